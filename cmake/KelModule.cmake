@@ -1,0 +1,67 @@
+# Build helpers shared by the platform and the module libraries.
+
+# kel_string_table(<target> <module> <file> [PUBLIC|PRIVATE])
+# Embeds a module's string table (lines "<id> <text>", '#' comments) into the
+# target and defines KEL_MODULE_STRINGS so that CText(id, true) in that
+# module's code reads this table.
+function(kel_string_table target module file)
+  set(scope PUBLIC)
+  if(ARGC GREATER 3)
+    set(scope ${ARGV3})
+  endif()
+  set(src ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${module}_Strings.cpp)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
+  file(READ ${src} content)
+  file(WRITE ${out}.tmp
+    "#include \"QORDB32/StringTable.h\"\n"
+    "const CStringTable& ${module}_Strings()\n{\n"
+    "    static const CStringTable table(\"${module}\", R\"KELSTR(${content})KELSTR\");\n"
+    "    return table;\n}\n")
+  file(COPY_FILE ${out}.tmp ${out} ONLY_IF_DIFFERENT)
+  target_sources(${target} PRIVATE ${out})
+  target_compile_definitions(${target} ${scope} KEL_MODULE_STRINGS=${module}_Strings)
+endfunction()
+
+# kel_add_tests(<name> <dir> <libs...>)
+# One test executable per module or platform library from <dir>/*.cpp, run
+# headless; tests are listed before each run, never at build time, because a
+# test binary needs the Qt application that the shared test main creates.
+function(kel_add_tests name dir)
+  if(NOT KEL_BUILD_TESTS)
+    return()
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} keltesting GTest::gtest GTest::gmock)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KEL_BIN_DIR=${KEL_BIN_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# kel_add_module(<name> [STRINGS <file>])
+# A module library built twice from the same objects: <name>_static, which
+# tests link, and the loadable lib<name>.so that the host loads.
+function(kel_add_module name)
+  cmake_parse_arguments(M "" "STRINGS" "" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/tests/")
+  add_library(${name}_objs OBJECT ${sources})
+  target_link_libraries(${name}_objs PUBLIC kelplatform)
+  target_include_directories(${name}_objs PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  if(M_STRINGS)
+    kel_string_table(${name}_objs ${name} ${M_STRINGS})
+  endif()
+  add_library(${name}_static STATIC $<TARGET_OBJECTS:${name}_objs>)
+  target_link_libraries(${name}_static PUBLIC ${name}_objs)
+  add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objs>)
+  target_link_libraries(${name} PRIVATE kelplatform)
+  set_target_properties(${name} PROPERTIES PREFIX "lib")
+  kel_add_tests(${name}_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests ${name}_static)
+endfunction()
