@@ -1,0 +1,65 @@
+// CDlgComponent: the base of components that open a dialog. The host places
+// a dialog component in its menu by its aliases (index 0, 1 ... until the
+// position is 0xFFFFFFFF) and runs it with Do(true) on the UI thread: the
+// framework's Run asks the class for its main dialog (NewDialog), shows it
+// until the user closes it and deletes it. A class that cannot give its
+// dialog returns null from NewDialog, after SetReason when it has a reason
+// of its own; the run then fails with that reason.
+// Dialogs live on the UI thread: run a dialog component with Do(true) there.
+#pragma once
+
+#include "KELCPNT/QorComponent.h"
+
+class CQorDlg;
+
+class CDlgComponent : public CQorComponent
+{
+public:
+    // pOwner and n: as the class's constructor received them (null and 2 from
+    // GetMenuComponent); bDialog true.
+    CDlgComponent(const char* pszNumber, int nFlags, CQorDlg* pOwner, int n, bool bDialog);
+    ~CDlgComponent() override;
+
+    using CQorComponent::GetAliasPart;
+    using CQorComponent::GetAliasPosition;
+    using CQorComponent::GetAliasStartDlg;
+
+    // Number of main dialogs of this component now open.
+    virtual int GetDecRunning();
+    // Menu entry nIndex of the component: part 0 menu, 1 submenu, 2 item
+    // ("{HIDDEN}" as the menu keeps the entry out of the menu); empty by
+    // default.
+    virtual CText GetAliasPart(unsigned nIndex, unsigned nPart);
+    // Position of menu entry nIndex; 0xFFFFFFFF: no such entry (the default).
+    virtual unsigned GetAliasPosition(unsigned nIndex);
+    // Dialog page to start on for menu entry nIndex; 0 by default.
+    virtual int GetAliasStartDlg(unsigned nIndex);
+    // Asks the open dialog to finish at its next chance: raises the abort
+    // flag without closing anything.
+    virtual void SoftAbort();
+
+    // Shows and deletes a dialog made by NewDialog; returns when it closed.
+    // The host installs the one that runs a modal dialog; null restores the
+    // framework's own. Called on the UI thread.
+    using DialogRunner = void (*)(CQorDlg* pDlg);
+    static DialogRunner SetDialogRunner(DialogRunner pfnRunner);
+
+    CQorDlg* GetOwner() const { return m_pOwner; }
+    int GetOwnerInt() const { return m_nOwnerInt; }
+
+    // The dialog's main run: NewDialog, shown until closed. m_bSucceeded 1
+    // when the dialog was shown, 0 with a reason when there was none.
+    void Run() override;
+
+    static constexpr unsigned NoPosition = 0xFFFFFFFF;
+
+protected:
+    // The component's main dialog, constructed with m_DlgPermission; the
+    // framework shows and deletes it. Null when none could be made.
+    virtual CQorDlg* NewDialog();
+
+private:
+    CQorDlg* m_pOwner;
+    int m_nOwnerInt;
+    std::atomic<int> m_nOpenDialogs{0};
+};
