@@ -1,0 +1,306 @@
+// Table views: one open library table seen in one index order. Every desk,
+// rule, report and loader reaches the tables through these classes; the
+// typed tables of VUMAX32 derive from CDBViewOuter with their STableDef, and
+// keyed views are typed tables that choose an index in their constructor.
+//
+// Life of a view: constructed (closed, no record), opened with Use/MustUse
+// (the table file is created from its STableDef on first use), moved with
+// GoTop/Skip/Seek/GoTo, read and written by field name, closed by Close or
+// the destructor. Field values changed with Replace are held in the view's
+// record buffer and written by ReplaceRecord, by moving to another record,
+// by Unlock, CloseLogFile, Flush or Close; each write is durable when the
+// call that makes it returns.
+//
+// A view belongs to one thread at a time; it has its own database
+// connection, so different views may be used on different threads freely.
+// Locks (record, whole table, logical) exclude other views of this process
+// and other processes; see internal/LockTable.h for how.
+//
+// Errors: opening with Use/UseIfOpen answers 0; everything else that fails
+// (an unknown field, a value of the wrong kind, a storage failure) throws
+// CQorException naming the table and what was being done. Reading a field
+// while the view stands on no record gives the field's blank value.
+// Storage layout, record numbers and the deleted mark: internal/TableFile.h.
+#pragma once
+
+#include "QORDB32/DBField.h"
+#include "QORDB32/TableDef.h"
+#include "QORDB32/Text.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CDate;
+class IProgress;
+class CDBViewOuter;
+
+namespace qordb {
+struct SViewState;
+}
+
+class CDBView
+{
+public:
+    // pDef: the table's declaration, which must outlive the view (typed
+    // tables hand in a static one). Without one the view opens whatever
+    // table SetName names, reading its fields from the file.
+    explicit CDBView(const STableDef* pDef = nullptr);
+    CDBView(const CDBView&) = delete;
+    CDBView& operator=(const CDBView&) = delete;
+    virtual ~CDBView();
+
+    // ---- open and close -------------------------------------------------
+    // nMode: 0 read only (writes throw), 1 shared read-write, 2 and 3
+    // exclusive (fails while any other view, here or in another process,
+    // has the table open). bIndexes is accepted; indexes are always kept.
+    // Nonzero on success. The IfOpen forms behave the same: every view has
+    // its own connection, so there is nothing to reuse.
+    int Use(int nMode = 1, int bIndexes = 1);
+    int UseIfOpen(int nMode = 1, int bIndexes = 1);
+    // As Use, but a failure throws CQorException naming the table and why.
+    int MustUse(int nMode = 1, int bIndexes = 1);
+    int MustUseIfOpen(int nMode = 1, int bIndexes = 1);
+    // Writes a pending record, releases this view's locks, closes.
+    void Close();
+    [[nodiscard]] bool IsOpen() const;
+
+    // The table file: a name with or without extension ("LLoan", "LTEMP265.D");
+    // found in its directory without regard to case. The default name is
+    // the STableDef's file, the default directory the data directory.
+    void SetName(const char* pszFile);
+    [[nodiscard]] CText GetName() const;
+    // pszPath: a directory, Windows form (".\LZEMAR\") or native; GetPath
+    // answers the native directory with a trailing separator.
+    void SetPath(const char* pszPath, int nFlag = 0);
+    [[nodiscard]] CText GetPath() const;
+    void SetAlias(const char* pszAlias);
+    [[nodiscard]] CText GetAlias() const;  // default: the file stem, upper case
+    void SetExtension(const char* pszExtension);
+    [[nodiscard]] CText GetExtension() const;  // ".D" unless the name says otherwise
+    [[nodiscard]] int GetOpenMode() const;     // -1 while closed
+    [[nodiscard]] const STableDef* GetTableDef() const;
+
+    // ---- order and keys -------------------------------------------------
+    // n: 0 record order, 1.. the indexes in declaration order. Keeps the
+    // current record; a closed view remembers it for Use.
+    void SetOrderTo(int nOrder);
+    void SetViewIndex(int nOrder) { SetOrderTo(nOrder); }
+    [[nodiscard]] int GetOrder() const;
+    // The key of the current index for these parts: each part goes through
+    // its term of the index expression (QORORD, COMPACT, UPPER ...) and is
+    // padded or cut to the term's width. Parts given with SetKeyPrefix come
+    // first; Key() alone gives the key of the prefixes.
+    virtual CText Key(const char* pszPart1 = nullptr, const char* pszPart2 = nullptr,
+                      const char* pszPart3 = nullptr, const char* pszPart4 = nullptr);
+    // Width of the current index's key (0 in record order).
+    [[nodiscard]] int GetKeyLength() const;
+    // The current record's key in the current index.
+    [[nodiscard]] CText GetKey() const;
+
+    // Exact seek: the first record (in index order) whose key begins with
+    // pszKey and which the view lets through. Nonzero when found; the view
+    // stands on it. Not found: the view stands on no record.
+    int Seek(const char* pszKey);
+    // The first record whose key is at or after pszKey; nonzero when one
+    // exists (found or not).
+    int SeekSoft(const char* pszKey);
+    // The last record whose key begins with pszKey.
+    int SeekLast(const char* pszKey);
+    // The last record whose key is before pszKey.
+    int SeekLess(const char* pszKey);
+
+    // ---- movement -------------------------------------------------------
+    // Nonzero while on a record; records that the restriction, the unique
+    // setting or the filter refuses are passed over.
+    int GoTop();
+    int GoBottom();
+    int Skip(long nCount = 1);
+    int SkipBack(long nCount = 1) { return Skip(-nCount); }
+    // To record nRecNo whatever the order, restriction or filter (deleted
+    // records included, so they can be seen and recalled); -1 moves past
+    // the last record. Nonzero when the record exists.
+    int GoTo(long nRecNo);
+    [[nodiscard]] long RecNo() const;  // -1 on no record
+    // Number of records that are not deleted.
+    [[nodiscard]] long RecCount();
+    [[nodiscard]] bool IsEof() const;
+    [[nodiscard]] bool IsDeleted() const;
+
+    // ---- reading --------------------------------------------------------
+    // By name: a stored field, "Link->NAME" (links chain to any depth), or
+    // a computed name that the typed class answers by overriding these.
+    // nTrim 1 without surrounding blanks, 0 at the full field width.
+    // An unknown name throws.
+    virtual CText GetString(const char* pszName, int nTrim = 1);
+    virtual long GetLong(const char* pszName);
+    virtual double GetDouble(const char* pszName);
+    virtual bool GetBool(const char* pszName);
+    virtual CDate GetDate(const char* pszName);  // empty when unset
+    // Width of a field, 0 when there is no such field (a presence test).
+    [[nodiscard]] int GetFieldLength(const char* pszName);
+    [[nodiscard]] int GetFieldDecimals(const char* pszName);
+    // 'C', 'N', 'D', 'L' or 'M'; '\0' when there is no such field.
+    [[nodiscard]] char GetFieldType(const char* pszName);
+    [[nodiscard]] int GetFieldCount() const;
+    [[nodiscard]] CText GetFieldName(int nField) const;  // first field 0
+
+    // ---- writing --------------------------------------------------------
+    // Adds a blank record and stands on it; false when none could be added.
+    bool AppendBlank();
+    bool Append() { return AppendBlank(); }
+    // Sets a field of the current record in the record buffer. Text into a
+    // C field is cut to its width; into N it must be a number, into D
+    // YYYYMMDD or blank, into L "T"/"F" (also "Y"/"N", ".T.", ".F.");
+    // anything else throws with the field and the value.
+    virtual void Replace(const char* pszName, const char* pszValue);
+    void Replace(const char* pszName, const CText& strValue) { Replace(pszName, strValue.c_str()); }
+    void Replace(const char* pszName, int nValue);
+    void Replace(const char* pszName, long nValue);
+    void Replace(const char* pszName, double dValue);
+    void Replace(const char* pszName, bool bValue);
+    void Replace(const char* pszName, const CDate& date);
+    // Writes the record buffer when it was changed (and logs the edits
+    // when a change log is open).
+    void ReplaceRecord();
+    // Marks the current record deleted; it stays on its number until Pack.
+    void Delete();
+    // Takes the mark off record nRecNo (-1 the current one); nonzero when
+    // the record exists.
+    int Recall(long nRecNo = -1);
+    // Removes the deleted records. Record numbers of the others stay.
+    void Pack();
+    // Removes every record; numbering starts again at 1.
+    void Zap();
+    // Recomputes index nIndex (-1 every index) from the records.
+    void ReIndex(int nIndex = -1, IProgress* pProgress = nullptr);
+    void Rebuild(IProgress* pProgress = nullptr);
+    // Closes and removes the table file (and its lock file). Nonzero when
+    // the file is gone.
+    int EraseTable(int nFlag = 1);
+    // Writes the record buffer; earlier writes are already durable.
+    void Flush();
+
+    // Creates (or re-creates, empty) the table named by SetName/SetPath from
+    // these fields, without indexes; the view stays closed. Nonzero on
+    // success.
+    int CreateTable(const std::vector<CDBField*>& aFields);
+    int CreateTable(const std::vector<CDBField>& aFields);
+    // Adds an index to the table (open or closed): pszIndexFile names it,
+    // its extension ".Xn" giving the index number (else the next number);
+    // cKeyType must be 'C'; nKeyLength (0: the expression's width) cuts or
+    // pads the key. Nonzero on success; a bad expression throws.
+    int CreateIndex(const char* pszIndexFile, char cKeyType, const char* pszExpression, int nKeyLength = 0);
+    void SetNumberOfIndices(int nCount);
+    [[nodiscard]] int GetNumberOfIndices() const;
+    void SetPackTable(int bPack);
+    [[nodiscard]] int GetPackTable() const;
+
+    // ---- locks ----------------------------------------------------------
+    // nRecord: -1 the current record, -2 the whole table, else a record
+    // number. nMode is accepted; a lock is tried once and never waited for.
+    // Nonzero when this view now holds it.
+    int Lock(int nMode = 0, long nRecord = -1);
+    void Unlock(long nRecord = -1);
+    // The table's logical lock (unique numbering, add-checks).
+    int LogicalLock(int nMode = 1);
+    void LogicalUnlock();
+
+    // ---- change log -----------------------------------------------------
+    // Brackets changes: between them every append, edit, delete, recall,
+    // pack and zap of this view is written to the change log (layout in
+    // LogFile.h). False when the log cannot be opened: the caller must then
+    // write nothing, and this view refuses writes until CloseLogFile.
+    [[nodiscard]] bool OpenLogFile(const char* pszTitle);
+    void CloseLogFile();
+    // 0: this view never logs (temporary tables); 1 (default) it logs
+    // inside OpenLogFile/CloseLogFile.
+    void SetLogFile(int bLog);
+    [[nodiscard]] int GetLogFile() const;
+    // The operator number written with every change-log record.
+    static void SetOperatorProvider(std::function<long()> fnOperator);
+
+    // ---- hooks ----------------------------------------------------------
+    // Record filter of a subclass: nonzero lets the current record through.
+    // May itself move this view; the engine puts the view back afterwards.
+    virtual int PassFilter();
+    // A new (closed) view of the same class and table settings.
+    virtual CDBViewOuter* NewView();
+    // Positions pLinkView by pszKey, remembering the position in
+    // pnPositions[2] (the record of this view it was sought for, and the
+    // link record found) so that a second call for the same record does not
+    // seek again. Nonzero when the link record exists.
+    int HookView(CDBView* pLinkView, const char* pszKey, long* pnPositions);
+
+    void SetAbortPtr(bool* pbAbort);
+    [[nodiscard]] bool IsAborting() const;
+
+protected:
+    qordb::SViewState& State() const { return *m_pState; }
+    // The CDBViewOuter this view is (every concrete view is one).
+    CDBViewOuter* Outer();
+
+private:
+    friend struct qordb::SViewState;
+    std::unique_ptr<qordb::SViewState> m_pState;
+};
+
+// Key prefixes and key ranges of a keyed view.
+class CDBViewRestrict : public CDBView
+{
+public:
+    using CDBView::CDBView;
+
+    // Keeps the view to keys beginning with the prefix parts 0..n (each
+    // padded to its term like a Key part); null clears part nPart.
+    void SetKeyPrefix(int nPart, const char* pszPrefix);
+    void ClearKeyPrefixes();
+    [[nodiscard]] int GetNumKeyPrefix() const;
+    // Keeps navigation inside [from, to] (to compares on its own length, so
+    // "C" admits every key beginning with C). A null to restricts to the
+    // one key from; an empty from with a null to lifts the restriction.
+    // Does not move the current record.
+    void SetRestrictTo(const char* pszFrom, const char* pszTo = nullptr);
+    void SetRestrictLower(const char* pszLower);  // null or "" lifts the bound
+    void SetRestrictUpper(const char* pszUpper);
+    [[nodiscard]] CText GetRestrictLower() const;
+    [[nodiscard]] CText GetRestrictUpper() const;
+};
+
+// The switch over the subclass filter (PassFilter) and the record-number range.
+class CDBViewFilter : public CDBViewRestrict
+{
+public:
+    using CDBViewRestrict::CDBViewRestrict;
+
+    // Off: PassFilter is not consulted. On by default.
+    void SetFilterActive(bool bActive);
+    [[nodiscard]] bool IsFilterActive() const;
+    // Only records nFrom..nTo (bOn 0 lifts it).
+    void SetRecNoFilter(int bOn, long nFrom = 0, long nTo = 0);
+};
+
+class CDBViewUnique : public CDBViewFilter
+{
+public:
+    using CDBViewFilter::CDBViewFilter;
+
+    // One record (the first that passes) per distinct first nChars key
+    // characters; 0 switches it off.
+    void SetUnique(int nChars);
+    [[nodiscard]] int GetUnique() const;
+};
+
+// The view class callers hold pointers to; base of every typed table.
+class CDBViewOuter : public CDBViewUnique
+{
+public:
+    CDBViewOuter() : CDBViewUnique(nullptr) {}
+    explicit CDBViewOuter(const STableDef& def) : CDBViewUnique(&def) {}
+
+    // A second view on the same table, opened in the same mode and order
+    // and standing on the same record; the caller owns it.
+    CDBViewOuter* Copy();
+    // The data directory as the Parts write it.
+    static CText GetPathPrefix();
+};
