@@ -1,0 +1,17 @@
+// C1007Component: the menu component of the membership report. The host
+// owns it and runs it on the UI thread; its main dialog is not part of this
+// version, so NewDialog gives none and the run fails with "Unable to run
+// component".
+#pragma once
+
+#include "KELCPNT/DlgComponent.h"
+
+class C1007Component : public CDlgComponent
+{
+public:
+    explicit C1007Component(CQorDlg* pOwner = nullptr, int n = 2);
+    ~C1007Component() override;
+
+protected:
+    CQorDlg* NewDialog() override;
+};

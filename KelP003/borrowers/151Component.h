@@ -1,0 +1,17 @@
+// C151Component: the menu component of the borrower file. The host owns it
+// and runs it on the UI thread; its main dialog is not part of this
+// version, so NewDialog gives none and the run fails with "Unable to run
+// component".
+#pragma once
+
+#include "KELCPNT/DlgComponent.h"
+
+class C151Component : public CDlgComponent
+{
+public:
+    explicit C151Component(CQorDlg* pOwner = nullptr, int n = 2);
+    ~C151Component() override;
+
+protected:
+    CQorDlg* NewDialog() override;
+};

@@ -1,0 +1,17 @@
+// C155Component: the menu component of borrower loan categories. The host
+// owns it and runs it on the UI thread; its main dialog is not part of this
+// version, so NewDialog gives none and the run fails with "Unable to run
+// component".
+#pragma once
+
+#include "KELCPNT/DlgComponent.h"
+
+class C155Component : public CDlgComponent
+{
+public:
+    explicit C155Component(CQorDlg* pOwner = nullptr, int n = 2);
+    ~C155Component() override;
+
+protected:
+    CQorDlg* NewDialog() override;
+};

@@ -1,0 +1,17 @@
+// C175Component: the menu component of the global change of membership
+// expiry. The host owns it and runs it on the UI thread; its main dialog is
+// not part of this version, so NewDialog gives none and the run fails with
+// "Unable to run component".
+#pragma once
+
+#include "KELCPNT/DlgComponent.h"
+
+class C175Component : public CDlgComponent
+{
+public:
+    explicit C175Component(CQorDlg* pOwner = nullptr, int n = 2);
+    ~C175Component() override;
+
+protected:
+    CQorDlg* NewDialog() override;
+};

@@ -1,0 +1,17 @@
+// C059Component: the menu component of the satellite update. The host owns
+// it and runs it on the UI thread; its main dialog is not part of this
+// version, so NewDialog gives none and the run fails with "Unable to run
+// component".
+#pragma once
+
+#include "KELCPNT/DlgComponent.h"
+
+class C059Component : public CDlgComponent
+{
+public:
+    explicit C059Component(CQorDlg* pOwner = nullptr, int n = 2);
+    ~C059Component() override;
+
+protected:
+    CQorDlg* NewDialog() override;
+};

@@ -1,0 +1,17 @@
+// C2061Component: the menu component of the circulation desk in return
+// mode. The host owns it and runs it on the UI thread; its main dialog is
+// not part of this version, so NewDialog gives none and the run fails with
+// "Unable to run component".
+#pragma once
+
+#include "KELCPNT/DlgComponent.h"
+
+class C2061Component : public CDlgComponent
+{
+public:
+    explicit C2061Component(CQorDlg* pOwner = nullptr, int n = 2);
+    ~C2061Component() override;
+
+protected:
+    CQorDlg* NewDialog() override;
+};

@@ -1,0 +1,15 @@
+// C2106Component: the worker of a return rule. Runs on the thread of
+// whoever invokes it; owned and deleted by whoever created it. Its work is
+// not part of this version: Run fails with "Unable to run component".
+#pragma once
+
+#include "KELCPNT/QorComponent.h"
+
+class C2106Component : public CQorComponent
+{
+public:
+    C2106Component();
+    ~C2106Component() override;
+
+    void Run() override;
+};
