@@ -1,0 +1,164 @@
+#include "QORDB32/Clock.h"
+#include "QORDB32/Date.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(CDateTest, ImportAndExport)
+{
+    struct Case
+    {
+        const char* pszText;
+        int nFormat;
+        bool bOk;
+        const char* pszDisplay;  // Export(-2) afterwards
+        const char* pszKey;      // Export(-1) afterwards
+    };
+    const Case aCases[] = {
+        {"05/03/2004", -2, true, "05/03/2004", "20040305"},
+        {" 5/3/2004 ", -2, true, "05/03/2004", "20040305"},
+        {"5-3-2004", -2, true, "05/03/2004", "20040305"},
+        {"29/02/2000", -2, true, "29/02/2000", "20000229"},
+        {"", -2, true, "          ", "        "},
+        {"          ", -2, true, "          ", "        "},
+        {"29/02/1900", -2, false, "          ", "        "},  // 1900 was not a leap year
+        {"31/04/2004", -2, false, "          ", "        "},
+        {"00/01/2004", -2, false, "          ", "        "},
+        {"01/13/2004", -2, false, "          ", "        "},
+        {"01/01/04", -2, false, "          ", "        "},   // no guessing the century
+        {"01/01/2004x", -2, false, "          ", "        "},
+        {"01/01-2004", -2, false, "          ", "        "},
+        {"abc", -2, false, "          ", "        "},
+        {"20041231", -1, true, "31/12/2004", "20041231"},
+        {"20040230", -1, false, "          ", "        "},
+        {"2004123", -1, false, "          ", "        "},
+    };
+    for (const Case& c : aCases)
+    {
+        CDate date(1, 1, 2000);
+        EXPECT_EQ(date.Import(c.pszText, c.nFormat), c.bOk) << c.pszText;
+        EXPECT_STREQ(date.Export(-2), c.pszDisplay) << c.pszText;
+        EXPECT_STREQ(date.Export(-1), c.pszKey) << c.pszText;
+        EXPECT_EQ(date.IsEmpty(), *c.pszKey == ' ') << c.pszText;
+    }
+
+    CDate date(7, 8, 2010);
+    date.Import(-1);
+    EXPECT_TRUE(date.IsEmpty());
+    EXPECT_STREQ(CDate().Make("07/08/2010", -2).DtoS(), "20100807");
+    EXPECT_TRUE(CDate(7, 8, 2010).Make(-1).IsEmpty());
+}
+
+TEST(CDateTest, MonthAndYearArithmeticClampsTheDay)
+{
+    struct Case
+    {
+        CDate from;
+        int nMonths;
+        int nYears;
+        const char* pszExpected;
+    };
+    const Case aCases[] = {
+        {CDate(31, 1, 2004), 1, 0, "29/02/2004"},
+        {CDate(31, 1, 2005), 1, 0, "28/02/2005"},
+        {CDate(31, 3, 2005), -1, 0, "28/02/2005"},
+        {CDate(15, 11, 2004), 3, 0, "15/02/2005"},
+        {CDate(15, 1, 2004), -13, 0, "15/12/2002"},
+        {CDate(31, 5, 2004), 0, 0, "31/05/2004"},
+        {CDate(29, 2, 2004), 0, 1, "28/02/2005"},
+        {CDate(29, 2, 2004), 0, 4, "29/02/2008"},
+        {CDate(29, 2, 2000), 0, 100, "28/02/2100"},
+    };
+    for (const Case& c : aCases)
+    {
+        CDate date = c.from;
+        date.AddMonth(c.nMonths).AddYear(c.nYears);
+        EXPECT_STREQ(date.Export(-2), c.pszExpected) << c.from.Export(-2).c_str();
+    }
+
+    // A day set past the month's end is brought into the month by AddMonth(0).
+    CDate date(15, 2, 2005);
+    date.SetDay(31);
+    EXPECT_FALSE(date.IsValid());
+    date.AddMonth(0);
+    EXPECT_STREQ(date.Export(-2), "28/02/2005");
+
+    CDate empty;
+    EXPECT_TRUE(empty.AddMonth(1).IsEmpty());
+}
+
+TEST(CDateTest, DayArithmeticAndDaysBetween)
+{
+    EXPECT_STREQ((CDate(28, 2, 2004) + 1).Export(-2), "29/02/2004");
+    EXPECT_STREQ((CDate(1, 3, 2005) - 1).Export(-2), "28/02/2005");
+    EXPECT_STREQ((CDate(31, 12, 1999) + 1).Export(-2), "01/01/2000");
+    EXPECT_EQ(CDate::DaysBetween(CDate(1, 1, 2004), CDate(1, 1, 2005)), 366);
+    EXPECT_EQ(CDate::DaysBetween(CDate(1, 3, 2005), CDate(1, 2, 2005)), -28);
+    EXPECT_EQ(CDate(10, 1, 2005) - CDate(1, 1, 2005), 9);
+    EXPECT_EQ(CDate::DaysBetween(CDate(), CDate(1, 1, 2005)), 0);
+    EXPECT_TRUE((CDate() + 5).IsEmpty());
+}
+
+TEST(CDateTest, OrderingEmptyFirstAndAsDate3Agrees)
+{
+    std::vector<CDate> aDates = {CDate(),          CDate(1, 1, 1900),  CDate(2, 1, 1900), CDate(31, 1, 1900),
+                                 CDate(1, 2, 1900), CDate(28, 2, 2004), CDate(29, 2, 2004), CDate(1, 1, 2100),
+                                 CDate(31, 12, 4000)};
+    EXPECT_STREQ(CDate().AsDate3(), "   ");
+    EXPECT_STREQ(CDate(1, 1, 1900).AsDate3(), "!!!");
+    for (size_t i = 1; i < aDates.size(); ++i)
+    {
+        EXPECT_LT(aDates[i - 1], aDates[i]) << i;
+        EXPECT_LT(aDates[i - 1].AsDate3(), aDates[i].AsDate3()) << i;
+        EXPECT_EQ(aDates[i].AsDate3().GetLength(), 3);
+    }
+    EXPECT_EQ(CDate(), CDate());
+    EXPECT_TRUE(CDate() < CDate(1, 1, 1));
+}
+
+TEST(CDateTest, NamesAndWeekdays)
+{
+    CDate date(5, 3, 2004);  // a Friday
+    EXPECT_EQ(date.GetDayOfWeek(), 6);
+    EXPECT_STREQ(date.GetDayOfWeekStr(), "Friday");
+    EXPECT_STREQ(date.GetMonthStr(), "March");
+    EXPECT_EQ(CDate(7, 3, 2004).GetDayOfWeek(), 1);  // Sunday
+    EXPECT_EQ(CDate(1, 1, 1970).GetDayOfWeek(), 5);   // Thursday
+    EXPECT_EQ(CDate(31, 12, 1969).GetDayOfWeek(), 4);
+    EXPECT_EQ(CDate().GetDayOfWeek(), 0);
+    EXPECT_STREQ(CDate().GetMonthStr(), "");
+}
+
+TEST(CDateTest, TodayComesFromTheClock)
+{
+    CClock::SetToday(29, 2, 2008);
+    EXPECT_STREQ(CDate::GetSysDate().Export(-2), "29/02/2008");
+    CClock::UseSystemClock();
+    EXPECT_FALSE(CDate::GetSysDate().IsEmpty());
+}
+
+TEST(CDateTest, IncrementByUnits)
+{
+    struct Case
+    {
+        const char* pszType;
+        int nMultiple;
+        const char* pszExpected;
+    };
+    const Case aCases[] = {
+        {"D", 3, "03/02/2004"}, {"W", 2, "14/02/2004"}, {"M", 1, "29/02/2004"},
+        {"Y", 1, "31/01/2005"}, {"d", 3, "31/01/2004"}, {"X", 1, "31/01/2004"},
+    };
+    for (const Case& c : aCases)
+    {
+        CDate date(31, 1, 2004);
+        CDateIncrement increment(c.pszType, c.nMultiple);
+        increment.Increment(date);
+        EXPECT_STREQ(date.Export(-2), c.pszExpected) << c.pszType;
+    }
+    CDateIncrement increment("D", 1);
+    increment.SetIncrementType("M");
+    CDate date(30, 1, 2005);
+    EXPECT_STREQ(increment.Increment(date).Export(-2), "28/02/2005");
+}
