@@ -143,9 +143,9 @@ private:
 
 // ---- Messages by handle (any thread unless noted) ------------------------------
 
-// Queues the message for the window; FALSE when there is no Qt application or
-// the handle is null. A message to a window that is gone by the time it comes
-// due is dropped.
+// Queues the message for the window; FALSE when the handle names no live
+// window or there is no Qt application. A message to a window that is gone by
+// the time it comes due is dropped.
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // The window's answer; 0 at once when the window does not exist. From a thread
 // other than the UI thread it blocks until the UI thread has handled it.

@@ -1,0 +1,181 @@
+// The program's user service: real message boxes (QMessageBox) and modal
+// dialogs on the UI thread, marshalled there from worker threads, which block
+// until the answer. Sounds are logged only: Qt Multimedia is not part of the
+// platform, so nothing is heard unless KEL_SOUND_PLAYER names a player
+// program (started detached, never waited for).
+#include "win/User.h"
+
+#include "win/MessageQueue_p.h"
+#include "win/Wnd.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QString>
+#include <QWidget>
+#include <QtDebug>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace
+{
+// What a box answers when it cannot be shown (no widgets): the answer that
+// does least, as closing the box would.
+int NeutralAnswer(UINT nType)
+{
+    switch (nType & MB_TYPEMASK)
+    {
+    case MB_OK:
+        return IDOK;
+    case MB_YESNO:
+        return IDNO;
+    case MB_ABORTRETRYIGNORE:
+        return IDABORT;
+    default:
+        return IDCANCEL;
+    }
+}
+
+int ShowMessageBox(HWND hOwner, const char* pszText, const char* pszCaption, UINT nType)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    {
+        qWarning("kel: message box without widgets: %s: %s", pszCaption ? pszCaption : "", pszText ? pszText : "");
+        return NeutralAnswer(nType);
+    }
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (nType & MB_ICONMASK)
+    {
+    case MB_ICONHAND:
+        icon = QMessageBox::Critical;
+        break;
+    case MB_ICONQUESTION:
+        icon = QMessageBox::Question;
+        break;
+    case MB_ICONEXCLAMATION:
+        icon = QMessageBox::Warning;
+        break;
+    case MB_ICONASTERISK:
+        icon = QMessageBox::Information;
+        break;
+    default:
+        break;
+    }
+    struct CButton
+    {
+        QMessageBox::StandardButton qt;
+        int nID;
+    };
+    std::vector<CButton> vecButtons;
+    switch (nType & MB_TYPEMASK)
+    {
+    case MB_OKCANCEL:
+        vecButtons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_ABORTRETRYIGNORE:
+        vecButtons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+        break;
+    case MB_YESNOCANCEL:
+        vecButtons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_YESNO:
+        vecButtons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+        break;
+    case MB_RETRYCANCEL:
+        vecButtons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    default:
+        vecButtons = {{QMessageBox::Ok, IDOK}};
+        break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (const CButton& b : vecButtons)
+        buttons |= b.qt;
+
+    CWnd* pOwner = CWnd::FromHandle(hOwner);
+    auto* pParent = static_cast<QWidget*>(pOwner ? pOwner->GetNativeWidget() : nullptr);
+    // A null caption is "Error", as Win32 has it.
+    QMessageBox box(icon, QString::fromUtf8(pszCaption ? pszCaption : "Error"), QString::fromUtf8(pszText ? pszText : ""), buttons, pParent);
+    size_t nDefault = (nType & MB_DEFMASK) >> 8;
+    if (nDefault < vecButtons.size())
+        box.setDefaultButton(vecButtons[nDefault].qt);
+    int nAnswer = box.exec();
+    for (const CButton& b : vecButtons)
+        if (b.qt == nAnswer)
+            return b.nID;
+    return NeutralAnswer(nType);
+}
+
+class CProgramUser : public IUserService
+{
+public:
+    int MessageBox(HWND hOwner, const char* pszText, const char* pszCaption, UINT nType) override
+    {
+        return static_cast<int>(kelwin::CallOnUIThread([=] { return static_cast<LRESULT>(ShowMessageBox(hOwner, pszText, pszCaption, nType)); }));
+    }
+
+    void MessageBeep(UINT) override
+    {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QApplication::beep(); }, Qt::QueuedConnection);
+    }
+
+    void PlaySound(const char* pszFile) override
+    {
+        if (!pszFile || !*pszFile)
+            return; // nothing plays that could be stopped
+        qInfo("kel: sound %s", pszFile);
+        if (const char* pszPlayer = std::getenv("KEL_SOUND_PLAYER"); pszPlayer && *pszPlayer)
+            QProcess::startDetached(QString::fromLocal8Bit(pszPlayer), {QString::fromUtf8(pszFile)});
+    }
+
+    INT_PTR RunModal(const CModalRequest& request) override
+    {
+        if (!request.fnShow)
+            return IDCANCEL;
+        return static_cast<INT_PTR>(kelwin::CallOnUIThread([&] { return static_cast<LRESULT>(request.fnShow()); }));
+    }
+};
+
+CProgramUser& ProgramUser()
+{
+    static CProgramUser user;
+    return user;
+}
+
+std::atomic<IUserService*> g_pInstalled{nullptr}; // a test's service, or null
+} // namespace
+
+IUserService& GetUserService()
+{
+    IUserService* pService = g_pInstalled.load();
+    return pService ? *pService : ProgramUser();
+}
+
+IUserService* SetUserService(IUserService* pService)
+{
+    return g_pInstalled.exchange(pService);
+}
+
+int MessageBoxA(HWND hOwner, const char* pszText, const char* pszCaption, UINT nType)
+{
+    return GetUserService().MessageBox(hOwner, pszText, pszCaption, nType);
+}
+
+BOOL MessageBeep(UINT nType)
+{
+    GetUserService().MessageBeep(nType);
+    return TRUE;
+}
+
+BOOL PlaySound(const char* pszSound, void*, DWORD fdwSound)
+{
+    GetUserService().PlaySound((fdwSound & SND_PURGE) ? nullptr : pszSound);
+    return TRUE;
+}
+
+INT_PTR RunModal(const CModalRequest& request)
+{
+    return GetUserService().RunModal(request);
+}
