@@ -182,6 +182,23 @@ TEST(SendMessageTest, WorksWhileUIThreadWaitsOnEvent)
     EXPECT_EQ(wnd.Count(WM_TEST_A), 1u);
 }
 
+TEST(SendMessageTest, WorksWhileUIThreadPumpsInsideHandler)
+{
+    // The desk, inside a message handler, pumps until its chain is over; a
+    // worker of the chain sends to the desk meanwhile.
+    CTestWindow wnd;
+    wnd.Answer(WM_TEST_B, 5);
+    std::atomic<LRESULT> lAnswer{-1};
+    wnd.OnMessage(WM_TEST_A, [&](WPARAM, LPARAM) -> LRESULT {
+        std::thread worker([&, hWnd = wnd.GetSafeHwnd()] { lAnswer = ::SendMessage(hWnd, WM_TEST_B); });
+        bool bDone = PumpMessagesUntil([&] { return lAnswer != -1; }, CTestWindow::kDefaultWaitMs);
+        worker.join();
+        return bDone;
+    });
+    EXPECT_EQ(wnd.SendMessage(WM_TEST_A), TRUE);
+    EXPECT_EQ(lAnswer, 5);
+}
+
 TEST(SendMessageTest, FromWorkerKeepsOrderAfterItsPosts)
 {
     CTestWindow wnd;
