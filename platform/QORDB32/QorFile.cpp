@@ -1,0 +1,107 @@
+// File operations over std::filesystem; failures keep their errno per thread.
+#include "QORDB32/QorFile.h"
+
+#include "win/Path.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include <fcntl.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+thread_local int t_nLastError = 0;
+
+bool Result(const std::error_code& ec)
+{
+    t_nLastError = ec ? ec.value() : 0;
+    return !ec;
+}
+
+bool Fail(int nErrno)
+{
+    t_nLastError = nErrno;
+    return false;
+}
+
+} // namespace
+
+bool CQorFile::Exists(const char* pszPath)
+{
+    std::error_code ec;
+    bool bExists = fs::exists(CPath::MapPath(pszPath), ec);
+    return Result(ec) && bExists;
+}
+
+bool CQorFile::IsDirectory(const char* pszPath)
+{
+    std::error_code ec;
+    bool bDirectory = fs::is_directory(CPath::MapPath(pszPath), ec);
+    return Result(ec) && bDirectory;
+}
+
+bool CQorFile::Delete(const char* pszPath)
+{
+    std::string strPath = CPath::MapPath(pszPath);
+    std::error_code ec;
+    fs::file_status status = fs::symlink_status(strPath, ec);
+    if (ec || status.type() == fs::file_type::not_found)
+        return Fail(ENOENT);
+    if (status.type() == fs::file_type::directory)
+        return Fail(EISDIR);
+    fs::remove(strPath, ec);
+    return Result(ec);
+}
+
+bool CQorFile::Rename(const char* pszFrom, const char* pszTo)
+{
+    std::string strFrom = CPath::MapPath(pszFrom);
+    std::string strTo = CPath::MapPath(pszTo);
+    // Refusing to replace the target is one step where the file system
+    // offers it, so no file can appear at the target between check and move.
+    if (::renameat2(AT_FDCWD, strFrom.c_str(), AT_FDCWD, strTo.c_str(), RENAME_NOREPLACE) == 0)
+        return Result({});
+    if (errno != EINVAL && errno != ENOSYS)
+        return Fail(errno);
+    std::error_code ec;
+    if (fs::symlink_status(strTo, ec).type() != fs::file_type::not_found)
+        return Fail(EEXIST);
+    fs::rename(strFrom, strTo, ec);
+    return Result(ec);
+}
+
+bool CQorFile::Copy(const char* pszFrom, const char* pszTo, bool bOverwrite)
+{
+    std::error_code ec;
+    fs::copy_file(CPath::MapPath(pszFrom), CPath::MapPath(pszTo),
+                  bOverwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none, ec);
+    return Result(ec);
+}
+
+bool CQorFile::CreateDirectory(const char* pszPath)
+{
+    std::string strPath = CPath::MapPath(pszPath);
+    std::error_code ec;
+    fs::create_directories(strPath, ec);
+    if (ec)
+        return Result(ec);
+    return fs::is_directory(strPath, ec) ? Result(ec) : Fail(ENOTDIR);
+}
+
+bool CQorFile::RemoveDirectory(const char* pszPath)
+{
+    std::string strPath = CPath::MapPath(pszPath);
+    std::error_code ec;
+    if (!fs::is_directory(strPath, ec))
+        return Fail(ENOTDIR);
+    fs::remove(strPath, ec);
+    return Result(ec);
+}
+
+int CQorFile::GetLastError()
+{
+    return t_nLastError;
+}

@@ -1,0 +1,28 @@
+// CQorFile: whole-file operations on library paths. Every path is a path as
+// the code writes it (".\LZEMAR\LLoan.d") and goes through the path mapper
+// (win/Path.h) first, so case and separators never matter here. Each call
+// returns whether it did what it says; GetLastError gives the errno of this
+// thread's last failure. Stateless apart from that; any thread may call.
+#pragma once
+
+class CQorFile
+{
+public:
+    [[nodiscard]] static bool Exists(const char* pszPath);
+    [[nodiscard]] static bool IsDirectory(const char* pszPath);
+    // Deletes a file (not a directory).
+    [[nodiscard]] static bool Delete(const char* pszPath);
+    // Renames or moves a file or directory. Refuses to replace an existing
+    // target, so a rename never destroys a file it was not asked to touch.
+    [[nodiscard]] static bool Rename(const char* pszFrom, const char* pszTo);
+    // Copies a file; an existing target is replaced only when bOverwrite.
+    [[nodiscard]] static bool Copy(const char* pszFrom, const char* pszTo, bool bOverwrite = true);
+    // Creates the directory and any missing parents; true when it exists
+    // as a directory afterwards (also when it already did).
+    [[nodiscard]] static bool CreateDirectory(const char* pszPath);
+    // Removes an empty directory.
+    [[nodiscard]] static bool RemoveDirectory(const char* pszPath);
+
+    // errno of this thread's last failed call (0 after a success).
+    [[nodiscard]] static int GetLastError();
+};
