@@ -3,7 +3,7 @@
 #include "QORDB32/QorException.h"
 
 #include "QORDB32/Text.h"
-#include <cstdio>
+#include "win/User.h"
 
 #include <cerrno>
 #include <cstring>
@@ -75,9 +75,7 @@ int CException::ReportError(unsigned nType, unsigned nMessageID) const
     // message shows a generic text rather than a wrong one.
     (void)nMessageID;
     const char* pszText = m_strWhat.empty() ? "An unexpected error occurred." : m_strWhat.c_str();
-    (void)nType;
-    std::fprintf(stderr, "%s: %s\n", GetCaption(), pszText);
-    return 1;
+    return MessageBoxA(nullptr, pszText, GetCaption(), nType);
 }
 
 void CException::Delete()

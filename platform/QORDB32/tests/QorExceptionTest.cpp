@@ -1,4 +1,5 @@
 #include "QORDB32/QorException.h"
+#include "testing/ScriptedUser.h"
 
 #include <gtest/gtest.h>
 
@@ -55,4 +56,12 @@ TEST(CQorExceptionTest, FileExceptionNamesCauseAndFile)
     EXPECT_EQ(e.GetCause(), CFileException::fileNotFound);
     EXPECT_STREQ(e.GetFileName(), "LZEMAR/LLoan.d");
     EXPECT_STREQ(e.what(), "File not found: LZEMAR/LLoan.d");
+}
+
+TEST(CQorExceptionTest, ReportErrorShowsTheMessageThroughTheUserService)
+{
+    CScriptedUser user;
+    user.ExpectMessageBox("Unable to create inquiry", IDOK, std::string("Loans"), 0x30u);
+    CQorException(4, "Unable to create inquiry", "Loans").ReportError();
+    EXPECT_EQ(user.MessageBoxCount(), 1u);
 }
