@@ -1,0 +1,1446 @@
+// CDBView: opening, navigation, reading, writing, locks and change logging
+// over CTableFile. Storage layout: internal/TableFile.h; locks:
+// internal/LockTable.h; change log: LogFile.h.
+//
+// Navigation invariant: the view stands on a record (bOnRecord, rec holds it)
+// or on none (RecNo -1). Every move first writes a changed record buffer.
+// A candidate record is accepted when it lies in the key range (restriction
+// and prefixes), in the record-number range, and passes the filter; the
+// unique setting then jumps over the rest of a key group. Every step is one
+// indexed seek; the walk stops at the first key beyond the range.
+#include "QORDB32/DBView.h"
+
+#include "QORDB32/Date.h"
+#include "QORDB32/QorException.h"
+#include "QORDB32/internal/LockTable.h"
+#include "QORDB32/internal/Paths.h"
+#include "QORDB32/internal/ViewState.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using qordb::CLockTable;
+using qordb::CTableFile;
+using qordb::SRecord;
+using qordb::SViewState;
+
+namespace qordb {
+
+std::string SViewState::Directory() const { return strDir.empty() ? DataDirectory() : strDir; }
+
+std::string SViewState::FileName() const
+{
+    std::string s = strName;
+    if (s.empty() && pDef && pDef->pszFile)
+        s = pDef->pszFile;
+    if (s.find('.') == std::string::npos)
+        s += strExtension.empty() ? ".d" : strExtension;
+    return s;
+}
+
+std::string SViewState::TableName() const
+{
+    std::string s = FileName();
+    const size_t nDot = s.rfind('.');
+    if (nDot != std::string::npos)
+        s.resize(nDot);
+    return s;
+}
+
+CTableFile& SViewState::File() const
+{
+    if (!pFile)
+        Fail("the table is not open");
+    return *pFile;
+}
+
+void SViewState::Fail(const std::string& strMessage) const
+{
+    const std::string msg = "Table " + TableName() + ": " + strMessage;
+    throw CQorException(kErrorCode, msg.c_str(), "Database");
+}
+
+}  // namespace qordb
+
+namespace {
+
+// The smallest text greater than every text beginning with s; empty when
+// there is none (s all 0xFF or empty).
+std::string Successor(std::string s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.back()) == 0xFF)
+        s.pop_back();
+    if (!s.empty())
+        s.back() = static_cast<char>(static_cast<unsigned char>(s.back()) + 1);
+    return s;
+}
+
+bool StartsWith(const std::string& s, const std::string& strPrefix)
+{
+    return s.size() >= strPrefix.size() && s.compare(0, strPrefix.size(), strPrefix) == 0;
+}
+
+std::string AllTrim(const std::string& s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\0'))
+        --e;
+    return s.substr(b, e - b);
+}
+
+std::string FormatNumber(double d, int nWidth, int nDecimals)
+{
+    char sz[128];
+    std::snprintf(sz, sizeof sz, "%*.*f", nWidth, nDecimals, d);
+    std::string s(sz);
+    if (static_cast<int>(s.size()) > nWidth && nWidth > 0)
+        s.assign(static_cast<size_t>(nWidth), '*');
+    return s;
+}
+
+// Reads a whole number text ("12", " -3.50 "); false when it is not one.
+bool ParseNumber(const char* psz, double& d)
+{
+    while (*psz == ' ')
+        ++psz;
+    if (!*psz)
+    {
+        d = 0;
+        return true;
+    }
+    char* pEnd = nullptr;
+    d = std::strtod(psz, &pEnd);
+    if (pEnd == psz)
+        return false;
+    while (*pEnd == ' ')
+        ++pEnd;
+    return *pEnd == '\0' && std::isfinite(d);
+}
+
+}  // namespace
+
+// A view's navigation, kept out of the header.
+struct CViewNav
+{
+    SViewState& s;
+    CDBView& view;
+
+    bool Keyed() const { return s.nOrder > 0; }
+    const std::string& KeyOf(const SRecord& r) const { return r.aKey[static_cast<size_t>(s.nOrder - 1)]; }
+
+    std::string PrefixKey() const
+    {
+        bool bAny = false;
+        for (const auto& p : s.aPrefix)
+            bAny = bAny || p.has_value();
+        return bAny ? view.Key().str() : std::string();
+    }
+
+    // Lowest key the range admits.
+    std::string Lower() const
+    {
+        std::string strLow = s.strLower.value_or(std::string());
+        const std::string strPrefix = PrefixKey();
+        return strPrefix > strLow ? strPrefix : strLow;
+    }
+
+    // Exclusive upper end: keys must be below it; empty when unbounded.
+    std::string UpperExclusive() const
+    {
+        std::string strEnd;
+        if (s.strUpper && !s.strUpper->empty())
+            strEnd = Successor(*s.strUpper);
+        const std::string strPrefix = PrefixKey();
+        if (!strPrefix.empty())
+        {
+            const std::string strPrefixEnd = Successor(strPrefix);
+            if (strEnd.empty() || (!strPrefixEnd.empty() && strPrefixEnd < strEnd))
+                strEnd = strPrefixEnd;
+        }
+        return strEnd;
+    }
+
+    bool BelowUpper(const SRecord& r) const
+    {
+        if (!Keyed())
+            return true;
+        const std::string strEnd = UpperExclusive();
+        return strEnd.empty() || KeyOf(r) < strEnd;
+    }
+
+    bool AboveLower(const SRecord& r) const { return !Keyed() || KeyOf(r) >= Lower(); }
+
+    // Range of record numbers, filter; the key range is the caller's.
+    bool Accepts(const SRecord& r)
+    {
+        if (s.bRecRange && (r.nRecNo < s.nRecFrom || r.nRecNo > s.nRecTo))
+            return false;
+        if (!s.bFilterActive || s.nInFilter > 0)
+            return true;
+        // The filter sees the candidate as the current record and may move
+        // the view itself; the candidate is put back afterwards.
+        Stand(r);
+        ++s.nInFilter;
+        int bPass = 0;
+        try
+        {
+            bPass = view.PassFilter();
+        }
+        catch (...)
+        {
+            --s.nInFilter;
+            throw;
+        }
+        --s.nInFilter;
+        if (!s.bOnRecord || s.rec.nRecNo != r.nRecNo)
+            Stand(r);
+        return bPass != 0;
+    }
+
+    void Stand(const SRecord& r)
+    {
+        s.rec = r;
+        s.orig = r;
+        s.bOnRecord = true;
+        s.bDirty = false;
+    }
+
+    void StandNowhere()
+    {
+        s.bOnRecord = false;
+        s.bDirty = false;
+        s.rec.nRecNo = -1;
+    }
+
+    std::string Group(const SRecord& r) const { return KeyOf(r).substr(0, static_cast<size_t>(s.nUnique)); }
+    bool Unique() const { return Keyed() && s.nUnique > 0; }
+
+    // From candidate r (already read), forward to the first acceptable
+    // record; stands on it or on none.
+    int Forward(bool bFound, SRecord r)
+    {
+        CTableFile& f = s.File();
+        while (bFound)
+        {
+            if (!BelowUpper(r))
+                break;
+            if (AboveLower(r) && Accepts(r))
+            {
+                Stand(r);
+                return 1;
+            }
+            SRecord next;
+            bFound = f.Next(s.nOrder, r, next);
+            r = std::move(next);
+        }
+        StandNowhere();
+        return 0;
+    }
+
+    int Backward(bool bFound, SRecord r)
+    {
+        CTableFile& f = s.File();
+        while (bFound)
+        {
+            if (!AboveLower(r))
+                break;
+            if (BelowUpper(r) && Accepts(r))
+            {
+                if (Unique())
+                    return FirstOfGroupBackward(r);
+                Stand(r);
+                return 1;
+            }
+            SRecord prev;
+            bFound = f.Prev(s.nOrder, r, prev);
+            r = std::move(prev);
+        }
+        StandNowhere();
+        return 0;
+    }
+
+    // With unique on, a group is represented by its first acceptable
+    // record: having found an acceptable one going backward, settle on the
+    // group's first acceptable record.
+    int FirstOfGroupBackward(const SRecord& found)
+    {
+        CTableFile& f = s.File();
+        const std::string strGroup = Group(found);
+        SRecord r;
+        bool bFound = f.SeekGE(s.nOrder, std::max(strGroup, Lower()), r);
+        while (bFound && StartsWith(KeyOf(r), strGroup))
+        {
+            if (r.nRecNo == found.nRecNo || (AboveLower(r) && BelowUpper(r) && Accepts(r)))
+            {
+                Stand(r);
+                return 1;
+            }
+            SRecord next;
+            bFound = f.Next(s.nOrder, r, next);
+            r = std::move(next);
+        }
+        Stand(found);
+        return 1;
+    }
+
+    int Top()
+    {
+        CTableFile& f = s.File();
+        SRecord r;
+        if (!Keyed())
+            return Forward(f.First(0, r), r);
+        const std::string strLow = Lower();
+        return Forward(strLow.empty() ? f.First(s.nOrder, r) : f.SeekGE(s.nOrder, strLow, r), r);
+    }
+
+    int Bottom()
+    {
+        CTableFile& f = s.File();
+        SRecord r;
+        if (!Keyed())
+            return Backward(f.Last(0, r), r);
+        const std::string strEnd = UpperExclusive();
+        return Backward(strEnd.empty() ? f.Last(s.nOrder, r) : f.SeekLT(s.nOrder, strEnd, r), r);
+    }
+
+    int StepForward()
+    {
+        CTableFile& f = s.File();
+        SRecord r;
+        bool bFound;
+        if (Unique())
+        {
+            const std::string strNext = Successor(Group(s.rec));
+            bFound = !strNext.empty() && f.SeekGE(s.nOrder, strNext, r);
+        }
+        else
+            bFound = f.Next(s.nOrder, s.rec, r);
+        return Forward(bFound, std::move(r));
+    }
+
+    int StepBackward()
+    {
+        CTableFile& f = s.File();
+        SRecord r;
+        bool bFound;
+        if (Unique())
+            bFound = f.SeekLT(s.nOrder, Group(s.rec), r);
+        else
+            bFound = f.Prev(s.nOrder, s.rec, r);
+        return Backward(bFound, std::move(r));
+    }
+};
+
+// ---- construction and opening -------------------------------------------
+
+CDBView::CDBView(const STableDef* pDef) : m_pState(std::make_unique<SViewState>())
+{
+    m_pState->pView = this;
+    m_pState->pDef = pDef;
+    m_pState->aPrefix.resize(4);
+}
+
+CDBView::~CDBView()
+{
+    try
+    {
+        Close();
+    }
+    catch (const CException&)
+    {
+        // A destructor cannot report; the record buffer's last change is lost
+        // only when the table itself failed.
+    }
+}
+
+CDBViewOuter* CDBView::Outer() { return dynamic_cast<CDBViewOuter*>(this); }
+
+static void WritePending(SViewState& s);
+
+int CDBView::MustUse(int nMode, int bIndexes)
+{
+    SViewState& s = State();
+    Close();
+    const std::string strDir = s.Directory();
+    const std::string strPath = CTableFile::Locate(strDir, s.FileName());
+    std::string strLock = strPath;
+    const size_t nSlash = strLock.rfind('/');
+    const size_t nDot = strLock.rfind('.');
+    if (nDot != std::string::npos && (nSlash == std::string::npos || nDot > nSlash))
+        strLock.resize(nDot);
+    strLock += ".lck";
+    if (!CTableFile::Exists(strPath) && !(s.pDef && !s.pDef->aFields.empty()))
+        s.Fail("the file " + strPath + " does not exist");
+    const bool bExclusive = nMode >= 2;
+    if (!CLockTable::Instance().TryLock(strLock, CLockTable::kOpenByte, bExclusive, this))
+        s.Fail(bExclusive ? "the table is in use and cannot be opened exclusively"
+                          : "the table is opened exclusively elsewhere");
+    try
+    {
+        auto pFile = std::make_unique<CTableFile>(strPath, s.TableName());
+        pFile->Open(s.pDef && !s.pDef->aFields.empty() ? s.pDef : nullptr);
+        s.pFile = std::move(pFile);
+    }
+    catch (...)
+    {
+        CLockTable::Instance().Unlock(strLock, CLockTable::kOpenByte, bExclusive, this);
+        throw;
+    }
+    s.strLockFile = strLock;
+    s.nMode = nMode;
+    if (s.nOrder > static_cast<int>(s.pFile->Schema().aIndexes.size()))
+        s.nOrder = 0;
+    s.rec = s.pFile->Blank();
+    s.orig = s.rec;
+    s.bOnRecord = false;
+    s.bDirty = false;
+    (void)bIndexes;
+    return 1;
+}
+
+int CDBView::Use(int nMode, int bIndexes)
+{
+    try
+    {
+        return MustUse(nMode, bIndexes);
+    }
+    catch (const CException&)
+    {
+        return 0;
+    }
+}
+
+int CDBView::UseIfOpen(int nMode, int bIndexes) { return Use(nMode, bIndexes); }
+int CDBView::MustUseIfOpen(int nMode, int bIndexes) { return MustUse(nMode, bIndexes); }
+
+void CDBView::Close()
+{
+    SViewState& s = State();
+    if (!s.pFile)
+        return;
+    // Release everything even when the last write fails, then report it.
+    std::exception_ptr pError;
+    try
+    {
+        WritePending(s);
+    }
+    catch (...)
+    {
+        pError = std::current_exception();
+    }
+    s.mapLinks.clear();
+    s.log.Close();
+    s.bLogOpen = s.bLogRefused = false;
+    CLockTable::Instance().UnlockAll(this, s.strLockFile);
+    s.setRecordLocks.clear();
+    s.bTableLock = s.bLogicalLock = false;
+    s.pFile.reset();
+    s.nMode = -1;
+    s.bOnRecord = false;
+    if (pError)
+        std::rethrow_exception(pError);
+}
+
+bool CDBView::IsOpen() const { return State().pFile != nullptr; }
+
+void CDBView::SetName(const char* pszFile) { State().strName = pszFile ? pszFile : ""; }
+
+CText CDBView::GetName() const { return CText(State().FileName()); }
+
+void CDBView::SetPath(const char* pszPath, int)
+{
+    std::string s = pszPath ? qordb::NativeDirectory(pszPath) : std::string();
+    State().strDir = s;
+}
+
+CText CDBView::GetPath() const { return CText(State().Directory()); }
+
+void CDBView::SetAlias(const char* pszAlias) { State().strAlias = pszAlias ? pszAlias : ""; }
+
+CText CDBView::GetAlias() const
+{
+    const SViewState& s = State();
+    return CText(s.strAlias.empty() ? qordb::Upper(s.TableName()) : s.strAlias);
+}
+
+void CDBView::SetExtension(const char* pszExtension) { State().strExtension = pszExtension ? pszExtension : ""; }
+
+CText CDBView::GetExtension() const
+{
+    const std::string s = State().FileName();
+    const size_t nDot = s.rfind('.');
+    return CText(nDot == std::string::npos ? std::string() : s.substr(nDot));
+}
+
+int CDBView::GetOpenMode() const { return State().nMode; }
+const STableDef* CDBView::GetTableDef() const { return State().pDef; }
+
+// ---- order and keys -------------------------------------------------------
+
+void CDBView::SetOrderTo(int nOrder)
+{
+    SViewState& s = State();
+    if (s.pFile && (nOrder < 0 || nOrder > static_cast<int>(s.pFile->Schema().aIndexes.size())))
+        s.Fail("there is no index " + std::to_string(nOrder));
+    s.nOrder = nOrder < 0 ? 0 : nOrder;
+}
+
+int CDBView::GetOrder() const { return State().nOrder; }
+
+CText CDBView::Key(const char* pszPart1, const char* pszPart2, const char* pszPart3, const char* pszPart4)
+{
+    SViewState& s = State();
+    const char* apszGiven[] = {pszPart1, pszPart2, pszPart3, pszPart4};
+    std::vector<const std::string*> aParts(8, nullptr);
+    std::vector<std::string> aGiven;
+    aGiven.reserve(4);
+    size_t nNext = 0;
+    for (size_t i = 0; i < s.aPrefix.size(); ++i)
+        if (s.aPrefix[i])
+        {
+            aParts[i] = &*s.aPrefix[i];
+            nNext = i + 1;
+        }
+    for (const char* psz : apszGiven)
+    {
+        if (!psz)
+            break;
+        while (nNext < aParts.size() && aParts[nNext])
+            ++nNext;
+        if (nNext >= aParts.size())
+            break;
+        aGiven.emplace_back(psz);
+        aParts[nNext++] = &aGiven.back();
+    }
+    if (!s.pFile || s.nOrder == 0)
+    {
+        std::string r;
+        for (const auto* p : aParts)
+            if (p)
+                r += *p;
+        return CText(r);
+    }
+    const qordb::SIndexInfo& ix = s.pFile->Schema().aIndexes[static_cast<size_t>(s.nOrder - 1)];
+    std::string r;
+    for (size_t i = 0; i < aParts.size() && aParts[i]; ++i)
+    {
+        if (static_cast<int>(i) < ix.pExpression->GetTermCount())
+            r += ix.pExpression->EvaluateTermFor(static_cast<int>(i), *aParts[i]);
+        else
+            r += *aParts[i];
+    }
+    if (static_cast<int>(r.size()) > ix.nKeyLength)
+        r.resize(static_cast<size_t>(ix.nKeyLength));
+    return CText(r);
+}
+
+int CDBView::GetKeyLength() const
+{
+    const SViewState& s = State();
+    if (!s.pFile || s.nOrder == 0)
+        return 0;
+    return s.pFile->Schema().aIndexes[static_cast<size_t>(s.nOrder - 1)].nKeyLength;
+}
+
+CText CDBView::GetKey() const
+{
+    const SViewState& s = State();
+    if (!s.bOnRecord || s.nOrder == 0)
+        return CText();
+    return CText(s.pFile->ComputeKey(s.nOrder - 1, s.rec));
+}
+
+// ---- seeking and moving ---------------------------------------------------
+
+static CViewNav Nav(CDBView& v, SViewState& s) { return CViewNav{s, v}; }
+
+int CDBView::Seek(const char* pszKey)
+{
+    SViewState& s = State();
+    WritePending(s);
+    CTableFile& f = s.File();
+    if (s.nOrder == 0)
+        s.Fail("Seek needs an index order");
+    const std::string strKey = pszKey ? pszKey : "";
+    CViewNav nav = Nav(*this, s);
+    qordb::CReadTransaction read(f);
+    SRecord r;
+    bool bFound = f.SeekGE(s.nOrder, std::max(strKey, nav.Lower()), r);
+    while (bFound && StartsWith(nav.KeyOf(r), strKey))
+    {
+        if (!nav.BelowUpper(r))
+            break;
+        if (nav.AboveLower(r) && nav.Accepts(r))
+        {
+            nav.Stand(r);
+            return 1;
+        }
+        SRecord next;
+        bFound = f.Next(s.nOrder, r, next);
+        r = std::move(next);
+    }
+    nav.StandNowhere();
+    return 0;
+}
+
+int CDBView::SeekSoft(const char* pszKey)
+{
+    SViewState& s = State();
+    WritePending(s);
+    CTableFile& f = s.File();
+    if (s.nOrder == 0)
+        s.Fail("SeekSoft needs an index order");
+    CViewNav nav = Nav(*this, s);
+    qordb::CReadTransaction read(f);
+    SRecord r;
+    const bool bFound = f.SeekGE(s.nOrder, std::max(std::string(pszKey ? pszKey : ""), nav.Lower()), r);
+    return nav.Forward(bFound, std::move(r));
+}
+
+int CDBView::SeekLast(const char* pszKey)
+{
+    SViewState& s = State();
+    WritePending(s);
+    CTableFile& f = s.File();
+    if (s.nOrder == 0)
+        s.Fail("SeekLast needs an index order");
+    const std::string strKey = pszKey ? pszKey : "";
+    CViewNav nav = Nav(*this, s);
+    qordb::CReadTransaction read(f);
+    SRecord r;
+    const std::string strEnd = Successor(strKey);
+    bool bFound = strEnd.empty() ? f.Last(s.nOrder, r) : f.SeekLT(s.nOrder, strEnd, r);
+    if (nav.Backward(bFound, std::move(r)) && StartsWith(nav.KeyOf(s.rec), strKey))
+        return 1;
+    nav.StandNowhere();
+    return 0;
+}
+
+int CDBView::SeekLess(const char* pszKey)
+{
+    SViewState& s = State();
+    WritePending(s);
+    CTableFile& f = s.File();
+    if (s.nOrder == 0)
+        s.Fail("SeekLess needs an index order");
+    CViewNav nav = Nav(*this, s);
+    qordb::CReadTransaction read(f);
+    SRecord r;
+    const bool bFound = f.SeekLT(s.nOrder, pszKey ? pszKey : "", r);
+    return nav.Backward(bFound, std::move(r));
+}
+
+int CDBView::GoTop()
+{
+    SViewState& s = State();
+    WritePending(s);
+    qordb::CReadTransaction read(s.File());
+    return Nav(*this, s).Top();
+}
+
+int CDBView::GoBottom()
+{
+    SViewState& s = State();
+    WritePending(s);
+    qordb::CReadTransaction read(s.File());
+    return Nav(*this, s).Bottom();
+}
+
+int CDBView::Skip(long nCount)
+{
+    SViewState& s = State();
+    WritePending(s);
+    CViewNav nav = Nav(*this, s);
+    qordb::CReadTransaction read(s.File());
+    if (nCount == 0)
+        return s.bOnRecord ? 1 : 0;
+    if (!s.bOnRecord)
+    {
+        // From past the end, going back starts at the last record.
+        if (nCount > 0 || !nav.Bottom())
+            return 0;
+        ++nCount;
+    }
+    // A deleted current record (just deleted, or reached by GoTo) has no key:
+    // continue from the key it had.
+    if (s.rec.bDeleted && s.nOrder > 0)
+        s.rec.aKey[static_cast<size_t>(s.nOrder - 1)] = s.pFile->ComputeKey(s.nOrder - 1, s.rec);
+    for (; nCount > 0; --nCount)
+        if (!nav.StepForward())
+            return 0;
+    for (; nCount < 0; ++nCount)
+        if (!nav.StepBackward())
+            return 0;
+    return 1;
+}
+
+int CDBView::GoTo(long nRecNo)
+{
+    SViewState& s = State();
+    WritePending(s);
+    CViewNav nav = Nav(*this, s);
+    SRecord r;
+    if (nRecNo >= 1 && s.File().ReadRecNo(nRecNo, r))
+    {
+        nav.Stand(r);
+        return 1;
+    }
+    nav.StandNowhere();
+    return 0;
+}
+
+long CDBView::RecNo() const
+{
+    const SViewState& s = State();
+    return s.bOnRecord ? s.rec.nRecNo : -1;
+}
+
+long CDBView::RecCount() { return State().File().CountLive(); }
+
+bool CDBView::IsEof() const { return !State().bOnRecord; }
+
+bool CDBView::IsDeleted() const
+{
+    const SViewState& s = State();
+    return s.bOnRecord && s.rec.bDeleted;
+}
+
+// ---- reading ----------------------------------------------------------------
+
+namespace {
+
+// Splits "Link->REST" at the first arrow; false when there is none.
+bool SplitLink(const char* pszName, std::string& strLink, std::string& strRest)
+{
+    const char* p = std::strstr(pszName, "->");
+    if (!p)
+        return false;
+    strLink.assign(pszName, static_cast<size_t>(p - pszName));
+    strRest = p + 2;
+    return true;
+}
+
+int FieldOrThrow(const SViewState& s, const char* pszName)
+{
+    const int n = s.File().Schema().FindField(qordb::Upper(pszName ? pszName : ""));
+    if (n < 0)
+        s.Fail(std::string("unknown field ") + (pszName ? pszName : "(none)"));
+    return n;
+}
+
+// The target view of link strLink positioned for the current record.
+CDBViewOuter* LinkTarget(SViewState& s, const std::string& strLink)
+{
+    const std::string strUpper = qordb::Upper(strLink);
+    auto it = s.mapLinks.find(strUpper);
+    if (it == s.mapLinks.end())
+    {
+        const SLinkDef* pDef = nullptr;
+        if (s.pDef)
+            for (const auto& l : s.pDef->aLinks)
+                if (qordb::Upper(l.pszName) == strUpper)
+                    pDef = &l;
+        if (!pDef)
+            s.Fail("unknown link " + strLink);
+        qordb::SLink link;
+        link.pKey = std::make_unique<CExpression>(pDef->pszKeyExpression, s.File().Schema().Variables());
+        link.pTarget.reset(pDef->pfnNewTarget());
+        if (!link.pTarget)
+            s.Fail("link " + strLink + " has no target view");
+        link.pTarget->MustUse(1, 1);
+        it = s.mapLinks.emplace(strUpper, std::move(link)).first;
+    }
+    qordb::SLink& link = it->second;
+    CDBViewOuter* pTarget = link.pTarget.get();
+    if (!s.bOnRecord)
+    {
+        // No record here: the target stands on none either.
+        pTarget->GoTo(-1);
+        link.nLastTargetRecNo = -2;
+        return pTarget;
+    }
+    std::string strKey = link.pKey->EvaluateText([&](int n) { return s.pFile->Value(s.rec, n); });
+    const int nKeyLength = pTarget->GetKeyLength();
+    if (nKeyLength > 0 && static_cast<int>(strKey.size()) > nKeyLength)
+        strKey.resize(static_cast<size_t>(nKeyLength));
+    if (strKey != link.strLastKey || pTarget->RecNo() != link.nLastTargetRecNo)
+    {
+        (void)pTarget->Seek(strKey.c_str());
+        link.strLastKey = strKey;
+        link.nLastTargetRecNo = pTarget->RecNo();
+    }
+    return pTarget;
+}
+
+}  // namespace
+
+CText CDBView::GetString(const char* pszName, int nTrim)
+{
+    SViewState& s = State();
+    std::string strLink, strRest;
+    if (SplitLink(pszName, strLink, strRest))
+        return LinkTarget(s, strLink)->GetString(strRest.c_str(), nTrim);
+    const int n = FieldOrThrow(s, pszName);
+    const auto& f = s.pFile->Schema().aFields[static_cast<size_t>(n)];
+    std::string v;
+    const size_t i = static_cast<size_t>(n);
+    const bool bOn = s.bOnRecord;
+    switch (f.cType)
+    {
+    case 'N':
+        v = FormatNumber(bOn ? s.rec.aNumber[i] : 0.0, f.nWidth, f.nDecimals);
+        break;
+    case 'L':
+        v = bOn && s.rec.aNumber[i] != 0 ? "T" : "F";
+        break;
+    case 'D':
+        v = bOn ? s.rec.aText[i] : std::string();
+        v.resize(8, ' ');
+        break;
+    case 'C':
+        v = bOn ? s.rec.aText[i] : std::string();
+        v.resize(static_cast<size_t>(f.nWidth), ' ');
+        break;
+    default:
+        v = bOn ? s.rec.aText[i] : std::string();
+    }
+    return CText(nTrim ? AllTrim(v) : v);
+}
+
+long CDBView::GetLong(const char* pszName) { return std::lround(GetDouble(pszName)); }
+
+double CDBView::GetDouble(const char* pszName)
+{
+    SViewState& s = State();
+    std::string strLink, strRest;
+    if (SplitLink(pszName, strLink, strRest))
+        return LinkTarget(s, strLink)->GetDouble(strRest.c_str());
+    const int n = FieldOrThrow(s, pszName);
+    const auto& f = s.pFile->Schema().aFields[static_cast<size_t>(n)];
+    if (!s.bOnRecord)
+        return 0;
+    if (f.cType == 'N' || f.cType == 'L')
+        return s.rec.aNumber[static_cast<size_t>(n)];
+    return std::strtod(s.rec.aText[static_cast<size_t>(n)].c_str(), nullptr);
+}
+
+bool CDBView::GetBool(const char* pszName)
+{
+    SViewState& s = State();
+    std::string strLink, strRest;
+    if (SplitLink(pszName, strLink, strRest))
+        return LinkTarget(s, strLink)->GetBool(strRest.c_str());
+    const int n = FieldOrThrow(s, pszName);
+    const auto& f = s.pFile->Schema().aFields[static_cast<size_t>(n)];
+    if (!s.bOnRecord)
+        return false;
+    if (f.cType == 'N' || f.cType == 'L')
+        return s.rec.aNumber[static_cast<size_t>(n)] != 0;
+    const std::string v = AllTrim(s.rec.aText[static_cast<size_t>(n)]);
+    return v == "T" || v == "Y" || v == ".T.";
+}
+
+CDate CDBView::GetDate(const char* pszName)
+{
+    SViewState& s = State();
+    std::string strLink, strRest;
+    if (SplitLink(pszName, strLink, strRest))
+        return LinkTarget(s, strLink)->GetDate(strRest.c_str());
+    const int n = FieldOrThrow(s, pszName);
+    CDate date;
+    if (s.bOnRecord && !date.Import(s.rec.aText[static_cast<size_t>(n)].c_str(), -1))
+        date.Clear();
+    return date;
+}
+
+int CDBView::GetFieldLength(const char* pszName)
+{
+    SViewState& s = State();
+    std::string strLink, strRest;
+    if (SplitLink(pszName, strLink, strRest))
+        return LinkTarget(s, strLink)->GetFieldLength(strRest.c_str());
+    const int n = s.File().Schema().FindField(qordb::Upper(pszName ? pszName : ""));
+    return n < 0 ? 0 : s.pFile->Schema().aFields[static_cast<size_t>(n)].nWidth;
+}
+
+int CDBView::GetFieldDecimals(const char* pszName)
+{
+    SViewState& s = State();
+    const int n = s.File().Schema().FindField(qordb::Upper(pszName ? pszName : ""));
+    return n < 0 ? 0 : s.pFile->Schema().aFields[static_cast<size_t>(n)].nDecimals;
+}
+
+char CDBView::GetFieldType(const char* pszName)
+{
+    SViewState& s = State();
+    std::string strLink, strRest;
+    if (SplitLink(pszName, strLink, strRest))
+        return LinkTarget(s, strLink)->GetFieldType(strRest.c_str());
+    const int n = s.File().Schema().FindField(qordb::Upper(pszName ? pszName : ""));
+    return n < 0 ? '\0' : s.pFile->Schema().aFields[static_cast<size_t>(n)].cType;
+}
+
+int CDBView::GetFieldCount() const { return static_cast<int>(State().File().Schema().aFields.size()); }
+
+CText CDBView::GetFieldName(int nField) const
+{
+    const auto& a = State().File().Schema().aFields;
+    return nField >= 0 && nField < static_cast<int>(a.size()) ? CText(a[static_cast<size_t>(nField)].strName) : CText();
+}
+
+// ---- writing ------------------------------------------------------------------
+
+namespace {
+
+void RequireWritable(SViewState& s)
+{
+    s.File();
+    if (s.nMode == 0)
+        s.Fail("the table is open read only");
+    if (s.bLogRefused)
+        s.Fail("the change log could not be opened, so nothing may be written");
+}
+
+void RequireRecord(SViewState& s, const char* pszWhat)
+{
+    if (!s.bOnRecord)
+        s.Fail(std::string(pszWhat) + ": there is no current record");
+}
+
+bool Logging(const SViewState& s) { return s.bLogEnabled && s.bLogOpen; }
+
+// The text the change log shows for field n of r.
+std::string LogValue(const SViewState& s, const SRecord& r, size_t n)
+{
+    const auto& f = s.pFile->Schema().aFields[n];
+    switch (f.cType)
+    {
+    case 'N': return AllTrim(FormatNumber(r.aNumber[n], f.nWidth, f.nDecimals));
+    case 'L': return r.aNumber[n] != 0 ? "T" : "F";
+    default: return qordb::StoreText(r.aText[n]);
+    }
+}
+
+}  // namespace
+
+static void WritePending(SViewState& s)
+{
+    if (!s.bDirty || !s.bOnRecord || !s.pFile)
+        return;
+    RequireWritable(s);
+    if (Logging(s))
+    {
+        std::vector<CChangeLog::SEntry> aEntries;
+        for (size_t i = 0; i < s.pFile->Schema().aFields.size(); ++i)
+        {
+            const std::string strOld = LogValue(s, s.orig, i), strNew = LogValue(s, s.rec, i);
+            if (strOld != strNew)
+                aEntries.push_back({'E', s.rec.nRecNo, s.pFile->Schema().aFields[i].strName, strOld, strNew});
+        }
+        if (!aEntries.empty())
+            s.log.Write(s.TableName(), aEntries);
+    }
+    s.pFile->Update(s.rec);
+    s.orig = s.rec;
+    s.bDirty = false;
+}
+
+bool CDBView::AppendBlank()
+{
+    SViewState& s = State();
+    WritePending(s);
+    RequireWritable(s);
+    SRecord r = s.pFile->Blank();
+    try
+    {
+        qordb::CTransaction tx(*s.pFile, "append");
+        s.pFile->Insert(r);
+        if (Logging(s))
+            s.log.Write(s.TableName(), {{'A', r.nRecNo, {}, {}, {}}});
+        tx.Commit();
+    }
+    catch (const CException&)
+    {
+        return false;
+    }
+    Nav(*this, s).Stand(r);
+    return true;
+}
+
+void CDBView::Replace(const char* pszName, const char* pszValue)
+{
+    SViewState& s = State();
+    const int n = FieldOrThrow(s, pszName);
+    RequireRecord(s, "Replace");
+    const auto& f = s.pFile->Schema().aFields[static_cast<size_t>(n)];
+    const size_t i = static_cast<size_t>(n);
+    const std::string v = pszValue ? pszValue : "";
+    auto refuse = [&](const char* pszKind) {
+        s.Fail("field " + f.strName + " takes " + pszKind + ", not \"" + v + "\"");
+    };
+    switch (f.cType)
+    {
+    case 'C':
+        s.rec.aText[i] = v.substr(0, static_cast<size_t>(f.nWidth));
+        s.rec.aText[i].resize(static_cast<size_t>(f.nWidth), ' ');
+        break;
+    case 'N':
+    {
+        double d;
+        if (!ParseNumber(v.c_str(), d))
+            refuse("a number");
+        s.rec.aNumber[i] = qordb::RoundTo(d, f.nDecimals);
+        break;
+    }
+    case 'D':
+    {
+        const std::string t = AllTrim(v);
+        CDate date;
+        if (t.empty())
+            s.rec.aText[i].clear();
+        else if (t.size() == 8 && date.Import(t.c_str(), -1) && date.IsValid())
+            s.rec.aText[i] = t;
+        else
+            refuse("a date (YYYYMMDD or blank)");
+        break;
+    }
+    case 'L':
+    {
+        const std::string t = qordb::Upper(AllTrim(v));
+        if (t == "T" || t == ".T." || t == "Y" || t == "1" || t == "TRUE")
+            s.rec.aNumber[i] = 1;
+        else if (t == "F" || t == ".F." || t == "N" || t == "0" || t == "FALSE" || t.empty())
+            s.rec.aNumber[i] = 0;
+        else
+            refuse("\"T\" or \"F\"");
+        break;
+    }
+    default:
+        s.rec.aText[i] = v;
+    }
+    s.bDirty = true;
+}
+
+void CDBView::Replace(const char* pszName, int nValue) { Replace(pszName, static_cast<long>(nValue)); }
+
+void CDBView::Replace(const char* pszName, long nValue)
+{
+    SViewState& s = State();
+    const int n = FieldOrThrow(s, pszName);
+    const char cType = s.pFile->Schema().aFields[static_cast<size_t>(n)].cType;
+    if (cType == 'L')
+        Replace(pszName, nValue != 0);
+    else
+        Replace(pszName, std::to_string(nValue).c_str());
+}
+
+void CDBView::Replace(const char* pszName, double dValue)
+{
+    SViewState& s = State();
+    const int n = FieldOrThrow(s, pszName);
+    RequireRecord(s, "Replace");
+    const auto& f = s.pFile->Schema().aFields[static_cast<size_t>(n)];
+    if (f.cType == 'N')
+    {
+        s.rec.aNumber[static_cast<size_t>(n)] = qordb::RoundTo(dValue, f.nDecimals);
+        s.bDirty = true;
+    }
+    else if (f.cType == 'L')
+        Replace(pszName, dValue != 0);
+    else
+    {
+        char sz[64];
+        std::snprintf(sz, sizeof sz, "%.10g", dValue);
+        Replace(pszName, sz);
+    }
+}
+
+void CDBView::Replace(const char* pszName, bool bValue)
+{
+    SViewState& s = State();
+    const int n = FieldOrThrow(s, pszName);
+    const auto& f = s.pFile->Schema().aFields[static_cast<size_t>(n)];
+    if (f.cType == 'N' || f.cType == 'D')
+        s.Fail("field " + f.strName + " does not take a logical value");
+    Replace(pszName, bValue ? "T" : "F");
+}
+
+void CDBView::Replace(const char* pszName, const CDate& date)
+{
+    SViewState& s = State();
+    const int n = FieldOrThrow(s, pszName);
+    const auto& f = s.pFile->Schema().aFields[static_cast<size_t>(n)];
+    if (f.cType != 'D' && f.cType != 'C')
+        s.Fail("field " + f.strName + " does not take a date");
+    Replace(pszName, date.IsEmpty() ? "" : date.DtoS().c_str());
+}
+
+void CDBView::ReplaceRecord() { WritePending(State()); }
+
+void CDBView::Delete()
+{
+    SViewState& s = State();
+    WritePending(s);
+    RequireWritable(s);
+    RequireRecord(s, "Delete");
+    if (s.rec.bDeleted)
+        return;
+    if (Logging(s))
+        s.log.Write(s.TableName(), {{'D', s.rec.nRecNo, {}, {}, {}}});
+    s.pFile->SetDeleted(s.rec, true);
+    s.orig = s.rec;
+}
+
+int CDBView::Recall(long nRecNo)
+{
+    SViewState& s = State();
+    WritePending(s);
+    RequireWritable(s);
+    if (nRecNo < 0)
+        nRecNo = s.bOnRecord ? s.rec.nRecNo : -1;
+    SRecord r;
+    if (nRecNo < 1 || !s.pFile->ReadRecNo(nRecNo, r))
+        return 0;
+    if (r.bDeleted)
+    {
+        if (Logging(s))
+            s.log.Write(s.TableName(), {{'R', nRecNo, {}, {}, {}}});
+        s.pFile->SetDeleted(r, false);
+    }
+    if (s.bOnRecord && s.rec.nRecNo == nRecNo)
+        Nav(*this, s).Stand(r);
+    return 1;
+}
+
+void CDBView::Pack()
+{
+    SViewState& s = State();
+    WritePending(s);
+    RequireWritable(s);
+    if (Logging(s))
+        s.log.Write(s.TableName(), {{'P', 0, {}, {}, {}}});
+    s.pFile->Pack();
+    if (s.bOnRecord && s.rec.bDeleted)
+        Nav(*this, s).StandNowhere();
+}
+
+void CDBView::Zap()
+{
+    SViewState& s = State();
+    s.bDirty = false;
+    RequireWritable(s);
+    if (Logging(s))
+        s.log.Write(s.TableName(), {{'Z', 0, {}, {}, {}}});
+    s.pFile->Zap();
+    Nav(*this, s).StandNowhere();
+}
+
+void CDBView::ReIndex(int nIndex, IProgress*)
+{
+    SViewState& s = State();
+    WritePending(s);
+    s.File().ReIndex(nIndex < 0 ? -1 : nIndex - 1);
+    if (s.bOnRecord)
+    {
+        SRecord r;
+        if (s.pFile->ReadRecNo(s.rec.nRecNo, r))
+            Nav(*this, s).Stand(r);
+    }
+}
+
+void CDBView::Rebuild(IProgress* pProgress) { ReIndex(-1, pProgress); }
+
+int CDBView::EraseTable(int)
+{
+    SViewState& s = State();
+    Close();
+    const std::string strPath = CTableFile::Locate(s.Directory(), s.FileName());
+    std::string strLock = strPath;
+    const size_t nDot = strLock.rfind('.');
+    if (nDot != std::string::npos && strLock.find('/', nDot) == std::string::npos)
+        strLock.resize(nDot);
+    ::unlink((strLock + ".lck").c_str());
+    return CTableFile::Erase(strPath) ? 1 : 0;
+}
+
+void CDBView::Flush() { WritePending(State()); }
+
+int CDBView::CreateTable(const std::vector<CDBField*>& aFields)
+{
+    std::vector<CDBField> a;
+    for (const CDBField* p : aFields)
+        if (p)
+            a.push_back(*p);
+    return CreateTable(a);
+}
+
+int CDBView::CreateTable(const std::vector<CDBField>& aFields)
+{
+    SViewState& s = State();
+    Close();
+    std::vector<qordb::SFieldInfo> aInfo;
+    for (const CDBField& f : aFields)
+    {
+        const char c = f.GetType();
+        if (c != 'C' && c != 'N' && c != 'D' && c != 'L' && c != 'M')
+            s.Fail("field " + f.GetName().str() + " has an unknown kind");
+        aInfo.push_back({f.GetName().str(), c, c == 'D' ? 8 : c == 'L' ? 1 : f.GetWidth(), f.GetDecimals()});
+    }
+    const std::string strPath = CTableFile::Locate(s.Directory(), s.FileName());
+    try
+    {
+        CTableFile::Create(strPath, s.TableName(), aInfo, {});
+    }
+    catch (const CException&)
+    {
+        return 0;
+    }
+    return 1;
+}
+
+int CDBView::CreateIndex(const char* pszIndexFile, char cKeyType, const char* pszExpression, int nKeyLength)
+{
+    SViewState& s = State();
+    if (cKeyType != 'C' && cKeyType != 'c')
+        s.Fail("index keys are texts ('C')");
+    // ".X1" .. ".X9" name the index number; otherwise the next one.
+    int nNumber = -1;
+    const std::string strFile = pszIndexFile ? pszIndexFile : "";
+    const size_t nDot = strFile.rfind('.');
+    if (nDot != std::string::npos && nDot + 3 == strFile.size() && (strFile[nDot + 1] == 'X' || strFile[nDot + 1] == 'x') &&
+        std::isdigit(static_cast<unsigned char>(strFile[nDot + 2])))
+        nNumber = strFile[nDot + 2] - '1';
+    std::unique_ptr<CTableFile> pOwn;
+    CTableFile* pFile = s.pFile.get();
+    if (!pFile)
+    {
+        pOwn = std::make_unique<CTableFile>(CTableFile::Locate(s.Directory(), s.FileName()), s.TableName());
+        pOwn->Open(nullptr);
+        pFile = pOwn.get();
+    }
+    if (nNumber < 0)
+        nNumber = static_cast<int>(pFile->Schema().aIndexes.size());
+    pFile->AddIndex(pszExpression ? pszExpression : "", nKeyLength, nNumber);
+    return 1;
+}
+
+void CDBView::SetNumberOfIndices(int nCount) { State().nIndexCount = nCount; }
+
+int CDBView::GetNumberOfIndices() const
+{
+    const SViewState& s = State();
+    if (s.pFile)
+        return static_cast<int>(s.pFile->Schema().aIndexes.size());
+    return s.nIndexCount >= 0 ? s.nIndexCount : (s.pDef ? static_cast<int>(s.pDef->aIndexes.size()) : 0);
+}
+
+void CDBView::SetPackTable(int bPack) { State().nPackTable = bPack; }
+int CDBView::GetPackTable() const { return State().nPackTable; }
+
+// ---- locks ----------------------------------------------------------------------
+
+int CDBView::Lock(int, long nRecord)
+{
+    SViewState& s = State();
+    s.File();
+    CLockTable& locks = CLockTable::Instance();
+    if (nRecord == -2)
+    {
+        if (s.bTableLock)
+            return 1;
+        s.bTableLock = locks.TryLock(s.strLockFile, CLockTable::kTableByte, true, this);
+        return s.bTableLock ? 1 : 0;
+    }
+    if (nRecord == -1)
+        nRecord = s.bOnRecord ? s.rec.nRecNo : -1;
+    if (nRecord < 1)
+        return 0;
+    if (s.setRecordLocks.count(nRecord))
+        return 1;
+    if (!locks.TryLock(s.strLockFile, CLockTable::kTableByte, false, this))
+        return 0;
+    if (!locks.TryLock(s.strLockFile, CLockTable::kRecordBase + nRecord, true, this))
+    {
+        locks.Unlock(s.strLockFile, CLockTable::kTableByte, false, this);
+        return 0;
+    }
+    s.setRecordLocks.insert(nRecord);
+    return 1;
+}
+
+void CDBView::Unlock(long nRecord)
+{
+    SViewState& s = State();
+    if (!s.pFile)
+        return;
+    WritePending(s);
+    CLockTable& locks = CLockTable::Instance();
+    if (nRecord == -2)
+    {
+        if (s.bTableLock)
+            locks.Unlock(s.strLockFile, CLockTable::kTableByte, true, this);
+        s.bTableLock = false;
+        return;
+    }
+    std::vector<long> aRelease;
+    if (nRecord == -1)
+    {
+        // The current record's lock; when the view has moved off the record
+        // it locked, the locks it holds (so a lock is never stranded).
+        if (s.bOnRecord && s.setRecordLocks.count(s.rec.nRecNo))
+            aRelease.push_back(s.rec.nRecNo);
+        else
+            aRelease.assign(s.setRecordLocks.begin(), s.setRecordLocks.end());
+    }
+    else if (s.setRecordLocks.count(nRecord))
+        aRelease.push_back(nRecord);
+    for (long n : aRelease)
+    {
+        locks.Unlock(s.strLockFile, CLockTable::kRecordBase + n, true, this);
+        locks.Unlock(s.strLockFile, CLockTable::kTableByte, false, this);
+        s.setRecordLocks.erase(n);
+    }
+}
+
+int CDBView::LogicalLock(int)
+{
+    SViewState& s = State();
+    s.File();
+    if (!s.bLogicalLock)
+        s.bLogicalLock = CLockTable::Instance().TryLock(s.strLockFile, CLockTable::kLogicalByte, true, this);
+    return s.bLogicalLock ? 1 : 0;
+}
+
+void CDBView::LogicalUnlock()
+{
+    SViewState& s = State();
+    if (s.bLogicalLock)
+        CLockTable::Instance().Unlock(s.strLockFile, CLockTable::kLogicalByte, true, this);
+    s.bLogicalLock = false;
+}
+
+// ---- change log -------------------------------------------------------------------
+
+bool CDBView::OpenLogFile(const char* pszTitle)
+{
+    SViewState& s = State();
+    if (!s.bLogEnabled)
+        return true;
+    WritePending(s);
+    bool bOk = s.log.Open(s.Directory());
+    if (bOk)
+    {
+        try
+        {
+            s.log.Write(s.TableName(), {{'O', 0, {}, {}, pszTitle ? pszTitle : ""}});
+        }
+        catch (const CException&)
+        {
+            bOk = false;
+        }
+    }
+    s.bLogOpen = bOk;
+    s.bLogRefused = !bOk;
+    return bOk;
+}
+
+void CDBView::CloseLogFile()
+{
+    SViewState& s = State();
+    if (!s.bLogOpen && !s.bLogRefused)
+        return;
+    std::exception_ptr pError;
+    try
+    {
+        if (s.bLogOpen)
+        {
+            WritePending(s);
+            s.log.Write(s.TableName(), {{'C', 0, {}, {}, {}}});
+        }
+    }
+    catch (...)
+    {
+        pError = std::current_exception();
+    }
+    s.bLogOpen = false;
+    s.bLogRefused = false;
+    s.log.Close();
+    if (pError)
+        std::rethrow_exception(pError);
+}
+
+void CDBView::SetLogFile(int bLog) { State().bLogEnabled = bLog; }
+int CDBView::GetLogFile() const { return State().bLogEnabled; }
+
+void CDBView::SetOperatorProvider(std::function<long()> fnOperator)
+{
+    CChangeLog::SetOperatorProvider(std::move(fnOperator));
+}
+
+// ---- hooks --------------------------------------------------------------------------
+
+int CDBView::PassFilter() { return 1; }
+
+CDBViewOuter* CDBView::NewView()
+{
+    const SViewState& s = State();
+    CDBViewOuter* p = s.pDef ? new CDBViewOuter(*s.pDef) : new CDBViewOuter();
+    SViewState& t = p->State();
+    t.strName = s.strName;
+    t.strDir = s.strDir;
+    t.strAlias = s.strAlias;
+    t.strExtension = s.strExtension;
+    t.nOrder = s.nOrder;
+    t.bLogEnabled = s.bLogEnabled;
+    return p;
+}
+
+int CDBView::HookView(CDBView* pLinkView, const char* pszKey, long* pnPositions)
+{
+    if (!pLinkView)
+        return 0;
+    const long nHere = RecNo();
+    if (pnPositions && pnPositions[0] == nHere && nHere != -1 && pnPositions[1] > 0)
+    {
+        if (pLinkView->RecNo() == pnPositions[1])
+            return 1;
+        return pLinkView->GoTo(pnPositions[1]);
+    }
+    const int bFound = pLinkView->Seek(pszKey ? pszKey : "");
+    if (pnPositions)
+    {
+        pnPositions[0] = nHere;
+        pnPositions[1] = bFound ? pLinkView->RecNo() : -1;
+    }
+    return bFound;
+}
+
+void CDBView::SetAbortPtr(bool* pbAbort) { State().pbAbort = pbAbort; }
+
+bool CDBView::IsAborting() const
+{
+    const bool* p = State().pbAbort;
+    return p && *p;
+}
+
+// ---- CDBViewOuter ---------------------------------------------------------------------
+
+CDBViewOuter* CDBViewOuter::Copy()
+{
+    const SViewState& s = State();
+    std::unique_ptr<CDBViewOuter> p(NewView());
+    if (s.pFile)
+    {
+        p->MustUse(s.nMode >= 2 ? 1 : s.nMode, 1);
+        p->SetOrderTo(s.nOrder);
+        if (s.bOnRecord)
+            (void)p->GoTo(s.rec.nRecNo);
+    }
+    return p.release();
+}
+
+CText CDBViewOuter::GetPathPrefix() { return CText(".\\LZEMAR"); }

@@ -1,0 +1,160 @@
+#include "QORDB32/internal/LockTable.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace qordb {
+
+namespace {
+
+void ForgetInChild() { CLockTable::Instance().ForgetAfterFork(); }
+
+}  // namespace
+
+CLockTable& CLockTable::Instance()
+{
+    static CLockTable* s_pTable = new CLockTable;  // never destroyed: views may unlock during exit
+    return *s_pTable;
+}
+
+CLockTable::CLockTable() { pthread_atfork(nullptr, nullptr, &ForgetInChild); }
+
+void CLockTable::ForgetAfterFork()
+{
+    // The child's copy of the mutex may have been held by another thread of
+    // the parent; start over with a fresh one.
+    new (&m_mutex) std::mutex;
+    for (auto& [strPath, file] : m_mapFiles)
+        if (file.fd >= 0)
+            ::close(file.fd);
+    m_mapFiles.clear();
+}
+
+CLockTable::SFile& CLockTable::File(const std::string& strLockFile)
+{
+    SFile& file = m_mapFiles[strLockFile];
+    if (file.fd < 0)
+        file.fd = ::open(strLockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    return file;
+}
+
+bool CLockTable::SetOfd(SFile& file, std::int64_t nByte, SHolders& h)
+{
+    const int nWant = h.pExclusive ? 2 : h.mapShared.empty() ? 0 : 1;
+    if (nWant == h.nOfdState)
+        return true;
+    if (file.fd < 0)
+        return false;
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = static_cast<short>(nWant == 2 ? F_WRLCK : nWant == 1 ? F_RDLCK : F_UNLCK);
+    fl.l_whence = SEEK_SET;
+    fl.l_start = nByte;
+    fl.l_len = 1;
+    fl.l_pid = 0;  // required for OFD locks
+    if (::fcntl(file.fd, F_OFD_SETLK, &fl) != 0)
+        return false;
+    h.nOfdState = nWant;
+    return true;
+}
+
+bool CLockTable::TryLock(const std::string& strLockFile, std::int64_t nByte, bool bExclusive, const void* pOwner)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    SFile& file = File(strLockFile);
+    if (file.fd < 0)
+        return false;
+    SHolders& h = file.mapBytes[nByte];
+    if (h.pExclusive && h.pExclusive != pOwner)
+        return false;
+    if (bExclusive)
+    {
+        for (const auto& [pHolder, n] : h.mapShared)
+            if (pHolder != pOwner)
+                return false;
+        if (h.pExclusive == pOwner)
+            return true;
+        h.pExclusive = pOwner;
+        if (!SetOfd(file, nByte, h))
+        {
+            h.pExclusive = nullptr;
+            return false;
+        }
+        return true;
+    }
+    ++h.mapShared[pOwner];
+    if (!SetOfd(file, nByte, h))
+    {
+        if (--h.mapShared[pOwner] == 0)
+            h.mapShared.erase(pOwner);
+        return false;
+    }
+    return true;
+}
+
+void CLockTable::Unlock(const std::string& strLockFile, std::int64_t nByte, bool bExclusive, const void* pOwner)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto itFile = m_mapFiles.find(strLockFile);
+    if (itFile == m_mapFiles.end())
+        return;
+    auto it = itFile->second.mapBytes.find(nByte);
+    if (it == itFile->second.mapBytes.end())
+        return;
+    SHolders& h = it->second;
+    if (bExclusive)
+    {
+        if (h.pExclusive == pOwner)
+            h.pExclusive = nullptr;
+    }
+    else
+    {
+        auto itShared = h.mapShared.find(pOwner);
+        if (itShared != h.mapShared.end() && --itShared->second == 0)
+            h.mapShared.erase(itShared);
+    }
+    // Lowering a lock cannot fail for want of access; a failure would leave
+    // the kernel lock stronger than needed, which is safe.
+    (void)SetOfd(itFile->second, nByte, h);
+    if (!h.pExclusive && h.mapShared.empty() && h.nOfdState == 0)
+        itFile->second.mapBytes.erase(it);
+}
+
+void CLockTable::UnlockAll(const void* pOwner, const std::string& strLockFile)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    for (auto& [strPath, file] : m_mapFiles)
+    {
+        if (!strLockFile.empty() && strPath != strLockFile)
+            continue;
+        for (auto it = file.mapBytes.begin(); it != file.mapBytes.end();)
+        {
+            SHolders& h = it->second;
+            if (h.pExclusive == pOwner)
+                h.pExclusive = nullptr;
+            h.mapShared.erase(pOwner);
+            (void)SetOfd(file, it->first, h);
+            if (!h.pExclusive && h.mapShared.empty() && h.nOfdState == 0)
+                it = file.mapBytes.erase(it);
+            else
+                ++it;
+        }
+    }
+}
+
+bool CLockTable::Holds(const std::string& strLockFile, std::int64_t nByte, const void* pOwner)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto itFile = m_mapFiles.find(strLockFile);
+    if (itFile == m_mapFiles.end())
+        return false;
+    auto it = itFile->second.mapBytes.find(nByte);
+    return it != itFile->second.mapBytes.end() &&
+           (it->second.pExclusive == pOwner || it->second.mapShared.count(pOwner) != 0);
+}
+
+}  // namespace qordb

@@ -1,0 +1,221 @@
+// CTableFile: one connection to one table file, and the file's layout.
+// Private to the engine; CDBView holds one per open view.
+//
+// A table is one SQLite database file "<name>.d" (any case) holding:
+//
+//   data          the records
+//     _recno      INTEGER PRIMARY KEY AUTOINCREMENT: the record number.
+//                 Stable: Pack removes deleted records and leaves every
+//                 other number as it was; numbers are never reused, except
+//                 that Zap empties the table and numbering starts at 1
+//                 again. The change log and the log applier rely on an
+//                 append receiving the next number after the highest ever
+//                 given (so a replica replays to the same numbers).
+//     _del        1 while the record is marked deleted
+//     "<FIELD>"   one column per field, in declaration order: C as TEXT cut
+//                 to the width and stored without trailing blanks (padded
+//                 again when read), N as REAL rounded to its decimals, D as
+//                 TEXT YYYYMMDD or '', L as INTEGER 0/1, M as TEXT
+//     _k<n>       the key of index n (1..), the index expression evaluated
+//                 in C++ and fitted to the key length; NULL while the record
+//                 is deleted, so that deleted records are outside every
+//                 index walk without a test
+//   index data_k<n> ON data(_k<n>): a plain index; SQLite appends the rowid,
+//                 so it orders by (key, record number). Never an index on an
+//                 expression: that turns walking forward into a scan.
+//   _qor_field(pos, name, type, width, decimals)   the fields
+//   _qor_index(num, expression, keylen)            the indexes
+//
+// A file is created from the declaration on first use; a field or index
+// declared later is added (ALTER TABLE ADD COLUMN, new key column filled)
+// without touching the records. The connection runs in WAL mode with
+// synchronous=FULL, so a write is on disk when its statement returns and a
+// killed process leaves the file readable; busy_timeout lets several desks
+// share the directory.
+//
+// Every SQLite failure becomes a CQorException naming the table and the
+// operation (Check()).
+#pragma once
+
+#include "QORDB32/Expression.h"
+#include "QORDB32/TableDef.h"
+
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace qordb {
+
+inline constexpr int kErrorCode = 4;  // CQorException code of every engine failure
+
+struct SFieldInfo
+{
+    std::string strName;  // upper case
+    char cType = 'C';
+    int nWidth = 0;
+    int nDecimals = 0;
+};
+
+struct SIndexInfo
+{
+    std::string strExpression;
+    int nKeyLength = 0;  // bytes of the key column's values
+    std::unique_ptr<CExpression> pExpression;
+};
+
+// The fields and indexes of one table, with the index expressions compiled.
+struct SSchema
+{
+    std::vector<SFieldInfo> aFields;
+    std::vector<SIndexInfo> aIndexes;  // [0] is index 1
+    std::unordered_map<std::string, int> mapField;  // upper-case name -> position
+
+    int FindField(const std::string& strUpperName) const
+    {
+        auto it = mapField.find(strUpperName);
+        return it == mapField.end() ? -1 : it->second;
+    }
+    std::vector<CExpression::SVariable> Variables() const;
+    void AddIndex(const std::string& strExpression, int nKeyLength);  // throws on a bad expression
+    void Rebuild();  // mapField from aFields
+};
+
+// One record as held in memory: text values for C, D, M (C at full width),
+// numbers for N, L as a number 0/1.
+struct SRecord
+{
+    long nRecNo = -1;
+    bool bDeleted = false;
+    std::vector<std::string> aText;
+    std::vector<double> aNumber;
+    std::vector<std::string> aKey;  // the stored keys ([0] is index 1)
+};
+
+class CStatement
+{
+public:
+    CStatement() = default;
+    CStatement(const CStatement&) = delete;
+    CStatement& operator=(const CStatement&) = delete;
+    ~CStatement() { sqlite3_finalize(m_p); }
+    sqlite3_stmt* m_p = nullptr;
+};
+
+// RAII: a write transaction (BEGIN IMMEDIATE) that rolls back unless
+// Commit() ran.
+class CTransaction
+{
+public:
+    CTransaction(class CTableFile& file, const char* pszWhat);
+    CTransaction(const CTransaction&) = delete;
+    CTransaction& operator=(const CTransaction&) = delete;
+    ~CTransaction();
+    void Commit();
+
+private:
+    CTableFile& m_file;
+    const char* m_pszWhat;
+    bool m_bOpen = false;
+};
+
+// RAII: a read transaction, so that a long walk sees one snapshot and pays
+// for the transaction once. Nested uses are harmless.
+class CReadTransaction
+{
+public:
+    explicit CReadTransaction(CTableFile& file);
+    CReadTransaction(const CReadTransaction&) = delete;
+    CReadTransaction& operator=(const CReadTransaction&) = delete;
+    ~CReadTransaction();
+
+private:
+    CTableFile& m_file;
+    bool m_bOpen = false;
+};
+
+class CTableFile
+{
+public:
+    // strPath: the file's full path; strTable: the name errors use.
+    CTableFile(std::string strPath, std::string strTable);
+    CTableFile(const CTableFile&) = delete;
+    CTableFile& operator=(const CTableFile&) = delete;
+    ~CTableFile();
+
+    // Finds pszFile (with extension) in strDir without regard to case;
+    // answers the existing path, or strDir + pszFile when there is none.
+    static std::string Locate(const std::string& strDir, const std::string& strFile);
+    static bool Exists(const std::string& strPath);
+    // Creates a new, empty table file (replacing one that exists).
+    static void Create(const std::string& strPath, const std::string& strTable, const std::vector<SFieldInfo>& aFields,
+                       const std::vector<std::pair<std::string, int>>& aIndexes);
+    // Removes the file and its WAL companions; false when it still exists.
+    static bool Erase(const std::string& strPath);
+
+    // Opens the file; with pDef creates it when missing and adds declared
+    // fields and indexes it lacks. Without pDef the file must exist.
+    void Open(const STableDef* pDef);
+    const SSchema& Schema() const { return m_schema; }
+    const std::string& Table() const { return m_strTable; }
+    const std::string& Path() const { return m_strPath; }
+    sqlite3* Db() const { return m_pDb; }
+
+    // Throws the engine's exception when rc is not one of the good codes.
+    void Check(int rc, const char* pszWhat) const;
+    [[noreturn]] void Fail(const std::string& strMessage) const;
+
+    // Navigation: each fills rec and returns true, or returns false.
+    // nOrder 0 is record order (deleted records passed over).
+    bool ReadRecNo(long nRecNo, SRecord& rec);
+    bool First(int nOrder, SRecord& rec);
+    bool Last(int nOrder, SRecord& rec);
+    bool Next(int nOrder, const SRecord& from, SRecord& rec);
+    bool Prev(int nOrder, const SRecord& from, SRecord& rec);
+    bool SeekGE(int nOrder, const std::string& strKey, SRecord& rec);  // first key >= strKey
+    bool SeekLT(int nOrder, const std::string& strKey, SRecord& rec);  // last key < strKey
+    long CountLive();
+
+    // Writing. Keys are computed here from the record's values.
+    long Insert(SRecord& rec);  // returns the new number, sets rec.nRecNo and keys
+    void Update(SRecord& rec);  // values and keys of rec.nRecNo
+    void SetDeleted(SRecord& rec, bool bDeleted);
+    void Pack();
+    void Zap();
+    void ReIndex(int nIndex);  // -1 every index
+    void AddIndex(const std::string& strExpression, int nKeyLength, int nNumber);
+
+    // A blank record of this table.
+    SRecord Blank() const;
+    std::string ComputeKey(int nIndex, const SRecord& rec) const;  // nIndex from 0
+    // The value of field nField as the expression language sees it.
+    SExprValue Value(const SRecord& rec, int nField) const;
+
+    int nReadDepth = 0;  // open CReadTransaction guards
+
+private:
+    sqlite3_stmt* Prepare(const std::string& strSql);
+    void Exec(const char* pszSql, const char* pszWhat);
+    void LoadSchema();
+    void ApplyDefinition(const STableDef& def);
+    void BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst);
+    bool StepRecord(sqlite3_stmt* p, SRecord& rec, const char* pszWhat);
+    std::string SelectList() const;
+
+    std::string m_strPath;
+    std::string m_strTable;
+    sqlite3* m_pDb = nullptr;
+    SSchema m_schema;
+    std::map<std::string, std::unique_ptr<CStatement>> m_mapStatements;  // prepared once, by SQL text
+};
+
+// Right-trimmed text of a field value as stored.
+std::string StoreText(const std::string& s);
+// A number rounded to nDecimals.
+double RoundTo(double d, int nDecimals);
+std::string Upper(std::string s);
+
+}  // namespace qordb
