@@ -15,6 +15,8 @@ constexpr UINT IDS_FM_DELETE = 9104;       // caption of the delete question
 constexpr UINT IDS_FM_CODE_BLANK = 9105;   // "'Code' must be non-blank."
 constexpr UINT IDS_FM_ADD = 9106;          // caption of add refusals
 constexpr UINT IDS_FM_ENTRY_BLANK = 9107;  // the simple add dialog's refusal of a blank entry
+constexpr UINT IDS_FM_RECORD_IN_USE = 9110; // Edit refused: another workstation holds the record
+constexpr UINT IDS_FM_EDIT = 9111;          // caption of the above
 constexpr UINT IDS_FIND_CAPTION = 9108;    // caption of the find list's messages
 constexpr UINT IDS_FIND_NO_MATCH = 9109;   // the find list found nothing for a typed key
 

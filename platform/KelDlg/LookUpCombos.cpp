@@ -1,0 +1,249 @@
+// The lookup combos and name classes; see LookUpCombos.h.
+#include "KelDlg/LookUpCombos.h"
+
+#include "KelDlg/KelDlgTexts.h"
+#include "QORDB32/LType.h"
+#include "VUMAX32/LBorrCat.h"
+#include "VUMAX32/LDept.h"
+#include "VUMAX32/LFineSch.h"
+#include "VUMAX32/LFreq.h"
+#include "VUMAX32/LLevel.h"
+#include "VUMAX32/LLucodes.h"
+#include "VUMAX32/LMemtype.h"
+#include "VUMAX32/LRoll.h"
+#include "VUMAX32/LSchyr.h"
+
+#include <cstring>
+
+namespace
+{
+
+struct SName
+{
+    const char* pszCode;
+    UINT nTextID;
+};
+
+constexpr SName s_aBorrowerTypes[] = {{"D", 9120}, {"F", 9121}, {"E", 9122}, {"I", 9123}};
+constexpr SName s_aAuthorityFiles[] = {{"A", 9130}, {"D", 9131}, {"P", 9132}, {"R", 9133}, {"S", 9134}, {"T", 9135}};
+constexpr SName s_aDayTypes[] = {{"S", 9140}, {"W", 9141}, {"H", 9142}};
+constexpr SName s_aTimeUnits[] = {{"D", 9146}, {"W", 9147}, {"M", 9148}, {"Y", 9149}};
+constexpr UINT IDS_NONE = 9145;
+
+struct SLocale
+{
+    long nValue; // locale identifier; -1 UTF-16 text
+    UINT nTextID;
+};
+constexpr SLocale s_aLocales[] = {
+    {-1, 9150}, {0x409, 9151}, {0x809, 9152}, {0xC09, 9153}, {0x1409, 9154}, {0x804, 9155}, {0x404, 9156},
+};
+
+template <std::size_t N>
+CText NameOf(const SName (&aNames)[N], const char* pszCode)
+{
+    const CText strCode = CText(pszCode).AllTrim();
+    for (const SName& name : aNames)
+        if (strCode == name.pszCode)
+            return KelDlgText(name.nTextID);
+    return {};
+}
+
+} // namespace
+
+// ---- Name classes -------------------------------------------------------------------------
+
+CText CBorrowerType::GetName(char cType)
+{
+    const char sz[2] = {cType, 0};
+    return NameOf(s_aBorrowerTypes, sz);
+}
+
+CText CSDIAuthorityFile::GetName(char cFile)
+{
+    const char sz[2] = {cFile, 0};
+    return NameOf(s_aAuthorityFiles, sz);
+}
+
+CText CLibraryCalendarDay::GetName(const char* pszCode)
+{
+    return NameOf(s_aDayTypes, pszCode);
+}
+
+// ---- Table combos -----------------------------------------------------------------------------
+
+CRLCatCombo::CRLCatCombo()
+{
+    SetView(new CLType, true);
+    SetCodeField("LOANTYPE");
+    SetDescField("DESC");
+}
+
+CALUCodesCombo::CALUCodesCombo(char cType) : m_cType(cType)
+{
+    SetView(new CALUCodes(cType), true);
+    SetCodeField("CODE");
+    SetDescField("DESC");
+}
+
+CALUCodesCombo::CALUCodesCombo(const char* pszType) : CALUCodesCombo(pszType && *pszType ? pszType[0] : ' ') {}
+
+CMemtypeCombo::CMemtypeCombo()
+{
+    SetView(new CLMemtype, true);
+    SetCodeField("CODE");
+    SetDescField("DESC");
+}
+
+CBorrLoanCatCombo::CBorrLoanCatCombo()
+{
+    SetView(new CLBorrCat, true);
+    SetCodeField("BORRCAT");
+    SetDescField("DESC");
+}
+
+CRollClassCombo::CRollClassCombo()
+{
+    SetView(new CLRoll, true);
+    SetCodeField("CODE");
+    SetDescField("DESC");
+}
+
+int CRollClassCombo::Fill()
+{
+    // The option flag is read at each fill: it may be set after construction.
+    const bool bDepartments = GetOption() != 0;
+    const bool bHasDepartments = dynamic_cast<CLDept*>(GetView()) != nullptr;
+    if (bDepartments != bHasDepartments)
+    {
+        if (bDepartments)
+        {
+            SetView(new CLDept, true);
+            SetCodeField("DEPCODE");
+        }
+        else
+        {
+            SetView(new CLRoll, true);
+            SetCodeField("CODE");
+        }
+    }
+    return CLookUpCombo::Fill();
+}
+
+CSchYrCombo::CSchYrCombo()
+{
+    SetView(new CLSchyr, true);
+    SetCodeField("CODE");
+    SetDescField("DESC");
+}
+
+void CSchYrCombo::SetCurrent(long nRecNo)
+{
+    m_nCurrent = nRecNo;
+    if (nRecNo <= 0)
+        return;
+    for (int i = 0; i < GetEntryCount(); ++i)
+        if (m_vecEntries[i].nRecNo == nRecNo)
+            return;
+    Refill();
+}
+
+CDeptCombo::CDeptCombo()
+{
+    SetView(new CLDept, true);
+    SetCodeField("DEPCODE");
+    SetDescField("DESC");
+    SetBlankEntry(true, KelDlgText(IDS_NONE));
+}
+
+CLevelCombo::CLevelCombo()
+{
+    SetView(new CLevelCode, true);
+    SetCodeField("CODE");
+    SetDescField("DESC");
+    SetBlankEntry(true);
+}
+
+CFineSchCombo::CFineSchCombo(char cFineType) : m_cFineType(cFineType)
+{
+    auto* pView = new CLFineSch;
+    SetView(pView, true);
+    SetCodeField("FINECODE");
+    SetDescField("FORMULA");
+    if (cFineType)
+    {
+        const char sz[2] = {cFineType, 0};
+        pView->SetKeyPrefix(0, sz);
+    }
+}
+
+void CFineSchCombo::SetFineType(char cFineType)
+{
+    m_cFineType = cFineType;
+    const char sz[2] = {cFineType, 0};
+    GetView()->SetKeyPrefix(0, cFineType ? sz : nullptr);
+    Fill();
+}
+
+CFreqCombo::CFreqCombo()
+{
+    SetView(new CLFreq, true);
+    SetCodeField("UNIT");
+    SetDescField("DESC");
+}
+
+int CFreqCombo::Fill()
+{
+    const int nCount = CLookUpCombo::Fill();
+    if (nCount > 0)
+        return nCount;
+    for (const SName& unit : s_aTimeUnits)
+        AddFixedEntry(unit.pszCode, KelDlgText(unit.nTextID));
+    SetCurSel(-1);
+    return GetEntryCount();
+}
+
+// ---- Fixed combos --------------------------------------------------------------------------------
+
+void CBorrowerTypeCombo::FillFixed()
+{
+    for (const SName& name : s_aBorrowerTypes)
+        AddFixedEntry(name.pszCode, KelDlgText(name.nTextID));
+}
+
+void CSDIAuthorityFileCombo::FillFixed()
+{
+    for (const SName& name : s_aAuthorityFiles)
+        AddFixedEntry(name.pszCode, KelDlgText(name.nTextID));
+}
+
+void CLibraryCalendarDayCombo::FillFixed()
+{
+    for (const SName& name : s_aDayTypes)
+        AddFixedEntry(name.pszCode, KelDlgText(name.nTextID));
+}
+
+void CLocaleCombo::FillFixed()
+{
+    for (const SLocale& locale : s_aLocales)
+        AddFixedEntry(CText().FromLong(locale.nValue), KelDlgText(locale.nTextID));
+}
+
+bool CLocaleCombo::SelectValue(long nValue)
+{
+    return SelectCode(CText().FromLong(nValue));
+}
+
+long CLocaleCombo::GetValue() const
+{
+    const CText strCode = GetCode();
+    return strCode.IsEmpty() ? 0 : strCode.AsLong();
+}
+
+CText CLocaleCombo::GetEntryText(long nValue)
+{
+    for (const SLocale& locale : s_aLocales)
+        if (locale.nValue == nValue)
+            return KelDlgText(locale.nTextID);
+    return {};
+}

@@ -1,0 +1,176 @@
+// The lookup combos of the desk, the rules and the circulation files, and
+// the name classes that give one-letter codes their display names. Each
+// combo owns the table view it fills from (opened read-only at the first
+// Fill), selects by code (SelectCode) and answers the selected code
+// (GetCode), its description (GetDesc) and fields of the selected record
+// (GetField); see LookUpCombo.h. UI thread.
+#pragma once
+
+#include "KelDlg/LookUpCombo.h"
+
+// ---- Name classes -------------------------------------------------------------------
+
+// Borrower types: D student, F staff, E external, I institution.
+class CBorrowerType
+{
+public:
+    // The display name of a type letter; empty for an unknown letter.
+    static CText GetName(char cType);
+};
+
+// Interest-profile authority files: A author, D department, P periodical,
+// R series, S subject, T topic.
+class CSDIAuthorityFile
+{
+public:
+    static CText GetName(char cFile);
+};
+
+// Library calendar day types: S school day (open), W weekend and H holiday
+// (closed). Other codes are open days of the library's own naming.
+class CLibraryCalendarDay
+{
+public:
+    static CText GetName(const char* pszCode);
+    static CText GetName(char cCode) { const char sz[2] = {cCode, 0}; return GetName(sz); }
+};
+
+// ---- Table combos ---------------------------------------------------------------------
+
+// Resource loan categories (CLType): code LOANTYPE, description DESC.
+// Without a selection the code is a single blank (the width of LOANTYPE).
+class CRLCatCombo : public CLookUpCombo
+{
+public:
+    CRLCatCombo();
+
+protected:
+    CText GetNoCode() const override { return " "; }
+};
+
+// Lookup codes of one type letter (CALUCodes): code CODE, description DESC.
+class CALUCodesCombo : public CLookUpCombo
+{
+public:
+    explicit CALUCodesCombo(char cType);
+    explicit CALUCodesCombo(const char* pszType);
+    char GetType() const { return m_cType; }
+
+private:
+    char m_cType;
+};
+
+// Membership types (CLMemtype): CODE, DESC.
+class CMemtypeCombo : public CLookUpCombo
+{
+public:
+    CMemtypeCombo();
+};
+
+// Borrower loan categories (CLBorrCat): BORRCAT, DESC.
+class CBorrLoanCatCombo : public CLookUpCombo
+{
+public:
+    CBorrLoanCatCombo();
+};
+
+// Roll classes (CLRoll: CODE, DESC); with the option flag set, departments
+// (CLDept: DEPCODE, DESC) for staff borrowers.
+class CRollClassCombo : public CLookUpCombo
+{
+public:
+    CRollClassCombo();
+    int Fill() override;
+};
+
+// Scholastic years (CLSchyr): CODE, DESC.
+class CSchYrCombo : public CLookUpCombo
+{
+public:
+    CSchYrCombo();
+    // The record the file dialog shows; a record not yet listed (just
+    // added) makes the combo fill again.
+    void SetCurrent(long nRecNo);
+    long GetCurrent() const { return m_nCurrent; }
+
+private:
+    long m_nCurrent = -1;
+};
+
+// Departments (CLDept): entry 0 is "none"; DEPCODE, DESC.
+class CDeptCombo : public CLookUpCombo
+{
+public:
+    CDeptCombo();
+};
+
+// Reading levels (CLevelCode): a blank level first; CODE, DESC.
+class CLevelCombo : public CLookUpCombo
+{
+public:
+    CLevelCombo();
+};
+
+// Fine schedules (CLFineSch) of one fine type: FINECODE, FORMULA. The view
+// is the combo's own; SetFineType restricts it (SetKeyPrefix) and refills.
+class CFineSchCombo : public CLookUpCombo
+{
+public:
+    explicit CFineSchCombo(char cFineType = 0);
+    void SetFineType(char cFineType);
+
+private:
+    char m_cFineType;
+};
+
+// Time units (CLFreq): UNIT, DESC; the four standard units D, W, M, Y when
+// the table holds none.
+class CFreqCombo : public CLookUpCombo
+{
+public:
+    CFreqCombo();
+    int Fill() override;
+};
+
+// ---- Fixed combos ------------------------------------------------------------------------
+
+// Borrower types D, F, E, I, shown by name (CBorrowerType::GetName).
+class CBorrowerTypeCombo : public CLookUpCombo
+{
+protected:
+    void FillFixed() override;
+    CText FormatEntry(const SEntry& entry) const override { return entry.strDesc; }
+};
+
+// Authority files A, D, P, R, S, T, shown by name.
+class CSDIAuthorityFileCombo : public CLookUpCombo
+{
+protected:
+    void FillFixed() override;
+    CText FormatEntry(const SEntry& entry) const override { return entry.strDesc; }
+};
+
+// Calendar day types S, W, H, shown by name.
+class CLibraryCalendarDayCombo : public CLookUpCombo
+{
+protected:
+    void FillFixed() override;
+    CText FormatEntry(const SEntry& entry) const override { return entry.strDesc; }
+};
+
+// Locales of text files: each entry's value is a locale identifier; -1
+// stands for UTF-16 text. The code of an entry is its value as decimal text.
+class CLocaleCombo : public CLookUpCombo
+{
+public:
+    // Selects the entry of the value; false when none has it.
+    bool SelectValue(long nValue);
+    // The selected entry's value; 0 without a selection.
+    long GetValue() const;
+    // The entry text of a value; empty for a value not listed.
+    static CText GetEntryText(long nValue);
+
+protected:
+    void FillFixed() override;
+    CText FormatEntry(const SEntry& entry) const override { return entry.strDesc; }
+};

@@ -1,0 +1,372 @@
+// The list view control and its comparison functions; see QorListCtrl.h.
+// The widget behind a bound control is the dialog layer's (a QTreeWidget for
+// DLG_LISTVIEW items), reached through its private header.
+#include "KelDlg/QorListCtrl.h"
+
+#include "QORDB32/DBView.h"
+#include "QORDB32/Date.h"
+#include "QORDB32/internal/dlg/DlgNative_p.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <numeric>
+#include <strings.h>
+
+namespace
+{
+
+QTreeWidget* TreeOf(CNativeCtrl* pNative)
+{
+    return pNative ? qobject_cast<QTreeWidget*>(pNative->pWidget.data()) : nullptr;
+}
+
+} // namespace
+
+CQorListCtrl::CQorListCtrl() = default;
+
+CQorListCtrl::~CQorListCtrl() = default;
+
+int CQorListCtrl::InsertColumn(int nCol, const char* pszHeading, int /*nFormat*/, int nWidth)
+{
+    nCol = std::clamp(nCol, 0, GetColumnCount());
+    m_vecHeadings.insert(m_vecHeadings.begin() + nCol, CText(pszHeading));
+    m_vecWidths.insert(m_vecWidths.begin() + nCol, nWidth);
+    for (SRow& row : m_vecRows)
+        if (static_cast<int>(row.vecTexts.size()) > nCol)
+            row.vecTexts.insert(row.vecTexts.begin() + nCol, CText());
+    SyncToWidget();
+    return nCol;
+}
+
+int CQorListCtrl::InsertItem(int nItem, const char* pszText)
+{
+    nItem = std::clamp(nItem, 0, GetItemCount());
+    SRow row;
+    row.vecTexts.emplace_back(pszText);
+    m_vecRows.insert(m_vecRows.begin() + nItem, std::move(row));
+    SyncToWidget();
+    return nItem;
+}
+
+BOOL CQorListCtrl::SetItemText(int nItem, int nSubItem, const char* pszText)
+{
+    if (nItem < 0 || nItem >= GetItemCount() || nSubItem < 0)
+        return FALSE;
+    auto& vecTexts = m_vecRows[nItem].vecTexts;
+    if (static_cast<int>(vecTexts.size()) <= nSubItem)
+        vecTexts.resize(nSubItem + 1);
+    vecTexts[nSubItem] = pszText ? pszText : "";
+    SyncToWidget();
+    return TRUE;
+}
+
+CText CQorListCtrl::GetItemText(int nItem, int nSubItem) const
+{
+    if (nItem < 0 || nItem >= GetItemCount() || nSubItem < 0)
+        return {};
+    const auto& vecTexts = m_vecRows[nItem].vecTexts;
+    return nSubItem < static_cast<int>(vecTexts.size()) ? vecTexts[nSubItem] : CText();
+}
+
+BOOL CQorListCtrl::SetItemData(int nItem, DWORD_PTR nData)
+{
+    if (nItem < 0 || nItem >= GetItemCount())
+        return FALSE;
+    m_vecRows[nItem].nData = nData;
+    return TRUE;
+}
+
+DWORD_PTR CQorListCtrl::GetItemData(int nItem) const
+{
+    return nItem >= 0 && nItem < GetItemCount() ? m_vecRows[nItem].nData : 0;
+}
+
+BOOL CQorListCtrl::DeleteItem(int nItem)
+{
+    if (nItem < 0 || nItem >= GetItemCount())
+        return FALSE;
+    m_vecRows.erase(m_vecRows.begin() + nItem);
+    if (m_nSelectionMark >= GetItemCount())
+        m_nSelectionMark = -1;
+    SyncToWidget();
+    return TRUE;
+}
+
+BOOL CQorListCtrl::DeleteAllItems()
+{
+    m_vecRows.clear();
+    m_nSelectionMark = -1;
+    SyncToWidget();
+    return TRUE;
+}
+
+int CQorListCtrl::FindItemByData(DWORD_PTR nData) const
+{
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (m_vecRows[i].nData == nData)
+            return i;
+    return -1;
+}
+
+int CQorListCtrl::FillFromView(CDBViewOuter* pView, const char* pszListField)
+{
+    m_vecRows.clear();
+    m_nSelectionMark = -1;
+    if (pView && pView->IsOpen())
+    {
+        const long nWas = pView->RecNo();
+        for (int bOn = pView->GoTop(); bOn; bOn = pView->Skip(1))
+        {
+            SRow row;
+            CText strLine = pView->GetString(pszListField, 1);
+            for (int nStart = 0;;)
+            {
+                const int nTab = strLine.Find('\t', nStart);
+                row.vecTexts.push_back(nTab < 0 ? strLine.Mid(nStart) : strLine.Mid(nStart, nTab - nStart));
+                if (nTab < 0)
+                    break;
+                nStart = nTab + 1;
+            }
+            row.nData = static_cast<DWORD_PTR>(pView->RecNo());
+            m_vecRows.push_back(std::move(row));
+        }
+        if (nWas > 0)
+            pView->GoTo(nWas);
+    }
+    SyncToWidget();
+    return GetItemCount();
+}
+
+// ---- Selection ----------------------------------------------------------------------
+
+bool CQorListCtrl::IsSelected(int nItem) const
+{
+    return nItem >= 0 && nItem < GetItemCount() && m_vecRows[nItem].bSelected;
+}
+
+void CQorListCtrl::SetSelected(int nItem, bool bSelected)
+{
+    if (nItem < 0 || nItem >= GetItemCount())
+        return;
+    m_vecRows[nItem].bSelected = bSelected;
+    if (bSelected)
+        m_nSelectionMark = nItem;
+    else if (m_nSelectionMark == nItem)
+        m_nSelectionMark = GetNextSelected();
+    SyncToWidget();
+}
+
+int CQorListCtrl::GetSelectedCount() const
+{
+    return static_cast<int>(std::count_if(m_vecRows.begin(), m_vecRows.end(), [](const SRow& r) { return r.bSelected; }));
+}
+
+int CQorListCtrl::GetNextSelected(int nAfter) const
+{
+    for (int i = std::max(0, nAfter + 1); i < GetItemCount(); ++i)
+        if (m_vecRows[i].bSelected)
+            return i;
+    return -1;
+}
+
+int CQorListCtrl::GetSelectionMark() const
+{
+    return IsSelected(m_nSelectionMark) ? m_nSelectionMark : GetNextSelected();
+}
+
+int CQorListCtrl::DeleteSelected()
+{
+    const int nBefore = GetItemCount();
+    m_vecRows.erase(std::remove_if(m_vecRows.begin(), m_vecRows.end(), [](const SRow& r) { return r.bSelected; }),
+                    m_vecRows.end());
+    m_nSelectionMark = -1;
+    SyncToWidget();
+    return nBefore - GetItemCount();
+}
+
+void CQorListCtrl::SelectAll()
+{
+    for (SRow& row : m_vecRows)
+        row.bSelected = true;
+    SyncToWidget();
+}
+
+void CQorListCtrl::InvertSelection()
+{
+    for (SRow& row : m_vecRows)
+        row.bSelected = !row.bSelected;
+    m_nSelectionMark = GetNextSelected();
+    SyncToWidget();
+}
+
+// ---- Sorting --------------------------------------------------------------------------
+
+BOOL CQorListCtrl::SortItems(PFNLVCOMPARE pfn, LPARAM lParamSort)
+{
+    if (!pfn)
+        return FALSE;
+    const std::vector<SRow> vecBefore = m_vecRows;
+    m_pSortRows = &vecBefore;
+    std::vector<int> vecOrder(vecBefore.size());
+    std::iota(vecOrder.begin(), vecOrder.end(), 0);
+    std::stable_sort(vecOrder.begin(), vecOrder.end(), [&](int a, int b) {
+        return pfn(static_cast<LPARAM>(vecBefore[a].nData), static_cast<LPARAM>(vecBefore[b].nData), lParamSort) < 0;
+    });
+    m_pSortRows = nullptr;
+    const DWORD_PTR nMarkData = IsSelected(m_nSelectionMark) ? vecBefore[m_nSelectionMark].nData : 0;
+    const bool bHadMark = IsSelected(m_nSelectionMark);
+    for (std::size_t i = 0; i < vecOrder.size(); ++i)
+        m_vecRows[i] = vecBefore[vecOrder[i]];
+    m_nSelectionMark = bHadMark ? FindItemByData(nMarkData) : -1;
+    SyncToWidget();
+    return TRUE;
+}
+
+int CQorListCtrl::RowOfData(LPARAM nData) const
+{
+    const std::vector<SRow>& vecRows = m_pSortRows ? *m_pSortRows : m_vecRows;
+    for (std::size_t i = 0; i < vecRows.size(); ++i)
+        if (vecRows[i].nData == static_cast<DWORD_PTR>(nData))
+            return static_cast<int>(i);
+    return -1;
+}
+
+// ---- The widget -------------------------------------------------------------------------
+
+void CQorListCtrl::OnAttached()
+{
+    SyncToWidget();
+}
+
+void CQorListCtrl::SyncToWidget()
+{
+    QTreeWidget* pTree = TreeOf(GetNative());
+    if (!pTree)
+        return;
+    m_bSyncing = true;
+    const int nColumns = std::max(1, GetColumnCount());
+    pTree->setColumnCount(nColumns);
+    QStringList headings;
+    for (const CText& strHeading : m_vecHeadings)
+        headings << QString::fromUtf8(strHeading.c_str());
+    pTree->setHeaderLabels(headings);
+    pTree->setHeaderHidden(m_vecHeadings.empty());
+    for (int c = 0; c < static_cast<int>(m_vecWidths.size()); ++c)
+        if (m_vecWidths[c] > 0)
+            pTree->setColumnWidth(c, m_vecWidths[c]);
+    pTree->clear();
+    for (const SRow& row : m_vecRows)
+    {
+        auto* pItem = new QTreeWidgetItem(pTree);
+        for (int c = 0; c < static_cast<int>(row.vecTexts.size()) && c < nColumns; ++c)
+            pItem->setText(c, QString::fromUtf8(row.vecTexts[c].c_str()));
+        pItem->setSelected(row.bSelected);
+    }
+    m_bSyncing = false;
+}
+
+void CQorListCtrl::SyncSelectionFromWidget()
+{
+    QTreeWidget* pTree = TreeOf(GetNative());
+    if (!pTree || pTree->topLevelItemCount() != GetItemCount())
+        return;
+    for (int i = 0; i < GetItemCount(); ++i)
+    {
+        const bool bSelected = pTree->topLevelItem(i)->isSelected();
+        if (bSelected && !m_vecRows[i].bSelected)
+            m_nSelectionMark = i;
+        m_vecRows[i].bSelected = bSelected;
+    }
+}
+
+void CQorListCtrl::OnNativeEvent(int nEvent)
+{
+    if (m_bSyncing)
+        return;
+    if (nEvent == NE_SELCHANGE)
+        SyncSelectionFromWidget();
+    CCtrlWnd::OnNativeEvent(nEvent);
+}
+
+// ---- Comparison functions ----------------------------------------------------------------
+
+namespace
+{
+
+enum class EKind
+{
+    Text,
+    Number,
+    Date
+};
+
+int CompareColumn(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort, int nColumn, EKind kind, bool bDescending)
+{
+    const auto* pList = reinterpret_cast<const CQorListCtrl*>(lParamSort);
+    if (!pList)
+        return 0;
+    const int nRow1 = pList->RowOfData(lParam1);
+    const int nRow2 = pList->RowOfData(lParam2);
+    // During a sort RowOfData reads the rows as they were; the texts too.
+    const CText str1 = pList->GetItemText(nRow1, nColumn);
+    const CText str2 = pList->GetItemText(nRow2, nColumn);
+    int nResult = 0;
+    switch (kind)
+    {
+    case EKind::Text:
+        nResult = strcasecmp(str1.AllTrim().c_str(), str2.AllTrim().c_str());
+        break;
+    case EKind::Number:
+    {
+        const double d1 = str1.AsDouble();
+        const double d2 = str2.AsDouble();
+        nResult = d1 < d2 ? -1 : d1 > d2 ? 1 : 0;
+        break;
+    }
+    case EKind::Date:
+    {
+        CDate date1, date2;
+        (void)date1.Import(str1.AllTrim(), -2);
+        (void)date2.Import(str2.AllTrim(), -2);
+        nResult = date1.Compare(date2);
+        break;
+    }
+    }
+    nResult = nResult < 0 ? -1 : nResult > 0 ? 1 : 0;
+    return bDescending ? -nResult : nResult;
+}
+
+} // namespace
+
+// During SortItems the rows are read from the snapshot taken when the sort
+// began, because the control's rows are only rewritten once it ends.
+#define KEL_LIST_COMPARE(name, column, kind, desc)                                  \
+    int name(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort)                     \
+    {                                                                               \
+        return CompareColumn(lParam1, lParam2, lParamSort, column, kind, desc);     \
+    }
+
+KEL_LIST_COMPARE(ListCtrlColumn0Asc, 0, EKind::Text, false)
+KEL_LIST_COMPARE(ListCtrlColumn0Desc, 0, EKind::Text, true)
+KEL_LIST_COMPARE(ListCtrlColumn1Asc, 1, EKind::Text, false)
+KEL_LIST_COMPARE(ListCtrlColumn1Desc, 1, EKind::Text, true)
+KEL_LIST_COMPARE(ListCtrlColumn2Asc, 2, EKind::Text, false)
+KEL_LIST_COMPARE(ListCtrlColumn2Desc, 2, EKind::Text, true)
+KEL_LIST_COMPARE(ListCtrlColumn3Asc, 3, EKind::Text, false)
+KEL_LIST_COMPARE(ListCtrlColumn3Desc, 3, EKind::Text, true)
+KEL_LIST_COMPARE(ListCtrlColumn4Asc, 4, EKind::Text, false)
+KEL_LIST_COMPARE(ListCtrlColumn4Desc, 4, EKind::Text, true)
+KEL_LIST_COMPARE(ListCtrlColumn5Asc, 5, EKind::Text, false)
+KEL_LIST_COMPARE(ListCtrlColumn5Desc, 5, EKind::Text, true)
+KEL_LIST_COMPARE(ListCtrlColumn1NumAsc, 1, EKind::Number, false)
+KEL_LIST_COMPARE(ListCtrlColumn1NumDesc, 1, EKind::Number, true)
+KEL_LIST_COMPARE(ListCtrlColumn2DateAsc, 2, EKind::Date, false)
+KEL_LIST_COMPARE(ListCtrlColumn2DateDesc, 2, EKind::Date, true)
+KEL_LIST_COMPARE(ListCtrlColumn3DateAsc, 3, EKind::Date, false)
+KEL_LIST_COMPARE(ListCtrlColumn3DateDesc, 3, EKind::Date, true)
+KEL_LIST_COMPARE(ListCtrlColumn4DateAsc, 4, EKind::Date, false)
+KEL_LIST_COMPARE(ListCtrlColumn4DateDesc, 4, EKind::Date, true)
+
+#undef KEL_LIST_COMPARE

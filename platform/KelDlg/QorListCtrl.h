@@ -1,0 +1,124 @@
+// CQorListCtrl: the report-style list view of the dialogs. Rows of column
+// texts with an item data word each (a record number when filled from a
+// view), several rows selectable; it deletes the selected rows, selects all,
+// inverts the selection, and sorts with a comparison function as
+// LVM_SORTITEMS does. The ListCtrlColumn... functions below are the shared
+// comparisons by column, each given the list control as the sort parameter.
+//
+// The rows are kept here and mirrored into the list widget when the control
+// is bound to a dialog (DDX_Control on a DLG_LISTVIEW item), so the list
+// answers the same headless. Selection changes made by the user are read
+// back from the widget. UI thread.
+#pragma once
+
+#include "QORDB32/Controls.h"
+#include "QORDB32/Text.h"
+
+#include <vector>
+
+class CDBViewOuter;
+
+// lParam1, lParam2: the item data of two rows; lParamSort: what SortItems was
+// given. Negative: the first row goes first.
+using PFNLVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+
+class CQorListCtrl : public CCtrlWnd
+{
+public:
+    CQorListCtrl();
+    ~CQorListCtrl() override;
+
+    // ---- Columns ---------------------------------------------------------------
+    // nWidth in pixels, -1 automatic. Returns the column's index.
+    int InsertColumn(int nCol, const char* pszHeading, int nFormat = 0, int nWidth = -1);
+    int GetColumnCount() const { return static_cast<int>(m_vecHeadings.size()); }
+
+    // ---- Rows --------------------------------------------------------------------
+    // Inserts a row with column 0's text; returns its index (-1 on failure).
+    int InsertItem(int nItem, const char* pszText);
+    BOOL SetItemText(int nItem, int nSubItem, const char* pszText);
+    CText GetItemText(int nItem, int nSubItem) const;
+    BOOL SetItemData(int nItem, DWORD_PTR nData);
+    DWORD_PTR GetItemData(int nItem) const;
+    int GetItemCount() const { return static_cast<int>(m_vecRows.size()); }
+    BOOL DeleteItem(int nItem);
+    BOOL DeleteAllItems();
+    // The row whose item data is nData, -1 when none.
+    int FindItemByData(DWORD_PTR nData) const;
+
+    // Fills the list from the view: one row per record from the top, the
+    // columns being the tab-separated parts of the named list field; item
+    // data the record number. The view's position is put back. Answers the
+    // number of rows.
+    int FillFromView(CDBViewOuter* pView, const char* pszListField);
+
+    // ---- Selection ---------------------------------------------------------------
+    bool IsSelected(int nItem) const;
+    void SetSelected(int nItem, bool bSelected);
+    int GetSelectedCount() const;
+    // The first selected row after nAfter (-1: from the start), -1 when none.
+    int GetNextSelected(int nAfter = -1) const;
+    // The row that last got the selection (-1 when none is selected).
+    int GetSelectionMark() const;
+    // Removes the selected rows; answers how many were removed.
+    int DeleteSelected();
+    void SelectAll();
+    void InvertSelection();
+
+    // ---- Sorting -----------------------------------------------------------------
+    // Sorts the rows (stably) with pfn, given each row's item data and
+    // lParamSort; FALSE without a function.
+    BOOL SortItems(PFNLVCOMPARE pfn, LPARAM lParamSort);
+    // The row of a data word for the comparison functions: during a sort the
+    // rows as they were when it began.
+    int RowOfData(LPARAM nData) const;
+
+    void OnNativeEvent(int nEvent) override;
+
+protected:
+    void OnAttached() override;
+
+private:
+    struct SRow
+    {
+        std::vector<CText> vecTexts; // by column
+        DWORD_PTR nData = 0;
+        bool bSelected = false;
+    };
+
+    // Writes the rows (and selection) into the widget.
+    void SyncToWidget();
+    // Reads the user's selection from the widget.
+    void SyncSelectionFromWidget();
+
+    std::vector<CText> m_vecHeadings;
+    std::vector<int> m_vecWidths;
+    std::vector<SRow> m_vecRows;
+    int m_nSelectionMark = -1;
+    const std::vector<SRow>* m_pSortRows = nullptr; // rows being sorted, during SortItems
+    bool m_bSyncing = false;                         // true while this writes the widget
+};
+
+// Comparison functions for SortItems, lParamSort the CQorListCtrl*: by the
+// column's text (byte order, case ignored), as a number, or as a date in the
+// display form; Asc ascending, Desc descending.
+int ListCtrlColumn0Asc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn0Desc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn1Asc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn1Desc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn2Asc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn2Desc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn3Asc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn3Desc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn4Asc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn4Desc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn5Asc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn5Desc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn1NumAsc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn1NumDesc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn2DateAsc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn2DateDesc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn3DateAsc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn3DateDesc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn4DateAsc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn4DateDesc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
