@@ -1,10 +1,12 @@
 // The dialog component base: menu entries by index and the run that shows
-// the component's main dialog. The dialog is shown by a runner so that the
-// framework needs nothing of the dialog class but its name; the host (and a
-// test) installs the runner that shows the dialog modally and deletes it.
+// the component's main dialog modally (through the user service, so a test's
+// script answers it) and deletes it. A test may install its own runner.
 #include "KELCPNT/DlgComponent.h"
 
+#include "QORDB32/QorDlg.h"
+
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -42,19 +44,20 @@ void CDlgComponent::Run()
         return;
     }
     DialogRunner pfnRunner = g_pfnRunner.load();
-    if (!pfnRunner)
-    {
-        // Without a runner nobody can show or free the dialog; a host or test
-        // that runs dialog components installs one first.
-        m_bSucceeded = 0;
-        return;
-    }
     ++m_nOpenDialogs;
     struct Closed
     {
         std::atomic<int>& n;
         ~Closed() { --n; }
     } closed{m_nOpenDialogs};
-    pfnRunner(pDlg);
+    if (pfnRunner)
+    {
+        pfnRunner(pDlg);
+    }
+    else
+    {
+        std::unique_ptr<CQorDlg> pOwned(pDlg);
+        (void)pOwned->DoModal();
+    }
     m_bSucceeded = 1;
 }

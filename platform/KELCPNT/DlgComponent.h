@@ -39,8 +39,8 @@ public:
     virtual void SoftAbort();
 
     // Shows and deletes a dialog made by NewDialog; returns when it closed.
-    // The host installs the one that runs a modal dialog; null restores the
-    // framework's own. Called on the UI thread.
+    // The framework's own runs it modally (DoModal) and deletes it; a test
+    // may install another, null restores the framework's. UI thread.
     using DialogRunner = void (*)(CQorDlg* pDlg);
     static DialogRunner SetDialogRunner(DialogRunner pfnRunner);
 

@@ -1,0 +1,205 @@
+// The hand-over queue; design and lock rules in Buffer.h.
+#include "KELCPNT/Buffer.h"
+
+#include <cassert>
+#include <chrono>
+#include <vector>
+
+struct CBufferBase::CEntry
+{
+    void* pItem = nullptr;
+    CEntry* pNext = nullptr;         // guarded by m_csList
+    std::uint16_t nReadersLeft = 0;  // registered readers not yet past it; guarded by m_csList
+};
+
+namespace {
+constexpr auto kWaitStep = std::chrono::milliseconds(CBufferBase::kWaitStepMs);
+}
+
+CBufferBase::CBufferBase(std::uint16_t nReaders, std::uint16_t nWriters)
+    : m_nReaders(nReaders), m_nWriters(nWriters)
+{
+}
+
+CBufferBase::~CBufferBase()
+{
+    // CBuffer<T> has deleted the items; free what a buffer of another
+    // derived class may have left, without its items' destructors.
+    std::lock_guard lock(m_csList);
+    for (CEntry* p = m_pFirst; p;)
+    {
+        CEntry* pNext = p->pNext;
+        delete p;
+        p = pNext;
+    }
+    m_pFirst = m_pLast = nullptr;
+}
+
+void CBufferBase::DeleteAll()
+{
+    std::vector<void*> items;
+    {
+        std::lock_guard lock(m_csList);
+        for (CEntry* p = m_pFirst; p;)
+        {
+            CEntry* pNext = p->pNext;
+            items.push_back(p->pItem);
+            delete p;
+            p = pNext;
+        }
+        m_pFirst = m_pLast = nullptr;
+        m_nEntries = 0;
+    }
+    for (void* pItem : items)
+        DeleteItem(pItem);
+}
+
+void CBufferBase::PutItem(void* pItem)
+{
+    {
+        std::unique_lock lock(m_csList);
+        while (m_nEntries > kLimit)
+            m_cvSpaceFreed.wait_for(lock, kWaitStep);
+        if (m_nReaders == 0)
+        {
+            lock.unlock();
+            DeleteItem(pItem);
+            return;
+        }
+        auto* pEntry = new CEntry;
+        pEntry->pItem = pItem;
+        pEntry->nReadersLeft = m_nReaders;
+        if (m_pLast)
+            m_pLast->pNext = pEntry;
+        else
+            m_pFirst = pEntry;
+        m_pLast = pEntry;
+        ++m_nEntries;
+        m_evEmpty.ResetEvent();
+        if (m_nEntries > kLimit)
+            m_evOverLimit.SetEvent();
+    }
+    m_cvItemAdded.notify_all();
+}
+
+void CBufferBase::ReleaseWriter()
+{
+    {
+        std::lock_guard listLock(m_csList);
+        std::lock_guard countLock(m_csCount);
+        if (m_nWriters > 0)
+            --m_nWriters;
+    }
+    m_cvItemAdded.notify_all();
+}
+
+bool CBufferBase::IsWriteFinished() const
+{
+    std::lock_guard lock(m_csCount);
+    return m_nWriters == 0;
+}
+
+unsigned CBufferBase::GetCount() const
+{
+    std::lock_guard lock(m_csList);
+    return m_nEntries;
+}
+
+CBufferBase::CEntry* CBufferBase::WaitForNextLocked(std::unique_lock<std::mutex>& lock, CEntry* pEntry)
+{
+    for (;;)
+    {
+        CEntry* pNext = pEntry ? pEntry->pNext : m_pFirst;
+        if (pNext || IsWriteFinished())
+            return pNext;
+        m_cvItemAdded.wait_for(lock, kWaitStep);
+    }
+}
+
+void* CBufferBase::PassLocked(CEntry* pEntry)
+{
+    assert(pEntry->nReadersLeft > 0);
+    if (pEntry->nReadersLeft > 0)
+        --pEntry->nReadersLeft;
+    if (pEntry->nReadersLeft > 0)
+        return nullptr;
+    // Unlink; by the argument in Buffer.h this is the first entry, but the
+    // walk keeps the list whole even if it were not.
+    CEntry* pPrev = nullptr;
+    for (CEntry* p = m_pFirst; p && p != pEntry; p = p->pNext)
+        pPrev = p;
+    if (pPrev)
+        pPrev->pNext = pEntry->pNext;
+    else
+        m_pFirst = pEntry->pNext;
+    if (m_pLast == pEntry)
+        m_pLast = pPrev;
+    --m_nEntries;
+    void* pItem = pEntry->pItem;
+    delete pEntry;
+    m_evOverLimit.ResetEvent();
+    if (m_nEntries == 0)
+        m_evEmpty.SetEvent();
+    return pItem;
+}
+
+void* CBufferBase::GetNextItem(CBufferPosition& pos)
+{
+    if (pos.m_eState == CBufferPosition::State::End)
+        return nullptr;
+    void* pFreed = nullptr;
+    CEntry* pNext = nullptr;
+    {
+        std::unique_lock lock(m_csList);
+        auto* pEntry = pos.m_eState == CBufferPosition::State::Entry ? static_cast<CEntry*>(pos.m_pEntry) : nullptr;
+        pNext = WaitForNextLocked(lock, pEntry);
+        if (pEntry)
+            pFreed = PassLocked(pEntry);
+        if (pNext)
+        {
+            pos.m_eState = CBufferPosition::State::Entry;
+            pos.m_pEntry = pNext;
+        }
+        else
+        {
+            pos.m_eState = CBufferPosition::State::End;
+            pos.m_pEntry = nullptr;
+        }
+    }
+    if (pFreed)
+    {
+        DeleteItem(pFreed);
+        m_cvSpaceFreed.notify_all();
+    }
+    // The entry stays while this reader is at it, so its item may be read
+    // without the lock.
+    return pNext ? pNext->pItem : nullptr;
+}
+
+void CBufferBase::ReleaseReader(CBufferPosition& pos)
+{
+    std::vector<void*> freed;
+    {
+        std::lock_guard lock(m_csList);
+        if (m_nReaders > 0)
+            --m_nReaders;
+        CEntry* p = nullptr;
+        if (pos.m_eState == CBufferPosition::State::Start)
+            p = m_pFirst;
+        else if (pos.m_eState == CBufferPosition::State::Entry)
+            p = static_cast<CEntry*>(pos.m_pEntry);
+        while (p)
+        {
+            CEntry* pNext = p->pNext;
+            if (void* pItem = PassLocked(p))
+                freed.push_back(pItem);
+            p = pNext;
+        }
+        pos.m_eState = CBufferPosition::State::End;
+        pos.m_pEntry = nullptr;
+    }
+    for (void* pItem : freed)
+        DeleteItem(pItem);
+    if (!freed.empty())
+        m_cvSpaceFreed.notify_all();
+}

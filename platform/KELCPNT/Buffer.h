@@ -1,0 +1,141 @@
+// CBuffer<T>: the hand-over queue between components on different threads.
+// Writers append items (Put) and each says once when it is done
+// (ReleaseWriter); every registered reader sees every item in order
+// (GetNext with its own position) and says once when it stops
+// (ReleaseReader). An item is deleted when the last registered reader has
+// passed it, or at once in Put when no reader is registered, or by the
+// destructor when still queued.
+//
+// Users: the report printer ("401", CBuffer<CReportUnit>), the periodical
+// import (periodicals and suppliers), and the desk's live borrower load
+// (borrower records from a load source to the saver "381").
+//
+// Bound: while more than kLimit entries are queued, Put waits; so one
+// writer can make the list kLimit + 1 entries long, never longer. A reader
+// that stops without ReleaseReader keeps its entries alive and a writer then
+// waits for ever: readers and writers must release.
+//
+// Threads and locks
+// - m_csList guards the list's head and tail, every entry's count of
+//   readers left, m_nEntries and m_nReaders. m_csCount guards m_nWriters.
+//   The only place that holds both takes m_csList first (ReleaseWriter).
+// - A reader's position points at an entry it has not yet passed. An entry
+//   is freed only when every registered reader has passed or released it,
+//   and a reader passes an entry only after it has its successor, so the
+//   entry a position names is never freed under it, and frees are always of
+//   the list's first entry. Links are read and written under m_csList; items
+//   are deleted after m_csList is released.
+// - Waits are bounded (kWaitStepMs) and repeated. A wake-up is a counted
+//   notification under its own lock, so unlike an event pulse it cannot be
+//   missed by a waiter that was about to wait; the bound only guards
+//   against a writer or reader that is gone without releasing.
+#pragma once
+
+#include "win/Sync.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+class CBufferBase;
+
+// A reader's place in the buffer: before its first item, at the entry whose
+// item it was last given, or at the end. Starts before the first item.
+class CBufferPosition
+{
+public:
+    CBufferPosition() = default;
+    bool IsAtStart() const { return m_eState == State::Start; }
+    bool IsAtEnd() const { return m_eState == State::End; }
+
+private:
+    friend class CBufferBase;
+    enum class State
+    {
+        Start,
+        Entry,
+        End
+    };
+    State m_eState = State::Start;
+    void* m_pEntry = nullptr; // the entry, in State::Entry
+};
+
+class CBufferBase
+{
+public:
+    // Most entries queued before a Put waits.
+    static constexpr unsigned kLimit = 12;
+    // One step of a bounded wait for space or for the next item.
+    static constexpr unsigned kWaitStepMs = 1000;
+
+    CBufferBase(std::uint16_t nReaders, std::uint16_t nWriters);
+    virtual ~CBufferBase();
+    CBufferBase(const CBufferBase&) = delete;
+    CBufferBase& operator=(const CBufferBase&) = delete;
+
+    // Ownership of pItem passes to the buffer. Waits while more than kLimit
+    // entries are queued. With no reader registered the item is deleted at
+    // once.
+    void PutItem(void* pItem);
+    // Once per writer, after its last Put.
+    void ReleaseWriter();
+    // True when every writer has released.
+    bool IsWriteFinished() const;
+    // The next item for this reader, or null at the end (no writer left and
+    // nothing more queued). Waits while a writer may still put one. The item
+    // stays valid until the reader's next GetNext or ReleaseReader.
+    void* GetNextItem(CBufferPosition& pos);
+    // Once per reader, when it stops reading (at any position).
+    void ReleaseReader(CBufferPosition& pos);
+
+    // Entries queued now.
+    unsigned GetCount() const;
+    // Set while nothing is queued (manual reset).
+    CEvent& GetEmptyEvent() { return m_evEmpty; }
+    // Set while more than kLimit entries are queued (manual reset).
+    CEvent& GetOverLimitEvent() { return m_evOverLimit; }
+
+protected:
+    virtual void DeleteItem(void* pItem) = 0;
+    // Deletes every item still queued; the derived destructor calls it while
+    // DeleteItem still knows the item type.
+    void DeleteAll();
+
+private:
+    struct CEntry;
+
+    // Lowers pEntry's count of readers left; when it reaches 0 unlinks the
+    // entry and returns its item for the caller to delete after it has let
+    // go of m_csList (null otherwise). m_csList held.
+    void* PassLocked(CEntry* pEntry);
+    // The successor of pEntry (null: the first entry), waiting while a
+    // writer may still add it; null when there is none and no writer left.
+    // m_csList held through lock.
+    CEntry* WaitForNextLocked(std::unique_lock<std::mutex>& lock, CEntry* pEntry);
+
+    std::uint16_t m_nReaders;         // guarded by m_csList
+    std::uint16_t m_nWriters;         // guarded by m_csCount
+    mutable std::mutex m_csCount;
+    mutable std::mutex m_csList;
+    CEntry* m_pFirst = nullptr;       // guarded by m_csList
+    CEntry* m_pLast = nullptr;        // guarded by m_csList
+    unsigned m_nEntries = 0;          // guarded by m_csList
+    std::condition_variable m_cvItemAdded;  // with m_csList: an item came, or the last writer left
+    std::condition_variable m_cvSpaceFreed; // with m_csList: an entry was freed
+    CEvent m_evEmpty{TRUE, TRUE};
+    CEvent m_evOverLimit{FALSE, TRUE};
+};
+
+template <typename T>
+class CBuffer : public CBufferBase
+{
+public:
+    CBuffer(std::uint16_t nReaders, std::uint16_t nWriters) : CBufferBase(nReaders, nWriters) {}
+    ~CBuffer() override { DeleteAll(); }
+
+    void Put(T* pItem) { PutItem(pItem); }
+    T* GetNext(CBufferPosition& pos) { return static_cast<T*>(GetNextItem(pos)); }
+
+protected:
+    void DeleteItem(void* pItem) override { delete static_cast<T*>(pItem); }
+};

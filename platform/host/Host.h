@@ -1,0 +1,35 @@
+// CHost: the host program. Loads the module libraries beside the program,
+// keeps the components they give, and then either prints the menu
+// (--list), runs one component (--run NUMBER) or shows the main window with
+// the menu, running the maintenance processes before and the shutdown
+// processes after it. The current directory is the library home; its data
+// folder LZEMAR is created on first start. Main thread.
+#pragma once
+
+#include "host/ModuleLoader.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+class CHost
+{
+public:
+    // strModuleFolder: where the module libraries are (the program's folder).
+    explicit CHost(std::string strModuleFolder);
+
+    // The whole program; returns the exit code. out and err take what the
+    // command-line forms print.
+    int Main(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+    // The folder the running program lives in.
+    static std::string ProgramFolder();
+
+private:
+    int List(std::ostream& out);
+    int RunOne(const std::string& strNumber, int argc, char** argv, std::ostream& err);
+    int RunWindow(int argc, char** argv, std::ostream& err);
+
+    std::string m_strModuleFolder;
+    CModuleLoader m_loader;
+};

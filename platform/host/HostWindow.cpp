@@ -1,0 +1,81 @@
+#include "host/HostWindow.h"
+
+#include "KELCPNT/QorComponent.h"
+#include "QORDB32/Text.h"
+#include "win/User.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+constexpr unsigned IDS_UNABLE_TO_RUN = 1;
+constexpr unsigned IDS_LIBRARY = 2;
+constexpr UINT MB_ICONEXCLAMATION_OK = 0x30;
+
+// The submenu of parent titled strTitle, made on first use.
+QMenu* SubMenu(QMenu* pParent, QMenuBar* pBar, const std::string& strTitle)
+{
+    const QString title = QString::fromStdString(strTitle);
+    const auto actions = pParent ? pParent->actions() : pBar->actions();
+    for (QAction* pAction : actions)
+        if (pAction->menu() && pAction->text() == title)
+            return pAction->menu();
+    return pParent ? pParent->addMenu(title) : pBar->addMenu(title);
+}
+
+} // namespace
+
+bool RunComponentInteractively(CQorComponent* pComp)
+{
+    CText strReason;
+    bool bOk = false;
+    try
+    {
+        pComp->UpdateState(nullptr);
+        bOk = pComp->Do(true) && pComp->m_bSucceeded != 0;
+        if (!bOk)
+            strReason = pComp->GetReason();
+    }
+    catch (const std::exception& ex)
+    {
+        strReason = ex.what();
+    }
+    if (!bOk)
+    {
+        if (strReason.c_str()[0] == 0)
+            strReason = CText(IDS_UNABLE_TO_RUN, true) + ": " + pComp->GetID();
+        MessageBoxA(nullptr, strReason, CText(IDS_LIBRARY, true), MB_ICONEXCLAMATION_OK);
+    }
+    return bOk;
+}
+
+int RunHostWindow(const std::vector<CMenuEntry>& vecEntries)
+{
+    QMainWindow window;
+    window.setWindowTitle(QString::fromUtf8(CText(IDS_LIBRARY, true).c_str()));
+    QMenuBar* pBar = window.menuBar();
+    for (const CMenuEntry& entry : vecEntries)
+    {
+        // The last non-empty part names the action; the parts before it are
+        // the menus it sits in.
+        std::vector<std::string> vecParts;
+        for (const std::string* p : {&entry.strMenu, &entry.strSubmenu, &entry.strItem})
+            if (!p->empty())
+                vecParts.push_back(*p);
+        if (vecParts.empty())
+            continue;
+        QMenu* pMenu = nullptr;
+        for (size_t i = 0; i + 1 < vecParts.size(); ++i)
+            pMenu = SubMenu(pMenu, pBar, vecParts[i]);
+        const QString text = QString::fromStdString(vecParts.back());
+        QAction* pAction = pMenu ? pMenu->addAction(text) : pBar->addAction(text);
+        CQorComponent* pComp = entry.pComponent;
+        QObject::connect(pAction, &QAction::triggered, &window, [pComp] { RunComponentInteractively(pComp); });
+    }
+    window.resize(800, 600);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,16 @@
+// The host's main window: a menu bar built from the menu entries; picking
+// an entry runs its component on the UI thread (a dialog component's dialog
+// until it closes). Needs the application object; UI thread.
+#pragma once
+
+#include "host/MenuBuilder.h"
+
+#include <vector>
+
+// Shows the window and runs the event loop until it closes; returns the
+// loop's exit code.
+int RunHostWindow(const std::vector<CMenuEntry>& vecEntries);
+
+// Runs one component on the UI thread and tells the user through the user
+// service when it could not run or failed. Returns whether it succeeded.
+bool RunComponentInteractively(CQorComponent* pComp);

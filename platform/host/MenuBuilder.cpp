@@ -1,0 +1,42 @@
+#include "host/MenuBuilder.h"
+
+#include "KELCPNT/DlgComponent.h"
+
+#include <algorithm>
+
+std::vector<CMenuEntry> CMenuBuilder::Build(const std::vector<CQorComponent*>& vecComponents)
+{
+    std::vector<CMenuEntry> vec;
+    for (CQorComponent* pComp : vecComponents)
+    {
+        auto* pDlgComp = dynamic_cast<CDlgComponent*>(pComp);
+        if (!pDlgComp)
+            continue;
+        for (unsigned nIndex = 0;; ++nIndex)
+        {
+            const unsigned nPosition = pDlgComp->GetAliasPosition(nIndex);
+            if (nPosition == CDlgComponent::NoPosition)
+                break;
+            CMenuEntry entry;
+            entry.strMenu = pDlgComp->GetAliasPart(nIndex, 0).c_str();
+            if (entry.strMenu == HiddenMenu)
+                continue;
+            entry.strSubmenu = pDlgComp->GetAliasPart(nIndex, 1).c_str();
+            entry.strItem = pDlgComp->GetAliasPart(nIndex, 2).c_str();
+            entry.nPosition = nPosition;
+            entry.strNumber = pComp->GetID();
+            entry.pComponent = pComp;
+            vec.push_back(std::move(entry));
+        }
+    }
+    std::stable_sort(vec.begin(), vec.end(),
+                     [](const CMenuEntry& a, const CMenuEntry& b) { return a.nPosition < b.nPosition; });
+    return vec;
+}
+
+void CMenuBuilder::Print(const std::vector<CMenuEntry>& vecEntries, std::ostream& out)
+{
+    for (const CMenuEntry& e : vecEntries)
+        out << e.strMenu << '\t' << e.strSubmenu << '\t' << e.strItem << '\t' << e.nPosition << '\t'
+            << e.strNumber << '\n';
+}
