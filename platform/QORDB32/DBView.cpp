@@ -291,20 +291,31 @@ struct CViewNav
     {
         CTableFile& f = s.File();
         SRecord r;
+        // The found flag first: the record is passed by value.
+        bool bFound;
         if (!Keyed())
-            return Forward(f.First(0, r), r);
-        const std::string strLow = Lower();
-        return Forward(strLow.empty() ? f.First(s.nOrder, r) : f.SeekGE(s.nOrder, strLow, r), r);
+            bFound = f.First(0, r);
+        else
+        {
+            const std::string strLow = Lower();
+            bFound = strLow.empty() ? f.First(s.nOrder, r) : f.SeekGE(s.nOrder, strLow, r);
+        }
+        return Forward(bFound, std::move(r));
     }
 
     int Bottom()
     {
         CTableFile& f = s.File();
         SRecord r;
+        bool bFound;
         if (!Keyed())
-            return Backward(f.Last(0, r), r);
-        const std::string strEnd = UpperExclusive();
-        return Backward(strEnd.empty() ? f.Last(s.nOrder, r) : f.SeekLT(s.nOrder, strEnd, r), r);
+            bFound = f.Last(0, r);
+        else
+        {
+            const std::string strEnd = UpperExclusive();
+            bFound = strEnd.empty() ? f.Last(s.nOrder, r) : f.SeekLT(s.nOrder, strEnd, r);
+        }
+        return Backward(bFound, std::move(r));
     }
 
     int StepForward()

@@ -1,0 +1,726 @@
+// Table views: seeking and skipping on expression indexes, restrictions,
+// unique, links, computed fields, writing, packing, temporary tables,
+// bad input, the change log, and locks and durability across processes.
+#include "QORDB32/DBView.h"
+
+#include "QORDB32/Date.h"
+#include "QORDB32/LogFile.h"
+#include "QORDB32/QorException.h"
+#include "VUMAX32/TempView.h"
+#include "win/Path.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A fresh library home per test; the data directory is home/LZEMAR.
+class CDBViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char sz[] = "/tmp/kel-dbview-XXXXXX";
+        ASSERT_NE(::mkdtemp(sz), nullptr);
+        m_strHome = sz;
+        CPath::SetHome(m_strHome.c_str());
+    }
+    void TearDown() override
+    {
+        CPath::SetHome("");
+        std::filesystem::remove_all(m_strHome);
+    }
+    std::string DataDir() const { return m_strHome + "/LZEMAR/"; }
+    std::string m_strHome;
+};
+
+// Loans keyed by borrower and due date, with a second index on the item.
+const STableDef& LoanDef();
+const STableDef& BorrowerDef();
+const STableDef& RollDef();
+
+class CTestRoll : public CDBViewOuter
+{
+public:
+    CTestRoll() : CDBViewOuter(RollDef()) { SetOrderTo(1); }
+};
+
+class CTestBorrower : public CDBViewOuter
+{
+public:
+    CTestBorrower() : CDBViewOuter(BorrowerDef()) { SetOrderTo(1); }
+    // A computed field, reached through links as well.
+    CText GetString(const char* pszName, int nTrim = 1) override
+    {
+        if (CText(pszName).CompareNoCase("NAME_ROLL") == 0)
+            return GetString("SURNAME", 1) + " (" + GetString("LRoll->DESC", 1) + ")";
+        return CDBViewOuter::GetString(pszName, nTrim);
+    }
+};
+
+class CTestLoan : public CDBViewOuter
+{
+public:
+    CTestLoan() : CDBViewOuter(LoanDef()) { SetOrderTo(1); }
+};
+
+CDBViewOuter* NewRoll() { return new CTestRoll; }
+CDBViewOuter* NewBorrower() { return new CTestBorrower; }
+
+const STableDef& RollDef()
+{
+    static const STableDef def{"TRoll", {{"CODE", 'C', 4}, {"DESC", 'C', 20}}, {{"CODE"}}, {}};
+    return def;
+}
+
+const STableDef& BorrowerDef()
+{
+    static const STableDef def{"TBorrow",
+                               {{"BARCODE", 'C', 6}, {"SURNAME", 'C', 12}, {"ROLL", 'C', 4}},
+                               {{"BARCODE"}},
+                               {{"LRoll", "ROLL", &NewRoll}}};
+    return def;
+}
+
+const STableDef& LoanDef()
+{
+    static const STableDef def{"TLoan",
+                               {{"BORRCODE", 'C', 6}, {"BARCODE", 'C', 8}, {"DUEDATE", 'D', 8}, {"FINE", 'N', 8, 2},
+                                {"RENEW", 'L', 1}},
+                               {{"BORRCODE+DTOS(DUEDATE)"}, {"UPPER(BARCODE)"}},
+                               {{"BorrBarcode", "BORRCODE", &NewBorrower}}};
+    return def;
+}
+
+void AddLoan(CDBView& v, const char* pszBorr, const char* pszItem, const char* pszDue)
+{
+    ASSERT_TRUE(v.AppendBlank());
+    v.Replace("BORRCODE", pszBorr);
+    v.Replace("BARCODE", pszItem);
+    v.Replace("DUEDATE", pszDue);
+    v.ReplaceRecord();
+}
+
+// Item barcodes in the view's order from the top, as one text.
+std::string Walk(CDBView& v)
+{
+    std::string s;
+    for (int b = v.GoTop(); b; b = v.Skip(1))
+        s += v.GetString("BARCODE").str() + " ";
+    return s;
+}
+
+// The loan fixture: duplicates (A1 twice on one date), a blank borrower,
+// and borrowers that share a beginning (A1, A12).
+void FillLoans(CDBView& v)
+{
+    AddLoan(v, "A1", "i1", "20240105");
+    AddLoan(v, "A1", "i2", "20240101");
+    AddLoan(v, "A1", "i3", "20240105");
+    AddLoan(v, "A12", "i4", "20240101");
+    AddLoan(v, "", "i5", "");
+    AddLoan(v, "B2", "i6", "20240301");
+}
+
+TEST_F(CDBViewTest, SeekAndSkipOnCompoundIndex)
+{
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    FillLoans(v);
+    EXPECT_EQ(v.GetKeyLength(), 14);
+    EXPECT_EQ(Walk(v), "i5 i2 i1 i3 i4 i6 ");
+
+    struct SCase
+    {
+        const char* pszWhat;
+        int (CDBView::*pfn)(const char*);
+        std::string strKey;
+        int nResult;
+        const char* pszItem;  // "" when the view stands on no record
+    };
+    const SCase aCases[] = {
+        {"found, first of duplicates", &CDBView::Seek, CText("A1").Pad(6).str() + "20240105", 1, "i1"},
+        {"shorter key finds the first that begins with it", &CDBView::Seek, "A1", 1, "i2"},
+        {"padded part is an exact code", &CDBView::Seek, CText("A1").Pad(6).str(), 1, "i2"},
+        {"not found", &CDBView::Seek, "A2", 0, ""},
+        {"blank key", &CDBView::Seek, "      ", 1, "i5"},
+        {"soft: next greater", &CDBView::SeekSoft, "A2", 1, "i6"},
+        {"soft: past the end", &CDBView::SeekSoft, "C", 0, ""},
+        {"last of a key", &CDBView::SeekLast, CText("A1").Pad(6).str(), 1, "i3"},
+        {"last of a shorter key", &CDBView::SeekLast, "A", 1, "i4"},
+        {"before a key", &CDBView::SeekLess, "B", 1, "i4"},
+        {"before the first", &CDBView::SeekLess, " ", 0, ""},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        EXPECT_EQ((v.*c.pfn)(c.strKey.c_str()), c.nResult);
+        EXPECT_EQ(v.RecNo() == -1 ? std::string() : v.GetString("BARCODE").str(), c.pszItem);
+    }
+
+    // Key() pads each part to its term and turns a date into its key form.
+    EXPECT_EQ(v.Key("A1", "20240105").str(), "A1    20240105");
+    EXPECT_TRUE(v.Seek(v.Key("A12")));
+    EXPECT_EQ(v.GetString("BARCODE"), "i4");
+
+    // First and last; skipping past either end stands on no record.
+    ASSERT_TRUE(v.GoBottom());
+    EXPECT_EQ(v.GetString("BARCODE"), "i6");
+    EXPECT_EQ(v.Skip(1), 0);
+    EXPECT_EQ(v.RecNo(), -1);
+    EXPECT_EQ(v.Skip(-1), 1) << "back from past the end is the last record";
+    EXPECT_EQ(v.GetString("BARCODE"), "i6");
+    ASSERT_TRUE(v.GoTop());
+    EXPECT_EQ(v.Skip(-1), 0);
+    ASSERT_TRUE(v.GoTop());
+    EXPECT_EQ(v.Skip(3), 1);
+    EXPECT_EQ(v.GetString("BARCODE"), "i3");
+    EXPECT_EQ(v.Skip(10), 0);
+
+    // Second index, and record order.
+    v.SetOrderTo(2);
+    EXPECT_EQ(Walk(v), "i1 i2 i3 i4 i5 i6 ");
+    EXPECT_TRUE(v.Seek("I4"));
+    v.SetOrderTo(0);
+    ASSERT_TRUE(v.GoBottom());
+    EXPECT_EQ(v.RecNo(), 6);
+    EXPECT_EQ(v.RecCount(), 6);
+}
+
+TEST_F(CDBViewTest, RestrictionPrefixAndUnique)
+{
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    FillLoans(v);
+
+    ASSERT_TRUE(v.GoTo(6));
+    v.SetRestrictTo("A1", "A12");
+    EXPECT_EQ(v.RecNo(), 6) << "setting a restriction does not move";
+    EXPECT_EQ(v.GetRestrictLower(), "A1");
+    EXPECT_EQ(v.GetRestrictUpper(), "A12");
+    EXPECT_EQ(Walk(v), "i2 i1 i3 i4 ");
+    ASSERT_TRUE(v.GoBottom());
+    EXPECT_EQ(v.GetString("BARCODE"), "i4");
+    EXPECT_FALSE(v.Seek("B2")) << "a seek outside the range is not found";
+    v.SetRestrictTo(CText("A1").Pad(6));
+    EXPECT_EQ(Walk(v), "i2 i1 i3 ") << "one key";
+    v.SetRestrictTo("", nullptr);
+    EXPECT_EQ(Walk(v), "i5 i2 i1 i3 i4 i6 ") << "lifted";
+
+    v.SetKeyPrefix(0, "A1");
+    EXPECT_EQ(v.Key().str(), "A1    ");
+    EXPECT_EQ(v.Key("20240105").str(), "A1    20240105") << "the prefix is the first part";
+    EXPECT_EQ(Walk(v), "i2 i1 i3 ");
+    ASSERT_TRUE(v.GoBottom());
+    EXPECT_EQ(v.GetString("BARCODE"), "i3");
+    v.SetKeyPrefix(0, nullptr);
+
+    v.SetUnique(6);
+    EXPECT_EQ(Walk(v), "i5 i2 i4 i6 ") << "one per borrower";
+    ASSERT_TRUE(v.GoBottom());
+    EXPECT_EQ(v.Skip(-1), 1);
+    EXPECT_EQ(v.GetString("BARCODE"), "i4");
+    EXPECT_EQ(v.Skip(-1), 1);
+    EXPECT_EQ(v.GetString("BARCODE"), "i2") << "a group is its first record going back too";
+    v.SetUnique(0);
+    EXPECT_EQ(Walk(v), "i5 i2 i1 i3 i4 i6 ");
+}
+
+// A filter that reads other records of its own view while it decides.
+class CFilteredLoan : public CTestLoan
+{
+public:
+    int PassFilter() override
+    {
+        const CText strBorr = GetString("BORRCODE");
+        const long nHere = RecNo();
+        const bool bAnyOther = Skip(1) != 0;  // moves this very view
+        (void)bAnyOther;
+        GoTo(nHere);
+        return strBorr == "A1" ? 0 : 1;
+    }
+};
+
+TEST_F(CDBViewTest, FilterMayMoveTheViewAndCanBeSwitchedOff)
+{
+    CFilteredLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    FillLoans(v);
+    EXPECT_EQ(Walk(v), "i5 i4 i6 ");
+    EXPECT_FALSE(v.Seek("A1    ")) << "a seek finds only a record that passes";
+    v.SetFilterActive(false);
+    EXPECT_EQ(Walk(v), "i5 i2 i1 i3 i4 i6 ");
+}
+
+TEST_F(CDBViewTest, LinksTwoDeepAndComputedFieldThroughALink)
+{
+    {
+        CTestRoll roll;
+        ASSERT_TRUE(roll.MustUse(1, 1));
+        ASSERT_TRUE(roll.AppendBlank());
+        roll.Replace("CODE", "7B");
+        roll.Replace("DESC", "Year seven blue");
+        CTestBorrower borr;
+        ASSERT_TRUE(borr.MustUse(1, 1));
+        ASSERT_TRUE(borr.AppendBlank());
+        borr.Replace("BARCODE", "A1");
+        borr.Replace("SURNAME", "Ngata");
+        borr.Replace("ROLL", "7B");
+        ASSERT_TRUE(borr.AppendBlank());
+        borr.Replace("BARCODE", "A12");
+        borr.Replace("SURNAME", "Smith");
+    }
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    FillLoans(v);
+    ASSERT_TRUE(v.Seek("A1    "));
+    EXPECT_EQ(v.GetString("BorrBarcode->SURNAME"), "Ngata") << "A1 is not taken for A12";
+    EXPECT_EQ(v.GetString("BorrBarcode->LRoll->DESC"), "Year seven blue");
+    EXPECT_EQ(v.GetString("BorrBarcode->LRoll->DESC", 0).str(), CText("Year seven blue").Pad(20).str());
+    EXPECT_EQ(v.GetString("BorrBarcode->NAME_ROLL"), "Ngata (Year seven blue)");
+    ASSERT_TRUE(v.Seek("A12"));
+    EXPECT_EQ(v.GetString("BorrBarcode->SURNAME"), "Smith");
+    EXPECT_EQ(v.GetString("BorrBarcode->LRoll->DESC"), "") << "a borrower without a roll class";
+    ASSERT_TRUE(v.Seek("B2"));
+    EXPECT_EQ(v.GetString("BorrBarcode->SURNAME"), "") << "no such borrower";
+    EXPECT_THROW(v.GetString("NoLink->X"), CQorException);
+}
+
+TEST_F(CDBViewTest, FieldKindsRoundTrip)
+{
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    ASSERT_TRUE(v.AppendBlank());
+    EXPECT_EQ(v.GetString("BORRCODE", 0).str(), "      ");
+    EXPECT_TRUE(v.GetDate("DUEDATE").IsEmpty());
+    v.Replace("FINE", 2.345);
+    v.Replace("RENEW", "T");
+    v.Replace("DUEDATE", CDate(29, 2, 2024));
+    v.ReplaceRecord();
+    ASSERT_TRUE(v.GoTo(1));
+    EXPECT_DOUBLE_EQ(v.GetDouble("FINE"), 2.35) << "rounded to the field's decimals";
+    EXPECT_EQ(v.GetString("FINE", 0).str(), "    2.35");
+    EXPECT_TRUE(v.GetBool("RENEW"));
+    EXPECT_EQ(v.GetString("RENEW"), "T");
+    EXPECT_EQ(v.GetDate("DUEDATE").DtoS(), "20240229");
+    v.Replace("RENEW", 0);
+    v.Replace("fine", 3L);  // field names ignore case
+    v.ReplaceRecord();
+    ASSERT_TRUE(v.GoTo(1));
+    EXPECT_FALSE(v.GetBool("RENEW"));
+    EXPECT_EQ(v.GetLong("FINE"), 3);
+    EXPECT_EQ(v.GetFieldType("DUEDATE"), 'D');
+    EXPECT_EQ(v.GetFieldLength("BARCODE"), 8);
+    EXPECT_EQ(v.GetFieldLength("NOSUCH"), 0);
+    EXPECT_EQ(v.GetFieldName(1), "BARCODE");
+}
+
+TEST_F(CDBViewTest, BadInputIsRefusedWithItsName)
+{
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    ASSERT_TRUE(v.AppendBlank());
+    auto message = [&](auto fn) {
+        try
+        {
+            fn();
+        }
+        catch (const CQorException& e)
+        {
+            return std::string(e.GetMessage());
+        }
+        return std::string("no exception");
+    };
+    EXPECT_NE(message([&] { v.GetString("NOSUCH"); }).find("NOSUCH"), std::string::npos);
+    EXPECT_NE(message([&] { v.Replace("NOSUCH", "x"); }).find("NOSUCH"), std::string::npos);
+    const std::string strDate = message([&] { v.Replace("DUEDATE", "abc"); });
+    EXPECT_NE(strDate.find("DUEDATE"), std::string::npos) << strDate;
+    EXPECT_NE(strDate.find("abc"), std::string::npos) << strDate;
+    EXPECT_NE(message([&] { v.Replace("FINE", "12x"); }).find("FINE"), std::string::npos);
+    EXPECT_NE(message([&] { v.Replace("RENEW", "maybe"); }).find("RENEW"), std::string::npos);
+    EXPECT_NE(message([&] { v.Replace("DUEDATE", "20240230"); }).find("DUEDATE"), std::string::npos);
+
+    v.Replace("BARCODE", "1234567890AB");
+    v.ReplaceRecord();
+    ASSERT_TRUE(v.GoTo(1));
+    EXPECT_EQ(v.GetString("BARCODE"), "12345678") << "cut to the width";
+
+    CDBViewOuter missing;
+    missing.SetName("NOTABLE");
+    EXPECT_EQ(missing.Use(1, 1), 0);
+    EXPECT_NE(message([&] { missing.MustUse(1, 1); }).find("NOTABLE"), std::string::npos);
+
+    CTestLoan readOnly;
+    ASSERT_TRUE(readOnly.MustUse(0, 1));
+    ASSERT_TRUE(readOnly.GoTo(1));
+    readOnly.Replace("BARCODE", "x");
+    EXPECT_THROW(readOnly.ReplaceRecord(), CQorException);
+}
+
+TEST_F(CDBViewTest, DeleteRecallPackAndZap)
+{
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    FillLoans(v);
+    ASSERT_TRUE(v.Seek("A12"));
+    const long nRec = v.RecNo();
+    v.Delete();
+    EXPECT_TRUE(v.IsDeleted());
+    EXPECT_EQ(v.Skip(1), 1) << "skips on from a deleted record";
+    EXPECT_EQ(v.GetString("BARCODE"), "i6");
+    EXPECT_FALSE(v.Seek("A12")) << "a deleted record is not found";
+    EXPECT_EQ(Walk(v), "i5 i2 i1 i3 i6 ");
+    EXPECT_EQ(v.RecCount(), 5);
+    EXPECT_TRUE(v.GoTo(nRec)) << "but can be gone to";
+
+    EXPECT_EQ(v.Recall(nRec), 1);
+    EXPECT_TRUE(v.Seek("A12"));
+    v.Delete();
+    v.Pack();
+    EXPECT_FALSE(v.GoTo(nRec));
+    EXPECT_EQ(v.Recall(nRec), 0);
+    ASSERT_TRUE(v.Seek("B2"));
+    EXPECT_EQ(v.RecNo(), 6) << "pack keeps record numbers";
+    ASSERT_TRUE(v.AppendBlank());
+    EXPECT_EQ(v.RecNo(), 7) << "and never reuses one";
+
+    v.Zap();
+    EXPECT_EQ(v.RecCount(), 0);
+    EXPECT_FALSE(v.GoTop());
+    ASSERT_TRUE(v.AppendBlank());
+    EXPECT_EQ(v.RecNo(), 1) << "numbering starts again after a zap";
+}
+
+TEST_F(CDBViewTest, FieldAndIndexAddedLaterKeepTheRecords)
+{
+    static const STableDef oldDef{"TGrow", {{"CODE", 'C', 4}}, {{"CODE"}}, {}};
+    static const STableDef newDef{"TGrow", {{"CODE", 'C', 4}, {"NAME", 'C', 10}}, {{"CODE"}, {"NAME+CODE"}}, {}};
+    {
+        CDBViewOuter v(oldDef);
+        ASSERT_TRUE(v.MustUse(1, 1));
+        ASSERT_TRUE(v.AppendBlank());
+        v.Replace("CODE", "K1");
+    }
+    CDBViewOuter v(newDef);
+    ASSERT_TRUE(v.MustUse(1, 1));
+    ASSERT_TRUE(v.GoTo(1));
+    EXPECT_EQ(v.GetString("CODE"), "K1");
+    v.Replace("NAME", "Kea");
+    v.ReplaceRecord();
+    v.SetOrderTo(2);
+    EXPECT_TRUE(v.Seek("Kea       K1"));
+    // Found without regard to case.
+    EXPECT_TRUE(std::filesystem::exists(DataDir() + "TGrow.d"));
+    CDBViewOuter lower;
+    lower.SetName("tgrow");
+    EXPECT_TRUE(lower.MustUse(0, 1));
+}
+
+TEST_F(CDBViewTest, TemporaryTableWithTwoIndexes)
+{
+    std::string strPath;
+    {
+        CTempView t;
+        t.SetName("LTEMP266.D");
+        std::vector<CDBField*> aFields{new CDBField("TITLE", 'C', 40, 0), new CDBField("BARCODE", 'C', 14, 0),
+                                       new CDBField("COPYDATE", 'D', 8, 0)};
+        ASSERT_TRUE(t.CreateTable(aFields));
+        for (CDBField* p : aFields)
+            delete p;
+        ASSERT_TRUE(t.CreateIndex(t.GetPath() + "LTEMP266.X1", 'C', "COMPACT(TITLE)+DATE3(COPYDATE)", 38));
+        ASSERT_TRUE(t.CreateIndex(t.GetPath() + "LTEMP266.X2", 'C', "BARCODE", 14));
+        ASSERT_TRUE(t.MustUse(3, 1));
+        const char* aRows[][3] = {{"the cat", "B2", "20200101"}, {"A dog", "B1", "20210101"}, {"thecat", "B3", "20190101"}};
+        for (auto& row : aRows)
+        {
+            ASSERT_TRUE(t.AppendBlank());
+            t.Replace("TITLE", row[0]);
+            t.Replace("BARCODE", row[1]);
+            t.Replace("COPYDATE", row[2]);
+        }
+        t.ReIndex(-1, nullptr);
+        t.SetOrderTo(1);
+        EXPECT_EQ(t.GetKeyLength(), 38);
+        std::string s;
+        for (int b = t.GoTop(); b; b = t.Skip(1))
+            s += t.GetString("BARCODE").str() + " ";
+        EXPECT_EQ(s, "B1 B3 B2 ") << "compacted titles, then by date";
+        t.SetOrderTo(2);
+        EXPECT_TRUE(t.Seek("B3"));
+        EXPECT_EQ(t.GetString("TITLE"), "thecat");
+        strPath = t.GetPath().str();
+        EXPECT_NE(strPath.find("kel-session-"), std::string::npos);
+        t.Close();
+        EXPECT_EQ(t.EraseTable(1), 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(strPath + "LTEMP266.D"));
+}
+
+TEST_F(CDBViewTest, ChangeLogOfAppendEditAndDelete)
+{
+    CDBView::SetOperatorProvider([] { return 42L; });
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    ASSERT_TRUE(v.OpenLogFile("new loan"));
+    ASSERT_TRUE(v.AppendBlank());
+    v.Replace("BORRCODE", "A1");
+    v.ReplaceRecord();
+    v.CloseLogFile();
+
+    ASSERT_TRUE(v.OpenLogFile("edit"));
+    v.Replace("BARCODE", std::string(8, 'X').c_str());
+    v.Replace("RENEW", true);
+    v.Replace("BORRCODE", "B77777");
+    v.ReplaceRecord();
+    v.Delete();
+    v.CloseLogFile();
+    CDBView::SetOperatorProvider(nullptr);
+
+    CDBViewOuter log(CChangeLog::Definition());
+    ASSERT_TRUE(log.MustUse(0, 1));
+    struct SRow
+    {
+        const char* pszType;
+        long nRecNo;
+        const char* pszField;
+        std::string strData;
+    };
+    const std::vector<SRow> aExpected = {
+        {"O", 0, "", "new loan"},
+        {"A", 1, "", ""},
+        {"E", 1, "BORRCODE", "|A1"},
+        {"C", 0, "", ""},
+        {"O", 0, "", "edit"},
+        {"E", 1, "BORRCODE", "A1|B77777"},
+        {"E", 1, "BARCODE", "|XXXXXXXX"},
+        {"E", 1, "RENEW", "F|T"},
+        {"D", 1, "", ""},
+        {"C", 0, "", ""},
+    };
+    size_t i = 0;
+    for (int b = log.GoTop(); b; b = log.Skip(1), ++i)
+    {
+        ASSERT_LT(i, aExpected.size());
+        SCOPED_TRACE("log record " + std::to_string(i + 1));
+        EXPECT_EQ(log.GetString("TYPE"), aExpected[i].pszType);
+        EXPECT_EQ(log.GetLong("RECNO"), aExpected[i].nRecNo);
+        EXPECT_EQ(log.GetString("FNAME"), "TLOAN");
+        EXPECT_EQ(log.GetLong("OPERATOR"), 42);
+        EXPECT_EQ(log.GetString("FLDNAME"), aExpected[i].pszField);
+        EXPECT_EQ(log.GetString("DATA").str(), aExpected[i].strData);
+    }
+    EXPECT_EQ(i, aExpected.size());
+}
+
+TEST_F(CDBViewTest, LongEditGoesOnInContinuationRecords)
+{
+    static const STableDef def{"TLongName9", {{"NOTE", 'M', 10}}, {}, {}};
+    CDBViewOuter v(def);
+    ASSERT_TRUE(v.MustUse(1, 1));
+    ASSERT_TRUE(v.AppendBlank());
+    ASSERT_TRUE(v.OpenLogFile("note"));
+    const std::string strNote(100, 'n');
+    v.Replace("NOTE", strNote.c_str());
+    v.CloseLogFile();
+
+    CDBViewOuter log(CChangeLog::Definition());
+    ASSERT_TRUE(log.MustUse(0, 1));
+    ASSERT_TRUE(log.GoTo(2));
+    EXPECT_EQ(log.GetString("TYPE"), "E");
+    EXPECT_EQ(log.GetString("FNAME"), "TLONGNAM");
+    std::string strData = log.GetString("DATA", 0).str();
+    ASSERT_TRUE(log.Skip(1));
+    EXPECT_EQ(log.GetString("TYPE"), "") << "continuation";
+    EXPECT_EQ(log.GetString("FLDNAME"), "NOTE");
+    strData += log.GetString("DATA").str();
+    EXPECT_EQ(strData, "|" + strNote);
+}
+
+TEST_F(CDBViewTest, WritesAreRefusedWhenTheLogCannotBeOpened)
+{
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    ASSERT_TRUE(v.AppendBlank());
+    // A directory where the log file should be makes it unopenable.
+    std::filesystem::create_directory(DataDir() + CChangeLog::kFile);
+    EXPECT_FALSE(v.OpenLogFile("edit"));
+    v.Replace("BORRCODE", "A1");
+    EXPECT_THROW(v.ReplaceRecord(), CQorException);
+    v.CloseLogFile();
+}
+
+TEST_F(CDBViewTest, LocksExcludeOtherViewsOfTheProcess)
+{
+    CTestLoan a, b;
+    ASSERT_TRUE(a.MustUse(1, 1));
+    ASSERT_TRUE(b.MustUse(1, 1));
+    FillLoans(a);
+    EXPECT_TRUE(a.Lock(0, 2));
+    EXPECT_FALSE(b.Lock(0, 2));
+    EXPECT_TRUE(b.Lock(0, 3));
+    EXPECT_FALSE(a.Lock(0, -2)) << "no table lock while another view holds a record";
+    b.Unlock(3);
+    EXPECT_TRUE(a.Lock(0, -2)) << "its own record locks do not stand in the way";
+    EXPECT_FALSE(b.Lock(0, 4));
+    a.Unlock(-2);
+    a.Unlock(2);
+    EXPECT_TRUE(b.Lock(0, 2));
+
+    EXPECT_TRUE(a.LogicalLock(1));
+    EXPECT_FALSE(b.LogicalLock(1));
+    a.LogicalUnlock();
+    EXPECT_TRUE(b.LogicalLock(1));
+
+    CTestLoan c;
+    EXPECT_EQ(c.Use(2, 1), 0) << "exclusive while others have it open";
+}
+
+// ---- other processes ---------------------------------------------------------
+
+// A child process that does one thing on request and answers through pipes.
+// Forked before the test makes any thread of its own.
+class CChild
+{
+public:
+    template <typename F>
+    explicit CChild(F fnBody)
+    {
+        int aToChild[2], aFromChild[2];
+        if (::pipe(aToChild) != 0 || ::pipe(aFromChild) != 0)
+            std::abort();
+        m_pid = ::fork();
+        if (m_pid == 0)
+        {
+            ::close(aToChild[1]);
+            ::close(aFromChild[0]);
+            m_nIn = aToChild[0];
+            m_nOut = aFromChild[1];
+            fnBody(*this);
+            ::_exit(0);
+        }
+        ::close(aToChild[0]);
+        ::close(aFromChild[1]);
+        m_nOut = aToChild[1];
+        m_nIn = aFromChild[0];
+    }
+    ~CChild()
+    {
+        ::close(m_nIn);
+        ::close(m_nOut);
+        if (m_pid > 0)
+        {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    void Send(char c) { (void)!::write(m_nOut, &c, 1); }
+    // The next byte from the other side; 0 when it is gone.
+    char Receive()
+    {
+        char c = 0;
+        return ::read(m_nIn, &c, 1) == 1 ? c : 0;
+    }
+    void Kill()
+    {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+    pid_t m_pid = -1;
+    int m_nIn = -1, m_nOut = -1;
+};
+
+TEST_F(CDBViewTest, LocksHoldBetweenProcessesAndDieWithTheirHolder)
+{
+    {
+        CTestLoan v;
+        ASSERT_TRUE(v.MustUse(1, 1));
+        FillLoans(v);
+    }
+    // The child locks record 2 and the logical lock on 'L', releases on 'U'.
+    CChild child([](CChild& self) {
+        CTestLoan v;
+        v.MustUse(1, 1);
+        for (char c; (c = self.Receive()) != 0;)
+        {
+            if (c == 'L')
+                self.Send(v.Lock(0, 2) && v.LogicalLock(1) ? 'y' : 'n');
+            else if (c == 'U')
+            {
+                v.Unlock(2);
+                v.LogicalUnlock();
+                self.Send('y');
+            }
+        }
+    });
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    child.Send('L');
+    ASSERT_EQ(child.Receive(), 'y');
+    EXPECT_FALSE(v.Lock(0, 2));
+    EXPECT_FALSE(v.LogicalLock(1));
+    EXPECT_FALSE(v.Lock(0, -2));
+    EXPECT_TRUE(v.Lock(0, 3));
+    v.Unlock(3);
+    child.Send('U');
+    ASSERT_EQ(child.Receive(), 'y');
+    EXPECT_TRUE(v.Lock(0, 2));
+    EXPECT_TRUE(v.LogicalLock(1));
+    v.Unlock(2);
+    v.LogicalUnlock();
+
+    child.Send('L');
+    ASSERT_EQ(child.Receive(), 'y');
+    EXPECT_FALSE(v.Lock(0, 2));
+    child.Kill();
+    EXPECT_TRUE(v.Lock(0, 2)) << "a killed process's locks are free";
+    EXPECT_TRUE(v.LogicalLock(1));
+}
+
+TEST_F(CDBViewTest, AppendsReportedByAKilledProcessAreThere)
+{
+    CChild child([](CChild& self) {
+        CTestLoan v;
+        v.MustUse(1, 1);
+        for (long n = 1;; ++n)
+        {
+            if (!v.AppendBlank())
+                ::_exit(1);
+            v.Replace("BARCODE", std::to_string(n).c_str());
+            v.ReplaceRecord();
+            const long nRec = v.RecNo();
+            if (::write(self.m_nOut, &nRec, sizeof nRec) != sizeof nRec)
+                ::_exit(1);
+        }
+    });
+    std::vector<long> aReported;
+    while (aReported.size() < 200)
+    {
+        long n = 0;
+        ASSERT_EQ(::read(child.m_nIn, &n, sizeof n), static_cast<ssize_t>(sizeof n));
+        aReported.push_back(n);
+    }
+    child.Kill();
+    long n = 0;
+    while (::read(child.m_nIn, &n, sizeof n) == static_cast<ssize_t>(sizeof n))
+        aReported.push_back(n);
+
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    for (long nRec : aReported)
+    {
+        ASSERT_TRUE(v.GoTo(nRec)) << nRec;
+        EXPECT_EQ(v.GetLong("BARCODE"), nRec);
+    }
+    EXPECT_GE(v.RecCount(), static_cast<long>(aReported.size()));
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// CTempView: base of the temporary report tables. The subclass constructor
+// names the file (SetName) and switches the change log off; the maker then
+// creates the table from CDBField objects (CreateTable), adds its indexes
+// (CreateIndex with GetPath() + "<stem>.X1" ...), fills it, re-indexes, and
+// at the end closes and erases it (EraseTable). Files lie in this process's
+// own temporary folder, so two users of the same report never share one.
+// Links and computed fields of a subclass come from the STableDef it may
+// pass (its fields are ignored: the fields are those of CreateTable).
+#pragma once
+
+#include "QORDB32/DBView.h"
+
+#include <vector>
+
+class CTempView : public CDBViewOuter
+{
+public:
+    explicit CTempView(const STableDef* pLinks = nullptr);
+
+    // Creates the table (empty) from the fields; nonzero on success.
+    int CreateTable(const std::vector<CDBField*>& aFields) { return CDBView::CreateTable(aFields); }
+    int CreateTable(const std::vector<CDBField>& aFields) { return CDBView::CreateTable(aFields); }
+};
