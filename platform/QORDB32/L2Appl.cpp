@@ -1,0 +1,18 @@
+#include "QORDB32/L2Appl.h"
+
+const STableDef& CL2Appl::Definition()
+{
+    static const STableDef def{
+        "L2Appl",
+        {
+            {"RECEIPTNO", 'C', 10},
+            {"SRCHBYBORR", 'C', 80},
+            {"FP2", 'L', 1},
+        },
+        {},
+        {},
+    };
+    return def;
+}
+
+CL2Appl::CL2Appl() : CDBViewOuter(Definition()) {}

@@ -1,0 +1,14 @@
+// Application parameters of the reports (one record): collection titles.
+// Data file "L5Appl"; fields, indexes and links are declared in L5Appl.cpp.
+#pragma once
+
+#include "QORDB32/DBView.h"
+
+class CL5Appl : public CDBViewOuter
+{
+public:
+    CL5Appl();
+
+    // The table's declaration, shared by every view of it.
+    static const STableDef& Definition();
+};

@@ -1,0 +1,35 @@
+// Advance bookings of titles for a period.
+// Data file "LAdvbook"; fields, indexes and links are declared in LAdvbook.cpp.
+#pragma once
+
+#include "QORDB32/DBView.h"
+
+class CLAdvbook : public CDBViewOuter
+{
+public:
+    CLAdvbook();
+
+    // The table's declaration, shared by every view of it.
+    static const STableDef& Definition();
+};
+
+// Advance bookings by booking number. Index 1: BOOKNUM.
+class CAdvBooking : public CLAdvbook
+{
+public:
+    CAdvBooking();
+};
+
+// Advance bookings of a borrower by start date. Index 2: BORRCODE+DTOS(FROM).
+class CAdvBorrower : public CLAdvbook
+{
+public:
+    CAdvBorrower();
+};
+
+// Advance bookings of a title by start date. Index 3: BRLK+DTOS(FROM).
+class CAdvBRLK : public CLAdvbook
+{
+public:
+    CAdvBRLK();
+};

@@ -1,0 +1,28 @@
+// Authors of articles.
+// Data file "LAutart"; fields, indexes and links are declared in LAutart.cpp.
+#pragma once
+
+#include "QORDB32/DBView.h"
+
+class CLAutart : public CDBViewOuter
+{
+public:
+    CLAutart();
+
+    // The table's declaration, shared by every view of it.
+    static const STableDef& Definition();
+};
+
+// Authors of an article. Index 1: SOURCE+ARTKEY+AUTCODE.
+class CAutArtSource : public CLAutart
+{
+public:
+    CAutArtSource();
+};
+
+// Articles of an author. Index 2: AUTCODE+SOURCE+ARTKEY.
+class CAutArtCode : public CLAutart
+{
+public:
+    CAutArtCode();
+};

@@ -1,0 +1,28 @@
+// Authors, with see-references to the preferred form.
+// Data file "LAuthor"; fields, indexes and links are declared in LAuthor.cpp.
+#pragma once
+
+#include "QORDB32/DBView.h"
+
+class CLAuthor : public CDBViewOuter
+{
+public:
+    CLAuthor();
+
+    // The table's declaration, shared by every view of it.
+    static const STableDef& Definition();
+};
+
+// Authors by code. Index 1: AUTCODE.
+class CAuthorCode : public CLAuthor
+{
+public:
+    CAuthorCode();
+};
+
+// Authors by name. Index 2: QORORD(AUTNAME).
+class CAuthorName : public CLAuthor
+{
+public:
+    CAuthorName();
+};

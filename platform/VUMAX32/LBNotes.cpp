@@ -1,0 +1,23 @@
+#include "VUMAX32/LBNotes.h"
+
+const STableDef& CLBNotes::Definition()
+{
+    static const STableDef def{
+        "LBNotes",
+        {
+            {"SOURCE", 'C', 1},
+            {"ARTKEY", 'C', 7},
+            {"NOTES", 'M', 10},
+        },
+        {
+            {"SOURCE+ARTKEY"},  // 1: CLBNotes
+        },
+        {},
+    };
+    return def;
+}
+
+CLBNotes::CLBNotes() : CDBViewOuter(Definition())
+{
+    SetOrderTo(1);
+}

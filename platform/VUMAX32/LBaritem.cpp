@@ -1,0 +1,92 @@
+#include "VUMAX32/LBaritem.h"
+
+#include "QORDB32/LType.h"
+#include "VUMAX32/LBibres.h"
+#include "VUMAX32/LGroupl.h"
+#include "VUMAX32/LLoan.h"
+#include "VUMAX32/LLucodes.h"
+#include "VUMAX32/LinkView.h"
+
+#include <strings.h>
+
+const STableDef& CLBaritem::Definition()
+{
+    static const STableDef def{
+        "LBARITEM",
+        {
+            {"BARCODE", 'C', 14},
+            {"BRLK", 'C', 7},
+            {"STATUS", 'C', 1},
+            {"STATUSDESC", 'C', 30},
+            {"DISPMISS", 'D', 8},
+            {"PREVMISS", 'D', 8},
+            {"STOCKTAKE", 'C', 1},
+            {"LOANSTATUS", 'C', 1},
+            {"LOANSTATUSDESC", 'C', 30},
+            {"OLOANTYPE", 'C', 1},
+            {"ISBOOKHIRE", 'L', 1},
+            {"ISADVANCEDBOOKING", 'L', 1},
+            {"COST", 'N', 19, 2},
+            {"COSTALT", 'N', 19, 2},
+            {"CALLNO", 'C', 48},
+            {"COPYNUM", 'N', 4},
+            {"LOCATION", 'C', 3},
+            {"DEWCLASS", 'C', 40},
+            {"DEWSUFFIX", 'C', 5},
+            {"REFNO", 'C', 14},
+            {"RECEIVED", 'D', 8},
+            {"SCHOOL", 'C', 4},
+            {"SITE", 'C', 3},
+            {"BINDER", 'L', 1},
+            {"TOBIND", 'L', 1},
+            {"COMMENT", 'C', 80},
+            {"SUPCODE", 'C', 6},
+            {"ORDERNO", 'C', 20},
+            {"ORDERED", 'D', 8},
+            {"INVOICED", 'D', 8},
+            {"INVOICE", 'C', 20},
+            {"ITEMCODE", 'C', 10},
+            {"SELLPRICE", 'N', 19, 2},
+            {"FULLPDATE", 'D', 8},
+            {"DISSCODE", 'C', 7},
+            {"ISLOCAL", 'L', 1},
+            {"MISSING", 'N', 4},
+            {"BATCHNO", 'C', 5},
+            {"BATCHINVNO", 'C', 20},
+        },
+        {
+            {"BARCODE"},  // 1: CCopyBarcode
+            {"BRLK+SCHOOL"},  // 2: CCopyBRLK
+            {"LOCATION+DEWCLASS+DEWSUFFIX+BRLK"},  // 3: CCopyCall
+            {"REFNO"},  // 4: CCopyAccession
+            {"BRLK+SCHOOL+\"P\"+DATE3(FULLPDATE)"},  // 5: CIssueToday
+        },
+        {
+            {"ResBRLK", "BRLK", &NewLinkView<CResBRLK>},
+            {"LType", "LOANSTATUS", &NewLinkView<CLType>},
+            {"LoanBarcode", "BARCODE", &NewLinkView<CLoanBarcode>},
+            {"GrOwned", "BARCODE", &NewLinkView<CGrOwned>},
+            {"Site", "SITE", []() -> CDBViewOuter* { return new CALUCodes('P'); }},
+        },
+    };
+    return def;
+}
+
+CLBaritem::CLBaritem() : CDBViewOuter(Definition()) {}
+
+CCopyBarcode::CCopyBarcode() { SetOrderTo(1); }
+
+CCopyBRLK::CCopyBRLK() { SetOrderTo(2); }
+
+CCopyCall::CCopyCall() { SetOrderTo(3); }
+
+CCopyAccession::CCopyAccession() { SetOrderTo(4); }
+
+CIssueToday::CIssueToday() { SetOrderTo(5); }
+
+CText CLBaritem::GetString(const char* pszName, int nTrim)
+{
+    if (pszName && strcasecmp(pszName, "BARCODE_COMMENT") == 0)
+        return CDBViewOuter::GetString("BARCODE") + "  " + CDBViewOuter::GetString("COMMENT");
+    return CDBViewOuter::GetString(pszName, nTrim);
+}

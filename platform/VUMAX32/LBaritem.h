@@ -1,0 +1,52 @@
+// Copies: one record per physical item.
+// Data file "LBARITEM"; fields, indexes and links are declared in LBaritem.cpp.
+#pragma once
+
+#include "QORDB32/DBView.h"
+
+class CLBaritem : public CDBViewOuter
+{
+public:
+    CLBaritem();
+
+    // The table's declaration, shared by every view of it.
+    static const STableDef& Definition();
+
+    // BARCODE_COMMENT: the barcode and the comment.
+    CText GetString(const char* pszName, int nTrim = 1) override;
+};
+
+// Copies by barcode. Index 1: BARCODE.
+class CCopyBarcode : public CLBaritem
+{
+public:
+    CCopyBarcode();
+};
+
+// Copies of a title (by school). Index 2: BRLK+SCHOOL.
+class CCopyBRLK : public CLBaritem
+{
+public:
+    CCopyBRLK();
+};
+
+// Copies in call-number order. Index 3: LOCATION+DEWCLASS+DEWSUFFIX+BRLK.
+class CCopyCall : public CLBaritem
+{
+public:
+    CCopyCall();
+};
+
+// Copies by accession number. Index 4: REFNO.
+class CCopyAccession : public CLBaritem
+{
+public:
+    CCopyAccession();
+};
+
+// Held issues of a periodical by issue date. Index 5: BRLK+SCHOOL+"P"+DATE3(FULLPDATE).
+class CIssueToday : public CLBaritem
+{
+public:
+    CIssueToday();
+};

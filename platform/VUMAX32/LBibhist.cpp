@@ -1,0 +1,18 @@
+#include "VUMAX32/LBibhist.h"
+
+const STableDef& CLBibhist::Definition()
+{
+    static const STableDef def{
+        "LBibhist",
+        {
+            {"BRLK", 'C', 7},
+            {"DATE", 'D', 8},
+            {"DESC", 'C', 80},
+        },
+        {},
+        {},
+    };
+    return def;
+}
+
+CLBibhist::CLBibhist() : CDBViewOuter(Definition()) {}

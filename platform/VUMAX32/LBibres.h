@@ -1,0 +1,35 @@
+// Titles: one catalogue record per work.
+// Data file "LBibres"; fields, indexes and links are declared in LBibres.cpp.
+#pragma once
+
+#include "QORDB32/DBView.h"
+
+class CLBibres : public CDBViewOuter
+{
+public:
+    CLBibres();
+
+    // The table's declaration, shared by every view of it.
+    static const STableDef& Definition();
+
+    // TITLE_GMD (title with its material designation), TITLE_GMD_SOR and
+    // TITLE_GMD_SOR_OR_AUTHOR (followed by the authors), TITLE_DISPLAY,
+    // AUTHORS (the authors' names joined by "; ").
+    CText GetString(const char* pszName, int nTrim = 1) override;
+    // PUBYEAR_NUM: the year of publication as a number (0 when not one).
+    long GetLong(const char* pszName) override;
+};
+
+// Titles by title key. Index 1: BRLK.
+class CResBRLK : public CLBibres
+{
+public:
+    CResBRLK();
+};
+
+// Titles in title order. Index 2: QORORD(TITLE).
+class CResTitle : public CLBibres
+{
+public:
+    CResTitle();
+};

@@ -1,0 +1,23 @@
+#include "VUMAX32/LBkpend.h"
+
+const STableDef& CLBkpend::Definition()
+{
+    static const STableDef def{
+        "LBkpend",
+        {
+            {"BRLK", 'C', 7},
+            {"FROM", 'D', 8},
+            {"TO", 'D', 8},
+        },
+        {
+            {"BRLK+DTOS(FROM)"},  // 1: CLBkpend
+        },
+        {},
+    };
+    return def;
+}
+
+CLBkpend::CLBkpend() : CDBViewOuter(Definition())
+{
+    SetOrderTo(1);
+}

@@ -1,0 +1,32 @@
+// Part-day bookings of items by slot.
+// Data file "LBooking"; fields, indexes and links are declared in LBooking.cpp.
+#pragma once
+
+#include "QORDB32/DBView.h"
+
+class CLBooking : public CDBViewOuter
+{
+public:
+    CLBooking();
+
+    // The table's declaration, shared by every view of it.
+    static const STableDef& Definition();
+};
+
+// Bookings of a borrower by day and slot. Index 2: BORRCODE+DTOS(BOOKDATE)+STR(STARTSLOT,3).
+class CBookBorrower : public CLBooking
+{
+public:
+    CBookBorrower();
+};
+
+// Bookings of an item by day, earliest slot first. Index 1:
+// BARCODE+DTOS(BOOKDATE)+STR(STARTSLOT,3). The day part of a key is given
+// as the display text of the date (Export (-2)).
+class CBookBarcode : public CLBooking
+{
+public:
+    CBookBarcode();
+    CText Key(const char* pszPart1 = nullptr, const char* pszPart2 = nullptr, const char* pszPart3 = nullptr,
+              const char* pszPart4 = nullptr) override;
+};

@@ -1,0 +1,23 @@
+#include "VUMAX32/LBorrhol.h"
+
+const STableDef& CLBorrhol::Definition()
+{
+    static const STableDef def{
+        "LBorrhol",
+        {
+            {"BORRCODE", 'C', 14},
+            {"START", 'D', 8},
+            {"END", 'D', 8},
+        },
+        {
+            {"BORRCODE+DTOS(START)"},  // 1: CLBorrhol
+        },
+        {},
+    };
+    return def;
+}
+
+CLBorrhol::CLBorrhol() : CDBViewOuter(Definition())
+{
+    SetOrderTo(1);
+}

@@ -1,0 +1,14 @@
+// Borrower holidays: periods a borrower is away.
+// Data file "LBorrhol", key BORRCODE+DTOS(START); fields, indexes and links are declared in LBorrhol.cpp.
+#pragma once
+
+#include "QORDB32/DBView.h"
+
+class CLBorrhol : public CDBViewOuter
+{
+public:
+    CLBorrhol();
+
+    // The table's declaration, shared by every view of it.
+    static const STableDef& Definition();
+};

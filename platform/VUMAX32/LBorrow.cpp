@@ -1,0 +1,294 @@
+#include "VUMAX32/LBorrow.h"
+
+#include "QORDB32/Date.h"
+#include "QORDB32/LUdborr.h"
+#include "QORDB32/QorControl.h"
+#include "QORDB32/SystemParameters.h"
+#include "VUMAX32/LBorrCat.h"
+#include "VUMAX32/LFamily.h"
+#include "VUMAX32/LMemtype.h"
+#include "VUMAX32/LNonStud.h"
+#include "VUMAX32/LRoll.h"
+#include "VUMAX32/LSchyr.h"
+#include "VUMAX32/LinkView.h"
+
+#include <cstring>
+#include <strings.h>
+
+const STableDef& CLBorrow::Definition()
+{
+    static const STableDef def{
+        "LBorrow",
+        {
+            {"BARCODE", 'C', 14},
+            {"INTEXT", 'C', 1},
+            {"SURNAME", 'C', 20},
+            {"GIVENNAME", 'C', 20},
+            {"INSTITUTION", 'C', 100},
+            {"SEX", 'C', 1},
+            {"GROUPCODE", 'C', 3},
+            {"CODE", 'C', 12},
+            {"DOB", 'D', 8},
+            {"SCHYEAR_CODE", 'C', 2},
+            {"COMMENT", 'C', 80},
+            {"MESSAGE", 'C', 80},
+            {"MASTER", 'C', 14},
+            {"BORRCAT", 'C', 1},
+            {"MEMTYPE", 'C', 3},
+            {"MEMBSTART", 'D', 8},
+            {"MEMSINCE", 'D', 8},
+            {"EXPIRY", 'D', 8},
+            {"LIMITCAT1", 'N', 4},
+            {"LIMITCAT2", 'N', 4},
+            {"LIMITCAT3", 'N', 4},
+            {"LIMITCAT4", 'N', 4},
+            {"LIMITCAT5", 'N', 4},
+            {"HBOUND", 'L', 1},
+            {"PIN", 'C', 4},
+            {"DATEADDED", 'D', 8},
+            {"OPERATOR", 'C', 4},
+            {"BHMEMBER", 'L', 1},
+            {"TITLE", 'C', 10},
+            {"ADDRESS", 'C', 120},
+            {"POSTCODE", 'C', 10},
+            {"CONTACT", 'C', 40},
+            {"PHONE", 'C', 20},
+            {"EMAIL", 'C', 80},
+            {"FAX", 'C', 20},
+            {"FWKPHONE", 'C', 20},
+            {"MWKPHONE", 'C', 20},
+            {"LXDISK", 'L', 1},
+            {"LXFORMAT", 'C', 1},
+            {"LXLOCALE", 'N', 6},
+            {"RCATEGORY", 'C', 1},
+            {"RCATLIMIT", 'N', 4},
+            {"RLOANS", 'N', 3},
+            {"DISCOUNT", 'N', 6, 2},
+            {"RESRENEW", 'L', 1},
+            {"RENLIMIT", 'N', 2},
+            {"IMAGEFILE", 'C', 80},
+            {"CYCLE", 'C', 1},
+            {"ROUTE", 'C', 1},
+            {"DROPSEQ", 'C', 6},
+            {"MODE1", 'C', 1},
+            {"MODE2", 'C', 1},
+            {"MODE3", 'C', 1},
+            {"MOD1DELIV", 'N', 3},
+            {"MOD2DELIV", 'N', 3},
+            {"MOD3DELIV", 'N', 3},
+            {"MOD1RETURN", 'N', 3},
+            {"MOD2RETURN", 'N', 3},
+            {"MOD3RETURN", 'N', 3},
+            {"FAMCODE", 'C', 10},
+            {"V2FCUPDATE", 'C', 1},
+            {"OFAMPREFIX", 'C', 3},
+        },
+        {
+            {"BARCODE"},  // 1: CBorrBarcode, CBorrFBarcode
+            {"QORORD(SURNAME+GIVENNAME)"},  // 2: CBorrName, CBorrFName
+            {"INTEXT+CODE"},  // 3: CBorrInCode
+            {"MASTER"},  // 4: CBorrMaster
+        },
+        {
+            {"LBorrCat", "BORRCAT", &NewLinkView<CLBorrCat>},
+            {"LMemtype", "MEMTYPE", &NewLinkView<CLMemtype>},
+            {"LRoll", "GROUPCODE", &NewLinkView<CLRoll>},
+            {"LSchyr", "SCHYEAR_CODE", &NewLinkView<CLSchyr>},
+            {"LUdborr", "BARCODE", &NewLinkView<CLUdborr>},
+            {"LFamily", "FAMCODE", &NewLinkView<CLFamily>},
+            {"LNonStud", "BARCODE", &NewLinkView<CLNonStud>},
+            {"BorrFBarcode", "BARCODE", &NewLinkView<CBorrFBarcode>},
+            {"MasterBarcode", "MASTER", &NewLinkView<CBorrBarcode>},
+        },
+    };
+    return def;
+}
+
+CLBorrow::CLBorrow() : CDBViewOuter(Definition()) {}
+
+CBorrBarcode::CBorrBarcode() { SetOrderTo(1); }
+
+CBorrName::CBorrName() { SetOrderTo(2); }
+
+CBorrFull::CBorrFull() = default;
+
+CBorrFBarcode::CBorrFBarcode() { SetOrderTo(1); }
+
+CBorrFName::CBorrFName() { SetOrderTo(2); }
+
+CBorrInCode::CBorrInCode() { SetOrderTo(3); }
+
+CBorrMaster::CBorrMaster() { SetOrderTo(4); }
+
+namespace {
+
+// Second names of stored borrower columns; the Parts use both spellings.
+struct SAlias
+{
+    const char* pszAlias;
+    const char* pszStored;
+};
+constexpr SAlias kAliases[] = {
+    {"FICTION", "LIMITCAT1"},
+    {"NONFICTION", "LIMITCAT5"},
+    {"SCHYEAR", "SCHYEAR_CODE"},
+    {"ROLLCLASS", "GROUPCODE"},
+};
+
+bool IsName(const char* pszName, const char* pszWanted)
+{
+    return strcasecmp(pszName, pszWanted) == 0;
+}
+
+// "Surname, Given" with whichever half is present.
+CText JoinName(const CText& strSurname, const CText& strGiven)
+{
+    if (strSurname.IsEmpty())
+        return strGiven;
+    if (strGiven.IsEmpty())
+        return strSurname;
+    return strSurname + ", " + strGiven;
+}
+
+const char* TypeDescription(char cType)
+{
+    switch (cType)
+    {
+    case 'D': return "Student";
+    case 'F': return "Staff";
+    case 'E': return "External";
+    case 'I': return "Institution";
+    default: return "";
+    }
+}
+
+}  // namespace
+
+const char* CLBorrow::StoredName(const char* pszName)
+{
+    if (!pszName)
+        return pszName;
+    for (const SAlias& alias : kAliases)
+        if (IsName(pszName, alias.pszAlias))
+            return alias.pszStored;
+    return pszName;
+}
+
+CText CLBorrow::GetString(const char* pszName, int nTrim)
+{
+    if (!pszName)
+        return CDBViewOuter::GetString(pszName, nTrim);
+    if (IsName(pszName, "BORROWER_NAME") || IsName(pszName, "BORROWER_NAME_NOTICE"))
+    {
+        if (CDBViewOuter::GetString("INTEXT") == "I")
+            return CDBViewOuter::GetString("INSTITUTION");
+        if (IsName(pszName, "BORROWER_NAME_NOTICE"))
+        {
+            // Notices address the borrower the way a letter does: given name first.
+            CText strGiven = CDBViewOuter::GetString("GIVENNAME");
+            CText strSurname = CDBViewOuter::GetString("SURNAME");
+            return strGiven.IsEmpty() ? strSurname : strSurname.IsEmpty() ? strGiven : strGiven + " " + strSurname;
+        }
+        return JoinName(CDBViewOuter::GetString("SURNAME"), CDBViewOuter::GetString("GIVENNAME"));
+    }
+    if (IsName(pszName, "BORROWER_NAME_ROLLCLASS"))
+    {
+        CText strName = GetString("BORROWER_NAME");
+        CText strRoll = CDBViewOuter::GetString("GROUPCODE");
+        return strRoll.IsEmpty() ? strName : strName + " (" + strRoll + ")";
+    }
+    if (IsName(pszName, "BARCODE_NAME"))
+        return CDBViewOuter::GetString("BARCODE") + "  " + GetString("BORROWER_NAME");
+    if (IsName(pszName, "BARCODE_NAME_ROLLCLASS"))
+        return CDBViewOuter::GetString("BARCODE") + "  " + GetString("BORROWER_NAME_ROLLCLASS");
+    if (IsName(pszName, "SCHYEAR_ROLLCLASS"))
+    {
+        CText strYear = CDBViewOuter::GetString("SCHYEAR_CODE");
+        CText strRoll = CDBViewOuter::GetString("GROUPCODE");
+        if (strYear.IsEmpty() || strRoll.IsEmpty())
+            return strYear + strRoll;
+        return strYear + " / " + strRoll;
+    }
+    if (IsName(pszName, "INTEXT_DESC"))
+    {
+        CText strType = CDBViewOuter::GetString("INTEXT");
+        return TypeDescription(strType.GetAt(0));
+    }
+    if (strncasecmp(pszName, "BORR_ADDRLINE", 13) == 0 && pszName[13] >= '1' && pszName[13] <= '4' && !pszName[14])
+    {
+        // Students live at their family's address, everyone else at their own.
+        const bool bFamily = CDBViewOuter::GetString("INTEXT") == "D";
+        const char* pszLink = bFamily ? "LFamily->" : "LNonStud->";
+        if (bFamily && CDBViewOuter::GetString("FAMCODE").IsEmpty())
+            return "";
+        auto field = [&](const char* pszField) { return CDBViewOuter::GetString((CText(pszLink) + pszField).c_str()); };
+        auto join = [](const CText& a, const CText& b) { return a.IsEmpty() ? b : b.IsEmpty() ? a : a + " " + b; };
+        switch (pszName[13])
+        {
+        case '1': return join(field("STNUM"), field("STNAME"));
+        case '2': return field("ADDR1");
+        case '3': return field("ADDR2");
+        default: return join(field("ADDR3"), field("POSTCODE"));
+        }
+    }
+    if (IsName(pszName, "DISPLAY_IMAGE"))
+    {
+        CText strFile = CDBViewOuter::GetString("IMAGEFILE");
+        if (strFile.IsEmpty())
+            return strFile;
+        CText strDir = CQorControl::m_sParams.GetBIPath();
+        if (!strDir.IsEmpty() && strDir.GetAt(strDir.GetLength() - 1) != '/' && strDir.GetAt(strDir.GetLength() - 1) != '\\')
+            strDir += "/";
+        return strDir + strFile;
+    }
+    if (IsName(pszName, "EXPIRY_CALC"))
+        return GetDate("EXPIRY_CALC").Export(-2);
+    return CDBViewOuter::GetString(StoredName(pszName), nTrim);
+}
+
+long CLBorrow::GetLong(const char* pszName)
+{
+    return CDBViewOuter::GetLong(StoredName(pszName));
+}
+
+double CLBorrow::GetDouble(const char* pszName)
+{
+    return CDBViewOuter::GetDouble(StoredName(pszName));
+}
+
+bool CLBorrow::GetBool(const char* pszName)
+{
+    return CDBViewOuter::GetBool(StoredName(pszName));
+}
+
+CDate CLBorrow::GetDate(const char* pszName)
+{
+    if (pszName && IsName(pszName, "EXPIRY_CALC"))
+    {
+        // The expiry a new period of the borrower's membership type gives,
+        // counted from the start of the current period (today when unset).
+        CDate start = CDBViewOuter::GetDate("MEMSINCE");
+        if (start.IsEmpty())
+            start = CDate::GetSysDate();
+        CDate fixed = CDBViewOuter::GetDate("LMemtype->EXPIRY");
+        if (!fixed.IsEmpty())
+            return fixed;
+        const long nPeriod = CDBViewOuter::GetLong("LMemtype->PERIOD");
+        const CText strUnit = CDBViewOuter::GetString("LMemtype->UNIT");
+        if (nPeriod <= 0 || strUnit.IsEmpty())
+            return start.AddMonth(CQorControl::m_sParams.GetMemShipLen());
+        switch (strUnit.GetAt(0))
+        {
+        case 'D': return start + nPeriod;
+        case 'W': return start + nPeriod * 7;
+        case 'Y': return start.AddYear(static_cast<int>(nPeriod));
+        default: return start.AddMonth(static_cast<int>(nPeriod));
+        }
+    }
+    return CDBViewOuter::GetDate(StoredName(pszName));
+}
+
+void CLBorrow::Replace(const char* pszName, const char* pszValue)
+{
+    CDBViewOuter::Replace(StoredName(pszName), pszValue);
+}

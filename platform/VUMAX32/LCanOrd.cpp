@@ -1,0 +1,17 @@
+#include "VUMAX32/LCanOrd.h"
+
+const STableDef& CLCanOrd::Definition()
+{
+    static const STableDef def{
+        "LCanOrd",
+        {
+            {"ORDERDATE", 'D', 8},
+            {"BRLK", 'C', 7},
+        },
+        {},
+        {},
+    };
+    return def;
+}
+
+CLCanOrd::CLCanOrd() : CDBViewOuter(Definition()) {}

@@ -1,0 +1,23 @@
+#include "VUMAX32/LClipbd.h"
+
+const STableDef& CLClipbd::Definition()
+{
+    static const STableDef def{
+        "LClipbd",
+        {
+            {"TYPE", 'C', 1},
+            {"BRLK", 'C', 7},
+            {"NAME", 'C', 14},
+        },
+        {
+            {"TYPE"},  // 1: CLClipbd
+        },
+        {},
+    };
+    return def;
+}
+
+CLClipbd::CLClipbd() : CDBViewOuter(Definition())
+{
+    SetOrderTo(1);
+}

@@ -1,0 +1,29 @@
+#include "VUMAX32/LContfee.h"
+
+const STableDef& CLContfee::Definition()
+{
+    static const STableDef def{
+        "LContfee",
+        {
+            {"BORRCAT", 'C', 1},
+            {"CFRC", 'C', 6},
+            {"MOLOAN", 'N', 19, 2},
+            {"MORENEW", 'N', 19, 2},
+            {"MODAYOUT", 'N', 19, 2},
+            {"MODAYLATE", 'N', 19, 2},
+            {"MODAYEARLY", 'N', 19, 2},
+            {"USERFORM", 'C', 120},
+            {"FORMULA", 'C', 200},
+        },
+        {
+            {"BORRCAT+CFRC"},  // 1: CLContfee
+        },
+        {},
+    };
+    return def;
+}
+
+CLContfee::CLContfee() : CDBViewOuter(Definition())
+{
+    SetOrderTo(1);
+}

@@ -1,0 +1,18 @@
+#include "VUMAX32/LDoc.h"
+
+const STableDef& CLDoc::Definition()
+{
+    static const STableDef def{
+        "LDoc",
+        {
+            {"BRLK", 'C', 7},
+            {"DATE", 'D', 8},
+            {"DESC", 'C', 80},
+        },
+        {},
+        {},
+    };
+    return def;
+}
+
+CLDoc::CLDoc() : CDBViewOuter(Definition()) {}

@@ -1,0 +1,18 @@
+#include "VUMAX32/LEqmaint.h"
+
+const STableDef& CLEqmaint::Definition()
+{
+    static const STableDef def{
+        "LEqmaint",
+        {
+            {"BRLK", 'C', 7},
+            {"DATE", 'D', 8},
+            {"DESC", 'C', 80},
+        },
+        {},
+        {},
+    };
+    return def;
+}
+
+CLEqmaint::CLEqmaint() : CDBViewOuter(Definition()) {}

@@ -1,0 +1,18 @@
+#include "VUMAX32/LEquip.h"
+
+const STableDef& CLEquip::Definition()
+{
+    static const STableDef def{
+        "LEquip",
+        {
+            {"BRLK", 'C', 7},
+            {"DATE", 'D', 8},
+            {"DESC", 'C', 80},
+        },
+        {},
+        {},
+    };
+    return def;
+}
+
+CLEquip::CLEquip() : CDBViewOuter(Definition()) {}

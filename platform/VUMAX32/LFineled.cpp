@@ -1,0 +1,37 @@
+#include "VUMAX32/LFineled.h"
+
+#include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LinkView.h"
+
+const STableDef& CLFineled::Definition()
+{
+    static const STableDef def{
+        "LFineled",
+        {
+            {"BORRCODE", 'C', 14},
+            {"MEMBER", 'C', 14},
+            {"DATE", 'D', 8},
+            {"DUEDATE", 'D', 8},
+            {"DEBIT", 'N', 19, 2},
+            {"CREDIT", 'N', 19, 2},
+            {"DESC", 'C', 40},
+            {"CONTEXT", 'C', 1},
+            {"RECEIPT", 'C', 10},
+            {"ITEM", 'C', 14},
+            {"EVENT", 'C', 1},
+        },
+        {
+            {"BORRCODE+DTOS(DATE)"},  // 1: CLFineled
+        },
+        {
+            {"BorrBarcode", "BORRCODE", &NewLinkView<CBorrBarcode>},
+            {"MemberBarcode", "MEMBER", &NewLinkView<CBorrBarcode>},
+        },
+    };
+    return def;
+}
+
+CLFineled::CLFineled() : CDBViewOuter(Definition())
+{
+    SetOrderTo(1);
+}

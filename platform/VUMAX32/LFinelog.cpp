@@ -1,0 +1,34 @@
+#include "VUMAX32/LFinelog.h"
+
+#include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LReceipt.h"
+#include "VUMAX32/LinkView.h"
+
+const STableDef& CLFinelog::Definition()
+{
+    static const STableDef def{
+        "LFinelog",
+        {
+            {"BORRCODE", 'C', 14},
+            {"EVENT", 'C', 1},
+            {"AMOUNT", 'N', 19, 2},
+            {"DATE", 'D', 8},
+            {"USER", 'C', 4},
+            {"RECEIPT", 'C', 10},
+            {"TIME", 'C', 8},
+            {"ORIGEVENT", 'C', 1},
+        },
+        {
+            {"USER+DTOS(DATE)+TIME"},  // 1: CFineLogUser
+        },
+        {
+            {"BorrBarcode", "BORRCODE", &NewLinkView<CBorrBarcode>},
+            {"Receipt", "RECEIPT", &NewLinkView<CReceiptNo>},
+        },
+    };
+    return def;
+}
+
+CLFinelog::CLFinelog() : CDBViewOuter(Definition()) {}
+
+CFineLogUser::CFineLogUser() { SetOrderTo(1); }

@@ -1,0 +1,28 @@
+#include "VUMAX32/LGlimmet.h"
+
+const STableDef& CLGlimmet::Definition()
+{
+    static const STableDef def{
+        "LGlimmet",
+        {
+            {"CODE", 'C', 8},
+            {"CAPTION", 'C', 40},
+            {"PICTURE", 'C', 127},
+            {"TOPICCODE", 'C', 7},
+            {"USED", 'L', 1},
+            {"PARENT", 'C', 8},
+        },
+        {
+            {"CODE"},  // 1: CGlimmetCode
+            {"PARENT+CODE"},  // 2: CGlimmetParent
+        },
+        {},
+    };
+    return def;
+}
+
+CLGlimmet::CLGlimmet() : CDBViewOuter(Definition()) {}
+
+CGlimmetCode::CGlimmetCode() { SetOrderTo(1); }
+
+CGlimmetParent::CGlimmetParent() { SetOrderTo(2); }

@@ -1,0 +1,14 @@
+// Inquiry requests that failed.
+// Data file "LInqfail"; fields, indexes and links are declared in LInqfail.cpp.
+#pragma once
+
+#include "QORDB32/DBView.h"
+
+class CLInqfail : public CDBViewOuter
+{
+public:
+    CLInqfail();
+
+    // The table's declaration, shared by every view of it.
+    static const STableDef& Definition();
+};

@@ -1,0 +1,14 @@
+// Issues of periodicals.
+// Data file "LIssues", key PERCODE+DTOS(ISSUE); fields, indexes and links are declared in LIssues.cpp.
+#pragma once
+
+#include "QORDB32/DBView.h"
+
+class CLIssues : public CDBViewOuter
+{
+public:
+    CLIssues();
+
+    // The table's declaration, shared by every view of it.
+    static const STableDef& Definition();
+};

@@ -1,0 +1,23 @@
+#include "VUMAX32/LKeyart.h"
+
+const STableDef& CLKeyart::Definition()
+{
+    static const STableDef def{
+        "LKeyart",
+        {
+            {"SOURCE", 'C', 1},
+            {"ARTKEY", 'C', 7},
+            {"KEYWORD", 'C', 25},
+            {"FULLPDATE", 'D', 8},
+        },
+        {
+            {"SOURCE+ARTKEY+KEYWORD"},  // 1: CKeyArtSource
+        },
+        {},
+    };
+    return def;
+}
+
+CLKeyart::CLKeyart() : CDBViewOuter(Definition()) {}
+
+CKeyArtSource::CKeyArtSource() { SetOrderTo(1); }

@@ -1,0 +1,21 @@
+// Keywords.
+// Data file "LKeymast"; fields, indexes and links are declared in LKeymast.cpp.
+#pragma once
+
+#include "QORDB32/DBView.h"
+
+class CLKeymast : public CDBViewOuter
+{
+public:
+    CLKeymast();
+
+    // The table's declaration, shared by every view of it.
+    static const STableDef& Definition();
+};
+
+// Keywords in order. Index 1: KEYWORD.
+class CKeyword : public CLKeymast
+{
+public:
+    CKeyword();
+};

@@ -1,0 +1,38 @@
+// Loans: one record per item (or container) on loan.
+// Data file "LLoan"; fields, indexes and links are declared in LLoan.cpp.
+#pragma once
+
+#include "QORDB32/DBView.h"
+
+class CLLoan : public CDBViewOuter
+{
+public:
+    CLLoan();
+
+    // The table's declaration, shared by every view of it.
+    static const STableDef& Definition();
+
+    // DUEDATE_ENDSLOT: the due date, with the closing slot of a part-day loan.
+    CText GetString(const char* pszName, int nTrim = 1) override;
+};
+
+// Loans by item barcode, then borrower. Index 1: BARCODE+BORRCODE.
+class CLoanBarcode : public CLLoan
+{
+public:
+    CLoanBarcode();
+};
+
+// Loans of a borrower, earliest due first. Index 2: BORRCODE+DTOS(DUEDATE).
+class CLoanBorrower : public CLLoan
+{
+public:
+    CLoanBorrower();
+};
+
+// Loans lent to a master for a member, earliest due first. Index 3: MEMBER+DTOS(DUEDATE).
+class CLoanMember : public CLLoan
+{
+public:
+    CLoanMember();
+};

@@ -1,0 +1,58 @@
+#include "VUMAX32/LLoanhis.h"
+
+#include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBibres.h"
+#include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LinkView.h"
+
+const STableDef& CLLoanhis::Definition()
+{
+    static const STableDef def{
+        "LLoanhis",
+        {
+            {"BORRCODE", 'C', 14},
+            {"MEMBER", 'C', 14},
+            {"BARCODE", 'C', 14},
+            {"FOLDER", 'C', 14},
+            {"ITEMSLENT", 'N', 4},
+            {"DUEDATE", 'D', 8},
+            {"SENT", 'D', 8},
+            {"ACTUAL", 'D', 8},
+            {"RENEWDATE", 'D', 8},
+            {"LOANTYPE", 'C', 1},
+            {"RLC", 'C', 1},
+            {"BLC", 'C', 1},
+            {"LIMITCAT", 'C', 1},
+            {"GMDCODE", 'C', 2},
+            {"SCHYEAR", 'C', 2},
+            {"SEX", 'C', 1},
+            {"ODNOTICE", 'N', 3},
+            {"RENEWED", 'N', 3},
+            {"BRLK", 'C', 7},
+            {"PLACED", 'D', 8},
+            {"STARTSLOT", 'N', 3},
+            {"ENDSLOT", 'N', 3},
+            {"PERCODE", 'C', 6},
+            {"PERLIST", 'N', 10},
+        },
+        {
+            {"BORRCODE+BRLK"},  // 1: CLoanHisBorr
+            {"MEMBER+BRLK"},  // 2: CLoanHisMember
+            {"BRLK+BARCODE"},  // 3: CLoanHisRes
+        },
+        {
+            {"CopyBarcode", "BARCODE", &NewLinkView<CCopyBarcode>},
+            {"BorrBarcode", "BORRCODE", &NewLinkView<CBorrBarcode>},
+            {"ResBRLK", "BRLK", &NewLinkView<CResBRLK>},
+        },
+    };
+    return def;
+}
+
+CLLoanhis::CLLoanhis() : CDBViewOuter(Definition()) {}
+
+CLoanHisBorr::CLoanHisBorr() { SetOrderTo(1); }
+
+CLoanHisMember::CLoanHisMember() { SetOrderTo(2); }
+
+CLoanHisRes::CLoanHisRes() { SetOrderTo(3); }

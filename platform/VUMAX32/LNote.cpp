@@ -1,0 +1,22 @@
+#include "VUMAX32/LNote.h"
+
+const STableDef& CLNote::Definition()
+{
+    static const STableDef def{
+        "LNote",
+        {
+            {"BRLK", 'C', 7},
+            {"NOTE", 'M', 10},
+        },
+        {
+            {"BRLK"},  // 1: CLNote
+        },
+        {},
+    };
+    return def;
+}
+
+CLNote::CLNote() : CDBViewOuter(Definition())
+{
+    SetOrderTo(1);
+}

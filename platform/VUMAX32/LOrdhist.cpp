@@ -1,0 +1,28 @@
+#include "VUMAX32/LOrdhist.h"
+
+#include "VUMAX32/LBibres.h"
+#include "VUMAX32/LinkView.h"
+
+const STableDef& CLOrdhist::Definition()
+{
+    static const STableDef def{
+        "LOrdhist",
+        {
+            {"BRLK", 'C', 7},
+            {"DATE", 'D', 8},
+            {"COST", 'N', 19, 2},
+            {"QUANTITY", 'N', 6},
+        },
+        {
+            {"DTOS(DATE)+BRLK"},  // 1: COrdhistDate
+        },
+        {
+            {"ResBRLK", "BRLK", &NewLinkView<CResBRLK>},
+        },
+    };
+    return def;
+}
+
+CLOrdhist::CLOrdhist() : CDBViewOuter(Definition()) {}
+
+COrdhistDate::COrdhistDate() { SetOrderTo(1); }

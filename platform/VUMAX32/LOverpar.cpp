@@ -1,0 +1,22 @@
+#include "VUMAX32/LOverpar.h"
+
+const STableDef& CLOverpar::Definition()
+{
+    static const STableDef def{
+        "LOverpar",
+        {
+            {"DAYS", 'N', 3},
+            {"MESSAGE", 'C', 120},
+        },
+        {
+            {"STR(DAYS,3)"},  // 1: CLOverpar
+        },
+        {},
+    };
+    return def;
+}
+
+CLOverpar::CLOverpar() : CDBViewOuter(Definition())
+{
+    SetOrderTo(1);
+}

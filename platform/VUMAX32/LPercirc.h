@@ -1,0 +1,14 @@
+// Circulation lists of periodicals: who sees an issue in which order.
+// Data file "LPercirc", key PERCODE+STR(LIST,10)+SEQUENCE; fields, indexes and links are declared in LPercirc.cpp.
+#pragma once
+
+#include "QORDB32/DBView.h"
+
+class CLPercirc : public CDBViewOuter
+{
+public:
+    CLPercirc();
+
+    // The table's declaration, shared by every view of it.
+    static const STableDef& Definition();
+};

@@ -1,0 +1,68 @@
+#include "VUMAX32/LPeriod.h"
+
+const STableDef& CLPeriod::Definition()
+{
+    static const STableDef def{
+        "LPeriod",
+        {
+            {"PERCODE", 'C', 6},
+            {"TITLE", 'C', 127},
+            {"PREVTITLE", 'C', 198},
+            {"NOTE", 'C', 254},
+            {"CHANGED", 'D', 8},
+            {"BRLK", 'C', 7},
+            {"NEWISSUE", 'L', 1},
+            {"SUPCODE", 'C', 6},
+            {"PSUPCODE", 'C', 6},
+            {"PUBCODE", 'C', 6},
+            {"TRACK", 'L', 1},
+            {"ORDERBY", 'C', 30},
+            {"ITEMCODE", 'C', 10},
+            {"LOCATION", 'C', 3},
+            {"SUBNO", 'N', 4},
+            {"SUBSCOST", 'N', 19, 2},
+            {"COSTISSUE", 'N', 19, 2},
+            {"LEADTIME", 'N', 3},
+            {"ISSN", 'C', 9},
+            {"COMMENT", 'C', 40},
+            {"FORMULA", 'C', 60},
+            {"TIMEUNIT", 'C', 1},
+            {"UNITS", 'N', 2},
+            {"ISSUES", 'C', 1},
+            {"UNIT1", 'C', 2},
+            {"UNIT2", 'C', 2},
+            {"UNIT3", 'C', 2},
+            {"UNIT4", 'C', 2},
+            {"UNIT5", 'C', 2},
+            {"NEXTVOL", 'N', 9},
+            {"NEXTFOLIO", 'N', 9},
+            {"NXTISSNUM", 'N', 9},
+            {"FOVOLCHG", 'D', 8},
+            {"SUBCOPIES", 'N', 4},
+            {"RENEWAL", 'D', 8},
+            {"FREQUENCY", 'C', 1},
+            {"FIRSTISSUE", 'D', 8},
+            {"NEXTISSUE", 'D', 8},
+            {"INCVOLUME", 'D', 8},
+            {"ORDER", 'C', 1},
+        },
+        {
+            {"PERCODE"},  // 1: CPeriodCode
+            {"QORORD(TITLE)"},  // 2: CPeriodTitle
+            {"ITEMCODE"},  // 3: CPeriodItemCode
+            {"BRLK"},  // 4: CPeriodBRLK
+        },
+        {},
+    };
+    return def;
+}
+
+CLPeriod::CLPeriod() : CDBViewOuter(Definition()) {}
+
+CPeriodCode::CPeriodCode() { SetOrderTo(1); }
+
+CPeriodTitle::CPeriodTitle() { SetOrderTo(2); }
+
+CPeriodItemCode::CPeriodItemCode() { SetOrderTo(3); }
+
+CPeriodBRLK::CPeriodBRLK() { SetOrderTo(4); }

@@ -1,0 +1,53 @@
+#include "VUMAX32/LPersub.h"
+
+#include "VUMAX32/LPeriod.h"
+#include "VUMAX32/LinkView.h"
+
+const STableDef& CLPersub::Definition()
+{
+    static const STableDef def{
+        "LPersub",
+        {
+            {"PERCODE", 'C', 6},
+            {"SUBNUMBER", 'N', 2},
+            {"DESC", 'C', 40},
+            {"DESC_SUB", 'C', 40},
+            {"COPIES", 'N', 4},
+            {"COST", 'N', 19, 2},
+            {"UNIT_PRICE", 'N', 19, 2},
+            {"MONTH_QUARTER_PRICE", 'N', 19, 2},
+            {"START", 'D', 8},
+            {"FINISH", 'D', 8},
+            {"SUBUNIT", 'N', 4},
+            {"SUBLNGTH", 'C', 1},
+            {"RENEWDATE", 'D', 8},
+            {"NEXT_RENEWAL", 'D', 8},
+            {"RENEWED", 'N', 3},
+            {"RENEWUNIT", 'N', 4},
+            {"RENEWLNGTH", 'C', 1},
+            {"RENEWAUTO", 'L', 1},
+            {"BORRCODE", 'C', 14},
+            {"ROLLCLASS", 'C', 3},
+            {"DISSCODE", 'C', 7},
+            {"DISSCODE_6", 'C', 6},
+            {"GIFTCMT", 'C', 40},
+            {"PAYMENT", 'C', 1},
+            {"GENFINE", 'L', 1},
+            {"GENISSUES", 'L', 1},
+            {"TOBIND", 'L', 1},
+            {"OPERATOR", 'N', 6},
+        },
+        {
+            {"PERCODE+STR(SUBNUMBER,2)"},  // 1: CLPersub
+        },
+        {
+            {"PeriodCode", "PERCODE", &NewLinkView<CPeriodCode>},
+        },
+    };
+    return def;
+}
+
+CLPersub::CLPersub() : CDBViewOuter(Definition())
+{
+    SetOrderTo(1);
+}

@@ -1,0 +1,18 @@
+#include "VUMAX32/LPreview.h"
+
+const STableDef& CLPreview::Definition()
+{
+    static const STableDef def{
+        "LPreview",
+        {
+            {"BRLK", 'C', 7},
+            {"DATE", 'D', 8},
+            {"DESC", 'C', 80},
+        },
+        {},
+        {},
+    };
+    return def;
+}
+
+CLPreview::CLPreview() : CDBViewOuter(Definition()) {}

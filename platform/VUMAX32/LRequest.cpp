@@ -1,0 +1,18 @@
+#include "VUMAX32/LRequest.h"
+
+const STableDef& CLRequest::Definition()
+{
+    static const STableDef def{
+        "LRequest",
+        {
+            {"BRLK", 'C', 7},
+            {"BORRCODE", 'C', 14},
+            {"DATE", 'D', 8},
+        },
+        {},
+        {},
+    };
+    return def;
+}
+
+CLRequest::CLRequest() : CDBViewOuter(Definition()) {}

@@ -1,0 +1,23 @@
+#include "VUMAX32/LRoll.h"
+
+const STableDef& CLRoll::Definition()
+{
+    static const STableDef def{
+        "LRoll",
+        {
+            {"CODE", 'C', 3},
+            {"DESC", 'C', 30},
+            {"NEXT", 'C', 3},
+        },
+        {
+            {"CODE"},  // 1: CLRoll
+        },
+        {},
+    };
+    return def;
+}
+
+CLRoll::CLRoll() : CDBViewOuter(Definition())
+{
+    SetOrderTo(1);
+}

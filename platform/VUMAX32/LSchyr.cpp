@@ -1,0 +1,23 @@
+#include "VUMAX32/LSchyr.h"
+
+const STableDef& CLSchyr::Definition()
+{
+    static const STableDef def{
+        "LSchyr",
+        {
+            {"CODE", 'C', 2},
+            {"DESC", 'C', 30},
+            {"NEXT", 'C', 2},
+        },
+        {
+            {"CODE"},  // 1: CLSchyr
+        },
+        {},
+    };
+    return def;
+}
+
+CLSchyr::CLSchyr() : CDBViewOuter(Definition())
+{
+    SetOrderTo(1);
+}

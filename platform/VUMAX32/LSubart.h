@@ -1,0 +1,28 @@
+// Subjects of articles.
+// Data file "LSubart"; fields, indexes and links are declared in LSubart.cpp.
+#pragma once
+
+#include "QORDB32/DBView.h"
+
+class CLSubart : public CDBViewOuter
+{
+public:
+    CLSubart();
+
+    // The table's declaration, shared by every view of it.
+    static const STableDef& Definition();
+};
+
+// Subjects of an article. Index 1: SOURCE+ARTKEY+SUBCODE.
+class CSubArtSource : public CLSubart
+{
+public:
+    CSubArtSource();
+};
+
+// Articles of a subject. Index 2: SUBCODE+SOURCE+ARTKEY.
+class CSubArtCode : public CLSubart
+{
+public:
+    CSubArtCode();
+};

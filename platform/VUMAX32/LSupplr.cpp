@@ -1,0 +1,37 @@
+#include "VUMAX32/LSupplr.h"
+
+const STableDef& CLSupplr::Definition()
+{
+    static const STableDef def{
+        "LSupplr",
+        {
+            {"SUPCODE", 'C', 6},
+            {"SUPNAME", 'C', 30},
+            {"ADDR1", 'C', 30},
+            {"ADDR2", 'C', 30},
+            {"ADDR3", 'C', 30},
+            {"ADDR4", 'C', 30},
+            {"POSTCODE", 'C', 10},
+            {"PHONE", 'C', 14},
+            {"PHONE2", 'C', 12},
+            {"FAX", 'C', 14},
+            {"CONTACT", 'C', 30},
+            {"LEAD", 'N', 3},
+            {"COMPANYNUM", 'C', 12},
+            {"ACCOUNT", 'C', 12},
+            {"EMAIL", 'C', 80},
+        },
+        {
+            {"SUPCODE"},  // 1: CSuppCode
+            {"QORORD(SUPNAME)"},  // 2: CSuppName
+        },
+        {},
+    };
+    return def;
+}
+
+CLSupplr::CLSupplr() : CDBViewOuter(Definition()) {}
+
+CSuppCode::CSuppCode() { SetOrderTo(1); }
+
+CSuppName::CSuppName() { SetOrderTo(2); }

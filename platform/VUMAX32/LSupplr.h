@@ -1,0 +1,28 @@
+// Suppliers.
+// Data file "LSupplr"; fields, indexes and links are declared in LSupplr.cpp.
+#pragma once
+
+#include "QORDB32/DBView.h"
+
+class CLSupplr : public CDBViewOuter
+{
+public:
+    CLSupplr();
+
+    // The table's declaration, shared by every view of it.
+    static const STableDef& Definition();
+};
+
+// Suppliers by code. Index 1: SUPCODE.
+class CSuppCode : public CLSupplr
+{
+public:
+    CSuppCode();
+};
+
+// Suppliers by name. Index 2: QORORD(SUPNAME).
+class CSuppName : public CLSupplr
+{
+public:
+    CSuppName();
+};

@@ -1,0 +1,28 @@
+#include "VUMAX32/LWish.h"
+
+const STableDef& CLWish::Definition()
+{
+    static const STableDef def{
+        "LWish",
+        {
+            {"TYPE", 'C', 1},
+            {"SUPCODE", 'C', 6},
+            {"ORDERNO", 'C', 20},
+            {"BRLK", 'C', 7},
+            {"DUE", 'D', 8},
+            {"DELIVERY", 'N', 4},
+            {"CLAIMED", 'L', 1},
+            {"COST", 'N', 19, 2},
+            {"QUANTITY", 'N', 3},
+        },
+        {
+            {"TYPE+BRLK"},  // 1: CWishTBRLK
+        },
+        {},
+    };
+    return def;
+}
+
+CLWish::CLWish() : CDBViewOuter(Definition()) {}
+
+CWishTBRLK::CWishTBRLK() { SetOrderTo(1); }

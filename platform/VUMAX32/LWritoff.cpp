@@ -1,0 +1,20 @@
+#include "VUMAX32/LWritoff.h"
+
+const STableDef& CLWritoff::Definition()
+{
+    static const STableDef def{
+        "LWritoff",
+        {
+            {"DATE", 'D', 8},
+            {"LOCATION", 'C', 3},
+            {"DEWCLASS", 'C', 40},
+            {"DEWSUFFIX", 'C', 5},
+            {"DISPOSED", 'N', 1},
+        },
+        {},
+        {},
+    };
+    return def;
+}
+
+CLWritoff::CLWritoff() : CDBViewOuter(Definition()) {}

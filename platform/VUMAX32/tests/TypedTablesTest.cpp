@@ -1,0 +1,232 @@
+// The typed tables as the desk reads them: links through several tables,
+// computed names, the second names of borrower columns, keys built from
+// display dates and fixed key parts, and a table file that gains a field.
+#include "QORDB32/DBView.h"
+#include "QORDB32/Date.h"
+#include "VUMAX32/LBooking.h"
+#include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LCalendr.h"
+#include "VUMAX32/LFamily.h"
+#include "VUMAX32/LLoan.h"
+#include "VUMAX32/LLucodes.h"
+#include "VUMAX32/LNonStud.h"
+#include "VUMAX32/LReserve.h"
+#include "VUMAX32/LRoll.h"
+#include "testing/Library.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CTypedTablesTest : public CLibraryTest
+{
+protected:
+    // A loan of copy C1 (title T1) to borrower B1 of roll class 7A.
+    void AddLoanOfOneCopy()
+    {
+        CLRoll roll;
+        CTestLibrary::AddRecord(roll, {{"CODE", "7A"}, {"DESC", "Year seven A"}}, {});
+        Library().AddBorrower("B1", {{"SURNAME", "Smith"}, {"GIVENNAME", "Ann"}, {"GROUPCODE", "7A"}});
+        Library().AddTitle("T1", "Wind in the willows");
+        Library().AddCopy("C1", "T1");
+        Library().AddLoan("C1", "B1", CDate(20, 1, 2027));
+    }
+};
+
+TEST_F(CTypedTablesTest, LoanReadsThroughLinksTwoDeep)
+{
+    AddLoanOfOneCopy();
+    CLoanBarcode loans;
+    ASSERT_TRUE(loans.MustUse(0, 1));
+    ASSERT_TRUE(loans.Seek(loans.Key("C1")));
+
+    EXPECT_EQ(loans.GetString("BorrBarcode->LRoll->DESC"), "Year seven A");
+    EXPECT_EQ(loans.GetString("CopyBarcode->ResBRLK->TITLE"), "Wind in the willows");
+    EXPECT_EQ(loans.GetString("BorrBarcode->BORROWER_NAME_ROLLCLASS"), "Smith, Ann (7A)");
+    EXPECT_EQ(loans.GetString("BorrBarcode->ROLLCLASS"), "7A");
+}
+
+TEST_F(CTypedTablesTest, BorrowerComputedNames)
+{
+    Library().AddBorrower("S1", {{"SURNAME", "Smith"}, {"GIVENNAME", "Ann"}, {"GROUPCODE", "7A"}, {"SCHYEAR_CODE", "7"}});
+    Library().AddBorrower("S2", {{"SURNAME", "Jones"}, {"GIVENNAME", ""}, {"GROUPCODE", ""}, {"SCHYEAR_CODE", ""}});
+    Library().AddBorrower("I1", {{"INTEXT", "I"}, {"INSTITUTION", "Town museum"}, {"SURNAME", ""}, {"GIVENNAME", ""}});
+
+    struct SCase
+    {
+        const char* pszBarcode;
+        const char* pszField;
+        const char* pszExpected;
+    };
+    const SCase aCases[] = {
+        {"S1", "BORROWER_NAME", "Smith, Ann"},
+        {"S1", "BORROWER_NAME_ROLLCLASS", "Smith, Ann (7A)"},
+        {"S1", "BORROWER_NAME_NOTICE", "Ann Smith"},
+        {"S1", "SCHYEAR_ROLLCLASS", "7 / 7A"},
+        {"S1", "INTEXT_DESC", "Student"},
+        {"S1", "BARCODE_NAME", "S1  Smith, Ann"},
+        // no given name, no roll class: nothing dangling
+        {"S2", "BORROWER_NAME", "Jones"},
+        {"S2", "BORROWER_NAME_ROLLCLASS", "Jones"},
+        {"S2", "SCHYEAR_ROLLCLASS", ""},
+        // an institution is known by its name
+        {"I1", "BORROWER_NAME", "Town museum"},
+        {"I1", "INTEXT_DESC", "Institution"},
+    };
+    CBorrBarcode borrowers;
+    ASSERT_TRUE(borrowers.MustUse(0, 1));
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(std::string(c.pszBarcode) + " " + c.pszField);
+        ASSERT_TRUE(borrowers.Seek(borrowers.Key(c.pszBarcode)));
+        EXPECT_EQ(borrowers.GetString(c.pszField), c.pszExpected);
+    }
+}
+
+TEST_F(CTypedTablesTest, AddressLinesComeFromFamilyOrOwnRecord)
+{
+    CLFamily families;
+    CTestLibrary::AddRecord(families, {{"FAMCODE", "SMI001"}, {"STNUM", "12"}, {"STNAME", "High St"},
+                                       {"ADDR1", "Northtown"}, {"ADDR2", ""}, {"ADDR3", "Shire"}, {"POSTCODE", "4000"}}, {});
+    CLNonStud others;
+    CTestLibrary::AddRecord(others, {{"BARCODE", "F1"}, {"STNAME", "Low Rd"}, {"ADDR1", "Southtown"}}, {});
+    Library().AddBorrower("S1", {{"FAMCODE", "SMI001"}});
+    Library().AddBorrower("F1", {{"INTEXT", "F"}});
+
+    CBorrFBarcode borrowers;
+    ASSERT_TRUE(borrowers.MustUse(0, 1));
+    ASSERT_TRUE(borrowers.Seek(borrowers.Key("S1")));
+    EXPECT_EQ(borrowers.GetString("BORR_ADDRLINE1"), "12 High St");
+    EXPECT_EQ(borrowers.GetString("BORR_ADDRLINE2"), "Northtown");
+    EXPECT_EQ(borrowers.GetString("BORR_ADDRLINE4"), "Shire 4000");
+    ASSERT_TRUE(borrowers.Seek(borrowers.Key("F1")));
+    EXPECT_EQ(borrowers.GetString("BORR_ADDRLINE1"), "Low Rd");
+    EXPECT_EQ(borrowers.GetString("BORR_ADDRLINE2"), "Southtown");
+}
+
+TEST_F(CTypedTablesTest, BorrowerColumnsAnswerToBothNames)
+{
+    Library().AddBorrower("B1");
+    {
+        CBorrBarcode borrowers;
+        ASSERT_TRUE(borrowers.MustUse(1, 1));
+        ASSERT_TRUE(borrowers.Seek(borrowers.Key("B1")));
+        borrowers.Replace("LIMITCAT1", 5);
+        borrowers.Replace("NONFICTION", "7");
+        borrowers.Replace("GROUPCODE", "8C");
+        borrowers.Replace("SCHYEAR", "8");
+        borrowers.ReplaceRecord();
+        borrowers.Close();
+    }
+    CBorrBarcode borrowers;
+    ASSERT_TRUE(borrowers.MustUse(0, 1));
+    ASSERT_TRUE(borrowers.Seek(borrowers.Key("B1")));
+    EXPECT_EQ(borrowers.GetLong("FICTION"), 5);
+    EXPECT_EQ(borrowers.GetLong("LIMITCAT5"), 7);
+    EXPECT_EQ(borrowers.GetString("ROLLCLASS"), "8C");
+    EXPECT_EQ(borrowers.GetString("SCHYEAR_CODE"), "8");
+    // field names are not case sensitive, second names included
+    EXPECT_EQ(borrowers.GetLong("fiction"), 5);
+    EXPECT_EQ(borrowers.GetString("RollClass"), "8C");
+}
+
+TEST_F(CTypedTablesTest, FieldAddedToTheDeclarationJoinsAnExistingFile)
+{
+    // The loan file as an earlier build declared it: without its last field.
+    STableDef older = CLLoan::Definition();
+    const SFieldDef added = older.aFields.back();
+    older.aFields.pop_back();
+    older.aLinks.clear();
+    {
+        CDBViewOuter oldLoans(older);
+        ASSERT_TRUE(oldLoans.MustUse(1, 1));
+        ASSERT_TRUE(oldLoans.AppendBlank());
+        oldLoans.Replace("BARCODE", "C1");
+        oldLoans.Replace("BORRCODE", "B1");
+        oldLoans.Replace("DUEDATE", CDate(3, 2, 2027));
+        oldLoans.ReplaceRecord();
+        ASSERT_EQ(oldLoans.GetFieldLength(added.pszName), 0);
+        oldLoans.Close();
+    }
+    CLoanBarcode loans;
+    ASSERT_TRUE(loans.MustUse(1, 1));
+    ASSERT_TRUE(loans.Seek(loans.Key("C1")));
+    EXPECT_EQ(loans.GetString("BORRCODE"), "B1");
+    EXPECT_EQ(loans.GetDate("DUEDATE"), CDate(3, 2, 2027));
+    EXPECT_EQ(loans.GetFieldLength(added.pszName), added.nWidth);
+    EXPECT_FALSE(loans.GetBool(added.pszName));
+    loans.Replace(added.pszName, true);
+    loans.ReplaceRecord();
+    EXPECT_TRUE(loans.GetBool(added.pszName));
+    EXPECT_EQ(loans.RecCount(), 1);
+}
+
+TEST_F(CTypedTablesTest, LoanKeysLineUpPaddedParts)
+{
+    // "C1" and "C12" share a prefix: the compound key must keep them apart.
+    Library().AddLoan("C12", "B1", CDate(1, 2, 2027));
+    Library().AddLoan("C1", "B2", CDate(1, 2, 2027));
+    CLoanBarcode loans;
+    ASSERT_TRUE(loans.MustUse(0, 1));
+    ASSERT_TRUE(loans.Seek(loans.Key("C1", "B2")));
+    EXPECT_EQ(loans.GetString("BARCODE"), "C1");
+    EXPECT_FALSE(loans.Seek(loans.Key("C1", "B1")));
+
+    CLoanBorrower byBorrower;
+    ASSERT_TRUE(byBorrower.MustUse(0, 1));
+    ASSERT_TRUE(byBorrower.Seek(byBorrower.Key("B1")));
+    EXPECT_EQ(byBorrower.GetString("BARCODE"), "C12");
+}
+
+TEST_F(CTypedTablesTest, ReservationsOfATitleInOrderReservedUnderTheFixedPart)
+{
+    Library().AddReservation("B2", "T1", {{"STARTDATE", CTestLibrary::Day(5, 1, 2027)}});
+    Library().AddReservation("B1", "T1", {{"STARTDATE", CTestLibrary::Day(2, 1, 2027)}, {"AVAIL", "T"}});
+    Library().AddReservation("B3", "T2", {{"STARTDATE", CTestLibrary::Day(1, 1, 2027)}});
+    CRsvResource reservations;
+    ASSERT_TRUE(reservations.MustUse(0, 1));
+    reservations.SetKeyPrefix(0, "T1");
+    reservations.SetKeyPrefix(1, "N");
+    std::vector<std::string> aBorrowers;
+    for (int bOn = reservations.GoTop(); bOn; bOn = reservations.Skip())
+        aBorrowers.push_back(reservations.GetString("BORRCODE").str());
+    EXPECT_EQ(aBorrowers, (std::vector<std::string>{"B1", "B2"}));
+}
+
+TEST_F(CTypedTablesTest, DayKeysAreGivenAsDisplayText)
+{
+    Library().CloseDay(CDate(25, 12, 2026));
+    CLCalendr calendar;
+    ASSERT_TRUE(calendar.MustUse(0, 1));
+    ASSERT_TRUE(calendar.Seek(calendar.Key(CDate(25, 12, 2026).Export(-2))));
+    EXPECT_EQ(calendar.GetString("DAY"), "H");
+    EXPECT_FALSE(calendar.Seek(calendar.Key(CDate(26, 12, 2026).Export(-2))));
+
+    CLBooking bookings;
+    CTestLibrary::AddRecord(bookings, {{"BARCODE", "C1"}, {"BORRCODE", "B1"}, {"BOOKDATE", CTestLibrary::Day(3, 3, 2027)},
+                                       {"STARTSLOT", "4"}, {"ENDSLOT", "5"}}, {});
+    CTestLibrary::AddRecord(bookings, {{"BARCODE", "C1"}, {"BORRCODE", "B2"}, {"BOOKDATE", CTestLibrary::Day(3, 3, 2027)},
+                                       {"STARTSLOT", "2"}, {"ENDSLOT", "2"}}, {});
+    CBookBarcode byItem;
+    ASSERT_TRUE(byItem.MustUse(0, 1));
+    ASSERT_TRUE(byItem.Seek(byItem.Key("C1", CDate(3, 3, 2027).Export(-2))));
+    EXPECT_EQ(byItem.GetString("BORRCODE"), "B2");  // earliest slot first
+}
+
+TEST_F(CTypedTablesTest, LookupCodesOfOneType)
+{
+    CLLucodes codes;
+    CTestLibrary::AddRecord(codes, {{"TYPE", "P"}, {"CODE", "1"}, {"DESC", "Main site"}}, {});
+    CTestLibrary::AddRecord(codes, {{"TYPE", "Q"}, {"CODE", "1"}, {"DESC", "Cash"}}, {});
+    CALUCodes sites('P');
+    ASSERT_TRUE(sites.MustUse(0, 1));
+    ASSERT_TRUE(sites.Seek(sites.Key("1")));
+    EXPECT_EQ(sites.GetString("DESC"), "Main site");
+    EXPECT_EQ(sites.GetString("CODE_DESC"), "1 Main site");
+    long nCount = 0;
+    for (int bOn = sites.GoTop(); bOn; bOn = sites.Skip())
+        ++nCount;
+    EXPECT_EQ(nCount, 1);
+}
+
+}  // namespace
