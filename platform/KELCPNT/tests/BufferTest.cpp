@@ -1,0 +1,198 @@
+// The hand-over queue: every item reaches every reader in order and is
+// deleted exactly once; the bound holds writers back; releases free what no
+// reader still needs.
+#include "KELCPNT/Buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// An item that counts its deletions, so a lost or twice-freed item shows.
+struct CountedItem
+{
+    explicit CountedItem(int n) : nValue(n) { s_nAlive.fetch_add(1); }
+    ~CountedItem()
+    {
+        std::lock_guard lock(s_mutex);
+        EXPECT_TRUE(s_deleted.insert(nValue).second) << "item " << nValue << " deleted twice";
+        s_nAlive.fetch_sub(1);
+    }
+    int nValue;
+
+    static void Reset()
+    {
+        std::lock_guard lock(s_mutex);
+        s_deleted.clear();
+        s_nAlive.store(0);
+    }
+    static size_t Deleted()
+    {
+        std::lock_guard lock(s_mutex);
+        return s_deleted.size();
+    }
+    static std::atomic<int> s_nAlive;
+    static std::mutex s_mutex;
+    static std::set<int> s_deleted;
+};
+std::atomic<int> CountedItem::s_nAlive{0};
+std::mutex CountedItem::s_mutex;
+std::set<int> CountedItem::s_deleted;
+
+class BufferTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { CountedItem::Reset(); }
+    void TearDown() override { EXPECT_EQ(CountedItem::s_nAlive.load(), 0); }
+};
+
+// How long the test gives a thread it expects to stay blocked before it
+// concludes it is blocked; only a wrong answer comes out any faster.
+constexpr auto kStillBlocked = std::chrono::milliseconds(200);
+constexpr auto kBoundedWait = std::chrono::seconds(20);
+
+TEST_F(BufferTest, OneWriterTwoReadersTenThousandItems)
+{
+    constexpr int kItems = 10000;
+    CBuffer<CountedItem> buffer(2, 1);
+    auto read = [&] {
+        CBufferPosition pos;
+        std::vector<int> seen;
+        while (CountedItem* p = buffer.GetNext(pos))
+            seen.push_back(p->nValue);
+        return seen;
+    };
+    auto r1 = std::async(std::launch::async, read);
+    auto r2 = std::async(std::launch::async, read);
+    std::thread writer([&] {
+        for (int i = 0; i < kItems; ++i)
+        {
+            buffer.Put(new CountedItem(i));
+            EXPECT_LE(buffer.GetCount(), CBufferBase::kLimit + 1);
+        }
+        buffer.ReleaseWriter();
+    });
+    ASSERT_EQ(r1.wait_for(kBoundedWait), std::future_status::ready);
+    ASSERT_EQ(r2.wait_for(kBoundedWait), std::future_status::ready);
+    writer.join();
+    for (auto* pFuture : {&r1, &r2})
+    {
+        std::vector<int> seen = pFuture->get();
+        ASSERT_EQ(seen.size(), static_cast<size_t>(kItems));
+        for (int i = 0; i < kItems; ++i)
+            ASSERT_EQ(seen[i], i);
+    }
+    // Each reader's last item is freed when it reaches the end.
+    EXPECT_EQ(CountedItem::Deleted(), static_cast<size_t>(kItems));
+    EXPECT_EQ(buffer.GetCount(), 0u);
+    EXPECT_TRUE(buffer.GetEmptyEvent().IsSet());
+}
+
+TEST_F(BufferTest, PutWithNoReaderDeletesAtOnce)
+{
+    CBuffer<CountedItem> buffer(0, 1);
+    buffer.Put(new CountedItem(1));
+    EXPECT_EQ(CountedItem::Deleted(), 1u);
+    EXPECT_EQ(buffer.GetCount(), 0u);
+    buffer.ReleaseWriter();
+}
+
+TEST_F(BufferTest, FourteenthPutWaitsUntilReaderTakesOne)
+{
+    CBuffer<CountedItem> buffer(1, 1);
+    for (int i = 0; i < 13; ++i)
+        buffer.Put(new CountedItem(i));
+    EXPECT_TRUE(buffer.GetOverLimitEvent().IsSet());
+    auto fourteenth = std::async(std::launch::async, [&] { buffer.Put(new CountedItem(13)); });
+    EXPECT_EQ(fourteenth.wait_for(kStillBlocked), std::future_status::timeout);
+
+    CBufferPosition pos;
+    ASSERT_EQ(buffer.GetNext(pos)->nValue, 0);
+    EXPECT_EQ(fourteenth.wait_for(kStillBlocked), std::future_status::timeout); // item 0 is still held
+    ASSERT_EQ(buffer.GetNext(pos)->nValue, 1); // passes item 0: one entry freed
+    ASSERT_EQ(fourteenth.wait_for(kBoundedWait), std::future_status::ready);
+    EXPECT_EQ(buffer.GetCount(), 13u);
+    buffer.ReleaseWriter();
+    for (int i = 2; i < 14; ++i)
+        ASSERT_EQ(buffer.GetNext(pos)->nValue, i);
+    EXPECT_EQ(buffer.GetNext(pos), nullptr);
+    EXPECT_TRUE(pos.IsAtEnd());
+    EXPECT_EQ(buffer.GetNext(pos), nullptr);
+}
+
+TEST_F(BufferTest, ItemIsFreedOnlyWhenSecondReaderHasPassedIt)
+{
+    CBuffer<CountedItem> buffer(2, 1);
+    buffer.Put(new CountedItem(0));
+    buffer.Put(new CountedItem(1));
+    buffer.ReleaseWriter();
+    CBufferPosition a, b;
+    ASSERT_EQ(buffer.GetNext(a)->nValue, 0);
+    ASSERT_EQ(buffer.GetNext(a)->nValue, 1);
+    EXPECT_EQ(CountedItem::Deleted(), 0u); // b has not read item 0 yet
+    ASSERT_EQ(buffer.GetNext(b)->nValue, 0);
+    ASSERT_EQ(buffer.GetNext(b)->nValue, 1);
+    EXPECT_EQ(CountedItem::Deleted(), 1u);
+    EXPECT_EQ(buffer.GetNext(a), nullptr);
+    EXPECT_EQ(buffer.GetNext(b), nullptr);
+    EXPECT_EQ(CountedItem::Deleted(), 2u);
+}
+
+TEST_F(BufferTest, ReaderWaitingWhenLastItemAndReleaseComeGetsItThenEnd)
+{
+    CBuffer<CountedItem> buffer(1, 1);
+    auto reader = std::async(std::launch::async, [&] {
+        CBufferPosition pos;
+        CountedItem* p = buffer.GetNext(pos);
+        int n = p ? p->nValue : -1;
+        CountedItem* pAfter = buffer.GetNext(pos);
+        return std::make_pair(n, pAfter == nullptr);
+    });
+    EXPECT_EQ(reader.wait_for(kStillBlocked), std::future_status::timeout);
+    buffer.Put(new CountedItem(7));
+    buffer.ReleaseWriter();
+    ASSERT_EQ(reader.wait_for(kBoundedWait), std::future_status::ready);
+    EXPECT_EQ(reader.get(), std::make_pair(7, true));
+}
+
+TEST_F(BufferTest, ReaderReleasingAtStartFreesWhatNobodyElseNeeds)
+{
+    CBuffer<CountedItem> buffer(2, 1);
+    buffer.Put(new CountedItem(0));
+    buffer.Put(new CountedItem(1));
+    CBufferPosition stays, leaves;
+    ASSERT_EQ(buffer.GetNext(stays)->nValue, 0);
+    ASSERT_EQ(buffer.GetNext(stays)->nValue, 1);
+    buffer.ReleaseReader(leaves);
+    EXPECT_TRUE(leaves.IsAtEnd());
+    EXPECT_EQ(CountedItem::Deleted(), 1u); // item 0; item 1 is still held by the other
+    // Items put now count only the remaining reader.
+    buffer.Put(new CountedItem(2));
+    ASSERT_EQ(buffer.GetNext(stays)->nValue, 2);
+    EXPECT_EQ(CountedItem::Deleted(), 2u);
+    buffer.ReleaseReader(stays);
+    EXPECT_EQ(CountedItem::Deleted(), 3u);
+    // With no reader left, Put deletes at once.
+    buffer.Put(new CountedItem(3));
+    EXPECT_EQ(CountedItem::Deleted(), 4u);
+    buffer.ReleaseWriter();
+}
+
+TEST_F(BufferTest, DestructorDeletesWhatIsStillQueued)
+{
+    {
+        CBuffer<CountedItem> buffer(1, 1);
+        buffer.Put(new CountedItem(0));
+        buffer.Put(new CountedItem(1));
+    }
+    EXPECT_EQ(CountedItem::Deleted(), 2u);
+}
+
+} // namespace
