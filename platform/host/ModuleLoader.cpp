@@ -24,7 +24,8 @@ int CModuleLoader::LoadFolder(const std::string& strFolder, std::ostream& err)
     for (const auto& entry : fs::directory_iterator(strFolder, ec))
     {
         const std::string strName = entry.path().filename().string();
-        if (strName.starts_with("lib") && strName.ends_with(".so") && entry.is_regular_file(ec))
+        std::error_code ecEntry; // a dangling link is for dlopen to report
+        if (strName.starts_with("lib") && strName.ends_with(".so") && !entry.is_directory(ecEntry))
             vecFiles.push_back(entry.path());
     }
     if (ec)

@@ -21,10 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Where kel and the modules are built: the environment's, else the build's.
 std::string BinDir()
 {
     const char* psz = std::getenv("KEL_BIN_DIR");
-    return psz ? psz : "";
+    return psz && *psz ? psz : KEL_BUILD_BIN_DIR;
 }
 
 // A fresh folder removed at the end of the test.
