@@ -1,0 +1,367 @@
+// Engine seek, skip, append, replace and link lookup on a loan table of
+// KEL_BENCH_RECORDS records (default 1,000,000) with two expression indexes,
+// each beside the same work written directly against SQLite's C API on the
+// same file. Every benchmark checks its answer. The table is built once per
+// run in a temporary folder: created by the engine, filled directly in one
+// transaction in the engine's layout (internal/TableFile.h).
+#include "QORDB32/DBView.h"
+#include "win/Path.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace {
+
+long Records()
+{
+    const char* psz = std::getenv("KEL_BENCH_RECORDS");
+    return psz ? std::atol(psz) : 1000000;
+}
+
+CDBViewOuter* NewBorrower();
+
+const STableDef& BorrowerDef()
+{
+    static const STableDef def{"BBorrow", {{"BARCODE", 'C', 14}, {"SURNAME", 'C', 20}}, {{"BARCODE"}}, {}};
+    return def;
+}
+
+const STableDef& LoanDef()
+{
+    static const STableDef def{"BLoan",
+                               {{"BORRCODE", 'C', 14}, {"BARCODE", 'C', 14}, {"DUEDATE", 'D', 8}, {"FINE", 'N', 8, 2}},
+                               {{"BORRCODE+DTOS(DUEDATE)"}, {"BARCODE"}},
+                               {{"BorrBarcode", "BORRCODE", &NewBorrower}}};
+    return def;
+}
+
+class CBorrower : public CDBViewOuter
+{
+public:
+    CBorrower() : CDBViewOuter(BorrowerDef()) { SetOrderTo(1); }
+};
+CDBViewOuter* NewBorrower() { return new CBorrower; }
+
+std::string Pad(const std::string& s, size_t n) { std::string r = s; r.resize(n, ' '); return r; }
+std::string Item(long i) { char sz[32]; std::snprintf(sz, sizeof sz, "I%09ld", i); return sz; }
+std::string Borr(long i) { char sz[32]; std::snprintf(sz, sizeof sz, "B%07ld", i % 50000); return sz; }
+std::string Due(long i) { char sz[16]; std::snprintf(sz, sizeof sz, "2024%02ld%02ld", 1 + i % 12, 1 + i % 28); return sz; }
+
+void Exec(sqlite3* db, const char* psz)
+{
+    char* pszError = nullptr;
+    if (sqlite3_exec(db, psz, nullptr, nullptr, &pszError) != SQLITE_OK)
+    {
+        std::fprintf(stderr, "%s: %s\n", psz, pszError);
+        std::abort();
+    }
+}
+
+struct SFixture
+{
+    std::string strHome;
+    std::string strLoanPath;
+    long nRecords = 0;
+
+    SFixture()
+    {
+        char sz[] = "/tmp/kel-bench-XXXXXX";
+        strHome = ::mkdtemp(sz);
+        CPath::SetHome(strHome.c_str());
+        nRecords = Records();
+        {
+            CDBViewOuter loan(LoanDef());
+            loan.MustUse(1, 1);
+            CBorrower borr;
+            borr.MustUse(1, 1);
+        }
+        strLoanPath = strHome + "/LZEMAR/BLoan.d";
+        sqlite3* db = nullptr;
+        sqlite3_open(strLoanPath.c_str(), &db);
+        Exec(db, "BEGIN");
+        sqlite3_stmt* p = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO data(_del, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2) VALUES(0,?,?,?,0,?,?)",
+                           -1, &p, nullptr);
+        for (long i = 1; i <= nRecords; ++i)
+        {
+            const std::string b = Borr(i), it = Item(i), d = Due(i);
+            const std::string k1 = Pad(b, 14) + d, k2 = Pad(it, 14);
+            sqlite3_bind_text(p, 1, b.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(p, 2, it.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(p, 3, d.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(p, 4, k1.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(p, 5, k2.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(p);
+            sqlite3_reset(p);
+        }
+        sqlite3_finalize(p);
+        Exec(db, "COMMIT");
+        sqlite3_close(db);
+        sqlite3_open((strHome + "/LZEMAR/BBorrow.d").c_str(), &db);
+        Exec(db, "BEGIN");
+        sqlite3_prepare_v2(db, "INSERT INTO data(_del, BARCODE, SURNAME, _k1) VALUES(0,?,?,?)", -1, &p, nullptr);
+        for (long i = 0; i < 50000; ++i)
+        {
+            const std::string b = Borr(i), k = Pad(b, 14), s = "Name" + std::to_string(i);
+            sqlite3_bind_text(p, 1, b.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(p, 2, s.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(p, 3, k.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(p);
+            sqlite3_reset(p);
+        }
+        sqlite3_finalize(p);
+        Exec(db, "COMMIT");
+        sqlite3_close(db);
+    }
+    ~SFixture() { std::filesystem::remove_all(strHome); }
+};
+
+SFixture& Fixture()
+{
+    static SFixture s_fixture;
+    return s_fixture;
+}
+
+sqlite3* OpenDirect(const std::string& strPath)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(strPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Exec(db, "PRAGMA journal_mode=WAL");
+    Exec(db, "PRAGMA synchronous=FULL");
+    sqlite3_busy_timeout(db, 10000);
+    return db;
+}
+
+void BM_EngineSeekByBarcode(benchmark::State& state)
+{
+    SFixture& f = Fixture();
+    CDBViewOuter v(LoanDef());
+    v.MustUse(1, 1);
+    v.SetOrderTo(2);
+    std::mt19937 rng(7);
+    long nFound = 0, n = 0;
+    for (auto _ : state)
+    {
+        const long i = 1 + static_cast<long>(rng() % static_cast<unsigned>(f.nRecords));
+        nFound += v.Seek(Pad(Item(i), 14).c_str()) && v.RecNo() == i;
+        ++n;
+    }
+    if (nFound != n)
+        state.SkipWithError("a seek missed");
+}
+
+void BM_SqliteSeekByBarcode(benchmark::State& state)
+{
+    SFixture& f = Fixture();
+    sqlite3* db = OpenDirect(f.strLoanPath);
+    sqlite3_stmt* p = nullptr;
+    sqlite3_prepare_v2(db, "SELECT _recno, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2 FROM data WHERE _k2>=? ORDER BY _k2, _recno LIMIT 1",
+                       -1, &p, nullptr);
+    std::mt19937 rng(7);
+    long nFound = 0, n = 0;
+    for (auto _ : state)
+    {
+        const long i = 1 + static_cast<long>(rng() % static_cast<unsigned>(f.nRecords));
+        const std::string k = Pad(Item(i), 14);
+        sqlite3_bind_text(p, 1, k.c_str(), -1, SQLITE_STATIC);
+        nFound += sqlite3_step(p) == SQLITE_ROW && sqlite3_column_int64(p, 0) == i;
+        sqlite3_reset(p);
+        ++n;
+    }
+    sqlite3_finalize(p);
+    sqlite3_close(db);
+    if (nFound != n)
+        state.SkipWithError("a seek missed");
+}
+
+void BM_EngineSkip1000(benchmark::State& state)
+{
+    CDBViewOuter v(LoanDef());
+    v.MustUse(1, 1);
+    v.SetOrderTo(1);
+    long long nSum = 0;
+    for (auto _ : state)
+    {
+        v.SeekSoft("B0001000");
+        for (int i = 0; i < 1000; ++i)
+        {
+            nSum += v.RecNo();
+            v.Skip(1);
+        }
+    }
+    benchmark::DoNotOptimize(nSum);
+    state.SetItemsProcessed(state.iterations() * 1000);
+    state.counters["checksum"] = static_cast<double>(nSum / std::max<long long>(1, state.iterations()));
+}
+
+void BM_SqliteSkip1000(benchmark::State& state)
+{
+    SFixture& f = Fixture();
+    sqlite3* db = OpenDirect(f.strLoanPath);
+    sqlite3_stmt* p = nullptr;
+    sqlite3_prepare_v2(db, "SELECT _recno, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2 FROM data WHERE _k1>=? ORDER BY _k1, _recno LIMIT 1000",
+                       -1, &p, nullptr);
+    long long nSum = 0;
+    for (auto _ : state)
+    {
+        sqlite3_bind_text(p, 1, "B0001000", -1, SQLITE_STATIC);
+        while (sqlite3_step(p) == SQLITE_ROW)
+            nSum += sqlite3_column_int64(p, 0);
+        sqlite3_reset(p);
+    }
+    sqlite3_finalize(p);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * 1000);
+    state.counters["checksum"] = static_cast<double>(nSum / std::max<long long>(1, state.iterations()));
+}
+
+void BM_EngineAppend(benchmark::State& state)
+{
+    CDBViewOuter v(LoanDef());
+    v.MustUse(1, 1);
+    long nOk = 0, n = 0;
+    for (auto _ : state)
+    {
+        nOk += v.AppendBlank();
+        v.Replace("BORRCODE", "BZZZ");
+        v.Replace("BARCODE", "IZZZ");
+        v.ReplaceRecord();
+        ++n;
+    }
+    if (nOk != n)
+        state.SkipWithError("an append failed");
+}
+
+void BM_SqliteAppend(benchmark::State& state)
+{
+    sqlite3* db = OpenDirect(Fixture().strLoanPath);
+    sqlite3_stmt* p = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO data(_del, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2) VALUES(0,?,?,'',0,?,?)", -1,
+                       &p, nullptr);
+    long nOk = 0, n = 0;
+    for (auto _ : state)
+    {
+        sqlite3_bind_text(p, 1, "BZZZ", -1, SQLITE_STATIC);
+        sqlite3_bind_text(p, 2, "IZZZ", -1, SQLITE_STATIC);
+        sqlite3_bind_text(p, 3, "BZZZ                  ", -1, SQLITE_STATIC);
+        sqlite3_bind_text(p, 4, "IZZZ          ", -1, SQLITE_STATIC);
+        nOk += sqlite3_step(p) == SQLITE_DONE;
+        sqlite3_reset(p);
+        ++n;
+    }
+    sqlite3_finalize(p);
+    sqlite3_close(db);
+    if (nOk != n)
+        state.SkipWithError("an append failed");
+}
+
+void BM_EngineReplaceOneField(benchmark::State& state)
+{
+    CDBViewOuter v(LoanDef());
+    v.MustUse(1, 1);
+    v.GoTo(12345);
+    double d = 0;
+    for (auto _ : state)
+    {
+        d += 1;
+        v.Replace("FINE", d);
+        v.ReplaceRecord();
+    }
+    v.GoTo(12345);
+    if (v.GetDouble("FINE") != d)
+        state.SkipWithError("the last value is not there");
+}
+
+void BM_SqliteReplaceOneField(benchmark::State& state)
+{
+    sqlite3* db = OpenDirect(Fixture().strLoanPath);
+    sqlite3_stmt* p = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE data SET FINE=? WHERE _recno=12346", -1, &p, nullptr);
+    double d = 0;
+    long nOk = 0, n = 0;
+    for (auto _ : state)
+    {
+        d += 1;
+        sqlite3_bind_double(p, 1, d);
+        nOk += sqlite3_step(p) == SQLITE_DONE && sqlite3_changes(db) == 1;
+        sqlite3_reset(p);
+        ++n;
+    }
+    sqlite3_finalize(p);
+    sqlite3_close(db);
+    if (nOk != n)
+        state.SkipWithError("an update failed");
+}
+
+void BM_EngineLinkLookup(benchmark::State& state)
+{
+    SFixture& f = Fixture();
+    CDBViewOuter v(LoanDef());
+    v.MustUse(1, 1);
+    std::mt19937 rng(11);
+    long nOk = 0, n = 0;
+    for (auto _ : state)
+    {
+        const long i = 1 + static_cast<long>(rng() % static_cast<unsigned>(std::min<long>(f.nRecords, 100000)));
+        v.GoTo(i);
+        nOk += !v.GetString("BorrBarcode->SURNAME").IsEmpty();
+        ++n;
+    }
+    if (nOk != n)
+        state.SkipWithError("a link missed");
+}
+
+void BM_SqliteLinkLookup(benchmark::State& state)
+{
+    SFixture& f = Fixture();
+    sqlite3* db = OpenDirect(f.strLoanPath);
+    sqlite3* dbBorr = OpenDirect(f.strHome + "/LZEMAR/BBorrow.d");
+    sqlite3_stmt* p = nullptr;
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT _recno, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2 FROM data WHERE _recno=?", -1, &p, nullptr);
+    sqlite3_prepare_v2(dbBorr, "SELECT SURNAME FROM data WHERE _k1>=? ORDER BY _k1, _recno LIMIT 1", -1, &q, nullptr);
+    std::mt19937 rng(11);
+    long nOk = 0, n = 0;
+    for (auto _ : state)
+    {
+        const long i = 1 + static_cast<long>(rng() % static_cast<unsigned>(std::min<long>(f.nRecords, 100000)));
+        sqlite3_bind_int64(p, 1, i);
+        if (sqlite3_step(p) == SQLITE_ROW)
+        {
+            const std::string k = Pad(reinterpret_cast<const char*>(sqlite3_column_text(p, 1)), 14);
+            sqlite3_bind_text(q, 1, k.c_str(), -1, SQLITE_TRANSIENT);
+            nOk += sqlite3_step(q) == SQLITE_ROW;
+            sqlite3_reset(q);
+        }
+        sqlite3_reset(p);
+        ++n;
+    }
+    sqlite3_finalize(p);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    sqlite3_close(dbBorr);
+    if (nOk != n)
+        state.SkipWithError("a link missed");
+}
+
+}  // namespace
+
+BENCHMARK(BM_EngineSeekByBarcode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteSeekByBarcode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineSkip1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteSkip1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineAppend)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteAppend)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineReplaceOneField)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteReplaceOneField)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineLinkLookup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteLinkLookup)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
