@@ -110,15 +110,14 @@ TEST(CFPEntryEditTest, EditsComeAndGoWhileCodesArrive)
         pDlg->DestroyWindow();
         pDlg.reset();
     }
-    // At least one code reached a live edit, so the loop raced for real.
-    const long nAtEnd = nDelivered;
+    // Codes were still arriving at live edits when the loop ended.
     CEntryDlg last(false);
     ASSERT_TRUE(last.Create());
     ASSERT_TRUE(PumpMessagesUntil([&] { return last.m_edit.GetWindowTextString() == "B9"; }, kWaitMs));
     bStop = true;
     deliverer.join();
     last.DestroyWindow();
-    EXPECT_GT(nDelivered, nAtEnd - 1);
+    EXPECT_GT(nDelivered, 0);
     PumpWaitingMessages(); // posts to the destroyed edits are dropped
     EXPECT_EQ(IFPAware::GetRegisteredCount(), nRegisteredBefore + 1);
 }

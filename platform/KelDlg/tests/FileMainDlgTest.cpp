@@ -336,3 +336,20 @@ TEST_F(CFileMainDlgTest, RecordLockedElsewhereIsNotEdited)
     other.Unlock(-1);
     dlg.DestroyWindow();
 }
+
+TEST_F(CFileMainDlgTest, SimpleAddRefusesBlankEntryAndKeepsDialogOpen)
+{
+    m_user.ExpectMessageBox("New entry must be non-blank", IDOK, "Add", MB_OK | MB_ICONEXCLAMATION);
+    m_user.OnModal(IDD_LTYPE_ADD, [](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        pDlg->SetDlgItemText(IDC_ADD_CODE, "   ");
+        GetDlgItemAs<CButton>(pDlg, IDOK)->Click();
+        EXPECT_TRUE(pDlg->IsOpen()) << "a blank entry must not close the dialog";
+        pDlg->SetDlgItemText(IDC_ADD_CODE, " Q");
+        GetDlgItemAs<CButton>(pDlg, IDOK)->Click();
+        return pDlg->GetResult();
+    });
+    CSimpleAddDlg add(IDD_LTYPE_ADD);
+    EXPECT_EQ(add.DoModal(), IDOK);
+    EXPECT_EQ(add.GetText(), " Q"); // as typed
+}
