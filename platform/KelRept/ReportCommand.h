@@ -1,0 +1,140 @@
+// The report commands of a report unit: what one printed line is made of.
+// The layout processor (402) builds them while it runs a layout; the printer
+// outputs (406, 412) read them from the units they take off the report queue.
+//
+//   CReportCommand           base of every command
+//     CLineCommand           base of the commands a unit holds as its lines
+//       CLLineCommand        a line: blank, text (columns) or a rule
+//     CLColumnCommand        a column of a text line, holding fields
+//     CLFieldCommand         one piece of text of a column
+//
+// Ownership runs downward: a unit owns its lines, a line its columns, a
+// column its fields; deleting one deletes what it holds. A new command has
+// no children, every flag clear and every number zero until its builder
+// sets them. Plain objects without locks: one thread uses a command at a
+// time (the queue hands a unit from the processor's thread to the outputs').
+#pragma once
+
+#include "QORDB32/Text.h"
+
+#include <memory>
+#include <vector>
+
+class CReportCommand
+{
+public:
+    CReportCommand() = default;
+    virtual ~CReportCommand() = default;
+
+    // The class name ("CLLineCommand" ...), for the readers that tell
+    // commands apart by kind.
+    virtual const char* GetClassName() const { return "CReportCommand"; }
+    // A deep copy, of the same class.
+    virtual CReportCommand* Duplicate() const = 0;
+    // Coordinate conversions of a command laid out on a page, and a hook
+    // before a unit is stored. The commands carry no coordinates of their
+    // own, so these leave the command as it is.
+    virtual void ToLogical() {}
+    virtual void ToPhysical() {}
+    virtual void PreStore() {}
+    // Appends a one-line description of the command and its children to
+    // strOut (see each class for its form); for logs and tests.
+    virtual void Serialize(CText& strOut) const = 0;
+
+protected:
+    CReportCommand(const CReportCommand&) = default;
+    CReportCommand& operator=(const CReportCommand&) = default;
+};
+
+class CLineCommand : public CReportCommand
+{
+public:
+    const char* GetClassName() const override { return "CLineCommand"; }
+    CLineCommand* Duplicate() const override = 0;
+
+protected:
+    CLineCommand() = default;
+    CLineCommand(const CLineCommand&) = default;
+};
+
+class CLFieldCommand : public CReportCommand
+{
+public:
+    CLFieldCommand() = default;
+
+    const char* GetClassName() const override { return "CLFieldCommand"; }
+    CLFieldCommand* Duplicate() const override { return new CLFieldCommand(*this); }
+    // Form: the text in double quotes, as it stands.
+    void Serialize(CText& strOut) const override;
+
+    // Stores the text; returns it.
+    CText SetText(const char* pszText);
+    CText GetText() const { return m_strText; }
+
+private:
+    CLFieldCommand(const CLFieldCommand&) = default;
+
+    CText m_strText;
+};
+
+class CLColumnCommand : public CReportCommand
+{
+public:
+    CLColumnCommand() = default;
+    ~CLColumnCommand() override;
+
+    const char* GetClassName() const override { return "CLColumnCommand"; }
+    CLColumnCommand* Duplicate() const override;
+    // Form: "COLUMN w=.. a=.. wrap=.. size=.. style=.. colour=.. kind=..
+    // local=.." followed by the fields.
+    void Serialize(CText& strOut) const override;
+
+    // Appends pField (not null) and takes ownership.
+    void AddField(CLFieldCommand* pField);
+    // Fields in the order of adding; null outside 0 .. NumFields() - 1.
+    int NumFields() const { return static_cast<int>(m_vecFields.size()); }
+    CLFieldCommand* GetField(int nIndex) const;
+
+    int m_nAlign = 0;   // 1 left, 2 right, 3 centre
+    int m_nWidth = 0;   // in characters of the report's line width
+    int m_nWrap = 0;    // 0 no wrap, -1 wrap, n > 0 wrap with n
+    int m_nSize = 0;    // text size (4 the normal size)
+    int m_nStyle = 0;   // style and edge bits: B 0x01, U 0x02, I 0x04, E 0x08, edges 0x10..0x800, TOPDOWN 0x1000, BOTTOMUP 0x2000, TRANSPARENT 0x4000
+    int m_nColour = 0;  // Windows colour value, red in the low byte
+    int m_nKind = 0;    // 1 text, 2 barcode, 3 graphic, 4 to 10 the e-mail parts
+    unsigned char m_bLocal = 0;  // 1 unless NONLOCAL
+
+private:
+    CLColumnCommand(const CLColumnCommand& other);
+
+    std::vector<std::unique_ptr<CLFieldCommand>> m_vecFields;
+};
+
+class CLLineCommand : public CLineCommand
+{
+public:
+    CLLineCommand() = default;
+    ~CLLineCommand() override;
+
+    const char* GetClassName() const override { return "CLLineCommand"; }
+    CLLineCommand* Duplicate() const override;
+    // Form: "LINE type=.. borders=.. visible=.. indent=.." followed by the
+    // columns.
+    void Serialize(CText& strOut) const override;
+
+    // Appends pColumn (not null) and takes ownership.
+    void AddColumn(CLColumnCommand* pColumn);
+    // Columns in the order of adding; null outside 0 .. NumColumns() - 1.
+    int NumColumns() const { return static_cast<int>(m_vecColumns.size()); }
+    CLColumnCommand* GetColumn(int nIndex) const;
+
+    int m_nType = 0;     // 0 blank line, 1 text line, 2 solid rule, 3 dashed rule
+    int m_nBorders = 0;  // border bits: top TS 0x01 .. TN 0x08, bottom 0x10..0x80, left 0x100..0x800, right 0x1000..0x8000
+    unsigned char m_bVisible = 0;  // 1 visible, 0 hidden
+    int m_nIndent = 0;   // in characters
+
+private:
+    CLLineCommand(const CLLineCommand& other);
+
+    std::vector<std::unique_ptr<CLColumnCommand>> m_vecColumns;
+};
