@@ -1,0 +1,1083 @@
+// The plain controls over their Qt widgets. Each operation works on the
+// widget the dialog made for the control (internal/dlg/DlgNative_p.h); an
+// unbound control answers the error value. Text, enabled and visible state
+// live in CWnd and are mirrored onto the widget by the hooks below; what the
+// user changes in a widget is synced back and reported to the dialog as the
+// Win32 notification (EN_CHANGE, BN_CLICKED, CBN_SELCHANGE ...).
+#include "QORDB32/Controls.h"
+
+#include "QORDB32/internal/dlg/DlgNative_p.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+QString Q(const char* psz) { return QString::fromUtf8(psz ? psz : ""); }
+
+template <class T>
+T* WidgetAs(const CNativeCtrl* pNative)
+{
+    return pNative ? qobject_cast<T*>(pNative->pWidget.data()) : nullptr;
+}
+
+// Runs a change of a selection made by code, which Win32 does not report.
+template <class Fn>
+auto ByCode(CNativeCtrl* pNative, Fn fn)
+{
+    bool bOld = pNative->bUserChange;
+    pNative->bUserChange = false;
+    struct Restore { CNativeCtrl* p; bool b; ~Restore() { p->bUserChange = b; } } restore{pNative, bOld};
+    return fn();
+}
+
+bool StartsWithNoCase(const QString& str, const char* pszPrefix)
+{
+    return str.startsWith(Q(pszPrefix), Qt::CaseInsensitive);
+}
+
+// Draws list items whose text holds tabs at the list's tab stops.
+class CTabStopDelegate : public QStyledItemDelegate
+{
+public:
+    CTabStopDelegate(QObject* pParent, std::vector<int> vecStops) : QStyledItemDelegate(pParent), m_vecStops(std::move(vecStops)) {}
+
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QString strText = index.data().toString();
+        if (!strText.contains('\t'))
+        {
+            QStyledItemDelegate::paint(pPainter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.text.clear();
+        const QWidget* pWidget = option.widget;
+        pWidget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, pPainter, pWidget);
+        QStringList parts = strText.split('\t');
+        QSize du = qordlg::DialogUnits(pWidget, 4, 0); // one average character
+        int nX = option.rect.left() + 2;
+        pPainter->save();
+        pPainter->setPen(opt.state & QStyle::State_Selected ? opt.palette.color(QPalette::HighlightedText)
+                                                            : opt.palette.color(QPalette::Text));
+        for (int i = 0; i < parts.size(); ++i)
+        {
+            if (i > 0)
+            {
+                int nStop = i - 1 < static_cast<int>(m_vecStops.size()) ? m_vecStops[i - 1] : m_vecStops.empty() ? 32 * i : m_vecStops.back() + 32 * (i - static_cast<int>(m_vecStops.size()));
+                nX = std::max(nX + 4, option.rect.left() + 2 + nStop * du.width() / 4);
+            }
+            QRect rc(nX, option.rect.top(), option.rect.right() - nX, option.rect.height());
+            pPainter->drawText(rc, Qt::AlignVCenter | Qt::AlignLeft, parts[i]);
+            nX += pPainter->fontMetrics().horizontalAdvance(parts[i]);
+        }
+        pPainter->restore();
+    }
+
+private:
+    std::vector<int> m_vecStops; // dialog units
+};
+} // namespace
+
+// ---- CCtrlWnd ------------------------------------------------------------------
+
+CCtrlWnd::~CCtrlWnd()
+{
+    if (m_pNative && m_pNative->pOwner == this)
+        m_pNative->pOwner = nullptr;
+}
+
+void CCtrlWnd::GetWindowText(CText& strText) const
+{
+    strText = GetWindowTextString();
+}
+
+void* CCtrlWnd::GetNativeWidget() const
+{
+    return m_pNative ? m_pNative->pWidget.data() : nullptr;
+}
+
+EDlgItemKind CCtrlWnd::GetKind() const
+{
+    return m_pNative ? m_pNative->nKind : EDlgItemKind{};
+}
+
+DWORD CCtrlWnd::GetStyle() const
+{
+    return m_pNative ? m_pNative->dwStyle : 0;
+}
+
+void CCtrlWnd::SetToolTip(const char* pszTip)
+{
+    if (QWidget* p = m_pNative ? m_pNative->pWidget.data() : nullptr)
+    {
+        p->setToolTip(Q(pszTip));
+        if (m_pNative->pLabel)
+            m_pNative->pLabel->setToolTip(Q(pszTip));
+    }
+}
+
+CText CCtrlWnd::GetToolTip() const
+{
+    QWidget* p = m_pNative ? m_pNative->pWidget.data() : nullptr;
+    return p ? CText(p->toolTip().toStdString()) : CText();
+}
+
+void CCtrlWnd::MoveWindow(int x, int y, int cx, int cy)
+{
+    QWidget* p = m_pNative ? m_pNative->pWidget.data() : nullptr;
+    if (!p)
+        return;
+    if (!m_pNative->bPlaced && p->parentWidget() && p->parentWidget()->layout())
+    {
+        p->parentWidget()->layout()->removeWidget(p);
+        if (m_pNative->pLabel)
+            m_pNative->pLabel->hide();
+        m_pNative->bPlaced = true;
+    }
+    p->setGeometry(x, y, cx, cy);
+}
+
+void CCtrlWnd::GetWindowRect(int& x, int& y, int& cx, int& cy) const
+{
+    QWidget* p = m_pNative ? m_pNative->pWidget.data() : nullptr;
+    QRect rc = p ? p->geometry() : QRect();
+    x = rc.x();
+    y = rc.y();
+    cx = rc.width();
+    cy = rc.height();
+}
+
+void CCtrlWnd::AttachNative(CNativeCtrl* pNative)
+{
+    if (m_pNative && m_pNative->pOwner == this)
+        m_pNative->pOwner = nullptr;
+    m_pNative = pNative;
+    if (!pNative)
+        return;
+    pNative->pOwner = this;
+    // The widget shows what the object holds from now on.
+    OnWindowTextChanged();
+    OnEnableChanged();
+    OnShowChanged();
+    OnAttached();
+}
+
+void CCtrlWnd::NotifyParent(WORD nCode)
+{
+    CWnd* pParent = GetParent();
+    if (pParent && m_hWnd)
+        pParent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), nCode), reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+void CCtrlWnd::OnNativeEvent(int nEvent)
+{
+    QWidget* p = m_pNative ? m_pNative->pWidget.data() : nullptr;
+    if (nEvent == NE_FOCUSIN)
+        SyncFocus(true);
+    else if (nEvent == NE_FOCUSOUT)
+        SyncFocus(false);
+    else if (nEvent == NE_TEXTCHANGED && p)
+    {
+        if (auto* pLabel = qobject_cast<QLabel*>(p))
+            SyncWindowText(pLabel->text().toStdString());
+    }
+}
+
+void CCtrlWnd::OnWindowTextChanged()
+{
+    QWidget* p = m_pNative ? m_pNative->pWidget.data() : nullptr;
+    if (!p)
+        return;
+    QString str = Q(GetWindowTextString().c_str());
+    if (auto* pLabel = qobject_cast<QLabel*>(p))
+        pLabel->setText(str);
+    else if (auto* pButton = qobject_cast<QAbstractButton*>(p))
+        pButton->setText(str);
+    else if (auto* pBox = qobject_cast<QGroupBox*>(p))
+        pBox->setTitle(str);
+    else if (auto* pEdit = qobject_cast<QLineEdit*>(p))
+    {
+        if (pEdit->text() != str)
+            pEdit->setText(str);
+    }
+    else if (auto* pText = qobject_cast<QPlainTextEdit*>(p))
+    {
+        QString strPlain = str;
+        strPlain.replace("\r\n", "\n");
+        if (pText->toPlainText() != strPlain)
+            pText->setPlainText(strPlain);
+    }
+    else if (auto* pCombo = qobject_cast<QComboBox*>(p))
+    {
+        if (pCombo->isEditable())
+            pCombo->setEditText(str);
+        else
+            ByCode(m_pNative, [&] { pCombo->setCurrentIndex(pCombo->findText(str, Qt::MatchFixedString)); return 0; });
+    }
+    else if (p->parentWidget() == nullptr || qobject_cast<QDialog*>(p))
+        p->setWindowTitle(str);
+}
+
+void CCtrlWnd::OnEnableChanged()
+{
+    if (QWidget* p = m_pNative ? m_pNative->pWidget.data() : nullptr)
+    {
+        p->setEnabled(IsWindowEnabled());
+        if (m_pNative->pLabel)
+            m_pNative->pLabel->setEnabled(IsWindowEnabled());
+    }
+}
+
+void CCtrlWnd::OnShowChanged()
+{
+    if (QWidget* p = m_pNative ? m_pNative->pWidget.data() : nullptr)
+    {
+        p->setHidden(!IsWindowVisible());
+        if (m_pNative->pLabel && !m_pNative->bPlaced)
+            m_pNative->pLabel->setHidden(!IsWindowVisible());
+    }
+}
+
+void CCtrlWnd::OnFocusChanged(bool bHasFocus)
+{
+    if (QWidget* p = m_pNative ? m_pNative->pWidget.data() : nullptr)
+        if (bHasFocus)
+            p->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- CEdit -------------------------------------------------------------------------
+
+void CEdit::OnAttached()
+{
+    if (m_pNative && m_pNative->nLimitFromTemplate > 0 && m_nLimit == 0)
+        m_nLimit = m_pNative->nLimitFromTemplate;
+    if (m_pNative && (m_pNative->dwStyle & ES_READONLY))
+        m_bReadOnly = true;
+    LimitText(m_nLimit);
+    SetReadOnly(m_bReadOnly);
+}
+
+void CEdit::LimitText(int nChars)
+{
+    m_nLimit = nChars > 0 ? nChars : 0;
+    if (auto* p = WidgetAs<QLineEdit>(m_pNative))
+        p->setMaxLength(m_nLimit > 0 ? m_nLimit : 32767);
+    std::string str = GetWindowTextString();
+    if (m_nLimit > 0 && QString::fromStdString(str).size() > m_nLimit)
+        SetWindowText(QString::fromStdString(str).left(m_nLimit).toStdString());
+}
+
+int CEdit::GetLimitText() const
+{
+    return m_nLimit;
+}
+
+BOOL CEdit::SetReadOnly(BOOL bReadOnly)
+{
+    m_bReadOnly = bReadOnly != FALSE;
+    if (auto* p = WidgetAs<QLineEdit>(m_pNative))
+        p->setReadOnly(m_bReadOnly);
+    else if (auto* pText = WidgetAs<QPlainTextEdit>(m_pNative))
+        pText->setReadOnly(m_bReadOnly);
+    return TRUE;
+}
+
+BOOL CEdit::IsReadOnly() const
+{
+    return m_bReadOnly;
+}
+
+void CEdit::SetSel(int nStart, int nEnd, BOOL bNoScroll)
+{
+    int nLength = QString::fromStdString(GetWindowTextString()).size();
+    if (nStart < 0)
+        nStart = nEnd = nLength; // no selection, caret at the end
+    if (nEnd < 0 || nEnd > nLength)
+        nEnd = nLength;
+    nStart = std::min(nStart, nLength);
+    if (auto* p = WidgetAs<QLineEdit>(m_pNative))
+        p->setSelection(nStart, nEnd - nStart);
+    else if (auto* pText = WidgetAs<QPlainTextEdit>(m_pNative))
+    {
+        QTextCursor cursor = pText->textCursor();
+        cursor.setPosition(nStart);
+        cursor.setPosition(nEnd, QTextCursor::KeepAnchor);
+        pText->setTextCursor(cursor);
+        if (!bNoScroll)
+            pText->ensureCursorVisible();
+    }
+}
+
+void CEdit::GetSel(int& nStart, int& nEnd) const
+{
+    nStart = nEnd = 0;
+    if (auto* p = WidgetAs<QLineEdit>(m_pNative))
+    {
+        if (p->hasSelectedText())
+        {
+            nStart = p->selectionStart();
+            nEnd = p->selectionEnd();
+        }
+        else
+            nStart = nEnd = p->cursorPosition();
+    }
+    else if (auto* pText = WidgetAs<QPlainTextEdit>(m_pNative))
+    {
+        nStart = pText->textCursor().selectionStart();
+        nEnd = pText->textCursor().selectionEnd();
+    }
+}
+
+void CEdit::ReplaceSel(const char* pszText)
+{
+    if (auto* p = WidgetAs<QLineEdit>(m_pNative))
+        p->insert(Q(pszText));
+    else if (auto* pText = WidgetAs<QPlainTextEdit>(m_pNative))
+        pText->insertPlainText(Q(pszText));
+    else
+        SetWindowText(GetWindowTextString() + (pszText ? pszText : ""));
+}
+
+LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case EM_SETSEL:
+        SetSel(static_cast<int>(static_cast<std::intptr_t>(wParam)), static_cast<int>(lParam));
+        return 0;
+    case EM_LIMITTEXT:
+        LimitText(static_cast<int>(wParam));
+        return 0;
+    case EM_SETREADONLY:
+        return SetReadOnly(wParam != 0);
+    case EM_SCROLLCARET:
+        if (auto* pText = WidgetAs<QPlainTextEdit>(m_pNative))
+            pText->ensureCursorVisible();
+        return TRUE;
+    default:
+        return CCtrlWnd::WindowProc(message, wParam, lParam);
+    }
+}
+
+void CEdit::OnNativeEvent(int nEvent)
+{
+    if (nEvent != NE_TEXTCHANGED)
+    {
+        CCtrlWnd::OnNativeEvent(nEvent);
+        if (nEvent == NE_FOCUSOUT)
+            NotifyParent(EN_KILLFOCUS);
+        else if (nEvent == NE_FOCUSIN)
+            NotifyParent(EN_SETFOCUS);
+        return;
+    }
+    QString str;
+    if (auto* p = WidgetAs<QLineEdit>(m_pNative))
+    {
+        str = p->text();
+        if ((m_pNative->dwStyle & ES_UPPERCASE) && str != str.toUpper())
+        {
+            int nPos = p->cursorPosition();
+            p->setText(str.toUpper()); // reports again with the upper-case text
+            p->setCursorPosition(nPos);
+            return;
+        }
+    }
+    else if (auto* pText = WidgetAs<QPlainTextEdit>(m_pNative))
+    {
+        str = pText->toPlainText();
+        if (m_nLimit > 0 && str.size() > m_nLimit)
+        {
+            pText->setPlainText(str.left(m_nLimit));
+            return;
+        }
+    }
+    SyncWindowText(str.toStdString());
+    // Win32 order: the edit is about to show the change, then it has.
+    NotifyParent(EN_UPDATE);
+    NotifyParent(EN_CHANGE);
+}
+
+// ---- CButton ------------------------------------------------------------------------
+
+int CButton::GetCheck() const
+{
+    if (auto* p = WidgetAs<QCheckBox>(m_pNative))
+        return p->checkState() == Qt::Checked ? BST_CHECKED : p->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE : BST_UNCHECKED;
+    if (auto* p = WidgetAs<QAbstractButton>(m_pNative))
+        return p->isCheckable() && p->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    return m_nCheck;
+}
+
+void CButton::SetCheck(int nCheck)
+{
+    m_nCheck = nCheck;
+    if (auto* p = WidgetAs<QCheckBox>(m_pNative))
+    {
+        p->setTristate(p->isTristate() || nCheck == BST_INDETERMINATE);
+        p->setCheckState(nCheck == BST_CHECKED ? Qt::Checked : nCheck == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked);
+    }
+    else if (auto* pb = WidgetAs<QAbstractButton>(m_pNative))
+    {
+        if (pb->isCheckable())
+            pb->setChecked(nCheck == BST_CHECKED);
+    }
+}
+
+void CButton::Click()
+{
+    if (!IsWindowEnabled())
+        return;
+    if (auto* p = WidgetAs<QAbstractButton>(m_pNative))
+        p->click(); // the widget's clicked signal reports it
+    else
+        NotifyParent(BN_CLICKED);
+}
+
+void CButton::SetIcon(HICON hIcon)
+{
+    m_hIcon = hIcon;
+    if (auto* p = WidgetAs<QAbstractButton>(m_pNative))
+    {
+        p->setIcon(qordlg::IconOf(hIcon));
+        if (hIcon)
+            p->setIconSize(QSize(16, 16));
+    }
+}
+
+LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case BM_GETCHECK:
+        return GetCheck();
+    case BM_SETCHECK:
+        SetCheck(static_cast<int>(wParam));
+        return 0;
+    case BM_CLICK:
+        Click();
+        return 0;
+    case BM_SETIMAGE:
+    {
+        HICON hOld = m_hIcon;
+        if (wParam == IMAGE_ICON)
+            SetIcon(reinterpret_cast<HICON>(lParam));
+        return reinterpret_cast<LRESULT>(hOld);
+    }
+    default:
+        return CCtrlWnd::WindowProc(message, wParam, lParam);
+    }
+}
+
+void CButton::OnNativeEvent(int nEvent)
+{
+    if (nEvent != NE_CLICKED)
+    {
+        CCtrlWnd::OnNativeEvent(nEvent);
+        return;
+    }
+    // A radio button clears the others of its group, as BS_AUTORADIOBUTTON.
+    if (m_pNative && m_pNative->nKind == DLG_RADIO)
+    {
+        SetCheck(BST_CHECKED);
+        if (CQorDlgPrivate* d = m_pNative->pDlg ? m_pNative->pDlg->GetPrivate() : nullptr)
+        {
+            auto it = std::find(d->vecOrder.begin(), d->vecOrder.end(), m_pNative);
+            auto clear = [](CNativeCtrl* p) {
+                if (auto* pRadio = WidgetAs<QRadioButton>(p))
+                    pRadio->setChecked(false);
+            };
+            if (it != d->vecOrder.end())
+            {
+                for (auto jt = it + 1; jt != d->vecOrder.end() && (*jt)->nKind == DLG_RADIO && !((*jt)->dwStyle & WS_GROUP); ++jt)
+                    clear(*jt);
+                for (auto jt = it; jt != d->vecOrder.begin() && !((*jt)->dwStyle & WS_GROUP);)
+                {
+                    --jt;
+                    if ((*jt)->nKind != DLG_RADIO)
+                        break;
+                    clear(*jt);
+                    if ((*jt)->dwStyle & WS_GROUP)
+                        break;
+                }
+            }
+        }
+    }
+    NotifyParent(BN_CLICKED);
+}
+
+// ---- CComboBox -------------------------------------------------------------------
+
+int CComboBox::AddString(const char* pszText)
+{
+    auto* p = WidgetAs<QComboBox>(m_pNative);
+    if (!p)
+        return CB_ERR;
+    return ByCode(m_pNative, [&] {
+        int nIndex = p->count();
+        if (m_pNative->dwStyle & CBS_SORT)
+        {
+            nIndex = 0;
+            while (nIndex < p->count() && QString::compare(p->itemText(nIndex), Q(pszText), Qt::CaseInsensitive) <= 0)
+                ++nIndex;
+        }
+        p->insertItem(nIndex, Q(pszText), QVariant::fromValue<qulonglong>(0));
+        if (p->currentIndex() >= 0 && !p->isEditable() && p->count() == 1)
+            p->setCurrentIndex(-1); // a new list has no selection yet
+        return nIndex;
+    });
+}
+
+int CComboBox::InsertString(int nIndex, const char* pszText)
+{
+    auto* p = WidgetAs<QComboBox>(m_pNative);
+    if (!p || nIndex > p->count())
+        return CB_ERR;
+    if (nIndex < 0)
+        nIndex = p->count();
+    return ByCode(m_pNative, [&] {
+        p->insertItem(nIndex, Q(pszText), QVariant::fromValue<qulonglong>(0));
+        return nIndex;
+    });
+}
+
+int CComboBox::DeleteString(int nIndex)
+{
+    auto* p = WidgetAs<QComboBox>(m_pNative);
+    if (!p || nIndex < 0 || nIndex >= p->count())
+        return CB_ERR;
+    return ByCode(m_pNative, [&] {
+        p->removeItem(nIndex);
+        return p->count();
+    });
+}
+
+void CComboBox::ResetContent()
+{
+    if (auto* p = WidgetAs<QComboBox>(m_pNative))
+        ByCode(m_pNative, [&] {
+            p->clear();
+            return 0;
+        });
+    SyncWindowText("");
+}
+
+int CComboBox::GetCount() const
+{
+    auto* p = WidgetAs<QComboBox>(m_pNative);
+    return p ? p->count() : CB_ERR;
+}
+
+int CComboBox::GetCurSel() const
+{
+    auto* p = WidgetAs<QComboBox>(m_pNative);
+    if (!p || p->currentIndex() < 0)
+        return CB_ERR;
+    // An editable combo whose text no longer matches has no selection.
+    if (p->isEditable() && p->currentText() != p->itemText(p->currentIndex()))
+        return CB_ERR;
+    return p->currentIndex();
+}
+
+int CComboBox::SetCurSel(int nIndex)
+{
+    auto* p = WidgetAs<QComboBox>(m_pNative);
+    if (!p)
+        return CB_ERR;
+    if (nIndex >= p->count() || nIndex < -1)
+        nIndex = -1;
+    ByCode(m_pNative, [&] {
+        p->setCurrentIndex(nIndex);
+        if (nIndex < 0 && p->isEditable())
+            p->setEditText(QString());
+        return 0;
+    });
+    SyncWindowText(p->currentText().toStdString());
+    return nIndex < 0 ? CB_ERR : nIndex;
+}
+
+int CComboBox::FindString(int nStartAfter, const char* pszText) const
+{
+    auto* p = WidgetAs<QComboBox>(m_pNative);
+    if (!p)
+        return CB_ERR;
+    int n = p->count();
+    for (int k = 1; k <= n; ++k)
+    {
+        int i = (nStartAfter + k) % n;
+        if (i < 0)
+            i += n;
+        if (StartsWithNoCase(p->itemText(i), pszText))
+            return i;
+    }
+    return CB_ERR;
+}
+
+int CComboBox::FindStringExact(int nStartAfter, const char* pszText) const
+{
+    auto* p = WidgetAs<QComboBox>(m_pNative);
+    if (!p)
+        return CB_ERR;
+    int n = p->count();
+    for (int k = 1; k <= n; ++k)
+    {
+        int i = ((nStartAfter + k) % n + n) % n;
+        if (QString::compare(p->itemText(i), Q(pszText), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return CB_ERR;
+}
+
+int CComboBox::SelectString(int nStartAfter, const char* pszText)
+{
+    int i = FindString(nStartAfter, pszText);
+    if (i != CB_ERR)
+        SetCurSel(i);
+    return i;
+}
+
+void CComboBox::GetLBText(int nIndex, CText& strText) const
+{
+    auto* p = WidgetAs<QComboBox>(m_pNative);
+    strText = p && nIndex >= 0 && nIndex < p->count() ? p->itemText(nIndex).toStdString() : std::string();
+}
+
+int CComboBox::GetLBText(int nIndex, char* pszBuffer) const
+{
+    auto* p = WidgetAs<QComboBox>(m_pNative);
+    if (!p || nIndex < 0 || nIndex >= p->count())
+        return CB_ERR;
+    std::string str = p->itemText(nIndex).toStdString();
+    if (pszBuffer)
+        std::memcpy(pszBuffer, str.c_str(), str.size() + 1);
+    return static_cast<int>(str.size());
+}
+
+int CComboBox::GetLBTextLen(int nIndex) const
+{
+    auto* p = WidgetAs<QComboBox>(m_pNative);
+    if (!p || nIndex < 0 || nIndex >= p->count())
+        return CB_ERR;
+    return static_cast<int>(p->itemText(nIndex).toStdString().size());
+}
+
+int CComboBox::SetItemData(int nIndex, DWORD_PTR nData)
+{
+    auto* p = WidgetAs<QComboBox>(m_pNative);
+    if (!p || nIndex < 0 || nIndex >= p->count())
+        return CB_ERR;
+    p->setItemData(nIndex, QVariant::fromValue<qulonglong>(nData));
+    return 0;
+}
+
+DWORD_PTR CComboBox::GetItemData(int nIndex) const
+{
+    auto* p = WidgetAs<QComboBox>(m_pNative);
+    if (!p || nIndex < 0 || nIndex >= p->count())
+        return static_cast<DWORD_PTR>(CB_ERR);
+    return static_cast<DWORD_PTR>(p->itemData(nIndex).toULongLong());
+}
+
+void CComboBox::LimitText(int nChars)
+{
+    auto* p = WidgetAs<QComboBox>(m_pNative);
+    if (p && p->lineEdit())
+        p->lineEdit()->setMaxLength(nChars > 0 ? nChars : 32767);
+}
+
+LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case CB_GETCURSEL:
+        return GetCurSel();
+    case CB_SETCURSEL:
+        return SetCurSel(static_cast<int>(wParam));
+    case CB_GETCOUNT:
+        return GetCount();
+    case CB_RESETCONTENT:
+        ResetContent();
+        return 0;
+    case CB_ADDSTRING:
+        return AddString(reinterpret_cast<const char*>(lParam));
+    case CB_GETITEMDATA:
+        return static_cast<LRESULT>(GetItemData(static_cast<int>(wParam)));
+    case CB_SETITEMDATA:
+        return SetItemData(static_cast<int>(wParam), static_cast<DWORD_PTR>(lParam));
+    case WM_CLEAR:
+        if (auto* p = WidgetAs<QComboBox>(m_pNative))
+            if (p->lineEdit())
+                p->lineEdit()->del();
+        return 0;
+    default:
+        return CCtrlWnd::WindowProc(message, wParam, lParam);
+    }
+}
+
+void CComboBox::OnNativeEvent(int nEvent)
+{
+    auto* p = WidgetAs<QComboBox>(m_pNative);
+    if (nEvent == NE_TEXTCHANGED && p)
+    {
+        SyncWindowText(p->currentText().toStdString());
+        if (m_pNative->bUserChange && p->isEditable())
+            NotifyParent(CBN_EDITCHANGE);
+        return;
+    }
+    if (nEvent == NE_SELCHANGE && p)
+    {
+        SyncWindowText(p->currentText().toStdString());
+        if (m_pNative->bUserChange)
+            NotifyParent(CBN_SELCHANGE);
+        return;
+    }
+    CCtrlWnd::OnNativeEvent(nEvent);
+    if (nEvent == NE_FOCUSOUT)
+        NotifyParent(CBN_KILLFOCUS);
+    else if (nEvent == NE_FOCUSIN)
+        NotifyParent(CBN_SETFOCUS);
+}
+
+// ---- CListBox ---------------------------------------------------------------------
+
+int CListBox::AddString(const char* pszText)
+{
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    if (!p)
+        return LB_ERR;
+    int nIndex = p->count();
+    if (m_pNative->dwStyle & LBS_SORT)
+    {
+        nIndex = 0;
+        while (nIndex < p->count() && QString::compare(p->item(nIndex)->text(), Q(pszText), Qt::CaseInsensitive) <= 0)
+            ++nIndex;
+    }
+    return InsertString(nIndex, pszText);
+}
+
+int CListBox::InsertString(int nIndex, const char* pszText)
+{
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    if (!p || nIndex > p->count())
+        return LB_ERR;
+    if (nIndex < 0)
+        nIndex = p->count();
+    ByCode(m_pNative, [&] {
+        auto* pItem = new QListWidgetItem(Q(pszText));
+        pItem->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(0));
+        p->insertItem(nIndex, pItem);
+        return 0;
+    });
+    return nIndex;
+}
+
+int CListBox::DeleteString(int nIndex)
+{
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    if (!p || nIndex < 0 || nIndex >= p->count())
+        return LB_ERR;
+    ByCode(m_pNative, [&] {
+        delete p->takeItem(nIndex);
+        return 0;
+    });
+    return p->count();
+}
+
+void CListBox::ResetContent()
+{
+    if (auto* p = WidgetAs<QListWidget>(m_pNative))
+        ByCode(m_pNative, [&] {
+            p->clear();
+            return 0;
+        });
+}
+
+int CListBox::GetCount() const
+{
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    return p ? p->count() : LB_ERR;
+}
+
+int CListBox::GetCurSel() const
+{
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    if (!p)
+        return LB_ERR;
+    if (p->selectionMode() != QAbstractItemView::SingleSelection)
+        return p->currentRow() >= 0 ? p->currentRow() : LB_ERR; // the caret, as Win32
+    auto vecSel = p->selectedItems();
+    return vecSel.isEmpty() ? LB_ERR : p->row(vecSel.front());
+}
+
+int CListBox::SetCurSel(int nIndex)
+{
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    if (!p)
+        return LB_ERR;
+    if (nIndex < -1 || nIndex >= p->count())
+        nIndex = -1;
+    ByCode(m_pNative, [&] {
+        p->clearSelection();
+        if (nIndex >= 0)
+        {
+            p->setCurrentRow(nIndex);
+            p->item(nIndex)->setSelected(true);
+            p->scrollToItem(p->item(nIndex));
+        }
+        return 0;
+    });
+    return nIndex < 0 ? LB_ERR : nIndex;
+}
+
+int CListBox::GetSel(int nIndex) const
+{
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    if (!p || nIndex < 0 || nIndex >= p->count())
+        return LB_ERR;
+    return p->item(nIndex)->isSelected() ? 1 : 0;
+}
+
+int CListBox::SetSel(int nIndex, BOOL bSelect)
+{
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    if (!p || nIndex < -1 || nIndex >= p->count())
+        return LB_ERR;
+    ByCode(m_pNative, [&] {
+        for (int i = nIndex < 0 ? 0 : nIndex; i < (nIndex < 0 ? p->count() : nIndex + 1); ++i)
+            p->item(i)->setSelected(bSelect != FALSE);
+        return 0;
+    });
+    return 0;
+}
+
+int CListBox::GetSelCount() const
+{
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    return p ? static_cast<int>(p->selectedItems().size()) : LB_ERR;
+}
+
+int CListBox::GetSelItems(int nMaxItems, int* pIndexes) const
+{
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    if (!p)
+        return LB_ERR;
+    int n = 0;
+    for (int i = 0; i < p->count() && n < nMaxItems; ++i)
+        if (p->item(i)->isSelected())
+            pIndexes[n++] = i;
+    return n;
+}
+
+int CListBox::GetText(int nIndex, CText& strText) const
+{
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    if (!p || nIndex < 0 || nIndex >= p->count())
+    {
+        strText.Empty();
+        return LB_ERR;
+    }
+    strText = p->item(nIndex)->text().toStdString();
+    return strText.GetLength();
+}
+
+int CListBox::GetTextLen(int nIndex) const
+{
+    CText str;
+    return GetText(nIndex, str);
+}
+
+int CListBox::FindString(int nStartAfter, const char* pszText) const
+{
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    if (!p || p->count() == 0)
+        return LB_ERR;
+    int n = p->count();
+    for (int k = 1; k <= n; ++k)
+    {
+        int i = ((nStartAfter + k) % n + n) % n;
+        if (StartsWithNoCase(p->item(i)->text(), pszText))
+            return i;
+    }
+    return LB_ERR;
+}
+
+int CListBox::FindStringExact(int nStartAfter, const char* pszText) const
+{
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    if (!p || p->count() == 0)
+        return LB_ERR;
+    int n = p->count();
+    for (int k = 1; k <= n; ++k)
+    {
+        int i = ((nStartAfter + k) % n + n) % n;
+        if (QString::compare(p->item(i)->text(), Q(pszText), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return LB_ERR;
+}
+
+int CListBox::SelectString(int nStartAfter, const char* pszText)
+{
+    int i = FindString(nStartAfter, pszText);
+    if (i != LB_ERR)
+        SetCurSel(i);
+    return i;
+}
+
+int CListBox::SetItemData(int nIndex, DWORD_PTR nData)
+{
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    if (!p || nIndex < 0 || nIndex >= p->count())
+        return LB_ERR;
+    p->item(nIndex)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(nData));
+    return 0;
+}
+
+DWORD_PTR CListBox::GetItemData(int nIndex) const
+{
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    if (!p || nIndex < 0 || nIndex >= p->count())
+        return static_cast<DWORD_PTR>(LB_ERR);
+    return static_cast<DWORD_PTR>(p->item(nIndex)->data(Qt::UserRole).toULongLong());
+}
+
+BOOL CListBox::SetTabStops(int nCount, const int* pStops)
+{
+    m_vecTabStops.assign(pStops, pStops + std::max(nCount, 0));
+    if (auto* p = WidgetAs<QListWidget>(m_pNative))
+    {
+        delete p->itemDelegate();
+        p->setItemDelegate(new CTabStopDelegate(p, m_vecTabStops));
+        p->viewport()->update();
+    }
+    return TRUE;
+}
+
+void CListBox::SetHorizontalExtent(int nPixels)
+{
+    if (auto* p = WidgetAs<QListWidget>(m_pNative))
+        p->setHorizontalScrollBarPolicy(nPixels > p->viewport()->width() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+int CListBox::GetTopIndex() const
+{
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    if (!p || p->count() == 0)
+        return 0;
+    QListWidgetItem* pItem = p->itemAt(2, 2);
+    return pItem ? p->row(pItem) : 0;
+}
+
+int CListBox::SetTopIndex(int nIndex)
+{
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    if (!p || nIndex < 0 || nIndex >= p->count())
+        return LB_ERR;
+    p->scrollToItem(p->item(nIndex), QAbstractItemView::PositionAtTop);
+    return 0;
+}
+
+int CListBox::GetVisibleCount() const
+{
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    if (!p)
+        return 0;
+    int nRow = p->sizeHintForRow(0) > 0 ? p->sizeHintForRow(0) : p->fontMetrics().height() + 2;
+    return std::max(1, p->viewport()->height() / nRow);
+}
+
+LRESULT CListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case LB_GETCURSEL:
+        return GetCurSel();
+    case LB_SETCURSEL:
+        return SetCurSel(static_cast<int>(wParam));
+    case LB_GETCOUNT:
+        return GetCount();
+    case LB_RESETCONTENT:
+        ResetContent();
+        return 0;
+    case LB_ADDSTRING:
+        return AddString(reinterpret_cast<const char*>(lParam));
+    case LB_GETITEMDATA:
+        return static_cast<LRESULT>(GetItemData(static_cast<int>(wParam)));
+    case LB_SETITEMDATA:
+        return SetItemData(static_cast<int>(wParam), static_cast<DWORD_PTR>(lParam));
+    default:
+        return CCtrlWnd::WindowProc(message, wParam, lParam);
+    }
+}
+
+void CListBox::OnNativeEvent(int nEvent)
+{
+    switch (nEvent)
+    {
+    case NE_SELCHANGE:
+        if (m_pNative && m_pNative->bUserChange)
+            NotifyParent(LBN_SELCHANGE);
+        break;
+    case NE_DBLCLK:
+        NotifyParent(LBN_DBLCLK);
+        break;
+    case NE_FOCUSIN:
+        CCtrlWnd::OnNativeEvent(nEvent);
+        NotifyParent(LBN_SETFOCUS);
+        break;
+    case NE_FOCUSOUT:
+        CCtrlWnd::OnNativeEvent(nEvent);
+        NotifyParent(LBN_KILLFOCUS);
+        break;
+    default:
+        CCtrlWnd::OnNativeEvent(nEvent);
+    }
+}
+
+// ---- CStatic ------------------------------------------------------------------------
+
+void CStatic::SetIcon(HICON hIcon)
+{
+    m_hIcon = hIcon;
+    if (auto* p = WidgetAs<QLabel>(m_pNative))
+    {
+        if (hIcon)
+            p->setPixmap(qordlg::IconOf(hIcon).pixmap(32, 32));
+        else
+            p->setPixmap(QPixmap());
+    }
+}
+
+LRESULT CStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == STM_SETICON)
+    {
+        HICON hOld = m_hIcon;
+        SetIcon(reinterpret_cast<HICON>(wParam));
+        return reinterpret_cast<LRESULT>(hOld);
+    }
+    return CCtrlWnd::WindowProc(message, wParam, lParam);
+}
+
+void CStatic::OnWindowTextChanged()
+{
+    CCtrlWnd::OnWindowTextChanged();
+    if (m_pNative && m_pNative->pDlg && m_pNative->pDlg->GetPrivate())
+        qordlg::ApplyTemplateTips(*m_pNative->pDlg->GetPrivate());
+}

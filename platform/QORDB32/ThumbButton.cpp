@@ -1,0 +1,41 @@
+// CThumbButton: a checkable push button painted in its check colour while
+// pressed.
+#include "QORDB32/ThumbButton.h"
+
+#include "QORDB32/internal/dlg/DlgNative_p.h"
+
+#include <QPushButton>
+
+void CThumbButton::OnAttached()
+{
+    CQorButton::OnAttached();
+    if (auto* p = m_pNative ? qobject_cast<QPushButton*>(m_pNative->pWidget.data()) : nullptr)
+        p->setCheckable(false); // pressed state is the page set's, not a click's
+    Paint();
+}
+
+void CThumbButton::SetCheckColour(COLORREF crColour)
+{
+    m_crCheck = crColour;
+    Paint();
+}
+
+void CThumbButton::SetCheck(int nCheck)
+{
+    m_nThumbCheck = nCheck;
+    Paint();
+}
+
+void CThumbButton::Paint()
+{
+    auto* p = m_pNative ? qobject_cast<QPushButton*>(m_pNative->pWidget.data()) : nullptr;
+    if (!p)
+        return;
+    if (m_nThumbCheck == BST_CHECKED)
+        p->setStyleSheet(QString("QPushButton { background-color: rgb(%1, %2, %3); font-weight: bold; }")
+                             .arg(m_crCheck & 0xFF)
+                             .arg((m_crCheck >> 8) & 0xFF)
+                             .arg((m_crCheck >> 16) & 0xFF));
+    else
+        p->setStyleSheet(QString());
+}

@@ -1,0 +1,113 @@
+// Private side of the dialog layer: the widgets behind a dialog and its
+// controls, and the calls the dialog, template and control files share.
+// Only the dialog layer's .cpp files include this.
+#pragma once
+
+#include "QORDB32/DlgTemplate.h"
+#include "QORDB32/QorDlg.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QGridLayout;
+class QLabel;
+class QPainter;
+class CQorImage;
+
+// Events a widget reports to its control object (CCtrlWnd::OnNativeEvent).
+enum ENativeEvent : int
+{
+    NE_CLICKED = 1,     // button pressed, static link clicked
+    NE_TEXTCHANGED,     // text changed, by the user or by code
+    NE_SELCHANGE,       // selection changed by the user
+    NE_DBLCLK,
+    NE_FOCUSIN,
+    NE_FOCUSOUT,
+};
+
+// The widget behind one control of a dialog.
+struct CNativeCtrl
+{
+    QPointer<QWidget> pWidget;    // the control itself
+    QPointer<QLabel> pLabel;      // its label in the layout, if it has one
+    EDlgItemKind nKind = DLG_STATIC;
+    DWORD dwStyle = 0;
+    int nID = IDC_STATIC;
+    CCtrlWnd* pOwner = nullptr;   // the control object bound now
+    CQorDlg* pDlg = nullptr;
+    int nLimitFromTemplate = 0;   // DLGITEM::nLimit, characters
+    int nDefaultHeight = 0;       // pixels the layout gave before SetNumLines
+    bool bUserChange = true;      // false while code changes a selection
+    bool bPlaced = false;         // MoveWindow took it out of the layout
+};
+
+// The dialog's window: keyboard and close map onto dialog commands.
+class CDlgWidget : public QDialog
+{
+public:
+    CDlgWidget(CQorDlg* pDlg, QWidget* pParent, bool bChild);
+
+    void Detach() { m_pDlg = nullptr; }
+
+protected:
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void closeEvent(QCloseEvent* pEvent) override;
+    void reject() override;
+
+private:
+    CQorDlg* m_pDlg;
+};
+
+struct CQorDlgPrivate
+{
+    CDlgTemplate tpl;
+    QPointer<CDlgWidget> pWidget;
+    std::map<int, std::unique_ptr<CNativeCtrl>> mapNatives;   // by control id
+    std::vector<std::unique_ptr<CNativeCtrl>> vecAnonymous;  // IDC_STATIC items
+    std::vector<std::unique_ptr<CCtrlWnd>> vecOwnControls;   // objects the dialog made
+    std::vector<CNativeCtrl*> vecOrder;                      // template order
+    QWidget* pPageArea = nullptr;  // where child pages go
+    bool bModal = false;
+    bool bScripted = false;
+    bool bEnded = false;
+    bool bInExec = false;
+
+    CNativeCtrl* Find(int nID) const
+    {
+        auto it = mapNatives.find(nID);
+        return it == mapNatives.end() ? nullptr : it->second.get();
+    }
+};
+
+namespace qordlg
+{
+// The widget property that leads from a widget to its CNativeCtrl.
+inline constexpr const char* kNativeProperty = "qordlg_native";
+// The control record of a widget, or null once its dialog has closed.
+inline CNativeCtrl* NativeOf(const QObject* pObject)
+{
+    return static_cast<CNativeCtrl*>(pObject->property(kNativeProperty).value<void*>());
+}
+// Builds the widgets and the dialog's own control objects from the template.
+void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool bChild);
+// Applies the tips of "{Tip}" statics and "caption\ntip" labels.
+void ApplyTemplateTips(CQorDlgPrivate& d);
+// The control object the template kind gives an id before DDX_Control.
+std::unique_ptr<CCtrlWnd> MakeControlForKind(EDlgItemKind nKind);
+// Pixels of nX by nY dialog units in the widget's font.
+QSize DialogUnits(const QWidget* pWidget, int nX, int nY);
+// Runs fn on the UI thread and waits for it (a direct call there).
+void RunOnUIThread(const std::function<void()>& fn);
+// The icon image of a handle (blank for names the icon set lacks).
+QIcon IconOf(HICON hIcon);
+QImage QImageOf(const CQorImage& image);
+// Draws the visible part of the picture into rcArea (the entry point the
+// picture control and printing share); nothing when no picture is loaded.
+void DrawImage(QPainter& painter, const CQorImage& image, const QRect& rcArea);
+} // namespace qordlg
