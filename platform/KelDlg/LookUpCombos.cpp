@@ -2,6 +2,8 @@
 #include "KelDlg/LookUpCombos.h"
 
 #include "KelDlg/KelDlgTexts.h"
+#include "QORDB32/QorControl.h"
+#include "QORDB32/SystemParameters.h"
 #include "QORDB32/LType.h"
 #include "VUMAX32/LBorrCat.h"
 #include "VUMAX32/LDept.h"
@@ -246,4 +248,32 @@ CText CLocaleCombo::GetEntryText(long nValue)
         if (locale.nValue == nValue)
             return KelDlgText(locale.nTextID);
     return {};
+}
+
+namespace
+{
+// User-defined borrower fields the library has.
+constexpr int kUDBorrFields = 20;
+} // namespace
+
+void CUDPromptCombo::FillFixed()
+{
+    for (int i = 0; i < kUDBorrFields; ++i)
+    {
+        const CText strPrompt = CQorControl::m_sParams.GetUDBorrPrompt(i).AllTrim();
+        if (strPrompt.IsEmpty())
+            continue;
+        AddFixedEntry(CText().FromInt(i + 1), strPrompt);
+        SetItemData(GetEntryCount() - 1, static_cast<DWORD_PTR>(i + 1));
+    }
+}
+
+int CUDPromptCombo::GetFieldNumber() const
+{
+    return GetCode().AsInt();
+}
+
+bool CUDPromptCombo::SelectFieldNumber(int nField)
+{
+    return SelectCode(CText().FromInt(nField));
 }

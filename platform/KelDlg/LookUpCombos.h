@@ -174,3 +174,18 @@ protected:
     void FillFixed() override;
     CText FormatEntry(const SEntry& entry) const override { return entry.strDesc; }
 };
+
+// User-defined borrower fields by their prompt names (the library's
+// settings), each entry's item data its field number (1 to 20). Fields
+// without a prompt are not listed.
+class CUDPromptCombo : public CLookUpCombo
+{
+public:
+    // The selected field's number, 0 without a selection.
+    int GetFieldNumber() const;
+    bool SelectFieldNumber(int nField);
+
+protected:
+    void FillFixed() override;
+    CText FormatEntry(const SEntry& entry) const override { return entry.strDesc; }
+};

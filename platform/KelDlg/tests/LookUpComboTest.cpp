@@ -5,6 +5,8 @@
 #include "KelDlg/LookUpCombos.h"
 #include "KelDlg/LookUpEdit.h"
 #include "QORDB32/LType.h"
+#include "QORDB32/QorControl.h"
+#include "QORDB32/SystemParameters.h"
 #include "QORDB32/QorDlg.h"
 #include "VUMAX32/LDept.h"
 #include "VUMAX32/LLucodes.h"
@@ -177,6 +179,14 @@ TEST_F(CLookUpComboTest, EachComboListsItsOwnCodes)
         EXPECT_EQ(c.pCombo->GetCode(), c.pszSelect);
         EXPECT_EQ(c.pCombo->GetDesc(), c.pszDesc);
     }
+    // Special fields by prompt, the field number as the code.
+    CQorControl::m_sParams.SetUDBorrPrompt(2, "House");
+    CUDPromptCombo prompts;
+    EXPECT_EQ(prompts.Fill(), 20);
+    EXPECT_TRUE(prompts.SelectFieldNumber(3));
+    EXPECT_EQ(prompts.GetDesc(), "House");
+    EXPECT_EQ(prompts.GetFieldNumber(), 3);
+
     // A name class answers what the combo shows.
     EXPECT_TRUE(dlg.m_cbBorrType.SelectText(CBorrowerType::GetName('E')));
     EXPECT_EQ(dlg.m_cbBorrType.GetCode(), "E");
