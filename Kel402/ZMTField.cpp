@@ -1,0 +1,203 @@
+// CZMTField: FIELD grammar, classification and evaluation.
+#include "ZMTField.h"
+
+#include "KelRept/ReportCommand.h"
+#include "KelRept/ReportDatabase.h"
+#include "QORDB32/DBView.h"
+#include "QORDB32/Date.h"
+#include "QORDB32/QorException.h"
+#include "ZMTColumn.h"
+#include "ZMTFile.h"
+
+#include <cmath>
+
+namespace {
+
+// The type a type letter sets, or -1.
+int TypeOfLetter(const CText& strToken)
+{
+    if (strToken.GetLength() != 1)
+        return -1;
+    switch (strToken.GetAt(0))
+    {
+    case 'S': return CZMTField::typeString;
+    case 'N': return CZMTField::typeNumber;
+    case 'D': return CZMTField::typeDate;
+    case 'L': return CZMTField::typeLogical;
+    case 'R': return CZMTField::typeReal;
+    case '$': return CZMTField::typeMoney;
+    default: return -1;
+    }
+}
+
+CText FromNumber(double dValue, int nType)
+{
+    CText str;
+    switch (nType)
+    {
+    case CZMTField::typeNumber:
+        str.FromLong(static_cast<long>(std::trunc(dValue)));
+        break;
+    case CZMTField::typeReal:
+        str.FromDouble(dValue, -1, 0);
+        break;
+    case CZMTField::typeMoney:
+        str.FromDouble(dValue, 2, 0);
+        break;
+    default:
+        break;
+    }
+    return str;
+}
+
+} // namespace
+
+void CZMTField::Parse(CZMTFile& file, CText& strToken)
+{
+    NextToken(file, m_sName, false);
+    NextToken(file, strToken);
+    for (int nType; (nType = TypeOfLetter(strToken)) >= 0;)
+    {
+        m_nType = nType;
+        NextToken(file, strToken);
+    }
+    Classify();
+}
+
+void CZMTField::ParseName(CZMTFile& file, CText& strName, CText& strToken)
+{
+    m_sName = strName;
+    m_nType = typeReal;
+    Classify();
+    NextToken(file, strToken);
+}
+
+void CZMTField::Classify()
+{
+    const int nLength = m_sName.GetLength();
+    if (nLength >= 2 && m_sName.GetAt(0) == '"' && m_sName.GetAt(nLength - 1) == '"')
+    {
+        // The blanks around the caption stay; the caption between them is
+        // put into the user's language.
+        m_nSource = sourceLiteral;
+        const CText strInner = m_sName.Mid(1, nLength - 2);
+        int nStart = 0;
+        int nEnd = strInner.GetLength();
+        while (nStart < nEnd && strInner.GetAt(nStart) == ' ')
+            ++nStart;
+        while (nEnd > nStart && strInner.GetAt(nEnd - 1) == ' ')
+            --nEnd;
+        CText strCaption = strInner.Mid(nStart, nEnd - nStart);
+        strCaption.MakeXLat(0);
+        m_sName = strInner.Left(nStart) + strCaption + strInner.Mid(nEnd);
+        return;
+    }
+    const CText strUpper = m_sName.Upper();
+    if (StartsWith(strUpper, "#"))
+    {
+        m_nSource = sourceCounter;
+        m_sName = strUpper;
+    }
+    else if (StartsWith(strUpper, "REPORT->"))
+    {
+        m_nSource = sourceReport;
+        m_sName = strUpper.Mid(8);
+    }
+    else if (StartsWith(strUpper, "REPORTDB->"))
+    {
+        m_nSource = sourceDialog;
+        m_sName = strUpper.Mid(10);
+    }
+    else if (StartsWith(strUpper, "PARAM->"))
+    {
+        m_nSource = sourceParam;
+        m_sName = strUpper.Mid(7);
+    }
+    else
+        m_nSource = sourceView;
+}
+
+CText CZMTField::ViewText(CDBViewOuter& view)
+{
+    switch (m_nType)
+    {
+    case typeString:
+    {
+        bool bDate = false;
+        try
+        {
+            bDate = view.GetFieldLength(m_sName) >= 1 && view.GetFieldType(m_sName) == 'D';
+        }
+        catch (CException* pEx)
+        {
+            pEx->Delete();
+        }
+        catch (const CException&)
+        {
+        }
+        if (!bDate)
+            return view.GetString(m_sName, 1);
+        m_nType = typeDate;
+        return view.GetDate(m_sName).Export(-2);
+    }
+    case typeNumber:
+        return CText().FromLong(view.GetLong(m_sName));
+    case typeDate:
+        return view.GetDate(m_sName).Export(-2);
+    case typeLogical:
+        return view.GetBool(m_sName) ? CText(kTextTrue, true) : CText(kTextFalse, true);
+    case typeReal:
+        return CText().FromDouble(view.GetDouble(m_sName), -1, 0);
+    case typeMoney:
+        return CText().FromDouble(view.GetDouble(m_sName), 2, 0);
+    default:
+        return CText();
+    }
+}
+
+CLFieldCommand* CZMTField::Evaluate(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts* pCounts)
+{
+    CText strText;
+    switch (m_nSource)
+    {
+    case sourceLiteral:
+        strText = m_sName;
+        break;
+    case sourceReport:
+        strText = file.GetReportValue(m_sName);
+        break;
+    case sourceDialog:
+        if (IReportDatabase* pReportDB = file.GetReportDB())
+            strText = pReportDB->Retrieve(m_sName);
+        break;
+    case sourceParam:
+        strText = file.GetParamValue(m_sName);
+        break;
+    case sourceCounter:
+        strText = FromNumber(file.GetCounter(m_sName), m_nType);
+        break;
+    case sourceView:
+        // Where no record is current (a line of the report body, the start
+        // heading, a block without a view) a view field is empty.
+        if (pView)
+            strText = ViewText(*pView);
+        break;
+    default:
+        break;
+    }
+    auto* pCommand = new CLFieldCommand;
+    pCommand->SetText(strText);
+    if (pCounts)
+    {
+        const bool bFilled = !strText.IsEmpty();
+        if (bFilled)
+            ++pCounts->nFilled;
+        if (m_nSource != sourceLiteral)
+        {
+            ++pCounts->nData;
+            if (bFilled)
+                ++pCounts->nDataFilled;
+        }
+    }
+    return pCommand;
+}

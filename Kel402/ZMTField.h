@@ -1,0 +1,53 @@
+// CZMTField: one FIELD of a column (or the value of an ADD): a literal, a
+// field of the current record, a value the dialog retrieves, a value of the
+// report, a library parameter or a counter, written as text by its type.
+#pragma once
+
+#include "ZMTElement.h"
+
+class CDBViewOuter;
+class CLFieldCommand;
+struct SZMTLineCounts;
+
+class CZMTField : public CZMTElement
+{
+public:
+    enum EType
+    {
+        typeString = 0,  // S (the default)
+        typeNumber = 1,  // N
+        typeDate = 2,    // D
+        typeLogical = 3, // L
+        typeReal = 4,    // R
+        typeMoney = 5    // $
+    };
+    enum ESource
+    {
+        sourceLiteral = 0,
+        sourceReport = 1,    // REPORT->
+        sourceDialog = 2,    // REPORTDB->
+        sourceView = 3,
+        sourceParam = 4,     // PARAM->
+        sourceCounter = 5    // #
+    };
+
+    EZMTKind GetKind() const override { return EZMTKind::Field; }
+    const char* GetClassName() const override { return "CZMTField"; }
+    // FIELD name [type letters].
+    void Parse(CZMTFile& file, CText& strToken) override;
+    // strName becomes the field (a real); reads the token after it.
+    virtual void ParseName(CZMTFile& file, CText& strName, CText& strToken);
+    // The field command for pView's current record (null: none; a view
+    // field then gives empty text). Advances pCounts when given. The caller
+    // owns the result. A string field that proves to be a date field stays
+    // a date field from then on.
+    virtual CLFieldCommand* Evaluate(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts* pCounts);
+
+    CText m_sName;
+    int m_nType = typeString;
+    int m_nSource = sourceLiteral;
+
+private:
+    void Classify();
+    CText ViewText(CDBViewOuter& view);
+};

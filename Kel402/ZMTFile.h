@@ -1,0 +1,136 @@
+// CZMTFile: a report layout (.ZMT) read into a model, and the run of that
+// model over a report dialog's data into the report queue. The layout
+// processor (402) makes one per run on its worker thread: Load, then Run.
+//
+// The file: 8-bit text in the system's code page, no byte-order mark; the
+// first line is a title and is never parsed. The rest is a stream of tokens
+// separated by white space (line ends are white space): a token is either a
+// double-quoted text (quotes and inner blanks kept, no escapes, cut off by
+// the end of the file) or a word up to the next white space. Keywords are
+// compared upper-cased; a keyword with a value is one token ("WIDTH=2100").
+// There are no comments: text between elements is skipped unless it holds
+// REPORT or BLOCK as a token of its own.
+//
+// | element   | form                                                             | in        |
+// |-----------|------------------------------------------------------------------|-----------|
+// | REPORT    | REPORT width [WIDTH= HEIGHT= XOFFSET= YOFFSET= COLUMNS= ROWS=    | top       |
+// |           |   XGAP= YGAP= (hundredths of a mm; columns, rows label cells)    |           |
+// |           |   EMAIL...] body ENDREPORT                                       |           |
+// | BLOCK     | BLOCK name [NEWPAGE FIRSTPAGE PHYSICALPAGE HEADING=ALWAYS|NEVER| | top       |
+// |           |   FIRST|NOTFIRST INDENT[=n] SKIP[=n] HEADER] body ENDBLOCK        |           |
+// | UNIT      | UNIT [THISPAGE] body ENDUNIT                                     | report, block |
+// | INSERT    | INSERT block [FOOTER=block NOLOOP NOGOTOP]                       | any body  |
+// | LINE      | LINE [VISIBLE HIDDEN TEXT SOLID DASHED INDENT[=n] TS TD TT TN BS | any body  |
+// |           |   BD BT BN LS LD LT LN RS RD RT RN] COLUMN...                    |           |
+// | COLUMN    | COLUMN width [LEFT RIGHT CENTRE CENTER WRAP[=n] SIZE=n B U I E   | line      |
+// |           |   LS..RN COLOUR=name COLOR=name BARCODE GRAPHIC EMAILTO EMAILCC  |           |
+// |           |   EMAILBCC EMAILSUBJECT EMAILBODY EMAILATTACHMENT EMAILIMPORTANCE |          |
+// |           |   TOPDOWN BOTTOMUP NONLOCAL TRANSPARENT] FIELD...                |           |
+// | FIELD     | FIELD name [S N D L R $]; name "literal", #counter, REPORT->name, | column    |
+// |           |   REPORTDB->name, PARAM->name or a field of the current view     |           |
+// | CREATE    | CREATE #counter                                                  | report    |
+// | ZERO      | ZERO #counter                                                    | any body  |
+// | INCREMENT | INCREMENT #counter                                               | any body  |
+// | ADD       | ADD #counter fieldname                                           | any body  |
+//
+// Bodies: REPORT takes UNIT LINE INSERT CREATE INCREMENT ADD ZERO; BLOCK the
+// same without CREATE; UNIT takes LINE INSERT INCREMENT ADD ZERO. Anything
+// else in a body is a syntax error. The block named HEADING (or with the
+// option HEADER) is a heading block. Names are looked up only at run time,
+// so blocks may come in any order.
+//
+// Errors: format errors raise CQorException (code 4, "Report Format Error",
+// the fault); a file that cannot be opened raises CFileException; the
+// user's abort raises CQorException (code 4, "Report terminated by user
+// request", "Report aborted"). Every exception is thrown with new.
+#pragma once
+
+#include "KelRept/ReportInterfaces.h"
+#include "KELCPNT/Interfaces.h"
+#include "ZMTElement.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+class CDBViewOuter;
+class CLocaleTextFile;
+class CReportUnit;
+class CZMTBlock;
+class CZMTReport;
+class IReportDatabase;
+
+class CZMTFile : public CZMTElement, public virtual IInterface, public IAbortable
+{
+public:
+    CZMTFile();
+    ~CZMTFile() override;
+
+    EZMTKind GetKind() const override { return EZMTKind::File; }
+    const char* GetClassName() const override { return "CZMTFile"; }
+
+    // Reads the layout at pszPath into the model; the file is closed when
+    // this returns. Raises the exceptions of the file header.
+    virtual void Load(const char* pszPath);
+    // Runs the loaded model: units go to pBuffer with Put (the queue owns
+    // them from then on). Views are asked of pReportDB and left where the
+    // run leaves them. Raises format errors, the abort and the database's
+    // exceptions; units put before stay in the queue.
+    virtual void Run(IReportDatabase* pReportDB, CReportBuffer* pBuffer);
+
+    // Values of REPORT-> and PARAM-> fields; empty for an unknown name.
+    virtual CText GetReportValue(const char* pszName);
+    virtual CText GetParamValue(const char* pszName);
+    // Counters of the run, by name (the number sign included); a counter
+    // that does not exist reads as 0.
+    virtual void CreateCounter(const char* pszName);
+    virtual void ZeroCounter(const char* pszName);
+    virtual void IncrementCounter(const char* pszName);
+    virtual void AddCounter(const char* pszName, double dValue);
+    virtual double GetCounter(const char* pszName);
+
+    // The block called pszName (upper case), or null.
+    CZMTBlock* FindBlock(const char* pszName) const;
+    CZMTReport* GetReport() const { return m_pReport.get(); }
+
+    // IInterface: "IAbortable" only.
+    void* ConvertTo(const char* pszName) override;
+    // IAbortable over m_pAbort (null: never aborting).
+    bool* GetAbortPtr() override { return m_pAbort; }
+    bool* SetAbortPtr(bool* pFlag) override;
+    bool IsAborting() override;
+    // Raises the abort exception.
+    [[noreturn]] void Abort() override;
+
+    // ---- for the elements while they parse and run ----
+
+    // The next byte of the layout, or -1 at its end.
+    int ReadByte();
+    // A new unit carrying the report's page settings.
+    CReportUnit* NewUnit() const;
+    // Hands pUnit to the queue.
+    void PutUnit(CReportUnit* pUnit);
+    IReportDatabase* GetReportDB() const { return m_pReportDB; }
+
+private:
+    void SetReportValues();
+    void SetParamValues();
+
+    std::unique_ptr<CZMTReport> m_pReport;
+    std::unordered_map<std::string, std::unique_ptr<CZMTBlock>> m_mapBlocks;
+    std::unordered_map<std::string, double> m_mapCounters;
+    std::unordered_map<std::string, CText> m_mapReportValues;
+    std::unordered_map<std::string, CText> m_mapParamValues;
+    bool* m_pAbort = nullptr;  // the run's abort flag; another thread may set it
+
+    // While loading: the open layout and a block of its bytes.
+    std::unique_ptr<CLocaleTextFile> m_pTextFile;
+    char m_aBuffer[4096];
+    unsigned m_nBufferLength = 0;
+    unsigned m_nBufferPos = 0;
+    bool m_bAtEnd = false;
+
+    // While running.
+    IReportDatabase* m_pReportDB = nullptr;
+    CReportBuffer* m_pBuffer = nullptr;
+};

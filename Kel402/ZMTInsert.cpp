@@ -1,0 +1,83 @@
+// CZMTInsert: INSERT options and the record loop over the dialog's view.
+#include "ZMTInsert.h"
+
+#include "KelRept/ReportDatabase.h"
+#include "KelRept/ReportUnit.h"
+#include "QORDB32/DBView.h"
+#include "ZMTBlock.h"
+#include "ZMTFile.h"
+
+void CZMTInsert::Parse(CZMTFile& file, CText& strToken)
+{
+    NextToken(file, strToken);
+    m_sBlock = strToken;
+    for (;;)
+    {
+        NextToken(file, strToken);
+        if (StartsWith(strToken, "FOOTER="))
+            m_sFooter = strToken.Mid(7);
+        else if (strToken == "NOLOOP")
+            m_bNoLoop = 1;
+        else if (strToken == "NOGOTOP")
+            m_bNoGoTop = 1;
+        else
+            break;
+    }
+}
+
+bool CZMTInsert::Prepare(CZMTFile& file, CZMTBlock*& pBlock, CDBViewOuter*& pView)
+{
+    // A block the layout does not define has nothing to print.
+    pBlock = file.FindBlock(m_sBlock);
+    if (!pBlock)
+        return false;
+    pView = file.GetReportDB() ? file.GetReportDB()->GetDBFile(m_sBlock) : nullptr;
+    if (!pView)
+        return true;
+    if (!m_bNoGoTop && !pView->GoTop())
+        return false;
+    if (pBlock->m_nSkip > 0 && !pView->Skip(pBlock->m_nSkip))
+        return false;
+    return pView->RecNo() != -1;
+}
+
+bool CZMTInsert::Next(CDBViewOuter* pView)
+{
+    return !m_bNoLoop && pView && pView->Skip(1);
+}
+
+void CZMTInsert::Run(CZMTFile& file, int nIndent)
+{
+    CZMTBlock* pBlock = nullptr;
+    CDBViewOuter* pView = nullptr;
+    if (!Prepare(file, pBlock, pView))
+        return;
+    CZMTBlock* pFooter = m_sFooter.IsEmpty() ? nullptr : file.FindBlock(m_sFooter);
+    do
+    {
+        if (file.IsAborting())
+            file.Abort();
+        if (pFooter)
+        {
+            std::unique_ptr<CReportUnit> pUnit(file.NewUnit());
+            pUnit->m_bFooter = 1;
+            pFooter->RunInto(file, *pUnit, pView, 0);
+            file.PutUnit(pUnit.release());
+        }
+        pBlock->Run(file, pView, nIndent);
+    } while (Next(pView));
+}
+
+void CZMTInsert::RunInto(CZMTFile& file, CReportUnit& unit, int nIndent)
+{
+    CZMTBlock* pBlock = nullptr;
+    CDBViewOuter* pView = nullptr;
+    if (!Prepare(file, pBlock, pView))
+        return;
+    do
+    {
+        pBlock->RunInto(file, unit, pView, nIndent);
+        if (file.IsAborting())
+            file.Abort();
+    } while (Next(pView));
+}

@@ -1,0 +1,81 @@
+// CZMTLine: LINE options and columns, and building the line command.
+#include "ZMTLine.h"
+
+#include "KelRept/ReportCommand.h"
+#include "ZMTColumn.h"
+#include "ZMTFile.h"
+
+namespace {
+
+// Border codes of a line; the same edge codes carry other bits in a column.
+const struct
+{
+    const char* pszCode;
+    int nBit;
+} s_aBorders[] = {{"TS", 0x01},   {"TD", 0x02},   {"TT", 0x04},   {"TN", 0x08},   {"BS", 0x10},   {"BD", 0x20},
+                  {"BT", 0x40},   {"BN", 0x80},   {"LS", 0x100},  {"LD", 0x200},  {"LT", 0x400},  {"LN", 0x800},
+                  {"RS", 0x1000}, {"RD", 0x2000}, {"RT", 0x4000}, {"RN", 0x8000}};
+
+} // namespace
+
+CZMTLine::CZMTLine() = default;
+CZMTLine::~CZMTLine() = default;
+
+void CZMTLine::Parse(CZMTFile& file, CText& strToken)
+{
+    for (;;)
+    {
+        NextToken(file, strToken);
+        if (strToken == "VISIBLE")
+            m_bVisible = 1;
+        else if (strToken == "HIDDEN")
+            m_bVisible = 0;
+        else if (strToken == "TEXT")
+            m_nType = 1;
+        else if (strToken == "SOLID")
+            m_nType = 2;
+        else if (strToken == "DASHED")
+            m_nType = 3;
+        else if (StartsWith(strToken, "INDENT"))
+            m_nIndent = ReadIndent(strToken);
+        else
+        {
+            bool bBorder = false;
+            for (const auto& border : s_aBorders)
+                if (strToken == border.pszCode)
+                {
+                    m_nBorders |= border.nBit;
+                    bBorder = true;
+                    break;
+                }
+            if (!bBorder)
+                break;
+        }
+    }
+    while (strToken == "COLUMN")
+    {
+        m_nType = 1;
+        auto pColumn = std::make_unique<CZMTColumn>();
+        pColumn->Parse(file, strToken);
+        m_listColumns.push_back(std::move(pColumn));
+    }
+}
+
+CLLineCommand* CZMTLine::Build(CZMTFile& file, CDBViewOuter* pView, int nIndent)
+{
+    auto pLine = std::make_unique<CLLineCommand>();
+    pLine->m_bVisible = m_bVisible;
+    pLine->m_nType = m_nType;
+    pLine->m_nBorders = m_nBorders;
+    pLine->m_nIndent = nIndent + m_nIndent;
+
+    SZMTLineCounts counts;
+    for (const auto& pColumn : m_listColumns)
+        pLine->AddColumn(pColumn->Build(file, pView, counts));
+
+    // A text line prints only with data: some field has text, and when the
+    // line has data fields, one of those has text.
+    if (m_nType == 1 && (counts.nFilled == 0 || (counts.nData > 0 && counts.nDataFilled == 0)))
+        return nullptr;
+    return pLine.release();
+}

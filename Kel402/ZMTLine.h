@@ -1,0 +1,31 @@
+// CZMTLine: a LINE of a layout: a blank line, a rule, or a text line of
+// columns. Build turns it into a line command for the current record; a
+// text line without data is dropped there.
+#pragma once
+
+#include "ZMTElement.h"
+
+class CDBViewOuter;
+class CLLineCommand;
+class CZMTColumn;
+
+class CZMTLine : public CZMTElement
+{
+public:
+    CZMTLine();
+    ~CZMTLine() override;
+    EZMTKind GetKind() const override { return EZMTKind::Line; }
+    const char* GetClassName() const override { return "CZMTLine"; }
+    void Parse(CZMTFile& file, CText& strToken) override;
+
+    // The line command for pView's current record (null: no view), indented
+    // by nIndent plus the line's own; null when a text line has no data.
+    // The caller owns the result.
+    virtual CLLineCommand* Build(CZMTFile& file, CDBViewOuter* pView, int nIndent);
+
+    unsigned char m_bVisible = 1;
+    int m_nType = 0;     // 0 blank, 1 text, 2 solid rule, 3 dashed rule
+    int m_nBorders = 0;  // border bits (KelRept/ReportCommand.h)
+    int m_nIndent = 0;   // characters
+    std::vector<std::unique_ptr<CZMTColumn>> m_listColumns;
+};
