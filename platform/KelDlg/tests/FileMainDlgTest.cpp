@@ -47,6 +47,11 @@ class CLoanCatFileDlg : public CFileMainDlg
 {
 public:
     explicit CLoanCatFileDlg(CPermission* pPermission) : CFileMainDlg(IDD_LTYPE_FILE, nullptr, 1, pPermission) {}
+    // The desk's panel form: the desk, 2, the mode button's id and the button.
+    CLoanCatFileDlg(CWnd* pDesk, int nModeID, CPermission* pPermission)
+        : CFileMainDlg(IDD_LTYPE_FILE, pDesk, 2, nModeID, nullptr, pPermission)
+    {
+    }
 
     int OpenFiles() override
     {
@@ -352,4 +357,31 @@ TEST_F(CFileMainDlgTest, SimpleAddRefusesBlankEntryAndKeepsDialogOpen)
     CSimpleAddDlg add(IDD_LTYPE_ADD);
     EXPECT_EQ(add.DoModal(), IDOK);
     EXPECT_EQ(add.GetText(), " Q"); // as typed
+}
+
+TEST_F(CFileMainDlgTest, PanelOfHostDialogBehavesAsDialog)
+{
+    static const DLGITEM s_aHostItems[] = {
+        {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Close"},
+    };
+    static const CDlgTemplateReg s_regHost(59104, "Desk", s_aHostItems);
+    m_library.AddLoanCategory("A", "Standard");
+    CQorDlg desk(59104);
+    ASSERT_TRUE(desk.Create());
+    CLoanCatFileDlg panel(&desk, 1154, &m_permission);
+    ASSERT_TRUE(panel.Create(&desk));
+    EXPECT_EQ(panel.GetKind(), 2);
+    EXPECT_EQ(panel.GetTab(), 1154);
+    EXPECT_EQ(panel.GetState(), CFileMainDlg::StateBrowse);
+    EXPECT_EQ(Buttons(panel), "ADEF");
+    GetDlgItemAs<CButton>(&panel, IDC_FM_EDITSAVE)->Click();
+    EXPECT_EQ(panel.GetState(), CFileMainDlg::StateEdit);
+    // Destroyed while editing: the record lock goes with it.
+    panel.DestroyWindow();
+    CLType other;
+    ASSERT_TRUE(other.Use(1, 1));
+    ASSERT_TRUE(other.Seek(other.Key("A")));
+    EXPECT_TRUE(other.Lock(0, -1));
+    other.Unlock(-1);
+    desk.DestroyWindow();
 }
