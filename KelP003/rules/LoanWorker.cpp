@@ -1,0 +1,215 @@
+// The loan chain protocol; the message order and ownership are described in
+// LoanWorker.h.
+#include "rules/LoanWorker.h"
+
+#include "CircMessages.h"
+#include "CircTexts.h"
+#include "ComponentIds.h"
+#include "desk/LoanDetail.h"
+#include "rules/CirculationPrompt.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "QORDB32/QorException.h"
+#include "win/Sync.h"
+#include "win/Wnd.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const SLoanWorkerInfo s_aLoanWorkers[] = {
+    {"2080", 5, 15, 101, "2081"},
+    {"2081", 10, 5, 105, "2082"},
+    {"2082", 15, 4, 104, "2083"},
+    {"2083", 20, 6, 106, "2084"},
+    {"2084", 25, 7, 107, "2085"},
+    {"2085", 30, 8, 108, "2086"},
+    {"2086", 35, 10, 110, "2087"},
+    {"2087", 40, 11, 111, "2088"},
+    {"2088", 45, 12, 112, "2089"},
+    {"2089", 50, 13, 114, "2090"},
+    {"2090", 55, 14, 115, nullptr},
+    {"2091", 100, 0, 0, nullptr},
+};
+
+constexpr const char* kLoanWorkerInterface = "ILoanWorker";
+constexpr unsigned kNoPosition = 0xFFFFFFFF;
+// Reasons are cut to this many characters by the component base as well.
+constexpr unsigned kMaxReason = 256;
+// How often a worker waiting for the operator checks that the window that
+// should answer still exists; the wait itself has no limit.
+constexpr DWORD kPromptWindowCheckMs = 1000;
+
+[[noreturn]] void ThrowLoanFailure(unsigned nTextId, const char* pszWhat)
+{
+    CText strMessage = CText(nTextId, true) + ": " + pszWhat;
+    throw CQorException(4, strMessage, CText(IDS_LOAN_FAILURE, true));
+}
+
+} // namespace
+
+const SLoanWorkerInfo* FindLoanWorkerInfo(const char* pszNumber)
+{
+    if (!pszNumber)
+        return nullptr;
+    for (const SLoanWorkerInfo& info : s_aLoanWorkers)
+        if (std::strcmp(info.pszNumber, pszNumber) == 0)
+            return &info;
+    return nullptr;
+}
+
+CLoanWorker::CLoanWorker(const char* pszNumber) : CQorComponent(pszNumber, 65, false)
+{
+    const SLoanWorkerInfo* pInfo = FindLoanWorkerInfo(pszNumber);
+    m_nAliasPosition = pInfo ? pInfo->nAliasPosition : kNoPosition;
+    m_nSuccessStatus = pInfo ? pInfo->nSuccessStatus : 1;
+    m_nFailureStatus = pInfo ? pInfo->nFailureStatus : CIRC_STATUS_FIRST_FAILURE;
+    m_pszSuccessor = pInfo ? pInfo->pszSuccessor : nullptr;
+}
+
+CLoanWorker::~CLoanWorker() = default;
+
+void CLoanWorker::SetLoanDetail(CLoanDetail* pDetail) { m_pLoanDetail = pDetail; }
+
+void* CLoanWorker::ConvertTo(const char* pszName)
+{
+    if (pszName && std::strcmp(pszName, kLoanWorkerInterface) == 0)
+        return static_cast<ILoanWorker*>(this);
+    return CQorComponent::ConvertTo(pszName);
+}
+
+CText CLoanWorker::GetAliasPart(const char* pszAlias, unsigned nIndex, unsigned nPart)
+{
+    if (pszAlias && std::strcmp(pszAlias, kLoanWorkerInterface) == 0)
+        return (nIndex == 0 && nPart == 0) ? CText("{HIDDEN}") : CText();
+    return CQorComponent::GetAliasPart(pszAlias, nIndex, nPart);
+}
+
+unsigned CLoanWorker::GetAliasPosition(const char* pszAlias, unsigned nIndex)
+{
+    if (pszAlias && std::strcmp(pszAlias, kLoanWorkerInterface) == 0)
+        return nIndex == 0 ? m_nAliasPosition : kNoPosition;
+    return CQorComponent::GetAliasPosition(pszAlias, nIndex);
+}
+
+bool CLoanWorker::Pre()
+{
+    (void)CQorComponent::Pre();
+    return m_pLoanDetail && m_pLoanDetail->GetHWnd() != nullptr;
+}
+
+void CLoanWorker::Post()
+{
+    CQorComponent::Post();
+    delete this;
+}
+
+void CLoanWorker::ApplyRule(bool&) {}
+
+void CLoanWorker::PostStatus(const char* pszNumber, long nStatus)
+{
+    ::PostMessage(m_pLoanDetail->GetHWnd(), WM_CIRC_WORKER_STATUS,
+                  static_cast<WPARAM>(std::atoi(pszNumber)), static_cast<LPARAM>(nStatus));
+}
+
+void CLoanWorker::Run()
+{
+    CMenuComponents menu; // for the successor lookup
+    CQorComponent::Run();
+    m_bSucceeded = 1;
+    try
+    {
+        PostStatus(GetID(), CIRC_STATUS_STARTED);
+        bool bOk = true;
+        ApplyRule(bOk);
+        if (bOk && m_pszSuccessor)
+            StartSuccessor(menu);
+        PostStatus(GetID(), bOk ? m_nSuccessStatus : m_nFailureStatus);
+    }
+    catch (CException* pEx)
+    {
+        PostStatus(GetID(), m_nFailureStatus);
+        m_bSucceeded = 0;
+        char szMessage[kMaxReason] = "";
+        pEx->GetErrorMessage(szMessage, kMaxReason);
+        SetReason(szMessage);
+        pEx->Delete();
+    }
+    catch (const CException& ex)
+    {
+        // The platform's table views throw by value; the same failure.
+        PostStatus(GetID(), m_nFailureStatus);
+        m_bSucceeded = 0;
+        char szMessage[kMaxReason] = "";
+        ex.GetErrorMessage(szMessage, kMaxReason);
+        SetReason(szMessage);
+    }
+    catch (...)
+    {
+        PostStatus(GetID(), m_nFailureStatus);
+        m_bSucceeded = 0;
+        throw;
+    }
+}
+
+void CLoanWorker::StartSuccessor(CMenuComponents& menu)
+{
+    const char* pszNext = m_pszSuccessor;
+    // Owned here until Invoke has started it; after that it deletes itself.
+    std::unique_ptr<CQorComponent> pNext(menu.GetComponent(pszNext));
+    if (!pNext)
+        ThrowLoanFailure(IDS_UNABLE_TO_CREATE_COMPONENT, pszNext);
+    auto* pWorker = static_cast<ILoanWorker*>(pNext->ConvertTo(kLoanWorkerInterface));
+    if (!pWorker)
+        ThrowLoanFailure(IDS_UNABLE_TO_CREATE_INTERFACE, kLoanWorkerInterface);
+    pWorker->SetLoanDetail(m_pLoanDetail);
+    pNext->UpdateState(nullptr);
+    PostStatus(pszNext, CIRC_STATUS_STARTED);
+    bool bStarted = false;
+    try
+    {
+        bStarted = pNext->Invoke();
+    }
+    catch (...)
+    {
+        bStarted = false;
+    }
+    if (!bStarted)
+    {
+        // Its start is already on the window's list: end it there.
+        const SLoanWorkerInfo* pInfo = FindLoanWorkerInfo(pszNext);
+        PostStatus(pszNext, pInfo && pInfo->nFailureStatus ? pInfo->nFailureStatus : CIRC_STATUS_FIRST_FAILURE);
+        ThrowLoanFailure(IDS_UNABLE_TO_RUN_COMPONENT, pszNext);
+    }
+    (void)pNext.release();
+}
+
+int CLoanWorker::AskOperator(CCirculationPrompt& prompt)
+{
+    CEvent answered(FALSE, FALSE);
+    prompt.m_pEvent = &answered;
+    prompt.m_nAnswer = CCirculationPrompt::ANSWER_NONE;
+    prompt.m_nIcon = CCirculationPrompt::ICON_STOP;
+    prompt.m_pComponent = this;
+    HWND hWnd = m_pLoanDetail->GetHWnd();
+    int nAnswer = CCirculationPrompt::ANSWER_SECOND;
+    if (::PostMessage(hWnd, WM_CIRC_PROMPT, 0, reinterpret_cast<LPARAM>(&prompt)))
+    {
+        // The operator may take as long as they like; a desk that closed
+        // without answering must not keep this worker for ever.
+        for (;;)
+        {
+            if (::WaitForSingleObject(&answered, kPromptWindowCheckMs) == WAIT_OBJECT_0)
+            {
+                nAnswer = prompt.m_nAnswer;
+                break;
+            }
+            if (!::IsWindow(hWnd))
+                break;
+        }
+    }
+    prompt.m_pEvent = nullptr;
+    return nAnswer;
+}
