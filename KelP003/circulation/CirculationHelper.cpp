@@ -1,0 +1,675 @@
+// The circulation helper; threads, locks and the status cache are described
+// in CirculationHelper.h.
+#include "circulation/CirculationHelper.h"
+
+#include "desk/LiveBorrowerLoad.h"
+#include "desk/LoanDetail.h"
+#include "desk/ReturnDetail.h"
+
+#include "LocaleTextFile.h"
+#include "QORDB32/QorControl.h"
+#include "QORDB32/QorException.h"
+#include "QORDB32/SystemParameters.h"
+#include "VUMAX32/LAdvbook.h"
+#include "VUMAX32/LAdvhist.h"
+#include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LCirtrns.h"
+#include "VUMAX32/LLoan.h"
+#include "VUMAX32/LLoanhis.h"
+#include "VUMAX32/LTmploan.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// A record edit: the record locked and the change log open for the scope.
+// Edit only when IsReady; the log is closed (writing the record) and the
+// record unlocked on the way out, whatever happens in between.
+class CRecordEdit
+{
+public:
+    CRecordEdit(CDBView& view, const char* pszLogTitle) : m_view(view), m_nRecNo(view.RecNo())
+    {
+        m_bLocked = view.Lock(1, -1) != 0;
+        if (m_bLocked)
+            m_bLogged = view.OpenLogFile(pszLogTitle);
+    }
+    ~CRecordEdit()
+    {
+        try
+        {
+            if (m_bLogged)
+                m_view.CloseLogFile();
+            if (m_bLocked)
+                m_view.Unlock(m_nRecNo);
+        }
+        catch (const CException&)
+        {
+            // The write of the record failed; the view reports it on its next use.
+        }
+    }
+    CRecordEdit(const CRecordEdit&) = delete;
+    CRecordEdit& operator=(const CRecordEdit&) = delete;
+    bool IsReady() const { return m_bLocked && m_bLogged; }
+
+private:
+    CDBView& m_view;
+    long m_nRecNo;
+    bool m_bLocked = false;
+    bool m_bLogged = false;
+};
+
+// A record lock without a log, for the second record of a move.
+class CRecordLock
+{
+public:
+    explicit CRecordLock(CDBView& view) : m_view(view), m_nRecNo(view.RecNo())
+    {
+        m_bLocked = view.Lock(1, -1) != 0;
+    }
+    ~CRecordLock()
+    {
+        try
+        {
+            if (m_bLocked)
+                m_view.Unlock(m_nRecNo);
+        }
+        catch (const CException&)
+        {
+        }
+    }
+    CRecordLock(const CRecordLock&) = delete;
+    CRecordLock& operator=(const CRecordLock&) = delete;
+    bool IsLocked() const { return m_bLocked; }
+
+private:
+    CDBView& m_view;
+    long m_nRecNo;
+    bool m_bLocked = false;
+};
+
+// Copies one field by its kind; texts trimmed.
+void CopyField(CDBView& from, CDBView& to, const char* pszName, const char* pszTo = nullptr)
+{
+    const char* pszTarget = pszTo ? pszTo : pszName;
+    switch (from.GetFieldType(pszName))
+    {
+    case 'N': to.Replace(pszTarget, from.GetDouble(pszName)); break;
+    case 'D': to.Replace(pszTarget, from.GetDate(pszName)); break;
+    case 'L': to.Replace(pszTarget, from.GetBool(pszName)); break;
+    default: to.Replace(pszTarget, from.GetString(pszName)); break;
+    }
+}
+
+// Opens a view the helper keeps. A class-library failure leaves it closed
+// and answers false; anything else also drops it and passes on.
+template <typename TView>
+bool OpenView(std::unique_ptr<TView>& pView, int nMode)
+{
+    if (pView)
+        return true;
+    auto pNew = std::make_unique<TView>();
+    try
+    {
+        pNew->MustUse(nMode, 1);
+    }
+    catch (CException* pEx)
+    {
+        pEx->Delete();
+        return false;
+    }
+    catch (const CException&)
+    {
+        return false;
+    }
+    pView = std::move(pNew);
+    return true;
+}
+
+} // namespace
+
+CCirculationHelper::CCirculationHelper() = default;
+CCirculationHelper::~CCirculationHelper() = default;
+
+void CCirculationHelper::WaitUnlocked()
+{
+    CSingleLock lock(&m_lock, TRUE);
+}
+
+// ---- openers ------------------------------------------------------------------
+
+bool CCirculationHelper::OpenBorrBarcode()
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    return OpenView(m_pBorrBarcode, 0);
+}
+
+bool CCirculationHelper::OpenCopyBarcode()
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    // Read-write: ClassifyBarcode and ClearStocktake correct copies.
+    return OpenView(m_pCopyBarcode, 1);
+}
+
+bool CCirculationHelper::OpenLoanBarcode()
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    return OpenView(m_pLoanBarcode, 0);
+}
+
+bool CCirculationHelper::OpenTempLoans()
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    return OpenView(m_pTmploan, 0);
+}
+
+// ---- locked accessors ---------------------------------------------------------
+
+CBorrBarcode* CCirculationHelper::GetBorrBarcodeView() const
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_pBorrBarcode.get();
+}
+
+CCopyBarcode* CCirculationHelper::GetCopyBarcodeView() const
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_pCopyBarcode.get();
+}
+
+CLoanBarcode* CCirculationHelper::GetLoanBarcodeView() const
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_pLoanBarcode.get();
+}
+
+CLTmploan* CCirculationHelper::GetTempLoanView() const
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_pTmploan.get();
+}
+
+namespace {
+template <typename T>
+T ExchangeLocked(CCriticalSection& cs, T& field, T value)
+{
+    CSingleLock lock(&cs, TRUE);
+    T old = std::move(field);
+    field = std::move(value);
+    return old;
+}
+template <typename T>
+T ReadLocked(CCriticalSection& cs, const T& field)
+{
+    CSingleLock lock(&cs, TRUE);
+    return field;
+}
+} // namespace
+
+CText CCirculationHelper::SetLastBarcode(const char* psz) { return ExchangeLocked(m_lock, m_sLastBarcode, CText(psz)); }
+CText CCirculationHelper::GetLastBarcode() const { return ReadLocked(m_lock, m_sLastBarcode); }
+CText CCirculationHelper::SetStatus(const char* psz) { return ExchangeLocked(m_lock, m_sStatus, CText(psz)); }
+CText CCirculationHelper::GetStatus() const { return ReadLocked(m_lock, m_sStatus); }
+CText CCirculationHelper::SetStatusDesc(const char* psz) { return ExchangeLocked(m_lock, m_sStatusDesc, CText(psz)); }
+CText CCirculationHelper::GetStatusDesc() const { return ReadLocked(m_lock, m_sStatusDesc); }
+CDate CCirculationHelper::SetStatusDate(const CDate& d) { return ExchangeLocked(m_lock, m_dStatusDate, d); }
+CDate CCirculationHelper::GetStatusDate() const { return ReadLocked(m_lock, m_dStatusDate); }
+
+void CCirculationHelper::ForgetStatus()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    m_sLastBarcode.Empty();
+    m_sStatus.Empty();
+    m_sStatusDesc.Empty();
+    m_dStatusDate.Clear();
+}
+
+// ---- classification -------------------------------------------------------------
+
+int CCirculationHelper::ClassifyBarcode(const char* pszBarcode, int nMode, void* pDetail)
+{
+    WaitUnlocked();
+    auto* pReturn = nMode == MODE_RETURNS ? static_cast<CReturnDetail*>(pDetail) : nullptr;
+    auto* pLoan = nMode != MODE_RETURNS ? static_cast<CLoanDetail*>(pDetail) : nullptr;
+    CText strBarcode(pszBarcode);
+    if (strBarcode.IsEmpty())
+    {
+        ForgetStatus();
+        return 0;
+    }
+
+    // The detail's classification starts from nothing.
+    if (pReturn)
+    {
+        pReturn->SetOnFile(false);
+        pReturn->SetTempItem(false);
+        pReturn->SetOnLoan(0);
+        pReturn->SetContainer(false);
+    }
+    else if (pLoan)
+    {
+        pLoan->SetOnFile(0);
+        pLoan->SetTempItem(0);
+        pLoan->SetOnLoan(0);
+        pLoan->SetContainer(false);
+    }
+
+    int nResult = 0;
+    bool bCopy = false;
+    if (OpenCopyBarcode() && OpenLoanBarcode())
+    {
+        CCopyBarcode& copies = *m_pCopyBarcode;
+        CLoanBarcode& loans = *m_pLoanBarcode;
+        if (copies.Seek(copies.Key(strBarcode)))
+        {
+            nResult = 1;
+            bCopy = true;
+            if (pReturn)
+            {
+                pReturn->SetOnFile(true);
+                pReturn->SetCopyRecord(&copies);
+                pReturn->SetOnLoan(loans.Seek(loans.Key(strBarcode)));
+                pReturn->SetLoanRecord(&loans);
+            }
+            else if (pLoan)
+            {
+                pLoan->SetOnFile(1);
+                pLoan->SetCopyRecord(&copies);
+                pLoan->SetOnLoan(loans.Seek(loans.Key(strBarcode)));
+                pLoan->SetLoanRecord(&loans);
+            }
+        }
+        else if (OpenTempLoans())
+        {
+            CLTmploan& temps = *m_pTmploan;
+            if (temps.Seek(temps.Key(strBarcode)))
+            {
+                nResult = 1;
+                if (pReturn)
+                {
+                    pReturn->SetTempItem(true);
+                    pReturn->SetTempLoanRecord(&temps);
+                    pReturn->SetOnLoan(loans.Seek(loans.Key(strBarcode)));
+                    pReturn->SetLoanRecord(&loans);
+                }
+                else if (pLoan)
+                {
+                    pLoan->SetTempItem(1);
+                    pLoan->SetTempLoanRecord(&temps);
+                    pLoan->SetOnLoan(loans.Seek(loans.Key(strBarcode)));
+                    pLoan->SetLoanRecord(&loans);
+                }
+            }
+            else if (loans.Seek(loans.Key(strBarcode)) && !loans.GetString("CONTAINER").IsEmpty())
+            {
+                nResult = 1;
+                if (pReturn)
+                {
+                    pReturn->SetContainer(true);
+                    pReturn->SetLoanRecord(&loans);
+                }
+                else if (pLoan)
+                {
+                    pLoan->SetContainer(true);
+                    pLoan->SetLoanRecord(&loans);
+                }
+            }
+        }
+    }
+
+    // The cache describes the copy being lent or returned, and only that
+    // copy: another barcode, or the same copy in another mode, empties it so
+    // that a later loan of it reads and corrects it. Classifying the same
+    // barcode again keeps the status as it was before the correction.
+    if (strBarcode != GetLastBarcode())
+    {
+        if (bCopy && (nMode == MODE_LOANS || nMode == MODE_RETURNS))
+        {
+            SetLastBarcode(strBarcode);
+            ReadAndCorrectStatus();
+        }
+        else
+        {
+            ForgetStatus();
+        }
+    }
+
+    CText strStatus = GetStatus();
+    if (!strStatus.IsEmpty())
+    {
+        if (pReturn)
+        {
+            pReturn->SetStatus(strStatus);
+            pReturn->SetStatusDesc(GetStatusDesc());
+            pReturn->SetStatusDate(GetStatusDate());
+        }
+        else if (pLoan)
+        {
+            pLoan->SetStatus(strStatus);
+            pLoan->SetStatusDesc(GetStatusDesc());
+            pLoan->SetStatusDate(GetStatusDate());
+        }
+    }
+    return nResult;
+}
+
+void CCirculationHelper::ReadAndCorrectStatus()
+{
+    CCopyBarcode& copy = *m_pCopyBarcode;
+    CText strStatus = copy.GetString("STATUS");
+    CDate dMissing = copy.GetDate("DISPMISS");
+    {
+        CSingleLock lock(&m_lock, TRUE);
+        m_sStatus = strStatus;
+        m_sStatusDesc = copy.GetString("STATUSDESC");
+        m_dStatusDate = dMissing;
+    }
+    CText strStocktake = copy.GetString("STOCKTAKE");
+    const bool bFound = strStatus == "D" || strStatus == "M";
+    const bool bStocktake = strStocktake == "M" || strStocktake == "P";
+    if (!bFound && !bStocktake)
+        return;
+    CRecordEdit edit(copy, copy.GetString("BARCODE", 0));
+    if (!edit.IsReady())
+        return; // another desk holds the copy: it is corrected on a later scan
+    if (bFound)
+    {
+        copy.Replace("STATUS", "F");
+        copy.Replace("PREVMISS", dMissing);
+        copy.Replace("DISPMISS", CDate());
+    }
+    if (bStocktake)
+        copy.Replace("STOCKTAKE", "C");
+    copy.ReplaceRecord();
+}
+
+bool CCirculationHelper::LocateCopy(const char* pszBarcode, int, void* pDetail)
+{
+    WaitUnlocked();
+    CText strBarcode(pszBarcode);
+    if (strBarcode.IsEmpty())
+        return true;
+    if (!OpenCopyBarcode() || !OpenLoanBarcode())
+        return false;
+    auto* pLoan = static_cast<CLoanDetail*>(pDetail);
+    if (m_pCopyBarcode->Seek(m_pCopyBarcode->Key(strBarcode)) && pLoan)
+    {
+        pLoan->SetOnFile(1);
+        pLoan->SetCopyRecord(m_pCopyBarcode.get());
+        pLoan->SetOnLoan(m_pLoanBarcode->Seek(m_pLoanBarcode->Key(strBarcode)));
+        pLoan->SetLoanRecord(m_pLoanBarcode.get());
+    }
+    return true;
+}
+
+// ---- borrowers ----------------------------------------------------------------------
+
+int CCirculationHelper::FindBorrower(const char* pszBarcode, int nMode, void* pDetail)
+{
+    WaitUnlocked();
+    auto* pLoan = nMode == MODE_LOANS ? static_cast<CLoanDetail*>(pDetail) : nullptr;
+    if (!OpenBorrBarcode())
+        return 0;
+    CBorrBarcode& borrowers = *m_pBorrBarcode;
+    int nResult = borrowers.Seek(borrowers.Key(pszBarcode)) ? 1 : 0;
+    if (!nResult && !CQorControl::m_sParams.GetLiveBorrowerPath().IsEmpty())
+    {
+        if (CLiveBorrowerLoad::Load(pszBarcode, *this))
+        {
+            nResult = 1;
+            // Whether or not this finds it, the load has saved the borrower.
+            (void)borrowers.Seek(borrowers.Key(pszBarcode));
+        }
+    }
+    if (nResult && pLoan)
+        pLoan->SetBorrowerRecord(&borrowers);
+    return nResult;
+}
+
+CText CCirculationHelper::FindLoanBorrower(const char* pszBarcode, int nMode, void* pDetail)
+{
+    WaitUnlocked();
+    if (!OpenLoanBarcode())
+        return CText();
+    CLoanBarcode& loans = *m_pLoanBarcode;
+    CText strBarcode(pszBarcode);
+    if (!loans.Seek(loans.Key(strBarcode)))
+        return CText();
+    CText strResult;
+    // A longer barcode that merely begins with the given one is another item.
+    if (loans.GetString("BARCODE").AllTrim().GetLength() == strBarcode.AllTrim().GetLength())
+        strResult = loans.GetString("BORRCODE", 0);
+    else
+        loans.GoTo(-1);
+    if (nMode == MODE_LOANS)
+    {
+        if (auto* pLoan = static_cast<CLoanDetail*>(pDetail))
+            pLoan->SetLoanRecord(&loans);
+    }
+    else if (auto* pReturn = static_cast<CReturnDetail*>(pDetail))
+    {
+        pReturn->SetLoanRecord(&loans);
+        if (OpenBorrBarcode() && m_pBorrBarcode->Seek(m_pBorrBarcode->Key(strResult)))
+            pReturn->SetBorrowerRecord(m_pBorrBarcode.get());
+    }
+    return strResult;
+}
+
+// ---- bookings and temporary items ---------------------------------------------
+
+bool CCirculationHelper::FindLaterBooking(CDBViewOuter* pBookings, const char* pszBorrower, long& nRecNo)
+{
+    WaitUnlocked();
+    if (!pBookings)
+        return false;
+    std::unique_ptr<CDBViewOuter> pCopy(pBookings->Copy());
+    if (!pCopy)
+        return false;
+    CText strBorrower(pszBorrower);
+    while (pCopy->Skip(1))
+    {
+        if (pCopy->GetString("BORRCODE", 0) == strBorrower)
+        {
+            nRecNo = pCopy->RecNo();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CCirculationHelper::FindNextBooking(CDBViewOuter* pBookings, long& nStartSlot)
+{
+    WaitUnlocked();
+    if (!pBookings)
+        return false;
+    std::unique_ptr<CDBViewOuter> pCopy(pBookings->Copy());
+    if (!pCopy || !pCopy->Skip(1))
+        return false;
+    nStartSlot = pCopy->GetLong("STARTSLOT");
+    return true;
+}
+
+bool CCirculationHelper::DeleteTempItem(CDBViewOuter* pView)
+{
+    WaitUnlocked();
+    if (!pView || pView->RecNo() == -1 || !OpenTempLoans())
+        return false;
+    CLTmploan& temps = *m_pTmploan;
+    if (!temps.GoTo(pView->RecNo()))
+        return false;
+    // The helper's temporary-loan view is read-only; deleting needs a
+    // writable view on the same record.
+    CLTmploan writable;
+    writable.MustUse(1, 1);
+    if (!writable.GoTo(temps.RecNo()))
+        return false;
+    CRecordEdit edit(writable, writable.GetString("BARCODE", 0) + writable.GetString("TITLE"));
+    if (!edit.IsReady())
+        return false;
+    writable.Delete();
+    return true;
+}
+
+CText CCirculationHelper::ReadFieldOrder()
+{
+    WaitUnlocked();
+    CLocaleTextFile file(kFieldOrderFile, CLocaleTextFile::modeRead | CLocaleTextFile::shareDenyWrite, 0);
+    auto nLength = static_cast<unsigned>(file.GetLength());
+    std::vector<char> buffer(nLength);
+    unsigned nRead = nLength ? file.ReadBytes(buffer.data(), nLength) : 0;
+    file.Close();
+    std::string str(buffer.data(), nRead);
+    // The text ends at the first zero byte.
+    size_t nZero = str.find('\0');
+    if (nZero != std::string::npos)
+        str.resize(nZero);
+    return CText(str);
+}
+
+void CCirculationHelper::ClearStocktake(const char* pszBarcode)
+{
+    WaitUnlocked();
+    if (!OpenCopyBarcode())
+        return;
+    CCopyBarcode& copy = *m_pCopyBarcode;
+    if (!copy.Seek(copy.Key(pszBarcode)))
+        return;
+    CText strStocktake = copy.GetString("STOCKTAKE");
+    if (strStocktake != "M" && strStocktake != "P")
+        return;
+    CRecordEdit edit(copy, copy.GetString("BARCODE", 0));
+    if (!edit.IsReady())
+        return;
+    copy.Replace("STOCKTAKE", "C");
+    copy.ReplaceRecord();
+}
+
+// ---- returns ---------------------------------------------------------------------------
+
+void CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* pDetail)
+{
+    WaitUnlocked();
+    CText strBarcode(pszBarcode);
+    CLoanBarcode loans;
+    loans.MustUse(1, 1);
+    CLoanHisBorr history;
+    history.MustUse(1, 1);
+
+    bool bFound = false;
+    CLLoan* pDetailLoan = pDetail ? pDetail->GetLoanView() : nullptr;
+    if (pDetailLoan && pDetailLoan->RecNo() != -1 &&
+        pDetailLoan->GetString("BARCODE").AllTrim() == strBarcode.AllTrim())
+        bFound = loans.GoTo(pDetailLoan->RecNo()) != 0;
+    else
+        bFound = loans.Seek(loans.Key(strBarcode)) != 0;
+    if (!bFound)
+        return;
+
+    const bool bContainer = pDetail && pDetail->IsContainer();
+    const CDate dReturn = pDetail ? pDetail->GetReturnDate() : CDate::GetSysDate();
+    {
+        CRecordEdit edit(loans, strBarcode + loans.GetString("BORRCODE"));
+        if (!edit.IsReady())
+            return; // another desk has the loan; the return is not recorded
+        if (loans.GetBool("ADVBOOK"))
+            ReturnAdvanceBooking(&loans, pDetail);
+        loans.Replace("ACTUAL", loans.GetDate("DUEDATE"));
+        loans.Replace("DUEDATE", dReturn);
+        loans.ReplaceRecord();
+
+        if (history.AppendBlank())
+        {
+            CRecordLock historyLock(history);
+            history.Replace("BORRCODE", loans.GetString("BORRCODE"));
+            history.Replace("MEMBER", loans.GetString("MEMBER"));
+            if (bContainer)
+            {
+                history.Replace("BARCODE", loans.GetString("CONTAINER"));
+                history.Replace("FOLDER", strBarcode);
+                CopyField(loans, history, "ITEMSLENT");
+            }
+            else
+            {
+                history.Replace("BARCODE", strBarcode);
+            }
+            CopyField(loans, history, "DUEDATE");
+            CopyField(loans, history, "LENT", "SENT");
+            for (const char* pszField : {"ODNOTICE", "LOANTYPE", "RENEWED", "ACTUAL"})
+                CopyField(loans, history, pszField);
+            history.Replace("BRLK", loans.GetString("CopyBarcode->BRLK"));
+            for (const char* pszField : {"GMDCODE", "LIMITCAT", "BLC", "RLC", "SCHYEAR", "SEX", "PLACED",
+                                         "STARTSLOT", "ENDSLOT", "PERCODE", "PERLIST"})
+                CopyField(loans, history, pszField);
+            history.ReplaceRecord();
+        }
+        loans.Replace("UPDATED", "R");
+        loans.ReplaceRecord();
+        loans.Delete();
+    }
+
+    if (!bContainer && CQorControl::m_sParams.GetMCMobile())
+    {
+        CLCirtrns transactions;
+        transactions.MustUse(1, 1);
+        if (transactions.OpenLogFile("Mobile Reservation"))
+        {
+            if (transactions.AppendBlank())
+            {
+                CRecordLock lock(transactions);
+                transactions.Replace("COMMAND", "RETURN");
+                transactions.Replace("BARCODE", strBarcode);
+                transactions.Replace("TYPE", " ");
+                transactions.ReplaceRecord();
+            }
+            transactions.CloseLogFile();
+        }
+    }
+}
+
+void CCirculationHelper::ReturnAdvanceBooking(CDBViewOuter* pLoans, CReturnDetail* pDetail)
+{
+    WaitUnlocked();
+    if (!pLoans)
+        return;
+    CAdvBorrower bookings;
+    bookings.MustUse(1, 1);
+    CLAdvhist history;
+    history.MustUse(1, 1);
+
+    CText strPrefix;
+    if (CLBorrow* pBorrower = pDetail ? pDetail->GetBorrowView() : nullptr)
+        strPrefix = pBorrower->GetString("MASTER");
+    if (strPrefix.IsEmpty())
+        strPrefix = pLoans->GetString("BORRCODE", 0);
+    bookings.SetKeyPrefix(0, strPrefix);
+
+    const CText strItem = pLoans->GetString("BARCODE", 0);
+    bool bFound = false;
+    for (int bOn = bookings.GoTop(); bOn; bOn = bookings.Skip(1))
+    {
+        if (bookings.GetBool("DESPATCHED") && bookings.GetString("BARCODE", 0) == strItem)
+        {
+            bFound = true;
+            break;
+        }
+    }
+    if (!bFound || !history.AppendBlank())
+        return;
+    CRecordLock bookingLock(bookings);
+    {
+        CRecordLock historyLock(history);
+        for (const char* pszField : {"BORRCODE", "MEMBER", "BRLK", "SEND", "FROM", "TO", "RETURN", "DAYS"})
+            CopyField(bookings, history, pszField);
+        history.Replace("ACTLRETURN", pDetail ? pDetail->GetReturnDate() : CDate::GetSysDate());
+        for (const char* pszField : {"FEE", "NORMEXPR", "INVNUM", "SENT", "EXTNFEE", "EXTNDAYS", "BOOKED", "OPERATOR"})
+            CopyField(bookings, history, pszField);
+        history.ReplaceRecord();
+    }
+    bookings.Delete();
+}

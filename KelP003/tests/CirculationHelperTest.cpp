@@ -1,0 +1,292 @@
+// The circulation helper on a small library: what a barcode is, the status
+// cache and the once-only correction of missing copies, loans and their
+// borrowers, and the move of a returned loan into the history.
+#include "circulation/CirculationHelper.h"
+
+#include "desk/LoanDetail.h"
+#include "desk/ReturnDetail.h"
+
+#include "QORDB32/QorControl.h"
+#include "VUMAX32/LAdvbook.h"
+#include "VUMAX32/LAdvhist.h"
+#include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LLoan.h"
+#include "VUMAX32/LLoanhis.h"
+#include "VUMAX32/LTmploan.h"
+#include "testing/Library.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kLoans = CCirculationHelper::MODE_LOANS;
+constexpr int kReturns = CCirculationHelper::MODE_RETURNS;
+constexpr int kReservations = 1059;
+
+class CirculationHelperTest : public CLibraryTest
+{
+protected:
+    void SetUp() override { Library().SetToday(14, 12, 2026); }
+
+    // The copy record as it stands now.
+    CText CopyField(const char* pszBarcode, const char* pszField)
+    {
+        CCopyBarcode copies;
+        copies.MustUse(0, 1);
+        EXPECT_TRUE(copies.Seek(copies.Key(pszBarcode))) << pszBarcode;
+        return copies.GetString(pszField);
+    }
+    CDate CopyDate(const char* pszBarcode, const char* pszField)
+    {
+        CCopyBarcode copies;
+        copies.MustUse(0, 1);
+        EXPECT_TRUE(copies.Seek(copies.Key(pszBarcode))) << pszBarcode;
+        return copies.GetDate(pszField);
+    }
+    void AddTempItem(const char* pszBarcode)
+    {
+        CLTmploan temps;
+        CTestLibrary::AddRecord(temps, {{"BARCODE", pszBarcode}, {"TITLE", "Temporary"}}, {});
+    }
+
+    CCirculationHelper m_helper;
+};
+
+TEST_F(CirculationHelperTest, EmptyBarcodeEmptiesTheCacheWithoutTouchingTheDetail)
+{
+    m_helper.SetLastBarcode("X");
+    m_helper.SetStatus("M");
+    CLoanDetail detail(nullptr, false, nullptr);
+    detail.SetOnFile(1);
+    EXPECT_EQ(m_helper.ClassifyBarcode("", kLoans, &detail), 0);
+    EXPECT_TRUE(m_helper.GetLastBarcode().IsEmpty());
+    EXPECT_TRUE(m_helper.GetStatus().IsEmpty());
+    EXPECT_TRUE(m_helper.GetStatusDate().IsEmpty());
+    EXPECT_EQ(detail.IsOnFile(), 1);
+}
+
+TEST_F(CirculationHelperTest, ClassifiesCopiesTempItemsAndContainers)
+{
+    Library().AddTitle("T1");
+    Library().AddCopy("C1", "T1");
+    Library().AddBorrower("B1");
+    Library().AddLoan("C1", "B1", CDate(1, 1, 2027));
+    AddTempItem("TMP1");
+    Library().AddLoan("BOX1", "B1", CDate(1, 1, 2027), {{"CONTAINER", "BOX1"}});
+    Library().AddLoan("NOBOX", "B1", CDate(1, 1, 2027));
+
+    struct Row
+    {
+        const char* pszBarcode;
+        int nResult, nOnFile, nTemp, nOnLoan;
+        bool bContainer;
+    };
+    const Row rows[] = {
+        {"C1", 1, 1, 0, 1, false},
+        {"TMP1", 1, 0, 1, 0, false},
+        {"BOX1", 1, 0, 0, 0, true},   // a container: on loan, yet m_nOnLoan stays 0
+        {"NOBOX", 0, 0, 0, 0, false}, // in the loans only, with no CONTAINER: not classified
+        {"NONE", 0, 0, 0, 0, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.pszBarcode);
+        CLoanDetail detail(nullptr, false, nullptr);
+        EXPECT_EQ(m_helper.ClassifyBarcode(row.pszBarcode, kLoans, &detail), row.nResult);
+        EXPECT_EQ(detail.IsOnFile(), row.nOnFile);
+        EXPECT_EQ(detail.IsTempItem(), row.nTemp);
+        EXPECT_EQ(detail.GetOnLoan() != 0, row.nOnLoan != 0);
+        EXPECT_EQ(detail.IsContainer(), row.bContainer);
+    }
+    // The detail's views follow the records found.
+    CReturnDetail ret(reinterpret_cast<HWND>(1), false);
+    ASSERT_EQ(m_helper.ClassifyBarcode("C1", kReturns, &ret), 1);
+    EXPECT_TRUE(ret.IsOnFile());
+    EXPECT_EQ(ret.GetCopyView()->GetString("BARCODE"), CText("C1"));
+    EXPECT_EQ(ret.GetLoanView()->GetString("BORRCODE"), CText("B1"));
+}
+
+TEST_F(CirculationHelperTest, MissingCopyIsMarkedFoundOnceAndTheDetailSeesTheOldStatus)
+{
+    Library().AddTitle("T1");
+    Library().AddCopy("M1", "T1", {{"STATUS", "M"}, {"STATUSDESC", "Missing"}, {"DISPMISS", CTestLibrary::Day(3, 5, 2025)},
+                                   {"STOCKTAKE", "P"}});
+    CLoanDetail first(nullptr, false, nullptr);
+    ASSERT_EQ(m_helper.ClassifyBarcode("M1", kLoans, &first), 1);
+    EXPECT_EQ(first.GetStatus(), CText("M"));
+    EXPECT_EQ(first.GetStatusDesc(), CText("Missing"));
+    EXPECT_EQ(first.GetStatusDate(), CDate(3, 5, 2025));
+    EXPECT_EQ(CopyField("M1", "STATUS"), CText("F"));
+    EXPECT_EQ(CopyDate("M1", "PREVMISS"), CDate(3, 5, 2025));
+    EXPECT_TRUE(CopyDate("M1", "DISPMISS").IsEmpty());
+    EXPECT_EQ(CopyField("M1", "STOCKTAKE"), CText("C"));
+
+    // The loan worker classifies the same barcode again: nothing is read
+    // or written and the uncorrected status still reaches its detail.
+    CLoanDetail second(nullptr, false, nullptr);
+    ASSERT_EQ(m_helper.ClassifyBarcode("M1", kLoans, &second), 1);
+    EXPECT_EQ(second.GetStatus(), CText("M"));
+    EXPECT_EQ(m_helper.GetStatus(), CText("M"));
+}
+
+TEST_F(CirculationHelperTest, ReservationModeNeitherReadsNorCorrectsAndALaterLoanDoes)
+{
+    Library().AddTitle("T1");
+    Library().AddCopy("D1", "T1", {{"STATUS", "D"}});
+    CLoanDetail detail(nullptr, false, nullptr);
+    ASSERT_EQ(m_helper.ClassifyBarcode("D1", kReservations, &detail), 1);
+    EXPECT_TRUE(detail.GetStatus().IsEmpty());
+    EXPECT_EQ(CopyField("D1", "STATUS"), CText("D"));
+
+    // The same, unchanged barcode in loan mode was neither read nor
+    // corrected when the cache was keyed on the barcode alone.
+    CLoanDetail loan(nullptr, false, nullptr);
+    ASSERT_EQ(m_helper.ClassifyBarcode("D1", kLoans, &loan), 1);
+    EXPECT_EQ(loan.GetStatus(), CText("D"));
+    EXPECT_EQ(CopyField("D1", "STATUS"), CText("F"));
+}
+
+TEST_F(CirculationHelperTest, NextBarcodeWithoutReadStatusDoesNotInheritThePreviousCopys)
+{
+    Library().AddTitle("T1");
+    Library().AddCopy("M1", "T1", {{"STATUS", "M"}});
+    AddTempItem("TMP1");
+    CLoanDetail first(nullptr, false, nullptr);
+    ASSERT_EQ(m_helper.ClassifyBarcode("M1", kLoans, &first), 1);
+    ASSERT_EQ(first.GetStatus(), CText("M"));
+    // A temporary item next: the missing note of M1 must not follow it.
+    CLoanDetail next(nullptr, false, nullptr);
+    ASSERT_EQ(m_helper.ClassifyBarcode("TMP1", kLoans, &next), 1);
+    EXPECT_TRUE(next.GetStatus().IsEmpty());
+    EXPECT_TRUE(m_helper.GetStatus().IsEmpty());
+}
+
+TEST_F(CirculationHelperTest, LoanBorrowerOfAnItem)
+{
+    Library().AddBorrower("B1");
+    Library().AddBorrower("B2", {{"BORRCAT", "S"}});
+    Library().AddLoan("I1", "B2", CDate(1, 1, 2027));
+    Library().AddLoan("I10", "B1", CDate(1, 1, 2027));
+
+    CReturnDetail ret(reinterpret_cast<HWND>(1), false);
+    CText strBorrower = m_helper.FindLoanBorrower("I1", kReturns, &ret);
+    EXPECT_EQ(strBorrower.Trim(), CText("B2"));
+    EXPECT_EQ(strBorrower.GetLength(), 14); // untrimmed
+    EXPECT_EQ(ret.GetBorrCat(), CText("S"));
+    EXPECT_EQ(ret.GetLoanView()->GetString("BORRCODE"), CText("B2"));
+
+    // "I" is only the beginning of loaned barcodes.
+    CLoanDetail loan(nullptr, false, nullptr);
+    EXPECT_TRUE(m_helper.FindLoanBorrower("I", kLoans, &loan).IsEmpty());
+    EXPECT_EQ(m_helper.GetLoanBarcodeView()->RecNo(), -1);
+    EXPECT_TRUE(m_helper.FindLoanBorrower("NONE", kLoans, nullptr).IsEmpty());
+}
+
+TEST_F(CirculationHelperTest, FindBorrowerOnFilePositionsTheLoanDetail)
+{
+    Library().AddBorrower("B7", {{"BORRCAT", "T"}});
+    CLoanDetail detail(nullptr, false, nullptr);
+    EXPECT_EQ(m_helper.FindBorrower("B7", kLoans, &detail), 1);
+    EXPECT_EQ(detail.GetBorrCat(), CText("T"));
+    EXPECT_EQ(m_helper.FindBorrower("B8", kLoans, &detail), 0); // no live folder set
+    // Other modes leave the detail alone.
+    CLoanDetail other(nullptr, false, nullptr);
+    EXPECT_EQ(m_helper.FindBorrower("B7", kReturns, &other), 1);
+    EXPECT_TRUE(other.GetBorrCat().IsEmpty());
+}
+
+TEST_F(CirculationHelperTest, ReturnMovesTheLoanIntoTheHistory)
+{
+    Library().AddTitle("T1");
+    Library().AddCopy("C1", "T1");
+    Library().AddBorrower("B1");
+    Library().AddLoan("C1", "B1", CDate(20, 12, 2026), {{"RENEWED", "2"}, {"LIMITCAT", "3"}});
+    Library().AddLoan("BOX1", "B1", CDate(21, 12, 2026), {{"CONTAINER", "BOX1"}, {"ITEMSLENT", "5"}});
+
+    struct Row
+    {
+        const char* pszWhy;
+        const char* pszBarcode;
+        bool bContainer;
+        const char* pszHistoryBarcode;
+        const char* pszFolder;
+        CDate dDue;
+    };
+    const Row rows[] = {
+        {"item", "C1", false, "C1", "", CDate(20, 12, 2026)},
+        {"container", "BOX1", true, "BOX1", "BOX1", CDate(21, 12, 2026)},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.pszWhy);
+        CReturnDetail detail(reinterpret_cast<HWND>(1), false);
+        detail.SetReturnDate(CDate(15, 12, 2026));
+        detail.SetContainer(row.bContainer);
+        m_helper.ReturnToHistory(row.pszBarcode, &detail);
+
+        CLoanBarcode loans;
+        loans.MustUse(0, 1);
+        EXPECT_FALSE(loans.Seek(loans.Key(row.pszBarcode)));
+        CLoanHisBorr history;
+        history.MustUse(0, 1);
+        bool bFound = false;
+        for (int b = history.GoTop(); b; b = history.Skip(1))
+        {
+            if (history.GetString("BARCODE") != row.pszHistoryBarcode)
+                continue;
+            bFound = true;
+            EXPECT_EQ(history.GetString("BORRCODE"), CText("B1"));
+            EXPECT_EQ(history.GetDate("DUEDATE"), CDate(15, 12, 2026)); // the return date
+            EXPECT_EQ(history.GetDate("ACTUAL"), row.dDue);             // the due date before
+            EXPECT_EQ(history.GetString("FOLDER"), CText(row.pszFolder));
+            EXPECT_EQ(history.GetDate("SENT"), CDate(14, 12, 2026));
+            if (row.bContainer)
+                EXPECT_EQ(history.GetLong("ITEMSLENT"), 5);
+            else
+            {
+                EXPECT_EQ(history.GetLong("RENEWED"), 2);
+                EXPECT_EQ(history.GetString("BRLK"), CText("T1"));
+            }
+        }
+        EXPECT_TRUE(bFound);
+    }
+}
+
+TEST_F(CirculationHelperTest, ReturnOfAnAdvanceBookingLoanMovesTheDispatchedBooking)
+{
+    Library().AddTitle("T1");
+    Library().AddCopy("C1", "T1");
+    Library().AddBorrower("B1");
+    Library().AddLoan("C1", "B1", CDate(20, 12, 2026), {{"ADVBOOK", "T"}});
+    CAdvBorrower bookings;
+    CTestLibrary::AddRecord(bookings, {{"BOOKNUM", "7"}, {"BORRCODE", "B1"}, {"BARCODE", "C1"}, {"BRLK", "T1"},
+                                       {"DESPATCHED", "T"}, {"FEE", "2.5"}},
+                            {});
+    CReturnDetail detail(reinterpret_cast<HWND>(1), false);
+    detail.SetReturnDate(CDate(16, 12, 2026));
+    m_helper.ReturnToHistory("C1", &detail);
+
+    CAdvBorrower after;
+    after.MustUse(0, 1);
+    EXPECT_EQ(after.RecCount(), 0);
+    CLAdvhist history;
+    history.MustUse(0, 1);
+    ASSERT_TRUE(history.GoTop());
+    EXPECT_EQ(history.GetString("BORRCODE"), CText("B1"));
+    EXPECT_EQ(history.GetDate("ACTLRETURN"), CDate(16, 12, 2026));
+    EXPECT_EQ(history.GetDouble("FEE"), 2.5);
+}
+
+TEST_F(CirculationHelperTest, ClearStocktakeMarksOnlyMissingOrPending)
+{
+    Library().AddTitle("T1");
+    Library().AddCopy("P1", "T1", {{"STOCKTAKE", "P"}});
+    Library().AddCopy("X1", "T1", {{"STOCKTAKE", "X"}});
+    m_helper.ClearStocktake("P1");
+    m_helper.ClearStocktake("X1");
+    m_helper.ClearStocktake("NONE");
+    EXPECT_EQ(CopyField("P1", "STOCKTAKE"), CText("C"));
+    EXPECT_EQ(CopyField("X1", "STOCKTAKE"), CText("X"));
+}
+
+} // namespace
