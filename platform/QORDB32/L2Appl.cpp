@@ -1,5 +1,7 @@
 #include "QORDB32/L2Appl.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CL2Appl::Definition()
 {
     static const STableDef def{
@@ -16,3 +18,5 @@ const STableDef& CL2Appl::Definition()
 }
 
 CL2Appl::CL2Appl() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* CL2Appl::NewView() { return CopyViewSettings(*this, new CL2Appl); }

@@ -1,5 +1,7 @@
 #include "QORDB32/L5Appl.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CL5Appl::Definition()
 {
     static const STableDef def{
@@ -24,3 +26,5 @@ const STableDef& CL5Appl::Definition()
 }
 
 CL5Appl::CL5Appl() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* CL5Appl::NewView() { return CopyViewSettings(*this, new CL5Appl); }

@@ -1,7 +1,7 @@
 #include "QORDB32/LDueDate.h"
 
 #include "QORDB32/LType.h"
-#include "VUMAX32/LinkView.h"
+#include "QORDB32/Tables.h"
 
 #include <strings.h>
 
@@ -32,6 +32,8 @@ CLDueDate::CLDueDate() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLDueDate::NewView() { return CopyViewSettings(*this, new CLDueDate); }
 
 CText CLDueDate::GetString(const char* pszName, int nTrim)
 {

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 
     // LOANTYPE_DESC: the resource loan category and its description.
     CText GetString(const char* pszName, int nTrim = 1) override;

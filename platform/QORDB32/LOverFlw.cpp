@@ -1,5 +1,7 @@
 #include "QORDB32/LOverFlw.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLOverFlw::Definition()
 {
     static const STableDef def{
@@ -20,6 +22,8 @@ CLOverFlw::CLOverFlw() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLOverFlw::NewView() { return CopyViewSettings(*this, new CLOverFlw); }
 
 CText CLOverFlw::GetOFlow(const char* pszKey, int nFlag)
 {

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 
     // The text stored under pszKey ("HSDIMSG" ...); empty when there is
     // none. Opens the table for reading when the view is closed. The view

@@ -1,5 +1,7 @@
 #include "QORDB32/LType.h"
 
+#include "QORDB32/Tables.h"
+
 #include <strings.h>
 
 const STableDef& CLType::Definition()
@@ -28,6 +30,8 @@ CLType::CLType() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLType::NewView() { return CopyViewSettings(*this, new CLType); }
 
 CText CLType::GetString(const char* pszName, int nTrim)
 {

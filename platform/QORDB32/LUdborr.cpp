@@ -1,5 +1,7 @@
 #include "QORDB32/LUdborr.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLUdborr::Definition()
 {
     static const STableDef def{
@@ -39,3 +41,5 @@ CLUdborr::CLUdborr() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLUdborr::NewView() { return CopyViewSettings(*this, new CLUdborr); }

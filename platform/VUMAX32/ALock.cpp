@@ -1,5 +1,7 @@
 #include "VUMAX32/ALock.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CALock::Definition()
 {
     static const STableDef def{
@@ -14,3 +16,5 @@ const STableDef& CALock::Definition()
 }
 
 CALock::CALock() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* CALock::NewView() { return CopyViewSettings(*this, new CALock); }

@@ -1,9 +1,9 @@
 #include "VUMAX32/LAdvbook.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBibres.h"
 #include "VUMAX32/LBorrow.h"
-#include "VUMAX32/LinkView.h"
 
 const STableDef& CLAdvbook::Definition()
 {
@@ -52,8 +52,16 @@ const STableDef& CLAdvbook::Definition()
 
 CLAdvbook::CLAdvbook() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLAdvbook::NewView() { return CopyViewSettings(*this, new CLAdvbook); }
+
 CAdvBooking::CAdvBooking() { SetOrderTo(1); }
+
+CDBViewOuter* CAdvBooking::NewView() { return CopyViewSettings(*this, new CAdvBooking); }
 
 CAdvBorrower::CAdvBorrower() { SetOrderTo(2); }
 
+CDBViewOuter* CAdvBorrower::NewView() { return CopyViewSettings(*this, new CAdvBorrower); }
+
 CAdvBRLK::CAdvBRLK() { SetOrderTo(3); }
+
+CDBViewOuter* CAdvBRLK::NewView() { return CopyViewSettings(*this, new CAdvBRLK); }

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Advance bookings by booking number. Index 1: BOOKNUM.
@@ -18,6 +19,7 @@ class CAdvBooking : public CLAdvbook
 {
 public:
     CAdvBooking();
+    CDBViewOuter* NewView() override;
 };
 
 // Advance bookings of a borrower by start date. Index 2: BORRCODE+DTOS(FROM).
@@ -25,6 +27,7 @@ class CAdvBorrower : public CLAdvbook
 {
 public:
     CAdvBorrower();
+    CDBViewOuter* NewView() override;
 };
 
 // Advance bookings of a title by start date. Index 3: BRLK+DTOS(FROM).
@@ -32,4 +35,5 @@ class CAdvBRLK : public CLAdvbook
 {
 public:
     CAdvBRLK();
+    CDBViewOuter* NewView() override;
 };

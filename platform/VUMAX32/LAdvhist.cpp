@@ -1,9 +1,9 @@
 #include "VUMAX32/LAdvhist.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBibres.h"
 #include "VUMAX32/LBorrow.h"
-#include "VUMAX32/LinkView.h"
 
 const STableDef& CLAdvhist::Definition()
 {
@@ -51,4 +51,8 @@ const STableDef& CLAdvhist::Definition()
 
 CLAdvhist::CLAdvhist() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLAdvhist::NewView() { return CopyViewSettings(*this, new CLAdvhist); }
+
 CAdvHBorrower::CAdvHBorrower() { SetOrderTo(1); }
+
+CDBViewOuter* CAdvHBorrower::NewView() { return CopyViewSettings(*this, new CAdvHBorrower); }

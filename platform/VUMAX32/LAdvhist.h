@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Ended advance bookings of a borrower by start date. Index 1: BORRCODE+DTOS(FROM).
@@ -18,4 +19,5 @@ class CAdvHBorrower : public CLAdvhist
 {
 public:
     CAdvHBorrower();
+    CDBViewOuter* NewView() override;
 };

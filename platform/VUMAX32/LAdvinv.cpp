@@ -1,5 +1,7 @@
 #include "VUMAX32/LAdvinv.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLAdvinv::Definition()
 {
     static const STableDef def{
@@ -22,3 +24,5 @@ CLAdvinv::CLAdvinv() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLAdvinv::NewView() { return CopyViewSettings(*this, new CLAdvinv); }

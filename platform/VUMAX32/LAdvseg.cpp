@@ -1,5 +1,7 @@
 #include "VUMAX32/LAdvseg.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLAdvseg::Definition()
 {
     static const STableDef def{
@@ -21,4 +23,8 @@ const STableDef& CLAdvseg::Definition()
 
 CLAdvseg::CLAdvseg() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLAdvseg::NewView() { return CopyViewSettings(*this, new CLAdvseg); }
+
 CSegBookNumFrom::CSegBookNumFrom() { SetOrderTo(1); }
+
+CDBViewOuter* CSegBookNumFrom::NewView() { return CopyViewSettings(*this, new CSegBookNumFrom); }

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Segments of a booking by start date. Index 1: BOOKNUM+DTOS(FROM).
@@ -18,4 +19,5 @@ class CSegBookNumFrom : public CLAdvseg
 {
 public:
     CSegBookNumFrom();
+    CDBViewOuter* NewView() override;
 };

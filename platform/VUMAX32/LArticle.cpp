@@ -1,5 +1,7 @@
 #include "VUMAX32/LArticle.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLArticle::Definition()
 {
     static const STableDef def{
@@ -26,6 +28,12 @@ const STableDef& CLArticle::Definition()
 
 CLArticle::CLArticle() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLArticle::NewView() { return CopyViewSettings(*this, new CLArticle); }
+
 CArticleKey::CArticleKey() { SetOrderTo(1); }
 
+CDBViewOuter* CArticleKey::NewView() { return CopyViewSettings(*this, new CArticleKey); }
+
 CArticleBRLK::CArticleBRLK() { SetOrderTo(2); }
+
+CDBViewOuter* CArticleBRLK::NewView() { return CopyViewSettings(*this, new CArticleBRLK); }

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Articles by source and key. Index 1: SOURCE+ARTKEY.
@@ -18,6 +19,7 @@ class CArticleKey : public CLArticle
 {
 public:
     CArticleKey();
+    CDBViewOuter* NewView() override;
 };
 
 // Articles of a title by issue date, undated first. Index 2: BRLK+DTOS(FULLPDATE).
@@ -25,4 +27,5 @@ class CArticleBRLK : public CLArticle
 {
 public:
     CArticleBRLK();
+    CDBViewOuter* NewView() override;
 };

@@ -1,5 +1,7 @@
 #include "VUMAX32/LAscis.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLAscis::Definition()
 {
     static const STableDef def{
@@ -15,3 +17,5 @@ const STableDef& CLAscis::Definition()
 }
 
 CLAscis::CLAscis() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* CLAscis::NewView() { return CopyViewSettings(*this, new CLAscis); }

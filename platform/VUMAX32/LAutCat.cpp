@@ -1,7 +1,7 @@
 #include "VUMAX32/LAutCat.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LAuthor.h"
-#include "VUMAX32/LinkView.h"
 
 #include <strings.h>
 
@@ -26,9 +26,15 @@ const STableDef& CLAutCat::Definition()
 
 CLAutCat::CLAutCat() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLAutCat::NewView() { return CopyViewSettings(*this, new CLAutCat); }
+
 CAutCatBRLK::CAutCatBRLK() { SetOrderTo(1); }
 
+CDBViewOuter* CAutCatBRLK::NewView() { return CopyViewSettings(*this, new CAutCatBRLK); }
+
 CAutCatCode::CAutCatCode() { SetOrderTo(2); }
+
+CDBViewOuter* CAutCatCode::NewView() { return CopyViewSettings(*this, new CAutCatCode); }
 
 CText CLAutCat::GetString(const char* pszName, int nTrim)
 {

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 
     // AUTNAME: the author's name.
     CText GetString(const char* pszName, int nTrim = 1) override;
@@ -21,6 +22,7 @@ class CAutCatBRLK : public CLAutCat
 {
 public:
     CAutCatBRLK();
+    CDBViewOuter* NewView() override;
 };
 
 // Titles of an author. Index 2: AUTCODE+BRLK.
@@ -28,4 +30,5 @@ class CAutCatCode : public CLAutCat
 {
 public:
     CAutCatCode();
+    CDBViewOuter* NewView() override;
 };

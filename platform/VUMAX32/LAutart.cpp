@@ -1,7 +1,7 @@
 #include "VUMAX32/LAutart.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LAuthor.h"
-#include "VUMAX32/LinkView.h"
 
 const STableDef& CLAutart::Definition()
 {
@@ -26,6 +26,12 @@ const STableDef& CLAutart::Definition()
 
 CLAutart::CLAutart() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLAutart::NewView() { return CopyViewSettings(*this, new CLAutart); }
+
 CAutArtSource::CAutArtSource() { SetOrderTo(1); }
 
+CDBViewOuter* CAutArtSource::NewView() { return CopyViewSettings(*this, new CAutArtSource); }
+
 CAutArtCode::CAutArtCode() { SetOrderTo(2); }
+
+CDBViewOuter* CAutArtCode::NewView() { return CopyViewSettings(*this, new CAutArtCode); }

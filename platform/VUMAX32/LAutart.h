@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Authors of an article. Index 1: SOURCE+ARTKEY+AUTCODE.
@@ -18,6 +19,7 @@ class CAutArtSource : public CLAutart
 {
 public:
     CAutArtSource();
+    CDBViewOuter* NewView() override;
 };
 
 // Articles of an author. Index 2: AUTCODE+SOURCE+ARTKEY.
@@ -25,4 +27,5 @@ class CAutArtCode : public CLAutart
 {
 public:
     CAutArtCode();
+    CDBViewOuter* NewView() override;
 };

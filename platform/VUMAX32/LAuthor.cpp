@@ -1,6 +1,6 @@
 #include "VUMAX32/LAuthor.h"
 
-#include "VUMAX32/LinkView.h"
+#include "QORDB32/Tables.h"
 
 const STableDef& CLAuthor::Definition()
 {
@@ -24,6 +24,12 @@ const STableDef& CLAuthor::Definition()
 
 CLAuthor::CLAuthor() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLAuthor::NewView() { return CopyViewSettings(*this, new CLAuthor); }
+
 CAuthorCode::CAuthorCode() { SetOrderTo(1); }
 
+CDBViewOuter* CAuthorCode::NewView() { return CopyViewSettings(*this, new CAuthorCode); }
+
 CAuthorName::CAuthorName() { SetOrderTo(2); }
+
+CDBViewOuter* CAuthorName::NewView() { return CopyViewSettings(*this, new CAuthorName); }

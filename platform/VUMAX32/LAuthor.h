@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Authors by code. Index 1: AUTCODE.
@@ -18,6 +19,7 @@ class CAuthorCode : public CLAuthor
 {
 public:
     CAuthorCode();
+    CDBViewOuter* NewView() override;
 };
 
 // Authors by name. Index 2: QORORD(AUTNAME).
@@ -25,4 +27,5 @@ class CAuthorName : public CLAuthor
 {
 public:
     CAuthorName();
+    CDBViewOuter* NewView() override;
 };

@@ -1,5 +1,7 @@
 #include "VUMAX32/LBNotes.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLBNotes::Definition()
 {
     static const STableDef def{
@@ -21,3 +23,5 @@ CLBNotes::CLBNotes() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLBNotes::NewView() { return CopyViewSettings(*this, new CLBNotes); }

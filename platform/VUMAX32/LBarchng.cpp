@@ -1,5 +1,7 @@
 #include "VUMAX32/LBarchng.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLBarchng::Definition()
 {
     static const STableDef def{
@@ -16,3 +18,5 @@ const STableDef& CLBarchng::Definition()
 }
 
 CLBarchng::CLBarchng() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* CLBarchng::NewView() { return CopyViewSettings(*this, new CLBarchng); }

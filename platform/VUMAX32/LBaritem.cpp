@@ -1,11 +1,11 @@
 #include "VUMAX32/LBaritem.h"
 
 #include "QORDB32/LType.h"
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LBibres.h"
 #include "VUMAX32/LGroupl.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLucodes.h"
-#include "VUMAX32/LinkView.h"
 
 #include <strings.h>
 
@@ -66,7 +66,7 @@ const STableDef& CLBaritem::Definition()
             {"LType", "LOANSTATUS", &NewLinkView<CLType>},
             {"LoanBarcode", "BARCODE", &NewLinkView<CLoanBarcode>},
             {"GrOwned", "BARCODE", &NewLinkView<CGrOwned>},
-            {"Site", "SITE", []() -> CDBViewOuter* { return new CALUCodes('P'); }},
+            {"Site", "\"P\"+SITE", []() -> CDBViewOuter* { return new CALUCodes('P'); }},
         },
     };
     return def;
@@ -74,15 +74,27 @@ const STableDef& CLBaritem::Definition()
 
 CLBaritem::CLBaritem() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLBaritem::NewView() { return CopyViewSettings(*this, new CLBaritem); }
+
 CCopyBarcode::CCopyBarcode() { SetOrderTo(1); }
+
+CDBViewOuter* CCopyBarcode::NewView() { return CopyViewSettings(*this, new CCopyBarcode); }
 
 CCopyBRLK::CCopyBRLK() { SetOrderTo(2); }
 
+CDBViewOuter* CCopyBRLK::NewView() { return CopyViewSettings(*this, new CCopyBRLK); }
+
 CCopyCall::CCopyCall() { SetOrderTo(3); }
+
+CDBViewOuter* CCopyCall::NewView() { return CopyViewSettings(*this, new CCopyCall); }
 
 CCopyAccession::CCopyAccession() { SetOrderTo(4); }
 
+CDBViewOuter* CCopyAccession::NewView() { return CopyViewSettings(*this, new CCopyAccession); }
+
 CIssueToday::CIssueToday() { SetOrderTo(5); }
+
+CDBViewOuter* CIssueToday::NewView() { return CopyViewSettings(*this, new CIssueToday); }
 
 CText CLBaritem::GetString(const char* pszName, int nTrim)
 {

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 
     // BARCODE_COMMENT: the barcode and the comment.
     CText GetString(const char* pszName, int nTrim = 1) override;
@@ -21,6 +22,7 @@ class CCopyBarcode : public CLBaritem
 {
 public:
     CCopyBarcode();
+    CDBViewOuter* NewView() override;
 };
 
 // Copies of a title (by school). Index 2: BRLK+SCHOOL.
@@ -28,6 +30,7 @@ class CCopyBRLK : public CLBaritem
 {
 public:
     CCopyBRLK();
+    CDBViewOuter* NewView() override;
 };
 
 // Copies in call-number order. Index 3: LOCATION+DEWCLASS+DEWSUFFIX+BRLK.
@@ -35,6 +38,7 @@ class CCopyCall : public CLBaritem
 {
 public:
     CCopyCall();
+    CDBViewOuter* NewView() override;
 };
 
 // Copies by accession number. Index 4: REFNO.
@@ -42,6 +46,7 @@ class CCopyAccession : public CLBaritem
 {
 public:
     CCopyAccession();
+    CDBViewOuter* NewView() override;
 };
 
 // Held issues of a periodical by issue date. Index 5: BRLK+SCHOOL+"P"+DATE3(FULLPDATE).
@@ -49,4 +54,5 @@ class CIssueToday : public CLBaritem
 {
 public:
     CIssueToday();
+    CDBViewOuter* NewView() override;
 };

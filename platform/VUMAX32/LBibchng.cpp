@@ -1,5 +1,7 @@
 #include "VUMAX32/LBibchng.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLBibchng::Definition()
 {
     static const STableDef def{
@@ -16,3 +18,5 @@ const STableDef& CLBibchng::Definition()
 }
 
 CLBibchng::CLBibchng() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* CLBibchng::NewView() { return CopyViewSettings(*this, new CLBibchng); }

@@ -1,5 +1,7 @@
 #include "VUMAX32/LBibhist.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLBibhist::Definition()
 {
     static const STableDef def{
@@ -16,3 +18,5 @@ const STableDef& CLBibhist::Definition()
 }
 
 CLBibhist::CLBibhist() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* CLBibhist::NewView() { return CopyViewSettings(*this, new CLBibhist); }

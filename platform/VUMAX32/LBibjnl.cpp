@@ -1,5 +1,7 @@
 #include "VUMAX32/LBibjnl.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLBibjnl::Definition()
 {
     static const STableDef def{
@@ -20,6 +22,12 @@ const STableDef& CLBibjnl::Definition()
 
 CLBibjnl::CLBibjnl() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLBibjnl::NewView() { return CopyViewSettings(*this, new CLBibjnl); }
+
 CBibJnlBRLK::CBibJnlBRLK() { SetOrderTo(1); }
 
+CDBViewOuter* CBibJnlBRLK::NewView() { return CopyViewSettings(*this, new CBibJnlBRLK); }
+
 CBibJnlCode::CBibJnlCode() { SetOrderTo(2); }
+
+CDBViewOuter* CBibJnlCode::NewView() { return CopyViewSettings(*this, new CBibJnlCode); }

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Journals by title. Index 1: BRLK.
@@ -18,6 +19,7 @@ class CBibJnlBRLK : public CLBibjnl
 {
 public:
     CBibJnlBRLK();
+    CDBViewOuter* NewView() override;
 };
 
 // Journals by source. Index 2: SOURCE+BRLK.
@@ -25,4 +27,5 @@ class CBibJnlCode : public CLBibjnl
 {
 public:
     CBibJnlCode();
+    CDBViewOuter* NewView() override;
 };

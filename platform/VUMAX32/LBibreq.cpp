@@ -1,5 +1,7 @@
 #include "VUMAX32/LBibreq.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLBibreq::Definition()
 {
     static const STableDef def{
@@ -22,3 +24,5 @@ CLBibreq::CLBibreq() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLBibreq::NewView() { return CopyViewSettings(*this, new CLBibreq); }

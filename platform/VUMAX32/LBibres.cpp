@@ -1,12 +1,12 @@
 #include "VUMAX32/LBibres.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LAutCat.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LGMD.h"
 #include "VUMAX32/LMultipl.h"
 #include "VUMAX32/LPeriod.h"
 #include "VUMAX32/LPublish.h"
-#include "VUMAX32/LinkView.h"
 
 #include <cstdlib>
 #include <strings.h>
@@ -57,9 +57,15 @@ const STableDef& CLBibres::Definition()
 
 CLBibres::CLBibres() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLBibres::NewView() { return CopyViewSettings(*this, new CLBibres); }
+
 CResBRLK::CResBRLK() { SetOrderTo(1); }
 
+CDBViewOuter* CResBRLK::NewView() { return CopyViewSettings(*this, new CResBRLK); }
+
 CResTitle::CResTitle() { SetOrderTo(2); }
+
+CDBViewOuter* CResTitle::NewView() { return CopyViewSettings(*this, new CResTitle); }
 
 CText CLBibres::GetString(const char* pszName, int nTrim)
 {

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 
     // TITLE_GMD (title with its material designation), TITLE_GMD_SOR and
     // TITLE_GMD_SOR_OR_AUTHOR (followed by the authors), TITLE_DISPLAY,
@@ -25,6 +26,7 @@ class CResBRLK : public CLBibres
 {
 public:
     CResBRLK();
+    CDBViewOuter* NewView() override;
 };
 
 // Titles in title order. Index 2: QORORD(TITLE).
@@ -32,4 +34,5 @@ class CResTitle : public CLBibres
 {
 public:
     CResTitle();
+    CDBViewOuter* NewView() override;
 };

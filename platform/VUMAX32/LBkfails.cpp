@@ -1,5 +1,7 @@
 #include "VUMAX32/LBkfails.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLBkfails::Definition()
 {
     static const STableDef def{
@@ -22,4 +24,8 @@ const STableDef& CLBkfails::Definition()
 
 CLBkfails::CLBkfails() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLBkfails::NewView() { return CopyViewSettings(*this, new CLBkfails); }
+
 CBkFailsMaster::CBkFailsMaster() { SetOrderTo(1); }
+
+CDBViewOuter* CBkFailsMaster::NewView() { return CopyViewSettings(*this, new CBkFailsMaster); }

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Booking failures by borrower. Index 1: MASTER+TYPE.
@@ -18,4 +19,5 @@ class CBkFailsMaster : public CLBkfails
 {
 public:
     CBkFailsMaster();
+    CDBViewOuter* NewView() override;
 };

@@ -1,5 +1,7 @@
 #include "VUMAX32/LBkpend.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLBkpend::Definition()
 {
     static const STableDef def{
@@ -21,3 +23,5 @@ CLBkpend::CLBkpend() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLBkpend::NewView() { return CopyViewSettings(*this, new CLBkpend); }

@@ -1,9 +1,9 @@
 #include "VUMAX32/LBooking.h"
 
 #include "QORDB32/Date.h"
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
-#include "VUMAX32/LinkView.h"
 
 const STableDef& CLBooking::Definition()
 {
@@ -31,7 +31,11 @@ const STableDef& CLBooking::Definition()
 
 CLBooking::CLBooking() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLBooking::NewView() { return CopyViewSettings(*this, new CLBooking); }
+
 CBookBorrower::CBookBorrower() { SetOrderTo(2); }
+
+CDBViewOuter* CBookBorrower::NewView() { return CopyViewSettings(*this, new CBookBorrower); }
 
 CBookBarcode::CBookBarcode() { SetOrderTo(1); }
 
@@ -42,3 +46,5 @@ CText CBookBarcode::Key(const char* pszPart1, const char* pszPart2, const char* 
         return CLBooking::Key(pszPart1, date.DtoS(), pszPart3, pszPart4);
     return CLBooking::Key(pszPart1, pszPart2, pszPart3, pszPart4);
 }
+
+CDBViewOuter* CBookBarcode::NewView() { return CopyViewSettings(*this, new CBookBarcode); }

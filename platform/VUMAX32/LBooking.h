@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Bookings of a borrower by day and slot. Index 2: BORRCODE+DTOS(BOOKDATE)+STR(STARTSLOT,3).
@@ -18,6 +19,7 @@ class CBookBorrower : public CLBooking
 {
 public:
     CBookBorrower();
+    CDBViewOuter* NewView() override;
 };
 
 // Bookings of an item by day, earliest slot first. Index 1:
@@ -27,6 +29,7 @@ class CBookBarcode : public CLBooking
 {
 public:
     CBookBarcode();
+    CDBViewOuter* NewView() override;
     CText Key(const char* pszPart1 = nullptr, const char* pszPart2 = nullptr, const char* pszPart3 = nullptr,
               const char* pszPart4 = nullptr) override;
 };

@@ -1,5 +1,7 @@
 #include "VUMAX32/LBorrCat.h"
 
+#include "QORDB32/Tables.h"
+
 #include <strings.h>
 
 const STableDef& CLBorrCat::Definition()
@@ -33,6 +35,8 @@ CLBorrCat::CLBorrCat() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLBorrCat::NewView() { return CopyViewSettings(*this, new CLBorrCat); }
 
 CText CLBorrCat::GetString(const char* pszName, int nTrim)
 {

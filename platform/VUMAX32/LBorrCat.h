@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 
     // BORRCAT_DESC: the category letter and its description.
     CText GetString(const char* pszName, int nTrim = 1) override;

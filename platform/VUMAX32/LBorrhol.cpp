@@ -1,5 +1,7 @@
 #include "VUMAX32/LBorrhol.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLBorrhol::Definition()
 {
     static const STableDef def{
@@ -21,3 +23,5 @@ CLBorrhol::CLBorrhol() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLBorrhol::NewView() { return CopyViewSettings(*this, new CLBorrhol); }

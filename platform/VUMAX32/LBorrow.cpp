@@ -4,13 +4,13 @@
 #include "QORDB32/LUdborr.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/SystemParameters.h"
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LBorrCat.h"
 #include "VUMAX32/LFamily.h"
 #include "VUMAX32/LMemtype.h"
 #include "VUMAX32/LNonStud.h"
 #include "VUMAX32/LRoll.h"
 #include "VUMAX32/LSchyr.h"
-#include "VUMAX32/LinkView.h"
 
 #include <cstring>
 #include <strings.h>
@@ -106,19 +106,35 @@ const STableDef& CLBorrow::Definition()
 
 CLBorrow::CLBorrow() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLBorrow::NewView() { return CopyViewSettings(*this, new CLBorrow); }
+
 CBorrBarcode::CBorrBarcode() { SetOrderTo(1); }
+
+CDBViewOuter* CBorrBarcode::NewView() { return CopyViewSettings(*this, new CBorrBarcode); }
 
 CBorrName::CBorrName() { SetOrderTo(2); }
 
+CDBViewOuter* CBorrName::NewView() { return CopyViewSettings(*this, new CBorrName); }
+
 CBorrFull::CBorrFull() = default;
+
+CDBViewOuter* CBorrFull::NewView() { return CopyViewSettings(*this, new CBorrFull); }
 
 CBorrFBarcode::CBorrFBarcode() { SetOrderTo(1); }
 
+CDBViewOuter* CBorrFBarcode::NewView() { return CopyViewSettings(*this, new CBorrFBarcode); }
+
 CBorrFName::CBorrFName() { SetOrderTo(2); }
+
+CDBViewOuter* CBorrFName::NewView() { return CopyViewSettings(*this, new CBorrFName); }
 
 CBorrInCode::CBorrInCode() { SetOrderTo(3); }
 
+CDBViewOuter* CBorrInCode::NewView() { return CopyViewSettings(*this, new CBorrInCode); }
+
 CBorrMaster::CBorrMaster() { SetOrderTo(4); }
+
+CDBViewOuter* CBorrMaster::NewView() { return CopyViewSettings(*this, new CBorrMaster); }
 
 namespace {
 

@@ -13,6 +13,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 
     // Computed names (BORROWER_NAME, BORROWER_NAME_ROLLCLASS, BARCODE_NAME,
     // SCHYEAR_ROLLCLASS, INTEXT_DESC, BORR_ADDRLINE1..4 ...) and the second
@@ -24,16 +25,16 @@ public:
     bool GetBool(const char* pszName) override;
     CDate GetDate(const char* pszName) override;
     void Replace(const char* pszName, const char* pszValue) override;
-    using CDBViewOuter::Replace;
-
-    // The stored column behind a second name, or pszName itself.
-    static const char* StoredName(const char* pszName);
+    // The typed setters take second names as well, however the value is given.
     void Replace(const char* pszName, int nValue) { CDBViewOuter::Replace(StoredName(pszName), nValue); }
     void Replace(const char* pszName, long nValue) { CDBViewOuter::Replace(StoredName(pszName), nValue); }
     void Replace(const char* pszName, double dValue) { CDBViewOuter::Replace(StoredName(pszName), dValue); }
     void Replace(const char* pszName, bool bValue) { CDBViewOuter::Replace(StoredName(pszName), bValue); }
     void Replace(const char* pszName, const CDate& date) { CDBViewOuter::Replace(StoredName(pszName), date); }
     void Replace(const char* pszName, const CText& strValue) { Replace(pszName, strValue.c_str()); }
+
+    // The stored column behind a second name, or pszName itself.
+    static const char* StoredName(const char* pszName);
 };
 
 // Borrowers by barcode: the main borrower lookup. Index 1: BARCODE.
@@ -41,6 +42,7 @@ class CBorrBarcode : public CLBorrow
 {
 public:
     CBorrBarcode();
+    CDBViewOuter* NewView() override;
 };
 
 // Borrowers by surname, then given name. Index 2: QORORD(SURNAME+GIVENNAME).
@@ -48,6 +50,7 @@ class CBorrName : public CLBorrow
 {
 public:
     CBorrName();
+    CDBViewOuter* NewView() override;
 };
 
 // A borrower with the address record of the family or of the non-student.
@@ -55,20 +58,23 @@ class CBorrFull : public CLBorrow
 {
 public:
     CBorrFull();
+    CDBViewOuter* NewView() override;
 };
 
 // Full borrower records by barcode. Index 1: BARCODE.
-class CBorrFBarcode : public CLBorrow
+class CBorrFBarcode : public CBorrFull
 {
 public:
     CBorrFBarcode();
+    CDBViewOuter* NewView() override;
 };
 
 // Full borrower records by name. Index 2: QORORD(SURNAME+GIVENNAME).
-class CBorrFName : public CLBorrow
+class CBorrFName : public CBorrFull
 {
 public:
     CBorrFName();
+    CDBViewOuter* NewView() override;
 };
 
 // Borrowers by type and student code (the code is unique per type). Index 3: INTEXT+CODE.
@@ -76,6 +82,7 @@ class CBorrInCode : public CLBorrow
 {
 public:
     CBorrInCode();
+    CDBViewOuter* NewView() override;
 };
 
 // Family members by their master's barcode. Index 4: MASTER.
@@ -83,4 +90,5 @@ class CBorrMaster : public CLBorrow
 {
 public:
     CBorrMaster();
+    CDBViewOuter* NewView() override;
 };

@@ -1,6 +1,7 @@
 #include "VUMAX32/LCalendr.h"
 
 #include "QORDB32/Date.h"
+#include "QORDB32/Tables.h"
 
 #include <strings.h>
 
@@ -30,6 +31,8 @@ CLCalendr::CLCalendr() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLCalendr::NewView() { return CopyViewSettings(*this, new CLCalendr); }
 
 CText CLCalendr::Key(const char* pszPart1, const char* pszPart2, const char* pszPart3, const char* pszPart4)
 {

@@ -12,6 +12,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 
     // The key of a day: callers give the date's display text (Export (-2));
     // the index holds it as YYYYMMDD so that the calendar walks in date order.

@@ -1,5 +1,7 @@
 #include "VUMAX32/LCanOrd.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLCanOrd::Definition()
 {
     static const STableDef def{
@@ -15,3 +17,5 @@ const STableDef& CLCanOrd::Definition()
 }
 
 CLCanOrd::CLCanOrd() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* CLCanOrd::NewView() { return CopyViewSettings(*this, new CLCanOrd); }

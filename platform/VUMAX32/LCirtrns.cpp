@@ -1,5 +1,7 @@
 #include "VUMAX32/LCirtrns.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLCirtrns::Definition()
 {
     static const STableDef def{
@@ -17,3 +19,5 @@ const STableDef& CLCirtrns::Definition()
 }
 
 CLCirtrns::CLCirtrns() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* CLCirtrns::NewView() { return CopyViewSettings(*this, new CLCirtrns); }

@@ -1,5 +1,7 @@
 #include "VUMAX32/LClipbd.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLClipbd::Definition()
 {
     static const STableDef def{
@@ -21,3 +23,5 @@ CLClipbd::CLClipbd() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLClipbd::NewView() { return CopyViewSettings(*this, new CLClipbd); }

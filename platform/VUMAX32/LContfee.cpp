@@ -1,5 +1,7 @@
 #include "VUMAX32/LContfee.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLContfee::Definition()
 {
     static const STableDef def{
@@ -27,3 +29,5 @@ CLContfee::CLContfee() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLContfee::NewView() { return CopyViewSettings(*this, new CLContfee); }

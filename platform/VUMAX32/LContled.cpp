@@ -1,5 +1,7 @@
 #include "VUMAX32/LContled.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLContled::Definition()
 {
     static const STableDef def{
@@ -22,3 +24,5 @@ CLContled::CLContled() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLContled::NewView() { return CopyViewSettings(*this, new CLContled); }

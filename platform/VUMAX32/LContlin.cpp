@@ -1,5 +1,7 @@
 #include "VUMAX32/LContlin.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLContlin::Definition()
 {
     static const STableDef def{
@@ -22,3 +24,5 @@ CLContlin::CLContlin() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLContlin::NewView() { return CopyViewSettings(*this, new CLContlin); }

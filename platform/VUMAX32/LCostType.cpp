@@ -1,5 +1,7 @@
 #include "VUMAX32/LCostType.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLCostType::Definition()
 {
     static const STableDef def{
@@ -19,3 +21,5 @@ CLCostType::CLCostType() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLCostType::NewView() { return CopyViewSettings(*this, new CLCostType); }

@@ -1,7 +1,7 @@
 #include "VUMAX32/LCstEvent.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LEvent.h"
-#include "VUMAX32/LinkView.h"
 
 const STableDef& CLCstEvent::Definition()
 {
@@ -24,6 +24,12 @@ const STableDef& CLCstEvent::Definition()
 
 CLCstEvent::CLCstEvent() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLCstEvent::NewView() { return CopyViewSettings(*this, new CLCstEvent); }
+
 CCstEventCst::CCstEventCst() { SetOrderTo(1); }
 
+CDBViewOuter* CCstEventCst::NewView() { return CopyViewSettings(*this, new CCstEventCst); }
+
 CCstEventEvent::CCstEventEvent() { SetOrderTo(2); }
+
+CDBViewOuter* CCstEventEvent::NewView() { return CopyViewSettings(*this, new CCstEventEvent); }

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Charge types of a cost type. Index 1: COSTTYPE+EVENT.
@@ -18,6 +19,7 @@ class CCstEventCst : public CLCstEvent
 {
 public:
     CCstEventCst();
+    CDBViewOuter* NewView() override;
 };
 
 // The cost type of a charge type. Index 2: EVENT.
@@ -25,4 +27,5 @@ class CCstEventEvent : public CLCstEvent
 {
 public:
     CCstEventEvent();
+    CDBViewOuter* NewView() override;
 };

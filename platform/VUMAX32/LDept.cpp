@@ -1,5 +1,7 @@
 #include "VUMAX32/LDept.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLDept::Definition()
 {
     static const STableDef def{
@@ -20,3 +22,5 @@ CLDept::CLDept() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLDept::NewView() { return CopyViewSettings(*this, new CLDept); }

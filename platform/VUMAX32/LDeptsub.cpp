@@ -1,5 +1,7 @@
 #include "VUMAX32/LDeptsub.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLDeptsub::Definition()
 {
     static const STableDef def{
@@ -19,6 +21,12 @@ const STableDef& CLDeptsub::Definition()
 
 CLDeptsub::CLDeptsub() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLDeptsub::NewView() { return CopyViewSettings(*this, new CLDeptsub); }
+
 CDeptsubDep::CDeptsubDep() { SetOrderTo(1); }
 
+CDBViewOuter* CDeptsubDep::NewView() { return CopyViewSettings(*this, new CDeptsubDep); }
+
 CDeptsubSub::CDeptsubSub() { SetOrderTo(2); }
+
+CDBViewOuter* CDeptsubSub::NewView() { return CopyViewSettings(*this, new CDeptsubSub); }

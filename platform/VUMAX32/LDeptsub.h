@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Subjects of a department. Index 1: DEPCODE+SUBCODE.
@@ -18,6 +19,7 @@ class CDeptsubDep : public CLDeptsub
 {
 public:
     CDeptsubDep();
+    CDBViewOuter* NewView() override;
 };
 
 // Departments of a subject. Index 2: SUBCODE+DEPCODE.
@@ -25,4 +27,5 @@ class CDeptsubSub : public CLDeptsub
 {
 public:
     CDeptsubSub();
+    CDBViewOuter* NewView() override;
 };

@@ -1,5 +1,7 @@
 #include "VUMAX32/LDissect.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLDissect::Definition()
 {
     static const STableDef def{
@@ -20,3 +22,5 @@ CLDissect::CLDissect() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLDissect::NewView() { return CopyViewSettings(*this, new CLDissect); }

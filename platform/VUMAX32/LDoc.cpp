@@ -1,5 +1,7 @@
 #include "VUMAX32/LDoc.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLDoc::Definition()
 {
     static const STableDef def{
@@ -16,3 +18,5 @@ const STableDef& CLDoc::Definition()
 }
 
 CLDoc::CLDoc() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* CLDoc::NewView() { return CopyViewSettings(*this, new CLDoc); }

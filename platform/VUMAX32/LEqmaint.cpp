@@ -1,5 +1,7 @@
 #include "VUMAX32/LEqmaint.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLEqmaint::Definition()
 {
     static const STableDef def{
@@ -16,3 +18,5 @@ const STableDef& CLEqmaint::Definition()
 }
 
 CLEqmaint::CLEqmaint() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* CLEqmaint::NewView() { return CopyViewSettings(*this, new CLEqmaint); }

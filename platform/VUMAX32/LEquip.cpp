@@ -1,5 +1,7 @@
 #include "VUMAX32/LEquip.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLEquip::Definition()
 {
     static const STableDef def{
@@ -16,3 +18,5 @@ const STableDef& CLEquip::Definition()
 }
 
 CLEquip::CLEquip() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* CLEquip::NewView() { return CopyViewSettings(*this, new CLEquip); }

@@ -1,5 +1,7 @@
 #include "VUMAX32/LEvent.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLEvent::Definition()
 {
     static const STableDef def{
@@ -20,3 +22,5 @@ CLEvent::CLEvent() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLEvent::NewView() { return CopyViewSettings(*this, new CLEvent); }

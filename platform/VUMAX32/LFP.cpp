@@ -1,5 +1,7 @@
 #include "VUMAX32/LFP.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLFP::Definition()
 {
     static const STableDef def{
@@ -21,4 +23,8 @@ const STableDef& CLFP::Definition()
 
 CLFP::CLFP() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLFP::NewView() { return CopyViewSettings(*this, new CLFP); }
+
 CFPBorr::CFPBorr() { SetOrderTo(1); }
+
+CDBViewOuter* CFPBorr::NewView() { return CopyViewSettings(*this, new CFPBorr); }

@@ -1,5 +1,7 @@
 #include "VUMAX32/LFamily.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLFamily::Definition()
 {
     static const STableDef def{
@@ -34,3 +36,5 @@ CLFamily::CLFamily() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLFamily::NewView() { return CopyViewSettings(*this, new CLFamily); }

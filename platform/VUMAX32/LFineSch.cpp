@@ -1,5 +1,7 @@
 #include "VUMAX32/LFineSch.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLFineSch::Definition()
 {
     static const STableDef def{
@@ -28,3 +30,5 @@ CLFineSch::CLFineSch() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLFineSch::NewView() { return CopyViewSettings(*this, new CLFineSch); }

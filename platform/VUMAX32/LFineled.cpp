@@ -1,7 +1,7 @@
 #include "VUMAX32/LFineled.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LBorrow.h"
-#include "VUMAX32/LinkView.h"
 
 const STableDef& CLFineled::Definition()
 {
@@ -35,3 +35,5 @@ CLFineled::CLFineled() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLFineled::NewView() { return CopyViewSettings(*this, new CLFineled); }

@@ -1,8 +1,8 @@
 #include "VUMAX32/LFinelog.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LReceipt.h"
-#include "VUMAX32/LinkView.h"
 
 const STableDef& CLFinelog::Definition()
 {
@@ -31,4 +31,8 @@ const STableDef& CLFinelog::Definition()
 
 CLFinelog::CLFinelog() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLFinelog::NewView() { return CopyViewSettings(*this, new CLFinelog); }
+
 CFineLogUser::CFineLogUser() { SetOrderTo(1); }
+
+CDBViewOuter* CFineLogUser::NewView() { return CopyViewSettings(*this, new CFineLogUser); }

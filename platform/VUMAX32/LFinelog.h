@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Fines log by operator and time. Index 1: USER+DTOS(DATE)+TIME.
@@ -18,4 +19,5 @@ class CFineLogUser : public CLFinelog
 {
 public:
     CFineLogUser();
+    CDBViewOuter* NewView() override;
 };

@@ -1,7 +1,7 @@
 #include "VUMAX32/LFinevnt.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LFineSch.h"
-#include "VUMAX32/LinkView.h"
 
 const STableDef& CLFinevnt::Definition()
 {
@@ -28,3 +28,5 @@ CLFinevnt::CLFinevnt() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLFinevnt::NewView() { return CopyViewSettings(*this, new CLFinevnt); }

@@ -1,5 +1,7 @@
 #include "VUMAX32/LFreq.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLFreq::Definition()
 {
     static const STableDef def{
@@ -20,3 +22,5 @@ CLFreq::CLFreq() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLFreq::NewView() { return CopyViewSettings(*this, new CLFreq); }

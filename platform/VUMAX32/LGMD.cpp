@@ -1,5 +1,7 @@
 #include "VUMAX32/LGMD.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLGMD::Definition()
 {
     static const STableDef def{
@@ -23,3 +25,5 @@ CLGMD::CLGMD() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLGMD::NewView() { return CopyViewSettings(*this, new CLGMD); }

@@ -1,5 +1,7 @@
 #include "VUMAX32/LGlimmet.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLGlimmet::Definition()
 {
     static const STableDef def{
@@ -23,6 +25,12 @@ const STableDef& CLGlimmet::Definition()
 
 CLGlimmet::CLGlimmet() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLGlimmet::NewView() { return CopyViewSettings(*this, new CLGlimmet); }
+
 CGlimmetCode::CGlimmetCode() { SetOrderTo(1); }
 
+CDBViewOuter* CGlimmetCode::NewView() { return CopyViewSettings(*this, new CGlimmetCode); }
+
 CGlimmetParent::CGlimmetParent() { SetOrderTo(2); }
+
+CDBViewOuter* CGlimmetParent::NewView() { return CopyViewSettings(*this, new CGlimmetParent); }

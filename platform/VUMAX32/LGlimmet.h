@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Picture folders by code. Index 1: CODE.
@@ -18,6 +19,7 @@ class CGlimmetCode : public CLGlimmet
 {
 public:
     CGlimmetCode();
+    CDBViewOuter* NewView() override;
 };
 
 // Picture folders of a parent. Index 2: PARENT+CODE.
@@ -25,4 +27,5 @@ class CGlimmetParent : public CLGlimmet
 {
 public:
     CGlimmetParent();
+    CDBViewOuter* NewView() override;
 };

@@ -1,7 +1,7 @@
 #include "VUMAX32/LGroupl.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LBaritem.h"
-#include "VUMAX32/LinkView.h"
 
 const STableDef& CLGroupl::Definition()
 {
@@ -26,6 +26,12 @@ const STableDef& CLGroupl::Definition()
 
 CLGroupl::CLGroupl() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLGroupl::NewView() { return CopyViewSettings(*this, new CLGroupl); }
+
 CGrOwned::CGrOwned() { SetOrderTo(1); }
 
+CDBViewOuter* CGrOwned::NewView() { return CopyViewSettings(*this, new CGrOwned); }
+
 CGrOwning::CGrOwning() { SetOrderTo(2); }
+
+CDBViewOuter* CGrOwning::NewView() { return CopyViewSettings(*this, new CGrOwning); }

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Box memberships by the member copy. Index 1: OWNED+OWNING.
@@ -18,6 +19,7 @@ class CGrOwned : public CLGroupl
 {
 public:
     CGrOwned();
+    CDBViewOuter* NewView() override;
 };
 
 // Box memberships by the box, then the member copy. Index 2: OWNING+OWNED.
@@ -25,4 +27,5 @@ class CGrOwning : public CLGroupl
 {
 public:
     CGrOwning();
+    CDBViewOuter* NewView() override;
 };

@@ -1,7 +1,7 @@
 #include "VUMAX32/LILL.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LLibrary.h"
-#include "VUMAX32/LinkView.h"
 
 const STableDef& CLILL::Definition()
 {
@@ -29,4 +29,8 @@ const STableDef& CLILL::Definition()
 
 CLILL::CLILL() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLILL::NewView() { return CopyViewSettings(*this, new CLILL); }
+
 CILLCode::CILLCode() { SetOrderTo(1); }
+
+CDBViewOuter* CILLCode::NewView() { return CopyViewSettings(*this, new CILLCode); }

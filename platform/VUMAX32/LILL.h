@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Inter-library loans by code. Index 1: ILLCODE.
@@ -18,4 +19,5 @@ class CILLCode : public CLILL
 {
 public:
     CILLCode();
+    CDBViewOuter* NewView() override;
 };

@@ -1,5 +1,7 @@
 #include "VUMAX32/LImage.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLImage::Definition()
 {
     static const STableDef def{
@@ -22,4 +24,8 @@ const STableDef& CLImage::Definition()
 
 CLImage::CLImage() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLImage::NewView() { return CopyViewSettings(*this, new CLImage); }
+
 CImage::CImage() { SetOrderTo(1); }
+
+CDBViewOuter* CImage::NewView() { return CopyViewSettings(*this, new CImage); }

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Images by kind and owner key. Index 1: TYPE+BRLK.
@@ -18,4 +19,5 @@ class CImage : public CLImage
 {
 public:
     CImage();
+    CDBViewOuter* NewView() override;
 };

@@ -1,5 +1,7 @@
 #include "VUMAX32/LInqfail.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLInqfail::Definition()
 {
     static const STableDef def{
@@ -16,3 +18,5 @@ const STableDef& CLInqfail::Definition()
 }
 
 CLInqfail::CLInqfail() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* CLInqfail::NewView() { return CopyViewSettings(*this, new CLInqfail); }

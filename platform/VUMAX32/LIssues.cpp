@@ -1,7 +1,7 @@
 #include "VUMAX32/LIssues.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LPeriod.h"
-#include "VUMAX32/LinkView.h"
 
 const STableDef& CLIssues::Definition()
 {
@@ -29,3 +29,5 @@ CLIssues::CLIssues() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLIssues::NewView() { return CopyViewSettings(*this, new CLIssues); }

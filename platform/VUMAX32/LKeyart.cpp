@@ -1,5 +1,7 @@
 #include "VUMAX32/LKeyart.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLKeyart::Definition()
 {
     static const STableDef def{
@@ -20,4 +22,8 @@ const STableDef& CLKeyart::Definition()
 
 CLKeyart::CLKeyart() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLKeyart::NewView() { return CopyViewSettings(*this, new CLKeyart); }
+
 CKeyArtSource::CKeyArtSource() { SetOrderTo(1); }
+
+CDBViewOuter* CKeyArtSource::NewView() { return CopyViewSettings(*this, new CKeyArtSource); }

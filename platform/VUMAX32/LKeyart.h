@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Keywords of an article. Index 1: SOURCE+ARTKEY+KEYWORD.
@@ -18,4 +19,5 @@ class CKeyArtSource : public CLKeyart
 {
 public:
     CKeyArtSource();
+    CDBViewOuter* NewView() override;
 };

@@ -1,5 +1,7 @@
 #include "VUMAX32/LKeymast.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLKeymast::Definition()
 {
     static const STableDef def{
@@ -18,4 +20,8 @@ const STableDef& CLKeymast::Definition()
 
 CLKeymast::CLKeymast() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLKeymast::NewView() { return CopyViewSettings(*this, new CLKeymast); }
+
 CKeyword::CKeyword() { SetOrderTo(1); }
+
+CDBViewOuter* CKeyword::NewView() { return CopyViewSettings(*this, new CKeyword); }

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Keywords in order. Index 1: KEYWORD.
@@ -18,4 +19,5 @@ class CKeyword : public CLKeymast
 {
 public:
     CKeyword();
+    CDBViewOuter* NewView() override;
 };

@@ -1,5 +1,7 @@
 #include "VUMAX32/LKeyword.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLKeyword::Definition()
 {
     static const STableDef def{
@@ -20,3 +22,5 @@ CLKeyword::CLKeyword() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLKeyword::NewView() { return CopyViewSettings(*this, new CLKeyword); }

@@ -1,5 +1,7 @@
 #include "VUMAX32/LLevel.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLLevel::Definition()
 {
     static const STableDef def{
@@ -19,4 +21,8 @@ const STableDef& CLLevel::Definition()
 
 CLLevel::CLLevel() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLLevel::NewView() { return CopyViewSettings(*this, new CLLevel); }
+
 CLevelCode::CLevelCode() { SetOrderTo(1); }
+
+CDBViewOuter* CLevelCode::NewView() { return CopyViewSettings(*this, new CLevelCode); }

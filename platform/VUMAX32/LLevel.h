@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Reading levels by code. Index 1: CODE.
@@ -18,4 +19,5 @@ class CLevelCode : public CLLevel
 {
 public:
     CLevelCode();
+    CDBViewOuter* NewView() override;
 };

@@ -1,5 +1,7 @@
 #include "VUMAX32/LLibrary.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLLibrary::Definition()
 {
     static const STableDef def{
@@ -26,3 +28,5 @@ CLLibrary::CLLibrary() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLLibrary::NewView() { return CopyViewSettings(*this, new CLLibrary); }

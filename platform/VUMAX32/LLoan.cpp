@@ -4,9 +4,9 @@
 #include "QORDB32/LType.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/SystemParameters.h"
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
-#include "VUMAX32/LinkView.h"
 
 #include <strings.h>
 
@@ -60,11 +60,19 @@ const STableDef& CLLoan::Definition()
 
 CLLoan::CLLoan() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLLoan::NewView() { return CopyViewSettings(*this, new CLLoan); }
+
 CLoanBarcode::CLoanBarcode() { SetOrderTo(1); }
+
+CDBViewOuter* CLoanBarcode::NewView() { return CopyViewSettings(*this, new CLoanBarcode); }
 
 CLoanBorrower::CLoanBorrower() { SetOrderTo(2); }
 
+CDBViewOuter* CLoanBorrower::NewView() { return CopyViewSettings(*this, new CLoanBorrower); }
+
 CLoanMember::CLoanMember() { SetOrderTo(3); }
+
+CDBViewOuter* CLoanMember::NewView() { return CopyViewSettings(*this, new CLoanMember); }
 
 CText CLLoan::GetString(const char* pszName, int nTrim)
 {

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 
     // DUEDATE_ENDSLOT: the due date, with the closing slot of a part-day loan.
     CText GetString(const char* pszName, int nTrim = 1) override;
@@ -21,6 +22,7 @@ class CLoanBarcode : public CLLoan
 {
 public:
     CLoanBarcode();
+    CDBViewOuter* NewView() override;
 };
 
 // Loans of a borrower, earliest due first. Index 2: BORRCODE+DTOS(DUEDATE).
@@ -28,6 +30,7 @@ class CLoanBorrower : public CLLoan
 {
 public:
     CLoanBorrower();
+    CDBViewOuter* NewView() override;
 };
 
 // Loans lent to a master for a member, earliest due first. Index 3: MEMBER+DTOS(DUEDATE).
@@ -35,4 +38,5 @@ class CLoanMember : public CLLoan
 {
 public:
     CLoanMember();
+    CDBViewOuter* NewView() override;
 };

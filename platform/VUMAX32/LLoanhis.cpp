@@ -1,9 +1,9 @@
 #include "VUMAX32/LLoanhis.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBibres.h"
 #include "VUMAX32/LBorrow.h"
-#include "VUMAX32/LinkView.h"
 
 const STableDef& CLLoanhis::Definition()
 {
@@ -51,8 +51,16 @@ const STableDef& CLLoanhis::Definition()
 
 CLLoanhis::CLLoanhis() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLLoanhis::NewView() { return CopyViewSettings(*this, new CLLoanhis); }
+
 CLoanHisBorr::CLoanHisBorr() { SetOrderTo(1); }
+
+CDBViewOuter* CLoanHisBorr::NewView() { return CopyViewSettings(*this, new CLoanHisBorr); }
 
 CLoanHisMember::CLoanHisMember() { SetOrderTo(2); }
 
+CDBViewOuter* CLoanHisMember::NewView() { return CopyViewSettings(*this, new CLoanHisMember); }
+
 CLoanHisRes::CLoanHisRes() { SetOrderTo(3); }
+
+CDBViewOuter* CLoanHisRes::NewView() { return CopyViewSettings(*this, new CLoanHisRes); }

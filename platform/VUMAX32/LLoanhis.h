@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // History of a borrower by title. Index 1: BORRCODE+BRLK.
@@ -18,6 +19,7 @@ class CLoanHisBorr : public CLLoanhis
 {
 public:
     CLoanHisBorr();
+    CDBViewOuter* NewView() override;
 };
 
 // History of a member of a family by title. Index 2: MEMBER+BRLK.
@@ -25,6 +27,7 @@ class CLoanHisMember : public CLLoanhis
 {
 public:
     CLoanHisMember();
+    CDBViewOuter* NewView() override;
 };
 
 // History of a title by copy. Index 3: BRLK+BARCODE.
@@ -32,4 +35,5 @@ class CLoanHisRes : public CLLoanhis
 {
 public:
     CLoanHisRes();
+    CDBViewOuter* NewView() override;
 };

@@ -1,5 +1,7 @@
 #include "VUMAX32/LLocatn.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLLocatn::Definition()
 {
     static const STableDef def{
@@ -20,3 +22,5 @@ CLLocatn::CLLocatn() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLLocatn::NewView() { return CopyViewSettings(*this, new CLLocatn); }

@@ -1,5 +1,7 @@
 #include "VUMAX32/LLucodes.h"
 
+#include "QORDB32/Tables.h"
+
 #include <strings.h>
 
 const STableDef& CLLucodes::Definition()
@@ -24,6 +26,8 @@ CLLucodes::CLLucodes() : CDBViewOuter(Definition())
     SetOrderTo(1);
 }
 
+CDBViewOuter* CLLucodes::NewView() { return CopyViewSettings(*this, new CLLucodes); }
+
 CText CLLucodes::GetString(const char* pszName, int nTrim)
 {
     if (pszName && strcasecmp(pszName, "CODE_DESC") == 0)
@@ -31,10 +35,12 @@ CText CLLucodes::GetString(const char* pszName, int nTrim)
     return CDBViewOuter::GetString(pszName, nTrim);
 }
 
-CALUCodes::CALUCodes(char cType)
+CALUCodes::CALUCodes(char cType) : m_cType(cType)
 {
     const char szType[2] = {cType, '\0'};
     SetKeyPrefix(0, szType);
 }
 
 CALUCodes::CALUCodes(const char* pszType) : CALUCodes(pszType && *pszType ? *pszType : ' ') {}
+
+CDBViewOuter* CALUCodes::NewView() { return CopyViewSettings(*this, new CALUCodes(m_cType)); }

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 
     // CODE_DESC: the code and its description.
     CText GetString(const char* pszName, int nTrim = 1) override;
@@ -24,4 +25,8 @@ class CALUCodes : public CLLucodes
 public:
     explicit CALUCodes(char cType);
     explicit CALUCodes(const char* pszType);
+    CDBViewOuter* NewView() override;
+
+private:
+    char m_cType;  // the type letter the view keeps to
 };

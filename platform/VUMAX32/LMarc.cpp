@@ -1,5 +1,7 @@
 #include "VUMAX32/LMarc.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLMarc::Definition()
 {
     static const STableDef def{
@@ -16,3 +18,5 @@ const STableDef& CLMarc::Definition()
 }
 
 CLMarc::CLMarc() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* CLMarc::NewView() { return CopyViewSettings(*this, new CLMarc); }

@@ -1,5 +1,7 @@
 #include "VUMAX32/LMarconv.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLMarconv::Definition()
 {
     static const STableDef def{
@@ -20,3 +22,5 @@ CLMarconv::CLMarconv() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLMarconv::NewView() { return CopyViewSettings(*this, new CLMarconv); }

@@ -1,5 +1,7 @@
 #include "VUMAX32/LMemtype.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLMemtype::Definition()
 {
     static const STableDef def{
@@ -23,3 +25,5 @@ CLMemtype::CLMemtype() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLMemtype::NewView() { return CopyViewSettings(*this, new CLMemtype); }

@@ -1,7 +1,7 @@
 #include "VUMAX32/LMultipl.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LBibres.h"
-#include "VUMAX32/LinkView.h"
 
 const STableDef& CLMultipl::Definition()
 {
@@ -24,6 +24,12 @@ const STableDef& CLMultipl::Definition()
 
 CLMultipl::CLMultipl() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLMultipl::NewView() { return CopyViewSettings(*this, new CLMultipl); }
+
 CMulOwner::CMulOwner() { SetOrderTo(1); }
 
+CDBViewOuter* CMulOwner::NewView() { return CopyViewSettings(*this, new CMulOwner); }
+
 CMulOwned::CMulOwned() { SetOrderTo(2); }
+
+CDBViewOuter* CMulOwned::NewView() { return CopyViewSettings(*this, new CMulOwned); }

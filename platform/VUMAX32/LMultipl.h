@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Parts of an owning title. Index 1: OWNER+OWNED.
@@ -18,6 +19,7 @@ class CMulOwner : public CLMultipl
 {
 public:
     CMulOwner();
+    CDBViewOuter* NewView() override;
 };
 
 // Owning titles of a part. Index 2: OWNED+OWNER.
@@ -25,4 +27,5 @@ class CMulOwned : public CLMultipl
 {
 public:
     CMulOwned();
+    CDBViewOuter* NewView() override;
 };

@@ -1,5 +1,7 @@
 #include "VUMAX32/LNCACat.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLNCACat::Definition()
 {
     static const STableDef def{
@@ -18,4 +20,8 @@ const STableDef& CLNCACat::Definition()
 
 CLNCACat::CLNCACat() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLNCACat::NewView() { return CopyViewSettings(*this, new CLNCACat); }
+
 CNCACatBRLK::CNCACatBRLK() { SetOrderTo(1); }
+
+CDBViewOuter* CNCACatBRLK::NewView() { return CopyViewSettings(*this, new CNCACatBRLK); }

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // NCA codes of a title. Index 1: BRLK+NCACODE.
@@ -18,4 +19,5 @@ class CNCACatBRLK : public CLNCACat
 {
 public:
     CNCACatBRLK();
+    CDBViewOuter* NewView() override;
 };

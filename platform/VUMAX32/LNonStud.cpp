@@ -1,5 +1,7 @@
 #include "VUMAX32/LNonStud.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLNonStud::Definition()
 {
     static const STableDef def{
@@ -29,3 +31,5 @@ CLNonStud::CLNonStud() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLNonStud::NewView() { return CopyViewSettings(*this, new CLNonStud); }

@@ -1,5 +1,7 @@
 #include "VUMAX32/LNote.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLNote::Definition()
 {
     static const STableDef def{
@@ -20,3 +22,5 @@ CLNote::CLNote() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLNote::NewView() { return CopyViewSettings(*this, new CLNote); }

@@ -1,5 +1,7 @@
 #include "VUMAX32/LOrder.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLOrder::Definition()
 {
     static const STableDef def{
@@ -19,4 +21,8 @@ const STableDef& CLOrder::Definition()
 
 CLOrder::CLOrder() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLOrder::NewView() { return CopyViewSettings(*this, new CLOrder); }
+
 COrderSupcode::COrderSupcode() { SetOrderTo(1); }
+
+CDBViewOuter* COrderSupcode::NewView() { return CopyViewSettings(*this, new COrderSupcode); }

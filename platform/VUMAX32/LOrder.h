@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Orders by supplier and number. Index 1: SUPCODE+ORDERNO.
@@ -18,4 +19,5 @@ class COrderSupcode : public CLOrder
 {
 public:
     COrderSupcode();
+    CDBViewOuter* NewView() override;
 };

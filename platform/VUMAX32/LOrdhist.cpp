@@ -1,7 +1,7 @@
 #include "VUMAX32/LOrdhist.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LBibres.h"
-#include "VUMAX32/LinkView.h"
 
 const STableDef& CLOrdhist::Definition()
 {
@@ -25,4 +25,8 @@ const STableDef& CLOrdhist::Definition()
 
 CLOrdhist::CLOrdhist() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLOrdhist::NewView() { return CopyViewSettings(*this, new CLOrdhist); }
+
 COrdhistDate::COrdhistDate() { SetOrderTo(1); }
+
+CDBViewOuter* COrdhistDate::NewView() { return CopyViewSettings(*this, new COrdhistDate); }

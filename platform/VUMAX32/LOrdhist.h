@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Order history by date. Index 1: DTOS(DATE)+BRLK.
@@ -18,4 +19,5 @@ class COrdhistDate : public CLOrdhist
 {
 public:
     COrdhistDate();
+    CDBViewOuter* NewView() override;
 };

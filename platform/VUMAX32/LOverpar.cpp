@@ -1,5 +1,7 @@
 #include "VUMAX32/LOverpar.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLOverpar::Definition()
 {
     static const STableDef def{
@@ -20,3 +22,5 @@ CLOverpar::CLOverpar() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLOverpar::NewView() { return CopyViewSettings(*this, new CLOverpar); }

@@ -1,8 +1,8 @@
 #include "VUMAX32/LPercirc.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LPeriod.h"
-#include "VUMAX32/LinkView.h"
 
 const STableDef& CLPercirc::Definition()
 {
@@ -29,3 +29,5 @@ CLPercirc::CLPercirc() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLPercirc::NewView() { return CopyViewSettings(*this, new CLPercirc); }

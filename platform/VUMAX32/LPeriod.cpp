@@ -1,5 +1,7 @@
 #include "VUMAX32/LPeriod.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLPeriod::Definition()
 {
     static const STableDef def{
@@ -59,10 +61,20 @@ const STableDef& CLPeriod::Definition()
 
 CLPeriod::CLPeriod() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLPeriod::NewView() { return CopyViewSettings(*this, new CLPeriod); }
+
 CPeriodCode::CPeriodCode() { SetOrderTo(1); }
+
+CDBViewOuter* CPeriodCode::NewView() { return CopyViewSettings(*this, new CPeriodCode); }
 
 CPeriodTitle::CPeriodTitle() { SetOrderTo(2); }
 
+CDBViewOuter* CPeriodTitle::NewView() { return CopyViewSettings(*this, new CPeriodTitle); }
+
 CPeriodItemCode::CPeriodItemCode() { SetOrderTo(3); }
 
+CDBViewOuter* CPeriodItemCode::NewView() { return CopyViewSettings(*this, new CPeriodItemCode); }
+
 CPeriodBRLK::CPeriodBRLK() { SetOrderTo(4); }
+
+CDBViewOuter* CPeriodBRLK::NewView() { return CopyViewSettings(*this, new CPeriodBRLK); }

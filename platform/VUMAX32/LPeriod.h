@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Periodicals by code. Index 1: PERCODE.
@@ -18,6 +19,7 @@ class CPeriodCode : public CLPeriod
 {
 public:
     CPeriodCode();
+    CDBViewOuter* NewView() override;
 };
 
 // Periodicals by title. Index 2: QORORD(TITLE).
@@ -25,6 +27,7 @@ class CPeriodTitle : public CLPeriod
 {
 public:
     CPeriodTitle();
+    CDBViewOuter* NewView() override;
 };
 
 // Periodicals by item code. Index 3: ITEMCODE.
@@ -32,6 +35,7 @@ class CPeriodItemCode : public CLPeriod
 {
 public:
     CPeriodItemCode();
+    CDBViewOuter* NewView() override;
 };
 
 // Periodicals by catalogue title. Index 4: BRLK.
@@ -39,4 +43,5 @@ class CPeriodBRLK : public CLPeriod
 {
 public:
     CPeriodBRLK();
+    CDBViewOuter* NewView() override;
 };

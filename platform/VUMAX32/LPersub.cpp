@@ -1,7 +1,7 @@
 #include "VUMAX32/LPersub.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LPeriod.h"
-#include "VUMAX32/LinkView.h"
 
 const STableDef& CLPersub::Definition()
 {
@@ -51,3 +51,5 @@ CLPersub::CLPersub() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLPersub::NewView() { return CopyViewSettings(*this, new CLPersub); }

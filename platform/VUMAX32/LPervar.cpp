@@ -1,5 +1,7 @@
 #include "VUMAX32/LPervar.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLPervar::Definition()
 {
     static const STableDef def{
@@ -20,3 +22,5 @@ CLPervar::CLPervar() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLPervar::NewView() { return CopyViewSettings(*this, new CLPervar); }

@@ -1,5 +1,7 @@
 #include "VUMAX32/LPreview.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLPreview::Definition()
 {
     static const STableDef def{
@@ -16,3 +18,5 @@ const STableDef& CLPreview::Definition()
 }
 
 CLPreview::CLPreview() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* CLPreview::NewView() { return CopyViewSettings(*this, new CLPreview); }

@@ -1,5 +1,7 @@
 #include "VUMAX32/LPrnbar.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLPrnbar::Definition()
 {
     static const STableDef def{
@@ -14,3 +16,5 @@ const STableDef& CLPrnbar::Definition()
 }
 
 CLPrnbar::CLPrnbar() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* CLPrnbar::NewView() { return CopyViewSettings(*this, new CLPrnbar); }

@@ -1,5 +1,7 @@
 #include "VUMAX32/LPublish.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLPublish::Definition()
 {
     static const STableDef def{
@@ -19,6 +21,12 @@ const STableDef& CLPublish::Definition()
 
 CLPublish::CLPublish() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLPublish::NewView() { return CopyViewSettings(*this, new CLPublish); }
+
 CPublishCode::CPublishCode() { SetOrderTo(1); }
 
+CDBViewOuter* CPublishCode::NewView() { return CopyViewSettings(*this, new CPublishCode); }
+
 CPublishName::CPublishName() { SetOrderTo(2); }
+
+CDBViewOuter* CPublishName::NewView() { return CopyViewSettings(*this, new CPublishName); }

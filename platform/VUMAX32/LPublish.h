@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Publishers by code. Index 1: PUBCODE.
@@ -18,6 +19,7 @@ class CPublishCode : public CLPublish
 {
 public:
     CPublishCode();
+    CDBViewOuter* NewView() override;
 };
 
 // Publishers by name. Index 2: QORORD(PUBNAME_PLACE).
@@ -25,4 +27,5 @@ class CPublishName : public CLPublish
 {
 public:
     CPublishName();
+    CDBViewOuter* NewView() override;
 };

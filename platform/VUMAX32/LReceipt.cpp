@@ -1,7 +1,7 @@
 #include "VUMAX32/LReceipt.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LBorrow.h"
-#include "VUMAX32/LinkView.h"
 
 const STableDef& CLReceipt::Definition()
 {
@@ -30,8 +30,16 @@ const STableDef& CLReceipt::Definition()
 
 CLReceipt::CLReceipt() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLReceipt::NewView() { return CopyViewSettings(*this, new CLReceipt); }
+
 CReceiptNo::CReceiptNo() { SetOrderTo(1); }
+
+CDBViewOuter* CReceiptNo::NewView() { return CopyViewSettings(*this, new CReceiptNo); }
 
 CReceiptDate::CReceiptDate() { SetOrderTo(2); }
 
+CDBViewOuter* CReceiptDate::NewView() { return CopyViewSettings(*this, new CReceiptDate); }
+
 CReceiptBorr::CReceiptBorr() { SetOrderTo(3); }
+
+CDBViewOuter* CReceiptBorr::NewView() { return CopyViewSettings(*this, new CReceiptBorr); }

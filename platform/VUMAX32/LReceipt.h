@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Receipts by number. Index 1: RECEIPT.
@@ -18,6 +19,7 @@ class CReceiptNo : public CLReceipt
 {
 public:
     CReceiptNo();
+    CDBViewOuter* NewView() override;
 };
 
 // Receipts by date. Index 2: DTOS(DATE)+RECEIPT.
@@ -25,6 +27,7 @@ class CReceiptDate : public CLReceipt
 {
 public:
     CReceiptDate();
+    CDBViewOuter* NewView() override;
 };
 
 // Receipts of a borrower by date. Index 3: BORRCODE+DTOS(DATE).
@@ -32,4 +35,5 @@ class CReceiptBorr : public CLReceipt
 {
 public:
     CReceiptBorr();
+    CDBViewOuter* NewView() override;
 };

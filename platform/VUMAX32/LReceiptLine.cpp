@@ -1,5 +1,7 @@
 #include "VUMAX32/LReceiptLine.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLReceiptLine::Definition()
 {
     static const STableDef def{
@@ -28,3 +30,5 @@ CLReceiptLine::CLReceiptLine() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLReceiptLine::NewView() { return CopyViewSettings(*this, new CLReceiptLine); }

@@ -1,5 +1,7 @@
 #include "VUMAX32/LReqborr.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLReqborr::Definition()
 {
     static const STableDef def{
@@ -15,3 +17,5 @@ const STableDef& CLReqborr::Definition()
 }
 
 CLReqborr::CLReqborr() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* CLReqborr::NewView() { return CopyViewSettings(*this, new CLReqborr); }

@@ -1,5 +1,7 @@
 #include "VUMAX32/LRequest.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLRequest::Definition()
 {
     static const STableDef def{
@@ -16,3 +18,5 @@ const STableDef& CLRequest::Definition()
 }
 
 CLRequest::CLRequest() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* CLRequest::NewView() { return CopyViewSettings(*this, new CLRequest); }

@@ -1,9 +1,9 @@
 #include "VUMAX32/LReserve.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBibres.h"
 #include "VUMAX32/LBorrow.h"
-#include "VUMAX32/LinkView.h"
 
 const STableDef& CLReserve::Definition()
 {
@@ -33,6 +33,12 @@ const STableDef& CLReserve::Definition()
 
 CLReserve::CLReserve() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLReserve::NewView() { return CopyViewSettings(*this, new CLReserve); }
+
 CRsvBorrower::CRsvBorrower() { SetOrderTo(1); }
 
+CDBViewOuter* CRsvBorrower::NewView() { return CopyViewSettings(*this, new CRsvBorrower); }
+
 CRsvResource::CRsvResource() { SetOrderTo(2); }
+
+CDBViewOuter* CRsvResource::NewView() { return CopyViewSettings(*this, new CRsvResource); }

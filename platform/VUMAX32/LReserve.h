@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Reservations of a borrower by title. Index 1: BORRCODE+BRLK.
@@ -18,6 +19,7 @@ class CRsvBorrower : public CLReserve
 {
 public:
     CRsvBorrower();
+    CDBViewOuter* NewView() override;
 };
 
 // Reservations of a title, first reserved first; the second key part is always "N". Index 2:
@@ -26,4 +28,5 @@ class CRsvResource : public CLReserve
 {
 public:
     CRsvResource();
+    CDBViewOuter* NewView() override;
 };

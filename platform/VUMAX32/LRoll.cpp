@@ -1,5 +1,7 @@
 #include "VUMAX32/LRoll.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLRoll::Definition()
 {
     static const STableDef def{
@@ -21,3 +23,5 @@ CLRoll::CLRoll() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLRoll::NewView() { return CopyViewSettings(*this, new CLRoll); }

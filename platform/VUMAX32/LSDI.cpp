@@ -1,5 +1,7 @@
 #include "VUMAX32/LSDI.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLSDI::Definition()
 {
     static const STableDef def{
@@ -21,4 +23,8 @@ const STableDef& CLSDI::Definition()
 
 CLSDI::CLSDI() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLSDI::NewView() { return CopyViewSettings(*this, new CLSDI); }
+
 CSDIBorr::CSDIBorr() { SetOrderTo(1); }
+
+CDBViewOuter* CSDIBorr::NewView() { return CopyViewSettings(*this, new CSDIBorr); }

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Interests by borrower, file and code. Index 1: BORRCODE+FILE+CODE.
@@ -18,4 +19,5 @@ class CSDIBorr : public CLSDI
 {
 public:
     CSDIBorr();
+    CDBViewOuter* NewView() override;
 };

@@ -1,5 +1,7 @@
 #include "VUMAX32/LSchyr.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLSchyr::Definition()
 {
     static const STableDef def{
@@ -21,3 +23,5 @@ CLSchyr::CLSchyr() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLSchyr::NewView() { return CopyViewSettings(*this, new CLSchyr); }

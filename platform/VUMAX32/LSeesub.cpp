@@ -1,5 +1,7 @@
 #include "VUMAX32/LSeesub.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLSeesub::Definition()
 {
     static const STableDef def{
@@ -18,4 +20,8 @@ const STableDef& CLSeesub::Definition()
 
 CLSeesub::CLSeesub() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLSeesub::NewView() { return CopyViewSettings(*this, new CLSeesub); }
+
 CSee::CSee() { SetOrderTo(1); }
+
+CDBViewOuter* CSee::NewView() { return CopyViewSettings(*this, new CSee); }

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // See-references of a subject heading. Index 1: SUBCODE+RSUBCODE.
@@ -18,4 +19,5 @@ class CSee : public CLSeesub
 {
 public:
     CSee();
+    CDBViewOuter* NewView() override;
 };

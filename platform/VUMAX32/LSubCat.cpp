@@ -1,5 +1,9 @@
 #include "VUMAX32/LSubCat.h"
 
+#include "QORDB32/Tables.h"
+#include "VUMAX32/LBibres.h"
+#include "VUMAX32/LSubhead.h"
+
 const STableDef& CLSubCat::Definition()
 {
     static const STableDef def{
@@ -13,13 +17,34 @@ const STableDef& CLSubCat::Definition()
             {"SUBSER+BRLK+SUBCODE"},  // 1: CSubCatBRLK
             {"SUBSER+SUBCODE+BRLK"},  // 2: CSubCatCode
         },
-        {},
+        {
+            {"ResBRLK", "BRLK", &NewLinkView<CResBRLK>},
+            {"SubjectCode", "\"S\"+SUBCODE", &NewLinkView<CSubjectCode>},
+            {"SeriesCode", "\"R\"+SUBCODE", &NewLinkView<CSeriesCode>},
+            {"TopicCode", "\"T\"+SUBCODE", &NewLinkView<CTopicCode>},
+        },
     };
     return def;
 }
 
 CLSubCat::CLSubCat() : CDBViewOuter(Definition()) {}
 
-CSubCatBRLK::CSubCatBRLK() { SetOrderTo(1); }
+CDBViewOuter* CLSubCat::NewView() { return CopyViewSettings(*this, new CLSubCat); }
 
-CSubCatCode::CSubCatCode() { SetOrderTo(2); }
+CSubCatKind::CSubCatKind(const char* pszKind, int nOrder)
+{
+    SetOrderTo(nOrder);
+    SetKeyPrefix(0, pszKind);
+}
+
+CDBViewOuter* CSubCatBRLK::NewView() { return CopyViewSettings(*this, new CSubCatBRLK); }
+
+CDBViewOuter* CSubCatCode::NewView() { return CopyViewSettings(*this, new CSubCatCode); }
+
+CDBViewOuter* CSerCatBRLK::NewView() { return CopyViewSettings(*this, new CSerCatBRLK); }
+
+CDBViewOuter* CSerCatCode::NewView() { return CopyViewSettings(*this, new CSerCatCode); }
+
+CDBViewOuter* CTopCatBRLK::NewView() { return CopyViewSettings(*this, new CTopCatBRLK); }
+
+CDBViewOuter* CTopCatCode::NewView() { return CopyViewSettings(*this, new CTopCatCode); }

@@ -11,18 +11,57 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
-// Subject links of a title. Index 1: SUBSER+BRLK+SUBCODE.
-class CSubCatBRLK : public CLSubCat
+// Links of titles to one kind of entry: subject headings (SUBSER "S"),
+// series ("R") or topics ("T"), by title (index 1: SUBSER+BRLK+SUBCODE) or
+// by entry (index 2: SUBSER+SUBCODE+BRLK). The kind is the first key part,
+// kept by the view, so keys are built from the title or the code.
+class CSubCatKind : public CLSubCat
 {
-public:
-    CSubCatBRLK();
+protected:
+    CSubCatKind(const char* pszKind, int nOrder);
 };
 
-// Titles of a subject heading. Index 2: SUBSER+SUBCODE+BRLK.
-class CSubCatCode : public CLSubCat
+class CSubCatBRLK : public CSubCatKind
 {
 public:
-    CSubCatCode();
+    CSubCatBRLK() : CSubCatKind("S", 1) {}
+    CDBViewOuter* NewView() override;
+};
+
+class CSubCatCode : public CSubCatKind
+{
+public:
+    CSubCatCode() : CSubCatKind("S", 2) {}
+    CDBViewOuter* NewView() override;
+};
+
+class CSerCatBRLK : public CSubCatKind
+{
+public:
+    CSerCatBRLK() : CSubCatKind("R", 1) {}
+    CDBViewOuter* NewView() override;
+};
+
+class CSerCatCode : public CSubCatKind
+{
+public:
+    CSerCatCode() : CSubCatKind("R", 2) {}
+    CDBViewOuter* NewView() override;
+};
+
+class CTopCatBRLK : public CSubCatKind
+{
+public:
+    CTopCatBRLK() : CSubCatKind("T", 1) {}
+    CDBViewOuter* NewView() override;
+};
+
+class CTopCatCode : public CSubCatKind
+{
+public:
+    CTopCatCode() : CSubCatKind("T", 2) {}
+    CDBViewOuter* NewView() override;
 };

@@ -1,5 +1,7 @@
 #include "VUMAX32/LSubart.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLSubart::Definition()
 {
     static const STableDef def{
@@ -21,6 +23,12 @@ const STableDef& CLSubart::Definition()
 
 CLSubart::CLSubart() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLSubart::NewView() { return CopyViewSettings(*this, new CLSubart); }
+
 CSubArtSource::CSubArtSource() { SetOrderTo(1); }
 
+CDBViewOuter* CSubArtSource::NewView() { return CopyViewSettings(*this, new CSubArtSource); }
+
 CSubArtCode::CSubArtCode() { SetOrderTo(2); }
+
+CDBViewOuter* CSubArtCode::NewView() { return CopyViewSettings(*this, new CSubArtCode); }

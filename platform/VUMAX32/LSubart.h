@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Subjects of an article. Index 1: SOURCE+ARTKEY+SUBCODE.
@@ -18,6 +19,7 @@ class CSubArtSource : public CLSubart
 {
 public:
     CSubArtSource();
+    CDBViewOuter* NewView() override;
 };
 
 // Articles of a subject. Index 2: SUBCODE+SOURCE+ARTKEY.
@@ -25,4 +27,5 @@ class CSubArtCode : public CLSubart
 {
 public:
     CSubArtCode();
+    CDBViewOuter* NewView() override;
 };

@@ -1,5 +1,7 @@
 #include "VUMAX32/LSubdis.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLSubdis::Definition()
 {
     static const STableDef def{
@@ -21,3 +23,5 @@ CLSubdis::CLSubdis() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLSubdis::NewView() { return CopyViewSettings(*this, new CLSubdis); }

@@ -1,5 +1,8 @@
 #include "VUMAX32/LSubhead.h"
 
+#include "QORDB32/Tables.h"
+#include "VUMAX32/LSeesub.h"
+
 const STableDef& CLSubhead::Definition()
 {
     static const STableDef def{
@@ -16,21 +19,49 @@ const STableDef& CLSubhead::Definition()
             {"SUBTYPE+SUBCODE"},  // 1: CSubjectCode, CSeriesCode, CTopicCode
             {"SUBTYPE+QORORD(SUBNAME)"},  // 2: CSubjectName, CSeriesName, CTopicName
         },
-        {},
+        {
+            {"SeeSub", "SUBCODE", &NewLinkView<CSee>},
+        },
     };
     return def;
 }
 
 CLSubhead::CLSubhead() : CDBViewOuter(Definition()) {}
 
-CSubjectCode::CSubjectCode() { SetOrderTo(1); }
+CDBViewOuter* CLSubhead::NewView() { return CopyViewSettings(*this, new CLSubhead); }
 
-CSubjectName::CSubjectName() { SetOrderTo(2); }
+CSubject::CSubject(int nOrder)
+{
+    SetOrderTo(nOrder);
+    SetKeyPrefix(0, "S");
+}
 
-CSeriesCode::CSeriesCode() { SetOrderTo(1); }
+CSeries::CSeries(int nOrder)
+{
+    SetOrderTo(nOrder);
+    SetKeyPrefix(0, "R");
+}
 
-CSeriesName::CSeriesName() { SetOrderTo(2); }
+CTopic::CTopic(int nOrder)
+{
+    SetOrderTo(nOrder);
+    SetKeyPrefix(0, "T");
+}
 
-CTopicCode::CTopicCode() { SetOrderTo(1); }
+CDBViewOuter* CSubject::NewView() { return CopyViewSettings(*this, new CSubject); }
 
-CTopicName::CTopicName() { SetOrderTo(2); }
+CDBViewOuter* CSeries::NewView() { return CopyViewSettings(*this, new CSeries); }
+
+CDBViewOuter* CTopic::NewView() { return CopyViewSettings(*this, new CTopic); }
+
+CDBViewOuter* CSubjectCode::NewView() { return CopyViewSettings(*this, new CSubjectCode); }
+
+CDBViewOuter* CSubjectName::NewView() { return CopyViewSettings(*this, new CSubjectName); }
+
+CDBViewOuter* CSeriesCode::NewView() { return CopyViewSettings(*this, new CSeriesCode); }
+
+CDBViewOuter* CSeriesName::NewView() { return CopyViewSettings(*this, new CSeriesName); }
+
+CDBViewOuter* CTopicCode::NewView() { return CopyViewSettings(*this, new CTopicCode); }
+
+CDBViewOuter* CTopicName::NewView() { return CopyViewSettings(*this, new CTopicName); }

@@ -11,46 +11,86 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
+};
+
+// The entries of one kind: subject headings (SUBTYPE "S"), series ("R") or
+// topics ("T"). Each keeps the view to its kind with the first key part, so
+// a key built from one part is a code (or a name) of that kind.
+class CSubject : public CLSubhead
+{
+public:
+    CSubject() : CSubject(1) {}
+    CDBViewOuter* NewView() override;
+
+protected:
+    explicit CSubject(int nOrder);
+};
+
+class CSeries : public CLSubhead
+{
+public:
+    CSeries() : CSeries(1) {}
+    CDBViewOuter* NewView() override;
+
+protected:
+    explicit CSeries(int nOrder);
+};
+
+class CTopic : public CLSubhead
+{
+public:
+    CTopic() : CTopic(1) {}
+    CDBViewOuter* NewView() override;
+
+protected:
+    explicit CTopic(int nOrder);
 };
 
 // Subject headings by code. Index 1: SUBTYPE+SUBCODE.
-class CSubjectCode : public CLSubhead
+class CSubjectCode : public CSubject
 {
 public:
-    CSubjectCode();
+    CSubjectCode() : CSubject(1) {}
+    CDBViewOuter* NewView() override;
 };
 
 // Subject headings by name. Index 2: SUBTYPE+QORORD(SUBNAME).
-class CSubjectName : public CLSubhead
+class CSubjectName : public CSubject
 {
 public:
-    CSubjectName();
+    CSubjectName() : CSubject(2) {}
+    CDBViewOuter* NewView() override;
 };
 
 // Series by code. Index 1: SUBTYPE+SUBCODE.
-class CSeriesCode : public CLSubhead
+class CSeriesCode : public CSeries
 {
 public:
-    CSeriesCode();
+    CSeriesCode() : CSeries(1) {}
+    CDBViewOuter* NewView() override;
 };
 
 // Series by name. Index 2: SUBTYPE+QORORD(SUBNAME).
-class CSeriesName : public CLSubhead
+class CSeriesName : public CSeries
 {
 public:
-    CSeriesName();
+    CSeriesName() : CSeries(2) {}
+    CDBViewOuter* NewView() override;
 };
 
 // Topics by code. Index 1: SUBTYPE+SUBCODE.
-class CTopicCode : public CLSubhead
+class CTopicCode : public CTopic
 {
 public:
-    CTopicCode();
+    CTopicCode() : CTopic(1) {}
+    CDBViewOuter* NewView() override;
 };
 
 // Topics by name. Index 2: SUBTYPE+QORORD(SUBNAME).
-class CTopicName : public CLSubhead
+class CTopicName : public CTopic
 {
 public:
-    CTopicName();
+    CTopicName() : CTopic(2) {}
+    CDBViewOuter* NewView() override;
 };

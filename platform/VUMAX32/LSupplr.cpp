@@ -1,5 +1,7 @@
 #include "VUMAX32/LSupplr.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLSupplr::Definition()
 {
     static const STableDef def{
@@ -32,6 +34,12 @@ const STableDef& CLSupplr::Definition()
 
 CLSupplr::CLSupplr() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLSupplr::NewView() { return CopyViewSettings(*this, new CLSupplr); }
+
 CSuppCode::CSuppCode() { SetOrderTo(1); }
 
+CDBViewOuter* CSuppCode::NewView() { return CopyViewSettings(*this, new CSuppCode); }
+
 CSuppName::CSuppName() { SetOrderTo(2); }
+
+CDBViewOuter* CSuppName::NewView() { return CopyViewSettings(*this, new CSuppName); }

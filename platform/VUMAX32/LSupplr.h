@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Suppliers by code. Index 1: SUPCODE.
@@ -18,6 +19,7 @@ class CSuppCode : public CLSupplr
 {
 public:
     CSuppCode();
+    CDBViewOuter* NewView() override;
 };
 
 // Suppliers by name. Index 2: QORORD(SUPNAME).
@@ -25,4 +27,5 @@ class CSuppName : public CLSupplr
 {
 public:
     CSuppName();
+    CDBViewOuter* NewView() override;
 };

@@ -1,7 +1,7 @@
 #include "VUMAX32/LTmploan.h"
 
+#include "QORDB32/Tables.h"
 #include "VUMAX32/LILL.h"
-#include "VUMAX32/LinkView.h"
 
 const STableDef& CLTmploan::Definition()
 {
@@ -27,3 +27,5 @@ CLTmploan::CLTmploan() : CDBViewOuter(Definition())
 {
     SetOrderTo(1);
 }
+
+CDBViewOuter* CLTmploan::NewView() { return CopyViewSettings(*this, new CLTmploan); }

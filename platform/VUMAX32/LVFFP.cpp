@@ -1,5 +1,7 @@
 #include "VUMAX32/LVFFP.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLVFFP::Definition()
 {
     static const STableDef def{
@@ -20,4 +22,8 @@ const STableDef& CLVFFP::Definition()
 
 CLVFFP::CLVFFP() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLVFFP::NewView() { return CopyViewSettings(*this, new CLVFFP); }
+
 CVFFPBarcode::CVFFPBarcode() { SetOrderTo(1); }
+
+CDBViewOuter* CVFFPBarcode::NewView() { return CopyViewSettings(*this, new CVFFPBarcode); }

@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Fingerprints by borrower and finger digit. Index 1: BARCODE+FINGER.
@@ -18,4 +19,5 @@ class CVFFPBarcode : public CLVFFP
 {
 public:
     CVFFPBarcode();
+    CDBViewOuter* NewView() override;
 };

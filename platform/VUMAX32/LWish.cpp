@@ -1,5 +1,7 @@
 #include "VUMAX32/LWish.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLWish::Definition()
 {
     static const STableDef def{
@@ -25,4 +27,8 @@ const STableDef& CLWish::Definition()
 
 CLWish::CLWish() : CDBViewOuter(Definition()) {}
 
+CDBViewOuter* CLWish::NewView() { return CopyViewSettings(*this, new CLWish); }
+
 CWishTBRLK::CWishTBRLK() { SetOrderTo(1); }
+
+CDBViewOuter* CWishTBRLK::NewView() { return CopyViewSettings(*this, new CWishTBRLK); }

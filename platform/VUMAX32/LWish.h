@@ -11,6 +11,7 @@ public:
 
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
+    CDBViewOuter* NewView() override;
 };
 
 // Wish and order items by kind and title. Index 1: TYPE+BRLK.
@@ -18,4 +19,5 @@ class CWishTBRLK : public CLWish
 {
 public:
     CWishTBRLK();
+    CDBViewOuter* NewView() override;
 };

@@ -1,5 +1,7 @@
 #include "VUMAX32/LWritoff.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& CLWritoff::Definition()
 {
     static const STableDef def{
@@ -18,3 +20,5 @@ const STableDef& CLWritoff::Definition()
 }
 
 CLWritoff::CLWritoff() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* CLWritoff::NewView() { return CopyViewSettings(*this, new CLWritoff); }

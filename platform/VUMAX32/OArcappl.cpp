@@ -1,5 +1,7 @@
 #include "VUMAX32/OArcappl.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& COArcappl::Definition()
 {
     static const STableDef def{
@@ -16,3 +18,5 @@ const STableDef& COArcappl::Definition()
 }
 
 COArcappl::COArcappl() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* COArcappl::NewView() { return CopyViewSettings(*this, new COArcappl); }

@@ -1,5 +1,7 @@
 #include "VUMAX32/OSysrep.h"
 
+#include "QORDB32/Tables.h"
+
 const STableDef& COSysrep::Definition()
 {
     static const STableDef def{
@@ -14,3 +16,5 @@ const STableDef& COSysrep::Definition()
 }
 
 COSysrep::COSysrep() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* COSysrep::NewView() { return CopyViewSettings(*this, new COSysrep); }

@@ -1,5 +1,7 @@
 #include "VUMAX32/Operator.h"
 
+#include "QORDB32/Tables.h"
+
 #include <strings.h>
 
 const STableDef& COperator::Definition()
@@ -17,6 +19,8 @@ const STableDef& COperator::Definition()
 }
 
 COperator::COperator() : CDBViewOuter(Definition()) {}
+
+CDBViewOuter* COperator::NewView() { return CopyViewSettings(*this, new COperator); }
 
 CText COperator::GetString(const char* pszName, int nTrim)
 {

@@ -2,6 +2,7 @@
 // resource loan category, overflow texts, the application parameters.
 #include "QORDB32/L2Appl.h"
 #include "QORDB32/LDueDate.h"
+#include "QORDB32/LangTables.h"
 #include "QORDB32/LOverFlw.h"
 #include "QORDB32/LType.h"
 #include "testing/Library.h"
@@ -60,6 +61,21 @@ TEST_F(CTableClassesTest, FingerprintModeFromTheApplicationParameters)
     ASSERT_TRUE(reopened.MustUse(0, 1));
     ASSERT_TRUE(reopened.GoTop());
     EXPECT_TRUE(reopened.GetBool("FP2"));
+}
+
+TEST_F(CTableClassesTest, LanguageTableOfTheCurrentLanguage)
+{
+    CLLangXX french("fr");
+    CTestLibrary::AddRecord(french, {{"TEXT", "Loan"}, {"XLAT", "Pret"}}, {});
+    CLLangXX german("DE");
+    CTestLibrary::AddRecord(german, {{"TEXT", "Loan"}, {"XLAT", "Ausleihe"}}, {});
+
+    Library().SetParameter("LanguageCode", "FR");
+    CLLangXX current;
+    ASSERT_TRUE(current.MustUse(0, 1));
+    ASSERT_TRUE(current.Seek(current.Key("Loan")));
+    EXPECT_EQ(current.GetString("XLAT"), "Pret");
+    EXPECT_EQ(current.RecCount(), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // display dates and fixed key parts, and a table file that gains a field.
 #include "QORDB32/DBView.h"
 #include "QORDB32/Date.h"
+#include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBooking.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LCalendr.h"
@@ -12,9 +13,13 @@
 #include "VUMAX32/LNonStud.h"
 #include "VUMAX32/LReserve.h"
 #include "VUMAX32/LRoll.h"
+#include "VUMAX32/LSubCat.h"
+#include "VUMAX32/LSubhead.h"
 #include "testing/Library.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -130,6 +135,27 @@ TEST_F(CTypedTablesTest, BorrowerColumnsAnswerToBothNames)
     EXPECT_EQ(borrowers.GetString("RollClass"), "8C");
 }
 
+TEST_F(CTypedTablesTest, CopiesKeepComputedNamesAndKeptKeyParts)
+{
+    Library().AddBorrower("B1", {{"SURNAME", "Smith"}, {"GIVENNAME", "Ann"}, {"GROUPCODE", "7A"}});
+    CBorrBarcode borrowers;
+    ASSERT_TRUE(borrowers.MustUse(0, 1));
+    ASSERT_TRUE(borrowers.Seek(borrowers.Key("B1")));
+    std::unique_ptr<CDBViewOuter> pCopy(borrowers.Copy());
+    EXPECT_EQ(pCopy->GetString("BORROWER_NAME_ROLLCLASS"), "Smith, Ann (7A)");
+    EXPECT_EQ(pCopy->GetString("ROLLCLASS"), "7A");
+    EXPECT_EQ(pCopy->GetOrder(), borrowers.GetOrder());
+
+    CLLucodes codes;
+    CTestLibrary::AddRecord(codes, {{"TYPE", "P"}, {"CODE", "1"}, {"DESC", "Main site"}}, {});
+    CTestLibrary::AddRecord(codes, {{"TYPE", "Q"}, {"CODE", "1"}, {"DESC", "Cash"}}, {});
+    CALUCodes payMethods('Q');
+    std::unique_ptr<CDBViewOuter> pNew(payMethods.NewView());
+    ASSERT_TRUE(pNew->MustUse(0, 1));
+    ASSERT_TRUE(pNew->Seek(pNew->Key("1")));
+    EXPECT_EQ(pNew->GetString("DESC"), "Cash");
+}
+
 TEST_F(CTypedTablesTest, FieldAddedToTheDeclarationJoinsAnExistingFile)
 {
     // The loan file as an earlier build declared it: without its last field.
@@ -227,6 +253,38 @@ TEST_F(CTypedTablesTest, LookupCodesOfOneType)
     for (int bOn = sites.GoTop(); bOn; bOn = sites.Skip())
         ++nCount;
     EXPECT_EQ(nCount, 1);
+
+    Library().AddCopy("C1", "T1", {{"SITE", "1"}});
+    CCopyBarcode copies;
+    ASSERT_TRUE(copies.MustUse(0, 1));
+    ASSERT_TRUE(copies.Seek(copies.Key("C1")));
+    EXPECT_EQ(copies.GetString("Site->DESC"), "Main site");
+}
+
+TEST_F(CTypedTablesTest, SubjectsSeriesAndTopicsShareATableButNotTheirKeys)
+{
+    CLSubhead entries;
+    CTestLibrary::AddRecord(entries, {{"SUBCODE", "000001"}, {"SUBNAME", "Birds"}, {"SUBTYPE", "S"}}, {});
+    CTestLibrary::AddRecord(entries, {{"SUBCODE", "000001"}, {"SUBNAME", "Famous Five"}, {"SUBTYPE", "R"}}, {});
+    CLSubCat links;
+    CTestLibrary::AddRecord(links, {{"BRLK", "T1"}, {"SUBCODE", "000001"}, {"SUBSER", "R"}}, {});
+
+    CSeriesCode series;
+    ASSERT_TRUE(series.MustUse(0, 1));
+    ASSERT_TRUE(series.Seek(series.Key("000001")));
+    EXPECT_EQ(series.GetString("SUBNAME"), "Famous Five");
+    CSubjectName subjects;
+    ASSERT_TRUE(subjects.MustUse(0, 1));
+    EXPECT_TRUE(subjects.Seek(subjects.Key("Birds")));
+    EXPECT_FALSE(subjects.Seek(subjects.Key("Famous Five")));
+
+    CSerCatBRLK seriesOfTitle;
+    ASSERT_TRUE(seriesOfTitle.MustUse(0, 1));
+    ASSERT_TRUE(seriesOfTitle.Seek(seriesOfTitle.Key("T1")));
+    EXPECT_EQ(seriesOfTitle.GetString("SeriesCode->SUBNAME"), "Famous Five");
+    CSubCatBRLK subjectsOfTitle;
+    ASSERT_TRUE(subjectsOfTitle.MustUse(0, 1));
+    EXPECT_FALSE(subjectsOfTitle.Seek(subjectsOfTitle.Key("T1")));
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+// What the typed table classes (these of the base library and those of
+// VUMAX32) share: the factory a link names, and the copy of a view's table
+// settings that NewView hands on.
+#pragma once
+
+#include "QORDB32/DBView.h"
+
+// A new, closed view of the target keyed view of a link; the engine opens
+// and positions it when the link is first read.
+template <class TView>
+CDBViewOuter* NewLinkView()
+{
+    return new TView;
+}
+
+// pNew (a new, closed view of the same class as from) given from's file,
+// directory, alias, order and logging, so that a view made by NewView or
+// Copy answers the same computed names and keys as the one it copies.
+inline CDBViewOuter* CopyViewSettings(CDBView& from, CDBViewOuter* pNew)
+{
+    pNew->SetName(from.GetName());
+    pNew->SetPath(from.GetPath());
+    pNew->SetAlias(from.GetAlias());
+    pNew->SetOrderTo(from.GetOrder());
+    pNew->SetLogFile(from.GetLogFile());
+    return pNew;
+}
