@@ -121,3 +121,14 @@ TEST(CFPEntryEditTest, EditsComeAndGoWhileCodesArrive)
     PumpWaitingMessages(); // posts to the destroyed edits are dropped
     EXPECT_EQ(IFPAware::GetRegisteredCount(), nRegisteredBefore + 1);
 }
+
+TEST(CFPEntryEditTest, CodeBeforeWindowExistsIsKeptButNotShown)
+{
+    CEntryDlg dlg(true);
+    std::thread([] { IFPAware::DeliverFingerprint("B7"); }).join();
+    ASSERT_TRUE(dlg.Create());
+    PumpWaitingMessages();
+    EXPECT_EQ(dlg.m_edit.GetWindowTextString(), "");
+    EXPECT_TRUE(dlg.m_vecSearched.empty());
+    dlg.DestroyWindow();
+}
