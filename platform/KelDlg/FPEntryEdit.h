@@ -59,7 +59,9 @@ bool PressDefaultButton(CQorDlg* pDialog);
 void ShowFingerprintCode(CWnd* pWindow, const char* pszCode, bool bPressDefault);
 
 // A data-entry edit that takes fingerprint codes. Registered from
-// construction until the first thing its destructor does.
+// construction until the first thing its destructor does. A derived class
+// that keeps state of its own for OnFingerprint must call IFPAware::Remove
+// first in its own destructor too, before that state goes.
 class CFPEntryEdit : public CEdit, public virtual IFPAware
 {
 public:
