@@ -76,18 +76,16 @@ protected:
 
 using CZMTElementList = std::vector<std::unique_ptr<CZMTElement>>;
 
-// String ids of the module's texts that the layout code raises.
-enum EKel402Text : unsigned
-{
-    kTextFormatError = 40200,
-    kTextUnexpectedEnd = 40201,
-    kTextNumberExpected = 40202,
-    kTextNumberPositive = 40203,
-    kTextInvalidHeading = 40204,
-    kTextSyntaxError = 40205,
-    kTextTrue = 40207,
-    kTextFalse = 40208,
-    kTextAbortMessage = 40209,
-    kTextAbortCaption = 40210,
-    kTextNoReport = 40211
-};
+// String ids of the module's texts that the layout code raises. Plain
+// unsigned constants: CText's id constructor takes integers, not enums.
+constexpr unsigned kTextFormatError = 40200;
+constexpr unsigned kTextUnexpectedEnd = 40201;
+constexpr unsigned kTextNumberExpected = 40202;
+constexpr unsigned kTextNumberPositive = 40203;
+constexpr unsigned kTextInvalidHeading = 40204;
+constexpr unsigned kTextSyntaxError = 40205;
+constexpr unsigned kTextTrue = 40207;
+constexpr unsigned kTextFalse = 40208;
+constexpr unsigned kTextAbortMessage = 40209;
+constexpr unsigned kTextAbortCaption = 40210;
+constexpr unsigned kTextNoReport = 40211;
