@@ -1,6 +1,9 @@
 #include "VUMAX32/LBorrhol.h"
 
+#include "QORDB32/Date.h"
 #include "QORDB32/Tables.h"
+
+#include <strings.h>
 
 const STableDef& CLBorrhol::Definition()
 {
@@ -25,3 +28,10 @@ CLBorrhol::CLBorrhol() : CDBViewOuter(Definition())
 }
 
 CDBViewOuter* CLBorrhol::NewView() { return CopyViewSettings(*this, new CLBorrhol); }
+
+CText CLBorrhol::GetString(const char* pszName, int nTrim)
+{
+    if (pszName && strcasecmp(pszName, "START_END") == 0)
+        return GetDate("START").Export(-2) + "\t" + GetDate("END").Export(-2);
+    return CDBViewOuter::GetString(pszName, nTrim);
+}

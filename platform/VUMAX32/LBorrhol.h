@@ -12,4 +12,7 @@ public:
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
+
+    // START_END: the first and last day away, for the holiday list.
+    CText GetString(const char* pszName, int nTrim = 1) override;
 };

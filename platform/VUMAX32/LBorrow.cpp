@@ -7,6 +7,7 @@
 #include "QORDB32/Tables.h"
 #include "VUMAX32/LBorrCat.h"
 #include "VUMAX32/LFamily.h"
+#include "VUMAX32/LFineled.h"
 #include "VUMAX32/LMemtype.h"
 #include "VUMAX32/LNonStud.h"
 #include "VUMAX32/LRoll.h"
@@ -259,6 +260,12 @@ CText CLBorrow::GetString(const char* pszName, int nTrim)
     }
     if (IsName(pszName, "EXPIRY_CALC"))
         return GetDate("EXPIRY_CALC").Export(-2);
+    if (IsName(pszName, "FINES_OUTSTANDING"))
+    {
+        CText strOwed;
+        strOwed.FromDouble(GetDouble("FINES_OUTSTANDING"), 2);
+        return strOwed;
+    }
     return CDBViewOuter::GetString(StoredName(pszName), nTrim);
 }
 
@@ -269,6 +276,22 @@ long CLBorrow::GetLong(const char* pszName)
 
 double CLBorrow::GetDouble(const char* pszName)
 {
+    if (pszName && IsName(pszName, "FINES_OUTSTANDING"))
+    {
+        // What the account still owes: every charge less what was paid on it.
+        const CText strBarcode = CDBViewOuter::GetString("BARCODE", 0);
+        if (RecNo() < 0 || strBarcode.AllTrim().IsEmpty())
+            return 0;
+        CLFineled ledger;
+        if (!ledger.Use(0, 1))
+            return 0;
+        ledger.SetOrderTo(1);
+        ledger.SetKeyPrefix(0, strBarcode);
+        double dOwed = 0;
+        for (int bOn = ledger.GoTop(); bOn; bOn = ledger.Skip())
+            dOwed += ledger.GetDouble("DEBIT") - ledger.GetDouble("CREDIT");
+        return dOwed;
+    }
     return CDBViewOuter::GetDouble(StoredName(pszName));
 }
 

@@ -16,7 +16,8 @@ public:
     CDBViewOuter* NewView() override;
 
     // Computed names (BORROWER_NAME, BORROWER_NAME_ROLLCLASS, BARCODE_NAME,
-    // SCHYEAR_ROLLCLASS, INTEXT_DESC, BORR_ADDRLINE1..4 ...) and the second
+    // SCHYEAR_ROLLCLASS, INTEXT_DESC, BORR_ADDRLINE1..4, FINES_OUTSTANDING
+    // ...) and the second
     // names of stored columns: FICTION and NONFICTION are LIMITCAT1 and
     // LIMITCAT5, SCHYEAR is SCHYEAR_CODE, ROLLCLASS is GROUPCODE.
     CText GetString(const char* pszName, int nTrim = 1) override;

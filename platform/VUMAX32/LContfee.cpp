@@ -1,6 +1,9 @@
 #include "VUMAX32/LContfee.h"
 
 #include "QORDB32/Tables.h"
+#include "VUMAX32/LLucodes.h"
+
+#include <strings.h>
 
 const STableDef& CLContfee::Definition()
 {
@@ -20,7 +23,9 @@ const STableDef& CLContfee::Definition()
         {
             {"BORRCAT+CFRC"},  // 1: CLContfee
         },
-        {},
+        {
+            {"LCfrc", "\"A\"+CFRC", []() -> CDBViewOuter* { return new CALUCodes('A'); }},
+        },
     };
     return def;
 }
@@ -31,3 +36,14 @@ CLContfee::CLContfee() : CDBViewOuter(Definition())
 }
 
 CDBViewOuter* CLContfee::NewView() { return CopyViewSettings(*this, new CLContfee); }
+
+CText CLContfee::GetString(const char* pszName, int nTrim)
+{
+    if (pszName && strcasecmp(pszName, "CFRC_DESC") == 0)
+    {
+        CText strDesc = CDBViewOuter::GetString("LCfrc->DESC");
+        CText strCode = CDBViewOuter::GetString("CFRC");
+        return strDesc.IsEmpty() ? strCode : strCode + " " + strDesc;
+    }
+    return CDBViewOuter::GetString(pszName, nTrim);
+}

@@ -12,4 +12,8 @@ public:
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
+
+    // CFRC_DESC: the contract fee rate code and its description (lookup
+    // codes of type "A").
+    CText GetString(const char* pszName, int nTrim = 1) override;
 };

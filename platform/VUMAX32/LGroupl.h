@@ -12,6 +12,10 @@ public:
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
+
+    // OWNING_DESC, OWNED_DESC: the box's (the item's) barcode and title;
+    // OWNING_DESC_COMMENT, OWNED_DESC_COMMENT add the copy's comment.
+    CText GetString(const char* pszName, int nTrim = 1) override;
 };
 
 // Box memberships by the member copy. Index 1: OWNED+OWNING.

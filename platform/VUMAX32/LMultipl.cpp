@@ -3,6 +3,8 @@
 #include "QORDB32/Tables.h"
 #include "VUMAX32/LBibres.h"
 
+#include <strings.h>
+
 const STableDef& CLMultipl::Definition()
 {
     static const STableDef def{
@@ -33,3 +35,10 @@ CDBViewOuter* CMulOwner::NewView() { return CopyViewSettings(*this, new CMulOwne
 CMulOwned::CMulOwned() { SetOrderTo(2); }
 
 CDBViewOuter* CMulOwned::NewView() { return CopyViewSettings(*this, new CMulOwned); }
+
+CText CLMultipl::GetString(const char* pszName, int nTrim)
+{
+    if (pszName && strcasecmp(pszName, "OWNED_TITLE") == 0)
+        return CDBViewOuter::GetString("OwnedBRLK->TITLE", nTrim);
+    return CDBViewOuter::GetString(pszName, nTrim);
+}

@@ -12,6 +12,9 @@ public:
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
+
+    // OWNED_TITLE: the title of the part.
+    CText GetString(const char* pszName, int nTrim = 1) override;
 };
 
 // Parts of an owning title. Index 1: OWNER+OWNED.

@@ -2,6 +2,8 @@
 
 #include "QORDB32/Tables.h"
 
+#include <strings.h>
+
 const STableDef& CLOverpar::Definition()
 {
     static const STableDef def{
@@ -24,3 +26,10 @@ CLOverpar::CLOverpar() : CDBViewOuter(Definition())
 }
 
 CDBViewOuter* CLOverpar::NewView() { return CopyViewSettings(*this, new CLOverpar); }
+
+CText CLOverpar::GetString(const char* pszName, int nTrim)
+{
+    if (pszName && strcasecmp(pszName, "DAYS_MESSAGE") == 0)
+        return CDBViewOuter::GetString("DAYS") + "\t" + CDBViewOuter::GetString("MESSAGE");
+    return CDBViewOuter::GetString(pszName, nTrim);
+}

@@ -12,4 +12,7 @@ public:
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
+
+    // DAYS_MESSAGE: the days overdue and the message, for the find list.
+    CText GetString(const char* pszName, int nTrim = 1) override;
 };

@@ -4,6 +4,8 @@
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LPeriod.h"
 
+#include <strings.h>
+
 const STableDef& CLPercirc::Definition()
 {
     static const STableDef def{
@@ -31,3 +33,16 @@ CLPercirc::CLPercirc() : CDBViewOuter(Definition())
 }
 
 CDBViewOuter* CLPercirc::NewView() { return CopyViewSettings(*this, new CLPercirc); }
+
+CText CLPercirc::GetString(const char* pszName, int nTrim)
+{
+    if (pszName && strcasecmp(pszName, "LIST_TEXT") == 0)
+    {
+        CText strList;
+        strList.FromLong(GetLong("LIST") + 1);
+        return strList;
+    }
+    if (pszName && strcasecmp(pszName, "BARCODE_NAME_ROLLCLASS") == 0)
+        return CDBViewOuter::GetString("BorrBarcode->BARCODE_NAME_ROLLCLASS");
+    return CDBViewOuter::GetString(pszName, nTrim);
+}

@@ -12,4 +12,8 @@ public:
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
+
+    // LIST_TEXT: the list number as the operator counts it (LIST + 1);
+    // BARCODE_NAME_ROLLCLASS: the borrower's, through the borrower link.
+    CText GetString(const char* pszName, int nTrim = 1) override;
 };

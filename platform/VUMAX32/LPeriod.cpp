@@ -2,6 +2,8 @@
 
 #include "QORDB32/Tables.h"
 
+#include <strings.h>
+
 const STableDef& CLPeriod::Definition()
 {
     static const STableDef def{
@@ -78,3 +80,11 @@ CDBViewOuter* CPeriodItemCode::NewView() { return CopyViewSettings(*this, new CP
 CPeriodBRLK::CPeriodBRLK() { SetOrderTo(4); }
 
 CDBViewOuter* CPeriodBRLK::NewView() { return CopyViewSettings(*this, new CPeriodBRLK); }
+
+CText CLPeriod::GetString(const char* pszName, int nTrim)
+{
+    if (pszName && strcasecmp(pszName, "PERCODE_ITEMCODE_TITLE") == 0)
+        return CDBViewOuter::GetString("PERCODE") + " " + CDBViewOuter::GetString("ITEMCODE") + "\t"
+               + CDBViewOuter::GetString("TITLE");
+    return CDBViewOuter::GetString(pszName, nTrim);
+}

@@ -12,6 +12,9 @@ public:
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
+
+    // PERCODE_ITEMCODE_TITLE: code, item code and title, for the find list.
+    CText GetString(const char* pszName, int nTrim = 1) override;
 };
 
 // Periodicals by code. Index 1: PERCODE.

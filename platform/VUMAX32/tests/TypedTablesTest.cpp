@@ -5,7 +5,12 @@
 #include "QORDB32/Date.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBooking.h"
+#include "VUMAX32/LBorrhol.h"
 #include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LContfee.h"
+#include "VUMAX32/LFineled.h"
+#include "VUMAX32/LGroupl.h"
+#include "VUMAX32/LPercirc.h"
 #include "VUMAX32/LCalendr.h"
 #include "VUMAX32/LFamily.h"
 #include "VUMAX32/LLoan.h"
@@ -86,6 +91,55 @@ TEST_F(CTypedTablesTest, BorrowerComputedNames)
         ASSERT_TRUE(borrowers.Seek(borrowers.Key(c.pszBarcode)));
         EXPECT_EQ(borrowers.GetString(c.pszField), c.pszExpected);
     }
+}
+
+TEST_F(CTypedTablesTest, FinesOutstandingSumsTheAccountOnly)
+{
+    Library().AddBorrower("B1");
+    Library().AddBorrower("B10");
+    CLFineled ledger;
+    CTestLibrary::AddRecord(ledger, {{"BORRCODE", "B1"}, {"DEBIT", "5.50"}, {"CREDIT", "2"}}, {});
+    CTestLibrary::AddRecord(ledger, {{"BORRCODE", "B1"}, {"DEBIT", "1.25"}}, {});
+    CTestLibrary::AddRecord(ledger, {{"BORRCODE", "B10"}, {"DEBIT", "100"}}, {});  // shares the prefix "B1"
+    CBorrBarcode borrowers;
+    ASSERT_TRUE(borrowers.MustUse(0, 1));
+    ASSERT_TRUE(borrowers.Seek(borrowers.Key("B1")));
+    EXPECT_DOUBLE_EQ(borrowers.GetDouble("FINES_OUTSTANDING"), 4.75);
+    EXPECT_EQ(borrowers.GetString("FINES_OUTSTANDING"), "4.75");
+}
+
+TEST_F(CTypedTablesTest, ListLinesOfSmallTables)
+{
+    CLBorrhol holidays;
+    CTestLibrary::AddRecord(holidays, {{"BORRCODE", "B1"}, {"START", CTestLibrary::Day(1, 3, 2027)},
+                                       {"END", CTestLibrary::Day(5, 3, 2027)}}, {});
+    ASSERT_TRUE(holidays.MustUse(0, 1));
+    ASSERT_TRUE(holidays.GoTop());
+    EXPECT_EQ(holidays.GetString("START_END"), "01/03/2027\t05/03/2027");
+
+    Library().AddTitle("T1", "Atlas");
+    Library().AddCopy("BOX1", "T1", {{"COMMENT", "blue box"}});
+    CLGroupl boxes;
+    CTestLibrary::AddRecord(boxes, {{"OWNING", "BOX1"}, {"OWNED", "C9"}}, {});
+    ASSERT_TRUE(boxes.MustUse(0, 1));
+    ASSERT_TRUE(boxes.GoTop());
+    EXPECT_EQ(boxes.GetString("OWNING_DESC"), "BOX1\tAtlas");
+    EXPECT_EQ(boxes.GetString("OWNING_DESC_COMMENT"), "BOX1\tAtlas\tblue box");
+    EXPECT_EQ(boxes.GetString("OWNED_DESC"), "C9\t");  // an item not on file
+
+    CLPercirc lists;
+    CTestLibrary::AddRecord(lists, {{"PERCODE", "P1"}, {"LIST", "0"}, {"BORRCODE", "B1"}}, {});
+    ASSERT_TRUE(lists.MustUse(0, 1));
+    ASSERT_TRUE(lists.GoTop());
+    EXPECT_EQ(lists.GetString("LIST_TEXT"), "1");
+
+    CLLucodes codes;
+    CTestLibrary::AddRecord(codes, {{"TYPE", "A"}, {"CODE", "AV"}, {"DESC", "Audio-visual"}}, {});
+    CLContfee fees;
+    CTestLibrary::AddRecord(fees, {{"BORRCAT", "A"}, {"CFRC", "AV"}}, {});
+    ASSERT_TRUE(fees.MustUse(0, 1));
+    ASSERT_TRUE(fees.GoTop());
+    EXPECT_EQ(fees.GetString("CFRC_DESC"), "AV Audio-visual");
 }
 
 TEST_F(CTypedTablesTest, AddressLinesComeFromFamilyOrOwnRecord)
