@@ -195,10 +195,8 @@ void CFindDlg::FillListBox()
         m_vecRecNos.push_back(pView->RecNo());
         bOnRecord = pView->Skip(1) != 0;
     }
-    if (nCurrent > 0)
-        pView->GoTo(nCurrent);
-    else
-        pView->GoTop();
+    // Put the view back where it stood, on no record included.
+    pView->GoTo(nCurrent > 0 ? nCurrent : -1);
 
     const long nSelect = pView->RecNo();
     auto it = std::find(m_vecRecNos.begin(), m_vecRecNos.end(), nSelect);

@@ -221,10 +221,13 @@ TEST_F(CLookUpComboTest, LookUpEditSeeksCodeShowsDescriptionAndTellsParent)
         if (!pFind)
             return IDCANCEL;
         EXPECT_EQ(pFind->GetLineCount(), 2);
+        // Filling the list put the view back on no record, where it stood.
+        EXPECT_EQ(pFind->GetIndexView()->RecNo(), -1);
         EXPECT_TRUE(pFind->SelectRecNo(1));
         GetDlgItemAs<CButton>(pFind, IDOK)->Click();
         return pFind->GetResult();
     });
+    EXPECT_FALSE(dlg.m_loanTypes.Seek(dlg.m_loanTypes.Key("Z")));
     GetDlgItemAs<CButton>(&dlg, IDC_LOOKUP_BUTTON)->Click();
     EXPECT_EQ(edit.GetCode(), "A");
     EXPECT_EQ(edit.GetDesc(), "Standard");
