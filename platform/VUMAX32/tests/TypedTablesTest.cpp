@@ -3,7 +3,11 @@
 // display dates and fixed key parts, and a table file that gains a field.
 #include "QORDB32/DBView.h"
 #include "QORDB32/Date.h"
+#include "VUMAX32/LAutCat.h"
+#include "VUMAX32/LAuthor.h"
 #include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBibres.h"
+#include "VUMAX32/LGMD.h"
 #include "VUMAX32/LBooking.h"
 #include "VUMAX32/LBorrhol.h"
 #include "VUMAX32/LBorrow.h"
@@ -91,6 +95,43 @@ TEST_F(CTypedTablesTest, BorrowerComputedNames)
         ASSERT_TRUE(borrowers.Seek(borrowers.Key(c.pszBarcode)));
         EXPECT_EQ(borrowers.GetString(c.pszField), c.pszExpected);
     }
+}
+
+TEST_F(CTypedTablesTest, TitleWithMaterialAndAuthors)
+{
+    CLGMD materials;
+    CTestLibrary::AddRecord(materials, {{"GMDCODE", "VR"}, {"DESC", "videorecording"}}, {});
+    CLAuthor authors;
+    CTestLibrary::AddRecord(authors, {{"AUTCODE", "A1"}, {"AUTNAME", "Grahame, Kenneth"}}, {});
+    CTestLibrary::AddRecord(authors, {{"AUTCODE", "A2"}, {"AUTNAME", "Shepard, E. H."}}, {});
+    CLAutCat titleAuthors;
+    CTestLibrary::AddRecord(titleAuthors, {{"BRLK", "T1"}, {"AUTCODE", "A1"}}, {});
+    CTestLibrary::AddRecord(titleAuthors, {{"BRLK", "T1"}, {"AUTCODE", "A2"}}, {});
+    CTestLibrary::AddRecord(titleAuthors, {{"BRLK", "T10"}, {"AUTCODE", "A2"}}, {});
+    Library().AddTitle("T1", "Wind in the willows", {{"GMDCODE", "VR"}});
+    Library().AddTitle("T2", "Atlas");
+
+    CResBRLK titles;
+    ASSERT_TRUE(titles.MustUse(0, 1));
+    ASSERT_TRUE(titles.Seek(titles.Key("T1")));
+    EXPECT_EQ(titles.GetString("TITLE_GMD"), "Wind in the willows [videorecording]");
+    EXPECT_EQ(titles.GetString("AUTHORS"), "Grahame, Kenneth; Shepard, E. H.");
+    EXPECT_EQ(titles.GetString("TITLE_GMD_SOR"), "Wind in the willows [videorecording] / Grahame, Kenneth; Shepard, E. H.");
+    ASSERT_TRUE(titles.Seek(titles.Key("T2")));
+    EXPECT_EQ(titles.GetString("TITLE_GMD"), "Atlas");
+    EXPECT_EQ(titles.GetString("TITLE_GMD_SOR"), "Atlas");
+}
+
+TEST_F(CTypedTablesTest, DueDateWithTheClosingSlot)
+{
+    Library().AddLoan("C1", "B1", CDate(20, 1, 2027), {{"ENDSLOT", "3"}});
+    Library().AddLoan("C2", "B1", CDate(21, 1, 2027));
+    CLoanBarcode loans;
+    ASSERT_TRUE(loans.MustUse(0, 1));
+    ASSERT_TRUE(loans.Seek(loans.Key("C1")));
+    EXPECT_EQ(loans.GetString("DUEDATE_ENDSLOT"), "20/01/2027 Period 3");
+    ASSERT_TRUE(loans.Seek(loans.Key("C2")));
+    EXPECT_EQ(loans.GetString("DUEDATE_ENDSLOT"), "21/01/2027");
 }
 
 TEST_F(CTypedTablesTest, FinesOutstandingSumsTheAccountOnly)
