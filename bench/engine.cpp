@@ -183,6 +183,7 @@ void BM_SqliteSeekByBarcode(benchmark::State& state)
 
 void BM_EngineSkip1000(benchmark::State& state)
 {
+    Fixture();  // also when run alone (--benchmark_filter)
     CDBViewOuter v(LoanDef());
     v.MustUse(1, 1);
     v.SetOrderTo(1);
@@ -224,6 +225,7 @@ void BM_SqliteSkip1000(benchmark::State& state)
 
 void BM_EngineAppend(benchmark::State& state)
 {
+    Fixture();  // also when run alone (--benchmark_filter)
     CDBViewOuter v(LoanDef());
     v.MustUse(1, 1);
     long nOk = 0, n = 0;
@@ -264,6 +266,7 @@ void BM_SqliteAppend(benchmark::State& state)
 
 void BM_EngineReplaceOneField(benchmark::State& state)
 {
+    Fixture();  // also when run alone (--benchmark_filter)
     CDBViewOuter v(LoanDef());
     v.MustUse(1, 1);
     v.GoTo(12345);

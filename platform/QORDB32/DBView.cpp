@@ -140,43 +140,56 @@ struct CViewNav
         return bAny ? view.Key().str() : std::string();
     }
 
-    // Lowest key the range admits.
-    std::string Lower() const
+    void MakeBounds() const
     {
-        std::string strLow = s.strLower.value_or(std::string());
+        if (s.bBoundsValid)
+            return;
         const std::string strPrefix = PrefixKey();
-        return strPrefix > strLow ? strPrefix : strLow;
-    }
-
-    // Exclusive upper end: keys must be below it; empty when unbounded.
-    std::string UpperExclusive() const
-    {
+        // Lowest key the range admits.
+        const std::string strLow = s.strLower.value_or(std::string());
+        s.strLowBound = strPrefix > strLow ? strPrefix : strLow;
+        // Exclusive upper end: keys must be below it; empty when unbounded.
         std::string strEnd;
         if (s.strUpper && !s.strUpper->empty())
             strEnd = Successor(*s.strUpper);
-        const std::string strPrefix = PrefixKey();
         if (!strPrefix.empty())
         {
             const std::string strPrefixEnd = Successor(strPrefix);
             if (strEnd.empty() || (!strPrefixEnd.empty() && strPrefixEnd < strEnd))
                 strEnd = strPrefixEnd;
         }
-        return strEnd;
+        s.strEndBound = strEnd;
+        s.bBoundsValid = true;
+    }
+
+    const std::string& Lower() const
+    {
+        MakeBounds();
+        return s.strLowBound;
+    }
+
+    const std::string& UpperExclusive() const
+    {
+        MakeBounds();
+        return s.strEndBound;
     }
 
     bool BelowUpper(const SRecord& r) const
     {
         if (!Keyed())
             return true;
-        const std::string strEnd = UpperExclusive();
+        const std::string& strEnd = UpperExclusive();
         return strEnd.empty() || KeyOf(r) < strEnd;
     }
 
     bool AboveLower(const SRecord& r) const { return !Keyed() || KeyOf(r) >= Lower(); }
 
-    // Range of record numbers, filter; the key range is the caller's.
-    bool Accepts(const SRecord& r)
+    // Range of record numbers, filter; the key range is the caller's. True
+    // with bStanding set when the view already stands on an untouched copy
+    // of r (the filter saw it there and left it).
+    bool Accepts(const SRecord& r, bool& bStanding)
     {
+        bStanding = false;
         if (s.bRecRange && (r.nRecNo < s.nRecFrom || r.nRecNo > s.nRecTo))
             return false;
         if (!s.bFilterActive || s.nInFilter > 0)
@@ -184,6 +197,7 @@ struct CViewNav
         // The filter sees the candidate as the current record and may move
         // the view itself; the candidate is put back afterwards.
         Stand(r);
+        const unsigned nStand = s.nStands;
         ++s.nInFilter;
         int bPass = 0;
         try
@@ -198,11 +212,19 @@ struct CViewNav
         --s.nInFilter;
         if (!s.bOnRecord || s.rec.nRecNo != r.nRecNo)
             Stand(r);
+        bStanding = s.nStands == nStand && s.bOnRecord && !s.bDirty;
         return bPass != 0;
+    }
+
+    bool Accepts(const SRecord& r)
+    {
+        bool bStanding;
+        return Accepts(r, bStanding);
     }
 
     void Stand(const SRecord& r)
     {
+        ++s.nStands;
         s.rec = r;
         s.orig = r;
         s.bOnRecord = true;
@@ -211,53 +233,57 @@ struct CViewNav
 
     void StandNowhere()
     {
+        ++s.nStands;
         s.bOnRecord = false;
         s.bDirty = false;
         s.rec.nRecNo = -1;
     }
+
+    // The candidate buffer of this level of navigation.
+    SRecord& Candidate() const { return s.aCandidate[s.nInFilter > 0 ? 1 : 0]; }
 
     std::string Group(const SRecord& r) const { return KeyOf(r).substr(0, static_cast<size_t>(s.nUnique)); }
     bool Unique() const { return Keyed() && s.nUnique > 0; }
 
     // From candidate r (already read), forward to the first acceptable
     // record; stands on it or on none.
-    int Forward(bool bFound, SRecord r)
+    int Forward(bool bFound, SRecord& r)
     {
         CTableFile& f = s.File();
         while (bFound)
         {
             if (!BelowUpper(r))
                 break;
-            if (AboveLower(r) && Accepts(r))
+            bool bStanding = false;
+            if (AboveLower(r) && Accepts(r, bStanding))
             {
-                Stand(r);
+                if (!bStanding)
+                    Stand(r);
                 return 1;
             }
-            SRecord next;
-            bFound = f.Next(s.nOrder, r, next);
-            r = std::move(next);
+            bFound = f.Next(s.nOrder, r, r);
         }
         StandNowhere();
         return 0;
     }
 
-    int Backward(bool bFound, SRecord r)
+    int Backward(bool bFound, SRecord& r)
     {
         CTableFile& f = s.File();
         while (bFound)
         {
             if (!AboveLower(r))
                 break;
-            if (BelowUpper(r) && Accepts(r))
+            bool bStanding = false;
+            if (BelowUpper(r) && Accepts(r, bStanding))
             {
                 if (Unique())
                     return FirstOfGroupBackward(r);
-                Stand(r);
+                if (!bStanding)
+                    Stand(r);
                 return 1;
             }
-            SRecord prev;
-            bFound = f.Prev(s.nOrder, r, prev);
-            r = std::move(prev);
+            bFound = f.Prev(s.nOrder, r, r);
         }
         StandNowhere();
         return 0;
@@ -279,9 +305,7 @@ struct CViewNav
                 Stand(r);
                 return 1;
             }
-            SRecord next;
-            bFound = f.Next(s.nOrder, r, next);
-            r = std::move(next);
+            bFound = f.Next(s.nOrder, r, r);
         }
         Stand(found);
         return 1;
@@ -290,8 +314,7 @@ struct CViewNav
     int Top()
     {
         CTableFile& f = s.File();
-        SRecord r;
-        // The found flag first: the record is passed by value.
+        SRecord& r = Candidate();
         bool bFound;
         if (!Keyed())
             bFound = f.First(0, r);
@@ -300,13 +323,13 @@ struct CViewNav
             const std::string strLow = Lower();
             bFound = strLow.empty() ? f.First(s.nOrder, r) : f.SeekGE(s.nOrder, strLow, r);
         }
-        return Forward(bFound, std::move(r));
+        return Forward(bFound, r);
     }
 
     int Bottom()
     {
         CTableFile& f = s.File();
-        SRecord r;
+        SRecord& r = Candidate();
         bool bFound;
         if (!Keyed())
             bFound = f.Last(0, r);
@@ -315,13 +338,13 @@ struct CViewNav
             const std::string strEnd = UpperExclusive();
             bFound = strEnd.empty() ? f.Last(s.nOrder, r) : f.SeekLT(s.nOrder, strEnd, r);
         }
-        return Backward(bFound, std::move(r));
+        return Backward(bFound, r);
     }
 
     int StepForward()
     {
         CTableFile& f = s.File();
-        SRecord r;
+        SRecord& r = Candidate();
         bool bFound;
         if (Unique())
         {
@@ -330,19 +353,19 @@ struct CViewNav
         }
         else
             bFound = f.Next(s.nOrder, s.rec, r);
-        return Forward(bFound, std::move(r));
+        return Forward(bFound, r);
     }
 
     int StepBackward()
     {
         CTableFile& f = s.File();
-        SRecord r;
+        SRecord& r = Candidate();
         bool bFound;
         if (Unique())
             bFound = f.SeekLT(s.nOrder, Group(s.rec), r);
         else
             bFound = f.Prev(s.nOrder, s.rec, r);
-        return Backward(bFound, std::move(r));
+        return Backward(bFound, r);
     }
 };
 
@@ -403,6 +426,7 @@ int CDBView::MustUse(int nMode, int bIndexes)
     }
     s.strLockFile = strLock;
     s.nMode = nMode;
+    s.InvalidateBounds();
     if (s.nOrder > static_cast<int>(s.pFile->Schema().aIndexes.size()))
         s.nOrder = 0;
     s.rec = s.pFile->Blank();
@@ -451,6 +475,7 @@ void CDBView::Close()
     s.bTableLock = s.bLogicalLock = false;
     s.pFile.reset();
     s.nMode = -1;
+    s.InvalidateBounds();
     s.bOnRecord = false;
     if (pError)
         std::rethrow_exception(pError);
@@ -498,6 +523,7 @@ void CDBView::SetOrderTo(int nOrder)
     if (s.pFile && (nOrder < 0 || nOrder > static_cast<int>(s.pFile->Schema().aIndexes.size())))
         s.Fail("there is no index " + std::to_string(nOrder));
     s.nOrder = nOrder < 0 ? 0 : nOrder;
+    s.InvalidateBounds();
 }
 
 int CDBView::GetOrder() const { return State().nOrder; }
@@ -579,20 +605,20 @@ int CDBView::Seek(const char* pszKey)
     const std::string strKey = pszKey ? pszKey : "";
     CViewNav nav = Nav(*this, s);
     qordb::CReadTransaction read(f);
-    SRecord r;
+    SRecord& r = nav.Candidate();
     bool bFound = f.SeekGE(s.nOrder, std::max(strKey, nav.Lower()), r);
     while (bFound && StartsWith(nav.KeyOf(r), strKey))
     {
         if (!nav.BelowUpper(r))
             break;
-        if (nav.AboveLower(r) && nav.Accepts(r))
+        bool bStanding = false;
+        if (nav.AboveLower(r) && nav.Accepts(r, bStanding))
         {
-            nav.Stand(r);
+            if (!bStanding)
+                nav.Stand(r);
             return 1;
         }
-        SRecord next;
-        bFound = f.Next(s.nOrder, r, next);
-        r = std::move(next);
+        bFound = f.Next(s.nOrder, r, r);
     }
     nav.StandNowhere();
     return 0;
@@ -607,9 +633,9 @@ int CDBView::SeekSoft(const char* pszKey)
         s.Fail("SeekSoft needs an index order");
     CViewNav nav = Nav(*this, s);
     qordb::CReadTransaction read(f);
-    SRecord r;
+    SRecord& r = nav.Candidate();
     const bool bFound = f.SeekGE(s.nOrder, std::max(std::string(pszKey ? pszKey : ""), nav.Lower()), r);
-    return nav.Forward(bFound, std::move(r));
+    return nav.Forward(bFound, r);
 }
 
 int CDBView::SeekLast(const char* pszKey)
@@ -622,10 +648,10 @@ int CDBView::SeekLast(const char* pszKey)
     const std::string strKey = pszKey ? pszKey : "";
     CViewNav nav = Nav(*this, s);
     qordb::CReadTransaction read(f);
-    SRecord r;
+    SRecord& r = nav.Candidate();
     const std::string strEnd = Successor(strKey);
     bool bFound = strEnd.empty() ? f.Last(s.nOrder, r) : f.SeekLT(s.nOrder, strEnd, r);
-    if (nav.Backward(bFound, std::move(r)) && StartsWith(nav.KeyOf(s.rec), strKey))
+    if (nav.Backward(bFound, r) && StartsWith(nav.KeyOf(s.rec), strKey))
         return 1;
     nav.StandNowhere();
     return 0;
@@ -640,9 +666,9 @@ int CDBView::SeekLess(const char* pszKey)
         s.Fail("SeekLess needs an index order");
     CViewNav nav = Nav(*this, s);
     qordb::CReadTransaction read(f);
-    SRecord r;
+    SRecord& r = nav.Candidate();
     const bool bFound = f.SeekLT(s.nOrder, pszKey ? pszKey : "", r);
-    return nav.Backward(bFound, std::move(r));
+    return nav.Backward(bFound, r);
 }
 
 int CDBView::GoTop()
@@ -1150,11 +1176,11 @@ void CDBView::Zap()
     Nav(*this, s).StandNowhere();
 }
 
-void CDBView::ReIndex(int nIndex, IProgress*)
+void CDBView::ReIndex(int nIndex, IProgress* pProgress)
 {
     SViewState& s = State();
     WritePending(s);
-    s.File().ReIndex(nIndex < 0 ? -1 : nIndex - 1);
+    s.File().ReIndex(nIndex < 0 ? -1 : nIndex - 1, pProgress);
     if (s.bOnRecord)
     {
         SRecord r;
@@ -1236,6 +1262,7 @@ int CDBView::CreateIndex(const char* pszIndexFile, char cKeyType, const char* ps
     if (nNumber < 0)
         nNumber = static_cast<int>(pFile->Schema().aIndexes.size());
     pFile->AddIndex(pszExpression ? pszExpression : "", nKeyLength, nNumber);
+    s.InvalidateBounds();  // a replaced index has other terms
     return 1;
 }
 

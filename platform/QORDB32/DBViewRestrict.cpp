@@ -1,12 +1,13 @@
 // Key prefixes and key ranges (CDBViewRestrict). The bounds are only stored
-// here; the navigation in DBView.cpp applies them, so setting one never moves
-// the current record.
+// here (and the navigation's made form of them dropped); the navigation in
+// DBView.cpp applies them, so setting one never moves the current record.
 #include "QORDB32/DBView.h"
 
 #include "QORDB32/internal/ViewState.h"
 
 void CDBViewRestrict::SetKeyPrefix(int nPart, const char* pszPrefix)
 {
+    State().InvalidateBounds();
     auto& a = State().aPrefix;
     if (nPart < 0 || nPart >= static_cast<int>(a.size()))
         return;
@@ -18,6 +19,7 @@ void CDBViewRestrict::SetKeyPrefix(int nPart, const char* pszPrefix)
 
 void CDBViewRestrict::ClearKeyPrefixes()
 {
+    State().InvalidateBounds();
     for (auto& p : State().aPrefix)
         p.reset();
 }
@@ -34,6 +36,7 @@ int CDBViewRestrict::GetNumKeyPrefix() const
 void CDBViewRestrict::SetRestrictTo(const char* pszFrom, const char* pszTo)
 {
     qordb::SViewState& s = State();
+    s.InvalidateBounds();
     const std::string strFrom = pszFrom ? pszFrom : "";
     if (!pszTo)
     {
@@ -55,6 +58,7 @@ void CDBViewRestrict::SetRestrictTo(const char* pszFrom, const char* pszTo)
 
 void CDBViewRestrict::SetRestrictLower(const char* pszLower)
 {
+    State().InvalidateBounds();
     if (pszLower && *pszLower)
         State().strLower = std::string(pszLower);
     else
@@ -63,6 +67,7 @@ void CDBViewRestrict::SetRestrictLower(const char* pszLower)
 
 void CDBViewRestrict::SetRestrictUpper(const char* pszUpper)
 {
+    State().InvalidateBounds();
     if (pszUpper && *pszUpper)
         State().strUpper = std::string(pszUpper);
     else

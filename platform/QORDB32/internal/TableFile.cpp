@@ -1,12 +1,16 @@
 #include "QORDB32/internal/TableFile.h"
 
+#include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -87,7 +91,10 @@ CTransaction::CTransaction(CTableFile& file, const char* pszWhat) : m_file(file)
 CTransaction::~CTransaction()
 {
     if (m_bOpen)
+    {
         sqlite3_exec(m_file.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
+        m_file.InvalidateReadAhead();  // rows read after this connection's own writes are gone
+    }
 }
 
 void CTransaction::Commit()
@@ -98,18 +105,62 @@ void CTransaction::Commit()
 
 CReadTransaction::CReadTransaction(CTableFile& file) : m_file(file)
 {
-    if (m_file.nReadDepth++ == 0 && sqlite3_get_autocommit(m_file.Db()))
-    {
-        m_file.Check(sqlite3_exec(m_file.Db(), "BEGIN", nullptr, nullptr, nullptr), "read");
-        m_bOpen = true;
-    }
+    if (m_file.nReadDepth++ != 0)
+        return;
+    ++m_file.m_nReadSerial;
+    m_file.m_bReadBegun = false;
+    // Before the snapshot starts: rows read in it are current while the
+    // header still reads the same.
+    m_file.m_bHeaderAtStart = sqlite3_get_autocommit(m_file.Db()) && m_file.ReadWalHeader(m_file.m_aHeaderAtStart);
 }
 
 CReadTransaction::~CReadTransaction()
 {
-    --m_file.nReadDepth;
-    if (m_bOpen)
-        sqlite3_exec(m_file.Db(), "COMMIT", nullptr, nullptr, nullptr);
+    if (--m_file.nReadDepth != 0 || !m_file.m_bReadBegun)
+        return;
+    m_file.m_bReadBegun = false;
+    sqlite3_stmt* p = m_file.Once(m_file.m_commit, "COMMIT");
+    sqlite3_step(p);
+    sqlite3_reset(p);
+}
+
+void CTableFile::BeginReadIfNeeded()
+{
+    if (nReadDepth == 0 || m_bReadBegun || !sqlite3_get_autocommit(m_pDb))
+        return;
+    sqlite3_stmt* p = Once(m_begin, "BEGIN");
+    const int rc = sqlite3_step(p);
+    sqlite3_reset(p);
+    Check(rc, "read");
+    m_bReadBegun = true;
+}
+
+void CTableFile::MapWalIndex()
+{
+    const int fd = ::open((m_strPath + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_size >= 136)
+    {
+        void* p = ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0);
+        if (p != MAP_FAILED)
+            m_pWalIndex = static_cast<const unsigned char*>(p);
+    }
+    ::close(fd);
+}
+
+bool CTableFile::ReadWalHeader(SWalHeader& h) const
+{
+    if (!m_pWalIndex)
+        return false;
+    // SQLite writes the second copy, then the first; equal copies are a
+    // whole header (the way SQLite itself reads it without a lock).
+    SWalHeader h2;
+    std::memcpy(h.data(), m_pWalIndex, h.size());
+    std::atomic_thread_fence(std::memory_order_acquire);
+    std::memcpy(h2.data(), m_pWalIndex + h.size(), h2.size());
+    return h == h2 && h[12] != 0;  // isInit
 }
 
 // ---- the file ---------------------------------------------------------
@@ -121,7 +172,15 @@ CTableFile::CTableFile(std::string strPath, std::string strTable)
 
 CTableFile::~CTableFile()
 {
+    if (m_pWalIndex)
+        ::munmap(const_cast<unsigned char*>(m_pWalIndex), 4096);
     m_mapStatements.clear();
+    m_aStatements.clear();
+    for (CStatement* p : {&m_begin, &m_commit, &m_version})
+    {
+        sqlite3_finalize(p->m_p);
+        p->m_p = nullptr;
+    }
     if (m_pDb)
         sqlite3_close_v2(m_pDb);
 }
@@ -186,6 +245,7 @@ void CTableFile::Exec(const char* pszSql, const char* pszWhat)
 
 sqlite3_stmt* CTableFile::Prepare(const std::string& strSql)
 {
+    BeginReadIfNeeded();
     auto& p = m_mapStatements[strSql];
     if (!p)
     {
@@ -195,6 +255,108 @@ sqlite3_stmt* CTableFile::Prepare(const std::string& strSql)
     else
         sqlite3_reset(p->m_p);
     return p->m_p;
+}
+
+sqlite3_stmt* CTableFile::Once(CStatement& st, const char* pszSql)
+{
+    if (!st.m_p)
+        Check(sqlite3_prepare_v3(m_pDb, pszSql, -1, SQLITE_PREPARE_PERSISTENT, &st.m_p, nullptr), "prepare");
+    return st.m_p;
+}
+
+std::string CTableFile::StatementSql(EStatement e, int nOrder) const
+{
+    const std::string strSelect = "SELECT " + SelectList() + " FROM data WHERE ";
+    const std::string k = nOrder > 0 ? KeyColumn(nOrder - 1) : std::string();
+    const std::string strUp = " ORDER BY " + k + ", _recno LIMIT ";
+    const std::string strDown = " ORDER BY " + k + " DESC, _recno DESC LIMIT ";
+    switch (e)
+    {
+    case kReadRecNo: return strSelect + "_recno=?";
+    case kFirst:
+        return nOrder == 0 ? strSelect + "_del=0 ORDER BY _recno LIMIT 1" : strSelect + k + ">=''" + strUp + "1";
+    case kLast:
+        return nOrder == 0 ? strSelect + "_del=0 ORDER BY _recno DESC LIMIT 1" : strSelect + k + ">=''" + strDown + "1";
+    // Same key after the record, then the keys after it, as two statements:
+    // SQLite walks a row-value range (key, recno) > (?, ?) by the key alone
+    // and so crawls through long runs of equal keys.
+    case kNextSameKey: return strSelect + k + "=?1 AND _recno>?2" + strUp + "?3";
+    case kNextKey:
+        return nOrder == 0 ? strSelect + "_recno>?1 AND _del=0 ORDER BY _recno LIMIT ?2" : strSelect + k + ">?1" + strUp + "?2";
+    case kPrevSameKey: return strSelect + k + "=?1 AND _recno<?2" + strDown + "?3";
+    case kPrevKey:
+        return nOrder == 0 ? strSelect + "_recno<?1 AND _del=0 ORDER BY _recno DESC LIMIT ?2"
+                           : strSelect + k + "<?1" + strDown + "?2";
+    case kSeekGE: return strSelect + k + ">=?" + strUp + "1";
+    case kSeekLT: return strSelect + k + "<?" + strDown + "1";
+    case kInsert:
+    {
+        std::string strSql = "INSERT INTO data(_del";
+        for (const auto& f : m_schema.aFields)
+            strSql += ", " + Quote(f.strName);
+        for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
+            strSql += ", " + KeyColumn(static_cast<int>(i));
+        strSql += ") VALUES(0";
+        for (size_t i = 0; i < m_schema.aFields.size() + m_schema.aIndexes.size(); ++i)
+            strSql += ",?";
+        return strSql + ")";
+    }
+    case kUpdate:
+    {
+        std::string strSql;
+        for (const auto& f : m_schema.aFields)
+            strSql += (strSql.empty() ? "" : ", ") + Quote(f.strName) + "=?";
+        for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
+            strSql += (strSql.empty() ? "" : ", ") + KeyColumn(static_cast<int>(i)) + "=?";
+        return "UPDATE data SET " + strSql + " WHERE _recno=?";
+    }
+    case kSetDeleted:
+    {
+        std::string strSql = "UPDATE data SET _del=?";
+        for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
+            strSql += ", " + KeyColumn(static_cast<int>(i)) + "=?";
+        return strSql + " WHERE _recno=?";
+    }
+    case kStatementKinds: break;
+    }
+    return {};
+}
+
+sqlite3_stmt* CTableFile::Statement(EStatement e, int nOrder)
+{
+    BeginReadIfNeeded();
+    const size_t nOrders = m_schema.aIndexes.size() + 1;
+    if (m_aStatements.size() != kStatementKinds * nOrders)
+    {
+        m_aStatements.clear();
+        m_aStatements.resize(kStatementKinds * nOrders);
+    }
+    auto& p = m_aStatements[static_cast<size_t>(e) * nOrders + static_cast<size_t>(nOrder)];
+    if (!p)
+    {
+        p = std::make_unique<CStatement>();
+        Check(sqlite3_prepare_v3(m_pDb, StatementSql(e, nOrder).c_str(), -1, SQLITE_PREPARE_PERSISTENT, &p->m_p,
+                                 nullptr),
+              "prepare");
+    }
+    return p->m_p;
+}
+
+long long CTableFile::DataVersion()
+{
+    // Within one read transaction the snapshot, and so the value, stays.
+    if (nReadDepth > 0 && !sqlite3_get_autocommit(m_pDb) && m_nVersionSerial == m_nReadSerial && m_nVersion >= 0)
+        return m_nVersion;
+    BeginReadIfNeeded();
+    sqlite3_stmt* p = Once(m_version, "PRAGMA data_version");
+    const int rc = sqlite3_step(p);
+    const long long n = rc == SQLITE_ROW ? sqlite3_column_int64(p, 0) : -1;
+    sqlite3_reset(p);
+    if (rc != SQLITE_ROW)
+        Check(rc, "read");
+    m_nVersion = n;
+    m_nVersionSerial = m_nReadSerial;
+    return n;
 }
 
 void CTableFile::Create(const std::string& strPath, const std::string& strTable, const std::vector<SFieldInfo>& aFields,
@@ -262,6 +424,7 @@ void CTableFile::Open(const STableDef* pDef)
     LoadSchema();
     if (pDef)
         ApplyDefinition(*pDef);
+    MapWalIndex();  // the reads above made the file
 }
 
 void CTableFile::LoadSchema()
@@ -305,6 +468,8 @@ void CTableFile::ApplyDefinition(const STableDef& def)
         return;
 
     CTransaction tx(*this, "add declared fields");
+    m_aStatements.clear();
+    InvalidateReadAhead();
     LoadSchema();  // another desk may have done it meanwhile
     for (const auto& f : def.aFields)
     {
@@ -330,6 +495,7 @@ void CTableFile::ApplyDefinition(const STableDef& def)
             continue;
         AddIndex(def.aIndexes[i].pszExpression, 0, static_cast<int>(i));
     }
+    m_aStatements.clear();  // the select list may have grown
     tx.Commit();
 }
 
@@ -374,6 +540,8 @@ void CTableFile::AddIndex(const std::string& strExpression, int nKeyLength, int 
     else
         m_schema.aIndexes.push_back(std::move(probe.aIndexes[0]));
     m_mapStatements.clear();  // the select list grew
+    m_aStatements.clear();
+    InvalidateReadAhead();
     ReIndex(nNumber);
     if (pTx)
         pTx->Commit();
@@ -405,15 +573,8 @@ SRecord CTableFile::Blank() const
     return rec;
 }
 
-bool CTableFile::StepRecord(sqlite3_stmt* p, SRecord& rec, const char* pszWhat)
+void CTableFile::ReadRow(sqlite3_stmt* p, SRecord& rec)
 {
-    const int rc = sqlite3_step(p);
-    if (rc != SQLITE_ROW)
-    {
-        sqlite3_reset(p);
-        Check(rc, pszWhat);
-        return false;
-    }
     const size_t nFields = m_schema.aFields.size();
     rec.nRecNo = static_cast<long>(sqlite3_column_int64(p, 0));
     rec.bDeleted = sqlite3_column_int(p, 1) != 0;
@@ -443,98 +604,161 @@ bool CTableFile::StepRecord(sqlite3_stmt* p, SRecord& rec, const char* pszWhat)
     {
         const int nCol = static_cast<int>(nFields + 2 + i);
         const char* psz = reinterpret_cast<const char*>(sqlite3_column_text(p, nCol));
-        rec.aKey[i].assign(psz ? psz : "");
+        rec.aKey[i].assign(psz ? psz : "", static_cast<size_t>(sqlite3_column_bytes(p, nCol)));
     }
+}
+
+bool CTableFile::StepRecord(sqlite3_stmt* p, SRecord& rec, const char* pszWhat)
+{
+    const int rc = sqlite3_step(p);
+    if (rc != SQLITE_ROW)
+    {
+        sqlite3_reset(p);
+        Check(rc, pszWhat);
+        return false;
+    }
+    ReadRow(p, rec);
     sqlite3_reset(p);
     return true;
 }
 
 bool CTableFile::ReadRecNo(long nRecNo, SRecord& rec)
 {
-    sqlite3_stmt* p = Prepare("SELECT " + SelectList() + " FROM data WHERE _recno=?");
+    sqlite3_stmt* p = Statement(kReadRecNo, 0);
     sqlite3_bind_int64(p, 1, nRecNo);
     return StepRecord(p, rec, "read a record");
 }
 
-bool CTableFile::First(int nOrder, SRecord& rec)
+bool CTableFile::First(int nOrder, SRecord& rec) { return StepRecord(Statement(kFirst, nOrder), rec, "go to the first record"); }
+
+bool CTableFile::Last(int nOrder, SRecord& rec) { return StepRecord(Statement(kLast, nOrder), rec, "go to the last record"); }
+
+bool CTableFile::Next(int nOrder, const SRecord& from, SRecord& rec) { return Step(nOrder, true, from, rec); }
+
+bool CTableFile::Prev(int nOrder, const SRecord& from, SRecord& rec) { return Step(nOrder, false, from, rec); }
+
+namespace {
+
+// Rows read ahead by a walk: the first fill is small, so that a seek
+// followed by a step or two pays little; each further fill of the same walk
+// takes four times as many, up to the largest. Chosen with
+// BM_EngineSkip1000 (bench/engine.cpp).
+constexpr size_t kFirstBatch = 8;
+constexpr size_t kLargestBatch = 256;
+
+}  // namespace
+
+bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec)
 {
-    if (nOrder == 0)
-        return StepRecord(Prepare("SELECT " + SelectList() + " FROM data WHERE _del=0 ORDER BY _recno LIMIT 1"), rec,
-                          "go to the first record");
-    const std::string k = KeyColumn(nOrder - 1);
-    return StepRecord(Prepare("SELECT " + SelectList() + " FROM data WHERE " + k + ">='' ORDER BY " + k +
-                              ", _recno LIMIT 1"),
-                      rec, "go to the first record");
+    CReadTransaction read(*this);
+    SReadAhead& a = m_ahead;
+    size_t nBatch = kFirstBatch;
+    if (a.nCount > 0 && a.nOrder == nOrder && a.bForward == bForward && a.nPos < a.nCount)
+    {
+        const SRecord& here = a.aRows[a.nPos];
+        if (here.nRecNo == from.nRecNo && (nOrder == 0 || here.aKey[static_cast<size_t>(nOrder - 1)] ==
+                                                              from.aKey[static_cast<size_t>(nOrder - 1)]))
+        {
+            const bool bMore = a.nPos + 1 < a.nCount;
+            if (bMore || a.bEnd)
+            {
+                // The rows stand while nobody has committed since they were
+                // read (this connection's writes clear them).
+                SWalHeader h;
+                if (a.bHeader)
+                {
+                    if (!ReadWalHeader(h) || h != a.aHeader)
+                        a.nCount = 0;
+                }
+                else if (a.nSerial != m_nReadSerial || sqlite3_get_autocommit(m_pDb))
+                {
+                    if (DataVersion() == a.nVersion)
+                        a.nSerial = m_nReadSerial;
+                    else
+                        a.nCount = 0;
+                }
+                if (a.nCount > 0)
+                {
+                    if (!bMore)
+                        return false;
+                    rec = a.aRows[++a.nPos];
+                    return true;
+                }
+            }
+            else
+                nBatch = std::min(a.nBatch * 4, kLargestBatch);  // the walk goes on
+        }
+    }
+    // from may be rec itself.
+    const long nRecNo = from.nRecNo;
+    const std::string strKey = nOrder > 0 ? from.aKey[static_cast<size_t>(nOrder - 1)] : std::string();
+    if (!FillReadAhead(nOrder, bForward, nRecNo, strKey, nBatch))
+        return false;
+    rec = a.aRows[0];
+    return true;
 }
 
-bool CTableFile::Last(int nOrder, SRecord& rec)
+bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch)
 {
-    if (nOrder == 0)
-        return StepRecord(Prepare("SELECT " + SelectList() + " FROM data WHERE _del=0 ORDER BY _recno DESC LIMIT 1"),
-                          rec, "go to the last record");
-    const std::string k = KeyColumn(nOrder - 1);
-    return StepRecord(Prepare("SELECT " + SelectList() + " FROM data WHERE " + k + ">='' ORDER BY " + k +
-                              " DESC, _recno DESC LIMIT 1"),
-                      rec, "go to the last record");
-}
-
-// Next and Prev seek in two steps, the same key after this record, then the
-// next key: SQLite walks a row-value range (key, recno) > (?, ?) by the key
-// alone and so crawls through long runs of equal keys.
-bool CTableFile::Next(int nOrder, const SRecord& from, SRecord& rec)
-{
+    SReadAhead& a = m_ahead;
+    a.nCount = 0;
+    a.bHeader = m_bHeaderAtStart && nReadDepth > 0;
+    a.aHeader = m_aHeaderAtStart;
+    a.nVersion = a.bHeader ? -1 : DataVersion();
+    a.nSerial = m_nReadSerial;
+    a.nOrder = nOrder;
+    a.bForward = bForward;
+    a.nPos = 0;
+    a.nBatch = nBatch;
+    if (a.aRows.size() < nBatch)
+        a.aRows.resize(nBatch);
+    const char* pszWhat = bForward ? "skip" : "skip back";
+    auto run = [&](sqlite3_stmt* p) {
+        int rc;
+        while ((rc = sqlite3_step(p)) == SQLITE_ROW)
+            ReadRow(p, a.aRows[a.nCount++]);
+        sqlite3_reset(p);
+        if (rc != SQLITE_DONE)
+            a.nCount = 0;
+        Check(rc, pszWhat);
+    };
+    const auto nLimit = [&] { return static_cast<sqlite3_int64>(nBatch - a.nCount); };
     if (nOrder == 0)
     {
-        sqlite3_stmt* p = Prepare("SELECT " + SelectList() + " FROM data WHERE _recno>? AND _del=0 ORDER BY _recno LIMIT 1");
-        sqlite3_bind_int64(p, 1, from.nRecNo);
-        return StepRecord(p, rec, "skip");
+        sqlite3_stmt* p = Statement(bForward ? kNextKey : kPrevKey, 0);
+        sqlite3_bind_int64(p, 1, nRecNo);
+        sqlite3_bind_int64(p, 2, nLimit());
+        run(p);
     }
-    const std::string k = KeyColumn(nOrder - 1);
-    const std::string& strKey = from.aKey[static_cast<size_t>(nOrder - 1)];
-    sqlite3_stmt* p = Prepare("SELECT " + SelectList() + " FROM data WHERE " + k + "=? AND _recno>? ORDER BY " + k +
-                              ", _recno LIMIT 1");
-    sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(p, 2, from.nRecNo);
-    if (StepRecord(p, rec, "skip"))
-        return true;
-    p = Prepare("SELECT " + SelectList() + " FROM data WHERE " + k + ">? ORDER BY " + k + ", _recno LIMIT 1");
-    sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
-    return StepRecord(p, rec, "skip");
-}
-
-bool CTableFile::Prev(int nOrder, const SRecord& from, SRecord& rec)
-{
-    if (nOrder == 0)
+    else
     {
-        sqlite3_stmt* p =
-            Prepare("SELECT " + SelectList() + " FROM data WHERE _recno<? AND _del=0 ORDER BY _recno DESC LIMIT 1");
-        sqlite3_bind_int64(p, 1, from.nRecNo);
-        return StepRecord(p, rec, "skip back");
+        sqlite3_stmt* p = Statement(bForward ? kNextSameKey : kPrevSameKey, nOrder);
+        sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(p, 2, nRecNo);
+        sqlite3_bind_int64(p, 3, nLimit());
+        run(p);
+        if (a.nCount < nBatch)
+        {
+            p = Statement(bForward ? kNextKey : kPrevKey, nOrder);
+            sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(p, 2, nLimit());
+            run(p);
+        }
     }
-    const std::string k = KeyColumn(nOrder - 1);
-    const std::string& strKey = from.aKey[static_cast<size_t>(nOrder - 1)];
-    sqlite3_stmt* p = Prepare("SELECT " + SelectList() + " FROM data WHERE " + k + "=? AND _recno<? ORDER BY " + k +
-                              " DESC, _recno DESC LIMIT 1");
-    sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
-    sqlite3_bind_int64(p, 2, from.nRecNo);
-    if (StepRecord(p, rec, "skip back"))
-        return true;
-    return SeekLT(nOrder, strKey, rec);
+    a.bEnd = a.nCount < nBatch;
+    return a.nCount > 0;
 }
 
 bool CTableFile::SeekGE(int nOrder, const std::string& strKey, SRecord& rec)
 {
-    const std::string k = KeyColumn(nOrder - 1);
-    sqlite3_stmt* p = Prepare("SELECT " + SelectList() + " FROM data WHERE " + k + ">=? ORDER BY " + k + ", _recno LIMIT 1");
+    sqlite3_stmt* p = Statement(kSeekGE, nOrder);
     sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
     return StepRecord(p, rec, "seek");
 }
 
 bool CTableFile::SeekLT(int nOrder, const std::string& strKey, SRecord& rec)
 {
-    const std::string k = KeyColumn(nOrder - 1);
-    sqlite3_stmt* p =
-        Prepare("SELECT " + SelectList() + " FROM data WHERE " + k + "<? ORDER BY " + k + " DESC, _recno DESC LIMIT 1");
+    sqlite3_stmt* p = Statement(kSeekLT, nOrder);
     sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
     return StepRecord(p, rec, "seek");
 }
@@ -612,20 +836,11 @@ void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
 
 long CTableFile::Insert(SRecord& rec)
 {
+    InvalidateReadAhead();
     rec.aKey.resize(m_schema.aIndexes.size());
     for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
         rec.aKey[i] = ComputeKey(static_cast<int>(i), rec);
-    const size_t nCols = m_schema.aFields.size() + m_schema.aIndexes.size();
-    std::string strSql = "INSERT INTO data(_del";
-    for (const auto& f : m_schema.aFields)
-        strSql += ", " + Quote(f.strName);
-    for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
-        strSql += ", " + KeyColumn(static_cast<int>(i));
-    strSql += ") VALUES(0";
-    for (size_t i = 0; i < nCols; ++i)
-        strSql += ",?";
-    strSql += ")";
-    sqlite3_stmt* p = Prepare(strSql);
+    sqlite3_stmt* p = Statement(kInsert, 0);
     rec.bDeleted = false;
     BindValues(p, rec, 1);
     const int rc = sqlite3_step(p);
@@ -639,22 +854,10 @@ void CTableFile::Update(SRecord& rec)
 {
     for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
         rec.aKey[i] = ComputeKey(static_cast<int>(i), rec);
-    std::string strSql = "UPDATE data SET ";
-    bool bFirst = true;
-    for (const auto& f : m_schema.aFields)
-    {
-        strSql += (bFirst ? "" : ", ") + Quote(f.strName) + "=?";
-        bFirst = false;
-    }
-    for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
-    {
-        strSql += (bFirst ? "" : ", ") + KeyColumn(static_cast<int>(i)) + "=?";
-        bFirst = false;
-    }
-    if (bFirst)
+    if (m_schema.aFields.empty() && m_schema.aIndexes.empty())
         return;
-    strSql += " WHERE _recno=?";
-    sqlite3_stmt* p = Prepare(strSql);
+    InvalidateReadAhead();
+    sqlite3_stmt* p = Statement(kUpdate, 0);
     BindValues(p, rec, 1);
     sqlite3_bind_int64(p, static_cast<int>(m_schema.aFields.size() + m_schema.aIndexes.size() + 1), rec.nRecNo);
     const int rc = sqlite3_step(p);
@@ -666,11 +869,8 @@ void CTableFile::Update(SRecord& rec)
 
 void CTableFile::SetDeleted(SRecord& rec, bool bDeleted)
 {
-    std::string strSql = "UPDATE data SET _del=?";
-    for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
-        strSql += ", " + KeyColumn(static_cast<int>(i)) + "=?";
-    strSql += " WHERE _recno=?";
-    sqlite3_stmt* p = Prepare(strSql);
+    InvalidateReadAhead();
+    sqlite3_stmt* p = Statement(kSetDeleted, 0);
     sqlite3_bind_int(p, 1, bDeleted ? 1 : 0);
     for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
     {
@@ -692,76 +892,90 @@ void CTableFile::SetDeleted(SRecord& rec, bool bDeleted)
 
 void CTableFile::Pack()
 {
+    InvalidateReadAhead();
     Exec("DELETE FROM data WHERE _del=1", "pack");
 }
 
 void CTableFile::Zap()
 {
+    InvalidateReadAhead();
     CTransaction tx(*this, "zap");
     Exec("DELETE FROM data", "zap");
     Exec("DELETE FROM sqlite_sequence WHERE name='data'", "zap");
     tx.Commit();
 }
 
-void CTableFile::ReIndex(int nIndex)
+void CTableFile::ReIndex(int nIndex, IProgress* pProgress)
 {
     if (m_schema.aIndexes.empty())
         return;
+    InvalidateReadAhead();
     const bool bOwnTx = sqlite3_get_autocommit(m_pDb) != 0;
     std::unique_ptr<CTransaction> pTx;
     if (bOwnTx)
         pTx = std::make_unique<CTransaction>(*this, "re-index");
-    // Read every live record first, then write the keys: a statement must not
-    // step over rows that the same connection is changing.
-    std::vector<SRecord> aRecords;
-    {
-        sqlite3_stmt* p = Prepare("SELECT " + SelectList() + " FROM data WHERE _del=0");
-        SRecord rec;
-        int rc;
-        while ((rc = sqlite3_step(p)) == SQLITE_ROW)
-        {
-            // StepRecord resets the statement; read the columns here instead.
-            const size_t nFields = m_schema.aFields.size();
-            rec = Blank();
-            rec.nRecNo = static_cast<long>(sqlite3_column_int64(p, 0));
-            for (size_t i = 0; i < nFields; ++i)
-            {
-                const int nCol = static_cast<int>(i) + 2;
-                const auto& f = m_schema.aFields[i];
-                if (f.cType == 'N' || f.cType == 'L')
-                    rec.aNumber[i] = sqlite3_column_double(p, nCol);
-                else
-                {
-                    const char* psz = reinterpret_cast<const char*>(sqlite3_column_text(p, nCol));
-                    rec.aText[i].assign(psz ? psz : "");
-                    if (f.cType == 'C' && static_cast<int>(rec.aText[i].size()) < f.nWidth)
-                        rec.aText[i].resize(static_cast<size_t>(f.nWidth), ' ');
-                }
-            }
-            aRecords.push_back(std::move(rec));
-        }
-        sqlite3_reset(p);
-        Check(rc, "re-index");
-    }
+    std::vector<size_t> aWhich;
+    std::string strSet;
     for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
     {
         if (nIndex >= 0 && static_cast<int>(i) != nIndex)
             continue;
-        const std::string k = KeyColumn(static_cast<int>(i));
-        sqlite3_stmt* p = Prepare("UPDATE data SET " + k + "=? WHERE _recno=?");
-        for (const SRecord& r : aRecords)
+        aWhich.push_back(i);
+        strSet += (strSet.empty() ? "" : ", ") + KeyColumn(static_cast<int>(i)) + "=?";
+    }
+    if (pProgress)
+    {
+        pProgress->SetRange(CountLive());
+        pProgress->SetStep(1);
+    }
+    // A batch of records is read, then its keys written: a statement must not
+    // step over rows that the same connection is changing, and holding every
+    // record in memory at once does not scale.
+    constexpr size_t kBatch = 1000;
+    std::vector<SRecord> aBatch(kBatch);
+    sqlite3_stmt* pRead = Prepare("SELECT " + SelectList() + " FROM data WHERE _recno>? AND _del=0 ORDER BY _recno LIMIT ?");
+    sqlite3_stmt* pWrite = Prepare("UPDATE data SET " + strSet + " WHERE _recno=?");
+    long nAfter = 0;
+    for (;;)
+    {
+        size_t n = 0;
+        sqlite3_reset(pRead);
+        sqlite3_bind_int64(pRead, 1, nAfter);
+        sqlite3_bind_int64(pRead, 2, static_cast<sqlite3_int64>(kBatch));
+        int rc;
+        while ((rc = sqlite3_step(pRead)) == SQLITE_ROW)
+            ReadRow(pRead, aBatch[n++]);
+        sqlite3_reset(pRead);
+        Check(rc, "re-index");
+        for (size_t r = 0; r < n; ++r)
         {
-            const std::string strKey = ComputeKey(static_cast<int>(i), r);
-            sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(p, 2, r.nRecNo);
-            const int rc = sqlite3_step(p);
-            sqlite3_reset(p);
+            const SRecord& rec = aBatch[r];
+            std::vector<std::string> aKeys;
+            aKeys.reserve(aWhich.size());
+            int nCol = 1;
+            for (size_t i : aWhich)
+            {
+                aKeys.push_back(ComputeKey(static_cast<int>(i), rec));
+                sqlite3_bind_text(pWrite, nCol++, aKeys.back().data(), static_cast<int>(aKeys.back().size()),
+                                  SQLITE_STATIC);
+            }
+            sqlite3_bind_int64(pWrite, nCol, rec.nRecNo);
+            rc = sqlite3_step(pWrite);
+            sqlite3_reset(pWrite);
             Check(rc, "re-index");
         }
-        Exec(("UPDATE data SET " + k + "=NULL WHERE _del=1").c_str(), "re-index");
+        if (pProgress && n > 0)
+            pProgress->Step(static_cast<long>(n));
+        if (n < kBatch)
+            break;
+        nAfter = aBatch[n - 1].nRecNo;
     }
+    for (size_t i : aWhich)
+        Exec(("UPDATE data SET " + KeyColumn(static_cast<int>(i)) + "=NULL WHERE _del=1").c_str(), "re-index");
     if (pTx)
         pTx->Commit();
+    if (pProgress)
+        pProgress->Reset();
 }
 
 }  // namespace qordb

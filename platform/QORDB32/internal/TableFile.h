@@ -42,11 +42,14 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+class IProgress;
 
 namespace qordb {
 
@@ -123,7 +126,9 @@ private:
 };
 
 // RAII: a read transaction, so that a long walk sees one snapshot and pays
-// for the transaction once. Nested uses are harmless.
+// for the transaction once. Nested uses are harmless. BEGIN is issued only
+// when a statement runs, so a step served from the read-ahead touches no
+// lock; BEGIN and COMMIT are prepared once per connection.
 class CReadTransaction
 {
 public:
@@ -185,7 +190,9 @@ public:
     void SetDeleted(SRecord& rec, bool bDeleted);
     void Pack();
     void Zap();
-    void ReIndex(int nIndex);  // -1 every index
+    // Recomputes index nIndex (-1 every index) in one transaction, reading
+    // the records in batches; pProgress, when given, counts the records.
+    void ReIndex(int nIndex, ::IProgress* pProgress = nullptr);
     void AddIndex(const std::string& strExpression, int nKeyLength, int nNumber);
 
     // A blank record of this table.
@@ -196,7 +203,66 @@ public:
 
     int nReadDepth = 0;  // open CReadTransaction guards
 
+    // Forgets the read-ahead: called by every write of this connection
+    // (other connections' writes show in data_version).
+    void InvalidateReadAhead() { m_ahead.nCount = 0; }
+
 private:
+    // Statements run on every navigation step: prepared once per order and
+    // found by position, without building their text.
+    enum EStatement
+    {
+        kReadRecNo,
+        kFirst,
+        kLast,
+        kNextSameKey,
+        kNextKey,
+        kPrevSameKey,
+        kPrevKey,
+        kSeekGE,
+        kSeekLT,
+        kInsert,
+        kUpdate,
+        kSetDeleted,
+        kStatementKinds
+    };
+    sqlite3_stmt* Statement(EStatement e, int nOrder);
+    sqlite3_stmt* Once(CStatement& st, const char* pszSql);
+    std::string StatementSql(EStatement e, int nOrder) const;
+
+    // The WAL-index header (the first 48 bytes of the "-shm" file, a layout
+    // every SQLite version sharing a database must keep): every commit by
+    // any connection changes it. Reading it from a mapping costs no system
+    // call, where data_version costs a read transaction (a few locks and a
+    // stat, several microseconds on these machines).
+    using SWalHeader = std::array<unsigned char, 48>;
+    bool ReadWalHeader(SWalHeader& h) const;  // false when unmapped or being written
+    void MapWalIndex();
+    void BeginReadIfNeeded();  // the deferred BEGIN of an open CReadTransaction
+
+    // The rows that follow (or precede) a record in one order, read in one
+    // batch: a walk then costs one query per batch instead of one per step.
+    // Valid while data_version is unchanged and this connection has not
+    // written.
+    struct SReadAhead
+    {
+        int nOrder = -1;
+        bool bForward = true;
+        std::vector<SRecord> aRows;  // [0, nCount) hold rows; the rest keep their buffers
+        size_t nCount = 0;
+        size_t nPos = 0;         // the row the walk last returned
+        bool bEnd = false;       // nothing lies beyond the last row
+        size_t nBatch = 0;       // rows asked for by the last fill
+        long long nVersion = -1; // data_version when filled
+        unsigned nSerial = 0;    // read transaction the rows were confirmed in
+        bool bHeader = false;    // aHeader holds the WAL-index header from before the rows' snapshot
+        SWalHeader aHeader{};
+    };
+    bool Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec);
+    bool FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch);
+    long long DataVersion();
+    void ReadRow(sqlite3_stmt* p, SRecord& rec);  // the current row of a stepped statement
+
     sqlite3_stmt* Prepare(const std::string& strSql);
     void Exec(const char* pszSql, const char* pszWhat);
     void LoadSchema();
@@ -210,6 +276,18 @@ private:
     sqlite3* m_pDb = nullptr;
     SSchema m_schema;
     std::map<std::string, std::unique_ptr<CStatement>> m_mapStatements;  // prepared once, by SQL text
+    std::vector<std::unique_ptr<CStatement>> m_aStatements;               // by EStatement and order
+    CStatement m_begin, m_commit, m_version;
+    SReadAhead m_ahead;
+    unsigned m_nReadSerial = 0;  // counts outermost read transactions
+    bool m_bReadBegun = false;   // the outermost CReadTransaction has issued BEGIN
+    bool m_bHeaderAtStart = false;
+    SWalHeader m_aHeaderAtStart{};  // read when the outermost CReadTransaction began
+    const unsigned char* m_pWalIndex = nullptr;  // read-only mapping of the "-shm" file
+    unsigned m_nVersionSerial = 0;
+    long long m_nVersion = -1;   // data_version as read in read transaction m_nVersionSerial
+
+    friend class CReadTransaction;
 };
 
 // Right-trimmed text of a field value as stored.

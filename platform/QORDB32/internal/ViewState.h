@@ -60,6 +60,18 @@ struct SViewState
     int nUnique = 0;
     bool* pbAbort = nullptr;
 
+    // The key range as navigation applies it (lowest key admitted, exclusive
+    // end or empty), made once per change of order, prefix, restriction or
+    // index rather than at every step.
+    bool bBoundsValid = false;
+    std::string strLowBound, strEndBound;
+    void InvalidateBounds() { bBoundsValid = false; }
+
+    // Candidate records of the navigation, kept so that their buffers are
+    // reused from step to step; [1] serves navigation inside PassFilter.
+    SRecord aCandidate[2];
+    unsigned nStands = 0;  // counts Stand, so a filter that moved the view is seen
+
     // locks held by this view
     std::set<long> setRecordLocks;
     bool bTableLock = false;
