@@ -51,15 +51,3 @@ CText CLCalendr::GetString(const char* pszName, int nTrim)
     }
     return CDBViewOuter::GetString(pszName, nTrim);
 }
-
-bool CLCalendr::IsClosed(const CDate& date)
-{
-    if (date.IsEmpty() || !IsOpen())
-        return false;
-    if (GetOrder() != 1)
-        SetOrderTo(1);
-    if (!Seek(CDBViewOuter::Key(date.DtoS())))
-        return false;
-    const CText strDay = CDBViewOuter::GetString("DAY");
-    return strDay == "W" || strDay == "H";
-}

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "QORDB32/DBView.h"
-#include "QORDB32/Date.h"
 
 class CLCalendr : public CDBViewOuter
 {
@@ -20,7 +19,4 @@ public:
               const char* pszPart4 = nullptr) override;
     // DATE_DAYS: the date and the name of its weekday.
     CText GetString(const char* pszName, int nTrim = 1) override;
-    // True when the calendar marks the day closed (DAY "W" weekend or "H"
-    // holiday). Seeks the day: the view moves.
-    bool IsClosed(const CDate& date);
 };
