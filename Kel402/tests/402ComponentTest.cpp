@@ -1,0 +1,227 @@
+// The layout processor as a component: its interfaces, when it agrees to
+// run, what a run leaves behind (result, reason, the queue's writer
+// release), and a whole report through the report printer "401".
+#include "LayoutRun.h"
+
+#include "../402Component.h"
+#include "KELCPNT/MenuComponents.h"
+#include "outside/ReportPrinter.h"
+#include "testing/Library.h"
+#include "VUMAX32/LBorrow.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+namespace {
+
+using Units = std::vector<std::string>;
+
+TEST(C402ComponentTest, ModuleEntryMakesTheProcessorAtIndexZeroOnly)
+{
+    std::unique_ptr<CQorComponent> pComponent(GetMenuComponent(0));
+    ASSERT_NE(pComponent, nullptr);
+    EXPECT_STREQ(pComponent->GetID(), "402");
+    EXPECT_NE(dynamic_cast<C402Component*>(pComponent.get()), nullptr);
+    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    EXPECT_EQ(pComponent->GetAliasPosition("IReportOutput", 0), 0xFFFFFFFFu);  // never in a menu
+}
+
+TEST(C402ComponentTest, ConvertToKnowsItsTwoInterfacesByExactName)
+{
+    C402Component component;
+    EXPECT_EQ(component.ConvertTo("IProcessZMT"), static_cast<IProcessZMT*>(&component));
+    EXPECT_EQ(component.ConvertTo("IWriteReportBuffer"), static_cast<IWriteReportBuffer*>(&component));
+    EXPECT_EQ(component.ConvertTo("IAbortable"), static_cast<IAbortable*>(&component));
+    EXPECT_EQ(component.ConvertTo("iprocesszmt"), nullptr);
+    EXPECT_EQ(component.ConvertTo("IWRITEREPORTBUFFER"), nullptr);
+}
+
+TEST(C402ComponentTest, PreNeedsDatabaseQueueAndLayout)
+{
+    CTestReportDatabase db;
+    CReportBuffer buffer(1, 1);
+    struct SCase
+    {
+        const char* pszWhat;
+        bool bDB, bBuffer;
+        const char* pszPath;
+        bool bPre;
+    } aCases[] = {
+        {"all three", true, true, "x.ZMT", true},
+        {"no database", false, true, "x.ZMT", false},
+        {"no queue", true, false, "x.ZMT", false},
+        {"an empty path", true, true, "", false},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        C402Component component;
+        component.SetZMT(c.pszPath);
+        if (c.bDB)
+            component.SetReportDB(&db);
+        if (c.bBuffer)
+            component.SetWriteBuffer(&buffer);
+        EXPECT_EQ(component.Pre(), c.bPre);
+    }
+}
+
+// Runs the component on a worker thread and reads the queue here, as an
+// output would; returns the units read.
+Units RunAndRead(C402Component& component, CReportBuffer& buffer, const std::function<void(int)>& pfnOnUnit = {})
+{
+    std::thread runner([&] { (void)component.Do(true); });
+    Units vecUnits;
+    CBufferPosition pos;
+    while (CReportUnit* pUnit = buffer.GetNext(pos))
+    {
+        vecUnits.push_back(DescribeUnit(*pUnit));
+        if (pfnOnUnit)
+            pfnOnUnit(static_cast<int>(vecUnits.size()));
+    }
+    buffer.ReleaseReader(pos);
+    runner.join();
+    return vecUnits;
+}
+
+TEST(C402ComponentTest, AMissingLayoutFailsBeforeAnyUnitAndStillEndsTheQueue)
+{
+    CLayoutFolder folder;
+    CTestReportDatabase db;
+    CReportBuffer buffer(1, 1);
+    C402Component component;
+    component.SetZMT((folder.GetPath() + "/NOSUCH01.ZMT").c_str());
+    component.SetReportDB(&db);
+    component.SetWriteBuffer(&buffer);
+
+    EXPECT_TRUE(RunAndRead(component, buffer).empty());
+    EXPECT_EQ(component.m_bSucceeded, 0);
+    EXPECT_FALSE(component.GetReason().IsEmpty());
+    EXPECT_TRUE(buffer.IsWriteFinished());
+}
+
+TEST(C402ComponentTest, AFormatErrorKeepsTheExceptionsMessageAsReason)
+{
+    CLayoutFolder folder;
+    CTestReportDatabase db;
+    CReportBuffer buffer(1, 1);
+    C402Component component;
+    component.SetZMT(folder.Write("REPORT 80 BOGUS ENDREPORT").c_str());
+    component.SetReportDB(&db);
+    component.SetWriteBuffer(&buffer);
+
+    EXPECT_TRUE(RunAndRead(component, buffer).empty());
+    EXPECT_EQ(component.m_bSucceeded, 0);
+    EXPECT_STREQ(component.GetReason(), "Report Format Error");
+}
+
+class C402ComponentLibraryTest : public CLibraryTest
+{
+};
+
+TEST_F(C402ComponentLibraryTest, AbortKeepsTheQueuedUnitsAndReleasesTheWriter)
+{
+    for (int i = 0; i < 40; ++i)
+        Library().AddBorrower(CText().Format("B%03d", i));
+    CBorrBarcode borrowers;
+    borrowers.MustUse(0);
+    CTestReportDatabase db;
+    db.m_mapViews["BORROWERS"] = &borrowers;
+    CLayoutFolder folder;
+    CReportBuffer buffer(1, 1);
+    C402Component component;
+    component.SetZMT(
+        folder.Write("BLOCK BORROWERS LINE COLUMN 5 FIELD BARCODE ENDBLOCK REPORT 80 INSERT BORROWERS ENDREPORT")
+            .c_str());
+    component.SetReportDB(&db);
+    component.SetWriteBuffer(&buffer);
+    bool bAbort = false;
+    component.SetAbortPtr(&bAbort);
+
+    const Units vecUnits = RunAndRead(component, buffer, [&](int nUnits) {
+        if (nUnits == 3)
+            std::atomic_ref<bool>(bAbort).store(true);
+    });
+    EXPECT_EQ(component.m_bSucceeded, 0);
+    EXPECT_STREQ(component.GetReason(), "Report terminated by user request");
+    EXPECT_GE(vecUnits.size(), 3u);
+    EXPECT_LT(vecUnits.size(), 41u);
+}
+
+// An output that records the units it reads and ends with a chosen result.
+class CRecordingOutput : public CQorComponent, public IReportOutput, public IReadReportBuffer
+{
+public:
+    explicit CRecordingOutput(int nResult = 1) : CQorComponent("406", 1, false), m_nResult(nResult) {}
+
+    void* ConvertTo(const char* pszName) override
+    {
+        if (pszName && std::strcmp(pszName, "IReportOutput") == 0)
+            return static_cast<IReportOutput*>(this);
+        if (pszName && std::strcmp(pszName, "IReadReportBuffer") == 0)
+            return static_cast<IReadReportBuffer*>(this);
+        return CQorComponent::ConvertTo(pszName);
+    }
+    int GetInputType() override { return 0; }
+    void SetPrefix(const char* pszPrefix) override { m_strPrefix = pszPrefix; }
+    void SetReadBuffer(CReportBuffer* pBuffer) override { m_pBuffer = pBuffer; }
+    void Run() override
+    {
+        CBufferPosition pos;
+        while (CReportUnit* pUnit = m_pBuffer->GetNext(pos))
+            m_vecUnits->push_back(DescribeUnit(*pUnit));
+        m_pBuffer->ReleaseReader(pos);
+        m_bSucceeded = m_nResult;
+    }
+
+    // Outlives the output, which the printer deletes.
+    std::shared_ptr<Units> m_vecUnits = std::make_shared<Units>();
+    std::string m_strPrefix;
+
+private:
+    int m_nResult;
+    CReportBuffer* m_pBuffer = nullptr;
+};
+
+TEST_F(C402ComponentLibraryTest, AReportThroughThePrinterReachesEveryOutput)
+{
+    CMenuComponents::RegisterModule("Kel402", &GetMenuComponent);
+    Library().AddBorrower("B1");
+    Library().AddBorrower("B2");
+    CBorrBarcode borrowers;
+    borrowers.MustUse(0);
+    CTestReportDatabase db;
+    db.m_mapViews["BORROWERS"] = &borrowers;
+    CLayoutFolder folder;
+    const std::string strPath = folder.Write(
+        R"(BLOCK HEADING LINE COLUMN 9 FIELD "Borrowers" ENDBLOCK
+           BLOCK BORROWERS LINE COLUMN 5 FIELD BARCODE ENDBLOCK REPORT 80 INSERT BORROWERS ENDREPORT)");
+
+    std::unique_ptr<CQorComponent> pPrinter(CMenuComponents().GetComponent("401"));
+    ASSERT_NE(pPrinter, nullptr);
+    auto* pReport = static_cast<IReportPrinter*>(pPrinter->ConvertTo("IReportPrinter"));
+    ASSERT_NE(pReport, nullptr);
+    auto* pFirst = new CRecordingOutput;
+    auto* pSecond = new CRecordingOutput;
+    auto vecFirst = pFirst->m_vecUnits;
+    auto vecSecond = pSecond->m_vecUnits;
+    pReport->SetDatabase(&db);
+    (void)pReport->SetReportFile(strPath.c_str());
+    (void)pReport->SetReportPrefix("BORRWL");
+    pReport->AddOutput(pFirst);
+    pReport->AddOutput(pSecond);
+    EXPECT_TRUE(pPrinter->Do(true)) << pPrinter->GetReason().str();
+
+    const Units vecExpected{"heading:Borrowers", ":B1", ":B2"};
+    EXPECT_EQ(*vecFirst, vecExpected);
+    EXPECT_EQ(*vecSecond, vecExpected);
+    pPrinter.reset();
+    CMenuComponents::UnregisterModule(&GetMenuComponent);
+}
+
+} // namespace
