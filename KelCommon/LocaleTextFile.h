@@ -165,3 +165,6 @@ private:
     bool m_bLastWrite = false;     // the last stream operation was a write
     bool m_bEndOfFile = false;
 };
+
+// The name the loaders and utilities use for the same class.
+using CTextFile = CLocaleTextFile;

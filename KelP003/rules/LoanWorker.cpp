@@ -103,7 +103,21 @@ bool CLoanWorker::Pre()
 void CLoanWorker::Post()
 {
     CQorComponent::Post();
+    if (m_pDoSucceeded)
+        *m_pDoSucceeded = m_bSucceeded != 0;
     delete this;
+}
+
+bool CLoanWorker::Do(bool bWait)
+{
+    if (!bWait)
+        return CQorComponent::Do(false);
+    // Shared, not on this frame: when the framework refuses to start the
+    // worker it stays alive and Do may be called again.
+    auto pSucceeded = std::make_shared<bool>(false);
+    m_pDoSucceeded = pSucceeded;
+    bool bRan = CQorComponent::Do(true); // when Post ran, this is gone now
+    return bRan && *pSucceeded;
 }
 
 void CLoanWorker::ApplyRule(bool&) {}

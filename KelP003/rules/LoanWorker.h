@@ -44,6 +44,8 @@
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/Text.h"
 
+#include <memory>
+
 class CCirculationPrompt;
 class CLoanDetail;
 class CMenuComponents;
@@ -98,6 +100,12 @@ public:
     void Run() override;
     // The base's Post, then the worker deletes itself.
     void Post() override;
+    // Do(true) runs the worker to its end on this thread, where it deletes
+    // itself; the answer is false when it did not run or its run failed
+    // (success word 0), read before the worker is gone. The recording worker
+    // "2091" is run this way by the desk. Should the run throw, Post does
+    // not run and the caller deletes the worker.
+    bool Do(bool bWait) override;
 
     long GetSuccessStatus() const { return m_nSuccessStatus; }
     long GetFailureStatus() const { return m_nFailureStatus; }
@@ -127,6 +135,7 @@ private:
     void StartSuccessor(CMenuComponents& menu);
 
     CLoanDetail* m_pLoanDetail = nullptr; // borrowed
+    std::shared_ptr<bool> m_pDoSucceeded; // Do's result, shared with the Do that runs
     unsigned m_nAliasPosition;
     long m_nSuccessStatus;
     long m_nFailureStatus;

@@ -350,3 +350,26 @@ TEST(CCirculationPromptTest, NewRecordDefaultsAndSettersReturnOldValue)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CLoanWorkerTest, DoRunsToTheEndAndAnswersTheRunsResult)
+{
+    CTestWindow window;
+    CLoanDetail detail(window.GetSafeHwnd(), false, nullptr);
+    for (bool bFail : {false, true})
+    {
+        SCOPED_TRACE(bFail);
+        g_nAlive = 0;
+        // A recording worker: no successor, run on this thread.
+        auto* pWorker = new CTestLoanWorker("2091", [bFail](CLoanWorker&, bool&) {
+            if (bFail)
+                throw new CQorException(4, "Loan table is locked", "Database");
+        });
+        pWorker->SetLoanDetail(&detail);
+        EXPECT_EQ(pWorker->Do(true), !bFail);
+        EXPECT_EQ(g_nAlive.load(), 0); // deleted itself in Post
+    }
+}
+
+} // namespace
