@@ -164,7 +164,7 @@ void CImgCtrl::SetUpSlider()
         int nMax = m_image.GetMaxZoom();
         p->setEnabled(true);
         p->setRange(-nMax, 0);
-        p->setPageStep(std::max(1, (nMax + 1) / 10));
+        p->setPageStep((nMax + 1) / 10);
         p->setValue(-m_image.GetZoom());
     }
     else
@@ -199,7 +199,7 @@ void CImgCtrl::SetUpScrollBars()
             return;
         }
         p->setRange(0, nWhole - nVisible);
-        p->setPageStep(std::max(1, (nWhole - nVisible + 1) / 10));
+        p->setPageStep((nWhole - nVisible + 1) / 10);
         p->setSingleStep(1);
         p->setValue(nPos);
         p->setEnabled(true);
@@ -277,7 +277,7 @@ BOOL CImgCtrl::GetProperty(int nDispID, CText& strValue) const
         strValue = m_strFile;
         return TRUE;
     case DISPID_SCROLLBARS:
-        strValue = m_bScrollBars ? "1" : "0";
+        strValue = CText(m_bScrollBars ? '1' : '0');
         return TRUE;
     case DISPID_BACKCOLOR:
         strValue = std::to_string(m_crBack);

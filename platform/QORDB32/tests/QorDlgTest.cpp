@@ -53,6 +53,33 @@ const DLGITEM s_itemsTest[] = {
 };
 const CDlgTemplateReg s_regTest(IDD_TEST, "Test: Loans: Kel", s_itemsTest, 200, 0);
 
+constexpr UINT IDD_LAYOUT = 59003;
+constexpr int IDC_FOLDER = 1020;
+constexpr int IDC_TITLE = 1021;
+const DLGITEM s_itemsLayout[] = {
+    {.nKind = DLG_STATIC, .pszText = "Folder"},
+    {.nID = IDC_FOLDER, .nKind = DLG_EDIT, .dwStyle = ES_READONLY},
+    {.nID = IDC_TITLE, .nKind = DLG_EDIT, .pszText = "Title", .dwStyle = ES_MULTILINE, .cx = 120, .cy = 30,
+     .pszGroup = "Container"},
+    {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "OK"},
+};
+const CDlgTemplateReg s_regLayout(IDD_LAYOUT, "Layout", s_itemsLayout);
+
+// Presses OK as soon as it is up: PostInitDialog runs inside the real loop.
+class CSelfClosingDlg : public CQorDlg
+{
+public:
+    CSelfClosingDlg() : CQorDlg(IDD_LAYOUT) {}
+    bool m_bWasVisible = false;
+
+protected:
+    void PostInitDialog() override
+    {
+        m_bWasVisible = static_cast<QWidget*>(GetNativeWidget())->isVisible();
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+};
+
 const DLGITEM s_itemsFails[] = {
     {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "OK"},
 };
@@ -430,5 +457,42 @@ TEST(CQorDlgTest, RendersReadableLabelsOffscreen)
                 ++nInk;
         }
     EXPECT_GT(nInk, 15) << "the label drew no glyphs";
+    dlg.DestroyWindow();
+}
+
+TEST(CQorDlgTest, ProgramServiceShowsTheDialogInItsOwnLoop)
+{
+    // No script installed: the program's own user service runs the dialog.
+    CSelfClosingDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(dlg.m_bWasVisible);
+    EXPECT_FALSE(dlg.IsOpen());
+}
+
+TEST(CQorDlgTest, LayoutPutsLabelsBesideFieldsAndHonoursSizes)
+{
+    CQorDlg dlg(IDD_LAYOUT);
+    ASSERT_TRUE(dlg.Create());
+    QWidget* pWidget = WidgetOf(&dlg);
+    pWidget->show();
+    QCoreApplication::processEvents();
+    QLabel* pFolder = nullptr;
+    for (QLabel* p : pWidget->findChildren<QLabel*>())
+        if (p->text() == "Folder")
+            pFolder = p;
+    ASSERT_NE(pFolder, nullptr);
+    QWidget* pEdit = WidgetOf(dlg.GetDlgItem(IDC_FOLDER));
+    QPoint ptLabel = pFolder->mapTo(pWidget, pFolder->rect().center());
+    QPoint ptEdit = pEdit->mapTo(pWidget, pEdit->rect().center());
+    EXPECT_NEAR(ptLabel.y(), ptEdit.y(), 4); // one row
+    EXPECT_LT(ptLabel.x(), ptEdit.x());      // label on the left
+    EXPECT_TRUE(GetDlgItemAs<CEdit>(&dlg, IDC_FOLDER)->IsReadOnly());
+
+    // 120 by 30 dialog units, inside the "Container" group box.
+    QWidget* pTitle = WidgetOf(dlg.GetDlgItem(IDC_TITLE));
+    QSize px = pTitle->size();
+    EXPECT_GT(px.width(), 120);  // a quarter character per unit
+    EXPECT_GT(px.height(), 30);
+    EXPECT_EQ(std::string(pTitle->parentWidget()->metaObject()->className()), "QGroupBox");
     dlg.DestroyWindow();
 }

@@ -189,6 +189,9 @@ TEST_F(CPictureFixture, ClickWithoutDragAlsoFiresHVClickNoDrag)
 TEST_F(CPictureFixture, WithoutScrollBarsNoChildShowsAndEveryClickIsNoDrag)
 {
     ASSERT_TRUE(m_pImg->SetProperty(CImgCtrl::DISPID_SCROLLBARS, "0"));
+    CText strValue;
+    ASSERT_TRUE(m_pImg->GetProperty(CImgCtrl::DISPID_SCROLLBARS, strValue));
+    EXPECT_EQ(strValue, CText("0"));
     for (int nChild : {CImgCtrl::IDC_ZOOM, CImgCtrl::IDC_HSCROLL, CImgCtrl::IDC_VSCROLL, CImgCtrl::IDC_RESET})
         EXPECT_FALSE(m_pImg->IsChildVisible(nChild)) << nChild;
     QPoint pt(30, 30);

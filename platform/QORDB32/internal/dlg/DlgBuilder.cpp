@@ -490,19 +490,18 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
                 if (bLabel)
                 {
                     area.pGrid->addWidget(pWidget, area.nRow, 0);
-                    pLabelFor = pNative;
-                    pLabelArea = &area;
                     nLabelRow = area.nRow++;
-                    d.vecOrder.push_back(pNative);
-                    goto registered;
+                    pLabelArea = &area;
                 }
-                area.pGrid->addWidget(pWidget, area.nRow++, 0, 1, 2);
+                else
+                    area.pGrid->addWidget(pWidget, area.nRow++, 0, 1, 2);
+                // A label waits for its field; anything else ends the wait.
+                pLabelFor = bLabel ? pNative : nullptr;
             }
-            if (!(item.nKind == DLG_STATIC && pLabelFor == pNative))
+            if (pLabelFor != pNative)
                 pLabelFor = nullptr;
         }
         d.vecOrder.push_back(pNative);
-    registered:
         if (item.nID != IDC_STATIC && !d.Find(item.nID))
         {
             std::unique_ptr<CCtrlWnd> pControl = MakeControlForKind(item.nKind);
