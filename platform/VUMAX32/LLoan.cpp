@@ -84,5 +84,7 @@ CText CLLoan::GetString(const char* pszName, int nTrim)
             return strDue;
         return strDue + " " + CQorControl::m_sParams.GetSlotName(static_cast<int>(nSlot));
     }
+    if (pszName && strcasecmp(pszName, "ADVBOOK") == 0)
+        return GetBool("ADVBOOK") ? "Y" : "N";
     return CDBViewOuter::GetString(pszName, nTrim);
 }

@@ -14,6 +14,8 @@ public:
     CDBViewOuter* NewView() override;
 
     // DUEDATE_ENDSLOT: the due date, with the closing slot of a part-day loan.
+    // ADVBOOK, a logical, reads as "Y" or "N": the desk compares its text
+    // with "Y" to tell an advance-booking loan.
     CText GetString(const char* pszName, int nTrim = 1) override;
 };
 

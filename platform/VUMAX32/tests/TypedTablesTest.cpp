@@ -134,6 +134,19 @@ TEST_F(CTypedTablesTest, DueDateWithTheClosingSlot)
     EXPECT_EQ(loans.GetString("DUEDATE_ENDSLOT"), "21/01/2027");
 }
 
+TEST_F(CTypedTablesTest, AdvanceBookingFlagOfALoanReadsYesOrNo)
+{
+    Library().AddLoan("C1", "B1", CDate(20, 1, 2027), {{"ADVBOOK", "T"}});
+    Library().AddLoan("C2", "B1", CDate(20, 1, 2027));
+    CLoanBarcode loans;
+    ASSERT_TRUE(loans.MustUse(0, 1));
+    ASSERT_TRUE(loans.Seek(loans.Key("C1")));
+    EXPECT_EQ(loans.GetString("ADVBOOK"), "Y");
+    EXPECT_TRUE(loans.GetBool("ADVBOOK"));
+    ASSERT_TRUE(loans.Seek(loans.Key("C2")));
+    EXPECT_EQ(loans.GetString("ADVBOOK"), "N");
+}
+
 TEST_F(CTypedTablesTest, FinesOutstandingSumsTheAccountOnly)
 {
     Library().AddBorrower("B1");
