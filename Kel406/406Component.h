@@ -1,0 +1,179 @@
+// C406Component: the report output "406", "Printer (variable pitch)". The
+// report printer ("401") gives it the report queue and the layout prefix and
+// runs it on a thread of its own while the layout processor (402) fills the
+// queue; it chooses a printer (the default one without asking when the
+// prefix ends in "D", otherwise through the print setup), composes the
+// units it reads into label cells and sheets, and prints them.
+//
+// Files of the class: 406Component.cpp (the component, the printer and the
+// run), 406Page.cpp (page size, fonts, pages and units), 406Lines.cpp
+// (lines, columns, borders, pictures), 406Barcode.cpp (Code 39 symbols).
+//
+// Coordinates: the device context's logical units in hundredths of a
+// millimetre, y growing upward: the top of the printable area is 0 and
+// positions further down are negative. "Pixel" is one device pixel in these
+// units, the step of every border line.
+//
+// Result of a run (m_bSucceeded): 1 printed; 2 no printer chosen (reason
+// "Print job cancelled by user"); 0 failed with a reason: the printer did
+// not accept the document, no font could be made, a barcode text holds a
+// character Code 39 does not encode (the rest is printed, that symbol is
+// not), or an exception while printing. The reader place in the queue is
+// released at the end of every run, so the processor can always finish.
+#pragma once
+
+#include "KELCPNT/QorComponent.h"
+#include "KelRept/ReportInterfaces.h"
+#include "win/PrintSurface.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CLColumnCommand;
+class CLLineCommand;
+
+class C406Component : public CQorComponent, public IReportOutput, public IReadReportBuffer
+{
+public:
+    explicit C406Component(const char* pszNumber = "406");
+    ~C406Component() override;
+
+    CText GetAliasPart(const char* pszAlias, unsigned nIndex, unsigned nPart) override;
+    unsigned GetAliasPosition(const char* pszAlias, unsigned nIndex) override;
+    void* ConvertTo(const char* pszName) override;
+    bool Pre() override;
+    void Run() override;
+    void Post() override;
+    // The face of the page font: the profile string "font"/"variable", the
+    // system parameter PrintFace, the main window's font (its "MS Sans
+    // Serif" printed as "Arial"), or "Arial".
+    virtual CText GetFontFace();
+
+    // IReportOutput
+    int GetInputType() override;
+    void SetPrefix(const char* pszPrefix) override;
+    // IReadReportBuffer
+    void SetReadBuffer(CReportBuffer* pBuffer) override;
+
+protected:
+    // ---- The printer (406Component.cpp) ----
+    // Chooses the printer for m_sPrefix and makes m_pDC; false when there is
+    // none (cancelled, or no printer).
+    bool CreateDCA();
+    void DestroyDC();
+    // Starts the document "<prefix>: Report: Kel"; false when refused.
+    bool BeginPrintJob();
+    void EndPrintJob();
+    // Hundredths of a millimetre, y up.
+    void InitialiseDC();
+
+    // ---- Pages (406Page.cpp) ----
+    void DeterminePaperSize();
+    // The template font, m_nCharWidth, m_nLineHeight, m_textMetric; throws
+    // CQorException when not even the template font can be made.
+    void CreateFontTemplate();
+    // The font of a column: size (4 normal; below 1 counts as 1), styles,
+    // escapement in tenths of a degree; fitted so that the report's line
+    // width of eights fits the cell. Cached; null when none can be made.
+    CPrintFont* GetFont(int nSize, bool bBold, bool bUnderline, bool bItalic, int nEscapement);
+    // GetFont, or the template font when that gives none; throws
+    // CQorException when neither can be made.
+    CPrintFont* GetFontOrTemplate(int nSize, bool bBold, bool bUnderline, bool bItalic, int nEscapement);
+    void DestroyFonts();
+    int MMtoLP(int nValue) const { return nValue; }
+    int LPtoMM(int nValue) const { return nValue; }
+    void DPtoLP(CLogSize&) const {}
+    void BeginPhysicalPage();
+    void EndPhysicalPage();
+    // A new label cell, or a new sheet after the last cell or with bForce.
+    void BeginLogicalPage(bool bForce);
+    void EndLogicalPage();
+    // Draws (or with bMeasure only measures) the unit's lines from the
+    // current position; returns the height used. bDrawAll: every line;
+    // otherwise only the lines that fit above the footer area (a body unit
+    // loses the lines it printed).
+    int DrawUnit(CReportUnit* pUnit, bool bDrawAll, bool bMeasure);
+    // One body, heading or footer unit read from the queue.
+    void PrintUnit(CReportUnit& unit);
+
+    // ---- Lines and columns (406Lines.cpp) ----
+    void DrawLine(CLLineCommand* pLine, CReportUnit* pUnit, bool bMeasure);
+    void DrawBlankLine(CLLineCommand* pLine, CReportUnit* pUnit, bool bMeasure);
+    void DrawTextLine(CLLineCommand* pLine, CReportUnit* pUnit, bool bMeasure);
+    void DrawHorizontalLine(CLLineCommand* pLine, CReportUnit* pUnit, bool bDashed, bool bMeasure);
+    void DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBorderX, CLColumnCommand* pNext, CReportUnit* pUnit,
+                    bool bMeasure);
+    // Continues the open vertical borders of the last line down to y, then
+    // moves there.
+    void ContinueBorderTo(int nY);
+
+    // ---- Barcodes (406Barcode.cpp) ----
+    // A bar of nWidth device pixels and nHeight lines (0: two lines), filled
+    // when bBrush and not measuring; moves right by its width.
+    void DrawBar(bool bBrush, int nWidth, int nHeight, bool bMeasure);
+    // One character's bars and spaces, and the narrow gap after it unless
+    // bLast; c 0 is the start/stop character.
+    void DrawBarcodeChar(char c, int nHeight, bool bLast, bool bMeasure);
+    void DrawBarcodeChar(int nHeight, bool bLast, bool bMeasure);
+    // The whole symbol of strText (upper case, all encodable) with its
+    // quiet zones from the current position.
+    void DrawBarcode(const CText& strText, int nHeight, bool bMeasure);
+
+    // ---- Helpers ----
+    int CellBottom() const { return m_nCellTop - m_nCellHeight; }
+    bool IsFooter(const CReportUnit* pUnit) const { return pUnit && (pUnit == m_pFooter || pUnit == m_pPreviousFooter); }
+    int Dir() const { return m_bRTL ? -1 : 1; }
+    // The report's line width in characters, at least 1.
+    int LineWidth() const;
+    void SelectBlackPen(int nStyle);
+    void DrawSegment(int x1, int y1, int x2, int y2);
+
+    CReportBuffer* m_pReadBuffer = nullptr;  // not owned
+    CBufferPosition m_posRead;               // this reader's place in the queue
+    CText m_sPrefix;                         // layout prefix; upper case from the start of Run
+
+    std::unique_ptr<CPageSurface> m_pDC;     // the printer's device context during a run
+    bool m_bRTL = false;                     // right-to-left reading
+
+    // Page state: see the file header for units.
+    CReportUnit* m_pHeading = nullptr;       // owned copy; carries the report's geometry
+    CReportUnit* m_pFooter = nullptr;        // owned copy
+    int m_nFooterHeight = 0;
+    CReportUnit* m_pPreviousFooter = nullptr;  // owned copy
+    int m_nPreviousFooterHeight = 0;
+    int m_nHeadingRule = 1;                  // 1 always, 2 never, 3 first, 4 not first
+    int m_nPhysicalPage = -1;                // sheet being printed; -1 before the first
+    int m_nPhysicalPages = 0;                // sheets begun
+    int m_nLogicalPages = 0;                 // label cells begun; reset by FIRSTPAGE
+    int m_nLastPage = -1;                    // m_nLogicalPages when the last cell was begun
+    int m_nCellColumn = 0;
+    int m_nCellRow = 0;
+    int m_nCellWidth = 0;
+    int m_nCellHeight = 0;
+    int m_nPrintWidth = 0;                   // printable area
+    int m_nPrintHeight = 0;
+    int m_nOffsetX = 0;                      // unprintable margins
+    int m_nOffsetY = 0;
+    int m_nCellLeft = 0;                     // origin of the current cell
+    int m_nCellTop = 0;
+    int m_nX = 0;                            // current position
+    int m_nY = 0;
+    int m_nCharWidth = 0;                    // one character column
+    int m_nLineHeight = 0;                   // one line
+    int m_nBarWidth = 0;                     // narrow barcode element, device pixels
+    int m_nColours = 0;                      // colours of the device
+    int m_nPixelX = 1;                       // one device pixel across and down
+    int m_nPixelY = 1;
+    CLogFont m_logFont;                      // the template font
+    CTextMetric m_textMetric;                // metrics of the normal font
+    std::map<int, std::unique_ptr<CPrintFont>> m_mapFonts;  // by key, see GetFont
+
+    // Borders (406Lines.cpp).
+    std::vector<int> m_aBorderX;             // vertical borders of the line drawn last
+    bool m_bOpenBox = false;                 // that line has no top or bottom border line
+    int m_nLastBorderX = -1;                 // last vertical border of the last bordered text line
+
+    // Barcode texts that could not be encoded (the first is named in the reason).
+    std::vector<CText> m_vecBadBarcodes;
+};

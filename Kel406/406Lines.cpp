@@ -1,0 +1,454 @@
+// C406Component: one line of a unit (blank, rule or text), its columns of
+// text, barcodes and pictures, and the border lines around them. Called by
+// DrawUnit with the position at the left edge of the cell (its right edge
+// with right-to-left reading, where every step across is mirrored).
+//
+// Borders: a line collects the x of its vertical borders from its columns
+// and draws them from its first top line to its last bottom line; a line
+// without top or bottom border lines leaves its box open, and the vertical
+// borders continue down to the footer (ContinueBorderTo).
+#include "406Component.h"
+
+#include "Code39.h"
+
+#include "QORDB32/QorException.h"
+#include "QORDB32/QorImage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+// Line border bits.
+constexpr int LB_TS = 0x01, LB_TD = 0x02, LB_TT = 0x04, LB_TN = 0x08;
+constexpr int LB_BS = 0x10, LB_BD = 0x20, LB_BT = 0x40, LB_BN = 0x80;
+constexpr int LB_LS = 0x100, LB_LD = 0x200, LB_LT = 0x400;
+constexpr int LB_RS = 0x1000, LB_RD = 0x2000, LB_RT = 0x4000;
+constexpr int LB_LEFT = LB_LS | LB_LD | LB_LT;
+constexpr int LB_RIGHT = LB_RS | LB_RD | LB_RT;
+constexpr int LB_LINES = LB_TS | LB_TD | LB_TT | LB_BS | LB_BD | LB_BT;
+
+// Column style bits.
+constexpr int CS_B = 0x01, CS_U = 0x02, CS_I = 0x04, CS_E = 0x08;
+constexpr int CS_LS = 0x10, CS_LD = 0x20, CS_LT = 0x40, CS_LN = 0x80;
+constexpr int CS_RS = 0x100, CS_RD = 0x200, CS_RT = 0x400, CS_RN = 0x800;
+constexpr int CS_TOPDOWN = 0x1000, CS_BOTTOMUP = 0x2000, CS_TRANSPARENT = 0x4000;
+constexpr int CS_EDGES = CS_LS | CS_LD | CS_LT | CS_RS | CS_RD | CS_RT;
+
+// Column kinds.
+constexpr int KIND_TEXT = 1, KIND_BARCODE = 2, KIND_GRAPHIC = 3;
+// Alignments.
+constexpr int ALIGN_LEFT = 1, ALIGN_RIGHT = 2, ALIGN_CENTRE = 3;
+
+constexpr COLORREF kBlack = 0;
+const char* const kPageMark = "xPAGEx";
+} // namespace
+
+void C406Component::SelectBlackPen(int nStyle)
+{
+    m_pDC->SelectPen(nStyle, 1, kBlack);
+}
+
+void C406Component::DrawSegment(int x1, int y1, int x2, int y2)
+{
+    m_pDC->MoveTo(x1, y1);
+    m_pDC->LineTo(x2, y2);
+}
+
+void C406Component::DrawLine(CLLineCommand* pLine, CReportUnit* pUnit, bool bMeasure)
+{
+    if (!pLine->m_bVisible)
+        return;
+    if (!bMeasure)
+    {
+        m_bOpenBox = (pLine->m_nBorders & LB_LINES) == 0;
+        m_aBorderX.clear();
+    }
+    switch (pLine->m_nType)
+    {
+    case 0:
+        DrawBlankLine(pLine, pUnit, bMeasure);
+        break;
+    case 1:
+        DrawTextLine(pLine, pUnit, bMeasure);
+        break;
+    case 2:
+        DrawHorizontalLine(pLine, pUnit, false, bMeasure);
+        break;
+    case 3:
+        DrawHorizontalLine(pLine, pUnit, true, bMeasure);
+        break;
+    default:
+        break;
+    }
+}
+
+void C406Component::DrawHorizontalLine(CLLineCommand*, CReportUnit* pUnit, bool bDashed, bool bMeasure)
+{
+    const int nHalf = (m_nLineHeight - 1) / 2;
+    if (pUnit->m_bThisPage && m_nY - 2 * nHalf < CellBottom() + m_nFooterHeight)
+        return;
+    m_nY -= nHalf;
+    if (!bMeasure)
+    {
+        SelectBlackPen(bDashed ? PS_DASH : PS_SOLID);
+        DrawSegment(m_nX, m_nY, m_nCellLeft + Dir() * (m_nCellWidth + 1), m_nY);
+    }
+    m_nY -= nHalf;
+}
+
+void C406Component::DrawBlankLine(CLLineCommand* pLine, CReportUnit* pUnit, bool bMeasure)
+{
+    const int b = pLine->m_nBorders;
+    if (bMeasure || (b & (LB_LEFT | LB_RIGHT)) == 0)
+    {
+        m_nY -= m_nLineHeight;
+        return;
+    }
+    if (pUnit->m_bThisPage && m_nY - m_nLineHeight < CellBottom() + m_nFooterHeight)
+        return;
+
+    const int s = Dir();
+    const int px = m_nPixelX;
+    const int L = m_nCellLeft;
+    std::vector<int> vecX;
+    if (b & (LB_LD | LB_LT))
+    {
+        vecX.push_back(L + s * px);
+        vecX.push_back(L + s * 5 * px);
+    }
+    if (b & (LB_LS | LB_LT))
+        vecX.push_back(L + s * 3 * px);
+    if (b & LB_RIGHT)
+    {
+        int R;
+        if (m_nLastBorderX == -1)
+            R = L + s * (m_nCharWidth * LineWidth() - 6 * px);
+        else
+            R = m_nLastBorderX - s * ((b & (LB_RD | LB_RT)) ? 5 * px : 3 * px);
+        if (b & (LB_RD | LB_RT))
+        {
+            vecX.push_back(R + s * px);
+            vecX.push_back(R + s * 5 * px);
+        }
+        if (b & (LB_RS | LB_RT))
+            vecX.push_back(R + s * 3 * px);
+    }
+    SelectBlackPen(PS_SOLID);
+    for (int x : vecX)
+    {
+        DrawSegment(x, m_nY, x, m_nY - m_nLineHeight);
+        m_aBorderX.push_back(x);
+    }
+    m_nY -= m_nLineHeight;
+}
+
+void C406Component::DrawTextLine(CLLineCommand* pLine, CReportUnit* pUnit, bool bMeasure)
+{
+    const int s = Dir();
+    const int py = m_nPixelY;
+    const int b = pLine->m_nBorders;
+    const int nStartX = m_nX;
+    const int nTop = m_nY;
+    m_nX += s * pLine->m_nIndent * m_nCharWidth;
+    const int nLineStartX = m_nX;
+
+    std::vector<int> vecTopY;
+    if (b & (LB_TD | LB_TT))
+        vecTopY.push_back(nTop - py);
+    if (b & (LB_TS | LB_TT))
+        vecTopY.push_back(nTop - 3 * py);
+    if (b & (LB_TD | LB_TT))
+        vecTopY.push_back(nTop - 5 * py);
+    const int nContentTop = (b & (LB_TS | LB_TD | LB_TT | LB_TN)) ? nTop - 6 * py : nTop;
+
+    std::vector<int> vecBorderX;
+    int nBottom = nContentTop;
+    for (int i = 0; i < pLine->NumColumns(); ++i)
+    {
+        m_nY = nContentTop;
+        DrawColumn(pLine->GetColumn(i), vecBorderX, pLine->GetColumn(i + 1), pUnit, bMeasure);
+        nBottom = std::min(nBottom, m_nY);
+    }
+
+    std::vector<int> vecBottomY;
+    if (b & (LB_BD | LB_BT))
+        vecBottomY.push_back(nBottom - py);
+    if (b & (LB_BS | LB_BT))
+        vecBottomY.push_back(nBottom - 3 * py);
+    if (b & (LB_BD | LB_BT))
+        vecBottomY.push_back(nBottom - 5 * py);
+
+    if (!bMeasure && (!vecBorderX.empty() || !vecTopY.empty() || !vecBottomY.empty()))
+    {
+        SelectBlackPen(PS_SOLID);
+        const int nFrom = vecTopY.empty() ? nTop : vecTopY.front();
+        const int nTo = vecBottomY.empty() ? nBottom : vecBottomY.back();
+        for (int x : vecBorderX)
+            DrawSegment(x, nFrom, x, nTo);
+        m_nLastBorderX = vecBorderX.empty() ? -1 : vecBorderX.back();
+        int x1 = nLineStartX;
+        int x2 = m_nCellLeft + s * m_nCellWidth;
+        if (vecBorderX.size() >= 2)
+        {
+            x1 = vecBorderX.front();
+            x2 = vecBorderX.back();
+        }
+        for (int y : vecTopY)
+            DrawSegment(x1, y, x2, y);
+        for (int y : vecBottomY)
+            DrawSegment(x1, y, x2, y);
+    }
+    m_nX = nStartX;
+    m_nY = nBottom;
+}
+
+void C406Component::ContinueBorderTo(int nY)
+{
+    if (m_bOpenBox && !m_aBorderX.empty())
+    {
+        SelectBlackPen(PS_SOLID);
+        for (int x : m_aBorderX)
+            DrawSegment(x, m_nY, x, nY);
+    }
+    m_nY = nY;
+}
+
+void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBorderX, CLColumnCommand* pNext,
+                               CReportUnit* pUnit, bool bMeasure)
+{
+    const int s = Dir();
+    const int px = m_nPixelX;
+    const int st = pColumn->m_nStyle;
+    auto addBorder = [&](int x) {
+        vecBorderX.push_back(x);
+        if (!bMeasure)
+            m_aBorderX.push_back(x);
+    };
+
+    // Left border, and half a character of room for it.
+    int x = m_nX;
+    if (st & (CS_LD | CS_LT))
+    {
+        addBorder(x + s * px);
+        addBorder(x + s * 5 * px);
+    }
+    if (st & (CS_LS | CS_LT))
+        addBorder(x + s * 3 * px);
+    if (st & (CS_LS | CS_LD | CS_LT | CS_LN))
+        x += s * (m_nCharWidth / 2);
+
+    CText strText;
+    for (int i = 0; i < pColumn->NumFields(); ++i)
+        strText += pColumn->GetField(i)->GetText();
+    if (strText.Find(kPageMark) >= 0)
+    {
+        int nPage = m_nLogicalPages > 0 ? m_nLogicalPages : m_nLastPage > 0 ? m_nLastPage : m_nPhysicalPages;
+        CText strPage;
+        strPage.FromInt(nPage);
+        strText.MakeStrTran(kPageMark, strPage);
+    }
+
+    int nAlign = pColumn->m_nAlign;
+    if (m_bRTL && pColumn->m_bLocal)
+    {
+        if (nAlign == ALIGN_LEFT)
+            nAlign = ALIGN_RIGHT;
+        else if (nAlign == ALIGN_RIGHT)
+            nAlign = ALIGN_LEFT;
+    }
+
+    const int nBoxWidth = pColumn->m_nWidth * m_nCharWidth;
+    CLogRect box;
+    box.left = m_bRTL ? x - nBoxWidth : x;
+    box.right = box.left + nBoxWidth;
+    box.top = m_nY;
+    box.bottom = CellBottom() + (IsFooter(pUnit) ? 0 : m_nFooterHeight);
+    const int nTop = m_nY;
+
+    int nHeight = 0;
+    int nBottom = 0;
+    bool bBottomSet = false;
+    switch (pColumn->m_nKind)
+    {
+    case KIND_TEXT:
+    {
+        const bool bBold = st & CS_B, bUnderline = st & CS_U, bItalic = st & CS_I;
+        CPrintFont* pFont = GetFontOrTemplate(pColumn->m_nSize, bBold, bUnderline, bItalic, 0);
+        CPrintFont* pOld = m_pDC->SelectFont(pFont);
+        CTextMetric tm;
+        m_pDC->GetTextMetrics(tm);
+        const int nFontHeight = std::max<int>(tm.tmHeight, m_nLineHeight);
+
+        UINT nFormat = DT_WORDBREAK | DT_NOPREFIX;
+        if (nAlign == ALIGN_RIGHT)
+            nFormat |= DT_RIGHT;
+        else if (nAlign == ALIGN_CENTRE)
+            nFormat |= DT_CENTER;
+        if (st & CS_E)
+            nFormat |= DT_END_ELLIPSIS;
+        if (m_bRTL)
+            nFormat |= DT_RTLREADING;
+        if (pColumn->m_nWrap == 0)
+        {
+            box.bottom = std::max<LONG>(box.bottom, nTop - nFontHeight);
+            strText = strText.BreakIt(0, 0, 0);
+        }
+        else if (pColumn->m_nWrap > 0)
+            box.bottom = std::max<LONG>(box.bottom, nTop - (pColumn->m_nWrap + 1) * nFontHeight);
+        const int nBoxHeight = box.top - box.bottom;
+
+        if (st & (CS_BOTTOMUP | CS_TOPDOWN))
+        {
+            if (!bMeasure)
+            {
+                const bool bUp = (st & CS_BOTTOMUP) != 0;
+                m_pDC->SelectFont(GetFontOrTemplate(pColumn->m_nSize, bBold, bUnderline, bItalic, bUp ? -900 : 900));
+                CLogSize extent = m_pDC->GetTextExtent(strText, strText.GetLength());
+                const int nMiddle = (box.top + box.bottom) / 2;
+                int nRefX = box.left;
+                int nRefY;
+                if (bUp)
+                    nRefY = nAlign == ALIGN_RIGHT ? box.top - extent.cx
+                          : nAlign == ALIGN_CENTRE ? nMiddle - extent.cx / 2
+                                                   : box.bottom;
+                else
+                {
+                    nRefX = box.left + extent.cy;
+                    nRefY = nAlign == ALIGN_RIGHT ? box.bottom + extent.cx
+                          : nAlign == ALIGN_CENTRE ? nMiddle + extent.cx / 2
+                                                   : box.top;
+                }
+                if (m_nColours > 2)
+                    m_pDC->SetTextColor(static_cast<COLORREF>(pColumn->m_nColour));
+                m_pDC->ExtTextOut(nRefX, nRefY, ETO_CLIPPED, &box, strText, strText.GetLength());
+            }
+            nHeight = nBoxHeight;
+        }
+        else if (bMeasure)
+        {
+            CLogRect rc = box;
+            nHeight = m_pDC->DrawText(strText, strText.GetLength(), rc, nFormat | DT_CALCRECT);
+            // A box of fixed lines never prints more than it holds, so it
+            // never measures more either (a single line included).
+            if (pColumn->m_nWrap >= 0)
+                nHeight = std::min(nHeight, nBoxHeight);
+        }
+        else if (nBoxHeight > 0)
+        {
+            if (m_nColours > 2)
+                m_pDC->SetTextColor(static_cast<COLORREF>(pColumn->m_nColour));
+            CLogRect rc = box;
+            nHeight = m_pDC->DrawText(strText, strText.GetLength(), rc, nFormat);
+        }
+        m_pDC->SelectFont(pOld);
+        break;
+    }
+    case KIND_BARCODE:
+        if (strText.GetLength() > 0)
+        {
+            strText.MakeUpper();
+            const int nLines = pColumn->m_nWrap + 1;  // 0 (plain WRAP): two lines
+            nHeight = (nLines == 0 ? 2 : nLines) * m_nLineHeight;
+            if (!CCode39::IsEncodable(strText))
+            {
+                if (!bMeasure)
+                    m_vecBadBarcodes.push_back(strText);
+                break;
+            }
+            const int nSaveX = m_nX, nSaveY = m_nY;
+            int nStart = box.left;
+            if (nAlign == ALIGN_RIGHT || nAlign == ALIGN_CENTRE)
+            {
+                m_nX = 0;
+                DrawBarcode(strText, nLines, true);
+                const int nSymbolWidth = m_nX;
+                nStart = nAlign == ALIGN_RIGHT ? box.right - nSymbolWidth : box.left + (nBoxWidth - nSymbolWidth) / 2;
+            }
+            m_nX = nStart;
+            m_nY = nTop;
+            DrawBarcode(strText, nLines, bMeasure);
+            m_nX = nSaveX;
+            m_nY = nSaveY;
+        }
+        break;
+    case KIND_GRAPHIC:
+    {
+        CQorImage image;
+        bool bLoaded = false;
+        if (strText.GetLength() > 0)
+        {
+            try
+            {
+                image.Open(strText);
+                bLoaded = image.IsLoaded();
+            }
+            catch (CException* pException)
+            {
+                pException->Delete();
+            }
+            catch (CException&)
+            {
+            }
+        }
+        if (!bLoaded)
+            break;
+        // The target: across the column, down (wrap + 1) lines, or without a
+        // lower limit for plain WRAP.
+        const int nTargetWidth = nBoxWidth;
+        int nTargetHeight = pColumn->m_nWrap >= 0 ? (pColumn->m_nWrap + 1) * m_nLineHeight : nTop - box.bottom;
+        if (pColumn->m_nWrap < 0)
+            nTargetHeight = std::max(nTargetHeight, m_nLineHeight);
+        CImageRect rcVisible, rcOutput;
+        image.GetRects(nTargetWidth, nTargetHeight, rcVisible, rcOutput);
+        if (rcOutput.Width() <= 0 || rcOutput.Height() <= 0)
+            break;
+        // The image class centres the picture; a narrower picture is placed
+        // by the column's alignment.
+        int nLeft = box.left + rcOutput.left;
+        if (rcOutput.Width() < nTargetWidth)
+        {
+            if (nAlign == ALIGN_RIGHT)
+                nLeft = box.right - rcOutput.Width();
+            else if (nAlign == ALIGN_CENTRE)
+                nLeft = box.left + (nTargetWidth - rcOutput.Width()) / 2;
+            else
+                nLeft = box.left;
+        }
+        CLogRect rcTarget;
+        rcTarget.left = nLeft;
+        rcTarget.right = nLeft + rcOutput.Width();
+        rcTarget.top = nTop - rcOutput.top;
+        rcTarget.bottom = rcTarget.top - rcOutput.Height();
+        if (!bMeasure)
+            m_pDC->DrawPicture(image, rcVisible.left, rcVisible.top, rcVisible.Width(), rcVisible.Height(), rcTarget);
+        nBottom = rcTarget.bottom - m_nLineHeight - 1;
+        bBottomSet = true;
+        break;
+    }
+    default:
+        break;
+    }
+
+    // The column's bottom.
+    if (st & CS_TRANSPARENT)
+        nBottom = nTop + m_nLineHeight;
+    else if (!bBottomSet)
+        nBottom = nHeight >= m_nLineHeight ? nTop - nHeight : nTop - m_nLineHeight;
+    m_nY = nBottom;
+
+    // Across the box, then the right border and the gap.
+    m_nX = x + s * nBoxWidth;
+    const int nHalfUp = (m_nCharWidth + 1) / 2;
+    int nBorderX = m_nX + s * nHalfUp;
+    if (!pNext || (pNext->m_nStyle & CS_EDGES) == 0)
+        nBorderX -= s * 6 * px;
+    if (st & (CS_RD | CS_RT))
+    {
+        addBorder(nBorderX + s * px);
+        addBorder(nBorderX + s * 5 * px);
+    }
+    if (st & (CS_RS | CS_RT))
+        addBorder(nBorderX + s * 3 * px);
+    m_nX += s * ((st & (CS_RS | CS_RD | CS_RT | CS_RN)) ? nHalfUp : m_nCharWidth);
+}

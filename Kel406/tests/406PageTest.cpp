@@ -1,0 +1,370 @@
+// The recorded drawing of small layouts: where headings, columns, numbers,
+// borders, page breaks and label cells land, and in which font.
+#include "PrintFixture.h"
+
+#include "412Component.h"
+
+#include <algorithm>
+
+using namespace kel406test;
+
+namespace
+{
+constexpr int B = 0x01, U = 0x02, E = 0x08, LS = 0x10, RS = 0x100;
+constexpr int TRANSPARENT = 0x4000, TOPDOWN = 0x1000, BOTTOMUP = 0x2000;
+
+const CSurfaceRecord& Text(const CSurfaceRecording& rec, const std::string& str)
+{
+    const CSurfaceRecord* p = rec.FindText(str);
+    if (!p)
+    {
+        ADD_FAILURE() << "no text \"" << str << "\" in: " << rec.TextLine();
+        static CSurfaceRecord none;
+        return none;
+    }
+    return *p;
+}
+
+class C406PageTest : public COutputTest
+{
+protected:
+    void SetUp() override { m_printer.SetMainWindowFontFace("MS Sans Serif"); }
+};
+} // namespace
+
+TEST_F(C406PageTest, SmallLayoutPlacesHeadingWrappedColumnAndRightNumber)
+{
+    CGeometry g;
+    C406Component output;
+    std::string strLong = "The quick brown fox jumps over the lazy dog";  // 43 characters: two lines of 30
+    CRunResult r = RunOutput(output, {
+        Unit(g, {}),
+        [&] { auto* u = Unit(g, {TextLine({{40, "Overdue loans", 3, 0, 4, B}})}); u->m_bHeading = 1; return u; }(),
+        Unit(g, {TextLine({{10, "Smith"}, {30, strLong, 1, -1}, {8, "12.50", 2}})}),
+        Unit(g, {TextLine({{10, "Jones"}, {30, "Short"}, {8, "3.00", 2}})}),
+    });
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    const CSurfaceRecording& rec = *Recording();
+    EXPECT_EQ(rec.PageCount(), 1);
+    EXPECT_EQ(rec.Of(CSurfaceRecord::StartDoc).at(0).strText, "TESTD: Report: Kel");
+
+    // The heading: centred in its 40 columns, bold, in the main window's
+    // face as printed ("MS Sans Serif" prints as "Arial").
+    const CSurfaceRecord& title = Text(rec, "Overdue loans");
+    EXPECT_EQ(title.x, (40 * kChar - 13 * kChar) / 2);
+    EXPECT_EQ(title.y, 0);
+    EXPECT_EQ(title.font.lfWeight, FW_BOLD);
+    EXPECT_STREQ(title.font.lfFaceName, "Arial");
+    EXPECT_EQ(title.font.lfHeight, 424);
+    EXPECT_EQ(title.font.lfWidth, kChar);
+
+    // The body below it: columns separated by one character.
+    const int nBodyTop = -kTextLine;
+    EXPECT_EQ(Text(rec, "Smith").x, 0);
+    EXPECT_EQ(Text(rec, "Smith").y, nBodyTop);
+    EXPECT_EQ(Text(rec, "Smith").font.lfWeight, FW_MEDIUM);
+    const int nSecond = 11 * kChar;
+    EXPECT_EQ(Text(rec, "The quick brown fox jumps over").x, nSecond);
+    EXPECT_EQ(Text(rec, "The quick brown fox jumps over").y, nBodyTop);
+    EXPECT_EQ(Text(rec, "the lazy dog").x, nSecond);
+    EXPECT_EQ(Text(rec, "the lazy dog").y, nBodyTop - kTextLine);
+    // Right-aligned in its 8 columns.
+    const int nThird = nSecond + 31 * kChar;
+    EXPECT_EQ(Text(rec, "12.50").x, nThird + 8 * kChar - 5 * kChar);
+    // The next unit starts below the wrapped column, the tallest of its line.
+    EXPECT_EQ(Text(rec, "Jones").y, nBodyTop - 2 * kTextLine);
+    EXPECT_EQ(Text(rec, "3.00").x, nThird + 8 * kChar - 4 * kChar);
+}
+
+TEST_F(C406PageTest, BordersShareLinesBetweenBorderedColumnsAndCloseTheBox)
+{
+    CGeometry g;
+    C406Component output;
+    constexpr int TS = 0x01, BS = 0x10;
+    CRunResult r = RunOutput(output, {
+        Unit(g, {}),
+        Unit(g, {TextLine({{10, "A", 1, 0, 4, LS | RS}, {10, "B", 1, 0, 4, LS | RS}, {10, "C"}}, TS | BS)}),
+    });
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    const CSurfaceRecording& rec = *Recording();
+    // One pixel is one unit on the recording device.
+    const int nHalf = kChar / 2;
+    // A starts half a character in; B's left border is A's right one.
+    EXPECT_EQ(Text(rec, "A").x, nHalf);
+    EXPECT_EQ(Text(rec, "A").y, -6);  // under the top border's six pixels
+    const int nAEnd = nHalf + 10 * kChar;
+    const int nShared = nAEnd + nHalf + 3;
+    EXPECT_EQ(Text(rec, "B").x, nAEnd + nHalf + nHalf);
+    const int nBEnd = nAEnd + nHalf + nHalf + 10 * kChar;
+    // B is followed by an unbordered column: its right border moves 6 pixels back.
+    const int nLast = nBEnd + nHalf - 6 + 3;
+
+    std::vector<double> vecVertical;
+    std::vector<CSurfaceRecord> vecHorizontal;
+    for (const CSurfaceRecord& l : rec.Lines())
+        if (l.x == l.x2)
+            vecVertical.push_back(l.x);
+        else
+            vecHorizontal.push_back(l);
+    std::sort(vecVertical.begin(), vecVertical.end());
+    vecVertical.erase(std::unique(vecVertical.begin(), vecVertical.end()), vecVertical.end());
+    EXPECT_EQ(vecVertical, (std::vector<double>{3, double(nShared), double(nLast)}));
+    // Top and bottom lines run from the first to the last border.
+    ASSERT_EQ(vecHorizontal.size(), 2u);
+    for (const CSurfaceRecord& l : vecHorizontal)
+    {
+        EXPECT_EQ(l.x, 3);
+        EXPECT_EQ(l.x2, nLast);
+    }
+    EXPECT_EQ(vecHorizontal[0].y, -3);
+    EXPECT_EQ(vecHorizontal[1].y, -6 - kTextLine - 3);
+}
+
+TEST_F(C406PageTest, PageBreakRepeatsHeadingByRuleAndPrintsFooterWithPageNumber)
+{
+    // A cell of ten text lines: the heading (2 lines: text and rule), then
+    // the body until the footer area.
+    CGeometry g;
+    g.nHeight = 10 * kTextLine;
+    C406Component output;
+    std::vector<CReportUnit*> units;
+    units.push_back(Unit(g, {}));
+    CReportUnit* heading = Unit(g, {TextLine({{20, "Heading"}}), Rule()});
+    heading->m_bHeading = 1;
+    units.push_back(heading);
+    CReportUnit* footer = Unit(g, {TextLine({{20, "Page xPAGEx"}})});
+    footer->m_bFooter = 1;
+    units.push_back(footer);
+    // One body unit too tall for a page: it breaks inside, so the footer
+    // closes the first page as well as the last.
+    CReportUnit* body = Unit(g, {});
+    for (int i = 0; i < 12; ++i)
+        body->AddLine(TextLine({{20, "Row " + std::to_string(i)}}));
+    body->m_nHeadingMode = 3;  // HEADING=FIRST
+    units.push_back(body);
+    CRunResult r = RunOutput(output, units);
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    const CSurfaceRecording& rec = *Recording();
+
+    // Page 1: heading, rule, rows until the footer area; page 2: no heading.
+    ASSERT_EQ(rec.PageCount(), 2);
+    EXPECT_EQ(Text(rec, "Heading").nPage, 0);
+    for (const CSurfaceRecord& t : rec.Texts(1))
+        EXPECT_NE(t.strText, "Heading");
+    EXPECT_EQ(rec.Lines(0).size(), 1u);
+    EXPECT_EQ(rec.Lines(1).size(), 0u);
+    const double nRuleY = -kTextLine - (kLine - 1) / 2;
+    EXPECT_EQ(rec.Lines(0)[0].y, nRuleY);
+    EXPECT_EQ(rec.Lines(0)[0].x2, kPrintWidth + 1);
+
+    // Rows follow the rule; the footer takes the cell's last line.
+    const double nFirstRow = -kTextLine - 2 * ((kLine - 1) / 2);
+    EXPECT_EQ(Text(rec, "Row 0").y, nFirstRow);
+    const CSurfaceRecord& last1 = rec.Texts(0).back();
+    EXPECT_EQ(last1.strText, "Page 1");
+    EXPECT_EQ(last1.y, -10 * kTextLine + kTextLine);
+    // No row runs into the footer area.
+    for (const CSurfaceRecord& t : rec.Texts(0))
+        if (t.strText.rfind("Row", 0) == 0)
+            EXPECT_GE(t.y - kTextLine, -9 * kTextLine) << t.strText;
+    // Page 2 starts at the top with the next row, ends with its number.
+    EXPECT_EQ(rec.Texts(1).front().strText, "Row 7");
+    EXPECT_EQ(rec.Texts(1).front().y, 0);
+    EXPECT_EQ(rec.Texts(1).back().strText, "Page 2");
+    EXPECT_EQ(rec.Texts(1).back().y, -10 * kTextLine + kTextLine);
+}
+
+TEST_F(C406PageTest, LabelSheetOfThreeByEightFillsCellsThenANewSheet)
+{
+    CGeometry g;
+    g.nLineWidth = 20;
+    g.nColumns = 3;
+    g.nRows = 8;
+    C406Component output;
+    std::vector<CReportUnit*> units{Unit(g, {})};
+    for (int i = 0; i < 26; ++i)
+    {
+        CReportUnit* u = Unit(g, {TextLine({{20, "Label " + std::to_string(i)}})});
+        u->m_bNewPage = 1;
+        units.push_back(u);
+    }
+    CRunResult r = RunOutput(output, units);
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    const CSurfaceRecording& rec = *Recording();
+
+    // Gaps of 0 count as 10 mm.
+    const int nCellWidth = (kPrintWidth - 2 * 1000) / 3;
+    const int nCellHeight = (kPrintHeight - 7 * 1000) / 8;
+    ASSERT_EQ(rec.PageCount(), 2);
+    EXPECT_EQ(rec.Texts(0).size(), 24u);
+    struct
+    {
+        int nLabel, nPage, nColumn, nRow;
+    } cases[] = {{0, 0, 0, 0}, {1, 0, 1, 0}, {2, 0, 2, 0}, {3, 0, 0, 1}, {23, 0, 2, 7}, {24, 1, 0, 0}, {25, 1, 1, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.nLabel);
+        const CSurfaceRecord& t = Text(rec, "Label " + std::to_string(c.nLabel));
+        EXPECT_EQ(t.nPage, c.nPage);
+        EXPECT_EQ(t.x, c.nColumn * (nCellWidth + 1000));
+        EXPECT_EQ(t.y, -c.nRow * (nCellHeight + 1000));
+        // The font is fitted to a cell of 20 characters.
+        EXPECT_EQ(t.font.lfWidth, nCellWidth / 20);
+    }
+}
+
+TEST_F(C406PageTest, PhysicalPageSkipsTheRestOfTheSheet)
+{
+    CGeometry g;
+    g.nColumns = 3;
+    g.nRows = 8;
+    C406Component output;
+    CReportUnit* a = Unit(g, {TextLine({{20, "First"}})});
+    a->m_bNewPage = 1;
+    CReportUnit* b = Unit(g, {TextLine({{20, "Second"}})});
+    b->m_bNewPage = 1;
+    b->m_bPhysicalPage = 1;
+    CRunResult r = RunOutput(output, {Unit(g, {}), a, b});
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    EXPECT_EQ(Text(*Recording(), "Second").nPage, 1);
+    EXPECT_EQ(Text(*Recording(), "Second").x, 0);
+}
+
+TEST_F(C406PageTest, FixedPitchOutputPrintsTheSameLayoutInCourierNew)
+{
+    CGeometry g;
+    C412Component output;
+    CRunResult r = RunOutput(output, {
+        Unit(g, {}),
+        Unit(g, {TextLine({{10, "Smith"}, {8, "12.50", 2}})}),
+    });
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    const CSurfaceRecording& rec = *Recording();
+    EXPECT_STREQ(Text(rec, "Smith").font.lfFaceName, "Courier New");
+    EXPECT_EQ(Text(rec, "Smith").x, 0);
+    EXPECT_EQ(Text(rec, "12.50").x, 11 * kChar + 3 * kChar);
+}
+
+TEST_F(C406PageTest, FaceComesFromProfileThenParameterThenWindow)
+{
+    struct
+    {
+        const char* pszProfile;
+        const char* pszParameter;
+        const char* pszWindow;
+        bool bFixed;
+        const char* pszExpected;
+    } cases[] = {
+        {"Liberation Serif", "DejaVu Sans", "Tahoma", false, "Liberation Serif"},
+        {"", "DejaVu Sans", "Tahoma", false, "DejaVu Sans"},
+        {"", "", "Tahoma", false, "Tahoma"},
+        {"", "", "MS Sans Serif", false, "Arial"},
+        {"", "", "", false, "Arial"},
+        {"Liberation Mono", "DejaVu Sans Mono", "", true, "Liberation Mono"},
+        {"", "DejaVu Sans Mono", "", true, "DejaVu Sans Mono"},
+        {"", "", "Tahoma", true, "Courier New"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pszExpected);
+        m_printer.SetProfile("font", c.bFixed ? "fixed" : "variable", c.pszProfile);
+        m_library.SetParameter(c.bFixed ? "FixedFace" : "PrintFace", c.pszParameter);
+        m_printer.SetMainWindowFontFace(c.pszWindow);
+        std::unique_ptr<C406Component> output(c.bFixed ? new C412Component : new C406Component);
+        EXPECT_EQ(std::string(output->GetFontFace().c_str()), c.pszExpected);
+    }
+}
+
+TEST_F(C406PageTest, SizesScaleTheFontAndSizesBelowOnePrintAsOne)
+{
+    CGeometry g;
+    C406Component output;
+    CRunResult r = RunOutput(output, {
+        Unit(g, {}),
+        Unit(g, {TextLine({{10, "one", 1, 0, 1}, {10, "zero", 1, 0, 0}, {10, "minus", 1, 0, -3}, {20, "seven", 1, 0, 7}})}),
+    });
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    const CSurfaceRecording& rec = *Recording();
+    EXPECT_EQ(Text(rec, "one").font.lfHeight, 424 / 4);
+    EXPECT_EQ(Text(rec, "zero").font.lfHeight, 424 / 4);
+    EXPECT_EQ(Text(rec, "minus").font.lfHeight, 424 / 4);
+    EXPECT_EQ(Text(rec, "minus").font.lfWidth, kChar / 4);
+    // Size 7 is two and a half times, narrowed until 32 eights fit the line.
+    EXPECT_EQ(Text(rec, "seven").font.lfHeight, 424 * 5 / 2);
+    EXPECT_LE(Text(rec, "seven").font.lfWidth * 32, kPrintWidth);
+}
+
+TEST_F(C406PageTest, ColumnTextRulesByWrapEllipsisAndKind)
+{
+    CGeometry g;
+    C406Component output;
+    const std::string strLong = "alpha beta gamma delta epsilon zeta eta theta";  // 45 characters
+    CRunResult r = RunOutput(output, {
+        Unit(g, {}),
+        Unit(g, {TextLine({{8, strLong}})}),                 // no WRAP: one line, cut
+        Unit(g, {TextLine({{8, strLong, 1, 0, 4, E}})}),     // with E: an ellipsis
+        Unit(g, {TextLine({{8, strLong, 1, 1}})}),           // WRAP=1: at most two lines
+        Unit(g, {TextLine({{10, "", 1, 0, 4, 0, 7}, {10, "x"}})}),  // e-mail part prints nothing
+        [&] { auto* l = TextLine({{10, "hidden"}}); l->m_bVisible = 0; return Unit(g, {l}); }(),
+        Unit(g, {TextLine({{10, "after"}})}),
+    });
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    const CSurfaceRecording& rec = *Recording();
+    std::vector<CSurfaceRecord> texts = rec.Texts();
+    std::vector<std::string> vecTexts;
+    for (const CSurfaceRecord& t : texts)
+        vecTexts.push_back(t.strText);
+    EXPECT_EQ(vecTexts, (std::vector<std::string>{"alpha", "alpha...", "alpha", "beta", "x", "after"}));
+    // Rows: 1 line, 1 line, 2 lines, 1 line; the hidden line takes nothing.
+    EXPECT_EQ(Text(rec, "after").y, -5 * kTextLine);
+}
+
+TEST_F(C406PageTest, TurnedTextStaysInsideItsBox)
+{
+    CGeometry g;
+    C406Component output;
+    CRunResult r = RunOutput(output, {
+        Unit(g, {}),
+        Unit(g, {TextLine({{4, "Up", 1, 3, 4, BOTTOMUP}, {4, "Down", 1, 3, 4, TOPDOWN}})}),
+    });
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    const CSurfaceRecording& rec = *Recording();
+    const int nBoxHeight = 4 * kTextLine;
+    const CSurfaceRecord& up = Text(rec, "Up");
+    EXPECT_EQ(up.nEscapement, -900);
+    EXPECT_EQ(up.x, 0);
+    EXPECT_EQ(up.y, -nBoxHeight);  // from the box's bottom upward
+    const CSurfaceRecord& down = Text(rec, "Down");
+    EXPECT_EQ(down.nEscapement, 900);
+    EXPECT_EQ(down.x, 5 * kChar + kTextLine);
+    EXPECT_EQ(down.y, 0);  // from the box's top downward
+    EXPECT_TRUE(down.bClipped);
+}
+
+TEST_F(C406PageTest, TransparentColumnTakesNoHeight)
+{
+    CGeometry g;
+    C406Component output;
+    CRunResult r = RunOutput(output, {
+        Unit(g, {}),
+        Unit(g, {TextLine({{10, "over", 1, 0, 4, TRANSPARENT}})}),
+        Unit(g, {TextLine({{10, "next"}})}),
+    });
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    // The transparent column ends above its top, so its line takes no
+    // height and the next unit prints over it.
+    EXPECT_EQ(Text(*Recording(), "next").y, 0);
+}
+
+TEST_F(C406PageTest, UnderlineAndItalicGetTheirOwnCachedFont)
+{
+    CGeometry g;
+    C406Component output;
+    CRunResult r = RunOutput(output, {
+        Unit(g, {}),
+        Unit(g, {TextLine({{10, "u", 1, 0, 4, U}, {10, "plain"}})}),
+    });
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    EXPECT_EQ(Text(*Recording(), "u").font.lfUnderline, 1);
+    EXPECT_EQ(Text(*Recording(), "plain").font.lfUnderline, 0);
+}

@@ -1,0 +1,103 @@
+// One report end to end on the PDF printer: the text a PDF reader extracts
+// is the report's, in order, on the expected number of pages; real glyphs
+// (not empty boxes) are what makes the text extractable.
+#include "PrintFixture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+using namespace kel406test;
+
+namespace
+{
+std::string RunTool(const std::string& strCommand)
+{
+    std::string strOut;
+    FILE* p = popen(strCommand.c_str(), "r");
+    if (!p)
+        return strOut;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        strOut.append(buf, n);
+    pclose(p);
+    return strOut;
+}
+
+// Non-empty lines, each with its blanks at either end taken off.
+std::vector<std::string> Lines(const std::string& str)
+{
+    std::vector<std::string> vec;
+    std::istringstream in(str);
+    std::string strLine;
+    while (std::getline(in, strLine))
+    {
+        size_t a = strLine.find_first_not_of(" \t\f\r");
+        if (a == std::string::npos)
+            continue;
+        size_t b = strLine.find_last_not_of(" \t\f\r");
+        std::string strOut;
+        for (char c : strLine.substr(a, b - a + 1))
+            if (c != ' ' || strOut.empty() || strOut.back() != ' ')
+                strOut += c;
+        vec.push_back(strOut);
+    }
+    return vec;
+}
+
+class CPdfReportTest : public COutputTest
+{
+};
+} // namespace
+
+TEST_F(CPdfReportTest, ExtractedTextIsTheReportsOnTheExpectedPages)
+{
+    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "report.pdf").string();
+    m_printer.PrintToPdf(strPdf);
+    CGeometry g;
+    // A page of 20 text lines: a heading of one line, 18 rows and a footer.
+    g.nHeight = 20 * kTextLine;
+    std::vector<CReportUnit*> units{Unit(g, {})};
+    CReportUnit* heading = Unit(g, {TextLine({{30, "Overdue loans"}})});
+    heading->m_bHeading = 1;
+    units.push_back(heading);
+    CReportUnit* footer = Unit(g, {TextLine({{20, "Page xPAGEx"}})});
+    footer->m_bFooter = 1;
+    units.push_back(footer);
+    const int nRows = 40;
+    for (int i = 0; i < nRows; ++i)
+    {
+        std::string strName = "Borrower " + std::to_string(i + 1);
+        units.push_back(Unit(g, {TextLine({{20, strName}, {10, "B" + std::to_string(1000 + i)}})}));
+    }
+    C406Component output;
+    CRunResult r = RunOutput(output, units);
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+
+    const std::string strInfo = RunTool("pdfinfo '" + strPdf + "' 2>&1");
+    EXPECT_NE(strInfo.find("Title:           TESTD: Report: Kel"), std::string::npos) << strInfo;
+    const size_t nPages = strInfo.find("Pages:");
+    ASSERT_NE(nPages, std::string::npos) << strInfo;
+    EXPECT_EQ(std::stoi(strInfo.substr(nPages + 6)), 3) << strInfo;
+
+    // Every row once, in order, each page under the heading; a single
+    // footer prints on the last page (and on pages that end inside a unit).
+    std::vector<std::string> vecLines = Lines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    std::vector<std::string> vecRows;
+    int nHeadings = 0;
+    for (const std::string& strLine : vecLines)
+        if (strLine == "Overdue loans")
+            ++nHeadings;
+        else if (strLine.rfind("Borrower", 0) == 0)
+            vecRows.push_back(strLine);
+    std::vector<std::string> vecWant;
+    for (int i = 0; i < nRows; ++i)
+        vecWant.push_back("Borrower " + std::to_string(i + 1) + " B" + std::to_string(1000 + i));
+    EXPECT_EQ(vecRows, vecWant);
+    EXPECT_EQ(nHeadings, 3);
+    ASSERT_FALSE(vecLines.empty());
+    EXPECT_EQ(vecLines.front(), "Overdue loans");
+    EXPECT_EQ(vecLines.back(), "Page 3");
+    EXPECT_EQ(vecLines.size(), vecRows.size() + 4);
+}

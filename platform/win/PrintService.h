@@ -1,0 +1,71 @@
+// The printer service: which printers there are, the print setup dialog,
+// and printer device contexts (CPageSurface) made from printer settings.
+// The report outputs ask it for the default printer's settings, show the
+// setup through it and get their surface from it.
+//
+// Printers: the system's printers (CUPS), and the PDF printer, which writes
+// a PDF file, so that a library without a printer still prints. The PDF
+// printer writes the file the user named in the setup, or, when none was
+// named (printing without a dialog), a new file in the print folder (the
+// profile string "print"/"pdffolder", by default PRINTOUT in the library
+// home) named after the document.
+//
+// In the program the setup dialog runs on the UI thread through the user
+// service (the calling worker waits). Tests install a scripted service
+// (testing/ScriptedPrinter.h). Any thread may call GetPrinterService.
+#pragma once
+
+#include "QORDB32/Text.h"
+#include "win/PrintSurface.h"
+
+#include <memory>
+#include <string>
+
+// The settings a print starts from (the device mode and names of a printer).
+struct CPrinterSettings
+{
+    std::string strPrinter;  // the printer's name; unused for the PDF printer
+    bool bPdf = false;       // the PDF printer
+    std::string strFile;     // PDF printer: the file; empty: a new file in the print folder
+    int nCopies = 1;         // copies of the document
+    int nPaperSource = 0;    // paper bin number; 0 the printer's default
+};
+
+// How the print setup dialog shows.
+struct CPrintSetupOptions
+{
+    bool bRightToLeft = false;  // mirror the dialog (right-to-left reading)
+};
+
+class IPrinterService
+{
+public:
+    virtual ~IPrinterService() = default;
+    // The default printer's settings; false when there is no printer at all.
+    virtual bool GetDefaultPrinter(CPrinterSettings& settings) = 0;
+    // Shows the print setup starting from settings; true with the user's
+    // choice in settings, false when the user cancelled.
+    virtual bool PrintSetup(CPrinterSettings& settings, const CPrintSetupOptions& options) = 0;
+    // A device context for the settings, or null when it cannot be made.
+    virtual std::unique_ptr<CPageSurface> CreateDC(const CPrinterSettings& settings) = 0;
+    // A profile string (section, key) of the program's settings file; empty
+    // when not set.
+    virtual CText GetProfileString(const char* pszSection, const char* pszKey) = 0;
+    // The face name of the main window's font; empty when it has none.
+    virtual CText GetMainWindowFontFace() = 0;
+};
+
+// The service in use: the program's own unless a test installed another.
+IPrinterService& GetPrinterService();
+// Installs pService (null: the program's own); returns the one replaced
+// (null when that was the program's own). The caller keeps ownership.
+IPrinterService* SetPrinterService(IPrinterService* pService);
+
+// The Qt surfaces, for services that make their own choices.
+// A PDF file: pszFile, or when empty a new file in pszFolder named after the
+// document (made at StartDoc). Page size A4, no unprintable margin,
+// nResolution dots per inch.
+std::unique_ptr<CPageSurface> CreatePdfSurface(const char* pszFile, const char* pszFolder, int nResolution = 600);
+// A system printer by name, with the copies and paper bin of the settings;
+// null when there is no such printer.
+std::unique_ptr<CPageSurface> CreatePrinterSurface(const CPrinterSettings& settings);

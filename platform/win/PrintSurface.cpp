@@ -1,0 +1,370 @@
+// The device-independent half of CPageSurface: mapping, fonts in logical
+// units, and the text layout of DrawText (see PrintSurface.h).
+#include "win/PrintSurface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr double kUnitsPerInch = 2540.0; // MM_HIMETRIC: hundredths of a millimetre
+// The stock font's cell height: twelve points.
+constexpr LONG kStockHeight = 423;
+const char* const kStockFace = "DejaVu Sans";
+const char* const kEllipsis = "...";
+
+bool IsContinuationByte(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Start of the code point before byte nEnd.
+size_t PreviousCharStart(const std::string& str, size_t nEnd)
+{
+    if (nEnd == 0)
+        return 0;
+    size_t n = nEnd - 1;
+    while (n > 0 && IsContinuationByte(str[n]))
+        --n;
+    return n;
+}
+
+std::string TrimRight(std::string str)
+{
+    while (!str.empty() && str.back() == ' ')
+        str.pop_back();
+    return str;
+}
+} // namespace
+
+void CLogFont::SetFaceName(const char* pszFace)
+{
+    std::memset(lfFaceName, 0, sizeof(lfFaceName));
+    if (pszFace)
+        std::strncpy(lfFaceName, pszFace, LF_FACESIZE - 1);
+}
+
+CPageSurface::~CPageSurface() = default;
+
+int CPageSurface::SetMapMode(int nMode)
+{
+    if (nMode != MM_TEXT && nMode != MM_HIMETRIC)
+        return 0;
+    int nOld = m_nMapMode;
+    m_nMapMode = nMode;
+    return nOld;
+}
+
+double CPageSurface::PixelsPerUnit() const
+{
+    if (m_nMapMode == MM_TEXT)
+        return 1.0;
+    return GetDeviceCaps(LOGPIXELSX) / kUnitsPerInch;
+}
+
+double CPageSurface::ToDevX(double x) const
+{
+    return x * PixelsPerUnit();
+}
+
+double CPageSurface::ToDevY(double y) const
+{
+    return m_nMapMode == MM_HIMETRIC ? -y * GetDeviceCaps(LOGPIXELSY) / kUnitsPerInch : y;
+}
+
+double CPageSurface::ToDevLength(double n) const
+{
+    return n * PixelsPerUnit();
+}
+
+double CPageSurface::ToLogLength(double n) const
+{
+    return n / PixelsPerUnit();
+}
+
+CPageSurface::CDevRect CPageSurface::ToDevRect(const CLogRect& rc) const
+{
+    double x1 = ToDevX(rc.left), x2 = ToDevX(rc.right);
+    double y1 = ToDevY(rc.top), y2 = ToDevY(rc.bottom);
+    CDevRect r;
+    r.x = std::min(x1, x2);
+    r.y = std::min(y1, y2);
+    r.w = std::fabs(x2 - x1);
+    r.h = std::fabs(y2 - y1);
+    return r;
+}
+
+void CPageSurface::DPtoLP(CLogSize& size) const
+{
+    size.cx = std::lround(ToLogLength(size.cx));
+    size.cy = std::lround(ToLogLength(size.cy));
+}
+
+void CPageSurface::LPtoDP(CLogSize& size) const
+{
+    size.cx = std::lround(ToDevLength(size.cx));
+    size.cy = std::lround(ToDevLength(size.cy));
+}
+
+CLogFont CPageSurface::GetSystemFont() const
+{
+    CLogFont lf;
+    lf.lfHeight = m_nMapMode == MM_HIMETRIC ? kStockHeight : std::lround(kStockHeight * GetDeviceCaps(LOGPIXELSY) / kUnitsPerInch);
+    lf.lfWeight = FW_BOLD;
+    lf.SetFaceName(kStockFace);
+    return lf;
+}
+
+CPrintFont* CPageSurface::CreateFontIndirect(const CLogFont& logFont)
+{
+    CLogFont dev = logFont;
+    dev.lfHeight = std::lround(ToDevLength(logFont.lfHeight));
+    dev.lfWidth = std::lround(ToDevLength(logFont.lfWidth));
+    if (logFont.lfHeight != 0 && dev.lfHeight == 0)
+        dev.lfHeight = logFont.lfHeight > 0 ? 1 : -1;
+    if (logFont.lfWidth > 0 && dev.lfWidth == 0)
+        dev.lfWidth = 1;
+    if (logFont.lfWidth < 0)
+        return nullptr;
+    return MakeDeviceFont(dev, logFont).release();
+}
+
+const CPrintFont& CPageSurface::FontInUse() const
+{
+    if (m_pFont)
+        return *m_pFont;
+    if (!m_pStockFont)
+    {
+        CLogFont lf = GetSystemFont();
+        CLogFont dev = lf;
+        dev.lfHeight = std::lround(ToDevLength(lf.lfHeight));
+        m_pStockFont = const_cast<CPageSurface*>(this)->MakeDeviceFont(dev, lf);
+    }
+    return *m_pStockFont;
+}
+
+CPrintFont* CPageSurface::SelectFont(CPrintFont* pFont)
+{
+    CPrintFont* pOld = m_pFont;
+    m_pFont = pFont;
+    return pOld;
+}
+
+void CPageSurface::GetTextMetrics(CTextMetric& tm) const
+{
+    const CPrintFont& font = FontInUse();
+    CDevMetrics m = DeviceMetrics(font);
+    tm = CTextMetric();
+    tm.tmAscent = std::lround(ToLogLength(m.ascent));
+    tm.tmDescent = std::lround(ToLogLength(m.descent));
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmAveCharWidth = std::lround(ToLogLength(m.avgWidth));
+    tm.tmMaxCharWidth = std::lround(ToLogLength(m.maxWidth));
+    tm.tmWeight = font.GetLogFont().lfWeight;
+}
+
+double CPageSurface::LogTextWidth(const std::string& strText) const
+{
+    if (strText.empty())
+        return 0;
+    return ToLogLength(DeviceTextWidth(FontInUse(), strText));
+}
+
+CLogSize CPageSurface::GetTextExtent(const char* pszText, int nCount) const
+{
+    std::string str = pszText ? (nCount < 0 ? std::string(pszText) : std::string(pszText, nCount)) : std::string();
+    CTextMetric tm;
+    GetTextMetrics(tm);
+    CLogSize size;
+    size.cx = std::lround(LogTextWidth(str));
+    size.cy = tm.tmHeight;
+    return size;
+}
+
+COLORREF CPageSurface::SetTextColor(COLORREF cr)
+{
+    COLORREF crOld = m_crText;
+    m_crText = cr;
+    return crOld;
+}
+
+std::string CPageSurface::WithEllipsis(const std::string& strLine, double fWidth, bool bAlways) const
+{
+    if (!bAlways && LogTextWidth(strLine) <= fWidth)
+        return strLine;
+    std::string str = TrimRight(strLine);
+    for (;;)
+    {
+        std::string strTry = str + kEllipsis;
+        if (str.empty() || LogTextWidth(strTry) <= fWidth)
+            return strTry;
+        str = TrimRight(str.substr(0, PreviousCharStart(str, str.size())));
+    }
+}
+
+std::vector<std::string> CPageSurface::BreakLines(const std::string& strText, double fWidth, UINT nFormat) const
+{
+    std::vector<std::string> vecParagraphs;
+    if (nFormat & DT_SINGLELINE)
+    {
+        std::string str = strText;
+        for (char& c : str)
+            if (c == '\r' || c == '\n')
+                c = ' ';
+        vecParagraphs.push_back(str);
+    }
+    else
+    {
+        std::string strCur;
+        for (size_t i = 0; i < strText.size(); ++i)
+        {
+            char c = strText[i];
+            if (c == '\r' || c == '\n')
+            {
+                vecParagraphs.push_back(strCur);
+                strCur.clear();
+                if (c == '\r' && i + 1 < strText.size() && strText[i + 1] == '\n')
+                    ++i;
+            }
+            else
+                strCur += c;
+        }
+        vecParagraphs.push_back(strCur);
+    }
+
+    if (!(nFormat & DT_WORDBREAK) || (nFormat & DT_SINGLELINE))
+        return vecParagraphs;
+
+    std::vector<std::string> vecLines;
+    for (const std::string& strPara : vecParagraphs)
+    {
+        // Words with the spaces before them; a line never starts with the
+        // spaces that broke it.
+        std::string strLine;
+        size_t i = 0;
+        bool bAny = false;
+        while (i < strPara.size())
+        {
+            size_t nSpaceEnd = strPara.find_first_not_of(' ', i);
+            if (nSpaceEnd == std::string::npos)
+                break;
+            size_t nWordEnd = strPara.find(' ', nSpaceEnd);
+            if (nWordEnd == std::string::npos)
+                nWordEnd = strPara.size();
+            std::string strSpaces = strPara.substr(i, nSpaceEnd - i);
+            std::string strWord = strPara.substr(nSpaceEnd, nWordEnd - nSpaceEnd);
+            if (!bAny)
+            {
+                strLine = strSpaces + strWord;
+                bAny = true;
+            }
+            else if (LogTextWidth(strLine + strSpaces + strWord) <= fWidth)
+                strLine += strSpaces + strWord;
+            else
+            {
+                vecLines.push_back(strLine);
+                strLine = strWord;
+            }
+            i = nWordEnd;
+        }
+        vecLines.push_back(strLine);
+    }
+    return vecLines;
+}
+
+int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT nFormat)
+{
+    std::string strText = pszText ? (nCount < 0 ? std::string(pszText) : std::string(pszText, nCount)) : std::string();
+    CTextMetric tm;
+    GetTextMetrics(tm);
+    const LONG nLine = tm.tmHeight;
+    const double fWidth = std::abs(rc.right - rc.left);
+    std::vector<std::string> vecLines = BreakLines(strText, fWidth, nFormat);
+    const bool bUp = m_nMapMode == MM_HIMETRIC; // y grows upward
+
+    if (nFormat & DT_CALCRECT)
+    {
+        LONG nHeight = nLine * static_cast<LONG>(vecLines.size());
+        rc.bottom = bUp ? rc.top - nHeight : rc.top + nHeight;
+        if (!(nFormat & DT_WORDBREAK))
+        {
+            double fMax = 0;
+            for (const std::string& str : vecLines)
+                fMax = std::max(fMax, LogTextWidth(str));
+            rc.right = rc.left + std::lround(fMax);
+        }
+        return nHeight;
+    }
+
+    const LONG nBoxHeight = std::abs(rc.top - rc.bottom);
+    size_t nFit = 1;
+    while (nFit < vecLines.size() && nLine * static_cast<LONG>(nFit + 1) <= nBoxHeight)
+        ++nFit;
+    nFit = std::min(nFit, vecLines.size());
+    const bool bEllipsis = (nFormat & DT_END_ELLIPSIS) != 0;
+
+    CDevRect rcClip = ToDevRect(rc);
+    for (size_t i = 0; i < nFit; ++i)
+    {
+        std::string strLine = vecLines[i];
+        if (bEllipsis && i + 1 == nFit && nFit < vecLines.size())
+            strLine = WithEllipsis(strLine, fWidth, true);
+        else if (bEllipsis)
+            strLine = WithEllipsis(strLine, fWidth, false);
+        double fLineWidth = LogTextWidth(strLine);
+        double x = std::min(rc.left, rc.right);
+        if (nFormat & DT_RIGHT)
+            x += fWidth - fLineWidth;
+        else if (nFormat & DT_CENTER)
+            x += (fWidth - fLineWidth) / 2;
+        double y = bUp ? rc.top - static_cast<double>(nLine) * i : rc.top + static_cast<double>(nLine) * i;
+        DeviceText(FontInUse(), ToDevX(x), ToDevY(y), 0, strLine, (nFormat & DT_NOCLIP) ? nullptr : &rcClip, m_crText,
+                   (nFormat & DT_RTLREADING) != 0);
+    }
+    return nLine * static_cast<int>(nFit);
+}
+
+bool CPageSurface::ExtTextOut(int x, int y, UINT nOptions, const CLogRect* pClip, const char* pszText, int nCount)
+{
+    std::string str = pszText ? (nCount < 0 ? std::string(pszText) : std::string(pszText, nCount)) : std::string();
+    CDevRect rcClip;
+    if ((nOptions & ETO_CLIPPED) && pClip)
+        rcClip = ToDevRect(*pClip);
+    const CPrintFont& font = FontInUse();
+    DeviceText(font, ToDevX(x), ToDevY(y), font.GetLogFont().lfEscapement, str,
+               ((nOptions & ETO_CLIPPED) && pClip) ? &rcClip : nullptr, m_crText, false);
+    return true;
+}
+
+void CPageSurface::SelectPen(int nStyle, int nWidth, COLORREF cr)
+{
+    m_nPenStyle = nStyle;
+    m_nPenWidth = nWidth;
+    m_crPen = cr;
+}
+
+void CPageSurface::MoveTo(int x, int y)
+{
+    m_nPosX = x;
+    m_nPosY = y;
+}
+
+void CPageSurface::LineTo(int x, int y)
+{
+    double fWidth = std::max(1.0, ToDevLength(m_nPenWidth));
+    DeviceLine(ToDevX(m_nPosX), ToDevY(m_nPosY), ToDevX(x), ToDevY(y), m_nPenStyle, fWidth, m_crPen);
+    m_nPosX = x;
+    m_nPosY = y;
+}
+
+void CPageSurface::FillRect(const CLogRect& rc, COLORREF cr)
+{
+    DeviceFill(ToDevRect(rc), cr);
+}
+
+void CPageSurface::DrawPicture(const CQorImage& image, int nSrcLeft, int nSrcTop, int nSrcWidth, int nSrcHeight,
+                               const CLogRect& rcTarget)
+{
+    DevicePicture(image, nSrcLeft, nSrcTop, nSrcWidth, nSrcHeight, ToDevRect(rcTarget));
+}

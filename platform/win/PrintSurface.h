@@ -1,0 +1,287 @@
+// CPageSurface: the printer device context the report outputs draw on, in
+// the shape of the Windows one: documents and pages, device measures, a
+// mapping mode, fonts and their metrics, text drawn into a box with word
+// breaks and ellipsis, text at a point (also turned), pens, lines, filled
+// rectangles and pictures.
+//
+// Implementations: Qt's painter on a printer or a PDF file (PrintService.h
+// makes them), and the recording surface of the tests
+// (testing/RecordingSurface.h). They supply the device primitives below in
+// device pixels (x right, y down from the printable area's top-left corner);
+// this base does the mapping and the text layout once for all of them, so a
+// recorded drawing breaks its text exactly as a printed one would.
+//
+// Mapping modes: MM_TEXT (one unit a device pixel, y down) and MM_HIMETRIC
+// (one unit a hundredth of a millimetre, y up: the top of the printable area
+// is 0 and positions further down are negative; a rectangle's top is above
+// its bottom). Font heights and widths are in logical units as well.
+//
+// One thread uses a surface at a time. Fonts made by a surface belong to the
+// caller (delete them after they are deselected) and serve that surface only.
+#pragma once
+
+#include "win/WinTypes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CQorImage;
+
+// ---- Numbers of the device context calls ------------------------------------
+
+// GetDeviceCaps
+constexpr int HORZRES = 8;           // printable width, device pixels
+constexpr int VERTRES = 10;          // printable height, device pixels
+constexpr int NUMCOLORS = 24;        // colours the device prints (2: black and white)
+constexpr int LOGPIXELSX = 88;       // pixels per inch across
+constexpr int LOGPIXELSY = 90;       // pixels per inch down
+constexpr int PHYSICALWIDTH = 110;   // whole sheet, device pixels
+constexpr int PHYSICALHEIGHT = 111;
+constexpr int PHYSICALOFFSETX = 112; // unprintable margin left, device pixels
+constexpr int PHYSICALOFFSETY = 113; // unprintable margin top, device pixels
+
+// SetMapMode
+constexpr int MM_TEXT = 1;
+constexpr int MM_HIMETRIC = 3;
+
+// DrawText formats
+constexpr UINT DT_TOP = 0x0000;
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_RIGHT = 0x0002;
+constexpr UINT DT_WORDBREAK = 0x0010;
+constexpr UINT DT_SINGLELINE = 0x0020;
+constexpr UINT DT_NOCLIP = 0x0100;
+constexpr UINT DT_CALCRECT = 0x0400;
+constexpr UINT DT_NOPREFIX = 0x0800;
+constexpr UINT DT_END_ELLIPSIS = 0x8000;
+constexpr UINT DT_RTLREADING = 0x20000;
+
+// ExtTextOut options
+constexpr UINT ETO_CLIPPED = 0x0004;
+
+// Pen styles
+constexpr int PS_SOLID = 0;
+constexpr int PS_DASH = 1;
+
+// Font weights
+constexpr int FW_NORMAL = 400;
+constexpr int FW_MEDIUM = 500;
+constexpr int FW_BOLD = 700;
+
+constexpr BYTE DEFAULT_CHARSET = 1;
+constexpr BYTE DEFAULT_PITCH = 0;
+constexpr BYTE FF_DONTCARE = 0;
+constexpr int LF_FACESIZE = 32;
+
+// ---- Value types --------------------------------------------------------------
+
+// A rectangle in logical units. Under MM_HIMETRIC top > bottom.
+struct CLogRect
+{
+    LONG left = 0;
+    LONG top = 0;
+    LONG right = 0;
+    LONG bottom = 0;
+};
+
+struct CLogSize
+{
+    LONG cx = 0;
+    LONG cy = 0;
+};
+
+// A font description (the Windows LOGFONT). lfHeight > 0 is the character
+// cell's height, < 0 the em height, 0 a default; lfWidth the average
+// character width, 0 the face's own proportion. lfEscapement in tenths of a
+// degree turns the text clockwise as seen on the page (900: the text runs
+// down the page, its tops facing right; -900: up the page).
+struct CLogFont
+{
+    LONG lfHeight = 0;
+    LONG lfWidth = 0;
+    LONG lfEscapement = 0;
+    LONG lfOrientation = 0;
+    LONG lfWeight = FW_NORMAL;
+    BYTE lfItalic = 0;
+    BYTE lfUnderline = 0;
+    BYTE lfStrikeOut = 0;
+    BYTE lfCharSet = DEFAULT_CHARSET;
+    BYTE lfOutPrecision = 0;
+    BYTE lfClipPrecision = 0;
+    BYTE lfQuality = 0;
+    BYTE lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    char lfFaceName[LF_FACESIZE] = {};
+
+    void SetFaceName(const char* pszFace);
+};
+
+// Metrics of the selected font, in logical units (the Windows TEXTMETRIC,
+// in part). tmHeight = tmAscent + tmDescent is the line step of DrawText.
+struct CTextMetric
+{
+    LONG tmHeight = 0;
+    LONG tmAscent = 0;
+    LONG tmDescent = 0;
+    LONG tmAveCharWidth = 0;
+    LONG tmMaxCharWidth = 0;
+    LONG tmWeight = 0;
+};
+
+// A font made by a surface; its description as asked for.
+class CPrintFont
+{
+public:
+    virtual ~CPrintFont() = default;
+    const CLogFont& GetLogFont() const { return m_logFont; }
+
+protected:
+    explicit CPrintFont(const CLogFont& logFont) : m_logFont(logFont) {}
+
+private:
+    CLogFont m_logFont;
+};
+
+// ---- The surface ----------------------------------------------------------------
+
+class CPageSurface
+{
+public:
+    virtual ~CPageSurface();
+    CPageSurface(const CPageSurface&) = delete;
+    CPageSurface& operator=(const CPageSurface&) = delete;
+
+    // Documents and pages. StartDoc returns a positive job number, or 0 or
+    // less when the printer (its spooler, the file) refuses the document;
+    // nothing may be drawn then. The others return a positive number on
+    // success. StartPage after StartDoc begins the first sheet.
+    virtual int StartDoc(const char* pszDocName) = 0;
+    virtual int EndDoc() = 0;
+    virtual int AbortDoc() = 0;
+    virtual int StartPage() = 0;
+    virtual int EndPage() = 0;
+
+    // The "printing" mark of a device context made for a print job.
+    bool IsPrinting() const { return m_bPrinting; }
+    void SetPrinting(bool bPrinting) { m_bPrinting = bPrinting; }
+
+    virtual int GetDeviceCaps(int nIndex) const = 0;
+
+    // Returns the previous mode; an unknown mode changes nothing and
+    // returns 0.
+    int SetMapMode(int nMode);
+    int GetMapMode() const { return m_nMapMode; }
+    // Device pixels to logical units (a size: no sign change; rounded).
+    void DPtoLP(CLogSize& size) const;
+    // Logical units to device pixels (rounded).
+    void LPtoDP(CLogSize& size) const;
+
+    // The description of the stock system font (a plain sans face of the
+    // device's default size).
+    CLogFont GetSystemFont() const;
+    // A new font for the description, owned by the caller; null when the
+    // device cannot make it.
+    CPrintFont* CreateFontIndirect(const CLogFont& logFont);
+    // Selects pFont (made by this surface; null: the stock font) and
+    // returns the font selected before (null: the stock font).
+    CPrintFont* SelectFont(CPrintFont* pFont);
+    CPrintFont* GetCurrentFont() const { return m_pFont; }
+    void GetTextMetrics(CTextMetric& tm) const;
+    // Width and height (tmHeight) of the text in the selected font, as one
+    // line; nCount bytes, -1 to the end.
+    CLogSize GetTextExtent(const char* pszText, int nCount = -1) const;
+
+    COLORREF SetTextColor(COLORREF cr);
+    COLORREF GetTextColor() const { return m_crText; }
+
+    // Draws the text into rc in the selected font and returns the height
+    // used. DT_WORDBREAK breaks lines at spaces to fit the width (a word
+    // wider than the box stands alone and is cut at the box); line breaks
+    // in the text break lines unless DT_SINGLELINE. Lines follow each other
+    // by tmHeight from the top; a line that does not fit whole in the box
+    // is not drawn, except the first, and the height counts only the lines
+    // drawn. DT_END_ELLIPSIS ends with "..." a line cut at the box's side,
+    // and the last line drawn when lines were left out below it.
+    // DT_CENTER and DT_RIGHT align each line. DT_CALCRECT draws nothing: the
+    // height of every line, unbounded, is returned and rc's bottom moved to
+    // it. DT_NOPREFIX is the only prefix handling there is (an ampersand is
+    // always printed as it stands).
+    int DrawText(const char* pszText, int nCount, CLogRect& rc, UINT nFormat);
+    // Draws the text with the top-left corner of its first character cell
+    // at (x, y), turned by the selected font's escapement; with
+    // ETO_CLIPPED, cut to pClip.
+    bool ExtTextOut(int x, int y, UINT nOptions, const CLogRect* pClip, const char* pszText, int nCount = -1);
+
+    // The pen for MoveTo/LineTo: PS_SOLID or PS_DASH, width in logical
+    // units (at least one device pixel is drawn), colour.
+    void SelectPen(int nStyle, int nWidth, COLORREF cr);
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    // Fills the rectangle (its four edges as given, in any order) with a
+    // solid brush of colour cr.
+    void FillRect(const CLogRect& rc, COLORREF cr);
+    // Prints the part rcSource of the picture (picture pixels, inclusive)
+    // scaled into rcTarget.
+    void DrawPicture(const CQorImage& image, int nSrcLeft, int nSrcTop, int nSrcWidth, int nSrcHeight,
+                     const CLogRect& rcTarget);
+
+protected:
+    CPageSurface() = default;
+
+    // A rectangle in device pixels, y down.
+    struct CDevRect
+    {
+        double x = 0, y = 0, w = 0, h = 0;
+    };
+    // Metrics of a device font in device pixels.
+    struct CDevMetrics
+    {
+        double ascent = 0, descent = 0, avgWidth = 0, maxWidth = 0;
+    };
+
+    // The device primitives. pFont is a font this surface made (never
+    // null: the base makes a stock font for "none"). Texts are UTF-8.
+    // Makes the device font for a description already in device pixels
+    // (height > 0 the cell, < 0 the em; width the average character width,
+    // 0 natural); null when it cannot.
+    virtual std::unique_ptr<CPrintFont> MakeDeviceFont(const CLogFont& devFont, const CLogFont& logFont) = 0;
+    virtual CDevMetrics DeviceMetrics(const CPrintFont& font) const = 0;
+    virtual double DeviceTextWidth(const CPrintFont& font, const std::string& strText) const = 0;
+    // Text with its cell's top-left at (x, y), turned by nEscapement
+    // (tenths of a degree, clockwise on the page), cut to pClip when given.
+    virtual void DeviceText(const CPrintFont& font, double x, double y, int nEscapement, const std::string& strText,
+                            const CDevRect* pClip, COLORREF cr, bool bRightToLeft) = 0;
+    virtual void DeviceLine(double x1, double y1, double x2, double y2, int nStyle, double fWidth, COLORREF cr) = 0;
+    virtual void DeviceFill(const CDevRect& rc, COLORREF cr) = 0;
+    virtual void DevicePicture(const CQorImage& image, int nSrcLeft, int nSrcTop, int nSrcWidth, int nSrcHeight,
+                               const CDevRect& rc) = 0;
+
+    // Logical to device and back, under the current mapping mode.
+    double ToDevX(double x) const;
+    double ToDevY(double y) const;
+    double ToDevLength(double n) const;
+    double ToLogLength(double n) const;
+    CDevRect ToDevRect(const CLogRect& rc) const;
+
+private:
+    double PixelsPerUnit() const;
+    const CPrintFont& FontInUse() const;
+    // Lines of the text as DrawText breaks them for the width (logical).
+    std::vector<std::string> BreakLines(const std::string& strText, double fWidth, UINT nFormat) const;
+    double LogTextWidth(const std::string& strText) const;
+    // strLine cut to fit fWidth with "..." at its end; unless bAlways,
+    // unchanged when it fits as it is.
+    std::string WithEllipsis(const std::string& strLine, double fWidth, bool bAlways) const;
+
+    bool m_bPrinting = false;
+    int m_nMapMode = MM_TEXT;
+    CPrintFont* m_pFont = nullptr;            // selected; not owned; null: the stock font
+    mutable std::unique_ptr<CPrintFont> m_pStockFont;
+    COLORREF m_crText = 0;
+    int m_nPenStyle = PS_SOLID;
+    int m_nPenWidth = 0;
+    COLORREF m_crPen = 0;
+    int m_nPosX = 0;
+    int m_nPosY = 0;
+};

@@ -1,0 +1,326 @@
+// The page surface on Qt's painter: a system printer (QPrinter, through
+// CUPS) or a PDF file (QPdfWriter). Device pixels are the device's own at
+// its resolution; fonts are pixel-sized Qt fonts, with a horizontal scale
+// where a description asks for a character width, so that a font fitted to
+// the line width prints as narrow as it measured.
+#include "win/PrintService.h"
+
+#include "QORDB32/QorImage.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+QColor ColourOf(COLORREF cr)
+{
+    return QColor(cr & 0xFF, (cr >> 8) & 0xFF, (cr >> 16) & 0xFF);
+}
+
+class CQtFont : public CPrintFont
+{
+public:
+    CQtFont(const CLogFont& logFont, const QFont& font, double fScaleX)
+        : CPrintFont(logFont), m_font(font), m_fScaleX(fScaleX), m_metrics(font)
+    {
+    }
+    QFont m_font;
+    double m_fScaleX;  // horizontal stretch of every glyph
+    QFontMetricsF m_metrics;
+};
+
+// A file name made from a document name: letters, digits and a few marks.
+QString FileNameOf(const char* pszDocName)
+{
+    QString str;
+    for (QChar c : QString::fromUtf8(pszDocName ? pszDocName : ""))
+    {
+        if (c.isLetterOrNumber() || c == '-' || c == '_')
+            str += c;
+        else if (!str.isEmpty() && !str.endsWith('-'))
+            str += '-';
+    }
+    while (str.endsWith('-'))
+        str.chop(1);
+    if (str.isEmpty())
+        str = "Report";
+    return str;
+}
+
+class CQtPageSurface : public CPageSurface
+{
+public:
+    // A PDF file (pszFile, or a new one in pszFolder).
+    CQtPageSurface(const char* pszFile, const char* pszFolder, int nResolution)
+        : m_strFile(QString::fromUtf8(pszFile ? pszFile : "")), m_strFolder(QString::fromUtf8(pszFolder ? pszFolder : "")),
+          m_nResolution(nResolution),
+          m_layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter)
+    {
+    }
+    // A system printer.
+    explicit CQtPageSurface(std::unique_ptr<QPrinter> pPrinter)
+        : m_pPrinter(std::move(pPrinter)), m_nResolution(m_pPrinter->resolution()), m_layout(m_pPrinter->pageLayout())
+    {
+    }
+    ~CQtPageSurface() override
+    {
+        if (m_painter.isActive())
+            m_painter.end();
+    }
+
+    int StartDoc(const char* pszDocName) override
+    {
+        if (m_painter.isActive())
+            return 0;
+        QPagedPaintDevice* pDevice = nullptr;
+        if (m_pPrinter)
+        {
+            m_pPrinter->setDocName(QString::fromUtf8(pszDocName ? pszDocName : ""));
+            pDevice = m_pPrinter.get();
+        }
+        else
+        {
+            QString strFile = m_strFile;
+            if (strFile.isEmpty())
+            {
+                QDir dir(m_strFolder);
+                if (!dir.exists() && !QDir().mkpath(m_strFolder))
+                    return 0;
+                QString strBase = FileNameOf(pszDocName) + "-" +
+                                  QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+                strFile = dir.filePath(strBase + ".pdf");
+                for (int n = 2; QFileInfo::exists(strFile); ++n)
+                    strFile = dir.filePath(QString("%1-%2.pdf").arg(strBase).arg(n));
+            }
+            m_pPdf = std::make_unique<QPdfWriter>(strFile);
+            m_pPdf->setResolution(m_nResolution);
+            m_pPdf->setPageLayout(m_layout);
+            m_pPdf->setTitle(QString::fromUtf8(pszDocName ? pszDocName : ""));
+            m_pPdf->setCreator("Kel");
+            m_strWritten = strFile;
+            pDevice = m_pPdf.get();
+        }
+        if (!m_painter.begin(pDevice))
+        {
+            m_pPdf.reset();
+            return 0;
+        }
+        m_pDevice = pDevice;
+        m_nPages = 0;
+        return 1;
+    }
+
+    int EndDoc() override
+    {
+        if (!m_painter.isActive())
+            return 0;
+        // An empty job on a printer would cost a blank sheet.
+        if (m_pPrinter && m_nPages == 0)
+            m_pPrinter->abort();
+        m_painter.end();
+        m_pPdf.reset();
+        m_pDevice = nullptr;
+        return 1;
+    }
+
+    int AbortDoc() override
+    {
+        if (!m_painter.isActive())
+            return 0;
+        if (m_pPrinter)
+            m_pPrinter->abort();
+        m_painter.end();
+        if (m_pPdf)
+        {
+            m_pPdf.reset();
+            QFile::remove(m_strWritten);
+        }
+        m_pDevice = nullptr;
+        return 1;
+    }
+
+    int StartPage() override
+    {
+        if (!m_painter.isActive())
+            return 0;
+        if (m_nPages > 0 && !m_pDevice->newPage())
+            return 0;
+        ++m_nPages;
+        return 1;
+    }
+
+    int EndPage() override { return m_painter.isActive() ? 1 : 0; }
+
+    int GetDeviceCaps(int nIndex) const override
+    {
+        QRect rcPaint = m_layout.paintRectPixels(m_nResolution);
+        QRect rcFull = m_layout.fullRectPixels(m_nResolution);
+        switch (nIndex)
+        {
+        case HORZRES:
+            return rcPaint.width();
+        case VERTRES:
+            return rcPaint.height();
+        case LOGPIXELSX:
+        case LOGPIXELSY:
+            return m_nResolution;
+        case PHYSICALWIDTH:
+            return rcFull.width();
+        case PHYSICALHEIGHT:
+            return rcFull.height();
+        case PHYSICALOFFSETX:
+            return rcPaint.left() - rcFull.left();
+        case PHYSICALOFFSETY:
+            return rcPaint.top() - rcFull.top();
+        case NUMCOLORS:
+            return (m_pPrinter && m_pPrinter->colorMode() == QPrinter::GrayScale) ? 2 : 256;
+        default:
+            return 0;
+        }
+    }
+
+protected:
+    std::unique_ptr<CPrintFont> MakeDeviceFont(const CLogFont& devFont, const CLogFont& logFont) override
+    {
+        constexpr int kMaxPixels = 100000;
+        if (std::abs(devFont.lfHeight) > kMaxPixels || devFont.lfWidth > kMaxPixels)
+            return nullptr;
+        QFont font(QString::fromUtf8(devFont.lfFaceName));
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(devFont.lfWeight ? devFont.lfWeight : FW_NORMAL, 100, 900)));
+        font.setItalic(devFont.lfItalic != 0);
+        font.setUnderline(devFont.lfUnderline != 0);
+        font.setStrikeOut(devFont.lfStrikeOut != 0);
+        int nPixels = 0;
+        if (devFont.lfHeight < 0)
+            nPixels = -devFont.lfHeight;
+        else
+        {
+            // A cell height: the em that gives that ascent plus descent.
+            LONG nCell = devFont.lfHeight ? devFont.lfHeight : std::lround(m_nResolution / 6.0);
+            QFont ref(font);
+            ref.setPixelSize(1000);
+            QFontMetricsF fm(ref);
+            double fRatio = (fm.ascent() + fm.descent()) / 1000.0;
+            nPixels = static_cast<int>(std::lround(nCell / (fRatio > 0 ? fRatio : 1.0)));
+        }
+        font.setPixelSize(std::max(1, nPixels));
+        double fScaleX = 1.0;
+        if (devFont.lfWidth > 0)
+        {
+            double fNatural = QFontMetricsF(font).averageCharWidth();
+            if (fNatural > 0)
+                fScaleX = devFont.lfWidth / fNatural;
+        }
+        return std::make_unique<CQtFont>(logFont, font, fScaleX);
+    }
+
+    CDevMetrics DeviceMetrics(const CPrintFont& font) const override
+    {
+        const auto& f = static_cast<const CQtFont&>(font);
+        CDevMetrics m;
+        m.ascent = f.m_metrics.ascent();
+        m.descent = f.m_metrics.descent();
+        m.avgWidth = f.m_metrics.averageCharWidth() * f.m_fScaleX;
+        m.maxWidth = f.m_metrics.maxWidth() * f.m_fScaleX;
+        return m;
+    }
+
+    double DeviceTextWidth(const CPrintFont& font, const std::string& strText) const override
+    {
+        const auto& f = static_cast<const CQtFont&>(font);
+        return f.m_metrics.horizontalAdvance(QString::fromUtf8(strText)) * f.m_fScaleX;
+    }
+
+    void DeviceText(const CPrintFont& font, double x, double y, int nEscapement, const std::string& strText,
+                    const CDevRect* pClip, COLORREF cr, bool bRightToLeft) override
+    {
+        if (!m_painter.isActive() || strText.empty())
+            return;
+        const auto& f = static_cast<const CQtFont&>(font);
+        m_painter.save();
+        if (pClip)
+            m_painter.setClipRect(QRectF(pClip->x, pClip->y, pClip->w, pClip->h));
+        m_painter.setLayoutDirection(bRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        m_painter.setPen(ColourOf(cr));
+        m_painter.setFont(f.m_font);
+        m_painter.translate(x, y);
+        m_painter.rotate(nEscapement / 10.0);
+        m_painter.scale(f.m_fScaleX, 1.0);
+        m_painter.drawText(QPointF(0, f.m_metrics.ascent()), QString::fromUtf8(strText));
+        m_painter.restore();
+    }
+
+    void DeviceLine(double x1, double y1, double x2, double y2, int nStyle, double fWidth, COLORREF cr) override
+    {
+        if (!m_painter.isActive())
+            return;
+        QPen pen(ColourOf(cr), fWidth, nStyle == PS_DASH ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap);
+        m_painter.setPen(pen);
+        m_painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    }
+
+    void DeviceFill(const CDevRect& rc, COLORREF cr) override
+    {
+        if (m_painter.isActive())
+            m_painter.fillRect(QRectF(rc.x, rc.y, rc.w, rc.h), ColourOf(cr));
+    }
+
+    void DevicePicture(const CQorImage& image, int nSrcLeft, int nSrcTop, int nSrcWidth, int nSrcHeight,
+                       const CDevRect& rc) override
+    {
+        if (!m_painter.isActive() || !image.IsLoaded())
+            return;
+        // The picture's pixels as the image class read them.
+        QImageReader reader(QString::fromUtf8(image.GetFileName().c_str()));
+        reader.setAutoTransform(true);
+        QImage picture = reader.read();
+        if (picture.isNull())
+            return;
+        m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        m_painter.drawImage(QRectF(rc.x, rc.y, rc.w, rc.h), picture, QRectF(nSrcLeft, nSrcTop, nSrcWidth, nSrcHeight));
+    }
+
+private:
+    std::unique_ptr<QPrinter> m_pPrinter;  // a system printer, or null
+    std::unique_ptr<QPdfWriter> m_pPdf;    // the PDF being written, between StartDoc and EndDoc
+    QString m_strFile;                     // PDF: the fixed file, or empty
+    QString m_strFolder;                   // PDF: the folder for a new file
+    QString m_strWritten;                  // PDF: the file of this document
+    int m_nResolution;                     // dots per inch
+    QPageLayout m_layout;
+    QPainter m_painter;
+    QPagedPaintDevice* m_pDevice = nullptr;  // between StartDoc and EndDoc
+    int m_nPages = 0;                        // sheets begun in this document
+};
+} // namespace
+
+std::unique_ptr<CPageSurface> CreatePdfSurface(const char* pszFile, const char* pszFolder, int nResolution)
+{
+    return std::make_unique<CQtPageSurface>(pszFile, pszFolder, nResolution > 0 ? nResolution : 600);
+}
+
+std::unique_ptr<CPageSurface> CreatePrinterSurface(const CPrinterSettings& settings)
+{
+    QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(settings.strPrinter));
+    if (info.isNull())
+        return nullptr;
+    auto pPrinter = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    pPrinter->setCopyCount(std::max(1, settings.nCopies));
+    if (settings.nPaperSource > 0)
+        pPrinter->setPaperSource(static_cast<QPrinter::PaperSource>(settings.nPaperSource));
+    return std::make_unique<CQtPageSurface>(std::move(pPrinter));
+}
