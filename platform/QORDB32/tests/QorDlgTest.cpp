@@ -80,6 +80,17 @@ protected:
     }
 };
 
+// Binds a control its template lacks: a programming fault the dialog reports.
+class CMisboundDlg : public CQorDlg
+{
+public:
+    CMisboundDlg() : CQorDlg(IDD_LAYOUT) {}
+    CEdit m_edit;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, 4711, m_edit); }
+};
+
 const DLGITEM s_itemsFails[] = {
     {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "OK"},
 };
@@ -495,4 +506,51 @@ TEST(CQorDlgTest, LayoutPutsLabelsBesideFieldsAndHonoursSizes)
     EXPECT_GT(px.height(), 30);
     EXPECT_EQ(std::string(pTitle->parentWidget()->metaObject()->className()), "QGroupBox");
     dlg.DestroyWindow();
+}
+
+TEST(CQorDlgTest, WorkerThreadDoModalWithTheProgramServiceRunsTheRealLoop)
+{
+    std::atomic<bool> bDone{false};
+    INT_PTR nResult = 0;
+    std::thread worker([&] {
+        CSelfClosingDlg dlg;
+        nResult = dlg.DoModal();
+        bDone = true;
+    });
+    EXPECT_TRUE(PumpMessagesUntil([&] { return bDone.load(); }, 10000));
+    worker.join();
+    EXPECT_EQ(nResult, IDOK);
+}
+
+TEST(CQorDlgTest, BindingAControlTheTemplateLacksFailsTheDialogWithAReport)
+{
+    CScriptedUser user;
+    user.ExpectMessageBox("Dialog 59003 has no control 4711", IDOK);
+    user.AnswerModal(IDD_LAYOUT, IDOK);
+    CMisboundDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), 3);
+    user.ForgetScript(); // the dialog never reached the script
+}
+
+TEST(CQorDlgTest, SizeStepsScaleTheDialogAndWaitCursorsNest)
+{
+    CQorDlg dlg(IDD_LAYOUT);
+    ASSERT_TRUE(dlg.Create());
+    dlg.Size(0);
+    int x = 0, y = 0, cx0 = 0, cy0 = 0, cx2 = 0, cy2 = 0;
+    dlg.GetWindowRect(x, y, cx0, cy0);
+    dlg.Size(2);
+    dlg.GetWindowRect(x, y, cx2, cy2);
+    EXPECT_EQ(dlg.GetSizeStep(), 2);
+    EXPECT_NEAR(cx2, cx0 * CQorDlg::GetScale(2), 2);
+    EXPECT_DOUBLE_EQ(CQorDlg::GetScale(2), 1.5);
+    EXPECT_DOUBLE_EQ(CQorDlg::GetScale(-10), 0.5); // never below half
+
+    dlg.BeginWaitCursor();
+    dlg.BeginWaitCursor();
+    dlg.EndWaitCursor();
+    EXPECT_TRUE(dlg.IsWaitCursor());
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    dlg.DestroyWindow(); // ends what is left
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
