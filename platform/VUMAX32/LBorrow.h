@@ -33,6 +33,9 @@ public:
     void Replace(const char* pszName, bool bValue) { CDBViewOuter::Replace(StoredName(pszName), bValue); }
     void Replace(const char* pszName, const CDate& date) { CDBViewOuter::Replace(StoredName(pszName), date); }
     void Replace(const char* pszName, const CText& strValue) { Replace(pszName, strValue.c_str()); }
+    // Field metadata under second names too (edits limited to the field length).
+    [[nodiscard]] int GetFieldLength(const char* pszName) { return CDBViewOuter::GetFieldLength(StoredName(pszName)); }
+    [[nodiscard]] char GetFieldType(const char* pszName) { return CDBViewOuter::GetFieldType(StoredName(pszName)); }
 
     // The stored column behind a second name, or pszName itself.
     static const char* StoredName(const char* pszName);

@@ -241,6 +241,8 @@ TEST_F(CTypedTablesTest, BorrowerColumnsAnswerToBothNames)
     // field names are not case sensitive, second names included
     EXPECT_EQ(borrowers.GetLong("fiction"), 5);
     EXPECT_EQ(borrowers.GetString("RollClass"), "8C");
+    EXPECT_EQ(borrowers.GetFieldLength("NONFICTION"), borrowers.GetFieldLength("LIMITCAT5"));
+    EXPECT_EQ(borrowers.GetFieldType("ROLLCLASS"), 'C');
 }
 
 TEST_F(CTypedTablesTest, CopiesKeepComputedNamesAndKeptKeyParts)
