@@ -36,8 +36,6 @@ const SLoanWorkerInfo s_aLoanWorkers[] = {
 
 constexpr const char* kLoanWorkerInterface = "ILoanWorker";
 constexpr unsigned kNoPosition = 0xFFFFFFFF;
-// Reasons are cut to this many characters by the component base as well.
-constexpr unsigned kMaxReason = 256;
 // How often a worker waiting for the operator checks that the window that
 // should answer still exists; the wait itself has no limit.
 constexpr DWORD kPromptWindowCheckMs = 1000;
@@ -146,9 +144,7 @@ void CLoanWorker::Run()
     {
         PostStatus(GetID(), m_nFailureStatus);
         m_bSucceeded = 0;
-        char szMessage[kMaxReason] = "";
-        pEx->GetErrorMessage(szMessage, kMaxReason);
-        SetReason(szMessage);
+        SetReason(pEx->what()); // cut to 255 characters, never inside one
         pEx->Delete();
     }
     catch (const CException& ex)
@@ -156,9 +152,7 @@ void CLoanWorker::Run()
         // The platform's table views throw by value; the same failure.
         PostStatus(GetID(), m_nFailureStatus);
         m_bSucceeded = 0;
-        char szMessage[kMaxReason] = "";
-        ex.GetErrorMessage(szMessage, kMaxReason);
-        SetReason(szMessage);
+        SetReason(ex.what());
     }
     catch (...)
     {
