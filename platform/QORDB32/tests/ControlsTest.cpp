@@ -12,6 +12,7 @@
 #include "QORDB32/QorButton.h"
 #include "QORDB32/QorDlg.h"
 #include "QORDB32/QorListBox.h"
+#include "QORDB32/QorStaticLink.h"
 #include "QORDB32/QorProgressCtrl.h"
 #include "QORDB32/ThumbButton.h"
 #include "QORDB32/ThumbTab.h"
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QProgressBar>
 
@@ -46,6 +49,7 @@ constexpr int IDC_THUMB_A = 1110;
 constexpr int IDC_THUMB_B = 1111;
 constexpr int IDC_SCROLL = 1112;
 constexpr int IDC_VIEWBOX = 1113;
+constexpr int IDC_LINK = 1114;
 
 const DLGITEM s_itemsControls[] = {
     {.nID = IDC_COMBO, .nKind = DLG_COMBO, .pszText = "Category", .dwStyle = CBS_DROPDOWNLIST},
@@ -58,6 +62,7 @@ const DLGITEM s_itemsControls[] = {
     {.nID = IDC_EDIT, .nKind = DLG_EDIT, .pszText = "Note"},
     {.nID = IDC_STATUS, .nKind = DLG_STATIC, .pszText = "Note: close Circulation first"},
     {.nID = IDC_PROGRESS, .nKind = DLG_PROGRESS, .pszText = "Progress"},
+    {.nID = IDC_LINK, .nKind = DLG_STATIC, .pszText = "Open the borrower"},
     {.nID = IDC_THUMB_A, .nKind = DLG_BUTTON, .pszText = "Borrower"},
     {.nID = IDC_THUMB_B, .nKind = DLG_BUTTON, .pszText = "Address"},
     {.nID = IDC_PRINT, .nKind = DLG_BUTTON, .pszText = "&Print", .pszTip = "Edit the data:Save the data"},
@@ -76,6 +81,7 @@ public:
     {
         MapCommand(IDC_COMBO, CBN_SELCHANGE, &CControlsDlg::OnSelChange);
         MapCommand(IDC_DATE, EN_UPDATE, &CControlsDlg::OnDateUpdate);
+        MapCommand(IDC_LINK, BN_CLICKED, &CControlsDlg::OnLink);
     }
 
     CComboBox m_combo;
@@ -85,6 +91,8 @@ public:
     CCurrencyEdit m_editMoney;
     CQorButton m_btnPrint;
     CViewBox m_viewBox;
+    CQorStaticLink m_link;
+    int m_nLinkClicks = 0;
     CQorProgressCtrl m_progress;
     CThumbButton m_thumbA;
     CThumbButton m_thumbB;
@@ -103,6 +111,7 @@ protected:
         DDX_Control(pDX, IDC_THUMB_A, m_thumbA);
         DDX_Control(pDX, IDC_THUMB_B, m_thumbB);
         DDX_Control(pDX, IDC_VIEWBOX, m_viewBox);
+        DDX_Control(pDX, IDC_LINK, m_link);
     }
     int InitDialog() override
     {
@@ -111,6 +120,7 @@ protected:
         return n;
     }
     void OnSelChange() { ++m_nSelChanges; }
+    void OnLink() { ++m_nLinkClicks; }
     void OnDateUpdate() { m_editDate.OnUpdate(); }
 };
 
@@ -387,4 +397,15 @@ TEST_F(CControlsFixture, ViewBoxListsTheViewsRecordsAndSelectsByRecordNumber)
     EXPECT_EQ(view.GetString("DESC"), CText("Blue"));
     EXPECT_FALSE(box.SelectRecNo(999));
     view.Close();
+}
+
+TEST_F(CControlsFixture, StaticLinkReportsAClickAsBnClicked)
+{
+    auto* pLabel = static_cast<QWidget*>(m_dlg.m_link.GetNativeWidget());
+    ASSERT_NE(pLabel, nullptr);
+    EXPECT_EQ(pLabel->cursor().shape(), Qt::PointingHandCursor);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), pLabel->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pLabel, &release);
+    EXPECT_EQ(m_dlg.m_nLinkClicks, 1);
 }
