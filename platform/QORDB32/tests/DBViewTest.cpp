@@ -5,11 +5,13 @@
 
 #include "QORDB32/Date.h"
 #include "QORDB32/LogFile.h"
+#include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
 #include "VUMAX32/TempView.h"
 #include "win/Path.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -721,6 +723,139 @@ TEST_F(CDBViewTest, AppendsReportedByAKilledProcessAreThere)
         EXPECT_EQ(v.GetLong("BARCODE"), nRec);
     }
     EXPECT_GE(v.RecCount(), static_cast<long>(aReported.size()));
+}
+
+// A walk reads rows ahead; whatever another connection (here or in another
+// process) or the view itself writes meanwhile shows at the next step.
+TEST_F(CDBViewTest, StepsSeeWritesMadeWhileWalking)
+{
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    v.SetOrderTo(2);
+    for (int i = 10; i < 60; i += 2)
+        AddLoan(v, "A1", ("i" + std::to_string(i)).c_str(), "20240101");
+    CChild child([](CChild& self) {
+        CTestLoan w;
+        w.MustUse(1, 1);
+        for (char c; (c = self.Receive()) != 0;)
+        {
+            AddLoan(w, "A1", c == '1' ? "i15" : "i17", "20240101");
+            self.Send('y');
+        }
+    });
+    auto here = [&] { return v.GetString("BARCODE").str(); };
+
+    ASSERT_TRUE(v.Seek("I10"));
+    ASSERT_EQ(v.Skip(1), 1);
+    EXPECT_EQ(here(), "i12");
+    {
+        CTestLoan other;  // another connection of this process
+        ASSERT_TRUE(other.MustUse(1, 1));
+        AddLoan(other, "A1", "i13", "20240101");
+        AddLoan(other, "A1", "i11", "20240101");
+        other.SetOrderTo(2);
+        ASSERT_TRUE(other.Seek("I14"));
+        other.Replace("BARCODE", "i99");
+        other.ReplaceRecord();
+    }
+    ASSERT_EQ(v.Skip(1), 1);
+    EXPECT_EQ(here(), "i13") << "appended ahead by another view";
+    ASSERT_EQ(v.Skip(1), 1);
+    EXPECT_EQ(here(), "i16") << "i14 moved away";
+    ASSERT_EQ(v.Skip(-3), 1);
+    EXPECT_EQ(here(), "i11") << "appended behind";
+
+    ASSERT_TRUE(v.Seek("I16"));
+    ASSERT_EQ(v.Skip(-1), 1);
+    EXPECT_EQ(here(), "i13");
+    child.Send('1');  // appends i15
+    ASSERT_EQ(child.Receive(), 'y');
+    ASSERT_EQ(v.Skip(2), 1);
+    EXPECT_EQ(here(), "i16") << "appended by another process";
+    child.Send('2');  // appends i17
+    ASSERT_EQ(child.Receive(), 'y');
+    ASSERT_EQ(v.Skip(1), 1);
+    EXPECT_EQ(here(), "i17");
+    ASSERT_EQ(v.Skip(-2), 1);
+    EXPECT_EQ(here(), "i15");
+    ASSERT_EQ(v.Skip(2), 1);
+
+    // The view's own edit moves the record it stands on.
+    v.Replace("BARCODE", "i57");
+    ASSERT_EQ(v.Skip(1), 1);
+    EXPECT_EQ(here(), "i58");
+    ASSERT_EQ(v.Skip(-1), 1);
+    EXPECT_EQ(here(), "i57");
+    v.Delete();
+    ASSERT_EQ(v.Skip(-1), 1);
+    EXPECT_EQ(here(), "i56");
+
+    std::string strAll;
+    for (int b = v.GoTop(); b; b = v.Skip(1))
+        strAll += here() + " ";
+    EXPECT_EQ(strAll.substr(0, 28), "i10 i11 i12 i13 i15 i16 i18 ");
+    EXPECT_EQ(strAll.substr(strAll.size() - 12), "i56 i58 i99 ");
+}
+
+// Records counted by ReIndex's progress object.
+class CCountingProgress : public IProgress
+{
+public:
+    void SetRange(long nTotal, int) override { m_nTotal = nTotal; }
+    void SetStep(long nSize, int) override { m_nStepSize = nSize; }
+    void SetCaption(const char*, int) override {}
+    void Step(long nSteps, int) override { m_nDone += nSteps * m_nStepSize; }
+    void Reset(int) override { ++m_nResets; }
+    void Init(int) override {}
+    long m_nTotal = -1, m_nStepSize = 0, m_nDone = 0;
+    int m_nResets = 0;
+};
+
+TEST_F(CDBViewTest, ReIndexRebuildsEveryKeyInBatchesAndReportsProgress)
+{
+    constexpr long kRecords = 2345;  // more than one batch
+    {
+        CTestLoan v;
+        ASSERT_TRUE(v.MustUse(1, 1));
+    }
+    // Rows written behind the engine's back, without keys.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((DataDir() + "TLoan.d").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (long i = 0; i < kRecords; ++i)
+    {
+        const std::string strSql = "INSERT INTO data(_del, BORRCODE, BARCODE, DUEDATE, _k1, _k2) VALUES(" +
+                                   std::string(i % 100 == 7 ? "1" : "0") + ", 'B', 'x" + std::to_string(kRecords - i) +
+                                   "', '20240101', 'stale', 'stale')";
+        ASSERT_EQ(sqlite3_exec(db, strSql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    CCountingProgress progress;
+    v.ReIndex(-1, &progress);
+    const long nLive = kRecords - (kRecords + 92) / 100;
+    EXPECT_EQ(progress.m_nTotal, nLive);
+    EXPECT_EQ(progress.m_nDone, nLive);
+    EXPECT_EQ(progress.m_nResets, 1);
+
+    v.SetOrderTo(2);
+    long nWalked = 0;
+    std::string strPrev;
+    for (int b = v.GoTop(); b; b = v.Skip(1), ++nWalked)
+    {
+        const std::string strKey = v.GetKey().str();
+        EXPECT_EQ(strKey, CText("X" + v.GetString("BARCODE").str().substr(1)).Pad(8).str());
+        EXPECT_LT(strPrev, strKey);
+        strPrev = strKey;
+    }
+    EXPECT_EQ(nWalked, nLive) << "deleted records stay outside the index";
+    EXPECT_TRUE(v.Seek("X1 "));
+    v.ReIndex(1);  // without a progress object
+    v.SetOrderTo(1);
+    EXPECT_TRUE(v.Seek("B     20240101"));
 }
 
 }  // namespace
