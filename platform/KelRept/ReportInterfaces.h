@@ -4,12 +4,15 @@
 // printer creates one report queue (CReportBuffer) with one writer place
 // and one reader place per output and hands it to all of them.
 //
-// The queue protocol every component keeps: the processor calls
-// ReleaseWriter once when it ends, and each output ReleaseReader once with
-// its position when it stops, also after a failure or a cancelled print,
-// and also when Run fails with a result word of 0. Only a component that
-// does not run (Pre refused) or whose Run throws leaves its place to the
-// printer, which releases it then, so that the others always finish.
+// The queue protocol every component keeps: once its Run has begun, the
+// processor calls ReleaseWriter exactly once and each output ReleaseReader
+// exactly once with its position, on every way out of Run: at the end,
+// after a failure (result word 0), after a cancelled print, and when Run
+// throws (hold the release in a guard). A component that never reaches Run
+// (Pre refused or threw) leaves its place to the printer, which releases
+// it, so that the others always finish. Only the component knows its
+// reader's position, so nobody else can release it correctly once it has
+// read.
 #pragma once
 
 #include "KELCPNT/Buffer.h"

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -19,8 +20,8 @@ namespace {
 enum class ERunEnd
 {
     Finished,  // Run returned: the component released its own queue place
-    NotRun,    // Pre refused or the component would not start
-    Threw      // Run (or Pre) threw: its place was not released
+    NotRun,    // not runnable, prevented, or Pre refused or threw: the place is still held
+    RunThrew   // Run threw: the component released its place on the way out
 };
 
 // One component of the report running on a thread of its own.
@@ -29,24 +30,48 @@ struct CComponentRun
     CQorComponent* pComponent = nullptr;
     std::atomic<bool> bDone{false};
     ERunEnd eEnd = ERunEnd::NotRun;  // written before bDone is set
+    std::string strError;            // the exception's text when Pre or Run threw
     std::thread thread;
 };
 
+std::string ErrorText(CException* pEx)
+{
+    std::string str = pEx->what();
+    pEx->Delete();
+    return str;
+}
+
+// The stages of Do(true), taken one by one: only the printer can tell a
+// component that never reached Run (its queue place still held) from one
+// whose Run threw (it released the place itself).
 void RunComponent(CComponentRun& run)
 {
+    CQorComponent& component = *run.pComponent;
+    run.eEnd = ERunEnd::NotRun;
     try
     {
-        run.eEnd = run.pComponent->Do(true) ? ERunEnd::Finished : ERunEnd::NotRun;
+        if (component.IsRunnable() && !component.IsPrevented() && component.Pre())
+        {
+            run.eEnd = ERunEnd::RunThrew;
+            component.Run();
+            run.eEnd = ERunEnd::Finished;
+            component.Post();
+        }
     }
     catch (CException* pEx)
     {
-        pEx->Delete();
-        run.eEnd = ERunEnd::Threw;
+        run.strError = ErrorText(pEx);
+    }
+    catch (const std::exception& ex)
+    {
+        run.strError = ex.what();
     }
     catch (...)
     {
-        run.eEnd = ERunEnd::Threw;
+        run.strError = "";
     }
+    if (run.eEnd != ERunEnd::Finished)
+        component.m_bSucceeded = 0;
     run.bDone.store(true);
 }
 
@@ -195,7 +220,7 @@ void CReportPrinter::Run()
                 continue;
             }
             vecSeen[i] = true;
-            if (vecRuns[i]->eEnd == ERunEnd::Finished)
+            if (vecRuns[i]->eEnd != ERunEnd::NotRun)
                 continue;
             if (i == 0)
                 buffer.ReleaseWriter();
@@ -220,12 +245,17 @@ void CReportPrinter::Run()
         return;
     }
     const CComponentRun& processorRun = *vecRuns[0];
-    if (processorRun.eEnd == ERunEnd::NotRun)
+    if (processorRun.eEnd == ERunEnd::NotRun && processorRun.strError.empty())
     {
         SetReason(ReportText(kReportTextProcessorIdle));
         return;
     }
-    if (processorRun.eEnd == ERunEnd::Threw || pProcessor->m_bSucceeded == 0)
+    if (processorRun.eEnd != ERunEnd::Finished)
+    {
+        SetReason(processorRun.strError.c_str());
+        return;
+    }
+    if (pProcessor->m_bSucceeded == 0)
     {
         SetReason(pProcessor->GetReason());
         return;
@@ -236,7 +266,8 @@ void CReportPrinter::Run()
         CQorComponent* pOutput = vecRuns[i]->pComponent;
         if (vecRuns[i]->eEnd != ERunEnd::Finished || pOutput->m_bSucceeded == 0)
         {
-            CText strReason = pOutput->GetReason();
+            CText strReason =
+                vecRuns[i]->eEnd == ERunEnd::Finished ? pOutput->GetReason() : CText(vecRuns[i]->strError);
             SetReason(strReason.IsEmpty() ? ReportText(kReportTextOutputFailed) : strReason);
             return;
         }

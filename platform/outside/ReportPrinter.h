@@ -9,8 +9,12 @@
 // reader place per output; 402 and every output run at the same time, each
 // on a thread of its own, while the calling thread waits (pumping the UI
 // queue when it is the UI thread, so outputs may reach windows). A
-// component that does not run (Pre refused) or whose Run throws has its
-// place released by the printer, so the others always finish.
+// component that never reaches Run (not runnable, prevented, Pre refused or
+// threw) has its queue place released by the printer, so the others always
+// finish; one that reaches Run releases its own place on every way out of
+// Run, throwing included (see KelRept/ReportInterfaces.h). The printer takes
+// the components through Pre, Run and Post itself rather than through Do,
+// because only so can it tell the two apart.
 //
 // Result of Do: false when 402 failed (its reason), could not be made or
 // did not run, or when an output failed (success word 0, its reason);
