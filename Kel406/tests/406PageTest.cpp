@@ -4,7 +4,10 @@
 
 #include "412Component.h"
 
+#include "QORDB32/QorImage.h"
+
 #include <algorithm>
+#include <cstdio>
 
 using namespace kel406test;
 
@@ -367,4 +370,112 @@ TEST_F(C406PageTest, UnderlineAndItalicGetTheirOwnCachedFont)
     ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
     EXPECT_EQ(Text(*Recording(), "u").font.lfUnderline, 1);
     EXPECT_EQ(Text(*Recording(), "plain").font.lfUnderline, 0);
+}
+
+namespace
+{
+// A plain 24-bit BMP of nWidth by nHeight grey pixels.
+void WriteBmp(const std::string& strFile, int nWidth, int nHeight)
+{
+    const int nRow = (nWidth * 3 + 3) / 4 * 4;
+    const int nData = nRow * nHeight;
+    std::vector<unsigned char> v(54 + nData, 0x80);
+    auto put32 = [&](int nAt, int n) {
+        for (int i = 0; i < 4; ++i)
+            v[nAt + i] = static_cast<unsigned char>(n >> (8 * i));
+    };
+    std::fill(v.begin(), v.begin() + 54, 0);
+    v[0] = 'B';
+    v[1] = 'M';
+    put32(2, 54 + nData);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, nWidth);
+    put32(22, nHeight);
+    v[26] = 1;
+    v[28] = 24;
+    put32(34, nData);
+    FILE* p = std::fopen(strFile.c_str(), "wb");
+    ASSERT_NE(p, nullptr);
+    std::fwrite(v.data(), 1, v.size(), p);
+    std::fclose(p);
+}
+} // namespace
+
+TEST_F(C406PageTest, PictureFitsItsBoxByAlignmentAndAMissingOneTakesALine)
+{
+    const std::string strPicture = m_library.GetHome() + "/crest.bmp";
+    WriteBmp(strPicture, 100, 50);
+    constexpr int kGraphic = 3;
+    CGeometry g;
+    C406Component output;
+    CRunResult r = RunOutput(output, {
+        Unit(g, {}),
+        Unit(g, {TextLine({{20, strPicture, 1, 1, 4, 0, kGraphic}})}),
+        Unit(g, {TextLine({{20, strPicture, 2, 1, 4, 0, kGraphic}})}),
+        Unit(g, {TextLine({{20, m_library.GetHome() + "/none.bmp", 1, 1, 4, 0, kGraphic}})}),
+        Unit(g, {TextLine({{10, "after"}})}),
+    });
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    const CSurfaceRecording& rec = *Recording();
+    std::vector<CSurfaceRecord> pictures = rec.Of(CSurfaceRecord::Picture);
+    ASSERT_EQ(pictures.size(), 2u);
+    // Two lines high (WRAP=1), placed as the image class fits it.
+    const int nBoxHeight = 2 * kLine;
+    CQorImage image;
+    image.Open(strPicture.c_str());
+    CImageRect rcVisible, rcOutput;
+    image.GetRects(20 * kChar, nBoxHeight, rcVisible, rcOutput);
+    ASSERT_LT(rcOutput.Width(), 20 * kChar);
+    EXPECT_EQ(pictures[0].x, 0);
+    EXPECT_EQ(pictures[0].y, -rcOutput.top);
+    EXPECT_EQ(pictures[0].x2, rcOutput.Width());
+    EXPECT_EQ(pictures[0].y2, -rcOutput.top - rcOutput.Height());
+    // Right-aligned in its 20 columns; below the first, which ends a line
+    // and a unit under the picture.
+    const int nSecondTop = -rcOutput.top - rcOutput.Height() - kLine - 1;
+    EXPECT_EQ(pictures[1].x, 20 * kChar - rcOutput.Width());
+    EXPECT_EQ(pictures[1].y, nSecondTop - rcOutput.top);
+    // The missing picture prints nothing and takes one line.
+    EXPECT_EQ(rec.FindText("after")->y, 2 * nSecondTop - kLine);
+}
+
+TEST_F(C406PageTest, BlankLineBordersAndOpenBoxesReachTheFooter)
+{
+    constexpr int LBS = 0x100, RBS = 0x1000;
+    CGeometry g;
+    g.nHeight = 10 * kTextLine;
+    C406Component output;
+    auto blank = [] {
+        auto* p = new CLLineCommand;
+        p->m_bVisible = 1;
+        p->m_nBorders = LBS | RBS;
+        return p;
+    };
+    CReportUnit* footer = Unit(g, {TextLine({{10, "foot"}})});
+    footer->m_bFooter = 1;
+    CRunResult r = RunOutput(output, {
+        Unit(g, {}),
+        footer,
+        Unit(g, {blank()}),
+        Unit(g, {TextLine({{10, "box", 1, 0, 4, LS | RS}})}),
+    });
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    std::vector<CSurfaceRecord> lines = Recording()->Lines();
+    // The blank line: at the cell's left edge plus 3 pixels, and at the
+    // report's right edge less 3 (no bordered text line before it).
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].x, 3);
+    EXPECT_EQ(lines[0].y, 0);
+    EXPECT_EQ(lines[0].y2, -kLine);
+    EXPECT_EQ(lines[1].x, 80 * kChar - 6 + 3);
+    // The text line's open box: its borders, then continued down to the
+    // footer's top before the footer prints.
+    const int nFooterTop = -10 * kTextLine + kTextLine;
+    int nContinued = 0;
+    for (const CSurfaceRecord& l : lines)
+        if (l.x == l.x2 && l.y == -kLine - kTextLine && l.y2 == nFooterTop)
+            ++nContinued;
+    EXPECT_EQ(nContinued, 2);
+    EXPECT_EQ(Recording()->FindText("foot")->y, nFooterTop);
 }
