@@ -1,0 +1,116 @@
+// Report units and commands: deep copies that outlive the queue's unit,
+// removing lines as an output consumes them, and the settings copies.
+#include "KelRept/ReportUnit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CLLineCommand* TextLine(const char* pszText)
+{
+    auto* pField = new CLFieldCommand;
+    pField->SetText(pszText);
+    auto* pColumn = new CLColumnCommand;
+    pColumn->m_nWidth = 10;
+    pColumn->AddField(pField);
+    auto* pLine = new CLLineCommand;
+    pLine->m_nType = 1;
+    pLine->AddColumn(pColumn);
+    return pLine;
+}
+
+CText FirstText(const CReportUnit& unit, int nLine)
+{
+    return unit.GetLLine(nLine)->GetColumn(0)->GetField(0)->GetText();
+}
+
+TEST(CReportUnitTest, ANewUnitIsEmptyAndClear)
+{
+    CReportUnit unit;
+    EXPECT_EQ(unit.NumLines(), 0);
+    EXPECT_EQ(unit.GetLine(0), nullptr);
+    EXPECT_EQ(unit.m_nLineWidth, 0);
+    EXPECT_EQ(unit.m_bHeading, 0);
+    CLLineCommand line;
+    EXPECT_EQ(line.m_bVisible, 0);
+    EXPECT_EQ(line.GetColumn(0), nullptr);
+}
+
+TEST(CReportUnitTest, ACopyIsDeepAndOutlivesTheOriginal)
+{
+    auto pUnit = std::make_unique<CReportUnit>();
+    pUnit->m_bFooter = 1;
+    pUnit->m_nWidth = 21000;
+    pUnit->AddLine(TextLine("one"));
+    pUnit->AddLine(TextLine("two"));
+    CReportUnit copy(*pUnit);
+    EXPECT_NE(copy.GetLine(0), pUnit->GetLine(0));
+    pUnit.reset();
+    ASSERT_EQ(copy.NumLines(), 2);
+    EXPECT_EQ(FirstText(copy, 1), "two");
+    EXPECT_EQ(copy.m_bFooter, 1);
+    EXPECT_EQ(copy.m_nWidth, 21000);
+    EXPECT_EQ(copy.GetLLine(0)->GetColumn(0)->m_nWidth, 10);
+}
+
+TEST(CReportUnitTest, RemoveLinesClipsToTheLinesThereAre)
+{
+    struct SCase
+    {
+        int nFirst, nCount;
+        std::vector<std::string> vecLeft;
+    } aCases[] = {
+        {0, 1, {"b", "c"}},
+        {1, -1, {"a"}},
+        {2, 5, {"a", "b"}},
+        {0, -1, {}},
+        {-3, 2, {"c"}},
+        {3, 1, {"a", "b", "c"}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << c.nFirst << ", " << c.nCount);
+        CReportUnit unit;
+        for (const char* psz : {"a", "b", "c"})
+            unit.AddLine(TextLine(psz));
+        unit.RemoveLines(c.nFirst, c.nCount);
+        std::vector<std::string> vecLeft;
+        for (int i = 0; i < unit.NumLines(); ++i)
+            vecLeft.push_back(FirstText(unit, i).str());
+        EXPECT_EQ(vecLeft, c.vecLeft);
+    }
+}
+
+TEST(CReportUnitTest, LogicalFromLogicalTakesSettingsAndKeepsLines)
+{
+    CReportUnit heading;
+    heading.m_bHeading = 1;
+    heading.m_nColumns = 3;
+    heading.m_nRows = 8;
+    heading.AddLine(TextLine("head"));
+    CReportUnit body;
+    body.AddLine(TextLine("body"));
+    body.LogicalFromLogical(heading);
+    EXPECT_EQ(body.m_bHeading, 1);
+    EXPECT_EQ(body.m_nRows, 8);
+    ASSERT_EQ(body.NumLines(), 1);
+    EXPECT_EQ(FirstText(body, 0), "body");
+    body.FromLogical(heading);
+    ASSERT_EQ(body.NumLines(), 1);
+    EXPECT_EQ(FirstText(body, 0), "head");
+}
+
+TEST(CReportUnitTest, SerializeNamesMarksAndLines)
+{
+    CReportUnit unit;
+    unit.m_bNewPage = 1;
+    unit.m_nHeadingMode = 3;
+    unit.AddLine(TextLine("x"));
+    CText str;
+    unit.Serialize(str);
+    EXPECT_STREQ(str, "UNIT newpage headingmode=3\n"
+                      "LINE type=1 borders=0 visible=0 indent=0 | "
+                      "COLUMN w=10 a=0 wrap=0 size=0 style=0 colour=0 kind=0 local=0 \"x\"");
+}
+
+} // namespace
