@@ -1,7 +1,9 @@
 // Engine seek, skip, append, replace and link lookup on a loan table of
 // KEL_BENCH_RECORDS records (default 1,000,000) with two expression indexes,
 // each beside the same work written directly against SQLite's C API on the
-// same file. Every benchmark checks its answer. The table is built once per
+// same file; a closing table gives each pair's ratio. An engine append is
+// two durable writes (AppendBlank, then ReplaceRecord), the direct one one
+// INSERT. Every benchmark checks its answer. The table is built once per
 // run in a temporary folder: created by the engine, filled directly in one
 // transaction in the engine's layout (internal/TableFile.h).
 #include "QORDB32/DBView.h"
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 
@@ -367,4 +370,49 @@ BENCHMARK(BM_SqliteReplaceOneField)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineLinkLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteLinkLookup)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+namespace {
+
+// Prints, after the usual table, each engine figure beside its direct
+// SQLite twin (BM_EngineX beside BM_SqliteX) and their ratio.
+class CPairReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& aRuns) override
+    {
+        ConsoleReporter::ReportRuns(aRuns);
+        for (const Run& run : aRuns)
+            if (!run.error_occurred && run.iterations > 0)
+                m_mapTime[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-22s %12s %12s %8s   (CPU time, %s)\n", "work", "engine", "sqlite", "ratio",
+                    "unit of the table above");
+        for (const auto& [strName, dEngine] : m_mapTime)
+        {
+            if (strName.rfind("BM_Engine", 0) != 0)
+                continue;
+            const std::string strWork = strName.substr(9);
+            const auto it = m_mapTime.find("BM_Sqlite" + strWork);
+            if (it != m_mapTime.end() && it->second > 0)
+                std::printf("%-22s %12.2f %12.2f %7.2fx\n", strWork.c_str(), dEngine, it->second, dEngine / it->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_mapTime;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    CPairReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
