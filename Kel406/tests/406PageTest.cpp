@@ -479,3 +479,15 @@ TEST_F(C406PageTest, BlankLineBordersAndOpenBoxesReachTheFooter)
     EXPECT_EQ(nContinued, 2);
     EXPECT_EQ(Recording()->FindText("foot")->y, nFooterTop);
 }
+
+TEST_F(C406PageTest, ReportLineWidthOfZeroCountsAsOneCharacter)
+{
+    // The template width is the cell width divided by the line width.
+    CGeometry g;
+    g.nLineWidth = 0;
+    C406Component output;
+    CRunResult r = RunOutput(output, {Unit(g, {}), Unit(g, {TextLine({{1, "W"}})})});
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    EXPECT_EQ(Text(*Recording(), "W").x, 0);
+    EXPECT_EQ(Text(*Recording(), "W").font.lfWidth, kPrintWidth);
+}
