@@ -503,13 +503,22 @@ void CQorDlg::Close()
             pNative->pOwner->AttachNative(nullptr);
     }
     CWnd::DestroyWindow();
-    std::unique_ptr<CQorDlgPrivate> pGone = std::move(m_pPrivate);
+    // Out of the dialog's children now, so a dialog opened again at once
+    // finds its new controls by id and not these.
+    for (auto& pControl : d->vecOwnControls)
+        pControl->SetParent(nullptr);
+    std::shared_ptr<CQorDlgPrivate> pGone = std::move(m_pPrivate);
     if (pGone->pWidget)
     {
         pGone->pWidget->Detach();
         pGone->pWidget->hide();
-        // Later: Close may run inside a handler of one of its own widgets.
-        pGone->pWidget->deleteLater();
+        // Close may run inside a handler that a control of this dialog is
+        // still reporting to (a command that destroys its dialog): the
+        // widgets, the control records and the dialog's own control objects
+        // go together once that report has returned.
+        CDlgWidget* pWidget = pGone->pWidget;
+        QObject::connect(pWidget, &QObject::destroyed, [pGone] {});
+        pWidget->deleteLater();
     }
     pGone.reset();
     m_nSizeStep = 0;

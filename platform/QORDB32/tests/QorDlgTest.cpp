@@ -554,3 +554,19 @@ TEST(CQorDlgTest, SizeStepsScaleTheDialogAndWaitCursorsNest)
     dlg.DestroyWindow(); // ends what is left
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+TEST(CQorDlgTest, ReopenedAtOnceTheDialogFindsItsNewControls)
+{
+    CQorDlg dlg(IDD_LAYOUT);
+    ASSERT_TRUE(dlg.Create());
+    CWnd* pFirst = dlg.GetDlgItem(IDC_FOLDER);
+    dlg.DestroyWindow();
+    ASSERT_TRUE(dlg.Create()); // before the old widgets are gone
+    CWnd* pSecond = dlg.GetDlgItem(IDC_FOLDER);
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_NE(pSecond->GetSafeHwnd(), nullptr);
+    pSecond->SetWindowText("F1");
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_FOLDER), CText("F1"));
+    (void)pFirst;
+    dlg.DestroyWindow();
+}
