@@ -3,6 +3,7 @@
 
 #include "QORDB32/QorException.h"
 #include "QORDB32/internal/dlg/DlgNative_p.h"
+#include "win/PrintSurface.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 struct CQorImagePrivate
 {
@@ -119,6 +121,27 @@ void CQorImage::GetRects(int cx, int cy, CImageRect& rcVisible, CImageRect& rcOu
     int nOutLeft = (cx - nOutW) / 2;
     int nOutTop = (cy - nOutH) / 2;
     rcOutput = {nOutLeft, nOutTop, nOutLeft + nOutW - 1, nOutTop + nOutH - 1};
+}
+
+void CQorImage::Print(CPageSurface& dc, const CLogRect& rcTarget) const
+{
+    if (!IsLoaded())
+        return;
+    long nWidth = rcTarget.right - rcTarget.left;
+    long nHeight = rcTarget.bottom - rcTarget.top;
+    long nSignX = nWidth < 0 ? -1 : 1;
+    long nSignY = nHeight < 0 ? -1 : 1;
+    CImageRect rcVisible;
+    CImageRect rcOutput;
+    GetRects(static_cast<int>(std::labs(nWidth)), static_cast<int>(std::labs(nHeight)), rcVisible, rcOutput);
+    if (rcOutput.Width() <= 0 || rcOutput.Height() <= 0)
+        return;
+    CLogRect rc;
+    rc.left = rcTarget.left + nSignX * rcOutput.left;
+    rc.top = rcTarget.top + nSignY * rcOutput.top;
+    rc.right = rcTarget.left + nSignX * (rcOutput.right + 1);
+    rc.bottom = rcTarget.top + nSignY * (rcOutput.bottom + 1);
+    dc.DrawPicture(*this, rcVisible.left, rcVisible.top, rcVisible.Width(), rcVisible.Height(), rc);
 }
 
 CText CQorImage::GetFormat(int nIndex, bool bMask)

@@ -10,6 +10,8 @@
 #include <memory>
 
 struct CQorImagePrivate;
+class CPageSurface;
+struct CLogRect;
 
 struct CImageRect
 {
@@ -51,6 +53,12 @@ public:
     // (picture pixels) and where it lands in the output (output pixels), the
     // aspect kept and the result centred.
     void GetRects(int cx, int cy, CImageRect& rcVisible, CImageRect& rcOutput) const;
+
+    // Prints the visible part of the picture into rcTarget of a page
+    // surface (logical units; the edges may run either way), the aspect kept
+    // and the result centred, as GetRects places it. Nothing when no picture
+    // is loaded.
+    void Print(CPageSurface& dc, const CLogRect& rcTarget) const;
 
     // The format names for indexes 0, 1, 2 ... ("BMP", "JPEG", "PNG"); with
     // bMask the file mask ("*.bmp"). Empty after the last.

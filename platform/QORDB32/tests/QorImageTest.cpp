@@ -3,6 +3,7 @@
 #include "QORDB32/QorImage.h"
 
 #include "QORDB32/QorException.h"
+#include "testing/RecordingSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -93,4 +94,30 @@ TEST(CQorImageTest, VisiblePartShrinksAsTheZoomGrows)
 
     image.Unload();
     EXPECT_FALSE(image.IsLoaded());
+}
+
+TEST(CQorImageTest, PrintPlacesTheWholePictureCentredInTheTarget)
+{
+    QTemporaryDir dir;
+    CQorImage image;
+    std::string strFile = MakePng(dir, 400, 200);
+    image.Open(strFile.c_str());
+    CRecordingSurface surface;
+    CLogRect rc;
+    rc.left = 1000;
+    rc.top = 5000;
+    rc.right = 3000; // 2000 wide
+    rc.bottom = 3000; // 2000 high, downwards with y up
+    image.Print(surface, rc);
+    auto vecPictures = surface.GetRecording()->Of(CSurfaceRecord::Picture);
+    ASSERT_EQ(vecPictures.size(), 1u);
+    const CSurfaceRecord& r = vecPictures[0];
+    EXPECT_EQ(r.strText, strFile);
+    EXPECT_NEAR(std::abs(r.x2 - r.x), 2000, 2);
+    EXPECT_NEAR(std::abs(r.y2 - r.y), 1000, 2); // the aspect kept
+    EXPECT_NEAR(std::min(r.y, r.y2), 3500, 2);  // centred: 500 above and below
+
+    CQorImage empty;
+    empty.Print(surface, rc);
+    EXPECT_EQ(surface.GetRecording()->Of(CSurfaceRecord::Picture).size(), 1u);
 }
