@@ -1,6 +1,9 @@
 // CZMTInsert: INSERT of a block, looping over the view that the report
 // dialog registered under the block's name (once, without a record, when
-// the dialog has none). The abort flag is tested once per record.
+// the dialog has none). The abort flag is tested once per record. A block
+// or footer block that the layout does not define prints nothing: no view
+// is asked for an unknown block, and an unknown footer leaves the records
+// without footer units.
 #pragma once
 
 #include "ZMTElement.h"
