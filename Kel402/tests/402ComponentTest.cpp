@@ -8,11 +8,14 @@
 #include "outside/ReportPrinter.h"
 #include "testing/Library.h"
 #include "VUMAX32/LBorrow.h"
+#include "win/Path.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -197,10 +200,15 @@ TEST_F(C402ComponentLibraryTest, AReportThroughThePrinterReachesEveryOutput)
     borrowers.MustUse(0);
     CTestReportDatabase db;
     db.m_mapViews["BORROWERS"] = &borrowers;
-    CLayoutFolder folder;
-    const std::string strPath = folder.Write(
-        R"(BLOCK HEADING LINE COLUMN 9 FIELD "Borrowers" ENDBLOCK
-           BLOCK BORROWERS LINE COLUMN 5 FIELD BARCODE ENDBLOCK REPORT 80 INSERT BORROWERS ENDREPORT)");
+    // The layout in the library's layout folder, named as the desk names
+    // its layouts: a Windows path in other letter case.
+    const std::string strFolder = CPath::GetLayoutDirectory();
+    std::filesystem::create_directories(strFolder);
+    std::ofstream(strFolder + "/BORRWL01.ZMT", std::ios::binary)
+        << "Borrowers\r\n"
+           "BLOCK HEADING LINE COLUMN 9 FIELD \"Borrowers\" ENDBLOCK\n"
+           "BLOCK BORROWERS LINE COLUMN 5 FIELD BARCODE ENDBLOCK REPORT 80 INSERT BORROWERS ENDREPORT\n";
+    const std::string strPath = ".\\rzemar\\borrwl01.zmt";
 
     std::unique_ptr<CQorComponent> pPrinter(CMenuComponents().GetComponent("401"));
     ASSERT_NE(pPrinter, nullptr);
