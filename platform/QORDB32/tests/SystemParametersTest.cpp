@@ -1,6 +1,8 @@
 // The library settings: defaults of a new library, settings kept across a
 // restart, automatic numbers taken once, barcodes in stored form, and the
 // operator's groups.
+#include "QORDB32/DBView.h"
+#include "QORDB32/LType.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/SystemParameters.h"
 #include "testing/Library.h"
@@ -155,6 +157,33 @@ TEST_F(CSystemParametersTest, OperatorFromTheEnvironment)
     EXPECT_EQ(CQorControl::GetOperatorInitials(), "JS");
     EXPECT_EQ(CQorControl::GetOperatorRecNo(), 7);
     EXPECT_TRUE(CQorControl::GroupsIntersect("DESK"));
+}
+
+TEST_F(CSystemParametersTest, ChangeLogCarriesTheOperatorNumber)
+{
+    Library().SetOperator("JS", 7, "DESK");
+    CLType categories;
+    ASSERT_TRUE(categories.MustUse(1, 1));
+    ASSERT_TRUE(categories.OpenLogFile("A"));
+    ASSERT_TRUE(categories.AppendBlank());
+    categories.Replace("LOANTYPE", "A");
+    categories.ReplaceRecord();
+    categories.CloseLogFile();
+    categories.Close();
+
+    CDBViewOuter log;
+    log.SetName("LCHGLOG");
+    ASSERT_TRUE(log.MustUse(0, 1));
+    long nRecords = 0;
+    for (int bOn = log.GoTop(); bOn; bOn = log.Skip())
+    {
+        if (log.GetString("TYPE") == "A" || log.GetString("TYPE") == "E")
+        {
+            ++nRecords;
+            EXPECT_EQ(log.GetLong("OPERATOR"), 7);
+        }
+    }
+    EXPECT_GT(nRecords, 0);
 }
 
 }  // namespace
