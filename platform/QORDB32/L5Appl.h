@@ -1,4 +1,5 @@
-// Application parameters of the reports (one record): collection titles.
+// Application parameters of the reports: one record, read from the top, holding the titles of the
+// collections (LAWNAME1 to LAWNAME11, six characters each).
 // Data file "L5Appl"; fields, indexes and links are declared in L5Appl.cpp.
 #pragma once
 

@@ -1,4 +1,5 @@
-// Overflow texts: long texts stored by a key (messages, series parts).
+// Overflow texts: long texts stored by a key (messages such as "HSDIMSG"; the part of a title in a
+// series under BRLK + SUBCODE).
 // Data file "LOverFlw", key OFKEY; fields, indexes and links are declared in LOverFlw.cpp.
 #pragma once
 
