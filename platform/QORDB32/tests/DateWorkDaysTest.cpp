@@ -93,4 +93,22 @@ TEST_F(CDateWorkDaysTest, EmptyDateStaysEmpty)
     EXPECT_TRUE(empty.ForwardWorkDays(3, &m_calendar, nullptr).IsEmpty());
 }
 
+TEST_F(CDateWorkDaysTest, ACalendarThatNeverOpensLeavesTheDateWhereItWas)
+{
+    // Mondays only, and every Monday closed for more than ten years: the
+    // search must give up rather than hang the loan that asked.
+    CLCalendr calendar;
+    ASSERT_TRUE(calendar.MustUse(1, 1));
+    for (CDate monday(11, 1, 2027); monday < CDate(1, 6, 2037); monday += 7)
+    {
+        ASSERT_TRUE(calendar.AppendBlank());
+        calendar.Replace("DATE", monday);
+        calendar.Replace("DAY", "H");
+    }
+    calendar.ReplaceRecord();
+    CDate date(9, 1, 2027);
+    EXPECT_EQ(date.NextWorkDay(&calendar, "2").Export(-2), "09/01/2027");
+    EXPECT_EQ(date.ForwardWorkDays(1, &calendar, "2").Export(-2), "09/01/2027");
+}
+
 }  // namespace
