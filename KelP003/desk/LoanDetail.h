@@ -4,10 +4,9 @@
 //
 // Threads and locks: m_lock guards every field. Each accessor takes it for
 // one copy (setters return the old value) and calls nothing else while it
-// holds it. The fields listed under "read and written under m_lock" have no
-// named accessor in the original design; take m_lock around them
-// (CSingleLock lock(&detail.m_lock, TRUE)) or use the locked helpers beside
-// them. The lock guards the view pointers, not the views: a view is used by
+// holds it. The fields listed under "read and written under m_lock" are
+// public: take m_lock around them (CSingleLock lock(&detail.m_lock, TRUE))
+// or use the locked helpers beside them. The lock guards the view pointers, not the views: a view is used by
 // one thread at a time (the workers of a chain run one after the other).
 //
 // Ownership: the creator owns the detail and deletes it (the desk before it
