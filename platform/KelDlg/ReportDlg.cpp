@@ -1,0 +1,407 @@
+// The report dialog base; the run is described in the header.
+#include "KelDlg/ReportDlg.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "KELCPNT/QorComponent.h"
+#include "KelDlg/ReportCombo.h"
+#include "KelRept/ReportInterfaces.h"
+#include "QORDB32/DBView.h"
+#include "QORDB32/StringTable.h"
+#include "outside/ReportPrinter.h"
+#include "win/Path.h"
+
+#include <cctype>
+#include <exception>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+namespace
+{
+
+const CStringTable& Table()
+{
+    static const CStringTable table("KelDlgReport", R"KELSTR(
+1 Report error
+2 No report format selected!
+3 Report
+4 Could not open report layout file!
+5 No data in report layout!
+6 Nothing to print.
+)KELSTR");
+    return table;
+}
+
+bool EqualNoCase(const char* a, const char* b)
+{
+    if (!a || !b)
+        return false;
+    for (; *a && *b; ++a, ++b)
+        if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b)))
+            return false;
+    return *a == *b;
+}
+
+// The outputs a report may go to, in the order they are offered.
+const char* const s_aOutputs[] = {"406", "412"};
+
+// One question of the report printer's thread, run on the UI thread.
+struct SUIThreadCall
+{
+    std::function<void()> fn;
+    std::exception_ptr pError;
+};
+
+} // namespace
+
+CText ReportDlgText(EReportDlgText nID)
+{
+    CText str;
+    (void)str.LoadString(nID, &Table());
+    return str;
+}
+
+// ---- CAnimateCtrl -------------------------------------------------------------------
+
+BOOL CAnimateCtrl::Open(const char* pszClip)
+{
+    if (!pszClip || !*pszClip)
+        return FALSE;
+    m_strClip = pszClip;
+    return TRUE;
+}
+
+BOOL CAnimateCtrl::Play(UINT, UINT, UINT)
+{
+    m_bPlaying = true;
+    return TRUE;
+}
+
+BOOL CAnimateCtrl::Stop()
+{
+    m_bPlaying = false;
+    return TRUE;
+}
+
+BOOL CAnimateCtrl::Close()
+{
+    m_bPlaying = false;
+    m_strClip.Empty();
+    return TRUE;
+}
+
+// ---- The report database the printer's threads see ------------------------------------
+
+// Hands every question to the dialog on the UI thread and waits for the
+// answer there; an exception of the dialog's answer is raised again on the
+// asking thread, where the layout processor expects it.
+class CReportDlg::CUIThreadDatabase final : public IReportDatabase
+{
+public:
+    explicit CUIThreadDatabase(CReportDlg& dlg) : m_dlg(dlg) {}
+
+    CDBViewOuter* GetDBFile(const char* pszName) override
+    {
+        CDBViewOuter* pView = nullptr;
+        Call([&] { pView = m_dlg.GetDBFile(pszName); });
+        return pView;
+    }
+    CText Retrieve(const char* pszName) override
+    {
+        CText str;
+        Call([&] { str = m_dlg.Retrieve(pszName); });
+        return str;
+    }
+    bool OpenViews() override
+    {
+        bool b = false;
+        Call([&] { b = m_dlg.OpenViews(); });
+        return b;
+    }
+
+private:
+    void Call(const std::function<void()>& fn)
+    {
+        if (IsUIThread() || !m_dlg.GetSafeHwnd())
+        {
+            fn();
+            return;
+        }
+        SUIThreadCall call{fn, nullptr};
+        ::SendMessage(m_dlg.GetSafeHwnd(), m_dlg.m_nCallMessage, 0, reinterpret_cast<LPARAM>(&call));
+        if (call.pError)
+            std::rethrow_exception(call.pError);
+    }
+
+    CReportDlg& m_dlg;
+};
+
+// ---- CReportDlg -----------------------------------------------------------------------
+
+CReportDlg::CReportDlg(UINT nIDTemplate, CWnd* pParent, const char* pszPrefix, const char* pszLayoutFile, int nMode,
+                       CPermission* pPermission)
+    : CQorDlg(nIDTemplate, pParent, 1, pPermission),
+      m_strPrefix(pszPrefix ? pszPrefix : ""),
+      m_strLayoutFile(pszLayoutFile ? pszLayoutFile : ""),
+      m_nMode(nMode),
+      m_nCallMessage(RegisterWindowMessage("KelReportDlgCall"))
+{
+    MapMessage(m_nCallMessage, &CReportDlg::OnUIThreadCall);
+}
+
+CReportDlg::~CReportDlg()
+{
+    for (auto& entry : m_vecViews)
+        if (entry.second)
+            entry.second->Close();
+}
+
+void CReportDlg::AddView(const char* pszAlias, CDBViewOuter* pView)
+{
+    if (!pszAlias || !pView)
+        return;
+    for (auto& entry : m_vecViews)
+        if (EqualNoCase(entry.first, pszAlias))
+        {
+            entry.second.reset(pView);
+            return;
+        }
+    m_vecViews.emplace_back(CText(pszAlias), std::unique_ptr<CDBViewOuter>(pView));
+}
+
+CDBViewOuter* CReportDlg::GetView(const char* pszAlias)
+{
+    for (auto& entry : m_vecViews)
+        if (EqualNoCase(entry.first, pszAlias))
+            return entry.second.get();
+    return nullptr;
+}
+
+void CReportDlg::SetControls()
+{
+    EnableWindow(1);
+    Check();
+}
+
+void CReportDlg::UpdateControls()
+{
+    if (!m_bBusy)
+        Check();
+}
+
+void CReportDlg::EnableWindow(int bEnable)
+{
+    if (m_pReportCombo)
+        m_pReportCombo->CWnd::EnableWindow(bEnable != 0);
+}
+
+void CReportDlg::Check() {}
+
+bool CReportDlg::PreReport()
+{
+    return true;
+}
+
+void CReportDlg::PostReport()
+{
+    if (m_pAnimateCtrl)
+        m_pAnimateCtrl->Stop();
+}
+
+bool CReportDlg::RetrieveOutputs()
+{
+    m_vecOutputs.clear();
+    for (const char* pszNumber : s_aOutputs)
+    {
+        std::unique_ptr<CQorComponent> pOutput(CMenuComponents().GetComponent(pszNumber));
+        if (pOutput && pOutput->ConvertTo("IReportOutput") && pOutput->ConvertTo("IReadReportBuffer"))
+            m_vecOutputs.emplace_back(pszNumber);
+    }
+    return !m_vecOutputs.empty();
+}
+
+CDBViewOuter* CReportDlg::GetDBFile(const char* pszName)
+{
+    return GetView(pszName);
+}
+
+CText CReportDlg::Retrieve(const char* pszName)
+{
+    if (EqualNoCase(pszName, "PREFIX"))
+        return m_strPrefix;
+    if (EqualNoCase(pszName, "LAYOUT"))
+        return m_pReportCombo ? m_pReportCombo->GetSelectedNumber() : CText();
+    return {};
+}
+
+bool CReportDlg::OpenViews()
+{
+    for (auto& entry : m_vecViews)
+        if (!entry.second->IsOpen() && !entry.second->Use(0, 1))
+            return false;
+    return true;
+}
+
+void CReportDlg::SetPrefix(const char* pszPrefix)
+{
+    m_strPrefix = pszPrefix ? pszPrefix : "";
+    if (m_pReportCombo && m_pReportCombo->GetNative())
+        m_pReportCombo->FillLayouts(m_strPrefix, m_strLayoutFile);
+}
+
+CText CReportDlg::GetLayoutPath() const
+{
+    return m_pReportCombo ? CReportCombo::LayoutPath(m_strPrefix, m_pReportCombo->GetSelectedNumber()) : CText();
+}
+
+void CReportDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CQorDlg::DoDataExchange(pDX);
+}
+
+int CReportDlg::InitDialog()
+{
+    const int nResult = CQorDlg::InitDialog();
+    if (nResult && m_pReportCombo && m_pReportCombo->GetNative())
+        m_pReportCombo->FillLayouts(m_strPrefix, m_strLayoutFile);
+    return nResult;
+}
+
+void CReportDlg::PostInitDialog()
+{
+    SetControls();
+}
+
+BOOL CReportDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const BOOL bHandled = CQorDlg::OnCommand(wParam, lParam);
+    const int nID = LOWORD(wParam);
+    const WORD nCode = HIWORD(wParam);
+    const bool bInput = nCode == EN_CHANGE || nCode == CBN_SELCHANGE || nCode == CBN_EDITCHANGE ||
+                        nCode == LBN_SELCHANGE || nCode == BN_CLICKED;
+    if (bInput && nID != IDCANCEL && nID != IDOK && IsOpen())
+        UpdateControls();
+    return bHandled;
+}
+
+void CReportDlg::OnCancel()
+{
+    if (m_bBusy)
+    {
+        m_bAbort = true;
+        return;
+    }
+    CQorDlg::OnCancel();
+}
+
+void CReportDlg::ShowMessage(EReportDlgText nText, EReportDlgText nCaption, UINT nIcon)
+{
+    MessageBoxA(ReportDlgText(nText), ReportDlgText(nCaption), MB_OK | nIcon);
+}
+
+bool CReportDlg::CheckLayoutFile(const CText& strLayout)
+{
+    std::ifstream in(CPath::MapPath(strLayout), std::ios::binary);
+    if (!in)
+    {
+        ShowMessage(kReportDlgNoLayout, kReportDlgError, MB_ICONSTOP);
+        return false;
+    }
+    // The first line is the layout's title; a layout is empty when nothing
+    // but blanks follows it.
+    std::string strTitle;
+    std::getline(in, strTitle);
+    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it)
+        if (!std::isspace(static_cast<unsigned char>(*it)))
+            return true;
+    ShowMessage(kReportDlgNoData, kReportDlgError, MB_ICONSTOP);
+    return false;
+}
+
+void CReportDlg::OnReport()
+{
+    if (m_bBusy)
+        return;
+    const CText strLayout = GetLayoutPath();
+    if (strLayout.IsEmpty())
+    {
+        ShowMessage(kReportDlgNoFormat, kReportDlgCaption, MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!CheckLayoutFile(strLayout))
+        return;
+
+    // Whatever happens below, the dialog comes back unlocked.
+    struct CRunGuard
+    {
+        CReportDlg& dlg;
+        ~CRunGuard()
+        {
+            dlg.m_bBusy = false;
+            dlg.EnableWindow(1);
+            dlg.Check();
+        }
+    };
+    m_bBusy = true;
+    m_bAbort = false;
+    CRunGuard guard{*this};
+    EnableWindow(0);
+    if (!OpenViews())
+    {
+        ShowMessage(kReportDlgError, kReportDlgCaption, MB_ICONSTOP);
+        return;
+    }
+    if (!PreReport())
+        return;
+    RunPrinter(strLayout);
+    PostReport();
+}
+
+void CReportDlg::RunPrinter(const CText& strLayout)
+{
+    std::unique_ptr<CQorComponent> pPrinter(CMenuComponents().GetComponent("401"));
+    auto* pReport = pPrinter ? static_cast<IReportPrinter*>(pPrinter->ConvertTo("IReportPrinter")) : nullptr;
+    if (!pReport || !RetrieveOutputs())
+    {
+        ShowMessage(kReportDlgError, kReportDlgCaption, MB_ICONSTOP);
+        return;
+    }
+    CUIThreadDatabase database(*this);
+    pReport->SetDatabase(&database);
+    (void)pReport->SetReportFile(strLayout);
+    (void)pReport->SetReportPrefix(m_strPrefix);
+    pReport->AddOutput(CMenuComponents().GetComponent(m_vecOutputs.front()));
+    pPrinter->SetAbortPtr(&m_bAbort);
+
+    if (m_pAnimateCtrl)
+        m_pAnimateCtrl->Play();
+    BeginWaitCursor();
+    const bool bPrinted = pPrinter->Do(true);
+    EndWaitCursor();
+    if (m_pAnimateCtrl)
+        m_pAnimateCtrl->Stop();
+    if (bPrinted)
+        return;
+    CText strReason = pPrinter->GetReason();
+    if (strReason.IsEmpty())
+        strReason = ReportDlgText(kReportDlgError);
+    MessageBoxA(strReason, ReportDlgText(m_bAbort ? kReportDlgCaption : kReportDlgError),
+                MB_OK | (m_bAbort ? MB_ICONEXCLAMATION : MB_ICONSTOP));
+}
+
+LRESULT CReportDlg::OnUIThreadCall(WPARAM, LPARAM lParam)
+{
+    auto* pCall = reinterpret_cast<SUIThreadCall*>(lParam);
+    if (!pCall)
+        return 0;
+    try
+    {
+        pCall->fn();
+    }
+    catch (...)
+    {
+        pCall->pError = std::current_exception();
+    }
+    return 1;
+}

@@ -1,0 +1,171 @@
+// CReportDlg: the base of every report dialog. A derived dialog registers its
+// table views under the aliases its layouts loop over (AddView), hands the
+// base its format combo and animation control, and supplies the checks and
+// the preparation of a run (Check, EnableWindow, PreReport, PostReport,
+// Retrieve); the base lists the layouts of the dialog's prefix, keeps Print
+// current as inputs change, and runs the report when Print is pressed.
+//
+// A run (OnReport, the Print button's handler), on the UI thread:
+//   1. A layout must be chosen and its file must exist and hold more than
+//      its title line; otherwise the base says so and nothing else happens.
+//   2. The busy flag is raised and EnableWindow(0) locks the inputs; the
+//      abort flag is lowered; OpenViews opens the registered views.
+//   3. PreReport; false ends the run here (PostReport is not called).
+//   4. The report printer "401" runs the layout with this dialog as its
+//      report database and the first output RetrieveOutputs found (406, or
+//      412 where 406 is missing). The printer's threads ask GetDBFile and
+//      Retrieve; the base carries every such question over to the UI thread
+//      (the dialog's thread pumps messages while it waits), so derived
+//      dialogs answer on their own thread and may read their controls.
+//      Cancel during the run raises the abort flag instead of closing.
+//   5. PostReport; then the busy flag is lowered, EnableWindow(1) and Check.
+// Check and UpdateControls are also called after every input notification
+// (an edit's EN_CHANGE, a click, a combo or list selection) outside a run.
+//
+// The texts the base shows are its own (ReportDlgText); a module's
+// "Nothing to print." is the module's to show from PreReport.
+#pragma once
+
+#include "KelRept/ReportDatabase.h"
+#include "QORDB32/QorDlg.h"
+#include "QORDB32/Text.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CDBViewOuter;
+class CPermission;
+class CReportCombo;
+
+// Texts of the report dialog base, by id of its own table.
+enum EReportDlgText : unsigned
+{
+    kReportDlgError = 1,      // "Report error" (caption of run failures)
+    kReportDlgNoFormat = 2,   // "No report format selected!"
+    kReportDlgCaption = 3,    // "Report"
+    kReportDlgNoLayout = 4,   // "Could not open report layout file!"
+    kReportDlgNoData = 5,     // "No data in report layout!"
+    kReportDlgNothing = 6,    // "Nothing to print."
+};
+CText ReportDlgText(EReportDlgText nID);
+
+// The animation a report dialog shows while a report runs (control 1001 in
+// most templates). Headless: it keeps its clip and whether it plays.
+class CAnimateCtrl : public CCtrlWnd
+{
+public:
+    // The clip to show; FALSE for a null or empty name.
+    BOOL Open(const char* pszClip);
+    BOOL Play(UINT nFrom = 0, UINT nTo = static_cast<UINT>(-1), UINT nRepeat = static_cast<UINT>(-1));
+    BOOL Stop();
+    BOOL Close();
+    bool IsPlaying() const { return m_bPlaying; }
+    const CText& GetClip() const { return m_strClip; }
+
+private:
+    CText m_strClip;
+    bool m_bPlaying = false;
+};
+
+class CReportDlg : public CQorDlg, public virtual IReportDatabase
+{
+public:
+    // pszPrefix: the layout prefix ("FSTATR"); pszLayoutFile: "" offers every
+    // layout of the prefix, a file name offers that one alone; nMode: the
+    // dialog's mode (1 for the report dialogs). The permission object is
+    // not owned.
+    CReportDlg(UINT nIDTemplate, CWnd* pParent, const char* pszPrefix, const char* pszLayoutFile, int nMode,
+               CPermission* pPermission);
+    ~CReportDlg() override;
+
+    // ---- Views ---------------------------------------------------------------
+    // Keeps pView under pszAlias and owns it from now on (a second view under
+    // the same alias replaces and deletes the first). Aliases compare without
+    // regard to case.
+    virtual void AddView(const char* pszAlias, CDBViewOuter* pView);
+    // The view registered under pszAlias, or null.
+    virtual CDBViewOuter* GetView(const char* pszAlias);
+
+    // ---- What derived dialogs supply --------------------------------------------
+    // After the dialog is up: EnableWindow(1), then Check.
+    virtual void SetControls();
+    // After an input changed: Check, unless a report is running.
+    virtual void UpdateControls();
+    // Enables or disables the inputs; the base does the format combo.
+    virtual void EnableWindow(int bEnable);
+    // Decides whether Print may be pressed; the base leaves it.
+    virtual void Check();
+    // Last word before a report: true lets it run. The base says yes.
+    virtual bool PreReport();
+    // After a report, printed or not; the base stops the animation.
+    virtual void PostReport();
+    // Finds the outputs a report can go to (406, 412) that are installed;
+    // false when there is none.
+    virtual bool RetrieveOutputs();
+
+    // ---- IReportDatabase ----------------------------------------------------------
+    // The registered view (GetView); null for an unknown name.
+    CDBViewOuter* GetDBFile(const char* pszName) override;
+    // "PREFIX" the layout prefix, "LAYOUT" the chosen layout's number;
+    // every other name an empty text.
+    CText Retrieve(const char* pszName) override;
+    // Opens every registered view that is closed, read only; false when one
+    // cannot be opened.
+    bool OpenViews() override;
+
+    // ---- The run -----------------------------------------------------------------
+    // The Print button's handler (see the file header).
+    void OnReport();
+    // While a report runs: raises the abort flag; otherwise closes.
+    void OnCancel() override;
+
+    const CText& GetPrefix() const { return m_strPrefix; }
+    // Replaces the prefix; an open dialog lists the layouts of the new one.
+    void SetPrefix(const char* pszPrefix);
+    int GetMode() const { return m_nMode; }
+    // The flag views and the report printer watch; raised by Cancel during a run.
+    bool* GetAbortPtr() { return &m_bAbort; }
+    bool IsBusy() const { return m_bBusy; }
+    // Numbers of the outputs RetrieveOutputs found, the one used first.
+    const std::vector<CText>& GetOutputs() const { return m_vecOutputs; }
+    // The layout path of the chosen format; empty when none is chosen.
+    CText GetLayoutPath() const;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    // The base's, then the format combo filled with the prefix's layouts.
+    int InitDialog() override;
+    // SetControls.
+    void PostInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // Handed over by the derived dialog's constructor; not owned.
+    CReportCombo* m_pReportCombo = nullptr;
+    CAnimateCtrl* m_pAnimateCtrl = nullptr;
+    // Raised while a report runs (OnReport); EnableWindow overrides keep
+    // Print disabled while it is.
+    bool m_bBusy = false;
+    // Raised when the user cancels a running report; views and the printer
+    // read it from their threads.
+    bool m_bAbort = false;
+
+private:
+    class CUIThreadDatabase;
+    friend class CUIThreadDatabase;
+
+    // Checks the layout file; shows the reason and answers false when it
+    // cannot be printed.
+    bool CheckLayoutFile(const CText& strLayout);
+    // The printer run of step 4; shows a failure.
+    void RunPrinter(const CText& strLayout);
+    LRESULT OnUIThreadCall(WPARAM wParam, LPARAM lParam);
+    void ShowMessage(EReportDlgText nText, EReportDlgText nCaption, UINT nIcon);
+
+    CText m_strPrefix;
+    CText m_strLayoutFile;
+    int m_nMode;
+    std::vector<std::pair<CText, std::unique_ptr<CDBViewOuter>>> m_vecViews;  // in registration order
+    std::vector<CText> m_vecOutputs;
+    UINT m_nCallMessage;  // carries IReportDatabase calls to the UI thread
+};
