@@ -1,7 +1,6 @@
-// C2059Component: the menu component of the circulation desk in reservation
-// mode. The host owns it and runs it on the UI thread; its main dialog is
-// not part of this version, so NewDialog gives none and the run fails with
-// "Unable to run component".
+// C2059Component: the host's menu entry that opens the circulation desk in
+// reservations mode. The host owns it and runs it on the
+// UI thread; the component keeps no state, it only makes the desk dialog.
 #pragma once
 
 #include "KELCPNT/DlgComponent.h"
@@ -11,6 +10,9 @@ class C2059Component : public CDlgComponent
 public:
     explicit C2059Component(CQorDlg* pOwner = nullptr, int n = 2);
     ~C2059Component() override;
+
+    CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
+    unsigned GetAliasPosition(unsigned nIndex) override;
 
 protected:
     CQorDlg* NewDialog() override;

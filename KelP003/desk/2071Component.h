@@ -1,7 +1,8 @@
-// C2071Component: the menu component of the self-circulation desk. The host
-// owns it and runs it on the UI thread; its main dialog is not part of this
-// version, so NewDialog gives none and the run fails with "Unable to run
-// component".
+// C2071Component: the host's menu entry that opens the circulation desk in
+// self-circulation mode with self-circulation on. The host owns it and runs it on the
+// UI thread; the component keeps no state, it only makes the desk dialog.
+// Its rights are those of the loans component "057", so that
+// self-circulation is governed by the same permission.
 #pragma once
 
 #include "KELCPNT/DlgComponent.h"
@@ -11,6 +12,9 @@ class C2071Component : public CDlgComponent
 public:
     explicit C2071Component(CQorDlg* pOwner = nullptr, int n = 2);
     ~C2071Component() override;
+
+    CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
+    unsigned GetAliasPosition(unsigned nIndex) override;
 
 protected:
     CQorDlg* NewDialog() override;

@@ -1,7 +1,6 @@
-// C2073Component: the menu component of the circulation desk in dispatch
-// mode. The host owns it and runs it on the UI thread; its main dialog is
-// not part of this version, so NewDialog gives none and the run fails with
-// "Unable to run component".
+// C2073Component: the host's menu entry that opens the circulation desk in
+// dispatch mode. The host owns it and runs it on the
+// UI thread; the component keeps no state, it only makes the desk dialog.
 #pragma once
 
 #include "KELCPNT/DlgComponent.h"
@@ -11,6 +10,9 @@ class C2073Component : public CDlgComponent
 public:
     explicit C2073Component(CQorDlg* pOwner = nullptr, int n = 2);
     ~C2073Component() override;
+
+    CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
+    unsigned GetAliasPosition(unsigned nIndex) override;
 
 protected:
     CQorDlg* NewDialog() override;

@@ -1,0 +1,443 @@
+// CCirculateDlg: the circulation desk. One modeless main dialog through which
+// the operator lends, books, reserves, charges, returns and dispatches items,
+// or through which borrowers serve themselves in self-circulation mode. Made
+// by the desk mode components (C057Component ...) with the mode they stand
+// for; lives on the UI thread until the operator closes it.
+//
+// The desk owns every table view, panel and transaction detail it uses. It
+// runs one loan or return chain at a time: StartLoan / StartReturn build the
+// detail and start the head worker; the workers run on framework threads and
+// reach the desk only through its window messages (CircMessages.h):
+//   - WM_CIRC_WORKER_STATUS: the running-worker map fills with each start
+//     report and empties only after the chain's last end report (each worker
+//     reports its successor's start before its own end). An empty map ends
+//     the chain: a loan that did not fail is recorded by component "2091"
+//     with Do(true) here on the UI thread, its loans-list line added; then
+//     the detail is deleted and the data entry that waited is processed.
+//   - WM_CIRC_PROMPT: the prompt joins m_arrPrompts; the head is shown on
+//     the prompt bar (COverrideBar). Override and Finish write the answer
+//     and set the raiser's event; the desk never touches the record again.
+//     The desk's own borrower prompts use the same queue without an event.
+// Entries typed or scanned while a chain runs wait in m_lstInput; the three
+// command words OVERRIDE, RENEW and FINISH bypass the queue so a prompt can
+// be answered while its chain waits.
+//
+// Implementation files: CirculateDlg.cpp (construction, layout, views, the
+// due-date cache, closing), CirculateDlgEntry.cpp (data entry),
+// CirculateDlgBorrower.cpp (borrower checks, modes and borrower states),
+// CirculateDlgChain.cpp (starting loans and returns, worker status, prompts,
+// messages).
+#pragma once
+
+#include "circulation/CirculationHelper.h"
+#include "desk/Img.h"
+
+#include "KelDlg/FPEntryEdit.h"
+#include "KELCPNT/ComponentButton.h"
+#include "QORDB32/Controls.h"
+#include "QORDB32/Date.h"
+#include "QORDB32/QorButton.h"
+#include "QORDB32/QorDlg.h"
+#include "QORDB32/Text.h"
+#include "QORDB32/ThumbButton.h"
+#include "QORDB32/ThumbTab.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CAvailableReservationsPanel;
+class CBookingsPanel;
+class CBorrBarcode;
+class CBorrowerLoansList;
+class CCirculationPrompt;
+class CCopyBarcode;
+class CDispatchPanel;
+class CEvent;
+class CFinesPanel;
+class CL2Appl;
+class CLBorrCat;
+class CLCalendr;
+class CLDueDate;
+class CLFineled;
+class CLoanBorrower;
+class CLoanDetail;
+class CLoanHisBorr;
+class CLoansPanel;
+class CLType;
+class COverrideBar;
+class CPermission;
+class CQorComponent;
+class CReservationsPanel;
+class CReturnDetail;
+class CReturnPanel;
+
+// The desk's data-entry edit: a fingerprint identification lands in it and
+// presses the desk's default button (Search), as a scan would.
+class CFingerprintEdit : public CFPEntryEdit
+{
+public:
+    explicit CFingerprintEdit(bool bPressDefault) : CFPEntryEdit(bPressDefault) {}
+};
+
+class CCirculateDlg : public CQorDlg
+{
+public:
+    // Modes (m_nMode); MODE_BORROWER_LOANS only while the borrower's loans
+    // list is shown.
+    static constexpr int MODE_FINES = 1052;
+    static constexpr int MODE_BORROWER_LOANS = 1055;
+    static constexpr int MODE_LOANS = 1057;
+    static constexpr int MODE_BOOKINGS = 1058;
+    static constexpr int MODE_RESERVATIONS = 1059;
+    static constexpr int MODE_RETURNS = 1061;
+    static constexpr int MODE_DISPATCH = 1064;
+
+    // Control ids the code addresses.
+    static constexpr int IDC_PHOTO = 1005;
+    static constexpr int IDC_INFO = 1012;
+    static constexpr int IDC_DISK_TIP = 1017;
+    static constexpr int IDC_BORROWER_BOX = 1032;
+    static constexpr int IDC_CATEGORY = 1053;
+    static constexpr int IDC_ENTRY = 1054;
+    static constexpr int IDC_BORROWER = 1055;
+    static constexpr int IDC_OVERRIDE = 1056;
+    static constexpr int IDC_NAME = 1062;
+    static constexpr int IDC_ITEM = 1063;
+    static constexpr int IDC_FINISH = 1065;
+    static constexpr int IDC_PRINT = 1066;
+    static constexpr int IDC_DISK = 1068;
+    static constexpr int IDC_HOUSEBOUND = 1069;
+    static constexpr int IDC_PROMPT_LABEL = 1070;
+    static constexpr int IDC_BORROWER_NAME = 1071;
+    static constexpr int IDC_BARCODE = 1072;
+    static constexpr int IDC_LOCATION = 1073;
+    static constexpr int IDC_SEARCH = 1075;
+    static constexpr int IDC_MESSAGE = 1076;
+    static constexpr int IDC_MESSAGE_ICON = 1077;
+    static constexpr int IDC_STUDENT_CODE = 1078;
+    static constexpr int IDC_STUDENT_LABEL = 1152;
+    static constexpr int IDC_HELP = 57670;
+
+    // Colours of the current mode button (COLORREF).
+    static constexpr COLORREF COLOUR_IDLE = 0x00FFFF;
+    static constexpr COLORREF COLOUR_STOP = 0x0000FF;
+    static constexpr COLORREF COLOUR_GO = 0x00FF00;
+
+    // pPermission: the component's, not owned. nMode: the starting mode;
+    // bSelfCirculation: borrowers serve themselves (loan mode's component).
+    CCirculateDlg(CWnd* pParent, CPermission* pPermission, int nMode, int bSelfCirculation);
+    ~CCirculateDlg() override;
+
+    static UINT TemplateId();
+
+    // ---- own virtual operations -------------------------------------------
+
+    virtual void OnPromptBarClosed() {}
+    // Fills the due-date cache for today (see CirculateDlg.cpp).
+    virtual void LoadDueDates();
+    virtual void EnableNameButton(int bEnable);
+    virtual void EnableItemButton(int bEnable);
+    virtual void SendSecurityCommand(char cCommand);
+    virtual int GetMode() const { return m_nMode; }
+    virtual void SetMode(int nMode);
+    virtual void EnableModeButtons(int bEnable);
+    virtual void RefreshModePanel(int nState);
+    virtual void SetModeColour(COLORREF crColour);
+    virtual void ClearLoansPanel();
+    // Loads the borrower pszBarcode (empty: none) and starts the checks.
+    virtual void SetBorrower(const char* pszBarcode);
+    // Runs the borrower checks from the current borrower state.
+    virtual void CheckBorrower();
+    // Ends the checks with state 6 (refused in this mode) or 7 (accepted).
+    virtual void AcceptBorrower();
+    virtual void ShowBorrower();
+    virtual void SetBorrowerState(int nState);
+    virtual void ShowRemaining();
+    // Hands a known item to the current mode; true when a loan chain started.
+    virtual bool ProcessItem(const char* pszBarcode);
+    virtual void BeforeCommand() {}
+    virtual void ShowInvalidBarcode(const char* pszEntry);
+    virtual void ShowInvalidCyclicBarcode(const char* pszEntry);
+    // Beeps (exclamation) for a non-empty text once per message shown;
+    // returns the text.
+    virtual CText BeepOnce(const char* pszText);
+    // The message line: text and system icon (0 hides the icon).
+    virtual void ShowMessage(const char* pszText, int nIcon);
+    // Queues a prompt (a worker's, which waits on its event, or the desk's
+    // own, owned by the desk) and shows it when it is the head.
+    virtual void QueuePrompt(CCirculationPrompt* pPrompt);
+    virtual void RaisePrompt() { ShowNextPrompt(); }
+    virtual void ShowNextPrompt();
+    virtual void ClosePrompt();
+    // Starts the loan chain for m_sItemBarcode; true when the head runs.
+    // Throws CQorException when the chain cannot be started.
+    virtual bool StartLoan();
+    virtual void SetTransactionState(int nState);
+    // Removes every loans-list line whose first field is pszBarcode.
+    virtual void RemoveLoanLine(const char* pszBarcode);
+    // Starts the return chain for m_sReturnBarcode; throws as StartLoan.
+    virtual bool StartReturn();
+    virtual void SetReturnState(int nState);
+    virtual void SwitchToMaster();
+    virtual void RunInquiry() {}
+    // Shows the most severe message of the transaction in progress.
+    virtual void ShowDetailMessage(bool bClear);
+
+    // ---- handlers (public so a test can drive the desk as the operator) ----
+
+    void OnSearch();
+    void OnDataEntryChanged();
+    void OnDataEntry(const char* pszEntry);
+    void OnOverride();
+    void OnFinish();
+    void OnItem();
+    void OnWorkerStatus(int nNumber, int nStatus);
+
+    // ---- state a caller may read ----------------------------------------------
+
+    int GetBorrowerState() const { return m_nBorrowerState; }
+    int GetTransactionState() const { return m_nTransactionState; }
+    int GetReturnState() const { return m_nReturnState; }
+    bool IsBusy() const { return m_bBusy; }
+    bool IsSelfCirculation() const { return m_bSelfCirculation != 0; }
+    CText GetBorrower() const { return m_sBorrower; }
+    CText GetMessageText() const;
+    int GetMessageIcon() const { return m_nMessageIcon; }
+    CText GetPromptLabel() const;
+    size_t GetQueuedInputCount() const { return m_lstInput.size(); }
+    size_t GetQueuedPromptCount() const { return m_arrPrompts.size(); }
+    size_t GetRunningWorkerCount() const { return m_mapRunningWorkers.size(); }
+    COverrideBar* GetOverrideBar() const { return m_pOverrideBar; }
+    CLoansPanel* GetLoansPanel() const { return m_pLoansPanel; }
+    CFinesPanel* GetFinesPanel() const { return m_pFinesPanel; }
+    int GetLoansCounted() const { return m_nLoansCounted; }
+    int GetRenewalsCounted() const { return m_nRenewalsCounted; }
+    double GetFinesTotal() const { return m_dblFinesTotal; }
+    double GetRemaining(int nCategory) const { return m_adblRemaining[nCategory]; }
+    const std::map<CText, CDate>& GetDueDates() const { return m_mapDueDates; }
+    CDate GetDueDateDay() const { return m_dDueDatesOf; }
+    CThumbButton& GetModeButton(int nMode);
+    CFingerprintEdit& GetEntryEdit() { return m_editEntry; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
+    void OnCancel() override;
+    void Size(int nStep) override;
+    int InitDialog() override;
+    void PostInitDialog() override;
+    void PostEndDialog() override;
+
+    // Mode buttons and the Borrower button.
+    void OnModeButton(UINT nID);
+
+    // Window messages 4024 to 4033.
+    LRESULT OnEnterLoan(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPromptOverride(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPromptFinish(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFinishMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPromptMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNotice(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWorkerStatusMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSecurityCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRemoveLoan(WPARAM wParam, LPARAM lParam);
+    LRESULT OnEnableControl(WPARAM wParam, LPARAM lParam);
+
+private:
+    // One finding of the borrower checks as a desk prompt, owned by the desk.
+    CCirculationPrompt* NewDeskPrompt(int nIcon);
+    // Records the finished loan with "2091" and releases the detail.
+    void EndLoanChain();
+    void EndReturnChain();
+    // Ends the transaction's hold on the data-entry queue and goes on with
+    // the next entry.
+    void ReleaseInput();
+    // The chain head, bound to the detail and started; throws CQorException
+    // with the start texts when it cannot be.
+    void StartLoanWorker(const char* pszNumber);
+    // Plays a prompt's sounds and beeps; see ShowNextPrompt.
+    void SoundPrompt(const CCirculationPrompt& prompt);
+    // The checks of borrower state 1 (fills the check flags).
+    void RunBorrowerChecks();
+    void SetPromptLabel(const char* pszText);
+    void SetOverrideEnabled(bool bEnable);
+    void OpenViews();
+    CText FinesText() const;
+
+    // 1. photo and 2. template controls
+    CImg m_imgPhoto;
+    CStatic m_stMessageIcon;
+    CStatic m_stMessage;
+    CStatic m_stBorrowerBox;
+    CStatic m_stPromptLabel;
+    CStatic m_stHousebound;
+    CEdit m_editStudentCode;
+    CStatic m_stStudentLabel;
+    CQorButton m_btnSearch;
+    CQorButton m_btnName;
+    CQorButton m_btnOverride;
+    CQorButton m_btnFinish;
+    CQorButton m_btnBorrower;
+    CQorButton m_btnItem;
+    CQorButton m_btnPrint;
+    CQorButton m_btnDisk;
+    CStatic m_stDiskTip;
+    CQorButton m_btnHelp;
+    // 3. the data-entry edit
+    CFingerprintEdit m_editEntry;
+    // 4. mode buttons
+    CThumbButton m_btnLoan;
+    CThumbButton m_btnBooking;
+    CThumbButton m_btnReserve;
+    CThumbButton m_btnFine;
+    CThumbButton m_btnReturn;
+    CThumbButton m_btnDispatch;
+    // 5. texts of the borrower fields
+    CText m_sBarcodeText;
+    CText m_sNameText;
+    CText m_sInfoText;
+    CText m_sCategoryText;
+    CText m_sLocationText;
+    // 6. launcher buttons: 2026, 2027, 2029, 2030, 2028, 2031
+    CComponentButton m_abtnLaunchers[6];
+    // 7. views (only those the desk reads itself; the workers open theirs)
+    std::unique_ptr<CBorrBarcode> m_pBorrower;      // the current borrower
+    std::unique_ptr<CBorrBarcode> m_pOtherBorrower; // a family master
+    std::unique_ptr<CCopyBarcode> m_pCopy;          // the desk's copy lookup
+    std::unique_ptr<CLoanBorrower> m_pLoanBorrower;
+    std::unique_ptr<CLoanHisBorr> m_pLoanHisBorr;
+    std::unique_ptr<CLType> m_pLoanType;
+    std::unique_ptr<CLBorrCat> m_pBorrCat;
+    std::unique_ptr<CLDueDate> m_pDueDate;
+    std::unique_ptr<CLCalendr> m_pCalendar;
+    std::unique_ptr<CLFineled> m_pFineled;
+    std::unique_ptr<CL2Appl> m_pAppl;
+    // 8.
+    int m_bInitialised = 0;
+    // 9.
+    CThumbTab m_tabPages;
+    // 11. operator groups
+    int m_bMayOverrideRenew = 0;
+    int m_bMayOverrideFine = 0;
+    int m_bMayOverrideLarge = 0;
+    int m_bMayOverrideResv = 0;
+    int m_bMayOverrideUnAuth = 0;
+    int m_bMayOverrideODue = 0;
+    int m_bMayOverrideMax = 0;
+    int m_bMayMultiResv = 0;
+    // 12.
+    COverrideBar* m_pOverrideBar = nullptr;
+    // 13.
+    int m_bNameEnabled = 0;
+    int m_bItemEnabled = 0;
+    // 14.
+    int m_nMode;
+    // 15. panels, children of the desk
+    CBorrowerLoansList* m_pBorrowerLoansList = nullptr;
+    CAvailableReservationsPanel* m_pAvailableReservations = nullptr;
+    CLoansPanel* m_pLoansPanel = nullptr;
+    CBookingsPanel* m_pBookingsPanel = nullptr;
+    CReservationsPanel* m_pReservationsPanel = nullptr;
+    CFinesPanel* m_pFinesPanel = nullptr;
+    CReturnPanel* m_pReturnPanel = nullptr;
+    CDispatchPanel* m_pDispatchPanel = nullptr;
+    // The mode components whose permissions the mode buttons carry.
+    std::vector<std::unique_ptr<CQorComponent>> m_vecModeComponents;
+    // 16.
+    int m_nPreviousMode = 0;
+    bool m_bItemOnFile = false;
+    bool m_bItemContainer = false;
+    bool m_bItemTemporary = false;
+    bool m_bDeskRenewal = false;
+    bool m_bGivenDueDate = false;
+    int m_nExtendDays = 0;  // booking open days
+    // 17.
+    int m_nTransactionState = 0;
+    CText m_sItemBarcode;
+    // 18. remaining allowance per limit category, indexes 1 to 5 (a count,
+    // or a sum of item cost when the library limits by cost)
+    double m_adblRemaining[6] = {};
+    int m_anCategoryCounts[5] = {};
+    // 19. the due-date cache and the day it was computed for
+    std::map<CText, CDate> m_mapDueDates;
+    std::vector<CText> m_astrAuthorisedKeys;
+    std::vector<CText> m_astrDueDateTexts;
+    CDate m_dDueDatesOf;
+    // 20.
+    bool m_bPrintLoans = false;
+    bool m_bBusy = false;
+    // 21.
+    int m_nReturnState = 0;
+    CText m_sReturnBarcode;
+    int m_nDispatchState = 0;
+    int m_nBookingState = 0;
+    int m_nReservationState = 0;
+    // 22.
+    int m_nBorrowerState = 0;
+    CText m_sBorrower;
+    CText m_sMaster;
+    CText m_sBorrowerCategory;
+    int m_bHousebound = 0;
+    // 23. borrower-check flags
+    int m_bBorrowerMessagePending = 0;
+    int m_bClearBorrowerMessage = 0;
+    int m_bExpired = 0;
+    int m_bExpiredRefused = 0;
+    int m_bOverdue = 0;
+    int m_bOverdueRefused = 0;
+    int m_bFinesOverLimit = 0;
+    int m_bFinesRefused = 0;
+    int m_bOverdueShown = 0;
+    int m_bMasterDueRefused = 0;
+    int m_bMasterDuePassed = 0;
+    int m_bExpiryWarning = 0;
+    int m_bFinesUnderLimit = 0;
+    int m_bReservationsAvailable = 0;
+    int m_bReservationsShown = 0;
+    double m_dblFinesTotal = 0; // currency units
+    // 24.
+    int m_nPromptsShown = 0;
+    CText m_sLanguagePath;
+    CText m_sResourceBox;
+    int m_nLoansCounted = 0;
+    int m_nRenewalsCounted = 0;
+    // 25.
+    int m_bSelfCirculation;
+    std::int64_t m_tFirstKey = 0; // seconds
+    int m_bFirstKeySeen = 0;
+    // 26.
+    bool m_bWaitingForDeskLoan = false;
+    bool m_bLoansRefused = false;
+    bool m_bBookingsRefused = false;
+    bool m_bReservationsRefused = false;
+    bool m_bFinesModeRefused = false;
+    bool m_bReturnsRefused = false;
+    // 27.
+    int m_nOverrideBarWidth = 0;
+    int m_nOverrideBarHeight = 0;
+    int m_nMessageIcon = 0;
+    // 28.
+    CCirculationHelper m_helper;
+    // 29.
+    CLoanDetail* m_pLoanDetail = nullptr;
+    CReturnDetail* m_pReturnDetail = nullptr;
+    // 30. component number -> status
+    std::map<int, int> m_mapRunningWorkers;
+    // 31. the prompt queue; desk prompts (m_pComponent == this) are owned
+    std::vector<CCirculationPrompt*> m_arrPrompts;
+    CEvent* m_pPromptEvent = nullptr;
+    CCirculationPrompt* m_pCurrentPrompt = nullptr;
+    // 32.
+    std::list<CText> m_lstInput;
+    bool m_bInputHeld = false;
+    // 33.
+    std::map<CText, CText> m_mapCommandTails;
+    std::map<CText, CText> m_mapCommandWords;
+    // The message line has beeped since the last ShowMessage.
+    bool m_bMessageBeeped = false;
+    // The dialog is being torn down: no new prompts are shown.
+    bool m_bClosing = false;
+};

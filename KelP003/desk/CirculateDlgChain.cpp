@@ -1,0 +1,807 @@
+// Starting loan and return chains, following their workers, and the prompt
+// queue. The order of a chain's reports and why the running-worker map
+// empties only at its end are in rules/LoanWorker.h; the prompt record's
+// hand-over in rules/CirculationPrompt.h. UI thread only: workers reach
+// these handlers through the desk's window messages.
+#include "desk/CirculateDlg.h"
+
+#include "CircMessages.h"
+#include "desk/FinesPanel.h"
+#include "desk/LoanDetail.h"
+#include "desk/LoansPanel.h"
+#include "desk/OverrideBar.h"
+#include "desk/ReturnDetail.h"
+#include "desk/ReturnPanel.h"
+#include "rules/CirculationPrompt.h"
+#include "rules/LoanWorker.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "QORDB32/DlgControl.h"
+#include "QORDB32/Icon.h"
+#include "QORDB32/QorControl.h"
+#include "QORDB32/QorException.h"
+#include "QORDB32/QorFile.h"
+#include "QORDB32/SystemParameters.h"
+#include "VUMAX32/LBorrow.h"
+#include "win/Sync.h"
+#include "win/User.h"
+
+#include <memory>
+
+namespace
+{
+constexpr int ICON_ERROR = CCirculationPrompt::ICON_STOP;
+constexpr int ICON_QUESTION = CCirculationPrompt::ICON_QUESTION;
+constexpr int ICON_WARNING = CCirculationPrompt::ICON_EXCLAMATION;
+constexpr int ICON_INFORMATION = CCirculationPrompt::ICON_INFORMATION;
+constexpr UINT IDD_OVERRIDE_BAR = 5710;
+constexpr int kRecorderNumber = 2091;
+
+CText StartFailure(int nText, const char* pszWhat)
+{
+    return CText(nText, true) + ": " + pszWhat;
+}
+
+[[noreturn]] void ThrowStartFailure(int nText, const char* pszWhat)
+{
+    throw CQorException(4, StartFailure(nText, pszWhat).c_str(), CText(513, true).c_str());
+}
+
+// The beep of a prompt's or message's icon; false for an icon without one.
+bool BeepOf(int nIcon, UINT& nType)
+{
+    switch (nIcon)
+    {
+    case ICON_ERROR: nType = MB_ICONHAND; return true;
+    case ICON_WARNING: nType = MB_ICONEXCLAMATION; return true;
+    case ICON_QUESTION: nType = MB_ICONQUESTION; return true;
+    case ICON_INFORMATION: nType = MB_ICONASTERISK; return true;
+    default: return false;
+    }
+}
+} // namespace
+
+// ---- starting ----------------------------------------------------------------
+
+void CCirculateDlg::StartLoanWorker(const char* pszNumber)
+{
+    CMenuComponents menu;
+    std::unique_ptr<CQorComponent> pComponent(menu.GetComponent(pszNumber));
+    if (!pComponent)
+        ThrowStartFailure(510, pszNumber);
+    auto* pWorker = static_cast<ILoanWorker*>(pComponent->ConvertTo("ILoanWorker"));
+    if (!pWorker)
+        ThrowStartFailure(511, "ILoanWorker");
+    pWorker->SetLoanDetail(m_pLoanDetail);
+    pComponent->UpdateState(nullptr);
+    if (!pComponent->Invoke())
+        ThrowStartFailure(512, pszNumber);
+    // The chain owns the worker now; it deletes itself in Post.
+    pComponent.release();
+}
+
+bool CCirculateDlg::StartLoan()
+{
+    delete m_pLoanDetail;
+    m_pLoanDetail = nullptr;
+
+    // The cache holds the due dates of loans made on the day it was built; a
+    // desk left open past midnight would lend short or refuse short loans.
+    // Rebuilt here, before a detail exists, so no worker reads it meanwhile.
+    if (!(CDate::GetSysDate() == m_dDueDatesOf))
+        LoadDueDates();
+
+    m_pLoanDetail = new CLoanDetail(GetSafeHwnd(), m_bSelfCirculation != 0, &m_mapDueDates);
+    CLoanDetail& detail = *m_pLoanDetail;
+    const int nStateOnEntry = m_nTransactionState;
+    try
+    {
+        detail.SetHelper(&m_helper);
+        detail.SetBorrower(m_sBorrower.c_str());
+        detail.SetMaster(m_sMaster.c_str());
+        detail.SetBarcode(m_sItemBarcode.c_str());
+        detail.SetStatus(m_helper.GetStatus().c_str());
+        detail.SetStatusDesc(m_helper.GetStatusDesc().c_str());
+        detail.SetStatusDate(m_helper.GetStatusDate());
+        detail.SetPrintLoans(m_bPrintLoans);
+        m_helper.FindBorrower(m_sBorrower.c_str(), MODE_LOANS, &detail);
+        detail.SetOverResv(m_bMayOverrideResv != 0);
+        detail.SetCategoryArrays(&m_adblRemaining[1], m_anCategoryCounts);
+        detail.SetGivenDueDate(m_bGivenDueDate);
+        if (m_bGivenDueDate)
+            detail.SetExtendDays(m_nExtendDays);
+        detail.SetDeskRenewal(m_bDeskRenewal);
+
+        const char* pszHead = nStateOnEntry == 1 ? "2080" : "2081";
+        SetTransactionState(nStateOnEntry == 1 ? 1 : 2);
+        StartLoanWorker(pszHead);
+    }
+    catch (...)
+    {
+        if (detail.IsDeskRenewal())
+        {
+            m_bDeskRenewal = false;
+            if (detail.IsGivenDueDate())
+                m_bGivenDueDate = false;
+        }
+        delete m_pLoanDetail;
+        m_pLoanDetail = nullptr;
+        m_bBusy = false;
+        // Left in state 1 or 2 the desk would refuse every further item.
+        m_nTransactionState = 0;
+        SetTransactionState(0);
+        throw;
+    }
+    m_bBusy = true;
+    return true;
+}
+
+bool CCirculateDlg::StartReturn()
+{
+    delete m_pReturnDetail;
+    m_pReturnDetail = new CReturnDetail(GetSafeHwnd(), m_bSelfCirculation != 0);
+    CReturnDetail& detail = *m_pReturnDetail;
+    try
+    {
+        detail.SetPanelHWnd(m_pReturnPanel ? m_pReturnPanel->GetSafeHwnd() : nullptr);
+        detail.SetContext(&m_mapDueDates);
+        detail.SetHelper(&m_helper);
+        detail.SetBorrower(m_sBorrower.c_str());
+        detail.SetBarcode(m_sReturnBarcode.c_str());
+        detail.SetCategoryAmounts(&m_adblRemaining[1]);
+
+        CMenuComponents menu;
+        std::unique_ptr<CQorComponent> pComponent(menu.GetComponent("2100"));
+        if (!pComponent)
+            ThrowStartFailure(510, "2100");
+        // The return workers' interface is not declared yet: a component
+        // that does not answer it cannot be bound to the detail.
+        ThrowStartFailure(511, "IReturnWorker");
+    }
+    catch (...)
+    {
+        if (m_pLoanDetail && m_pLoanDetail->IsDeskRenewal())
+            m_bDeskRenewal = false;
+        delete m_pReturnDetail;
+        m_pReturnDetail = nullptr;
+        m_bBusy = false;
+        throw;
+    }
+}
+
+void CCirculateDlg::SetTransactionState(int nState)
+{
+    if (!m_bInitialised)
+    {
+        if (m_pOverrideBar)
+            m_pOverrideBar->ShowOverrideButton();
+        return;
+    }
+    const int nOld = m_nTransactionState;
+    if (nState != nOld)
+    {
+        if (nOld == 0)
+        {
+            if (m_pLoansPanel && m_pLoansPanel->m_btnDueDate.IsWindowEnabled())
+            {
+                m_pLoansPanel->m_btnDueDate.EnableWindow(FALSE);
+                m_pLoansPanel->m_btnDueDate.ShowWindow(SW_HIDE);
+            }
+            m_btnBorrower.EnableWindow(FALSE);
+            EnableItemButton(0);
+        }
+        else if (nOld == 1)
+            SetPromptLabel(CText(9705, true).c_str());
+    }
+    m_nTransactionState = nState;
+    EnableNameButton(nState == 0 ? 1 : 0);
+    if (nState == 0)
+    {
+        if (m_pLoansPanel)
+        {
+            CQorButton& dueDate = m_pLoansPanel->m_btnDueDate;
+            const bool bOffer = m_pLoansPanel->m_lbLoans.GetCount() > 0 && !m_bSelfCirculation &&
+                                !CQorControl::m_sParams.GetMCMobile();
+            if (bOffer && !dueDate.IsWindowEnabled())
+            {
+                dueDate.EnableWindow(TRUE);
+                dueDate.ShowWindow(SW_SHOWNA);
+            }
+            else if (!bOffer && dueDate.IsWindowEnabled())
+            {
+                dueDate.EnableWindow(FALSE);
+                dueDate.ShowWindow(SW_HIDE);
+            }
+        }
+        if (m_nBorrowerState == 7)
+            EnableItemButton(1);
+        if (m_nBorrowerState == 7 || m_nBorrowerState == 6)
+            m_btnBorrower.EnableWindow(TRUE);
+    }
+    else if (nState == 1)
+        SetPromptLabel(CText(9706, true).c_str());
+    if (m_pOverrideBar)
+        m_pOverrideBar->ShowOverrideButton();
+}
+
+void CCirculateDlg::SetReturnState(int nState)
+{
+    if (!m_bInitialised)
+        return;
+    m_nReturnState = nState;
+}
+
+bool CCirculateDlg::ProcessItem(const char* pszBarcode)
+{
+    switch (m_nMode)
+    {
+    case MODE_LOANS:
+        m_sItemBarcode = pszBarcode;
+        SetTransactionState(2);
+        return StartLoan();
+    case MODE_FINES:
+        MessageBox((CText(9708, true) + ". " + CText(9709, true) + ".").c_str(), CText(9707, true).c_str(),
+                   MB_OK | MB_ICONINFORMATION);
+        return false;
+    default:
+        // Bookings, reservations and dispatch take items with their panels.
+        return false;
+    }
+}
+
+void CCirculateDlg::OnItem()
+{
+    ShowMessage("", 0);
+    m_editEntry.SetFocus();
+    if (m_nMode == MODE_LOANS && m_nTransactionState == 0)
+        SetTransactionState(1);
+}
+
+LRESULT CCirculateDlg::OnEnterLoan(WPARAM, LPARAM lParam)
+{
+    const char* pszBarcode = reinterpret_cast<const char*>(lParam);
+    const int nMode = m_nMode;
+    const int nPrevious = m_nPreviousMode;
+    SetMode(MODE_LOANS);
+    m_bDeskRenewal = true;
+    m_editEntry.SetWindowText(pszBarcode ? pszBarcode : "");
+    m_bFirstKeySeen = 0;
+    OnSearch();
+    m_bWaitingForDeskLoan = true;
+    // The chain's reports and prompts arrive through this pump; its end
+    // clears m_bDeskRenewal, closing the desk clears the waiting flag.
+    while (m_bDeskRenewal && m_bWaitingForDeskLoan)
+    {
+        PumpWaitingMessages();
+        if (m_bDeskRenewal && m_bWaitingForDeskLoan)
+            Sleep(200);
+    }
+    const LRESULT nResult = m_bWaitingForDeskLoan ? 1 : 0;
+    m_bWaitingForDeskLoan = false;
+    m_bDeskRenewal = true;
+    SetMode(nMode);
+    m_bDeskRenewal = false;
+    m_nPreviousMode = nPrevious;
+    return nResult;
+}
+
+void CCirculateDlg::RemoveLoanLine(const char* pszBarcode)
+{
+    if (!m_pLoansPanel || !m_pLoansPanel->IsOpen())
+        return;
+    CListBox& list = m_pLoansPanel->m_lbLoans;
+    const std::string strBarcode = pszBarcode ? pszBarcode : "";
+    for (int i = 0; i < list.GetCount();)
+    {
+        CText strLine;
+        list.GetText(i, strLine);
+        const std::string& s = strLine.str();
+        if (s.substr(0, s.find('\t')) == strBarcode)
+            list.DeleteString(i); // the next line moves up into place i
+        else
+            ++i;
+    }
+}
+
+LRESULT CCirculateDlg::OnRemoveLoan(WPARAM, LPARAM lParam)
+{
+    std::unique_ptr<CText> pText(reinterpret_cast<CText*>(lParam));
+    if (pText)
+        RemoveLoanLine(pText->c_str());
+    return 0;
+}
+
+LRESULT CCirculateDlg::OnEnableControl(WPARAM wParam, LPARAM lParam)
+{
+    if (CWnd* pControl = GetDlgItem(static_cast<int>(wParam)))
+        pControl->EnableWindow(lParam ? TRUE : FALSE);
+    if (wParam == IDC_PRINT && m_pReturnDetail)
+        m_sResourceBox = m_pReturnDetail->GetResourceBox();
+    return 0;
+}
+
+LRESULT CCirculateDlg::OnSecurityCommand(WPARAM wParam, LPARAM)
+{
+    SendSecurityCommand(static_cast<char>(wParam));
+    return 0;
+}
+
+// ---- worker status -------------------------------------------------------------
+
+LRESULT CCirculateDlg::OnWorkerStatusMessage(WPARAM wParam, LPARAM lParam)
+{
+    OnWorkerStatus(static_cast<int>(wParam), static_cast<int>(lParam));
+    return 0;
+}
+
+void CCirculateDlg::OnWorkerStatus(int nNumber, int nStatus)
+{
+    // The recorder "2091" is no link of the chain: the desk runs it itself
+    // after the chain's end, and its reports (start 0, end 0) would read as
+    // a worker that starts and never ends.
+    if (nNumber == kRecorderNumber)
+        return;
+    if (nStatus == 0)
+    {
+        m_mapRunningWorkers[nNumber] = 0;
+        return;
+    }
+    m_mapRunningWorkers.erase(nNumber);
+    if (nStatus >= CIRC_STATUS_FIRST_FAILURE)
+    {
+        if (m_pLoanDetail)
+        {
+            m_pLoanDetail->SetFailed(true);
+            if (m_pLoanDetail->IsDeskRenewal())
+            {
+                m_bDeskRenewal = false;
+                if (m_pLoanDetail->IsGivenDueDate())
+                    m_bGivenDueDate = false;
+            }
+        }
+        else if (m_pReturnDetail)
+            m_pReturnDetail->SetFailed(true);
+    }
+    if (!m_mapRunningWorkers.empty())
+        return;
+    // A stray report with no transaction of ours (a chain already released)
+    // leaves the desk and its queue alone.
+    if (!m_pLoanDetail && !m_pReturnDetail)
+        return;
+
+    ShowDetailMessage(false);
+    if (m_pLoanDetail)
+        EndLoanChain();
+    else
+        EndReturnChain();
+
+    m_bBusy = false;
+    if (m_editEntry.GetSafeHwnd())
+        m_editEntry.SetFocus();
+    if (m_bInputHeld)
+    {
+        m_bInputHeld = false;
+        ReleaseInput();
+    }
+}
+
+void CCirculateDlg::EndLoanChain()
+{
+    CLoanDetail* pDetail = m_pLoanDetail;
+    if (!pDetail->IsFailed())
+    {
+        CQorComponent* pRecorder = nullptr;
+        try
+        {
+            CMenuComponents menu;
+            pRecorder = menu.GetComponent("2091");
+            if (!pRecorder)
+                ThrowStartFailure(510, "2091");
+            auto* pWorker = static_cast<ILoanWorker*>(pRecorder->ConvertTo("ILoanWorker"));
+            if (!pWorker)
+                ThrowStartFailure(511, "ILoanWorker");
+            pWorker->SetLoanDetail(pDetail);
+            // A loan worker deletes itself at the end of its run, also when
+            // Do answers false; only an exception leaves it to us.
+            const bool bDone = pRecorder->Do(true);
+            pRecorder = nullptr;
+            if (!bDone)
+                ThrowStartFailure(512, "2091");
+
+            if (m_pLoansPanel && m_pLoansPanel->IsOpen())
+            {
+                CListBox& list = m_pLoansPanel->m_lbLoans;
+                list.AddString(pDetail->GetLoanLine().c_str());
+                list.SetCurSel(list.GetCount() - 1);
+            }
+            ShowRemaining();
+            ShowDetailMessage(false);
+            if (pDetail->IsRenewal())
+            {
+                ++m_nRenewalsCounted;
+                m_dblFinesTotal += pDetail->GetRenewalFine();
+                if (m_pFinesPanel)
+                {
+                    CText strMaster;
+                    if (CLBorrow* pBorrow = pDetail->GetBorrowView())
+                        strMaster = pBorrow->GetString("BARCODE");
+                    m_pFinesPanel->SetBorrower(pDetail->GetBorrower().c_str(), strMaster.c_str(), m_dblFinesTotal);
+                }
+            }
+            else
+                ++m_nLoansCounted;
+            m_bPrintLoans = pDetail->IsPrintLoans();
+        }
+        catch (const CException& e)
+        {
+            delete pRecorder;
+            e.ReportError();
+            pDetail->AddMessage(CText(517, true).c_str(), CLoanDetail::MSG_ERROR);
+            ShowDetailMessage(false);
+        }
+        catch (...)
+        {
+            delete pRecorder;
+            delete m_pLoanDetail;
+            m_pLoanDetail = nullptr;
+            m_bBusy = false;
+            throw;
+        }
+    }
+    if (pDetail->IsDeskRenewal())
+        m_bDeskRenewal = false;
+    delete m_pLoanDetail;
+    m_pLoanDetail = nullptr;
+    m_nTransactionState = 0;
+    SetTransactionState(0);
+}
+
+void CCirculateDlg::EndReturnChain()
+{
+    CReturnDetail* pDetail = m_pReturnDetail;
+    if (!pDetail->IsFailed())
+    {
+        try
+        {
+            ShowDetailMessage(false);
+            if (!pDetail->GetBorrower().IsEmpty() && pDetail->GetBorrower() == pDetail->GetLoanBorrower())
+            {
+                m_dblFinesTotal += pDetail->GetFine();
+                if (m_pFinesPanel)
+                    m_pFinesPanel->SetBorrower(pDetail->GetBorrower().c_str(), pDetail->GetLoanBorrower().c_str(),
+                                               m_dblFinesTotal);
+                ShowRemaining();
+            }
+        }
+        catch (const CException& e)
+        {
+            e.ReportError();
+            pDetail->AddMessage(CText(517, true).c_str(), CLoanDetail::MSG_ERROR);
+            ShowDetailMessage(false);
+        }
+        catch (...)
+        {
+            delete m_pReturnDetail;
+            m_pReturnDetail = nullptr;
+            m_bBusy = false;
+            throw;
+        }
+    }
+    delete m_pReturnDetail;
+    m_pReturnDetail = nullptr;
+    m_nReturnState = 0;
+    SetReturnState(0);
+}
+
+void CCirculateDlg::ShowDetailMessage(bool bClear)
+{
+    CText strText;
+    int nIcon = 0;
+    auto pick = [&](const CText& strError, const CText& strWarning, const CText& strQuestion, const CText& strInfo) {
+        if (!strError.IsEmpty())
+            strText = strError, nIcon = ICON_ERROR;
+        else if (!strWarning.IsEmpty())
+            strText = strWarning, nIcon = ICON_WARNING;
+        else if (!strQuestion.IsEmpty())
+            strText = strQuestion, nIcon = ICON_QUESTION;
+        else if (!strInfo.IsEmpty())
+            strText = strInfo, nIcon = ICON_INFORMATION;
+    };
+    if (m_pLoanDetail)
+    {
+        CLoanDetail& d = *m_pLoanDetail;
+        pick(d.GetErrorMessage(), d.GetWarningMessage(), d.GetQuestionMessage(), d.GetInfoMessage());
+        UINT nType = 0;
+        if (nIcon && !d.IsMessageSounded() && BeepOf(nIcon, nType))
+        {
+            MessageBeep(nType);
+            d.SetMessageSounded(true);
+        }
+        d.SetErrorMessage("");
+        d.SetWarningMessage("");
+        d.SetQuestionMessage("");
+        d.SetInfoMessage("");
+    }
+    else if (m_pReturnDetail)
+    {
+        CReturnDetail& d = *m_pReturnDetail;
+        pick(d.GetErrorMessage(), d.GetWarningMessage(), d.GetQuestionMessage(), d.GetInfoMessage());
+        UINT nType = 0;
+        if (nIcon && !d.IsMessageSounded() && BeepOf(nIcon, nType))
+        {
+            MessageBeep(nType);
+            d.SetMessageSounded(true);
+        }
+        d.SetErrorMessage("");
+        d.SetWarningMessage("");
+        d.SetQuestionMessage("");
+        d.SetInfoMessage("");
+    }
+    if (!strText.IsEmpty())
+    {
+        // The beep above is the transaction's one; the line stays silent.
+        m_nMessageIcon = nIcon;
+        m_stMessage.SetWindowText(strText.c_str());
+        m_stMessageIcon.SetIcon(LoadIcon(nullptr, static_cast<UINT>(nIcon)));
+        m_stMessageIcon.ShowWindow(SW_SHOWNA);
+    }
+    else if (bClear)
+    {
+        m_stMessage.SetWindowText("");
+        m_stMessageIcon.ShowWindow(SW_HIDE);
+        m_nMessageIcon = 0;
+    }
+    else if (m_pReturnDetail)
+        m_nMessageIcon = 0;
+}
+
+// ---- prompts ---------------------------------------------------------------------
+
+LRESULT CCirculateDlg::OnPromptMessage(WPARAM, LPARAM lParam)
+{
+    auto* pPrompt = reinterpret_cast<CCirculationPrompt*>(lParam);
+    if (pPrompt)
+        QueuePrompt(pPrompt);
+    return 0;
+}
+
+LRESULT CCirculateDlg::OnNotice(WPARAM, LPARAM lParam)
+{
+    auto* pPrompt = reinterpret_cast<CCirculationPrompt*>(lParam);
+    if (!pPrompt)
+        return 0;
+    ShowMessage(pPrompt->GetMessage1().c_str(), pPrompt->m_nIcon);
+    if (pPrompt->m_pEvent)
+        pPrompt->m_pEvent->SetEvent();
+    return 0;
+}
+
+void CCirculateDlg::QueuePrompt(CCirculationPrompt* pPrompt)
+{
+    if (m_bClosing && pPrompt->m_pComponent != this)
+    {
+        // The desk is going: a worker's question is answered No at once.
+        pPrompt->m_nAnswer = CCirculationPrompt::ANSWER_SECOND;
+        if (pPrompt->m_pEvent)
+            pPrompt->m_pEvent->SetEvent();
+        return;
+    }
+    m_arrPrompts.push_back(pPrompt);
+    ShowNextPrompt();
+}
+
+void CCirculateDlg::SoundPrompt(const CCirculationPrompt& prompt)
+{
+    PlaySound(nullptr, nullptr, SND_PURGE);
+    const CText strSound1 = prompt.GetSound1();
+    const CText strSound2 = prompt.GetSound2();
+    bool bPlayed = false;
+    if (!strSound1.IsEmpty() && !strSound2.IsEmpty())
+        PlaySound((m_sLanguagePath + "Multiple.wav").c_str(), nullptr, SND_ASYNC | SND_FILENAME | SND_NODEFAULT);
+    else if (!strSound1.IsEmpty() || !strSound2.IsEmpty())
+    {
+        const CText strFile = m_sLanguagePath + (strSound1.IsEmpty() ? strSound2 : strSound1);
+        if (CQorFile::Exists(strFile.c_str()))
+        {
+            PlaySound(strFile.c_str(), nullptr, SND_ASYNC | SND_FILENAME | SND_NODEFAULT);
+            bPlayed = true;
+        }
+    }
+    UINT nType = 0;
+    if (!bPlayed && BeepOf(prompt.m_nIcon, nType))
+        MessageBeep(nType);
+}
+
+void CCirculateDlg::ShowNextPrompt()
+{
+    if (!m_pCurrentPrompt && !m_arrPrompts.empty())
+    {
+        CCirculationPrompt* pPrompt = m_arrPrompts.front();
+        m_pCurrentPrompt = pPrompt;
+        m_pPromptEvent = pPrompt->m_pEvent;
+        if (m_nPromptsShown == 0)
+            EnableModeButtons(0);
+        ++m_nPromptsShown;
+        m_btnOverride.EnableWindow(pPrompt->m_bButton1Shown ? TRUE : FALSE);
+        m_btnFinish.EnableWindow(pPrompt->m_bButton2Enabled ? TRUE : FALSE);
+
+        CDlgControl::RegisterDlg(IDD_OVERRIDE_BAR, 1);
+        if (!m_pOverrideBar && CDlgControl::CanMakeAnother(IDD_OVERRIDE_BAR))
+        {
+            m_pOverrideBar = new COverrideBar(WM_CIRC_PROMPT_OVERRIDE, WM_CIRC_PROMPT_FINISH, this, pPrompt);
+            m_pOverrideBar->SetSelfCirculation(m_bSelfCirculation != 0);
+            m_pOverrideBar->SetMessage(pPrompt->GetMessage1().c_str(), pPrompt->GetMessage2().c_str());
+            if (pPrompt->m_nIcon)
+                m_pOverrideBar->m_stIcon.SetIcon(LoadIcon(nullptr, static_cast<UINT>(pPrompt->m_nIcon)));
+            m_pOverrideBar->SetDefID(IDCANCEL);
+            int x = 0, y = 0;
+            m_pOverrideBar->GetWindowRect(x, y, m_nOverrideBarWidth, m_nOverrideBarHeight);
+            Size(GetSizeStep());
+        }
+        else if (m_pOverrideBar)
+            m_pOverrideBar->SetFocus();
+        SoundPrompt(*pPrompt);
+    }
+    else if (!m_pPromptEvent)
+    {
+        m_btnOverride.EnableWindow(FALSE);
+        m_btnFinish.EnableWindow(TRUE);
+    }
+}
+
+void CCirculateDlg::ClosePrompt()
+{
+    if (m_pOverrideBar)
+    {
+        COverrideBar* pBar = m_pOverrideBar;
+        m_pOverrideBar = nullptr;
+        delete pBar;
+    }
+    OnPromptBarClosed();
+    if (m_nPromptsShown > 0)
+    {
+        --m_nPromptsShown;
+        if (m_nPromptsShown == 0)
+            EnableModeButtons(1);
+    }
+    if (m_editEntry.GetSafeHwnd())
+        m_editEntry.SetFocus();
+    ShowNextPrompt();
+}
+
+LRESULT CCirculateDlg::OnPromptOverride(WPARAM, LPARAM)
+{
+    OnOverride();
+    return 0;
+}
+
+LRESULT CCirculateDlg::OnPromptFinish(WPARAM, LPARAM)
+{
+    OnFinish();
+    return 0;
+}
+
+LRESULT CCirculateDlg::OnFinishMessage(WPARAM, LPARAM)
+{
+    OnFinish();
+    return 0;
+}
+
+void CCirculateDlg::OnOverride()
+{
+    if (!m_arrPrompts.empty())
+    {
+        CCirculationPrompt* pPrompt = m_arrPrompts.front();
+        m_arrPrompts.erase(m_arrPrompts.begin());
+        if (pPrompt->m_pComponent != this || m_pPromptEvent)
+            pPrompt->m_nAnswer = CCirculationPrompt::ANSWER_FIRST;
+        else
+            delete pPrompt;
+    }
+    if (m_pPromptEvent)
+    {
+        CEvent* pEvent = m_pPromptEvent;
+        m_pPromptEvent = nullptr;
+        m_pCurrentPrompt = nullptr;
+        pEvent->SetEvent(); // the worker owns the record from here on
+        ClosePrompt();
+        return;
+    }
+    m_pCurrentPrompt = nullptr;
+    if (m_nBorrowerState == 5)
+    {
+        // Membership renewal comes with the desk commands; until then the
+        // prompt stays answered and the borrower stays refused.
+        ClosePrompt();
+        return;
+    }
+    BeforeCommand();
+    ShowMessage("", 0);
+    m_editEntry.SetFocus();
+    ClosePrompt();
+    switch (m_nBorrowerState)
+    {
+    case 2:
+        m_bClearBorrowerMessage = 0;
+        CheckBorrower();
+        break;
+    case 3:
+        m_bOverdue = 0;
+        m_bFinesOverLimit = 0;
+        CheckBorrower();
+        break;
+    case 8:
+        m_bMasterDuePassed = 0;
+        CheckBorrower();
+        break;
+    default:
+        break;
+    }
+}
+
+void CCirculateDlg::OnFinish()
+{
+    if (!m_arrPrompts.empty())
+    {
+        CCirculationPrompt* pPrompt = m_arrPrompts.front();
+        m_arrPrompts.erase(m_arrPrompts.begin());
+        if (pPrompt->m_pComponent != this || m_pPromptEvent)
+            pPrompt->m_nAnswer = CCirculationPrompt::ANSWER_SECOND;
+        else
+            delete pPrompt;
+    }
+    if (m_pPromptEvent)
+    {
+        CEvent* pEvent = m_pPromptEvent;
+        m_pPromptEvent = nullptr;
+        m_pCurrentPrompt = nullptr;
+        pEvent->SetEvent();
+        ClosePrompt();
+        return;
+    }
+    m_pCurrentPrompt = nullptr;
+    BeforeCommand();
+    ClosePrompt();
+    if (m_editEntry.GetSafeHwnd())
+        m_editEntry.SetFocus();
+    if (m_bClosing)
+        return;
+    switch (m_nBorrowerState)
+    {
+    case 2:
+        CheckBorrower();
+        return;
+    case 3:
+        if (m_bOverdue)
+            m_bOverdueRefused = 1;
+        if (m_bFinesOverLimit)
+            m_bFinesRefused = 1;
+        m_bOverdue = 0;
+        m_bFinesOverLimit = 0;
+        CheckBorrower();
+        return;
+    case 4:
+        m_bReservationsAvailable = 0;
+        CheckBorrower();
+        return;
+    case 5:
+        m_bExpiredRefused = 1;
+        m_bExpired = 0;
+        m_bReservationsAvailable = 0;
+        CheckBorrower();
+        return;
+    case 8:
+        m_bMasterDueRefused = 1;
+        m_bMasterDuePassed = 0;
+        CheckBorrower();
+        return;
+    default:
+        break;
+    }
+    if (m_nMode == MODE_BORROWER_LOANS)
+        SetMode(m_nPreviousMode);
+    else if (m_nDispatchState != 0)
+        m_nDispatchState = 0;
+    else
+        SetBorrower("");
+}

@@ -1,0 +1,181 @@
+// The circulation desk's main road over a fixture library: a borrower then an
+// item starts the loan chain, the desk follows the workers' reports, records
+// the loan with "2091" on the UI thread and lists it; a failing worker stops
+// the loan with its message; entries typed during a chain wait their turn;
+// a failed start leaves the desk ready; the due-date cache follows the day.
+#include "CirculateDlgTestSupport.h"
+
+#include "QORDB32/QorException.h"
+#include "win/Sync.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
+
+using namespace desktest;
+
+namespace
+{
+
+class CCirculateDlgTest : public CDeskTest
+{
+protected:
+    void SetUp() override
+    {
+        CDeskTest::SetUp();
+        m_library.AddBorrower("B1");
+        m_library.AddTitle("T1");
+        m_library.AddCopy("C1", "T1");
+        m_library.AddCopy("C2", "T1");
+    }
+};
+
+TEST_F(CCirculateDlgTest, BorrowerThenItemRecordsTheLoanOnTheUIThread)
+{
+    CCirculateDlg& desk = OpenDesk();
+    Scan("B1");
+    ASSERT_EQ(desk.GetBorrowerState(), 7);
+    EXPECT_EQ(desk.GetBorrower(), "B1");
+
+    Scan("C1");
+    EXPECT_TRUE(desk.IsBusy());
+    EXPECT_EQ(desk.GetTransactionState(), 2);
+    ASSERT_TRUE(WaitIdle());
+
+    EXPECT_EQ(RecordedBarcodes(), std::vector<std::string>{"C1"});
+    EXPECT_EQ(m_recorded.nOffUIThread, 0);
+    const std::vector<std::string> lines = LoanLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(0, 3), "C1\t");
+    EXPECT_EQ(desk.GetLoansPanel()->m_lbLoans.GetCurSel(), 0);
+    EXPECT_EQ(desk.GetLoansCounted(), 1);
+    EXPECT_EQ(desk.GetTransactionState(), 0);
+    EXPECT_EQ(desk.GetQueuedInputCount(), 0u);
+}
+
+TEST_F(CCirculateDlgTest, FailingWorkerStopsTheLoanWithItsMessageAndNoRecording)
+{
+    SetRule(2085, [](CLoanWorker& worker, bool& bOk) {
+        worker.GetLoanDetail()->AddMessage("Unauthorised loan", CLoanDetail::MSG_ERROR);
+        bOk = false;
+    });
+    CCirculateDlg& desk = OpenDesk();
+    Scan("B1");
+    Scan("C1");
+    ASSERT_TRUE(WaitIdle());
+
+    EXPECT_TRUE(RecordedBarcodes().empty());
+    EXPECT_TRUE(LoanLines().empty());
+    EXPECT_EQ(desk.GetMessageText(), "Unauthorised loan");
+    EXPECT_EQ(desk.GetMessageIcon(), CCirculationPrompt::ICON_STOP);
+    EXPECT_EQ(desk.GetLoansCounted(), 0);
+    EXPECT_EQ(desk.GetTransactionState(), 0);
+}
+
+TEST_F(CCirculateDlgTest, ItemScannedDuringAChainIsLentAfterIt)
+{
+    CEvent gate(FALSE, TRUE);
+    SetRule(2083, [&gate](CLoanWorker& worker, bool&) {
+        if (worker.GetLoanDetail()->GetBarcode() == "C1")
+            (void)gate.Lock(kWaitMs);
+    });
+    CCirculateDlg& desk = OpenDesk();
+    Scan("B1");
+    Scan("C1");
+    Scan("C2");
+    EXPECT_EQ(desk.GetQueuedInputCount(), 2u);
+    EXPECT_TRUE(RecordedBarcodes().empty());
+
+    gate.SetEvent();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return RecordedBarcodes().size() == 2 && !desk.IsBusy(); }, kWaitMs));
+    EXPECT_EQ(RecordedBarcodes(), (std::vector<std::string>{"C1", "C2"}));
+    EXPECT_EQ(LoanLines().size(), 2u);
+    EXPECT_EQ(desk.GetQueuedInputCount(), 0u);
+}
+
+TEST_F(CCirculateDlgTest, FailedStartLeavesTheDeskReadyForTheNextItem)
+{
+    CMenuComponents::RegisterFactory("2081", []() -> CQorComponent* { return nullptr; });
+    CCirculateDlg& desk = OpenDesk();
+    Scan("B1");
+    try
+    {
+        Scan("C1");
+        ADD_FAILURE() << "the start did not fail";
+    }
+    catch (const CQorException& e)
+    {
+        EXPECT_STREQ(e.what(), "Unable to create component: 2081");
+        EXPECT_STREQ(e.GetCaption(), "Loan failure");
+    }
+    EXPECT_FALSE(desk.IsBusy());
+    EXPECT_EQ(desk.GetTransactionState(), 0);
+    EXPECT_EQ(desk.GetQueuedInputCount(), 0u);
+
+    SetRule(2081, {});
+    Scan("C2");
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(RecordedBarcodes(), std::vector<std::string>{"C2"});
+}
+
+TEST_F(CCirculateDlgTest, DueDateCacheFollowsTheDayBeforeALoanStarts)
+{
+    m_library.AddBorrowerCategory("A");
+    m_library.AddLoanCategory("A");
+    m_library.AddDueDateRule("A", "A", 7);
+    CCirculateDlg& desk = OpenDesk();
+    ASSERT_EQ(desk.GetDueDates().count("AA"), 1u);
+    const CDate opened = desk.GetDueDates().at("AA");
+
+    m_library.SetToday(11, 3, 2027);
+    Scan("B1");
+    Scan("C1");
+    EXPECT_EQ(desk.GetDueDateDay(), CDate(11, 3, 2027));
+    EXPECT_EQ(desk.GetDueDates().at("AA") - opened, 1);
+    ASSERT_TRUE(WaitIdle());
+}
+
+TEST_F(CCirculateDlgTest, StatusReportsEndTheChainOnlyWhenNoWorkerRuns)
+{
+    CCirculateDlg& desk = OpenDesk();
+    Scan("B1");
+    // Hold the chain at its head so the test's own reports come first.
+    CEvent gate(FALSE, TRUE);
+    SetRule(2081, [&gate](CLoanWorker&, bool&) { (void)gate.Lock(kWaitMs); });
+    Scan("C1");
+    ASSERT_TRUE(PumpMessagesUntil([&] { return desk.GetRunningWorkerCount() == 1; }, kWaitMs));
+
+    desk.OnWorkerStatus(2080, 0);
+    desk.OnWorkerStatus(2080, 15);
+    EXPECT_TRUE(desk.IsBusy()); // 2081 still runs
+    gate.SetEvent();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(RecordedBarcodes(), std::vector<std::string>{"C1"});
+}
+
+TEST_F(CCirculateDlgTest, RemoveLoanLineTakesExactBarcodesOnly)
+{
+    CCirculateDlg& desk = OpenDesk();
+    CListBox& list = desk.GetLoansPanel()->m_lbLoans;
+    for (const char* psz : {"C1\tx", "C1\ty", "C10\tz", "C2\tw", "C1\tv"})
+        list.AddString(psz);
+    auto* pText = new CText("C1");
+    desk.SendMessage(WM_CIRC_REMOVE_LOAN, 0, reinterpret_cast<LPARAM>(pText));
+    EXPECT_EQ(LoanLines(), (std::vector<std::string>{"C10\tz", "C2\tw"}));
+}
+
+TEST_F(CCirculateDlgTest, RendersTheLoanDeskWithABorrower)
+{
+    CCirculateDlg& desk = OpenDesk();
+    Scan("B1");
+    auto* pWidget = static_cast<QWidget*>(desk.GetNativeWidget());
+    ASSERT_NE(pWidget, nullptr);
+    pWidget->show();
+    QCoreApplication::processEvents();
+    const QImage image = pWidget->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    const QString strPath = QCoreApplication::applicationDirPath() + "/CirculateDlgLoanDesk.png";
+    EXPECT_TRUE(image.save(strPath)) << strPath.toStdString();
+}
+
+} // namespace
