@@ -41,9 +41,9 @@ public:
     // missing text shows as a blank rather than as a stray number. Callers
     // write CText(id, true), CText(id, 1) or CText(id, true, false); the
     // flags carry no further meaning. A template so that an int flag does
-    // not pick the (count, char) constructor.
+    // not pick the (count, char) constructor; ids may be named by an enum.
     template <typename TId, typename TFlag,
-              std::enable_if_t<std::is_integral_v<TId> && (std::is_same_v<TFlag, bool> || std::is_same_v<TFlag, int>), int> = 0>
+              std::enable_if_t<(std::is_integral_v<TId> || std::is_enum_v<TId>) && (std::is_same_v<TFlag, bool> || std::is_same_v<TFlag, int>), int> = 0>
     CText(TId nID, TFlag bResource, bool b2 = false, const CStringTable* pTable = KEL_THIS_MODULE_STRINGS)
     {
         (void)bResource;

@@ -160,4 +160,10 @@ TEST(CTextTest, StringIdReadsTheGivenTable)
     EXPECT_STREQ(CText(300U, 1, false, &tableB), "Borrower not found.");
     EXPECT_STREQ(CText(301, true, false, &tableA), "");
     EXPECT_STREQ(CText(300, true, false, nullptr), "");
+
+    // An id named by an enum must still read the table, not make 300 copies
+    // of a character.
+    enum { IDS_ITEM_NOT_ON_FILE = 300 };
+    EXPECT_STREQ(CText(IDS_ITEM_NOT_ON_FILE, true, false, &tableA), "Item not on file.");
+    EXPECT_STREQ(CText(IDS_ITEM_NOT_ON_FILE, 1, false, &tableA), "Item not on file.");
 }
