@@ -1,0 +1,213 @@
+// Component 640 as the host sees it (the report frame's table of this
+// module), and the fine statistics end to end: the component opened, the
+// inputs set by the script, printed through the shipped layout to a PDF
+// file whose text holds the report's figures.
+#include "FineStatFixture.h"
+
+#include "640Component.h"
+#include "Kel640Ids.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "KelDlg/ReportCombo.h"
+#include "QORDB32/Permission.h"
+#include "QORDB32/QorDlg.h"
+#include "testing/ScriptedPrinter.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+using namespace kel640test;
+
+namespace
+{
+
+struct SAliasRow
+{
+    unsigned nIndex;
+    const char* pszMenu;
+    const char* pszSubmenu;
+    const char* pszItem;
+    unsigned nPosition;
+};
+
+// The report components of the frame as their modules exist here.
+struct SComponentRow
+{
+    const char* pszNumber;
+    GetMenuComponentFn pfnEntry;
+    unsigned nEntryIndex;
+    unsigned nBuildMask;
+    std::vector<SAliasRow> vecAliases;
+};
+
+const SComponentRow s_aComponents[] = {
+    {"640", &GetMenuComponent, 0, 0x2,
+     {{0, "Reports", "Circulation Reports", "Fine statistics", 70},
+      {1, "Circulation", "Reports", "Fine statistics", 65},
+      {2, "", "", "", 0xFFFFFFFF}}},
+};
+
+} // namespace
+
+TEST(C640ComponentTest, ReportComponentsOfTheFrame)
+{
+    for (const SComponentRow& row : s_aComponents)
+    {
+        SCOPED_TRACE(row.pszNumber);
+        std::unique_ptr<CQorComponent> p(row.pfnEntry(row.nEntryIndex));
+        ASSERT_NE(p, nullptr);
+        auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
+        ASSERT_NE(pComponent, nullptr);
+        EXPECT_STREQ(pComponent->GetID(), row.pszNumber);
+        EXPECT_EQ(pComponent->GetFlags(), 66);
+        EXPECT_EQ(pComponent->m_nDialog, 1);
+        EXPECT_EQ(pComponent->m_nBuildMask, row.nBuildMask);
+        EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
+        for (const SAliasRow& a : row.vecAliases)
+        {
+            SCOPED_TRACE(a.nIndex);
+            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
+            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
+            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
+            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
+            EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
+        }
+        EXPECT_EQ(pComponent->ConvertTo("IReportDatabase"), nullptr);
+        EXPECT_EQ(row.pfnEntry(row.nEntryIndex + 1), nullptr);
+    }
+}
+
+namespace
+{
+
+std::string RunTool(const std::string& strCommand)
+{
+    std::string strOut;
+    FILE* p = popen(strCommand.c_str(), "r");
+    if (!p)
+        return strOut;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        strOut.append(buf, n);
+    pclose(p);
+    return strOut;
+}
+
+// The lines of a text with runs of blanks made one and blanks at either end
+// taken off; empty lines dropped.
+std::vector<std::string> Lines(const std::string& str)
+{
+    std::vector<std::string> vec;
+    std::istringstream in(str);
+    std::string strLine;
+    while (std::getline(in, strLine))
+    {
+        std::string strOut;
+        for (char c : strLine)
+        {
+            if (c == '\f' || c == '\r' || c == '\t')
+                c = ' ';
+            if (c != ' ' || (!strOut.empty() && strOut.back() != ' '))
+                strOut += c;
+        }
+        while (!strOut.empty() && strOut.back() == ' ')
+            strOut.pop_back();
+        if (!strOut.empty())
+            vec.push_back(strOut);
+    }
+    return vec;
+}
+
+// A module library loaded as the host loads it, its catalogue registered.
+class CLoadedModule
+{
+public:
+    explicit CLoadedModule(const char* pszName)
+    {
+        const std::string strPath = std::string(KEL640_MODULE_DIR) + "/lib" + pszName + ".so";
+        m_hLib = dlopen(strPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (m_hLib)
+            m_pfnEntry = reinterpret_cast<GetMenuComponentFn>(dlsym(m_hLib, "GetMenuComponent"));
+        if (m_pfnEntry)
+            CMenuComponents::RegisterModule(pszName, m_pfnEntry);
+    }
+    ~CLoadedModule()
+    {
+        if (m_pfnEntry)
+            CMenuComponents::UnregisterModule(m_pfnEntry);
+    }
+    bool IsLoaded() const { return m_pfnEntry != nullptr; }
+
+private:
+    void* m_hLib = nullptr;  // stays loaded: its registrations live as long as the process
+    GetMenuComponentFn m_pfnEntry = nullptr;
+};
+
+class C640EndToEndTest : public CFineStatFixture
+{
+};
+
+} // namespace
+
+TEST_F(C640EndToEndTest, PrintsTheRestrictedLedgerToPdf)
+{
+    CLoadedModule processor("Kel402");
+    CLoadedModule outputs("Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << dlerror();
+    ASSERT_TRUE(outputs.IsLoaded()) << dlerror();
+    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "finestat.pdf").string();
+    CScriptedPrinter printer;
+    printer.PrintToPdf(strPdf).AcceptSetup();
+
+    CMenuComponents::RegisterModule("Kel640", &GetMenuComponent);
+    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("640"));
+    ASSERT_NE(pComponent, nullptr);
+    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    CText strFormats;
+    CText strAfter;
+    m_user.OnModal(IDD_FINESTAT, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        auto* pFormats = GetDlgItemAs<CReportCombo>(pDlg, IDC_640_FORMAT);
+        CText strEntry;
+        pFormats->GetLBText(0, strEntry);
+        strFormats = strEntry;
+        // Roll classes 5A to 5B, fined in March: entries a and b.
+        pDlg->SetDlgItemText(IDC_640_ROLL_FROM, "5A");
+        pDlg->SetDlgItemText(IDC_640_ROLL_TO, "5B");
+        pDlg->SetDlgItemText(IDC_640_DATE_FROM, "01/03/2024");
+        pDlg->SetDlgItemText(IDC_640_DATE_TO, "31/03/2024");
+        pFormats->ChooseLayout("01");
+        GetDlgItemAs<CButton>(pDlg, IDC_640_PRINT)->Click();
+        // After the report: no format, empty fields, Print off.
+        strAfter = CText(pFormats->GetCurSel() < 0 ? "none" : "chosen") + "|" +
+                   pDlg->GetDlgItemText(IDC_640_ROLL_FROM) + pDlg->GetDlgItemText(IDC_640_DATE_TO) + "|" +
+                   (pDlg->GetDlgItem(IDC_640_PRINT)->IsWindowEnabled() ? "on" : "off");
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
+    EXPECT_EQ(strFormats, CText("01 Fine statistics"));
+    EXPECT_EQ(strAfter, CText("none||off"));
+    for (const auto& box : m_user.MessageBoxes())
+        ADD_FAILURE() << "unexpected message: " << box.strText;
+    pComponent.reset();
+    CMenuComponents::UnregisterModule(&GetMenuComponent);
+
+    const std::vector<std::string> vecLines = Lines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    const std::vector<std::string> vecWant = {
+        "Fine Statistics",
+        "Roll class: from 5A to 5B",
+        "Fine date: from 01/03/2024 to 31/03/2024",
+        "Date Barcode Name Roll class Debit Paid",
+        "01/03/2024 B1 ADAMS, Pat 5a Red 2.50 0.00",
+        "15/03/2024 B2 BROWN, Pat 5B Blue 1.00 0.00",
+        "Entries 2 3.50 0.00",
+    };
+    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+}
