@@ -5,6 +5,7 @@
 #include "host/ProcessRunner.h"
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
+#include "QORDB32/QorControl.h"
 
 #include <QApplication>
 
@@ -56,6 +57,11 @@ int CHost::Main(int argc, char** argv, std::ostream& out, std::ostream& err)
     m_loader.LoadFolder(m_strModuleFolder, err);
     if (strCommand == "--list")
         return List(out);
+
+    // The operator and the library's settings before any component runs.
+    CQorControl::Initialise();
+    if (!CQorControl::m_sParams.LoadL9Appl())
+        err << "kel: the library settings could not be read; defaults are used\n";
     if (strCommand == "--run")
         return RunOne(argv[2], argc, argv, err);
     return RunWindow(argc, argv, err);
