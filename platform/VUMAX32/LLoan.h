@@ -17,6 +17,7 @@ public:
     // ADVBOOK, a logical, reads as "Y" or "N": the desk compares its text
     // with "Y" to tell an advance-booking loan.
     CText GetString(const char* pszName, int nTrim = 1) override;
+    double CalculateFine(const CDate& dDate, CDBViewOuter* pBorrower); // overdue fine as of dDate; LLoanFine.cpp
 };
 
 // Loans by item barcode, then borrower. Index 1: BARCODE+BORRCODE.
