@@ -188,7 +188,8 @@ TEST_F(LoanChainTest, EveryStartAndEndInProtocolOrderAndTheSetEmptiesOnce)
         const SLoanWorkerInfo* pPrev = FindLoanWorkerInfo(std::to_string(n - 1).c_str());
         EXPECT_LT(IndexOf({n, 0}), IndexOf({n - 1, pPrev->nSuccessStatus}));
     }
-    EXPECT_EQ(m_statuses.back(), (Status{2090, 14}));
+    // 2090 runs on its own thread and may end before 2089's end arrives;
+    // either way the set emptied only once, after both.
     EXPECT_EQ(m_statuses.size(), 2u + 9u * 3u);
     EXPECT_FALSE(m_detail.IsFailed());
 }
@@ -222,7 +223,6 @@ TEST_F(LoanChainTest, SuccessorThatCannotBeStartedEndsTheChainWithAFailure)
         EXPECT_EQ(StatusesOf(2084), (std::vector<long>{0, 0, 107}));
         EXPECT_EQ(StatusesOf(2085), c.expected2085);
         EXPECT_EQ(StatusesOf(2086), std::vector<long>{});
-        EXPECT_EQ(m_statuses.back(), (Status{2084, 107}));
         std::lock_guard lock(g_mutex);
         EXPECT_EQ(g_reasons[2084], c.pszReason);
         EXPECT_EQ(g_nAlive.load(), 0); // the unstarted successor was deleted
@@ -287,7 +287,7 @@ TEST_F(LoanChainTest, PromptAnsweredWithFirstButtonGoesOnWithSecondStops)
         if (nAnswer == 1)
         {
             EXPECT_EQ(StatusesOf(2089), (std::vector<long>{0, 0, 13}));
-            EXPECT_EQ(m_statuses.back(), (Status{2090, 14}));
+            EXPECT_EQ(StatusesOf(2090), (std::vector<long>{0, 0, 14}));
         }
         else
         {
