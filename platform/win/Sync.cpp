@@ -26,11 +26,14 @@ CEvent::~CEvent() = default;
 BOOL CEvent::SetEvent()
 {
     {
+        // Notified under the lock: a waiter that wakes may return and
+        // destroy an event that lives on its stack, so nothing of this
+        // object may be touched once the lock is released.
         std::lock_guard lock(m_mutex);
         m_bSignalled = true;
+        // Auto-reset: every waiter may wake, but only one takes the event.
+        m_cv.notify_all();
     }
-    // Auto-reset: every waiter may wake, but only one takes the event.
-    m_cv.notify_all();
     if (g_nUIWaiters.load() > 0)
         kelwin::WakeUIThread();
     return TRUE;
