@@ -12,6 +12,7 @@
 #include "desk/LoanDetail.h"
 #include "desk/LoansPanel.h"
 #include "desk/OverrideBar.h"
+#include "desk/ReservationFilterView.h"
 #include "desk/ReservationsPanel.h"
 #include "desk/ReturnDetail.h"
 #include "desk/ReturnPanel.h"
@@ -103,6 +104,11 @@ const DLGITEM s_items5730[] = {DESK_ITEMS(0, CTS_HIDDEN | WS_DISABLED)};
 const CDlgTemplateReg s_reg5722(5722, "Circulate: Circulation: Kel", s_items5722, 426, 265);
 const CDlgTemplateReg s_reg5730(5730, "Circulate: Circulation: Kel", s_items5730, 530, 337);
 
+// Closing waits for a running chain in steps of this length, handling its
+// messages in between; there is no upper bound, since a worker that waits on
+// a prompt is answered from the loop and every chain ends.
+constexpr unsigned kCloseWaitStepMs = 200;
+
 constexpr int s_anLauncherIds[6] = {2026, 2027, 2029, 2030, 2028, 2031};
 
 // The icon of a pair by layout: the first in the larger one.
@@ -123,6 +129,7 @@ CCirculateDlg::CCirculateDlg(CWnd* pParent, CPermission* pPermission, int nMode,
     m_pCopy = std::make_unique<CCopyBarcode>();
     m_pLoanBorrower = std::make_unique<CLoanBorrower>();
     m_pLoanHisBorr = std::make_unique<CLoanHisBorr>();
+    m_pAvailReservations = std::make_unique<CReservationFilterView>();
     m_pLoanType = std::make_unique<CLType>();
     m_pBorrCat = std::make_unique<CLBorrCat>();
     m_pDueDate = std::make_unique<CLDueDate>();
@@ -203,7 +210,8 @@ CCirculateDlg::~CCirculateDlg()
         if (!m_arrPrompts.empty())
             OnFinish();
         else
-            PumpWaitingMessages();
+            (void)PumpMessagesUntil([this] { return (!m_pLoanDetail && !m_pReturnDetail) || !m_arrPrompts.empty(); },
+                                    kCloseWaitStepMs);
     }
     for (CCirculationPrompt* pPrompt : m_arrPrompts)
         if (pPrompt->m_pComponent == this)
@@ -283,6 +291,7 @@ void CCirculateDlg::OpenViews()
     m_pCopy->MustUse(1, 1);
     m_pLoanBorrower->MustUse(1, 1);
     m_pLoanHisBorr->MustUse(1, 1);
+    m_pAvailReservations->MustUse(1, 1);
     m_pLoanType->MustUse(1, 1);
     m_pBorrCat->MustUse(1, 1);
     m_pDueDate->MustUse(1, 1);
@@ -509,15 +518,25 @@ void CCirculateDlg::OnOK()
     // Scanner Enter presses the default button (Search); OK itself closes.
     if (m_bBusy)
         return;
-    EndDialog(IDOK);
+    Close(IDOK);
+}
+
+void CCirculateDlg::Close(int nResult)
+{
+    ClosePrompt();
+    if (IsModal())
+        EndDialog(nResult);
+    else
+        DestroyWindow(); // a desk opened modeless (a test's) closes at once
 }
 
 void CCirculateDlg::OnCancel()
 {
-    // Escape must not close the desk while a chain runs.
-    if (m_bBusy)
+    // Escape must not close the desk while a chain runs, nor the
+    // self-circulation desk that its exit barcode closes.
+    if (m_bBusy || (m_bSelfCirculation && !CQorControl::m_sParams.GetExitBC().IsEmpty()))
         return;
-    EndDialog(IDCANCEL);
+    Close(IDOK);
 }
 
 void CCirculateDlg::SendSecurityCommand(char)

@@ -70,6 +70,7 @@ class CLType;
 class COverrideBar;
 class CPermission;
 class CQorComponent;
+class CReservationFilterView;
 class CReservationsPanel;
 class CReturnDetail;
 class CReturnPanel;
@@ -265,6 +266,8 @@ private:
     void SetPromptLabel(const char* pszText);
     void SetOverrideEnabled(bool bEnable);
     void OpenViews();
+    // Closes the prompt bar, then the desk with nResult.
+    void Close(int nResult);
     CText FinesText() const;
 
     // 1. photo and 2. template controls
@@ -309,6 +312,7 @@ private:
     std::unique_ptr<CCopyBarcode> m_pCopy;          // the desk's copy lookup
     std::unique_ptr<CLoanBorrower> m_pLoanBorrower;
     std::unique_ptr<CLoanHisBorr> m_pLoanHisBorr;
+    std::unique_ptr<CReservationFilterView> m_pAvailReservations; // waiting for collection
     std::unique_ptr<CLType> m_pLoanType;
     std::unique_ptr<CLBorrCat> m_pBorrCat;
     std::unique_ptr<CLDueDate> m_pDueDate;

@@ -15,6 +15,7 @@
 #include "desk/LoansPanel.h"
 #include "desk/OverrideBar.h"
 #include "desk/BookingsPanel.h"
+#include "desk/ReservationFilterView.h"
 #include "desk/ReservationsPanel.h"
 #include "rules/CirculationPrompt.h"
 
@@ -184,6 +185,14 @@ void CCirculateDlg::RunBorrowerChecks()
             else
                 m_bFinesUnderLimit = 1;
         }
+    }
+
+    // Reservations held for the borrower to collect.
+    if (m_pAvailReservations->IsOpen())
+    {
+        m_pAvailReservations->SetAvailFilter(1);
+        if (m_pAvailReservations->Seek(m_pAvailReservations->Key(m_sBorrower.c_str())))
+            m_bReservationsAvailable = 1;
     }
 
     // Overdue: the borrower's first loan in due-date order.

@@ -30,6 +30,12 @@ COverrideBar::COverrideBar(UINT nOverride, UINT nFinish, CWnd* pDesk, CCirculati
       m_nFinishMessage(nFinish),
       m_pPrompt(pPrompt)
 {
+    m_lstButtonIds = {IDOK, IDCANCEL};
+    for (CBarcodeButton* pButton : {&m_btnOverride, &m_btnFinish})
+    {
+        pButton->SetButtonList(&m_lstButtonIds);
+        pButton->SetBuffer(&m_sKeys);
+    }
     MapMessage(WM_BARCODE_BUTTON, &COverrideBar::OnBarcodeButton);
     MapMessage(WM_BARCODE_TEXT, &COverrideBar::OnBarcodeText);
     Create(pDesk);

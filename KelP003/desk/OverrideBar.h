@@ -8,8 +8,12 @@
 // destroyed by it on the UI thread.
 #pragma once
 
+#include "desk/BarcodeButton.h"
+
 #include "QORDB32/Controls.h"
 #include "QORDB32/QorDlg.h"
+
+#include <list>
 
 class CCirculationPrompt;
 
@@ -43,9 +47,9 @@ public:
     void SetSelfCirculation(bool b) { m_bSelfCirculation = b; }
 
     CStatic m_stMessage;
-    CButton m_btnFinish;
+    CBarcodeButton m_btnFinish;
     CStatic m_stFinishTip;
-    CButton m_btnOverride;
+    CBarcodeButton m_btnOverride;
     CStatic m_stOverrideTip;
     CStatic m_stIcon;
 
@@ -68,4 +72,6 @@ private:
     UINT m_nFinishMessage;
     CCirculationPrompt* m_pPrompt;    // not owned
     bool m_bSelfCirculation = false;
+    std::list<int> m_lstButtonIds;    // the hot-key buttons: 1, then 2
+    CText m_sKeys;                    // keys typed on either button
 };
