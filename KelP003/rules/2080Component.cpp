@@ -5,6 +5,7 @@
 #include "dialogs/LoanItemDlg.h"
 
 #include "VUMAX32/LLoan.h"
+#include "VUMAX32/LTmploan.h"
 #include "win/User.h"
 #include "win/Wnd.h"
 
@@ -48,7 +49,7 @@ void C2080Component::ApplyRule(bool& bOk)
             else
             {
                 // The item is defined afresh by the dialog below.
-                (void)pHelper->DeleteTempItem(reinterpret_cast<CDBViewOuter*>(detail.GetTempLoanView()));
+                (void)pHelper->DeleteTempItem(detail.GetTempLoanView());
             }
         }
         // A container's loan barcode: nothing to delete, asked like any other.
