@@ -23,6 +23,7 @@
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBooking.h"
 #include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
 #include "outside/BookResource.h"
 #include "testing/Library.h"
@@ -449,6 +450,28 @@ TEST_F(AdvanceBookingsTest, LoanIsShortenedOrRefusedAroundAPriorBooking)
             EXPECT_TRUE(m_detail->IsMakeBooking());
         }
     }
+}
+
+TEST_F(AdvanceBookingsTest, RenewalInsideTheCurrentPeriodSkipsTheCheckButStillAsksToBook)
+{
+    Library().AddLoan("I1", "B1", Day(7));
+    CLoanBarcode loans;
+    ASSERT_TRUE(loans.Use(0));
+    ASSERT_TRUE(loans.GoTop());
+    ASSERT_TRUE(m_detail->SetLoanRecord(&loans));
+    m_detail->SetRenewal(true);
+    m_detail->SetDueDate(Day(7));
+    CMenuComponents::RegisterFactory("550", []() -> CQorComponent* {
+        ADD_FAILURE() << "the booking check must not run";
+        return nullptr;
+    });
+    Answer({2});
+    Run("2086");
+    CBookResource::Register();
+    EXPECT_EQ(EndOf(2086), 10);
+    ASSERT_EQ(m_prompts.size(), 1u);
+    EXPECT_EQ(m_prompts[0].strLine1, "Make advance booking for loan?");
+    EXPECT_FALSE(m_detail->IsMakeBooking());
 }
 
 TEST_F(AdvanceBookingsTest, MissingBookingCheckShowsItsErrorAndFailsTheLoan)
