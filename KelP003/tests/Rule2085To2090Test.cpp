@@ -474,6 +474,23 @@ TEST_F(AdvanceBookingsTest, RenewalInsideTheCurrentPeriodSkipsTheCheckButStillAs
     EXPECT_FALSE(m_detail->IsMakeBooking());
 }
 
+TEST_F(AdvanceBookingsTest, DeskRenewalOfAnUnavailableResourceIsToldWithoutAWayOn)
+{
+    AddBooking("B9", kToday, Day(9));
+    m_detail->SetExtendBooking(true);
+    m_detail->SetDeskRenewal(true);
+    m_detail->SetExtendDays(3);
+    Answer({2});
+    Run("2086");
+    EXPECT_EQ(EndOf(2086), 110);
+    ASSERT_EQ(m_prompts.size(), 1u);
+    EXPECT_EQ(m_prompts[0].strLine1, "This advance booking resource is not available for loan");
+    EXPECT_EQ(m_prompts[0].strSound1, "NotAvailableForLoan.wav");
+    EXPECT_FALSE(m_prompts[0].bButton1Shown);
+    EXPECT_EQ(m_prompts[0].strButton2, "Do not allow the loan");
+    EXPECT_EQ(m_detail->GetErrorMessage(), CText());
+}
+
 TEST_F(AdvanceBookingsTest, MissingBookingCheckShowsItsErrorAndFailsTheLoan)
 {
     CMenuComponents::RegisterFactory("550", []() -> CQorComponent* { return nullptr; });
