@@ -753,7 +753,7 @@ namespace {
 // Splits "Link->REST" at the first arrow; false when there is none.
 bool SplitLink(const char* pszName, std::string& strLink, std::string& strRest)
 {
-    const char* p = std::strstr(pszName, "->");
+    const char* p = pszName ? std::strstr(pszName, "->") : nullptr;
     if (!p)
         return false;
     strLink.assign(pszName, static_cast<size_t>(p - pszName));
@@ -784,7 +784,7 @@ CDBViewOuter* LinkTarget(SViewState& s, const std::string& strLink)
         if (!pDef)
             s.Fail("unknown link " + strLink);
         qordb::SLink link;
-        link.pKey = std::make_unique<CExpression>(pDef->pszKeyExpression, s.File().Schema().Variables());
+        link.pKey = std::make_unique<CExpression>(pDef->pszKeyExpression, s.File().Schema().VariablesWithAliases());
         link.pTarget.reset(pDef->pfnNewTarget());
         if (!link.pTarget)
             s.Fail("link " + strLink + " has no target view");
@@ -907,6 +907,9 @@ int CDBView::GetFieldLength(const char* pszName)
 int CDBView::GetFieldDecimals(const char* pszName)
 {
     SViewState& s = State();
+    std::string strLink, strRest;
+    if (SplitLink(pszName, strLink, strRest))
+        return LinkTarget(s, strLink)->GetFieldDecimals(strRest.c_str());
     const int n = s.File().Schema().FindField(qordb::Upper(pszName ? pszName : ""));
     return n < 0 ? 0 : s.pFile->Schema().aFields[static_cast<size_t>(n)].nDecimals;
 }
@@ -1427,14 +1430,37 @@ CDBViewOuter* CDBView::NewView()
 {
     const SViewState& s = State();
     CDBViewOuter* p = s.pDef ? new CDBViewOuter(*s.pDef) : new CDBViewOuter();
-    SViewState& t = p->State();
+    CopyViewSettingsTo(*p);
+    return p;
+}
+
+void CDBView::CopyViewSettingsTo(CDBView& target) const
+{
+    const SViewState& s = State();
+    SViewState& t = target.State();
+    if (&s == &t)
+        return;
     t.strName = s.strName;
     t.strDir = s.strDir;
     t.strAlias = s.strAlias;
     t.strExtension = s.strExtension;
-    t.nOrder = s.nOrder;
+    t.nIndexCount = s.nIndexCount;
+    t.nPackTable = s.nPackTable;
     t.bLogEnabled = s.bLogEnabled;
-    return p;
+    // An open target keeps its order only when its file has the index.
+    if (t.pFile && s.nOrder > static_cast<int>(t.pFile->Schema().aIndexes.size()))
+        t.Fail("there is no index " + std::to_string(s.nOrder));
+    t.nOrder = s.nOrder;
+    t.aPrefix = s.aPrefix;
+    t.strLower = s.strLower;
+    t.strUpper = s.strUpper;
+    t.bFilterActive = s.bFilterActive;
+    t.bRecRange = s.bRecRange;
+    t.nRecFrom = s.nRecFrom;
+    t.nRecTo = s.nRecTo;
+    t.nUnique = s.nUnique;
+    t.pbAbort = s.pbAbort;
+    t.InvalidateBounds();
 }
 
 int CDBView::HookView(CDBView* pLinkView, const char* pszKey, long* pnPositions)

@@ -128,8 +128,10 @@ public:
     [[nodiscard]] bool IsDeleted() const;
 
     // ---- reading --------------------------------------------------------
-    // By name: a stored field, "Link->NAME" (links chain to any depth), or
-    // a computed name that the typed class answers by overriding these.
+    // By name: a stored field or one of its second names (STableDef::
+    // aAliases), "Link->NAME" (links chain to any depth), or a computed name
+    // that the typed class answers by overriding these. Every name that
+    // takes a field, here and in the writing and metadata calls, ignores case.
     // nTrim 1 without surrounding blanks, 0 at the full field width.
     // An unknown name throws.
     virtual CText GetString(const char* pszName, int nTrim = 1);
@@ -224,7 +226,9 @@ public:
     // Record filter of a subclass: nonzero lets the current record through.
     // May itself move this view; the engine puts the view back afterwards.
     virtual int PassFilter();
-    // A new (closed) view of the same class and table settings.
+    // A new (closed) view of the same class with every setting of this one
+    // (see CopyViewSettingsTo). A typed table overrides it to make its own
+    // class, so that the view answers the same computed names.
     virtual CDBViewOuter* NewView();
     // Positions pLinkView by pszKey, remembering the position in
     // pnPositions[2] (the record of this view it was sought for, and the
@@ -237,6 +241,14 @@ public:
 
 protected:
     qordb::SViewState& State() const { return *m_pState; }
+    // Gives target every setting of this view: file, directory, alias,
+    // extension, order, index count, packing, logging, key prefixes, key
+    // range, unique, filter switch, record-number range and abort flag.
+    // Not the open mode, position, record buffer, locks, change log or link
+    // views: target stays as it is in those (NewView's views are closed).
+    void CopyViewSettingsTo(CDBView& target) const;
+    // NewView and Copy of the typed tables (Tables.h) go through this.
+    friend inline CDBViewOuter* CopyViewSettings(CDBView& from, CDBViewOuter* pNew);
     // The CDBViewOuter this view is (every concrete view is one).
     CDBViewOuter* Outer();
 
@@ -301,6 +313,6 @@ public:
     // A second view on the same table, opened in the same mode and order
     // and standing on the same record; the caller owns it.
     CDBViewOuter* Copy();
-    // The data directory as the Parts write it.
+    // The data directory in the library's Windows form.
     static CText GetPathPrefix();
 };

@@ -34,10 +34,21 @@ struct SLinkDef
     CDBViewOuter* (*pfnNewTarget)();
 };
 
+// A second name of a stored field: every accessor, link and expression
+// that takes a field name takes pszAlias as the field pszField. The library
+// spells some columns two ways, and both spellings must read and write the
+// one column. A stored field of the same name wins over an alias.
+struct SFieldAlias
+{
+    const char* pszAlias;
+    const char* pszField;
+};
+
 struct STableDef
 {
     const char* pszFile;             // data file name as the library names it ("LLoan")
     std::vector<SFieldDef> aFields;
     std::vector<SIndexDef> aIndexes;
     std::vector<SLinkDef> aLinks;
+    std::vector<SFieldAlias> aAliases = {};
 };

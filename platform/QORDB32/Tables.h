@@ -13,15 +13,11 @@ CDBViewOuter* NewLinkView()
     return new TView;
 }
 
-// pNew (a new, closed view of the same class as from) given from's file,
-// directory, alias, order and logging, so that a view made by NewView or
-// Copy answers the same computed names and keys as the one it copies.
+// pNew (a new, closed view of the same class as from) given every setting
+// of from (CDBView::CopyViewSettingsTo), so that a view made by NewView or
+// Copy answers the same computed names and walks the same records.
 inline CDBViewOuter* CopyViewSettings(CDBView& from, CDBViewOuter* pNew)
 {
-    pNew->SetName(from.GetName());
-    pNew->SetPath(from.GetPath());
-    pNew->SetAlias(from.GetAlias());
-    pNew->SetOrderTo(from.GetOrder());
-    pNew->SetLogFile(from.GetLogFile());
+    from.CopyViewSettingsTo(*pNew);
     return pNew;
 }

@@ -101,6 +101,12 @@ const STableDef& CLBorrow::Definition()
             {"BorrFBarcode", "BARCODE", &NewLinkView<CBorrFBarcode>},
             {"MasterBarcode", "MASTER", &NewLinkView<CBorrBarcode>},
         },
+        {
+            {"FICTION", "LIMITCAT1"},
+            {"NONFICTION", "LIMITCAT5"},
+            {"SCHYEAR", "SCHYEAR_CODE"},
+            {"ROLLCLASS", "GROUPCODE"},
+        },
     };
     return def;
 }
@@ -139,19 +145,6 @@ CDBViewOuter* CBorrMaster::NewView() { return CopyViewSettings(*this, new CBorrM
 
 namespace {
 
-// Second names of stored borrower columns; the Parts use both spellings.
-struct SAlias
-{
-    const char* pszAlias;
-    const char* pszStored;
-};
-constexpr SAlias kAliases[] = {
-    {"FICTION", "LIMITCAT1"},
-    {"NONFICTION", "LIMITCAT5"},
-    {"SCHYEAR", "SCHYEAR_CODE"},
-    {"ROLLCLASS", "GROUPCODE"},
-};
-
 bool IsName(const char* pszName, const char* pszWanted)
 {
     return strcasecmp(pszName, pszWanted) == 0;
@@ -185,9 +178,9 @@ const char* CLBorrow::StoredName(const char* pszName)
 {
     if (!pszName)
         return pszName;
-    for (const SAlias& alias : kAliases)
+    for (const SFieldAlias& alias : Definition().aAliases)
         if (IsName(pszName, alias.pszAlias))
-            return alias.pszStored;
+            return alias.pszField;
     return pszName;
 }
 
@@ -266,12 +259,7 @@ CText CLBorrow::GetString(const char* pszName, int nTrim)
         strOwed.FromDouble(GetDouble("FINES_OUTSTANDING"), 2);
         return strOwed;
     }
-    return CDBViewOuter::GetString(StoredName(pszName), nTrim);
-}
-
-long CLBorrow::GetLong(const char* pszName)
-{
-    return CDBViewOuter::GetLong(StoredName(pszName));
+    return CDBViewOuter::GetString(pszName, nTrim);
 }
 
 double CLBorrow::GetDouble(const char* pszName)
@@ -292,12 +280,7 @@ double CLBorrow::GetDouble(const char* pszName)
             dOwed += ledger.GetDouble("DEBIT") - ledger.GetDouble("CREDIT");
         return dOwed;
     }
-    return CDBViewOuter::GetDouble(StoredName(pszName));
-}
-
-bool CLBorrow::GetBool(const char* pszName)
-{
-    return CDBViewOuter::GetBool(StoredName(pszName));
+    return CDBViewOuter::GetDouble(pszName);
 }
 
 CDate CLBorrow::GetDate(const char* pszName)
@@ -324,10 +307,5 @@ CDate CLBorrow::GetDate(const char* pszName)
         default: return start.AddMonth(static_cast<int>(nPeriod));
         }
     }
-    return CDBViewOuter::GetDate(StoredName(pszName));
-}
-
-void CLBorrow::Replace(const char* pszName, const char* pszValue)
-{
-    CDBViewOuter::Replace(StoredName(pszName), pszValue);
+    return CDBViewOuter::GetDate(pszName);
 }

@@ -15,27 +15,16 @@ public:
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
 
-    // Computed names (BORROWER_NAME, BORROWER_NAME_ROLLCLASS, BARCODE_NAME,
-    // SCHYEAR_ROLLCLASS, INTEXT_DESC, BORR_ADDRLINE1..4, FINES_OUTSTANDING
-    // ...) and the second
-    // names of stored columns: FICTION and NONFICTION are LIMITCAT1 and
-    // LIMITCAT5, SCHYEAR is SCHYEAR_CODE, ROLLCLASS is GROUPCODE.
+    // Computed names: BORROWER_NAME, BORROWER_NAME_NOTICE,
+    // BORROWER_NAME_ROLLCLASS, BARCODE_NAME, BARCODE_NAME_ROLLCLASS,
+    // SCHYEAR_ROLLCLASS, INTEXT_DESC, BORR_ADDRLINE1..4, DISPLAY_IMAGE,
+    // EXPIRY_CALC, FINES_OUTSTANDING. The second names of stored columns
+    // (FICTION and NONFICTION for LIMITCAT1 and LIMITCAT5, SCHYEAR for
+    // SCHYEAR_CODE, ROLLCLASS for GROUPCODE) are in the declaration, so every
+    // accessor takes them.
     CText GetString(const char* pszName, int nTrim = 1) override;
-    long GetLong(const char* pszName) override;
     double GetDouble(const char* pszName) override;
-    bool GetBool(const char* pszName) override;
     CDate GetDate(const char* pszName) override;
-    void Replace(const char* pszName, const char* pszValue) override;
-    // The typed setters take second names as well, however the value is given.
-    void Replace(const char* pszName, int nValue) { CDBViewOuter::Replace(StoredName(pszName), nValue); }
-    void Replace(const char* pszName, long nValue) { CDBViewOuter::Replace(StoredName(pszName), nValue); }
-    void Replace(const char* pszName, double dValue) { CDBViewOuter::Replace(StoredName(pszName), dValue); }
-    void Replace(const char* pszName, bool bValue) { CDBViewOuter::Replace(StoredName(pszName), bValue); }
-    void Replace(const char* pszName, const CDate& date) { CDBViewOuter::Replace(StoredName(pszName), date); }
-    void Replace(const char* pszName, const CText& strValue) { Replace(pszName, strValue.c_str()); }
-    // Field metadata under second names too (edits limited to the field length).
-    [[nodiscard]] int GetFieldLength(const char* pszName) { return CDBViewOuter::GetFieldLength(StoredName(pszName)); }
-    [[nodiscard]] char GetFieldType(const char* pszName) { return CDBViewOuter::GetFieldType(StoredName(pszName)); }
 
     // The stored column behind a second name, or pszName itself.
     static const char* StoredName(const char* pszName);

@@ -57,6 +57,9 @@ const STableDef& CLPeriod::Definition()
             {"BRLK"},  // 4: CPeriodBRLK
         },
         {},
+        {
+            {"NOTES", "NOTE"},  // the notes panel names it so
+        },
     };
     return def;
 }

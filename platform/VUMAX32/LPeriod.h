@@ -13,6 +13,7 @@ public:
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
 
+    // NOTES is a second name of NOTE (in the declaration).
     // PERCODE_ITEMCODE_TITLE: code, item code and title, for the find list.
     CText GetString(const char* pszName, int nTrim = 1) override;
 };

@@ -73,11 +73,31 @@ void SSchema::AddIndex(const std::string& strExpression, int nKeyLength)
     aIndexes.push_back(std::move(info));
 }
 
+std::vector<CExpression::SVariable> SSchema::VariablesWithAliases() const
+{
+    std::vector<CExpression::SVariable> a = Variables();
+    for (const auto& [strAlias, nField] : aAliases)
+    {
+        const SFieldInfo& f = aFields[static_cast<size_t>(nField)];
+        a.push_back({strAlias, f.cType, f.nWidth, f.nDecimals});
+    }
+    return a;
+}
+
 void SSchema::Rebuild()
 {
     mapField.clear();
+    aAliases.clear();
     for (size_t i = 0; i < aFields.size(); ++i)
         mapField[aFields[i].strName] = static_cast<int>(i);
+    for (const auto& [strAlias, strField] : aAliasNames)
+    {
+        const int n = FindStoredField(strField);
+        if (n < 0 || mapField.count(strAlias))
+            continue;  // no such field in this file, or the name is taken
+        mapField[strAlias] = n;
+        aAliases.emplace_back(strAlias, n);
+    }
 }
 
 // ---- transactions -----------------------------------------------------
@@ -423,13 +443,20 @@ void CTableFile::Open(const STableDef* pDef)
     Exec("PRAGMA synchronous=FULL", "open");
     LoadSchema();
     if (pDef)
+    {
         ApplyDefinition(*pDef);
+        for (const SFieldAlias& a : pDef->aAliases)
+            m_schema.aAliasNames.emplace_back(Upper(a.pszAlias), Upper(a.pszField));
+        m_schema.Rebuild();
+    }
     MapWalIndex();  // the reads above made the file
 }
 
 void CTableFile::LoadSchema()
 {
+    std::vector<std::pair<std::string, std::string>> aAliasNames = std::move(m_schema.aAliasNames);
     m_schema = SSchema();
+    m_schema.aAliasNames = std::move(aAliasNames);
     {
         sqlite3_stmt* p = Prepare("SELECT name, type, width, decimals FROM _qor_field ORDER BY pos");
         int rc;
@@ -459,7 +486,7 @@ void CTableFile::ApplyDefinition(const STableDef& def)
 {
     bool bNewField = false;
     for (const auto& f : def.aFields)
-        if (m_schema.FindField(Upper(f.pszName)) < 0)
+        if (m_schema.FindStoredField(Upper(f.pszName)) < 0)
             bNewField = true;
     bool bIndexChanged = def.aIndexes.size() != m_schema.aIndexes.size();
     for (size_t i = 0; !bIndexChanged && i < def.aIndexes.size(); ++i)
@@ -474,7 +501,7 @@ void CTableFile::ApplyDefinition(const STableDef& def)
     for (const auto& f : def.aFields)
     {
         const std::string strName = Upper(f.pszName);
-        if (m_schema.FindField(strName) >= 0)
+        if (m_schema.FindStoredField(strName) >= 0)
             continue;
         const int nWidth = f.cType == 'D' ? 8 : f.cType == 'L' ? 1 : f.nWidth;
         Exec(("ALTER TABLE data ADD COLUMN " + Quote(strName)).c_str(), "add a field");
@@ -778,8 +805,9 @@ long CTableFile::CountLive()
     return n;
 }
 
-SExprValue CTableFile::Value(const SRecord& rec, int nField) const
+SExprValue CTableFile::Value(const SRecord& rec, int nVariable) const
 {
+    const int nField = m_schema.VariableField(nVariable);
     const auto& f = m_schema.aFields[static_cast<size_t>(nField)];
     switch (f.cType)
     {

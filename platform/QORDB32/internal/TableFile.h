@@ -71,20 +71,44 @@ struct SIndexInfo
 };
 
 // The fields and indexes of one table, with the index expressions compiled.
+//
+// Second names (STableDef::aAliases) are not stored in the file: they live
+// in the schema of the connection that opened the file with the
+// declaration. FindField answers them, so every accessor that resolves a
+// name through it takes them; index expressions, which the file keeps and a
+// view without the declaration must compile, see the stored fields only.
 struct SSchema
 {
     std::vector<SFieldInfo> aFields;
     std::vector<SIndexInfo> aIndexes;  // [0] is index 1
-    std::unordered_map<std::string, int> mapField;  // upper-case name -> position
+    std::vector<std::pair<std::string, std::string>> aAliasNames;  // upper case: second name, field
+    std::vector<std::pair<std::string, int>> aAliases;  // the second names of fields present, with the position
+    std::unordered_map<std::string, int> mapField;  // upper-case name or second name -> position
 
     int FindField(const std::string& strUpperName) const
     {
         auto it = mapField.find(strUpperName);
         return it == mapField.end() ? -1 : it->second;
     }
+    // As FindField, but a second name is not a field.
+    int FindStoredField(const std::string& strUpperName) const
+    {
+        const int n = FindField(strUpperName);
+        return n >= 0 && aFields[static_cast<size_t>(n)].strName == strUpperName ? n : -1;
+    }
+    // The stored fields, variable n being field n.
     std::vector<CExpression::SVariable> Variables() const;
+    // The stored fields, then the second names; VariableField maps a
+    // variable of that list to its field.
+    std::vector<CExpression::SVariable> VariablesWithAliases() const;
+    int VariableField(int nVariable) const
+    {
+        const size_t nFields = aFields.size();
+        const size_t n = static_cast<size_t>(nVariable);
+        return n < nFields ? nVariable : aAliases[n - nFields].second;
+    }
     void AddIndex(const std::string& strExpression, int nKeyLength);  // throws on a bad expression
-    void Rebuild();  // mapField from aFields
+    void Rebuild();  // mapField and aAliases from aFields and aAliasNames
 };
 
 // One record as held in memory: text values for C, D, M (C at full width),
@@ -162,7 +186,8 @@ public:
     static bool Erase(const std::string& strPath);
 
     // Opens the file; with pDef creates it when missing and adds declared
-    // fields and indexes it lacks. Without pDef the file must exist.
+    // fields and indexes it lacks, and answers its second names. Without
+    // pDef the file must exist.
     void Open(const STableDef* pDef);
     const SSchema& Schema() const { return m_schema; }
     const std::string& Table() const { return m_strTable; }
@@ -198,7 +223,8 @@ public:
     // A blank record of this table.
     SRecord Blank() const;
     std::string ComputeKey(int nIndex, const SRecord& rec) const;  // nIndex from 0
-    // The value of field nField as the expression language sees it.
+    // The value of field nField as the expression language sees it; a
+    // variable of Schema().VariablesWithAliases() may be given for nField.
     SExprValue Value(const SRecord& rec, int nField) const;
 
     int nReadDepth = 0;  // open CReadTransaction guards

@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,117 @@ TEST_F(CDBViewTest, FieldKindsRoundTrip)
     EXPECT_EQ(v.GetFieldLength("BARCODE"), 8);
     EXPECT_EQ(v.GetFieldLength("NOSUCH"), 0);
     EXPECT_EQ(v.GetFieldName(1), "BARCODE");
+}
+
+// Two spellings of columns, one of them the key of a link; "CODE" is both a
+// stored field and a second name (the field wins), "GHOST" names no field.
+const STableDef& MemberDef()
+{
+    static const STableDef def{"TMember",
+                               {{"CODE", 'C', 6}, {"LIMITCAT1", 'N', 4}, {"GROUPCODE", 'C', 4}, {"DONE", 'L', 1},
+                                {"JOINED", 'D', 8}, {"NOTE", 'C', 10}},
+                               {{"CODE"}, {"GROUPCODE+CODE"}},
+                               {{"LRoll", "ROLLCLASS", &NewRoll}},
+                               {{"FICTION", "LIMITCAT1"},
+                                {"ROLLCLASS", "GROUPCODE"},
+                                {"Finished", "done"},
+                                {"SINCE", "JOINED"},
+                                {"CODE", "NOTE"},
+                                {"GHOST", "NOSUCH"}}};
+    return def;
+}
+
+TEST_F(CDBViewTest, SecondNamesOfFieldsAnswerEveryAccessor)
+{
+    {
+        CTestRoll roll;
+        ASSERT_TRUE(roll.MustUse(1, 1));
+        ASSERT_TRUE(roll.AppendBlank());
+        roll.Replace("CODE", "8C");
+        roll.Replace("DESC", "Eight C");
+    }
+    // Through the base class: the typed setters and the metadata calls are
+    // not virtual, so the engine itself must know the second names.
+    std::unique_ptr<CDBViewOuter> p = std::make_unique<CDBViewOuter>(MemberDef());
+    CDBViewOuter& v = *p;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    ASSERT_TRUE(v.AppendBlank());
+    v.Replace("CODE", "M1");
+    v.Replace("LIMITCAT1", 5);
+    EXPECT_EQ(v.GetLong("FICTION"), 5);
+    v.Replace("FICTION", 7L);
+    EXPECT_EQ(v.GetLong("LIMITCAT1"), 7);
+    v.Replace("fiction", 9.0);
+    v.Replace("RollClass", CText("8C"));
+    v.Replace("FINISHED", true);
+    v.Replace("since", CDate(3, 2, 2027));
+    v.ReplaceRecord();
+
+    ASSERT_TRUE(v.GoTo(1));
+    EXPECT_EQ(v.GetLong("LIMITCAT1"), 9);
+    EXPECT_EQ(v.GetString("FICTION", 0).str(), "   9");
+    EXPECT_EQ(v.GetString("GROUPCODE"), "8C");
+    EXPECT_TRUE(v.GetBool("DONE"));
+    EXPECT_DOUBLE_EQ(v.GetDouble("finished"), 1.0);
+    EXPECT_EQ(v.GetDate("JOINED"), CDate(3, 2, 2027));
+    EXPECT_EQ(v.GetString("CODE"), "M1") << "a stored field is never taken for a second name";
+    EXPECT_EQ(v.GetString("NOTE"), "");
+
+    EXPECT_EQ(v.GetFieldLength("ROLLCLASS"), v.GetFieldLength("GROUPCODE"));
+    EXPECT_EQ(v.GetFieldLength("rollclass"), 4);
+    EXPECT_EQ(v.GetFieldType("Fiction"), 'N');
+    EXPECT_EQ(v.GetFieldType("SINCE"), 'D');
+    EXPECT_EQ(v.GetFieldDecimals("FICTION"), 0);
+    EXPECT_EQ(v.GetFieldLength("GHOST"), 0) << "a second name of a missing field is no field";
+    EXPECT_THROW(v.GetString("GHOST"), CQorException);
+    EXPECT_EQ(v.GetFieldCount(), 6) << "second names are not fields of their own";
+
+    EXPECT_EQ(v.GetString("LRoll->DESC"), "Eight C") << "a link keyed by a second name";
+    v.SetOrderTo(2);
+    EXPECT_TRUE(v.Seek(v.Key("8C", "M1")));
+
+    // The file knows nothing of the second names: a view without the
+    // declaration reads it by the stored names only.
+    CDBViewOuter plain;
+    plain.SetName("TMember");
+    ASSERT_TRUE(plain.MustUse(0, 1));
+    ASSERT_TRUE(plain.GoTo(1));
+    EXPECT_EQ(plain.GetLong("LIMITCAT1"), 9);
+    EXPECT_EQ(plain.GetFieldLength("FICTION"), 0);
+}
+
+TEST_F(CDBViewTest, NewViewAndCopyKeepEveryViewSetting)
+{
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    FillLoans(v);
+    AddLoan(v, "A1", "i7", "20240201");
+    v.SetKeyPrefix(0, "A1");
+    v.SetRestrictTo("A1    20240102", "A1    20240201");
+    v.SetUnique(14);
+    v.SetRecNoFilter(1, 1, 6);
+    v.SetFilterActive(false);
+    v.SetLogFile(0);
+    const std::string strWalk = Walk(v);
+    ASSERT_EQ(strWalk, "i1 ") << "i3 is a duplicate key, i2 below the range, i7 outside the numbers";
+    ASSERT_TRUE(v.GoTop());
+
+    std::unique_ptr<CDBViewOuter> pNew(v.NewView());
+    EXPECT_FALSE(pNew->IsOpen());
+    EXPECT_EQ(pNew->GetNumKeyPrefix(), 1);
+    EXPECT_EQ(pNew->GetRestrictLower(), "A1    20240102");
+    EXPECT_EQ(pNew->GetRestrictUpper(), "A1    20240201");
+    EXPECT_EQ(pNew->GetUnique(), 14);
+    EXPECT_FALSE(pNew->IsFilterActive());
+    EXPECT_EQ(pNew->GetLogFile(), 0);
+    ASSERT_TRUE(pNew->MustUse(0, 1));
+    EXPECT_EQ(Walk(*pNew), strWalk);
+
+    std::unique_ptr<CDBViewOuter> pCopy(v.Copy());
+    EXPECT_EQ(pCopy->RecNo(), v.RecNo()) << "the copy stands where the original does";
+    EXPECT_EQ(Walk(*pCopy), strWalk);
+    v.ClearKeyPrefixes();
+    EXPECT_EQ(pCopy->GetNumKeyPrefix(), 1) << "the copy's settings are its own";
 }
 
 TEST_F(CDBViewTest, BadInputIsRefusedWithItsName)

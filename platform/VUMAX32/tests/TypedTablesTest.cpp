@@ -1,6 +1,7 @@
 // The typed tables as the desk reads them: links through several tables,
-// computed names, the second names of borrower columns, keys built from
-// display dates and fixed key parts, and a table file that gains a field.
+// computed names, the second names of columns, copies of restricted views,
+// keys built from display dates and fixed key parts, and a table file that
+// gains a field.
 #include "QORDB32/DBView.h"
 #include "QORDB32/Date.h"
 #include "VUMAX32/LAutCat.h"
@@ -15,6 +16,7 @@
 #include "VUMAX32/LFineled.h"
 #include "VUMAX32/LGroupl.h"
 #include "VUMAX32/LPercirc.h"
+#include "VUMAX32/LPeriod.h"
 #include "VUMAX32/LCalendr.h"
 #include "VUMAX32/LFamily.h"
 #include "VUMAX32/LLoan.h"
@@ -221,28 +223,71 @@ TEST_F(CTypedTablesTest, BorrowerColumnsAnswerToBothNames)
 {
     Library().AddBorrower("B1");
     {
-        CBorrBarcode borrowers;
-        ASSERT_TRUE(borrowers.MustUse(1, 1));
-        ASSERT_TRUE(borrowers.Seek(borrowers.Key("B1")));
-        borrowers.Replace("LIMITCAT1", 5);
-        borrowers.Replace("NONFICTION", "7");
-        borrowers.Replace("GROUPCODE", "8C");
-        borrowers.Replace("SCHYEAR", "8");
-        borrowers.ReplaceRecord();
-        borrowers.Close();
+        // Held as the base class, as desks and global changes hold it.
+        std::unique_ptr<CDBViewOuter> p = std::make_unique<CBorrBarcode>();
+        ASSERT_TRUE(p->MustUse(1, 1));
+        ASSERT_TRUE(p->Seek(p->Key("B1")));
+        p->Replace("LIMITCAT1", 5);
+        EXPECT_EQ(p->GetLong("FICTION"), 5);
+        p->Replace("FICTION", 6L);
+        EXPECT_EQ(p->GetLong("LIMITCAT1"), 6);
+        p->Replace("NONFICTION", "7");
+        p->Replace("GROUPCODE", "8C");
+        p->Replace("SCHYEAR", CText("8"));
+        EXPECT_EQ(p->GetFieldLength("ROLLCLASS"), p->GetFieldLength("GROUPCODE"));
+        EXPECT_EQ(p->GetFieldLength("nonfiction"), p->GetFieldLength("LIMITCAT5"));
+        EXPECT_EQ(p->GetFieldType("SchYear"), 'C');
+        EXPECT_EQ(p->GetFieldType("FICTION"), 'N');
+        p->ReplaceRecord();
     }
     CBorrBarcode borrowers;
     ASSERT_TRUE(borrowers.MustUse(0, 1));
     ASSERT_TRUE(borrowers.Seek(borrowers.Key("B1")));
-    EXPECT_EQ(borrowers.GetLong("FICTION"), 5);
+    EXPECT_EQ(borrowers.GetLong("fiction"), 6);
     EXPECT_EQ(borrowers.GetLong("LIMITCAT5"), 7);
-    EXPECT_EQ(borrowers.GetString("ROLLCLASS"), "8C");
-    EXPECT_EQ(borrowers.GetString("SCHYEAR_CODE"), "8");
-    // field names are not case sensitive, second names included
-    EXPECT_EQ(borrowers.GetLong("fiction"), 5);
     EXPECT_EQ(borrowers.GetString("RollClass"), "8C");
-    EXPECT_EQ(borrowers.GetFieldLength("NONFICTION"), borrowers.GetFieldLength("LIMITCAT5"));
-    EXPECT_EQ(borrowers.GetFieldType("ROLLCLASS"), 'C');
+    EXPECT_EQ(borrowers.GetString("SCHYEAR_CODE"), "8");
+    EXPECT_EQ(borrowers.GetString("SCHYEAR_ROLLCLASS"), "8 / 8C");
+}
+
+TEST_F(CTypedTablesTest, PeriodicalNotesAnswerToBothNames)
+{
+    CLPeriod periodicals;
+    CTestLibrary::AddRecord(periodicals, {{"PERCODE", "P1"}, {"NOTES", "Bound yearly"}}, {});
+    ASSERT_TRUE(periodicals.MustUse(0, 1));
+    ASSERT_TRUE(periodicals.GoTop());
+    EXPECT_EQ(periodicals.GetString("NOTE"), "Bound yearly");
+}
+
+TEST_F(CTypedTablesTest, CopyOfARestrictedUniqueViewWalksTheSameRecords)
+{
+    for (const char* pszCode : {"100", "101", "110", "120", "200"})
+        Library().AddBorrower((CText("D") + pszCode).c_str(), {{"CODE", pszCode}, {"SURNAME", CText("S") + pszCode}});
+    Library().AddBorrower("F100", {{"INTEXT", "F"}, {"CODE", "100"}, {"SURNAME", "Staff"}});
+
+    CBorrInCode borrowers;
+    ASSERT_TRUE(borrowers.MustUse(0, 1));
+    borrowers.SetKeyPrefix(0, "D");
+    borrowers.SetRestrictTo("D1", "D11");
+    borrowers.SetUnique(3);
+    auto walk = [](CDBViewOuter& v) {
+        std::string s;
+        for (int b = v.GoTop(); b; b = v.Skip())
+            s += v.GetString("BORROWER_NAME").str() + "; ";
+        return s;
+    };
+    const std::string strWalk = walk(borrowers);
+    ASSERT_EQ(strWalk, "S100, Given; S110, Given; ");
+    ASSERT_TRUE(borrowers.GoTop());
+
+    CDBViewOuter* pBase = &borrowers;
+    std::unique_ptr<CDBViewOuter> pCopy(pBase->Copy());
+    EXPECT_NE(dynamic_cast<CBorrInCode*>(pCopy.get()), nullptr);
+    EXPECT_EQ(pCopy->GetString("BARCODE_NAME"), "D100  S100, Given");
+    EXPECT_EQ(walk(*pCopy), strWalk);
+    std::unique_ptr<CDBViewOuter> pNew(pBase->NewView());
+    ASSERT_TRUE(pNew->MustUse(0, 1));
+    EXPECT_EQ(walk(*pNew), strWalk);
 }
 
 TEST_F(CTypedTablesTest, CopiesKeepComputedNamesAndKeptKeyParts)
