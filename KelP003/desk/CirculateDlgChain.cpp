@@ -36,6 +36,10 @@ constexpr int ICON_WARNING = CCirculationPrompt::ICON_EXCLAMATION;
 constexpr int ICON_INFORMATION = CCirculationPrompt::ICON_INFORMATION;
 constexpr UINT IDD_OVERRIDE_BAR = 5710;
 constexpr int kRecorderNumber = 2091;
+// A desk-started loan is waited for in steps of this length, handling the
+// chain's messages in between; the chain's end or the desk's closing ends
+// the wait.
+constexpr unsigned kDeskLoanWaitStepMs = 200;
 
 CText StartFailure(int nText, const char* pszWhat)
 {
@@ -271,11 +275,7 @@ LRESULT CCirculateDlg::OnEnterLoan(WPARAM, LPARAM lParam)
     // The chain's reports and prompts arrive through this pump; its end
     // clears m_bDeskRenewal, closing the desk clears the waiting flag.
     while (m_bDeskRenewal && m_bWaitingForDeskLoan)
-    {
-        PumpWaitingMessages();
-        if (m_bDeskRenewal && m_bWaitingForDeskLoan)
-            Sleep(200);
-    }
+        (void)PumpMessagesUntil([this] { return !m_bDeskRenewal || !m_bWaitingForDeskLoan; }, kDeskLoanWaitStepMs);
     const LRESULT nResult = m_bWaitingForDeskLoan ? 1 : 0;
     m_bWaitingForDeskLoan = false;
     m_bDeskRenewal = true;

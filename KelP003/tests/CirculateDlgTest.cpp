@@ -153,6 +153,19 @@ TEST_F(CCirculateDlgTest, StatusReportsEndTheChainOnlyWhenNoWorkerRuns)
     EXPECT_EQ(RecordedBarcodes(), std::vector<std::string>{"C1"});
 }
 
+TEST_F(CCirculateDlgTest, RenewalAskedByTheLoansListWaitsForItsChain)
+{
+    CCirculateDlg& desk = OpenDesk(CCirculateDlg::MODE_RESERVATIONS);
+    Scan("B1");
+    ASSERT_EQ(desk.GetBorrowerState(), 7);
+    const CText strBarcode("C1");
+    const LRESULT nResult = desk.SendMessage(WM_CIRC_ENTER_LOAN, 0, reinterpret_cast<LPARAM>(strBarcode.c_str()));
+    EXPECT_EQ(nResult, 1);
+    EXPECT_EQ(RecordedBarcodes(), std::vector<std::string>{"C1"});
+    EXPECT_FALSE(desk.IsBusy());
+    EXPECT_EQ(desk.GetMode(), CCirculateDlg::MODE_RESERVATIONS);
+}
+
 TEST_F(CCirculateDlgTest, RemoveLoanLineTakesExactBarcodesOnly)
 {
     CCirculateDlg& desk = OpenDesk();
