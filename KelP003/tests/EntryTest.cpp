@@ -131,7 +131,8 @@ TEST(EntryTest, ComponentFromTheRegistryIsDeletedByItsCaller)
 
 TEST(EntryTest, ComponentsNotYetBuiltSayTheyCannotRun)
 {
-    for (unsigned nIndex : {0u, 11u, 53u})
+    // 058 (a dialog component), 1001 and 1005 (workers): their own bodies come later.
+    for (unsigned nIndex : {1u, 11u, 22u})
     {
         std::unique_ptr<CQorComponent> p(GetMenuComponent(nIndex));
         SCOPED_TRACE(p->GetID());
