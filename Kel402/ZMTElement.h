@@ -55,8 +55,9 @@ public:
     virtual bool GetToken(CZMTFile& file, CText& strToken, bool bUpper);
 
     // The format errors: CQorException (code 4) with the first text "Report
-    // Format Error" and the fault text of string nFaultID; for a syntax
-    // error, pszToken follows the fault after CR LF.
+    // Format Error" and the fault text of string nFaultID; pszToken (the
+    // token of a syntax error, the block of an endless INSERT) follows the
+    // fault after CR LF.
     [[noreturn]] static void ThrowFormatError(unsigned nFaultID, const char* pszToken = nullptr);
 
 protected:
@@ -89,3 +90,4 @@ constexpr unsigned kTextFalse = 40208;
 constexpr unsigned kTextAbortMessage = 40209;
 constexpr unsigned kTextAbortCaption = 40210;
 constexpr unsigned kTextNoReport = 40211;
+constexpr unsigned kTextInsertCycle = 40212;

@@ -107,6 +107,7 @@ void CZMTFile::Run(IReportDatabase* pReportDB, CReportBuffer* pBuffer)
         ThrowFormatError(kTextNoReport);
     m_pReportDB = pReportDB;
     m_pBuffer = pBuffer;
+    m_nInsertDepth = 0;
     SetReportValues();
     SetParamValues();
 
@@ -142,6 +143,19 @@ void CZMTFile::PutUnit(CReportUnit* pUnit)
         m_pBuffer->Put(pUnit);
     else
         delete pUnit;
+}
+
+void CZMTFile::EnterInsert(const char* pszBlock)
+{
+    if (m_nInsertDepth >= kMaxInsertDepth)
+        ThrowFormatError(kTextInsertCycle, pszBlock);
+    ++m_nInsertDepth;
+}
+
+void CZMTFile::LeaveInsert()
+{
+    if (m_nInsertDepth > 0)
+        --m_nInsertDepth;
 }
 
 void CZMTFile::SetReportValues()

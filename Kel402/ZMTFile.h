@@ -40,9 +40,11 @@
 // so blocks may come in any order.
 //
 // Errors: format errors raise CQorException (code 4, "Report Format Error",
-// the fault); a file that cannot be opened raises CFileException; the
-// user's abort raises CQorException (code 4, "Report terminated by user
-// request", "Report aborted"). Every exception is thrown with new.
+// the fault); so does a run whose INSERTs nest deeper than kMaxInsertDepth,
+// which only a block inserting itself (directly or through others) does. A
+// file that cannot be opened raises CFileException; the user's abort raises
+// CQorException (code 4, "Report terminated by user request", "Report
+// aborted"). Every exception is thrown with new.
 #pragma once
 
 #include "KelRept/ReportInterfaces.h"
@@ -110,6 +112,15 @@ public:
     CReportUnit* NewUnit() const;
     // Hands pUnit to the queue.
     void PutUnit(CReportUnit* pUnit);
+    // Brackets the run of one INSERT of block pszBlock. A block that inserts
+    // itself, directly or through other blocks, would recurse until the
+    // stack ran out; past kMaxInsertDepth nested INSERTs EnterInsert raises
+    // the format error naming the block instead (and counts nothing).
+    void EnterInsert(const char* pszBlock);
+    void LeaveInsert();
+    // Far deeper than any master/detail chain a report needs, and shallow
+    // enough for the worker thread's stack in every build.
+    static constexpr int kMaxInsertDepth = 256;
     IReportDatabase* GetReportDB() const { return m_pReportDB; }
 
 private:
@@ -133,4 +144,5 @@ private:
     // While running.
     IReportDatabase* m_pReportDB = nullptr;
     CReportBuffer* m_pBuffer = nullptr;
+    int m_nInsertDepth = 0;
 };

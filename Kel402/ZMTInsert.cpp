@@ -25,6 +25,23 @@ void CZMTInsert::Parse(CZMTFile& file, CText& strToken)
     }
 }
 
+namespace {
+
+// One level of INSERT nesting for as long as the INSERT runs, however it ends.
+class CInsertNesting
+{
+public:
+    CInsertNesting(CZMTFile& file, const CText& strBlock) : m_file(file) { m_file.EnterInsert(strBlock); }
+    ~CInsertNesting() { m_file.LeaveInsert(); }
+    CInsertNesting(const CInsertNesting&) = delete;
+    CInsertNesting& operator=(const CInsertNesting&) = delete;
+
+private:
+    CZMTFile& m_file;
+};
+
+} // namespace
+
 bool CZMTInsert::Prepare(CZMTFile& file, CZMTBlock*& pBlock, CDBViewOuter*& pView)
 {
     // A block the layout does not define has nothing to print.
@@ -48,6 +65,7 @@ bool CZMTInsert::Next(CDBViewOuter* pView)
 
 void CZMTInsert::Run(CZMTFile& file, int nIndent)
 {
+    const CInsertNesting nesting(file, m_sBlock);
     CZMTBlock* pBlock = nullptr;
     CDBViewOuter* pView = nullptr;
     if (!Prepare(file, pBlock, pView))
@@ -70,6 +88,7 @@ void CZMTInsert::Run(CZMTFile& file, int nIndent)
 
 void CZMTInsert::RunInto(CZMTFile& file, CReportUnit& unit, int nIndent)
 {
+    const CInsertNesting nesting(file, m_sBlock);
     CZMTBlock* pBlock = nullptr;
     CDBViewOuter* pView = nullptr;
     if (!Prepare(file, pBlock, pView))

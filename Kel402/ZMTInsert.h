@@ -3,7 +3,8 @@
 // the dialog has none). The abort flag is tested once per record. A block
 // or footer block that the layout does not define prints nothing: no view
 // is asked for an unknown block, and an unknown footer leaves the records
-// without footer units.
+// without footer units. INSERTs nested deeper than CZMTFile allows end the
+// run with a format error naming the block (a block inserting itself).
 #pragma once
 
 #include "ZMTElement.h"

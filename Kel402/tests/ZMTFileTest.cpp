@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct SLayoutCase
@@ -103,6 +105,11 @@ const SLayoutCase s_aLayouts[] = {
     {"a quoted token needs no blank before the next word",
      "REPORT 80 LINE COLUMN 3 FIELD \"x\"FIELD \"y\" ENDREPORT", {":", ":x+y"}},
     {"SKIP alone and with a number parse", "BLOCK B SKIP SKIP=2 ENDBLOCK REPORT 80 INSERT B ENDREPORT", {":"}},
+    {"master, detail and sub-detail nest, their indents adding up",
+     R"(BLOCK M LINE COLUMN 3 FIELD "m" INSERT D ENDBLOCK BLOCK D INDENT=2 LINE COLUMN 3 FIELD "d" INSERT S ENDBLOCK
+        BLOCK S INDENT=2 LINE COLUMN 3 FIELD "s" UNIT INSERT T ENDUNIT ENDBLOCK BLOCK T LINE COLUMN 3 FIELD "t" ENDBLOCK
+        REPORT 80 INSERT M ENDREPORT)",
+     {":", ":m", ":>2 d", ":>4 s", ":>4 t"}},
 };
 
 TEST(CZMTFileTest, LayoutsProduceTheirUnits)
@@ -205,6 +212,57 @@ TEST(CZMTFileTest, MalformedLayoutsRaiseTheirFormatError)
         EXPECT_EQ(run.strCaption, c.pszFault);
         EXPECT_TRUE(run.vecUnits.empty());
     }
+}
+
+struct SCycleCase
+{
+    const char* pszWhat;
+    const char* pszLayout;
+    std::vector<std::string> vecBlocks;  // the fault may name any block of the cycle
+};
+
+TEST(CZMTFileTest, ABlockInsertedWithinItselfEndsTheRunWithAFormatError)
+{
+    const SCycleCase aCases[] = {
+        {"directly", R"(BLOCK A LINE COLUMN 3 FIELD "a" INSERT A ENDBLOCK REPORT 80 INSERT A ENDREPORT)", {"A"}},
+        {"through another block",
+         R"(BLOCK A INSERT B ENDBLOCK BLOCK B LINE COLUMN 3 FIELD "b" INSERT A ENDBLOCK REPORT 80 INSERT A ENDREPORT)",
+         {"A", "B"}},
+        {"inside a unit, below a block outside the cycle",
+         R"(BLOCK A UNIT INSERT B ENDUNIT ENDBLOCK BLOCK B INSERT C ENDBLOCK BLOCK C LINE COLUMN 3 FIELD "c" INSERT B ENDBLOCK
+            REPORT 80 INSERT A ENDREPORT)",
+         {"B", "C"}},
+        {"the heading block at the start of the report", "BLOCK HEADING INSERT HEADING ENDBLOCK REPORT 80 ENDREPORT",
+         {"HEADING"}},
+    };
+    for (const SCycleCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        const SLayoutRun run = RunLayout(c.pszLayout);
+        ASSERT_TRUE(run.bFailed);
+        EXPECT_EQ(run.nCode, 4);
+        EXPECT_EQ(run.strMessage, "Report Format Error");
+        const std::string strFault = "A block is inserted within itself\r\n";
+        ASSERT_EQ(run.strCaption.rfind(strFault, 0), 0u) << run.strCaption;
+        EXPECT_NE(std::find(c.vecBlocks.begin(), c.vecBlocks.end(), run.strCaption.substr(strFault.size())),
+                  c.vecBlocks.end())
+            << run.strCaption;
+        EXPECT_LE(run.vecUnits.size(), 1u + CZMTFile::kMaxInsertDepth);
+    }
+}
+
+TEST(CZMTFileTest, InsertsSideBySideDoNotCountAsNesting)
+{
+    // Many more INSERTs than the nesting limit, each two deep, one after
+    // another: every one leaves its level when it ends, thrown or not.
+    std::string strLayout = R"(BLOCK A INSERT B ENDBLOCK BLOCK B LINE COLUMN 3 FIELD "b" ENDBLOCK REPORT 80)";
+    const int nInserts = 3 * CZMTFile::kMaxInsertDepth;
+    for (int i = 0; i < nInserts; ++i)
+        strLayout += i % 2 ? " INSERT A" : " UNIT INSERT A ENDUNIT";
+    strLayout += " ENDREPORT";
+    const SLayoutRun run = RunLayout(strLayout);
+    ASSERT_FALSE(run.bFailed) << run.strCaption;
+    EXPECT_EQ(run.vecUnits.size(), 1u + nInserts);
 }
 
 TEST(CZMTFileTest, AbortInterfaceFollowsTheFlag)

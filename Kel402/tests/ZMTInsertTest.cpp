@@ -150,6 +150,21 @@ TEST_F(CZMTInsertTest, BlockOptionsOverThreeRecords)
     }
 }
 
+TEST_F(CZMTInsertTest, ABlockThatInsertsItselfAndRunsOutOfRecordsStillPrints)
+{
+    // Each level steps one record on (SKIP, NOGOTOP) and the view's end
+    // stops the recursion: only an endless one is refused.
+    Library().AddBorrower("B1");
+    Library().AddBorrower("B2");
+    Library().AddBorrower("B3");
+    OpenViews();
+    const SLayoutRun run = RunLayout(R"(BLOCK BORROWERS SKIP LINE COLUMN 5 FIELD BARCODE INSERT BORROWERS NOGOTOP NOLOOP
+        ENDBLOCK REPORT 80 INSERT BORROWERS ENDREPORT)",
+                                     &m_db);
+    ASSERT_FALSE(run.bFailed) << run.strCaption;
+    EXPECT_EQ(run.vecUnits, (Units{":", ":B2", ":B3"}));
+}
+
 TEST_F(CZMTInsertTest, AnInsertIntoAUnitLoopsTheViewIntoOneUnit)
 {
     Library().AddBorrower("B1");
