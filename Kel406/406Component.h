@@ -104,6 +104,9 @@ protected:
     void DrawHorizontalLine(CLLineCommand* pLine, CReportUnit* pUnit, bool bDashed, bool bMeasure);
     void DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBorderX, CLColumnCommand* pNext, CReportUnit* pUnit,
                     bool bMeasure);
+    // The part of a column's text box inside the printable area across (the
+    // box itself when none of it is).
+    CLogRect PrintableBox(const CLogRect& box) const;
     // Continues the open vertical borders of the last line down to y, then
     // moves there.
     void ContinueBorderTo(int nY);

@@ -13,9 +13,12 @@
 
 #include "QORDB32/QorException.h"
 #include "QORDB32/QorImage.h"
+#include "win/Path.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace
 {
@@ -42,6 +45,55 @@ constexpr int ALIGN_LEFT = 1, ALIGN_RIGHT = 2, ALIGN_CENTRE = 3;
 
 constexpr COLORREF kBlack = 0;
 const char* const kPageMark = "xPAGEx";
+
+// The file a graphic column's text names, or false when it names none that
+// may be printed. The text is a path as the code writes it, from the library
+// home (".\CREST.", ".\IMAGE\CREST.BMP"), and may come from the data: it is
+// joined a component at a time through the path mapper's checked join, so
+// an absolute path, a drive or a ".." never leaves the home. A last name
+// ending in dots also finds the file without them, as the system the
+// layouts were written on reads such a name.
+bool PictureFile(const std::string& strText, std::string& strFile)
+{
+    std::vector<std::string> vecParts;
+    size_t nStart = 0;
+    for (;;)
+    {
+        const size_t nEnd = strText.find_first_of("\\/", nStart);
+        vecParts.push_back(strText.substr(nStart, nEnd == std::string::npos ? std::string::npos : nEnd - nStart));
+        if (nEnd == std::string::npos)
+            break;
+        nStart = nEnd + 1;
+    }
+    // A leading separator makes the path absolute; a "." stands for the
+    // folder it is in.
+    if (vecParts.front().empty())
+        return false;
+    std::string strFolder = CPath::GetHome();
+    for (size_t i = 0; i < vecParts.size(); ++i)
+    {
+        const std::string& strPart = vecParts[i];
+        if (strPart == "." || (strPart.empty() && i + 1 < vecParts.size()))
+            continue;
+        std::string strJoined;
+        if (!CPath::JoinInside(strFolder.c_str(), strPart.c_str(), strJoined))
+            return false;
+        if (i + 1 == vecParts.size())
+        {
+            std::error_code ec;
+            const size_t nKeep = strPart.find_last_not_of('.');
+            if (!std::filesystem::exists(strJoined, ec) && nKeep != std::string::npos && nKeep + 1 < strPart.size())
+            {
+                std::string strPlain;
+                if (CPath::JoinInside(strFolder.c_str(), strPart.substr(0, nKeep + 1).c_str(), strPlain))
+                    strJoined = strPlain;
+            }
+        }
+        strFolder = strJoined;
+    }
+    strFile = strFolder;
+    return true;
+}
 } // namespace
 
 void C406Component::SelectBlackPen(int nStyle)
@@ -214,6 +266,18 @@ void C406Component::ContinueBorderTo(int nY)
     m_nY = nY;
 }
 
+CLogRect C406Component::PrintableBox(const CLogRect& box) const
+{
+    // A line whose columns and gaps add up to more than the report's width
+    // reaches past the printable area, where nothing prints: its text is laid
+    // out in the part that does, so right-aligned or centred text ends
+    // inside the sheet instead of losing its last letters at the edge.
+    CLogRect rc = box;
+    rc.left = std::max<LONG>(rc.left, 0);
+    rc.right = std::min<LONG>(rc.right, m_nPrintWidth);
+    return rc.right > rc.left ? rc : box;
+}
+
 void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBorderX, CLColumnCommand* pNext,
                                CReportUnit* pUnit, bool bMeasure)
 {
@@ -327,7 +391,7 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
         }
         else if (bMeasure)
         {
-            CLogRect rc = box;
+            CLogRect rc = PrintableBox(box);
             nHeight = m_pDC->DrawText(strText, strText.GetLength(), rc, nFormat | DT_CALCRECT);
             // A box of fixed lines never prints more than it holds, so it
             // never measures more either (a single line included).
@@ -338,7 +402,7 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
         {
             if (m_nColours > 2)
                 m_pDC->SetTextColor(static_cast<COLORREF>(pColumn->m_nColour));
-            CLogRect rc = box;
+            CLogRect rc = PrintableBox(box);
             nHeight = m_pDC->DrawText(strText, strText.GetLength(), rc, nFormat);
         }
         m_pDC->SelectFont(pOld);
@@ -374,13 +438,16 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
         break;
     case KIND_GRAPHIC:
     {
+        // A text naming no file that may be printed prints nothing, as a
+        // missing file does: the report goes on.
         CQorImage image;
         bool bLoaded = false;
-        if (strText.GetLength() > 0)
+        std::string strFile;
+        if (strText.GetLength() > 0 && PictureFile(strText.str(), strFile))
         {
             try
             {
-                image.Open(strText);
+                image.Open(strFile.c_str());
                 bLoaded = image.IsLoaded();
             }
             catch (CException* pException)

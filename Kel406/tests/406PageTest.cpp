@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 using namespace kel406test;
 
@@ -359,6 +360,44 @@ TEST_F(C406PageTest, TransparentColumnTakesNoHeight)
     EXPECT_EQ(Text(*Recording(), "next").y, 0);
 }
 
+TEST_F(C406PageTest, AColumnPastThePrintableAreaKeepsItsTextInside)
+{
+    // 76 characters of columns and five gaps: 81 on an 80-character line,
+    // so the last column's box reaches past the printable width.
+    CGeometry g;
+    C406Component output;
+    auto line = [](const std::string& strLast, int nAlign, int nStyle) {
+        return TextLine({{11, "Date"}, {14, "B"}, {21, "N"}, {11, "R"}, {9, "Debit", 2, 0, 4, nStyle},
+                         {10, strLast, nAlign, 0, 4, nStyle}});
+    };
+    CRunResult r = RunOutput(output, {
+        Unit(g, {}),
+        Unit(g, {line("Credit", 2, B)}),
+        Unit(g, {line("Paid", 2, 0)}),
+        Unit(g, {line("Mid", 3, 0)}),
+        Unit(g, {line("Left", 1, 0)}),
+    });
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    const CSurfaceRecording& rec = *Recording();
+    const int nLastLeft = 71 * kChar;
+    ASSERT_GT(nLastLeft + 10 * kChar, kPrintWidth);
+    auto width = [](const CSurfaceRecord& t) { return static_cast<int>(t.strText.size()) * t.font.lfWidth; };
+    for (const char* psz : {"Credit", "Paid"})
+    {
+        SCOPED_TRACE(psz);
+        const CSurfaceRecord& t = Text(rec, psz);
+        EXPECT_EQ(t.x + width(t), kPrintWidth);
+        EXPECT_EQ(t.clipRight, kPrintWidth);
+    }
+    const CSurfaceRecord& mid = Text(rec, "Mid");
+    EXPECT_EQ(mid.x, nLastLeft + (kPrintWidth - nLastLeft - width(mid)) / 2);
+    EXPECT_EQ(Text(rec, "Left").x, nLastLeft);
+    // A column inside the printable width is placed as before.
+    for (const CSurfaceRecord& t : rec.Texts())
+        if (t.strText == "Debit")
+            EXPECT_EQ(t.x + width(t), 70 * kChar);
+}
+
 TEST_F(C406PageTest, UnderlineAndItalicGetTheirOwnCachedFont)
 {
     CGeometry g;
@@ -411,9 +450,9 @@ TEST_F(C406PageTest, PictureFitsItsBoxByAlignmentAndAMissingOneTakesALine)
     C406Component output;
     CRunResult r = RunOutput(output, {
         Unit(g, {}),
-        Unit(g, {TextLine({{20, strPicture, 1, 1, 4, 0, kGraphic}})}),
-        Unit(g, {TextLine({{20, strPicture, 2, 1, 4, 0, kGraphic}})}),
-        Unit(g, {TextLine({{20, m_library.GetHome() + "/none.bmp", 1, 1, 4, 0, kGraphic}})}),
+        Unit(g, {TextLine({{20, ".\\crest.bmp", 1, 1, 4, 0, kGraphic}})}),
+        Unit(g, {TextLine({{20, "crest.bmp", 2, 1, 4, 0, kGraphic}})}),
+        Unit(g, {TextLine({{20, ".\\none.bmp", 1, 1, 4, 0, kGraphic}})}),
         Unit(g, {TextLine({{10, "after"}})}),
     });
     ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
@@ -438,6 +477,66 @@ TEST_F(C406PageTest, PictureFitsItsBoxByAlignmentAndAMissingOneTakesALine)
     EXPECT_EQ(pictures[1].y, nSecondTop - rcOutput.top);
     // The missing picture prints nothing and takes one line.
     EXPECT_EQ(rec.FindText("after")->y, 2 * nSecondTop - kLine);
+}
+
+TEST_F(C406PageTest, PictureNamesAreTakenFromTheHomeAndNeverLeaveIt)
+{
+    const std::filesystem::path home(m_library.GetHome());
+    std::filesystem::create_directories(home / "Image");
+    WriteBmp((home / "crest.bmp").string(), 10, 10);
+    WriteBmp((home / "Image" / "Crest.bmp").string(), 10, 10);
+    WriteBmp((home / "CREST").string(), 10, 10);
+    // A picture beside the home, which no text may reach.
+    const std::filesystem::path outside = home.parent_path() / (home.filename().string() + "-outside.bmp");
+    WriteBmp(outside.string(), 10, 10);
+    struct SRemove
+    {
+        std::filesystem::path path;
+        ~SRemove() { std::filesystem::remove(path); }
+    } remove{outside};
+    const std::string strOutside = outside.filename().string();
+
+    const struct
+    {
+        std::string strText;
+        std::string strPrinted;  // the file printed, from the home; "" none
+    } aCases[] = {
+        {"crest.bmp", "crest.bmp"},
+        {".\\IMAGE\\CREST.BMP", "Image/Crest.bmp"},
+        {"./image/crest.bmp", "Image/Crest.bmp"},
+        {".\\CREST.", "CREST"},
+        {"..\\" + strOutside, ""},
+        {".\\Image\\..\\..\\" + strOutside, ""},
+        {"Image/../crest.bmp", ""},
+        {outside.string(), ""},
+        {"\\" + outside.string().substr(1), ""},
+        {(home / "crest.bmp").string(), ""},
+        {"C:\\crest.bmp", ""},
+        {".\\Image\\", ""},
+    };
+    constexpr int kGraphic = 3;
+    CGeometry g;
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.strText);
+        C406Component output;
+        CRunResult r = RunOutput(output, {Unit(g, {}), Unit(g, {TextLine({{20, c.strText, 1, 0, 4, 0, kGraphic}})}),
+                                          Unit(g, {TextLine({{10, "after"}})})});
+        ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+        const CSurfaceRecording& rec = *Recording();
+        std::vector<CSurfaceRecord> pictures = rec.Of(CSurfaceRecord::Picture);
+        if (c.strPrinted.empty())
+        {
+            EXPECT_TRUE(pictures.empty());
+            // Nothing printed takes one line, as a missing file does.
+            EXPECT_EQ(rec.FindText("after")->y, -kLine);
+        }
+        else
+        {
+            ASSERT_EQ(pictures.size(), 1u);
+            EXPECT_EQ(pictures[0].strText, (home / c.strPrinted).string());
+        }
+    }
 }
 
 TEST_F(C406PageTest, BlankLineBordersAndOpenBoxesReachTheFooter)

@@ -101,3 +101,27 @@ TEST_F(CPdfReportTest, ExtractedTextIsTheReportsOnTheExpectedPages)
     EXPECT_EQ(vecLines.back(), "Page 3");
     EXPECT_EQ(vecLines.size(), vecRows.size() + 4);
 }
+
+TEST_F(CPdfReportTest, RightAlignedTextOfALineWiderThanTheReportPrintsWhole)
+{
+    // The columns and their gaps make 81 characters on an 80-character
+    // report: the last column reaches past the sheet's printable edge.
+    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "right.pdf").string();
+    m_printer.PrintToPdf(strPdf);
+    CGeometry g;
+    constexpr int B = 0x01;
+    const std::vector<std::string> vecWords = {"Credit", "Paid", "Total", "fill", "Ref"};
+    std::vector<CReportUnit*> units{Unit(g, {})};
+    std::vector<std::string> vecWant;
+    for (int nStyle : {B, 0})
+        for (const std::string& strWord : vecWords)
+        {
+            units.push_back(Unit(g, {TextLine({{11, "Date", 1, 0, 4, nStyle}, {14, "B"}, {21, "N"}, {11, "R"},
+                                               {9, "Debit", 2, 0, 4, nStyle}, {10, strWord, 2, 0, 4, nStyle}})}));
+            vecWant.push_back("Date B N R Debit " + strWord);
+        }
+    C406Component output;
+    CRunResult r = RunOutput(output, units);
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    EXPECT_EQ(Lines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant);
+}
