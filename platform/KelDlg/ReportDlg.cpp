@@ -161,6 +161,9 @@ void CReportDlg::AddView(const char* pszAlias, CDBViewOuter* pView)
 {
     if (!pszAlias || !pView)
         return;
+    // Cancel during a run must stop a view in the middle of a long walk,
+    // whether or not the derived dialog remembered to tell it.
+    pView->SetAbortPtr(&m_bAbort);
     for (auto& entry : m_vecViews)
         if (EqualNoCase(entry.first, pszAlias))
         {

@@ -81,8 +81,8 @@ public:
 
     // ---- Views ---------------------------------------------------------------
     // Keeps pView under pszAlias and owns it from now on (a second view under
-    // the same alias replaces and deletes the first). Aliases compare without
-    // regard to case.
+    // the same alias replaces and deletes the first), and gives it the
+    // dialog's abort flag. Aliases compare without regard to case.
     virtual void AddView(const char* pszAlias, CDBViewOuter* pView);
     // The view registered under pszAlias, or null.
     virtual CDBViewOuter* GetView(const char* pszAlias);

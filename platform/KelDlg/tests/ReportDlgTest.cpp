@@ -1,0 +1,291 @@
+// The report dialog base over a small dialog: the layouts its format combo
+// offers, Print waiting for a layout, a run that PreReport refuses, and
+// Cancel during a run reaching the views and the printer. The report printer
+// and the output are stand-ins registered by number.
+#include "KelDlg/ReportCombo.h"
+#include "KelDlg/ReportDlg.h"
+#include "KELCPNT/MenuComponents.h"
+#include "KELCPNT/QorComponent.h"
+#include "QORDB32/Permission.h"
+#include "QORDB32/QorDlg.h"
+#include "VUMAX32/LRoll.h"
+#include "outside/ReportPrinter.h"
+#include "testing/Library.h"
+#include "testing/ScriptedUser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr UINT IDD_REPORT_TEST = 59301;
+constexpr int IDC_FORMAT = 1022;
+constexpr int IDC_PRINT = 1030;
+constexpr int IDC_NOTE = 1031;
+constexpr const char* kPrefix = "TESTR";
+constexpr const char* kAlias = "ROLLS";
+
+const DLGITEM s_aItems[] = {
+    {.nID = IDC_FORMAT, .nKind = DLG_COMBO, .pszText = "Report format", .dwStyle = CBS_DROPDOWNLIST},
+    {.nID = IDC_NOTE, .nKind = DLG_EDIT, .pszText = "Note"},
+    {.nID = IDC_PRINT, .nKind = DLG_BUTTON, .pszText = "Print", .dwStyle = WS_DISABLED},
+    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel"},
+};
+const CDlgTemplateReg s_reg(IDD_REPORT_TEST, "Report test", s_aItems);
+
+// A report dialog as the modules write them: one view, Print on while a
+// layout is chosen, and counts of the calls the base makes.
+class CTestReportDlg : public CReportDlg
+{
+public:
+    explicit CTestReportDlg(CPermission* pPermission)
+        : CReportDlg(IDD_REPORT_TEST, nullptr, kPrefix, "", 1, pPermission)
+    {
+        MapCommand(IDC_PRINT, BN_CLICKED, &CReportDlg::OnReport);
+        AddView(kAlias, new CLRoll);
+        m_pReportCombo = &m_cFormats;
+    }
+
+    void Check() override { m_cPrint.EnableWindow(m_cFormats.GetCurSel() >= 0); }
+    bool PreReport() override
+    {
+        ++m_nPre;
+        return m_bLetRun;
+    }
+    void PostReport() override
+    {
+        ++m_nPost;
+        CReportDlg::PostReport();
+    }
+
+    CReportCombo& Formats() { return m_cFormats; }
+    bool PrintEnabled() const { return m_cPrint.IsWindowEnabled(); }
+
+    bool m_bLetRun = true;
+    int m_nPre = 0;
+    int m_nPost = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        CReportDlg::DoDataExchange(pDX);
+        DDX_Control(pDX, IDC_FORMAT, m_cFormats);
+        DDX_Control(pDX, IDC_PRINT, m_cPrint);
+    }
+
+private:
+    CReportCombo m_cFormats;
+    CButton m_cPrint;
+};
+
+// The report printer's stand-in: its run is the test's function on the
+// calling thread; false fails the report with a reason.
+class CStandInPrinter : public CQorComponent, public IReportPrinter
+{
+public:
+    using Body = std::function<bool(CStandInPrinter&)>;
+    explicit CStandInPrinter(Body fnBody) : CQorComponent("401", 1, false), m_fnBody(std::move(fnBody)) {}
+
+    void* ConvertTo(const char* pszName) override
+    {
+        if (pszName && std::strcmp(pszName, "IReportPrinter") == 0)
+            return static_cast<IReportPrinter*>(this);
+        return CQorComponent::ConvertTo(pszName);
+    }
+    bool Do(bool bWait) override { return CQorComponent::Do(bWait) && m_bSucceeded == 1; }
+    void Run() override
+    {
+        m_bSucceeded = m_fnBody(*this) ? 1 : 0;
+        if (!m_bSucceeded)
+            SetReason("Stopped on request");
+    }
+
+    void SetDatabase(IReportDatabase* pReportDB) override { m_pDB = pReportDB; }
+    CText SetReportFile(const char*) override { return {}; }
+    CText SetReportPrefix(const char*) override { return {}; }
+    void AddOutput(CQorComponent* pOutput) override { delete pOutput; }
+
+    IReportDatabase* m_pDB = nullptr;
+
+private:
+    Body m_fnBody;
+};
+
+// An output the base can find ("406").
+class CStandInOutput : public CQorComponent
+{
+public:
+    CStandInOutput() : CQorComponent("406", 1, false) {}
+    void* ConvertTo(const char* pszName) override
+    {
+        if (pszName && (std::strcmp(pszName, "IReportOutput") == 0 || std::strcmp(pszName, "IReadReportBuffer") == 0))
+            return this;
+        return CQorComponent::ConvertTo(pszName);
+    }
+};
+
+class CReportDlgTest : public ::testing::Test
+{
+protected:
+    CReportDlgTest()
+    {
+        m_permission.SetRights(CPermission::RightAll);
+        WriteLayout("TESTR01.ZMT", "  Loans by class  ");
+        CMenuComponents::RegisterFactory("406", [] { return new CStandInOutput; });
+    }
+    ~CReportDlgTest() override
+    {
+        CMenuComponents::RegisterFactory("406", {});
+        CReportPrinter::Register();
+    }
+
+    void WriteLayout(const std::string& strName, const std::string& strTitle,
+                     const std::string& strBody = "REPORT 80 ENDREPORT")
+    {
+        std::ofstream out(std::filesystem::path(m_library.GetHome()) / "RZEMAR" / strName, std::ios::binary);
+        out << strTitle << "\r\n" << strBody << "\r\n";
+    }
+    // The printer stand-in from now on; counts how often one is made.
+    void UsePrinter(CStandInPrinter::Body fnBody)
+    {
+        CMenuComponents::RegisterFactory("401", [this, fnBody] {
+            ++m_nPrinters;
+            return new CStandInPrinter(fnBody);
+        });
+    }
+    void ClickPrint() { GetDlgItemAs<CButton>(&m_dlg, IDC_PRINT)->Click(); }
+
+    CTestLibrary m_library;
+    CScriptedUser m_user;
+    CPermission m_permission;
+    CTestReportDlg m_dlg{&m_permission};
+    int m_nPrinters = 0;
+};
+
+} // namespace
+
+TEST_F(CReportDlgTest, TheFormatComboListsThePrefixsLayoutsByNumber)
+{
+    WriteLayout("TESTR10.ZMT", "Tenth");
+    WriteLayout("testr02.zmt", "Second");
+    // Not layouts of the prefix: a one-digit or three-digit number, letters,
+    // another prefix, another extension, a folder.
+    for (const char* psz : {"TESTR3.ZMT", "TESTR004.ZMT", "TESTRAB.ZMT", "OTHER05.ZMT", "TESTR06.TXT", "XTESTR07.ZMT"})
+        WriteLayout(psz, "Not listed");
+    std::filesystem::create_directory(std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "TESTR08.ZMT");
+
+    ASSERT_TRUE(m_dlg.Create());
+    CReportCombo& formats = m_dlg.Formats();
+    std::vector<std::string> vecEntries;
+    for (int i = 0; i < formats.GetCount(); ++i)
+    {
+        CText strEntry;
+        formats.GetLBText(i, strEntry);
+        vecEntries.push_back(strEntry.str());
+    }
+    EXPECT_EQ(vecEntries, (std::vector<std::string>{"01 Loans by class", "02 Second", "10 Tenth"}));
+    EXPECT_EQ(formats.GetCurSel(), -1);
+
+    // A dialog given one layout file offers that one alone.
+    const auto vecOnly = CReportCombo::FindLayouts(kPrefix, "TESTR02.ZMT");
+    ASSERT_EQ(vecOnly.size(), 1u);
+    EXPECT_EQ(vecOnly[0].strFile, CText("testr02.zmt"));
+    m_dlg.DestroyWindow();
+}
+
+TEST_F(CReportDlgTest, PrintStaysOffUntilALayoutIsChosen)
+{
+    ASSERT_TRUE(m_dlg.Create());
+    EXPECT_FALSE(m_dlg.PrintEnabled());
+    m_dlg.SetDlgItemText(IDC_NOTE, "typed");
+    EXPECT_FALSE(m_dlg.PrintEnabled()) << "other input leaves Print off";
+    EXPECT_EQ(m_dlg.GetLayoutPath(), CText());
+
+    ASSERT_TRUE(m_dlg.Formats().ChooseLayout("01"));
+    EXPECT_TRUE(m_dlg.PrintEnabled());
+    EXPECT_EQ(m_dlg.Retrieve("LAYOUT"), CText("01"));
+    EXPECT_EQ(m_dlg.GetLayoutPath(), CText(".\\RZEMAR\\TESTR01.ZMT"));
+
+    m_dlg.Formats().SetCurSel(-1);
+    m_dlg.SetDlgItemText(IDC_NOTE, "again");
+    EXPECT_FALSE(m_dlg.PrintEnabled());
+    EXPECT_TRUE(m_user.MessageBoxes().empty());
+    m_dlg.DestroyWindow();
+}
+
+TEST_F(CReportDlgTest, PreReportSayingNoPrintsNothingAndSkipsPostReport)
+{
+    UsePrinter([](CStandInPrinter&) { return true; });
+    ASSERT_TRUE(m_dlg.Create());
+    ASSERT_TRUE(m_dlg.Formats().ChooseLayout("01"));
+
+    m_dlg.m_bLetRun = false;
+    ClickPrint();
+    EXPECT_EQ(m_dlg.m_nPre, 1);
+    EXPECT_EQ(m_nPrinters, 0);
+    EXPECT_EQ(m_dlg.m_nPost, 0);
+    // The dialog is back for a corrected run.
+    EXPECT_FALSE(m_dlg.IsBusy());
+    EXPECT_TRUE(m_dlg.Formats().IsWindowEnabled());
+    EXPECT_TRUE(m_dlg.PrintEnabled());
+
+    m_dlg.m_bLetRun = true;
+    ClickPrint();
+    EXPECT_EQ(m_dlg.m_nPre, 2);
+    EXPECT_EQ(m_nPrinters, 1);
+    EXPECT_EQ(m_dlg.m_nPost, 1);
+    EXPECT_TRUE(m_user.MessageBoxes().empty());
+    m_dlg.DestroyWindow();
+}
+
+TEST_F(CReportDlgTest, CancelDuringARunReachesTheViewsAndThePrinter)
+{
+    struct SSeen
+    {
+        bool bSharedFlag = false;
+        bool bViewFound = false;
+        bool bViewBefore = true;
+        bool bViewAfter = false;
+        bool bPrinterAfter = false;
+    };
+    std::vector<SSeen> vecRuns;
+    UsePrinter([&](CStandInPrinter& printer) {
+        SSeen seen;
+        seen.bSharedFlag = printer.GetAbortPtr() == m_dlg.GetAbortPtr();
+        CDBViewOuter* pView = printer.m_pDB ? printer.m_pDB->GetDBFile(kAlias) : nullptr;
+        seen.bViewFound = pView != nullptr;
+        seen.bViewBefore = pView && pView->IsAborting();
+        // The user presses Cancel while the report runs.
+        GetDlgItemAs<CButton>(&m_dlg, IDCANCEL)->Click();
+        seen.bViewAfter = pView && pView->IsAborting();
+        seen.bPrinterAfter = printer.IsAborting();
+        vecRuns.push_back(seen);
+        return false;
+    });
+    ASSERT_TRUE(m_dlg.Create());
+    ASSERT_TRUE(m_dlg.Formats().ChooseLayout("01"));
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        m_user.ExpectMessageBox("Stopped on request", IDOK, "Report", MB_OK | MB_ICONEXCLAMATION);
+        ClickPrint();
+        ASSERT_EQ(vecRuns.size(), static_cast<size_t>(i + 1));
+        const SSeen& seen = vecRuns.back();
+        EXPECT_TRUE(seen.bSharedFlag);
+        EXPECT_TRUE(seen.bViewFound);
+        EXPECT_FALSE(seen.bViewBefore) << "every run starts with the flag lowered";
+        EXPECT_TRUE(seen.bViewAfter);
+        EXPECT_TRUE(seen.bPrinterAfter);
+        // Cancel stopped the report, not the dialog.
+        EXPECT_TRUE(m_dlg.IsOpen());
+        EXPECT_EQ(m_dlg.m_nPost, i + 1);
+    }
+    m_dlg.DestroyWindow();
+}
