@@ -25,7 +25,7 @@
 namespace
 {
 
-constexpr UINT IDD_REPORT_TEST = 59301;
+constexpr UINT IDD_REPORT_TEST = 59321; // apart from the other test templates of this binary
 constexpr int IDC_FORMAT = 1022;
 constexpr int IDC_PRINT = 1030;
 constexpr int IDC_NOTE = 1031;
