@@ -1,18 +1,619 @@
 #include "rules/2091Component.h"
 
-#include "ComponentIds.h"
+#include "CircMessages.h"
+#include "circulation/CirculationHelper.h"
+#include "desk/LoanDetail.h"
+#include "rules/CirculationPrompt.h"
+#include "rules/ReturnWorker.h"
 
-C2091Component::C2091Component()
-    : CQorComponent("2091", 65, false)
+#include "KELCPNT/MenuComponents.h"
+#include "QORDB32/QorControl.h"
+#include "QORDB32/QorException.h"
+#include "QORDB32/SystemParameters.h"
+#include "VUMAX32/LAdvbook.h"
+#include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBooking.h"
+#include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LCirtrns.h"
+#include "VUMAX32/LFineled.h"
+#include "VUMAX32/LGroupl.h"
+#include "VUMAX32/LLoan.h"
+#include "VUMAX32/LLoanhis.h"
+#include "VUMAX32/LReserve.h"
+#include "VUMAX32/LTmploan.h"
+#include "outside/AdvanceBooking.h"
+#include "win/User.h"
+#include "win/Wnd.h"
+
+#include <memory>
+
+namespace {
+
+constexpr unsigned IDS_LOANED_ELSEWHERE_FAILED = 346;
+constexpr unsigned IDS_LOANED_ELSEWHERE = 446;
+constexpr unsigned IDS_LOAN_FAILED = 447;
+constexpr unsigned IDS_FINE_RECORDED = 509;
+constexpr unsigned IDS_RENEW = 5787;
+constexpr unsigned IDS_BOOKING_NO_COMPONENT = 455;
+constexpr unsigned IDS_BOOKING_NOT_RUN = 456;
+constexpr unsigned IDS_BOOKING_NO_INTERFACE = 457;
+constexpr unsigned IDS_EXTEND_NO_COMPONENT = 469;
+constexpr unsigned IDS_EXTEND_NOT_RUN = 470;
+constexpr unsigned IDS_EXTEND_NO_INTERFACE = 9815;
+constexpr unsigned IDS_RENEWAL_FINE_NOT_RECORDED = 9813;
+constexpr unsigned IDS_HISTORY_NOT_WRITTEN = 9814;
+constexpr unsigned IDS_BOX_SKIPPED = 537;
+constexpr unsigned IDS_PROCESSING_BOX = 5781;
+constexpr unsigned IDS_PROCESSING_BOX_ITEM = 5782;
+constexpr unsigned IDS_TEMPORARY = 5783;
+constexpr double kLeastFine = 0.005;
+constexpr long kMostRestricted = 999;
+
+[[noreturn]] void ThrowBooking(unsigned nTextId) { throw CQorException(4, CText(nTextId, true).c_str(), ""); }
+
+// A loans view's record for pszBarcode counts only when it is that item,
+// not a longer barcode that begins with it.
+bool SeekLoan(CLoanBarcode& loans, const CText& strBarcode)
 {
-    m_nDialog = 0;
+    return loans.Seek(loans.Key(strBarcode.c_str())) &&
+           loans.GetString("BARCODE").AllTrim().GetLength() == strBarcode.AllTrim().GetLength();
 }
+
+// The account a booking is made for: the family's master, else the borrower.
+CText BookingBorrower(CDBViewOuter& loans)
+{
+    CText strMaster = loans.GetString("BorrBarcode->MASTER");
+    return strMaster.AllTrim().IsEmpty() ? loans.GetString("BORRCODE") : strMaster.AllTrim();
+}
+
+CText CopyNumber(const CText& str) { return str.AllTrim() == "0" ? CText() : str.AllTrim(); }
+
+} // namespace
+
+C2091Component::C2091Component() : CLoanWorker("2091") { m_nDialog = 0; }
 
 C2091Component::~C2091Component() = default;
 
 void C2091Component::Run()
 {
     CQorComponent::Run();
-    m_bSucceeded = 0;
-    SetReason(NotAvailableReason(GetID()));
+    m_bSucceeded = 1;
+    try
+    {
+        RecordRun();
+    }
+    catch (CException* pEx)
+    {
+        m_bSucceeded = 0;
+        SetReason(pEx->what());
+        pEx->Delete();
+    }
+    catch (const CException& ex)
+    {
+        m_bSucceeded = 0;
+        SetReason(ex.what());
+    }
+}
+
+void C2091Component::Notice(const CText& strText)
+{
+    CCirculationPrompt notice;
+    notice.SetMessage1(strText.c_str());
+    ::SendMessage(GetLoanDetail()->GetHWnd(), WM_CIRC_NOTICE, 0, reinterpret_cast<LPARAM>(&notice));
+}
+
+void C2091Component::RecordRun()
+{
+    CLoanDetail& detail = *GetLoanDetail();
+    CSystemParameters& params = CQorControl::m_sParams;
+    const CText strBarcode = detail.GetBarcode();
+    const bool bRenewal = detail.IsRenewal();
+    HWND hWnd = detail.GetHWnd();
+
+    CCopyBarcode copies;
+    copies.MustUse(0, 1);
+    CLTmploan temps;
+    temps.MustUse(1, 1);
+    CLBorrow borrowers;
+    borrowers.MustUse(1, 1);
+    CLReserve reservations;
+    reservations.MustUse(1, 1);
+    CGrOwning contents;
+    contents.MustUse(1, 1);
+    CLoanBarcode loans;
+    loans.MustUse(1, 1);
+
+    bool bRecorded = true;
+    CLLoan* pDetailLoans = nullptr; // its logical lock held while a new loan is recorded
+    if (bRenewal)
+        bRecorded = LoanItem(strBarcode.c_str(), true) != 0;
+    else
+    {
+        if (detail.IsTempItem())
+        {
+            temps.LogicalLock(1);
+            if (temps.Seek(temps.Key(strBarcode.c_str())))
+                bRecorded = false; // already out
+            else if (!temps.OpenLogFile(detail.GetTempTitle().c_str()))
+                bRecorded = false;
+            else
+            {
+                if (!temps.AppendBlank())
+                    bRecorded = false;
+                else
+                {
+                    temps.Lock(1, -1);
+                    temps.Replace("TITLE", detail.GetTempTitle());
+                    temps.Replace("BARCODE", strBarcode);
+                    temps.Replace("LOANCAT", detail.GetTempLoanType());
+                    temps.ReplaceRecord();
+                    temps.Unlock(-1);
+                }
+                temps.CloseLogFile();
+            }
+            temps.LogicalUnlock();
+        }
+        if (bRecorded)
+        {
+            pDetailLoans = detail.GetLoanView();
+            if (pDetailLoans && !pDetailLoans->LogicalLock(1))
+                pDetailLoans = nullptr;
+            try
+            {
+                bRecorded = LoanItem(strBarcode.c_str(), true) != 0;
+            }
+            catch (...)
+            {
+                if (pDetailLoans)
+                    pDetailLoans->LogicalUnlock();
+                throw;
+            }
+            if (bRecorded && (!detail.IsBookHireMember() || params.GetLimitBH()))
+            {
+                // A category outside 1 to 5 has no allowance to lower.
+                const int nIndex = LimitCategoryIndex(detail.GetLimitCat());
+                if (nIndex >= 0)
+                    detail.SetCategoryAmount(nIndex, detail.GetCategoryAmount(nIndex) - detail.GetCost());
+            }
+        }
+    }
+
+    if (bRecorded)
+    {
+        CLBorrow* pBorrower = detail.GetBorrowView();
+        if (pBorrower && pBorrower->RecNo() != -1 && detail.GetLoanType() == pBorrower->GetString("RCATEGORY") &&
+            pBorrower->GetLong("RLOANS") < kMostRestricted && borrowers.GoTo(pBorrower->RecNo()))
+        {
+            borrowers.Lock(1, -1);
+            if (borrowers.OpenLogFile(detail.GetBorrower().c_str()))
+            {
+                borrowers.Replace("RLOANS", borrowers.GetLong("RLOANS") + 1);
+                borrowers.ReplaceRecord();
+                borrowers.CloseLogFile();
+            }
+            borrowers.Unlock(-1);
+            pBorrower->GoTo(pBorrower->RecNo()); // see the new count
+        }
+        const int nReservation = detail.GetReservationRec();
+        if (nReservation > 0 && reservations.GoTo(nReservation))
+        {
+            reservations.Lock(1, -1);
+            if (reservations.OpenLogFile(
+                    (reservations.GetString("BORRCODE", 0) + reservations.GetString("BARCODE", 0)).c_str()))
+            {
+                if (detail.IsFillsReservation())
+                    reservations.Delete();
+                else
+                {
+                    reservations.Replace("AVAIL", false);
+                    reservations.Replace("PRINTED", false);
+                    reservations.ReplaceRecord();
+                }
+                reservations.CloseLogFile();
+            }
+            reservations.Unlock(-1);
+            detail.SetFillsReservation(false);
+        }
+    }
+
+    if (!bRenewal)
+    {
+        if (pDetailLoans)
+            pDetailLoans->LogicalUnlock();
+        if (!bRecorded)
+            return;
+        ::SendMessage(hWnd, WM_CIRC_SECURITY_COMMAND, '-', 0);
+    }
+    else if (!bRecorded)
+        return;
+
+    // A resource box lends (or renews) its contents with it.
+    const CText strBox = strBarcode.AllTrim();
+    if (contents.Seek(contents.Key(strBox.c_str())))
+    {
+        Notice(CText(IDS_PROCESSING_BOX, true));
+        int n = 1;
+        bool bSkipped = false;
+        CCirculationHelper* pHelper = detail.GetHelper();
+        for (bool bOn = true; bOn && contents.GetString("OWNING") == strBox; bOn = contents.Skip() != 0)
+        {
+            Notice(CText(IDS_PROCESSING_BOX_ITEM, true) + " " + CText().FromLong(n));
+            ++n;
+            const CText strItem = contents.GetString("OWNED");
+            if (bRenewal)
+            {
+                if (loans.Seek(loans.Key(strItem.c_str(), detail.GetBorrower().c_str())))
+                {
+                    LoanItem(strItem.c_str(), false);
+                    if (pHelper)
+                        pHelper->ClearStocktake(strItem.c_str());
+                }
+            }
+            else if (!SeekLoan(loans, strItem) && copies.Seek(copies.Key(strItem.c_str())))
+            {
+                const CText strStatus = copies.GetString("STATUS");
+                if (strStatus == "M" || strStatus == "D")
+                    bSkipped = true;
+                else
+                {
+                    loans.LogicalLock(1);
+                    try
+                    {
+                        LoanItem(strItem.c_str(), true);
+                    }
+                    catch (...)
+                    {
+                        loans.LogicalUnlock();
+                        throw;
+                    }
+                    loans.LogicalUnlock();
+                    if (pHelper)
+                        pHelper->ClearStocktake(strItem.c_str());
+                }
+            }
+        }
+        Notice(bSkipped ? CText(IDS_BOX_SKIPPED, true) : CText());
+    }
+
+    if (bRenewal && ::IsWindow(hWnd))
+        ::SendMessage(hWnd, WM_CIRC_REMOVE_LOAN, 0, reinterpret_cast<LPARAM>(new CText(strBarcode)));
+
+    // The loans-list line: barcode, due, call number, copy, category, title.
+    CLBaritem* pCopy = detail.GetCopyView();
+    const bool bCopy = pCopy && pCopy->RecNo() != -1;
+    CText strCall, strCopyNo, strCategory, strTitle;
+    const CText strContainer = detail.GetContainerBarcode();
+    if (detail.IsTempItem())
+    {
+        strCall = CText(IDS_TEMPORARY, true);
+        strCategory = detail.GetTempLoanType();
+        strTitle = detail.GetTempTitle();
+    }
+    else if (!strContainer.IsEmpty() || detail.IsContainer())
+    {
+        // The container's own copy gives its shelf place and category.
+        CCopyBarcode container;
+        container.MustUse(0, 1);
+        const bool bFound = !strContainer.IsEmpty() && container.Seek(container.Key(strContainer.c_str()));
+        strCall = bFound ? container.GetString("CALLNO") : CText();
+        strCopyNo = bFound ? CopyNumber(container.GetString("COPYNUM")) : CText();
+        strCategory = (bFound ? container.GetString("LOANSTATUS") : CText()) +
+                      (bCopy ? pCopy->GetString("LOANSTATUS") : CText());
+        strTitle = bCopy ? pCopy->GetString("ResBRLK->TITLE_GMD")
+                         : (bFound ? container.GetString("ResBRLK->TITLE_GMD") : CText());
+    }
+    else if (bCopy)
+    {
+        strCall = pCopy->GetString("CALLNO");
+        strCopyNo = CopyNumber(pCopy->GetString("COPYNUM"));
+        strCategory = pCopy->GetString("LOANSTATUS");
+        strTitle = pCopy->GetString("ResBRLK->TITLE_GMD");
+    }
+    const CText strTab = "\t";
+    detail.SetLoanLine((strBarcode + strTab + detail.GetDueDate().Export(-2) + strTab + strCall + strTab + strCopyNo +
+                        strTab + strCategory + strTab + strTitle).c_str());
+}
+
+void C2091Component::WriteTransaction(const char* pszBarcode)
+{
+    try
+    {
+        CLCirtrns transactions;
+        transactions.MustUse(1, 1);
+        if (!transactions.OpenLogFile("Mobile Reservation"))
+            return;
+        if (transactions.AppendBlank())
+        {
+            transactions.Lock(1, -1);
+            transactions.Replace("COMMAND", "LOAN");
+            transactions.Replace("BORRCODE", GetLoanDetail()->GetBorrower());
+            transactions.Replace("BARCODE", pszBarcode);
+            transactions.Replace("TYPE", " ");
+            transactions.ReplaceRecord();
+            transactions.Unlock(-1);
+        }
+        transactions.CloseLogFile();
+    }
+    catch (CException* pEx)
+    {
+        pEx->Delete(); // the loan stands without its satellite record
+    }
+    catch (const CException&)
+    {
+    }
+}
+
+int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
+{
+    CLoanDetail& detail = *GetLoanDetail();
+    CSystemParameters& params = CQorControl::m_sParams;
+    const CText strBarcode(pszBarcode);
+    const CText strBorrower = detail.GetBorrower();
+    const CDate dLoan = detail.GetLoanDate();
+    int nResult = 1;
+    bool bWritten = false; // a loan or renewal was recorded
+
+    CLoanBarcode loans;
+    loans.MustUse(1, 1);
+    CLFineled ledger;
+    ledger.MustUse(1, 1);
+    CLLoanhis history;
+    history.MustUse(1, 1);
+    CLBooking bookings;
+    bookings.MustUse(1, 1);
+    CGrOwned owned;
+    owned.MustUse(1, 1);
+
+    if (detail.IsRenewal())
+    {
+        const CDate dRenewed = CDate::GetSysDate();
+        bool bFound = false;
+        if (owned.Seek(owned.Key(strBarcode.c_str())))
+            bFound = SeekLoan(loans, strBarcode);
+        else if (CLLoan* pDetailLoan = detail.GetLoanView(); pDetailLoan && pDetailLoan->RecNo() != -1)
+            bFound = loans.GoTo(pDetailLoan->RecNo()) != 0 && !loans.IsDeleted();
+        if (!bFound || !loans.Lock(1, -1))
+            nResult = 0;
+        else if (!loans.OpenLogFile((strBarcode + strBorrower).c_str()))
+        {
+            loans.Unlock(-1);
+            nResult = 0;
+        }
+        else
+        {
+            const CDate dOldDue = loans.GetDate("DUEDATE");
+            double dFine = 0;
+            if (bChargeFine && !dOldDue.IsEmpty() && dLoan - dOldDue > 0)
+            {
+                const double dCalculated = loans.CalculateFine(dLoan, detail.GetBorrowView());
+                if (dCalculated > kLeastFine)
+                {
+                    const CText strMaster = loans.GetString("BorrBarcode->MASTER");
+                    const CText strLoanBorrower = loans.GetString("BORRCODE");
+                    bool bCharged = false;
+                    if (ledger.OpenLogFile(strLoanBorrower.c_str()))
+                    {
+                        // Our ledger table takes its context as a field of
+                        // the new record; it needs none before the append.
+                        if (ledger.AppendBlank())
+                        {
+                            ledger.Lock(1, -1);
+                            ledger.Replace("CONTEXT", "O");
+                            ledger.Replace("BORRCODE", strMaster.IsEmpty() ? strLoanBorrower : strMaster);
+                            ledger.Replace("MEMBER", strLoanBorrower);
+                            ledger.Replace("DATE", dLoan);
+                            ledger.Replace("DUEDATE", dOldDue);
+                            ledger.Replace("ITEM", loans.GetString("BARCODE"));
+                            ledger.Replace("DEBIT", dCalculated);
+                            ledger.Replace("DESC", params.GetFineDescOD());
+                            ledger.ReplaceRecord();
+                            ledger.Unlock(-1);
+                            bCharged = true;
+                        }
+                        ledger.CloseLogFile();
+                    }
+                    if (bCharged)
+                    {
+                        dFine = dCalculated;
+                        detail.SetRenewalFine(dFine);
+                    }
+                    else
+                        detail.AddMessage((CText(IDS_RENEWAL_FINE_NOT_RECORDED, true) + ": " +
+                                           CText().FromDouble(dCalculated, 2, 0) + ".  ").c_str(),
+                                          CLoanDetail::MSG_ERROR);
+                }
+            }
+
+            loans.Replace("DUEDATE", detail.GetDueDate());
+            loans.Replace("ODNOTICE", 0L);
+            loans.Replace("RENEWED", loans.GetLong("RENEWED") + 1);
+            loans.Replace("LOANTYPE", detail.GetLoanType());
+            loans.Replace("UPDATED", "N");
+            loans.ReplaceRecord();
+            bWritten = true;
+
+            bool bHistory = false;
+            if (history.OpenLogFile((strBarcode + strBorrower).c_str()))
+            {
+                if (history.AppendBlank())
+                {
+                    history.Lock(1, -1);
+                    history.Replace("BRLK", loans.GetString("CopyBarcode->BRLK"));
+                    for (const char* pszField : {"BARCODE", "BORRCODE", "LOANTYPE", "GMDCODE", "LIMITCAT", "BLC", "RLC",
+                                                 "SCHYEAR", "SEX", "MEMBER"})
+                        history.Replace(pszField, loans.GetString(pszField, 0));
+                    history.Replace("DUEDATE", loans.GetDate("DUEDATE"));
+                    history.Replace("PLACED", loans.GetDate("PLACED"));
+                    history.Replace("STARTSLOT", loans.GetLong("STARTSLOT"));
+                    history.Replace("ENDSLOT", loans.GetLong("ENDSLOT"));
+                    history.Replace("SENT", dLoan);
+                    history.Replace("RENEWDATE", dRenewed);
+                    history.ReplaceRecord();
+                    history.Unlock(-1);
+                    bHistory = true;
+                }
+                history.CloseLogFile();
+            }
+            if (!bHistory)
+                detail.AddMessage((CText(IDS_HISTORY_NOT_WRITTEN, true) + ".  ").c_str(), CLoanDetail::MSG_ERROR);
+
+            loans.CloseLogFile();
+            loans.Unlock(-1);
+
+            if (detail.IsExtendBooking())
+                ExtendAdvanceBooking(&loans);
+
+            if (dFine > kLeastFine)
+            {
+                const CText strText = CText(IDS_FINE_RECORDED, true) + ": " + CText().FromDouble(dFine, 2, 0);
+                if (detail.IsImport())
+                    detail.AddMessage(strText.c_str(), CLoanDetail::MSG_INFO);
+                else
+                    ::MessageBoxA(detail.GetHWnd(), strText.c_str(), CText(IDS_RENEW, true).c_str(),
+                                  MB_OK | MB_ICONINFORMATION);
+            }
+        }
+    }
+    else if (SeekLoan(loans, strBarcode))
+    {
+        // Lent meanwhile, by another workstation or as part of this box.
+        if (strBarcode == detail.GetBarcode())
+        {
+            if (detail.IsImport())
+                detail.AddMessage(CText(IDS_LOANED_ELSEWHERE_FAILED, true).c_str(), CLoanDetail::MSG_INFO);
+            else
+                ::MessageBoxA(detail.GetHWnd(), CText(IDS_LOANED_ELSEWHERE, true).c_str(),
+                              CText(IDS_LOAN_FAILED, true).c_str(), MB_OK | MB_ICONWARNING);
+            nResult = 0;
+        }
+    }
+    else if (!loans.OpenLogFile((strBarcode + strBorrower).c_str()))
+        nResult = 0;
+    else if (!loans.AppendBlank())
+    {
+        loans.CloseLogFile();
+        nResult = 0;
+    }
+    else
+    {
+        bool bBooking = false;
+        if (detail.IsFillsBooking() && bookings.GoTo(detail.GetBookingRec()) && !bookings.IsDeleted())
+            bBooking = bookings.Lock(1, -1) != 0;
+        loans.Lock(1, -1);
+        CLBorrow* pBorrower = detail.GetBorrowView();
+        CLBaritem* pCopy = detail.GetCopyView();
+        const bool bBorrower = pBorrower && pBorrower->RecNo() != -1;
+        const bool bCopy = pCopy && pCopy->RecNo() != -1;
+        loans.Replace("BARCODE", strBarcode);
+        loans.Replace("LENT", dLoan);
+        loans.Replace("DUEDATE", detail.GetDueDate());
+        loans.Replace("LOANTYPE", detail.GetLoanType());
+        loans.Replace("ODNOTICE", 0L);
+        loans.Replace("UPDATED", "N");
+        loans.Replace("GMDCODE", bCopy ? pCopy->GetString("ResBRLK->GMDCODE") : CText());
+        loans.Replace("LIMITCAT", detail.GetLimitCat());
+        loans.Replace("BLC", detail.GetBorrCat());
+        loans.Replace("RLC", detail.GetLoanType());
+        loans.Replace("SCHYEAR", bBorrower ? pBorrower->GetString("SCHYEAR") : CText());
+        loans.Replace("SEX", bBorrower ? pBorrower->GetString("SEX") : CText());
+        loans.Replace("ADVBOOK", detail.IsMakeBooking());
+        loans.Replace("CONTAINER", detail.GetContainerBarcode());
+        loans.Replace("ITEMSLENT", static_cast<long>(detail.GetItemCount()));
+        const CText strMaster = detail.GetMaster();
+        if (params.GetLoansToMaster() && !strMaster.AllTrim().IsEmpty())
+        {
+            loans.Replace("BORRCODE", strMaster);
+            loans.Replace("MEMBER", strBorrower);
+        }
+        else
+            loans.Replace("BORRCODE", strBorrower);
+        if (bBooking)
+        {
+            loans.Replace("PLACED", bookings.GetDate("PLACED"));
+            loans.Replace("STARTSLOT", bookings.GetLong("STARTSLOT"));
+            loans.Replace("ENDSLOT", bookings.GetLong("ENDSLOT"));
+            // The booking is used up by the loan.
+            if (bookings.OpenLogFile((bookings.GetString("BARCODE", 0) + bookings.GetString("BORRCODE", 0)).c_str()))
+            {
+                bookings.Delete();
+                bookings.CloseLogFile();
+            }
+        }
+        loans.ReplaceRecord();
+        loans.Unlock(-1);
+        if (bBooking)
+            bookings.Unlock(-1);
+        loans.CloseLogFile();
+        bWritten = true;
+
+        if (detail.IsMakeBooking())
+            CreateAdvanceBooking(&loans);
+
+        if (!detail.IsPrintLoans() && params.GetPrLoans() && bBorrower && pBorrower->GetBool("BHMEMBER") && bCopy &&
+            pCopy->GetBool("ISBOOKHIRE"))
+            detail.SetPrintLoans(true);
+    }
+
+    // A satellite exports only loans that happened.
+    if (bWritten && params.GetMCMobile())
+        WriteTransaction(pszBarcode);
+
+    detail.SetMakeBooking(false);
+    return nResult;
+}
+
+void C2091Component::CreateAdvanceBooking(CDBViewOuter* pLoans)
+{
+    CMenuComponents menu;
+    auto pBookings = std::make_unique<CAdvBooking>();
+    pBookings->MustUse(1, 1);
+    std::unique_ptr<CQorComponent> pComponent(menu.GetComponent("956"));
+    if (!pComponent)
+        ThrowBooking(IDS_BOOKING_NO_COMPONENT);
+    auto* pMake = static_cast<IMakeBooking*>(pComponent->ConvertTo("IMakeBooking"));
+    if (!pMake)
+        ThrowBooking(IDS_BOOKING_NO_INTERFACE);
+    const CDate dLent = pLoans->GetDate("LENT");
+    const CDate dDue = pLoans->GetDate("DUEDATE");
+    pMake->SetBorrower(BookingBorrower(*pLoans).c_str());
+    pMake->SetBRLK(pLoans->GetString("CopyBarcode->BRLK").c_str());
+    pMake->SetFromDate(dLent);
+    pMake->SetToDate(dDue);
+    pMake->SetSendDate(dLent);
+    pMake->SetReturnDate(dDue);
+    pMake->SetMember(pLoans->GetString("BORRCODE").c_str());
+    pMake->SetBookingView(pBookings.get());
+    pMake->SetFees(0, 0);
+    pMake->SetDays(static_cast<int>(dDue - dLent + 1));
+    if (!pComponent->Do(true))
+        ThrowBooking(IDS_BOOKING_NOT_RUN);
+
+    if (pBookings->OpenLogFile("Complete booking"))
+    {
+        pBookings->Lock(1, -1);
+        pBookings->Replace("BARCODE", pLoans->GetString("BARCODE"));
+        pBookings->Replace("SENT", pBookings->GetDate("SEND"));
+        pBookings->Replace("PICKSLIP", true);
+        pBookings->Replace("DESPATCHED", true);
+        pBookings->ReplaceRecord();
+        pBookings->Unlock(-1);
+        pBookings->CloseLogFile();
+    }
+}
+
+void C2091Component::ExtendAdvanceBooking(CDBViewOuter* pLoans)
+{
+    CMenuComponents menu;
+    std::unique_ptr<CQorComponent> pComponent(menu.GetComponent("948"));
+    if (!pComponent)
+        ThrowBooking(IDS_EXTEND_NO_COMPONENT);
+    auto* pExtend = static_cast<IExtendBooking*>(pComponent->ConvertTo("IExtendBooking"));
+    if (!pExtend)
+        ThrowBooking(IDS_EXTEND_NO_INTERFACE);
+    pExtend->SetBorrower(BookingBorrower(*pLoans).c_str());
+    pExtend->SetBarcode(pLoans->GetString("BARCODE").c_str());
+    pExtend->SetLentDate(pLoans->GetDate("LENT"));
+    pExtend->SetDueDate(pLoans->GetDate("DUEDATE"));
+    if (!pComponent->Do(true))
+        ThrowBooking(IDS_EXTEND_NOT_RUN);
 }

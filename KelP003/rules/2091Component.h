@@ -1,15 +1,38 @@
-// C2091Component: the worker of recording a loan. Runs on the thread of
-// whoever invokes it; owned and deleted by whoever created it. Its work is
-// not part of this version: Run fails with "Unable to run component".
+// C2091Component: records a loan that the loan chain has allowed. Run by the
+// desk (or import circulation) with Do(true) on its own thread once the
+// chain is over and the detail is not failed; deletes itself in Post.
+// LoanItem writes one new loan or one renewal with everything that goes
+// with it; Run calls it for the item and for a resource box's contents and
+// does the rest of a completed loan (allowance, restricted count,
+// reservation, security command, loans-list line).
 #pragma once
 
-#include "KELCPNT/QorComponent.h"
+#include "rules/LoanWorker.h"
 
-class C2091Component : public CQorComponent
+class CDBViewOuter;
+
+class C2091Component : public CLoanWorker
 {
 public:
     C2091Component();
     ~C2091Component() override;
 
     void Run() override;
+
+    // 1 when the loan was recorded or there was nothing to record (an item
+    // of a box that went out meanwhile), 0 when it failed. chargeFine asks
+    // for the overdue fine of a renewal.
+    virtual int LoanItem(const char* pszBarcode, bool bChargeFine);
+    // Makes an advance booking from the loan pLoans stands on ("956").
+    // Throws CQorException (code 4) on failure.
+    virtual void CreateAdvanceBooking(CDBViewOuter* pLoans);
+    // Extends the advance booking of the renewed loan pLoans stands on ("948").
+    virtual void ExtendAdvanceBooking(CDBViewOuter* pLoans);
+
+private:
+    void RecordRun();
+    // Sends a notice (message line 1) to the detail's window.
+    void Notice(const CText& strText);
+    // The transaction record of a satellite, for a recorded loan.
+    void WriteTransaction(const char* pszBarcode);
 };

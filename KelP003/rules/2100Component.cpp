@@ -1,18 +1,177 @@
 #include "rules/2100Component.h"
 
-#include "ComponentIds.h"
+#include "CircMessages.h"
+#include "circulation/CirculationHelper.h"
+#include "desk/ReturnDetail.h"
+#include "dialogs/ContainerReturnDlg.h"
 
-C2100Component::C2100Component()
-    : CQorComponent("2100", 65, false)
-{
-    m_nDialog = 0;
-}
+#include "QORDB32/QorControl.h"
+#include "QORDB32/SystemParameters.h"
+#include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LLoan.h"
+#include "win/Wnd.h"
+
+namespace {
+
+constexpr unsigned IDS_ITEM = 9800;
+constexpr unsigned IDS_PREVIOUSLY = 9801;
+constexpr unsigned IDS_MARKED_AS = 9802;
+constexpr unsigned IDS_MISSING = 9803;
+constexpr unsigned IDS_ON = 9804;
+constexpr unsigned IDS_BELONGS_TO_SITE = 9805;
+constexpr unsigned IDS_NOT_IN_COLLECTION = 9806;
+constexpr unsigned IDS_BORROWER_BARCODE = 9807;
+constexpr unsigned IDS_BORROWER_REJECTED = 9808;
+constexpr unsigned IDS_BARCODE = 9809;
+constexpr unsigned IDS_IS_INVALID = 9810;
+constexpr unsigned IDS_NOT_LOANED = 9811;
+constexpr unsigned IDS_SAME_DAY = 9812;
+constexpr const char* kSeparator = ".  ";
+constexpr WPARAM kPrintButton = 1066;
+
+} // namespace
+
+C2100Component::C2100Component() : CReturnWorker("2100") {}
 
 C2100Component::~C2100Component() = default;
 
-void C2100Component::Run()
+bool C2100Component::AskItemsReturned(const CText& strFolder, const CText& strContainer, int nOutstanding,
+                                      int& nReturned)
 {
-    CQorComponent::Run();
-    m_bSucceeded = 0;
-    SetReason(NotAvailableReason(GetID()));
+    CContainerReturnDlg dlg(CWnd::FromHandle(GetReturnDetail()->GetHWnd()));
+    dlg.SetFolderBarcode(strFolder.c_str());
+    dlg.SetContainerBarcode(strContainer.c_str());
+    dlg.SetItemsOutstanding(nOutstanding);
+    if (dlg.DoModal() != IDOK)
+        return false;
+    nReturned = dlg.GetItemsReturned();
+    return true;
+}
+
+void C2100Component::ApplyRule(bool& bGoesOn, CText& strNext)
+{
+    CReturnDetail& detail = *GetReturnDetail();
+    CSystemParameters& params = CQorControl::m_sParams;
+    const bool bDesk = HasWindow() && !detail.IsImport();
+    const CText strBarcode = detail.GetBarcode();
+
+    detail.SetIllCode("");
+    detail.SetTempItem(false);
+    detail.SetOnFile(false);
+    detail.SetContainer(false);
+    detail.SetReturnCount(detail.GetReturnCount() + 1);
+    // The panel gives the return date at the desk; elsewhere it is today.
+    if (detail.GetReturnDate().IsEmpty())
+        detail.SetReturnDate(CDate::GetSysDate());
+
+    if (HasWindow())
+        ::PostMessage(detail.GetHWnd(), WM_CIRC_ENABLE_CONTROL, kPrintButton, 0);
+
+    CCirculationHelper* pHelper = detail.GetHelper();
+    if (pHelper)
+        pHelper->ClassifyBarcode(strBarcode.c_str(), CCirculationHelper::MODE_RETURNS, &detail);
+    const CText strLoanBorrower =
+        pHelper ? pHelper->FindLoanBorrower(strBarcode.c_str(), CCirculationHelper::MODE_RETURNS, &detail) : CText();
+    detail.SetLoanBorrower(strLoanBorrower.c_str());
+    const bool bOnLoan = !strLoanBorrower.IsEmpty();
+    detail.SetOnLoan(bOnLoan ? 1 : 0);
+
+    CLLoan* pLoan = detail.GetLoanView();
+    long nItemsLent = 0;
+    long nItemsBack = 0;
+    if (bOnLoan && pLoan)
+    {
+        detail.SetContainer(!pLoan->GetString("CONTAINER").IsEmpty());
+        nItemsLent = pLoan->GetLong("ITEMSLENT");
+        nItemsBack = pLoan->GetLong("ITEMSRETN");
+    }
+
+    bool bCancelled = false;
+    if (detail.IsContainer())
+    {
+        const int nOutstanding = static_cast<int>(nItemsLent - nItemsBack);
+        if (!HasWindow())
+            detail.SetItemsReturned(nOutstanding);
+        else
+        {
+            int nReturned = 0;
+            if (AskItemsReturned(strBarcode, pLoan ? pLoan->GetString("CONTAINER") : CText(), nOutstanding, nReturned))
+                detail.SetItemsReturned(nReturned);
+            else
+            {
+                bCancelled = true;
+                bGoesOn = false;
+            }
+        }
+    }
+
+    if (bDesk && !detail.IsOnFile())
+    {
+        // A desk without a return panel still returns: nothing to wait for.
+        CCirculationWait clear(CCirculationWait::KIND_CLEAR, &detail);
+        PostAndWait(detail.GetPanelHWnd(), WM_CIRC_SHOW_RETURN, clear);
+    }
+    if (bDesk)
+    {
+        CCirculationWait show(CCirculationWait::KIND_SHOW, &detail);
+        PostAndWait(detail.GetPanelHWnd(), WM_CIRC_SHOW_RETURN, show);
+    }
+
+    const CText strStatus = detail.GetStatus();
+    CLBaritem* pCopy = detail.IsOnFile() ? detail.GetCopyView() : nullptr;
+    if (strStatus == "D" || strStatus == "M")
+    {
+        CText strMessage = CText(IDS_ITEM, true) + " ";
+        if (pCopy && pCopy->GetString("STATUS") != strStatus)
+            strMessage = strMessage + CText(IDS_PREVIOUSLY, true) + " ";
+        const CText strDesc = detail.GetStatusDesc();
+        strMessage = strMessage + CText(IDS_MARKED_AS, true) + " " + (strDesc.IsEmpty() ? CText(IDS_MISSING, true) : strDesc);
+        const CDate dStatus = detail.GetStatusDate();
+        if (!dStatus.IsEmpty())
+            strMessage = strMessage + " " + CText(IDS_ON, true) + " " + dStatus.Export(-2);
+        detail.AddMessage((strMessage + kSeparator).c_str(), CReturnDetail::MSG_INFO);
+    }
+
+    if (bDesk)
+        ::SendMessage(detail.GetHWnd(), WM_CIRC_SECURITY_COMMAND, '+', 0);
+
+    if (pCopy && pCopy->GetString("SITE") != params.GetSchoolNum() && params.GetFlag("BadSite"))
+        detail.AddMessage((CText(IDS_BELONGS_TO_SITE, true) + " " + pCopy->GetString("Site->DESC") + kSeparator).c_str(),
+                          CReturnDetail::MSG_ERROR);
+
+    if (bOnLoan)
+    {
+        if (!detail.IsOnFile() && !detail.IsTempItem() && !detail.IsContainer())
+            detail.AddMessage((CText(IDS_NOT_IN_COLLECTION, true) + kSeparator).c_str(), CReturnDetail::MSG_INFO);
+        if (!detail.IsContainer())
+            strNext = "2101";
+        else if (!bCancelled)
+            strNext = detail.GetItemsReturned() + nItemsBack == nItemsLent ? "2101" : "2108";
+    }
+    else if (!detail.IsOnFile() && !detail.IsTempItem())
+    {
+        bGoesOn = false;
+        if (pHelper && pHelper->FindBorrower(strBarcode.c_str(), CCirculationHelper::MODE_RETURNS, nullptr))
+            detail.AddMessage((CText(IDS_BORROWER_BARCODE, true) + " " + strBarcode + " " +
+                               CText(IDS_BORROWER_REJECTED, true)).c_str(),
+                              CReturnDetail::MSG_WARNING);
+        else
+            detail.AddMessage((CText(IDS_BARCODE, true) + "  " + strBarcode.AllTrim() + "  " +
+                               CText(IDS_IS_INVALID, true) + kSeparator).c_str(),
+                              CReturnDetail::MSG_WARNING);
+        return;
+    }
+    else
+    {
+        detail.AddMessage((CText(IDS_NOT_LOANED, true) + kSeparator).c_str(), CReturnDetail::MSG_INFO);
+        strNext = "2105";
+    }
+
+    if (bGoesOn && params.GetPreventSameDayReturn() && bOnLoan && pLoan &&
+        pLoan->GetDate("LENT") == CDate::GetSysDate())
+    {
+        strNext = CText();
+        bGoesOn = false;
+        detail.AddMessage(CText(IDS_SAME_DAY, true).c_str(), CReturnDetail::MSG_WARNING);
+    }
 }

@@ -1,15 +1,20 @@
-// C2101Component: the worker of a return rule. Runs on the thread of
-// whoever invokes it; owned and deleted by whoever created it. Its work is
-// not part of this version: Run fails with "Unable to run component".
+// C2101Component: the overdue fine of a returned item. Tells the operator
+// by how many days (and open days) the loan is overdue, has the fine
+// computed, lets an authorised operator change it, and writes it to the
+// fines ledger. Never refuses a return; always starts 2102.
 #pragma once
 
-#include "KELCPNT/QorComponent.h"
+#include "rules/ReturnWorker.h"
 
-class C2101Component : public CQorComponent
+class C2101Component : public CReturnWorker
 {
 public:
     C2101Component();
     ~C2101Component() override;
 
-    void Run() override;
+protected:
+    void ApplyRule(bool& bGoesOn, CText& strNext) override;
+    // The fine dialog over the detail's window, preset with dFine; true and
+    // the amount entered in dFine when the operator pressed OK.
+    virtual bool AskFineAmount(double& dFine, bool bMayModify);
 };

@@ -1,18 +1,146 @@
 #include "rules/2102Component.h"
 
-#include "ComponentIds.h"
+#include "CircMessages.h"
+#include "circulation/CirculationHelper.h"
+#include "desk/ReturnDetail.h"
+#include "rules/CirculationPrompt.h"
 
-C2102Component::C2102Component()
-    : CQorComponent("2102", 65, false)
-{
-    m_nDialog = 0;
-}
+#include "QORDB32/LType.h"
+#include "QORDB32/QorControl.h"
+#include "QORDB32/SystemParameters.h"
+#include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LGroupl.h"
+#include "VUMAX32/LILL.h"
+#include "VUMAX32/LLoan.h"
+#include "VUMAX32/LTmploan.h"
+#include "win/Wnd.h"
+
+#include <memory>
+
+namespace {
+
+constexpr unsigned IDS_BINDER_ITEM = 574;
+constexpr unsigned IDS_CANCEL_RETURN = 575;
+constexpr int kTitleShown = 50;
+
+} // namespace
+
+C2102Component::C2102Component() : CReturnWorker("2102") {}
 
 C2102Component::~C2102Component() = default;
 
-void C2102Component::Run()
+void C2102Component::ApplyRule(bool& bGoesOn, CText& strNext)
 {
-    CQorComponent::Run();
-    m_bSucceeded = 0;
-    SetReason(NotAvailableReason(GetID()));
+    CReturnDetail& detail = *GetReturnDetail();
+    CSystemParameters& params = CQorControl::m_sParams;
+    const CText strBarcode = detail.GetBarcode();
+    const CDate dReturn = detail.GetReturnDate();
+
+    auto pTemps = std::make_unique<CLTmploan>();
+    pTemps->MustUse(1, 1);
+    auto pIllCodes = std::make_unique<CILLCode>();
+    pIllCodes->MustUse(1, 1);
+    auto pCategories = std::make_unique<CLType>();
+    pCategories->MustUse(1, 1);
+
+    if (detail.IsTempItem())
+    {
+        CLTmploan* pDetailTemp = detail.GetTempLoanView();
+        if (pDetailTemp && pDetailTemp->RecNo() != -1 && pTemps->GoTo(pDetailTemp->RecNo()) && !pTemps->IsDeleted())
+        {
+            pTemps->Lock(1, -1);
+            detail.SetIllCode(pTemps->GetString("ILLCODE").c_str());
+            const CText strIll = detail.GetIllCode();
+            if (!strIll.IsEmpty() && pIllCodes->Seek(pIllCodes->Key(strIll.c_str())))
+            {
+                pIllCodes->Lock(1, -1);
+                if (pIllCodes->OpenLogFile((strIll + pIllCodes->GetString("TITLE", 0).Left(40)).c_str()))
+                {
+                    pIllCodes->Replace("RETURNED", dReturn);
+                    pIllCodes->ReplaceRecord();
+                    pIllCodes->CloseLogFile();
+                }
+                pIllCodes->Unlock(-1);
+            }
+            if (pTemps->OpenLogFile((strBarcode + pTemps->GetString("TITLE")).c_str()))
+            {
+                pTemps->Delete();
+                pTemps->CloseLogFile();
+            }
+            pTemps->Unlock(-1);
+        }
+    }
+    else if (detail.GetOnLoan())
+    {
+        CGrOwned owned;
+        owned.MustUse(1, 1);
+        if (owned.Seek(owned.Key(strBarcode.c_str())) && owned.GetBool("OwningCopyBarcode->BINDER"))
+        {
+            CText strTitle = owned.GetString("OwningCopyBarcode->ResBRLK->TITLE").AllTrim();
+            if (strTitle.GetLength() > kTitleShown)
+                strTitle = strTitle + "...";
+            const CText strLine1 = CText(IDS_BINDER_ITEM, true) + ".";
+            if (!HasWindow())
+            {
+                // Nobody could answer a prompt: the binder goes back whole.
+                detail.AddMessage((strLine1 + "  ").c_str(), CReturnDetail::MSG_ERROR);
+                bGoesOn = false;
+                return;
+            }
+            CCirculationPrompt prompt;
+            prompt.SetMessage1(strLine1.c_str());
+            prompt.SetMessage2(("(" + owned.GetString("OWNING") + " - " + strTitle + ")").c_str());
+            prompt.SetSound1("BelongsResbox.wav");
+            prompt.SetSound2("");
+            prompt.m_bButton1Shown = false;
+            prompt.SetButton2Text(CText(IDS_CANCEL_RETURN, true).c_str());
+            if (AskOperator(prompt) != CCirculationPrompt::ANSWER_FIRST)
+            {
+                bGoesOn = false;
+                return;
+            }
+        }
+    }
+
+    CLLoan* pLoan = detail.GetLoanView();
+    const CText strLoanBorrower = pLoan ? pLoan->GetString("BORRCODE") : CText();
+    const bool bDeskBorrower = !strLoanBorrower.IsEmpty() && strLoanBorrower == detail.GetBorrower().AllTrim();
+    if (bDeskBorrower)
+    {
+        if (detail.IsBookHire() && !params.GetLimitBH())
+            detail.SetCharge(0);
+        else
+        {
+            CText strLimit = "5";
+            double dCharge = 1;
+            if (pCategories->Seek(pCategories->Key(pLoan->GetString("LOANTYPE", 0).c_str())))
+            {
+                strLimit = pCategories->GetString("LIMITCAT");
+                if (strLimit.IsEmpty())
+                    strLimit = "5";
+                if (!detail.IsTempItem() && params.GetCostLimit())
+                {
+                    CLBaritem* pCopy = detail.GetCopyView();
+                    dCharge = pCopy && pCopy->RecNo() != -1 ? pCopy->GetDouble("COST") : 0;
+                }
+            }
+            detail.SetLimitCat(strLimit.c_str());
+            detail.SetCharge(dCharge);
+        }
+    }
+
+    if (CCirculationHelper* pHelper = detail.GetHelper())
+        pHelper->ReturnToHistory(strBarcode.c_str(), &detail);
+
+    if (bDeskBorrower && HasWindow())
+    {
+        // The desk frees the text; a window that is gone would leak it.
+        if (::IsWindow(detail.GetHWnd()))
+            ::SendMessage(detail.GetHWnd(), WM_CIRC_REMOVE_LOAN, 0, reinterpret_cast<LPARAM>(new CText(strBarcode)));
+        const CText strLimit = detail.GetLimitCat();
+        const int nIndex = LimitCategoryIndex(strLimit);
+        if (!strLimit.IsEmpty() && nIndex >= 0)
+            detail.SetCategoryAmount(nIndex, detail.GetCategoryAmount(nIndex) + detail.GetCharge());
+    }
+    strNext = "2103";
 }

@@ -1,15 +1,17 @@
-// C2102Component: the worker of a return rule. Runs on the thread of
-// whoever invokes it; owned and deleted by whoever created it. Its work is
-// not part of this version: Run fails with "Unable to run component".
+// C2102Component: closes the inter-library record and deletes the temporary
+// record of a temporary item; refuses the return of one item of a binder
+// (the binder must be returned whole); works out what the return gives back
+// to the borrower's allowance; moves the loan to the history. Starts 2103.
 #pragma once
 
-#include "KELCPNT/QorComponent.h"
+#include "rules/ReturnWorker.h"
 
-class C2102Component : public CQorComponent
+class C2102Component : public CReturnWorker
 {
 public:
     C2102Component();
     ~C2102Component() override;
 
-    void Run() override;
+protected:
+    void ApplyRule(bool& bGoesOn, CText& strNext) override;
 };

@@ -1,15 +1,15 @@
-// C2103Component: the worker of a return rule. Runs on the thread of
-// whoever invokes it; owned and deleted by whoever created it. Its work is
-// not part of this version: Run fails with "Unable to run component".
+// C2103Component: the return worker of resource box membership. Its rule is not in this
+// version: it passes the return on to 2104, in the chain's order (ReturnWorker.h).
 #pragma once
 
-#include "KELCPNT/QorComponent.h"
+#include "rules/ReturnWorker.h"
 
-class C2103Component : public CQorComponent
+class C2103Component : public CReturnWorker
 {
 public:
     C2103Component();
     ~C2103Component() override;
 
-    void Run() override;
+protected:
+    void ApplyRule(bool& bGoesOn, CText& strNext) override;
 };

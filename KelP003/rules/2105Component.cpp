@@ -1,18 +1,10 @@
 #include "rules/2105Component.h"
 
-#include "ComponentIds.h"
-
-C2105Component::C2105Component()
-    : CQorComponent("2105", 65, false)
-{
-    m_nDialog = 0;
-}
+C2105Component::C2105Component() : CReturnWorker("2105") {}
 
 C2105Component::~C2105Component() = default;
 
-void C2105Component::Run()
+void C2105Component::ApplyRule(bool&, CText& strNext)
 {
-    CQorComponent::Run();
-    m_bSucceeded = 0;
-    SetReason(NotAvailableReason(GetID()));
+    strNext = "2106";
 }

@@ -1,15 +1,15 @@
-// C2105Component: the worker of a return rule. Runs on the thread of
-// whoever invokes it; owned and deleted by whoever created it. Its work is
-// not part of this version: Run fails with "Unable to run component".
+// C2105Component: the return worker of reservations waiting for the item. Its rule is not in this
+// version: it passes the return on to 2106, in the chain's order (ReturnWorker.h).
 #pragma once
 
-#include "KELCPNT/QorComponent.h"
+#include "rules/ReturnWorker.h"
 
-class C2105Component : public CQorComponent
+class C2105Component : public CReturnWorker
 {
 public:
     C2105Component();
     ~C2105Component() override;
 
-    void Run() override;
+protected:
+    void ApplyRule(bool& bGoesOn, CText& strNext) override;
 };

@@ -1,15 +1,15 @@
-// C2107Component: the worker of a return rule. Runs on the thread of
-// whoever invokes it; owned and deleted by whoever created it. Its work is
-// not part of this version: Run fails with "Unable to run component".
+// C2107Component: the return worker of an inter-library return. Its rule is not in this
+// version: it ends the chain, in the chain's order (ReturnWorker.h).
 #pragma once
 
-#include "KELCPNT/QorComponent.h"
+#include "rules/ReturnWorker.h"
 
-class C2107Component : public CQorComponent
+class C2107Component : public CReturnWorker
 {
 public:
     C2107Component();
     ~C2107Component() override;
 
-    void Run() override;
+protected:
+    void ApplyRule(bool& bGoesOn, CText& strNext) override;
 };

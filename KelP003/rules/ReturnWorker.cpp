@@ -1,0 +1,257 @@
+// The return chain protocol; the message order and ownership are described
+// in ReturnWorker.h.
+#include "rules/ReturnWorker.h"
+
+#include "CircMessages.h"
+#include "desk/ReturnDetail.h"
+#include "rules/CirculationPrompt.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "QORDB32/QorException.h"
+#include "win/Sync.h"
+#include "win/Wnd.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct SReturnWorkerRow
+{
+    const char* pszNumber;
+    unsigned nPosition;
+};
+
+const SReturnWorkerRow s_aReturnWorkers[] = {
+    {"2100", 5},  {"2101", 10}, {"2102", 15}, {"2103", 20}, {"2104", 25},
+    {"2105", 30}, {"2106", 35}, {"2107", 40}, {"2108", 45},
+};
+
+constexpr const char* kReturnWorkerInterface = "IReturnWorker";
+constexpr unsigned kNoPosition = 0xFFFFFFFF;
+constexpr long kStatusGoesOn = 1;
+constexpr long kStatusRefused = CIRC_STATUS_FIRST_FAILURE;
+constexpr unsigned IDS_UNABLE_TO_CREATE_COMPONENT = 510;
+constexpr unsigned IDS_UNABLE_TO_CREATE_INTERFACE = 511;
+constexpr unsigned IDS_UNABLE_TO_RUN_COMPONENT = 512;
+constexpr unsigned IDS_RETURN_FAILURE = 519;
+// How often a waiting worker checks that the window that should answer
+// still exists; the wait itself has no limit.
+constexpr DWORD kWindowCheckMs = 1000;
+
+[[noreturn]] void ThrowReturnFailure(unsigned nTextId, const char* pszWhat)
+{
+    CText strMessage = CText(nTextId, true) + ": " + pszWhat;
+    throw CQorException(4, strMessage, CText(IDS_RETURN_FAILURE, true));
+}
+
+// Waits on pEvent until it is set or hWnd is gone; true when it was set.
+bool WaitWhileWindow(CEvent* pEvent, HWND hWnd)
+{
+    for (;;)
+    {
+        if (::WaitForSingleObject(pEvent, kWindowCheckMs) == WAIT_OBJECT_0)
+            return true;
+        if (!::IsWindow(hWnd))
+            return false;
+    }
+}
+
+} // namespace
+
+int LimitCategoryIndex(const CText& strLimitCat)
+{
+    const CText str = strLimitCat.AllTrim();
+    if (str.IsEmpty())
+        return CReturnDetail::kCategories - 1;
+    if (str.GetLength() != 1 || str.c_str()[0] < '1' || str.c_str()[0] > '5')
+        return -1;
+    return str.c_str()[0] - '1';
+}
+
+CCirculationWait::CCirculationWait() : m_pEvent(new CEvent(FALSE, TRUE)) { m_pEvent->ResetEvent(); }
+
+CCirculationWait::CCirculationWait(int nKind, CReturnDetail* pDetail)
+    : m_nKind(nKind), m_pDetail(pDetail), m_pEvent(new CEvent(FALSE, TRUE))
+{
+    m_pEvent->ResetEvent();
+}
+
+CCirculationWait::~CCirculationWait() { delete m_pEvent; }
+
+unsigned CReturnWorker::PositionOf(const char* pszNumber)
+{
+    if (pszNumber)
+        for (const SReturnWorkerRow& row : s_aReturnWorkers)
+            if (std::strcmp(row.pszNumber, pszNumber) == 0)
+                return row.nPosition;
+    return kNoPosition;
+}
+
+CReturnWorker::CReturnWorker(const char* pszNumber)
+    : CQorComponent(pszNumber, 65, false), m_nAliasPosition(PositionOf(pszNumber))
+{
+}
+
+CReturnWorker::~CReturnWorker() = default;
+
+void CReturnWorker::SetReturnDetail(CReturnDetail* pDetail) { m_pReturnDetail = pDetail; }
+
+void* CReturnWorker::ConvertTo(const char* pszName)
+{
+    if (pszName && std::strcmp(pszName, kReturnWorkerInterface) == 0)
+        return static_cast<IReturnWorker*>(this);
+    return CQorComponent::ConvertTo(pszName);
+}
+
+CText CReturnWorker::GetAliasPart(const char* pszAlias, unsigned nIndex, unsigned nPart)
+{
+    if (pszAlias && std::strcmp(pszAlias, kReturnWorkerInterface) == 0)
+        return (nIndex == 0 && nPart == 0) ? CText("{HIDDEN}") : CText();
+    return CQorComponent::GetAliasPart(pszAlias, nIndex, nPart);
+}
+
+unsigned CReturnWorker::GetAliasPosition(const char* pszAlias, unsigned nIndex)
+{
+    if (pszAlias && std::strcmp(pszAlias, kReturnWorkerInterface) == 0)
+        return nIndex == 0 ? m_nAliasPosition : nIndex;
+    return CQorComponent::GetAliasPosition(pszAlias, nIndex);
+}
+
+bool CReturnWorker::Pre()
+{
+    (void)CQorComponent::Pre();
+    return m_pReturnDetail != nullptr;
+}
+
+void CReturnWorker::Post()
+{
+    CQorComponent::Post();
+    delete this;
+}
+
+void CReturnWorker::ApplyRule(bool&, CText&) {}
+
+void CReturnWorker::PostStatus(const char* pszNumber, long nStatus)
+{
+    if (!m_bWindow)
+        return;
+    ::PostMessage(m_pReturnDetail->GetHWnd(), WM_CIRC_WORKER_STATUS,
+                  static_cast<WPARAM>(std::atoi(pszNumber)), static_cast<LPARAM>(nStatus));
+}
+
+void CReturnWorker::EndReport(bool bGoesOn)
+{
+    if (m_bWindow)
+    {
+        PostStatus(GetID(), bGoesOn ? kStatusGoesOn : kStatusRefused);
+        return;
+    }
+    if (!bGoesOn)
+        m_pReturnDetail->SetFailed(true);
+    // The starter may delete the detail as soon as this returns.
+    m_pReturnDetail->WorkerEnded();
+}
+
+void CReturnWorker::Run()
+{
+    CMenuComponents menu; // for the successor lookup
+    CQorComponent::Run();
+    m_bSucceeded = 1;
+    m_bWindow = !m_pReturnDetail->IsNoWindow() && m_pReturnDetail->GetHWnd() != nullptr;
+    try
+    {
+        PostStatus(GetID(), CIRC_STATUS_STARTED);
+        bool bGoesOn = true;
+        CText strNext;
+        ApplyRule(bGoesOn, strNext);
+        if (bGoesOn && !strNext.IsEmpty())
+            StartSuccessor(menu, strNext);
+        EndReport(bGoesOn);
+    }
+    catch (CException* pEx)
+    {
+        m_bSucceeded = 0;
+        SetReason(pEx->what()); // cut to 255 characters, never inside one
+        pEx->Delete();
+        EndReport(false);
+    }
+    catch (const CException& ex)
+    {
+        // The table views throw by value; the same failure.
+        m_bSucceeded = 0;
+        SetReason(ex.what());
+        EndReport(false);
+    }
+    catch (...)
+    {
+        m_bSucceeded = 0;
+        EndReport(false);
+        throw;
+    }
+}
+
+void CReturnWorker::StartSuccessor(CMenuComponents& menu, const CText& strNext)
+{
+    const char* pszNext = strNext.c_str();
+    // Owned here until Invoke has started it; after that it deletes itself.
+    std::unique_ptr<CQorComponent> pNext(menu.GetComponent(pszNext));
+    if (!pNext)
+        ThrowReturnFailure(IDS_UNABLE_TO_CREATE_COMPONENT, pszNext);
+    auto* pWorker = static_cast<IReturnWorker*>(pNext->ConvertTo(kReturnWorkerInterface));
+    if (!pWorker)
+        ThrowReturnFailure(IDS_UNABLE_TO_CREATE_INTERFACE, kReturnWorkerInterface);
+    pWorker->SetReturnDetail(m_pReturnDetail);
+    pNext->UpdateState(nullptr);
+    if (m_bWindow)
+        PostStatus(pszNext, CIRC_STATUS_STARTED);
+    else
+        m_pReturnDetail->WorkerStarted();
+    bool bStarted = false;
+    try
+    {
+        bStarted = pNext->Invoke();
+    }
+    catch (...)
+    {
+        bStarted = false;
+    }
+    if (!bStarted)
+    {
+        // Its start is already counted: end it there, or nobody will.
+        if (m_bWindow)
+            PostStatus(pszNext, kStatusRefused);
+        else
+        {
+            m_pReturnDetail->SetFailed(true);
+            m_pReturnDetail->WorkerEnded();
+        }
+        ThrowReturnFailure(IDS_UNABLE_TO_RUN_COMPONENT, pszNext);
+    }
+    (void)pNext.release();
+}
+
+int CReturnWorker::AskOperator(CCirculationPrompt& prompt)
+{
+    if (!m_bWindow)
+        return CCirculationPrompt::ANSWER_SECOND;
+    CEvent answered(FALSE, FALSE);
+    prompt.m_pEvent = &answered;
+    prompt.m_nAnswer = CCirculationPrompt::ANSWER_NONE;
+    prompt.m_pComponent = this;
+    HWND hWnd = m_pReturnDetail->GetHWnd();
+    int nAnswer = CCirculationPrompt::ANSWER_SECOND;
+    if (::PostMessage(hWnd, WM_CIRC_PROMPT, 0, reinterpret_cast<LPARAM>(&prompt)) &&
+        WaitWhileWindow(&answered, hWnd))
+        nAnswer = prompt.m_nAnswer;
+    prompt.m_pEvent = nullptr;
+    return nAnswer;
+}
+
+bool CReturnWorker::PostAndWait(HWND hWnd, UINT nMessage, CCirculationWait& wait)
+{
+    if (!hWnd || !::PostMessage(hWnd, nMessage, 0, reinterpret_cast<LPARAM>(&wait)))
+        return false;
+    return WaitWhileWindow(wait.m_pEvent, hWnd);
+}

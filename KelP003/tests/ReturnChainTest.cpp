@@ -1,0 +1,540 @@
+// The return chain on a real library: the head's paths, the overdue fine
+// with its prompt and dialog, temporary and binder items, the loan moved to
+// the history with the allowance given back; with the test window standing
+// in for the desk and its return panel, and without any window as the loan
+// worker that returns an item inside a loan runs it.
+#include "rules/ReturnWorker.h"
+
+#include "CircMessages.h"
+#include "circulation/CirculationHelper.h"
+#include "desk/ReturnDetail.h"
+#include "dialogs/ContainerReturnDlg.h"
+#include "dialogs/ReturnFineDlg.h"
+#include "rules/CirculationPrompt.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "QORDB32/Controls.h"
+#include "VUMAX32/LFineSch.h"
+#include "VUMAX32/LFineled.h"
+#include "VUMAX32/LFinevnt.h"
+#include "VUMAX32/LGroupl.h"
+#include "VUMAX32/LILL.h"
+#include "VUMAX32/LLoan.h"
+#include "VUMAX32/LLoanhis.h"
+#include "VUMAX32/LTmploan.h"
+#include "testing/Library.h"
+#include "testing/ScriptedUser.h"
+#include "testing/TestWindow.h"
+#include "win/Sync.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+namespace {
+
+struct Status
+{
+    int nNumber;
+    long nStatus;
+};
+
+// A component of a return worker's number that the framework will not run.
+class CUnrunnable : public CReturnWorker
+{
+public:
+    explicit CUnrunnable(const char* pszNumber) : CReturnWorker(pszNumber) {}
+    bool IsRunnable() override { return false; }
+};
+
+long CountRecords(CDBViewOuter& table)
+{
+    table.MustUse(0, 1);
+    return table.RecCount();
+}
+
+class ReturnChainTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CMenuComponents::RegisterModule("KelP003", &GetMenuComponent);
+        m_lib.SetToday(CDate(15, 6, 2026));
+        m_lib.AddBorrower("B1");
+        m_lib.AddTitle("T000001", "A title");
+        m_lib.AddCopy("C1", "T000001", {{"COST", "12.50"}});
+        m_lib.AddLoanCategory("A", "Standard", {{"LIMITCAT", "2"}});
+        for (double& d : m_adAmounts)
+            d = 10;
+
+        m_desk.OnMessage(WM_CIRC_WORKER_STATUS, [this](WPARAM w, LPARAM l) -> LRESULT {
+            m_statuses.push_back({static_cast<int>(w), static_cast<long>(l)});
+            if (l == CIRC_STATUS_STARTED)
+                m_running.insert(static_cast<int>(w));
+            else
+            {
+                m_running.erase(static_cast<int>(w));
+                if (l >= CIRC_STATUS_FIRST_FAILURE && m_pDetail)
+                    m_pDetail->SetFailed(true);
+                if (m_running.empty())
+                    ++m_nEmptied;
+            }
+            return 0;
+        });
+        m_desk.OnMessage(WM_CIRC_PROMPT, [this](WPARAM, LPARAM l) -> LRESULT {
+            auto* pPrompt = reinterpret_cast<CCirculationPrompt*>(l);
+            m_prompts.push_back(*pPrompt);
+            pPrompt->m_nAnswer = m_nAnswer;
+            pPrompt->m_pEvent->SetEvent();
+            return 0;
+        });
+        m_desk.OnMessage(WM_CIRC_REMOVE_LOAN, [this](WPARAM, LPARAM l) -> LRESULT {
+            auto* pText = reinterpret_cast<CText*>(l);
+            m_removed.push_back(pText->str());
+            delete pText;
+            return 0;
+        });
+        m_desk.OnMessage(WM_CIRC_SECURITY_COMMAND, [this](WPARAM w, LPARAM) -> LRESULT {
+            m_security.push_back(static_cast<char>(w));
+            return 0;
+        });
+        m_panel.OnMessage(WM_CIRC_SHOW_RETURN, [this](WPARAM, LPARAM l) -> LRESULT {
+            auto* pWait = reinterpret_cast<CCirculationWait*>(l);
+            m_panelKinds.push_back(pWait->m_nKind);
+            pWait->m_pEvent->SetEvent();
+            return 0;
+        });
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(CQorComponent::WaitForInvoked(CTestWindow::kDefaultWaitMs));
+        for (const char* psz : {"2101", "2102"})
+            CMenuComponents::RegisterFactory(psz, {});
+    }
+
+    std::unique_ptr<CReturnDetail> NewDetail(bool bWindow, const char* pszBarcode, const char* pszDeskBorrower = "B1")
+    {
+        auto pDetail = std::make_unique<CReturnDetail>(bWindow ? m_desk.GetSafeHwnd() : nullptr, false);
+        if (bWindow)
+            pDetail->SetPanelHWnd(m_panel.GetSafeHwnd());
+        pDetail->SetHelper(&m_helper);
+        pDetail->SetBarcode(pszBarcode);
+        pDetail->SetBorrower(pszDeskBorrower);
+        pDetail->SetCategoryAmounts(m_adAmounts);
+        return pDetail;
+    }
+
+    static void Start(CReturnDetail& detail)
+    {
+        CMenuComponents menu;
+        CQorComponent* pHead = menu.GetComponent("2100");
+        ASSERT_NE(pHead, nullptr);
+        auto* pWorker = static_cast<IReturnWorker*>(pHead->ConvertTo("IReturnWorker"));
+        ASSERT_NE(pWorker, nullptr);
+        pWorker->SetReturnDetail(&detail);
+        pHead->UpdateState(nullptr);
+        if (detail.IsNoWindow())
+            detail.WorkerStarted();
+        ASSERT_TRUE(pHead->Invoke());
+    }
+
+    // As the desk: start 2100 and wait until the running set empties.
+    void ReturnAtDesk(CReturnDetail& detail)
+    {
+        m_pDetail = &detail;
+        Start(detail);
+        ASSERT_TRUE(m_desk.WaitFor([this] { return m_nEmptied > 0; }));
+        ASSERT_TRUE(CQorComponent::WaitForInvoked(CTestWindow::kDefaultWaitMs));
+        m_desk.WaitFor([] { return false; }, 50);
+        m_pDetail = nullptr;
+    }
+
+    // As loan worker 2081: start 2100 and wait on the done event.
+    static void ReturnWithoutWindow(CReturnDetail& detail)
+    {
+        Start(detail);
+        ASSERT_TRUE(detail.GetDoneEvent()->Lock(CTestWindow::kDefaultWaitMs));
+        ASSERT_TRUE(CQorComponent::WaitForInvoked(CTestWindow::kDefaultWaitMs));
+        EXPECT_EQ(detail.GetRunning(), 0);
+    }
+
+    std::vector<long> StatusesOf(int nNumber) const
+    {
+        std::vector<long> v;
+        for (const Status& s : m_statuses)
+            if (s.nNumber == nNumber)
+                v.push_back(s.nStatus);
+        return v;
+    }
+
+    // An overdue schedule of 0.50 a day under the general overdue rule.
+    static void AddDailyFine(const char* pszDaily = "0.50")
+    {
+        CLFineSch schedules;
+        CTestLibrary::AddRecord(schedules, {{"FINETYPE", "O"}, {"FINECODE", "A"}, {"FINEDAILY", pszDaily}}, {});
+        CLFinevnt rules;
+        CTestLibrary::AddRecord(rules, {{"EVENTID", "O"}, {"FINECODE", "A"}}, {});
+    }
+
+    static bool OnLoan(const char* pszBarcode)
+    {
+        CLoanBarcode loans;
+        loans.MustUse(0, 1);
+        return loans.Seek(loans.Key(pszBarcode)) != 0;
+    }
+
+    CTestLibrary m_lib;
+    CTestWindow m_desk;
+    CTestWindow m_panel;
+    CCirculationHelper m_helper;
+    double m_adAmounts[CReturnDetail::kCategories]{};
+    CReturnDetail* m_pDetail = nullptr;
+    std::vector<Status> m_statuses;
+    std::set<int> m_running;
+    int m_nEmptied = 0;
+    int m_nAnswer = CCirculationPrompt::ANSWER_SECOND;
+    std::vector<CCirculationPrompt> m_prompts;
+    std::vector<std::string> m_removed;
+    std::vector<char> m_security;
+    std::vector<int> m_panelKinds;
+};
+
+TEST_F(ReturnChainTest, OnTimeReturnRunsTheWholeChainMovesTheLoanAndGivesTheAllowanceBack)
+{
+    m_lib.AddLoan("C1", "B1", CDate(20, 6, 2026));
+    auto pDetail = NewDetail(true, "C1");
+    ReturnAtDesk(*pDetail);
+
+    EXPECT_EQ(m_nEmptied, 1);
+    EXPECT_FALSE(pDetail->IsFailed());
+    EXPECT_EQ(StatusesOf(2100), (std::vector<long>{0, 1}));
+    for (int n : {2101, 2102, 2103, 2104, 2105})
+        EXPECT_EQ(StatusesOf(n), (std::vector<long>{0, 0, 1})) << n;
+    EXPECT_EQ(StatusesOf(2106), (std::vector<long>{0, 0, 1}));
+    EXPECT_FALSE(OnLoan("C1"));
+    CLLoanhis history;
+    EXPECT_EQ(CountRecords(history), 1);
+    EXPECT_EQ(m_removed, (std::vector<std::string>{"C1"}));
+    EXPECT_EQ(pDetail->GetLimitCat(), "2");
+    EXPECT_DOUBLE_EQ(m_adAmounts[1], 11);
+    EXPECT_EQ(m_security, (std::vector<char>{'+'}));
+    EXPECT_EQ(m_panelKinds, (std::vector<int>{CCirculationWait::KIND_SHOW}));
+    EXPECT_DOUBLE_EQ(pDetail->GetFine(), 0);
+    EXPECT_TRUE(m_prompts.empty());
+    EXPECT_EQ(pDetail->GetInfoMessage(), "");
+}
+
+TEST_F(ReturnChainTest, ReturnedForAnotherBorrowerStillGoesToHistoryWithoutLimitChange)
+{
+    m_lib.AddLoan("C1", "B1", CDate(20, 6, 2026));
+    auto pDetail = NewDetail(true, "C1", "B2");
+    ReturnAtDesk(*pDetail);
+    EXPECT_FALSE(OnLoan("C1"));
+    EXPECT_TRUE(m_removed.empty());
+    EXPECT_DOUBLE_EQ(m_adAmounts[1], 10);
+}
+
+TEST_F(ReturnChainTest, DeskWithoutReturnPanelDoesNotWait)
+{
+    m_lib.AddLoan("C1", "B1", CDate(20, 6, 2026));
+    auto pDetail = NewDetail(true, "C1");
+    pDetail->SetPanelHWnd(nullptr);
+    ReturnAtDesk(*pDetail);
+    EXPECT_FALSE(pDetail->IsFailed());
+    EXPECT_FALSE(OnLoan("C1"));
+    EXPECT_TRUE(m_panelKinds.empty());
+}
+
+TEST_F(ReturnChainTest, WithoutWindowEndsThroughTheDoneEventAndCollectsTheFineUnwritten)
+{
+    AddDailyFine();
+    m_lib.AddLoan("C1", "B1", CDate(12, 6, 2026));
+    auto pDetail = NewDetail(false, "C1");
+    ReturnWithoutWindow(*pDetail);
+    EXPECT_FALSE(pDetail->IsFailed());
+    EXPECT_EQ(pDetail->GetNoWindowMessage(),
+              "Overdue by 3 day(s).  Fine has been generated upon return: 1.50.  ");
+    EXPECT_DOUBLE_EQ(pDetail->GetFine(), 1.5);
+    CLFineled ledger;
+    EXPECT_EQ(CountRecords(ledger), 0);
+    EXPECT_FALSE(OnLoan("C1"));
+    EXPECT_TRUE(m_statuses.empty());
+    EXPECT_TRUE(m_security.empty());
+    EXPECT_TRUE(m_removed.empty());
+}
+
+TEST_F(ReturnChainTest, OverdueFineAcceptedOrChangedInTheFineDialog)
+{
+    struct Case
+    {
+        const char* pszName;
+        int nAnswer;       // the prompt's answer
+        const char* pszEntered; // typed in the dialog; null: the dialog is cancelled
+        double dRecorded;  // 0: nothing in the ledger
+    };
+    const Case aCases[] = {
+        {"accepted", CCirculationPrompt::ANSWER_SECOND, nullptr, 1.5},
+        {"changed", CCirculationPrompt::ANSWER_FIRST, "2.25", 2.25},
+        {"changed to nothing", CCirculationPrompt::ANSWER_FIRST, "0", 0},
+        {"dialog cancelled", CCirculationPrompt::ANSWER_FIRST, nullptr, 1.5},
+    };
+    AddDailyFine();
+    m_lib.SetParameter("OverFine", "SUP");
+    m_lib.SetOperator("TST", 1, "SUP");
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        {
+            CLFineled ledger;
+            ledger.MustUse(1, 1);
+            ledger.Zap();
+        }
+        m_lib.AddLoan("C1", "B1", CDate(12, 6, 2026));
+        m_statuses.clear();
+        m_prompts.clear();
+        m_nEmptied = 0;
+        m_nAnswer = c.nAnswer;
+        CScriptedUser user;
+        if (c.nAnswer == CCirculationPrompt::ANSWER_FIRST)
+            user.OnModal(CReturnFineDlg::IDD, [&c](CWnd* pWnd) -> INT_PTR {
+                auto* pDlg = static_cast<CReturnFineDlg*>(pWnd);
+                EXPECT_DOUBLE_EQ(pDlg->m_editAmount.GetAmount(), 1.5);
+                if (!c.pszEntered)
+                    return IDCANCEL;
+                pDlg->m_editAmount.SetWindowText(c.pszEntered);
+                GetDlgItemAs<CButton>(pDlg, IDOK)->Click();
+                return pDlg->GetResult();
+            });
+        auto pDetail = NewDetail(true, "C1");
+        ReturnAtDesk(*pDetail);
+
+        ASSERT_EQ(m_prompts.size(), 1u);
+        EXPECT_EQ(m_prompts[0].GetMessage1(), "Overdue by 3 day(s).  ");
+        EXPECT_EQ(m_prompts[0].GetMessage2(), "Fine is 1.50.  Modify the fine amount?");
+        EXPECT_EQ(m_prompts[0].GetSound1(), "OverdueBy.wav");
+        EXPECT_TRUE(m_prompts[0].m_bButton1Shown);
+        EXPECT_EQ(StatusesOf(2101), (std::vector<long>{0, 0, 1}));
+        CLFineled ledger;
+        ledger.MustUse(0, 1);
+        if (c.dRecorded > 0)
+        {
+            ASSERT_EQ(ledger.RecCount(), 1);
+            ledger.GoTop();
+            EXPECT_DOUBLE_EQ(ledger.GetDouble("DEBIT"), c.dRecorded);
+            EXPECT_EQ(ledger.GetString("CONTEXT"), "O");
+            EXPECT_EQ(ledger.GetString("BORRCODE"), "B1");
+            EXPECT_EQ(ledger.GetString("MEMBER"), "B1");
+            EXPECT_EQ(ledger.GetString("ITEM"), "C1");
+            EXPECT_EQ(ledger.GetDate("DUEDATE"), CDate(12, 6, 2026));
+        }
+        else
+            EXPECT_EQ(ledger.RecCount(), 0);
+        EXPECT_DOUBLE_EQ(pDetail->GetFine(), c.pszEntered ? std::stod(c.pszEntered) : 1.5);
+    }
+}
+
+TEST_F(ReturnChainTest, ContainerReturnedInPartOrWholeThroughTheContainerDialog)
+{
+    struct Case
+    {
+        const char* pszEntered; // null: Cancel
+        bool bHistory;          // went the whole way (2101) and left the loans
+        int nLast;              // the worker that ended the chain
+        long nLastStatus;
+    };
+    const Case aCases[] = {
+        {"3", true, 2106, 1},
+        {"1", false, 2108, 1},
+        {nullptr, false, 2100, 100},
+    };
+    m_lib.AddCopy("K1", "T000001");
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszEntered ? c.pszEntered : "cancel");
+        {
+            CLLoan loans;
+            loans.MustUse(1, 1);
+            loans.Zap();
+        }
+        m_lib.AddLoan("F1", "B1", CDate(20, 6, 2026), {{"CONTAINER", "K1"}, {"ITEMSLENT", "5"}, {"ITEMSRETN", "2"}});
+        m_statuses.clear();
+        m_nEmptied = 0;
+        CScriptedUser user;
+        user.OnModal(CContainerReturnDlg::IDD, [&c](CWnd* pWnd) -> INT_PTR {
+            auto* pDlg = static_cast<CContainerReturnDlg*>(pWnd);
+            EXPECT_EQ(pDlg->m_editReturned.GetWindowTextString(), "3");
+            EXPECT_EQ(pDlg->m_editContainer.GetWindowTextString(), "K1");
+            if (!c.pszEntered)
+                return IDCANCEL;
+            pDlg->m_editReturned.SetWindowText(c.pszEntered);
+            GetDlgItemAs<CButton>(pDlg, IDOK)->Click();
+            return pDlg->GetResult();
+        });
+        auto pDetail = NewDetail(true, "F1");
+        ReturnAtDesk(*pDetail);
+        EXPECT_EQ(OnLoan("F1"), !c.bHistory);
+        ASSERT_FALSE(m_statuses.empty());
+        EXPECT_EQ(StatusesOf(c.nLast).back(), c.nLastStatus);
+        EXPECT_EQ(pDetail->IsFailed(), c.nLastStatus >= 100);
+        if (c.pszEntered)
+            EXPECT_EQ(pDetail->GetItemsReturned(), std::stoi(c.pszEntered));
+    }
+}
+
+TEST_F(ReturnChainTest, ContainerDialogRefusesCountsOutsideWhatIsOut)
+{
+    m_lib.AddCopy("K1", "T000001");
+    m_lib.AddLoan("F1", "B1", CDate(20, 6, 2026), {{"CONTAINER", "K1"}, {"ITEMSLENT", "5"}, {"ITEMSRETN", "2"}});
+    CScriptedUser user;
+    user.ExpectMessageBox("The number of items returned cannot be greater than the number of items on loan", IDOK,
+                          "Container return");
+    user.ExpectMessageBox("The number of items returned needs to be entered", IDOK, "Container return");
+    user.OnModal(CContainerReturnDlg::IDD, [](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CContainerReturnDlg*>(pWnd);
+        for (const char* psz : {"4", "0"})
+        {
+            pDlg->m_editReturned.SetWindowText(psz);
+            GetDlgItemAs<CButton>(pDlg, IDOK)->Click();
+            EXPECT_TRUE(pDlg->IsOpen()) << psz;
+        }
+        return IDCANCEL;
+    });
+    auto pDetail = NewDetail(true, "F1");
+    ReturnAtDesk(*pDetail);
+    EXPECT_TRUE(pDetail->IsFailed());
+    EXPECT_TRUE(OnLoan("F1"));
+}
+
+TEST_F(ReturnChainTest, ContainerWithoutWindowCountsEveryItemStillOut)
+{
+    m_lib.AddCopy("K1", "T000001");
+    m_lib.AddLoan("F1", "B1", CDate(20, 6, 2026), {{"CONTAINER", "K1"}, {"ITEMSLENT", "5"}, {"ITEMSRETN", "2"}});
+    auto pDetail = NewDetail(false, "F1");
+    ReturnWithoutWindow(*pDetail);
+    EXPECT_EQ(pDetail->GetItemsReturned(), 3);
+    EXPECT_FALSE(pDetail->IsFailed());
+    EXPECT_FALSE(OnLoan("F1"));
+}
+
+TEST_F(ReturnChainTest, TemporaryItemClosesItsInterLibraryRecordAndGoesAway)
+{
+    CLTmploan temps;
+    CTestLibrary::AddRecord(temps, {{"BARCODE", "TMP1"}, {"TITLE", "Borrowed book"}, {"LOANCAT", "A"}, {"ILLCODE", "IL1"}}, {});
+    CLILL ill;
+    CTestLibrary::AddRecord(ill, {{"ILLCODE", "IL1"}, {"TITLE", "Borrowed book"}}, {});
+    m_lib.AddLoan("TMP1", "B1", CDate(20, 6, 2026));
+    auto pDetail = NewDetail(true, "TMP1");
+    ReturnAtDesk(*pDetail);
+
+    EXPECT_FALSE(pDetail->IsFailed());
+    EXPECT_EQ(CountRecords(temps), 0);
+    CILLCode codes;
+    codes.MustUse(0, 1);
+    ASSERT_TRUE(codes.Seek(codes.Key("IL1")));
+    EXPECT_EQ(codes.GetDate("RETURNED"), CDate(15, 6, 2026));
+    EXPECT_FALSE(OnLoan("TMP1"));
+    EXPECT_EQ(StatusesOf(2103), (std::vector<long>{0, 0, 1}));
+}
+
+TEST_F(ReturnChainTest, OneItemOfABinderIsRefusedAtTheDeskAndWithoutWindow)
+{
+    m_lib.AddTitle("T000002", std::string(60, 'B').c_str());
+    m_lib.AddCopy("BND", "T000002", {{"BINDER", "T"}});
+    CLGroupl groups;
+    CTestLibrary::AddRecord(groups, {{"OWNING", "BND"}, {"OWNED", "C1"}}, {});
+    m_lib.AddLoan("C1", "B1", CDate(20, 6, 2026));
+
+    auto pDesk = NewDetail(true, "C1");
+    ReturnAtDesk(*pDesk);
+    ASSERT_EQ(m_prompts.size(), 1u);
+    EXPECT_EQ(m_prompts[0].GetMessage1(),
+              "Item belongs to a binder.  Individual items can not be processed.  Process the binder.");
+    EXPECT_EQ(m_prompts[0].GetMessage2(), "(BND - " + std::string(60, 'B') + "...)");
+    EXPECT_FALSE(m_prompts[0].m_bButton1Shown);
+    EXPECT_EQ(m_prompts[0].GetButton2Text(), "Cancel the return.");
+    EXPECT_EQ(StatusesOf(2102), (std::vector<long>{0, 0, 100}));
+    EXPECT_TRUE(pDesk->IsFailed());
+    EXPECT_TRUE(OnLoan("C1"));
+
+    // Nobody could answer: refused with the binder text, and the waiting
+    // loan worker is released.
+    auto pNoWindow = NewDetail(false, "C1");
+    ReturnWithoutWindow(*pNoWindow);
+    EXPECT_TRUE(pNoWindow->IsFailed());
+    EXPECT_NE(pNoWindow->GetNoWindowMessage().str().find("Process the binder."), std::string::npos);
+    EXPECT_TRUE(OnLoan("C1"));
+    EXPECT_EQ(m_prompts.size(), 1u);
+}
+
+TEST_F(ReturnChainTest, HeadRefusesBarcodesThatAreNoItemOnLoanAndSendsOthersToReservations)
+{
+    m_lib.AddCopy("C2", "T000001");
+    struct Case
+    {
+        const char* pszBarcode;
+        const char* pszWarning;
+        const char* pszInfo;
+        bool bFailed;
+    };
+    const Case aCases[] = {
+        {"B1", "Borrower barcode B1 rejected.  To Return an item, enter the item barcode.", "", true},
+        {"NOPE", "Barcode  NOPE  is invalid.  ", "", true},
+        {"C2", "", "Item not currently loaned.  ", false},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszBarcode);
+        m_statuses.clear();
+        m_nEmptied = 0;
+        auto pDetail = NewDetail(true, c.pszBarcode);
+        ReturnAtDesk(*pDetail);
+        EXPECT_EQ(pDetail->GetWarningMessage(), c.pszWarning);
+        EXPECT_EQ(pDetail->GetInfoMessage(), c.pszInfo);
+        EXPECT_EQ(pDetail->IsFailed(), c.bFailed);
+        if (!c.bFailed)
+        {
+            EXPECT_TRUE(StatusesOf(2101).empty());
+            EXPECT_EQ(StatusesOf(2105), (std::vector<long>{0, 0, 1}));
+        }
+    }
+}
+
+TEST_F(ReturnChainTest, SuccessorThatCannotStartEndsTheChainWithOrWithoutWindow)
+{
+    CMenuComponents::RegisterFactory("2101", [] { return new CUnrunnable("2101"); });
+    m_lib.AddLoan("C1", "B1", CDate(20, 6, 2026));
+
+    auto pDesk = NewDetail(true, "C1");
+    ReturnAtDesk(*pDesk);
+    EXPECT_EQ(StatusesOf(2101), (std::vector<long>{0, 100}));
+    EXPECT_EQ(StatusesOf(2100), (std::vector<long>{0, 100}));
+    EXPECT_TRUE(m_running.empty());
+    EXPECT_TRUE(pDesk->IsFailed());
+
+    auto pNoWindow = NewDetail(false, "C1");
+    ReturnWithoutWindow(*pNoWindow);
+    EXPECT_TRUE(pNoWindow->IsFailed());
+    EXPECT_TRUE(OnLoan("C1"));
+}
+
+TEST(ReturnWorkerTest, AliasesAndLimitCategories)
+{
+    CReturnWorker head("2100");
+    CReturnWorker last("2108");
+    EXPECT_EQ(head.GetAliasPosition("IReturnWorker", 0), 5u);
+    EXPECT_EQ(last.GetAliasPosition("IReturnWorker", 0), 45u);
+    EXPECT_EQ(head.GetAliasPosition("IReturnWorker", 3), 3u);
+    EXPECT_EQ(head.GetAliasPart("IReturnWorker", 0, 0), "{HIDDEN}");
+    EXPECT_EQ(head.GetAliasPart("IReturnWorker", 0, 1), "");
+    EXPECT_FALSE(head.Pre());
+
+    const std::pair<const char*, int> aLimits[] = {{"1", 0}, {"5", 4}, {"", 4}, {" ", 4}, {"0", -1}, {"9", -1}, {"X", -1}, {"12", -1}};
+    for (const auto& [psz, n] : aLimits)
+        EXPECT_EQ(LimitCategoryIndex(psz), n) << '"' << psz << '"';
+}
+
+} // namespace
