@@ -3,17 +3,10 @@
 // UI thread; the component keeps no state, it only makes the desk dialog.
 #pragma once
 
-#include "KELCPNT/DlgComponent.h"
+#include "desk/DeskModeComponent.h"
 
-class C2058Component : public CDlgComponent
+class C2058Component : public CDeskModeComponent
 {
 public:
     explicit C2058Component(CQorDlg* pOwner = nullptr, int n = 2);
-    ~C2058Component() override;
-
-    CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
-    unsigned GetAliasPosition(unsigned nIndex) override;
-
-protected:
-    CQorDlg* NewDialog() override;
 };

@@ -5,17 +5,10 @@
 // self-circulation is governed by the same permission.
 #pragma once
 
-#include "KELCPNT/DlgComponent.h"
+#include "desk/DeskModeComponent.h"
 
-class C2071Component : public CDlgComponent
+class C2071Component : public CDeskModeComponent
 {
 public:
     explicit C2071Component(CQorDlg* pOwner = nullptr, int n = 2);
-    ~C2071Component() override;
-
-    CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
-    unsigned GetAliasPosition(unsigned nIndex) override;
-
-protected:
-    CQorDlg* NewDialog() override;
 };
