@@ -47,9 +47,16 @@ int CReturnDetail::WorkerStarted()
 void CReturnDetail::WorkerEnded()
 {
     WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    if (--m_nRunning <= 0 && m_pDone)
-        m_pDone->SetEvent();
+    std::shared_ptr<CEvent> pDone;
+    {
+        CSingleLock lock(&m_lock, TRUE);
+        if (--m_nRunning <= 0)
+            pDone = m_pDone;
+    }
+    // Set after the lock is released: the starter may delete this detail
+    // as soon as the event wakes it.
+    if (pDone)
+        pDone->SetEvent();
 }
 
 double CReturnDetail::GetCategoryAmount(int nIndex)
