@@ -2,6 +2,7 @@
 // spaces a barcode column draws, their height and placement, a text that
 // cannot be encoded, and a printed label read back by a barcode reader.
 #include "PrintFixture.h"
+#include "testing/Tool.h"
 
 #include "Code39.h"
 
@@ -47,20 +48,6 @@ std::vector<int> RecordedElements(const std::vector<CSurfaceRecord>& fills)
         vec.push_back(static_cast<int>(fills[i].x2 - fills[i].x) / kNarrow);
     }
     return vec;
-}
-
-std::string RunTool(const std::string& strCommand)
-{
-    std::string strOut;
-    FILE* p = popen(strCommand.c_str(), "r");
-    if (!p)
-        return strOut;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        strOut.append(buf, n);
-    pclose(p);
-    return strOut;
 }
 
 class CCode39Test : public COutputTest

@@ -2,6 +2,7 @@
 // is the report's, in order, on the expected number of pages; real glyphs
 // (not empty boxes) are what makes the text extractable.
 #include "PrintFixture.h"
+#include "testing/Tool.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -11,20 +12,6 @@ using namespace kel406test;
 
 namespace
 {
-std::string RunTool(const std::string& strCommand)
-{
-    std::string strOut;
-    FILE* p = popen(strCommand.c_str(), "r");
-    if (!p)
-        return strOut;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        strOut.append(buf, n);
-    pclose(p);
-    return strOut;
-}
-
 // Non-empty lines, each with its blanks at either end taken off.
 std::vector<std::string> Lines(const std::string& str)
 {

@@ -3,6 +3,7 @@
 // inputs set by the script, printed through the shipped layout to a PDF
 // file whose text holds the report's figures.
 #include "FineStatFixture.h"
+#include "testing/Tool.h"
 
 #include "640Component.h"
 #include "Kel640Ids.h"
@@ -85,20 +86,6 @@ TEST(C640ComponentTest, ReportComponentsOfTheFrame)
 
 namespace
 {
-
-std::string RunTool(const std::string& strCommand)
-{
-    std::string strOut;
-    FILE* p = popen(strCommand.c_str(), "r");
-    if (!p)
-        return strOut;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        strOut.append(buf, n);
-    pclose(p);
-    return strOut;
-}
 
 // The lines of a text with runs of blanks made one and blanks at either end
 // taken off; empty lines dropped.
