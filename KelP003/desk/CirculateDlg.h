@@ -214,6 +214,7 @@ public:
     COverrideBar* GetOverrideBar() const { return m_pOverrideBar; }
     CLoansPanel* GetLoansPanel() const { return m_pLoansPanel; }
     CFinesPanel* GetFinesPanel() const { return m_pFinesPanel; }
+    CDispatchPanel* GetDispatchPanel() const { return m_pDispatchPanel; }
     int GetLoansCounted() const { return m_nLoansCounted; }
     int GetRenewalsCounted() const { return m_nRenewalsCounted; }
     double GetFinesTotal() const { return m_dblFinesTotal; }

@@ -10,6 +10,7 @@
 // change the check flags and run CheckBorrower again. UI thread only.
 #include "desk/CirculateDlg.h"
 
+#include "desk/DispatchPanel.h"
 #include "desk/FinesPanel.h"
 #include "desk/LoanDetail.h"
 #include "desk/LoansPanel.h"
@@ -558,8 +559,17 @@ void CCirculateDlg::RefreshModePanel(int nState)
         }
         break;
     case MODE_DISPATCH:
+        if (!m_pDispatchPanel)
+            break;
         if (nState == 7)
+        {
             m_btnBorrower.EnableWindow(TRUE);
+            m_pDispatchPanel->m_sBorrower = m_sBorrower;
+            break;
+        }
+        m_pDispatchPanel->m_sBorrower = "          ";
+        if (m_pDispatchPanel->IsOpen())
+            m_pDispatchPanel->m_lbDispatched.ResetContent();
         break;
     default: break;
     }
@@ -579,6 +589,8 @@ void CCirculateDlg::ClearLoansPanel()
             for (int i = 0; i < CLoansPanel::kCategories; ++i)
                 m_pLoansPanel->SetRemaining(i, 0);
     }
+    if (m_pDispatchPanel && m_pDispatchPanel->IsOpen())
+        m_pDispatchPanel->m_lbDispatched.ResetContent();
     if (m_nMode == MODE_LOANS)
     {
         m_btnBorrower.EnableWindow(FALSE);

@@ -1,11 +1,15 @@
-// CDispatchPanel: the dispatch mode's page, a child page of the circulation desk
-// (CCirculateDlg), which creates it, fills it and shows it. UI thread only.
-// The page so far is its frame: what it lists and offers comes with its own
-// work.
+// CDispatchPanel: the dispatch mode's page of the circulation desk: the
+// advance bookings dispatched to the borrower at this visit, one TAB-separated
+// line each (barcode, return date, call number, title). A passive child of
+// CCirculateDlg, which adds a line as it records each dispatch, empties the
+// list when the borrower changes and keeps m_sBorrower; the disk export reads
+// the lines. UI thread only.
 #pragma once
 
+#include "QORDB32/Controls.h"
 #include "QORDB32/QorDlg.h"
 
+class CDate;
 class CPermission;
 class CThumbButton;
 
@@ -17,4 +21,15 @@ public:
 
     // The template of the desk's layout (the larger one with build bit 2).
     static UINT TemplateId();
+
+    // Appends "barcode TAB return date (Export -2) TAB call number TAB title"
+    // at the end of the list. A null date gives an empty date field.
+    virtual void AddLine(const char* pszBarcode, CDate* pReturn, const char* pszCallNo, const char* pszTitle);
+
+    CListBox m_lbDispatched;   // 1013; one line per dispatched item
+    CText m_sBorrower;         // barcode the dispatch is for; ten blanks for none
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    int InitDialog() override;
 };
