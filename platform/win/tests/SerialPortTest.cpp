@@ -1,0 +1,190 @@
+// The serial port on a pseudo-terminal: the byte arrives, the line settings
+// reach the terminal, port names map to devices through the settings file,
+// and a missing device is never created.
+#include "win/Path.h"
+#include "win/SerialPort.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+// A pseudo-terminal whose far side the test reads. The near side stays open
+// in the test as well, so its settings can be read after the port closed.
+class CPseudoTerminal
+{
+public:
+    CPseudoTerminal()
+    {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
+        {
+            m_strSlave = ::ptsname(m_master);
+            m_slave = ::open(m_strSlave.c_str(), O_RDWR | O_NOCTTY);
+        }
+    }
+    ~CPseudoTerminal()
+    {
+        if (m_slave >= 0)
+            ::close(m_slave);
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    bool IsReady() const { return m_slave >= 0; }
+    const std::string& SlavePath() const { return m_strSlave; }
+    int Slave() const { return m_slave; }
+
+    // What arrived within timeoutMs (stops at the first quiet 100 ms after
+    // something came).
+    std::string Read(int timeoutMs = 2000)
+    {
+        std::string strData;
+        pollfd pfd{m_master, POLLIN, 0};
+        while (::poll(&pfd, 1, strData.empty() ? timeoutMs : 100) > 0 && (pfd.revents & POLLIN))
+        {
+            char buf[64];
+            const ssize_t n = ::read(m_master, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            strData.append(buf, static_cast<std::size_t>(n));
+        }
+        return strData;
+    }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    std::string m_strSlave;
+};
+
+// A library home of its own holding kel.ini with the given [serial] lines.
+class SerialPortTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        m_strPreviousHome = CPath::GetHome();
+        CPath::SetHome(m_home.path().toStdString().c_str());
+    }
+    void TearDown() override { CPath::SetHome(m_strPreviousHome.c_str()); }
+
+    void WriteSettings(const std::string& strSerialLines)
+    {
+        QFile file(QDir(m_home.path()).filePath("kel.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(("[serial]\n" + strSerialLines).c_str());
+    }
+    std::string Home(const char* pszName) const { return QDir(m_home.path()).filePath(pszName).toStdString(); }
+
+    QTemporaryDir m_home;
+    std::string m_strPreviousHome;
+};
+
+TEST_F(SerialPortTest, ByteReachesTheDeviceAt1200EightNoneOne)
+{
+    CPseudoTerminal pty;
+    ASSERT_TRUE(pty.IsReady());
+    WriteSettings("COM7=" + pty.SlavePath() + "\n");
+
+    CSerialPort port;
+    ASSERT_TRUE(port.Open("COM7"));
+    EXPECT_TRUE(port.SetLine("COM7:1200,n,8,1"));
+    EXPECT_TRUE(port.Write("I", 1));
+    port.Close();
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(pty.Read(), "I");
+
+    termios tio{};
+    ASSERT_EQ(::tcgetattr(pty.Slave(), &tio), 0);
+    EXPECT_EQ(::cfgetospeed(&tio), static_cast<speed_t>(B1200));
+    EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    EXPECT_NE(tio.c_cflag & CLOCAL, 0u);
+    EXPECT_EQ(tio.c_oflag & OPOST, 0u); // raw: the byte goes out as it is
+}
+
+TEST_F(SerialPortTest, PortNamesMapThroughTheSettingsFile)
+{
+    WriteSettings("COM2=/dev/ttyUSB0\n");
+    struct Case
+    {
+        const char* pszPort;
+        const char* pszPath;
+    };
+    const Case aCases[] = {
+        {"COM2:", "/dev/ttyUSB0"}, // the setting wins
+        {"com2", "/dev/ttyUSB0"},  // names ignore case, as on the desk's system
+        {"COM1:", "/dev/ttyS0"},   // no setting: the usual serial device
+        {"COM10", "/dev/ttyS9"},
+        {"COM0:", ""},
+        {"COMX:", ""},
+        {"LPT1:", ""},
+        {"", ""},
+        {":", ""},
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszPort);
+        EXPECT_EQ(CSerialPort::DevicePath(c.pszPort), c.pszPath);
+    }
+}
+
+TEST_F(SerialPortTest, MissingDeviceFailsAndIsNotCreated)
+{
+    const std::string strMissing = Home("no-such-port");
+    WriteSettings("COM3=" + strMissing + "\n");
+    CSerialPort port;
+    EXPECT_FALSE(port.Open("COM3:"));
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(port.Write("R", 1));
+    EXPECT_NE(::access(strMissing.c_str(), F_OK), 0);
+    EXPECT_FALSE(port.Open("LPT1:")); // a name that maps to no device
+}
+
+TEST_F(SerialPortTest, BadLineSettingsAreRefusedAndAFileIsNoTerminal)
+{
+    CPseudoTerminal pty;
+    ASSERT_TRUE(pty.IsReady());
+    WriteSettings("COM4=" + pty.SlavePath() + "\nCOM5=" + Home("capture") + "\n");
+    CSerialPort port;
+    ASSERT_TRUE(port.Open("COM4:"));
+    for (const char* pszBad : {"COM4:1234,n,8,1", "COM4:1200,x,8,1", "COM4:1200,n,9,1", "COM4:1200,n,8,3",
+                               "COM4:1200,n,8", "COM4:1200,n,8,1,1", "COM4:fast,n,8,1", ""})
+    {
+        SCOPED_TRACE(pszBad);
+        EXPECT_FALSE(port.SetLine(pszBad));
+    }
+    EXPECT_TRUE(port.SetLine("COM4:9600,e,7,2"));
+    termios tio{};
+    ASSERT_EQ(::tcgetattr(pty.Slave(), &tio), 0);
+    EXPECT_EQ(::cfgetospeed(&tio), static_cast<speed_t>(B9600));
+    // A pseudo-terminal keeps speed and stop bits but always has 8 data bits
+    // and no parity, so those two are not seen here.
+    EXPECT_NE(tio.c_cflag & CSTOPB, 0u);
+    port.Close();
+
+    // A file that exists takes the byte, though it has no line to set.
+    QFile capture(QString::fromStdString(Home("capture")));
+    ASSERT_TRUE(capture.open(QIODevice::WriteOnly));
+    capture.close();
+    ASSERT_TRUE(port.Open("COM5:"));
+    EXPECT_FALSE(port.SetLine("COM5:1200,n,8,1"));
+    EXPECT_TRUE(port.Write("R", 1));
+    port.Close();
+    ASSERT_TRUE(capture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(capture.readAll().toStdString(), "R");
+}
+
+} // namespace
