@@ -214,6 +214,7 @@ public:
     COverrideBar* GetOverrideBar() const { return m_pOverrideBar; }
     CLoansPanel* GetLoansPanel() const { return m_pLoansPanel; }
     CFinesPanel* GetFinesPanel() const { return m_pFinesPanel; }
+    CReturnPanel* GetReturnPanel() const { return m_pReturnPanel; }
     CDispatchPanel* GetDispatchPanel() const { return m_pDispatchPanel; }
     int GetLoansCounted() const { return m_nLoansCounted; }
     int GetRenewalsCounted() const { return m_nRenewalsCounted; }
@@ -257,9 +258,11 @@ private:
     // Ends the transaction's hold on the data-entry queue and goes on with
     // the next entry.
     void ReleaseInput();
-    // The chain head, bound to the detail and started; throws CQorException
-    // with the start texts when it cannot be.
-    void StartLoanWorker(const char* pszNumber);
+    // Takes the prompt shown out of the queue with the operator's answer
+    // (CCirculationPrompt::ANSWER_FIRST or ANSWER_SECOND). True when a worker
+    // waited for it: it is released and the prompt bar closed, and the
+    // caller stops there; false when it was the desk's own prompt or none.
+    bool AnswerPrompt(int nAnswer);
     // Plays a prompt's sounds and beeps; see ShowNextPrompt.
     void SoundPrompt(const CCirculationPrompt& prompt);
     // The checks of borrower state 1 (fills the check flags).

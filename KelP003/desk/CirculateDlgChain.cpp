@@ -14,6 +14,7 @@
 #include "desk/ReturnPanel.h"
 #include "rules/CirculationPrompt.h"
 #include "rules/LoanWorker.h"
+#include "rules/ReturnWorker.h"
 
 #include "KELCPNT/MenuComponents.h"
 #include "QORDB32/DlgControl.h"
@@ -24,8 +25,10 @@
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBorrow.h"
 #include "win/Sync.h"
+#include "win/Thread.h"
 #include "win/User.h"
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -36,20 +39,17 @@ constexpr int ICON_WARNING = CCirculationPrompt::ICON_EXCLAMATION;
 constexpr int ICON_INFORMATION = CCirculationPrompt::ICON_INFORMATION;
 constexpr UINT IDD_OVERRIDE_BAR = 5710;
 constexpr int kRecorderNumber = 2091;
+constexpr const char* kRecorder = "2091";
+constexpr const char* kLoanHeadNotOnFile = "2080";
+constexpr const char* kLoanHead = "2081";
+constexpr const char* kReturnHead = "2100";
+constexpr const char* kLoanWorkerInterface = "ILoanWorker";
+constexpr const char* kReturnWorkerInterface = "IReturnWorker";
+constexpr unsigned IDS_NOT_PROCESSED = 517;
 // A desk-started loan is waited for in steps of this length, handling the
 // chain's messages in between; the chain's end or the desk's closing ends
 // the wait.
 constexpr unsigned kDeskLoanWaitStepMs = 200;
-
-CText StartFailure(int nText, const char* pszWhat)
-{
-    return CText(nText, true) + ": " + pszWhat;
-}
-
-[[noreturn]] void ThrowStartFailure(int nText, const char* pszWhat)
-{
-    throw CQorException(4, StartFailure(nText, pszWhat).c_str(), CText(513, true).c_str());
-}
 
 // The beep of a prompt's or message's icon; false for an icon without one.
 bool BeepOf(int nIcon, UINT& nType)
@@ -63,26 +63,106 @@ bool BeepOf(int nIcon, UINT& nType)
     default: return false;
     }
 }
-} // namespace
 
-// ---- starting ----------------------------------------------------------------
+CText StartFailure(int nText, const char* pszWhat)
+{
+    return CText(nText, true) + ": " + pszWhat;
+}
 
-void CCirculateDlg::StartLoanWorker(const char* pszNumber)
+[[noreturn]] void ThrowStartFailure(int nText, const char* pszWhat)
+{
+    throw CQorException(4, StartFailure(nText, pszWhat).c_str(), CText(513, true).c_str());
+}
+
+// The component pszNumber, owned by the caller, and its interface
+// pszInterface in pInterface; throws the start failure (510, 511) when
+// either is missing.
+std::unique_ptr<CQorComponent> GetWorker(const char* pszNumber, const char* pszInterface, void*& pInterface)
 {
     CMenuComponents menu;
     std::unique_ptr<CQorComponent> pComponent(menu.GetComponent(pszNumber));
     if (!pComponent)
         ThrowStartFailure(510, pszNumber);
-    auto* pWorker = static_cast<ILoanWorker*>(pComponent->ConvertTo("ILoanWorker"));
-    if (!pWorker)
-        ThrowStartFailure(511, "ILoanWorker");
-    pWorker->SetLoanDetail(m_pLoanDetail);
+    pInterface = pComponent->ConvertTo(pszInterface);
+    if (!pInterface)
+        ThrowStartFailure(511, pszInterface);
+    return pComponent;
+}
+
+// Binds the head of a chain (fnBind hands its interface the detail) and
+// starts it on a framework thread; throws the start failures (510 to 512).
+// A started head belongs to its chain, which deletes it; one that did not
+// start is deleted here.
+void StartChainHead(const char* pszNumber, const char* pszInterface, const std::function<void(void*)>& fnBind)
+{
+    void* pInterface = nullptr;
+    std::unique_ptr<CQorComponent> pComponent = GetWorker(pszNumber, pszInterface, pInterface);
+    fnBind(pInterface);
     pComponent->UpdateState(nullptr);
     if (!pComponent->Invoke())
         ThrowStartFailure(512, pszNumber);
-    // The chain owns the worker now; it deletes itself in Post.
-    pComponent.release();
+    (void)pComponent.release();
 }
+
+// Takes the most severe of the detail's messages (error, warning, question,
+// information) with its icon, beeps for it once per transaction and clears
+// the four. Loan and return details answer the same calls.
+template <class TDetail>
+void TakeDetailMessage(TDetail& detail, CText& strText, int& nIcon)
+{
+    const std::pair<CText, int> aMessages[] = {
+        {detail.GetErrorMessage(), ICON_ERROR},
+        {detail.GetWarningMessage(), ICON_WARNING},
+        {detail.GetQuestionMessage(), ICON_QUESTION},
+        {detail.GetInfoMessage(), ICON_INFORMATION},
+    };
+    for (const auto& [strMessage, nMessageIcon] : aMessages)
+        if (!strMessage.IsEmpty())
+        {
+            strText = strMessage;
+            nIcon = nMessageIcon;
+            break;
+        }
+    UINT nType = 0;
+    if (nIcon && !detail.IsMessageSounded() && BeepOf(nIcon, nType))
+    {
+        MessageBeep(nType);
+        detail.SetMessageSounded(true);
+    }
+    detail.SetErrorMessage("");
+    detail.SetWarningMessage("");
+    detail.SetQuestionMessage("");
+    detail.SetInfoMessage("");
+}
+
+// A class-library failure at the end of a chain: the operator sees the
+// failure's own report, and the transaction says it was not processed.
+template <class TDetail>
+void NoteNotProcessed(const CException& e, TDetail& detail)
+{
+    e.ReportError();
+    detail.AddMessage(CText(IDS_NOT_PROCESSED, true).c_str(), TDetail::MSG_ERROR);
+}
+
+// Lowers the calling thread's priority for its lifetime, so that the
+// workers of a chain the desk waits for get the processor first.
+class CBelowNormalPriority
+{
+public:
+    CBelowNormalPriority() : m_nBefore(GetCurrentThreadPriority())
+    {
+        (void)SetCurrentThreadPriority(THREAD_PRIORITY_BELOW_NORMAL);
+    }
+    ~CBelowNormalPriority() { (void)SetCurrentThreadPriority(m_nBefore); }
+    CBelowNormalPriority(const CBelowNormalPriority&) = delete;
+    CBelowNormalPriority& operator=(const CBelowNormalPriority&) = delete;
+
+private:
+    int m_nBefore;
+};
+} // namespace
+
+// ---- starting ----------------------------------------------------------------
 
 bool CCirculateDlg::StartLoan()
 {
@@ -116,9 +196,10 @@ bool CCirculateDlg::StartLoan()
             detail.SetExtendDays(m_nExtendDays);
         detail.SetDeskRenewal(m_bDeskRenewal);
 
-        const char* pszHead = nStateOnEntry == 1 ? "2080" : "2081";
+        const char* pszHead = nStateOnEntry == 1 ? kLoanHeadNotOnFile : kLoanHead;
         SetTransactionState(nStateOnEntry == 1 ? 1 : 2);
-        StartLoanWorker(pszHead);
+        StartChainHead(pszHead, kLoanWorkerInterface,
+                       [&detail](void* p) { static_cast<ILoanWorker*>(p)->SetLoanDetail(&detail); });
     }
     catch (...)
     {
@@ -145,22 +226,18 @@ bool CCirculateDlg::StartReturn()
     delete m_pReturnDetail;
     m_pReturnDetail = new CReturnDetail(GetSafeHwnd(), m_bSelfCirculation != 0);
     CReturnDetail& detail = *m_pReturnDetail;
+    // No panel window: the head shows nothing and waits for nobody.
+    const HWND hPanel = m_pReturnPanel ? m_pReturnPanel->GetSafeHwnd() : nullptr;
     try
     {
-        detail.SetPanelHWnd(m_pReturnPanel ? m_pReturnPanel->GetSafeHwnd() : nullptr);
+        detail.SetPanelHWnd(hPanel);
         detail.SetContext(&m_mapDueDates);
         detail.SetHelper(&m_helper);
         detail.SetBorrower(m_sBorrower.c_str());
         detail.SetBarcode(m_sReturnBarcode.c_str());
         detail.SetCategoryAmounts(&m_adblRemaining[1]);
-
-        CMenuComponents menu;
-        std::unique_ptr<CQorComponent> pComponent(menu.GetComponent("2100"));
-        if (!pComponent)
-            ThrowStartFailure(510, "2100");
-        // The return workers' interface is not declared yet: a component
-        // that does not answer it cannot be bound to the detail.
-        ThrowStartFailure(511, "IReturnWorker");
+        StartChainHead(kReturnHead, kReturnWorkerInterface,
+                       [&detail](void* p) { static_cast<IReturnWorker*>(p)->SetReturnDetail(&detail); });
     }
     catch (...)
     {
@@ -171,6 +248,15 @@ bool CCirculateDlg::StartReturn()
         m_bBusy = false;
         throw;
     }
+    m_bBusy = true;
+    m_nReturnState = 1;
+    SetReturnState(1);
+    if (hPanel)
+    {
+        CCirculationWait started(CReturnPanel::KIND_RETURN_STARTED, &detail);
+        (void)::SendMessage(hPanel, WM_CIRC_SHOW_RETURN, 0, reinterpret_cast<LPARAM>(&started));
+    }
+    return true;
 }
 
 void CCirculateDlg::SetTransactionState(int nState)
@@ -233,6 +319,17 @@ void CCirculateDlg::SetReturnState(int nState)
     if (!m_bInitialised)
         return;
     m_nReturnState = nState;
+    if (!m_pReturnPanel || !m_pReturnPanel->IsOpen())
+        return;
+    // The return date stays as it is while a return runs.
+    if (nState != 0)
+    {
+        m_pReturnPanel->LockReturnDate(1);
+        return;
+    }
+    if (m_pReturnPanel->m_btnStatus.IsWindowEnabled())
+        m_pReturnPanel->m_btnStatus.ShowWindow(SW_SHOWNA);
+    m_pReturnPanel->LockReturnDate(0);
 }
 
 bool CCirculateDlg::ProcessItem(const char* pszBarcode)
@@ -272,10 +369,14 @@ LRESULT CCirculateDlg::OnEnterLoan(WPARAM, LPARAM lParam)
     m_bFirstKeySeen = 0;
     OnSearch();
     m_bWaitingForDeskLoan = true;
-    // The chain's reports and prompts arrive through this pump; its end
-    // clears m_bDeskRenewal, closing the desk clears the waiting flag.
-    while (m_bDeskRenewal && m_bWaitingForDeskLoan)
-        (void)PumpMessagesUntil([this] { return !m_bDeskRenewal || !m_bWaitingForDeskLoan; }, kDeskLoanWaitStepMs);
+    {
+        // The chain's reports and prompts arrive through this pump; its end
+        // clears m_bDeskRenewal, closing the desk clears the waiting flag.
+        const CBelowNormalPriority lowered;
+        while (m_bDeskRenewal && m_bWaitingForDeskLoan)
+            (void)PumpMessagesUntil([this] { return !m_bDeskRenewal || !m_bWaitingForDeskLoan; },
+                                    kDeskLoanWaitStepMs);
+    }
     const LRESULT nResult = m_bWaitingForDeskLoan ? 1 : 0;
     m_bWaitingForDeskLoan = false;
     m_bDeskRenewal = true;
@@ -390,23 +491,18 @@ void CCirculateDlg::EndLoanChain()
     CLoanDetail* pDetail = m_pLoanDetail;
     if (!pDetail->IsFailed())
     {
-        CQorComponent* pRecorder = nullptr;
+        std::unique_ptr<CQorComponent> pRecorder;
         try
         {
-            CMenuComponents menu;
-            pRecorder = menu.GetComponent("2091");
-            if (!pRecorder)
-                ThrowStartFailure(510, "2091");
-            auto* pWorker = static_cast<ILoanWorker*>(pRecorder->ConvertTo("ILoanWorker"));
-            if (!pWorker)
-                ThrowStartFailure(511, "ILoanWorker");
-            pWorker->SetLoanDetail(pDetail);
+            void* pInterface = nullptr;
+            pRecorder = GetWorker(kRecorder, kLoanWorkerInterface, pInterface);
+            static_cast<ILoanWorker*>(pInterface)->SetLoanDetail(pDetail);
             // A loan worker deletes itself at the end of its run, also when
             // Do answers false; only an exception leaves it to us.
             const bool bDone = pRecorder->Do(true);
-            pRecorder = nullptr;
+            (void)pRecorder.release();
             if (!bDone)
-                ThrowStartFailure(512, "2091");
+                ThrowStartFailure(512, kRecorder);
 
             if (m_pLoansPanel && m_pLoansPanel->IsOpen())
             {
@@ -434,14 +530,13 @@ void CCirculateDlg::EndLoanChain()
         }
         catch (const CException& e)
         {
-            delete pRecorder;
-            e.ReportError();
-            pDetail->AddMessage(CText(517, true).c_str(), CLoanDetail::MSG_ERROR);
+            pRecorder.reset();
+            NoteNotProcessed(e, *pDetail);
             ShowDetailMessage(false);
         }
         catch (...)
         {
-            delete pRecorder;
+            pRecorder.reset();
             delete m_pLoanDetail;
             m_pLoanDetail = nullptr;
             m_bBusy = false;
@@ -464,19 +559,23 @@ void CCirculateDlg::EndReturnChain()
         try
         {
             ShowDetailMessage(false);
-            if (!pDetail->GetBorrower().IsEmpty() && pDetail->GetBorrower() == pDetail->GetLoanBorrower())
+            const CText strLoanBorrower = pDetail->GetLoanBorrower();
+            if (!strLoanBorrower.IsEmpty() && pDetail->GetBorrower() == strLoanBorrower)
             {
                 m_dblFinesTotal += pDetail->GetFine();
                 if (m_pFinesPanel)
-                    m_pFinesPanel->SetBorrower(pDetail->GetBorrower().c_str(), pDetail->GetLoanBorrower().c_str(),
-                                               m_dblFinesTotal);
+                    m_pFinesPanel->SetBorrower(strLoanBorrower.c_str(), strLoanBorrower.c_str(), m_dblFinesTotal);
                 ShowRemaining();
+            }
+            if (const HWND hPanel = pDetail->GetPanelHWnd())
+            {
+                CCirculationWait ended(CReturnPanel::KIND_RETURN_ENDED, pDetail);
+                (void)::SendMessage(hPanel, WM_CIRC_SHOW_RETURN, 0, reinterpret_cast<LPARAM>(&ended));
             }
         }
         catch (const CException& e)
         {
-            e.ReportError();
-            pDetail->AddMessage(CText(517, true).c_str(), CLoanDetail::MSG_ERROR);
+            NoteNotProcessed(e, *pDetail);
             ShowDetailMessage(false);
         }
         catch (...)
@@ -497,46 +596,10 @@ void CCirculateDlg::ShowDetailMessage(bool bClear)
 {
     CText strText;
     int nIcon = 0;
-    auto pick = [&](const CText& strError, const CText& strWarning, const CText& strQuestion, const CText& strInfo) {
-        if (!strError.IsEmpty())
-            strText = strError, nIcon = ICON_ERROR;
-        else if (!strWarning.IsEmpty())
-            strText = strWarning, nIcon = ICON_WARNING;
-        else if (!strQuestion.IsEmpty())
-            strText = strQuestion, nIcon = ICON_QUESTION;
-        else if (!strInfo.IsEmpty())
-            strText = strInfo, nIcon = ICON_INFORMATION;
-    };
     if (m_pLoanDetail)
-    {
-        CLoanDetail& d = *m_pLoanDetail;
-        pick(d.GetErrorMessage(), d.GetWarningMessage(), d.GetQuestionMessage(), d.GetInfoMessage());
-        UINT nType = 0;
-        if (nIcon && !d.IsMessageSounded() && BeepOf(nIcon, nType))
-        {
-            MessageBeep(nType);
-            d.SetMessageSounded(true);
-        }
-        d.SetErrorMessage("");
-        d.SetWarningMessage("");
-        d.SetQuestionMessage("");
-        d.SetInfoMessage("");
-    }
+        TakeDetailMessage(*m_pLoanDetail, strText, nIcon);
     else if (m_pReturnDetail)
-    {
-        CReturnDetail& d = *m_pReturnDetail;
-        pick(d.GetErrorMessage(), d.GetWarningMessage(), d.GetQuestionMessage(), d.GetInfoMessage());
-        UINT nType = 0;
-        if (nIcon && !d.IsMessageSounded() && BeepOf(nIcon, nType))
-        {
-            MessageBeep(nType);
-            d.SetMessageSounded(true);
-        }
-        d.SetErrorMessage("");
-        d.SetWarningMessage("");
-        d.SetQuestionMessage("");
-        d.SetInfoMessage("");
-    }
+        TakeDetailMessage(*m_pReturnDetail, strText, nIcon);
     if (!strText.IsEmpty())
     {
         // The beep above is the transaction's one; the line stays silent.
@@ -687,27 +750,34 @@ LRESULT CCirculateDlg::OnFinishMessage(WPARAM, LPARAM)
     return 0;
 }
 
-void CCirculateDlg::OnOverride()
+bool CCirculateDlg::AnswerPrompt(int nAnswer)
 {
     if (!m_arrPrompts.empty())
     {
         CCirculationPrompt* pPrompt = m_arrPrompts.front();
         m_arrPrompts.erase(m_arrPrompts.begin());
         if (pPrompt->m_pComponent != this || m_pPromptEvent)
-            pPrompt->m_nAnswer = CCirculationPrompt::ANSWER_FIRST;
+            pPrompt->m_nAnswer = nAnswer;
         else
             delete pPrompt;
     }
-    if (m_pPromptEvent)
+    if (!m_pPromptEvent)
     {
-        CEvent* pEvent = m_pPromptEvent;
-        m_pPromptEvent = nullptr;
         m_pCurrentPrompt = nullptr;
-        pEvent->SetEvent(); // the worker owns the record from here on
-        ClosePrompt();
-        return;
+        return false;
     }
+    CEvent* pEvent = m_pPromptEvent;
+    m_pPromptEvent = nullptr;
     m_pCurrentPrompt = nullptr;
+    pEvent->SetEvent(); // the worker owns the record from here on
+    ClosePrompt();
+    return true;
+}
+
+void CCirculateDlg::OnOverride()
+{
+    if (AnswerPrompt(CCirculationPrompt::ANSWER_FIRST))
+        return;
     if (m_nBorrowerState == 5)
     {
         // Membership renewal comes with the desk commands; until then the
@@ -741,25 +811,8 @@ void CCirculateDlg::OnOverride()
 
 void CCirculateDlg::OnFinish()
 {
-    if (!m_arrPrompts.empty())
-    {
-        CCirculationPrompt* pPrompt = m_arrPrompts.front();
-        m_arrPrompts.erase(m_arrPrompts.begin());
-        if (pPrompt->m_pComponent != this || m_pPromptEvent)
-            pPrompt->m_nAnswer = CCirculationPrompt::ANSWER_SECOND;
-        else
-            delete pPrompt;
-    }
-    if (m_pPromptEvent)
-    {
-        CEvent* pEvent = m_pPromptEvent;
-        m_pPromptEvent = nullptr;
-        m_pCurrentPrompt = nullptr;
-        pEvent->SetEvent();
-        ClosePrompt();
+    if (AnswerPrompt(CCirculationPrompt::ANSWER_SECOND))
         return;
-    }
-    m_pCurrentPrompt = nullptr;
     BeforeCommand();
     ClosePrompt();
     if (m_editEntry.GetSafeHwnd())

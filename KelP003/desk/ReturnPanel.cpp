@@ -418,7 +418,10 @@ LRESULT CReturnPanel::OnShowReturn(WPARAM, LPARAM lParam)
     default:
         break;
     }
-    ShowLoanBorrower(detail);
+    // A return that has just started runs on: its head owns the detail's
+    // views until it posts its own requests, so they are not read here.
+    if (pWait->m_nKind != KIND_RETURN_STARTED)
+        ShowLoanBorrower(detail);
     return 0;
 }
 
