@@ -181,6 +181,7 @@ CCirculateDlg::CCirculateDlg(CWnd* pParent, CPermission* pPermission, int nMode,
     MapCommand(IDC_ITEM, BN_CLICKED, &CCirculateDlg::OnItem);
     MapCommand(IDC_OVERRIDE, BN_CLICKED, &CCirculateDlg::OnOverride);
     MapCommand(IDC_FINISH, BN_CLICKED, &CCirculateDlg::OnFinish);
+    MapCommand(IDC_PRINT, BN_CLICKED, &CCirculateDlg::PrintLoanSlip);
 
     MapMessage(WM_CIRC_ENTER_LOAN, &CCirculateDlg::OnEnterLoan);
     MapMessage(WM_CIRC_PROMPT_OVERRIDE, &CCirculateDlg::OnPromptOverride);
@@ -284,7 +285,7 @@ CThumbButton& CCirculateDlg::GetModeButton(int nMode)
     }
 }
 
-void CCirculateDlg::OpenViews()
+void CCirculateDlg::OpenDeskViews()
 {
     m_pBorrower->MustUse(1, 1);
     m_pOtherBorrower->MustUse(1, 1);
@@ -315,7 +316,7 @@ int CCirculateDlg::InitDialog()
     if (!nResult)
         return nResult;
 
-    OpenViews();
+    OpenDeskViews();
     LoadDueDates();
     m_nTransactionState = 0;
     m_nBookingState = 0;
@@ -523,6 +524,7 @@ void CCirculateDlg::OnOK()
 
 void CCirculateDlg::Close(int nResult)
 {
+    WriteDailyCounts(nResult);
     ClosePrompt();
     if (IsModal())
         EndDialog(nResult);

@@ -33,6 +33,7 @@
 #include "desk/Img.h"
 
 #include "KelDlg/FPEntryEdit.h"
+#include "KelRept/ReportDatabase.h"
 #include "KELCPNT/ComponentButton.h"
 #include "QORDB32/Controls.h"
 #include "QORDB32/Date.h"
@@ -73,6 +74,7 @@ class CQorComponent;
 class CReservationFilterView;
 class CReservationsPanel;
 class CReturnDetail;
+class CTempLoanView;
 class CReturnPanel;
 
 // The desk's data-entry edit: a fingerprint identification lands in it and
@@ -83,7 +85,7 @@ public:
     explicit CFingerprintEdit(bool bPressDefault) : CFPEntryEdit(bPressDefault) {}
 };
 
-class CCirculateDlg : public CQorDlg
+class CCirculateDlg : public CQorDlg, public virtual IReportDatabase
 {
 public:
     // Modes (m_nMode); MODE_BORROWER_LOANS only while the borrower's loans
@@ -185,9 +187,33 @@ public:
     virtual void SwitchToMaster();
     virtual void RunInquiry() {}
     // Shows the most severe message of the transaction in progress.
+    // ---- printing and report data (CirculateDlgPrint.cpp) ----
+    // The loan slip of the loans made at this visit (Print, "PRINT"); in
+    // returns mode the returned resource box's report instead. UI thread.
+    virtual void PrintLoanSlip();
+    // Sets up report printer pComponent ("401") for the slip: the desk's
+    // abort flag, the desk as its database, layout ".\RZEMAR\CIRCLD01.ZMT",
+    // prefix "CIRCLD", output "406". True, or throws CQorException (4).
+    virtual bool PrepareReportPrinter(CQorComponent* pComponent);
+    // Runs component "289" for m_sResourceBox; a failure is shown to the
+    // operator and answered false.
+    bool PrintResourceBoxReport();
+    // IReportDatabase, read by the layout processor's thread while the slip
+    // prints: "LOAN" and "LOAN_DUEDATE" the slip view (shelf and due-date
+    // order), the slip's texts by name.
+    CDBViewOuter* GetDBFile(const char* pszName) override;
+    CText Retrieve(const char* pszName) override;
+    bool OpenViews() override { return true; }
+    // The day's loan statistics, written into the calendar when the desk
+    // closes with nResult IDOK (see CirculateDlgPrint.cpp).
+    void AddLoansCounted(int nAdd) { m_nLoansCounted += nAdd; }
+    void AddRenewalsCounted(int nAdd) { m_nRenewalsCounted += nAdd; }
+    void WriteDailyCounts(int nResult);
+
     virtual void ShowDetailMessage(bool bClear);
 
     // ---- handlers (public so a test can drive the desk as the operator) ----
+    CBorrowerLoansList* GetBorrowerLoansList() const { return m_pBorrowerLoansList; }
 
     void OnSearch();
     void OnDataEntryChanged();
@@ -269,7 +295,7 @@ private:
     void RunBorrowerChecks();
     void SetPromptLabel(const char* pszText);
     void SetOverrideEnabled(bool bEnable);
-    void OpenViews();
+    void OpenDeskViews();
     // Closes the prompt bar, then the desk with nResult.
     void Close(int nResult);
     CText FinesText() const;
@@ -422,6 +448,12 @@ private:
     bool m_bBookingsRefused = false;
     bool m_bReservationsRefused = false;
     bool m_bFinesModeRefused = false;
+    // 34. the loan slip (CirculateDlgPrint.cpp)
+    CText m_sSlipTo;
+    CText m_sSlipName;
+    CText m_sSlipAddress;
+    bool m_bAbort = false;                   // abort flag of the slip's report
+    CTempLoanView* m_pSlipView = nullptr;    // only while a slip prints
     bool m_bReturnsRefused = false;
     // 27.
     int m_nOverrideBarWidth = 0;

@@ -160,7 +160,7 @@ void CCirculateDlg::OnDataEntry(const char* pszEntry)
             else if (s == "FINISH" && Enabled(m_btnFinish))
                 OnFinish();
             else if (s == "PRINT" && Enabled(m_btnPrint))
-                BeforeCommand(); // the loan slip comes with desk printing
+                PrintLoanSlip();
             else if (s == "DISK" && Enabled(m_btnDisk) && !m_bSelfCirculation)
                 BeforeCommand(); // the disk export comes with desk printing
             else if (s == "INQUIRY" && m_bSelfCirculation && Enabled(m_btnDisk))

@@ -150,12 +150,14 @@ void CQorListCtrl::SetSelected(int nItem, bool bSelected)
 {
     if (nItem < 0 || nItem >= GetItemCount())
         return;
+    const bool bWas = m_vecRows[nItem].bSelected;
     m_vecRows[nItem].bSelected = bSelected;
     if (bSelected)
         m_nSelectionMark = nItem;
     else if (m_nSelectionMark == nItem)
         m_nSelectionMark = GetNextSelected();
     SyncToWidget();
+    NotifyItemChanged(nItem, bWas, bSelected);
 }
 
 int CQorListCtrl::GetSelectedCount() const
@@ -188,17 +190,60 @@ int CQorListCtrl::DeleteSelected()
 
 void CQorListCtrl::SelectAll()
 {
-    for (SRow& row : m_vecRows)
-        row.bSelected = true;
-    SyncToWidget();
+    ApplySelection(std::vector<bool>(m_vecRows.size(), true));
 }
 
 void CQorListCtrl::InvertSelection()
 {
-    for (SRow& row : m_vecRows)
-        row.bSelected = !row.bSelected;
+    std::vector<bool> vecSelected;
+    for (const SRow& row : m_vecRows)
+        vecSelected.push_back(!row.bSelected);
+    ApplySelection(vecSelected);
     m_nSelectionMark = GetNextSelected();
+}
+
+void CQorListCtrl::ApplySelection(const std::vector<bool>& vecSelected)
+{
+    std::vector<bool> vecWas;
+    for (std::size_t i = 0; i < m_vecRows.size() && i < vecSelected.size(); ++i)
+    {
+        vecWas.push_back(m_vecRows[i].bSelected);
+        m_vecRows[i].bSelected = vecSelected[i];
+    }
     SyncToWidget();
+    // Told after the rows are consistent: a handler may read the whole list.
+    for (std::size_t i = 0; i < vecWas.size() && i < m_vecRows.size(); ++i)
+        NotifyItemChanged(static_cast<int>(i), vecWas[i], m_vecRows[i].bSelected);
+}
+
+void CQorListCtrl::NotifyItemChanged(int nItem, bool bWasSelected, bool bSelected)
+{
+    CWnd* pParent = GetParent();
+    if (bWasSelected == bSelected || !pParent || !GetSafeHwnd() || nItem < 0 || nItem >= GetItemCount())
+        return;
+    NMLISTVIEW nm;
+    nm.hdr.hwndFrom = GetSafeHwnd();
+    nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    nm.hdr.code = LVN_ITEMCHANGED;
+    nm.iItem = nItem;
+    nm.uOldState = bWasSelected ? LVIS_SELECTED : 0;
+    nm.uNewState = bSelected ? LVIS_SELECTED : 0;
+    nm.uChanged = LVIF_STATE;
+    nm.lParam = static_cast<LPARAM>(m_vecRows[nItem].nData);
+    pParent->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+}
+
+void CQorListCtrl::ClickColumn(int nCol)
+{
+    CWnd* pParent = GetParent();
+    if (!pParent || !GetSafeHwnd() || nCol < 0 || nCol >= GetColumnCount())
+        return;
+    NMLISTVIEW nm;
+    nm.hdr.hwndFrom = GetSafeHwnd();
+    nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    nm.hdr.code = LVN_COLUMNCLICK;
+    nm.iSubItem = nCol;
+    pParent->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
 }
 
 // ---- Sorting --------------------------------------------------------------------------
@@ -238,6 +283,18 @@ int CQorListCtrl::RowOfData(LPARAM nData) const
 void CQorListCtrl::OnAttached()
 {
     SyncToWidget();
+    // Once per widget: the header tells whichever control is bound to it.
+    CNativeCtrl* pNative = GetNative();
+    QTreeWidget* pTree = TreeOf(pNative);
+    if (pTree && !pTree->property("kelColumnClick").toBool())
+    {
+        pTree->setProperty("kelColumnClick", true);
+        pTree->header()->setSectionsClickable(true);
+        QObject::connect(pTree->header(), &QHeaderView::sectionClicked, pTree, [pNative](int nCol) {
+            if (auto* pList = dynamic_cast<CQorListCtrl*>(pNative->pOwner))
+                pList->ClickColumn(nCol);
+        });
+    }
 }
 
 void CQorListCtrl::SyncToWidget()
@@ -272,13 +329,17 @@ void CQorListCtrl::SyncSelectionFromWidget()
     QTreeWidget* pTree = TreeOf(GetNative());
     if (!pTree || pTree->topLevelItemCount() != GetItemCount())
         return;
+    std::vector<bool> vecWas;
     for (int i = 0; i < GetItemCount(); ++i)
     {
         const bool bSelected = pTree->topLevelItem(i)->isSelected();
+        vecWas.push_back(m_vecRows[i].bSelected);
         if (bSelected && !m_vecRows[i].bSelected)
             m_nSelectionMark = i;
         m_vecRows[i].bSelected = bSelected;
     }
+    for (int i = 0; i < static_cast<int>(vecWas.size()) && i < GetItemCount(); ++i)
+        NotifyItemChanged(i, vecWas[i], m_vecRows[i].bSelected);
 }
 
 void CQorListCtrl::OnNativeEvent(int nEvent)

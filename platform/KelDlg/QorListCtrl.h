@@ -18,6 +18,33 @@
 
 class CDBViewOuter;
 
+// Notifications the list sends its parent with WM_NOTIFY (SendMessage, so
+// the record lives only during the call). LVN_ITEMCHANGED: a row's selected
+// state changed, by the user or by code (uOldState, uNewState carry
+// LVIS_SELECTED); LVN_COLUMNCLICK: a column heading was clicked (iSubItem).
+struct NMHDR
+{
+    HWND hwndFrom = nullptr;
+    UINT_PTR idFrom = 0;
+    UINT code = 0;
+};
+
+struct NMLISTVIEW
+{
+    NMHDR hdr;
+    int iItem = -1;     // the row; -1 for a column click
+    int iSubItem = 0;   // 0 for the row itself; the column of a column click
+    UINT uNewState = 0;
+    UINT uOldState = 0;
+    UINT uChanged = 0;  // LVIF_STATE when the state changed
+    LPARAM lParam = 0;  // the row's item data
+};
+
+constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
+constexpr UINT LVN_COLUMNCLICK = static_cast<UINT>(-108);
+constexpr UINT LVIS_SELECTED = 0x0002;
+constexpr UINT LVIF_STATE = 0x0008;
+
 // lParam1, lParam2: the item data of two rows; lParamSort: what SortItems was
 // given. Negative: the first row goes first.
 using PFNLVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
@@ -73,6 +100,10 @@ public:
     // rows as they were when it began.
     int RowOfData(LPARAM nData) const;
 
+    // A click on column nCol's heading: sends LVN_COLUMNCLICK to the parent.
+    // The widget's header calls it; so may code that acts for the user.
+    void ClickColumn(int nCol);
+
     void OnNativeEvent(int nEvent) override;
 
 protected:
@@ -90,6 +121,10 @@ private:
     void SyncToWidget();
     // Reads the user's selection from the widget.
     void SyncSelectionFromWidget();
+    // Sets the selected state of the rows in vecSelected (one per row) and
+    // tells the parent of every row whose state changed.
+    void ApplySelection(const std::vector<bool>& vecSelected);
+    void NotifyItemChanged(int nItem, bool bWasSelected, bool bSelected);
 
     std::vector<CText> m_vecHeadings;
     std::vector<int> m_vecWidths;

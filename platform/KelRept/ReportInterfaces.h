@@ -18,6 +18,7 @@
 #include "KELCPNT/Buffer.h"
 #include "KelRept/ReportUnit.h"
 
+class CQorComponent;
 class IReportDatabase;
 
 using CReportBuffer = CBuffer<CReportUnit>;
@@ -66,4 +67,27 @@ public:
 
 protected:
     ~IReportOutput() = default;
+};
+
+// The report printer ("401") as its callers see it: report dialogs, the
+// desk and its panels convert the component to it by name. The stand-in's
+// behaviour is in outside/ReportPrinter.h.
+class IReportPrinter
+{
+public:
+    // The printing dialog's report database; not owned.
+    virtual void SetDatabase(IReportDatabase* pReportDB) = 0;
+    // The layout file; returns the file set before.
+    virtual CText SetReportFile(const char* pszPath) = 0;
+    // The layout prefix handed to every output; returns the prefix set
+    // before.
+    virtual CText SetReportPrefix(const char* pszPrefix) = 0;
+    // Adds an output component (one answering IReportOutput and
+    // IReadReportBuffer); the printer owns it from now on and deletes it,
+    // also when the report never runs. A component that answers neither is
+    // deleted at once and the report fails.
+    virtual void AddOutput(CQorComponent* pOutput) = 0;
+
+protected:
+    ~IReportPrinter() = default;
 };

@@ -74,8 +74,32 @@ CLoanMember::CLoanMember() { SetOrderTo(3); }
 
 CDBViewOuter* CLoanMember::NewView() { return CopyViewSettings(*this, new CLoanMember); }
 
+bool IsLoanListName(const char* pszName, bool& bMemberName)
+{
+    bMemberName = pszName && strcasecmp(pszName, "BORR_LOAN_COPYNUM_MEMBER_NAME") == 0;
+    return bMemberName || (pszName && strcasecmp(pszName, "BORR_LOAN_COPYNUM_RLC") == 0);
+}
+
+CText LoanListLine(CDBViewOuter& view, const char* pszLentField, bool bMemberName)
+{
+    const long nCopy = view.GetLong("CopyBarcode->COPYNUM");
+    const bool bLent = CQorControl::m_sParams.GetDisplayLent();
+    CText strTitle = view.GetString("CopyBarcode->ResBRLK->TITLE_GMD");
+    if (bMemberName && !view.GetString("MEMBER").IsEmpty())
+    {
+        const CText strName = view.GetString("MemberBarcode->BORROWER_NAME");
+        if (!strName.IsEmpty())
+            strTitle += " ( " + strName + " )";
+    }
+    return view.GetString("BARCODE") + "\t" + (nCopy ? CText().FromLong(nCopy) : CText()) + "\t" +
+           view.GetDate(bLent ? pszLentField : "DUEDATE").Export(-2) + "\t" + view.GetString("CopyBarcode->CALLNO") +
+           "\t" + view.GetString("RLC") + "\t" + strTitle;
+}
+
 CText CLLoan::GetString(const char* pszName, int nTrim)
 {
+    if (bool bMember = false; IsLoanListName(pszName, bMember))
+        return LoanListLine(*this, "LENT", bMember);
     if (pszName && strcasecmp(pszName, "DUEDATE_ENDSLOT") == 0)
     {
         CText strDue = GetDate("DUEDATE").Export(-2);

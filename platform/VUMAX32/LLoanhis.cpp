@@ -4,6 +4,7 @@
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBibres.h"
 #include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LLoan.h"
 
 const STableDef& CLLoanhis::Definition()
 {
@@ -44,6 +45,7 @@ const STableDef& CLLoanhis::Definition()
             {"CopyBarcode", "BARCODE", &NewLinkView<CCopyBarcode>},
             {"BorrBarcode", "BORRCODE", &NewLinkView<CBorrBarcode>},
             {"ResBRLK", "BRLK", &NewLinkView<CResBRLK>},
+            {"MemberBarcode", "MEMBER", &NewLinkView<CBorrBarcode>},
         },
     };
     return def;
@@ -52,6 +54,13 @@ const STableDef& CLLoanhis::Definition()
 CLLoanhis::CLLoanhis() : CDBViewOuter(Definition()) {}
 
 CDBViewOuter* CLLoanhis::NewView() { return CopyViewSettings(*this, new CLLoanhis); }
+
+CText CLLoanhis::GetString(const char* pszName, int nTrim)
+{
+    if (bool bMember = false; IsLoanListName(pszName, bMember))
+        return LoanListLine(*this, "SENT", bMember);
+    return CDBViewOuter::GetString(pszName, nTrim);
+}
 
 CLoanHisBorr::CLoanHisBorr() { SetOrderTo(1); }
 

@@ -12,6 +12,9 @@ public:
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
+
+    // The loans-list lines of LLoan.h (LoanListLine), lent date SENT.
+    CText GetString(const char* pszName, int nTrim = 1) override;
 };
 
 // History of a borrower by title. Index 1: BORRCODE+BRLK.

@@ -24,30 +24,9 @@
 #pragma once
 
 #include "KELCPNT/QorComponent.h"
+#include "KelRept/ReportInterfaces.h"
 
 #include <vector>
-
-class IReportDatabase;
-
-class IReportPrinter
-{
-public:
-    // The printing dialog's report database; not owned.
-    virtual void SetDatabase(IReportDatabase* pReportDB) = 0;
-    // The layout file; returns the file set before.
-    virtual CText SetReportFile(const char* pszPath) = 0;
-    // The layout prefix handed to every output; returns the prefix set
-    // before.
-    virtual CText SetReportPrefix(const char* pszPrefix) = 0;
-    // Adds an output component (one answering IReportOutput and
-    // IReadReportBuffer); the printer owns it from now on and deletes it,
-    // also when the report never runs. A component that answers neither is
-    // deleted at once and the report fails.
-    virtual void AddOutput(CQorComponent* pOutput) = 0;
-
-protected:
-    ~IReportPrinter() = default;
-};
 
 class CReportPrinter : public CQorComponent, public IReportPrinter
 {

@@ -69,6 +69,7 @@ constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
+constexpr UINT WM_NOTIFY = 0x004E;        // wParam the control id, lParam an NMHDR* (or a larger record that begins with one)
 constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;       // wParam MAKEWPARAM(control id, notification), lParam the control's HWND
 constexpr UINT WM_SYSCOMMAND = 0x0112;

@@ -1,0 +1,242 @@
+// The borrower loans list on the desk: the overdue and all-loans views over
+// a borrower's loans, sorting by each column through the header, renewal of
+// selected loans through the desk's loan chain, and the printout through the
+// shipped layout to a PDF file.
+#include "CirculateDlgTestSupport.h"
+#include "DeskPrintSupport.h"
+
+#include "desk/BorrowerLoansList.h"
+
+#include "QORDB32/Date.h"
+#include "QORDB32/QorException.h"
+#include "VUMAX32/LLoan.h"
+#include "outside/ReportPrinter.h"
+#include "testing/ScriptedPrinter.h"
+
+#include <filesystem>
+
+using namespace desktest;
+
+namespace
+{
+
+// "2091" for renewals: moves the loan's due date to 7 April 2027, as the
+// recorder does when it renews, and records the barcode.
+class CRenewingRecorder : public CLoanWorker
+{
+public:
+    explicit CRenewingRecorder(SRecorded* pRecorded) : CLoanWorker("2091"), m_pRecorded(pRecorded) {}
+
+protected:
+    void ApplyRule(bool& bOk) override
+    {
+        CLoanDetail& detail = *GetLoanDetail();
+        CLoanBarcode loans;
+        loans.MustUse(1, 1);
+        if (!loans.Seek(loans.Key(detail.GetBarcode().c_str())) || !loans.Lock(1, -1))
+        {
+            bOk = false;
+            return;
+        }
+        loans.Replace("DUEDATE", CDate(7, 4, 2027));
+        loans.ReplaceRecord();
+        loans.Unlock(-1);
+        detail.SetLoanLine((detail.GetBarcode() + "\t07/04/2027\tCALL\t1\tA\tA title").c_str());
+        std::lock_guard lock(m_pRecorded->mutex);
+        m_pRecorded->barcodes.push_back(detail.GetBarcode().str());
+    }
+
+private:
+    SRecorded* m_pRecorded;
+};
+
+class CBorrowerLoansListTest : public CDeskTest
+{
+protected:
+    void SetUp() override
+    {
+        CDeskTest::SetUp();
+        // Today is 10 March 2027. B1's loans, in due-date order X3, X1, X4,
+        // X2; each column orders them differently. X3 and X1 are overdue
+        // (due before today), X4 is due today.
+        m_library.AddBorrower("B1");
+        AddLoan("X3", "B1", CDate(1, 3, 2027), 2, "500", "B", "Moons");
+        AddLoan("X1", "B1", CDate(9, 3, 2027), 10, "100", "A", "Zebra");
+        AddLoan("X4", "B1", CDate(10, 3, 2027), 1, "300", "D", "Apples");
+        AddLoan("X2", "B1", CDate(5, 4, 2027), 3, "200", "C", "Kites");
+        // B2 has nothing overdue, so the desk accepts B2 without a prompt.
+        m_library.AddBorrower("B2");
+        AddLoan("X5", "B2", CDate(20, 3, 2027), 1, "610", "A", "Rivers");
+        AddLoan("X6", "B2", CDate(25, 3, 2027), 1, "620", "A", "Lakes");
+        AddLoan("X7", "B2", CDate(30, 3, 2027), 1, "630", "A", "Seas");
+    }
+
+    void AddLoan(const char* pszItem, const char* pszBorrower, const CDate& due, int nCopy, const char* pszCallNo,
+                 const char* pszRlc, const char* pszTitle)
+    {
+        const std::string strBrlk = std::string("T") + pszItem;
+        m_library.AddTitle(strBrlk.c_str(), pszTitle);
+        m_library.AddCopy(pszItem, strBrlk.c_str(), {{"COPYNUM", CText().FromLong(nCopy)}, {"CALLNO", pszCallNo}});
+        m_library.AddLoan(pszItem, pszBorrower, due, {{"RLC", pszRlc}});
+    }
+
+    CBorrowerLoansList& List() { return *m_pDesk->GetBorrowerLoansList(); }
+
+    // Column nColumn of every row, in list order.
+    std::vector<std::string> Column(int nColumn)
+    {
+        std::vector<std::string> vec;
+        CQorListCtrl& list = List().GetList();
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            vec.push_back(list.GetItemText(i, nColumn).str());
+        return vec;
+    }
+};
+
+TEST_F(CBorrowerLoansListTest, OverdueViewListsLoansDueBeforeTodayThenAllLoans)
+{
+    OpenDesk();
+    const CDate yesterday = CDate(9, 3, 2027);
+    List().ShowLoans("B1", &yesterday, 1);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"X3", "X1"}));
+    EXPECT_EQ(List().GetShow(), CBorrowerLoansList::SHOW_OVERDUE);
+    EXPECT_EQ(List().GetTitle(), CText("OVERDUE LOANS\nOverdue loans by this borrower"));
+    // The first row is selected for renewal.
+    EXPECT_EQ(List().GetList().GetSelectionMark(), 0);
+
+    List().ShowAllLoans();
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"X3", "X1", "X4", "X2"}));
+    EXPECT_EQ(List().GetShow(), CBorrowerLoansList::SHOW_ALL);
+    EXPECT_EQ(List().GetTitle(), CText("ALL LOANS\nCurrent loans to this borrower"));
+    // Barcode, copy number, due date, call number, category, title.
+    CQorListCtrl& list = List().GetList();
+    std::vector<std::string> vecRow;
+    for (int c = 0; c < 6; ++c)
+        vecRow.push_back(list.GetItemText(1, c).str());
+    EXPECT_EQ(vecRow, (std::vector<std::string>{"X1", "10", "09/03/2027", "100", "A", "Zebra"}));
+}
+
+TEST_F(CBorrowerLoansListTest, HeaderClicksSortEachColumnAscendingThenDescending)
+{
+    OpenDesk();
+    List().ShowLoans("B1", nullptr, 1);
+    struct SCase
+    {
+        int nColumn;
+        std::vector<std::string> vecAscending;  // barcodes
+        const char* pszWhy;
+    };
+    const SCase aCases[] = {
+        {0, {"X1", "X2", "X3", "X4"}, "barcode as text"},
+        {1, {"X4", "X3", "X2", "X1"}, "copy number as a number: 10 after 3"},
+        {2, {"X3", "X1", "X4", "X2"}, "due date as a date: 05/04 after 10/03"},
+        {3, {"X1", "X2", "X4", "X3"}, "call number"},
+        {4, {"X1", "X3", "X2", "X4"}, "resource loan category"},
+        {5, {"X4", "X2", "X3", "X1"}, "title"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhy);
+        List().GetList().ClickColumn(c.nColumn);
+        EXPECT_EQ(Column(0), c.vecAscending);
+        List().GetList().ClickColumn(c.nColumn);
+        EXPECT_EQ(Column(0), std::vector<std::string>(c.vecAscending.rbegin(), c.vecAscending.rend()));
+    }
+    // A third click on the same heading sorts ascending again.
+    List().GetList().ClickColumn(2);
+    EXPECT_EQ(Column(0), aCases[2].vecAscending);
+}
+
+TEST_F(CBorrowerLoansListTest, RenewingTwoSelectedLoansRunsTheChainTwiceAndShowsTheNewDueDates)
+{
+    CMenuComponents::RegisterFactory("2091", [this] { return new CRenewingRecorder(&m_recorded); });
+    CCirculateDlg& desk = OpenDesk();
+    Scan("B2");
+    ASSERT_EQ(desk.GetBorrowerState(), 7);
+    CBorrowerLoansList& list = List();
+    list.ShowLoans("B2", nullptr, 1);
+    ASSERT_EQ(Column(0), (std::vector<std::string>{"X5", "X6", "X7"}));
+
+    // Renewal blocked by the desk (after its overdue check): no Renew.
+    CWnd* pRenew = list.GetDlgItem(CBorrowerLoansList::IDC_RENEW);
+    list.SetRenewBlocked(1);
+    list.GetList().SetSelected(0, false);
+    list.GetList().SetSelected(0, true);
+    EXPECT_FALSE(pRenew->IsWindowEnabled());
+    list.SetRenewBlocked(0);
+    list.GetList().SetSelected(0, false);
+    list.GetList().SetSelected(0, true);
+    EXPECT_TRUE(pRenew->IsWindowEnabled());
+
+    list.GetList().SetSelected(2, true);
+    list.OnRenew();
+
+    EXPECT_EQ(RecordedBarcodes(), (std::vector<std::string>{"X5", "X7"}));
+    EXPECT_EQ(desk.GetRenewalsCounted() + desk.GetLoansCounted(), 2);
+    EXPECT_FALSE(desk.IsBusy());
+    // Refilled in due-date order with the new dates.
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"X6", "X5", "X7"}));
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"25/03/2027", "07/04/2027", "07/04/2027"}));
+    EXPECT_TRUE(list.GetList().IsWindowEnabled());
+}
+
+TEST_F(CBorrowerLoansListTest, PrintsTheListToPdfThroughTheShippedLayout)
+{
+    deskprinttest::CLoadedModule processor("Kel402");
+    deskprinttest::CLoadedModule outputs("Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << dlerror();
+    ASSERT_TRUE(outputs.IsLoaded()) << dlerror();
+    // Shipped under the name the list asks for; the engine finds it in
+    // "RZEMAR" whatever the case of the path.
+    deskprinttest::CopyLayout(m_library.GetHome(), "loansd01.ZMT", "loansd01.ZMT");
+    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "loans.pdf").string();
+    CScriptedPrinter printer;
+    printer.PrintToPdf(strPdf);
+    CReportPrinter::Register();
+
+    OpenDesk();
+    List().ShowLoans("B1", nullptr, 1);
+    List().Print();
+    for (const auto& box : m_user.MessageBoxes())
+        ADD_FAILURE() << "unexpected message: " << box.strText;
+
+    const std::vector<std::string> vecWant = {
+        "All items currently on loan to SurnameB1, Given 10 March 2027",
+        "To: SurnameB1, Given",
+        "All loans",
+        "Barcode Due Call No. Title",
+        "X3 01/03/2027 500 Moons",
+        "X1 09/03/2027 100 Zebra",
+        "X4 10/03/2027 300 Apples",
+        "X2 05/04/2027 200 Kites",
+        "Total items on loan 4",
+    };
+    EXPECT_EQ(deskprinttest::PdfLines(strPdf), vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+    // The temporary loans table is gone with the printout.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_library.GetHome()) / "TEMPLOAN.D"));
+}
+
+TEST_F(CBorrowerLoansListTest, PrintWithoutLoansSaysNothingToPrintAndAMissingPrinterRaises)
+{
+    OpenDesk();
+    List().ShowLoans("B3", nullptr, 1);
+    m_user.ExpectMessageBox("Nothing to print", IDOK, "Print", MB_OK | MB_ICONEXCLAMATION);
+    List().Print();
+    EXPECT_EQ(m_user.MessageBoxes().size(), 1u);
+
+    // B1 has loans; without an output "406" the printer cannot start.
+    CMenuComponents::RegisterFactory("406", {});
+    List().ShowLoans("B1", nullptr, 1);
+    try
+    {
+        List().Print();
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const CQorException& e)
+    {
+        EXPECT_STREQ(e.what(), "The report printer could not be started");
+        EXPECT_STREQ(e.GetCaption(), "Report error");
+    }
+}
+
+} // namespace
