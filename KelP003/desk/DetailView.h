@@ -38,6 +38,13 @@ bool Open(std::unique_ptr<TView>& pView)
     return true;
 }
 
+// The view, opened first when needed; null when it cannot be opened.
+template <typename TView>
+TView* Get(std::unique_ptr<TView>& pView)
+{
+    return Open(pView) ? pView.get() : nullptr;
+}
+
 // Opens pView when needed and moves it to the record pFrom stands on; false
 // when either fails. A pFrom on no record moves pView off its record too.
 template <typename TView>

@@ -1,0 +1,202 @@
+// The shared part of the transaction details; threads, locks and ownership
+// in TransactionDetail.h.
+#include "desk/TransactionDetail.h"
+
+#include "desk/DetailView.h"
+
+#include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBibres.h"
+#include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LLoan.h"
+#include "VUMAX32/LTmploan.h"
+#include "win/User.h"
+
+CTransactionDetail::CTransactionDetail(HWND hWnd, bool bSelfCirculation, void* pContext)
+    : m_hWnd(hWnd), m_pContext(pContext), m_bSelfCirculation(bSelfCirculation)
+{
+}
+
+CTransactionDetail::~CTransactionDetail() = default;
+
+void CTransactionDetail::WaitUnlocked()
+{
+    CSingleLock lock(&m_lock, TRUE);
+}
+
+void* CTransactionDetail::GetContext()
+{
+    WaitUnlocked();
+    return Read(m_pContext);
+}
+
+void* CTransactionDetail::SetContext(void* pContext)
+{
+    WaitUnlocked();
+    return Exchange(m_pContext, pContext);
+}
+
+double CTransactionDetail::GetCategoryAmount(int nIndex)
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    return (m_pAmounts && nIndex >= 0 && nIndex < kCategories) ? m_pAmounts[nIndex] : 0.0;
+}
+
+void CTransactionDetail::SetCategoryAmount(int nIndex, double dAmount)
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_pAmounts && nIndex >= 0 && nIndex < kCategories)
+        m_pAmounts[nIndex] = dAmount;
+}
+
+void CTransactionDetail::ClearTransaction()
+{
+    m_sBorrower.Empty();
+    m_sBarcode.Empty();
+    m_sBorrCat.Empty();
+    m_sLoanType.Empty();
+    m_sLimitCat.Empty();
+    m_sStatus.Empty();
+    m_sStatusDesc.Empty();
+    m_dStatusDate.Clear();
+    m_nOnLoan = 0;
+    m_bContainer = false;
+    m_sInfoMessage.Empty();
+    m_sQuestionMessage.Empty();
+    m_sWarningMessage.Empty();
+    m_sErrorMessage.Empty();
+    m_bMessageSounded = false;
+}
+
+bool CTransactionDetail::OpenBorrowView()
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    return detailview::Open(m_pBorrow);
+}
+
+bool CTransactionDetail::OpenCopyView()
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    return detailview::Open(m_pBaritem);
+}
+
+bool CTransactionDetail::OpenTitleView()
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    return detailview::Open(m_pBibres);
+}
+
+bool CTransactionDetail::OpenTempLoanView()
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    return detailview::Open(m_pTmploan);
+}
+
+bool CTransactionDetail::OpenLoanView()
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    return detailview::Open(m_pLoan);
+}
+
+CLBorrow* CTransactionDetail::GetBorrowView()
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    return detailview::Get(m_pBorrow);
+}
+
+CLBaritem* CTransactionDetail::GetCopyView()
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    return detailview::Get(m_pBaritem);
+}
+
+CLBibres* CTransactionDetail::GetTitleView()
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    return detailview::Get(m_pBibres);
+}
+
+CLTmploan* CTransactionDetail::GetTempLoanView()
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    return detailview::Get(m_pTmploan);
+}
+
+CLLoan* CTransactionDetail::GetLoanView()
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    return detailview::Get(m_pLoan);
+}
+
+bool CTransactionDetail::SetBorrowerRecord(CDBView* pView)
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    if (!detailview::MoveTo(m_pBorrow, pView))
+        return false;
+    m_sBorrCat = m_pBorrow->GetString("BORRCAT");
+    return true;
+}
+
+bool CTransactionDetail::SetCopyRecord(CDBView* pView)
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    return detailview::MoveTo(m_pBaritem, pView);
+}
+
+bool CTransactionDetail::SetTitleRecord(CDBView* pView)
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    return detailview::MoveTo(m_pBibres, pView);
+}
+
+bool CTransactionDetail::SetTempLoanRecord(CDBView* pView)
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    return detailview::MoveTo(m_pTmploan, pView);
+}
+
+bool CTransactionDetail::SetLoanRecord(CDBView* pView)
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    return detailview::MoveTo(m_pLoan, pView);
+}
+
+CText CTransactionDetail::AddMessage(const char* pszText, int nType)
+{
+    WaitUnlocked();
+    CText strText(pszText);
+    bool bBeep = false;
+    {
+        CSingleLock lock(&m_lock, TRUE);
+        if (!strText.IsEmpty() && !m_bMessageSounded)
+            bBeep = m_bMessageSounded = true;
+        switch (nType)
+        {
+        case MSG_INFO: m_sInfoMessage += strText; break;
+        case MSG_QUESTION: m_sQuestionMessage += strText; break;
+        case MSG_WARNING: m_sWarningMessage += strText; break;
+        case MSG_ERROR: m_sErrorMessage += strText; break;
+        default: break;
+        }
+    }
+    // Never call the user service with the lock held: it may wait for the UI.
+    if (bBeep)
+        ::MessageBeep(MB_ICONEXCLAMATION);
+    return strText;
+}
