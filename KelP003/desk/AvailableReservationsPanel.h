@@ -1,20 +1,37 @@
-// CAvailableReservationsPanel: the reservations waiting for the borrower on the desk to collect them, a child page of the circulation desk
-// (CCirculateDlg), which creates it, fills it and shows it. UI thread only.
-// The page so far is its frame: what it lists and offers comes with its own
-// work.
+// CAvailableReservationsPanel: the reservations waiting for the borrower on
+// the desk to collect them (a copy is held: AVAIL), one line each. A passive
+// child page of the circulation desk (CCirculateDlg): the desk gives the
+// list its available-reservations view, fills it and brings the page to the
+// front when the borrower checks find reservations waiting. UI thread only.
 #pragma once
 
+#include "QORDB32/Controls.h"
 #include "QORDB32/QorDlg.h"
+#include "QORDB32/ViewBox.h"
 
-class CPermission;
-class CThumbButton;
+class CDBViewOuter;
 
 class CAvailableReservationsPanel : public CQorDlg
 {
 public:
+    static constexpr int IDC_LIST = 1078;
+    static constexpr int IDC_SCROLL = 1050;
+
     explicit CAvailableReservationsPanel(CWnd* pParent);
     ~CAvailableReservationsPanel() override;
 
     // The template of the desk's layout (the larger one with build bit 2).
     static UINT TemplateId();
+
+    // Lists pView's records (the desk's view, keyed and filtered to the
+    // borrower's reservations waiting for collection) with the list field
+    // "BORR_RESERVE_AVAIL"; returns the number of lines. pView is not owned.
+    int ShowReservations(CDBViewOuter* pView);
+
+    CViewBox m_vbReservations;
+    CCtrlWnd m_sbScroll; // the list's scroll bar
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    int InitDialog() override;
 };

@@ -1,9 +1,12 @@
 #include "VUMAX32/LReserve.h"
 
+#include "QORDB32/Date.h"
 #include "QORDB32/Tables.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBibres.h"
 #include "VUMAX32/LBorrow.h"
+
+#include <strings.h>
 
 const STableDef& CLReserve::Definition()
 {
@@ -34,6 +37,20 @@ const STableDef& CLReserve::Definition()
 CLReserve::CLReserve() : CDBViewOuter(Definition()) {}
 
 CDBViewOuter* CLReserve::NewView() { return CopyViewSettings(*this, new CLReserve); }
+
+CText CLReserve::GetString(const char* pszName, int nTrim)
+{
+    const bool bList = pszName && strcasecmp(pszName, "BORR_RESERVE") == 0;
+    const bool bAvail = pszName && strcasecmp(pszName, "BORR_RESERVE_AVAIL") == 0;
+    if (!bList && !bAvail)
+        return CDBViewOuter::GetString(pszName, nTrim);
+    CText strLine = CDBViewOuter::GetString("BARCODE") + "\t" + GetDate("ENDDATE").Export(-2) + "\t";
+    if (bList)
+        strLine += GetBool("AVAIL") ? "Yes" : "";
+    else if (!CDBViewOuter::GetString("BARCODE").IsEmpty())
+        strLine += CDBViewOuter::GetString("CopyBarcode->CALLNO");
+    return strLine + "\t" + CDBViewOuter::GetString("ResBRLK->TITLE_GMD");
+}
 
 CRsvBorrower::CRsvBorrower() { SetOrderTo(1); }
 

@@ -12,6 +12,12 @@ public:
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
+
+    // List lines, tab-separated: BORR_RESERVE (barcode, expiry, "Yes" when
+    // a copy is held, title) for the desk's reservations list;
+    // BORR_RESERVE_AVAIL (barcode, expiry, call number, title) for the
+    // reservations waiting for collection.
+    CText GetString(const char* pszName, int nTrim = 1) override;
 };
 
 // Reservations of a borrower by title. Index 1: BORRCODE+BRLK.
