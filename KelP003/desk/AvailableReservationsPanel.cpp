@@ -1,6 +1,7 @@
 #include "desk/AvailableReservationsPanel.h"
 
 #include "KELCPNT/QorComponent.h"
+#include "QORDB32/DBView.h"
 #include "QORDB32/DlgTemplate.h"
 
 namespace
@@ -51,9 +52,17 @@ int CAvailableReservationsPanel::InitDialog()
     return 1;
 }
 
-int CAvailableReservationsPanel::ShowReservations(CDBViewOuter* pView)
+int CAvailableReservationsPanel::ShowReservations(CDBViewOuter* pView, const char* pszBorrower)
 {
-    m_vbReservations.SetView(pView);
+    m_vbReservations.SetView(nullptr);
+    m_pView.reset(pView ? pView->NewView() : nullptr);
+    if (!m_pView || !m_pView->Use(0, 1))
+    {
+        m_vbReservations.ResetContent();
+        return 0;
+    }
+    m_pView->SetKeyPrefix(0, pszBorrower);
+    m_vbReservations.SetView(m_pView.get());
     m_vbReservations.SetField("BORR_RESERVE_AVAIL");
     return m_vbReservations.Refill();
 }

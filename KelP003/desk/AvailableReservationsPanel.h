@@ -9,6 +9,8 @@
 #include "QORDB32/QorDlg.h"
 #include "QORDB32/ViewBox.h"
 
+#include <memory>
+
 class CDBViewOuter;
 
 class CAvailableReservationsPanel : public CQorDlg
@@ -23,13 +25,18 @@ public:
     // The template of the desk's layout (the larger one with build bit 2).
     static UINT TemplateId();
 
-    // Lists pView's records (the desk's view, keyed and filtered to the
-    // borrower's reservations waiting for collection) with the list field
-    // "BORR_RESERVE_AVAIL"; returns the number of lines. pView is not owned.
-    int ShowReservations(CDBViewOuter* pView);
+    // Lists the borrower's records of pView (the desk's view of reservations
+    // by borrower, filtered to those waiting for collection) with the list
+    // field "BORR_RESERVE_AVAIL"; returns the number of lines. The list reads
+    // a view of its own with pView's settings, so the desk's view keeps its
+    // keys and position.
+    int ShowReservations(CDBViewOuter* pView, const char* pszBorrower);
 
     CViewBox m_vbReservations;
     CCtrlWnd m_sbScroll; // the list's scroll bar
+
+private:
+    std::unique_ptr<CDBViewOuter> m_pView; // what the list shows
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

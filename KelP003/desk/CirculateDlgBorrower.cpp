@@ -9,6 +9,7 @@
 // is one desk prompt (owned by the desk, no event); Override and Finish on it
 // change the check flags and run CheckBorrower again. UI thread only.
 #include "desk/CirculateDlg.h"
+#include "desk/AvailableReservationsPanel.h"
 
 #include "desk/DispatchPanel.h"
 #include "desk/FinesPanel.h"
@@ -309,6 +310,11 @@ void CCirculateDlg::CheckBorrower()
         {
             pPrompt->SetMessage2(CText(308, true).c_str());
             pPrompt->SetSound2("ReservAvail.wav");
+            if (m_pAvailableReservations && m_pAvailableReservations->IsOpen())
+            {
+                m_pAvailableReservations->ShowReservations(m_pAvailReservations.get(), m_sBorrower.c_str());
+                m_pAvailableReservations->ShowWindow(SW_SHOWNA);
+            }
             m_bReservationsShown = 1;
         }
         if (pPrompt->GetMessage1().IsEmpty())
