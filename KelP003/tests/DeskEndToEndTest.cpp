@@ -1,14 +1,20 @@
 // The circulation desk end to end over a fixture library, with the module's
 // own loan and return chains (2080 to 2091, 2100 to 2108) as it registers
 // them: a borrower scanned, an item lent, renewed and returned in return
-// mode, each step checked in the tables and on the panels; and a return at a
-// desk whose return panel is gone, which must not wait for it.
+// mode, each step checked in the tables and on the panels; a return at a
+// desk whose return panel is gone, which must not wait for it; a return that
+// cannot start; and a renewal asked for by the loans list, which the desk
+// waits for at a lower thread priority while the operator answers its prompt.
 #include "CirculateDlgTestSupport.h"
 
 #include "desk/ReturnPanel.h"
+#include "rules/ReturnWorker.h"
 
+#include "QORDB32/QorException.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
+#include "testing/TestWindow.h"
+#include "win/Thread.h"
 
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
@@ -16,6 +22,14 @@ using namespace desktest;
 
 namespace
 {
+
+// A head of the return chain that the framework will not run.
+class CUnrunnableReturn : public CReturnWorker
+{
+public:
+    CUnrunnableReturn() : CReturnWorker("2100") {}
+    bool IsRunnable() override { return false; }
+};
 
 class DeskEndToEndTest : public CDeskTest
 {
@@ -131,6 +145,92 @@ TEST_F(DeskEndToEndTest, ReturnAtADeskWithoutReturnPanelDoesNotWait)
     EXPECT_FALSE(FindLoan("C1", loans)) << desk.GetMessageText().str();
     EXPECT_EQ(HistoryCount(), 1);
     EXPECT_EQ(desk.GetReturnState(), 0);
+}
+
+TEST_F(DeskEndToEndTest, ReturnThatCannotStartLeavesTheDeskReadyForTheNextReturn)
+{
+    struct SCase
+    {
+        const char* pszName;
+        std::function<CQorComponent*()> fnHead;
+        const char* pszMessage;
+    };
+    const SCase aCases[] = {
+        {"no component", []() -> CQorComponent* { return nullptr; }, "Unable to create component: 2100"},
+        {"no return interface", []() -> CQorComponent* { return new CLoanWorker("2100"); },
+         "Unable to create interface: IReturnWorker"},
+        {"not runnable", []() -> CQorComponent* { return new CUnrunnableReturn; }, "Unable to run component: 2100"},
+    };
+    m_library.AddLoan("C1", "B1", CDate(20, 3, 2027));
+    CCirculateDlg& desk = OpenDesk(CCirculateDlg::MODE_RETURNS);
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CMenuComponents::RegisterFactory("2100", c.fnHead);
+        try
+        {
+            Scan("C1");
+            ADD_FAILURE() << "the start did not fail";
+        }
+        catch (const CQorException& e)
+        {
+            EXPECT_STREQ(e.what(), c.pszMessage);
+            EXPECT_STREQ(e.GetCaption(), "Loan failure");
+        }
+        EXPECT_FALSE(desk.IsBusy());
+        EXPECT_EQ(desk.GetReturnState(), 0);
+        EXPECT_TRUE(desk.GetReturnPanel()->m_btnToday.IsWindowEnabled());
+    }
+    CMenuComponents::RegisterFactory("2100", {});
+    Scan("C1");
+    ASSERT_TRUE(WaitIdle());
+    CLoanBarcode loans;
+    EXPECT_FALSE(FindLoan("C1", loans));
+}
+
+TEST_F(DeskEndToEndTest, RenewalFromTheLoansListWaitsAtLowerPriorityAndAnswersItsPrompt)
+{
+    // Overdue: even a renewal the desk asks for puts its question.
+    m_library.AddLoan("C1", "B1", CDate(8, 3, 2027));
+    CCirculateDlg& desk = OpenDesk(CCirculateDlg::MODE_RESERVATIONS);
+    Scan("B1");
+    ASSERT_EQ(desk.GetBorrowerState(), 3); // overdue: the desk asks first
+    desk.OnOverride();
+    ASSERT_EQ(desk.GetBorrowerState(), 7);
+    ASSERT_EQ(desk.GetQueuedPromptCount(), 0u);
+
+    // Runs on the UI thread inside the desk's wait: once the chain's prompt
+    // is queued the wait is surely the one running, and the operator
+    // answers it; until then it looks again.
+    constexpr UINT WM_LOOK = WM_USER + 31;
+    CTestWindow operatorWindow;
+    int nPriorityWhileWaiting = THREAD_PRIORITY_HIGHEST + 1;
+    bool bDone = false;
+    operatorWindow.OnMessage(WM_LOOK, [&](WPARAM, LPARAM) -> LRESULT {
+        if (bDone)
+            return 0;
+        if (desk.GetQueuedPromptCount() == 0)
+        {
+            operatorWindow.PostMessage(WM_LOOK);
+            return 0;
+        }
+        nPriorityWhileWaiting = GetCurrentThreadPriority();
+        desk.OnOverride();
+        bDone = true;
+        return 0;
+    });
+    const int nBefore = GetCurrentThreadPriority();
+    operatorWindow.PostMessage(WM_LOOK);
+    const CText strBarcode("C1");
+    EXPECT_EQ(desk.SendMessage(WM_CIRC_ENTER_LOAN, 0, reinterpret_cast<LPARAM>(strBarcode.c_str())), 1);
+    bDone = true;
+
+    EXPECT_EQ(nPriorityWhileWaiting, THREAD_PRIORITY_BELOW_NORMAL);
+    EXPECT_EQ(GetCurrentThreadPriority(), nBefore);
+    CLoanBarcode loans;
+    ASSERT_TRUE(FindLoan("C1", loans));
+    EXPECT_EQ(loans.GetLong("RENEWED"), 1);
+    EXPECT_EQ(desk.GetMode(), CCirculateDlg::MODE_RESERVATIONS);
 }
 
 } // namespace
