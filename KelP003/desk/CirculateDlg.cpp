@@ -181,6 +181,9 @@ CCirculateDlg::CCirculateDlg(CWnd* pParent, CPermission* pPermission, int nMode,
     MapCommand(IDC_ITEM, BN_CLICKED, &CCirculateDlg::OnItem);
     MapCommand(IDC_OVERRIDE, BN_CLICKED, &CCirculateDlg::OnOverride);
     MapCommand(IDC_FINISH, BN_CLICKED, &CCirculateDlg::OnFinish);
+    MapCommand(IDC_NAME, BN_CLICKED, &CCirculateDlg::OnName);
+    MapCommand(ID_CLEAR_MESSAGE, BN_CLICKED, &CCirculateDlg::OnClearMessage);
+    MapCommand(IDC_ITEM_STATUS, BN_CLICKED, &CCirculateDlg::OnItemStatus);
     MapCommand(IDC_PRINT, BN_CLICKED, &CCirculateDlg::PrintLoanSlip);
 
     MapMessage(WM_CIRC_ENTER_LOAN, &CCirculateDlg::OnEnterLoan);
@@ -193,6 +196,8 @@ CCirculateDlg::CCirculateDlg(CWnd* pParent, CPermission* pPermission, int nMode,
     MapMessage(WM_CIRC_SECURITY_COMMAND, &CCirculateDlg::OnSecurityCommand);
     MapMessage(WM_CIRC_REMOVE_LOAN, &CCirculateDlg::OnRemoveLoan);
     MapMessage(WM_CIRC_ENABLE_CONTROL, &CCirculateDlg::OnEnableControl);
+    MapMessage(WM_SYSCOMMAND, &CCirculateDlg::OnSysCommand);
+    MapMessage(WM_DESTROY, &CCirculateDlg::OnDestroyMessage);
 }
 
 CCirculateDlg::~CCirculateDlg()
@@ -220,6 +225,10 @@ CCirculateDlg::~CCirculateDlg()
     m_arrPrompts.clear();
     delete m_pOverrideBar;
     m_pOverrideBar = nullptr;
+    // The desk's WM_DESTROY clears the borrower through the panels, so the
+    // window goes while they are still whole.
+    if (IsOpen())
+        DestroyWindow();
     for (CQorDlg* pPanel : std::initializer_list<CQorDlg*>{
              m_pDispatchPanel, m_pLoansPanel, m_pBookingsPanel, m_pReservationsPanel, m_pFinesPanel,
              m_pReturnPanel, m_pBorrowerLoansList, m_pAvailableReservations})
@@ -228,8 +237,6 @@ CCirculateDlg::~CCirculateDlg()
             pPanel->DestroyWindow();
         delete pPanel;
     }
-    if (IsOpen())
-        DestroyWindow();
     delete m_pLoanDetail;
     delete m_pReturnDetail;
 }
@@ -534,16 +541,12 @@ void CCirculateDlg::Close(int nResult)
 
 void CCirculateDlg::OnCancel()
 {
-    // Escape must not close the desk while a chain runs, nor the
-    // self-circulation desk that its exit barcode closes.
-    if (m_bBusy || (m_bSelfCirculation && !CQorControl::m_sParams.GetExitBC().IsEmpty()))
+    // Escape must not close the desk while a chain runs or a panel edits or
+    // reserves, nor the self-circulation desk that its exit barcode closes.
+    if (m_bBusy || m_nFineEditState == 1 || m_nReservationState == 1 ||
+        (m_bSelfCirculation && !CQorControl::m_sParams.GetExitBC().IsEmpty()))
         return;
     Close(IDOK);
-}
-
-void CCirculateDlg::SendSecurityCommand(char)
-{
-    // The library security device is driven by the desk's device support.
 }
 
 // The due-date cache: for each due-date rule, key BORRCAT + LOANTYPE (both

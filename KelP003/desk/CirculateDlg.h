@@ -123,6 +123,12 @@ public:
     static constexpr int IDC_STUDENT_CODE = 1078;
     static constexpr int IDC_STUDENT_LABEL = 1152;
     static constexpr int IDC_HELP = 57670;
+    // The return panel's Status button, whose command the desk handles.
+    static constexpr int IDC_ITEM_STATUS = 1090;
+    // Empties the message line and focuses the data entry (no control).
+    static constexpr int ID_CLEAR_MESSAGE = 1131;
+    // The find list of borrowers by name.
+    static constexpr UINT IDD_FIND_NAME = 5711;
 
     // Colours of the current mode button (COLORREF).
     static constexpr COLORREF COLOUR_IDLE = 0x00FFFF;
@@ -143,7 +149,10 @@ public:
     virtual void LoadDueDates();
     virtual void EnableNameButton(int bEnable);
     virtual void EnableItemButton(int bEnable);
-    virtual void SendSecurityCommand(char cCommand);
+    // Writes the security device's byte for cRequest ('+' "R", any other
+    // "I"); 1 when written or no device is configured, 0 when the port
+    // could not be opened (after one simple beep). UI thread.
+    virtual int SendSecurityCommand(char cRequest);
     virtual int GetMode() const { return m_nMode; }
     virtual void SetMode(int nMode);
     virtual void EnableModeButtons(int bEnable);
@@ -172,7 +181,12 @@ public:
     // Queues a prompt (a worker's, which waits on its event, or the desk's
     // own, owned by the desk) and shows it when it is the head.
     virtual void QueuePrompt(CCirculationPrompt* pPrompt);
-    virtual void RaisePrompt() { ShowNextPrompt(); }
+    // Queues a desk prompt and returns it. Without pEvent the desk owns it
+    // and deletes it when answered; with pEvent the event is set once the
+    // operator answered, and the record is then the caller's (read
+    // m_nAnswer, delete it).
+    virtual CCirculationPrompt* RaisePrompt(const char* pszMessage1, int nIcon, const char* pszMessage2, const char* pszSound1,
+                             const char* pszSound2, CEvent* pEvent);
     virtual void ShowNextPrompt();
     virtual void ClosePrompt();
     // Starts the loan chain for m_sItemBarcode; true when the head runs.
@@ -185,7 +199,14 @@ public:
     virtual bool StartReturn();
     virtual void SetReturnState(int nState);
     virtual void SwitchToMaster();
-    virtual void RunInquiry() {}
+    // The bookings panel's state: 0 idle, 1 booking, 2 failed (with the
+    // message prompted and the information shown).
+    virtual void SetBookingState(int nState, const char* pszMessage, const char* pszInformation);
+    // The fines panel's state: 0 idle, 1 editing a fine.
+    virtual void SetFineEditState(int nState);
+    // Runs the catalogue inquiry "148" for the borrower at a self-circulation
+    // desk; throws CQorException when it cannot be created or run.
+    virtual void RunInquiry();
     // Shows the most severe message of the transaction in progress.
     // ---- printing and report data (CirculateDlgPrint.cpp) ----
     // The loan slip of the loans made at this visit (Print, "PRINT"); in
@@ -221,6 +242,12 @@ public:
     void OnOverride();
     void OnFinish();
     void OnItem();
+    // Command 1062: a borrower found by name becomes the borrower.
+    void OnName();
+    // Command 1131.
+    void OnClearMessage();
+    // Command 1090: the returned item's catalogue status.
+    void OnItemStatus();
     void OnWorkerStatus(int nNumber, int nStatus);
 
     // ---- state a caller may read ----------------------------------------------
@@ -229,6 +256,8 @@ public:
     int GetTransactionState() const { return m_nTransactionState; }
     int GetReturnState() const { return m_nReturnState; }
     bool IsBusy() const { return m_bBusy; }
+    int GetBookingState() const { return m_nBookingState; }
+    int GetFineEditState() const { return m_nFineEditState; }
     bool IsSelfCirculation() const { return m_bSelfCirculation != 0; }
     CText GetBorrower() const { return m_sBorrower; }
     CText GetMessageText() const;
@@ -274,6 +303,8 @@ protected:
     LRESULT OnSecurityCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnRemoveLoan(WPARAM wParam, LPARAM lParam);
     LRESULT OnEnableControl(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDestroyMessage(WPARAM wParam, LPARAM lParam);
 
 private:
     // One finding of the borrower checks as a desk prompt, owned by the desk.
@@ -409,6 +440,7 @@ private:
     int m_nDispatchState = 0;
     int m_nBookingState = 0;
     int m_nReservationState = 0;
+    int m_nFineEditState = 0;
     // 22.
     int m_nBorrowerState = 0;
     CText m_sBorrower;

@@ -148,7 +148,7 @@ void CCirculateDlg::OnDataEntry(const char* pszEntry)
             else if (s == "OVERRIDE" && Enabled(m_btnOverride))
                 OnOverride();
             else if (s == "NAME" && Enabled(m_btnName))
-                BeforeCommand(); // finding a borrower by name comes with the desk commands
+                OnName();
             else if (s == "RENEW" && Enabled(m_btnOverride) && bLoanRenewal)
                 OnOverride();
             else if (s == "RENEW" && m_nBorrowerState == 5)

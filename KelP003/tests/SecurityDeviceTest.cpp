@@ -1,0 +1,188 @@
+// The library security device on a pseudo-terminal: "I" when a loan is
+// recorded, "R" when a return starts, nothing for "NUL:", the default port
+// "COM2:", and one simple beep per command for a device that is not there,
+// while the loan is still recorded.
+#include "CirculateDlgTestSupport.h"
+
+#include "rules/2091Component.h"
+
+#include "QORDB32/QorException.h"
+#include "VUMAX32/LLoan.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+using namespace desktest;
+
+namespace
+{
+
+// A pseudo-terminal: the desk writes to its device side, the test reads the
+// other.
+class CPseudoTerminal
+{
+public:
+    CPseudoTerminal()
+    {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
+        {
+            m_strDevice = ::ptsname(m_master);
+            // Held open so the line keeps its settings between the desk's opens.
+            m_slave = ::open(m_strDevice.c_str(), O_RDWR | O_NOCTTY);
+        }
+    }
+    ~CPseudoTerminal()
+    {
+        if (m_slave >= 0)
+            ::close(m_slave);
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    bool IsReady() const { return m_slave >= 0; }
+    const std::string& Device() const { return m_strDevice; }
+
+    // The bytes that arrived within timeoutMs of the first (or of nothing).
+    std::string Read(int timeoutMs)
+    {
+        std::string strData;
+        pollfd pfd{m_master, POLLIN, 0};
+        while (::poll(&pfd, 1, strData.empty() ? timeoutMs : 100) > 0 && (pfd.revents & POLLIN))
+        {
+            char buf[16];
+            const ssize_t n = ::read(m_master, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            strData.append(buf, static_cast<std::size_t>(n));
+        }
+        return strData;
+    }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    std::string m_strDevice;
+};
+
+class CSecurityDeviceTest : public CDeskTest
+{
+protected:
+    void SetUp() override
+    {
+        CDeskTest::SetUp();
+        ASSERT_TRUE(m_pty.IsReady());
+        m_library.AddBorrower("B1");
+        m_library.AddTitle("T1");
+        m_library.AddCopy("C1", "T1");
+        m_library.AddLoanCategory("A");
+        MapPorts({{"COM7", m_pty.Device()}});
+        m_library.SetParameter("PlesconPort", "COM7:");
+    }
+
+    // kel.ini of the library home: which device each port name is.
+    void MapPorts(const std::vector<std::pair<std::string, std::string>>& aPorts)
+    {
+        std::ofstream ini(m_library.GetHome() + "/kel.ini", std::ios::trunc);
+        ini << "[serial]\n";
+        for (const auto& [strPort, strDevice] : aPorts)
+            ini << strPort << "=" << strDevice << "\n";
+    }
+
+    size_t SimpleBeeps() const
+    {
+        const std::vector<UINT> beeps = m_user.Beeps();
+        return static_cast<size_t>(std::count(beeps.begin(), beeps.end(), MB_SIMPLEBEEP));
+    }
+
+    long Loans()
+    {
+        CLLoan loans;
+        loans.MustUse(0, 1);
+        return loans.RecCount();
+    }
+
+    CPseudoTerminal m_pty;
+};
+
+constexpr int kReadMs = 2000;
+constexpr int kQuietMs = 300;
+
+TEST_F(CSecurityDeviceTest, RecordedLoanSendsI)
+{
+    CMenuComponents::RegisterFactory("2091", [] { return new C2091Component; });
+    OpenDesk();
+    Scan("B1");
+    Scan("C1");
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Loans(), 1);
+    EXPECT_EQ(m_pty.Read(kReadMs), "I");
+    EXPECT_EQ(SimpleBeeps(), 0u);
+}
+
+TEST_F(CSecurityDeviceTest, ReturnStartSendsR)
+{
+    CMenuComponents::RegisterModule("KelP003", &GetMenuComponent);
+    m_library.AddLoan("C1", "B1", CDate(20, 3, 2027));
+    CCirculateDlg& desk = OpenDesk(CCirculateDlg::MODE_RETURNS);
+    try
+    {
+        Scan("C1");
+    }
+    catch (const CQorException& e)
+    {
+        ADD_FAILURE() << "the return did not start: " << e.what();
+    }
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(m_pty.Read(kReadMs), "R");
+    EXPECT_EQ(desk.GetReturnState(), 0);
+    CMenuComponents::UnregisterModule(&GetMenuComponent);
+}
+
+TEST_F(CSecurityDeviceTest, RequestsMapToTheTwoCommandBytes)
+{
+    CCirculateDlg& desk = OpenDesk();
+    const std::pair<char, const char*> aCases[] = {{'-', "I"}, {'+', "R"}, {'x', "I"}, {'R', "I"}};
+    for (const auto& [cRequest, pszByte] : aCases)
+    {
+        SCOPED_TRACE(cRequest);
+        EXPECT_EQ(desk.SendMessage(WM_CIRC_SECURITY_COMMAND, static_cast<WPARAM>(cRequest), 0), 0);
+        EXPECT_EQ(m_pty.Read(kReadMs), pszByte);
+    }
+}
+
+TEST_F(CSecurityDeviceTest, PortSettingEmptyMeansCom2AndNulMeansNoDevice)
+{
+    MapPorts({{"COM2", m_pty.Device()}});
+    CCirculateDlg& desk = OpenDesk();
+    m_library.SetParameter("PlesconPort", "");
+    EXPECT_EQ(desk.SendSecurityCommand('+'), 1);
+    EXPECT_EQ(m_pty.Read(kReadMs), "R");
+
+    m_library.SetParameter("PlesconPort", "NUL:");
+    EXPECT_EQ(desk.SendSecurityCommand('+'), 1);
+    EXPECT_EQ(m_pty.Read(kQuietMs), "");
+    EXPECT_EQ(SimpleBeeps(), 0u);
+}
+
+TEST_F(CSecurityDeviceTest, MissingDeviceBeepsOncePerCommandAndTheLoanIsRecorded)
+{
+    MapPorts({{"COM7", m_library.GetHome() + "/no-such-device"}});
+    CMenuComponents::RegisterFactory("2091", [] { return new C2091Component; });
+    CCirculateDlg& desk = OpenDesk();
+    Scan("B1");
+    Scan("C1");
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(Loans(), 1);
+    EXPECT_EQ(SimpleBeeps(), 1u);
+
+    EXPECT_EQ(desk.SendSecurityCommand('+'), 0);
+    EXPECT_EQ(SimpleBeeps(), 2u);
+}
+
+} // namespace
