@@ -4,13 +4,12 @@
 
 #include "CircMessages.h"
 #include "CircTexts.h"
-#include "ComponentIds.h"
 #include "desk/LoanDetail.h"
+#include "rules/ChainWorker.h"
 #include "rules/CirculationPrompt.h"
 
 #include "KELCPNT/MenuComponents.h"
 #include "QORDB32/QorException.h"
-#include "win/Sync.h"
 #include "win/Wnd.h"
 
 #include <cstdlib>
@@ -36,15 +35,6 @@ const SLoanWorkerInfo s_aLoanWorkers[] = {
 
 constexpr const char* kLoanWorkerInterface = "ILoanWorker";
 constexpr unsigned kNoPosition = 0xFFFFFFFF;
-// How often a worker waiting for the operator checks that the window that
-// should answer still exists; the wait itself has no limit.
-constexpr DWORD kPromptWindowCheckMs = 1000;
-
-[[noreturn]] void ThrowLoanFailure(unsigned nTextId, const char* pszWhat)
-{
-    CText strMessage = CText(nTextId, true) + ": " + pszWhat;
-    throw CQorException(4, strMessage, CText(IDS_LOAN_FAILURE, true));
-}
 
 } // namespace
 
@@ -73,21 +63,21 @@ void CLoanWorker::SetLoanDetail(CLoanDetail* pDetail) { m_pLoanDetail = pDetail;
 
 void* CLoanWorker::ConvertTo(const char* pszName)
 {
-    if (pszName && std::strcmp(pszName, kLoanWorkerInterface) == 0)
+    if (chainworker::IsInterface(pszName, kLoanWorkerInterface))
         return static_cast<ILoanWorker*>(this);
     return CQorComponent::ConvertTo(pszName);
 }
 
 CText CLoanWorker::GetAliasPart(const char* pszAlias, unsigned nIndex, unsigned nPart)
 {
-    if (pszAlias && std::strcmp(pszAlias, kLoanWorkerInterface) == 0)
-        return (nIndex == 0 && nPart == 0) ? CText("{HIDDEN}") : CText();
+    if (chainworker::IsInterface(pszAlias, kLoanWorkerInterface))
+        return chainworker::HiddenAliasPart(nIndex, nPart);
     return CQorComponent::GetAliasPart(pszAlias, nIndex, nPart);
 }
 
 unsigned CLoanWorker::GetAliasPosition(const char* pszAlias, unsigned nIndex)
 {
-    if (pszAlias && std::strcmp(pszAlias, kLoanWorkerInterface) == 0)
+    if (chainworker::IsInterface(pszAlias, kLoanWorkerInterface))
         return nIndex == 0 ? m_nAliasPosition : kNoPosition;
     return CQorComponent::GetAliasPosition(pszAlias, nIndex);
 }
@@ -165,59 +155,22 @@ void CLoanWorker::Run()
 void CLoanWorker::StartSuccessor(CMenuComponents& menu)
 {
     const char* pszNext = m_pszSuccessor;
-    // Owned here until Invoke has started it; after that it deletes itself.
-    std::unique_ptr<CQorComponent> pNext(menu.GetComponent(pszNext));
-    if (!pNext)
-        ThrowLoanFailure(IDS_UNABLE_TO_CREATE_COMPONENT, pszNext);
-    auto* pWorker = static_cast<ILoanWorker*>(pNext->ConvertTo(kLoanWorkerInterface));
-    if (!pWorker)
-        ThrowLoanFailure(IDS_UNABLE_TO_CREATE_INTERFACE, kLoanWorkerInterface);
-    pWorker->SetLoanDetail(m_pLoanDetail);
-    pNext->UpdateState(nullptr);
-    PostStatus(pszNext, CIRC_STATUS_STARTED);
-    bool bStarted = false;
-    try
-    {
-        bStarted = pNext->Invoke();
-    }
-    catch (...)
-    {
-        bStarted = false;
-    }
-    if (!bStarted)
-    {
-        // Its start is already on the window's list: end it there.
-        const SLoanWorkerInfo* pInfo = FindLoanWorkerInfo(pszNext);
-        PostStatus(pszNext, pInfo && pInfo->nFailureStatus ? pInfo->nFailureStatus : CIRC_STATUS_FIRST_FAILURE);
-        ThrowLoanFailure(IDS_UNABLE_TO_RUN_COMPONENT, pszNext);
-    }
-    (void)pNext.release();
+    chainworker::StartSuccessor(
+        menu, {.pszNumber = pszNext,
+               .pszInterface = kLoanWorkerInterface,
+               .nCaptionId = IDS_LOAN_FAILURE,
+               .fnBind = [this](void* p) { static_cast<ILoanWorker*>(p)->SetLoanDetail(m_pLoanDetail); },
+               .fnAnnounce = [this, pszNext] { PostStatus(pszNext, CIRC_STATUS_STARTED); },
+               .fnWithdraw =
+                   [this, pszNext] {
+                       const SLoanWorkerInfo* pInfo = FindLoanWorkerInfo(pszNext);
+                       PostStatus(pszNext, pInfo && pInfo->nFailureStatus ? pInfo->nFailureStatus
+                                                                          : CIRC_STATUS_FIRST_FAILURE);
+                   }});
 }
 
 int CLoanWorker::AskOperator(CCirculationPrompt& prompt)
 {
-    CEvent answered(FALSE, FALSE);
-    prompt.m_pEvent = &answered;
-    prompt.m_nAnswer = CCirculationPrompt::ANSWER_NONE;
     prompt.m_nIcon = CCirculationPrompt::ICON_STOP;
-    prompt.m_pComponent = this;
-    HWND hWnd = m_pLoanDetail->GetHWnd();
-    int nAnswer = CCirculationPrompt::ANSWER_SECOND;
-    if (::PostMessage(hWnd, WM_CIRC_PROMPT, 0, reinterpret_cast<LPARAM>(&prompt)))
-    {
-        // The operator may take as long as they like; a desk that closed
-        // without answering must not keep this worker for ever.
-        for (;;)
-        {
-            if (::WaitForSingleObject(&answered, kPromptWindowCheckMs) == WAIT_OBJECT_0)
-            {
-                nAnswer = prompt.m_nAnswer;
-                break;
-            }
-            if (!::IsWindow(hWnd))
-                break;
-        }
-    }
-    prompt.m_pEvent = nullptr;
-    return nAnswer;
+    return chainworker::AskOperator(m_pLoanDetail->GetHWnd(), prompt, this);
 }

@@ -4,6 +4,7 @@
 
 #include "CircMessages.h"
 #include "desk/ReturnDetail.h"
+#include "rules/ChainWorker.h"
 #include "rules/CirculationPrompt.h"
 
 #include "KELCPNT/MenuComponents.h"
@@ -32,31 +33,7 @@ constexpr const char* kReturnWorkerInterface = "IReturnWorker";
 constexpr unsigned kNoPosition = 0xFFFFFFFF;
 constexpr long kStatusGoesOn = 1;
 constexpr long kStatusRefused = CIRC_STATUS_FIRST_FAILURE;
-constexpr unsigned IDS_UNABLE_TO_CREATE_COMPONENT = 510;
-constexpr unsigned IDS_UNABLE_TO_CREATE_INTERFACE = 511;
-constexpr unsigned IDS_UNABLE_TO_RUN_COMPONENT = 512;
 constexpr unsigned IDS_RETURN_FAILURE = 519;
-// How often a waiting worker checks that the window that should answer
-// still exists; the wait itself has no limit.
-constexpr DWORD kWindowCheckMs = 1000;
-
-[[noreturn]] void ThrowReturnFailure(unsigned nTextId, const char* pszWhat)
-{
-    CText strMessage = CText(nTextId, true) + ": " + pszWhat;
-    throw CQorException(4, strMessage, CText(IDS_RETURN_FAILURE, true));
-}
-
-// Waits on pEvent until it is set or hWnd is gone; true when it was set.
-bool WaitWhileWindow(CEvent* pEvent, HWND hWnd)
-{
-    for (;;)
-    {
-        if (::WaitForSingleObject(pEvent, kWindowCheckMs) == WAIT_OBJECT_0)
-            return true;
-        if (!::IsWindow(hWnd))
-            return false;
-    }
-}
 
 } // namespace
 
@@ -100,21 +77,21 @@ void CReturnWorker::SetReturnDetail(CReturnDetail* pDetail) { m_pReturnDetail = 
 
 void* CReturnWorker::ConvertTo(const char* pszName)
 {
-    if (pszName && std::strcmp(pszName, kReturnWorkerInterface) == 0)
+    if (chainworker::IsInterface(pszName, kReturnWorkerInterface))
         return static_cast<IReturnWorker*>(this);
     return CQorComponent::ConvertTo(pszName);
 }
 
 CText CReturnWorker::GetAliasPart(const char* pszAlias, unsigned nIndex, unsigned nPart)
 {
-    if (pszAlias && std::strcmp(pszAlias, kReturnWorkerInterface) == 0)
-        return (nIndex == 0 && nPart == 0) ? CText("{HIDDEN}") : CText();
+    if (chainworker::IsInterface(pszAlias, kReturnWorkerInterface))
+        return chainworker::HiddenAliasPart(nIndex, nPart);
     return CQorComponent::GetAliasPart(pszAlias, nIndex, nPart);
 }
 
 unsigned CReturnWorker::GetAliasPosition(const char* pszAlias, unsigned nIndex)
 {
-    if (pszAlias && std::strcmp(pszAlias, kReturnWorkerInterface) == 0)
+    if (chainworker::IsInterface(pszAlias, kReturnWorkerInterface))
         return nIndex == 0 ? m_nAliasPosition : nIndex;
     return CQorComponent::GetAliasPosition(pszAlias, nIndex);
 }
@@ -195,63 +172,40 @@ void CReturnWorker::Run()
 void CReturnWorker::StartSuccessor(CMenuComponents& menu, const CText& strNext)
 {
     const char* pszNext = strNext.c_str();
-    // Owned here until Invoke has started it; after that it deletes itself.
-    std::unique_ptr<CQorComponent> pNext(menu.GetComponent(pszNext));
-    if (!pNext)
-        ThrowReturnFailure(IDS_UNABLE_TO_CREATE_COMPONENT, pszNext);
-    auto* pWorker = static_cast<IReturnWorker*>(pNext->ConvertTo(kReturnWorkerInterface));
-    if (!pWorker)
-        ThrowReturnFailure(IDS_UNABLE_TO_CREATE_INTERFACE, kReturnWorkerInterface);
-    pWorker->SetReturnDetail(m_pReturnDetail);
-    pNext->UpdateState(nullptr);
-    if (m_bWindow)
-        PostStatus(pszNext, CIRC_STATUS_STARTED);
-    else
-        m_pReturnDetail->WorkerStarted();
-    bool bStarted = false;
-    try
-    {
-        bStarted = pNext->Invoke();
-    }
-    catch (...)
-    {
-        bStarted = false;
-    }
-    if (!bStarted)
-    {
-        // Its start is already counted: end it there, or nobody will.
-        if (m_bWindow)
-            PostStatus(pszNext, kStatusRefused);
-        else
-        {
-            m_pReturnDetail->SetFailed(true);
-            m_pReturnDetail->WorkerEnded();
-        }
-        ThrowReturnFailure(IDS_UNABLE_TO_RUN_COMPONENT, pszNext);
-    }
-    (void)pNext.release();
+    chainworker::StartSuccessor(
+        menu, {.pszNumber = pszNext,
+               .pszInterface = kReturnWorkerInterface,
+               .nCaptionId = IDS_RETURN_FAILURE,
+               .fnBind = [this](void* p) { static_cast<IReturnWorker*>(p)->SetReturnDetail(m_pReturnDetail); },
+               .fnAnnounce =
+                   [this, pszNext] {
+                       if (m_bWindow)
+                           PostStatus(pszNext, CIRC_STATUS_STARTED);
+                       else
+                           m_pReturnDetail->WorkerStarted();
+                   },
+               .fnWithdraw =
+                   [this, pszNext] {
+                       if (m_bWindow)
+                           PostStatus(pszNext, kStatusRefused);
+                       else
+                       {
+                           m_pReturnDetail->SetFailed(true);
+                           m_pReturnDetail->WorkerEnded();
+                       }
+                   }});
 }
 
 int CReturnWorker::AskOperator(CCirculationPrompt& prompt)
 {
     if (!m_bWindow)
         return CCirculationPrompt::ANSWER_SECOND;
-    CEvent answered(FALSE, FALSE);
-    prompt.m_pEvent = &answered;
-    prompt.m_nAnswer = CCirculationPrompt::ANSWER_NONE;
-    prompt.m_pComponent = this;
-    HWND hWnd = m_pReturnDetail->GetHWnd();
-    int nAnswer = CCirculationPrompt::ANSWER_SECOND;
-    if (::PostMessage(hWnd, WM_CIRC_PROMPT, 0, reinterpret_cast<LPARAM>(&prompt)) &&
-        WaitWhileWindow(&answered, hWnd))
-        nAnswer = prompt.m_nAnswer;
-    prompt.m_pEvent = nullptr;
-    return nAnswer;
+    return chainworker::AskOperator(m_pReturnDetail->GetHWnd(), prompt, this);
 }
 
 bool CReturnWorker::PostAndWait(HWND hWnd, UINT nMessage, CCirculationWait& wait)
 {
     if (!hWnd || !::PostMessage(hWnd, nMessage, 0, reinterpret_cast<LPARAM>(&wait)))
         return false;
-    return WaitWhileWindow(wait.m_pEvent, hWnd);
+    return chainworker::WaitWhileWindow(wait.m_pEvent, hWnd);
 }
