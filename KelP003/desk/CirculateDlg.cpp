@@ -185,6 +185,7 @@ CCirculateDlg::CCirculateDlg(CWnd* pParent, CPermission* pPermission, int nMode,
     MapCommand(ID_CLEAR_MESSAGE, BN_CLICKED, &CCirculateDlg::OnClearMessage);
     MapCommand(IDC_ITEM_STATUS, BN_CLICKED, &CCirculateDlg::OnItemStatus);
     MapCommand(IDC_PRINT, BN_CLICKED, &CCirculateDlg::PrintLoanSlip);
+    MapCommand(IDC_RENEW_MEMBERSHIP, BN_CLICKED, &CCirculateDlg::RenewMembership);
 
     MapMessage(WM_CIRC_ENTER_LOAN, &CCirculateDlg::OnEnterLoan);
     MapMessage(WM_CIRC_PROMPT_OVERRIDE, &CCirculateDlg::OnPromptOverride);

@@ -129,6 +129,8 @@ public:
     static constexpr int ID_CLEAR_MESSAGE = 1131;
     // The find list of borrowers by name.
     static constexpr UINT IDD_FIND_NAME = 5711;
+    // The membership renewal command (no control of its own).
+    static constexpr int IDC_RENEW_MEMBERSHIP = 1045;
 
     // Colours of the current mode button (COLORREF).
     static constexpr COLORREF COLOUR_IDLE = 0x00FFFF;
@@ -249,6 +251,10 @@ public:
     // Command 1090: the returned item's catalogue status.
     void OnItemStatus();
     void OnWorkerStatus(int nNumber, int nStatus);
+    // Command 1045, and Override or "RENEW" on an expired borrower: renews
+    // the membership (CirculateDlgMembership.cpp), then checks the borrower
+    // again. While a desk loan waits it restarts that loan instead.
+    void RenewMembership();
 
     // ---- state a caller may read ----------------------------------------------
 
@@ -307,6 +313,9 @@ protected:
     LRESULT OnDestroyMessage(WPARAM wParam, LPARAM lParam);
 
 private:
+    // Takes the desk's own expiry prompt off the head of the queue when a
+    // renewal came without Override answering it (CirculateDlgMembership.cpp).
+    void DropExpiryPrompt();
     // One finding of the borrower checks as a desk prompt, owned by the desk.
     CCirculationPrompt* NewDeskPrompt(int nIcon);
     // Records the finished loan with "2091" and releases the detail.

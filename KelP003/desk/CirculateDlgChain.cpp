@@ -780,9 +780,7 @@ void CCirculateDlg::OnOverride()
         return;
     if (m_nBorrowerState == 5)
     {
-        // Membership renewal comes with the desk commands; until then the
-        // prompt stays answered and the borrower stays refused.
-        ClosePrompt();
+        RenewMembership();
         return;
     }
     BeforeCommand();

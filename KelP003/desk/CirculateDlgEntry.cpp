@@ -152,7 +152,7 @@ void CCirculateDlg::OnDataEntry(const char* pszEntry)
             else if (s == "RENEW" && Enabled(m_btnOverride) && bLoanRenewal)
                 OnOverride();
             else if (s == "RENEW" && m_nBorrowerState == 5)
-                BeforeCommand(); // membership renewal comes with the desk commands
+                RenewMembership();
             else if (s == "BORROWER" && Enabled(m_btnBorrower))
                 OnModeButton(MODE_BORROWER_LOANS);
             else if (s == "ITEM" && Enabled(m_btnItem))

@@ -1,0 +1,282 @@
+// Membership renewal at the desk: the borrower on the desk is expired
+// (borrower state 5) and the operator renews instead of refusing. The new
+// period comes from the renewal calculation "1005" when the borrower has a
+// membership type on file, else from the operator in CRenewMembershipDlg;
+// the renewal is charged to the payer (the family master, or the borrower)
+// when the "M" fine rule's schedule has a minimum fine; then the borrower
+// checks run again. Writes LBorrow (MEMSINCE, EXPIRY) and LFineled, each
+// under a record lock and a change log titled for the borrower. UI thread
+// only; the calculation runs synchronously here.
+#include "desk/CirculateDlg.h"
+
+#include "circulation/1005Component.h"
+#include "dialogs/RenewMembershipDlg.h"
+#include "rules/CirculationPrompt.h"
+
+#include "KELCPNT/FineRule.h"
+#include "KELCPNT/MenuComponents.h"
+#include "QORDB32/QorControl.h"
+#include "QORDB32/QorException.h"
+#include "QORDB32/SystemParameters.h"
+#include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LFineled.h"
+#include "VUMAX32/LMemtype.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+
+constexpr unsigned IDS_CREATE_RENEWAL = 10251;      // "Unable to create renewal component"
+constexpr unsigned IDS_CREATE_CALCULATION = 10252;  // "Unable to create renewal calculation interface"
+constexpr unsigned IDS_RUN_RENEWAL = 10253;         // "Unable to run renewal component"
+constexpr unsigned IDS_STARTS_IN_FUTURE = 10254;    // "Renewal period starts in the future."
+constexpr unsigned IDS_ENTIRELY_IN_PAST = 10255;    // "Renewal period is entirely in the past."
+constexpr unsigned IDS_PROCEED = 10256;             // "Do you want to proceed with the renewal?"
+constexpr unsigned IDS_RENEWAL_PERIOD = 10257;      // "Renewal period"
+constexpr unsigned IDS_MEMBER_RENEWAL = 10258;      // "Member renewal"
+constexpr unsigned IDS_MEMBERSHIP_RENEWAL = 10259;  // "Membership renewal"
+constexpr unsigned IDS_AMOUNT_CHARGED = 10260;      // "An amount has been charged for membership renewal"
+constexpr unsigned IDS_NOT_UPDATED = 10262;         // "The borrower record could not be updated. ..."
+constexpr unsigned IDS_CHARGE_NOT_RECORDED = 10263; // "The renewal charge could not be recorded."
+constexpr unsigned IDS_RENEW = 5787;                // "Renew"
+
+constexpr char kRenewalFineRule[] = "M";
+constexpr char kRenewalContext[] = "R";
+// Amounts at or below half a cent are no charge.
+constexpr double kNoCharge = 0.005;
+
+CText Money(double dAmount)
+{
+    char szBuffer[64];
+    std::snprintf(szBuffer, sizeof szBuffer, "%.2f", dAmount);
+    return CText(szBuffer);
+}
+
+// Holds the lock on the view's current record and takes it off however the
+// scope ends.
+class CRecordLock
+{
+public:
+    explicit CRecordLock(CDBViewOuter& view) : m_view(view), m_bLocked(view.Lock() != 0) {}
+    ~CRecordLock()
+    {
+        if (m_bLocked)
+            m_view.Unlock();
+    }
+    CRecordLock(const CRecordLock&) = delete;
+    CRecordLock& operator=(const CRecordLock&) = delete;
+    bool IsLocked() const { return m_bLocked; }
+
+private:
+    CDBViewOuter& m_view;
+    bool m_bLocked;
+};
+
+// Writes the new period into the borrower record the view stands on, which
+// the caller has locked; false when the change log could not be opened (the
+// record is then left as it was).
+bool WritePeriod(CDBViewOuter& borrower, const CText& strBarcode, const CDate& start, const CDate& expiry)
+{
+    if (!borrower.OpenLogFile(strBarcode.c_str()))
+        return false;
+    borrower.Replace("MEMSINCE", start);
+    borrower.Replace("EXPIRY", expiry);
+    borrower.ReplaceRecord();
+    borrower.CloseLogFile();
+    return true;
+}
+
+// Books the renewal charge of the borrower's "M" fine rule, when it has a
+// minimum fine, to the payer (the master, or the borrower), and tells the
+// operator the amount; the ledger view is the desk's.
+void ChargeRenewal(CQorDlg& desk, CLFineled& ledger, const CText& strBarcode, const CText& strMaster,
+                   const CDate& today)
+{
+    const CText strPayer = strMaster.IsEmpty() ? strBarcode : strMaster;
+    CFineRule fineRule(kRenewalFineRule, strBarcode.c_str());
+    CDBViewOuter* pRule = fineRule.FindFineRule();
+    if (!pRule || pRule->RecNo() == -1)
+        return;
+    const double dCharge = pRule->GetDouble("LFinesch->FINEMIN");
+    if (dCharge <= kNoCharge)
+        return;
+
+    bool bRecorded = false;
+    if (ledger.OpenLogFile((strPayer + " " + strBarcode).c_str()))
+    {
+        if (ledger.AppendBlank())
+        {
+            const CRecordLock lock(ledger);
+            ledger.Replace("CONTEXT", kRenewalContext);
+            ledger.Replace("BORRCODE", strPayer);
+            ledger.Replace("MEMBER", strBarcode);
+            ledger.Replace("DATE", today);
+            ledger.Replace("ITEM", CText(IDS_MEMBER_RENEWAL, true));
+            ledger.Replace("DEBIT", dCharge);
+            ledger.Replace("DESC", CText(IDS_MEMBERSHIP_RENEWAL, true));
+            ledger.ReplaceRecord();
+            bRecorded = true;
+        }
+        ledger.CloseLogFile();
+    }
+    if (!bRecorded)
+    {
+        desk.MessageBox(CText(IDS_CHARGE_NOT_RECORDED, true).c_str(), CText(IDS_MEMBERSHIP_RENEWAL, true).c_str(),
+                        MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    desk.MessageBox((CText(IDS_AMOUNT_CHARGED, true) + ": " + Money(dCharge)).c_str(),
+                    CText(IDS_MEMBERSHIP_RENEWAL, true).c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
+} // namespace
+
+// Command 1045 and a typed "RENEW" reach the renewal without answering the
+// expiry prompt as Override does. Left at the head of the queue it would
+// hide every later prompt (the one the checks raise after the renewal
+// included) and take the next answer meant for another.
+void CCirculateDlg::DropExpiryPrompt()
+{
+    if (!m_pCurrentPrompt || m_pPromptEvent || m_pCurrentPrompt->m_pComponent != this || m_arrPrompts.empty() ||
+        m_arrPrompts.front() != m_pCurrentPrompt)
+        return;
+    m_arrPrompts.erase(m_arrPrompts.begin());
+    delete m_pCurrentPrompt;
+    m_pCurrentPrompt = nullptr;
+}
+
+void CCirculateDlg::RenewMembership()
+{
+    // The expiry prompt offers Renew only to the groups of GetOverRenew; the
+    // typed word and the command must not be a way round that.
+    if (m_nBorrowerState == 5 && !m_bMayOverrideRenew)
+        return;
+    BeforeCommand();
+    const CDate today = CDate::GetSysDate();
+    ShowMessage("", 0);
+    m_editEntry.SetFocus();
+    if (m_nBorrowerState == 5)
+        DropExpiryPrompt();
+    ClosePrompt();
+
+    if (m_nBorrowerState != 5)
+    {
+        if (m_nTransactionState != 0)
+            StartLoan();
+        return;
+    }
+
+    m_bReservationsAvailable = 0;
+    CBorrBarcode& borrower = *m_pBorrower;
+    if (!borrower.Seek(borrower.Key(m_sBorrower.c_str())))
+        return;
+    const CText strBarcode = borrower.GetString("BARCODE");
+    const CDate oldExpiry = borrower.GetDate("EXPIRY");
+    const CText strMemtype = borrower.GetString("MEMTYPE").AllTrim();
+
+    CLMemtype memtypes;
+    const bool bTypeOnFile = !strMemtype.IsEmpty() && memtypes.Use(0, 1) &&
+                             memtypes.Seek(memtypes.Key(strMemtype.c_str()));
+
+    bool bRenewed = false;
+    bool bNotUpdated = false;
+    CDate newExpiry;
+    if (bTypeOnFile)
+    {
+        std::unique_ptr<CQorComponent> pComponent;
+        try
+        {
+            CMenuComponents menu;
+            pComponent.reset(menu.GetComponent("1005"));
+            if (!pComponent)
+                throw CQorException(4, CText(IDS_CREATE_RENEWAL, true).c_str());
+            auto* pCalculation = static_cast<IRenewalCalculation*>(pComponent->ConvertTo("IRenewalCalculation"));
+            if (!pCalculation)
+                throw CQorException(4, CText(IDS_CREATE_CALCULATION, true).c_str());
+            pCalculation->SetLMemtype(&memtypes);
+            pCalculation->SetMemtype(strMemtype.c_str());
+            pCalculation->SetStart(borrower.GetDate("MEMSINCE"));
+            pCalculation->SetExpiry(oldExpiry);
+            pCalculation->SetRollToNext(true);
+            if (!pComponent->Do(true))
+                throw CQorException(4, CText(IDS_RUN_RENEWAL, true).c_str());
+            // A calculation that failed leaves the old dates in place;
+            // writing them would charge for a renewal that extends nothing.
+            if (pComponent->m_bSucceeded == 0)
+                throw CQorException(4, (CText(IDS_RUN_RENEWAL, true) + ": " + pComponent->GetReason()).c_str());
+
+            const CDate start = pCalculation->GetStart();
+            const CDate expiry = pCalculation->GetExpiry();
+            const CText strPeriod = start.Export(-2) + " - " + expiry.Export(-2);
+            bool bProceed = true;
+            const int nWarning = pCalculation->GetWarning();
+            if (nWarning == IRenewalCalculation::WARNING_FUTURE || nWarning == IRenewalCalculation::WARNING_PAST)
+            {
+                const unsigned nWhy = nWarning == IRenewalCalculation::WARNING_FUTURE ? IDS_STARTS_IN_FUTURE
+                                                                                       : IDS_ENTIRELY_IN_PAST;
+                const CText strText = CText(nWhy, true) + "\n" + strPeriod + "\n" + CText(IDS_PROCEED, true);
+                bProceed = MessageBox(strText.c_str(), CText(IDS_RENEW, true).c_str(),
+                                      MB_YESNO | MB_ICONQUESTION) == IDYES;
+            }
+            else
+                MessageBox((CText(IDS_RENEWAL_PERIOD, true) + ": " + strPeriod).c_str(),
+                           CText(IDS_RENEW, true).c_str(), MB_OK | MB_ICONINFORMATION);
+
+            if (bProceed)
+            {
+                const CRecordLock lock(borrower);
+                if (lock.IsLocked() && WritePeriod(borrower, strBarcode, start, expiry))
+                {
+                    newExpiry = expiry;
+                    bRenewed = true;
+                }
+                else
+                    bNotUpdated = true;
+            }
+        }
+        catch (CException* pEx)
+        {
+            pEx->ReportError();
+            pEx->Delete();
+        }
+        catch (const CException& ex)
+        {
+            ex.ReportError();
+        }
+    }
+    else
+    {
+        CDate proposed = oldExpiry;
+        proposed.AddMonth(CQorControl::m_sParams.GetMemShipLen());
+        const CRecordLock lock(borrower);
+        if (!lock.IsLocked())
+            bNotUpdated = true;
+        else
+        {
+            CRenewMembershipDlg dlg(proposed, this);
+            if (dlg.DoModal() == IDOK && dlg.IsAccepted())
+            {
+                if (WritePeriod(borrower, strBarcode, oldExpiry, dlg.GetExpiry()))
+                {
+                    newExpiry = dlg.GetExpiry();
+                    bRenewed = true;
+                }
+                else
+                    bNotUpdated = true;
+            }
+        }
+    }
+
+    if (bNotUpdated)
+        MessageBox(CText(IDS_NOT_UPDATED, true).c_str(), CText(IDS_RENEW, true).c_str(),
+                   MB_OK | MB_ICONEXCLAMATION);
+
+    if (bRenewed)
+    {
+        m_bExpired = !newExpiry.IsEmpty() && newExpiry <= today ? 1 : 0;
+        ChargeRenewal(*this, *m_pFineled, strBarcode, borrower.GetString("MASTER").AllTrim(), today);
+    }
+    CheckBorrower();
+}
