@@ -74,8 +74,8 @@ class CQorComponent;
 class CReservationFilterView;
 class CReservationsPanel;
 class CReturnDetail;
-class CTempLoanView;
 class CReturnPanel;
+class CTempLoanView;
 
 // The desk's data-entry edit: a fingerprint identification lands in it and
 // presses the desk's default button (Search), as a scan would.
@@ -206,10 +206,18 @@ public:
     virtual void SetBookingState(int nState, const char* pszMessage, const char* pszInformation);
     // The fines panel's state: 0 idle, 1 editing a fine.
     virtual void SetFineEditState(int nState);
+    // The reservations panel's state (m_nReservationState), carried in the
+    // prompt's m_nCode: the panel's own or the reservation worker's record
+    // (CirculateDlgReservation.cpp). A worker's record of a question is
+    // queued and answered on the prompt bar; the event of any other record
+    // is set here, last. The caller touches the record no more afterwards.
+    virtual void OnReservationPrompt(CCirculationPrompt* pPrompt);
     // Runs the catalogue inquiry "148" for the borrower at a self-circulation
     // desk; throws CQorException when it cannot be created or run.
     virtual void RunInquiry();
     // Shows the most severe message of the transaction in progress.
+    virtual void ShowDetailMessage(bool bClear);
+
     // ---- printing and report data (CirculateDlgPrint.cpp) ----
     // The loan slip of the loans made at this visit (Print, "PRINT"); in
     // returns mode the returned resource box's report instead. UI thread.
@@ -233,10 +241,7 @@ public:
     void AddRenewalsCounted(int nAdd) { m_nRenewalsCounted += nAdd; }
     void WriteDailyCounts(int nResult);
 
-    virtual void ShowDetailMessage(bool bClear);
-
     // ---- handlers (public so a test can drive the desk as the operator) ----
-    CBorrowerLoansList* GetBorrowerLoansList() const { return m_pBorrowerLoansList; }
 
     void OnSearch();
     void OnDataEntryChanged();
@@ -262,6 +267,9 @@ public:
     int GetTransactionState() const { return m_nTransactionState; }
     int GetReturnState() const { return m_nReturnState; }
     bool IsBusy() const { return m_bBusy; }
+    // A panel's transaction runs (the reservations panel's worker).
+    void SetBusy(bool bBusy) { m_bBusy = bBusy; }
+    int GetReservationState() const { return m_nReservationState; }
     int GetBookingState() const { return m_nBookingState; }
     int GetFineEditState() const { return m_nFineEditState; }
     bool IsSelfCirculation() const { return m_bSelfCirculation != 0; }
@@ -274,6 +282,9 @@ public:
     size_t GetRunningWorkerCount() const { return m_mapRunningWorkers.size(); }
     COverrideBar* GetOverrideBar() const { return m_pOverrideBar; }
     CLoansPanel* GetLoansPanel() const { return m_pLoansPanel; }
+    CReservationsPanel* GetReservationsPanel() const { return m_pReservationsPanel; }
+    CAvailableReservationsPanel* GetAvailableReservationsPanel() const { return m_pAvailableReservations; }
+    CBorrowerLoansList* GetBorrowerLoansList() const { return m_pBorrowerLoansList; }
     CFinesPanel* GetFinesPanel() const { return m_pFinesPanel; }
     CReturnPanel* GetReturnPanel() const { return m_pReturnPanel; }
     CDispatchPanel* GetDispatchPanel() const { return m_pDispatchPanel; }
@@ -489,12 +500,6 @@ private:
     bool m_bBookingsRefused = false;
     bool m_bReservationsRefused = false;
     bool m_bFinesModeRefused = false;
-    // 34. the loan slip (CirculateDlgPrint.cpp)
-    CText m_sSlipTo;
-    CText m_sSlipName;
-    CText m_sSlipAddress;
-    bool m_bAbort = false;                   // abort flag of the slip's report
-    CTempLoanView* m_pSlipView = nullptr;    // only while a slip prints
     bool m_bReturnsRefused = false;
     // 27.
     int m_nOverrideBarWidth = 0;
@@ -521,4 +526,10 @@ private:
     bool m_bMessageBeeped = false;
     // The dialog is being torn down: no new prompts are shown.
     bool m_bClosing = false;
+    // 34. the loan slip (CirculateDlgPrint.cpp)
+    CText m_sSlipTo;
+    CText m_sSlipName;
+    CText m_sSlipAddress;
+    bool m_bAbort = false;                   // abort flag of the slip's report
+    CTempLoanView* m_pSlipView = nullptr;    // only while a slip prints
 };
