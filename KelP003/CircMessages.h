@@ -30,7 +30,9 @@ constexpr UINT WM_CIRC_SECURITY_COMMAND = 4031;
 constexpr UINT WM_CIRC_REMOVE_LOAN = 4032;
 // Return workers -> desk, posted. W: control id (1066 Print); L: enable flag.
 constexpr UINT WM_CIRC_ENABLE_CONTROL = 4033;
-// Return worker, desk -> return panel. L: CCirculationWait, the sender's.
+// Return worker, desk -> return panel. L: CCirculationWait, the sender's:
+// kinds 1 and 2 from the head worker (posted, waited on), 3 and 4 from the
+// desk when a return starts and ends (sent; CReturnPanel names them).
 constexpr UINT WM_CIRC_SHOW_RETURN = 4034;
 // Return worker -> return panel, posted. W: 1 show, 0 hide; L: record with an event.
 constexpr UINT WM_CIRC_SHOW_RESOURCE_BOX = 4035;

@@ -1,7 +1,9 @@
 // Starting loan and return chains, following their workers, and the prompt
 // queue. The order of a chain's reports and why the running-worker map
 // empties only at its end are in rules/LoanWorker.h; the prompt record's
-// hand-over in rules/CirculationPrompt.h. UI thread only: workers reach
+// hand-over in rules/CirculationPrompt.h. A return also tells the return
+// panel that it starts and ends (WM_CIRC_SHOW_RETURN, sent), so the panel
+// holds its return date while the chain runs. UI thread only: workers reach
 // these handlers through the desk's window messages.
 #include "desk/CirculateDlg.h"
 

@@ -13,6 +13,7 @@
 #include "rules/ReturnWorker.h"
 
 #include "QORDB32/Permission.h"
+#include "testing/TestWindow.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
 
@@ -245,6 +246,21 @@ TEST_F(ReturnPanelTest, EveryRequestReleasesItsWaiterAlsoWithNothingToShow)
     EXPECT_TRUE(Request(WM_CIRC_SHOW_CONTAINER_BORROWER, 0, &detail));
     EXPECT_TRUE(Request(WM_CIRC_SHOW_CONTAINER_BORROWER, 0, nullptr));
     EXPECT_TRUE(Request(WM_CIRC_SHOW_RESOURCE_BOX, 0, nullptr, 1));
+}
+
+TEST_F(ReturnPanelTest, StatusButtonCommandGoesToTheDesk)
+{
+    CTestWindow desk;
+    std::vector<WPARAM> commands;
+    desk.OnMessage(WM_COMMAND, [&](WPARAM w, LPARAM) -> LRESULT {
+        commands.push_back(w);
+        return 0;
+    });
+    CReturnPanel panel(&desk, CCirculateDlg::MODE_RETURNS, nullptr, &m_permission);
+    ASSERT_TRUE(panel.Create(&desk));
+    panel.m_btnStatus.EnableWindow(TRUE);
+    panel.m_btnStatus.Click();
+    EXPECT_EQ(commands, std::vector<WPARAM>{MAKEWPARAM(CReturnPanel::IDC_STATUS_BUTTON, BN_CLICKED)});
 }
 
 } // namespace
