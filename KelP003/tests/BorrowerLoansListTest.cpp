@@ -10,6 +10,7 @@
 #include "QORDB32/Date.h"
 #include "QORDB32/QorException.h"
 #include "VUMAX32/LLoan.h"
+#include "VUMAX32/LLoanhis.h"
 #include "outside/ReportPrinter.h"
 #include "testing/ScriptedPrinter.h"
 
@@ -237,6 +238,70 @@ TEST_F(CBorrowerLoansListTest, PrintWithoutLoansSaysNothingToPrintAndAMissingPri
         EXPECT_STREQ(e.what(), "The report printer could not be started");
         EXPECT_STREQ(e.GetCaption(), "Report error");
     }
+}
+
+TEST_F(CBorrowerLoansListTest, HistoryListsTheReturnedLoansAndOffersNoRenewal)
+{
+    CLLoanhis history;
+    for (const char* pszItem : {"X1", "X2"})
+        CTestLibrary::AddRecord(history,
+                                {{"BORRCODE", "B1"}, {"BARCODE", pszItem}, {"BRLK", CText("T") + pszItem},
+                                 {"SENT", CTestLibrary::Day(1, 2, 2027)}, {"DUEDATE", CTestLibrary::Day(15, 2, 2027)}},
+                                {});
+    CTestLibrary::AddRecord(history, {{"BORRCODE", "B2"}, {"BARCODE", "X5"}, {"BRLK", "TX5"}}, {});
+    OpenDesk();
+    List().SetRenewBlocked(0);
+    List().ShowLoans("B1", nullptr, 1);
+    List().CheckRadioButton(CBorrowerLoansList::IDC_OVERDUE, CBorrowerLoansList::IDC_HISTORY,
+                            CBorrowerLoansList::IDC_HISTORY);
+    List().ShowLoanHistory();
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"X1", "X2"}));
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"15/02/2027", "15/02/2027"}));
+    EXPECT_EQ(List().GetTitle(), CText("LOAN HISTORY"));
+    List().GetList().SetSelected(0, true);
+    EXPECT_FALSE(List().GetDlgItem(CBorrowerLoansList::IDC_RENEW)->IsWindowEnabled());
+}
+
+TEST_F(CBorrowerLoansListTest, LoansToMastersListMembersByNameAndNameOnlyTheBorrowersOwnMaster)
+{
+    m_library.SetParameter("LoansToMaster", "T");
+    m_library.AddBorrower("M1");
+    m_library.AddBorrower("B5", {{"MASTER", "M1"}});
+    AddLoan("Y1", "M1", CDate(20, 3, 2027), 1, "700", "A", "Kites");
+    {
+        CLoanBarcode loans;
+        loans.MustUse(1, 1);
+        ASSERT_TRUE(loans.Seek(loans.Key("Y1")));
+        loans.Lock(1, -1);
+        loans.Replace("MEMBER", "B5");
+        loans.ReplaceRecord();
+        loans.Unlock(-1);
+    }
+    OpenDesk();
+
+    // The member sees the loans recorded with it, and its master.
+    List().ShowLoans("B5", nullptr, 1);
+    EXPECT_EQ(Column(0), std::vector<std::string>{"Y1"});
+    EXPECT_EQ(Column(5), std::vector<std::string>{"Kites"});
+    EXPECT_EQ(List().Retrieve("CRITERIA"), CText("To: SurnameB5, Given\n\nMaster: SurnameM1, Given\nAll loans"));
+
+    // The master sees its members' loans with their names; the member's
+    // master shown before is not this borrower's.
+    List().ShowLoans("M1", nullptr, 1);
+    EXPECT_EQ(Column(5), std::vector<std::string>{"Kites ( SurnameB5, Given )"});
+    EXPECT_EQ(List().Retrieve("CRITERIA"), CText("To: SurnameM1, Given\nAll loans"));
+}
+
+TEST_F(CBorrowerLoansListTest, CriteriaOfAnOverduePrintoutNamesTheBorrowerAndTheView)
+{
+    OpenDesk();
+    const CDate yesterday(9, 3, 2027);
+    List().ShowLoans("B1", &yesterday, 1);
+    List().GetDBFile("ITEMSONLOAN")->GoTop();
+    EXPECT_EQ(List().Retrieve("CRITERIA"), CText("To: SurnameB1, Given\nOverdue loan(s)"));
+    EXPECT_EQ(List().Retrieve("SURNAME_GIVENNAME"), CText("SurnameB1, Given"));
+    EXPECT_EQ(List().Retrieve("NO_SUCH_NAME"), CText());
+    EXPECT_EQ(List().GetDBFile("NO_SUCH_VIEW"), nullptr);
 }
 
 } // namespace
