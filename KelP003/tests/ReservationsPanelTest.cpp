@@ -17,6 +17,7 @@
 #include "VUMAX32/LClipbd.h"
 #include "VUMAX32/LGroupl.h"
 #include "VUMAX32/LReserve.h"
+#include "win/Sync.h"
 
 #include <filesystem>
 #include <fstream>
@@ -221,6 +222,40 @@ TEST_F(CReservationsPanelTest, ASecondReservationNeedsTheRightToOverride)
     m_pDesk->OnFinish();
     ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(Reservations().size(), 1u);
+}
+
+TEST_F(CReservationsPanelTest, ARefusalOffersFinishOnlyAndEndsTheReservation)
+{
+    CReservationsPanel& panel = OpenWithBorrower();
+    m_user.OnModal(CAddReservationDlg::IDD, FillDialog("NOSUCHCOPY"));
+    panel.SetPendingBarcode("NOSUCHCOPY");
+    panel.OnAdd();
+    ASSERT_TRUE(WaitForQuestionOrEnd());
+    EXPECT_EQ(m_pDesk->GetReservationState(), 4);
+    ASSERT_NE(m_pDesk->GetOverrideBar(), nullptr);
+    EXPECT_EQ(m_pDesk->GetOverrideBar()->GetMessage1(), "Unable to Reserve.  Invalid barcode.");
+    EXPECT_FALSE(m_pDesk->GetOverrideBar()->m_btnOverride.IsWindowVisible());
+    EXPECT_EQ(m_pDesk->GetOverrideBar()->GetPrompt()->GetSound1(), "ReserveFail.wav");
+    m_pDesk->OnFinish();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_TRUE(Reservations().empty());
+    EXPECT_TRUE(panel.GetDlgItem(IDC_FM_ADD)->IsWindowEnabled());
+}
+
+TEST_F(CReservationsPanelTest, ARecordOfTheStateShownLastIsStillAnswered)
+{
+    CReservationsPanel& panel = OpenWithBorrower();
+    ASSERT_EQ(panel.GetReserveState(), 0);
+    // A worker's last message after the desk's Finish already reset the
+    // page: ignored, but the worker must not wait for ever.
+    CEvent answered(FALSE, TRUE);
+    CCirculationPrompt prompt;
+    prompt.m_nCode = 0;
+    prompt.m_pEvent = &answered;
+    prompt.SetMessage1("1 copy.  Queue position 1.");
+    ASSERT_TRUE(panel.PostMessage(WM_CIRC_RESERVE_PROMPT, 0, reinterpret_cast<LPARAM>(&prompt)));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return answered.IsSet(); }, kWaitMs));
+    EXPECT_EQ(m_pDesk->GetMessageText(), "") << "not shown twice";
 }
 
 TEST_F(CReservationsPanelTest, ListsEditsAndDeletesTheBorrowersReservations)
