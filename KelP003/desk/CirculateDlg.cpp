@@ -184,8 +184,10 @@ CCirculateDlg::CCirculateDlg(CWnd* pParent, CPermission* pPermission, int nMode,
     MapCommand(IDC_NAME, BN_CLICKED, &CCirculateDlg::OnName);
     MapCommand(ID_CLEAR_MESSAGE, BN_CLICKED, &CCirculateDlg::OnClearMessage);
     MapCommand(IDC_ITEM_STATUS, BN_CLICKED, &CCirculateDlg::OnItemStatus);
+    // At a self-circulation desk the Disk button is the Inquiry button.
+    if (bSelfCirculation)
+        MapCommand(IDC_DISK, BN_CLICKED, &CCirculateDlg::RunInquiry);
     MapCommand(IDC_PRINT, BN_CLICKED, &CCirculateDlg::PrintLoanSlip);
-    MapCommand(IDC_RENEW_MEMBERSHIP, BN_CLICKED, &CCirculateDlg::RenewMembership);
 
     MapMessage(WM_CIRC_ENTER_LOAN, &CCirculateDlg::OnEnterLoan);
     MapMessage(WM_CIRC_PROMPT_OVERRIDE, &CCirculateDlg::OnPromptOverride);

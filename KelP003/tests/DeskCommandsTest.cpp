@@ -148,13 +148,14 @@ TEST_F(CDeskCommandsTest, InquiryAtASelfCirculationDeskMayPrintOnlyWhenEnquiryPr
     {
         const char* pszEnquiryPr;
         unsigned nRights;
+        bool bButton; // the Inquiry button, not the command word
     };
-    const Case aCases[] = {{"F", 0}, {"T", CPermission::RightPrint}};
+    const Case aCases[] = {{"F", 0, false}, {"T", CPermission::RightPrint, true}};
     for (const Case& c : aCases)
     {
         SCOPED_TRACE(c.pszEnquiryPr);
         m_library.SetParameter("EnquiryPr", c.pszEnquiryPr);
-        OpenDesk(CCirculateDlg::MODE_LOANS, 1);
+        CCirculateDlg& desk = OpenDesk(CCirculateDlg::MODE_LOANS, 1);
         m_user.OnModal(CInquiryDlg::IDD, [&](CWnd* pWnd) -> INT_PTR {
             auto* pDlg = dynamic_cast<CInquiryDlg*>(pWnd);
             EXPECT_NE(pDlg, nullptr);
@@ -164,7 +165,10 @@ TEST_F(CDeskCommandsTest, InquiryAtASelfCirculationDeskMayPrintOnlyWhenEnquiryPr
             EXPECT_EQ(pDlg->GetDlgItem(CInquiryDlg::IDC_PRINT)->IsWindowVisible() != FALSE, c.nRights != 0);
             return IDCANCEL;
         });
-        Scan("INQUIRY");
+        if (c.bButton)
+            Command(desk, CCirculateDlg::IDC_DISK);
+        else
+            Scan("INQUIRY");
         EXPECT_EQ(m_user.Dialogs().size(), 1u);
         m_user.ClearRecords();
         m_pDesk.reset();
