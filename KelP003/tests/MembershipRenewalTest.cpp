@@ -14,6 +14,8 @@
 #include "VUMAX32/LMemtype.h"
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -272,6 +274,59 @@ TEST_F(CMembershipRenewalTest, TypedRenewRenewsAndOperatorOutsideTheRenewGroupsC
     EXPECT_EQ(m_pDesk->GetBorrowerState(), 5);
     EXPECT_EQ(BarLine1(), "Membership expired on 09/03/2027.");
     EXPECT_EQ(Period("B2").second, kExpired);
+}
+
+// Stand-ins for "1005": one without the calculation interface, one whose
+// run fails and leaves the dates it was given.
+class CNoCalculation : public C1005Component
+{
+public:
+    void* ConvertTo(const char* pszName) override
+    {
+        return std::string(pszName) == "IRenewalCalculation" ? nullptr : C1005Component::ConvertTo(pszName);
+    }
+};
+
+class CFailingCalculation : public C1005Component
+{
+public:
+    void Run() override
+    {
+        CQorComponent::Run();
+        m_bSucceeded = 0;
+        SetReason("LMemtype: disk I/O error");
+    }
+};
+
+// Each failure is shown and nothing is written or charged: a failed run
+// once renewed with the old dates and charged for it.
+TEST_F(CMembershipRenewalTest, CalculationThatFailsIsShownAndRenewsNothing)
+{
+    struct SCase
+    {
+        std::function<CQorComponent*()> fnMake;
+        const char* pszMessage;
+    };
+    const SCase aCases[] = {
+        {{}, "Unable to create renewal component"},
+        {[] { return new CNoCalculation; }, "Unable to create renewal calculation interface"},
+        {[] { return new CFailingCalculation; }, "Unable to run renewal component: LMemtype: disk I/O error"},
+    };
+    m_library.AddBorrower("B1", {{"MEMTYPE", "ANN"}, {"EXPIRY", kExpired.DtoS()}});
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszMessage);
+        CMenuComponents::RegisterFactory("1005", c.fnMake);
+        OpenDesk();
+        Scan("B1");
+        m_user.ExpectMessageBox(c.pszMessage, IDOK, std::nullopt, MB_ICONEXCLAMATION);
+        RenewCommand();
+        EXPECT_EQ(m_pDesk->GetBorrowerState(), 5);
+        EXPECT_EQ(BarLine1(), "Membership expired on 09/03/2027.");
+        EXPECT_EQ(Period("B1").second, kExpired);
+        EXPECT_TRUE(Ledger("B1").empty());
+        m_pDesk.reset();
+    }
 }
 
 // Another desk holding the borrower record: the operator is told and
