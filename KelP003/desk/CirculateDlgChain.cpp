@@ -47,6 +47,10 @@ constexpr const char* kLoanHead = "2081";
 constexpr const char* kReturnHead = "2100";
 constexpr const char* kLoanWorkerInterface = "ILoanWorker";
 constexpr const char* kReturnWorkerInterface = "IReturnWorker";
+constexpr unsigned IDS_UNABLE_TO_CREATE_COMPONENT = 510;
+constexpr unsigned IDS_UNABLE_TO_CREATE_INTERFACE = 511;
+constexpr unsigned IDS_UNABLE_TO_RUN_COMPONENT = 512;
+constexpr unsigned IDS_LOAN_FAILURE = 513;
 constexpr unsigned IDS_NOT_PROCESSED = 517;
 // A desk-started loan is waited for in steps of this length, handling the
 // chain's messages in between; the chain's end or the desk's closing ends
@@ -66,33 +70,30 @@ bool BeepOf(int nIcon, UINT& nType)
     }
 }
 
-CText StartFailure(int nText, const char* pszWhat)
+// A chain that cannot start or be recorded: "<text>: <what>", captioned
+// "Loan failure" for loans and returns alike.
+[[noreturn]] void ThrowStartFailure(unsigned nText, const char* pszWhat)
 {
-    return CText(nText, true) + ": " + pszWhat;
-}
-
-[[noreturn]] void ThrowStartFailure(int nText, const char* pszWhat)
-{
-    throw CQorException(4, StartFailure(nText, pszWhat).c_str(), CText(513, true).c_str());
+    throw CQorException(4, (CText(nText, true) + ": " + pszWhat).c_str(), CText(IDS_LOAN_FAILURE, true).c_str());
 }
 
 // The component pszNumber, owned by the caller, and its interface
-// pszInterface in pInterface; throws the start failure (510, 511) when
+// pszInterface in pInterface; throws the start failure when
 // either is missing.
 std::unique_ptr<CQorComponent> GetWorker(const char* pszNumber, const char* pszInterface, void*& pInterface)
 {
     CMenuComponents menu;
     std::unique_ptr<CQorComponent> pComponent(menu.GetComponent(pszNumber));
     if (!pComponent)
-        ThrowStartFailure(510, pszNumber);
+        ThrowStartFailure(IDS_UNABLE_TO_CREATE_COMPONENT, pszNumber);
     pInterface = pComponent->ConvertTo(pszInterface);
     if (!pInterface)
-        ThrowStartFailure(511, pszInterface);
+        ThrowStartFailure(IDS_UNABLE_TO_CREATE_INTERFACE, pszInterface);
     return pComponent;
 }
 
 // Binds the head of a chain (fnBind hands its interface the detail) and
-// starts it on a framework thread; throws the start failures (510 to 512).
+// starts it on a framework thread; throws the start failures.
 // A started head belongs to its chain, which deletes it; one that did not
 // start is deleted here.
 void StartChainHead(const char* pszNumber, const char* pszInterface, const std::function<void(void*)>& fnBind)
@@ -102,7 +103,7 @@ void StartChainHead(const char* pszNumber, const char* pszInterface, const std::
     fnBind(pInterface);
     pComponent->UpdateState(nullptr);
     if (!pComponent->Invoke())
-        ThrowStartFailure(512, pszNumber);
+        ThrowStartFailure(IDS_UNABLE_TO_RUN_COMPONENT, pszNumber);
     (void)pComponent.release();
 }
 
@@ -504,7 +505,7 @@ void CCirculateDlg::EndLoanChain()
             const bool bDone = pRecorder->Do(true);
             (void)pRecorder.release();
             if (!bDone)
-                ThrowStartFailure(512, kRecorder);
+                ThrowStartFailure(IDS_UNABLE_TO_RUN_COMPONENT, kRecorder);
 
             if (m_pLoansPanel && m_pLoansPanel->IsOpen())
             {
