@@ -55,15 +55,22 @@ CText Money(double dAmount)
 }
 
 // Holds the lock on the view's current record and takes it off however the
-// scope ends.
+// scope ends. Unlock writes a pending record and may throw; a destructor
+// must not, and the write's own failure has been met where it was made.
 class CRecordLock
 {
 public:
-    explicit CRecordLock(CDBViewOuter& view) : m_view(view), m_bLocked(view.Lock() != 0) {}
+    explicit CRecordLock(CDBViewOuter& view) : m_view(view), m_nRecNo(view.RecNo()), m_bLocked(view.Lock() != 0) {}
     ~CRecordLock()
     {
-        if (m_bLocked)
-            m_view.Unlock();
+        try
+        {
+            if (m_bLocked)
+                m_view.Unlock(m_nRecNo);
+        }
+        catch (const CException&)
+        {
+        }
     }
     CRecordLock(const CRecordLock&) = delete;
     CRecordLock& operator=(const CRecordLock&) = delete;
@@ -71,6 +78,7 @@ public:
 
 private:
     CDBViewOuter& m_view;
+    long m_nRecNo;
     bool m_bLocked;
 };
 
