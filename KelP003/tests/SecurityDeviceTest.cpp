@@ -7,11 +7,8 @@
 #include "rules/2091Component.h"
 
 #include "QORDB32/QorException.h"
+#include "testing/PseudoTerminal.h"
 #include "VUMAX32/LLoan.h"
-
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -22,53 +19,6 @@ using namespace desktest;
 
 namespace
 {
-
-// A pseudo-terminal: the desk writes to its device side, the test reads the
-// other.
-class CPseudoTerminal
-{
-public:
-    CPseudoTerminal()
-    {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
-        {
-            m_strDevice = ::ptsname(m_master);
-            // Held open so the line keeps its settings between the desk's opens.
-            m_slave = ::open(m_strDevice.c_str(), O_RDWR | O_NOCTTY);
-        }
-    }
-    ~CPseudoTerminal()
-    {
-        if (m_slave >= 0)
-            ::close(m_slave);
-        if (m_master >= 0)
-            ::close(m_master);
-    }
-    bool IsReady() const { return m_slave >= 0; }
-    const std::string& Device() const { return m_strDevice; }
-
-    // The bytes that arrived within timeoutMs of the first (or of nothing).
-    std::string Read(int timeoutMs)
-    {
-        std::string strData;
-        pollfd pfd{m_master, POLLIN, 0};
-        while (::poll(&pfd, 1, strData.empty() ? timeoutMs : 100) > 0 && (pfd.revents & POLLIN))
-        {
-            char buf[16];
-            const ssize_t n = ::read(m_master, buf, sizeof buf);
-            if (n <= 0)
-                break;
-            strData.append(buf, static_cast<std::size_t>(n));
-        }
-        return strData;
-    }
-
-private:
-    int m_master = -1;
-    int m_slave = -1;
-    std::string m_strDevice;
-};
 
 class CSecurityDeviceTest : public CDeskTest
 {

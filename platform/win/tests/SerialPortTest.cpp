@@ -1,6 +1,7 @@
 // The serial port on a pseudo-terminal: the byte arrives, the line settings
 // reach the terminal, port names map to devices through the settings file,
 // and a missing device is never created.
+#include "testing/PseudoTerminal.h"
 #include "win/Path.h"
 #include "win/SerialPort.h"
 
@@ -10,64 +11,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace
 {
-// A pseudo-terminal whose far side the test reads. The near side stays open
-// in the test as well, so its settings can be read after the port closed.
-class CPseudoTerminal
-{
-public:
-    CPseudoTerminal()
-    {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
-        {
-            m_strSlave = ::ptsname(m_master);
-            m_slave = ::open(m_strSlave.c_str(), O_RDWR | O_NOCTTY);
-        }
-    }
-    ~CPseudoTerminal()
-    {
-        if (m_slave >= 0)
-            ::close(m_slave);
-        if (m_master >= 0)
-            ::close(m_master);
-    }
-    bool IsReady() const { return m_slave >= 0; }
-    const std::string& SlavePath() const { return m_strSlave; }
-    int Slave() const { return m_slave; }
-
-    // What arrived within timeoutMs (stops at the first quiet 100 ms after
-    // something came).
-    std::string Read(int timeoutMs = 2000)
-    {
-        std::string strData;
-        pollfd pfd{m_master, POLLIN, 0};
-        while (::poll(&pfd, 1, strData.empty() ? timeoutMs : 100) > 0 && (pfd.revents & POLLIN))
-        {
-            char buf[64];
-            const ssize_t n = ::read(m_master, buf, sizeof buf);
-            if (n <= 0)
-                break;
-            strData.append(buf, static_cast<std::size_t>(n));
-        }
-        return strData;
-    }
-
-private:
-    int m_master = -1;
-    int m_slave = -1;
-    std::string m_strSlave;
-};
-
 // A library home of its own holding kel.ini with the given [serial] lines.
 class SerialPortTest : public ::testing::Test
 {
@@ -96,7 +46,7 @@ TEST_F(SerialPortTest, ByteReachesTheDeviceAt1200EightNoneOne)
 {
     CPseudoTerminal pty;
     ASSERT_TRUE(pty.IsReady());
-    WriteSettings("COM7=" + pty.SlavePath() + "\n");
+    WriteSettings("COM7=" + pty.Device() + "\n");
 
     CSerialPort port;
     ASSERT_TRUE(port.Open("COM7"));
@@ -104,10 +54,10 @@ TEST_F(SerialPortTest, ByteReachesTheDeviceAt1200EightNoneOne)
     EXPECT_TRUE(port.Write("I", 1));
     port.Close();
     EXPECT_FALSE(port.IsOpen());
-    EXPECT_EQ(pty.Read(), "I");
+    EXPECT_EQ(pty.Read(2000), "I");
 
     termios tio{};
-    ASSERT_EQ(::tcgetattr(pty.Slave(), &tio), 0);
+    ASSERT_EQ(::tcgetattr(pty.DeviceFd(), &tio), 0);
     EXPECT_EQ(::cfgetospeed(&tio), static_cast<speed_t>(B1200));
     EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
@@ -157,7 +107,7 @@ TEST_F(SerialPortTest, BadLineSettingsAreRefusedAndAFileIsNoTerminal)
 {
     CPseudoTerminal pty;
     ASSERT_TRUE(pty.IsReady());
-    WriteSettings("COM4=" + pty.SlavePath() + "\nCOM5=" + Home("capture") + "\n");
+    WriteSettings("COM4=" + pty.Device() + "\nCOM5=" + Home("capture") + "\n");
     CSerialPort port;
     ASSERT_TRUE(port.Open("COM4:"));
     for (const char* pszBad : {"COM4:1234,n,8,1", "COM4:1200,x,8,1", "COM4:1200,n,9,1", "COM4:1200,n,8,3",
@@ -168,7 +118,7 @@ TEST_F(SerialPortTest, BadLineSettingsAreRefusedAndAFileIsNoTerminal)
     }
     EXPECT_TRUE(port.SetLine("COM4:9600,e,7,2"));
     termios tio{};
-    ASSERT_EQ(::tcgetattr(pty.Slave(), &tio), 0);
+    ASSERT_EQ(::tcgetattr(pty.DeviceFd(), &tio), 0);
     EXPECT_EQ(::cfgetospeed(&tio), static_cast<speed_t>(B9600));
     // A pseudo-terminal keeps speed and stop bits but always has 8 data bits
     // and no parity, so those two are not seen here.
