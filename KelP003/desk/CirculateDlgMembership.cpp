@@ -98,18 +98,19 @@ bool WritePeriod(CDBViewOuter& borrower, const CText& strBarcode, const CDate& s
 
 // Books the renewal charge of the borrower's "M" fine rule, when it has a
 // minimum fine, to the payer (the master, or the borrower), and tells the
-// operator the amount; the ledger view is the desk's.
-void ChargeRenewal(CQorDlg& desk, CLFineled& ledger, const CText& strBarcode, const CText& strMaster,
+// operator the amount; the ledger view is the desk's. Returns the amount
+// booked, 0 when none was.
+double ChargeRenewal(CQorDlg& desk, CLFineled& ledger, const CText& strBarcode, const CText& strMaster,
                    const CDate& today)
 {
     const CText strPayer = strMaster.IsEmpty() ? strBarcode : strMaster;
     CFineRule fineRule(kRenewalFineRule, strBarcode.c_str());
     CDBViewOuter* pRule = fineRule.FindFineRule();
     if (!pRule || pRule->RecNo() == -1)
-        return;
+        return 0;
     const double dCharge = pRule->GetDouble("LFinesch->FINEMIN");
     if (dCharge <= kNoCharge)
-        return;
+        return 0;
 
     bool bRecorded = false;
     if (ledger.OpenLogFile((strPayer + " " + strBarcode).c_str()))
@@ -133,10 +134,11 @@ void ChargeRenewal(CQorDlg& desk, CLFineled& ledger, const CText& strBarcode, co
     {
         desk.MessageBox(CText(IDS_CHARGE_NOT_RECORDED, true).c_str(), CText(IDS_MEMBERSHIP_RENEWAL, true).c_str(),
                         MB_OK | MB_ICONEXCLAMATION);
-        return;
+        return 0;
     }
     desk.MessageBox((CText(IDS_AMOUNT_CHARGED, true) + ": " + Money(dCharge)).c_str(),
                     CText(IDS_MEMBERSHIP_RENEWAL, true).c_str(), MB_OK | MB_ICONINFORMATION);
+    return dCharge;
 }
 
 } // namespace
@@ -284,7 +286,10 @@ void CCirculateDlg::RenewMembership()
     if (bRenewed)
     {
         m_bExpired = !newExpiry.IsEmpty() && newExpiry <= today ? 1 : 0;
-        ChargeRenewal(*this, *m_pFineled, strBarcode, borrower.GetString("MASTER").AllTrim(), today);
+        // The payer is the one whose fines the desk totals, so the fines
+        // panel shows the charge without the borrower being entered again.
+        m_dblFinesTotal +=
+            ChargeRenewal(*this, *m_pFineled, strBarcode, borrower.GetString("MASTER").AllTrim(), today);
     }
     CheckBorrower();
 }

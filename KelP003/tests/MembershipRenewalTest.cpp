@@ -135,6 +135,7 @@ TEST_F(CMembershipRenewalTest, OverrideOnAnExpiredBorrowerRenewsByTheMembershipT
     EXPECT_EQ(desk.GetOverrideBar(), nullptr);
     EXPECT_EQ(Period("B1"), std::make_pair(kExpired, CDate(9, 3, 2028)));
     EXPECT_EQ(Ledger("B1"), std::vector<std::string>{"R|B1|B1|10/03/2027|Member renewal|5.00|Membership renewal"});
+    EXPECT_DOUBLE_EQ(desk.GetFinesTotal(), 5.0);
 }
 
 TEST_F(CMembershipRenewalTest, ChargeIsBookedToThePayerWhenTheRuleHasAMinimumFine)
