@@ -12,13 +12,11 @@
 #include "KelDlg/ReportCombo.h"
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
+#include "testing/LoadedModule.h"
 #include "testing/ScriptedPrinter.h"
-
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
@@ -87,56 +85,6 @@ TEST(C640ComponentTest, ReportComponentsOfTheFrame)
 namespace
 {
 
-// The lines of a text with runs of blanks made one and blanks at either end
-// taken off; empty lines dropped.
-std::vector<std::string> Lines(const std::string& str)
-{
-    std::vector<std::string> vec;
-    std::istringstream in(str);
-    std::string strLine;
-    while (std::getline(in, strLine))
-    {
-        std::string strOut;
-        for (char c : strLine)
-        {
-            if (c == '\f' || c == '\r' || c == '\t')
-                c = ' ';
-            if (c != ' ' || (!strOut.empty() && strOut.back() != ' '))
-                strOut += c;
-        }
-        while (!strOut.empty() && strOut.back() == ' ')
-            strOut.pop_back();
-        if (!strOut.empty())
-            vec.push_back(strOut);
-    }
-    return vec;
-}
-
-// A module library loaded as the host loads it, its catalogue registered.
-class CLoadedModule
-{
-public:
-    explicit CLoadedModule(const char* pszName)
-    {
-        const std::string strPath = std::string(KEL640_MODULE_DIR) + "/lib" + pszName + ".so";
-        m_hLib = dlopen(strPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (m_hLib)
-            m_pfnEntry = reinterpret_cast<GetMenuComponentFn>(dlsym(m_hLib, "GetMenuComponent"));
-        if (m_pfnEntry)
-            CMenuComponents::RegisterModule(pszName, m_pfnEntry);
-    }
-    ~CLoadedModule()
-    {
-        if (m_pfnEntry)
-            CMenuComponents::UnregisterModule(m_pfnEntry);
-    }
-    bool IsLoaded() const { return m_pfnEntry != nullptr; }
-
-private:
-    void* m_hLib = nullptr;  // stays loaded: its registrations live as long as the process
-    GetMenuComponentFn m_pfnEntry = nullptr;
-};
-
 class C640EndToEndTest : public CFineStatFixture
 {
 };
@@ -145,10 +93,10 @@ class C640EndToEndTest : public CFineStatFixture
 
 TEST_F(C640EndToEndTest, PrintsTheRestrictedLedgerToPdf)
 {
-    CLoadedModule processor("Kel402");
-    CLoadedModule outputs("Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << dlerror();
-    ASSERT_TRUE(outputs.IsLoaded()) << dlerror();
+    CLoadedModule processor(KEL640_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL640_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
     const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "finestat.pdf").string();
     CScriptedPrinter printer;
     printer.PrintToPdf(strPdf).AcceptSetup();
@@ -186,7 +134,7 @@ TEST_F(C640EndToEndTest, PrintsTheRestrictedLedgerToPdf)
     pComponent.reset();
     CMenuComponents::UnregisterModule(&GetMenuComponent);
 
-    const std::vector<std::string> vecLines = Lines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
     const std::vector<std::string> vecWant = {
         "Fine Statistics",
         "Roll class: from 5A to 5B",

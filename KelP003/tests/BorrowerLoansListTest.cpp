@@ -183,10 +183,10 @@ TEST_F(CBorrowerLoansListTest, RenewingTwoSelectedLoansRunsTheChainTwiceAndShows
 
 TEST_F(CBorrowerLoansListTest, PrintsTheListToPdfThroughTheShippedLayout)
 {
-    deskprinttest::CLoadedModule processor("Kel402");
-    deskprinttest::CLoadedModule outputs("Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << dlerror();
-    ASSERT_TRUE(outputs.IsLoaded()) << dlerror();
+    CLoadedModule processor(KELP003_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KELP003_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
     // Shipped under the name the list asks for; the engine finds it in
     // "RZEMAR" whatever the case of the path.
     deskprinttest::CopyLayout(m_library.GetHome(), "loansd01.ZMT", "loansd01.ZMT");

@@ -200,10 +200,10 @@ TEST_F(CDeskPrintTest, SlipNamesAndAddressesByBorrowerKind)
 
 TEST_F(CDeskPrintTest, LoanSlipPrintsToPdfThroughTheShippedLayout)
 {
-    deskprinttest::CLoadedModule processor("Kel402");
-    deskprinttest::CLoadedModule outputs("Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << dlerror();
-    ASSERT_TRUE(outputs.IsLoaded()) << dlerror();
+    CLoadedModule processor(KELP003_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KELP003_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
     deskprinttest::CopyLayout(m_library.GetHome(), "CIRCLD01.ZMT", "CIRCLD01.ZMT");
     const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "slip.pdf").string();
     CScriptedPrinter printer;

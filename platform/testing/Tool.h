@@ -3,5 +3,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 std::string RunTool(const std::string& strCommand);
+
+// The lines of a tool's text with tabs, form feeds and carriage returns
+// made blanks, runs of blanks made one and blanks at either end taken off;
+// empty lines dropped. For comparing the text of a printed PDF by line.
+std::vector<std::string> FoldedLines(const std::string& strText);

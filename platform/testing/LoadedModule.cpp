@@ -1,0 +1,21 @@
+#include "testing/LoadedModule.h"
+
+#include <dlfcn.h>
+
+CLoadedModule::CLoadedModule(const std::string& strFolder, const char* pszName)
+{
+    const std::string strPath = strFolder + "/lib" + pszName + ".so";
+    void* hLib = dlopen(strPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (hLib)
+        m_pfnEntry = reinterpret_cast<GetMenuComponentFn>(dlsym(hLib, "GetMenuComponent"));
+    if (m_pfnEntry)
+        CMenuComponents::RegisterModule(pszName, m_pfnEntry);
+    else if (const char* pszError = dlerror())
+        m_strError = pszError;
+}
+
+CLoadedModule::~CLoadedModule()
+{
+    if (m_pfnEntry)
+        CMenuComponents::UnregisterModule(m_pfnEntry);
+}
