@@ -26,7 +26,7 @@
 // due-date cache, closing), CirculateDlgEntry.cpp (data entry),
 // CirculateDlgBorrower.cpp (borrower checks, modes and borrower states),
 // CirculateDlgChain.cpp (starting loans and returns, worker status, prompts,
-// messages).
+// messages), CirculateDlgMembership.cpp (membership renewal and its charge).
 #pragma once
 
 #include "circulation/CirculationHelper.h"
