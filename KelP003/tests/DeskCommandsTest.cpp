@@ -115,10 +115,17 @@ TEST_F(CDeskCommandsTest, EscapeClosesOnlyAnIdleDeskAndTheBorrowerLeavesWithIt)
     // The fines panel editing a fine.
     {
         CCirculateDlg& desk = OpenDesk(CCirculateDlg::MODE_FINES);
+        Scan("B1");
         desk.SetFineEditState(1);
+        EXPECT_FALSE(desk.GetModeButton(CCirculateDlg::MODE_LOANS).IsWindowEnabled());
+        EXPECT_FALSE(desk.GetDlgItem(CCirculateDlg::IDC_NAME)->IsWindowEnabled());
+        EXPECT_FALSE(desk.GetDlgItem(CCirculateDlg::IDC_FINISH)->IsWindowEnabled());
         Command(desk, IDCANCEL);
         EXPECT_TRUE(desk.IsOpen());
         desk.SetFineEditState(0);
+        EXPECT_TRUE(desk.GetModeButton(CCirculateDlg::MODE_LOANS).IsWindowEnabled());
+        EXPECT_TRUE(desk.GetDlgItem(CCirculateDlg::IDC_NAME)->IsWindowEnabled());
+        EXPECT_TRUE(desk.GetDlgItem(CCirculateDlg::IDC_FINISH)->IsWindowEnabled());
         Command(desk, IDCANCEL);
         EXPECT_FALSE(desk.IsOpen());
         m_pDesk.reset();
