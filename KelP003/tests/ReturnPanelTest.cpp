@@ -17,6 +17,10 @@
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
 
+#include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
+
 using namespace desktest;
 
 namespace
@@ -261,6 +265,20 @@ TEST_F(ReturnPanelTest, StatusButtonCommandGoesToTheDesk)
     panel.m_btnStatus.EnableWindow(TRUE);
     panel.m_btnStatus.Click();
     EXPECT_EQ(commands, std::vector<WPARAM>{MAKEWPARAM(CReturnPanel::IDC_STATUS_BUTTON, BN_CLICKED)});
+}
+
+TEST_F(ReturnPanelTest, RendersTheReturnedItem)
+{
+    CReturnPanel& panel = OpenPanel();
+    ASSERT_TRUE(Show(CCirculationWait::KIND_SHOW, Detail("C1")));
+    auto* pWidget = static_cast<QWidget*>(panel.GetNativeWidget());
+    ASSERT_NE(pWidget, nullptr);
+    pWidget->show();
+    QCoreApplication::processEvents();
+    const QImage image = pWidget->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    const QString strPath = QCoreApplication::applicationDirPath() + "/ReturnPanel.png";
+    EXPECT_TRUE(image.save(strPath)) << strPath.toStdString();
 }
 
 } // namespace
