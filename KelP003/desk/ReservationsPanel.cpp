@@ -252,7 +252,7 @@ int CReservationsPanel::ValidRecord()
     (void)m_editExpires.GetWindowText(expiry);
     if (expiry.IsEmpty() || expiry < CDate::GetSysDate())
     {
-        MessageBoxA(Text(IDS_RESV_EXPIRY_PASSED).c_str(), Text(IDS_RESV_CAPTION).c_str(), MB_OK | MB_ICONINFORMATION);
+        MessageBoxA(Text(IDS_ADDRESV_EXPIRY_PASSED).c_str(), Text(IDS_RESV_CAPTION).c_str(), MB_OK | MB_ICONINFORMATION);
         GotoDlgCtrl(&m_editExpires);
         return 0;
     }

@@ -39,8 +39,8 @@ class CRsvBorrower;
 class CRsvResource;
 class CThumbButton;
 
-// Texts of the panel (KelP003.str); the worker's are in 2095Component.h.
-constexpr unsigned IDS_RESV_EXPIRY_PASSED = 10065; // "Expiry date has passed."
+// Texts of the panel (KelP003.str); the worker's are in 2095Component.h,
+// the dialog's ("Expiry date has passed." among them) in AddReservationDlg.h.
 constexpr unsigned IDS_RESV_CAPTION = 10066;       // "Reservations"
 constexpr unsigned IDS_RESV_PROCESS_ITEM = 10067;  // "Process this item"
 constexpr unsigned IDS_RESV_IN_RETURNS = 10068;    // "in Returns."

@@ -4,6 +4,7 @@
 // satellite's transaction record, the summary, and the final message after
 // every kind of failure.
 #include "CircMessages.h"
+#include "ReservationTestSupport.h"
 #include "rules/2095Component.h"
 #include "rules/CirculationPrompt.h"
 
@@ -237,16 +238,7 @@ TEST_P(CReservationRuleTest, StoppedThenLetGo)
         run.pszBRLK = "T9";
         run.pszBarcode = "";
     }
-    m_library.AddCopy("C1", "T1");
-    if (c.nCode != 10)
-        m_library.AddLoan("C1", "B9", CDate(20, 3, 2027));
-    if (c.nCode == 8)
-        m_library.AddReservation("B1", "T1");
-    if (c.nCode == 6)
-    {
-        CLGroupl boxes;
-        CTestLibrary::AddRecord(boxes, {{"OWNING", "BOX1"}, {"OWNED", "C1"}}, {});
-    }
+    resvtest::AddQuestionFixture(m_library, c.nCode);
     const size_t nBefore = Reservations().size();
 
     run.mapAnswers = {{c.nCode, CCirculationPrompt::ANSWER_SECOND}};

@@ -5,6 +5,7 @@
 // and delete, the page that lists reservations waiting for collection, and
 // the end of a reservation whose worker met a broken reservation table.
 #include "CirculateDlgTestSupport.h"
+#include "ReservationTestSupport.h"
 
 #include "desk/AvailableReservationsPanel.h"
 #include "desk/ReservationsPanel.h"
@@ -144,16 +145,7 @@ TEST_P(CReservationsPanelRuleTest, FinishStopsAndOverrideLetsGo)
 {
     const SRuleCase& c = GetParam();
     m_library.SetParameter("MultiResv", "T");
-    m_library.AddCopy("C1", "T1");
-    if (c.nState != 10)
-        m_library.AddLoan("C1", "B2", CDate(20, 3, 2027));
-    if (c.nState == 8)
-        m_library.AddReservation("B1", "T1");
-    if (c.nState == 6)
-    {
-        CLGroupl boxes;
-        CTestLibrary::AddRecord(boxes, {{"OWNING", "BOX1"}, {"OWNED", "C1"}}, {});
-    }
+    resvtest::AddQuestionFixture(m_library, c.nState);
     if (c.nState == 3)
     {
         CLClipbd grab;
