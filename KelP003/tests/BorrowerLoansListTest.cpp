@@ -304,4 +304,21 @@ TEST_F(CBorrowerLoansListTest, CriteriaOfAnOverduePrintoutNamesTheBorrowerAndThe
     EXPECT_EQ(List().GetDBFile("NO_SUCH_VIEW"), nullptr);
 }
 
+TEST_F(CBorrowerLoansListTest, SelfCirculationHidesWhatTheOperatorMayNotDo)
+{
+    m_library.SetParameter("AllowLoan", "STAFF");
+    OpenDesk(CCirculateDlg::MODE_LOANS, 1);
+    CBorrowerLoansList& list = List();
+    for (int nID : {CBorrowerLoansList::IDC_RENEW, CBorrowerLoansList::IDC_PRINT, CBorrowerLoansList::IDC_HISTORY})
+    {
+        SCOPED_TRACE(nID);
+        EXPECT_FALSE(list.GetDlgItem(nID)->IsWindowVisible());
+        EXPECT_FALSE(list.GetDlgItem(nID)->IsWindowEnabled());
+    }
+    list.ShowLoans("B1", nullptr, 1);
+    ASSERT_EQ(list.GetList().GetItemCount(), 4);
+    // Without the renew right the first row is not selected for renewal.
+    EXPECT_EQ(list.GetList().GetSelectionMark(), -1);
+}
+
 } // namespace

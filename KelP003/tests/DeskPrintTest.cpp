@@ -8,6 +8,7 @@
 #include "KelRept/ReportDatabase.h"
 #include "KelRept/ReportInterfaces.h"
 #include "QORDB32/Date.h"
+#include "QORDB32/Permission.h"
 #include "VUMAX32/LCalendr.h"
 #include "VUMAX32/LNonStud.h"
 #include "outside/289ResourceBoxReport.h"
@@ -302,6 +303,21 @@ TEST_F(CDeskPrintTest, ClosingTheDeskAddsTheDaysCountsToTheCalendarOnce)
         EXPECT_EQ(calendar.GetLong("LOANS"), c.nWantLoans);
         EXPECT_EQ(calendar.GetLong("RENEWALS"), c.nWantRenewals);
     }
+}
+
+TEST_F(CDeskPrintTest, WithoutThePrintRightTheDeskOnlyBeeps)
+{
+    SSlipRead read;
+    ReadWithStandIns(read);
+    CPermission permission;
+    permission.SetRights(CPermission::RightAll & ~CPermission::RightPrint);
+    m_pDesk = std::make_unique<CCirculateDlg>(nullptr, &permission, CCirculateDlg::MODE_LOANS, 0);
+    ASSERT_TRUE(m_pDesk->Create());
+    LendBoth("E1");
+    m_pDesk->PrintLoanSlip();
+    EXPECT_EQ(read.nOutputs, 0);
+    EXPECT_EQ(m_user.Beeps(), std::vector<UINT>{MB_SIMPLEBEEP});
+    m_pDesk.reset();
 }
 
 } // namespace
