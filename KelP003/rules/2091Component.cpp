@@ -68,6 +68,77 @@ CText BookingBorrower(CDBViewOuter& loans)
 
 CText CopyNumber(const CText& str) { return str.AllTrim() == "0" ? CText() : str.AllTrim(); }
 
+// Holds a table's logical lock, when it could be taken, until Release or the
+// end of the scope, so an exception between never leaves it held.
+class CHeldLogicalLock
+{
+public:
+    explicit CHeldLogicalLock(CDBView* pView) : m_pView(pView && pView->LogicalLock(1) ? pView : nullptr) {}
+    ~CHeldLogicalLock() { Release(); }
+    CHeldLogicalLock(const CHeldLogicalLock&) = delete;
+    CHeldLogicalLock& operator=(const CHeldLogicalLock&) = delete;
+    void Release()
+    {
+        if (m_pView)
+            m_pView->LogicalUnlock();
+        m_pView = nullptr;
+    }
+
+private:
+    CDBView* m_pView; // null when not held
+};
+
+// Appends one record to view under a change log titled pszLog; the new
+// record is locked while fnFill writes its fields. False, with nothing
+// written, when the log cannot be opened or the record not appended.
+template <typename TFill>
+bool AppendLogged(CDBView& view, const char* pszLog, TFill fnFill)
+{
+    if (!view.OpenLogFile(pszLog))
+        return false;
+    bool bAppended = false;
+    if (view.AppendBlank())
+    {
+        view.Lock(1, -1);
+        fnFill();
+        view.ReplaceRecord();
+        view.Unlock(-1);
+        bAppended = true;
+    }
+    view.CloseLogFile();
+    return bAppended;
+}
+
+// Changes the record view stands on under its record lock and a change log
+// titled pszLog; fnChange is not called when the log cannot be opened.
+template <typename TChange>
+void ChangeLogged(CDBView& view, const char* pszLog, TChange fnChange)
+{
+    view.Lock(1, -1);
+    if (view.OpenLogFile(pszLog))
+    {
+        fnChange();
+        view.CloseLogFile();
+    }
+    view.Unlock(-1);
+}
+
+// The outside component pszNumber as its interface pszInterface, owned by
+// pComponent; throws the booking failure nNoComponent or nNoInterface.
+template <typename TInterface>
+TInterface* BookingComponent(CMenuComponents& menu, std::unique_ptr<CQorComponent>& pComponent,
+                             const char* pszNumber, const char* pszInterface, unsigned nNoComponent,
+                             unsigned nNoInterface)
+{
+    pComponent.reset(menu.GetComponent(pszNumber));
+    if (!pComponent)
+        ThrowBooking(nNoComponent);
+    auto* pInterface = static_cast<TInterface*>(pComponent->ConvertTo(pszInterface));
+    if (!pInterface)
+        ThrowBooking(nNoInterface);
+    return pInterface;
+}
+
 } // namespace
 
 C2091Component::C2091Component() : CLoanWorker("2091") { m_nDialog = 0; }
@@ -124,50 +195,28 @@ void C2091Component::RecordRun()
     loans.MustUse(1, 1);
 
     bool bRecorded = true;
-    CLLoan* pDetailLoans = nullptr; // its logical lock held while a new loan is recorded
+    // The detail's loans view's logical lock, held while a new loan is recorded.
+    std::unique_ptr<CHeldLogicalLock> detailLoansLock;
     if (bRenewal)
         bRecorded = LoanItem(strBarcode.c_str(), true) != 0;
     else
     {
         if (detail.IsTempItem())
         {
-            temps.LogicalLock(1);
+            CHeldLogicalLock tempsLock(&temps);
             if (temps.Seek(temps.Key(strBarcode.c_str())))
                 bRecorded = false; // already out
-            else if (!temps.OpenLogFile(detail.GetTempTitle().c_str()))
-                bRecorded = false;
             else
-            {
-                if (!temps.AppendBlank())
-                    bRecorded = false;
-                else
-                {
-                    temps.Lock(1, -1);
+                bRecorded = AppendLogged(temps, detail.GetTempTitle().c_str(), [&] {
                     temps.Replace("TITLE", detail.GetTempTitle());
                     temps.Replace("BARCODE", strBarcode);
                     temps.Replace("LOANCAT", detail.GetTempLoanType());
-                    temps.ReplaceRecord();
-                    temps.Unlock(-1);
-                }
-                temps.CloseLogFile();
-            }
-            temps.LogicalUnlock();
+                });
         }
         if (bRecorded)
         {
-            pDetailLoans = detail.GetLoanView();
-            if (pDetailLoans && !pDetailLoans->LogicalLock(1))
-                pDetailLoans = nullptr;
-            try
-            {
-                bRecorded = LoanItem(strBarcode.c_str(), true) != 0;
-            }
-            catch (...)
-            {
-                if (pDetailLoans)
-                    pDetailLoans->LogicalUnlock();
-                throw;
-            }
+            detailLoansLock = std::make_unique<CHeldLogicalLock>(detail.GetLoanView());
+            bRecorded = LoanItem(strBarcode.c_str(), true) != 0;
             if (bRecorded && (!detail.IsBookHireMember() || params.GetLimitBH()))
             {
                 // A category outside 1 to 5 has no allowance to lower.
@@ -184,23 +233,17 @@ void C2091Component::RecordRun()
         if (pBorrower && pBorrower->RecNo() != -1 && detail.GetLoanType() == pBorrower->GetString("RCATEGORY") &&
             pBorrower->GetLong("RLOANS") < kMostRestricted && borrowers.GoTo(pBorrower->RecNo()))
         {
-            borrowers.Lock(1, -1);
-            if (borrowers.OpenLogFile(detail.GetBorrower().c_str()))
-            {
+            ChangeLogged(borrowers, detail.GetBorrower().c_str(), [&] {
                 borrowers.Replace("RLOANS", borrowers.GetLong("RLOANS") + 1);
                 borrowers.ReplaceRecord();
-                borrowers.CloseLogFile();
-            }
-            borrowers.Unlock(-1);
+            });
             pBorrower->GoTo(pBorrower->RecNo()); // see the new count
         }
         const int nReservation = detail.GetReservationRec();
         if (nReservation > 0 && reservations.GoTo(nReservation))
         {
-            reservations.Lock(1, -1);
-            if (reservations.OpenLogFile(
-                    (reservations.GetString("BORRCODE", 0) + reservations.GetString("BARCODE", 0)).c_str()))
-            {
+            const CText strLog = reservations.GetString("BORRCODE", 0) + reservations.GetString("BARCODE", 0);
+            ChangeLogged(reservations, strLog.c_str(), [&] {
                 if (detail.IsFillsReservation())
                     reservations.Delete();
                 else
@@ -209,17 +252,15 @@ void C2091Component::RecordRun()
                     reservations.Replace("PRINTED", false);
                     reservations.ReplaceRecord();
                 }
-                reservations.CloseLogFile();
-            }
-            reservations.Unlock(-1);
+            });
             detail.SetFillsReservation(false);
         }
     }
 
     if (!bRenewal)
     {
-        if (pDetailLoans)
-            pDetailLoans->LogicalUnlock();
+        if (detailLoansLock)
+            detailLoansLock->Release();
         if (!bRecorded)
             return;
         ::SendMessage(hWnd, WM_CIRC_SECURITY_COMMAND, '-', 0);
@@ -256,17 +297,10 @@ void C2091Component::RecordRun()
                     bSkipped = true;
                 else
                 {
-                    loans.LogicalLock(1);
-                    try
                     {
+                        CHeldLogicalLock loansLock(&loans);
                         LoanItem(strItem.c_str(), true);
                     }
-                    catch (...)
-                    {
-                        loans.LogicalUnlock();
-                        throw;
-                    }
-                    loans.LogicalUnlock();
                     if (pHelper)
                         pHelper->ClearStocktake(strItem.c_str());
                 }
@@ -320,19 +354,12 @@ void C2091Component::WriteTransaction(const char* pszBarcode)
     {
         CLCirtrns transactions;
         transactions.MustUse(1, 1);
-        if (!transactions.OpenLogFile("Mobile Reservation"))
-            return;
-        if (transactions.AppendBlank())
-        {
-            transactions.Lock(1, -1);
+        (void)AppendLogged(transactions, "Mobile Reservation", [&] {
             transactions.Replace("COMMAND", "LOAN");
             transactions.Replace("BORRCODE", GetLoanDetail()->GetBorrower());
             transactions.Replace("BARCODE", pszBarcode);
             transactions.Replace("TYPE", " ");
-            transactions.ReplaceRecord();
-            transactions.Unlock(-1);
-        }
-        transactions.CloseLogFile();
+        });
     }
     catch (CException* pEx)
     {
@@ -390,28 +417,18 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
                 {
                     const CText strMaster = loans.GetString("BorrBarcode->MASTER");
                     const CText strLoanBorrower = loans.GetString("BORRCODE");
-                    bool bCharged = false;
-                    if (ledger.OpenLogFile(strLoanBorrower.c_str()))
-                    {
-                        // Our ledger table takes its context as a field of
-                        // the new record; it needs none before the append.
-                        if (ledger.AppendBlank())
-                        {
-                            ledger.Lock(1, -1);
-                            ledger.Replace("CONTEXT", "O");
-                            ledger.Replace("BORRCODE", strMaster.IsEmpty() ? strLoanBorrower : strMaster);
-                            ledger.Replace("MEMBER", strLoanBorrower);
-                            ledger.Replace("DATE", dLoan);
-                            ledger.Replace("DUEDATE", dOldDue);
-                            ledger.Replace("ITEM", loans.GetString("BARCODE"));
-                            ledger.Replace("DEBIT", dCalculated);
-                            ledger.Replace("DESC", params.GetFineDescOD());
-                            ledger.ReplaceRecord();
-                            ledger.Unlock(-1);
-                            bCharged = true;
-                        }
-                        ledger.CloseLogFile();
-                    }
+                    // Our ledger table takes its context as a field of the
+                    // new record; it needs none before the append.
+                    const bool bCharged = AppendLogged(ledger, strLoanBorrower.c_str(), [&] {
+                        ledger.Replace("CONTEXT", "O");
+                        ledger.Replace("BORRCODE", strMaster.IsEmpty() ? strLoanBorrower : strMaster);
+                        ledger.Replace("MEMBER", strLoanBorrower);
+                        ledger.Replace("DATE", dLoan);
+                        ledger.Replace("DUEDATE", dOldDue);
+                        ledger.Replace("ITEM", loans.GetString("BARCODE"));
+                        ledger.Replace("DEBIT", dCalculated);
+                        ledger.Replace("DESC", params.GetFineDescOD());
+                    });
                     if (bCharged)
                     {
                         dFine = dCalculated;
@@ -432,28 +449,18 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
             loans.ReplaceRecord();
             bWritten = true;
 
-            bool bHistory = false;
-            if (history.OpenLogFile((strBarcode + strBorrower).c_str()))
-            {
-                if (history.AppendBlank())
-                {
-                    history.Lock(1, -1);
-                    history.Replace("BRLK", loans.GetString("CopyBarcode->BRLK"));
-                    for (const char* pszField : {"BARCODE", "BORRCODE", "LOANTYPE", "GMDCODE", "LIMITCAT", "BLC", "RLC",
-                                                 "SCHYEAR", "SEX", "MEMBER"})
-                        history.Replace(pszField, loans.GetString(pszField, 0));
-                    history.Replace("DUEDATE", loans.GetDate("DUEDATE"));
-                    history.Replace("PLACED", loans.GetDate("PLACED"));
-                    history.Replace("STARTSLOT", loans.GetLong("STARTSLOT"));
-                    history.Replace("ENDSLOT", loans.GetLong("ENDSLOT"));
-                    history.Replace("SENT", dLoan);
-                    history.Replace("RENEWDATE", dRenewed);
-                    history.ReplaceRecord();
-                    history.Unlock(-1);
-                    bHistory = true;
-                }
-                history.CloseLogFile();
-            }
+            const bool bHistory = AppendLogged(history, (strBarcode + strBorrower).c_str(), [&] {
+                history.Replace("BRLK", loans.GetString("CopyBarcode->BRLK"));
+                for (const char* pszField : {"BARCODE", "BORRCODE", "LOANTYPE", "GMDCODE", "LIMITCAT", "BLC", "RLC",
+                                             "SCHYEAR", "SEX", "MEMBER"})
+                    history.Replace(pszField, loans.GetString(pszField, 0));
+                history.Replace("DUEDATE", loans.GetDate("DUEDATE"));
+                history.Replace("PLACED", loans.GetDate("PLACED"));
+                history.Replace("STARTSLOT", loans.GetLong("STARTSLOT"));
+                history.Replace("ENDSLOT", loans.GetLong("ENDSLOT"));
+                history.Replace("SENT", dLoan);
+                history.Replace("RENEWDATE", dRenewed);
+            });
             if (!bHistory)
                 detail.AddMessage((CText(IDS_HISTORY_NOT_WRITTEN, true) + ".  ").c_str(), CLoanDetail::MSG_ERROR);
 
@@ -567,12 +574,9 @@ void C2091Component::CreateAdvanceBooking(CDBViewOuter* pLoans)
     CMenuComponents menu;
     auto pBookings = std::make_unique<CAdvBooking>();
     pBookings->MustUse(1, 1);
-    std::unique_ptr<CQorComponent> pComponent(menu.GetComponent("956"));
-    if (!pComponent)
-        ThrowBooking(IDS_BOOKING_NO_COMPONENT);
-    auto* pMake = static_cast<IMakeBooking*>(pComponent->ConvertTo("IMakeBooking"));
-    if (!pMake)
-        ThrowBooking(IDS_BOOKING_NO_INTERFACE);
+    std::unique_ptr<CQorComponent> pComponent;
+    auto* pMake = BookingComponent<IMakeBooking>(menu, pComponent, "956", "IMakeBooking", IDS_BOOKING_NO_COMPONENT,
+                                                 IDS_BOOKING_NO_INTERFACE);
     const CDate dLent = pLoans->GetDate("LENT");
     const CDate dDue = pLoans->GetDate("DUEDATE");
     pMake->SetBorrower(BookingBorrower(*pLoans).c_str());
@@ -588,28 +592,21 @@ void C2091Component::CreateAdvanceBooking(CDBViewOuter* pLoans)
     if (!pComponent->Do(true))
         ThrowBooking(IDS_BOOKING_NOT_RUN);
 
-    if (pBookings->OpenLogFile("Complete booking"))
-    {
-        pBookings->Lock(1, -1);
+    ChangeLogged(*pBookings, "Complete booking", [&] {
         pBookings->Replace("BARCODE", pLoans->GetString("BARCODE"));
         pBookings->Replace("SENT", pBookings->GetDate("SEND"));
         pBookings->Replace("PICKSLIP", true);
         pBookings->Replace("DESPATCHED", true);
         pBookings->ReplaceRecord();
-        pBookings->Unlock(-1);
-        pBookings->CloseLogFile();
-    }
+    });
 }
 
 void C2091Component::ExtendAdvanceBooking(CDBViewOuter* pLoans)
 {
     CMenuComponents menu;
-    std::unique_ptr<CQorComponent> pComponent(menu.GetComponent("948"));
-    if (!pComponent)
-        ThrowBooking(IDS_EXTEND_NO_COMPONENT);
-    auto* pExtend = static_cast<IExtendBooking*>(pComponent->ConvertTo("IExtendBooking"));
-    if (!pExtend)
-        ThrowBooking(IDS_EXTEND_NO_INTERFACE);
+    std::unique_ptr<CQorComponent> pComponent;
+    auto* pExtend = BookingComponent<IExtendBooking>(menu, pComponent, "948", "IExtendBooking", IDS_EXTEND_NO_COMPONENT,
+                                                     IDS_EXTEND_NO_INTERFACE);
     pExtend->SetBorrower(BookingBorrower(*pLoans).c_str());
     pExtend->SetBarcode(pLoans->GetString("BARCODE").c_str());
     pExtend->SetLentDate(pLoans->GetDate("LENT"));
