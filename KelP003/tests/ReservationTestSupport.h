@@ -9,6 +9,19 @@
 namespace resvtest
 {
 
+// Borrowers B1 and B2 of category "A", which may borrow resource loan
+// category "A"; titles T1 "Shelf title" and T9 "Future title", no copies.
+inline void AddLibrary(CTestLibrary& library)
+{
+    library.AddBorrower("B1");
+    library.AddBorrower("B2");
+    library.AddBorrowerCategory("A");
+    library.AddLoanCategory("A");
+    library.AddDueDateRule("A", "A", 14);
+    library.AddTitle("T1", "Shelf title");
+    library.AddTitle("T9", "Future title");
+}
+
 // Borrower B1 reserving title T1 (copy C1) or, for the future title, T9
 // (no copies): the library makes the worker ask nState, one of
 //   10 copies on the shelf: C1 is not on loan

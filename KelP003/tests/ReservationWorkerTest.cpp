@@ -81,13 +81,7 @@ protected:
     void SetUp() override
     {
         m_library.SetToday(10, 3, 2027);
-        m_library.AddBorrower("B1");
-        m_library.AddBorrower("B2");
-        m_library.AddBorrowerCategory("A");
-        m_library.AddLoanCategory("A");
-        m_library.AddDueDateRule("A", "A", 14);
-        m_library.AddTitle("T1", "Shelf title");
-        m_library.AddTitle("T9", "Future title");
+        resvtest::AddLibrary(m_library);
         m_window.OnMessage(WM_CIRC_RESERVE_PROMPT, [this](WPARAM, LPARAM lParam) -> LRESULT {
             auto* pPrompt = reinterpret_cast<CCirculationPrompt*>(lParam);
             std::lock_guard lock(m_mutex);

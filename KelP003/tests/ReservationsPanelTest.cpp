@@ -61,13 +61,7 @@ protected:
     {
         CDeskTest::SetUp();
         CMenuComponents::RegisterFactory("2095", [] { return new C2095Component; });
-        m_library.AddBorrower("B1");
-        m_library.AddBorrower("B2");
-        m_library.AddBorrowerCategory("A");
-        m_library.AddLoanCategory("A");
-        m_library.AddDueDateRule("A", "A", 14);
-        m_library.AddTitle("T1", "Shelf title");
-        m_library.AddTitle("T9", "Future title");
+        resvtest::AddLibrary(m_library);
     }
 
     void TearDown() override
