@@ -4,6 +4,8 @@
 #include "QORDB32/DBView.h"
 #include "QORDB32/DlgTemplate.h"
 
+#include <iterator>
+
 namespace
 {
 const DLGITEM s_items[] = {

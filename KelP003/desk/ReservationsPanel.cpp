@@ -27,6 +27,7 @@
 #include "VUMAX32/LReserve.h"
 #include "win/Sync.h"
 
+#include <iterator>
 #include <memory>
 
 namespace
