@@ -51,6 +51,68 @@ bool StartsWithNoCase(const QString& str, const char* pszPrefix)
     return str.startsWith(Q(pszPrefix), Qt::CaseInsensitive);
 }
 
+// The widget of a combo or list box when nIndex names one of its items.
+template <class T>
+T* WidgetWithItem(const CNativeCtrl* pNative, int nIndex)
+{
+    T* p = WidgetAs<T>(pNative);
+    return p && nIndex >= 0 && nIndex < p->count() ? p : nullptr;
+}
+
+// The first of nCount items after nStartAfter, wrapping round to the top,
+// that fnMatch accepts; -1 (CB_ERR, LB_ERR) when none does.
+template <class Fn>
+int FindItemAfter(int nCount, int nStartAfter, Fn fnMatch)
+{
+    for (int k = 1; k <= nCount; ++k)
+    {
+        const int i = ((nStartAfter + k) % nCount + nCount) % nCount;
+        if (fnMatch(i))
+            return i;
+    }
+    return -1;
+}
+
+// The messages a combo box and a list box answer alike, each under its own
+// numbers.
+struct SItemListMessages
+{
+    UINT nGetCurSel, nSetCurSel, nGetCount, nResetContent, nAddString, nGetItemData, nSetItemData;
+};
+constexpr SItemListMessages kComboMessages{CB_GETCURSEL,  CB_SETCURSEL,   CB_GETCOUNT,   CB_RESETCONTENT,
+                                           CB_ADDSTRING, CB_GETITEMDATA, CB_SETITEMDATA};
+constexpr SItemListMessages kListMessages{LB_GETCURSEL,  LB_SETCURSEL,   LB_GETCOUNT,   LB_RESETCONTENT,
+                                          LB_ADDSTRING, LB_GETITEMDATA, LB_SETITEMDATA};
+
+// Answers one of those messages for ctrl into lResult; false when message
+// is none of them.
+template <class TCtrl>
+bool ItemListMessage(TCtrl& ctrl, const SItemListMessages& ids, UINT message, WPARAM wParam, LPARAM lParam,
+                     LRESULT& lResult)
+{
+    const int nIndex = static_cast<int>(wParam);
+    if (message == ids.nGetCurSel)
+        lResult = ctrl.GetCurSel();
+    else if (message == ids.nSetCurSel)
+        lResult = ctrl.SetCurSel(nIndex);
+    else if (message == ids.nGetCount)
+        lResult = ctrl.GetCount();
+    else if (message == ids.nResetContent)
+    {
+        ctrl.ResetContent();
+        lResult = 0;
+    }
+    else if (message == ids.nAddString)
+        lResult = ctrl.AddString(reinterpret_cast<const char*>(lParam));
+    else if (message == ids.nGetItemData)
+        lResult = static_cast<LRESULT>(ctrl.GetItemData(nIndex));
+    else if (message == ids.nSetItemData)
+        lResult = ctrl.SetItemData(nIndex, static_cast<DWORD_PTR>(lParam));
+    else
+        return false;
+    return true;
+}
+
 // Draws list items whose text holds tabs at the list's tab stops.
 class CTabStopDelegate : public QStyledItemDelegate
 {
@@ -559,8 +621,8 @@ int CComboBox::InsertString(int nIndex, const char* pszText)
 
 int CComboBox::DeleteString(int nIndex)
 {
-    auto* p = WidgetAs<QComboBox>(m_pNative);
-    if (!p || nIndex < 0 || nIndex >= p->count())
+    auto* p = WidgetWithItem<QComboBox>(m_pNative, nIndex);
+    if (!p)
         return CB_ERR;
     return ByCode(m_pNative, [&] {
         p->removeItem(nIndex);
@@ -617,16 +679,7 @@ int CComboBox::FindString(int nStartAfter, const char* pszText) const
     auto* p = WidgetAs<QComboBox>(m_pNative);
     if (!p)
         return CB_ERR;
-    int n = p->count();
-    for (int k = 1; k <= n; ++k)
-    {
-        int i = (nStartAfter + k) % n;
-        if (i < 0)
-            i += n;
-        if (StartsWithNoCase(p->itemText(i), pszText))
-            return i;
-    }
-    return CB_ERR;
+    return FindItemAfter(p->count(), nStartAfter, [&](int i) { return StartsWithNoCase(p->itemText(i), pszText); });
 }
 
 int CComboBox::FindStringExact(int nStartAfter, const char* pszText) const
@@ -634,14 +687,9 @@ int CComboBox::FindStringExact(int nStartAfter, const char* pszText) const
     auto* p = WidgetAs<QComboBox>(m_pNative);
     if (!p)
         return CB_ERR;
-    int n = p->count();
-    for (int k = 1; k <= n; ++k)
-    {
-        int i = ((nStartAfter + k) % n + n) % n;
-        if (QString::compare(p->itemText(i), Q(pszText), Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return CB_ERR;
+    return FindItemAfter(p->count(), nStartAfter, [&](int i) {
+        return QString::compare(p->itemText(i), Q(pszText), Qt::CaseInsensitive) == 0;
+    });
 }
 
 int CComboBox::SelectString(int nStartAfter, const char* pszText)
@@ -654,14 +702,14 @@ int CComboBox::SelectString(int nStartAfter, const char* pszText)
 
 void CComboBox::GetLBText(int nIndex, CText& strText) const
 {
-    auto* p = WidgetAs<QComboBox>(m_pNative);
-    strText = p && nIndex >= 0 && nIndex < p->count() ? p->itemText(nIndex).toStdString() : std::string();
+    auto* p = WidgetWithItem<QComboBox>(m_pNative, nIndex);
+    strText = p ? p->itemText(nIndex).toStdString() : std::string();
 }
 
 int CComboBox::GetLBText(int nIndex, char* pszBuffer) const
 {
-    auto* p = WidgetAs<QComboBox>(m_pNative);
-    if (!p || nIndex < 0 || nIndex >= p->count())
+    auto* p = WidgetWithItem<QComboBox>(m_pNative, nIndex);
+    if (!p)
         return CB_ERR;
     std::string str = p->itemText(nIndex).toStdString();
     if (pszBuffer)
@@ -671,16 +719,16 @@ int CComboBox::GetLBText(int nIndex, char* pszBuffer) const
 
 int CComboBox::GetLBTextLen(int nIndex) const
 {
-    auto* p = WidgetAs<QComboBox>(m_pNative);
-    if (!p || nIndex < 0 || nIndex >= p->count())
+    auto* p = WidgetWithItem<QComboBox>(m_pNative, nIndex);
+    if (!p)
         return CB_ERR;
     return static_cast<int>(p->itemText(nIndex).toStdString().size());
 }
 
 int CComboBox::SetItemData(int nIndex, DWORD_PTR nData)
 {
-    auto* p = WidgetAs<QComboBox>(m_pNative);
-    if (!p || nIndex < 0 || nIndex >= p->count())
+    auto* p = WidgetWithItem<QComboBox>(m_pNative, nIndex);
+    if (!p)
         return CB_ERR;
     p->setItemData(nIndex, QVariant::fromValue<qulonglong>(nData));
     return 0;
@@ -688,8 +736,8 @@ int CComboBox::SetItemData(int nIndex, DWORD_PTR nData)
 
 DWORD_PTR CComboBox::GetItemData(int nIndex) const
 {
-    auto* p = WidgetAs<QComboBox>(m_pNative);
-    if (!p || nIndex < 0 || nIndex >= p->count())
+    auto* p = WidgetWithItem<QComboBox>(m_pNative, nIndex);
+    if (!p)
         return static_cast<DWORD_PTR>(CB_ERR);
     return static_cast<DWORD_PTR>(p->itemData(nIndex).toULongLong());
 }
@@ -703,31 +751,17 @@ void CComboBox::LimitText(int nChars)
 
 LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message)
+    LRESULT lResult = 0;
+    if (ItemListMessage(*this, kComboMessages, message, wParam, lParam, lResult))
+        return lResult;
+    if (message == WM_CLEAR)
     {
-    case CB_GETCURSEL:
-        return GetCurSel();
-    case CB_SETCURSEL:
-        return SetCurSel(static_cast<int>(wParam));
-    case CB_GETCOUNT:
-        return GetCount();
-    case CB_RESETCONTENT:
-        ResetContent();
-        return 0;
-    case CB_ADDSTRING:
-        return AddString(reinterpret_cast<const char*>(lParam));
-    case CB_GETITEMDATA:
-        return static_cast<LRESULT>(GetItemData(static_cast<int>(wParam)));
-    case CB_SETITEMDATA:
-        return SetItemData(static_cast<int>(wParam), static_cast<DWORD_PTR>(lParam));
-    case WM_CLEAR:
         if (auto* p = WidgetAs<QComboBox>(m_pNative))
             if (p->lineEdit())
                 p->lineEdit()->del();
         return 0;
-    default:
-        return CCtrlWnd::WindowProc(message, wParam, lParam);
     }
+    return CCtrlWnd::WindowProc(message, wParam, lParam);
 }
 
 void CComboBox::OnNativeEvent(int nEvent)
@@ -789,8 +823,8 @@ int CListBox::InsertString(int nIndex, const char* pszText)
 
 int CListBox::DeleteString(int nIndex)
 {
-    auto* p = WidgetAs<QListWidget>(m_pNative);
-    if (!p || nIndex < 0 || nIndex >= p->count())
+    auto* p = WidgetWithItem<QListWidget>(m_pNative, nIndex);
+    if (!p)
         return LB_ERR;
     ByCode(m_pNative, [&] {
         delete p->takeItem(nIndex);
@@ -847,8 +881,8 @@ int CListBox::SetCurSel(int nIndex)
 
 int CListBox::GetSel(int nIndex) const
 {
-    auto* p = WidgetAs<QListWidget>(m_pNative);
-    if (!p || nIndex < 0 || nIndex >= p->count())
+    auto* p = WidgetWithItem<QListWidget>(m_pNative, nIndex);
+    if (!p)
         return LB_ERR;
     return p->item(nIndex)->isSelected() ? 1 : 0;
 }
@@ -886,8 +920,8 @@ int CListBox::GetSelItems(int nMaxItems, int* pIndexes) const
 
 int CListBox::GetText(int nIndex, CText& strText) const
 {
-    auto* p = WidgetAs<QListWidget>(m_pNative);
-    if (!p || nIndex < 0 || nIndex >= p->count())
+    auto* p = WidgetWithItem<QListWidget>(m_pNative, nIndex);
+    if (!p)
     {
         strText.Empty();
         return LB_ERR;
@@ -905,31 +939,19 @@ int CListBox::GetTextLen(int nIndex) const
 int CListBox::FindString(int nStartAfter, const char* pszText) const
 {
     auto* p = WidgetAs<QListWidget>(m_pNative);
-    if (!p || p->count() == 0)
+    if (!p)
         return LB_ERR;
-    int n = p->count();
-    for (int k = 1; k <= n; ++k)
-    {
-        int i = ((nStartAfter + k) % n + n) % n;
-        if (StartsWithNoCase(p->item(i)->text(), pszText))
-            return i;
-    }
-    return LB_ERR;
+    return FindItemAfter(p->count(), nStartAfter, [&](int i) { return StartsWithNoCase(p->item(i)->text(), pszText); });
 }
 
 int CListBox::FindStringExact(int nStartAfter, const char* pszText) const
 {
     auto* p = WidgetAs<QListWidget>(m_pNative);
-    if (!p || p->count() == 0)
+    if (!p)
         return LB_ERR;
-    int n = p->count();
-    for (int k = 1; k <= n; ++k)
-    {
-        int i = ((nStartAfter + k) % n + n) % n;
-        if (QString::compare(p->item(i)->text(), Q(pszText), Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return LB_ERR;
+    return FindItemAfter(p->count(), nStartAfter, [&](int i) {
+        return QString::compare(p->item(i)->text(), Q(pszText), Qt::CaseInsensitive) == 0;
+    });
 }
 
 int CListBox::SelectString(int nStartAfter, const char* pszText)
@@ -942,8 +964,8 @@ int CListBox::SelectString(int nStartAfter, const char* pszText)
 
 int CListBox::SetItemData(int nIndex, DWORD_PTR nData)
 {
-    auto* p = WidgetAs<QListWidget>(m_pNative);
-    if (!p || nIndex < 0 || nIndex >= p->count())
+    auto* p = WidgetWithItem<QListWidget>(m_pNative, nIndex);
+    if (!p)
         return LB_ERR;
     p->item(nIndex)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(nData));
     return 0;
@@ -951,8 +973,8 @@ int CListBox::SetItemData(int nIndex, DWORD_PTR nData)
 
 DWORD_PTR CListBox::GetItemData(int nIndex) const
 {
-    auto* p = WidgetAs<QListWidget>(m_pNative);
-    if (!p || nIndex < 0 || nIndex >= p->count())
+    auto* p = WidgetWithItem<QListWidget>(m_pNative, nIndex);
+    if (!p)
         return static_cast<DWORD_PTR>(LB_ERR);
     return static_cast<DWORD_PTR>(p->item(nIndex)->data(Qt::UserRole).toULongLong());
 }
@@ -986,8 +1008,8 @@ int CListBox::GetTopIndex() const
 
 int CListBox::SetTopIndex(int nIndex)
 {
-    auto* p = WidgetAs<QListWidget>(m_pNative);
-    if (!p || nIndex < 0 || nIndex >= p->count())
+    auto* p = WidgetWithItem<QListWidget>(m_pNative, nIndex);
+    if (!p)
         return LB_ERR;
     p->scrollToItem(p->item(nIndex), QAbstractItemView::PositionAtTop);
     return 0;
@@ -1004,26 +1026,10 @@ int CListBox::GetVisibleCount() const
 
 LRESULT CListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message)
-    {
-    case LB_GETCURSEL:
-        return GetCurSel();
-    case LB_SETCURSEL:
-        return SetCurSel(static_cast<int>(wParam));
-    case LB_GETCOUNT:
-        return GetCount();
-    case LB_RESETCONTENT:
-        ResetContent();
-        return 0;
-    case LB_ADDSTRING:
-        return AddString(reinterpret_cast<const char*>(lParam));
-    case LB_GETITEMDATA:
-        return static_cast<LRESULT>(GetItemData(static_cast<int>(wParam)));
-    case LB_SETITEMDATA:
-        return SetItemData(static_cast<int>(wParam), static_cast<DWORD_PTR>(lParam));
-    default:
-        return CCtrlWnd::WindowProc(message, wParam, lParam);
-    }
+    LRESULT lResult = 0;
+    if (ItemListMessage(*this, kListMessages, message, wParam, lParam, lResult))
+        return lResult;
+    return CCtrlWnd::WindowProc(message, wParam, lParam);
 }
 
 void CListBox::OnNativeEvent(int nEvent)
