@@ -14,6 +14,9 @@
 #include "outside/ReportPrinter.h"
 #include "testing/ScriptedPrinter.h"
 
+#include <QHeaderView>
+#include <QTreeWidget>
+
 #include <filesystem>
 
 using namespace desktest;
@@ -319,6 +322,27 @@ TEST_F(CBorrowerLoansListTest, SelfCirculationHidesWhatTheOperatorMayNotDo)
     ASSERT_EQ(list.GetList().GetItemCount(), 4);
     // Without the renew right the first row is not selected for renewal.
     EXPECT_EQ(list.GetList().GetSelectionMark(), -1);
+}
+
+TEST_F(CBorrowerLoansListTest, TheOperatorsHeaderClickAndSelectionReachThePage)
+{
+    OpenDesk();
+    CBorrowerLoansList& list = List();
+    list.SetRenewBlocked(0);
+    list.ShowLoans("B1", nullptr, 1);
+    auto* pTree = qobject_cast<QTreeWidget*>(
+        static_cast<QWidget*>(list.GetDlgItem(CBorrowerLoansList::IDC_LOANS)->GetNativeWidget()));
+    ASSERT_NE(pTree, nullptr);
+
+    emit pTree->header()->sectionClicked(3);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"X1", "X2", "X4", "X3"}));
+
+    pTree->clearSelection();
+    list.GetDlgItem(CBorrowerLoansList::IDC_RENEW)->EnableWindow(FALSE);
+    pTree->topLevelItem(2)->setSelected(true);
+    EXPECT_TRUE(list.GetList().IsSelected(2));
+    EXPECT_EQ(list.GetList().GetSelectionMark(), 2);
+    EXPECT_TRUE(list.GetDlgItem(CBorrowerLoansList::IDC_RENEW)->IsWindowEnabled());
 }
 
 } // namespace
