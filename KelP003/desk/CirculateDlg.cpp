@@ -37,6 +37,7 @@
 #include "VUMAX32/LFineled.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
+#include "win/ScreenSaver.h"
 #include "win/Sync.h"
 #include "win/Wnd.h"
 
@@ -490,6 +491,9 @@ void CCirculateDlg::PostInitDialog()
     CQorDlg::PostInitDialog();
 
     m_bInitialised = 1;
+    // A borrower who walks away is finished when the screen saver starts.
+    if (m_bSelfCirculation)
+        WatchScreenSaver(GetSafeHwnd());
     EnableNameButton(1);
     EnableModeButtons(1);
     SetBorrower("");

@@ -25,6 +25,7 @@
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LLucodes.h"
+#include "win/ScreenSaver.h"
 #include "win/SerialPort.h"
 #include "win/User.h"
 
@@ -200,6 +201,7 @@ LRESULT CCirculateDlg::OnSysCommand(WPARAM wParam, LPARAM lParam)
 LRESULT CCirculateDlg::OnDestroyMessage(WPARAM, LPARAM)
 {
     // The borrower leaves with the desk; a desk-started wait ends with it.
+    UnwatchScreenSaver(GetSafeHwnd());
     m_bWaitingForDeskLoan = false;
     SetBorrower("");
     return 0;

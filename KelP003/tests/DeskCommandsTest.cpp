@@ -13,6 +13,7 @@
 #include "QORDB32/QorException.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LLucodes.h"
+#include "win/ScreenSaver.h"
 #include "win/Sync.h"
 
 using namespace desktest;
@@ -239,15 +240,18 @@ TEST_F(CDeskCommandsTest, ScreenSaverAtASelfCirculationDesk)
         if (nMode == CCirculateDlg::MODE_RETURNS)
             Scan("RETURN");
         ASSERT_EQ(desk.GetMode(), nMode);
-        desk.SendMessage(WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+        // As the session's screen saver starting sends it.
+        EXPECT_EQ(NotifyScreenSaverStarted(), 1);
+        PumpWaitingMessages();
         EXPECT_EQ(desk.GetMode(), nMode);
         PumpWaitingMessages();
         EXPECT_EQ(desk.GetBorrower(), "");
         m_pDesk.reset();
     }
-    // At a staffed desk the screen saver changes nothing.
+    // A staffed desk does not watch for it, and changes nothing when told.
     CCirculateDlg& desk = OpenDesk();
     Scan("B1");
+    EXPECT_EQ(NotifyScreenSaverStarted(), 0);
     desk.SendMessage(WM_SYSCOMMAND, SC_SCREENSAVE, 0);
     PumpWaitingMessages();
     EXPECT_EQ(desk.GetBorrower(), "B1");
