@@ -562,8 +562,11 @@ void CCirculateDlg::EndReturnChain()
         try
         {
             ShowDetailMessage(false);
-            const CText strLoanBorrower = pDetail->GetLoanBorrower();
-            if (!strLoanBorrower.IsEmpty() && pDetail->GetBorrower() == strLoanBorrower)
+            // The loan's borrower comes at the width of its field; the desk's
+            // without blanks. Compared as barcodes, or a returning borrower's
+            // fine would never reach the desk.
+            const CText strLoanBorrower = pDetail->GetLoanBorrower().AllTrim();
+            if (!strLoanBorrower.IsEmpty() && pDetail->GetBorrower().AllTrim() == strLoanBorrower)
             {
                 m_dblFinesTotal += pDetail->GetFine();
                 if (m_pFinesPanel)

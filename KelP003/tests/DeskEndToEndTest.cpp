@@ -7,10 +7,15 @@
 // waits for at a lower thread priority while the operator answers its prompt.
 #include "CirculateDlgTestSupport.h"
 
+#include "desk/2061Component.h"
 #include "desk/ReturnPanel.h"
 #include "rules/ReturnWorker.h"
 
+#include "QORDB32/Permission.h"
 #include "QORDB32/QorException.h"
+#include "VUMAX32/LFineSch.h"
+#include "VUMAX32/LFineled.h"
+#include "VUMAX32/LFinevnt.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
 #include "testing/TestWindow.h"
@@ -34,6 +39,8 @@ public:
 class DeskEndToEndTest : public CDeskTest
 {
 protected:
+    static constexpr const char* kReturnMode = "2061";
+
     void SetUp() override
     {
         CDeskTest::SetUp();
@@ -41,6 +48,13 @@ protected:
         for (int n = 2080; n <= 2091; ++n)
             CMenuComponents::RegisterFactory(std::to_string(n).c_str(), {});
         CMenuComponents::RegisterModule("KelP003", &GetMenuComponent);
+        // The operator may change what returns record (the return date), as
+        // the rights the host gives the return mode's component say.
+        CMenuComponents::RegisterFactory(kReturnMode, []() -> CQorComponent* {
+            auto* pComponent = new C2061Component;
+            pComponent->m_Permission.SetRights(CPermission::RightAll);
+            return pComponent;
+        });
 
         m_library.AddBorrowerCategory("A");
         m_library.AddLoanCategory("A", "Standard");
@@ -53,6 +67,7 @@ protected:
     void TearDown() override
     {
         CDeskTest::TearDown();
+        CMenuComponents::RegisterFactory(kReturnMode, {});
         EXPECT_TRUE(CQorComponent::WaitForInvoked(kWaitMs));
         CMenuComponents::UnregisterModule(&GetMenuComponent);
     }
@@ -231,6 +246,39 @@ TEST_F(DeskEndToEndTest, RenewalFromTheLoansListWaitsAtLowerPriorityAndAnswersIt
     ASSERT_TRUE(FindLoan("C1", loans));
     EXPECT_EQ(loans.GetLong("RENEWED"), 1);
     EXPECT_EQ(desk.GetMode(), CCirculateDlg::MODE_RESERVATIONS);
+}
+
+TEST_F(DeskEndToEndTest, ReturnDatedYesterdayIsFinedToYesterdayAndTheFineReachesTheDesk)
+{
+    {
+        CLFineSch schedules;
+        CTestLibrary::AddRecord(schedules, {{"FINETYPE", "O"}, {"FINECODE", "A"}, {"FINEDAILY", "0.50"}}, {});
+        CLFinevnt rules;
+        CTestLibrary::AddRecord(rules, {{"EVENTID", "O"}, {"FINECODE", "A"}}, {});
+    }
+    m_library.AddLoan("C1", "B1", CDate(7, 3, 2027)); // three days overdue today
+    CCirculateDlg& desk = OpenDesk();
+    Scan("B1");
+    ASSERT_EQ(desk.GetBorrowerState(), 3); // overdue: the desk asks first
+    desk.OnOverride();
+    ASSERT_EQ(desk.GetBorrowerState(), 7);
+    Scan("RETURN");
+    desk.GetReturnPanel()->m_btnYesterday.Click();
+
+    Scan("C1");
+    ASSERT_TRUE(PumpMessagesUntil([&] { return desk.GetQueuedPromptCount() > 0 || !desk.IsBusy(); }, kWaitMs));
+    ASSERT_EQ(desk.GetQueuedPromptCount(), 1u);
+    desk.OnFinish(); // the fine is accepted as it stands
+    ASSERT_TRUE(WaitIdle());
+
+    CLFineled ledger;
+    ledger.MustUse(0, 1);
+    ASSERT_EQ(ledger.RecCount(), 1);
+    ledger.GoTop();
+    EXPECT_DOUBLE_EQ(ledger.GetDouble("DEBIT"), 1.0); // two days at 0.50
+    EXPECT_DOUBLE_EQ(desk.GetFinesTotal(), 1.0);
+    CLoanBarcode loans;
+    EXPECT_FALSE(FindLoan("C1", loans));
 }
 
 } // namespace
