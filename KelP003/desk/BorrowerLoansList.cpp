@@ -64,7 +64,7 @@ bool MayShowHistory()
 } // namespace
 
 CBorrowerLoansList::CBorrowerLoansList(CWnd* pParent)
-    : CQorDlg(TemplateId(), pParent, 2, nullptr),
+    : CQorDlg(TemplateId(), pParent, 2, nullptr, CCirculateDlg::MODE_BORROWER_LOANS, nullptr),
       m_pDesk(dynamic_cast<CCirculateDlg*>(pParent))
 {
     m_pLoans = new CLoanBorrower;

@@ -10,6 +10,7 @@
 // change the check flags and run CheckBorrower again. UI thread only.
 #include "desk/CirculateDlg.h"
 #include "desk/AvailableReservationsPanel.h"
+#include "desk/BorrowerLoansList.h"
 
 #include "desk/DispatchPanel.h"
 #include "desk/FinesPanel.h"
@@ -228,6 +229,14 @@ void CCirculateDlg::RunBorrowerChecks()
         strInfo += "\r" + CText(305, true) + " " + expiry.Export(-2) + ".";
     if (m_bFinesUnderLimit || m_bExpiryWarning)
         ShowMessage(strInfo.c_str(), ICON_INFORMATION);
+    if (m_bOverdue && m_pBorrowerLoansList && m_pBorrowerLoansList->IsOpen())
+    {
+        m_bOverdueShown = 1;
+        m_pBorrowerLoansList->ShowWindow(SW_SHOWNA);
+        m_pBorrowerLoansList->SetRenewBlocked(1);
+        const CDate yesterday = today - 1;
+        m_pBorrowerLoansList->ShowLoans(m_sBorrower.c_str(), &yesterday, 1);
+    }
     CQorDlg::EndWaitCursor();
 }
 
@@ -711,7 +720,14 @@ void CCirculateDlg::SetMode(int nMode)
         SetPromptLabel(CText(9706, true).c_str());
         break;
     case MODE_BORROWER_LOANS:
+        m_tabPages.ShowPage(nMode);
         EnableNameButton(0);
+        if (m_pBorrowerLoansList && m_pBorrowerLoansList->IsOpen())
+        {
+            m_pBorrowerLoansList->SetRenewBlocked(0);
+            if (!m_bDeskRenewal)
+                m_pBorrowerLoansList->ShowLoans(m_sBorrower.c_str(), nullptr, 1);
+        }
         break;
     default: break;
     }

@@ -345,4 +345,24 @@ TEST_F(CBorrowerLoansListTest, TheOperatorsHeaderClickAndSelectionReachThePage)
     EXPECT_TRUE(list.GetDlgItem(CBorrowerLoansList::IDC_RENEW)->IsWindowEnabled());
 }
 
+TEST_F(CBorrowerLoansListTest, TheDeskShowsOverdueLoansAtTheChecksAndAllLoansInItsMode)
+{
+    CCirculateDlg& desk = OpenDesk();
+    Scan("B1");
+    CBorrowerLoansList& list = List();
+    EXPECT_EQ(list.GetBorrower(), CText("B1"));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"X3", "X1"}));
+    EXPECT_TRUE(list.IsWindowVisible());
+    // Blocked after the checks: selecting offers no renewal.
+    list.GetList().SetSelected(0, false);
+    list.GetList().SetSelected(0, true);
+    EXPECT_FALSE(list.GetDlgItem(CBorrowerLoansList::IDC_RENEW)->IsWindowEnabled());
+
+    desk.SetMode(CCirculateDlg::MODE_BORROWER_LOANS);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"X3", "X1", "X4", "X2"}));
+    EXPECT_EQ(list.GetShow(), CBorrowerLoansList::SHOW_ALL);
+    list.GetList().SetSelected(1, true);
+    EXPECT_TRUE(list.GetDlgItem(CBorrowerLoansList::IDC_RENEW)->IsWindowEnabled());
+}
+
 } // namespace
