@@ -18,17 +18,15 @@ void CLoanDetail::SetCategoryArrays(double* pAmounts, int* pCounts)
 
 int CLoanDetail::GetCategoryCount(int nIndex)
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return (m_pCounts && nIndex >= 0 && nIndex < kCategories) ? m_pCounts[nIndex] : 0;
+    return Locked([&] { return (m_pCounts && nIndex >= 0 && nIndex < kCategories) ? m_pCounts[nIndex] : 0; });
 }
 
 void CLoanDetail::SetCategoryCount(int nIndex, int nCount)
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    if (m_pCounts && nIndex >= 0 && nIndex < kCategories)
-        m_pCounts[nIndex] = nCount;
+    Locked([&] {
+        if (m_pCounts && nIndex >= 0 && nIndex < kCategories)
+            m_pCounts[nIndex] = nCount;
+    });
 }
 
 // Keeps the window, the context, the creator's pointers, m_bImport,

@@ -18,9 +18,7 @@ CReturnDetail::~CReturnDetail() = default;
 
 int CReturnDetail::WorkerStarted()
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return ++m_nRunning;
+    return Locked([&] { return ++m_nRunning; });
 }
 
 void CReturnDetail::WorkerEnded()
@@ -75,23 +73,17 @@ void CReturnDetail::Reset()
 
 bool CReturnDetail::OpenOwnerView()
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return detailview::Open(m_pOwner);
+    return Locked([&] { return detailview::Open(m_pOwner); });
 }
 
 CLBaritem* CReturnDetail::GetOwnerView()
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return detailview::Get(m_pOwner);
+    return Locked([&] { return detailview::Get(m_pOwner); });
 }
 
 bool CReturnDetail::SetOwnerRecord(CDBView* pView)
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return detailview::MoveTo(m_pOwner, pView);
+    return Locked([&] { return detailview::MoveTo(m_pOwner, pView); });
 }
 
 CText CReturnDetail::AddMessage(const char* pszText, int nType)

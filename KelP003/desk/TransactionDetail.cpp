@@ -37,17 +37,15 @@ void* CTransactionDetail::SetContext(void* pContext)
 
 double CTransactionDetail::GetCategoryAmount(int nIndex)
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return (m_pAmounts && nIndex >= 0 && nIndex < kCategories) ? m_pAmounts[nIndex] : 0.0;
+    return Locked([&] { return (m_pAmounts && nIndex >= 0 && nIndex < kCategories) ? m_pAmounts[nIndex] : 0.0; });
 }
 
 void CTransactionDetail::SetCategoryAmount(int nIndex, double dAmount)
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    if (m_pAmounts && nIndex >= 0 && nIndex < kCategories)
-        m_pAmounts[nIndex] = dAmount;
+    Locked([&] {
+        if (m_pAmounts && nIndex >= 0 && nIndex < kCategories)
+            m_pAmounts[nIndex] = dAmount;
+    });
 }
 
 void CTransactionDetail::ClearTransaction()
@@ -71,72 +69,52 @@ void CTransactionDetail::ClearTransaction()
 
 bool CTransactionDetail::OpenBorrowView()
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return detailview::Open(m_pBorrow);
+    return Locked([&] { return detailview::Open(m_pBorrow); });
 }
 
 bool CTransactionDetail::OpenCopyView()
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return detailview::Open(m_pBaritem);
+    return Locked([&] { return detailview::Open(m_pBaritem); });
 }
 
 bool CTransactionDetail::OpenTitleView()
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return detailview::Open(m_pBibres);
+    return Locked([&] { return detailview::Open(m_pBibres); });
 }
 
 bool CTransactionDetail::OpenTempLoanView()
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return detailview::Open(m_pTmploan);
+    return Locked([&] { return detailview::Open(m_pTmploan); });
 }
 
 bool CTransactionDetail::OpenLoanView()
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return detailview::Open(m_pLoan);
+    return Locked([&] { return detailview::Open(m_pLoan); });
 }
 
 CLBorrow* CTransactionDetail::GetBorrowView()
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return detailview::Get(m_pBorrow);
+    return Locked([&] { return detailview::Get(m_pBorrow); });
 }
 
 CLBaritem* CTransactionDetail::GetCopyView()
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return detailview::Get(m_pBaritem);
+    return Locked([&] { return detailview::Get(m_pBaritem); });
 }
 
 CLBibres* CTransactionDetail::GetTitleView()
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return detailview::Get(m_pBibres);
+    return Locked([&] { return detailview::Get(m_pBibres); });
 }
 
 CLTmploan* CTransactionDetail::GetTempLoanView()
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return detailview::Get(m_pTmploan);
+    return Locked([&] { return detailview::Get(m_pTmploan); });
 }
 
 CLLoan* CTransactionDetail::GetLoanView()
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return detailview::Get(m_pLoan);
+    return Locked([&] { return detailview::Get(m_pLoan); });
 }
 
 bool CTransactionDetail::SetBorrowerRecord(CDBView* pView)
@@ -151,30 +129,22 @@ bool CTransactionDetail::SetBorrowerRecord(CDBView* pView)
 
 bool CTransactionDetail::SetCopyRecord(CDBView* pView)
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return detailview::MoveTo(m_pBaritem, pView);
+    return Locked([&] { return detailview::MoveTo(m_pBaritem, pView); });
 }
 
 bool CTransactionDetail::SetTitleRecord(CDBView* pView)
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return detailview::MoveTo(m_pBibres, pView);
+    return Locked([&] { return detailview::MoveTo(m_pBibres, pView); });
 }
 
 bool CTransactionDetail::SetTempLoanRecord(CDBView* pView)
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return detailview::MoveTo(m_pTmploan, pView);
+    return Locked([&] { return detailview::MoveTo(m_pTmploan, pView); });
 }
 
 bool CTransactionDetail::SetLoanRecord(CDBView* pView)
 {
-    WaitUnlocked();
-    CSingleLock lock(&m_lock, TRUE);
-    return detailview::MoveTo(m_pLoan, pView);
+    return Locked([&] { return detailview::MoveTo(m_pLoan, pView); });
 }
 
 CText CTransactionDetail::AddMessage(const char* pszText, int nType)

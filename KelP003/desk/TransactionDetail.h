@@ -144,6 +144,16 @@ protected:
         return field;
     }
 
+    // WaitUnlocked, then fn under the lock; fn's answer. The body of every
+    // virtual operation that reads or writes fields.
+    template <typename Fn>
+    auto Locked(Fn fn)
+    {
+        WaitUnlocked();
+        CSingleLock lock(&m_lock, TRUE);
+        return fn();
+    }
+
     // Empties what every transaction starts without: the barcodes, the
     // borrower's category, loan type and limit category, the copy's status,
     // the on-loan mark, the container flag and the messages with their beep.
