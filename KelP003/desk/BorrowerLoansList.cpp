@@ -5,6 +5,7 @@
 #include "CircMessages.h"
 #include "CircTexts.h"
 #include "desk/CirculateDlg.h"
+#include "desk/DeskReport.h"
 #include "desk/TempLoanView.h"
 
 #include "KELCPNT/MenuComponents.h"
@@ -12,12 +13,10 @@
 #include "QORDB32/Date.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/QorControl.h"
-#include "QORDB32/QorException.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
-#include "KelRept/ReportInterfaces.h"
 
 #include <memory>
 
@@ -41,11 +40,6 @@ const CDlgTemplateReg s_reg5736(5736, "Borrower Loans", s_items);
 
 constexpr const char* kLayoutFile = ".\\rzemar\\loansd01.ZMT";
 constexpr const char* kLayoutPrefix = "loansd";
-
-[[noreturn]] void ThrowPrinterFailure()
-{
-    throw CQorException(4, CText(IDS_REPORT_PRINTER_FAILED, true).c_str(), CText(IDS_REPORT_ERROR, true).c_str());
-}
 
 bool InSelf(const CCirculateDlg* pDesk)
 {
@@ -421,10 +415,10 @@ void CBorrowerLoansList::Print()
     {
         pPrinter.reset(CMenuComponents().GetComponent("401"));
         if (!pPrinter)
-            ThrowPrinterFailure();
+            ThrowReportPrinterFailure();
         PrepareReportPrinter(pPrinter.get());
         if (!pPrinter->Do(true))
-            ThrowPrinterFailure();
+            ThrowReportPrinterFailure();
     }
     catch (...)
     {
@@ -437,18 +431,7 @@ void CBorrowerLoansList::Print()
 
 bool CBorrowerLoansList::PrepareReportPrinter(CQorComponent* pComponent)
 {
-    auto* pPrinter = pComponent ? static_cast<IReportPrinter*>(pComponent->ConvertTo("IReportPrinter")) : nullptr;
-    if (!pPrinter)
-        ThrowPrinterFailure();
-    pComponent->SetAbortPtr(&m_bAbort);
-    pPrinter->SetDatabase(this);
-    pPrinter->SetReportFile(kLayoutFile);
-    pPrinter->SetReportPrefix(kLayoutPrefix);
-    CQorComponent* pOutput = CMenuComponents().GetComponent("406");
-    if (!pOutput)
-        ThrowPrinterFailure();
-    pPrinter->AddOutput(pOutput);
-    return true;
+    return PrepareDeskReport(pComponent, &m_bAbort, this, kLayoutFile, kLayoutPrefix);
 }
 
 void CBorrowerLoansList::ReleaseTempLoans()
@@ -561,10 +544,7 @@ CText CBorrowerLoansList::Retrieve(const char* pszName)
         return BorrowerWithMaster(strMasterLabel.c_str());
     }
     if (strName == "DATE")
-    {
-        const CDate today = CDate::GetSysDate();
-        return CText().FromLong(today.GetDay()) + " " + today.GetMonthStr() + " " + CText().FromLong(today.GetYear());
-    }
+        return ReportDateText();
     if (strName == "TITLE_GMD_SOR_OR_AUTHOR_MEMBER_MASTER")
     {
         if (!m_pTempLoans)

@@ -19,12 +19,12 @@
 
 #include "CircTexts.h"
 #include "desk/LoansPanel.h"
+#include "desk/DeskReport.h"
 #include "desk/TempLoanView.h"
 #include "outside/289ResourceBoxReport.h"
 
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
-#include "KelRept/ReportInterfaces.h"
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
@@ -44,11 +44,6 @@ constexpr const char* kSlipLayout = ".\\RZEMAR\\CIRCLD01.ZMT";
 constexpr const char* kSlipPrefix = "CIRCLD";
 // Joins address lines; see SlipAddress.
 constexpr char kMarker = '\x01';
-
-[[noreturn]] void ThrowPrinterFailure()
-{
-    throw CQorException(4, CText(IDS_REPORT_PRINTER_FAILED, true).c_str(), CText(IDS_REPORT_ERROR, true).c_str());
-}
 
 std::vector<std::string> SplitTabs(const std::string& strLine)
 {
@@ -184,9 +179,9 @@ void CCirculateDlg::PrintLoanSlip()
 
                 pPrinter = CMenuComponents().GetComponent("401");
                 if (!pPrinter)
-                    ThrowPrinterFailure();
+                    ThrowReportPrinterFailure();
                 if (PrepareReportPrinter(pPrinter) && !pPrinter->Do(true))
-                    ThrowPrinterFailure();
+                    ThrowReportPrinterFailure();
                 delete pPrinter;
                 pPrinter = nullptr;
             }
@@ -210,18 +205,7 @@ void CCirculateDlg::PrintLoanSlip()
 
 bool CCirculateDlg::PrepareReportPrinter(CQorComponent* pComponent)
 {
-    auto* pPrinter = pComponent ? static_cast<IReportPrinter*>(pComponent->ConvertTo("IReportPrinter")) : nullptr;
-    if (!pPrinter)
-        ThrowPrinterFailure();
-    pComponent->SetAbortPtr(&m_bAbort);
-    pPrinter->SetDatabase(this);
-    pPrinter->SetReportFile(kSlipLayout);
-    pPrinter->SetReportPrefix(kSlipPrefix);
-    CQorComponent* pOutput = CMenuComponents().GetComponent("406");
-    if (!pOutput)
-        ThrowPrinterFailure();
-    pPrinter->AddOutput(pOutput);
-    return true;
+    return PrepareDeskReport(pComponent, &m_bAbort, this, kSlipLayout, kSlipPrefix);
 }
 
 // ---- report data ---------------------------------------------------------------------
@@ -262,10 +246,7 @@ CText CCirculateDlg::Retrieve(const char* pszName)
     if (strName == "ADDRESS")
         return m_sSlipAddress;
     if (strName == "DATE")
-    {
-        const CDate today = CDate::GetSysDate();
-        return CText().FromLong(today.GetDay()) + " " + today.GetMonthStr() + " " + CText().FromLong(today.GetYear());
-    }
+        return ReportDateText();
     return {};
 }
 
