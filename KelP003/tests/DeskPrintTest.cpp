@@ -320,4 +320,18 @@ TEST_F(CDeskPrintTest, WithoutThePrintRightTheDeskOnlyBeeps)
     m_pDesk.reset();
 }
 
+TEST_F(CDeskPrintTest, FamilyMembersSlipNamesItsMasterCareOfAndItsAddress)
+{
+    m_library.SetParameter("LoansToMaster", "T");
+    m_library.AddBorrower("F1", {{"MASTER", "E2"}});
+    SSlipRead read;
+    ReadWithStandIns(read);
+    OpenDesk();
+    LendBoth("F1");
+    m_pDesk->PrintLoanSlip();
+    EXPECT_EQ(read.mapTexts["CRITERIA"], "To: SurnameF1, Given\nMaster: SurnameE2, Given");
+    EXPECT_EQ(read.mapTexts["NAME"], "Given SurnameF1\r\nC/- Given SurnameE2");
+    EXPECT_EQ(read.mapTexts["ADDRESS"], "12 High St\r\nFlat 2 Town 1234");
+}
+
 } // namespace
