@@ -13,6 +13,7 @@
 #include "desk/LoansPanel.h"
 #include "desk/OverrideBar.h"
 #include "desk/ReturnDetail.h"
+#include "desk/ReservationsPanel.h"
 #include "desk/ReturnPanel.h"
 #include "rules/CirculationPrompt.h"
 #include "rules/LoanWorker.h"
@@ -347,8 +348,15 @@ bool CCirculateDlg::ProcessItem(const char* pszBarcode)
         MessageBox((CText(9708, true) + ". " + CText(9709, true) + ".").c_str(), CText(9707, true).c_str(),
                    MB_OK | MB_ICONINFORMATION);
         return false;
+    case MODE_RESERVATIONS:
+        if (m_pReservationsPanel)
+        {
+            m_pReservationsPanel->SetPendingBarcode(pszBarcode);
+            m_pReservationsPanel->OnAdd();
+        }
+        return false;
     default:
-        // Bookings, reservations and dispatch take items with their panels.
+        // Bookings and dispatch take items with their panels.
         return false;
     }
 }
@@ -784,7 +792,7 @@ void CCirculateDlg::OnOverride()
 {
     if (AnswerPrompt(CCirculationPrompt::ANSWER_FIRST))
         return;
-    if (m_nBorrowerState == 5)
+    if (m_nBorrowerState == 5 || m_nTransactionState != 0)
     {
         RenewMembership();
         return;
@@ -809,6 +817,8 @@ void CCirculateDlg::OnOverride()
         CheckBorrower();
         break;
     default:
+        if (m_nMode != MODE_LOANS && m_nMode != MODE_RETURNS && m_nReservationState != 0 && m_pReservationsPanel)
+            m_pReservationsPanel->Reserve();
         break;
     }
 }
@@ -857,6 +867,8 @@ void CCirculateDlg::OnFinish()
     }
     if (m_nMode == MODE_BORROWER_LOANS)
         SetMode(m_nPreviousMode);
+    else if (m_nReservationState != 0 && m_pReservationsPanel)
+        m_pReservationsPanel->ResetReserveState();
     else if (m_nDispatchState != 0)
         m_nDispatchState = 0;
     else
