@@ -111,11 +111,17 @@ CQorComponent* CMenuComponents::GetComponent(const char* pszNumber)
                     if (!found.pfnEntry && strNum == strNumber)
                         found = {mod.pfnEntry, nIndex};
     }
+    // A component comes with the operator's rights for its number, as the
+    // menu would give them, so a page or button that carries its permission
+    // shows what the operator may do.
+    CQorComponent* pComponent = nullptr;
     if (factory)
-        return factory();
-    if (found.pfnEntry)
-        return found.pfnEntry(found.nIndex);
-    return nullptr;
+        pComponent = factory();
+    else if (found.pfnEntry)
+        pComponent = found.pfnEntry(found.nIndex);
+    if (pComponent)
+        (void)pComponent->LoadPermissions();
+    return pComponent;
 }
 
 void CMenuComponents::RegisterModule(const char* pszModule, GetMenuComponentFn pfnEntry)

@@ -8,6 +8,8 @@
 // ownership rule in QorComponent.h).
 #include "KELCPNT/QorComponent.h"
 
+#include "QORDB32/QorControl.h"
+
 #include "KELCPNT/ComponentMessages.h"
 #include "QORDB32/QorException.h"
 #include "win/Sync.h"
@@ -89,7 +91,14 @@ bool CQorComponent::Do(bool bWait)
     return Execute(true);
 }
 
-bool CQorComponent::LoadPermissions() { return true; }
+// Adds the operator's rights for the permissions' component numbers; never
+// takes away what a caller granted before running the component.
+bool CQorComponent::LoadPermissions()
+{
+    for (CPermission* pPermission : {&m_Permission, &m_DlgPermission})
+        pPermission->SetRights(pPermission->GetRights() | CQorControl::GetOperatorRights(pPermission->GetID()));
+    return true;
+}
 void CQorComponent::UpdateState(HWND) { (void)LoadPermissions(); }
 
 bool CQorComponent::Pre()

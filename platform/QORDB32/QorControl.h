@@ -7,6 +7,9 @@
 //   KEL_OPERATOR         the operator's initials
 //   KEL_OPERATOR_NUMBER  the operator's number (record number in COperator)
 //   KEL_OPERATOR_GROUPS  the operator's groups, a group list as below
+//   KEL_OPERATOR_RIGHTS  the operator's rights words: a word for every
+//                        component, then "number=word" for those that
+//                        differ ("31 148=0 2061=2"); unset grants nothing
 // There is no built-in operator and no password here: who the operator is
 // is the login's business. Group lists are texts of group codes separated
 // by commas, semicolons or blanks; codes compare without regard to case.
@@ -34,6 +37,12 @@ public:
     static void Initialise();
     // Sets the operator (tests, the login); groups a group list.
     static void SetOperator(const char* pszInitials, long nNumber, const char* pszGroups);
+
+    // Sets the operator's rights words (the KEL_OPERATOR_RIGHTS form).
+    static void SetOperatorRights(const char* pszRights);
+    // The rights word the operator holds for component pszNumber (the
+    // CPermission bits); 0 when nothing is granted.
+    [[nodiscard]] static unsigned GetOperatorRights(const char* pszNumber);
 
     // True when the operator belongs to a group of pszGroupList; false for
     // an empty list or an operator without groups.

@@ -1,6 +1,8 @@
-// Components by number: from registered catalogues, replaced by factories.
+// Components by number: from registered catalogues, replaced by factories,
+// with the operator's rights for their number.
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
+#include "QORDB32/QorControl.h"
 
 #include <gtest/gtest.h>
 
@@ -60,3 +62,58 @@ TEST(CMenuComponentsTest, FactoryTakesThePlaceOfTheCataloguesComponent)
 }
 
 } // namespace
+
+// A component lent under another number, as the self-circulation desk
+// carries the loans component's rights.
+class CLent : public CQorComponent
+{
+public:
+    CLent() : CQorComponent("9402", 1, true)
+    {
+        m_Permission.SetID("9401");
+        m_DlgPermission.SetID("9401");
+    }
+};
+
+TEST(CMenuComponentsTest, ComponentsComeWithTheOperatorsRightsForTheirNumber)
+{
+    CMenuComponents::RegisterFactory("9401", [] { return new CNumbered("9401", 1); });
+    CMenuComponents::RegisterFactory("9402", [] { return new CLent; });
+    CMenuComponents::RegisterFactory("9403", [] { return new CNumbered("9403", 1); });
+    struct SCase
+    {
+        const char* pszRights;
+        unsigned n9401, n9402, n9403;
+    } const aCases[] = {
+        {"", 0, 0, 0},                     // nothing granted until a library says so
+        {"31", 31, 31, 31},                // one word for every component
+        {"31 9401=2", 2, 2, 31},           // the lent number's word, not its own
+        {"2,9403=0;9401=4", 4, 4, 0},
+        {"x 9401=abc =5 9403=63", 0, 0, 31}, // unreadable words grant nothing; bits above 16 dropped
+    };
+    CMenuComponents menu;
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszRights);
+        CQorControl::SetOperatorRights(c.pszRights);
+        for (const auto& [pszNumber, nWanted] :
+             {std::pair{"9401", c.n9401}, std::pair{"9402", c.n9402}, std::pair{"9403", c.n9403}})
+        {
+            std::unique_ptr<CQorComponent> p(menu.GetComponent(pszNumber));
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->m_Permission.GetRights(), nWanted) << pszNumber;
+            EXPECT_EQ(p->m_DlgPermission.GetRights(), nWanted) << pszNumber;
+        }
+    }
+
+    // Loading them again before a run keeps what the caller granted.
+    CQorControl::SetOperatorRights("2");
+    std::unique_ptr<CQorComponent> p(menu.GetComponent("9403"));
+    p->m_Permission.SetRights(CPermission::RightModify);
+    p->UpdateState(nullptr);
+    EXPECT_EQ(p->m_Permission.GetRights(), 6u);
+
+    CQorControl::SetOperatorRights("");
+    for (const char* pszNumber : {"9401", "9402", "9403"})
+        CMenuComponents::RegisterFactory(pszNumber, nullptr);
+}
