@@ -189,6 +189,7 @@ CCirculateDlg::CCirculateDlg(CWnd* pParent, CPermission* pPermission, int nMode,
     if (bSelfCirculation)
         MapCommand(IDC_DISK, BN_CLICKED, &CCirculateDlg::RunInquiry);
     MapCommand(IDC_PRINT, BN_CLICKED, &CCirculateDlg::PrintLoanSlip);
+    MapCommand(IDC_RENEW_MEMBERSHIP, BN_CLICKED, &CCirculateDlg::RenewMembership);
 
     MapMessage(WM_CIRC_ENTER_LOAN, &CCirculateDlg::OnEnterLoan);
     MapMessage(WM_CIRC_PROMPT_OVERRIDE, &CCirculateDlg::OnPromptOverride);
@@ -538,8 +539,8 @@ void CCirculateDlg::OnOK()
 
 void CCirculateDlg::Close(int nResult)
 {
-    WriteDailyCounts(nResult);
     ClosePrompt();
+    WriteDailyCounts(nResult);
     if (IsModal())
         EndDialog(nResult);
     else
