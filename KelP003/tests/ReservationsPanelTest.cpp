@@ -135,6 +135,22 @@ class CReservationsPanelRuleTest : public CReservationsPanelTest, public ::testi
 {
 };
 
+TEST_F(CReservationsPanelTest, AnItemScannedAtTheDeskIsReservedThroughThePage)
+{
+    m_library.AddCopy("C1", "T1");
+    m_library.AddLoan("C1", "B2", CDate(20, 3, 2027));
+    CReservationsPanel& panel = OpenWithBorrower();
+
+    m_user.OnModal(CAddReservationDlg::IDD, FillDialog("C1"));
+    m_pDesk->GetEntryEdit().SetWindowText("C1");
+    m_pDesk->OnSearch();
+    ASSERT_TRUE(WaitForEnd());
+
+    EXPECT_EQ(Reservations(), (std::vector<std::string>{"B1/T1/"}));
+    EXPECT_EQ(panel.GetLineCount(), 1);
+    EXPECT_EQ(panel.GetPendingBarcode(), "");
+}
+
 TEST_P(CReservationsPanelRuleTest, FinishStopsAndOverrideLetsGo)
 {
     const SRuleCase& c = GetParam();
