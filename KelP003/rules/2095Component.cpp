@@ -25,7 +25,6 @@ namespace
 
 constexpr const char* kInterface = "IReserveWorker";
 constexpr unsigned kAliasPosition = 10;
-constexpr unsigned kNoPosition = 0xFFFFFFFF;
 // How often a worker waiting on its receiver checks that the window still
 // exists; the wait itself has no limit, since the operator may take any time.
 constexpr DWORD kWindowCheckMs = 1000;
@@ -65,7 +64,7 @@ CText C2095Component::GetAliasPart(const char* pszAlias, unsigned nIndex, unsign
 unsigned C2095Component::GetAliasPosition(const char* pszAlias, unsigned nIndex)
 {
     if (pszAlias && std::strcmp(pszAlias, kInterface) == 0)
-        return nIndex == 0 ? kAliasPosition : kNoPosition; // ends an enumeration of the alias
+        return nIndex == 0 ? kAliasPosition : nIndex; // as the return workers answer
     return CQorComponent::GetAliasPosition(pszAlias, nIndex);
 }
 

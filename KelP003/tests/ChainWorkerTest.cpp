@@ -1,6 +1,8 @@
 // The loan and return workers share their alias code but answer differently
 // for an alias index above 0: the loan worker ends the list (0xFFFFFFFF),
-// the return worker gives the index back unchanged.
+// the return worker gives the index back unchanged, as the reservation
+// worker does.
+#include "rules/2095Component.h"
 #include "rules/ChainWorker.h"
 #include "rules/LoanWorker.h"
 #include "rules/ReturnWorker.h"
@@ -13,6 +15,7 @@ TEST(ChainWorkerTest, LoanAndReturnWorkersKeepTheirOwnAnswerForLaterAliasIndexes
 {
     CLoanWorker loan("2083");
     CReturnWorker ret("2103");
+    C2095Component reserve;
     struct Case
     {
         CQorComponent* pWorker;
@@ -25,6 +28,7 @@ TEST(ChainWorkerTest, LoanAndReturnWorkersKeepTheirOwnAnswerForLaterAliasIndexes
         {&loan, "ILoanWorker", 7, 0xFFFFFFFFu},
         {&ret, "IReturnWorker", 0, 20},   {&ret, "IReturnWorker", 1, 1},
         {&ret, "IReturnWorker", 7, 7},
+        {&reserve, "IReserveWorker", 0, 10}, {&reserve, "IReserveWorker", 3, 3},
     };
     for (const Case& c : aCases)
     {
