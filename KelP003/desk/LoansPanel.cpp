@@ -19,6 +19,8 @@ const DLGITEM s_items[] = {
     {.nID = IDC_NUMBER, .nKind = DLG_STATIC, .pszText = "#", .dwStyle = CTS_HIDDEN},
     {.nID = IDC_LOANS, .nKind = DLG_LISTBOX, .pszText = "Barcode\tDate due\tCall No.\t#\tTitle",
      .pszTip = "Loans made to this borrower at this time", .dwStyle = LBS_USETABSTOPS | WS_VSCROLL, .cy = 80},
+    // The box comes before its members, so the layout places them inside it.
+    {.nID = IDC_STATIC, .nKind = DLG_GROUPBOX, .pszText = "Remaining"},
     {.nID = 1033, .nKind = DLG_STATIC, .pszText = "Fiction", .pszTip = kRemainingTip, .pszGroup = "Remaining"},
     {.nID = 1002, .nKind = DLG_EDIT, .pszText = "", .dwStyle = ES_READONLY, .cx = 30, .pszGroup = "Remaining"},
     {.nID = 1034, .nKind = DLG_STATIC, .pszText = "Audio Vis.", .pszTip = kRemainingTip, .pszGroup = "Remaining"},
@@ -29,7 +31,6 @@ const DLGITEM s_items[] = {
     {.nID = 1004, .nKind = DLG_EDIT, .pszText = "", .dwStyle = ES_READONLY, .cx = 30, .pszGroup = "Remaining"},
     {.nID = 1037, .nKind = DLG_STATIC, .pszText = "Other", .pszTip = kRemainingTip, .pszGroup = "Remaining"},
     {.nID = 1008, .nKind = DLG_EDIT, .pszText = "", .dwStyle = ES_READONLY, .cx = 30, .pszGroup = "Remaining"},
-    {.nID = IDC_STATIC, .nKind = DLG_GROUPBOX, .pszText = "Remaining"},
     {.nID = IDC_DATE_DUE, .nKind = DLG_BUTTON, .pszText = "Date due",
      .pszTip = "Change the Date due for the selected loan", .dwStyle = CTS_HIDDEN | WS_DISABLED},
 };
