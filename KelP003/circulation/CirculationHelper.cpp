@@ -9,6 +9,7 @@
 #include "LocaleTextFile.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LAdvbook.h"
 #include "VUMAX32/LAdvhist.h"
@@ -59,35 +60,6 @@ private:
     long m_nRecNo;
     bool m_bLocked = false;
     bool m_bLogged = false;
-};
-
-// A record lock without a log, for the second record of a move.
-class CRecordLock
-{
-public:
-    explicit CRecordLock(CDBView& view) : m_view(view), m_nRecNo(view.RecNo())
-    {
-        m_bLocked = view.Lock(1, -1) != 0;
-    }
-    ~CRecordLock()
-    {
-        try
-        {
-            if (m_bLocked)
-                m_view.Unlock(m_nRecNo);
-        }
-        catch (const CException&)
-        {
-        }
-    }
-    CRecordLock(const CRecordLock&) = delete;
-    CRecordLock& operator=(const CRecordLock&) = delete;
-    bool IsLocked() const { return m_bLocked; }
-
-private:
-    CDBView& m_view;
-    long m_nRecNo;
-    bool m_bLocked = false;
 };
 
 // Copies one field by its kind; texts trimmed.

@@ -21,6 +21,7 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
@@ -58,29 +59,6 @@ constexpr const char* kNoSecurityDevice = "NUL:";
 bool IsGoneStatus(const CText& s) { return s == "D" || s == "M"; }
 bool IsFoundStatus(const CText& s) { return s == "F" || s == "R"; }
 
-// Unlocks a record of a view on every way out.
-class CRecordUnlock
-{
-public:
-    CRecordUnlock(CDBView& view, long nRecNo) : m_view(view), m_nRecNo(nRecNo) {}
-    ~CRecordUnlock()
-    {
-        try
-        {
-            m_view.Unlock(m_nRecNo);
-        }
-        catch (const CException&)
-        {
-            // The lock goes with the view at the latest; nothing to report here.
-        }
-    }
-    CRecordUnlock(const CRecordUnlock&) = delete;
-    CRecordUnlock& operator=(const CRecordUnlock&) = delete;
-
-private:
-    CDBView& m_view;
-    long m_nRecNo;
-};
 } // namespace
 
 // ---- commands ------------------------------------------------------------------------
@@ -126,12 +104,12 @@ void CCirculateDlg::OnItemStatus()
     if (strBarcode.IsEmpty() || !copy.IsOpen() || !copy.Seek(copy.Key(strBarcode.c_str())))
         return;
     const long nRecNo = copy.RecNo();
-    if (!copy.Lock(1, -1))
+    const CRecordLock lock(copy, 1);
+    if (!lock.IsLocked())
     {
         ShowMessage(CText(IDS_ITEM_STATUS_IN_USE, true).c_str(), ICON_WARNING);
         return;
     }
-    CRecordUnlock unlock(copy, nRecNo);
 
     const CText strOld = copy.GetString("STATUS");
     CItemStatusDlg dlg(this);

@@ -17,6 +17,7 @@
 #include "KELCPNT/MenuComponents.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LFineled.h"
@@ -53,34 +54,6 @@ CText Money(double dAmount)
     std::snprintf(szBuffer, sizeof szBuffer, "%.2f", dAmount);
     return CText(szBuffer);
 }
-
-// Holds the lock on the view's current record and takes it off however the
-// scope ends. Unlock writes a pending record and may throw; a destructor
-// must not, and the write's own failure has been met where it was made.
-class CRecordLock
-{
-public:
-    explicit CRecordLock(CDBViewOuter& view) : m_view(view), m_nRecNo(view.RecNo()), m_bLocked(view.Lock() != 0) {}
-    ~CRecordLock()
-    {
-        try
-        {
-            if (m_bLocked)
-                m_view.Unlock(m_nRecNo);
-        }
-        catch (const CException&)
-        {
-        }
-    }
-    CRecordLock(const CRecordLock&) = delete;
-    CRecordLock& operator=(const CRecordLock&) = delete;
-    bool IsLocked() const { return m_bLocked; }
-
-private:
-    CDBViewOuter& m_view;
-    long m_nRecNo;
-    bool m_bLocked;
-};
 
 // Writes the new period into the borrower record the view stands on, which
 // the caller has locked; false when the change log could not be opened (the
