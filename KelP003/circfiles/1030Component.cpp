@@ -25,22 +25,7 @@ CDBViewOuter* C1030Component::GetFineRule() const { return m_pFineRule.get(); }
 void C1030Component::Run()
 {
     CQorComponent::Run();
-    m_bSucceeded = 1;
-    try
-    {
-        Locate();
-    }
-    catch (CException* pEx)
-    {
-        m_bSucceeded = 0;
-        SetReason(pEx->what());
-        pEx->Delete();
-    }
-    catch (const CException& ex)
-    {
-        m_bSucceeded = 0;
-        SetReason(ex.what());
-    }
+    (void)RunCatching([this] { Locate(); });
 }
 
 void C1030Component::Locate()

@@ -42,9 +42,7 @@ void* C1005Component::ConvertTo(const char* pszName)
 void C1005Component::Run()
 {
     CQorComponent::Run();
-    m_bSucceeded = 1;
-    try
-    {
+    (void)RunCatching([&] {
         if (m_pLMemtype)
             Calculate(*m_pLMemtype);
         else
@@ -54,18 +52,7 @@ void C1005Component::Run()
             const CBorrowedPointer borrowed(m_pLMemtype, pOwn.get());
             Calculate(*pOwn);
         }
-    }
-    catch (CException* pEx)
-    {
-        m_bSucceeded = 0;
-        SetReason(pEx->what());
-        pEx->Delete();
-    }
-    catch (const CException& ex)
-    {
-        m_bSucceeded = 0;
-        SetReason(ex.what());
-    }
+    });
 }
 
 // The period by the type's rule: a fixed expiry date when the type has one,

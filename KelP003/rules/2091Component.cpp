@@ -148,22 +148,7 @@ C2091Component::~C2091Component() = default;
 void C2091Component::Run()
 {
     CQorComponent::Run();
-    m_bSucceeded = 1;
-    try
-    {
-        RecordRun();
-    }
-    catch (CException* pEx)
-    {
-        m_bSucceeded = 0;
-        SetReason(pEx->what());
-        pEx->Delete();
-    }
-    catch (const CException& ex)
-    {
-        m_bSucceeded = 0;
-        SetReason(ex.what());
-    }
+    (void)RunCatching([this] { RecordRun(); });
 }
 
 void C2091Component::Notice(const CText& strText)

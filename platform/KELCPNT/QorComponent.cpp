@@ -145,6 +145,27 @@ void CQorComponent::SetReason(const char* pszReason)
     m_strReason = CutToChars(pszReason, MaxReasonChars);
 }
 
+bool CQorComponent::RunCatching(const std::function<void()>& fnWork)
+{
+    m_bSucceeded = 1;
+    try
+    {
+        fnWork();
+    }
+    catch (CException* pEx)
+    {
+        m_bSucceeded = 0;
+        SetReason(pEx->what());
+        pEx->Delete();
+    }
+    catch (const CException& ex)
+    {
+        m_bSucceeded = 0;
+        SetReason(ex.what());
+    }
+    return m_bSucceeded != 0;
+}
+
 bool CQorComponent::WaitForInvoked(unsigned nTimeoutMs)
 {
     InvokedRuns& runs = Runs();

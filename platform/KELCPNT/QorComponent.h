@@ -30,6 +30,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "KELCPNT/Interfaces.h"
@@ -133,6 +134,10 @@ public:
 protected:
     // Stores the reason, cut to 255 characters (never inside a character).
     void SetReason(const char* pszReason);
+    // Runs fnWork as the body of Run: m_bSucceeded is 1 when it returns, or
+    // 0 with the failure's text as the reason when it throws a class-library
+    // exception (by pointer or by value). Returns whether it succeeded.
+    bool RunCatching(const std::function<void()>& fnWork);
 
 private:
     friend class CComponentRunner;
