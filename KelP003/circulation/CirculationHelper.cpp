@@ -545,6 +545,7 @@ void CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* 
 
     const bool bContainer = pDetail && pDetail->IsContainer();
     const CDate dReturn = pDetail ? pDetail->GetReturnDate() : CDate::GetSysDate();
+    const CText strLoanBorrower = loans.GetString("BORRCODE"); // the satellite needs it after the delete
     {
         CRecordEdit edit(loans, strBarcode + loans.GetString("BORRCODE"));
         if (!edit.IsReady())
@@ -595,6 +596,7 @@ void CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* 
             {
                 CRecordLock lock(transactions);
                 transactions.Replace("COMMAND", "RETURN");
+                transactions.Replace("BORRCODE", strLoanBorrower);
                 transactions.Replace("BARCODE", strBarcode);
                 transactions.Replace("TYPE", " ");
                 transactions.ReplaceRecord();

@@ -10,6 +10,7 @@
 #include "VUMAX32/LAdvbook.h"
 #include "VUMAX32/LAdvhist.h"
 #include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LCirtrns.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
 #include "VUMAX32/LTmploan.h"
@@ -202,6 +203,7 @@ TEST_F(CirculationHelperTest, ReturnMovesTheLoanIntoTheHistory)
     Library().AddBorrower("B1");
     Library().AddLoan("C1", "B1", CDate(20, 12, 2026), {{"RENEWED", "2"}, {"LIMITCAT", "3"}});
     Library().AddLoan("BOX1", "B1", CDate(21, 12, 2026), {{"CONTAINER", "BOX1"}, {"ITEMSLENT", "5"}});
+    Library().SetParameter("MCMobile", "T");
 
     struct Row
     {
@@ -250,6 +252,15 @@ TEST_F(CirculationHelperTest, ReturnMovesTheLoanIntoTheHistory)
         }
         EXPECT_TRUE(bFound);
     }
+    // A satellite hears of the item's return, with whose loan it was; a
+    // container's return is not sent.
+    CLCirtrns transactions;
+    transactions.MustUse(0, 1);
+    ASSERT_EQ(transactions.RecCount(), 1);
+    transactions.GoTop();
+    EXPECT_EQ(transactions.GetString("COMMAND"), CText("RETURN"));
+    EXPECT_EQ(transactions.GetString("BORRCODE"), CText("B1"));
+    EXPECT_EQ(transactions.GetString("BARCODE"), CText("C1"));
 }
 
 TEST_F(CirculationHelperTest, ReturnOfAnAdvanceBookingLoanMovesTheDispatchedBooking)
