@@ -107,6 +107,7 @@ void C2101Component::ApplyRule(bool&, CText& strNext)
             prompt.SetButton1Text(CText(IDS_MODIFY, true).c_str());
             prompt.SetButton2Text(CText(IDS_ACCEPT, true).c_str());
             prompt.m_bButton1Shown = bMayModify;
+            prompt.m_nIcon = CCirculationPrompt::ICON_STOP;
             const int nAnswer = AskOperator(prompt);
             if (nAnswer == CCirculationPrompt::ANSWER_FIRST && !detail.IsImport())
             {

@@ -93,6 +93,7 @@ void C2102Component::ApplyRule(bool& bGoesOn, CText& strNext)
             prompt.SetSound1("BelongsResbox.wav");
             prompt.SetSound2("");
             prompt.m_bButton1Shown = false;
+            prompt.m_nIcon = CCirculationPrompt::ICON_STOP;
             prompt.SetButton2Text(CText(IDS_CANCEL_RETURN, true).c_str());
             if (AskOperator(prompt) != CCirculationPrompt::ANSWER_FIRST)
             {

@@ -317,6 +317,7 @@ TEST_F(ReturnChainTest, OverdueFineAcceptedOrChangedInTheFineDialog)
         EXPECT_EQ(m_prompts[0].GetMessage2(), "Fine is 1.50.  Modify the fine amount?");
         EXPECT_EQ(m_prompts[0].GetSound1(), "OverdueBy.wav");
         EXPECT_TRUE(m_prompts[0].m_bButton1Shown);
+        EXPECT_EQ(m_prompts[0].m_nIcon, CCirculationPrompt::ICON_STOP);
         EXPECT_EQ(StatusesOf(2101), (std::vector<long>{0, 0, 1}));
         CLFineled ledger;
         ledger.MustUse(0, 1);
@@ -455,6 +456,7 @@ TEST_F(ReturnChainTest, OneItemOfABinderIsRefusedAtTheDeskAndWithoutWindow)
               "Item belongs to a binder.  Individual items can not be processed.  Process the binder.");
     EXPECT_EQ(m_prompts[0].GetMessage2(), "(BND - " + std::string(60, 'B') + "...)");
     EXPECT_FALSE(m_prompts[0].m_bButton1Shown);
+    EXPECT_EQ(m_prompts[0].m_nIcon, CCirculationPrompt::ICON_STOP);
     EXPECT_EQ(m_prompts[0].GetButton2Text(), "Cancel the return.");
     EXPECT_EQ(StatusesOf(2102), (std::vector<long>{0, 0, 100}));
     EXPECT_TRUE(pDesk->IsFailed());
