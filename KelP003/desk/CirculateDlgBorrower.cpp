@@ -65,6 +65,12 @@ CText CCirculateDlg::FinesText() const
 
 void CCirculateDlg::SetBorrower(const char* pszBarcode)
 {
+    // A book-hire member's loans are printed when the member leaves the desk,
+    // while the loans list and the member are still on it.
+    if (m_bPrintLoans && !m_sBorrower.IsEmpty() && m_pLoansPanel && m_pLoansPanel->IsOpen() &&
+        m_pLoansPanel->m_lbLoans.GetCount() > 0 && m_pBorrower->IsOpen() &&
+        m_pBorrower->Seek(m_pBorrower->Key(m_sBorrower.c_str())) && m_pBorrower->GetBool("BHMEMBER"))
+        PrintLoanSlip();
     m_bPrintLoans = false;
     const CText strBarcode(pszBarcode);
     bool bFound = false;

@@ -6,6 +6,7 @@
 #include "CirculateDlgTestSupport.h"
 
 #include "QORDB32/QorException.h"
+#include "outside/ReportPrinter.h"
 #include "win/Sync.h"
 
 #include <QCoreApplication>
@@ -51,6 +52,38 @@ TEST_F(CCirculateDlgTest, BorrowerThenItemRecordsTheLoanOnTheUIThread)
     EXPECT_EQ(desk.GetLoansCounted(), 1);
     EXPECT_EQ(desk.GetTransactionState(), 0);
     EXPECT_EQ(desk.GetQueuedInputCount(), 0u);
+}
+
+TEST_F(CCirculateDlgTest, BookHireMembersLoansPrintWhenTheMemberLeaves)
+{
+    m_library.AddBorrower("H1", {{"BHMEMBER", "T"}});
+    // The recorder asks for the slip as it does for a book-hire member.
+    SetRule(2090, [](CLoanWorker& worker, bool&) { worker.GetLoanDetail()->SetPrintLoans(true); });
+    int nPrinters = 0;
+    CMenuComponents::RegisterFactory("401", [&nPrinters] {
+        ++nPrinters;
+        return new CQorComponent("401", 1, false);
+    });
+    CCirculateDlg& desk = OpenDesk();
+    for (const auto& [pszBorrower, nWant] : {std::pair{"B1", 0}, std::pair{"H1", 1}})
+    {
+        SCOPED_TRACE(pszBorrower);
+        nPrinters = 0;
+        Scan(pszBorrower);
+        ASSERT_EQ(desk.GetBorrowerState(), 7);
+        Scan("C1");
+        ASSERT_TRUE(WaitIdle());
+        ASSERT_EQ(LoanLines().size(), 1u);
+        // The stand-in is no report printer: a slip asked of it ends in the
+        // desk's report error, which is enough to see the slip was asked for.
+        if (nWant)
+            m_user.ExpectMessageBox("The report printer could not be started", IDOK);
+        Scan("FINISH");
+        EXPECT_EQ(desk.GetBorrowerState(), 0);
+        EXPECT_EQ(nPrinters, nWant);
+    }
+    m_pDesk.reset();
+    CReportPrinter::Register();
 }
 
 TEST_F(CCirculateDlgTest, FailingWorkerStopsTheLoanWithItsMessageAndNoRecording)
