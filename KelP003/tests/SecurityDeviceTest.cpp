@@ -10,6 +10,8 @@
 #include "testing/PseudoTerminal.h"
 #include "VUMAX32/LLoan.h"
 
+#include <termios.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -57,6 +59,17 @@ protected:
         return loans.RecCount();
     }
 
+    // The line the desk left on the device: 1200 baud, 8 data bits, no
+    // parity, 1 stop bit.
+    void ExpectLine1200EightNoneOne()
+    {
+        termios tio{};
+        ASSERT_EQ(::tcgetattr(m_pty.DeviceFd(), &tio), 0);
+        EXPECT_EQ(::cfgetospeed(&tio), static_cast<speed_t>(B1200));
+        EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+        EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB), 0u);
+    }
+
     CPseudoTerminal m_pty;
 };
 
@@ -72,6 +85,7 @@ TEST_F(CSecurityDeviceTest, RecordedLoanSendsI)
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(Loans(), 1);
     EXPECT_EQ(m_pty.Read(kReadMs), "I");
+    ExpectLine1200EightNoneOne();
     EXPECT_EQ(SimpleBeeps(), 0u);
 }
 
@@ -90,6 +104,7 @@ TEST_F(CSecurityDeviceTest, ReturnStartSendsR)
     }
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(m_pty.Read(kReadMs), "R");
+    ExpectLine1200EightNoneOne();
     EXPECT_EQ(desk.GetReturnState(), 0);
     CMenuComponents::UnregisterModule(&GetMenuComponent);
 }
