@@ -6,6 +6,7 @@
 
 #include "desk/ReturnPanel.h"
 #include "dialogs/ItemStatusDlg.h"
+#include "rules/CirculationPrompt.h"
 #include "outside/148Inquiry.h"
 
 #include "KelDlg/FindDlg.h"
@@ -127,6 +128,22 @@ TEST_F(CDeskCommandsTest, EscapeClosesOnlyAnIdleDeskAndTheBorrowerLeavesWithIt)
         EXPECT_TRUE(desk.GetModeButton(CCirculateDlg::MODE_LOANS).IsWindowEnabled());
         EXPECT_TRUE(desk.GetDlgItem(CCirculateDlg::IDC_NAME)->IsWindowEnabled());
         EXPECT_TRUE(desk.GetDlgItem(CCirculateDlg::IDC_FINISH)->IsWindowEnabled());
+        Command(desk, IDCANCEL);
+        EXPECT_FALSE(desk.IsOpen());
+        m_pDesk.reset();
+    }
+    // The reservations panel at work on a reservation (its worker's state 1).
+    {
+        CCirculateDlg& desk = OpenDesk(CCirculateDlg::MODE_RESERVATIONS);
+        Scan("B1");
+        CCirculationPrompt working;
+        working.m_nCode = 1;
+        desk.OnReservationPrompt(&working);
+        Command(desk, IDCANCEL);
+        EXPECT_TRUE(desk.IsOpen());
+        CCirculationPrompt done;
+        done.m_nCode = 0;
+        desk.OnReservationPrompt(&done);
         Command(desk, IDCANCEL);
         EXPECT_FALSE(desk.IsOpen());
         m_pDesk.reset();
