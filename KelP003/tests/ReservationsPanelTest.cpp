@@ -301,6 +301,34 @@ TEST_F(CReservationsPanelTest, ListsEditsAndDeletesTheBorrowersReservations)
     EXPECT_EQ(panel.GetLineCount(), 1);
 }
 
+TEST_F(CReservationsPanelTest, ASatelliteNeitherEditsNorDeletesNorChangesTheExpiry)
+{
+    m_library.SetParameter("MCMobile", "T");
+    m_library.AddCopy("C1", "T1");
+    m_library.AddLoan("C1", "B2", CDate(20, 3, 2027));
+    m_library.AddReservation("B1", "T9");
+    CReservationsPanel& panel = OpenWithBorrower();
+    ASSERT_EQ(panel.GetLineCount(), 1);
+    auto editOrDeleteEnabled = [&] {
+        return panel.GetDlgItem(IDC_FM_EDITSAVE)->IsWindowEnabled() ||
+               panel.GetDlgItem(IDC_FM_DELETE)->IsWindowEnabled();
+    };
+    EXPECT_FALSE(editOrDeleteEnabled());
+    EXPECT_TRUE(panel.GetDlgItem(IDC_FM_ADD)->IsWindowEnabled());
+
+    bool bExpiryEditable = true;
+    m_user.OnModal(CAddReservationDlg::IDD, [&](CWnd* pWnd) -> INT_PTR {
+        bExpiryEditable = static_cast<CAddReservationDlg*>(pWnd)->m_editExpires.IsWindowEnabled();
+        return FillDialog("C1")(pWnd);
+    });
+    panel.SetPendingBarcode("C1");
+    panel.OnAdd();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_FALSE(bExpiryEditable);
+    EXPECT_EQ(panel.GetLineCount(), 2);
+    EXPECT_FALSE(editOrDeleteEnabled()) << "still, once the reservation is made";
+}
+
 TEST_F(CReservationsPanelTest, WithoutABorrowerNothingIsListedOrAdded)
 {
     m_library.AddReservation("B1", "T1");
