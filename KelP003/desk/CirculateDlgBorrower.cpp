@@ -20,6 +20,7 @@
 #include "desk/BookingsPanel.h"
 #include "desk/ReservationFilterView.h"
 #include "desk/ReservationsPanel.h"
+#include "desk/ReturnPanel.h"
 #include "rules/CirculationPrompt.h"
 
 #include "QORDB32/LType.h"
@@ -679,6 +680,13 @@ void CCirculateDlg::SetMode(int nMode)
             m_dblFinesTotal = m_pFinesPanel->GetTotal();
         break;
     case MODE_RETURNS:
+        // The last return and its Status offer belong to returns mode.
+        if (m_pReturnPanel && m_pReturnPanel->IsOpen())
+        {
+            m_pReturnPanel->Clear();
+            m_pReturnPanel->m_btnStatus.EnableWindow(FALSE);
+            m_pReturnPanel->m_btnStatus.ShowWindow(SW_HIDE);
+        }
         EnableNameButton(1);
         m_btnPrint.EnableWindow(FALSE);
         m_btnFinish.EnableWindow(TRUE);

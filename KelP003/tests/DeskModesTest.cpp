@@ -11,6 +11,7 @@
 #include "desk/2061Component.h"
 #include "desk/2071Component.h"
 #include "desk/2073Component.h"
+#include "desk/ReturnPanel.h"
 
 #include "KELCPNT/DlgComponent.h"
 #include "KELCPNT/Interfaces.h"
@@ -145,6 +146,24 @@ TEST_F(CDeskModesTest, ReturnsDeskStartsInReturnsMode)
     EXPECT_EQ(desk.GetMode(), CCirculateDlg::MODE_RETURNS);
     EXPECT_EQ(desk.GetModeButton(CCirculateDlg::MODE_RETURNS).GetCheck(), 1);
     EXPECT_EQ(desk.GetPromptLabel(), "Enter ITEM barcode");
+}
+
+TEST_F(CDeskModesTest, LeavingReturnsClearsTheLastReturnAndItsStatusOffer)
+{
+    CCirculateDlg& desk = OpenDesk(CCirculateDlg::MODE_RETURNS);
+    CReturnPanel& panel = *desk.GetReturnPanel();
+    panel.m_editBarcode.SetWindowText("C1");
+    panel.m_btnStatus.EnableWindow(TRUE);
+    panel.m_btnStatus.ShowWindow(SW_SHOWNA);
+    Scan("LOAN");
+    ASSERT_EQ(desk.GetMode(), CCirculateDlg::MODE_LOANS);
+    EXPECT_EQ(panel.m_editBarcode.GetWindowTextString(), "");
+    EXPECT_FALSE(panel.m_btnStatus.IsWindowEnabled());
+    EXPECT_FALSE(panel.m_btnStatus.IsWindowVisible());
+    // Back in returns mode the old Status offer does not come back.
+    Scan("RETURN");
+    ASSERT_EQ(desk.GetMode(), CCirculateDlg::MODE_RETURNS);
+    EXPECT_FALSE(panel.m_btnStatus.IsWindowVisible());
 }
 
 TEST_F(CDeskModesTest, SelfCirculationOperatorAllowedReturnsOnlyStartsInReturns)
