@@ -524,7 +524,7 @@ void CCirculationHelper::ClearStocktake(const char* pszBarcode)
 
 // ---- returns ---------------------------------------------------------------------------
 
-void CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* pDetail)
+bool CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* pDetail)
 {
     WaitUnlocked();
     CText strBarcode(pszBarcode);
@@ -541,7 +541,7 @@ void CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* 
     else
         bFound = loans.Seek(loans.Key(strBarcode)) != 0;
     if (!bFound)
-        return;
+        return true;
 
     const bool bContainer = pDetail && pDetail->IsContainer();
     const CDate dReturn = pDetail ? pDetail->GetReturnDate() : CDate::GetSysDate();
@@ -549,14 +549,16 @@ void CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* 
     {
         CRecordEdit edit(loans, strBarcode + loans.GetString("BORRCODE"));
         if (!edit.IsReady())
-            return; // another desk has the loan; the return is not recorded
+            return false; // another desk has the loan
+        // The history record first: a loan deleted without one would be lost.
+        if (!history.AppendBlank())
+            return false;
         if (loans.GetBool("ADVBOOK"))
             ReturnAdvanceBooking(&loans, pDetail);
         loans.Replace("ACTUAL", loans.GetDate("DUEDATE"));
         loans.Replace("DUEDATE", dReturn);
         loans.ReplaceRecord();
 
-        if (history.AppendBlank())
         {
             CRecordLock historyLock(history);
             history.Replace("BORRCODE", loans.GetString("BORRCODE"));
@@ -604,6 +606,7 @@ void CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* 
             transactions.CloseLogFile();
         }
     }
+    return true;
 }
 
 void CCirculationHelper::ReturnAdvanceBooking(CDBViewOuter* pLoans, CReturnDetail* pDetail)

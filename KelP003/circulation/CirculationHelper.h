@@ -86,8 +86,10 @@ public:
     // A stocktake mark "M" or "P" of the copy becomes "C".
     virtual void ClearStocktake(const char* pszBarcode);
     // Moves the item's loan into the loan history (and its dispatched
-    // advance booking into the booking history).
-    virtual void ReturnToHistory(const char* pszBarcode, CReturnDetail* pDetail);
+    // advance booking into the booking history). True when it was moved or
+    // no loan of the item is left to move; false when another desk holds the
+    // loan or the history cannot take it: the loan then stays as it was.
+    virtual bool ReturnToHistory(const char* pszBarcode, CReturnDetail* pDetail);
     virtual void ReturnAdvanceBooking(CDBViewOuter* pLoans, CReturnDetail* pDetail);
 
     // ---- locked accessors (setters return the old value) ----

@@ -21,6 +21,7 @@ namespace {
 
 constexpr unsigned IDS_BINDER_ITEM = 574;
 constexpr unsigned IDS_CANCEL_RETURN = 575;
+constexpr unsigned IDS_NOT_MOVED_TO_HISTORY = 10350;
 constexpr int kTitleShown = 50;
 
 } // namespace
@@ -130,8 +131,15 @@ void C2102Component::ApplyRule(bool& bGoesOn, CText& strNext)
         }
     }
 
-    if (CCirculationHelper* pHelper = detail.GetHelper())
-        pHelper->ReturnToHistory(strBarcode.c_str(), &detail);
+    CCirculationHelper* pHelper = detail.GetHelper();
+    if (pHelper && !pHelper->ReturnToHistory(strBarcode.c_str(), &detail))
+    {
+        // The loan is still on file: the desk must not drop it from the
+        // borrower's list nor give the allowance back.
+        detail.AddMessage((CText(IDS_NOT_MOVED_TO_HISTORY, true) + ".  ").c_str(), CReturnDetail::MSG_ERROR);
+        bGoesOn = false;
+        return;
+    }
 
     if (bDeskBorrower && HasWindow())
     {

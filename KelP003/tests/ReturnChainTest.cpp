@@ -238,6 +238,28 @@ TEST_F(ReturnChainTest, ReturnedForAnotherBorrowerStillGoesToHistoryWithoutLimit
     EXPECT_DOUBLE_EQ(m_adAmounts[1], 10);
 }
 
+TEST_F(ReturnChainTest, LoanHeldByAnotherDeskIsNotReturnedAndSaysSo)
+{
+    m_lib.AddLoan("C1", "B1", CDate(20, 6, 2026));
+    CLoanBarcode otherDesk;
+    otherDesk.MustUse(1, 1);
+    ASSERT_TRUE(otherDesk.Seek(otherDesk.Key("C1")));
+    ASSERT_TRUE(otherDesk.Lock(1, -1));
+
+    auto pDetail = NewDetail(true, "C1");
+    ReturnAtDesk(*pDetail);
+    otherDesk.Unlock(-1);
+
+    EXPECT_EQ(StatusesOf(2102), (std::vector<long>{0, 0, 100}));
+    EXPECT_TRUE(pDetail->IsFailed());
+    EXPECT_TRUE(OnLoan("C1"));
+    CLLoanhis history;
+    EXPECT_EQ(CountRecords(history), 0);
+    EXPECT_TRUE(m_removed.empty());
+    EXPECT_DOUBLE_EQ(m_adAmounts[1], 10);
+    EXPECT_EQ(pDetail->GetErrorMessage(), "The loan could not be moved to the loan history and stays on loan.  ");
+}
+
 TEST_F(ReturnChainTest, DeskWithoutReturnPanelDoesNotWait)
 {
     m_lib.AddLoan("C1", "B1", CDate(20, 6, 2026));
