@@ -42,6 +42,7 @@ constexpr unsigned IDS_EXTEND_NOT_RUN = 470;
 constexpr unsigned IDS_EXTEND_NO_INTERFACE = 9815;
 constexpr unsigned IDS_RENEWAL_FINE_NOT_RECORDED = 9813;
 constexpr unsigned IDS_HISTORY_NOT_WRITTEN = 9814;
+constexpr unsigned IDS_NOT_RENEWED = 10351;
 constexpr unsigned IDS_BOX_SKIPPED = 537;
 constexpr unsigned IDS_PROCESSING_BOX = 5781;
 constexpr unsigned IDS_PROCESSING_BOX_ITEM = 5782;
@@ -384,6 +385,8 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
             bFound = SeekLoan(loans, strBarcode);
         else if (CLLoan* pDetailLoan = detail.GetLoanView(); pDetailLoan && pDetailLoan->RecNo() != -1)
             bFound = loans.GoTo(pDetailLoan->RecNo()) != 0 && !loans.IsDeleted();
+        // Gone meanwhile, or held by another desk: the desk must not show
+        // a renewal that did not happen.
         if (!bFound || !loans.Lock(1, -1))
             nResult = 0;
         else if (!loans.OpenLogFile((strBarcode + strBorrower).c_str()))
@@ -391,6 +394,8 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
             loans.Unlock(-1);
             nResult = 0;
         }
+        if (nResult == 0)
+            detail.AddMessage((CText(IDS_NOT_RENEWED, true) + ".  ").c_str(), CLoanDetail::MSG_ERROR);
         else
         {
             const CDate dOldDue = loans.GetDate("DUEDATE");

@@ -275,6 +275,24 @@ TEST_F(Rule2091Test, RenewalRaisesRenewedWritesHistoryAndChargesTheOverdueFine)
     EXPECT_DOUBLE_EQ(m_adAmounts[1], 10);
 }
 
+TEST_F(Rule2091Test, RenewalOfALoanHeldByAnotherDeskIsNotRecordedAndSaysSo)
+{
+    m_lib.AddLoan("C1", "B1", CDate(20, 6, 2026));
+    m_detail.SetRenewal(true);
+    CLoanBarcode otherDesk;
+    otherDesk.MustUse(1, 1);
+    ASSERT_TRUE(otherDesk.Seek(otherDesk.Key("C1")));
+    ASSERT_TRUE(otherDesk.Lock(1, -1));
+
+    ASSERT_TRUE(Record()); // the run succeeds; the renewal is not recorded
+    otherDesk.Unlock(-1);
+    EXPECT_EQ(LoanOf("C1")->GetLong("RENEWED"), 0);
+    EXPECT_EQ(CountRecords(CLLoanhis()), 0);
+    EXPECT_EQ(m_detail.GetLoanLine(), "");
+    EXPECT_TRUE(m_removed.empty());
+    EXPECT_EQ(m_detail.GetErrorMessage(), "The loan is in use elsewhere or no longer on file and was not renewed.  ");
+}
+
 TEST_F(Rule2091Test, SatelliteRecordsOnlyALoanThatHappened)
 {
     m_lib.SetParameter("MCMobile", "T");
