@@ -427,6 +427,10 @@ void CCirculateDlg::SetBorrowerState(int nState)
             break;
         case 3:
             SetOverrideEnabled(false);
+            // The overdue loans made way for the mode's panel unless the
+            // reservations waiting come next over them.
+            if (m_bOverdueShown && !m_bReservationsAvailable)
+                m_tabPages.ShowPage(m_nMode);
             if (nState != 4 && nState != 5)
                 EnableModeButtons(1);
             break;
@@ -434,6 +438,8 @@ void CCirculateDlg::SetBorrowerState(int nState)
         case 5:
         case 8:
             EnableModeButtons(1);
+            if (m_bReservationsShown)
+                m_tabPages.ShowPage(m_nMode);
             break;
         case 6:
             if (nState != 0)

@@ -5,6 +5,9 @@
 // lead.
 #include "CirculateDlgTestSupport.h"
 
+#include "desk/AvailableReservationsPanel.h"
+#include "desk/BorrowerLoansList.h"
+#include "desk/LoansPanel.h"
 #include "VUMAX32/LFineled.h"
 
 using namespace desktest;
@@ -114,10 +117,14 @@ TEST_F(CBorrowerChecksTest, OverrideGroupLetsAnOverdueBorrowerBorrow)
     Scan("B1");
     ASSERT_EQ(desk.GetBorrowerState(), 3);
     EXPECT_EQ(desk.GetPromptLabel(), "Override or Finish");
+    EXPECT_TRUE(desk.GetBorrowerLoansList()->IsWindowVisible());
 
+    // The overdue loans make way for the loans panel again.
     Scan("OVERRIDE");
     EXPECT_EQ(desk.GetBorrowerState(), 7);
     EXPECT_EQ(desk.GetOverrideBar(), nullptr);
+    EXPECT_FALSE(desk.GetBorrowerLoansList()->IsWindowVisible());
+    EXPECT_TRUE(desk.GetLoansPanel()->IsWindowVisible());
     Scan("C1");
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(RecordedBarcodes(), std::vector<std::string>{"C1"});
@@ -179,11 +186,15 @@ TEST_F(CBorrowerChecksTest, ExpiredWithReservationsWaitingIsOnePromptThenRefused
                                          std::string("Reservations are available.")));
     ASSERT_FALSE(m_user.Sounds().empty());
     EXPECT_NE(m_user.Sounds().back().find("Multiple.wav"), std::string::npos);
+    EXPECT_TRUE(desk.GetAvailableReservationsPanel()->IsWindowVisible());
 
-    // Finish refuses the membership; no reservation prompt follows.
+    // Finish refuses the membership; no reservation prompt follows, and the
+    // reservations waiting make way for the loans panel again.
     Scan("FINISH");
     EXPECT_EQ(desk.GetBorrowerState(), 6);
     EXPECT_EQ(desk.GetOverrideBar(), nullptr);
+    EXPECT_FALSE(desk.GetAvailableReservationsPanel()->IsWindowVisible());
+    EXPECT_TRUE(desk.GetLoansPanel()->IsWindowVisible());
 
     Scan("FINISH");
     Scan("B2");
