@@ -5,6 +5,19 @@
 
 #include <cstring>
 
+namespace {
+// The program reaches both by number as soon as the platform is loaded.
+struct CRegistration
+{
+    CRegistration()
+    {
+        CMakeBookingStandIn::Register();
+        CExtendBookingStandIn::Register();
+    }
+};
+const CRegistration g_registration;
+} // namespace
+
 CMakeBookingStandIn::CMakeBookingStandIn() : CQorComponent("956", 65, false) {}
 
 void CMakeBookingStandIn::Register()
