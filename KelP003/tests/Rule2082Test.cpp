@@ -22,6 +22,16 @@ protected:
         return m_library.AddReservation(pszBorrower, pszBrlk,
                                         {{"AVAIL", bAvail ? "T" : "F"}, {"BARCODE", pszBarcode}, {"ENDDATE", dEnd.DtoS()}});
     }
+    // Lends the copy on a part-day loan type from now on.
+    void MakePartDay(const char* pszItem)
+    {
+        m_library.AddLoanCategory("P", "Period", {{"PARTDAY", "T"}});
+        CCopyBarcode copies;
+        ASSERT_TRUE(copies.Use(1, 1));
+        ASSERT_TRUE(copies.Seek(copies.Key(pszItem)));
+        copies.Replace("LOANSTATUS", "P");
+        copies.ReplaceRecord();
+    }
     std::string Reserved(const char* pszBarcode) const
     {
         return Text(IDS_2082_ITEM).str() + " " + pszBarcode + " " + Text(IDS_2082_IS_RESERVED).str() + ".";
@@ -63,6 +73,13 @@ TEST_F(Rule2082Test, ReservationsWalkDecidesWhatTheLoanFillsAndWhatIsAsked)
         {"the borrower's own waiting reservation for any copy",
          [&](const char* t, const char*) { return AddReservation(kBorrower, t, false, "", dCurrent); }, false, false, 2,
          false, "", "", "", 0, true, 4},
+        {"the borrower's own waiting reservation, part-day loan type: not filled",
+         [&](const char* t, const char* i) {
+             MakePartDay(i);
+             AddReservation(kBorrower, t, false, "", dCurrent);
+             return -1L;
+         },
+         false, false, 2, false, "", "", "", 0, false, 4},
         {"expired and other-copy reservations are ignored",
          [&](const char* t, const char*) {
              AddReservation(kOther, t, false, "", dExpired);
