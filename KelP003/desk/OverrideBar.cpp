@@ -5,11 +5,16 @@
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/Icon.h"
 #include "rules/CirculationPrompt.h"
+#include "win/Wnd.h"
 
 namespace
 {
 constexpr int IDC_DESK_ENTRY = 1054;
 constexpr int IDC_DESK_SEARCH = 1075;
+// A self-circulation borrower who leaves a prompt alone this long is
+// answered Finish, so the desk is free for the next one.
+constexpr UINT_PTR kSelfTimer = 1;
+constexpr UINT kSelfTimeoutMs = 15000;
 
 const DLGITEM s_items[] = {
     {.nID = COverrideBar::IDC_ICON, .nKind = DLG_ICON},
@@ -38,6 +43,7 @@ COverrideBar::COverrideBar(UINT nOverride, UINT nFinish, CWnd* pDesk, CCirculati
     }
     MapMessage(WM_BARCODE_BUTTON, &COverrideBar::OnBarcodeButton);
     MapMessage(WM_BARCODE_TEXT, &COverrideBar::OnBarcodeText);
+    MapMessage(WM_TIMER, &COverrideBar::OnTimerMessage);
     Create(pDesk);
 }
 
@@ -99,6 +105,8 @@ void COverrideBar::SetMessage(const char* pszLine1, const char* pszLine2)
     if (!m_sMessage2.IsEmpty())
         strText += "\n" + m_sMessage2;
     m_stMessage.SetWindowText(strText.c_str());
+    if (m_bSelfCirculation)
+        SetTimer(GetSafeHwnd(), kSelfTimer, kSelfTimeoutMs);
 }
 
 void COverrideBar::SetOverrideMode(int nMode)
@@ -127,14 +135,34 @@ void COverrideBar::ShowOverrideButton()
 
 void COverrideBar::OnOK()
 {
-    if (m_pDesk)
-        m_pDesk->PostMessage(m_nOverrideMessage, 0, 0);
+    Answer(m_nOverrideMessage);
 }
 
 void COverrideBar::OnCancel()
 {
+    Answer(m_nFinishMessage);
+}
+
+void COverrideBar::Answer(UINT nMessage)
+{
+    // Both buttons back to their defaults: the bar answers once.
+    m_btnOverride.SetWindowText("Override");
+    m_btnFinish.SetWindowText("Do NOT allow privilege");
+    SetOverrideMode(2);
+    ResetFinishButton();
     if (m_pDesk)
-        m_pDesk->PostMessage(m_nFinishMessage, 0, 0);
+        m_pDesk->PostMessage(nMessage, 0, 0);
+    KillTimer(GetSafeHwnd(), kSelfTimer);
+}
+
+LRESULT COverrideBar::OnTimerMessage(WPARAM wParam, LPARAM)
+{
+    if (wParam == kSelfTimer && m_bSelfCirculation)
+    {
+        KillTimer(GetSafeHwnd(), kSelfTimer);
+        OnCancel();
+    }
+    return 0;
 }
 
 LRESULT COverrideBar::OnBarcodeButton(WPARAM wParam, LPARAM)

@@ -63,8 +63,13 @@ protected:
 
     LRESULT OnBarcodeButton(WPARAM wParam, LPARAM lParam);
     LRESULT OnBarcodeText(WPARAM wParam, LPARAM lParam);
+    // In self-circulation mode an unattended prompt is answered Finish.
+    LRESULT OnTimerMessage(WPARAM wParam, LPARAM lParam);
 
 private:
+    // Resets both buttons, posts nMessage to the desk and stops the timer.
+    void Answer(UINT nMessage);
+
     CText m_sMessage1;
     CText m_sMessage2;
     CWnd* m_pDesk;                    // not owned

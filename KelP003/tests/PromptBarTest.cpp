@@ -6,6 +6,7 @@
 
 #include "QORDB32/Language.h"
 #include "win/Sync.h"
+#include "win/TimerClock.h"
 
 #include <atomic>
 #include <filesystem>
@@ -102,6 +103,43 @@ TEST_F(CPromptBarTest, AnswersReachTheWorkerWhichResumes)
         EXPECT_TRUE(desk.GetModeButton(CCirculateDlg::MODE_RETURNS).IsWindowEnabled());
         m_pDesk.reset();
     }
+}
+
+// A borrower serving himself who walks away from a question is answered
+// Finish after 15 seconds; a new message on the bar starts them again.
+TEST_F(CPromptBarTest, SelfCirculationPromptLeftAloneIsFinished)
+{
+    m_library.SetParameter("AllowLoan", "STAFF");
+    UseManualTimerClock(true);
+    struct SRealClock
+    {
+        ~SRealClock() { UseManualTimerClock(false); }
+    } realClock;
+    CCirculateDlg& desk = OpenDesk(CCirculateDlg::MODE_LOANS, 1);
+    CEvent answered(FALSE, FALSE);
+    CCirculationPrompt prompt;
+    prompt.SetMessage1("Item is a reference copy");
+    prompt.m_pEvent = &answered;
+    ::PostMessage(desk.GetSafeHwnd(), WM_CIRC_PROMPT, 0, reinterpret_cast<LPARAM>(&prompt));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return desk.GetOverrideBar() != nullptr; }, kWaitMs));
+    COverrideBar* pBar = desk.GetOverrideBar();
+    pBar->SetOverrideMode(0);
+
+    AdvanceTimerClock(14000);
+    pBar->SetMessage("Item is a reference copy", "Lend it anyway?");
+    AdvanceTimerClock(14000);
+    PumpWaitingMessages();
+    EXPECT_EQ(prompt.m_nAnswer, CCirculationPrompt::ANSWER_NONE);
+    ASSERT_EQ(desk.GetOverrideBar(), pBar);
+
+    AdvanceTimerClock(1000);
+    // Answered: both buttons are back to their defaults.
+    EXPECT_EQ(pBar->m_stOverrideTip.GetWindowTextString(), "{Tip}\nOverride: allow this privilege");
+    EXPECT_EQ(pBar->m_stFinishTip.GetWindowTextString(), "{Tip}\nDo NOT allow privilege");
+    EXPECT_EQ(pBar->m_btnOverride.GetWindowTextString(), "Override");
+    ASSERT_TRUE(PumpMessagesUntil([&] { return desk.GetOverrideBar() == nullptr; }, kWaitMs));
+    EXPECT_EQ(prompt.m_nAnswer, CCirculationPrompt::ANSWER_SECOND);
+    EXPECT_TRUE(answered.Lock(0));
 }
 
 TEST_F(CPromptBarTest, TwoQueuedPromptsAreShownOneAfterTheOther)
