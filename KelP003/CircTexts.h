@@ -6,8 +6,8 @@
 
 constexpr unsigned IDS_LOAN_FAILURE = 513;              // "Loan failure"
 constexpr unsigned IDS_LOAN_NOT_PROCESSED = 517;        // "Loan was not processed."
-constexpr unsigned IDS_PROMPT_OVERRIDE = 9500;          // "Override"
-constexpr unsigned IDS_PROMPT_FINISH = 9501;            // "Finish"
+constexpr unsigned IDS_PROMPT_OVERRIDE = 377;           // "Override"
+constexpr unsigned IDS_PROMPT_FINISH = 514;             // "Finish"
 constexpr unsigned IDS_LOADER_NOT_FOUND = 9502;         // "The borrower loader component could not be found"
 constexpr unsigned IDS_LOADER_ERROR = 9503;             // "Borrower Loader Error"
 constexpr unsigned IDS_FIELD_ORDER_UNDEFINED = 9504;    // "The field order must be defined for user defined formats"
