@@ -25,6 +25,33 @@
 
 namespace {
 
+// The view's change log open for the scope: what a record move appends or
+// deletes reaches the log applier. Write only when IsOpen.
+class CLogBracket
+{
+public:
+    CLogBracket(CDBView& view, const char* pszTitle) : m_view(view), m_bOpen(view.OpenLogFile(pszTitle)) {}
+    ~CLogBracket()
+    {
+        try
+        {
+            if (m_bOpen)
+                m_view.CloseLogFile();
+        }
+        catch (const CException&)
+        {
+            // The write failed; the view reports it on its next use.
+        }
+    }
+    CLogBracket(const CLogBracket&) = delete;
+    CLogBracket& operator=(const CLogBracket&) = delete;
+    bool IsOpen() const { return m_bOpen; }
+
+private:
+    CDBView& m_view;
+    bool m_bOpen;
+};
+
 // A record edit: the record locked and the change log open for the scope.
 // Edit only when IsReady; the log is closed (writing the record) and the
 // record unlocked on the way out, whatever happens in between.
@@ -551,7 +578,8 @@ bool CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* 
         if (!edit.IsReady())
             return false; // another desk has the loan
         // The history record first: a loan deleted without one would be lost.
-        if (!history.AppendBlank())
+        CLogBracket historyLog(history, strBarcode + strLoanBorrower);
+        if (!historyLog.IsOpen() || !history.AppendBlank())
             return false;
         if (loans.GetBool("ADVBOOK"))
             ReturnAdvanceBooking(&loans, pDetail);
@@ -636,7 +664,12 @@ void CCirculationHelper::ReturnAdvanceBooking(CDBViewOuter* pLoans, CReturnDetai
             break;
         }
     }
-    if (!bFound || !history.AppendBlank())
+    if (!bFound)
+        return;
+    const CText strLog = bookings.GetString("BOOKNUM", 0);
+    CLogBracket bookingLog(bookings, strLog);
+    CLogBracket historyLog(history, strLog);
+    if (!bookingLog.IsOpen() || !historyLog.IsOpen() || !history.AppendBlank())
         return;
     CRecordLock bookingLock(bookings);
     {

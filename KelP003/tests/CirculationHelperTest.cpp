@@ -6,6 +6,7 @@
 #include "desk/LoanDetail.h"
 #include "desk/ReturnDetail.h"
 
+#include "QORDB32/LogFile.h"
 #include "QORDB32/QorControl.h"
 #include "VUMAX32/LAdvbook.h"
 #include "VUMAX32/LAdvhist.h"
@@ -43,6 +44,18 @@ protected:
         copies.MustUse(0, 1);
         EXPECT_TRUE(copies.Seek(copies.Key(pszBarcode))) << pszBarcode;
         return copies.GetDate(pszField);
+    }
+    // How many changes of one kind ("A" append, "D" delete) the change log
+    // holds for a table (its name upper case, as the log writes it).
+    static int LoggedChanges(const char* pszType, const char* pszTable)
+    {
+        CDBViewOuter log(CChangeLog::Definition());
+        if (!log.MustUse(0, 1))
+            return 0;
+        int n = 0;
+        for (int b = log.GoTop(); b; b = log.Skip(1))
+            n += log.GetString("TYPE") == pszType && log.GetString("FNAME") == pszTable;
+        return n;
     }
     void AddTempItem(const char* pszBarcode)
     {
@@ -252,6 +265,9 @@ TEST_F(CirculationHelperTest, ReturnMovesTheLoanIntoTheHistory)
         }
         EXPECT_TRUE(bFound);
     }
+    // The history records reach the log applier with the loans' deletes.
+    EXPECT_EQ(LoggedChanges("A", "LLOANHIS"), 2);
+    EXPECT_EQ(LoggedChanges("D", "LLOAN"), 2);
     // A satellite hears of the item's return, with whose loan it was; a
     // container's return is not sent.
     CLCirtrns transactions;
@@ -286,6 +302,8 @@ TEST_F(CirculationHelperTest, ReturnOfAnAdvanceBookingLoanMovesTheDispatchedBook
     EXPECT_EQ(history.GetString("BORRCODE"), CText("B1"));
     EXPECT_EQ(history.GetDate("ACTLRETURN"), CDate(16, 12, 2026));
     EXPECT_EQ(history.GetDouble("FEE"), 2.5);
+    EXPECT_EQ(LoggedChanges("A", "LADVHIST"), 1);
+    EXPECT_EQ(LoggedChanges("D", "LADVBOOK"), 1);
 }
 
 TEST_F(CirculationHelperTest, ClearStocktakeMarksOnlyMissingOrPending)
