@@ -349,34 +349,45 @@ void CReservationsPanel::OnPut()
 
 void CReservationsPanel::AddReservation()
 {
+    try
     {
-        CAddReservationDlg dlg(this);
-        dlg.SetBarcodeLimit(m_pReservations->GetFieldLength("BARCODE"));
-        if (!m_sItemBarcode.IsEmpty())
-            dlg.SetBarcode(m_sItemBarcode.c_str());
-        dlg.m_bHideBarcode = m_bGrabMode;
-        dlg.m_bFuture = m_bFuture;
-        dlg.m_bThisCopy = m_bThisCopy;
-        dlg.SetBorrower(m_sBorrower.c_str());
-        if (CQorControl::m_sParams.GetMCMobile())
-            dlg.m_bExpiryEditable = 0;
-        // Only details that passed OK's checks start the worker: a dialog
-        // that ended any other way (its category disabled, the desk's
-        // screen saver) counts as cancelled.
-        if (dlg.DoModal() == IDCANCEL || !dlg.IsAccepted())
         {
-            SetReserveState(0, "", "");
-            SetPendingBarcode("");
-            return;
+            CAddReservationDlg dlg(this);
+            dlg.SetBarcodeLimit(m_pReservations->GetFieldLength("BARCODE"));
+            if (!m_sItemBarcode.IsEmpty())
+                dlg.SetBarcode(m_sItemBarcode.c_str());
+            dlg.m_bHideBarcode = m_bGrabMode;
+            dlg.m_bFuture = m_bFuture;
+            dlg.m_bThisCopy = m_bThisCopy;
+            dlg.SetBorrower(m_sBorrower.c_str());
+            if (CQorControl::m_sParams.GetMCMobile())
+                dlg.m_bExpiryEditable = 0;
+            // Only details that passed OK's checks start the worker: a dialog
+            // that ended any other way (its category disabled, the desk's
+            // screen saver) counts as cancelled.
+            if (dlg.DoModal() == IDCANCEL || !dlg.IsAccepted())
+            {
+                SetReserveState(0, "", "");
+                SetPendingBarcode("");
+                return;
+            }
+            m_bThisCopy = dlg.IsThisCopy();
+            m_sEndDate = dlg.GetExpiry();
+            m_sBarcode = dlg.GetBarcode();
         }
-        m_bThisCopy = dlg.IsThisCopy();
-        m_sEndDate = dlg.GetExpiry();
-        m_sBarcode = dlg.GetBarcode();
+        if (m_pDesk)
+            m_pDesk->SetBusy(true);
+        StartWorker();
+        SetPendingBarcode("");
     }
-    if (m_pDesk)
-        m_pDesk->SetBusy(true);
-    StartWorker();
-    SetPendingBarcode("");
+    catch (...)
+    {
+        // No worker runs that could end this reservation: the page and
+        // the desk go back to idle, else Finish and the mode buttons
+        // stay disabled for good. The caller reports the failure.
+        SetReserveState(0, "", "");
+        throw;
+    }
 }
 
 void CReservationsPanel::StartWorker()

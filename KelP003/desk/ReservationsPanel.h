@@ -91,7 +91,8 @@ public:
     virtual void EnablePut(int bEnable);
     virtual void ShowExpiry(int bShow);
     // Asks for the details and starts the worker. Throws CQorException
-    // ("Reserve failure") when the worker cannot be created or started.
+    // ("Reserve failure") when the worker cannot be created or started,
+    // after putting the page and the desk back to idle (state 0).
     virtual void AddReservation();
     // Hands a change of state to the desk (see the file header); pszMessage
     // is the desk's message line for state 0.

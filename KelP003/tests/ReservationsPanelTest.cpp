@@ -329,6 +329,27 @@ TEST_F(CReservationsPanelTest, ASatelliteNeitherEditsNorDeletesNorChangesTheExpi
     EXPECT_FALSE(editOrDeleteEnabled()) << "still, once the reservation is made";
 }
 
+// Nothing would ever end a reservation whose worker never started: the
+// operator is told, and the page and the desk are usable again.
+TEST_F(CReservationsPanelTest, AWorkerThatCannotBeCreatedIsReportedAndLeavesTheDeskUsable)
+{
+    CMenuComponents::RegisterFactory("2095", []() -> CQorComponent* { return nullptr; });
+    m_library.AddCopy("C1", "T1");
+    CReservationsPanel& panel = OpenWithBorrower();
+    m_user.OnModal(CAddReservationDlg::IDD, FillDialog("C1"));
+    m_user.ExpectMessageBox("Unable to create component: 2095", IDOK, "Reserve failure");
+    panel.SetPendingBarcode("C1");
+    GetDlgItemAs<CButton>(&panel, IDC_FM_ADD)->Click();
+    PumpWaitingMessages();
+    EXPECT_EQ(m_user.MessageBoxCount(), 1u);
+    EXPECT_TRUE(Reservations().empty());
+    EXPECT_EQ(panel.GetReserveState(), 0);
+    EXPECT_EQ(m_pDesk->GetReservationState(), 0);
+    EXPECT_FALSE(m_pDesk->IsBusy());
+    EXPECT_TRUE(m_pDesk->GetDlgItem(CCirculateDlg::IDC_FINISH)->IsWindowEnabled());
+    EXPECT_TRUE(panel.GetDlgItem(IDC_FM_ADD)->IsWindowEnabled());
+}
+
 TEST_F(CReservationsPanelTest, WithoutABorrowerNothingIsListedOrAdded)
 {
     m_library.AddReservation("B1", "T1");
