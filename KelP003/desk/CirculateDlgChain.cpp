@@ -217,8 +217,9 @@ bool CCirculateDlg::StartLoan()
         m_pLoanDetail = nullptr;
         m_bBusy = false;
         // Left in state 1 or 2 the desk would refuse every further item.
-        m_nTransactionState = 0;
+        // The state is left first, so state 1's label goes with it.
         SetTransactionState(0);
+        m_nTransactionState = 0;
         throw;
     }
     m_bBusy = true;
@@ -558,8 +559,10 @@ void CCirculateDlg::EndLoanChain()
         m_bDeskRenewal = false;
     delete m_pLoanDetail;
     m_pLoanDetail = nullptr;
-    m_nTransactionState = 0;
+    // Leaving state 1 through the switch puts the label back to "Enter
+    // barcode"; written before, it would keep asking for an ITEM barcode.
     SetTransactionState(0);
+    m_nTransactionState = 0;
 }
 
 void CCirculateDlg::EndReturnChain()

@@ -10,6 +10,7 @@
 #include "win/Sync.h"
 
 #include <QCoreApplication>
+#include <atomic>
 #include <QImage>
 #include <QWidget>
 
@@ -124,6 +125,49 @@ TEST_F(CCirculateDlgTest, ItemScannedDuringAChainIsLentAfterIt)
     EXPECT_EQ(RecordedBarcodes(), (std::vector<std::string>{"C1", "C2"}));
     EXPECT_EQ(LoanLines().size(), 2u);
     EXPECT_EQ(desk.GetQueuedInputCount(), 0u);
+}
+
+// Item first: the next barcode is lent as an item not in the catalogue, so
+// the chain starts at 2080; a catalogued copy without Item starts at 2081.
+TEST_F(CCirculateDlgTest, HeadOfTheLoanChainFollowsTheItemButton)
+{
+    std::atomic<int> nHead{0};
+    for (int nNumber : {2080, 2081})
+        SetRule(nNumber, [&nHead, nNumber](CLoanWorker&, bool&) {
+            int nNone = 0;
+            nHead.compare_exchange_strong(nNone, nNumber);
+        });
+    struct SCase
+    {
+        bool bItemFirst;
+        const char* pszBarcode;
+        int nHead;
+        const char* pszLabel;
+    };
+    for (const SCase& c : {SCase{true, "NEW1", 2080, "Enter ITEM barcode"}, SCase{false, "C1", 2081, "Enter barcode"}})
+    {
+        SCOPED_TRACE(c.pszBarcode);
+        nHead = 0;
+        CCirculateDlg& desk = OpenDesk();
+        Scan("B1");
+        ASSERT_EQ(desk.GetBorrowerState(), 7);
+        if (c.bItemFirst)
+        {
+            Scan("ITEM");
+            EXPECT_EQ(desk.GetTransactionState(), 1);
+        }
+        Scan(c.pszBarcode);
+        ASSERT_TRUE(desk.IsBusy());
+        EXPECT_EQ(desk.GetPromptLabel(), c.pszLabel);
+        EXPECT_FALSE(desk.GetDlgItem(CCirculateDlg::IDC_NAME)->IsWindowEnabled());
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(nHead, c.nHead);
+        EXPECT_EQ(RecordedBarcodes().back(), c.pszBarcode);
+        EXPECT_EQ(desk.GetPromptLabel(), "Enter barcode");
+        EXPECT_EQ(desk.GetTransactionState(), 0);
+        EXPECT_TRUE(desk.GetDlgItem(CCirculateDlg::IDC_NAME)->IsWindowEnabled());
+        m_pDesk.reset();
+    }
 }
 
 TEST_F(CCirculateDlgTest, FailedStartLeavesTheDeskReadyForTheNextItem)
