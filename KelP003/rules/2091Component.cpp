@@ -25,6 +25,7 @@
 #include "win/User.h"
 #include "win/Wnd.h"
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -145,6 +146,13 @@ TInterface* BookingComponent(CMenuComponents& menu, std::unique_ptr<CQorComponen
 C2091Component::C2091Component() : CLoanWorker("2091") { m_nDialog = 0; }
 
 C2091Component::~C2091Component() = default;
+
+unsigned C2091Component::GetAliasPosition(const char* pszAlias, unsigned nIndex)
+{
+    if (nIndex != 0 && pszAlias && std::strcmp(pszAlias, "ILoanWorker") == 0)
+        return nIndex;
+    return CLoanWorker::GetAliasPosition(pszAlias, nIndex);
+}
 
 void C2091Component::Run()
 {

@@ -18,6 +18,9 @@ public:
     ~C2091Component() override;
 
     void Run() override;
+    // "ILoanWorker": 100 for index 0; a later index comes back unchanged,
+    // where the chain's workers end the list.
+    unsigned GetAliasPosition(const char* pszAlias, unsigned nIndex) override;
 
     // 1 when the loan was recorded or there was nothing to record (an item
     // of a box that went out meanwhile), 0 when it failed. chargeFine asks

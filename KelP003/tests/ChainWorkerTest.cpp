@@ -1,7 +1,8 @@
 // The loan and return workers share their alias code but answer differently
 // for an alias index above 0: the loan worker ends the list (0xFFFFFFFF),
 // the return worker gives the index back unchanged, as the reservation
-// worker does.
+// worker and the loan recorder "2091" do.
+#include "rules/2091Component.h"
 #include "rules/2095Component.h"
 #include "rules/ChainWorker.h"
 #include "rules/LoanWorker.h"
@@ -16,6 +17,7 @@ TEST(ChainWorkerTest, LoanAndReturnWorkersKeepTheirOwnAnswerForLaterAliasIndexes
     CLoanWorker loan("2083");
     CReturnWorker ret("2103");
     C2095Component reserve;
+    C2091Component recorder;
     struct Case
     {
         CQorComponent* pWorker;
@@ -29,6 +31,7 @@ TEST(ChainWorkerTest, LoanAndReturnWorkersKeepTheirOwnAnswerForLaterAliasIndexes
         {&ret, "IReturnWorker", 0, 20},   {&ret, "IReturnWorker", 1, 1},
         {&ret, "IReturnWorker", 7, 7},
         {&reserve, "IReserveWorker", 0, 10}, {&reserve, "IReserveWorker", 3, 3},
+        {&recorder, "ILoanWorker", 0, 100},  {&recorder, "ILoanWorker", 3, 3},
     };
     for (const Case& c : aCases)
     {
