@@ -289,6 +289,22 @@ TEST_F(ReturnChainTest, WithoutWindowEndsThroughTheDoneEventAndCollectsTheFineUn
     EXPECT_TRUE(m_removed.empty());
 }
 
+TEST_F(ReturnChainTest, OverdueTextCountsOpenDaysToTodayWhenTheCalendarHasTheDueDate)
+{
+    AddDailyFine();
+    m_lib.AddLoan("C1", "B1", CDate(12, 6, 2026));
+    m_lib.AddCalendarDay(CDate(12, 6, 2026));
+    m_lib.CloseDay(CDate(13, 6, 2026));
+    m_lib.AddCalendarDay(CDate(14, 6, 2026));
+    auto pDetail = NewDetail(false, "C1");
+    // Returned yesterday: the fine runs to the return date, the open days to
+    // today (the 14th and the 15th; the 13th is closed).
+    pDetail->SetReturnDate(CDate(14, 6, 2026));
+    ReturnWithoutWindow(*pDetail);
+    EXPECT_EQ(pDetail->GetNoWindowMessage(),
+              "Overdue by 2 day(s).  (2 open day(s))  Fine has been generated upon return: 1.00.  ");
+}
+
 TEST_F(ReturnChainTest, OverdueFineAcceptedOrChangedInTheFineDialog)
 {
     struct Case
