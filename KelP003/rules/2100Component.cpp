@@ -76,6 +76,13 @@ void C2100Component::ApplyRule(bool& bGoesOn, CText& strNext)
     const bool bOnLoan = !strLoanBorrower.IsEmpty();
     detail.SetOnLoan(bOnLoan ? 1 : 0);
 
+    // The classification may just have marked a missing copy found through
+    // its own view: read the copy again, so that the panel and the status
+    // message below see the record as it now stands.
+    if (CLBaritem* pClassified = detail.IsOnFile() ? detail.GetCopyView() : nullptr;
+        pClassified && pClassified->RecNo() != -1)
+        pClassified->GoTo(pClassified->RecNo());
+
     CLLoan* pLoan = detail.GetLoanView();
     long nItemsLent = 0;
     long nItemsBack = 0;

@@ -543,6 +543,28 @@ TEST_F(ReturnChainTest, HeadRefusesBarcodesThatAreNoItemOnLoanAndSendsOthersToRe
     }
 }
 
+TEST_F(ReturnChainTest, SameDayReturnIsBarredAndAMissingCopyIsNoted)
+{
+    m_lib.SetParameter("PreventSameDayReturn", "T");
+    m_lib.AddLoan("C1", "B1", CDate(20, 6, 2026)); // lent today
+    auto pSameDay = NewDetail(true, "C1");
+    ReturnAtDesk(*pSameDay);
+    EXPECT_TRUE(pSameDay->IsFailed());
+    EXPECT_EQ(pSameDay->GetWarningMessage(), "Same day returns have been disabled.  Please see your librarian");
+    EXPECT_TRUE(StatusesOf(2101).empty());
+    EXPECT_TRUE(OnLoan("C1"));
+
+    // Not on loan, so not barred; the copy is found again and the operator
+    // hears what it was marked.
+    m_lib.AddCopy("C3", "T000001", {{"STATUS", "M"}});
+    m_statuses.clear();
+    m_nEmptied = 0;
+    auto pMissing = NewDetail(true, "C3");
+    ReturnAtDesk(*pMissing);
+    EXPECT_FALSE(pMissing->IsFailed());
+    EXPECT_EQ(pMissing->GetInfoMessage(), "Item previously marked as missing.  Item not currently loaned.  ");
+}
+
 TEST_F(ReturnChainTest, SuccessorThatCannotStartEndsTheChainWithOrWithoutWindow)
 {
     CMenuComponents::RegisterFactory("2101", [] { return new CUnrunnable("2101"); });
