@@ -346,6 +346,9 @@ private:
     void RunBorrowerChecks();
     void SetPromptLabel(const char* pszText);
     void SetOverrideEnabled(bool bEnable);
+    // Takes the prompt bar's first button away (a state the operator may not
+    // override); nothing without a bar.
+    void DisableBarOverride();
     void OpenDeskViews();
     // Closes the prompt bar, then the desk with nResult.
     void Close(int nResult);

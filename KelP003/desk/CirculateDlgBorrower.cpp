@@ -247,6 +247,9 @@ void CCirculateDlg::RunBorrowerChecks()
     CQorDlg::EndWaitCursor();
 }
 
+// Each finding's prompt is queued before its state is entered, so that the
+// state can take the bar's first button away from an operator without the
+// right (fines over the limit, a membership renewal).
 void CCirculateDlg::CheckBorrower()
 {
     if (m_nMode == MODE_RETURNS)
@@ -260,8 +263,8 @@ void CCirculateDlg::CheckBorrower()
         pPrompt->SetMessage2(CText(303, true).c_str());
         pPrompt->SetSound1("BorrowerMessage.wav");
         pPrompt->m_bButton2Enabled = CQorControl::m_sParams.GetClearBorrMessage();
-        SetBorrowerState(2);
         QueuePrompt(pPrompt);
+        SetBorrowerState(2);
         return;
     }
     if (m_nBorrowerState == 2)
@@ -297,8 +300,8 @@ void CCirculateDlg::CheckBorrower()
             pPrompt->SetSound2("OverdueLoan.wav");
         }
         pPrompt->m_bButton1Shown = m_bMayOverrideODue != 0;
-        SetBorrowerState(3);
         QueuePrompt(pPrompt);
+        SetBorrowerState(3);
     }
     else if (m_bMasterDuePassed)
     {
@@ -307,8 +310,8 @@ void CCirculateDlg::CheckBorrower()
         if (m_pBorrCat->Seek(m_pBorrCat->Key(m_pBorrower->GetString("BORRCAT").c_str())))
             strDue = m_pBorrCat->GetDate("MASTERDUE").Export(-2);
         pPrompt->SetMessage1((CText(5769, true) + " (" + strDue + ")").c_str());
-        SetBorrowerState(8);
         QueuePrompt(pPrompt);
+        SetBorrowerState(8);
     }
     else if (m_bExpired || m_bReservationsAvailable)
     {
@@ -335,8 +338,8 @@ void CCirculateDlg::CheckBorrower()
         }
         if (pPrompt->GetMessage1().IsEmpty())
             pPrompt->m_nIcon = ICON_WARNING;
-        SetBorrowerState(m_bExpired ? 5 : 4);
         QueuePrompt(pPrompt);
+        SetBorrowerState(m_bExpired ? 5 : 4);
     }
     else
         AcceptBorrower();
@@ -413,6 +416,14 @@ void CCirculateDlg::SetOverrideEnabled(bool bEnable)
     m_btnOverride.EnableWindow(bEnable ? TRUE : FALSE);
 }
 
+void CCirculateDlg::DisableBarOverride()
+{
+    if (!m_pOverrideBar)
+        return;
+    m_pOverrideBar->m_btnOverride.EnableWindow(FALSE);
+    m_pOverrideBar->ShowOverrideButton();
+}
+
 void CCirculateDlg::SetBorrowerState(int nState)
 {
     const int nOld = m_nBorrowerState;
@@ -468,6 +479,8 @@ void CCirculateDlg::SetBorrowerState(int nState)
         const bool bBlocked = (m_bFinesOverLimit && !m_bMayOverrideLarge) || (m_bOverdue && !m_bMayOverrideODue);
         SetPromptLabel(CText(bBlocked ? 9702 : 9701, true).c_str());
         SetOverrideEnabled(!bBlocked);
+        if (bBlocked)
+            DisableBarOverride();
         SetModeColour(COLOUR_STOP);
         EnableModeButtons(0);
         break;
@@ -481,6 +494,8 @@ void CCirculateDlg::SetBorrowerState(int nState)
     case 5:
         SetPromptLabel(CText(m_bMayOverrideRenew ? 9703 : 9702, true).c_str());
         SetOverrideEnabled(m_bMayOverrideRenew != 0);
+        if (!m_bMayOverrideRenew)
+            DisableBarOverride();
         if (m_pOverrideBar)
             m_pOverrideBar->SetOverrideMode(1);
         SetModeColour(COLOUR_STOP);

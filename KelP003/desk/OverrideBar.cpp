@@ -167,9 +167,11 @@ LRESULT COverrideBar::OnTimerMessage(WPARAM wParam, LPARAM)
 
 LRESULT COverrideBar::OnBarcodeButton(WPARAM wParam, LPARAM)
 {
-    if (wParam == IDOK)
+    // A hot key answers only through a button the operator could press: a
+    // disabled one stands for a right the operator does not have.
+    if (wParam == IDOK && m_btnOverride.IsWindowEnabled())
         OnOK();
-    else if (wParam == IDCANCEL)
+    else if (wParam == IDCANCEL && m_btnFinish.IsWindowEnabled())
         OnCancel();
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "desk/BorrowerLoansList.h"
 #include "desk/LoansPanel.h"
 #include "VUMAX32/LFineled.h"
+#include "win/TimerClock.h"
 
 using namespace desktest;
 
@@ -128,6 +129,39 @@ TEST_F(CBorrowerChecksTest, OverrideGroupLetsAnOverdueBorrowerBorrow)
     Scan("C1");
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(RecordedBarcodes(), std::vector<std::string>{"C1"});
+}
+
+// Overdue loans may be overridden, fines over the limit only by the group
+// that may override large fines: with both found, Override stays off.
+TEST_F(CBorrowerChecksTest, OverdueRightAloneDoesNotOverrideFinesOverTheLimit)
+{
+    m_library.SetParameter("OverODue", "STAFF");
+    UseManualTimerClock(true);
+    struct SRealClock
+    {
+        ~SRealClock() { UseManualTimerClock(false); }
+    } realClock;
+    m_library.AddBorrowerCategory("A", "Students", {{"FINELIMIT", "0"}});
+    m_library.AddBorrower("B1");
+    AddFine("B1", "1");
+    m_library.AddLoan("C9", "B1", kToday - 3);
+    CCirculateDlg& desk = OpenDesk();
+    Scan("B1");
+    ASSERT_EQ(desk.GetBorrowerState(), 3);
+    EXPECT_EQ(desk.GetPromptLabel(), "Enter Finish");
+    EXPECT_FALSE(desk.GetDlgItem(CCirculateDlg::IDC_OVERRIDE)->IsWindowEnabled());
+    ASSERT_NE(desk.GetOverrideBar(), nullptr);
+    EXPECT_FALSE(desk.GetOverrideBar()->m_btnOverride.IsWindowEnabled());
+
+    // Neither the Override hot key on the bar nor the command word gets past.
+    desk.GetOverrideBar()->m_btnFinish.SendMessage(WM_KEYDOWN, 'O', 0);
+    AdvanceTimerClock(300);
+    PumpWaitingMessages();
+    EXPECT_EQ(desk.GetBorrowerState(), 3);
+    Scan("OVERRIDE");
+    EXPECT_EQ(desk.GetBorrowerState(), 3);
+    Scan("FINISH");
+    EXPECT_EQ(desk.GetBorrowerState(), 6);
 }
 
 TEST_F(CBorrowerChecksTest, OperatorOutsideTheGroupCanOnlyFinishAndItemsAreRefused)
