@@ -322,7 +322,7 @@ int CCirculateDlg::InitDialog()
     m_bMayOverrideUnAuth = CQorControl::GroupsIntersect(CQorControl::m_sParams.GetOverUnAuth()) ? 1 : 0;
     m_bMayOverrideODue = CQorControl::GroupsIntersect(CQorControl::m_sParams.GetOverODue()) ? 1 : 0;
     m_bMayOverrideMax = CQorControl::GroupsIntersect(CQorControl::m_sParams.GetOverMax()) ? 1 : 0;
-    m_bMayMultiResv = CQorControl::m_sParams.GetMultiResv() ? 1 : 0;
+    m_bMayMultiResv = CQorControl::GroupsIntersect(CQorControl::m_sParams.GetMultiResv()) ? 1 : 0;
 
     const int nResult = CQorDlg::InitDialog();
     if (!nResult)

@@ -154,7 +154,8 @@ TEST_F(CReservationsPanelTest, AnItemScannedAtTheDeskIsReservedThroughThePage)
 TEST_P(CReservationsPanelRuleTest, FinishStopsAndOverrideLetsGo)
 {
     const SRuleCase& c = GetParam();
-    m_library.SetParameter("MultiResv", "T");
+    m_library.SetParameter("MultiResv", "SUP");
+    m_library.SetOperator("TST", 1, "SUP");
     resvtest::AddQuestionFixture(m_library, c.nState);
     if (c.nState == 3)
     {

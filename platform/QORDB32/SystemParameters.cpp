@@ -34,7 +34,7 @@ constexpr SDefault kDefaults[] = {
     {"OverMax", ""},
     {"OverExtendBook", ""},
     // desk behaviour
-    {"MultiResv", "F"},
+    {"MultiResv", ""},
     {"ClearBorrMessage", "F"},
     {"DisplayLent", "F"},
     {"UCDirect", "F"},

@@ -84,7 +84,8 @@ public:
     [[nodiscard]] CText GetOverExtendBook() { return GetText("OverExtendBook"); }
 
     // ---- desk behaviour ----
-    [[nodiscard]] bool GetMultiResv() { return GetFlag("MultiResv"); }
+    // The groups whose operators may reserve a title twice for one borrower.
+    [[nodiscard]] CText GetMultiResv() { return GetText("MultiResv"); }
     [[nodiscard]] bool GetClearBorrMessage() { return GetFlag("ClearBorrMessage"); }
     [[nodiscard]] bool GetDisplayLent() { return GetFlag("DisplayLent"); }
     [[nodiscard]] bool GetUCDirect() { return GetFlag("UCDirect"); }
