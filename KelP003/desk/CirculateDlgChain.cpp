@@ -516,7 +516,10 @@ void CCirculateDlg::EndLoanChain()
             if (!bDone)
                 ThrowStartFailure(IDS_UNABLE_TO_RUN_COMPONENT, kRecorder);
 
-            if (m_pLoansPanel && m_pLoansPanel->IsOpen())
+            // The recorder can end well and still record nothing (a refused
+            // renewal, a temporary item already out): no line, no count.
+            const bool bRecorded = !pDetail->GetLoanLine().IsEmpty();
+            if (bRecorded && m_pLoansPanel && m_pLoansPanel->IsOpen())
             {
                 CListBox& list = m_pLoansPanel->m_lbLoans;
                 list.AddString(pDetail->GetLoanLine().c_str());
@@ -524,7 +527,10 @@ void CCirculateDlg::EndLoanChain()
             }
             ShowRemaining();
             ShowDetailMessage(false);
-            if (pDetail->IsRenewal())
+            if (!bRecorded)
+            {
+            }
+            else if (pDetail->IsRenewal())
             {
                 ++m_nRenewalsCounted;
                 m_dblFinesTotal += pDetail->GetRenewalFine();
@@ -650,7 +656,12 @@ LRESULT CCirculateDlg::OnNotice(WPARAM, LPARAM lParam)
     auto* pPrompt = reinterpret_cast<CCirculationPrompt*>(lParam);
     if (!pPrompt)
         return 0;
-    ShowMessage(pPrompt->GetMessage1().c_str(), pPrompt->m_nIcon);
+    // A notice is told, not asked: its line alone, without an icon or a beep.
+    m_nMessageIcon = 0;
+    if (m_stMessageIcon.GetSafeHwnd())
+        m_stMessageIcon.ShowWindow(SW_HIDE);
+    if (m_stMessage.GetSafeHwnd())
+        m_stMessage.SetWindowText(pPrompt->GetMessage1().c_str());
     if (pPrompt->m_pEvent)
         pPrompt->m_pEvent->SetEvent();
     return 0;

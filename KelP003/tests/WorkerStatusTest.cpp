@@ -99,6 +99,33 @@ TEST_F(CWorkerStatusTest, RenewalAddsItsFineToTheFinesPanel)
     EXPECT_DOUBLE_EQ(desk.GetFinesPanel()->GetTotal(), 1.5);
 }
 
+// "2091" ending well without recording anything, as for a refused renewal.
+class CRecorderOfNothing : public CLoanWorker
+{
+public:
+    CRecorderOfNothing() : CLoanWorker("2091") {}
+
+protected:
+    void ApplyRule(bool&) override
+    {
+        GetLoanDetail()->SetRenewal(true);
+        GetLoanDetail()->AddMessage("Not renewed", CLoanDetail::MSG_ERROR);
+    }
+};
+
+TEST_F(CWorkerStatusTest, RecorderThatRecordsNothingAddsNoLineAndCountsNothing)
+{
+    CMenuComponents::RegisterFactory("2091", [] { return new CRecorderOfNothing; });
+    CCirculateDlg& desk = OpenDesk();
+    Scan("B1");
+    Scan("C1");
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(LoanLines().empty());
+    EXPECT_EQ(desk.GetRenewalsCounted(), 0);
+    EXPECT_EQ(desk.GetLoansCounted(), 0);
+    EXPECT_EQ(desk.GetMessageText(), "Not renewed");
+}
+
 TEST_F(CWorkerStatusTest, NoticeIsShownAndItsSenderReleased)
 {
     CCirculateDlg& desk = OpenDesk();
@@ -111,7 +138,7 @@ TEST_F(CWorkerStatusTest, NoticeIsShownAndItsSenderReleased)
     ASSERT_TRUE(PumpMessagesUntil([&] { return event.Lock(0) != FALSE; }, kWaitMs));
     sender.join();
     EXPECT_EQ(desk.GetMessageText(), "Item belongs to another library");
-    EXPECT_EQ(desk.GetMessageIcon(), CCirculationPrompt::ICON_INFORMATION);
+    EXPECT_EQ(desk.GetMessageIcon(), 0) << "a notice shows its line without an icon";
 }
 
 TEST_F(CWorkerStatusTest, ClosingTheDeskAnswersAWaitingWorkerAndEndsTheChain)
