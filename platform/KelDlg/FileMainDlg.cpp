@@ -276,11 +276,7 @@ void CFileMainDlg::OnNext()
     CDBViewOuter* pView = GetView();
     if (m_nState != StateBrowse || !pView || !PreNext())
         return;
-    const long nFrom = pView->RecNo();
-    if (!pView->Skip(1))
-        pView->GoTo(nFrom);
-    Refresh();
-    PositionFindDlg(1);
+    StepRecord(*pView, 1);
     PostNext();
 }
 
@@ -289,12 +285,18 @@ void CFileMainDlg::OnPrevious()
     CDBViewOuter* pView = GetView();
     if (m_nState != StateBrowse || !pView || !PrePrevious())
         return;
-    const long nFrom = pView->RecNo();
-    if (!pView->Skip(-1))
-        pView->GoTo(nFrom);
+    StepRecord(*pView, -1);
+    PostPrevious();
+}
+
+// A step past either end stays on the record it started from.
+void CFileMainDlg::StepRecord(CDBViewOuter& view, int nStep)
+{
+    const long nFrom = view.RecNo();
+    if (!view.Skip(nStep))
+        view.GoTo(nFrom);
     Refresh();
     PositionFindDlg(1);
-    PostPrevious();
 }
 
 LRESULT CFileMainDlg::OnFindRedraw(WPARAM, LPARAM lParam)

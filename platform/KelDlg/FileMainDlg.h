@@ -176,4 +176,6 @@ protected:
 private:
     void Construct();
     void ReleaseFindDlg();
+    // Moves the view nStep records and shows where it stands.
+    void StepRecord(CDBViewOuter& view, int nStep);
 };
