@@ -3,6 +3,7 @@
 
 #include "QORDB32/QorException.h"
 #include "ZMTFile.h"
+#include "ZMTFormatError.h"
 
 #include <cstring>
 #include <exception>
@@ -44,6 +45,14 @@ void C402Component::Run()
         pFile->Load(m_sZMT);
         pFile->Run(m_pReportDB, m_pWriteBuffer);
         m_bSucceeded = 1;
+    }
+    catch (CZMTFormatError* pEx)
+    {
+        // The reason is all the user sees of the failure: the caption says
+        // it is the layout's, the message which fault and where.
+        m_bSucceeded = 0;
+        std::strncpy(szReason, pEx->GetReportText().c_str(), sizeof szReason - 1);
+        pEx->Delete();
     }
     catch (CException* pEx)
     {

@@ -5,7 +5,8 @@
 // reads the layout, runs it into the queue and always releases its writer
 // place once, so the outputs never wait for a unit that will not come.
 // Shows nothing: failures (format errors, database errors, the user's
-// abort) become m_bSucceeded 0 with the exception's message as the reason.
+// abort) become m_bSucceeded 0 with the exception's message as the reason;
+// a format error's reason is "Report Format Error" and the fault below it.
 #pragma once
 
 #include "KELCPNT/QorComponent.h"

@@ -1,9 +1,11 @@
 // The tokenizer and the parsing helpers every layout element shares.
 #include "ZMTElement.h"
 
-#include "QORDB32/QorException.h"
+#include "KelRept/LayoutText.h"
 #include "ZMTFile.h"
+#include "ZMTFormatError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -27,6 +29,7 @@ bool CZMTElement::GetToken(CZMTFile& file, CText& strToken, bool bUpper)
         c = file.ReadByte();
     if (c < 0)
         return false;
+    file.MarkToken();
     str += static_cast<char>(c);
     if (c == '"')
     {
@@ -44,6 +47,10 @@ bool CZMTElement::GetToken(CZMTFile& file, CText& strToken, bool bUpper)
         while ((c = file.ReadByte()) >= 0 && !IsBlank(c))
             str += static_cast<char>(c);
     }
+    // Delimiters are ASCII, so a token never splits a character: the text
+    // is decoded token by token, as the format list decodes the title.
+    if (std::any_of(str.begin(), str.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; }))
+        strToken = LayoutText(str);
     if (bUpper)
         strToken.MakeUpper();
     return true;
@@ -63,7 +70,7 @@ void CZMTElement::ThrowFormatError(unsigned nFaultID, const char* pszToken)
         strFault += "\r\n";
         strFault += pszToken;
     }
-    throw new CQorException(4, CText(kTextFormatError, true), strFault);
+    throw new CZMTFormatError(strFault);
 }
 
 int CZMTElement::ReadNumber(const CText& strText)

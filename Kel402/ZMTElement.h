@@ -54,10 +54,9 @@ public:
     // (strToken empty) at the end of the file.
     virtual bool GetToken(CZMTFile& file, CText& strToken, bool bUpper);
 
-    // The format errors: CQorException (code 4) with the first text "Report
-    // Format Error" and the fault text of string nFaultID; pszToken (the
-    // token of a syntax error, the block of an endless INSERT) follows the
-    // fault after CR LF.
+    // The format errors: a CZMTFormatError with the fault text of string
+    // nFaultID; pszToken (the token of a syntax error, the block of an
+    // endless INSERT) follows the fault after CR LF.
     [[noreturn]] static void ThrowFormatError(unsigned nFaultID, const char* pszToken = nullptr);
 
 protected:
@@ -79,15 +78,16 @@ using CZMTElementList = std::vector<std::unique_ptr<CZMTElement>>;
 
 // String ids of the module's texts that the layout code raises. Plain
 // unsigned constants: CText's id constructor takes integers, not enums.
-constexpr unsigned kTextFormatError = 40200;
-constexpr unsigned kTextUnexpectedEnd = 40201;
-constexpr unsigned kTextNumberExpected = 40202;
-constexpr unsigned kTextNumberPositive = 40203;
-constexpr unsigned kTextInvalidHeading = 40204;
-constexpr unsigned kTextSyntaxError = 40205;
+constexpr unsigned kTextFormatError = 40201;
+constexpr unsigned kTextUnexpectedEnd = 40202;
+constexpr unsigned kTextNumberExpected = 40203;
+constexpr unsigned kTextNumberPositive = 40204;
+constexpr unsigned kTextInvalidHeading = 40205;
+constexpr unsigned kTextSyntaxError = 40206;
 constexpr unsigned kTextTrue = 40207;
 constexpr unsigned kTextFalse = 40208;
 constexpr unsigned kTextAbortMessage = 40209;
 constexpr unsigned kTextAbortCaption = 40210;
 constexpr unsigned kTextNoReport = 40211;
 constexpr unsigned kTextInsertCycle = 40212;
+constexpr unsigned kTextLine = 40213;

@@ -9,6 +9,7 @@
 #include "QORDB32/QorException.h"
 #include "QORDB32/SystemParameters.h"
 #include "ZMTBlock.h"
+#include "ZMTFormatError.h"
 #include "ZMTReport.h"
 
 #include <atomic>
@@ -40,6 +41,7 @@ void CZMTFile::Load(const char* pszPath)
         pszPath, CLocaleTextFile::modeRead | CLocaleTextFile::shareDenyWrite, kLayoutLocale);
     m_nBufferLength = m_nBufferPos = 0;
     m_bAtEnd = false;
+    m_nTokenLine = 0;
     // The file is closed however the parse ends.
     struct SCloser
     {
@@ -54,8 +56,22 @@ void CZMTFile::Load(const char* pszPath)
 
     CText strTitle;
     (void)m_pTextFile->ReadLine(strTitle);
+    m_nLine = 2;
 
     CText strToken;
+    try
+    {
+        LoadElements(strToken);
+    }
+    catch (CZMTFormatError* pEx)
+    {
+        pEx->AddLine(m_nTokenLine);
+        throw;
+    }
+}
+
+void CZMTFile::LoadElements(CText& strToken)
+{
     while (GetToken(*this, strToken, true))
     {
         if (strToken == "REPORT")
@@ -98,7 +114,10 @@ int CZMTFile::ReadByte()
             return -1;
         }
     }
-    return static_cast<unsigned char>(m_aBuffer[m_nBufferPos++]);
+    const char c = m_aBuffer[m_nBufferPos++];
+    if (c == '\n')
+        ++m_nLine;
+    return static_cast<unsigned char>(c);
 }
 
 void CZMTFile::Run(IReportDatabase* pReportDB, CReportBuffer* pBuffer)

@@ -2,7 +2,7 @@
 // model over a report dialog's data into the report queue. The layout
 // processor (402) makes one per run on its worker thread: Load, then Run.
 //
-// The file: 8-bit text in the system's code page, no byte-order mark; the
+// The file: UTF-8 text (KelRept/LayoutText.h), no byte-order mark; the
 // first line is a title and is never parsed. The rest is a stream of tokens
 // separated by white space (line ends are white space): a token is either a
 // double-quoted text (quotes and inner blanks kept, no escapes, cut off by
@@ -39,8 +39,9 @@
 // option HEADER) is a heading block. Names are looked up only at run time,
 // so blocks may come in any order.
 //
-// Errors: format errors raise CQorException (code 4, "Report Format Error",
-// the fault); so does a run whose INSERTs nest deeper than kMaxInsertDepth,
+// Errors: format errors raise CZMTFormatError (code 4, the fault, caption
+// "Report Format Error"), with the line of the token at fault when Load
+// finds it; so does a run whose INSERTs nest deeper than kMaxInsertDepth,
 // which only a block inserting itself (directly or through others) does. A
 // file that cannot be opened raises CFileException; the user's abort raises
 // CQorException (code 4, "Report terminated by user request", "Report
@@ -108,6 +109,9 @@ public:
 
     // The next byte of the layout, or -1 at its end.
     int ReadByte();
+    // Notes that the byte just read starts a token: a format error raised
+    // while loading names the line of the last token so marked.
+    void MarkToken() { m_nTokenLine = m_nLine; }
     // A new unit carrying the report's page settings.
     CReportUnit* NewUnit() const;
     // Hands pUnit to the queue.
@@ -124,6 +128,8 @@ public:
     IReportDatabase* GetReportDB() const { return m_pReportDB; }
 
 private:
+    // Load's step 2: the elements of the file, token by token.
+    void LoadElements(CText& strToken);
     void SetReportValues();
     void SetParamValues();
 
@@ -140,6 +146,8 @@ private:
     unsigned m_nBufferLength = 0;
     unsigned m_nBufferPos = 0;
     bool m_bAtEnd = false;
+    int m_nLine = 1;       // the line of the last byte read (1: the title)
+    int m_nTokenLine = 0;  // the line of the last token, 0 before the first
 
     // While running.
     IReportDatabase* m_pReportDB = nullptr;

@@ -5,6 +5,7 @@
 
 #include "../402Component.h"
 #include "KELCPNT/MenuComponents.h"
+#include "KelDlg/ReportCombo.h"
 #include "outside/ReportPrinter.h"
 #include "testing/Library.h"
 #include "VUMAX32/LBorrow.h"
@@ -108,19 +109,19 @@ TEST(C402ComponentTest, AMissingLayoutFailsBeforeAnyUnitAndStillEndsTheQueue)
     EXPECT_TRUE(buffer.IsWriteFinished());
 }
 
-TEST(C402ComponentTest, AFormatErrorKeepsTheExceptionsMessageAsReason)
+TEST(C402ComponentTest, AFormatErrorsReasonNamesTheFaultAndItsLine)
 {
     CLayoutFolder folder;
     CTestReportDatabase db;
     CReportBuffer buffer(1, 1);
     C402Component component;
-    component.SetZMT(folder.Write("REPORT 80 BOGUS ENDREPORT").c_str());
+    component.SetZMT(folder.Write("REPORT 80\r\n  BOGUS\r\nENDREPORT\r\n").c_str());
     component.SetReportDB(&db);
     component.SetWriteBuffer(&buffer);
 
     EXPECT_TRUE(RunAndRead(component, buffer).empty());
     EXPECT_EQ(component.m_bSucceeded, 0);
-    EXPECT_STREQ(component.GetReason(), "Report Format Error");
+    EXPECT_STREQ(component.GetReason(), "Report Format Error\r\nSyntax error\r\nBOGUS\r\nLine 3");
 }
 
 class C402ComponentLibraryTest : public CLibraryTest
@@ -233,3 +234,29 @@ TEST_F(C402ComponentLibraryTest, AReportThroughThePrinterReachesEveryOutput)
 }
 
 } // namespace
+
+// The format list and the processor read one layout the same way: a title
+// and a text with a character beyond ASCII, and a stray byte that is not
+// UTF-8.
+TEST_F(C402ComponentLibraryTest, TheFormatListAndThePrintReadALayoutAlike)
+{
+    const std::string strWord = "Pr\xC3\xAAts \xC3\xA9l\xC3\xA8ves";  // "Prêts élèves"
+    const std::string strStray = "Caf\xE9";                             // Latin-1, not UTF-8
+    const std::string strDecoded = "Caf\xEF\xBF\xBD";
+    {
+        std::ofstream out(std::filesystem::path(Library().GetHome()) / "RZEMAR" / "UTFTST01.ZMT", std::ios::binary);
+        out << strWord << ' ' << strStray << "\r\n"
+            << "REPORT 80 LINE COLUMN 40 FIELD \"" << strWord << "\" COLUMN 10 FIELD \"" << strStray
+            << "\" ENDREPORT\r\n";
+    }
+    const auto vecLayouts = CReportCombo::FindLayouts("UTFTST");
+    ASSERT_EQ(vecLayouts.size(), 1u);
+    EXPECT_EQ(vecLayouts[0].strTitle.str(), strWord + ' ' + strDecoded);
+
+    CTestReportDatabase db;
+    const SLayoutRun run =
+        RunLayoutFile((std::filesystem::path(Library().GetHome()) / "RZEMAR" / "UTFTST01.ZMT").string(), &db);
+    ASSERT_FALSE(run.bFailed) << run.strMessage;
+    ASSERT_EQ(run.vecUnits.size(), 2u);
+    EXPECT_EQ(run.vecUnits[1], ":" + strWord + "|" + strDecoded);
+}

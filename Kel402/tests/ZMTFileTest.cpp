@@ -130,7 +130,7 @@ TEST(CZMTFileTest, TitleLineIsNeverParsed)
                                              "REPORT 80 LINE COLUMN 3 FIELD \"kept\" ENDREPORT",
                                              "TITLE01.ZMT", false);
     const SLayoutRun run = RunLayoutFile(strPath);
-    ASSERT_FALSE(run.bFailed) << run.strCaption;
+    ASSERT_FALSE(run.bFailed) << run.strMessage;
     EXPECT_EQ(run.vecUnits, (std::vector<std::string>{":", ":kept"}));
 }
 
@@ -138,7 +138,7 @@ TEST(CZMTFileTest, EveryUnitCarriesThePageSettings)
 {
     const SLayoutRun run = RunLayout(R"(REPORT 132 WIDTH=21000 HEIGHT=-5 XOFFSET=10 YOFFSET=20 COLUMNS=3 ROWS=8
         XGAP=5 YGAP=6 WIDTH=20000 EMAILREPORT LINE COLUMN 3 FIELD "x" ENDREPORT)");
-    ASSERT_FALSE(run.bFailed) << run.strCaption;
+    ASSERT_FALSE(run.bFailed) << run.strMessage;
     ASSERT_EQ(run.vecRaw.size(), 2u);
     for (const CReportUnit& unit : run.vecRaw)
     {
@@ -208,10 +208,57 @@ TEST(CZMTFileTest, MalformedLayoutsRaiseTheirFormatError)
         const SLayoutRun run = RunLayout(c.pszLayout);
         EXPECT_TRUE(run.bFailed);
         EXPECT_EQ(run.nCode, 4);
-        EXPECT_EQ(run.strMessage, "Report Format Error");
-        EXPECT_EQ(run.strCaption, c.pszFault);
+        // The fault is the message, so whoever shows the exception shows it;
+        // a fault found while reading names its line (the title is line 1).
+        const bool bWhileReading = std::string(c.pszFault) != "The layout has no REPORT element";
+        EXPECT_EQ(run.strMessage, std::string(c.pszFault) + (bWhileReading ? "\r\nLine 2" : ""));
+        EXPECT_EQ(run.strCaption, "Report Format Error");
         EXPECT_TRUE(run.vecUnits.empty());
     }
+}
+
+TEST(CZMTFileTest, AFormatErrorNamesTheLineOfTheTokenAtFault)
+{
+    const struct
+    {
+        const char* pszLayout;
+        const char* pszMessage;
+    } aCases[] = {
+        {"REPORT 80\r\n  LINE\r\n    COLUMN 5 FIELD \"a\"\r\n  BOGUS\r\nENDREPORT\r\n", "Syntax error\r\nBOGUS\r\nLine 5"},
+        // Line ends of any kind; a CR alone does not end a line.
+        {"REPORT 80\n\n\nLINE COLUMN\rabc\n", "Numerical value expected\r\nLine 5"},
+        {"BLOCK B\r\nHEADING=SOMETIMES\r\nENDBLOCK REPORT 80 ENDREPORT", "Invalid heading type\r\nLine 3"},
+        // The end of the file: the line of the last token read.
+        {"REPORT 80\r\nLINE COLUMN 5\r\n\r\n", "Unexpected end of file\r\nLine 3"},
+        // A quoted token spanning lines is placed where it starts.
+        {"REPORT 80\r\n\"x\r\ny\"\r\nENDREPORT", "Syntax error\r\n\"X\r\nY\"\r\nLine 3"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszLayout);
+        const SLayoutRun run = RunLayout(c.pszLayout);
+        ASSERT_TRUE(run.bFailed);
+        EXPECT_EQ(run.strMessage, c.pszMessage);
+        EXPECT_EQ(run.strCaption, "Report Format Error");
+    }
+}
+
+TEST(CZMTFileTest, TheFormatTextsHaveTheirNumbers)
+{
+    const struct
+    {
+        unsigned nID;
+        const char* pszText;
+    } aTexts[] = {
+        {40201, "Report Format Error"},          {40202, "Unexpected end of file"},
+        {40203, "Numerical value expected"},     {40204, "Numerical value must be positive"},
+        {40205, "Invalid heading type"},         {40206, "Syntax error"},
+        {40207, "T"},                            {40208, "F"},
+        {40209, "Report terminated by user request"}, {40210, "Report aborted"},
+    };
+    for (const auto& t : aTexts)
+        EXPECT_EQ(CText(t.nID, true), CText(t.pszText)) << t.nID;
+    EXPECT_TRUE(CText(40200u, true).IsEmpty());
 }
 
 struct SCycleCase
@@ -241,12 +288,12 @@ TEST(CZMTFileTest, ABlockInsertedWithinItselfEndsTheRunWithAFormatError)
         const SLayoutRun run = RunLayout(c.pszLayout);
         ASSERT_TRUE(run.bFailed);
         EXPECT_EQ(run.nCode, 4);
-        EXPECT_EQ(run.strMessage, "Report Format Error");
+        EXPECT_EQ(run.strCaption, "Report Format Error");
         const std::string strFault = "A block is inserted within itself\r\n";
-        ASSERT_EQ(run.strCaption.rfind(strFault, 0), 0u) << run.strCaption;
-        EXPECT_NE(std::find(c.vecBlocks.begin(), c.vecBlocks.end(), run.strCaption.substr(strFault.size())),
+        ASSERT_EQ(run.strMessage.rfind(strFault, 0), 0u) << run.strMessage;
+        EXPECT_NE(std::find(c.vecBlocks.begin(), c.vecBlocks.end(), run.strMessage.substr(strFault.size())),
                   c.vecBlocks.end())
-            << run.strCaption;
+            << run.strMessage;
         EXPECT_LE(run.vecUnits.size(), 1u + CZMTFile::kMaxInsertDepth);
     }
 }
@@ -261,7 +308,7 @@ TEST(CZMTFileTest, InsertsSideBySideDoNotCountAsNesting)
         strLayout += i % 2 ? " INSERT A" : " UNIT INSERT A ENDUNIT";
     strLayout += " ENDREPORT";
     const SLayoutRun run = RunLayout(strLayout);
-    ASSERT_FALSE(run.bFailed) << run.strCaption;
+    ASSERT_FALSE(run.bFailed) << run.strMessage;
     EXPECT_EQ(run.vecUnits.size(), 1u + nInserts);
 }
 

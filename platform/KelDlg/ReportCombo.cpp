@@ -1,6 +1,7 @@
 // The report format chooser; see the header.
 #include "KelDlg/ReportCombo.h"
 
+#include "KelRept/LayoutText.h"
 #include "win/Path.h"
 
 #include <algorithm>
@@ -20,26 +21,19 @@ bool EqualNoCase(const std::string& a, const std::string& b)
            });
 }
 
-// The layout's first line, read as the 8-bit text the layouts are written
-// in and given back as UTF-8 (bytes above 127 taken as Latin-1).
+// The layout's first line, decoded as the layout processor decodes the
+// rest; control characters are dropped.
 CText ReadTitle(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::string strLine;
     if (!in || !std::getline(in, strLine))
         return {};
+    const CText strDecoded = LayoutText(strLine);
     std::string strOut;
-    for (unsigned char c : strLine)
-    {
-        if (c < 0x80)
-        {
-            if (c >= 0x20 || c == '\t')
-                strOut += static_cast<char>(c);
-            continue;
-        }
-        strOut += static_cast<char>(0xC0 | (c >> 6));
-        strOut += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    for (char c : strDecoded.str())
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
+            strOut += c;
     CText strTitle(strOut);
     strTitle.MakeAllTrim();
     return strTitle;
