@@ -164,7 +164,7 @@ TEST_F(C406PageTest, PageBreakRepeatsHeadingByRuleAndPrintsFooterWithPageNumber)
     // Rows follow the rule; the footer takes the cell's last line.
     const double nFirstRow = -kTextLine - 2 * ((kLine - 1) / 2);
     EXPECT_EQ(Text(rec, "Row 0").y, nFirstRow);
-    const CSurfaceRecord& last1 = rec.Texts(0).back();
+    const CSurfaceRecord last1 = rec.Texts(0).back();  // a copy: Texts gives a new vector
     EXPECT_EQ(last1.strText, "Page 1");
     EXPECT_EQ(last1.y, -10 * kTextLine + kTextLine);
     // No row runs into the footer area.
