@@ -19,6 +19,8 @@ constexpr const char* kNameGroup = "Borrower name";
 const DLGITEM s_aItems8101[] = {
     {.nID = IDC_640_FORMAT, .nKind = DLG_COMBO, .pszText = "Report format", .pszTip = "Select a report format",
      .dwStyle = CBS_DROPDOWNLIST},
+    {.nID = IDC_REPORT_OUTPUT, .nKind = DLG_COMBO, .pszText = "Output", .pszTip = "Where the report is printed",
+     .dwStyle = CBS_DROPDOWNLIST},
     {.nID = IDC_640_ANIMATE, .nKind = DLG_STATIC, .pszText = ""},
     {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "Restrictions"},
     {.nID = IDC_640_ROLL_GROUP, .nKind = DLG_GROUPBOX, .pszText = kRollGroup, .pszTip = "limit report by range"},

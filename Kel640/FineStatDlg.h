@@ -1,6 +1,7 @@
 // CFineStatDlg: the report dialog of the fine statistics (template 8101,
-// layouts "FSTATR"). The user picks a layout and may limit the report by
-// roll class, fine date, borrower barcode and borrower name; PreReport hands
+// layouts "FSTATR"). The user picks a layout and an output (the base's
+// output list) and may limit the report by roll class, fine date, borrower
+// barcode and borrower name; PreReport hands
 // the eight bounds to the "FINESTAT" view (FineStatView.h) and stops with
 // "Nothing to print." when no ledger entry passes; the layouts loop over
 // that view and print "CRITERIA", the restrictions as the fields show them.

@@ -10,6 +10,7 @@
 
 #include "KELCPNT/MenuComponents.h"
 #include "KelDlg/ReportCombo.h"
+#include "KelDlg/ReportDlg.h"
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
@@ -145,4 +146,53 @@ TEST_F(C640EndToEndTest, PrintsTheRestrictedLedgerToPdf)
         "Entries 2 3.50 0.00",
     };
     EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+}
+
+TEST_F(C640EndToEndTest, TheFixedPitchOutputChosenInTheDialogPrintsTheReport)
+{
+    CLoadedModule processor(KEL640_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL640_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    CScriptedPrinter printer;
+    CMenuComponents::RegisterModule("Kel640", &GetMenuComponent);
+    std::vector<std::string> vecOutputs;
+    // Two runs, one to each output, each to a file of its own.
+    for (const char* pszOutput : {"Printer (fixed pitch)", "Printer (variable pitch)"})
+    {
+        SCOPED_TRACE(pszOutput);
+        const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / (std::string(pszOutput).substr(9, 5) + ".pdf")).string();
+        printer.PrintToPdf(strPdf).AcceptSetup();
+        std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("640"));
+        ASSERT_NE(pComponent, nullptr);
+        pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+        m_user.OnModal(IDD_FINESTAT, [&](CWnd* pWnd) -> INT_PTR {
+            auto* pDlg = static_cast<CQorDlg*>(pWnd);
+            auto* pList = GetDlgItemAs<CComboBox>(pDlg, IDC_REPORT_OUTPUT);
+            vecOutputs.clear();
+            for (int i = 0; i < pList->GetCount(); ++i)
+            {
+                CText strEntry;
+                pList->GetLBText(i, strEntry);
+                vecOutputs.push_back(strEntry.str());
+            }
+            pList->SetCurSel(pList->FindStringExact(-1, pszOutput));
+            GetDlgItemAs<CReportCombo>(pDlg, IDC_640_FORMAT)->ChooseLayout("01");
+            GetDlgItemAs<CButton>(pDlg, IDC_640_PRINT)->Click();
+            return IDCANCEL;
+        });
+        EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
+        EXPECT_EQ(vecOutputs, (std::vector<std::string>{"Printer (variable pitch)", "Printer (fixed pitch)"}));
+        for (const auto& box : m_user.MessageBoxes())
+            ADD_FAILURE() << "unexpected message: " << box.strText;
+        // The fixed-pitch output prints in a monospaced face, the other not.
+        const std::string strFonts = RunTool("pdffonts '" + strPdf + "' 2>&1");
+        EXPECT_EQ(strFonts.find("Mono") != std::string::npos, std::string(pszOutput) == "Printer (fixed pitch)")
+            << strFonts;
+        const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+        ASSERT_FALSE(vecLines.empty());
+        EXPECT_EQ(vecLines.front(), "Fine Statistics");
+        EXPECT_EQ(vecLines.back(), "Entries 7 17.25 0.00");
+    }
+    CMenuComponents::UnregisterModule(&GetMenuComponent);
 }

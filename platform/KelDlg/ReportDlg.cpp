@@ -6,10 +6,13 @@
 #include "KelDlg/ReportCombo.h"
 #include "KelRept/ReportInterfaces.h"
 #include "QORDB32/DBView.h"
+#include "QORDB32/QorControl.h"
 #include "QORDB32/StringTable.h"
+#include "QORDB32/SystemParameters.h"
 #include "outside/ReportPrinter.h"
 #include "win/Path.h"
 
+#include <algorithm>
 #include <cctype>
 #include <exception>
 #include <fstream>
@@ -224,6 +227,66 @@ bool CReportDlg::RetrieveOutputs()
     return !m_vecOutputs.empty();
 }
 
+CText CReportDlg::OutputSetting() const
+{
+    return CText("ReportOutput") + m_strPrefix;
+}
+
+CText CReportDlg::GetRememberedOutput() const
+{
+    return CQorControl::m_sParams.GetText(OutputSetting()).AllTrim();
+}
+
+void CReportDlg::RememberOutput(const CText& strOutput)
+{
+    if (strOutput.IsEmpty() || GetRememberedOutput() == strOutput)
+        return;
+    // A choice that cannot be kept still prints; it is asked again next time.
+    CQorControl::m_sParams.SetText(OutputSetting(), strOutput);
+    (void)CQorControl::m_sParams.SaveL2Appl();
+}
+
+CText CReportDlg::GetChosenOutput() const
+{
+    const auto found = [this](const CText& strOutput) {
+        return !strOutput.IsEmpty() && std::find(m_vecOutputs.begin(), m_vecOutputs.end(), strOutput) != m_vecOutputs.end();
+    };
+    if (m_cOutputs.GetNative())
+    {
+        const int nSel = m_cOutputs.GetCurSel();
+        if (nSel >= 0 && nSel < static_cast<int>(m_vecListed.size()) && found(m_vecListed[nSel]))
+            return m_vecListed[nSel];
+    }
+    const CText strRemembered = GetRememberedOutput();
+    if (found(strRemembered))
+        return strRemembered;
+    return m_vecOutputs.empty() ? CText() : m_vecOutputs.front();
+}
+
+void CReportDlg::FillOutputs()
+{
+    m_cOutputs.ResetContent();
+    m_vecListed.clear();
+    // The base's search: a derived RetrieveOutputs may prepare a run.
+    if (!CReportDlg::RetrieveOutputs())
+    {
+        m_cOutputs.CWnd::EnableWindow(false);
+        return;
+    }
+    for (const CText& strNumber : m_vecOutputs)
+    {
+        std::unique_ptr<CQorComponent> pOutput(CMenuComponents().GetComponent(strNumber));
+        CText strName = pOutput ? pOutput->GetAliasPart("IReportOutput", 0, 0) : CText();
+        if (strName.IsEmpty())
+            strName = strNumber;
+        if (m_cOutputs.AddString(strName) >= 0)
+            m_vecListed.push_back(strNumber);
+    }
+    const CText strChosen = GetChosenOutput();
+    const auto it = std::find(m_vecListed.begin(), m_vecListed.end(), strChosen);
+    m_cOutputs.SetCurSel(it == m_vecListed.end() ? 0 : static_cast<int>(it - m_vecListed.begin()));
+}
+
 CDBViewOuter* CReportDlg::GetDBFile(const char* pszName)
 {
     return GetView(pszName);
@@ -261,6 +324,8 @@ CText CReportDlg::GetLayoutPath() const
 void CReportDlg::DoDataExchange(CDataExchange* pDX)
 {
     CQorDlg::DoDataExchange(pDX);
+    if (m_cOutputs.GetNative() || GetDlgItem(IDC_REPORT_OUTPUT))
+        DDX_Control(pDX, IDC_REPORT_OUTPUT, m_cOutputs);
 }
 
 int CReportDlg::InitDialog()
@@ -268,6 +333,8 @@ int CReportDlg::InitDialog()
     const int nResult = CQorDlg::InitDialog();
     if (nResult && m_pReportCombo && m_pReportCombo->GetNative())
         m_pReportCombo->FillLayouts(m_strPrefix, m_strLayoutFile);
+    if (nResult && m_cOutputs.GetNative())
+        FillOutputs();
     return nResult;
 }
 
@@ -335,20 +402,28 @@ void CReportDlg::OnReport()
     if (!CheckLayoutFile(strLayout))
         return;
 
-    // Whatever happens below, the dialog comes back unlocked.
+    // Whatever happens below, the dialog comes back unlocked. The output
+    // list is the base's own, so the base locks it whatever EnableWindow
+    // a derived dialog has.
     struct CRunGuard
     {
         CReportDlg& dlg;
+        bool bOutputs;
         ~CRunGuard()
         {
             dlg.m_bBusy = false;
+            if (bOutputs)
+                dlg.m_cOutputs.CWnd::EnableWindow(true);
             dlg.EnableWindow(1);
             dlg.Check();
         }
     };
     m_bBusy = true;
     m_bAbort = false;
-    CRunGuard guard{*this};
+    const bool bOutputs = m_cOutputs.GetNative() && m_cOutputs.IsWindowEnabled();
+    CRunGuard guard{*this, bOutputs};
+    if (bOutputs)
+        m_cOutputs.CWnd::EnableWindow(false);
     EnableWindow(0);
     if (!OpenViews())
     {
@@ -374,7 +449,9 @@ void CReportDlg::RunPrinter(const CText& strLayout)
     pReport->SetDatabase(&database);
     (void)pReport->SetReportFile(strLayout);
     (void)pReport->SetReportPrefix(m_strPrefix);
-    pReport->AddOutput(CMenuComponents().GetComponent(m_vecOutputs.front()));
+    const CText strOutput = GetChosenOutput();
+    pReport->AddOutput(CMenuComponents().GetComponent(strOutput));
+    RememberOutput(strOutput);
     pPrinter->SetAbortPtr(&m_bAbort);
 
     if (m_pAnimateCtrl)

@@ -12,8 +12,8 @@
 //      abort flag is lowered; OpenViews opens the registered views.
 //   3. PreReport; false ends the run here (PostReport is not called).
 //   4. The report printer "401" runs the layout with this dialog as its
-//      report database and the first output RetrieveOutputs found (406, or
-//      412 where 406 is missing). The printer's threads ask GetDBFile and
+//      report database and the chosen output (GetChosenOutput) of those
+//      RetrieveOutputs found. The printer's threads ask GetDBFile and
 //      Retrieve; the base carries every such question over to the UI thread
 //      (the dialog's thread pumps messages while it waits), so derived
 //      dialogs answer on their own thread and may read their controls.
@@ -21,6 +21,14 @@
 //   5. PostReport; then the busy flag is lowered, EnableWindow(1) and Check.
 // Check and UpdateControls are also called after every input notification
 // (an edit's EN_CHANGE, a click, a combo or list selection) outside a run.
+//
+// The output list: a template may hold a drop-down list with the id
+// IDC_REPORT_OUTPUT. The base fills it with the outputs found, by name
+// ("Printer (variable pitch)", "Printer (fixed pitch)"), selects the one
+// this report printed to last, and keeps it disabled while a report runs.
+// Each report (layout prefix) remembers the output it last printed to in
+// the library's settings ("ReportOutput" and the prefix), so a dialog
+// without the list prints where the report was last sent from one with it.
 //
 // The texts the base shows are its own (ReportDlgText); a module's
 // "Nothing to print." is the module's to show from PreReport.
@@ -49,6 +57,9 @@ enum EReportDlgText : unsigned
     kReportDlgNothing = 6,    // "Nothing to print."
 };
 CText ReportDlgText(EReportDlgText nID);
+
+// The output list of a report dialog's template (see the file header).
+constexpr int IDC_REPORT_OUTPUT = 1950;
 
 // The animation a report dialog shows while a report runs (control 1001 in
 // most templates). Headless: it keeps its clip and whether it plays.
@@ -103,6 +114,12 @@ public:
     // Finds the outputs a report can go to (406, 412) that are installed;
     // false when there is none.
     virtual bool RetrieveOutputs();
+    // The output a run goes to, of those RetrieveOutputs found last: the
+    // one chosen in the output list, else the one this report printed to
+    // last, else the first found; empty when none was found.
+    CText GetChosenOutput() const;
+    // The output this report printed to last; empty when none is kept.
+    CText GetRememberedOutput() const;
 
     // ---- IReportDatabase ----------------------------------------------------------
     // The registered view (GetView); null for an unknown name.
@@ -129,6 +146,8 @@ public:
     bool IsBusy() const { return m_bBusy; }
     // Numbers of the outputs RetrieveOutputs found, the one used first.
     const std::vector<CText>& GetOutputs() const { return m_vecOutputs; }
+    // The output list, when the template has one; null otherwise.
+    CComboBox* GetOutputList() { return m_cOutputs.GetNative() ? &m_cOutputs : nullptr; }
     // The layout path of the chosen format; empty when none is chosen.
     CText GetLayoutPath() const;
 
@@ -157,6 +176,12 @@ private:
     // Checks the layout file; shows the reason and answers false when it
     // cannot be printed.
     bool CheckLayoutFile(const CText& strLayout);
+    // Fills the output list with the outputs found, the remembered one
+    // selected.
+    void FillOutputs();
+    // Keeps strOutput as this report's output in the library's settings.
+    void RememberOutput(const CText& strOutput);
+    CText OutputSetting() const;
     // The printer run of step 4; shows a failure.
     void RunPrinter(const CText& strLayout);
     LRESULT OnUIThreadCall(WPARAM wParam, LPARAM lParam);
@@ -167,5 +192,7 @@ private:
     int m_nMode;
     std::vector<std::pair<CText, std::unique_ptr<CDBViewOuter>>> m_vecViews;  // in registration order
     std::vector<CText> m_vecOutputs;
+    CComboBox m_cOutputs;               // bound when the template has the list
+    std::vector<CText> m_vecListed;     // the outputs of the list, in its order
     UINT m_nCallMessage;  // carries IReportDatabase calls to the UI thread
 };

@@ -7,6 +7,8 @@
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/Permission.h"
+#include "QORDB32/QorControl.h"
+#include "QORDB32/SystemParameters.h"
 #include "QORDB32/QorDlg.h"
 #include "VUMAX32/LRoll.h"
 #include "outside/ReportPrinter.h"
@@ -40,13 +42,24 @@ const DLGITEM s_aItems[] = {
 };
 const CDlgTemplateReg s_reg(IDD_REPORT_TEST, "Report test", s_aItems);
 
+// The same dialog with the output list.
+constexpr UINT IDD_REPORT_OUTPUT_TEST = 59322;
+const DLGITEM s_aItemsWithOutputs[] = {
+    {.nID = IDC_FORMAT, .nKind = DLG_COMBO, .pszText = "Report format", .dwStyle = CBS_DROPDOWNLIST},
+    {.nID = IDC_REPORT_OUTPUT, .nKind = DLG_COMBO, .pszText = "Output", .dwStyle = CBS_DROPDOWNLIST},
+    {.nID = IDC_NOTE, .nKind = DLG_EDIT, .pszText = "Note"},
+    {.nID = IDC_PRINT, .nKind = DLG_BUTTON, .pszText = "Print", .dwStyle = WS_DISABLED},
+    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel"},
+};
+const CDlgTemplateReg s_regWithOutputs(IDD_REPORT_OUTPUT_TEST, "Report test", s_aItemsWithOutputs);
+
 // A report dialog as the modules write them: one view, Print on while a
 // layout is chosen, and counts of the calls the base makes.
 class CTestReportDlg : public CReportDlg
 {
 public:
-    explicit CTestReportDlg(CPermission* pPermission)
-        : CReportDlg(IDD_REPORT_TEST, nullptr, kPrefix, "", 1, pPermission)
+    explicit CTestReportDlg(CPermission* pPermission, UINT nTemplate = IDD_REPORT_TEST)
+        : CReportDlg(nTemplate, nullptr, kPrefix, "", 1, pPermission)
     {
         MapCommand(IDC_PRINT, BN_CLICKED, &CReportDlg::OnReport);
         AddView(kAlias, new CLRoll);
@@ -110,25 +123,41 @@ public:
     void SetDatabase(IReportDatabase* pReportDB) override { m_pDB = pReportDB; }
     CText SetReportFile(const char*) override { return {}; }
     CText SetReportPrefix(const char*) override { return {}; }
-    void AddOutput(CQorComponent* pOutput) override { delete pOutput; }
+    void AddOutput(CQorComponent* pOutput) override
+    {
+        if (pOutput)
+            m_strOutput = pOutput->GetID();
+        delete pOutput;
+    }
 
     IReportDatabase* m_pDB = nullptr;
+    std::string m_strOutput;  // the number of the output handed over
 
 private:
     Body m_fnBody;
 };
 
-// An output the base can find ("406").
+// An output the base can find ("406", or another number with its name).
 class CStandInOutput : public CQorComponent
 {
 public:
-    CStandInOutput() : CQorComponent("406", 1, false) {}
+    explicit CStandInOutput(const char* pszNumber = "406", const char* pszName = "Printer (variable pitch)")
+        : CQorComponent(pszNumber, 1, false), m_strName(pszName)
+    {
+    }
     void* ConvertTo(const char* pszName) override
     {
         if (pszName && (std::strcmp(pszName, "IReportOutput") == 0 || std::strcmp(pszName, "IReadReportBuffer") == 0))
             return this;
         return CQorComponent::ConvertTo(pszName);
     }
+    CText GetAliasPart(const char*, unsigned nIndex, unsigned nPart) override
+    {
+        return nIndex == 0 && nPart == 0 ? m_strName : CText();
+    }
+
+private:
+    CText m_strName;
 };
 
 class CReportDlgTest : public ::testing::Test
@@ -143,6 +172,7 @@ protected:
     ~CReportDlgTest() override
     {
         CMenuComponents::RegisterFactory("406", {});
+        CMenuComponents::RegisterFactory("412", {});
         CReportPrinter::Register();
     }
 
@@ -288,4 +318,93 @@ TEST_F(CReportDlgTest, CancelDuringARunReachesTheViewsAndThePrinter)
         EXPECT_EQ(m_dlg.m_nPost, i + 1);
     }
     m_dlg.DestroyWindow();
+}
+
+namespace
+{
+std::vector<std::string> Entries(CComboBox& combo)
+{
+    std::vector<std::string> vec;
+    for (int i = 0; i < combo.GetCount(); ++i)
+    {
+        CText str;
+        combo.GetLBText(i, str);
+        vec.push_back(str.str());
+    }
+    return vec;
+}
+} // namespace
+
+TEST_F(CReportDlgTest, TheOutputListOffersTheOutputsFoundAndEachReportRemembersItsChoice)
+{
+    CMenuComponents::RegisterFactory("412", [] { return new CStandInOutput("412", "Printer (fixed pitch)"); });
+    std::vector<std::string> vecUsed;
+    std::vector<bool> vecListOn;
+    CTestReportDlg dlg(&m_permission, IDD_REPORT_OUTPUT_TEST);
+    UsePrinter([&](CStandInPrinter& printer) {
+        vecUsed.push_back(printer.m_strOutput);
+        CComboBox* pList = dlg.GetOutputList();
+        vecListOn.push_back(pList && pList->IsWindowEnabled());
+        return true;
+    });
+    ASSERT_TRUE(dlg.Create());
+    CComboBox* pList = dlg.GetOutputList();
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(Entries(*pList), (std::vector<std::string>{"Printer (variable pitch)", "Printer (fixed pitch)"}));
+    EXPECT_EQ(pList->GetCurSel(), 0) << "nothing remembered: the first output";
+
+    // Fixed pitch chosen: the run goes there, with the list locked meanwhile.
+    ASSERT_TRUE(dlg.Formats().ChooseLayout("01"));
+    pList->SetCurSel(1);
+    GetDlgItemAs<CButton>(&dlg, IDC_PRINT)->Click();
+    EXPECT_EQ(vecUsed, (std::vector<std::string>{"412"}));
+    EXPECT_EQ(vecListOn, (std::vector<bool>{false}));
+    EXPECT_TRUE(pList->IsWindowEnabled());
+    dlg.DestroyWindow();
+    EXPECT_EQ(CQorControl::m_sParams.GetText("ReportOutputTESTR"), CText("412"));
+
+    // A new dialog of the same report starts with that choice; a dialog
+    // without the list prints there too.
+    CTestReportDlg again(&m_permission, IDD_REPORT_OUTPUT_TEST);
+    ASSERT_TRUE(again.Create());
+    ASSERT_NE(again.GetOutputList(), nullptr);
+    EXPECT_EQ(again.GetOutputList()->GetCurSel(), 1);
+    again.DestroyWindow();
+    ASSERT_TRUE(m_dlg.Create());
+    EXPECT_EQ(m_dlg.GetOutputList(), nullptr);
+    ASSERT_TRUE(m_dlg.Formats().ChooseLayout("01"));
+    ClickPrint();
+    EXPECT_EQ(vecUsed.back(), "412");
+    m_dlg.DestroyWindow();
+
+    // The remembered output gone: the list offers what is there and the run
+    // takes the first output found.
+    CMenuComponents::RegisterFactory("412", {});
+    CTestReportDlg without(&m_permission, IDD_REPORT_OUTPUT_TEST);
+    ASSERT_TRUE(without.Create());
+    EXPECT_EQ(Entries(*without.GetOutputList()), (std::vector<std::string>{"Printer (variable pitch)"}));
+    EXPECT_EQ(without.GetOutputList()->GetCurSel(), 0);
+    ASSERT_TRUE(without.Formats().ChooseLayout("01"));
+    GetDlgItemAs<CButton>(&without, IDC_PRINT)->Click();
+    EXPECT_EQ(vecUsed.back(), "406");
+    without.DestroyWindow();
+    EXPECT_EQ(CQorControl::m_sParams.GetText("ReportOutputTESTR"), CText("406"));
+    EXPECT_TRUE(m_user.MessageBoxes().empty());
+}
+
+TEST_F(CReportDlgTest, EachReportKeepsItsOwnOutput)
+{
+    CMenuComponents::RegisterFactory("412", [] { return new CStandInOutput("412", "Printer (fixed pitch)"); });
+    m_library.SetParameter("ReportOutputOTHER", "412");
+    std::vector<std::string> vecUsed;
+    UsePrinter([&](CStandInPrinter& printer) {
+        vecUsed.push_back(printer.m_strOutput);
+        return true;
+    });
+    ASSERT_TRUE(m_dlg.Create());
+    ASSERT_TRUE(m_dlg.Formats().ChooseLayout("01"));
+    ClickPrint();
+    EXPECT_EQ(vecUsed, (std::vector<std::string>{"406"}));
+    m_dlg.DestroyWindow();
+    EXPECT_EQ(CQorControl::m_sParams.GetText("ReportOutputOTHER"), CText("412"));
 }
