@@ -224,7 +224,8 @@ TEST(CZMTFileTest, AFormatErrorNamesTheLineOfTheTokenAtFault)
         const char* pszLayout;
         const char* pszMessage;
     } aCases[] = {
-        {"REPORT 80\r\n  LINE\r\n    COLUMN 5 FIELD \"a\"\r\n  BOGUS\r\nENDREPORT\r\n", "Syntax error\r\nBOGUS\r\nLine 5"},
+        {"REPORT 80\r\n  LINE\r\n    COLUMN 5 FIELD \"a\"\r\n  BOGUS\r\nENDREPORT\r\n",
+         "Syntax error\r\nBOGUS\r\nLine 5"},
         // Line ends of any kind; a CR alone does not end a line.
         {"REPORT 80\n\n\nLINE COLUMN\rabc\n", "Numerical value expected\r\nLine 5"},
         {"BLOCK B\r\nHEADING=SOMETIMES\r\nENDBLOCK REPORT 80 ENDREPORT", "Invalid heading type\r\nLine 3"},

@@ -161,7 +161,8 @@ TEST_F(C640EndToEndTest, TheFixedPitchOutputChosenInTheDialogPrintsTheReport)
     for (const char* pszOutput : {"Printer (fixed pitch)", "Printer (variable pitch)"})
     {
         SCOPED_TRACE(pszOutput);
-        const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / (std::string(pszOutput).substr(9, 5) + ".pdf")).string();
+        const std::string strFile = std::string(pszOutput).substr(9, 5) + ".pdf";  // "fixed", "varia"
+        const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / strFile).string();
         printer.PrintToPdf(strPdf).AcceptSetup();
         std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("640"));
         ASSERT_NE(pComponent, nullptr);

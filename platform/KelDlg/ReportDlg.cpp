@@ -249,7 +249,8 @@ void CReportDlg::RememberOutput(const CText& strOutput)
 CText CReportDlg::GetChosenOutput() const
 {
     const auto found = [this](const CText& strOutput) {
-        return !strOutput.IsEmpty() && std::find(m_vecOutputs.begin(), m_vecOutputs.end(), strOutput) != m_vecOutputs.end();
+        return !strOutput.IsEmpty() &&
+               std::find(m_vecOutputs.begin(), m_vecOutputs.end(), strOutput) != m_vecOutputs.end();
     };
     if (m_cOutputs.GetNative())
     {

@@ -62,8 +62,8 @@ TEST_F(CReportCombosTest, TheTopicComboListsTopicsOnlyByNameAndAnswersTheCodeTri
     CLSubhead headings;
     ASSERT_TRUE(headings.Use(1, 1));
     for (auto [pszType, pszCode, pszName] :
-         {std::tuple{"T", "ZOO", "Zoology"}, {"S", "ANI", "Animals"}, {"T", "BOT123", "Botany"}, {"R", "ART", "Art series"},
-          {"T", "A1", "Art"}})
+         {std::tuple{"T", "ZOO", "Zoology"}, {"S", "ANI", "Animals"}, {"T", "BOT123", "Botany"},
+          {"R", "ART", "Art series"}, {"T", "A1", "Art"}})
         CTestLibrary::AddRecord(headings, {{"SUBTYPE", pszType}, {"SUBCODE", pszCode}, {"SUBNAME", pszName}}, {});
     headings.Close();
 

@@ -20,7 +20,8 @@ TEST(LayoutTextTest, Utf8PassesAndAnythingElseBecomesTheReplacementCharacter)
         std::string strText;
     } aCases[] = {
         {"ASCII", "FIELD \"Loans\"", "FIELD \"Loans\""},
-        {"two, three and four bytes", "Pr\xC3\xAAts \xE2\x82\xAC \xF0\x9F\x93\x9A", "Pr\xC3\xAAts \xE2\x82\xAC \xF0\x9F\x93\x9A"},
+        {"two, three and four bytes", "Pr\xC3\xAAts \xE2\x82\xAC \xF0\x9F\x93\x9A",
+         "Pr\xC3\xAAts \xE2\x82\xAC \xF0\x9F\x93\x9A"},
         {"a Latin-1 byte", "Pr\xEAts", "Pr" + R + "ts"},
         {"a stray continuation byte", "a\x80z", "a" + R + "z"},
         {"a sequence cut off by the end", "ab\xE2\x82", "ab" + R + R},
