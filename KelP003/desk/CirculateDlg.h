@@ -448,7 +448,11 @@ private:
     // 18. remaining allowance per limit category, indexes 1 to 5 (a count,
     // or a sum of item cost when the library limits by cost)
     double m_adblRemaining[6] = {};
+    // the borrower's loans per limit category, as the checks counted them
     int m_anCategoryCounts[5] = {};
+    // per limit category: nonzero once the operator has allowed a loan over
+    // its maximum for this borrower; the loan rules read and set them
+    int m_anOverrideMarks[5] = {};
     // 19. the due-date cache and the day it was computed for
     std::map<CText, CDate> m_mapDueDates;
     std::vector<CText> m_astrAuthorisedKeys;

@@ -111,6 +111,8 @@ void CCirculateDlg::RunBorrowerChecks()
     m_dblFinesTotal = 0;
     for (int& n : m_anCategoryCounts)
         n = 0;
+    for (int& n : m_anOverrideMarks)
+        n = 0;
     CLBorrow& borrower = *m_pBorrower;
     for (int i = 1; i <= 5; ++i)
         m_adblRemaining[i] = borrower.GetDouble(("LIMITCAT" + std::to_string(i)).c_str());
