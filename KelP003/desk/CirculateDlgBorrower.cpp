@@ -264,7 +264,7 @@ void CCirculateDlg::CheckBorrower()
         pPrompt->SetMessage1(m_pBorrower->GetString("MESSAGE").AllTrim().c_str());
         pPrompt->SetMessage2(CText(303, true).c_str());
         pPrompt->SetSound1("BorrowerMessage.wav");
-        pPrompt->m_bButton2Enabled = CQorControl::m_sParams.GetClearBorrMessage();
+        pPrompt->m_bButton2Enabled = CQorControl::GroupsIntersect(CQorControl::m_sParams.GetClearBorrMessage().c_str());
         QueuePrompt(pPrompt);
         SetBorrowerState(2);
         return;
