@@ -229,9 +229,10 @@ public:
     // Runs component "289" for m_sResourceBox; a failure is shown to the
     // operator and answered false.
     bool PrintResourceBoxReport();
-    // IReportDatabase, read by the layout processor's thread while the slip
-    // prints: "LOAN" and "LOAN_DUEDATE" the slip view (shelf and due-date
-    // order), the slip's texts by name.
+    // IReportDatabase, asked by the layout processor while the slip prints
+    // and answered on the UI thread (CUIThreadReportDatabase): "LOAN" and
+    // "LOAN_DUEDATE" the slip view (shelf and due-date order), the slip's
+    // texts by name, as they stood when the print started.
     CDBViewOuter* GetDBFile(const char* pszName) override;
     CText Retrieve(const char* pszName) override;
     bool OpenViews() override { return true; }
@@ -537,6 +538,11 @@ private:
     CText m_sSlipTo;
     CText m_sSlipName;
     CText m_sSlipAddress;
+    CText m_sSlipBarcode;                    // the borrower's, when the slip started
+    CText m_sSlipSortName;                   // the borrower's BORROWER_NAME, then
+    CText m_sSlipMaster;                     // m_sMaster, then
     bool m_bAbort = false;                   // abort flag of the slip's report
     CTempLoanView* m_pSlipView = nullptr;    // only while a slip prints
+    bool m_bPrinting = false;                // a slip prints: Print is refused
+    IReportDatabase* m_pSlipDatabase = nullptr; // what the printer asks, while a slip prints
 };
