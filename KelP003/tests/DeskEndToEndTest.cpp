@@ -24,6 +24,8 @@
 #include "testing/TestWindow.h"
 #include "win/Thread.h"
 
+#include <QLineEdit>
+
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace desktest;
@@ -296,34 +298,44 @@ TEST_F(DeskEndToEndTest, ReturnDatedYesterdayIsFinedToYesterdayAndTheFineReaches
     EXPECT_FALSE(FindLoan("C1", loans));
 }
 
-// The status button of the return panel after a real return: the operator
-// picks a new status and the panel shows it at once.
-TEST_F(DeskEndToEndTest, StatusChangedAfterAReturnIsShownOnTheReturnPanel)
+// A missing item comes back: the return finds it (status "F") and the
+// panel shows that status, not the "Missing" the copy was described with;
+// the operator then changes the status through the panel's button and the
+// panel shows the new one, on the screen too.
+TEST_F(DeskEndToEndTest, ReturnPanelShowsTheReturnedItemsNewStatus)
 {
     CLLucodes codes;
-    CTestLibrary::AddRecord(codes, {{"TYPE", "J"}, {"CODE", "M"}, {"DESC", "Missing"}}, {});
-    m_library.AddLoan("C1", "B1", CDate(20, 3, 2027));
+    for (const auto& [pszCode, pszDesc] : {std::pair{"M", "Missing"}, {"F", "Found"}, {"D", "Discarded"}})
+        CTestLibrary::AddRecord(codes, {{"TYPE", "J"}, {"CODE", pszCode}, {"DESC", pszDesc}}, {});
+    m_library.AddCopy("C5", "T1", {{"STATUS", "M"}, {"STATUSDESC", "Missing"}});
+    m_library.AddLoan("C5", "B1", CDate(20, 3, 2027));
     CCirculateDlg& desk = OpenDesk(CCirculateDlg::MODE_RETURNS);
-    Scan("C1");
+    Scan("C5");
     ASSERT_TRUE(WaitIdle());
     CReturnPanel& panel = *desk.GetReturnPanel();
-    ASSERT_EQ(panel.m_editBarcode.GetWindowTextString(), "C1");
-    ASSERT_TRUE(panel.m_btnStatus.IsWindowEnabled());
+    ASSERT_EQ(panel.m_editBarcode.GetWindowTextString(), "C5");
+    CCopyBarcode copies;
+    copies.MustUse(0, 1);
+    ASSERT_TRUE(copies.Seek(copies.Key("C5")));
+    ASSERT_EQ(copies.GetString("STATUS"), "F");
+    EXPECT_EQ(panel.m_editStatus.GetWindowTextString(), "Found");
 
+    ASSERT_TRUE(panel.m_btnStatus.IsWindowEnabled());
     m_user.OnModal(CItemStatusDlg::IDD, [](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CItemStatusDlg*>(pWnd);
-        pDlg->m_comboStatus.SelectCode("M");
+        pDlg->m_comboStatus.SelectCode("D");
         GetDlgItemAs<CButton>(pDlg, IDOK)->Click();
         return pDlg->GetResult();
     });
     panel.m_btnStatus.Click();
     PumpWaitingMessages();
-
-    CCopyBarcode copies;
-    copies.MustUse(0, 1);
-    ASSERT_TRUE(copies.Seek(copies.Key("C1")));
-    EXPECT_EQ(copies.GetString("STATUS"), "M");
-    EXPECT_EQ(panel.m_editStatus.GetWindowTextString(), "Missing");
+    ASSERT_TRUE(copies.Seek(copies.Key("C5")));
+    EXPECT_EQ(copies.GetString("STATUS"), "D");
+    EXPECT_EQ(panel.m_editStatus.GetWindowTextString(), "Discarded");
+    auto* pShown = qobject_cast<QLineEdit*>(static_cast<QWidget*>(panel.m_editStatus.GetNativeWidget()));
+    ASSERT_NE(pShown, nullptr);
+    EXPECT_EQ(pShown->text().toStdString(), "Discarded");
+    EXPECT_TRUE(m_user.MessageBoxes().empty());
 }
 
 // A borrower may hold two fiction loans and has one: the second is lent
