@@ -70,9 +70,9 @@ public:
     // An empty list disables Renew; otherwise selects the first row.
     virtual void SelectFirst();
     // Prints the overdue or all-loans list; "Nothing to print" when the
-    // view is empty. Throws CQorException (type 4) when the report printer
-    // cannot be started or its run fails; the temporary table is gone by
-    // then.
+    // view is empty; while a print runs, another start only beeps. Throws
+    // CQorException (type 4) when the report printer cannot be started or
+    // its run fails; the temporary table is gone by then.
     virtual void Print();
     // Sets up report printer pComponent ("401") for this list: abort flag,
     // this panel as its database, layout ".\rzemar\loansd01.ZMT", prefix

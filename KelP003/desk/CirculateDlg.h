@@ -220,7 +220,8 @@ public:
 
     // ---- printing and report data (CirculateDlgPrint.cpp) ----
     // The loan slip of the loans made at this visit (Print, "PRINT"); in
-    // returns mode the returned resource box's report instead. UI thread.
+    // returns mode the returned resource box's report instead. While a slip
+    // prints, Print is disabled and another start only beeps. UI thread.
     virtual void PrintLoanSlip();
     // Sets up report printer pComponent ("401") for the slip: the desk's
     // abort flag, the desk as its database, layout ".\RZEMAR\CIRCLD01.ZMT",
