@@ -17,6 +17,7 @@
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
+#include "win/User.h"
 
 #include <memory>
 
@@ -397,6 +398,12 @@ void CBorrowerLoansList::OnRenew()
 
 void CBorrowerLoansList::Print()
 {
+    // A second start would erase the table the first print still reads.
+    if (m_bPrinting)
+    {
+        ::MessageBeep(MB_SIMPLEBEEP);
+        return;
+    }
     UpdateData(TRUE);
     const bool bAll = m_rbAll.GetCheck() == BST_CHECKED;
     m_sItemsTitle = CText(bAll ? IDS_PRINT_ALL_ITEMS : IDS_PRINT_OVERDUE_ITEMS, true);
@@ -409,29 +416,35 @@ void CBorrowerLoansList::Print()
                    MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    const CPrintGuard guard(m_bPrinting, m_btnPrint);
+    CUIThreadReportDatabase database(*this);
+    // Whatever way the print ends, the printer and the table go with it.
+    struct SPrintEnd
+    {
+        CBorrowerLoansList& list;
+        std::unique_ptr<CQorComponent> pPrinter;
+        ~SPrintEnd()
+        {
+            pPrinter.reset();
+            list.m_pPrintDatabase = nullptr;
+            list.ReleaseTempLoans();
+        }
+    };
+    SPrintEnd end{*this, nullptr};
     m_bAbort = false;
-    std::unique_ptr<CQorComponent> pPrinter;
-    try
-    {
-        pPrinter.reset(CMenuComponents().GetComponent("401"));
-        if (!pPrinter)
-            ThrowReportPrinterFailure();
-        PrepareReportPrinter(pPrinter.get());
-        if (!pPrinter->Do(true))
-            ThrowReportPrinterFailure();
-    }
-    catch (...)
-    {
-        ReleaseTempLoans();
-        throw;
-    }
-    pPrinter.reset();
-    ReleaseTempLoans();
+    m_pPrintDatabase = &database;
+    end.pPrinter.reset(CMenuComponents().GetComponent("401"));
+    if (!end.pPrinter)
+        ThrowReportPrinterFailure();
+    PrepareReportPrinter(end.pPrinter.get());
+    if (!end.pPrinter->Do(true))
+        ThrowReportPrinterFailure();
 }
 
 bool CBorrowerLoansList::PrepareReportPrinter(CQorComponent* pComponent)
 {
-    return PrepareDeskReport(pComponent, &m_bAbort, this, kLayoutFile, kLayoutPrefix);
+    IReportDatabase* pDB = m_pPrintDatabase ? m_pPrintDatabase : static_cast<IReportDatabase*>(this);
+    return PrepareDeskReport(pComponent, &m_bAbort, pDB, kLayoutFile, kLayoutPrefix);
 }
 
 void CBorrowerLoansList::ReleaseTempLoans()
@@ -457,6 +470,7 @@ CDBViewOuter* CBorrowerLoansList::GetDBFile(const char* pszName)
     // A layout may ask again: the table of the last request goes first.
     ReleaseTempLoans();
     m_pTempLoans = new CTempLoanView;
+    m_pTempLoans->SetName(NewTempLoanTableName().c_str());
     if (!m_pTempLoans->CreateLoanTable())
     {
         ReleaseTempLoans();

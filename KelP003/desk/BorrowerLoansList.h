@@ -6,16 +6,17 @@
 // printer "401" with the layout prefix "loansd".
 //
 // A child page of CCirculateDlg, which creates it, fills it (ShowLoans) and
-// blocks or frees renewal (SetRenewBlocked). UI thread, except the report
-// database side (GetDBFile, Retrieve): the layout processor calls those on
-// its own thread while Print waits, and they touch no window but the
-// message box of a failed temporary table (through the user service).
+// blocks or frees renewal (SetRenewBlocked). UI thread, the report database
+// side (GetDBFile, Retrieve) included: the layout processor asks from its
+// own thread and CUIThreadReportDatabase (DeskReport.h) carries each
+// question over while Print pumps messages in the printer's Do. Print is
+// disabled and refused until that print is over.
 //
 // Views: the list shows the member loans view when loans go to family
 // masters and the borrower has a master, else the borrower loans view (see
 // LoansView); the history follows the same rule. The panel owns every view
-// and the temporary loans table of a printout, which lives only while Print
-// runs.
+// and the temporary loans table of a printout (named for that print alone),
+// which lives only while Print runs.
 #pragma once
 
 #include "KelDlg/QorListCtrl.h"
@@ -69,16 +70,16 @@ public:
     // An empty list disables Renew; otherwise selects the first row.
     virtual void SelectFirst();
     // Prints the overdue or all-loans list; "Nothing to print" when the
-    // view is empty. Throws CQorException (type 4) when the report printer
-    // cannot be started or its run fails; the temporary table is gone by
-    // then.
+    // view is empty; while a print runs, another start only beeps. Throws
+    // CQorException (type 4) when the report printer cannot be started or
+    // its run fails; the temporary table is gone by then.
     virtual void Print();
     // Sets up report printer pComponent ("401") for this list: abort flag,
     // this panel as its database, layout ".\rzemar\loansd01.ZMT", prefix
     // "loansd", output "406". True, or throws as Print.
     virtual bool PrepareReportPrinter(CQorComponent* pComponent);
 
-    // IReportDatabase (the layout processor's thread).
+    // IReportDatabase (answered on the UI thread while the list prints).
     // "ITEMSONLOAN": the loans view; "LOANS_DUEDATE": a new temporary loans
     // table by due date, filled from it; other names null.
     CDBViewOuter* GetDBFile(const char* pszName) override;
@@ -150,6 +151,8 @@ private:
     PFNLVCOMPARE m_pfnLastSort = nullptr;
     bool m_bAbort = false;
     CTempLoanView* m_pTempLoans = nullptr;
+    bool m_bPrinting = false;                      // a print runs: Print is refused
+    IReportDatabase* m_pPrintDatabase = nullptr;   // what the printer asks, while it runs
     CText m_sItemsTitle;
     CText m_sCountTitle;
 

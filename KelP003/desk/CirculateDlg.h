@@ -220,7 +220,8 @@ public:
 
     // ---- printing and report data (CirculateDlgPrint.cpp) ----
     // The loan slip of the loans made at this visit (Print, "PRINT"); in
-    // returns mode the returned resource box's report instead. UI thread.
+    // returns mode the returned resource box's report instead. While a slip
+    // prints, Print is disabled and another start only beeps. UI thread.
     virtual void PrintLoanSlip();
     // Sets up report printer pComponent ("401") for the slip: the desk's
     // abort flag, the desk as its database, layout ".\RZEMAR\CIRCLD01.ZMT",
@@ -229,9 +230,10 @@ public:
     // Runs component "289" for m_sResourceBox; a failure is shown to the
     // operator and answered false.
     bool PrintResourceBoxReport();
-    // IReportDatabase, read by the layout processor's thread while the slip
-    // prints: "LOAN" and "LOAN_DUEDATE" the slip view (shelf and due-date
-    // order), the slip's texts by name.
+    // IReportDatabase, asked by the layout processor while the slip prints
+    // and answered on the UI thread (CUIThreadReportDatabase): "LOAN" and
+    // "LOAN_DUEDATE" the slip view (shelf and due-date order), the slip's
+    // texts by name, as they stood when the print started.
     CDBViewOuter* GetDBFile(const char* pszName) override;
     CText Retrieve(const char* pszName) override;
     bool OpenViews() override { return true; }
@@ -448,7 +450,11 @@ private:
     // 18. remaining allowance per limit category, indexes 1 to 5 (a count,
     // or a sum of item cost when the library limits by cost)
     double m_adblRemaining[6] = {};
+    // the borrower's loans per limit category, as the checks counted them
     int m_anCategoryCounts[5] = {};
+    // per limit category: nonzero once the operator has allowed a loan over
+    // its maximum for this borrower; the loan rules read and set them
+    int m_anOverrideMarks[5] = {};
     // 19. the due-date cache and the day it was computed for
     std::map<CText, CDate> m_mapDueDates;
     std::vector<CText> m_astrAuthorisedKeys;
@@ -533,6 +539,11 @@ private:
     CText m_sSlipTo;
     CText m_sSlipName;
     CText m_sSlipAddress;
+    CText m_sSlipBarcode;                    // the borrower's, when the slip started
+    CText m_sSlipSortName;                   // the borrower's BORROWER_NAME, then
+    CText m_sSlipMaster;                     // m_sMaster, then
     bool m_bAbort = false;                   // abort flag of the slip's report
     CTempLoanView* m_pSlipView = nullptr;    // only while a slip prints
+    bool m_bPrinting = false;                // a slip prints: Print is refused
+    IReportDatabase* m_pSlipDatabase = nullptr; // what the printer asks, while a slip prints
 };

@@ -111,6 +111,8 @@ void CCirculateDlg::RunBorrowerChecks()
     m_dblFinesTotal = 0;
     for (int& n : m_anCategoryCounts)
         n = 0;
+    for (int& n : m_anOverrideMarks)
+        n = 0;
     CLBorrow& borrower = *m_pBorrower;
     for (int i = 1; i <= 5; ++i)
         m_adblRemaining[i] = borrower.GetDouble(("LIMITCAT" + std::to_string(i)).c_str());
@@ -262,7 +264,7 @@ void CCirculateDlg::CheckBorrower()
         pPrompt->SetMessage1(m_pBorrower->GetString("MESSAGE").AllTrim().c_str());
         pPrompt->SetMessage2(CText(303, true).c_str());
         pPrompt->SetSound1("BorrowerMessage.wav");
-        pPrompt->m_bButton2Enabled = CQorControl::m_sParams.GetClearBorrMessage();
+        pPrompt->m_bButton2Enabled = CQorControl::GroupsIntersect(CQorControl::m_sParams.GetClearBorrMessage().c_str());
         QueuePrompt(pPrompt);
         SetBorrowerState(2);
         return;

@@ -194,7 +194,10 @@ bool CCirculateDlg::StartLoan()
         detail.SetPrintLoans(m_bPrintLoans);
         m_helper.FindBorrower(m_sBorrower.c_str(), MODE_LOANS, &detail);
         detail.SetOverResv(m_bMayOverrideResv != 0);
-        detail.SetCategoryArrays(&m_adblRemaining[1], m_anCategoryCounts);
+        // The rules get the override marks, never the counts: a count in a
+        // mark's place would let every later loan of the category past its
+        // maximum without asking.
+        detail.SetCategoryArrays(&m_adblRemaining[1], m_anOverrideMarks);
         detail.SetGivenDueDate(m_bGivenDueDate);
         if (m_bGivenDueDate)
             detail.SetExtendDays(m_nExtendDays);

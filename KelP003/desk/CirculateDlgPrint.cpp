@@ -3,13 +3,16 @@
 // slip's report database, and the day's loan statistics.
 //
 // The slip: the loans panel's lines are copied into a temporary loans table
-// (CTempLoanView, "TEMPLOAN.D") with each copy's shelf place; the report
-// printer "401" then runs layout ".\RZEMAR\CIRCLD01.ZMT" (prefix "CIRCLD",
-// output "406") on the UI thread's behalf while the layout processor reads
-// the table and the slip texts through GetDBFile and Retrieve on its own
-// thread; the UI thread waits in the printer's Do, so nothing here changes
-// the texts or the table while they are read. The table is erased after
-// every print, whatever happened.
+// of the print's own (CTempLoanView under a name no other print uses) with
+// each copy's shelf place, and the slip's texts are taken from the borrower
+// as the print starts; the report printer "401" then runs layout
+// ".\RZEMAR\CIRCLD01.ZMT" (prefix "CIRCLD", output "406"). The layout
+// processor asks for the table and the texts from its own thread; each
+// question is answered on the UI thread (CUIThreadReportDatabase), which
+// pumps messages in the printer's Do meanwhile. The desk keeps taking input
+// then, so one slip prints at a time: Print is disabled and refused until
+// the print is over, and a borrower scanned meanwhile changes nothing the
+// slip reads. The table is erased after every print, by whatever way out.
 //
 // Statistics: each recorded loan (and each dispatched booking) counts into
 // m_nLoansCounted, each renewal into m_nRenewalsCounted; closing the desk
@@ -114,98 +117,123 @@ void CCirculateDlg::PrintLoanSlip()
     }
     if (m_nBorrowerState == 0)
         return;
+    // A second start would erase the table the first print still reads.
+    if (m_bPrinting)
+    {
+        ::MessageBeep(MB_SIMPLEBEEP);
+        return;
+    }
 
+    const int nModeAtStart = m_nMode;
+    const CText strBorrowerAtStart = m_sBorrower;
+    const CPrintGuard guard(m_bPrinting, m_btnPrint, [this, nModeAtStart, strBorrowerAtStart] {
+        return m_nMode == nModeAtStart && m_sBorrower == strBorrowerAtStart;
+    });
+    // Whatever way the print ends, its table and the printer go with it.
+    struct SSlipEnd
+    {
+        CCirculateDlg& desk;
+        std::unique_ptr<CQorComponent> pPrinter;
+        ~SSlipEnd()
+        {
+            pPrinter.reset();
+            desk.m_pSlipDatabase = nullptr;
+            if (desk.m_pSlipView)
+            {
+                desk.m_pSlipView->Close();
+                desk.m_pSlipView->EraseTable(1);
+                delete desk.m_pSlipView;
+                desk.m_pSlipView = nullptr;
+            }
+            desk.EndWaitCursor();
+        }
+    };
+    CUIThreadReportDatabase database(*this);
     BeginWaitCursor();
-    CQorComponent* pPrinter = nullptr;
+    SSlipEnd end{*this, nullptr};
     try
     {
         m_pSlipView = new CTempLoanView;
+        m_pSlipView->SetName(NewTempLoanTableName().c_str());
         if (!m_pSlipView->CreateLoanTable())
+        {
             MessageBox(CText(IDS_TEMP_LOAN_FILE_FAILED, true).c_str(), CText(IDS_TEMP_FILE_ERROR, true).c_str(),
                        MB_OK | MB_ICONEXCLAMATION);
-        else
-        {
-            m_pSlipView->Zap();
-            m_pSlipView->ReIndex(-1, nullptr);
-            CListBox* pLines = m_pLoansPanel ? &m_pLoansPanel->m_lbLoans : nullptr;
-            for (int i = 0; pLines && i < pLines->GetCount(); ++i)
-            {
-                CText strLine;
-                pLines->GetText(i, strLine);
-                const std::vector<std::string> vecFields = SplitTabs(strLine.str());
-                auto field = [&](std::size_t n) { return n < vecFields.size() ? CText(vecFields[n]) : CText(); };
-                if (!m_pSlipView->AppendBlank())
-                    break;
-                m_pSlipView->Replace("BARCODE", field(0));
-                CDate due;
-                if (due.Import(field(1).c_str(), -2))
-                    m_pSlipView->Replace("DUEDATE", due);
-                m_pSlipView->Replace("TITLE", field(5));
-                if (m_pCopy->IsOpen() && m_pCopy->Seek(m_pCopy->Key(field(0).c_str())))
-                {
-                    m_pSlipView->Replace("LOCATION", m_pCopy->GetString("LOCATION"));
-                    m_pSlipView->Replace("DEWCLASS", m_pCopy->GetString("DEWCLASS"));
-                    m_pSlipView->Replace("DEWSUFFIX", m_pCopy->GetString("DEWSUFFIX"));
-                }
-                m_pSlipView->Replace("MEMBER", m_sBorrower);
-                m_pSlipView->ReplaceRecord();
-            }
-
-            m_bAbort = false;
-            m_pSlipView->SetAbortPtr(&m_bAbort);
-            if (!m_pSlipView->GoTop())
-                MessageBox(CText(IDS_NOTHING_TO_PRINT, true).c_str(), CText(IDS_REPORT_CAPTION, true).c_str(),
-                           MB_OK | MB_ICONEXCLAMATION);
-            else
-            {
-                CBorrBarcode& borrower = *m_pBorrower;
-                if (borrower.IsOpen())
-                    borrower.Seek(borrower.Key(m_sBorrower.c_str()));
-                m_sSlipTo = CText(IDS_SLIP_TO, true) + ": " + borrower.GetString("BORROWER_NAME");
-                m_sSlipName = SlipName(borrower);
-                const CText strMaster = borrower.GetString("MASTER");
-                CBorrBarcode& master = *m_pOtherBorrower;
-                if (!strMaster.IsEmpty() && master.IsOpen() && master.Seek(master.Key(strMaster.c_str())))
-                    m_sSlipName += "\r\n" + CText(IDS_CARE_OF, true) + " " + SlipName(master);
-
-                // A borrower without an address record gets none: the last
-                // borrower's address must not reach this one's slip.
-                CBorrFBarcode address;
-                const CText strAddressOf = strMaster.IsEmpty() ? m_sBorrower : strMaster;
-                if (address.Use(0, 1) && address.Seek(address.Key(strAddressOf.c_str())))
-                    m_sSlipAddress = SlipAddress(address);
-                else
-                    m_sSlipAddress.Empty();
-
-                pPrinter = CMenuComponents().GetComponent("401");
-                if (!pPrinter)
-                    ThrowReportPrinterFailure();
-                if (PrepareReportPrinter(pPrinter) && !pPrinter->Do(true))
-                    ThrowReportPrinterFailure();
-                delete pPrinter;
-                pPrinter = nullptr;
-            }
+            return;
         }
+        m_pSlipView->Zap();
+        m_pSlipView->ReIndex(-1, nullptr);
+        CListBox* pLines = m_pLoansPanel ? &m_pLoansPanel->m_lbLoans : nullptr;
+        for (int i = 0; pLines && i < pLines->GetCount(); ++i)
+        {
+            CText strLine;
+            pLines->GetText(i, strLine);
+            const std::vector<std::string> vecFields = SplitTabs(strLine.str());
+            auto field = [&](std::size_t n) { return n < vecFields.size() ? CText(vecFields[n]) : CText(); };
+            if (!m_pSlipView->AppendBlank())
+                break;
+            m_pSlipView->Replace("BARCODE", field(0));
+            CDate due;
+            if (due.Import(field(1).c_str(), -2))
+                m_pSlipView->Replace("DUEDATE", due);
+            m_pSlipView->Replace("TITLE", field(5));
+            if (m_pCopy->IsOpen() && m_pCopy->Seek(m_pCopy->Key(field(0).c_str())))
+            {
+                m_pSlipView->Replace("LOCATION", m_pCopy->GetString("LOCATION"));
+                m_pSlipView->Replace("DEWCLASS", m_pCopy->GetString("DEWCLASS"));
+                m_pSlipView->Replace("DEWSUFFIX", m_pCopy->GetString("DEWSUFFIX"));
+            }
+            m_pSlipView->Replace("MEMBER", m_sBorrower);
+            m_pSlipView->ReplaceRecord();
+        }
+
+        m_bAbort = false;
+        m_pSlipView->SetAbortPtr(&m_bAbort);
+        if (!m_pSlipView->GoTop())
+        {
+            MessageBox(CText(IDS_NOTHING_TO_PRINT, true).c_str(), CText(IDS_REPORT_CAPTION, true).c_str(),
+                       MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        CBorrBarcode& borrower = *m_pBorrower;
+        if (borrower.IsOpen())
+            borrower.Seek(borrower.Key(m_sBorrower.c_str()));
+        m_sSlipTo = CText(IDS_SLIP_TO, true) + ": " + borrower.GetString("BORROWER_NAME");
+        m_sSlipBarcode = borrower.GetString("BARCODE");
+        m_sSlipSortName = borrower.GetString("BORROWER_NAME");
+        m_sSlipMaster = m_sMaster;
+        m_sSlipName = SlipName(borrower);
+        const CText strMaster = borrower.GetString("MASTER");
+        CBorrBarcode& master = *m_pOtherBorrower;
+        if (!strMaster.IsEmpty() && master.IsOpen() && master.Seek(master.Key(strMaster.c_str())))
+            m_sSlipName += "\r\n" + CText(IDS_CARE_OF, true) + " " + SlipName(master);
+
+        // A borrower without an address record gets none: the last
+        // borrower's address must not reach this one's slip.
+        CBorrFBarcode address;
+        const CText strAddressOf = strMaster.IsEmpty() ? m_sBorrower : strMaster;
+        if (address.Use(0, 1) && address.Seek(address.Key(strAddressOf.c_str())))
+            m_sSlipAddress = SlipAddress(address);
+        else
+            m_sSlipAddress.Empty();
+
+        m_pSlipDatabase = &database;
+        end.pPrinter.reset(CMenuComponents().GetComponent("401"));
+        if (!end.pPrinter)
+            ThrowReportPrinterFailure();
+        if (PrepareReportPrinter(end.pPrinter.get()) && !end.pPrinter->Do(true))
+            ThrowReportPrinterFailure();
     }
     catch (const CException& e)
     {
-        delete pPrinter;
-        pPrinter = nullptr;
         e.ReportError();
     }
-    if (m_pSlipView)
-    {
-        m_pSlipView->Close();
-        m_pSlipView->EraseTable(1);
-        delete m_pSlipView;
-        m_pSlipView = nullptr;
-    }
-    EndWaitCursor();
 }
 
 bool CCirculateDlg::PrepareReportPrinter(CQorComponent* pComponent)
 {
-    return PrepareDeskReport(pComponent, &m_bAbort, this, kSlipLayout, kSlipPrefix);
+    IReportDatabase* pDB = m_pSlipDatabase ? m_pSlipDatabase : static_cast<IReportDatabase*>(this);
+    return PrepareDeskReport(pComponent, &m_bAbort, pDB, kSlipLayout, kSlipPrefix);
 }
 
 // ---- report data ---------------------------------------------------------------------
@@ -225,10 +253,10 @@ CText CCirculateDlg::Retrieve(const char* pszName)
     if (strName == "CRITERIA")
     {
         CText str = m_sSlipTo;
-        if (CQorControl::m_sParams.GetLoansToMaster() && !m_sMaster.IsEmpty())
+        if (CQorControl::m_sParams.GetLoansToMaster() && !m_sSlipMaster.IsEmpty())
         {
             CBorrBarcode master;
-            if (master.Use(0, 1) && master.Seek(master.Key(m_sMaster.c_str())))
+            if (master.Use(0, 1) && master.Seek(master.Key(m_sSlipMaster.c_str())))
             {
                 const CText strName2 = master.GetString("BORROWER_NAME");
                 if (!strName2.IsEmpty())
@@ -240,9 +268,9 @@ CText CCirculateDlg::Retrieve(const char* pszName)
     if (strName == "NAME")
         return m_sSlipName;
     if (strName == "BARCODE")
-        return m_pBorrower->GetString("BARCODE");
+        return m_sSlipBarcode;
     if (strName == "SURNAME_GIVENNAME")
-        return m_pBorrower->GetString("BORROWER_NAME");
+        return m_sSlipSortName;
     if (strName == "ADDRESS")
         return m_sSlipAddress;
     if (strName == "DATE")

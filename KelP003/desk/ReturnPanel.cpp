@@ -13,6 +13,7 @@
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LLoan.h"
+#include "VUMAX32/LLucodes.h"
 #include "VUMAX32/LTmploan.h"
 #include "win/Sync.h"
 
@@ -229,6 +230,9 @@ int CReturnPanel::InitDialog()
     const int nResult = CQorDlg::InitDialog();
     m_pLoanTypes = std::make_unique<CLType>();
     m_pLoanTypes->MustUse(0, 1);
+    m_pStatusCodes = std::make_unique<CALUCodes>("J");
+    if (!m_pStatusCodes->Use(0, 1))
+        m_pStatusCodes.reset(); // the stored description stands in
 
     const auto* pDesk = dynamic_cast<const CCirculateDlg*>(GetParent());
     if (pDesk && pDesk->IsSelfCirculation())
@@ -319,6 +323,19 @@ CText CReturnPanel::LoanCategoryText(const CText& strCode)
     return strCode;
 }
 
+CText CReturnPanel::StatusText(CLBaritem& copy)
+{
+    const CText strCode = copy.GetString("STATUS").AllTrim();
+    if (m_pStatusCodes && !strCode.IsEmpty() && m_pStatusCodes->Seek(m_pStatusCodes->Key(strCode.c_str())))
+    {
+        const CText strDesc = m_pStatusCodes->GetString("DESC");
+        if (!strDesc.AllTrim().IsEmpty())
+            return strDesc;
+    }
+    const CText strDesc = copy.GetString("STATUSDESC");
+    return strDesc.AllTrim().IsEmpty() ? strCode : strDesc;
+}
+
 void CReturnPanel::ShowLoanBorrower(CReturnDetail& detail)
 {
     if (!m_editBorrower.IsWindowVisible() || detail.GetLoanBorrower().IsEmpty())
@@ -362,8 +379,7 @@ void CReturnPanel::ShowItem(CReturnDetail& detail)
             m_editAccessioned.SetWindowText(pCopy->GetDate("RECEIVED"));
             m_editBorrower.SetWindowText("");
             m_editCost.SetWindowText(TwoDecimals(pCopy->GetDouble("COST")).c_str());
-            const CText strDesc = pCopy->GetString("STATUSDESC");
-            m_editStatus.SetWindowText((strDesc.IsEmpty() ? pCopy->GetString("STATUS") : strDesc).c_str());
+            m_editStatus.SetWindowText(StatusText(*pCopy).c_str());
         }
     }
     else if (detail.IsContainer())

@@ -23,7 +23,9 @@
 
 #include <memory>
 
+class CALUCodes;
 class CCirculationWait;
+class CLBaritem;
 class CLType;
 class CPermission;
 class CReturnDetail;
@@ -117,9 +119,16 @@ private:
     void ShowLoanBorrower(CReturnDetail& detail);
     // A loan category code, or its description when the table has it.
     CText LoanCategoryText(const CText& strCode);
+    // The copy's catalogue status as shown: the description of its STATUS
+    // code when the status codes have it, else its STATUSDESC, else the
+    // code. A status changed as the item came back (a missing item found)
+    // keeps its old STATUSDESC, which must not be shown as the status.
+    CText StatusText(CLBaritem& copy);
     void ShowResourceBox(bool bShow);
 
     int m_nReturnDateChoice = CHOICE_TODAY; // the checked radio of 1092 to 1094
     // The resource loan categories, open from initialisation on.
     std::unique_ptr<CLType> m_pLoanTypes;
+    // The catalogue status codes (type "J"), open from initialisation on.
+    std::unique_ptr<CALUCodes> m_pStatusCodes;
 };

@@ -42,9 +42,10 @@ void C2085Component::ApplyRule(bool& bOk)
 {
     CLoanDetail& detail = *GetLoanDetail();
     // Freed with this frame on every path, exceptions included. A calendar
-    // that cannot be opened leaves every day open.
+    // that cannot be opened ends the loan with the reason: counting every
+    // day as open would give due dates on closed days.
     CLCalendr calendar;
-    (void)calendar.Use(0);
+    calendar.MustUse(0);
 
     detail.SetDueDate(CDate());
     const CDate dLoan = detail.GetLoanDate();

@@ -65,8 +65,10 @@ C2086Component::~C2086Component() = default;
 void C2086Component::ApplyRule(bool& bOk)
 {
     CLoanDetail& detail = *GetLoanDetail();
+    // Without the calendar the open days cannot be counted: the loan ends
+    // with the reason.
     CLCalendr calendar;
-    (void)calendar.Use(0);
+    calendar.MustUse(0);
     detail.SetMakeBooking(false);
 
     CLBaritem* pCopy = detail.GetCopyView();

@@ -103,8 +103,11 @@ void C2087Component::ApplyRule(bool& bOk)
     CBorrBarcode borrowers;
     CLoanBorrower loans;
     CLType loanTypes;
-    if (!borrowers.Use(0) || !loans.Use(0) || !loanTypes.Use(0))
-        return;
+    // A table that cannot be opened ends the loan with the reason; the
+    // master's limit is never skipped.
+    borrowers.MustUse(0);
+    loans.MustUse(0);
+    loanTypes.MustUse(0);
     if (!borrowers.Seek(borrowers.Key(strMaster.c_str())))
         return;
     // Integer arithmetic as the master's allowance has always been kept:

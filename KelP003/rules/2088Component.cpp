@@ -26,14 +26,16 @@ C2088Component::~C2088Component() = default;
 void C2088Component::ApplyRule(bool& bOk)
 {
     CLoanDetail& detail = *GetLoanDetail();
+    // A history that cannot be opened ends the loan with the reason; the
+    // housebound check is never skipped.
     CLoanHisBorr history;
-    const bool bHistory = history.Use(0) != 0;
+    history.MustUse(0);
 
     CLBorrow* pBorrower = detail.GetBorrowView();
     if (!pBorrower)
         return;
 
-    if (pBorrower->GetBool("HBOUND") && !detail.IsTempItem() && bHistory)
+    if (pBorrower->GetBool("HBOUND") && !detail.IsTempItem())
     {
         CLBaritem* pCopy = detail.GetCopyView();
         CText strBrlk = pCopy ? pCopy->GetString("BRLK") : CText();

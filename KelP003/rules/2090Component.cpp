@@ -51,8 +51,10 @@ void C2090Component::ApplyRule(bool& bOk)
     CLoanDetail& detail = *GetLoanDetail();
     CBookBarcode bookings;
     bookings.MustUse(0);
+    // Without the calendar a loan could end on a closed day: the loan ends
+    // with the reason.
     CLCalendr calendar;
-    (void)calendar.Use(0);
+    calendar.MustUse(0);
 
     CSystemParameters& params = CQorControl::m_sParams;
     const CText strSlotName = params.GetSlotName();

@@ -8,6 +8,7 @@
 #include "desk/AvailableReservationsPanel.h"
 #include "desk/BorrowerLoansList.h"
 #include "desk/LoansPanel.h"
+#include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LFineled.h"
 #include "win/TimerClock.h"
 
@@ -205,6 +206,38 @@ TEST_F(CBorrowerChecksTest, BorrowerMessageIsShownThenChecksGoOn)
     // Override keeps the message; the checks then find the overdue loan.
     Scan("OVERRIDE");
     EXPECT_EQ(desk.GetBorrowerState(), 3);
+}
+
+// Only the groups the library names may clear a borrower's message: Finish
+// is offered to them alone, and for anyone else the message stays.
+TEST_F(CBorrowerChecksTest, OnlyTheNamedGroupsMayClearTheBorrowersMessage)
+{
+    struct SCase
+    {
+        const char* pszBorrower;
+        const char* pszGroups; // of "ClearBorrMessage"; the operator is STAFF
+        bool bMayClear;
+    };
+    for (const SCase& c : {SCase{"B1", "STAFF", true}, SCase{"B2", "SUP", false}, SCase{"B3", "", false}})
+    {
+        SCOPED_TRACE(std::string("groups '") + c.pszGroups + "'");
+        m_library.SetParameter("ClearBorrMessage", c.pszGroups);
+        m_library.AddBorrower(c.pszBorrower, {{"MESSAGE", "Return the atlas"}});
+        CCirculateDlg& desk = OpenDesk();
+        Scan(c.pszBorrower);
+        ASSERT_EQ(desk.GetBorrowerState(), 2);
+        ASSERT_NE(desk.GetOverrideBar(), nullptr);
+        EXPECT_EQ(desk.GetOverrideBar()->m_btnFinish.IsWindowEnabled(), c.bMayClear);
+        EXPECT_EQ(desk.GetDlgItem(CCirculateDlg::IDC_FINISH)->IsWindowEnabled(), c.bMayClear);
+
+        Scan("FINISH");
+        CBorrBarcode borrowers;
+        borrowers.MustUse(0);
+        ASSERT_TRUE(borrowers.Seek(borrowers.Key(c.pszBorrower)));
+        EXPECT_EQ(borrowers.GetString("MESSAGE").AllTrim().IsEmpty(), c.bMayClear);
+        EXPECT_EQ(desk.GetBorrowerState(), c.bMayClear ? 7 : 2);
+        m_pDesk.reset();
+    }
 }
 
 TEST_F(CBorrowerChecksTest, ExpiredWithReservationsWaitingIsOnePromptThenRefused)

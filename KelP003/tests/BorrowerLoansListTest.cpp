@@ -243,6 +243,46 @@ TEST_F(CBorrowerLoansListTest, PrintWithoutLoansSaysNothingToPrintAndAMissingPri
     }
 }
 
+// The printer pumps messages while the list prints, and the operator
+// presses Print again: the second start is refused (Print is off
+// meanwhile), and the first print reads its own table to the end and frees it.
+TEST_F(CBorrowerLoansListTest, SecondPrintDuringAPrintIsRefusedAndTheFirstReadsItsOwnTable)
+{
+    struct SRealPrinter
+    {
+        ~SRealPrinter()
+        {
+            CReportPrinter::Register();
+            CMenuComponents::RegisterFactory("406", {});
+        }
+    } realPrinter;
+    deskprinttest::SPumpedRead read;
+    bool bPrintEnabledDuring = true;
+    CMenuComponents::RegisterFactory("401", [&] {
+        return new deskprinttest::CPumpingReadPrinter(&read, "LOANS_DUEDATE", "DUEDATE", "SURNAME_GIVENNAME", [&] {
+            bPrintEnabledDuring = List().GetDlgItem(CBorrowerLoansList::IDC_PRINT)->IsWindowEnabled();
+            List().PostMessage(WM_COMMAND, MAKEWPARAM(CBorrowerLoansList::IDC_PRINT, BN_CLICKED));
+            PumpWaitingMessages();
+        });
+    });
+    CMenuComponents::RegisterFactory("406", [] { return new CQorComponent("406", 1, false); });
+    OpenDesk();
+    List().ShowLoans("B1", nullptr, 1);
+    ASSERT_TRUE(List().GetDlgItem(CBorrowerLoansList::IDC_PRINT)->IsWindowEnabled());
+
+    List().SendMessage(WM_COMMAND, MAKEWPARAM(CBorrowerLoansList::IDC_PRINT, BN_CLICKED));
+    for (const auto& box : m_user.MessageBoxes())
+        ADD_FAILURE() << "unexpected message: " << box.strText;
+    EXPECT_EQ(read.nRuns, 1);
+    EXPECT_FALSE(bPrintEnabledDuring);
+    EXPECT_EQ(read.vecRows,
+              (std::vector<std::string>{"X3/20270301", "X1/20270309", "X4/20270310", "X2/20270405"}));
+    EXPECT_EQ(read.strText, "SurnameB1, Given");
+    EXPECT_FALSE(read.strTable.empty());
+    EXPECT_FALSE(std::filesystem::exists(read.strTable));
+    EXPECT_TRUE(List().GetDlgItem(CBorrowerLoansList::IDC_PRINT)->IsWindowEnabled());
+}
+
 TEST_F(CBorrowerLoansListTest, HistoryListsTheReturnedLoansAndOffersNoRenewal)
 {
     CLLoanhis history;

@@ -9,17 +9,22 @@
 
 #include "desk/2061Component.h"
 #include "desk/ReturnPanel.h"
+#include "dialogs/ItemStatusDlg.h"
 #include "rules/ReturnWorker.h"
 
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorException.h"
+#include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LFineSch.h"
 #include "VUMAX32/LFineled.h"
 #include "VUMAX32/LFinevnt.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
+#include "VUMAX32/LLucodes.h"
 #include "testing/TestWindow.h"
 #include "win/Thread.h"
+
+#include <QLineEdit>
 
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
@@ -86,6 +91,16 @@ protected:
         return history.RecCount();
     }
 
+    // Scans pszText and waits until the chain asks or the desk is idle;
+    // true when a prompt waits for the operator.
+    bool ScanUntilAsked(const char* pszText)
+    {
+        Scan(pszText);
+        EXPECT_TRUE(
+            PumpMessagesUntil([this] { return m_pDesk->GetQueuedPromptCount() > 0 || !m_pDesk->IsBusy(); }, kWaitMs));
+        return m_pDesk->GetQueuedPromptCount() > 0;
+    }
+
     // Scans pszText and, when the chain asks, answers with Override as the
     // operator does; waits until the desk is idle again.
     bool ScanAndOverride(const char* pszText)
@@ -101,6 +116,7 @@ protected:
 
 TEST_F(DeskEndToEndTest, LendRenewAndReturnThroughTheRealChains)
 {
+    m_library.CloseDay(CDate(24, 3, 2027));
     CCirculateDlg& desk = OpenDesk();
     Scan("B1");
     ASSERT_EQ(desk.GetBorrowerState(), 7);
@@ -111,8 +127,9 @@ TEST_F(DeskEndToEndTest, LendRenewAndReturnThroughTheRealChains)
     CLoanBarcode loans;
     ASSERT_TRUE(FindLoan("C1", loans)) << desk.GetMessageText().str();
     EXPECT_EQ(loans.GetString("BORRCODE"), "B1");
-    const CDate dFirstDue = loans.GetDate("DUEDATE");
-    EXPECT_FALSE(dFirstDue.IsEmpty());
+    // Fourteen days from Wednesday 10 March fall on a holiday: the rules
+    // move the loan to the next open day.
+    EXPECT_EQ(loans.GetDate("DUEDATE"), CDate(25, 3, 2027));
     std::vector<std::string> lines = LoanLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("C1\t", 0), 0u);
@@ -279,6 +296,112 @@ TEST_F(DeskEndToEndTest, ReturnDatedYesterdayIsFinedToYesterdayAndTheFineReaches
     EXPECT_DOUBLE_EQ(desk.GetFinesTotal(), 1.0);
     CLoanBarcode loans;
     EXPECT_FALSE(FindLoan("C1", loans));
+}
+
+// A missing item comes back: the return finds it (status "F") and the
+// panel shows that status, not the "Missing" the copy was described with;
+// the operator then changes the status through the panel's button and the
+// panel shows the new one, on the screen too.
+TEST_F(DeskEndToEndTest, ReturnPanelShowsTheReturnedItemsNewStatus)
+{
+    CLLucodes codes;
+    for (const auto& [pszCode, pszDesc] : {std::pair{"M", "Missing"}, {"F", "Found"}, {"D", "Discarded"}})
+        CTestLibrary::AddRecord(codes, {{"TYPE", "J"}, {"CODE", pszCode}, {"DESC", pszDesc}}, {});
+    m_library.AddCopy("C5", "T1", {{"STATUS", "M"}, {"STATUSDESC", "Missing"}});
+    m_library.AddLoan("C5", "B1", CDate(20, 3, 2027));
+    CCirculateDlg& desk = OpenDesk(CCirculateDlg::MODE_RETURNS);
+    Scan("C5");
+    ASSERT_TRUE(WaitIdle());
+    CReturnPanel& panel = *desk.GetReturnPanel();
+    ASSERT_EQ(panel.m_editBarcode.GetWindowTextString(), "C5");
+    CCopyBarcode copies;
+    copies.MustUse(0, 1);
+    ASSERT_TRUE(copies.Seek(copies.Key("C5")));
+    ASSERT_EQ(copies.GetString("STATUS"), "F");
+    EXPECT_EQ(panel.m_editStatus.GetWindowTextString(), "Found");
+
+    ASSERT_TRUE(panel.m_btnStatus.IsWindowEnabled());
+    m_user.OnModal(CItemStatusDlg::IDD, [](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CItemStatusDlg*>(pWnd);
+        pDlg->m_comboStatus.SelectCode("D");
+        GetDlgItemAs<CButton>(pDlg, IDOK)->Click();
+        return pDlg->GetResult();
+    });
+    panel.m_btnStatus.Click();
+    PumpWaitingMessages();
+    ASSERT_TRUE(copies.Seek(copies.Key("C5")));
+    EXPECT_EQ(copies.GetString("STATUS"), "D");
+    EXPECT_EQ(panel.m_editStatus.GetWindowTextString(), "Discarded");
+    auto* pShown = qobject_cast<QLineEdit*>(static_cast<QWidget*>(panel.m_editStatus.GetNativeWidget()));
+    ASSERT_NE(pShown, nullptr);
+    EXPECT_EQ(pShown->text().toStdString(), "Discarded");
+    EXPECT_TRUE(m_user.MessageBoxes().empty());
+}
+
+// A borrower may hold two fiction loans and has one: the second is lent
+// without a question, the third is over the maximum and asked about, and
+// only an operator of the override groups may allow it. Once allowed, the
+// category asks no more for this borrower.
+TEST_F(DeskEndToEndTest, MaximumLoansAskOnceTheBorrowerIsAtTheMaximum)
+{
+    struct SCase
+    {
+        const char* pszWhy;
+        const char* pszOverMax; // the groups that may override; the operator is STAFF
+        bool bAllow;            // Override rather than Finish
+    };
+    const SCase aCases[] = {
+        {"allowed by an operator with the right", "STAFF", true},
+        {"refused by an operator with the right", "STAFF", false},
+        {"an operator without the right can only refuse", "SUP", false},
+    };
+    int nCase = 0;
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhy);
+        // A borrower and items of this case's own.
+        const std::string strN = std::to_string(++nCase);
+        const std::string strBorrower = "M" + strN;
+        const std::string strOnLoan = "L" + strN, strBelow = "P" + strN, strAtMax = "Q" + strN, strNext = "R" + strN;
+        m_library.AddBorrower(strBorrower.c_str(), {{"LIMITCAT1", "2"}});
+        for (const std::string& strItem : {strOnLoan, strBelow, strAtMax, strNext})
+            m_library.AddCopy(strItem.c_str(), "T1");
+        m_library.AddLoan(strOnLoan.c_str(), strBorrower.c_str(), CDate(20, 3, 2027));
+        m_library.SetParameter("OverMax", c.pszOverMax);
+        CCirculateDlg& desk = OpenDesk();
+        Scan(strBorrower.c_str());
+        ASSERT_EQ(desk.GetBorrowerState(), 7);
+        EXPECT_EQ(desk.GetRemaining(1), 1.0);
+
+        // One below the maximum.
+        EXPECT_FALSE(ScanUntilAsked(strBelow.c_str()));
+        ASSERT_TRUE(WaitIdle());
+        CLoanBarcode loans;
+        EXPECT_TRUE(FindLoan(strBelow.c_str(), loans));
+        EXPECT_EQ(desk.GetRemaining(1), 0.0);
+
+        // At the maximum.
+        ASSERT_TRUE(ScanUntilAsked(strAtMax.c_str()));
+        COverrideBar* pBar = desk.GetOverrideBar();
+        ASSERT_NE(pBar, nullptr);
+        EXPECT_EQ(pBar->GetMessage1(), "Maximum  'Fiction'  loans reached.");
+        EXPECT_EQ(pBar->m_btnOverride.IsWindowVisible(), std::string(c.pszOverMax) == "STAFF");
+        if (c.bAllow)
+            desk.OnOverride();
+        else
+            desk.OnFinish();
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(FindLoan(strAtMax.c_str(), loans), c.bAllow);
+        EXPECT_EQ(desk.GetRemaining(1), c.bAllow ? -1.0 : 0.0);
+
+        // Allowed once, the category does not ask again; refused, it does.
+        EXPECT_EQ(ScanUntilAsked(strNext.c_str()), !c.bAllow);
+        if (!c.bAllow)
+            desk.OnFinish();
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(FindLoan(strNext.c_str(), loans), c.bAllow);
+        m_pDesk.reset();
+    }
 }
 
 } // namespace

@@ -171,6 +171,69 @@ TEST_F(CDeskPrintTest, SlipDataAnswersTheLayoutByName)
     EXPECT_EQ(read.mapTexts, mapWant);
 }
 
+// The slip's report data as the layout processor asks for it, on the
+// thread the desk answered it.
+class CThreadCheckingDesk : public CCirculateDlg
+{
+public:
+    using CCirculateDlg::CCirculateDlg;
+    CDBViewOuter* GetDBFile(const char* pszName) override
+    {
+        m_nOffUIThread += IsUIThread() ? 0 : 1;
+        return CCirculateDlg::GetDBFile(pszName);
+    }
+    CText Retrieve(const char* pszName) override
+    {
+        m_nOffUIThread += IsUIThread() ? 0 : 1;
+        return CCirculateDlg::Retrieve(pszName);
+    }
+    int m_nOffUIThread = 0;
+};
+
+// The printer pumps messages while the slip prints: the operator presses
+// Print again and scans the next borrower. The second start is refused
+// (Print is off meanwhile), the first print reads its own table and the
+// borrower it started with to the end, every question is answered on the
+// desk's thread, and the table is gone afterwards.
+TEST_F(CDeskPrintTest, SecondPrintDuringAPrintIsRefusedAndTheFirstReadsItsOwnSlip)
+{
+    deskprinttest::SPumpedRead read;
+    bool bPrintEnabledDuring = true;
+    CMenuComponents::RegisterFactory("401", [&] {
+        return new deskprinttest::CPumpingReadPrinter(&read, "LOAN", "LOCATION", "BARCODE", [&] {
+            bPrintEnabledDuring = m_pDesk->GetDlgItem(CCirculateDlg::IDC_PRINT)->IsWindowEnabled();
+            m_pDesk->PostMessage(WM_COMMAND, MAKEWPARAM(CCirculateDlg::IDC_PRINT, BN_CLICKED));
+            PumpWaitingMessages();
+            Scan("E2");
+        });
+    });
+    CMenuComponents::RegisterFactory("406", [] { return new CQorComponent("406", 1, false); });
+    auto pDesk = std::make_unique<CThreadCheckingDesk>(nullptr, nullptr, CCirculateDlg::MODE_LOANS, 0);
+    CThreadCheckingDesk& desk = *pDesk;
+    m_pDesk = std::move(pDesk);
+    ASSERT_TRUE(m_pDesk->Create());
+    LendBoth("E1");
+
+    m_pDesk->SendMessage(WM_COMMAND, MAKEWPARAM(CCirculateDlg::IDC_PRINT, BN_CLICKED), 0);
+    for (const auto& box : m_user.MessageBoxes())
+        ADD_FAILURE() << "unexpected message: " << box.strText;
+    EXPECT_EQ(read.nRuns, 1);
+    EXPECT_FALSE(bPrintEnabledDuring);
+    EXPECT_EQ(read.vecRows, (std::vector<std::string>{"C2/ABC", "C1/ADL"}));
+    EXPECT_EQ(read.strText, "E1");
+    EXPECT_EQ(desk.m_nOffUIThread, 0);
+    EXPECT_FALSE(read.strTable.empty());
+    EXPECT_FALSE(std::filesystem::exists(read.strTable));
+
+    // Over: the next borrower's slip prints.
+    EXPECT_EQ(m_pDesk->GetBorrower(), "E2");
+    EXPECT_TRUE(m_pDesk->GetDlgItem(CCirculateDlg::IDC_PRINT)->IsWindowEnabled());
+    m_pDesk->GetLoansPanel()->m_lbLoans.AddString("C1\t15/03/2027\t100 ZEB\t\tA\tZebra");
+    m_pDesk->SendMessage(WM_COMMAND, MAKEWPARAM(CCirculateDlg::IDC_PRINT, BN_CLICKED), 0);
+    EXPECT_EQ(read.nRuns, 2);
+    EXPECT_EQ(read.strText, "E2");
+}
+
 TEST_F(CDeskPrintTest, SlipNamesAndAddressesByBorrowerKind)
 {
     struct SCase

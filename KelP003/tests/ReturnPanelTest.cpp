@@ -16,6 +16,7 @@
 #include "testing/TestWindow.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LLucodes.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -115,6 +116,41 @@ TEST_F(ReturnPanelTest, ShowsTheReturnedCopyItsBorrowerAndLoanAndTellsTheDetailI
     EXPECT_FALSE(panel.m_btnStatus.IsWindowVisible());
     ASSERT_TRUE(Show(CReturnPanel::KIND_RETURN_ENDED, detail));
     EXPECT_TRUE(panel.m_btnStatus.IsWindowVisible());
+}
+
+// The status shown is the copy's current code, described by the status
+// codes where they can: a description stored with an older code is not
+// the item's status.
+TEST_F(ReturnPanelTest, StatusShownIsTheCurrentCodesDescription)
+{
+    CLLucodes codes;
+    CTestLibrary::AddRecord(codes, {{"TYPE", "J"}, {"CODE", "F"}, {"DESC", "Found"}}, {});
+    struct SCase
+    {
+        const char* pszStatus;
+        const char* pszStoredDesc;
+        const char* pszShown;
+    };
+    const SCase aCases[] = {
+        {"F", "Missing", "Found"},    // found on its return: the old description is stale
+        {"X", "Withdrawn", "Withdrawn"}, // a code the status codes lack: the stored description
+        {"X", "", "X"},                // neither: the code
+    };
+    CReturnPanel& panel = OpenPanel();
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(std::string(c.pszStatus) + "/" + c.pszStoredDesc);
+        {
+            CCopyBarcode copies;
+            copies.MustUse(1, 1);
+            ASSERT_TRUE(copies.Seek(copies.Key("C1")));
+            copies.Replace("STATUS", c.pszStatus);
+            copies.Replace("STATUSDESC", c.pszStoredDesc);
+            copies.ReplaceRecord();
+        }
+        ASSERT_TRUE(Show(CCirculationWait::KIND_SHOW, Detail("C1")));
+        EXPECT_EQ(Text(panel.m_editStatus), c.pszShown);
+    }
 }
 
 TEST_F(ReturnPanelTest, ABarcodeThatIsNoItemIsNotOnFileAndOffersNoStatus)

@@ -23,6 +23,7 @@
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBooking.h"
 #include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LCalendr.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
 #include "outside/BookResource.h"
@@ -35,6 +36,7 @@
 
 #include <deque>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <set>
 #include <string>
@@ -660,6 +662,85 @@ TEST_F(LoanRulesTest, RestrictiveCategoryLimit)
         EXPECT_EQ(EndOf(2088), c.nEnd);
         EXPECT_EQ(m_detail->GetErrorMessage(), CText(c.bMessage ? "Restrictive loan category limit reached.  " : ""));
         EXPECT_EQ(EndOf(2089), c.nEnd == 12 ? 13 : -1);
+    }
+}
+
+// ---- every rule: a table it needs cannot be opened ----
+
+// A worker that keeps its reason when it fails, for the test to read after
+// the worker has gone.
+template <class T>
+class CReasonKept : public T
+{
+public:
+    static inline std::mutex s_mutex;
+    static inline std::string s_strReason;
+
+    void Post() override
+    {
+        if (this->m_bSucceeded == 0)
+        {
+            std::lock_guard lock(s_mutex);
+            s_strReason = this->GetReason().str();
+        }
+        T::Post();
+    }
+};
+
+template <class T>
+std::unique_ptr<CDBView> Table()
+{
+    return std::make_unique<T>();
+}
+
+template <class T>
+std::string KeptReason()
+{
+    std::lock_guard lock(CReasonKept<T>::s_mutex);
+    return CReasonKept<T>::s_strReason;
+}
+
+// The rule does not carry on as though the table held nothing (every day
+// open, no master loans, nothing borrowed before): it ends with its failure
+// status and the engine's reason.
+TEST_F(LoanRulesTest, RuleWhoseTableCannotBeOpenedEndsWithItsFailureAndTheReason)
+{
+    Library().SetParameter("LoansToMaster", "T");
+    Library().AddBorrower("M1");
+    SetBorrower({{"HBOUND", "T"}});
+    CMenuComponents::RegisterFactory("2085", &Make<CReasonKept<C2085Component>>);
+    CMenuComponents::RegisterFactory("2086", &Make<CReasonKept<C2086Component>>);
+    CMenuComponents::RegisterFactory("2087", &Make<CReasonKept<C2087Component>>);
+    CMenuComponents::RegisterFactory("2088", &Make<CReasonKept<C2088Component>>);
+    CMenuComponents::RegisterFactory("2090", &Make<CReasonKept<C2090Component>>);
+    struct Case
+    {
+        const char* pszWorker;
+        const char* pszTable; // held exclusively by the test
+        std::unique_ptr<CDBView> (*fnTable)();
+        long nFailure;
+        std::string (*fnReason)();
+    };
+    const Case cases[] = {
+        {"2085", "LCalendr", &Table<CLCalendr>, 108, &KeptReason<C2085Component>},
+        {"2086", "LCalendr", &Table<CLCalendr>, 110, &KeptReason<C2086Component>},
+        {"2087", "LLoan", &Table<CLLoan>, 111, &KeptReason<C2087Component>},
+        {"2088", "LLoanhis", &Table<CLLoanhis>, 112, &KeptReason<C2088Component>},
+        {"2090", "LCalendr", &Table<CLCalendr>, 115, &KeptReason<C2090Component>},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszWorker);
+        NewDetail();
+        m_detail->SetMaster("M1");
+        std::unique_ptr<CDBView> pHeld = c.fnTable();
+        ASSERT_TRUE(pHeld->Use(2));
+        Run(c.pszWorker);
+        pHeld->Close();
+        EXPECT_EQ(EndOf(std::atoi(c.pszWorker)), c.nFailure);
+        EXPECT_FALSE(Lent());
+        EXPECT_TRUE(m_prompts.empty());
+        EXPECT_EQ(c.fnReason(), "Table " + std::string(c.pszTable) + ": the table is opened exclusively elsewhere");
     }
 }
 

@@ -35,7 +35,7 @@ constexpr SDefault kDefaults[] = {
     {"OverExtendBook", ""},
     // desk behaviour
     {"MultiResv", ""},
-    {"ClearBorrMessage", "F"},
+    {"ClearBorrMessage", ""},
     {"DisplayLent", "F"},
     {"UCDirect", "F"},
     {"RTLReading", "F"},

@@ -86,7 +86,8 @@ public:
     // ---- desk behaviour ----
     // The groups whose operators may reserve a title twice for one borrower.
     [[nodiscard]] CText GetMultiResv() { return GetText("MultiResv"); }
-    [[nodiscard]] bool GetClearBorrMessage() { return GetFlag("ClearBorrMessage"); }
+    // The groups whose operators may clear a borrower's message at the desk.
+    [[nodiscard]] CText GetClearBorrMessage() { return GetText("ClearBorrMessage"); }
     [[nodiscard]] bool GetDisplayLent() { return GetFlag("DisplayLent"); }
     [[nodiscard]] bool GetUCDirect() { return GetFlag("UCDirect"); }
     [[nodiscard]] bool GetRTLReading() { return GetFlag("RTLReading"); }
