@@ -4,7 +4,7 @@
 // output (406) writes the PDF, as the report's dialog prints with no
 // restriction set. Wall time, pages a second and the PDF's bytes a page for
 // ledgers of 10,000, 100,000 and 1,000,000 entries (KEL_BENCH_MAX_ENTRIES
-// caps the sizes run).
+// caps the sizes run; KEL_BENCH_PDF=<path> keeps a copy of the PDFs).
 //
 // The ledger is built once per size in a library of its own: borrowers in
 // roll classes, entries spread over them and over a year; written directly
@@ -267,6 +267,10 @@ void BM_FineStatisticsToPdf(benchmark::State& state)
         fBytes = static_cast<double>(std::filesystem::file_size(strPdf));
         state.ResumeTiming();
     }
+    // KEL_BENCH_PDF keeps the last PDF of each size for a look at it.
+    if (const char* psz = std::getenv("KEL_BENCH_PDF"))
+        std::filesystem::copy_file(strPdf, std::string(psz) + "-" + std::to_string(nEntries) + ".pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
     state.counters["entries"] = static_cast<double>(nEntries);
     state.counters["pages"] = static_cast<double>(nPages);
     state.counters["pages/s"] =

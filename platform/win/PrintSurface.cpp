@@ -154,7 +154,7 @@ CPrintFont* CPageSurface::SelectFont(CPrintFont* pFont)
 void CPageSurface::GetTextMetrics(CTextMetric& tm) const
 {
     const CPrintFont& font = FontInUse();
-    CDevMetrics m = DeviceMetrics(font);
+    CDevMetrics m = MetricsOf(font);
     tm = CTextMetric();
     tm.tmAscent = std::lround(ToLogLength(m.ascent));
     tm.tmDescent = std::lround(ToLogLength(m.descent));
@@ -164,11 +164,44 @@ void CPageSurface::GetTextMetrics(CTextMetric& tm) const
     tm.tmWeight = font.GetLogFont().lfWeight;
 }
 
+CPageSurface::CDevMetrics CPageSurface::MetricsOf(const CPrintFont& font) const
+{
+    if (!font.m_bHaveMetrics)
+    {
+        CDevMetrics m = DeviceMetrics(font);
+        font.m_aMetrics[0] = m.ascent;
+        font.m_aMetrics[1] = m.descent;
+        font.m_aMetrics[2] = m.avgWidth;
+        font.m_aMetrics[3] = m.maxWidth;
+        font.m_bHaveMetrics = true;
+    }
+    CDevMetrics m;
+    m.ascent = font.m_aMetrics[0];
+    m.descent = font.m_aMetrics[1];
+    m.avgWidth = font.m_aMetrics[2];
+    m.maxWidth = font.m_aMetrics[3];
+    return m;
+}
+
+double CPageSurface::TextWidthOf(const CPrintFont& font, const std::string& strText) const
+{
+    if (strText.empty())
+        return 0;
+    auto it = font.m_mapWidths.find(strText);
+    if (it != font.m_mapWidths.end())
+        return it->second;
+    if (font.m_mapWidths.size() >= kMaxWidths)
+        font.m_mapWidths.clear();
+    const double fWidth = DeviceTextWidth(font, strText);
+    font.m_mapWidths.emplace(strText, fWidth);
+    return fWidth;
+}
+
 double CPageSurface::LogTextWidth(const std::string& strText) const
 {
     if (strText.empty())
         return 0;
-    return ToLogLength(DeviceTextWidth(FontInUse(), strText));
+    return ToLogLength(TextWidthOf(FontInUse(), strText));
 }
 
 CLogSize CPageSurface::GetTextExtent(const char* pszText, int nCount) const
@@ -239,6 +272,15 @@ std::vector<std::string> CPageSurface::BreakLines(const std::string& strText, do
     std::vector<std::string> vecLines;
     for (const std::string& strPara : vecParagraphs)
     {
+        // A paragraph that fits is its own line, without the spaces at its
+        // end (as the breaking below would leave it): most texts of a
+        // report are measured once.
+        std::string strWhole = TrimRight(strPara);
+        if (LogTextWidth(strWhole) <= fWidth)
+        {
+            vecLines.push_back(std::move(strWhole));
+            continue;
+        }
         // Words with the spaces before them; a line never starts with the
         // spaces that broke it.
         std::string strLine;

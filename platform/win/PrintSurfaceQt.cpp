@@ -21,6 +21,7 @@
 #include <QPrinterInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace
@@ -34,13 +35,19 @@ class CQtFont : public CPrintFont
 {
 public:
     CQtFont(const CLogFont& logFont, const QFont& font, double fScaleX)
-        : CPrintFont(logFont), m_font(font), m_fScaleX(fScaleX), m_metrics(font)
+        : CPrintFont(logFont), m_font(font), m_fScaleX(fScaleX), m_metrics(font), m_nSerial(++s_nSerials)
     {
     }
     QFont m_font;
     double m_fScaleX;  // horizontal stretch of every glyph
     QFontMetricsF m_metrics;
+    // Tells fonts apart for the painter's state (an address may be reused).
+    const unsigned long long m_nSerial;
+
+private:
+    static std::atomic<unsigned long long> s_nSerials;
 };
+std::atomic<unsigned long long> CQtFont::s_nSerials{0};
 
 // A file name made from a document name: letters, digits and a few marks.
 QString FileNameOf(const char* pszDocName)
@@ -120,6 +127,7 @@ public:
         }
         m_pDevice = pDevice;
         m_nPages = 0;
+        ResetState();
         return 1;
     }
 
@@ -166,6 +174,10 @@ public:
 
     int GetDeviceCaps(int nIndex) const override
     {
+        // Asked at every step of the mapping: answered before the page's
+        // measures are worked out.
+        if (nIndex == LOGPIXELSX || nIndex == LOGPIXELSY)
+            return m_nResolution;
         QRect rcPaint = m_layout.paintRectPixels(m_nResolution);
         QRect rcFull = m_layout.fullRectPixels(m_nResolution);
         switch (nIndex)
@@ -204,6 +216,11 @@ protected:
         font.setItalic(devFont.lfItalic != 0);
         font.setUnderline(devFont.lfUnderline != 0);
         font.setStrikeOut(devFont.lfStrikeOut != 0);
+        // No ligatures: a report's text reads in the PDF as typed ("fill",
+        // not a single "fi" glyph and "ll"), and prints as wide as it
+        // measured letter by letter. A letter spacing of 100 per cent
+        // changes no advance, but makes the shaper keep letters apart.
+        font.setLetterSpacing(QFont::PercentageSpacing, 100);
         int nPixels = 0;
         if (devFont.lfHeight < 0)
             nPixels = -devFont.lfHeight;
@@ -251,16 +268,33 @@ protected:
         if (!m_painter.isActive() || strText.empty())
             return;
         const auto& f = static_cast<const CQtFont&>(font);
+        const CDevMetrics m = MetricsOf(font);
+        const QString str = QString::fromUtf8(strText);
+        if (nEscapement == 0 && !bRightToLeft && (!pClip || Inside(*pClip, x, y, TextWidthOf(font, strText), m)))
+        {
+            // The common case: level text inside its box, in the painter's
+            // current state, which changes only where the text needs
+            // another font, colour or stretch; every change costs the page
+            // a restated graphics state.
+            UseFont(f);
+            UsePen(CPen{true, cr, 0, 0});
+            UseScale(f.m_fScaleX);
+            m_painter.drawText(QPointF(x / f.m_fScaleX, y + m.ascent), str);
+            return;
+        }
+        // Turned, right-to-left or overflowing its box: a state of its own,
+        // and the current one back afterwards.
         m_painter.save();
         if (pClip)
             m_painter.setClipRect(QRectF(pClip->x, pClip->y, pClip->w, pClip->h));
         m_painter.setLayoutDirection(bRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
         m_painter.setPen(ColourOf(cr));
         m_painter.setFont(f.m_font);
+        m_painter.resetTransform();
         m_painter.translate(x, y);
         m_painter.rotate(nEscapement / 10.0);
         m_painter.scale(f.m_fScaleX, 1.0);
-        m_painter.drawText(QPointF(0, f.m_metrics.ascent()), QString::fromUtf8(strText));
+        m_painter.drawText(QPointF(0, m.ascent), str);
         m_painter.restore();
     }
 
@@ -268,15 +302,17 @@ protected:
     {
         if (!m_painter.isActive())
             return;
-        QPen pen(ColourOf(cr), fWidth, nStyle == PS_DASH ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap);
-        m_painter.setPen(pen);
+        UseScale(1.0);
+        UsePen(CPen{false, cr, nStyle, fWidth});
         m_painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
     }
 
     void DeviceFill(const CDevRect& rc, COLORREF cr) override
     {
-        if (m_painter.isActive())
-            m_painter.fillRect(QRectF(rc.x, rc.y, rc.w, rc.h), ColourOf(cr));
+        if (!m_painter.isActive())
+            return;
+        UseScale(1.0);
+        m_painter.fillRect(QRectF(rc.x, rc.y, rc.w, rc.h), ColourOf(cr));
     }
 
     void DevicePicture(const CQorImage& image, int nSrcLeft, int nSrcTop, int nSrcWidth, int nSrcHeight,
@@ -290,11 +326,74 @@ protected:
         QImage picture = reader.read();
         if (picture.isNull())
             return;
+        UseScale(1.0);
         m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
         m_painter.drawImage(QRectF(rc.x, rc.y, rc.w, rc.h), picture, QRectF(nSrcLeft, nSrcTop, nSrcWidth, nSrcHeight));
     }
 
 private:
+    // The pen a text or a line wants.
+    struct CPen
+    {
+        bool bText = true;
+        COLORREF cr = 0;
+        int nStyle = PS_SOLID;  // lines
+        double fWidth = 0;      // lines
+        bool operator==(const CPen& other) const
+        {
+            return bText == other.bText && cr == other.cr && nStyle == other.nStyle && fWidth == other.fWidth;
+        }
+    };
+
+    // Whether the text's cell (advance across, ascent and descent down)
+    // lies inside the clip box, so that clipping it would cut nothing.
+    static bool Inside(const CDevRect& rcClip, double x, double y, double fWidth, const CDevMetrics& m)
+    {
+        constexpr double kSlack = 1e-6;
+        return x >= rcClip.x - kSlack && x + fWidth <= rcClip.x + rcClip.w + kSlack && y >= rcClip.y - kSlack &&
+               y + m.ascent + m.descent <= rcClip.y + rcClip.h + kSlack;
+    }
+
+    void UseFont(const CQtFont& font)
+    {
+        if (m_nFontSerial != font.m_nSerial)
+        {
+            m_painter.setFont(font.m_font);
+            m_nFontSerial = font.m_nSerial;
+        }
+    }
+
+    void UsePen(const CPen& pen)
+    {
+        if (m_bHavePen && m_pen == pen)
+            return;
+        if (pen.bText)
+            m_painter.setPen(ColourOf(pen.cr));
+        else
+            m_painter.setPen(QPen(ColourOf(pen.cr), pen.fWidth, pen.nStyle == PS_DASH ? Qt::DashLine : Qt::SolidLine,
+                                  Qt::FlatCap));
+        m_pen = pen;
+        m_bHavePen = true;
+    }
+
+    // A horizontal stretch of the painter (1: none), for texts of a font
+    // fitted narrower or wider than its face.
+    void UseScale(double fScale)
+    {
+        if (m_fScale == fScale)
+            return;
+        m_painter.setTransform(fScale == 1.0 ? QTransform() : QTransform::fromScale(fScale, 1.0));
+        m_fScale = fScale;
+    }
+
+    // Forgets the painter's state (a new painter).
+    void ResetState()
+    {
+        m_nFontSerial = 0;
+        m_bHavePen = false;
+        m_fScale = 1.0;
+    }
+
     std::unique_ptr<QPrinter> m_pPrinter;  // a system printer, or null
     std::unique_ptr<QPdfWriter> m_pPdf;    // the PDF being written, between StartDoc and EndDoc
     QString m_strFile;                     // PDF: the fixed file, or empty
@@ -305,6 +404,11 @@ private:
     QPainter m_painter;
     QPagedPaintDevice* m_pDevice = nullptr;  // between StartDoc and EndDoc
     int m_nPages = 0;                        // sheets begun in this document
+    // The painter's state as set last (see UseFont, UsePen, UseScale).
+    unsigned long long m_nFontSerial = 0;    // 0: none set
+    CPen m_pen;
+    bool m_bHavePen = false;
+    double m_fScale = 1.0;
 };
 } // namespace
 
