@@ -71,10 +71,11 @@ class CQtPageSurface : public CPageSurface
 {
 public:
     // A PDF file (pszFile, or a new one in pszFolder).
-    CQtPageSurface(const char* pszFile, const char* pszFolder, int nResolution)
+    CQtPageSurface(const char* pszFile, const char* pszFolder, int nResolution, double fMarginMm)
         : m_strFile(QString::fromUtf8(pszFile ? pszFile : "")), m_strFolder(QString::fromUtf8(pszFolder ? pszFolder : "")),
           m_nResolution(nResolution),
-          m_layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter)
+          m_layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(fMarginMm, fMarginMm, fMarginMm, fMarginMm),
+                   QPageLayout::Millimeter)
     {
     }
     // A system printer.
@@ -412,9 +413,25 @@ private:
 };
 } // namespace
 
-std::unique_ptr<CPageSurface> CreatePdfSurface(const char* pszFile, const char* pszFolder, int nResolution)
+std::unique_ptr<CPageSurface> CreatePdfSurface(const char* pszFile, const char* pszFolder, int nResolution,
+                                               int nMargin)
 {
-    return std::make_unique<CQtPageSurface>(pszFile, pszFolder, nResolution > 0 ? nResolution : 600);
+    // No margin may take more than a third of the sheet's narrow side.
+    const double fMarginMm = std::clamp(nMargin, 0, 7000) / 100.0;
+    return std::make_unique<CQtPageSurface>(pszFile, pszFolder, nResolution > 0 ? nResolution : 600, fMarginMm);
+}
+
+int QtPaperSource(int nBin)
+{
+    // The device mode's bins 1 to 11 are Qt's sources 0 to 10 in the same
+    // order; 14 and 15 follow after two bins Qt does not name.
+    if (nBin >= 1 && nBin <= 11)
+        return nBin - 1;
+    if (nBin == 14)
+        return QPrinter::Cassette;
+    if (nBin == 15)
+        return QPrinter::FormSource;
+    return -1;
 }
 
 std::unique_ptr<CPageSurface> CreatePrinterSurface(const CPrinterSettings& settings)
@@ -424,7 +441,8 @@ std::unique_ptr<CPageSurface> CreatePrinterSurface(const CPrinterSettings& setti
         return nullptr;
     auto pPrinter = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     pPrinter->setCopyCount(std::max(1, settings.nCopies));
-    if (settings.nPaperSource > 0)
-        pPrinter->setPaperSource(static_cast<QPrinter::PaperSource>(settings.nPaperSource));
+    const int nSource = QtPaperSource(settings.nPaperSource);
+    if (nSource >= 0)
+        pPrinter->setPaperSource(static_cast<QPrinter::PaperSource>(nSource));
     return std::make_unique<CQtPageSurface>(std::move(pPrinter));
 }
