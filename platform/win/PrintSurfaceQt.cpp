@@ -13,16 +13,20 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImageReader>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 namespace
 {
@@ -43,6 +47,15 @@ public:
     QFontMetricsF m_metrics;
     // Tells fonts apart for the painter's state (an address may be reused).
     const unsigned long long m_nSerial;
+    // Texts shaped in this font, with the drop from the text's top to the
+    // glyphs' origin; none where the text takes more than one run (a
+    // fallback face), which is drawn as text each time.
+    struct CShaped
+    {
+        std::optional<QGlyphRun> run;
+        double fBaseline = 0;
+    };
+    mutable std::unordered_map<std::string, CShaped> m_mapShaped;
 
 private:
     static std::atomic<unsigned long long> s_nSerials;
@@ -280,7 +293,13 @@ protected:
             UseFont(f);
             UsePen(CPen{true, cr, 0, 0});
             UseScale(f.m_fScaleX);
-            m_painter.drawText(QPointF(x / f.m_fScaleX, y + m.ascent), str);
+            // A text is shaped once in a font and its glyphs placed again
+            // wherever it recurs.
+            const CQtFont::CShaped& shaped = Shaped(f, strText, str);
+            if (shaped.run)
+                m_painter.drawGlyphRun(QPointF(x / f.m_fScaleX, y + m.ascent - shaped.fBaseline), *shaped.run);
+            else
+                m_painter.drawText(QPointF(x / f.m_fScaleX, y + m.ascent), str);
             return;
         }
         // Turned, right-to-left or overflowing its box: a state of its own,
@@ -345,6 +364,30 @@ private:
             return bText == other.bText && cr == other.cr && nStyle == other.nStyle && fWidth == other.fWidth;
         }
     };
+
+    static const CQtFont::CShaped& Shaped(const CQtFont& font, const std::string& strText, const QString& str)
+    {
+        auto it = font.m_mapShaped.find(strText);
+        if (it != font.m_mapShaped.end())
+            return it->second;
+        if (font.m_mapShaped.size() >= kMaxWidths)
+            font.m_mapShaped.clear();
+        CQtFont::CShaped shaped;
+        QTextLayout layout(str, font.m_font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (line.isValid() && line.textLength() == str.size())
+        {
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            if (runs.size() == 1)
+            {
+                shaped.run = runs.front();
+                shaped.fBaseline = line.ascent();
+            }
+        }
+        return font.m_mapShaped.emplace(strText, std::move(shaped)).first->second;
+    }
 
     // Whether the text's cell (advance across, ascent and descent down)
     // lies inside the clip box, so that clipping it would cut nothing.
