@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QRawFont>
 #include <QImageReader>
 #include <QPageLayout>
 #include <QPainter>
@@ -54,6 +55,7 @@ public:
     {
         std::optional<QGlyphRun> run;
         double fBaseline = 0;
+        bool bDecorated = false;  // underlined, struck out or overlined: drawn by itself
     };
     mutable std::unordered_map<std::string, CShaped> m_mapShaped;
 
@@ -98,6 +100,7 @@ public:
     }
     ~CQtPageSurface() override
     {
+        m_pending.Clear();
         if (m_painter.isActive())
             m_painter.end();
     }
@@ -149,6 +152,7 @@ public:
     {
         if (!m_painter.isActive())
             return 0;
+        Flush();
         // An empty job on a printer would cost a blank sheet.
         if (m_pPrinter && m_nPages == 0)
             m_pPrinter->abort();
@@ -162,6 +166,7 @@ public:
     {
         if (!m_painter.isActive())
             return 0;
+        m_pending.Clear();
         if (m_pPrinter)
             m_pPrinter->abort();
         m_painter.end();
@@ -178,13 +183,20 @@ public:
     {
         if (!m_painter.isActive())
             return 0;
+        Flush();
         if (m_nPages > 0 && !m_pDevice->newPage())
             return 0;
         ++m_nPages;
         return 1;
     }
 
-    int EndPage() override { return m_painter.isActive() ? 1 : 0; }
+    int EndPage() override
+    {
+        if (!m_painter.isActive())
+            return 0;
+        Flush();
+        return 1;
+    }
 
     int GetDeviceCaps(int nIndex) const override
     {
@@ -225,7 +237,7 @@ protected:
         if (std::abs(devFont.lfHeight) > kMaxPixels || devFont.lfWidth > kMaxPixels)
             return nullptr;
         QFont font(QString::fromUtf8(devFont.lfFaceName));
-        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setHintingPreference(QFont::PreferFullHinting);
         font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(devFont.lfWeight ? devFont.lfWeight : FW_NORMAL, 100, 900)));
         font.setItalic(devFont.lfItalic != 0);
         font.setUnderline(devFont.lfUnderline != 0);
@@ -294,16 +306,34 @@ protected:
             UsePen(CPen{true, cr, 0, 0});
             UseScale(f.m_fScaleX);
             // A text is shaped once in a font and its glyphs placed again
-            // wherever it recurs.
+            // wherever it recurs; the glyphs of texts that follow each
+            // other in one font and colour go out together (one text
+            // object of the page, not one each).
             const CQtFont::CShaped& shaped = Shaped(f, strText, str);
+            const QPointF origin(x / f.m_fScaleX, y + m.ascent - shaped.fBaseline);
+            if (shaped.run && !shaped.bDecorated)
+            {
+                if (!m_pending.Takes(f, cr))
+                {
+                    Flush();
+                    m_pending.Start(f, cr, shaped.run->rawFont());
+                }
+                m_pending.Add(origin, *shaped.run);
+                return;
+            }
+            Flush();
+            UseFont(f);
+            UsePen(CPen{true, cr, 0, 0});
+            UseScale(f.m_fScaleX);
             if (shaped.run)
-                m_painter.drawGlyphRun(QPointF(x / f.m_fScaleX, y + m.ascent - shaped.fBaseline), *shaped.run);
+                m_painter.drawGlyphRun(origin, *shaped.run);
             else
                 m_painter.drawText(QPointF(x / f.m_fScaleX, y + m.ascent), str);
             return;
         }
         // Turned, right-to-left or overflowing its box: a state of its own,
         // and the current one back afterwards.
+        Flush();
         m_painter.save();
         if (pClip)
             m_painter.setClipRect(QRectF(pClip->x, pClip->y, pClip->w, pClip->h));
@@ -322,6 +352,7 @@ protected:
     {
         if (!m_painter.isActive())
             return;
+        Flush();
         UseScale(1.0);
         UsePen(CPen{false, cr, nStyle, fWidth});
         m_painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
@@ -331,6 +362,7 @@ protected:
     {
         if (!m_painter.isActive())
             return;
+        Flush();
         UseScale(1.0);
         m_painter.fillRect(QRectF(rc.x, rc.y, rc.w, rc.h), ColourOf(cr));
     }
@@ -346,6 +378,7 @@ protected:
         QImage picture = reader.read();
         if (picture.isNull())
             return;
+        Flush();
         UseScale(1.0);
         m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
         m_painter.drawImage(QRectF(rc.x, rc.y, rc.w, rc.h), picture, QRectF(nSrcLeft, nSrcTop, nSrcWidth, nSrcHeight));
@@ -384,6 +417,7 @@ private:
             {
                 shaped.run = runs.front();
                 shaped.fBaseline = line.ascent();
+                shaped.bDecorated = shaped.run->underline() || shaped.run->strikeOut() || shaped.run->overline();
             }
         }
         return font.m_mapShaped.emplace(strText, std::move(shaped)).first->second;
@@ -430,6 +464,67 @@ private:
         m_fScale = fScale;
     }
 
+    // Glyphs of texts drawn in one font and colour, not yet given to the
+    // painter. It keeps what it needs of the font: the font itself may be
+    // deleted before the glyphs go out.
+    struct CPendingGlyphs
+    {
+        QFont font;
+        double fScale = 1.0;
+        unsigned long long nFontSerial = 0;
+        COLORREF cr = 0;
+        QRawFont rawFont;
+        QList<quint32> listGlyphs;
+        QList<QPointF> listPositions;
+
+        bool IsEmpty() const { return listGlyphs.isEmpty(); }
+        bool Takes(const CQtFont& font, COLORREF crText) const
+        {
+            return !IsEmpty() && nFontSerial == font.m_nSerial && cr == crText;
+        }
+        void Start(const CQtFont& font, COLORREF crText, const QRawFont& raw)
+        {
+            this->font = font.m_font;
+            fScale = font.m_fScaleX;
+            nFontSerial = font.m_nSerial;
+            cr = crText;
+            rawFont = raw;
+        }
+        void Add(const QPointF& origin, const QGlyphRun& run)
+        {
+            listGlyphs.append(run.glyphIndexes());
+            for (const QPointF& pt : run.positions())
+                listPositions.append(origin + pt);
+        }
+        void Clear()
+        {
+            listGlyphs.clear();
+            listPositions.clear();
+            nFontSerial = 0;
+            rawFont = QRawFont();
+        }
+    };
+
+    // Draws the glyphs gathered, in their font, colour and stretch.
+    void Flush()
+    {
+        if (m_pending.IsEmpty())
+            return;
+        if (m_nFontSerial != m_pending.nFontSerial)
+        {
+            m_painter.setFont(m_pending.font);
+            m_nFontSerial = m_pending.nFontSerial;
+        }
+        UsePen(CPen{true, m_pending.cr, 0, 0});
+        UseScale(m_pending.fScale);
+        QGlyphRun run;
+        run.setRawFont(m_pending.rawFont);
+        run.setGlyphIndexes(m_pending.listGlyphs);
+        run.setPositions(m_pending.listPositions);
+        m_painter.drawGlyphRun(QPointF(0, 0), run);
+        m_pending.Clear();
+    }
+
     // Forgets the painter's state (a new painter).
     void ResetState()
     {
@@ -453,6 +548,7 @@ private:
     CPen m_pen;
     bool m_bHavePen = false;
     double m_fScale = 1.0;
+    CPendingGlyphs m_pending;
 };
 } // namespace
 
