@@ -239,7 +239,9 @@ std::string CPageSurface::WithEllipsis(const std::string& strLine, double fWidth
 std::vector<std::string> CPageSurface::BreakLines(const std::string& strText, double fWidth, UINT nFormat) const
 {
     std::vector<std::string> vecParagraphs;
-    if (nFormat & DT_SINGLELINE)
+    if (strText.find_first_of("\r\n") == std::string::npos)
+        vecParagraphs.push_back(strText);  // most texts of a report: one paragraph as it stands
+    else if (nFormat & DT_SINGLELINE)
     {
         std::string str = strText;
         for (char& c : str)
