@@ -237,9 +237,8 @@ long PdfPages(const std::string& strFile)
     return nPages;
 }
 
-void BM_FineStatisticsToPdf(benchmark::State& state)
+void BM_FineStatisticsToPdf(benchmark::State& state, long nEntries)
 {
-    const long nEntries = state.range(0);
     SLedger& ledger = Ledger(nEntries);
     CLFineled view;
     view.MustUse(0);
@@ -280,15 +279,19 @@ void BM_FineStatisticsToPdf(benchmark::State& state)
     state.counters["build s"] = ledger.fBuildSeconds;
 }
 
-void Sizes(benchmark::internal::Benchmark* pBench)
+// One benchmark a size: three runs each, one of the largest.
+void RegisterSizes()
 {
     const char* psz = std::getenv("KEL_BENCH_MAX_ENTRIES");
     const long nMax = psz ? std::atol(psz) : 1000000;
     for (long n : {10000L, 100000L, 1000000L})
         if (n <= nMax)
-            pBench->Arg(n)->Iterations(n >= 1000000 ? 1 : 3);
+            benchmark::RegisterBenchmark(("BM_FineStatisticsToPdf/" + std::to_string(n)).c_str(),
+                                         BM_FineStatisticsToPdf, n)
+                ->Iterations(n >= 1000000 ? 1 : 3)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
 }
-BENCHMARK(BM_FineStatisticsToPdf)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -299,6 +302,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     LoadModule("Kel402");
     LoadModule("Kel406");
+    RegisterSizes();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
