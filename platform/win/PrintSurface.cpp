@@ -154,14 +154,21 @@ CPrintFont* CPageSurface::SelectFont(CPrintFont* pFont)
 void CPageSurface::GetTextMetrics(CTextMetric& tm) const
 {
     const CPrintFont& font = FontInUse();
-    CDevMetrics m = MetricsOf(font);
-    tm = CTextMetric();
-    tm.tmAscent = std::lround(ToLogLength(m.ascent));
-    tm.tmDescent = std::lround(ToLogLength(m.descent));
-    tm.tmHeight = tm.tmAscent + tm.tmDescent;
-    tm.tmAveCharWidth = std::lround(ToLogLength(m.avgWidth));
-    tm.tmMaxCharWidth = std::lround(ToLogLength(m.maxWidth));
-    tm.tmWeight = font.GetLogFont().lfWeight;
+    const double fPixels = PixelsPerUnit();
+    if (font.m_fTmPixelsPerUnit != fPixels)
+    {
+        CDevMetrics m = MetricsOf(font);
+        CTextMetric& t = font.m_tmLogical;
+        t = CTextMetric();
+        t.tmAscent = std::lround(ToLogLength(m.ascent));
+        t.tmDescent = std::lround(ToLogLength(m.descent));
+        t.tmHeight = t.tmAscent + t.tmDescent;
+        t.tmAveCharWidth = std::lround(ToLogLength(m.avgWidth));
+        t.tmMaxCharWidth = std::lround(ToLogLength(m.maxWidth));
+        t.tmWeight = font.GetLogFont().lfWeight;
+        font.m_fTmPixelsPerUnit = fPixels;
+    }
+    tm = font.m_tmLogical;
 }
 
 CPageSurface::CDevMetrics CPageSurface::MetricsOf(const CPrintFont& font) const
@@ -240,7 +247,16 @@ std::vector<std::string> CPageSurface::BreakLines(const std::string& strText, do
 {
     std::vector<std::string> vecParagraphs;
     if (strText.find_first_of("\r\n") == std::string::npos)
-        vecParagraphs.push_back(strText);  // most texts of a report: one paragraph as it stands
+    {
+        // Most texts of a report: one paragraph as it stands, and one line.
+        if ((nFormat & DT_WORDBREAK) && !(nFormat & DT_SINGLELINE))
+        {
+            std::string strWhole = TrimRight(strText);
+            if (LogTextWidth(strWhole) <= fWidth)
+                return {std::move(strWhole)};
+        }
+        vecParagraphs.push_back(strText);
+    }
     else if (nFormat & DT_SINGLELINE)
     {
         std::string str = strText;

@@ -149,6 +149,9 @@ private:
     mutable bool m_bHaveMetrics = false;
     mutable double m_aMetrics[4] = {};  // ascent, descent, average and widest character
     mutable std::unordered_map<std::string, double> m_mapWidths;  // text to width
+    // The metrics in logical units, for the device pixels a unit had then.
+    mutable CTextMetric m_tmLogical;
+    mutable double m_fTmPixelsPerUnit = 0;
 };
 
 // ---- The surface ----------------------------------------------------------------
