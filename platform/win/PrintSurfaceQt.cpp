@@ -295,21 +295,16 @@ protected:
             return;
         const auto& f = static_cast<const CQtFont&>(font);
         const CDevMetrics m = MetricsOf(font);
-        const QString str = QString::fromUtf8(strText);
         if (nEscapement == 0 && !bRightToLeft && (!pClip || Inside(*pClip, x, y, TextWidthOf(font, strText), m)))
         {
             // The common case: level text inside its box, in the painter's
             // current state, which changes only where the text needs
-            // another font, colour or stretch; every change costs the page
-            // a restated graphics state.
-            UseFont(f);
-            UsePen(CPen{true, cr, 0, 0});
-            UseScale(f.m_fScaleX);
-            // A text is shaped once in a font and its glyphs placed again
-            // wherever it recurs; the glyphs of texts that follow each
-            // other in one font and colour go out together (one text
-            // object of the page, not one each).
-            const CQtFont::CShaped& shaped = Shaped(f, strText, str);
+            // another font, colour or stretch (every change costs the page
+            // a restated graphics state). A text is shaped once in a font
+            // and its glyphs placed again wherever it recurs; the glyphs of
+            // texts that follow each other in one font and colour go out
+            // together (one text object of the page, not one each).
+            const CQtFont::CShaped& shaped = Shaped(f, strText);
             const QPointF origin(x / f.m_fScaleX, y + m.ascent - shaped.fBaseline);
             if (shaped.run && !shaped.bDecorated)
             {
@@ -328,7 +323,7 @@ protected:
             if (shaped.run)
                 m_painter.drawGlyphRun(origin, *shaped.run);
             else
-                m_painter.drawText(QPointF(x / f.m_fScaleX, y + m.ascent), str);
+                m_painter.drawText(QPointF(x / f.m_fScaleX, y + m.ascent), QString::fromUtf8(strText));
             return;
         }
         // Turned, right-to-left or overflowing its box: a state of its own,
@@ -344,7 +339,7 @@ protected:
         m_painter.translate(x, y);
         m_painter.rotate(nEscapement / 10.0);
         m_painter.scale(f.m_fScaleX, 1.0);
-        m_painter.drawText(QPointF(0, m.ascent), str);
+        m_painter.drawText(QPointF(0, m.ascent), QString::fromUtf8(strText));
         m_painter.restore();
     }
 
@@ -398,7 +393,7 @@ private:
         }
     };
 
-    static const CQtFont::CShaped& Shaped(const CQtFont& font, const std::string& strText, const QString& str)
+    static const CQtFont::CShaped& Shaped(const CQtFont& font, const std::string& strText)
     {
         auto it = font.m_mapShaped.find(strText);
         if (it != font.m_mapShaped.end())
@@ -406,6 +401,7 @@ private:
         if (font.m_mapShaped.size() >= kMaxWidths)
             font.m_mapShaped.clear();
         CQtFont::CShaped shaped;
+        const QString str = QString::fromUtf8(strText);
         QTextLayout layout(str, font.m_font);
         layout.beginLayout();
         QTextLine line = layout.createLine();
