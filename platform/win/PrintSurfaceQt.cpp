@@ -237,6 +237,8 @@ protected:
         if (std::abs(devFont.lfHeight) > kMaxPixels || devFont.lfWidth > kMaxPixels)
             return nullptr;
         QFont font(QString::fromUtf8(devFont.lfFaceName));
+        // Advances of whole device pixels: measured and printed alike, and
+        // a page's glyph positions are short numbers in the PDF.
         font.setHintingPreference(QFont::PreferFullHinting);
         font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(devFont.lfWeight ? devFont.lfWeight : FW_NORMAL, 100, 900)));
         font.setItalic(devFont.lfItalic != 0);
