@@ -219,10 +219,7 @@ void C406Component::Run()
                 DeterminePaperSize();
                 CreateFontTemplate();
                 while (CReportUnit* pNext = m_pReadBuffer->GetNext(m_posRead))
-                {
-                    CReportUnit unit(*pNext);
-                    PrintUnit(unit);
-                }
+                    PrintUnit(*pNext);
                 if (m_pFooter && m_nPhysicalPage >= 0)
                     DrawUnit(m_pFooter, true, false);
             }

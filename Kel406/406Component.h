@@ -92,9 +92,11 @@ protected:
     // Draws (or with bMeasure only measures) the unit's lines from the
     // current position; returns the height used. bDrawAll: every line;
     // otherwise only the lines that fit above the footer area (a body unit
-    // loses the lines it printed).
-    int DrawUnit(CReportUnit* pUnit, bool bDrawAll, bool bMeasure);
-    // One body, heading or footer unit read from the queue.
+    // loses the lines it printed, unless bKeep: a unit printed whole).
+    int DrawUnit(CReportUnit* pUnit, bool bDrawAll, bool bMeasure, bool bKeep = false);
+    // One body, heading or footer unit read from the queue. The queue's unit
+    // is not changed (other outputs may read it): a unit that fits where it
+    // is prints as it stands, the others from a copy.
     void PrintUnit(CReportUnit& unit);
 
     // ---- Lines and columns (406Lines.cpp) ----

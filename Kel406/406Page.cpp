@@ -246,7 +246,7 @@ void C406Component::BeginLogicalPage(bool bForce)
     m_nY = m_nCellTop;
 }
 
-int C406Component::DrawUnit(CReportUnit* pUnit, bool bDrawAll, bool bMeasure)
+int C406Component::DrawUnit(CReportUnit* pUnit, bool bDrawAll, bool bMeasure, bool bKeep)
 {
     const int nStartX = m_nX;
     const int nStartY = m_nY;
@@ -266,7 +266,7 @@ int C406Component::DrawUnit(CReportUnit* pUnit, bool bDrawAll, bool bMeasure)
         if (bDrawAll)
         {
             DrawLine(pLine, pUnit, bMeasure);
-            if (!bMeasure && bBody)
+            if (!bMeasure && bBody && !bKeep)
                 pUnit->RemoveLines(i, 1);
             else
                 ++i;
@@ -303,39 +303,42 @@ int C406Component::DrawUnit(CReportUnit* pUnit, bool bDrawAll, bool bMeasure)
     return nHeight;
 }
 
-void C406Component::PrintUnit(CReportUnit& unit)
+void C406Component::PrintUnit(CReportUnit& queued)
 {
-    if (unit.m_bHeading)
+    if (queued.m_bHeading)
     {
         delete m_pHeading;
-        m_pHeading = new CReportUnit(unit);
+        m_pHeading = new CReportUnit(queued);
         return;
     }
-    if (unit.m_bFooter)
+    if (queued.m_bFooter)
     {
         delete m_pPreviousFooter;
         m_pPreviousFooter = m_pFooter;
         m_nPreviousFooterHeight = m_nFooterHeight;
-        m_pFooter = new CReportUnit(unit);
+        m_pFooter = new CReportUnit(queued);
         m_nFooterHeight = DrawUnit(m_pFooter, true, true);
         return;
     }
-    if (unit.m_nHeadingMode != 0)
-        m_nHeadingRule = unit.m_nHeadingMode;
+    if (queued.m_nHeadingMode != 0)
+        m_nHeadingRule = queued.m_nHeadingMode;
 
-    if (m_nPhysicalPage >= 0 && !unit.m_bNewPage)
+    if (m_nPhysicalPage >= 0 && !queued.m_bNewPage && !queued.m_bThisPage)
     {
-        if (unit.m_bThisPage)
-        {
-            DrawUnit(&unit, false, false);
-            return;
-        }
-        int nHeight = DrawUnit(&unit, true, true);
+        // Measuring and printing whole change nothing in the unit.
+        int nHeight = DrawUnit(&queued, true, true);
         if (m_nY - nHeight >= CellBottom() + m_nFooterHeight)
         {
-            DrawUnit(&unit, true, false);
+            DrawUnit(&queued, true, false, true);
             return;
         }
+    }
+    // Printed in parts: the copy loses its lines as they print.
+    CReportUnit unit(queued);
+    if (m_nPhysicalPage >= 0 && !unit.m_bNewPage && unit.m_bThisPage)
+    {
+        DrawUnit(&unit, false, false);
+        return;
     }
 
     if (unit.m_bFirstPage)

@@ -7,7 +7,7 @@
 
 struct CBufferBase::CEntry
 {
-    void* pItem = nullptr;
+    std::vector<void*> vecItems;     // fixed once queued
     CEntry* pNext = nullptr;         // guarded by m_csList
     std::uint16_t nReadersLeft = 0;  // registered readers not yet past it; guarded by m_csList
 };
@@ -16,8 +16,8 @@ namespace {
 constexpr auto kWaitStep = std::chrono::milliseconds(CBufferBase::kWaitStepMs);
 }
 
-CBufferBase::CBufferBase(std::uint16_t nReaders, std::uint16_t nWriters)
-    : m_nReaders(nReaders), m_nWriters(nWriters)
+CBufferBase::CBufferBase(std::uint16_t nReaders, std::uint16_t nWriters, unsigned nBatch)
+    : m_nBatch(nBatch > 0 ? nBatch : 1), m_nReaders(nReaders), m_nWriters(nWriters)
 {
 }
 
@@ -33,28 +33,42 @@ CBufferBase::~CBufferBase()
         p = pNext;
     }
     m_pFirst = m_pLast = nullptr;
+    delete m_pGathering;
+    m_pGathering = nullptr;
+}
+
+void CBufferBase::DeleteEntry(CEntry* pEntry)
+{
+    for (void* pItem : pEntry->vecItems)
+        DeleteItem(pItem);
+    delete pEntry;
 }
 
 void CBufferBase::DeleteAll()
 {
-    std::vector<void*> items;
+    std::vector<CEntry*> entries;
+    {
+        std::lock_guard batchLock(m_csBatch);
+        if (m_pGathering)
+            entries.push_back(m_pGathering);
+        m_pGathering = nullptr;
+    }
     {
         std::lock_guard lock(m_csList);
         for (CEntry* p = m_pFirst; p;)
         {
             CEntry* pNext = p->pNext;
-            items.push_back(p->pItem);
-            delete p;
+            entries.push_back(p);
             p = pNext;
         }
         m_pFirst = m_pLast = nullptr;
         m_nEntries = 0;
     }
-    for (void* pItem : items)
-        DeleteItem(pItem);
+    for (CEntry* pEntry : entries)
+        DeleteEntry(pEntry);
 }
 
-void CBufferBase::PutItem(void* pItem)
+void CBufferBase::Publish(CEntry* pEntry)
 {
     {
         std::unique_lock lock(m_csList);
@@ -63,11 +77,9 @@ void CBufferBase::PutItem(void* pItem)
         if (m_nReaders == 0)
         {
             lock.unlock();
-            DeleteItem(pItem);
+            DeleteEntry(pEntry);
             return;
         }
-        auto* pEntry = new CEntry;
-        pEntry->pItem = pItem;
         pEntry->nReadersLeft = m_nReaders;
         if (m_pLast)
             m_pLast->pNext = pEntry;
@@ -82,8 +94,35 @@ void CBufferBase::PutItem(void* pItem)
     m_cvItemAdded.notify_all();
 }
 
+void CBufferBase::PutItem(void* pItem)
+{
+    CEntry* pFull = nullptr;
+    {
+        std::lock_guard batchLock(m_csBatch);
+        if (!m_pGathering)
+        {
+            m_pGathering = new CEntry;
+            m_pGathering->vecItems.reserve(m_nBatch);
+        }
+        m_pGathering->vecItems.push_back(pItem);
+        if (m_pGathering->vecItems.size() < m_nBatch)
+            return;
+        pFull = m_pGathering;
+        m_pGathering = nullptr;
+    }
+    Publish(pFull);
+}
+
 void CBufferBase::ReleaseWriter()
 {
+    CEntry* pRest = nullptr;
+    {
+        std::lock_guard batchLock(m_csBatch);
+        pRest = m_pGathering;
+        m_pGathering = nullptr;
+    }
+    if (pRest)
+        Publish(pRest);
     {
         std::lock_guard listLock(m_csList);
         std::lock_guard countLock(m_csCount);
@@ -92,7 +131,6 @@ void CBufferBase::ReleaseWriter()
     }
     m_cvItemAdded.notify_all();
 }
-
 bool CBufferBase::IsWriteFinished() const
 {
     std::lock_guard lock(m_csCount);
@@ -116,7 +154,7 @@ CBufferBase::CEntry* CBufferBase::WaitForNextLocked(std::unique_lock<std::mutex>
     }
 }
 
-void* CBufferBase::PassLocked(CEntry* pEntry)
+CBufferBase::CEntry* CBufferBase::PassLocked(CEntry* pEntry)
 {
     assert(pEntry->nReadersLeft > 0);
     if (pEntry->nReadersLeft > 0)
@@ -135,19 +173,24 @@ void* CBufferBase::PassLocked(CEntry* pEntry)
     if (m_pLast == pEntry)
         m_pLast = pPrev;
     --m_nEntries;
-    void* pItem = pEntry->pItem;
-    delete pEntry;
     m_evOverLimit.ResetEvent();
     if (m_nEntries == 0)
         m_evEmpty.SetEvent();
-    return pItem;
+    return pEntry;
 }
 
 void* CBufferBase::GetNextItem(CBufferPosition& pos)
 {
     if (pos.m_eState == CBufferPosition::State::End)
         return nullptr;
-    void* pFreed = nullptr;
+    // The rest of a batch: this reader holds the entry, whose items are fixed.
+    if (pos.m_eState == CBufferPosition::State::Entry)
+    {
+        auto* pEntry = static_cast<CEntry*>(pos.m_pEntry);
+        if (pos.m_nItem + 1 < pEntry->vecItems.size())
+            return pEntry->vecItems[++pos.m_nItem];
+    }
+    CEntry* pFreed = nullptr;
     CEntry* pNext = nullptr;
     {
         std::unique_lock lock(m_csList);
@@ -159,26 +202,28 @@ void* CBufferBase::GetNextItem(CBufferPosition& pos)
         {
             pos.m_eState = CBufferPosition::State::Entry;
             pos.m_pEntry = pNext;
+            pos.m_nItem = 0;
         }
         else
         {
             pos.m_eState = CBufferPosition::State::End;
             pos.m_pEntry = nullptr;
+            pos.m_nItem = 0;
         }
     }
     if (pFreed)
     {
-        DeleteItem(pFreed);
+        DeleteEntry(pFreed);
         m_cvSpaceFreed.notify_all();
     }
-    // The entry stays while this reader is at it, so its item may be read
+    // The entry stays while this reader is at it, so its items may be read
     // without the lock.
-    return pNext ? pNext->pItem : nullptr;
+    return pNext ? pNext->vecItems.front() : nullptr;
 }
 
 void CBufferBase::ReleaseReader(CBufferPosition& pos)
 {
-    std::vector<void*> freed;
+    std::vector<CEntry*> freed;
     {
         std::lock_guard lock(m_csList);
         if (m_nReaders > 0)
@@ -191,15 +236,16 @@ void CBufferBase::ReleaseReader(CBufferPosition& pos)
         while (p)
         {
             CEntry* pNext = p->pNext;
-            if (void* pItem = PassLocked(p))
-                freed.push_back(pItem);
+            if (CEntry* pEntry = PassLocked(p))
+                freed.push_back(pEntry);
             p = pNext;
         }
         pos.m_eState = CBufferPosition::State::End;
         pos.m_pEntry = nullptr;
+        pos.m_nItem = 0;
     }
-    for (void* pItem : freed)
-        DeleteItem(pItem);
+    for (CEntry* pEntry : freed)
+        DeleteEntry(pEntry);
     if (!freed.empty())
         m_cvSpaceFreed.notify_all();
 }

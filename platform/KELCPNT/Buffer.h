@@ -10,6 +10,14 @@
 // import (periodicals and suppliers), and the desk's live borrower load
 // (borrower records from a load source to the saver "381").
 //
+// Batches: a buffer made with a batch size above 1 (the report queue) hands
+// its items over that many to an entry: Put gathers them, and the entry is
+// queued when it is full or its writer releases; a reader takes the items
+// of an entry one by one without a lock or a wait, and the entry (with all
+// its items) is freed when every reader has passed its last item. An entry
+// holds the places of its items: the bound and the counts below are of
+// entries. A batch size of 1 (the default) queues each item at its Put.
+//
 // Bound: while more than kLimit entries are queued, Put waits; so one
 // writer can make the list kLimit + 1 entries long, never longer. A reader
 // that stops without ReleaseReader keeps its entries alive and a writer then
@@ -24,7 +32,10 @@
 //   and a reader passes an entry only after it has its successor, so the
 //   entry a position names is never freed under it, and frees are always of
 //   the list's first entry. Links are read and written under m_csList; items
-//   are deleted after m_csList is released.
+//   are deleted after m_csList is released. An entry's items never change
+//   once it is queued, so a reader walks them without a lock.
+// - m_csBatch guards the batch being gathered (m_pGathering); the only place
+//   that holds it and m_csList takes m_csBatch first (Publish).
 // - Waits are bounded (kWaitStepMs) and repeated. A wake-up is a counted
 //   notification under its own lock, so unlike an event pulse it cannot be
 //   missed by a waiter that was about to wait; the bound only guards
@@ -36,6 +47,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 class CBufferBase;
 
@@ -58,6 +70,7 @@ private:
     };
     State m_eState = State::Start;
     void* m_pEntry = nullptr; // the entry, in State::Entry
+    size_t m_nItem = 0;       // the item of that entry last given
 };
 
 class CBufferBase
@@ -68,28 +81,32 @@ public:
     // One step of a bounded wait for space or for the next item.
     static constexpr unsigned kWaitStepMs = 1000;
 
-    CBufferBase(std::uint16_t nReaders, std::uint16_t nWriters);
+    // nBatch: items to an entry (see the file header); 0 counts as 1.
+    CBufferBase(std::uint16_t nReaders, std::uint16_t nWriters, unsigned nBatch = 1);
     virtual ~CBufferBase();
     CBufferBase(const CBufferBase&) = delete;
     CBufferBase& operator=(const CBufferBase&) = delete;
 
     // Ownership of pItem passes to the buffer. Waits while more than kLimit
-    // entries are queued. With no reader registered the item is deleted at
-    // once.
+    // entries are queued (in a batch, when its entry is queued). With no
+    // reader registered the item is deleted at once (in a batch, when its
+    // entry would be queued).
     void PutItem(void* pItem);
-    // Once per writer, after its last Put.
+    // Once per writer, after its last Put; queues the batch gathered.
     void ReleaseWriter();
     // True when every writer has released.
     bool IsWriteFinished() const;
     // The next item for this reader, or null at the end (no writer left and
     // nothing more queued). Waits while a writer may still put one. The item
-    // stays valid until the reader's next GetNext or ReleaseReader.
+    // stays valid until the reader's next GetNext or ReleaseReader (in a
+    // batch, until the reader has passed the batch's last item).
     void* GetNextItem(CBufferPosition& pos);
     // Once per reader, when it stops reading (at any position).
     void ReleaseReader(CBufferPosition& pos);
 
     // Entries queued now.
     unsigned GetCount() const;
+    unsigned GetBatchSize() const { return m_nBatch; }
     // Set while nothing is queued (manual reset).
     CEvent& GetEmptyEvent() { return m_evEmpty; }
     // Set while more than kLimit entries are queued (manual reset).
@@ -105,14 +122,22 @@ private:
     struct CEntry;
 
     // Lowers pEntry's count of readers left; when it reaches 0 unlinks the
-    // entry and returns its item for the caller to delete after it has let
-    // go of m_csList (null otherwise). m_csList held.
-    void* PassLocked(CEntry* pEntry);
+    // entry and returns it for the caller to delete (DeleteEntry) after it
+    // has let go of m_csList (null otherwise). m_csList held.
+    CEntry* PassLocked(CEntry* pEntry);
+    // Queues pEntry (its items gathered), waiting while the list is over
+    // the bound; deletes its items when no reader is registered.
+    void Publish(CEntry* pEntry);
+    // Deletes the entry's items, then the entry.
+    void DeleteEntry(CEntry* pEntry);
     // The successor of pEntry (null: the first entry), waiting while a
     // writer may still add it; null when there is none and no writer left.
     // m_csList held through lock.
     CEntry* WaitForNextLocked(std::unique_lock<std::mutex>& lock, CEntry* pEntry);
 
+    const unsigned m_nBatch;          // items to an entry
+    std::mutex m_csBatch;
+    CEntry* m_pGathering = nullptr;   // the batch Put fills; guarded by m_csBatch
     std::uint16_t m_nReaders;         // guarded by m_csList
     std::uint16_t m_nWriters;         // guarded by m_csCount
     mutable std::mutex m_csCount;
@@ -130,7 +155,10 @@ template <typename T>
 class CBuffer : public CBufferBase
 {
 public:
-    CBuffer(std::uint16_t nReaders, std::uint16_t nWriters) : CBufferBase(nReaders, nWriters) {}
+    CBuffer(std::uint16_t nReaders, std::uint16_t nWriters, unsigned nBatch = 1)
+        : CBufferBase(nReaders, nWriters, nBatch)
+    {
+    }
     ~CBuffer() override { DeleteAll(); }
 
     void Put(T* pItem) { PutItem(pItem); }

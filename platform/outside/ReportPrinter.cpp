@@ -16,6 +16,9 @@
 
 namespace {
 
+// Units the processor hands to the outputs at a time.
+constexpr unsigned kUnitsPerBatch = 64;
+
 // How a report component's run ended, as the printer needs to know it.
 enum class ERunEnd
 {
@@ -165,8 +168,9 @@ void CReportPrinter::Run()
     }
 
     // Readers first: the queue must know every reader before the processor
-    // can Put, or units would be dropped for want of one.
-    CReportBuffer buffer(static_cast<std::uint16_t>(m_vecOutputs.size()), 1);
+    // can Put, or units would be dropped for want of one. Units go over in
+    // batches: one hand-over (a lock, a wake-up) for many units.
+    CReportBuffer buffer(static_cast<std::uint16_t>(m_vecOutputs.size()), 1, kUnitsPerBatch);
     pProcess->SetZMT(m_strReportFile);
     pProcess->SetReportDB(m_pReportDB);
     pWrite->SetWriteBuffer(&buffer);

@@ -6,7 +6,8 @@
 //
 // A run: component "402" is created by number and given the layout and the
 // database; one report queue is made with one writer place (402) and one
-// reader place per output; 402 and every output run at the same time, each
+// reader place per output, handing the units over in batches (a batch
+// holds its units' places until every output has read them); 402 and every output run at the same time, each
 // on a thread of its own, while the calling thread waits (pumping the UI
 // queue when it is the UI thread, so outputs may reach windows). A
 // component that never reaches Run (not runnable, prevented, Pre refused or

@@ -27,7 +27,22 @@ std::vector<std::string> FoldedLines(const std::string& strText)
             vec.push_back(strOut);
         strOut.clear();
     };
-    for (char c : strText)
+    // Ligatures a font may have shaped read as their letters.
+    static const char* const apszLigatures[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
+    std::string strPlain;
+    strPlain.reserve(strText.size());
+    for (size_t i = 0; i < strText.size(); ++i)
+    {
+        const auto b = [&](size_t n) { return static_cast<unsigned char>(strText[n]); };
+        if (i + 2 < strText.size() && b(i) == 0xEF && b(i + 1) == 0xAC && b(i + 2) >= 0x80 && b(i + 2) <= 0x86)
+        {
+            strPlain += apszLigatures[b(i + 2) - 0x80];
+            i += 2;
+        }
+        else
+            strPlain += strText[i];
+    }
+    for (char c : strPlain)
     {
         if (c == '\n')
         {

@@ -9,5 +9,7 @@ std::string RunTool(const std::string& strCommand);
 
 // The lines of a tool's text with tabs, form feeds and carriage returns
 // made blanks, runs of blanks made one and blanks at either end taken off;
-// empty lines dropped. For comparing the text of a printed PDF by line.
+// empty lines dropped, and ligature characters (U+FB00 to U+FB06, which a
+// font may shape "fi" or "ffl" into) read as their letters. For comparing
+// the text of a printed PDF by line.
 std::vector<std::string> FoldedLines(const std::string& strText);

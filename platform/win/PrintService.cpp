@@ -84,6 +84,7 @@ public:
                 chosen.strPrinter = printer.printerName().toStdString();
             chosen.nCopies = printer.copyCount();
             chosen.nPaperSource = settings.nPaperSource;
+            chosen.nPdfMargin = settings.nPdfMargin;
             bChosen = true;
             return IDOK;
         };
@@ -98,7 +99,7 @@ public:
         if (settings.bPdf)
         {
             std::string strFolder = PrintFolder().toStdString();
-            return CreatePdfSurface(settings.strFile.c_str(), strFolder.c_str());
+            return CreatePdfSurface(settings.strFile.c_str(), strFolder.c_str(), 600, settings.nPdfMargin);
         }
         return CreatePrinterSurface(settings);
     }

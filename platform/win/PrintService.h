@@ -28,7 +28,8 @@ struct CPrinterSettings
     bool bPdf = false;       // the PDF printer
     std::string strFile;     // PDF printer: the file; empty: a new file in the print folder
     int nCopies = 1;         // copies of the document
-    int nPaperSource = 0;    // paper bin number; 0 the printer's default
+    int nPaperSource = 0;    // paper bin number, counted from 1 as a device mode counts them; 0 the printer's default
+    int nPdfMargin = 1000;   // PDF printer: the unprintable margin at every edge, hundredths of a millimetre
 };
 
 // How the print setup dialog shows.
@@ -63,9 +64,18 @@ IPrinterService* SetPrinterService(IPrinterService* pService);
 
 // The Qt surfaces, for services that make their own choices.
 // A PDF file: pszFile, or when empty a new file in pszFolder named after the
-// document (made at StartDoc). Page size A4, no unprintable margin,
-// nResolution dots per inch.
-std::unique_ptr<CPageSurface> CreatePdfSurface(const char* pszFile, const char* pszFolder, int nResolution = 600);
+// document (made at StartDoc). Page size A4, nResolution dots per inch, and
+// an unprintable margin of nMargin hundredths of a millimetre at every edge
+// (a real printer's sheet has one; 10 mm unless the settings say other).
+std::unique_ptr<CPageSurface> CreatePdfSurface(const char* pszFile, const char* pszFolder, int nResolution = 600,
+                                               int nMargin = 1000);
 // A system printer by name, with the copies and paper bin of the settings;
 // null when there is no such printer.
 std::unique_ptr<CPageSurface> CreatePrinterSurface(const CPrinterSettings& settings);
+// The paper source Qt knows (a QPrinter::PaperSource) for a paper bin
+// numbered as a device mode numbers them (1 upper or only, 2 lower,
+// 3 middle, 4 manual, 5 envelope, 6 envelope manual, 7 automatic,
+// 8 tractor, 9 small format, 10 large format, 11 large capacity,
+// 14 cassette, 15 form source); -1 for 0 (the printer's default) and for a
+// bin Qt has no name for, which leaves the printer's default.
+int QtPaperSource(int nBin);

@@ -154,21 +154,61 @@ CPrintFont* CPageSurface::SelectFont(CPrintFont* pFont)
 void CPageSurface::GetTextMetrics(CTextMetric& tm) const
 {
     const CPrintFont& font = FontInUse();
-    CDevMetrics m = DeviceMetrics(font);
-    tm = CTextMetric();
-    tm.tmAscent = std::lround(ToLogLength(m.ascent));
-    tm.tmDescent = std::lround(ToLogLength(m.descent));
-    tm.tmHeight = tm.tmAscent + tm.tmDescent;
-    tm.tmAveCharWidth = std::lround(ToLogLength(m.avgWidth));
-    tm.tmMaxCharWidth = std::lround(ToLogLength(m.maxWidth));
-    tm.tmWeight = font.GetLogFont().lfWeight;
+    const double fPixels = PixelsPerUnit();
+    if (font.m_fTmPixelsPerUnit != fPixels)
+    {
+        CDevMetrics m = MetricsOf(font);
+        CTextMetric& t = font.m_tmLogical;
+        t = CTextMetric();
+        t.tmAscent = std::lround(ToLogLength(m.ascent));
+        t.tmDescent = std::lround(ToLogLength(m.descent));
+        t.tmHeight = t.tmAscent + t.tmDescent;
+        t.tmAveCharWidth = std::lround(ToLogLength(m.avgWidth));
+        t.tmMaxCharWidth = std::lround(ToLogLength(m.maxWidth));
+        t.tmWeight = font.GetLogFont().lfWeight;
+        font.m_fTmPixelsPerUnit = fPixels;
+    }
+    tm = font.m_tmLogical;
+}
+
+CPageSurface::CDevMetrics CPageSurface::MetricsOf(const CPrintFont& font) const
+{
+    if (!font.m_bHaveMetrics)
+    {
+        CDevMetrics m = DeviceMetrics(font);
+        font.m_aMetrics[0] = m.ascent;
+        font.m_aMetrics[1] = m.descent;
+        font.m_aMetrics[2] = m.avgWidth;
+        font.m_aMetrics[3] = m.maxWidth;
+        font.m_bHaveMetrics = true;
+    }
+    CDevMetrics m;
+    m.ascent = font.m_aMetrics[0];
+    m.descent = font.m_aMetrics[1];
+    m.avgWidth = font.m_aMetrics[2];
+    m.maxWidth = font.m_aMetrics[3];
+    return m;
+}
+
+double CPageSurface::TextWidthOf(const CPrintFont& font, const std::string& strText) const
+{
+    if (strText.empty())
+        return 0;
+    auto it = font.m_mapWidths.find(strText);
+    if (it != font.m_mapWidths.end())
+        return it->second;
+    if (font.m_mapWidths.size() >= kMaxWidths)
+        font.m_mapWidths.clear();
+    const double fWidth = DeviceTextWidth(font, strText);
+    font.m_mapWidths.emplace(strText, fWidth);
+    return fWidth;
 }
 
 double CPageSurface::LogTextWidth(const std::string& strText) const
 {
     if (strText.empty())
         return 0;
-    return ToLogLength(DeviceTextWidth(FontInUse(), strText));
+    return ToLogLength(TextWidthOf(FontInUse(), strText));
 }
 
 CLogSize CPageSurface::GetTextExtent(const char* pszText, int nCount) const
@@ -206,7 +246,18 @@ std::string CPageSurface::WithEllipsis(const std::string& strLine, double fWidth
 std::vector<std::string> CPageSurface::BreakLines(const std::string& strText, double fWidth, UINT nFormat) const
 {
     std::vector<std::string> vecParagraphs;
-    if (nFormat & DT_SINGLELINE)
+    if (strText.find_first_of("\r\n") == std::string::npos)
+    {
+        // Most texts of a report: one paragraph as it stands, and one line.
+        if ((nFormat & DT_WORDBREAK) && !(nFormat & DT_SINGLELINE))
+        {
+            std::string strWhole = TrimRight(strText);
+            if (LogTextWidth(strWhole) <= fWidth)
+                return {std::move(strWhole)};
+        }
+        vecParagraphs.push_back(strText);
+    }
+    else if (nFormat & DT_SINGLELINE)
     {
         std::string str = strText;
         for (char& c : str)
@@ -239,6 +290,15 @@ std::vector<std::string> CPageSurface::BreakLines(const std::string& strText, do
     std::vector<std::string> vecLines;
     for (const std::string& strPara : vecParagraphs)
     {
+        // A paragraph that fits is its own line, without the spaces at its
+        // end (as the breaking below would leave it): most texts of a
+        // report are measured once.
+        std::string strWhole = TrimRight(strPara);
+        if (LogTextWidth(strWhole) <= fWidth)
+        {
+            vecLines.push_back(std::move(strWhole));
+            continue;
+        }
         // Words with the spaces before them; a line never starts with the
         // spaces that broke it.
         std::string strLine;

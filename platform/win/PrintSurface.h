@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CQorImage;
@@ -129,7 +130,9 @@ struct CTextMetric
     LONG tmWeight = 0;
 };
 
-// A font made by a surface; its description as asked for.
+// A font made by a surface; its description as asked for. It keeps what
+// the surface measured in it (its metrics, the widths of texts), so that a
+// report measures each text once however often it lays it out.
 class CPrintFont
 {
 public:
@@ -140,7 +143,15 @@ protected:
     explicit CPrintFont(const CLogFont& logFont) : m_logFont(logFont) {}
 
 private:
+    friend class CPageSurface;
     CLogFont m_logFont;
+    // Device measures, filled by CPageSurface as it asks the device.
+    mutable bool m_bHaveMetrics = false;
+    mutable double m_aMetrics[4] = {};  // ascent, descent, average and widest character
+    mutable std::unordered_map<std::string, double> m_mapWidths;  // text to width
+    // The metrics in logical units, for the device pixels a unit had then.
+    mutable CTextMetric m_tmLogical;
+    mutable double m_fTmPixelsPerUnit = 0;
 };
 
 // ---- The surface ----------------------------------------------------------------
@@ -256,6 +267,13 @@ protected:
     virtual void DeviceFill(const CDevRect& rc, COLORREF cr) = 0;
     virtual void DevicePicture(const CQorImage& image, int nSrcLeft, int nSrcTop, int nSrcWidth, int nSrcHeight,
                                const CDevRect& rc) = 0;
+
+    // The device's metrics and text widths through the font's store: each
+    // is asked of the device once for a font (the widths of at most
+    // kMaxWidths texts are kept; then the store starts again).
+    CDevMetrics MetricsOf(const CPrintFont& font) const;
+    double TextWidthOf(const CPrintFont& font, const std::string& strText) const;
+    static constexpr size_t kMaxWidths = 8192;
 
     // Logical to device and back, under the current mapping mode.
     double ToDevX(double x) const;

@@ -51,6 +51,7 @@ class BufferTest : public ::testing::Test
 protected:
     void SetUp() override { CountedItem::Reset(); }
     void TearDown() override { EXPECT_EQ(CountedItem::s_nAlive.load(), 0); }
+    void HandsOverTenThousandItems(unsigned nBatch);
 };
 
 // How long the test gives a thread it expects to stay blocked before it
@@ -60,8 +61,19 @@ constexpr auto kBoundedWait = std::chrono::seconds(20);
 
 TEST_F(BufferTest, OneWriterTwoReadersTenThousandItems)
 {
+    // One at a time, and in batches that do not divide the count.
+    for (unsigned nBatch : {1u, 7u})
+    {
+        SCOPED_TRACE(nBatch);
+        CountedItem::Reset();
+        HandsOverTenThousandItems(nBatch);
+    }
+}
+
+void BufferTest::HandsOverTenThousandItems(unsigned nBatch)
+{
     constexpr int kItems = 10000;
-    CBuffer<CountedItem> buffer(2, 1);
+    CBuffer<CountedItem> buffer(2, 1, nBatch);
     auto read = [&] {
         CBufferPosition pos;
         std::vector<int> seen;
@@ -196,3 +208,81 @@ TEST_F(BufferTest, DestructorDeletesWhatIsStillQueued)
 }
 
 } // namespace
+
+TEST_F(BufferTest, BatchesReachEveryReaderInOrderAndAreFreedWhenBothHavePassedThem)
+{
+    // Batches of four: ten items make two full entries and a last one that
+    // the writer's release queues.
+    CBuffer<CountedItem> buffer(2, 1, 4);
+    for (int i = 0; i < 3; ++i)
+        buffer.Put(new CountedItem(i));
+    EXPECT_EQ(buffer.GetCount(), 0u);  // still gathering
+    EXPECT_TRUE(buffer.GetEmptyEvent().IsSet());
+    for (int i = 3; i < 10; ++i)
+        buffer.Put(new CountedItem(i));
+    EXPECT_EQ(buffer.GetCount(), 2u);
+    buffer.ReleaseWriter();
+    EXPECT_EQ(buffer.GetCount(), 3u);
+
+    CBufferPosition a, b;
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(buffer.GetNext(a)->nValue, i);
+    EXPECT_EQ(CountedItem::Deleted(), 0u);  // b holds every batch still
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(buffer.GetNext(b)->nValue, i);
+    EXPECT_EQ(CountedItem::Deleted(), 0u);  // b is at the first batch's last item
+    ASSERT_EQ(buffer.GetNext(b)->nValue, 4);
+    EXPECT_EQ(CountedItem::Deleted(), 4u);  // the first batch, whole
+    EXPECT_EQ(buffer.GetCount(), 2u);
+    buffer.ReleaseReader(b);  // in the middle of the second batch
+    EXPECT_EQ(buffer.GetNext(a), nullptr);
+    EXPECT_EQ(CountedItem::Deleted(), 10u);
+    EXPECT_EQ(buffer.GetCount(), 0u);
+    buffer.ReleaseReader(a);
+}
+
+TEST_F(BufferTest, ABatchHoldsItsPlacesUntilTheReaderHasReadItWhole)
+{
+    // kLimit + 1 batches of three fill the queue; the next batch waits.
+    constexpr int kBatch = 3;
+    constexpr int kQueued = (CBufferBase::kLimit + 1) * kBatch;
+    CBuffer<CountedItem> buffer(1, 1, kBatch);
+    for (int i = 0; i < kQueued; ++i)
+        buffer.Put(new CountedItem(i));
+    EXPECT_TRUE(buffer.GetOverLimitEvent().IsSet());
+    auto next = std::async(std::launch::async, [&] {
+        for (int i = kQueued; i < kQueued + kBatch; ++i)
+            buffer.Put(new CountedItem(i));
+    });
+    EXPECT_EQ(next.wait_for(kStillBlocked), std::future_status::timeout);
+
+    CBufferPosition pos;
+    for (int i = 0; i < kBatch; ++i)
+        ASSERT_EQ(buffer.GetNext(pos)->nValue, i);
+    EXPECT_EQ(next.wait_for(kStillBlocked), std::future_status::timeout);  // the batch is still being read
+    ASSERT_EQ(buffer.GetNext(pos)->nValue, kBatch);  // passes the first batch: its entry is freed
+    ASSERT_EQ(next.wait_for(kBoundedWait), std::future_status::ready);
+    buffer.ReleaseWriter();
+    for (int i = kBatch + 1; i < kQueued + kBatch; ++i)
+        ASSERT_EQ(buffer.GetNext(pos)->nValue, i);
+    EXPECT_EQ(buffer.GetNext(pos), nullptr);
+}
+
+TEST_F(BufferTest, BatchesOfAWriterWithoutReadersAndOfTheDestructorAreDeleted)
+{
+    {
+        CBuffer<CountedItem> buffer(0, 1, 4);
+        for (int i = 0; i < 6; ++i)
+            buffer.Put(new CountedItem(i));
+        EXPECT_EQ(CountedItem::Deleted(), 4u);
+        buffer.ReleaseWriter();
+        EXPECT_EQ(CountedItem::Deleted(), 6u);
+    }
+    {
+        // Queued and still gathering when the buffer goes.
+        CBuffer<CountedItem> buffer(1, 1, 4);
+        for (int i = 6; i < 12; ++i)
+            buffer.Put(new CountedItem(i));
+    }
+    EXPECT_EQ(CountedItem::Deleted(), 12u);
+}

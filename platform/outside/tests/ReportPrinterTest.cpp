@@ -25,8 +25,9 @@ namespace {
 // hang; far above what a run needs, even on a loaded machine.
 constexpr auto kHangLimit = std::chrono::seconds(60);
 
-// More units than the queue holds, so a writer must wait for its readers.
-constexpr int kUnits = 40;
+// More units than the queue holds (its bound of entries, batches of units
+// each), so a writer must wait for its readers.
+constexpr int kUnits = 1000;
 
 enum class ERun
 {
@@ -44,6 +45,7 @@ struct SProcessorSetup
     bool* pAbortSeen = nullptr;  // filled during the run
     std::string strLayout;       // filled by SetZMT
     bool bDatabase = false;      // SetReportDB came with a pointer
+    unsigned nBatch = 0;         // units to an entry of the queue it was given
 };
 SProcessorSetup g_processor;
 
@@ -61,7 +63,11 @@ public:
     }
     void SetZMT(const char* pszPath) override { g_processor.strLayout = pszPath; }
     void SetReportDB(IReportDatabase* pDB) override { g_processor.bDatabase = pDB != nullptr; }
-    void SetWriteBuffer(CReportBuffer* pBuffer) override { m_pBuffer = pBuffer; }
+    void SetWriteBuffer(CReportBuffer* pBuffer) override
+    {
+        m_pBuffer = pBuffer;
+        g_processor.nBatch = pBuffer ? pBuffer->GetBatchSize() : 0;
+    }
     bool Pre() override
     {
         if (g_processor.eRun == ERun::ThrowInPre)
@@ -217,6 +223,10 @@ TEST_F(CReportPrinterTest, TwoOutputsReadEveryUnitInOrder)
     EXPECT_EQ(m_pPrinter->m_bSucceeded, 1);
     EXPECT_EQ(pFirst->vecUnits, AllUnits());
     EXPECT_EQ(pSecond->vecUnits, AllUnits());
+    // Units go over in batches, and the report spans more of them than the
+    // queue holds.
+    EXPECT_GT(g_processor.nBatch, 1u);
+    EXPECT_GT(kUnits, static_cast<int>(g_processor.nBatch * (CBufferBase::kLimit + 1)));
     EXPECT_EQ(g_processor.strLayout, ".\\RZEMAR\\RECPTD01.ZMT");
     EXPECT_TRUE(g_processor.bDatabase);
     EXPECT_EQ(pFirst->strPrefix, "RECPTD");
