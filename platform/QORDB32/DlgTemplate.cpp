@@ -29,6 +29,14 @@ const DLGITEM* CDlgTemplate::FindItem(int nID) const
     return nullptr;
 }
 
+bool CDlgTemplate::IsPlaced() const
+{
+    for (std::size_t i = 0; i < nItems; ++i)
+        if (pItems[i].x >= 0 && pItems[i].y >= 0)
+            return true;
+    return false;
+}
+
 void CDlgTemplate::Register(UINT nID, const char* pszCaption, const DLGITEM* pItems, std::size_t nItems, int cx, int cy)
 {
     CDlgTemplate tpl;

@@ -252,6 +252,9 @@ private:
     // Builds the widgets and controls and runs InitDialog; false when the
     // dialog cannot open (it is then torn down again). UI thread.
     bool Open(bool bModal);
+    // Hides the Help buttons (ID_HELP, IDHELP or captioned "Help") whose
+    // command no handler answers.
+    void HideIdleHelp();
     // Removes widgets and controls, runs PostEndDialog. UI thread.
     void Close();
     INT_PTR RunShown();

@@ -3,6 +3,7 @@
 
 #include "QORDB32/QorDlg.h"
 #include "QORDB32/ThumbButton.h"
+#include "QORDB32/internal/dlg/DlgNative_p.h"
 
 #include <algorithm>
 
@@ -11,6 +12,7 @@ void CThumbTab::AddPage(CQorDlg* pPage)
     if (!pPage || std::find(m_vecPages.begin(), m_vecPages.end(), pPage) != m_vecPages.end())
         return;
     m_vecPages.push_back(pPage);
+    qordlg::JoinPageArea(pPage);
     if (!m_pCurrent)
         ShowPage(pPage->GetTab());
     else
