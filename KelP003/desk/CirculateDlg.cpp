@@ -58,9 +58,9 @@ namespace
     {.nID = CCirculateDlg::IDC_PROMPT_LABEL, .nKind = DLG_STATIC, .pszText = "Enter borrower barcode",         \
      .x = 294 + (EX), .y = 4, .cx = 128, .cy = 9},                                                             \
     {.nID = CCirculateDlg::IDC_ENTRY, .nKind = DLG_EDIT, .pszText = "", .dwStyle = ES_UPPERCASE | ES_AUTOHSCROLL, \
-     .x = 294 + (EX), .y = 15, .cx = 84, .cy = 13},                                                            \
+     .x = 294 + (EX), .y = 15, .cx = 76, .cy = 13},                                                            \
     {.nID = CCirculateDlg::IDC_SEARCH, .nKind = DLG_BUTTON, .pszText = "Search", .pszTip = "Process the barcode", \
-     .dwStyle = BS_DEFPUSHBUTTON, .x = 380 + (EX), .y = 14, .cx = 42, .cy = 15},                               \
+     .dwStyle = BS_DEFPUSHBUTTON, .x = 372 + (EX), .y = 14, .cx = 50, .cy = 15},                               \
     {.nID = CCirculateDlg::IDC_BORROWER_BOX, .nKind = DLG_GROUPBOX, .pszText = "Borrower", .x = 4, .y = 36,    \
      .cx = 136, .cy = 188 + (EY)},                                                                             \
     {.nID = CCirculateDlg::IDC_PHOTO, .nKind = DLG_CUSTOM, .x = 10, .y = 48, .cx = 44, .cy = 54},              \

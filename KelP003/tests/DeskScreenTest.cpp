@@ -17,6 +17,7 @@
 #include "KELCPNT/QorComponent.h"
 #include "testing/ScreenCheck.h"
 
+#include <QLabel>
 #include <QWidget>
 
 using namespace desktest;
@@ -144,6 +145,34 @@ TEST_F(CDeskScreenTest, EveryModeAndStateFitsTheScreenWithoutOverlaps)
         OpenDesk(CCirculateDlg::MODE_LOANS, 1);
         Scan("B1");
         Check(strLayout + "self-circulation");
+        m_pDesk.reset();
+    }
+}
+
+// A worker's long question wraps inside the bar, whose buttons both show.
+TEST_F(CDeskScreenTest, LongPromptTextsWrapInsideTheBar)
+{
+    for (bool bLarge : {false, true})
+    {
+        SCOPED_TRACE(bLarge ? "large" : "small");
+        UseLayout(bLarge);
+        CCirculateDlg& desk = OpenDesk();
+        auto* pPrompt = new CCirculationPrompt;
+        pPrompt->SetMessage1("This item is a reference copy of the library's only set and is kept for use in the room");
+        pPrompt->SetMessage2("Lend it to this borrower anyway?");
+        pPrompt->m_nIcon = CCirculationPrompt::ICON_QUESTION;
+        pPrompt->m_pComponent = &desk; // the desk's own: it deletes it
+        desk.QueuePrompt(pPrompt);
+        COverrideBar* pBar = desk.GetOverrideBar();
+        ASSERT_NE(pBar, nullptr);
+        Check(bLarge ? "desk-large-long-prompt" : "desk-small-long-prompt");
+        auto* pText = static_cast<QLabel*>(pBar->m_stMessage.GetNativeWidget());
+        ASSERT_NE(pText, nullptr);
+        EXPECT_TRUE(pText->wordWrap());
+        EXPECT_LE(pText->heightForWidth(pText->width()), pText->height());
+        EXPECT_TRUE(static_cast<QWidget*>(pBar->m_btnOverride.GetNativeWidget())->isVisibleTo(Window()));
+        EXPECT_TRUE(static_cast<QWidget*>(pBar->m_btnFinish.GetNativeWidget())->isVisibleTo(Window()));
+        desk.OnFinish();
         m_pDesk.reset();
     }
 }

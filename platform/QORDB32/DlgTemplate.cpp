@@ -70,3 +70,13 @@ bool CDlgTemplate::Find(UINT nID, CDlgTemplate& tpl)
     tpl = it->second;
     return true;
 }
+
+std::vector<UINT> CDlgTemplate::RegisteredIds()
+{
+    CRegistry& reg = Registry();
+    std::lock_guard lock(reg.mutex);
+    std::vector<UINT> ids;
+    for (const auto& [nID, tpl] : reg.mapTemplates)
+        ids.push_back(nID);
+    return ids;
+}

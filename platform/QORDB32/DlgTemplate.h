@@ -61,6 +61,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 constexpr int IDC_STATIC = -1;
 
@@ -180,6 +181,8 @@ struct CDlgTemplate
     static void Unregister(UINT nID, const DLGITEM* pItems);
     // A copy of template nID; false when none is registered.
     [[nodiscard]] static bool Find(UINT nID, CDlgTemplate& tpl);
+    // The ids of every registered template, in order.
+    static std::vector<UINT> RegisteredIds();
 };
 
 // Registers a module's template while its static objects are constructed and

@@ -23,8 +23,10 @@ void CQorListBox::Attach(CWnd* pScrollBar)
     auto* pScroll = qobject_cast<QScrollBar*>(pBar);
     if (!pList || !pScroll)
         return;
-    // The list's own bar stays hidden; the dialog's bar drives it.
-    pList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The list shows its own bar where a reader expects it, beside the
+    // rows; the dialog's bar follows it (and still drives it) out of sight.
+    pList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pScrollBar->ShowWindow(SW_HIDE);
     QScrollBar* pInner = pList->verticalScrollBar();
     QObject::connect(pInner, &QScrollBar::rangeChanged, pScroll, &QScrollBar::setRange, Qt::UniqueConnection);
     QObject::connect(pInner, &QScrollBar::valueChanged, pScroll, &QScrollBar::setValue, Qt::UniqueConnection);

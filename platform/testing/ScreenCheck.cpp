@@ -119,6 +119,36 @@ std::vector<std::string> LayoutFaults(const QWidget* pWindow)
     for (const CControl& c : covers)
         insideAll(c);
 
+    // Texts cut short by their control.
+    for (const CControl& c : controls)
+    {
+        const QWidget* p = c.pWidget;
+        const QFontMetrics fm = p->fontMetrics();
+        int nNeed = 0;
+        int nHave = 0;
+        if (auto* pLabel = qobject_cast<const QLabel*>(p); pLabel && !pLabel->wordWrap() && pLabel->pixmap().isNull())
+        {
+            for (const QString& strLine : pLabel->text().split('\n'))
+                nNeed = std::max(nNeed, fm.horizontalAdvance(strLine));
+            nHave = pLabel->contentsRect().width();
+        }
+        else if (auto* pButton = qobject_cast<const QAbstractButton*>(p); pButton && !pButton->text().isEmpty())
+        {
+            QString strText = pButton->text();
+            strText.remove('&');
+            nNeed = fm.horizontalAdvance(strText) + (pButton->icon().isNull() ? 0 : pButton->iconSize().width() + 4);
+            if (qobject_cast<const QPushButton*>(p))
+                nHave = p->width() - 6;
+            else
+                nHave = p->width() - pButton->iconSize().width() - 4; // a check or radio's box
+            if (!qobject_cast<const QPushButton*>(p))
+                nNeed = fm.horizontalAdvance(strText);
+        }
+        if (nNeed > nHave && nHave > 0)
+            faults.push_back(Describe(p) + " " + Rect(c.rc) + " cuts its text short (" + std::to_string(nNeed) +
+                             " pixels wanted)");
+    }
+
     // Controls under a cover (a child dialog with its own background) are
     // hidden when covered wholly; in part is an overlap.
     std::vector<CControl> shown;

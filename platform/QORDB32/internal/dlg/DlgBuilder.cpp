@@ -510,6 +510,7 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
         return mapGroups[strName] = area;
     };
 
+    bool bBodyStretches = false; // a list in the body takes the extra height
     const CNativeCtrl* pLabelFor = nullptr; // a static waiting beside the next field
     int nLabelRow = 0;
     CArea* pLabelArea = nullptr;
@@ -646,6 +647,18 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
             }
             if (pLabelFor != pNative)
                 pLabelFor = nullptr;
+            // A taller window gives its extra height to the lists.
+            if ((item.nKind == DLG_LISTBOX || item.nKind == DLG_LISTVIEW) && item.cy <= 0 && &area == &body)
+            {
+                int nRow = 0, nColumn = 0, nRows = 0, nColumns = 0;
+                const int nIndex = body.pGrid->indexOf(pWidget);
+                if (nIndex >= 0)
+                {
+                    body.pGrid->getItemPosition(nIndex, &nRow, &nColumn, &nRows, &nColumns);
+                    body.pGrid->setRowStretch(nRow, 1);
+                    bBodyStretches = true;
+                }
+            }
         }
         d.vecOrder.push_back(pNative);
         if (item.nID != IDC_STATIC && !d.Find(item.nID))
@@ -684,6 +697,8 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
         pMain->addLayout(pBottom);
     else
         delete pBottom;
+    if (bBodyStretches)
+        pMain->setStretchFactor(body.pGrid, 1);
 
     ApplyTemplateTips(d);
     if (bPlacedTpl)
