@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QBoxLayout>
 #include <QLayout>
 #include <QPushButton>
 
@@ -459,7 +460,13 @@ bool CQorDlg::Open(bool bModal)
     d->pWidget->setWindowTitle(QString::fromStdString(GetWindowTextString()));
     d->pWidget->setEnabled(IsWindowEnabled());
     if (bChild && pParentWidget->layout())
+    {
         pParentWidget->layout()->addWidget(d->pWidget);
+        // A frame's page area takes the frame's extra room once it holds a page.
+        if (QWidget* pFrameWidget = pParentWidget->parentWidget())
+            if (auto* pBox = qobject_cast<QBoxLayout*>(pFrameWidget->layout()))
+                pBox->setStretchFactor(pParentWidget, 1);
+    }
     if (bChild)
         d->pWidget->setAutoFillBackground(true); // opaque over what lies under it
     CDlgControl::DialogOpened(this);

@@ -4,6 +4,7 @@
 
 #include "QORDB32/internal/dlg/DlgNative_p.h"
 
+#include <QHeaderView>
 #include <QListWidget>
 #include <QScrollBar>
 
@@ -54,5 +55,9 @@ void CQorListBox::SetNumLines(int nLines)
         return;
     int nRow = pList->fontMetrics().height() + 2;
     int nFrame = 2 * pList->frameWidth();
-    pList->setFixedHeight(nLines * nRow + nFrame);
+    // The header row comes on top of the lines.
+    int nHeader = 0;
+    if (auto* pHeaded = dynamic_cast<CHeaderList*>(pList))
+        nHeader = pHeaded->Header()->sizeHint().height();
+    pList->setFixedHeight(nLines * nRow + nFrame + nHeader);
 }

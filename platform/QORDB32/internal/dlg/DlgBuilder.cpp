@@ -483,7 +483,7 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
         d.pPageArea = new QWidget(w);
         auto* pPageLayout = new QVBoxLayout(d.pPageArea);
         pPageLayout->setContentsMargins(0, 0, 0, 0);
-        pMain->addWidget(d.pPageArea, 1);
+        pMain->addWidget(d.pPageArea); // stretches once it holds a page
     }
     auto* pBottom = new QHBoxLayout;
     pBottom->addStretch(1);
