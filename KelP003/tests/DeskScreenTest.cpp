@@ -206,6 +206,7 @@ TEST_F(CDeskScreenTest, SwitchingModesShowsExactlyOnePage)
         EXPECT_EQ(desk.GetMode(), nMode);
         EXPECT_EQ(ShownPages(), 1);
         EXPECT_EQ(desk.GetPageSet().GetCurrentTab(), nMode);
+        Check("desk-small-mode-" + std::to_string(nMode));
     }
 }
 
