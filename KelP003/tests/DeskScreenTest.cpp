@@ -133,8 +133,18 @@ TEST_F(CDeskScreenTest, EveryModeAndStateFitsTheScreenWithoutOverlaps)
         EXPECT_EQ(Window()->size(), size);
 
         m_pDesk.reset();
-        OpenDesk(CCirculateDlg::MODE_RETURNS);
+        CCirculateDlg& returns = OpenDesk(CCirculateDlg::MODE_RETURNS);
         Check(strLayout + "returns");
+        // A return of an item from a resource box shows every box at once.
+        CReturnPanel& panel = *returns.GetReturnPanel();
+        for (CWnd* pWnd : std::initializer_list<CWnd*>{&panel.m_grpResourceBox, &panel.m_stBoxCallNo,
+                                                       &panel.m_editBoxCallNo, &panel.m_stBoxTitle, &panel.m_editBoxTitle,
+                                                       &panel.m_stBoxBorrowerBarcode, &panel.m_editBoxBorrowerBarcode,
+                                                       &panel.m_stBoxBorrowerName, &panel.m_editBoxBorrowerName,
+                                                       &panel.m_btnStatus})
+            pWnd->ShowWindow(SW_SHOW);
+        panel.m_editTitle.SetWindowText("A rather long title of a book that will not fit its box at the desk");
+        Check(strLayout + "returns-resource-box");
         m_pDesk.reset();
         OpenDesk(CCirculateDlg::MODE_RESERVATIONS);
         Scan("B1");
