@@ -108,6 +108,7 @@ private:
 
     QHeaderView* m_pHeader;
     QStandardItemModel* m_pModel;
+    bool m_bStopsSet = false; // SetStops placed the columns
 };
 
 struct CQorDlgPrivate

@@ -54,6 +54,7 @@ void CHeaderList::SetStops(const std::vector<int>& vecPixels)
         m_pHeader->resizeSection(i, std::max(8, vecPixels[i] - nLeft));
         nLeft = vecPixels[i];
     }
+    m_bStopsSet = true;
     viewport()->update();
 }
 
@@ -69,6 +70,10 @@ void CHeaderList::PlaceHeader()
     setViewportMargins(0, nHeight, 0, 0);
     const QRect rc = viewport()->geometry();
     m_pHeader->setGeometry(rc.left(), rc.top() - nHeight, rc.width(), nHeight);
+    // Until tab stops place them, the columns share the width alike.
+    if (!m_bStopsSet && ColumnCount() > 0 && rc.width() > 0)
+        for (int i = 0; i + 1 < ColumnCount(); ++i)
+            m_pHeader->resizeSection(i, rc.width() / ColumnCount());
 }
 
 bool CHeaderList::viewportEvent(QEvent* pEvent)
