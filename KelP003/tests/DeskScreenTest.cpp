@@ -40,6 +40,8 @@ protected:
         m_library.AddBorrower("B1");
         m_library.AddBorrower("O1");
         m_library.AddLoan("C9", "O1", kToday - 3);
+        m_library.AddBorrower("R1", {{"EXPIRY", kToday.DtoS()}});
+        m_library.AddReservation("R1", "T1", {{"AVAIL", "T"}});
         m_library.SetParameter("OverODue", "STAFF");
     }
 
@@ -130,6 +132,14 @@ TEST_F(CDeskScreenTest, EveryModeAndStateFitsTheScreenWithoutOverlaps)
         EXPECT_TRUE(loans.GetBorrowerLoansList()->IsWindowVisible());
         Check(strLayout + "borrower-loans");
         Scan("FINISH");
+        EXPECT_EQ(Window()->size(), size);
+
+        // Reservations waiting for the borrower, with the prompt over them.
+        Scan("FINISH");
+        Scan("R1");
+        EXPECT_TRUE(loans.GetAvailableReservationsPanel()->IsWindowVisible());
+        EXPECT_EQ(ShownPages(), 1);
+        Check(strLayout + "available-reservations");
         EXPECT_EQ(Window()->size(), size);
 
         m_pDesk.reset();

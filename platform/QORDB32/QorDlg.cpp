@@ -4,6 +4,7 @@
 
 #include "QORDB32/DlgControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/ThumbTab.h"
 #include "QORDB32/internal/dlg/DlgNative_p.h"
 #include "win/User.h"
 
@@ -313,6 +314,8 @@ CQorDlg::CQorDlg(UINT nIDTemplate, CWnd* pParent, int nKind, CPermission* pPermi
 
 CQorDlg::~CQorDlg()
 {
+    if (m_pPageSet)
+        m_pPageSet->RemovePage(this);
     // The widgets go with the dialog; PostEndDialog of a derived class can no
     // longer run here, so a modeless dialog should be destroyed first.
     if (m_pPrivate)
@@ -906,4 +909,6 @@ void CQorDlg::OnShowChanged()
 {
     if (m_pPrivate && m_pPrivate->pWidget && !m_pPrivate->bModal)
         m_pPrivate->pWidget->setVisible(IsWindowVisible());
+    if (m_pPageSet)
+        m_pPageSet->PageVisibilityChanged(this, IsWindowVisible() != FALSE);
 }

@@ -234,3 +234,51 @@ TEST(CPlacedDialogTest, HelpButtonsThatNothingAnswersAreHidden)
     EXPECT_TRUE(dlg.GetDlgItem(IDOK)->IsWindowVisible());
     dlg.DestroyWindow();
 }
+
+// A page shown by its own ShowWindow still leaves one page on show, and when
+// it is hidden again the page it replaced comes back; the thumbs keep the
+// tab's choice.
+TEST(CPlacedDialogTest, APageShownByItselfTakesTheOthersPlaceAndGivesItBack)
+{
+    CFrameDlg frame;
+    ASSERT_TRUE(frame.Create());
+    CQorDlg pageA(IDD_PAGE_A, &frame, 2, nullptr, IDC_THUMB_A, &frame.m_thumbA);
+    CQorDlg pageB(IDD_PAGE_B, &frame, 2, nullptr, IDC_THUMB_B, &frame.m_thumbB);
+    auto pList = std::make_unique<CQorDlg>(IDD_PAGE_B, &frame, 2, nullptr);
+    ASSERT_TRUE(pageA.Create());
+    ASSERT_TRUE(pageB.Create());
+    ASSERT_TRUE(pList->Create());
+    {
+        CThumbTab tab;
+        tab.AddPage(&pageA);
+        tab.AddPage(&pageB);
+        tab.AddPage(pList.get());
+        EXPECT_FALSE(pList->IsWindowVisible());
+
+        pList->ShowWindow(SW_SHOWNA);
+        EXPECT_TRUE(pList->IsWindowVisible());
+        EXPECT_FALSE(pageA.IsWindowVisible());
+        EXPECT_FALSE(pageB.IsWindowVisible());
+        EXPECT_EQ(frame.m_thumbA.GetCheck(), BST_CHECKED);
+
+        pList->ShowWindow(SW_HIDE);
+        EXPECT_TRUE(pageA.IsWindowVisible());
+        EXPECT_EQ(tab.GetCurrentPage(), &pageA);
+
+        // The tab's choice puts the shown page away as well.
+        pList->ShowWindow(SW_SHOWNA);
+        tab.ShowPage(IDC_THUMB_B);
+        EXPECT_FALSE(pList->IsWindowVisible());
+        EXPECT_TRUE(pageB.IsWindowVisible());
+        // A page destroyed leaves the set.
+        pList->DestroyWindow();
+        pList.reset();
+        EXPECT_EQ(tab.GetPageCount(), 2);
+    }
+    // The set gone, its pages no longer tell it anything.
+    EXPECT_EQ(pageA.GetPageSet(), nullptr);
+    pageA.ShowWindow(SW_SHOWNA);
+    pageA.DestroyWindow();
+    pageB.DestroyWindow();
+    frame.DestroyWindow();
+}
