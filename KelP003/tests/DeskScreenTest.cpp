@@ -109,6 +109,11 @@ TEST_F(CDeskScreenTest, EveryModeAndStateFitsTheScreenWithoutOverlaps)
         CCirculateDlg& loans = OpenDesk(CCirculateDlg::MODE_LOANS);
         screencheck::Show(Window());
         const QSize size = Window()->size();
+        // The template's size in dialog units at the window's font.
+        const QFontMetrics fm(Window()->font());
+        const int nDluX = bLarge ? 530 : 426;
+        const int nDluY = bLarge ? 337 : 265;
+        EXPECT_EQ(size, QSize((nDluX * fm.averageCharWidth() + 2) / 4, (nDluY * fm.height() + 4) / 8));
         Check(strLayout + "loans-empty");
         Scan("B1");
         Scan("C1");
