@@ -102,6 +102,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;
     bool viewportEvent(QEvent* pEvent) override;
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
 private:
     void PlaceHeader();

@@ -22,7 +22,16 @@ CHeaderList::CHeaderList(const QStringList& headings)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideRight);
     connect(m_pHeader, &QHeaderView::sectionResized, this, [this] { viewport()->update(); });
+    m_pHeader->viewport()->installEventFilter(this);
     PlaceHeader();
+}
+
+bool CHeaderList::eventFilter(QObject* pObject, QEvent* pEvent)
+{
+    // Columns the operator has set keep their widths from now on.
+    if (pObject == m_pHeader->viewport() && pEvent->type() == QEvent::MouseButtonPress)
+        m_bStopsSet = true;
+    return QListWidget::eventFilter(pObject, pEvent);
 }
 
 int CHeaderList::ColumnCount() const
