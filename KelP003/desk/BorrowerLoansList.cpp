@@ -26,8 +26,7 @@ namespace
 const DLGITEM s_items[] = {
     {.nID = CBorrowerLoansList::IDC_TITLE, .nKind = DLG_STATIC,
      .pszText = "OVERDUE LOANS\nCurrent loans to this borrower", .dwStyle = SS_CENTER},
-    {.nID = CBorrowerLoansList::IDC_LOANS, .nKind = DLG_LISTVIEW, .dwStyle = LVS_REPORT | LVS_SHOWSELALWAYS,
-     .cy = 120},
+    {.nID = CBorrowerLoansList::IDC_LOANS, .nKind = DLG_LISTVIEW, .dwStyle = LVS_REPORT | LVS_SHOWSELALWAYS},
     {.nID = CBorrowerLoansList::IDC_OVERDUE, .nKind = DLG_RADIO, .pszText = "Overdue loans",
      .pszTip = "Show only Overdue loans", .dwStyle = WS_GROUP},
     {.nID = CBorrowerLoansList::IDC_ALL, .nKind = DLG_RADIO, .pszText = "All loans", .pszTip = "Show all current loans"},

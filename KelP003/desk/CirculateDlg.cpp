@@ -19,6 +19,7 @@
 #include "rules/CirculationPrompt.h"
 
 #include "KELCPNT/MenuComponents.h"
+#include "outside/ControlFactory.h"
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/Icon.h"
@@ -43,65 +44,89 @@
 
 namespace
 {
-// Both layouts carry the same controls; 5730 is the larger one, which shows
-// the launcher buttons and leaves out Booking, Fine and Disk.
-#define DESK_ITEMS(LAUNCHER, SMALLONLY)                                                                       \
-    {.nID = CCirculateDlg::IDC_MESSAGE_ICON, .nKind = DLG_ICON},                                               \
-    {.nID = CCirculateDlg::IDC_MESSAGE, .nKind = DLG_STATIC, .pszText = "", .cy = 16},                         \
-    {.nID = CCirculateDlg::IDC_PROMPT_LABEL, .nKind = DLG_STATIC, .pszText = "Enter borrower barcode"},        \
-    {.nID = CCirculateDlg::IDC_ENTRY, .nKind = DLG_EDIT, .pszText = "", .dwStyle = ES_UPPERCASE | ES_AUTOHSCROLL}, \
+// Both layouts carry the same controls at the same places; 5730 is the
+// larger one, which shows the launcher buttons and leaves out Booking, Fine
+// and Disk. EX and EY are the larger layout's extra width and height, given
+// to the message area, the borrower box and the mode pages; LY is the row of
+// the launcher buttons. Left: the borrower; right: the mode buttons over the
+// page area the mode panels share; at the top the message area (where the
+// prompt bar shows) and the data entry; the command buttons at the bottom.
+#define DESK_ITEMS(LAUNCHER, SMALLONLY, EX, EY, LY)                                                           \
+    {.nID = CCirculateDlg::IDC_MESSAGE_ICON, .nKind = DLG_ICON, .x = 4, .y = 4, .cx = 22, .cy = 19},           \
+    {.nID = CCirculateDlg::IDC_MESSAGE, .nKind = DLG_STATIC, .pszText = "", .x = 28, .y = 4,                   \
+     .cx = 258 + (EX), .cy = 28},                                                                              \
+    {.nID = CCirculateDlg::IDC_PROMPT_LABEL, .nKind = DLG_STATIC, .pszText = "Enter borrower barcode",         \
+     .x = 294 + (EX), .y = 4, .cx = 128, .cy = 9},                                                             \
+    {.nID = CCirculateDlg::IDC_ENTRY, .nKind = DLG_EDIT, .pszText = "", .dwStyle = ES_UPPERCASE | ES_AUTOHSCROLL, \
+     .x = 294 + (EX), .y = 15, .cx = 76, .cy = 13},                                                            \
     {.nID = CCirculateDlg::IDC_SEARCH, .nKind = DLG_BUTTON, .pszText = "Search", .pszTip = "Process the barcode", \
-     .dwStyle = BS_DEFPUSHBUTTON},                                                                             \
-    {.nID = CCirculateDlg::IDC_BORROWER_BOX, .nKind = DLG_GROUPBOX, .pszText = "Borrower"},                    \
-    {.nID = CCirculateDlg::IDC_PHOTO, .nKind = DLG_CUSTOM, .cx = 60, .cy = 70, .pszGroup = "Borrower"},        \
+     .dwStyle = BS_DEFPUSHBUTTON, .x = 372 + (EX), .y = 14, .cx = 50, .cy = 15},                               \
+    {.nID = CCirculateDlg::IDC_BORROWER_BOX, .nKind = DLG_GROUPBOX, .pszText = "Borrower", .x = 4, .y = 36,    \
+     .cx = 136, .cy = 188 + (EY)},                                                                             \
+    {.nID = CCirculateDlg::IDC_PHOTO, .nKind = DLG_CUSTOM, .x = 10, .y = 48, .cx = 44, .cy = 54},              \
     {.nID = CCirculateDlg::IDC_BORROWER_NAME, .nKind = DLG_EDIT, .pszText = "Name", .dwStyle = ES_READONLY | ES_MULTILINE, \
-     .pszGroup = "Borrower"},                                                                                  \
+     .x = 58, .y = 57, .cx = 78, .cy = 22},                                                                    \
     {.nID = CCirculateDlg::IDC_BARCODE, .nKind = DLG_EDIT, .pszText = "Barcode", .dwStyle = ES_READONLY,       \
-     .pszGroup = "Borrower"},                                                                                  \
+     .x = 58, .y = 90, .cx = 78, .cy = 13},                                                                    \
     {.nID = CCirculateDlg::IDC_LOCATION, .nKind = DLG_EDIT, .pszText = "Location", .dwStyle = ES_READONLY,     \
-     .pszGroup = "Borrower"},                                                                                  \
+     .x = 48, .y = 107, .cx = 88, .cy = 13, .nLabelCx = 38},                                                   \
     {.nID = CCirculateDlg::IDC_CATEGORY, .nKind = DLG_EDIT, .pszText = "Category", .dwStyle = ES_READONLY,     \
-     .pszGroup = "Borrower"},                                                                                  \
+     .x = 48, .y = 122, .cx = 88, .cy = 13, .nLabelCx = 38},                                                   \
     {.nID = CCirculateDlg::IDC_STUDENT_LABEL, .nKind = DLG_STATIC, .pszText = "Student code",                  \
-     .dwStyle = CTS_HIDDEN, .pszGroup = "Borrower"},                                                           \
+     .dwStyle = CTS_HIDDEN, .x = 10, .y = 139, .cx = 56, .cy = 9},                                             \
     {.nID = CCirculateDlg::IDC_STUDENT_CODE, .nKind = DLG_EDIT, .pszText = "", .dwStyle = ES_READONLY | CTS_HIDDEN, \
-     .pszGroup = "Borrower"},                                                                                  \
+     .x = 68, .y = 137, .cx = 68, .cy = 13},                                                                   \
     {.nID = CCirculateDlg::IDC_HOUSEBOUND, .nKind = DLG_STATIC, .pszText = "(Housebound)", .dwStyle = CTS_HIDDEN, \
-     .pszGroup = "Borrower"},                                                                                  \
+     .x = 10, .y = 152, .cx = 126, .cy = 9},                                                                   \
     {.nID = CCirculateDlg::IDC_INFO, .nKind = DLG_EDIT, .pszText = "Information", .dwStyle = ES_READONLY | ES_MULTILINE, \
-     .pszGroup = "Borrower"},                                                                                  \
-    {.nID = CCirculateDlg::MODE_LOANS, .nKind = DLG_BUTTON, .pszText = "Loan", .pszTip = "Lend items"},        \
+     .x = 10, .y = 173, .cx = 126, .cy = 46 + (EY)},                                                          \
+    {.nID = CCirculateDlg::MODE_LOANS, .nKind = DLG_BUTTON, .pszText = "Loan", .pszTip = "Lend items",         \
+     .x = 144, .y = 36, .cx = 44, .cy = 15},                                                                   \
     {.nID = CCirculateDlg::MODE_BOOKINGS, .nKind = DLG_BUTTON, .pszText = "Booking", .pszTip = "Book items",   \
-     .dwStyle = SMALLONLY},                                                                                    \
-    {.nID = CCirculateDlg::MODE_RESERVATIONS, .nKind = DLG_BUTTON, .pszText = "Reserve", .pszTip = "Reserve titles"}, \
+     .dwStyle = SMALLONLY, .x = 190, .y = 36, .cx = 44, .cy = 15},                                             \
+    {.nID = CCirculateDlg::MODE_RESERVATIONS, .nKind = DLG_BUTTON, .pszText = "Reserve", .pszTip = "Reserve titles", \
+     .x = 236, .y = 36, .cx = 44, .cy = 15},                                                                   \
     {.nID = CCirculateDlg::MODE_FINES, .nKind = DLG_BUTTON, .pszText = "Fine", .pszTip = "Charge and pay fines", \
-     .dwStyle = SMALLONLY},                                                                                    \
-    {.nID = CCirculateDlg::MODE_RETURNS, .nKind = DLG_BUTTON, .pszText = "Return", .pszTip = "Return items"},  \
-    {.nID = CCirculateDlg::MODE_DISPATCH, .nKind = DLG_BUTTON, .pszText = "Dispatch", .pszTip = "Dispatch booked items"}, \
-    {.nID = CCirculateDlg::IDC_NAME, .nKind = DLG_BUTTON, .pszText = "Name", .pszTip = "Find a borrower by name"}, \
+     .dwStyle = SMALLONLY, .x = 282, .y = 36, .cx = 44, .cy = 15},                                             \
+    {.nID = CCirculateDlg::MODE_RETURNS, .nKind = DLG_BUTTON, .pszText = "Return", .pszTip = "Return items",   \
+     .x = 328, .y = 36, .cx = 44, .cy = 15},                                                                   \
+    {.nID = CCirculateDlg::MODE_DISPATCH, .nKind = DLG_BUTTON, .pszText = "Dispatch", .pszTip = "Dispatch booked items", \
+     .x = 374, .y = 36, .cx = 48, .cy = 15},                                                                   \
+    {.nKind = DLG_PAGES, .x = 144, .y = 54, .cx = 278 + (EX), .cy = 170 + (EY)},                               \
+    {.nID = CCirculateDlg::IDC_NAME, .nKind = DLG_BUTTON, .pszText = "Name", .pszTip = "Find a borrower by name", \
+     .x = 4, .y = 228 + (EY), .cx = 60, .cy = 15},                                                             \
     {.nID = CCirculateDlg::IDC_OVERRIDE, .nKind = DLG_BUTTON, .pszText = "Override", .pszTip = "Allow privilege", \
-     .dwStyle = WS_DISABLED},                                                                                  \
-    {.nID = CCirculateDlg::IDC_FINISH, .nKind = DLG_BUTTON, .pszText = "Finish", .pszTip = "Finish with this borrower"}, \
+     .dwStyle = WS_DISABLED, .x = 66, .y = 228 + (EY), .cx = 60, .cy = 15},                                    \
+    {.nID = CCirculateDlg::IDC_FINISH, .nKind = DLG_BUTTON, .pszText = "Finish", .pszTip = "Finish with this borrower", \
+     .x = 128, .y = 228 + (EY), .cx = 60, .cy = 15},                                                           \
     {.nID = CCirculateDlg::IDC_BORROWER, .nKind = DLG_BUTTON, .pszText = "Borrower", .pszTip = "All loans of the borrower", \
-     .dwStyle = WS_DISABLED},                                                                                  \
+     .dwStyle = WS_DISABLED, .x = 190, .y = 228 + (EY), .cx = 60, .cy = 15},                                   \
     {.nID = CCirculateDlg::IDC_ITEM, .nKind = DLG_BUTTON, .pszText = "Item", .pszTip = "Lend an item not in the catalogue", \
-     .dwStyle = WS_DISABLED},                                                                                  \
+     .dwStyle = WS_DISABLED, .x = 252, .y = 228 + (EY), .cx = 60, .cy = 15},                                   \
     {.nID = CCirculateDlg::IDC_PRINT, .nKind = DLG_BUTTON, .pszText = "Print", .pszTip = "Print the loan slip", \
-     .dwStyle = WS_DISABLED},                                                                                  \
+     .dwStyle = WS_DISABLED, .x = 314, .y = 228 + (EY), .cx = 60, .cy = 15},                                   \
     {.nID = CCirculateDlg::IDC_DISK_TIP, .nKind = DLG_STATIC, .pszText = "{Tip}\nWrite the loans to disk",     \
      .dwStyle = CTS_HIDDEN},                                                                                   \
-    {.nID = CCirculateDlg::IDC_DISK, .nKind = DLG_BUTTON, .pszText = "Disk", .dwStyle = WS_DISABLED | CTS_HIDDEN}, \
-    {.nID = 2026, .nKind = DLG_BUTTON, .pszText = "Quick search", .dwStyle = LAUNCHER},                        \
-    {.nID = 2027, .nKind = DLG_BUTTON, .pszText = "Two-term search", .dwStyle = LAUNCHER},                     \
-    {.nID = 2029, .nKind = DLG_BUTTON, .pszText = "Cataloguing", .dwStyle = LAUNCHER},                         \
-    {.nID = 2030, .nKind = DLG_BUTTON, .pszText = "Menu", .dwStyle = LAUNCHER},                                \
-    {.nID = 2028, .nKind = DLG_BUTTON, .pszText = "Circulation", .dwStyle = LAUNCHER},                         \
-    {.nID = 2031, .nKind = DLG_BUTTON, .pszText = "Navigate", .dwStyle = LAUNCHER},                            \
-    {.nID = CCirculateDlg::IDC_HELP, .nKind = DLG_BUTTON, .pszText = "Help"},                                  \
-    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Close"}
+    {.nID = CCirculateDlg::IDC_DISK, .nKind = DLG_BUTTON, .pszText = "Disk", .dwStyle = WS_DISABLED | CTS_HIDDEN, \
+     .x = 4, .y = 245 + (EY), .cx = 60, .cy = 15},                                                             \
+    {.nID = 2026, .nKind = DLG_BUTTON, .pszText = "Quick search", .dwStyle = LAUNCHER, .x = 4, .y = LY, .cx = 66, .cy = 15}, \
+    {.nID = 2027, .nKind = DLG_BUTTON, .pszText = "Two-term search", .dwStyle = LAUNCHER, .x = 72, .y = LY,    \
+     .cx = 78, .cy = 15},                                                                                      \
+    {.nID = 2029, .nKind = DLG_BUTTON, .pszText = "Cataloguing", .dwStyle = LAUNCHER, .x = 152, .y = LY,       \
+     .cx = 66, .cy = 15},                                                                                      \
+    {.nID = 2030, .nKind = DLG_BUTTON, .pszText = "Menu", .dwStyle = LAUNCHER, .x = 220, .y = LY, .cx = 66, .cy = 15}, \
+    {.nID = 2028, .nKind = DLG_BUTTON, .pszText = "Circulation", .dwStyle = LAUNCHER, .x = 288, .y = LY,       \
+     .cx = 66, .cy = 15},                                                                                      \
+    {.nID = 2031, .nKind = DLG_BUTTON, .pszText = "Navigate", .dwStyle = LAUNCHER, .x = 356, .y = LY, .cx = 66, .cy = 15}, \
+    {.nID = CCirculateDlg::IDC_HELP, .nKind = DLG_BUTTON, .pszText = "Help", .x = 300 + (EX), .y = 245 + (EY), \
+     .cx = 60, .cy = 15},                                                                                      \
+    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Close", .x = 362 + (EX), .y = 245 + (EY), .cx = 60, .cy = 15}
 
-const DLGITEM s_items5722[] = {DESK_ITEMS(CTS_HIDDEN | WS_DISABLED, 0)};
-const DLGITEM s_items5730[] = {DESK_ITEMS(0, CTS_HIDDEN | WS_DISABLED)};
+// The larger layout's extra room (dialog units).
+constexpr int kLargeExtraX = 104;
+constexpr int kLargeExtraY = 55;
+const DLGITEM s_items5722[] = {DESK_ITEMS(CTS_HIDDEN | WS_DISABLED, 0, 0, 0, 245)};
+const DLGITEM s_items5730[] = {DESK_ITEMS(0, CTS_HIDDEN | WS_DISABLED, kLargeExtraX, kLargeExtraY, 262 + kLargeExtraY)};
 const CDlgTemplateReg s_reg5722(5722, "Circulate: Circulation: Kel", s_items5722, 426, 265);
 const CDlgTemplateReg s_reg5730(5730, "Circulate: Circulation: Kel", s_items5730, 530, 337);
 
@@ -109,6 +134,9 @@ const CDlgTemplateReg s_reg5730(5730, "Circulate: Circulation: Kel", s_items5730
 // messages in between; there is no upper bound, since a worker that waits on
 // a prompt is answered from the loop and every chain ends.
 constexpr unsigned kCloseWaitStepMs = 200;
+
+// The picture control's scroll-bars property.
+constexpr int kPhotoScrollBars = 1;
 
 constexpr int s_anLauncherIds[6] = {2026, 2027, 2029, 2030, 2028, 2031};
 
@@ -339,11 +367,17 @@ int CCirculateDlg::InitDialog()
         d = 0;
 
     m_imgPhoto.Create("", 0, 0, 0, 80, 100, this, IDC_PHOTO);
+    // The photo fills its fixed frame, scaled to fit, with no zoom or
+    // scroll controls round it.
+    if (CHostedControl* pPhoto = m_imgPhoto.GetControl())
+        pPhoto->SetProperty(kPhotoScrollBars, "0");
 
     // Panels, each a page of its mode in the page set.
     const bool bSelf = m_bSelfCirculation != 0;
-    auto refuse = [](CThumbButton& button, bool& bRefused) {
+    // A panel left out of the page set never shows.
+    auto refuse = [](CQorDlg& panel, CThumbButton& button, bool& bRefused) {
         bRefused = true;
+        panel.ShowWindow(SW_HIDE);
         button.EnableWindow(FALSE);
         button.ShowWindow(SW_HIDE);
     };
@@ -353,6 +387,7 @@ int CCirculateDlg::InitDialog()
     m_pDispatchPanel->Create(this);
     if (bSelf)
     {
+        m_pDispatchPanel->ShowWindow(SW_HIDE);
         m_btnDispatch.EnableWindow(FALSE);
         m_btnDispatch.ShowWindow(SW_HIDE);
     }
@@ -364,26 +399,26 @@ int CCirculateDlg::InitDialog()
     if (allowed(CQorControl::m_sParams.GetAllowLoan()))
         m_tabPages.AddPage(m_pLoansPanel);
     else
-        refuse(m_btnLoan, m_bLoansRefused);
+        refuse(*m_pLoansPanel, m_btnLoan, m_bLoansRefused);
 
     m_pBookingsPanel = new CBookingsPanel(this, MODE_BOOKINGS, &m_btnBooking, m_btnBooking.GetPermission());
     m_pBookingsPanel->Create(this);
     if (allowed(CQorControl::m_sParams.GetAllowBook()))
         m_tabPages.AddPage(m_pBookingsPanel);
     else
-        refuse(m_btnBooking, m_bBookingsRefused);
+        refuse(*m_pBookingsPanel, m_btnBooking, m_bBookingsRefused);
 
     m_pReservationsPanel = new CReservationsPanel(this, MODE_RESERVATIONS, &m_btnReserve, m_btnReserve.GetPermission());
     m_pReservationsPanel->Create(this);
     if (allowed(CQorControl::m_sParams.GetAllowResv()))
         m_tabPages.AddPage(m_pReservationsPanel);
     else
-        refuse(m_btnReserve, m_bReservationsRefused);
+        refuse(*m_pReservationsPanel, m_btnReserve, m_bReservationsRefused);
 
     m_pFinesPanel = new CFinesPanel(this, MODE_FINES, &m_btnFine, m_btnFine.GetPermission());
     m_pFinesPanel->Create(this);
     if (bSelf)
-        refuse(m_btnFine, m_bFinesModeRefused);
+        refuse(*m_pFinesPanel, m_btnFine, m_bFinesModeRefused);
     else
         m_tabPages.AddPage(m_pFinesPanel);
 
@@ -392,7 +427,7 @@ int CCirculateDlg::InitDialog()
     if (allowed(CQorControl::m_sParams.GetAllowRetn()))
         m_tabPages.AddPage(m_pReturnPanel);
     else
-        refuse(m_btnReturn, m_bReturnsRefused);
+        refuse(*m_pReturnPanel, m_btnReturn, m_bReturnsRefused);
 
     m_pBorrowerLoansList = new CBorrowerLoansList(this);
     m_pBorrowerLoansList->Create(this);

@@ -290,6 +290,8 @@ public:
     CFinesPanel* GetFinesPanel() const { return m_pFinesPanel; }
     CReturnPanel* GetReturnPanel() const { return m_pReturnPanel; }
     CDispatchPanel* GetDispatchPanel() const { return m_pDispatchPanel; }
+    CBookingsPanel* GetBookingsPanel() const { return m_pBookingsPanel; }
+    const CThumbTab& GetPageSet() const { return m_tabPages; }
     int GetLoansCounted() const { return m_nLoansCounted; }
     int GetRenewalsCounted() const { return m_nRenewalsCounted; }
     double GetFinesTotal() const { return m_dblFinesTotal; }

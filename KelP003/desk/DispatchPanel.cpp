@@ -11,7 +11,7 @@ constexpr int IDC_DISPATCHED = 1013;
 const DLGITEM s_items[] = {
     {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "ADVANCED BOOKINGS DISPATCH", .dwStyle = CTS_HIDDEN},
     {.nID = IDC_DISPATCHED, .nKind = DLG_LISTBOX, .pszText = "Barcode\tReturn\tCall No.\tTitle",
-     .pszTip = "Items dispatched to this borrower at this time", .dwStyle = LBS_USETABSTOPS | WS_VSCROLL, .cy = 80},
+     .pszTip = "Items dispatched to this borrower at this time", .dwStyle = LBS_USETABSTOPS | WS_VSCROLL},
 };
 const CDlgTemplateReg s_reg5726(5726, "Dispatch", s_items);
 const CDlgTemplateReg s_reg5731(5731, "Dispatch", s_items);

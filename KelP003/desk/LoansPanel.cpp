@@ -14,25 +14,29 @@ constexpr int s_anBoxes[CLoansPanel::kCategories] = {1002, 1006, 1010, 1004, 100
 constexpr int s_anLabels[CLoansPanel::kCategories] = {1033, 1034, 1035, 1036, 1037};
 
 constexpr const char* kRemainingTip = "The number of additional loans which can be made in this category";
+// The list over the page, the remaining allowances in a row beneath it.
 const DLGITEM s_items[] = {
-    {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "LOANS", .dwStyle = CTS_HIDDEN},
-    {.nID = IDC_NUMBER, .nKind = DLG_STATIC, .pszText = "#", .dwStyle = CTS_HIDDEN},
+    {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "LOANS", .dwStyle = CTS_HIDDEN, .x = 0, .y = 0, .cx = 40, .cy = 9},
+    {.nID = IDC_NUMBER, .nKind = DLG_STATIC, .pszText = "#", .dwStyle = CTS_HIDDEN, .x = 0, .y = 0, .cx = 10, .cy = 9},
     {.nID = IDC_LOANS, .nKind = DLG_LISTBOX, .pszText = "Barcode\tDate due\tCall No.\t#\tTitle",
-     .pszTip = "Loans made to this borrower at this time", .dwStyle = LBS_USETABSTOPS | WS_VSCROLL, .cy = 80},
-    // The box comes before its members, so the layout places them inside it.
-    {.nID = IDC_STATIC, .nKind = DLG_GROUPBOX, .pszText = "Remaining"},
-    {.nID = 1033, .nKind = DLG_STATIC, .pszText = "Fiction", .pszTip = kRemainingTip, .pszGroup = "Remaining"},
-    {.nID = 1002, .nKind = DLG_EDIT, .pszText = "", .dwStyle = ES_READONLY, .cx = 30, .pszGroup = "Remaining"},
-    {.nID = 1034, .nKind = DLG_STATIC, .pszText = "Audio Vis.", .pszTip = kRemainingTip, .pszGroup = "Remaining"},
-    {.nID = 1006, .nKind = DLG_EDIT, .pszText = "", .dwStyle = ES_READONLY, .cx = 30, .pszGroup = "Remaining"},
-    {.nID = 1035, .nKind = DLG_STATIC, .pszText = "Art", .pszTip = kRemainingTip, .pszGroup = "Remaining"},
-    {.nID = 1010, .nKind = DLG_EDIT, .pszText = "", .dwStyle = ES_READONLY, .cx = 30, .pszGroup = "Remaining"},
-    {.nID = 1036, .nKind = DLG_STATIC, .pszText = "Periodicals", .pszTip = kRemainingTip, .pszGroup = "Remaining"},
-    {.nID = 1004, .nKind = DLG_EDIT, .pszText = "", .dwStyle = ES_READONLY, .cx = 30, .pszGroup = "Remaining"},
-    {.nID = 1037, .nKind = DLG_STATIC, .pszText = "Other", .pszTip = kRemainingTip, .pszGroup = "Remaining"},
-    {.nID = 1008, .nKind = DLG_EDIT, .pszText = "", .dwStyle = ES_READONLY, .cx = 30, .pszGroup = "Remaining"},
+     .pszTip = "Loans made to this borrower at this time", .dwStyle = LBS_USETABSTOPS | WS_VSCROLL, .x = 0, .y = 0,
+     .cx = 278, .cy = 122},
+    {.nID = IDC_STATIC, .nKind = DLG_GROUPBOX, .pszText = "Remaining", .x = 0, .y = 124, .cx = 278, .cy = 45},
+    {.nID = 1033, .nKind = DLG_STATIC, .pszText = "Fiction", .pszTip = kRemainingTip, .x = 6, .y = 132, .cx = 42, .cy = 16},
+    {.nID = 1002, .nKind = DLG_EDIT, .pszText = "", .dwStyle = ES_READONLY, .x = 6, .y = 150, .cx = 30, .cy = 13},
+    {.nID = 1034, .nKind = DLG_STATIC, .pszText = "Audio Vis.", .pszTip = kRemainingTip, .x = 50, .y = 132, .cx = 42,
+     .cy = 16},
+    {.nID = 1006, .nKind = DLG_EDIT, .pszText = "", .dwStyle = ES_READONLY, .x = 50, .y = 150, .cx = 30, .cy = 13},
+    {.nID = 1035, .nKind = DLG_STATIC, .pszText = "Art", .pszTip = kRemainingTip, .x = 94, .y = 132, .cx = 42, .cy = 16},
+    {.nID = 1010, .nKind = DLG_EDIT, .pszText = "", .dwStyle = ES_READONLY, .x = 94, .y = 150, .cx = 30, .cy = 13},
+    {.nID = 1036, .nKind = DLG_STATIC, .pszText = "Periodicals", .pszTip = kRemainingTip, .x = 138, .y = 132, .cx = 42,
+     .cy = 16},
+    {.nID = 1004, .nKind = DLG_EDIT, .pszText = "", .dwStyle = ES_READONLY, .x = 138, .y = 150, .cx = 30, .cy = 13},
+    {.nID = 1037, .nKind = DLG_STATIC, .pszText = "Other", .pszTip = kRemainingTip, .x = 182, .y = 132, .cx = 42, .cy = 16},
+    {.nID = 1008, .nKind = DLG_EDIT, .pszText = "", .dwStyle = ES_READONLY, .x = 182, .y = 150, .cx = 30, .cy = 13},
     {.nID = IDC_DATE_DUE, .nKind = DLG_BUTTON, .pszText = "Date due",
-     .pszTip = "Change the Date due for the selected loan", .dwStyle = CTS_HIDDEN | WS_DISABLED},
+     .pszTip = "Change the Date due for the selected loan", .dwStyle = CTS_HIDDEN | WS_DISABLED, .x = 228, .y = 149,
+     .cx = 46, .cy = 15},
 };
 const CDlgTemplateReg s_reg5709(5709, "Loans", s_items);
 const CDlgTemplateReg s_reg5734(5734, "Loans", s_items);

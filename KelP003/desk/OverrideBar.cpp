@@ -16,16 +16,27 @@ constexpr int IDC_DESK_SEARCH = 1075;
 constexpr UINT_PTR kSelfTimer = 1;
 constexpr UINT kSelfTimeoutMs = 15000;
 
-const DLGITEM s_items[] = {
-    {.nID = COverrideBar::IDC_ICON, .nKind = DLG_ICON},
-    {.nID = COverrideBar::IDC_MESSAGE, .nKind = DLG_STATIC, .pszText = "", .cy = 20},
-    {.nID = COverrideBar::IDC_OVERRIDE_TIP, .nKind = DLG_STATIC, .pszText = "{Tip}\nAllow privilege", .dwStyle = CTS_HIDDEN},
-    {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "Override", .dwStyle = BS_ICON},
-    {.nID = COverrideBar::IDC_FINISH_TIP, .nKind = DLG_STATIC, .pszText = "{Tip}\nDo NOT allow privilege", .dwStyle = CTS_HIDDEN},
-    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Finish", .dwStyle = BS_ICON | BS_DEFPUSHBUTTON},
-};
-const CDlgTemplateReg s_reg5710(5710, "Override", s_items, 300, 40);
-const CDlgTemplateReg s_reg5738(5738, "Override", s_items, 380, 48);
+// The bar covers the desk's message area (icon and message) with its own
+// opaque background: the icon, the two message lines wrapped beside it, and
+// the two buttons stacked at the right so both always show whole. W is the
+// message area's width in dialog units.
+#define BAR_ITEMS(W)                                                                                          \
+    {.nID = COverrideBar::IDC_ICON, .nKind = DLG_ICON, .x = 2, .y = 4, .cx = 22, .cy = 19},                    \
+    {.nID = COverrideBar::IDC_MESSAGE, .nKind = DLG_STATIC, .pszText = "", .x = 26, .y = 1,                    \
+     .cx = (W) - 26 - 66, .cy = 26},                                                                           \
+    {.nID = COverrideBar::IDC_OVERRIDE_TIP, .nKind = DLG_STATIC, .pszText = "{Tip}\nAllow privilege",          \
+     .dwStyle = CTS_HIDDEN},                                                                                   \
+    {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "Override", .dwStyle = BS_ICON, .x = (W) - 64, .y = 0,       \
+     .cx = 62, .cy = 13},                                                                                      \
+    {.nID = COverrideBar::IDC_FINISH_TIP, .nKind = DLG_STATIC, .pszText = "{Tip}\nDo NOT allow privilege",     \
+     .dwStyle = CTS_HIDDEN},                                                                                   \
+    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Finish", .dwStyle = BS_ICON | BS_DEFPUSHBUTTON,         \
+     .x = (W) - 64, .y = 14, .cx = 62, .cy = 13}
+
+const DLGITEM s_items5710[] = {BAR_ITEMS(282)};
+const DLGITEM s_items5738[] = {BAR_ITEMS(386)};
+const CDlgTemplateReg s_reg5710(5710, "Override", s_items5710, 282, 28);
+const CDlgTemplateReg s_reg5738(5738, "Override", s_items5738, 386, 28);
 } // namespace
 
 COverrideBar::COverrideBar(UINT nOverride, UINT nFinish, CWnd* pDesk, CCirculationPrompt* pPrompt)

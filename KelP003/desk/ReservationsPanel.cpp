@@ -54,7 +54,8 @@ const DLGITEM s_listItems[] = {
     {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "Barcode\tExpires\tAvailable\tTitle"},
     {.nID = CReservationsPanel::IDC_LIST, .nKind = DLG_LISTBOX, .pszTip = "Existing reservations for this borrower",
      .dwStyle = LBS_NOTIFY | LBS_USETABSTOPS},
-    {.nID = 2014, .nKind = DLG_SCROLLBAR},
+    // The list scrolls itself; this bar is kept for the id alone.
+    {.nID = 2014, .nKind = DLG_SCROLLBAR, .dwStyle = CTS_HIDDEN},
 };
 const CDlgTemplateReg s_reg5717(5717, "Reservations", s_listItems);
 const CDlgTemplateReg s_reg5735(5735, "Reservations", s_listItems);

@@ -23,7 +23,7 @@ const DLGITEM s_items[] = {
     {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "OK", .pszTip = "Accept the number of items from the folder returned",
      .dwStyle = BS_DEFPUSHBUTTON},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel", .pszTip = "Cancel"},
-    {.nID = 57670, .nKind = DLG_BUTTON, .pszText = "Button1", .pszTip = "Help"},
+    {.nID = 57670, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help"},
 };
 const CDlgTemplateReg s_reg(CContainerReturnDlg::IDD, "Container: Returns: Circulation: Kel", s_items);
 

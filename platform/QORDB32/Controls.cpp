@@ -122,7 +122,7 @@ public:
     void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QString strText = index.data().toString();
-        if (!strText.contains('\t'))
+        if (!strText.contains('\t') && !dynamic_cast<const CHeaderList*>(option.widget))
         {
             QStyledItemDelegate::paint(pPainter, option, index);
             return;
@@ -132,6 +132,25 @@ public:
         opt.text.clear();
         const QWidget* pWidget = option.widget;
         pWidget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, pPainter, pWidget);
+        if (auto* pList = dynamic_cast<const CHeaderList*>(pWidget))
+        {
+            // Under a header: each part in its column, cut short to fit.
+            pPainter->save();
+            pPainter->setPen(opt.state & QStyle::State_Selected ? opt.palette.color(QPalette::HighlightedText)
+                                                                : opt.palette.color(QPalette::Text));
+            const int nColumns = pList->ColumnCount();
+            for (int i = 0; i < nColumns; ++i)
+            {
+                int nLeft = 0, nWidth = 0;
+                pList->Column(i, nLeft, nWidth);
+                const QString strPart = CHeaderList::ColumnText(strText, i, nColumns);
+                QRect rc(nLeft + 2, option.rect.top(), std::max(0, nWidth - 4), option.rect.height());
+                pPainter->drawText(rc, Qt::AlignVCenter | Qt::AlignLeft,
+                                   pPainter->fontMetrics().elidedText(strPart, Qt::ElideRight, rc.width()));
+            }
+            pPainter->restore();
+            return;
+        }
         QStringList parts = strText.split('\t');
         QSize du = qordlg::DialogUnits(pWidget, 4, 0); // one average character
         int nX = option.rect.left() + 2;
@@ -211,8 +230,9 @@ void CCtrlWnd::MoveWindow(int x, int y, int cx, int cy)
         p->parentWidget()->layout()->removeWidget(p);
         if (m_pNative->pLabel)
             m_pNative->pLabel->hide();
-        m_pNative->bPlaced = true;
     }
+    // From now on where the code put it, not where the template did.
+    m_pNative->bPlaced = true;
     p->setGeometry(x, y, cx, cy);
 }
 
@@ -312,7 +332,7 @@ void CCtrlWnd::OnShowChanged()
     if (QWidget* p = m_pNative ? m_pNative->pWidget.data() : nullptr)
     {
         p->setHidden(!IsWindowVisible());
-        if (m_pNative->pLabel && !m_pNative->bPlaced)
+        if (m_pNative->pLabel && (!m_pNative->bPlaced || m_pNative->bTemplatePlaced))
             m_pNative->pLabel->setHidden(!IsWindowVisible());
     }
 }
@@ -986,6 +1006,13 @@ BOOL CListBox::SetTabStops(int nCount, const int* pStops)
     {
         delete p->itemDelegate();
         p->setItemDelegate(new CTabStopDelegate(p, m_vecTabStops));
+        if (auto* pList = dynamic_cast<CHeaderList*>(p))
+        {
+            std::vector<int> vecPixels;
+            for (int nStop : m_vecTabStops)
+                vecPixels.push_back(qordlg::DialogUnits(p, nStop, 0).width());
+            pList->SetStops(vecPixels);
+        }
         p->viewport()->update();
     }
     return TRUE;
@@ -993,7 +1020,8 @@ BOOL CListBox::SetTabStops(int nCount, const int* pStops)
 
 void CListBox::SetHorizontalExtent(int nPixels)
 {
-    if (auto* p = WidgetAs<QListWidget>(m_pNative))
+    // A list under a header fits its columns to its width instead.
+    if (auto* p = WidgetAs<QListWidget>(m_pNative); p && !dynamic_cast<CHeaderList*>(p))
         p->setHorizontalScrollBarPolicy(nPixels > p->viewport()->width() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 

@@ -29,6 +29,14 @@ const DLGITEM* CDlgTemplate::FindItem(int nID) const
     return nullptr;
 }
 
+bool CDlgTemplate::IsPlaced() const
+{
+    for (std::size_t i = 0; i < nItems; ++i)
+        if (pItems[i].x >= 0 && pItems[i].y >= 0)
+            return true;
+    return false;
+}
+
 void CDlgTemplate::Register(UINT nID, const char* pszCaption, const DLGITEM* pItems, std::size_t nItems, int cx, int cy)
 {
     CDlgTemplate tpl;
@@ -61,4 +69,14 @@ bool CDlgTemplate::Find(UINT nID, CDlgTemplate& tpl)
         return false;
     tpl = it->second;
     return true;
+}
+
+std::vector<UINT> CDlgTemplate::RegisteredIds()
+{
+    CRegistry& reg = Registry();
+    std::lock_guard lock(reg.mutex);
+    std::vector<UINT> ids;
+    for (const auto& [nID, tpl] : reg.mapTemplates)
+        ids.push_back(nID);
+    return ids;
 }

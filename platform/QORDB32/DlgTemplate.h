@@ -31,16 +31,28 @@
 //              the table instead, and follows later changes of its text
 //     dwStyle  Win32 styles of the kind (ES_, BS_, SS_, LBS_, CBS_, WS_
 //              values below) and CTS_HIDDEN for a control created hidden
+//     x, y     place in dialog units from the dialog's top left; -1 (the
+//              default) = automatic. A template that places any item is a
+//              placed template (below).
 //     cx, cy   size in dialog units (a quarter of the average character width,
 //              an eighth of the character height); 0 = automatic
 //     pszGroup caption of the group box the control sits in; a DLG_GROUPBOX
 //              item with the same text gives that box its id, otherwise the
 //              box is made without one
 //     nLimit   text limit of edits in characters; 0 = none
+//     nLabelCx placed templates: a field's label (pszText) sits this many
+//              dialog units wide left of the field; 0 = above the field
 // - Layout is automatic: fields in rows with their label on the left,
 //   statics, checks, radios and lists across the full width, group boxes as
 //   framed sections, push buttons (outside group boxes) in one row at the
 //   bottom in table order. Hidden controls take no room until shown.
+// - A placed template puts every item where its x, y, cx, cy say (a field's
+//   label beside or above it, group boxes as plain frames), so hiding or
+//   showing a control never moves another; its dialog opens at the
+//   template's cx by cy. A DLG_PAGES item is the area the pages of the
+//   dialog's page set share (CThumbTab), one shown at a time. When the window
+//   grows, the extra room goes to the pages and lists: they stretch, what
+//   lies right of or below them moves along, the rest stays.
 // - Templates are registered while the module's static objects are built;
 //   registering an id again replaces the earlier table (a module reloaded).
 #pragma once
@@ -49,6 +61,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 constexpr int IDC_STATIC = -1;
 
@@ -71,6 +84,7 @@ enum EDlgItemKind : int
     DLG_SLIDER,         // slider
     DLG_CUSTOM,         // an empty host area for a control created later by code
                         // (the picture control), sized by cx and cy
+    DLG_PAGES,          // placed templates: the area the page set's pages share
 };
 
 // ---- Window styles (standard Win32 values) ------------------------------------
@@ -135,10 +149,13 @@ struct DLGITEM
     const char* pszText = nullptr;
     const char* pszTip = nullptr;
     DWORD dwStyle = 0;
+    int x = -1;                     // dialog units, -1 = automatic
+    int y = -1;                     // dialog units, -1 = automatic
     int cx = 0;                     // dialog units, 0 = automatic
     int cy = 0;                     // dialog units, 0 = automatic
     const char* pszGroup = nullptr;
     int nLimit = 0;                 // characters, 0 = none
+    int nLabelCx = 0;               // placed: label width left of the field, 0 = above
 };
 
 // One registered template: what CQorDlg reads when it builds a dialog.
@@ -153,6 +170,8 @@ struct CDlgTemplate
 
     // The item with control id nID, or null.
     const DLGITEM* FindItem(int nID) const;
+    // True when any item has a place of its own (x, y).
+    bool IsPlaced() const;
 
     // Registers a template (replacing one of the same id); any thread.
     static void Register(UINT nID, const char* pszCaption, const DLGITEM* pItems,
@@ -162,6 +181,8 @@ struct CDlgTemplate
     static void Unregister(UINT nID, const DLGITEM* pItems);
     // A copy of template nID; false when none is registered.
     [[nodiscard]] static bool Find(UINT nID, CDlgTemplate& tpl);
+    // The ids of every registered template, in order.
+    static std::vector<UINT> RegisteredIds();
 };
 
 // Registers a module's template while its static objects are constructed and

@@ -4,11 +4,13 @@
 
 #include "QORDB32/DlgControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/ThumbTab.h"
 #include "QORDB32/internal/dlg/DlgNative_p.h"
 #include "win/User.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QBoxLayout>
 #include <QLayout>
 #include <QPushButton>
 
@@ -28,6 +30,8 @@ constexpr const char* kEnterNumber = "Please enter a number.";
 constexpr const char* kIntegerRange = "Please enter an integer between %ld and %ld.";
 constexpr const char* kNumberRange = "Please enter a number between %g and %g.";
 constexpr const char* kMaxChars = "Enter no more than %d characters.";
+// The class library's Help command (ID_HELP).
+constexpr int kIdHelp = 57670;
 
 // Thrown by CDataExchange::Fail; caught only by UpdateData.
 struct CExchangeFailed
@@ -310,6 +314,8 @@ CQorDlg::CQorDlg(UINT nIDTemplate, CWnd* pParent, int nKind, CPermission* pPermi
 
 CQorDlg::~CQorDlg()
 {
+    if (m_pPageSet)
+        m_pPageSet->RemovePage(this);
     // The widgets go with the dialog; PostEndDialog of a derived class can no
     // longer run here, so a modeless dialog should be destroyed first.
     if (m_pPrivate)
@@ -441,7 +447,12 @@ bool CQorDlg::Open(bool bModal)
         CreateHandle(bChild ? m_pParentWnd : nullptr, 0);
     QWidget* pParentWidget = nullptr;
     if (auto* pFrame = dynamic_cast<CQorDlg*>(m_pParentWnd); bChild && pFrame && pFrame->m_pPrivate)
-        pParentWidget = pFrame->m_pPrivate->pPageArea;
+    {
+        // A placed frame takes a page into its page area when its page set
+        // adds it (CThumbTab); until then it is a child of the frame itself.
+        pParentWidget = pFrame->m_pPrivate->bPlacedTemplate ? pFrame->m_pPrivate->pWidget.data()
+                                                            : pFrame->m_pPrivate->pPageArea;
+    }
     else if (m_pParentWnd)
         pParentWidget = static_cast<QWidget*>(m_pParentWnd->GetNativeWidget());
     if (bChild && !pParentWidget)
@@ -452,7 +463,15 @@ bool CQorDlg::Open(bool bModal)
     d->pWidget->setWindowTitle(QString::fromStdString(GetWindowTextString()));
     d->pWidget->setEnabled(IsWindowEnabled());
     if (bChild && pParentWidget->layout())
+    {
         pParentWidget->layout()->addWidget(d->pWidget);
+        // A frame's page area takes the frame's extra room once it holds a page.
+        if (QWidget* pFrameWidget = pParentWidget->parentWidget())
+            if (auto* pBox = qobject_cast<QBoxLayout*>(pFrameWidget->layout()))
+                pBox->setStretchFactor(pParentWidget, 1);
+    }
+    if (bChild)
+        d->pWidget->setAutoFillBackground(true); // opaque over what lies under it
     CDlgControl::DialogOpened(this);
 
     int nInit = 0;
@@ -473,6 +492,7 @@ bool CQorDlg::Open(bool bModal)
         }
         return true;
     }
+    HideIdleHelp();
     if (!bModal)
     {
         if (IsWindowVisible())
@@ -480,6 +500,32 @@ bool CQorDlg::Open(bool bModal)
         Guarded([this] { PostInitDialog(); });
     }
     return true;
+}
+
+void CQorDlg::HideIdleHelp()
+{
+    // A Help button that nothing answers would be a dead button: it goes.
+    CQorDlgPrivate* d = m_pPrivate.get();
+    for (std::size_t i = 0; d && i < d->tpl.nItems; ++i)
+    {
+        const DLGITEM& item = d->tpl.pItems[i];
+        if (item.nKind != DLG_BUTTON || item.nID == IDC_STATIC)
+            continue;
+        std::string strCaption = item.pszText ? item.pszText : "";
+        strCaption.erase(std::remove(strCaption.begin(), strCaption.end(), '&'), strCaption.end());
+        if (item.nID != kIdHelp && item.nID != IDHELP && strCaption != "Help")
+            continue;
+        const bool bAnswered = std::any_of(m_vecCommands.begin(), m_vecCommands.end(), [&](const CCommandEntry& e) {
+            return item.nID >= e.nFirst && item.nID <= e.nLast && e.nCode == BN_CLICKED;
+        });
+        if (bAnswered)
+            continue;
+        if (CWnd* pButton = GetDlgItem(item.nID))
+        {
+            pButton->EnableWindow(FALSE);
+            pButton->ShowWindow(SW_HIDE);
+        }
+    }
 }
 
 void CQorDlg::Close()
@@ -736,7 +782,7 @@ void CQorDlg::Size(int nStep)
     if (!m_pPrivate || !m_pPrivate->pWidget)
         return;
     QWidget* w = m_pPrivate->pWidget;
-    QSize base = w->sizeHint();
+    QSize base = m_pPrivate->bPlacedTemplate ? m_pPrivate->sizeBase : w->sizeHint();
     if (m_pPrivate->tpl.cx > 0 || m_pPrivate->tpl.cy > 0)
         base = base.expandedTo(qordlg::DialogUnits(w, m_pPrivate->tpl.cx, m_pPrivate->tpl.cy));
     double f = GetScale(nStep);
@@ -863,4 +909,6 @@ void CQorDlg::OnShowChanged()
 {
     if (m_pPrivate && m_pPrivate->pWidget && !m_pPrivate->bModal)
         m_pPrivate->pWidget->setVisible(IsWindowVisible());
+    if (m_pPageSet)
+        m_pPageSet->PageVisibilityChanged(this, IsWindowVisible() != FALSE);
 }

@@ -38,6 +38,7 @@ class CException;
 class CPermission;
 class CQorDlg;
 class CThumbButton;
+class CThumbTab;
 struct CQorDlgPrivate;
 
 // Data exchange between a dialog's controls and its members; see DDX_ below.
@@ -175,6 +176,9 @@ public:
     // The page's tab value in its page set and its mode button (pages only).
     int GetTab() const { return m_nTab; }
     CThumbButton* GetThumbButton() const { return m_pThumbButton; }
+    // The page set the page belongs to (CThumbTab keeps it), or null.
+    CThumbTab* GetPageSet() const { return m_pPageSet; }
+    void SetPageSet(CThumbTab* pPageSet) { m_pPageSet = pPageSet; }
     // The caption (the template's until SetWindowText changes it).
     CText GetCaption() const;
 
@@ -252,6 +256,9 @@ private:
     // Builds the widgets and controls and runs InitDialog; false when the
     // dialog cannot open (it is then torn down again). UI thread.
     bool Open(bool bModal);
+    // Hides the Help buttons (ID_HELP, IDHELP or captioned "Help") whose
+    // command no handler answers.
+    void HideIdleHelp();
     // Removes widgets and controls, runs PostEndDialog. UI thread.
     void Close();
     INT_PTR RunShown();
@@ -263,6 +270,7 @@ private:
     CPermission* m_pPermission;    // not owned, may be null
     int m_nTab = 0;
     CThumbButton* m_pThumbButton = nullptr; // not owned
+    CThumbTab* m_pPageSet = nullptr;        // not owned; tells it when shown
     std::vector<CCommandEntry> m_vecCommands;
     std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> m_mapMessages;
     std::unique_ptr<CQorDlgPrivate> m_pPrivate; // widgets; null while closed

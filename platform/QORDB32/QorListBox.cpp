@@ -4,6 +4,7 @@
 
 #include "QORDB32/internal/dlg/DlgNative_p.h"
 
+#include <QHeaderView>
 #include <QListWidget>
 #include <QScrollBar>
 
@@ -23,8 +24,10 @@ void CQorListBox::Attach(CWnd* pScrollBar)
     auto* pScroll = qobject_cast<QScrollBar*>(pBar);
     if (!pList || !pScroll)
         return;
-    // The list's own bar stays hidden; the dialog's bar drives it.
-    pList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The list shows its own bar where a reader expects it, beside the
+    // rows; the dialog's bar follows it (and still drives it) out of sight.
+    pList->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pScrollBar->ShowWindow(SW_HIDE);
     QScrollBar* pInner = pList->verticalScrollBar();
     QObject::connect(pInner, &QScrollBar::rangeChanged, pScroll, &QScrollBar::setRange, Qt::UniqueConnection);
     QObject::connect(pInner, &QScrollBar::valueChanged, pScroll, &QScrollBar::setValue, Qt::UniqueConnection);
@@ -52,5 +55,9 @@ void CQorListBox::SetNumLines(int nLines)
         return;
     int nRow = pList->fontMetrics().height() + 2;
     int nFrame = 2 * pList->frameWidth();
-    pList->setFixedHeight(nLines * nRow + nFrame);
+    // The header row comes on top of the lines.
+    int nHeader = 0;
+    if (auto* pHeaded = dynamic_cast<CHeaderList*>(pList))
+        nHeader = pHeaded->Header()->sizeHint().height();
+    pList->setFixedHeight(nLines * nRow + nFrame + nHeader);
 }

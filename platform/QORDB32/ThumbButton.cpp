@@ -32,10 +32,17 @@ void CThumbButton::Paint()
     if (!p)
         return;
     if (m_nThumbCheck == BST_CHECKED)
-        p->setStyleSheet(QString("QPushButton { background-color: rgb(%1, %2, %3); font-weight: bold; }")
-                             .arg(m_crCheck & 0xFF)
-                             .arg((m_crCheck >> 8) & 0xFF)
-                             .arg((m_crCheck >> 16) & 0xFF));
+    {
+        // The text in black or white, whichever reads better on the colour,
+        // also while the button is disabled (the current mode's button is).
+        const QColor background(m_crCheck & 0xFF, (m_crCheck >> 8) & 0xFF, (m_crCheck >> 16) & 0xFF);
+        const QString strText = qordlg::ContrastRatio(background, Qt::black) >= qordlg::ContrastRatio(background, Qt::white)
+                                    ? QStringLiteral("black")
+                                    : QStringLiteral("white");
+        p->setStyleSheet(QString("QPushButton { background-color: %1; color: %2; font-weight: bold; }"
+                                 " QPushButton:disabled { color: %2; }")
+                             .arg(background.name(), strText));
+    }
     else
         p->setStyleSheet(QString());
 }

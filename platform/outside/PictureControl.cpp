@@ -375,11 +375,18 @@ void CImgCtrl::Paint(void* pPainter)
     QColor menu = QApplication::palette().color(QPalette::Window);
     if (!m_bLoaded)
     {
-        painter.fillRect(rc.adjusted(0, 0, 1, 1), menu);
+        PaintPlaceholder(&painter);
         return;
     }
     painter.fillRect(rc, menu);
     qordlg::DrawImage(painter, m_image, rc);
+    if (!m_bScrollBars)
+    {
+        // A picture without its scroll bars sits in a plain frame.
+        painter.setPen(QApplication::palette().color(QPalette::Mid));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rc.adjusted(0, 0, -1, -1));
+    }
     if (m_bBand)
     {
         QPen pen(Qt::Dense4Pattern, 1);
@@ -387,6 +394,34 @@ void CImgCtrl::Paint(void* pPainter)
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRect(QPoint(m_xStart, m_yStart), QPoint(m_xNow, m_yNow)).normalized());
+    }
+}
+
+void CImgCtrl::PaintPlaceholder(void* pPainter)
+{
+    // No picture: a neutral grey figure in a frame, so the place reads as
+    // "no photo" rather than as an empty control.
+    auto& painter = *static_cast<QPainter*>(pPainter);
+    const QRect rc = m_pWidgets->rcPicture;
+    const QPalette palette = QApplication::palette();
+    painter.fillRect(rc.adjusted(0, 0, 1, 1), palette.color(QPalette::Base));
+    if (!m_bScrollBars && rc.width() > 8 && rc.height() > 8)
+    {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette.color(QPalette::Midlight));
+        const int nSide = std::min(rc.width(), rc.height());
+        const QPointF centre(rc.center().x() + 0.5, rc.top() + rc.height() * 0.38);
+        const double dHead = nSide * 0.18;
+        painter.drawEllipse(centre, dHead, dHead);
+        const QRectF shoulders(rc.center().x() + 0.5 - nSide * 0.36, rc.top() + rc.height() * 0.62, nSide * 0.72,
+                               rc.height() * 0.7);
+        painter.drawEllipse(shoulders);
+        painter.restore();
+        painter.setPen(palette.color(QPalette::Mid));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rc.adjusted(0, 0, -1, -1));
     }
 }
 

@@ -57,6 +57,7 @@ public:
     // Widget side (PictureControl.cpp).
     void Layout();
     void Paint(void* pPainter);
+    void PaintPlaceholder(void* pPainter);
     void MousePress(int x, int y, bool bLeft);
     void MouseMove(int x, int y);
     void MouseRelease(int x, int y, bool bLeft);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -205,4 +206,33 @@ TEST(CControlFactoryTest, UnknownClassGivesNullAndProgIdFindsTheControl)
 {
     EXPECT_EQ(CControlFactory::Create("{00000000-0000-0000-0000-000000000000}"), nullptr);
     EXPECT_NE(CControlFactory::Create("img.imgctrl.1"), nullptr);
+}
+
+// Without its scroll bars (the desk's photo) the control is a fixed frame:
+// a neutral figure while there is no picture, else the whole picture scaled
+// to fit with its proportions kept.
+TEST_F(CPictureFixture, WithoutScrollBarsAPictureFitsItsFrameOrAPlaceholderShows)
+{
+    ASSERT_TRUE(m_pImg->SetProperty(CImgCtrl::DISPID_SCROLLBARS, "0"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_pImg->IsChildVisible(CImgCtrl::IDC_ZOOM));
+    EXPECT_FALSE(m_pImg->IsChildVisible(CImgCtrl::IDC_HSCROLL));
+    const QSize frame = View()->size();
+
+    QImage empty = View()->grab().toImage();
+    const QColor base = QApplication::palette().color(QPalette::Base);
+    const QColor figure = empty.pixelColor(empty.width() / 2, empty.height() * 38 / 100);
+    EXPECT_NE(figure, base) << "a figure stands in for the missing photo";
+    EXPECT_EQ(empty.pixelColor(3, 3), base);
+
+    // A wide picture: as wide as the frame, centred, the whole of it shown.
+    m_pImg->SetFilename(MakePicture("wide.png", frame.width() * 4, frame.height()).c_str());
+    ASSERT_TRUE(m_pImg->IsLoaded());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(View()->size(), frame);
+    QImage shot = View()->grab().toImage();
+    const QColor centre = shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    EXPECT_GT(centre.red(), 150);
+    EXPECT_LT(centre.green(), 90);
+    EXPECT_GT(shot.pixelColor(shot.width() / 2, 2).green(), 150) << "above the picture is the frame's ground";
 }

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
@@ -32,6 +33,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <cstring>
 #include <exception>
 
@@ -101,7 +103,51 @@ protected:
     }
 };
 
-QWidget* MakeWidget(const DLGITEM& item, CNativeCtrl* pNative, CQorDlgPrivate& d, CQorDlg* pDlg)
+// Headings of a list's columns: a text with tabs, as the list's own label or
+// as a static just before it.
+bool IsHeadingText(const char* psz)
+{
+    return psz && std::strchr(psz, '\t') != nullptr;
+}
+
+// The headings a list item gets from the table: its own tabbed label, or the
+// tabbed static before it (which then shows as the header, not by itself).
+QStringList HeadingsOf(const CDlgTemplate& tpl, std::size_t nIndex)
+{
+    const DLGITEM& item = tpl.pItems[nIndex];
+    if (item.nKind != DLG_LISTBOX)
+        return {};
+    if (IsHeadingText(item.pszText))
+        return Q(item.pszText).split('\t');
+    for (std::size_t j = nIndex; j-- > 0;)
+    {
+        const DLGITEM& prev = tpl.pItems[j];
+        if (IsTipItem(prev))
+            continue;
+        if (prev.nKind == DLG_STATIC && prev.nID == IDC_STATIC && IsHeadingText(prev.pszText))
+            return Q(prev.pszText).split('\t');
+        break;
+    }
+    return {};
+}
+
+// A static that gives the list after it its headings.
+bool IsHeadingStatic(const CDlgTemplate& tpl, std::size_t nIndex)
+{
+    const DLGITEM& item = tpl.pItems[nIndex];
+    if (item.nKind != DLG_STATIC || item.nID != IDC_STATIC || !IsHeadingText(item.pszText))
+        return false;
+    for (std::size_t j = nIndex + 1; j < tpl.nItems; ++j)
+    {
+        if (IsTipItem(tpl.pItems[j]))
+            continue;
+        return tpl.pItems[j].nKind == DLG_LISTBOX && !IsHeadingText(tpl.pItems[j].pszText);
+    }
+    return false;
+}
+
+QWidget* MakeWidget(const DLGITEM& item, CNativeCtrl* pNative, CQorDlgPrivate& d, CQorDlg* pDlg,
+                    const QStringList& headings = {})
 {
     const DWORD dwStyle = item.dwStyle;
     switch (item.nKind)
@@ -160,7 +206,7 @@ QWidget* MakeWidget(const DLGITEM& item, CNativeCtrl* pNative, CQorDlgPrivate& d
     }
     case DLG_LISTBOX:
     {
-        auto* p = new QListWidget;
+        auto* p = headings.isEmpty() ? new QListWidget : new CHeaderList(headings);
         p->setSelectionMode((dwStyle & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
                             : (dwStyle & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
                                                           : QAbstractItemView::SingleSelection);
@@ -237,6 +283,70 @@ struct CArea
     int nRow = 0;
     QHBoxLayout* pButtonRow = nullptr; // the row buttons in this area join
 };
+// The kinds that take the extra room of a larger window.
+bool IsStretchKind(EDlgItemKind nKind)
+{
+    return nKind == DLG_PAGES || nKind == DLG_LISTBOX || nKind == DLG_LISTVIEW;
+}
+
+// Puts an item of a placed template where the template says, with its label
+// (a field's pszText) left of it or above it.
+void PlaceItem(CQorDlgPrivate& d, const DLGITEM& item, CNativeCtrl* pNative, const QString& strCaption,
+               const QString& strTip)
+{
+    QWidget* w = d.pWidget;
+    QWidget* pWidget = pNative->pWidget;
+    pNative->bTemplatePlaced = true;
+    const QPoint pt = item.x >= 0 && item.y >= 0 ? QPoint(qordlg::DialogUnits(w, item.x, 0).width(),
+                                                          qordlg::DialogUnits(w, 0, item.y).height())
+                                                  : QPoint(0, 0);
+    const QSize hint = pWidget->sizeHint().expandedTo(QSize(8, 8));
+    QSize size = qordlg::DialogUnits(w, item.cx, item.cy);
+    if (item.cx <= 0)
+        size.setWidth(hint.width());
+    if (item.cy <= 0)
+        size.setHeight(item.nKind == DLG_BUTTON ? std::max(hint.height(), qordlg::DialogUnits(w, 0, 14).height())
+                                                : hint.height());
+    if (item.nKind == DLG_PAGES)
+    {
+        auto* pGrid = new QGridLayout(pWidget);
+        pGrid->setContentsMargins(0, 0, 0, 0);
+        d.pPageArea = pWidget;
+    }
+    if (item.nKind == DLG_STATIC && !(item.dwStyle & SS_SUNKEN))
+        static_cast<QLabel*>(pWidget)->setWordWrap(size.height() >= 2 * pWidget->fontMetrics().height());
+    const bool bMultiLine = (item.nKind == DLG_EDIT && (item.dwStyle & ES_MULTILINE)) ||
+                            (item.nKind == DLG_STATIC && size.height() >= 2 * pWidget->fontMetrics().height());
+    CPlacedWidget placed;
+    placed.pWidget = pWidget;
+    placed.pNative = pNative;
+    placed.rcBase = QRect(pt, size);
+    placed.bGrowX = IsStretchKind(item.nKind) || item.nKind == DLG_GROUPBOX || item.nKind == DLG_EDIT ||
+                    item.nKind == DLG_STATIC || item.nKind == DLG_COMBO || item.nKind == DLG_PROGRESS;
+    placed.bGrowY = IsStretchKind(item.nKind) || item.nKind == DLG_GROUPBOX || bMultiLine;
+    d.vecPlaced.push_back(placed);
+    if (IsField(item.nKind) && item.pszText && !strCaption.isEmpty())
+    {
+        auto* pLabel = new QLabel(strCaption, w);
+        pLabel->setBuddy(pWidget);
+        pLabel->setToolTip(strTip);
+        pNative->pLabel = pLabel;
+        CPlacedWidget label;
+        label.pWidget = pLabel;
+        label.pNative = pNative;
+        if (item.nLabelCx > 0)
+        {
+            const int nCx = qordlg::DialogUnits(w, item.nLabelCx, 0).width();
+            label.rcBase = QRect(pt.x() - nCx, pt.y(), nCx - 2, std::min(size.height(), pLabel->sizeHint().height() + 6));
+        }
+        else
+        {
+            const int nCy = pLabel->sizeHint().height();
+            label.rcBase = QRect(pt.x(), pt.y() - nCy - 1, size.width(), nCy);
+        }
+        d.vecPlaced.push_back(label);
+    }
+}
 } // namespace
 
 // ---- CDlgWidget --------------------------------------------------------------------
@@ -245,6 +355,13 @@ CDlgWidget::CDlgWidget(CQorDlg* pDlg, QWidget* pParent, bool bChild) : QDialog(p
 {
     if (bChild)
         setWindowFlags(Qt::Widget);
+}
+
+void CDlgWidget::resizeEvent(QResizeEvent* pEvent)
+{
+    QDialog::resizeEvent(pEvent);
+    if (CQorDlgPrivate* d = m_pDlg ? m_pDlg->GetPrivate() : nullptr; d && d->bPlacedTemplate && d->pWidget == this)
+        qordlg::ApplyPlacement(*d, size());
 }
 
 void CDlgWidget::keyPressEvent(QKeyEvent* pEvent)
@@ -334,18 +451,40 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
 {
     d.pWidget = new CDlgWidget(pDlg, pParentWidget, bChild);
     CDlgWidget* w = d.pWidget;
+    if (static bool bReadable = false; !bReadable && QApplication::instance())
+    {
+        // A disabled button's text stays readable (4.5:1 on the button), in
+        // every window: the application's palette, which a button that drops
+        // its style sheet falls back to.
+        bReadable = true;
+        QPalette palette = QApplication::palette();
+        const QColor button = palette.color(QPalette::Disabled, QPalette::Button);
+        QColor text = palette.color(QPalette::Disabled, QPalette::ButtonText);
+        const bool bDarkButton = button.lightness() < 128;
+        for (int i = 0; i < 40 && ContrastRatio(text, button) < 4.6; ++i)
+            text = bDarkButton ? text.lighter(110) : text.darker(110);
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, text);
+        QApplication::setPalette(palette);
+    }
     w->setWindowTitle(Q(d.tpl.strCaption.c_str()));
     auto* pFocusFilter = new CFocusFilter(w);
 
-    auto* pMain = new QVBoxLayout(w);
+    const bool bPlacedTpl = d.tpl.IsPlaced();
+    d.bPlacedTemplate = bPlacedTpl;
+    // A placed dialog has no layout of its own: its items stay where the
+    // template put them (ApplyPlacement).
+    auto* pMain = new QVBoxLayout(bPlacedTpl ? nullptr : w);
     CArea body;
     body.pGrid = new QGridLayout;
     body.pGrid->setColumnStretch(1, 1);
     pMain->addLayout(body.pGrid);
-    d.pPageArea = new QWidget(w);
-    auto* pPageLayout = new QVBoxLayout(d.pPageArea);
-    pPageLayout->setContentsMargins(0, 0, 0, 0);
-    pMain->addWidget(d.pPageArea, 1);
+    if (!bPlacedTpl)
+    {
+        d.pPageArea = new QWidget(w);
+        auto* pPageLayout = new QVBoxLayout(d.pPageArea);
+        pPageLayout->setContentsMargins(0, 0, 0, 0);
+        pMain->addWidget(d.pPageArea); // stretches once it holds a page
+    }
     auto* pBottom = new QHBoxLayout;
     pBottom->addStretch(1);
     int nBottomButtons = 0;
@@ -371,6 +510,7 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
         return mapGroups[strName] = area;
     };
 
+    bool bBodyStretches = false; // a list in the body takes the extra height
     const CNativeCtrl* pLabelFor = nullptr; // a static waiting beside the next field
     int nLabelRow = 0;
     CArea* pLabelArea = nullptr;
@@ -385,7 +525,8 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
         pNative->nID = item.nID;
         pNative->pDlg = pDlg;
         pNative->nLimitFromTemplate = item.nLimit;
-        QWidget* pWidget = MakeWidget(item, pNative, d, pDlg);
+        const QStringList headings = HeadingsOf(d.tpl, i);
+        QWidget* pWidget = MakeWidget(item, pNative, d, pDlg, headings);
         pNative->pWidget = pWidget;
         pWidget->setParent(w);
         pWidget->setProperty(kNativeProperty, QVariant::fromValue<void*>(pNative));
@@ -399,14 +540,18 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
         QString strText = Q(item.pszText);
         QString strCaption = strText;
         QString strTip = Q(item.pszTip);
-        if (IsField(item.nKind) && strText.contains('\n'))
+        if (!headings.isEmpty() && IsHeadingText(item.pszText))
+            strCaption.clear(); // the headings are the list's label
+        else if (IsField(item.nKind) && strText.contains('\n'))
         {
             // A field's label "caption\ntip".
             strCaption = strText.section('\n', 0, 0);
             if (strTip.isEmpty())
                 strTip = strText.section('\n', 1);
         }
-        if (item.cx > 0 || item.cy > 0)
+        if (bPlacedTpl)
+            ; // PlaceItem gives it its rectangle
+        else if (item.cx > 0 || item.cy > 0)
         {
             QSize px = DialogUnits(w, item.cx, item.cy);
             if (item.cx > 0)
@@ -422,8 +567,10 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
             pWidget->setToolTip(strTip);
 
         // Place it.
-        if (IsTipItem(item))
+        if (IsTipItem(item) || IsHeadingStatic(d.tpl, i))
             pWidget->hide();
+        else if (bPlacedTpl)
+            PlaceItem(d, item, pNative, strCaption, strTip);
         else if (item.nKind == DLG_GROUPBOX)
         {
             auto* pBox = static_cast<QGroupBox*>(pWidget);
@@ -461,7 +608,7 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
                 if (pLabelFor->nID == IDC_STATIC)
                     pNative->pLabel = qobject_cast<QLabel*>(pLabelFor->pWidget.data());
             }
-            else if (IsField(item.nKind) && item.pszText)
+            else if (IsField(item.nKind) && item.pszText && !(item.nKind == DLG_LISTBOX && strCaption.isEmpty()))
             {
                 auto* pLabel = new QLabel(strCaption, w);
                 pLabel->setBuddy(pWidget);
@@ -500,6 +647,18 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
             }
             if (pLabelFor != pNative)
                 pLabelFor = nullptr;
+            // A taller window gives its extra height to the lists.
+            if ((item.nKind == DLG_LISTBOX || item.nKind == DLG_LISTVIEW) && item.cy <= 0 && &area == &body)
+            {
+                int nRow = 0, nColumn = 0, nRows = 0, nColumns = 0;
+                const int nIndex = body.pGrid->indexOf(pWidget);
+                if (nIndex >= 0)
+                {
+                    body.pGrid->getItemPosition(nIndex, &nRow, &nColumn, &nRows, &nColumns);
+                    body.pGrid->setRowStretch(nRow, 1);
+                    bBodyStretches = true;
+                }
+            }
         }
         d.vecOrder.push_back(pNative);
         if (item.nID != IDC_STATIC && !d.Find(item.nID))
@@ -538,8 +697,31 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
         pMain->addLayout(pBottom);
     else
         delete pBottom;
+    if (bBodyStretches)
+        pMain->setStretchFactor(body.pGrid, 1);
 
     ApplyTemplateTips(d);
+    if (bPlacedTpl)
+    {
+        delete pMain; // never installed: a placed dialog has no layout
+        QRect rcAll;
+        for (const CPlacedWidget& placed : d.vecPlaced)
+            rcAll |= placed.rcBase;
+        // A page fills its frame's page area to the edge; a window keeps a
+        // margin and never shrinks below its template's size.
+        const QSize margin = bChild ? QSize(0, 0) : DialogUnits(w, 4, 4);
+        QSize size = DialogUnits(w, d.tpl.cx, d.tpl.cy);
+        if (d.tpl.cx <= 0)
+            size.setWidth(rcAll.x() + rcAll.width() + margin.width());
+        if (d.tpl.cy <= 0)
+            size.setHeight(rcAll.y() + rcAll.height() + margin.height());
+        d.sizeBase = size;
+        if (!bChild)
+            w->setMinimumSize(size);
+        w->resize(size);
+        ApplyPlacement(d, size);
+        return;
+    }
     w->adjustSize();
     if (d.tpl.cx > 0 || d.tpl.cy > 0)
     {
@@ -547,6 +729,52 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
         QSize hint = w->sizeHint();
         w->resize(std::max(hint.width(), px.width()), std::max(hint.height(), px.height()));
     }
+}
+
+void ApplyPlacement(CQorDlgPrivate& d, const QSize& size)
+{
+    if (d.vecPlaced.empty())
+        return;
+    // The room beyond the template's size goes to the pages and lists; what
+    // lies right of them or below them moves along.
+    QRect rcStretch;
+    for (const CPlacedWidget& placed : d.vecPlaced)
+        if (placed.pNative && placed.pWidget == placed.pNative->pWidget && IsStretchKind(placed.pNative->nKind))
+            rcStretch |= placed.rcBase;
+    const int dx = rcStretch.isEmpty() ? 0 : std::max(0, size.width() - d.sizeBase.width());
+    const int dy = rcStretch.isEmpty() ? 0 : std::max(0, size.height() - d.sizeBase.height());
+    const int nRight = rcStretch.x() + rcStretch.width();
+    const int nBottom = rcStretch.y() + rcStretch.height();
+    for (const CPlacedWidget& placed : d.vecPlaced)
+    {
+        if (!placed.pWidget || (placed.pNative && placed.pNative->bPlaced))
+            continue;
+        QRect rc = placed.rcBase;
+        if (rc.x() >= nRight)
+            rc.translate(dx, 0);
+        else if (placed.bGrowX && rc.x() + rc.width() >= nRight)
+            rc.setWidth(rc.width() + dx);
+        if (rc.y() >= nBottom)
+            rc.translate(0, dy);
+        else if (placed.bGrowY && rc.y() + rc.height() >= nBottom)
+            rc.setHeight(rc.height() + dy);
+        placed.pWidget->setGeometry(rc);
+    }
+}
+
+void JoinPageArea(CQorDlg* pPage)
+{
+    CQorDlgPrivate* pd = pPage ? pPage->GetPrivate() : nullptr;
+    QWidget* pWidget = pd ? pd->pWidget.data() : nullptr;
+    auto* pFrameWidget = pWidget ? dynamic_cast<CDlgWidget*>(pWidget->parentWidget()) : nullptr;
+    CQorDlgPrivate* fd = pFrameWidget && pFrameWidget->Dialog() ? pFrameWidget->Dialog()->GetPrivate() : nullptr;
+    if (!fd || !fd->bPlacedTemplate || !fd->pPageArea)
+        return;
+    const bool bVisible = !pWidget->isHidden();
+    pWidget->setParent(fd->pPageArea);
+    if (auto* pGrid = qobject_cast<QGridLayout*>(fd->pPageArea->layout()))
+        pGrid->addWidget(pWidget, 0, 0); // every page in the one cell
+    pWidget->setVisible(bVisible);
 }
 
 void ApplyTemplateTips(CQorDlgPrivate& d)
@@ -574,6 +802,24 @@ void ApplyTemplateTips(CQorDlgPrivate& d)
             break;
         }
     }
+}
+
+namespace
+{
+double Luminance(const QColor& c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+} // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    double la = Luminance(a);
+    double lb = Luminance(b);
+    if (la < lb)
+        std::swap(la, lb);
+    return (la + 0.05) / (lb + 0.05);
 }
 
 void RunOnUIThread(const std::function<void()>& fn)

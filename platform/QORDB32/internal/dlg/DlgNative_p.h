@@ -7,6 +7,7 @@
 #include "QORDB32/QorDlg.h"
 
 #include <QDialog>
+#include <QListWidget>
 #include <QPointer>
 #include <QWidget>
 
@@ -16,6 +17,8 @@
 #include <vector>
 
 class QGridLayout;
+class QHeaderView;
+class QStandardItemModel;
 class QLabel;
 class QPainter;
 class CQorImage;
@@ -45,6 +48,17 @@ struct CNativeCtrl
     int nDefaultHeight = 0;       // pixels the layout gave before SetNumLines
     bool bUserChange = true;      // false while code changes a selection
     bool bPlaced = false;         // MoveWindow took it out of the layout
+    bool bTemplatePlaced = false; // a placed template's item (its label stays with it)
+};
+
+// Where a placed template put a widget, in pixels at the template's size.
+struct CPlacedWidget
+{
+    QPointer<QWidget> pWidget;
+    CNativeCtrl* pNative = nullptr; // the item it shows (the field, for a label)
+    QRect rcBase;
+    bool bGrowX = false;            // may widen with the window
+    bool bGrowY = false;            // may grow taller with the window
 };
 
 // The dialog's window: keyboard and close map onto dialog commands.
@@ -54,14 +68,48 @@ public:
     CDlgWidget(CQorDlg* pDlg, QWidget* pParent, bool bChild);
 
     void Detach() { m_pDlg = nullptr; }
+    CQorDlg* Dialog() const { return m_pDlg; }
 
 protected:
+    void resizeEvent(QResizeEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void closeEvent(QCloseEvent* pEvent) override;
     void reject() override;
 
 private:
     CQorDlg* m_pDlg;
+};
+
+// A list box whose tab-separated rows stand in columns under a header row
+// (the headings of its template): the columns start at the tab stops, the
+// operator may widen them, and a text too long for its column is cut short
+// with "..." and shown whole as the tooltip.
+class CHeaderList : public QListWidget
+{
+public:
+    explicit CHeaderList(const QStringList& headings);
+
+    QHeaderView* Header() const { return m_pHeader; }
+    int ColumnCount() const;
+    // Column nColumn's left edge (viewport coordinates) and width.
+    void Column(int nColumn, int& nLeft, int& nWidth) const;
+    // The part of a row's text that column nColumn shows (the last column
+    // shows the rest of the row).
+    static QString ColumnText(const QString& strRow, int nColumn, int nColumns);
+    // Columns start at these offsets in pixels (the first at 0).
+    void SetStops(const std::vector<int>& vecPixels);
+
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override;
+    bool viewportEvent(QEvent* pEvent) override;
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
+
+private:
+    void PlaceHeader();
+
+    QHeaderView* m_pHeader;
+    QStandardItemModel* m_pModel;
+    bool m_bStopsSet = false; // SetStops placed the columns
 };
 
 struct CQorDlgPrivate
@@ -73,6 +121,9 @@ struct CQorDlgPrivate
     std::vector<std::unique_ptr<CCtrlWnd>> vecOwnControls;   // objects the dialog made
     std::vector<CNativeCtrl*> vecOrder;                      // template order
     QWidget* pPageArea = nullptr;  // where child pages go
+    bool bPlacedTemplate = false;  // items at the template's places (DlgTemplate.h)
+    QSize sizeBase;                // placed: the template's size in pixels
+    std::vector<CPlacedWidget> vecPlaced;
     bool bModal = false;
     bool bScripted = false;
     bool bEnded = false;
@@ -96,12 +147,20 @@ inline CNativeCtrl* NativeOf(const QObject* pObject)
 }
 // Builds the widgets and the dialog's own control objects from the template.
 void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool bChild);
+// Placed templates: moves and stretches the placed widgets for the window's
+// size (extra room to the pages and lists).
+void ApplyPlacement(CQorDlgPrivate& d, const QSize& size);
+// Moves a page of a page set into its frame's page area (placed frames keep
+// other child dialogs, a prompt bar, out of it).
+void JoinPageArea(CQorDlg* pPage);
 // Applies the tips of "{Tip}" statics and "caption\ntip" labels.
 void ApplyTemplateTips(CQorDlgPrivate& d);
 // The control object the template kind gives an id before DDX_Control.
 std::unique_ptr<CCtrlWnd> MakeControlForKind(EDlgItemKind nKind);
 // Pixels of nX by nY dialog units in the widget's font.
 QSize DialogUnits(const QWidget* pWidget, int nX, int nY);
+// The contrast ratio of two colours (1 to 21; text wants 4.5 at least).
+double ContrastRatio(const QColor& a, const QColor& b);
 // Runs fn on the UI thread and waits for it (a direct call there).
 void RunOnUIThread(const std::function<void()>& fn);
 // The icon image of a handle (blank for names the icon set lacks).

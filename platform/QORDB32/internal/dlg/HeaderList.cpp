@@ -1,0 +1,107 @@
+// CHeaderList: a list box with a header row over its tab-stop columns.
+#include "QORDB32/internal/dlg/DlgNative_p.h"
+
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QStandardItemModel>
+#include <QToolTip>
+
+CHeaderList::CHeaderList(const QStringList& headings)
+    : m_pHeader(new QHeaderView(Qt::Horizontal, this)), m_pModel(new QStandardItemModel(0, int(headings.size()), this))
+{
+    m_pModel->setHorizontalHeaderLabels(headings);
+    m_pHeader->setModel(m_pModel);
+    m_pHeader->setSectionResizeMode(QHeaderView::Interactive);
+    m_pHeader->setStretchLastSection(true);
+    m_pHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pHeader->setTextElideMode(Qt::ElideRight);
+    m_pHeader->setHighlightSections(false);
+    m_pHeader->setSectionsClickable(false);
+    // The columns always fit the list's width; a text wider than its column
+    // is cut short rather than scrolled to.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideRight);
+    connect(m_pHeader, &QHeaderView::sectionResized, this, [this] { viewport()->update(); });
+    m_pHeader->viewport()->installEventFilter(this);
+    PlaceHeader();
+}
+
+bool CHeaderList::eventFilter(QObject* pObject, QEvent* pEvent)
+{
+    // Columns the operator has set keep their widths from now on.
+    if (pObject == m_pHeader->viewport() && pEvent->type() == QEvent::MouseButtonPress)
+        m_bStopsSet = true;
+    return QListWidget::eventFilter(pObject, pEvent);
+}
+
+int CHeaderList::ColumnCount() const
+{
+    return m_pModel->columnCount();
+}
+
+void CHeaderList::Column(int nColumn, int& nLeft, int& nWidth) const
+{
+    nLeft = m_pHeader->sectionViewportPosition(nColumn);
+    nWidth = m_pHeader->sectionSize(nColumn);
+}
+
+QString CHeaderList::ColumnText(const QString& strRow, int nColumn, int nColumns)
+{
+    const QStringList parts = strRow.split('\t');
+    if (nColumn < 0 || nColumn >= parts.size())
+        return {};
+    if (nColumn == nColumns - 1)
+        return parts.mid(nColumn).join(' ');
+    return parts[nColumn];
+}
+
+void CHeaderList::SetStops(const std::vector<int>& vecPixels)
+{
+    int nLeft = 0;
+    for (int i = 0; i + 1 < ColumnCount() && i < static_cast<int>(vecPixels.size()); ++i)
+    {
+        m_pHeader->resizeSection(i, std::max(8, vecPixels[i] - nLeft));
+        nLeft = vecPixels[i];
+    }
+    m_bStopsSet = true;
+    viewport()->update();
+}
+
+void CHeaderList::resizeEvent(QResizeEvent* pEvent)
+{
+    QListWidget::resizeEvent(pEvent);
+    PlaceHeader();
+}
+
+void CHeaderList::PlaceHeader()
+{
+    const int nHeight = m_pHeader->sizeHint().height();
+    setViewportMargins(0, nHeight, 0, 0);
+    const QRect rc = viewport()->geometry();
+    m_pHeader->setGeometry(rc.left(), rc.top() - nHeight, rc.width(), nHeight);
+    // Until tab stops place them, the columns share the width alike.
+    if (!m_bStopsSet && ColumnCount() > 0 && rc.width() > 0)
+        for (int i = 0; i + 1 < ColumnCount(); ++i)
+            m_pHeader->resizeSection(i, rc.width() / ColumnCount());
+}
+
+bool CHeaderList::viewportEvent(QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::ToolTip)
+    {
+        auto* pHelp = static_cast<QHelpEvent*>(pEvent);
+        if (QListWidgetItem* pItem = itemAt(pHelp->pos()))
+        {
+            const int nColumn = m_pHeader->logicalIndexAt(pHelp->pos().x());
+            const QString strText = ColumnText(pItem->text(), nColumn, ColumnCount());
+            int nLeft = 0, nWidth = 0;
+            Column(nColumn, nLeft, nWidth);
+            if (!strText.isEmpty() && fontMetrics().horizontalAdvance(strText) > nWidth - 4)
+            {
+                QToolTip::showText(pHelp->globalPos(), strText, viewport());
+                return true;
+            }
+        }
+    }
+    return QListWidget::viewportEvent(pEvent);
+}
