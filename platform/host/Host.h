@@ -2,8 +2,12 @@
 // keeps the components they give, and then either prints the menu
 // (--list), runs one component (--run NUMBER) or shows the main window with
 // the menu, running the maintenance processes before and the shutdown
-// processes after it. The current directory is the library home; its data
-// folder LZEMAR is created on first start. Main thread.
+// processes after it. The current directory is the library home; opening it
+// (everything but --list, which opens no library) makes its data folder
+// LZEMAR on first start and copies in the shipped layouts and sounds the
+// library lacks. --demo makes the home the demo library first when it holds
+// no library yet. The menu and --run leave out what the operator's rights
+// ban. Main thread.
 #pragma once
 
 #include "host/ModuleLoader.h"
@@ -27,6 +31,9 @@ public:
 
 private:
     int List(std::ostream& out);
+    // Makes the data folder, copies the shipped files, builds the demo
+    // library when asked; false (reported on err) when the home is unusable.
+    bool OpenLibraryHome(bool bDemo, std::ostream& err);
     int RunOne(const std::string& strNumber, int argc, char** argv, std::ostream& err);
     int RunWindow(int argc, char** argv, std::ostream& err);
 

@@ -1,10 +1,12 @@
 #include "host/HostWindow.h"
 
 #include "KELCPNT/QorComponent.h"
+#include "QORDB32/DlgControl.h"
 #include "QORDB32/Text.h"
 #include "win/User.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +27,19 @@ QMenu* SubMenu(QMenu* pParent, QMenuBar* pBar, const std::string& strTitle)
             return pAction->menu();
     return pParent ? pParent->addMenu(title) : pBar->addMenu(title);
 }
+
+// The main window: closing it ends the program, also while modeless
+// dialogs of components are open beside it.
+class CHostMainWindow : public QMainWindow
+{
+protected:
+    void closeEvent(QCloseEvent* pEvent) override
+    {
+        QMainWindow::closeEvent(pEvent);
+        if (pEvent->isAccepted())
+            QCoreApplication::quit();
+    }
+};
 
 } // namespace
 
@@ -54,7 +69,7 @@ bool RunComponentInteractively(CQorComponent* pComp)
 
 int RunHostWindow(const std::vector<CMenuEntry>& vecEntries)
 {
-    QMainWindow window;
+    CHostMainWindow window;
     window.setWindowTitle(QString::fromUtf8(CText(IDS_LIBRARY, true).c_str()));
     QMenuBar* pBar = window.menuBar();
     for (const CMenuEntry& entry : vecEntries)
@@ -77,5 +92,9 @@ int RunHostWindow(const std::vector<CMenuEntry>& vecEntries)
     }
     window.resize(800, 600);
     window.show();
-    return QApplication::exec();
+    const int nResult = QApplication::exec();
+    // The desks and other modeless dialogs still open close with the program.
+    CDlgControl::CloseAdopted();
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    return nResult;
 }

@@ -1,6 +1,8 @@
 // The host's main window: a menu bar built from the menu entries; picking
-// an entry runs its component on the UI thread (a dialog component's dialog
-// until it closes). Needs the application object; UI thread.
+// an entry runs its component on the UI thread (a dialog component's modal
+// dialog until it closes; a modeless one opens beside the window, which
+// stays usable). Closing the window ends the program and closes the
+// modeless dialogs still open. Needs the application object; UI thread.
 #pragma once
 
 #include "host/MenuBuilder.h"

@@ -10,7 +10,7 @@ std::vector<CMenuEntry> CMenuBuilder::Build(const std::vector<CQorComponent*>& v
     for (CQorComponent* pComp : vecComponents)
     {
         auto* pDlgComp = dynamic_cast<CDlgComponent*>(pComp);
-        if (!pDlgComp)
+        if (!pDlgComp || pComp->IsBanned())
             continue;
         for (unsigned nIndex = 0;; ++nIndex)
         {
