@@ -14,6 +14,9 @@ namespace {
 
 std::atomic<CDlgComponent::DialogRunner> g_pfnRunner{nullptr};
 
+// Platform text: a modeless main dialog that ended while it opened.
+constexpr unsigned IDS_CANNOT_OPEN_HERE = 9190;
+
 } // namespace
 
 CDlgComponent::CDlgComponent(const char* pszNumber, int nFlags, CQorDlg* pOwner, int n, bool bDialog)
@@ -85,6 +88,8 @@ void CDlgComponent::RunModeless(CQorDlg* pDlg)
     {
         delete pDlg;
         m_bSucceeded = 0;
+        if (GetReason().IsEmpty())
+            SetReason(CText(IDS_CANNOT_OPEN_HERE, true).c_str());
         return;
     }
     ++*m_pOpenDialogs;

@@ -235,7 +235,8 @@ TEST(CHostTest, KelRunOfAnUnknownNumberSaysSoInOneLine)
 
 // Components that cannot run from the command line say why, and none is
 // used after it deleted itself: the chain workers are refused before they
-// run, 289 deletes itself after its failing run.
+// run, 289 deletes itself after its failing run, a desk that has nothing to
+// show fails with the reason.
 TEST(CHostTest, KelRunSaysWhyAComponentCannotRunAndNeverCrashes)
 {
     CTempFolder folder;
@@ -250,6 +251,8 @@ TEST(CHostTest, KelRunSaysWhyAComponentCannotRunAndNeverCrashes)
         {"2095", "31", "kel: component 2095 cannot run by itself: it does its part of the work another component hands it\n"},
         {"2100", "31", "kel: component 2100 cannot run by itself: it does its part of the work another component hands it\n"},
         {"289", "31", "kel: component 289 failed: No resource box was given to report.\n"},
+        // The self-circulation desk of a library that lets no group serve itself.
+        {"2071", "31", "kel: component 2071 failed: The window of this component cannot open here"},
         {"2080", "31 2080=30", "kel: component 2080 is not granted to this operator\n"},
         {"057", "0", "kel: component 057 is not granted to this operator\n"},
     };
