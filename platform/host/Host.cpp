@@ -30,6 +30,9 @@ constexpr const char* DataFolder = "LZEMAR";
 // (the loan, return and reservation chains and their kind).
 constexpr int HandedWorkFlags = 65;
 
+// The demo opens at the loans desk.
+constexpr const char* DemoStartNumber = "057";
+
 } // namespace
 
 CHost::CHost(std::string strModuleFolder) : m_strModuleFolder(std::move(strModuleFolder)) {}
@@ -68,7 +71,7 @@ int CHost::Main(int argc, char** argv, std::ostream& out, std::ostream& err)
         err << "kel: the library settings could not be read; defaults are used\n";
     if (strCommand == "--run")
         return RunOne(argv[2], argc, argv, err);
-    return RunWindow(argc, argv, err);
+    return RunWindow(argc, argv, strCommand == "--demo" ? DemoStartNumber : nullptr, err);
 }
 
 bool CHost::OpenLibraryHome(bool bDemo, std::ostream& err)
@@ -198,12 +201,12 @@ int CHost::RunOne(const std::string& strNumber, int argc, char** argv, std::ostr
     return nExit;
 }
 
-int CHost::RunWindow(int argc, char** argv, std::ostream& err)
+int CHost::RunWindow(int argc, char** argv, const char* pszStartNumber, std::ostream& err)
 {
     QApplication app(argc, argv);
     const auto vecComponents = m_loader.GetComponents();
     CProcessRunner::RunStart(vecComponents, nullptr, err);
-    const int nResult = RunHostWindow(CMenuBuilder::Build(vecComponents));
+    const int nResult = RunHostWindow(CMenuBuilder::Build(vecComponents), pszStartNumber);
     CProcessRunner::RunShutdown(vecComponents, nullptr, err);
     CQorComponent::WaitForInvoked(ExitWaitMs);
     return nResult;

@@ -6,7 +6,7 @@
 // (everything but --list, which opens no library) makes its data folder
 // LZEMAR on first start and copies in the shipped layouts and sounds the
 // library lacks. --demo makes the home the demo library first when it holds
-// no library yet. The menu and --run leave out what the operator's rights
+// no library yet, and opens at the loans desk. The menu and --run leave out what the operator's rights
 // ban. Main thread.
 #pragma once
 
@@ -35,7 +35,8 @@ private:
     // library when asked; false (reported on err) when the home is unusable.
     bool OpenLibraryHome(bool bDemo, std::ostream& err);
     int RunOne(const std::string& strNumber, int argc, char** argv, std::ostream& err);
-    int RunWindow(int argc, char** argv, std::ostream& err);
+    // pszStartNumber: the component to open once the window is up, or null.
+    int RunWindow(int argc, char** argv, const char* pszStartNumber, std::ostream& err);
 
     std::string m_strModuleFolder;
     CModuleLoader m_loader;

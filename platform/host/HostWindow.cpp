@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace {
 
@@ -67,7 +68,7 @@ bool RunComponentInteractively(CQorComponent* pComp)
     return bOk;
 }
 
-int RunHostWindow(const std::vector<CMenuEntry>& vecEntries)
+int RunHostWindow(const std::vector<CMenuEntry>& vecEntries, const char* pszStartNumber)
 {
     CHostMainWindow window;
     window.setWindowTitle(QString::fromUtf8(CText(IDS_LIBRARY, true).c_str()));
@@ -92,6 +93,14 @@ int RunHostWindow(const std::vector<CMenuEntry>& vecEntries)
     }
     window.resize(800, 600);
     window.show();
+    if (pszStartNumber)
+        for (const CMenuEntry& entry : vecEntries)
+            if (entry.strNumber == pszStartNumber)
+            {
+                CQorComponent* pComp = entry.pComponent;
+                QTimer::singleShot(0, &window, [pComp] { RunComponentInteractively(pComp); });
+                break;
+            }
     const int nResult = QApplication::exec();
     // The desks and other modeless dialogs still open close with the program.
     CDlgControl::CloseAdopted();

@@ -10,8 +10,9 @@
 #include <vector>
 
 // Shows the window and runs the event loop until it closes; returns the
-// loop's exit code.
-int RunHostWindow(const std::vector<CMenuEntry>& vecEntries);
+// loop's exit code. pszStartNumber: a component of the menu to run once the
+// window is up (the demo opens at the desk); null or absent: none.
+int RunHostWindow(const std::vector<CMenuEntry>& vecEntries, const char* pszStartNumber = nullptr);
 
 // Runs one component on the UI thread and tells the user through the user
 // service when it could not run or failed. Returns whether it succeeded.

@@ -1,16 +1,25 @@
 // The host: loading modules, the menu, the process lists, and the kel
 // program itself run in a folder of its own.
+#include "host/HostWindow.h"
 #include "host/MenuBuilder.h"
 #include "host/ModuleLoader.h"
 #include "host/ProcessRunner.h"
 #include "host/ShippedFiles.h"
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/Progress.h"
+#include "QORDB32/DlgControl.h"
 #include "QORDB32/QorControl.h"
+#include "testing/DemoLibrary.h"
+#include "testing/Library.h"
+#include "testing/ScriptedUser.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
 #include <QProcess>
+#include <QTimer>
 #include <QProcessEnvironment>
 #include <QStringList>
 
@@ -264,6 +273,47 @@ TEST(CHostTest, KelRunSaysWhyAComponentCannotRunAndNeverCrashes)
         // Qt may add lines of its own; the component's line is there.
         EXPECT_NE(run.strErr.find(c.pszMessage), std::string::npos) << run.strErr;
     }
+}
+
+// The demo library opens at the loans desk, modeless beside the main
+// window; closing the main window closes the desk with it.
+TEST(CHostTest, DemoLibraryOpensAtTheDeskBesideTheMainWindow)
+{
+    constexpr UINT DeskTemplate = 5722; // the circulation desk
+    CTestLibrary library;
+    library.SetOperator("DEMO", 1, CDemoLibrary::OperatorGroup);
+    CRights rights("31");
+    CScriptedUser user;
+    CDemoLibrary::Build();
+    CQorControl::m_sParams.Reset();
+    CModuleLoader loader;
+    std::ostringstream err;
+    ASSERT_TRUE(loader.LoadFile(BinDir() + "/libKelP003.so", err)) << err.str();
+
+    bool bDeskOpen = false;
+    bool bMainWindowUsable = false;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (CDlgControl::GetAdoptedCount() == 0 && elapsed.elapsed() < 20000)
+            return;
+        bDeskOpen = CDlgControl::GetOpen(DeskTemplate) != nullptr;
+        for (QWidget* pWidget : QApplication::topLevelWidgets())
+            if (auto* pMain = qobject_cast<QMainWindow*>(pWidget))
+            {
+                bMainWindowUsable = pMain->isEnabled() && QApplication::activeModalWidget() == nullptr;
+                pMain->close();
+            }
+    });
+    poll.start(20);
+    (void)RunHostWindow(CMenuBuilder::Build(loader.GetComponents()), "057");
+    EXPECT_TRUE(bDeskOpen);
+    EXPECT_TRUE(bMainWindowUsable);
+    EXPECT_EQ(CDlgControl::GetAdoptedCount(), 0);
+    EXPECT_EQ(CDlgControl::GetOpen(DeskTemplate), nullptr);
+    EXPECT_TRUE(user.MessageBoxes().empty());
+    EXPECT_TRUE(CQorComponent::WaitForInvoked(10000));
 }
 
 // A library home gets each shipped layout and sound it lacks; its own files,
