@@ -62,7 +62,7 @@ int CHost::Main(int argc, char** argv, std::ostream& out, std::ostream& err)
     CQorControl::Initialise();
     m_loader.LoadFolder(m_strModuleFolder, err);
     if (strCommand == "--list")
-        return List(out);
+        return List(out, err);
 
     if (!OpenLibraryHome(strCommand == "--demo", err))
         return 1;
@@ -112,10 +112,18 @@ bool CHost::OpenLibraryHome(bool bDemo, std::ostream& err)
     return true;
 }
 
-int CHost::List(std::ostream& out)
+int CHost::List(std::ostream& out, std::ostream& err)
 {
-    CMenuBuilder::Print(CMenuBuilder::Build(m_loader.GetComponents()), out);
+    const auto vecMenu = CMenuBuilder::Build(m_loader.GetComponents());
+    WarnWhenNothingIsGranted(vecMenu, err);
+    CMenuBuilder::Print(vecMenu, out);
     return 0;
+}
+
+void CHost::WarnWhenNothingIsGranted(const std::vector<CMenuEntry>& vecMenu, std::ostream& err) const
+{
+    if (vecMenu.empty() && !CMenuBuilder::Build(m_loader.GetComponents(), false).empty())
+        err << "kel: the operator may view no component; KEL_OPERATOR_RIGHTS grants the rights\n";
 }
 
 int CHost::RunOne(const std::string& strNumber, int argc, char** argv, std::ostream& err)
@@ -206,7 +214,9 @@ int CHost::RunWindow(int argc, char** argv, const char* pszStartNumber, std::ost
     QApplication app(argc, argv);
     const auto vecComponents = m_loader.GetComponents();
     CProcessRunner::RunStart(vecComponents, nullptr, err);
-    const int nResult = RunHostWindow(CMenuBuilder::Build(vecComponents), pszStartNumber);
+    const auto vecMenu = CMenuBuilder::Build(vecComponents);
+    WarnWhenNothingIsGranted(vecMenu, err);
+    const int nResult = RunHostWindow(vecMenu, pszStartNumber);
     CProcessRunner::RunShutdown(vecComponents, nullptr, err);
     CQorComponent::WaitForInvoked(ExitWaitMs);
     return nResult;

@@ -10,6 +10,7 @@
 // ban. Main thread.
 #pragma once
 
+#include "host/MenuBuilder.h"
 #include "host/ModuleLoader.h"
 
 #include <ostream>
@@ -30,7 +31,9 @@ public:
     static std::string ProgramFolder();
 
 private:
-    int List(std::ostream& out);
+    int List(std::ostream& out, std::ostream& err);
+    // One line on err when the rights leave the operator an empty menu.
+    void WarnWhenNothingIsGranted(const std::vector<CMenuEntry>& vecMenu, std::ostream& err) const;
     // Makes the data folder, copies the shipped files, builds the demo
     // library when asked; false (reported on err) when the home is unusable.
     bool OpenLibraryHome(bool bDemo, std::ostream& err);

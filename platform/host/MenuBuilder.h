@@ -28,7 +28,8 @@ class CMenuBuilder
 public:
     static constexpr const char* HiddenMenu = "{HIDDEN}";
 
-    static std::vector<CMenuEntry> Build(const std::vector<CQorComponent*>& vecComponents);
+    // bByRights false: the whole menu, whatever the operator's rights.
+    static std::vector<CMenuEntry> Build(const std::vector<CQorComponent*>& vecComponents, bool bByRights = true);
     // One line per entry: menu, submenu, item, position, number, tab-separated.
     static void Print(const std::vector<CMenuEntry>& vecEntries, std::ostream& out);
 };

@@ -231,6 +231,12 @@ TEST(CHostTest, KelListsTheMenuAndSkipsABrokenModule)
     // Listing opens no library.
     EXPECT_FALSE(fs::exists(folder.path / "LZEMAR"));
     EXPECT_FALSE(fs::exists(folder.path / "RZEMAR"));
+
+    // An operator granted nothing has an empty menu and is told why.
+    const CKelRun none = RunKel(folder, {"--list"}, "");
+    EXPECT_EQ(none.nExit, 0);
+    EXPECT_EQ(none.strOut, "");
+    EXPECT_NE(none.strErr.find("kel: the operator may view no component"), std::string::npos) << none.strErr;
 }
 
 TEST(CHostTest, KelRunOfAnUnknownNumberSaysSoInOneLine)
