@@ -100,12 +100,12 @@ bool CHost::OpenLibraryHome(bool bDemo, std::ostream& err)
     }
     catch (const std::exception& ex)
     {
-        err << "kel: cannot build the demo library: " << ex.what() << '\n';
+        err << "kel: cannot build the demo library: " << ex.what() << " (remove the folder to try again)\n";
         return false;
     }
     catch (CException* pEx)
     {
-        err << "kel: cannot build the demo library: " << pEx->what() << '\n';
+        err << "kel: cannot build the demo library: " << pEx->what() << " (remove the folder to try again)\n";
         pEx->Delete();
         return false;
     }
