@@ -14,6 +14,9 @@
 #include "VUMAX32/LLoan.h"
 #include "testing/DemoLibrary.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace desktest;
@@ -120,6 +123,23 @@ TEST_F(DemoLibraryTest, DeskComponentOpensOneModelessDesk)
     ASSERT_TRUE(returns.Do(true));
     EXPECT_EQ(returns.GetDecRunning(), 1);
     EXPECT_EQ(CDlgControl::GetOpenCount(nDesk), 1);
+}
+
+// A desk closed as the program's loop ends is deleted before the loop
+// deletes its widgets, which its controls still point at until then.
+TEST_F(DemoLibraryTest, DeskClosedAsTheProgramEndsIsDeletedBeforeItsWidgets)
+{
+    C057Component loans;
+    ASSERT_TRUE(loans.Do(true));
+    CQorDlg* pDesk = CDlgControl::GetOpen(CCirculateDlg::TemplateId());
+    ASSERT_NE(pDesk, nullptr);
+    QTimer::singleShot(0, [pDesk] {
+        pDesk->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        QCoreApplication::quit();
+    });
+    (void)QCoreApplication::exec();
+    EXPECT_EQ(loans.GetDecRunning(), 0);
+    EXPECT_EQ(CDlgControl::GetOpen(CCirculateDlg::TemplateId()), nullptr);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "QORDB32/QorDlg.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -31,6 +32,39 @@ std::vector<std::pair<CQorDlg*, std::function<void()>>>& Adopted()
 {
     static std::vector<std::pair<CQorDlg*, std::function<void()>>> vec;
     return vec;
+}
+
+// Adopted dialogs that have closed and wait to be deleted.
+std::vector<std::pair<CQorDlg*, std::function<void()>>>& Closed()
+{
+    static std::vector<std::pair<CQorDlg*, std::function<void()>>> vec;
+    return vec;
+}
+
+// Deletes the closed adopted dialogs. It must come before the event loop
+// deletes their widgets (deleteLater in the dialog's close): the dialog's
+// control members still point at the widgets' records until then.
+void DeleteClosed()
+{
+    while (!Closed().empty())
+    {
+        auto [pDlg, fnClosed] = std::move(Closed().front());
+        Closed().erase(Closed().begin());
+        delete pDlg;
+        if (fnClosed)
+            fnClosed();
+    }
+}
+
+// The application's loop flushes deferred deletions when it ends, before
+// any queued call still waiting: the closed dialogs go just before.
+void DeleteClosedWhenTheLoopEnds(QCoreApplication* pApp)
+{
+    static QPointer<QCoreApplication> pConnected;
+    if (pConnected == pApp)
+        return;
+    pConnected = pApp;
+    QObject::connect(pApp, &QCoreApplication::aboutToQuit, pApp, [] { DeleteClosed(); });
 }
 
 // Takes pDlg out of the adopted ones; false when it was not adopted.
@@ -102,6 +136,7 @@ int CDlgControl::GetAdoptedCount()
 
 void CDlgControl::CloseAdopted()
 {
+    DeleteClosed();
     while (!Adopted().empty())
     {
         auto [pDlg, fnClosed] = std::move(Adopted().back());
@@ -130,13 +165,12 @@ void CDlgControl::DialogClosed(CQorDlg* pDlg)
         return;
     // The dialog is closing inside one of its own handlers (or a control's
     // report to it), which still runs on the object: delete it afterwards.
-    auto deleteIt = [pDlg, fnClosed = std::move(fnClosed)] {
-        delete pDlg;
-        if (fnClosed)
-            fnClosed();
-    };
+    Closed().emplace_back(pDlg, std::move(fnClosed));
     if (QCoreApplication* pApp = QCoreApplication::instance())
-        QMetaObject::invokeMethod(pApp, deleteIt, Qt::QueuedConnection);
+    {
+        DeleteClosedWhenTheLoopEnds(pApp);
+        QMetaObject::invokeMethod(pApp, [] { DeleteClosed(); }, Qt::QueuedConnection);
+    }
     else
-        deleteIt();
+        DeleteClosed();
 }

@@ -28,12 +28,13 @@ public:
     static CQorDlg* GetOpen(UINT nID);
 
     // Takes an open modeless dialog: when it closes it is deleted, once the
-    // handler that closed it has returned, and then fnClosed runs.
+    // handler that closed it has returned (at the latest when the
+    // application's loop ends), and then fnClosed runs.
     static void Adopt(CQorDlg* pDlg, std::function<void()> fnClosed = {});
     // The adopted dialogs still open.
     static int GetAdoptedCount();
-    // Closes and deletes every adopted dialog now (the program's end), each
-    // with its fnClosed.
+    // Closes and deletes every adopted dialog now, and those closed and not
+    // yet deleted (the program's end), each with its fnClosed.
     static void CloseAdopted();
 
     // Dialog layer only: a dialog opened or closed.

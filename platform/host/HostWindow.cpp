@@ -37,8 +37,12 @@ protected:
     void closeEvent(QCloseEvent* pEvent) override
     {
         QMainWindow::closeEvent(pEvent);
-        if (pEvent->isAccepted())
-            QCoreApplication::quit();
+        if (!pEvent->isAccepted())
+            return;
+        // The desks and other modeless dialogs still open close with the
+        // program, while the loop still runs.
+        CDlgControl::CloseAdopted();
+        QCoreApplication::quit();
     }
 };
 
