@@ -18,6 +18,7 @@ C057Component::C057Component(CQorDlg* pOwner, int n)
     m_Permission.Add(8);
     m_Permission.Add(16);
     m_nDialog = 1;
+    m_bModeless = true; // the desk stays open beside the rest of the program
 }
 
 C057Component::~C057Component() = default;

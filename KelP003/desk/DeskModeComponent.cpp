@@ -10,6 +10,7 @@ CDeskModeComponent::CDeskModeComponent(const char* pszNumber, CQorDlg* pOwner, i
       m_nMode(nMode), m_bSelfCirculation(bSelfCirculation)
 {
     m_nDialog = 1;
+    m_bModeless = true; // the desk stays open beside the rest of the program
 }
 
 CText CDeskModeComponent::GetAliasPart(unsigned nIndex, unsigned nPart)

@@ -1,8 +1,10 @@
 // The dialog component base: menu entries by index and the run that shows
 // the component's main dialog modally (through the user service, so a test's
-// script answers it) and deletes it. A test may install its own runner.
+// script answers it) and deletes it, or modeless, left to CDlgControl to
+// delete when it closes. A test may install its own runner.
 #include "KELCPNT/DlgComponent.h"
 
+#include "QORDB32/DlgControl.h"
 #include "QORDB32/QorDlg.h"
 
 #include <atomic>
@@ -11,6 +13,9 @@
 namespace {
 
 std::atomic<CDlgComponent::DialogRunner> g_pfnRunner{nullptr};
+
+// Platform text: a modeless main dialog that ended while it opened.
+constexpr unsigned IDS_CANNOT_OPEN_HERE = 9190;
 
 } // namespace
 
@@ -21,7 +26,7 @@ CDlgComponent::CDlgComponent(const char* pszNumber, int nFlags, CQorDlg* pOwner,
 
 CDlgComponent::~CDlgComponent() = default;
 
-int CDlgComponent::GetDecRunning() { return m_nOpenDialogs.load(); }
+int CDlgComponent::GetDecRunning() { return m_pOpenDialogs->load(); }
 CText CDlgComponent::GetAliasPart(unsigned, unsigned) { return CText(); }
 unsigned CDlgComponent::GetAliasPosition(unsigned) { return NoPosition; }
 int CDlgComponent::GetAliasStartDlg(unsigned) { return 0; }
@@ -44,12 +49,17 @@ void CDlgComponent::Run()
         return;
     }
     DialogRunner pfnRunner = g_pfnRunner.load();
-    ++m_nOpenDialogs;
+    if (m_bModeless && !pfnRunner)
+    {
+        RunModeless(pDlg);
+        return;
+    }
+    ++*m_pOpenDialogs;
     struct Closed
     {
         std::atomic<int>& n;
         ~Closed() { --n; }
-    } closed{m_nOpenDialogs};
+    } closed{*m_pOpenDialogs};
     if (pfnRunner)
     {
         pfnRunner(pDlg);
@@ -59,5 +69,30 @@ void CDlgComponent::Run()
         std::unique_ptr<CQorDlg> pOwned(pDlg);
         (void)pOwned->DoModal();
     }
+    m_bSucceeded = 1;
+}
+
+void CDlgComponent::RunModeless(CQorDlg* pDlg)
+{
+    // One main dialog of a kind: the open one comes forward instead.
+    const UINT nTemplate = pDlg->GetTemplateID();
+    CDlgControl::RegisterDlg(nTemplate, 1);
+    if (!CDlgControl::CanMakeAnother(nTemplate))
+    {
+        delete pDlg;
+        (void)CDlgControl::SetFocus(nTemplate);
+        m_bSucceeded = 1;
+        return;
+    }
+    if (!pDlg->Create())
+    {
+        delete pDlg;
+        m_bSucceeded = 0;
+        if (GetReason().IsEmpty())
+            SetReason(CText(IDS_CANNOT_OPEN_HERE, true).c_str());
+        return;
+    }
+    ++*m_pOpenDialogs;
+    CDlgControl::Adopt(pDlg, [pOpen = m_pOpenDialogs] { --*pOpen; });
     m_bSucceeded = 1;
 }

@@ -5,10 +5,17 @@
 // until the user closes it and deletes it. A class that cannot give its
 // dialog returns null from NewDialog, after SetReason when it has a reason
 // of its own; the run then fails with that reason.
+// A component whose main dialog is modeless (m_bModeless) opens it and
+// returns at once: the dialog stays open beside the rest of the program
+// and is deleted when it closes (CDlgControl::Adopt); while one of its
+// template is open, running the component again brings that one forward.
 // Dialogs live on the UI thread: run a dialog component with Do(true) there.
 #pragma once
 
 #include "KELCPNT/QorComponent.h"
+
+#include <atomic>
+#include <memory>
 
 class CQorDlg;
 
@@ -24,7 +31,8 @@ public:
     using CQorComponent::GetAliasPosition;
     using CQorComponent::GetAliasStartDlg;
 
-    // Number of main dialogs of this component now open.
+    // Number of main dialogs of this component now open (modeless ones
+    // until they close).
     virtual int GetDecRunning();
     // Menu entry nIndex of the component: part 0 menu, 1 submenu, 2 item
     // ("{HIDDEN}" as the menu keeps the entry out of the menu); empty by
@@ -47,19 +55,28 @@ public:
     CQorDlg* GetOwner() const { return m_pOwner; }
     int GetOwnerInt() const { return m_nOwnerInt; }
 
-    // The dialog's main run: NewDialog, shown until closed. m_bSucceeded 1
-    // when the dialog was shown, 0 with a reason when there was none.
+    // The dialog's main run: NewDialog, shown until closed (modeless: shown,
+    // or the open one brought forward). m_bSucceeded 1 when the dialog was
+    // shown, 0 with a reason when there was none or it could not open.
     void Run() override;
 
     static constexpr unsigned NoPosition = 0xFFFFFFFF;
 
 protected:
+    // The main dialog is modeless; set by the class's constructor.
+    bool m_bModeless = false;
+
     // The component's main dialog, constructed with m_DlgPermission; the
     // framework shows and deletes it. Null when none could be made.
     virtual CQorDlg* NewDialog();
 
 private:
+    // Opens pDlg modeless and hands it to CDlgControl.
+    void RunModeless(CQorDlg* pDlg);
+
     CQorDlg* m_pOwner;
     int m_nOwnerInt;
-    std::atomic<int> m_nOpenDialogs{0};
+    // Shared with the close of a modeless dialog, which may come after the
+    // component is gone.
+    std::shared_ptr<std::atomic<int>> m_pOpenDialogs = std::make_shared<std::atomic<int>>(0);
 };

@@ -68,7 +68,10 @@ CQorComponent::CQorComponent(const char* pszNumber, int nFlags, bool bDialog)
     m_DlgPermission.SetID(m_strID.c_str());
 }
 
-CQorComponent::~CQorComponent() = default;
+CQorComponent::~CQorComponent()
+{
+    m_pRunRecord->bGone.store(true);
+}
 
 CText CQorComponent::GetAliasPart(const char*, unsigned, unsigned) { return CText(); }
 unsigned CQorComponent::GetAliasPosition(const char*, unsigned) { return 0xFFFFFFFF; }
@@ -113,7 +116,11 @@ void CQorComponent::Post() {}
 bool CQorComponent::IsRunning() { return m_bRunning.load(); }
 bool CQorComponent::IsRunnable() { return true; }
 bool CQorComponent::IsPrevented() { return false; }
-bool CQorComponent::IsBanned() { return false; }
+bool CQorComponent::IsBanned()
+{
+    const unsigned nRights = m_Permission.GetRights() | CQorControl::GetOperatorRights(m_Permission.GetID());
+    return (nRights & CPermission::RightView) == 0;
+}
 
 void* CQorComponent::ConvertTo(const char* pszName)
 {
@@ -220,6 +227,8 @@ bool CQorComponent::Execute(bool bRethrow)
             throw;
     }
     m_bRunning.store(false);
+    m_pRunRecord->nSucceeded = m_bSucceeded;
+    m_pRunRecord->strReason = m_strReason;
     Post(); // may delete this
     return bRan;
 }

@@ -31,6 +31,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "KELCPNT/Interfaces.h"
@@ -88,7 +89,9 @@ public:
     virtual bool IsRunning();
     virtual bool IsRunnable();
     virtual bool IsPrevented();
-    // True when the operator is barred from what this component does.
+    // True when the operator is barred from what this component does: the
+    // rights word for the number of m_Permission, with what a caller granted
+    // it, lacks the view bit. A banned component is left out of the menu.
     virtual bool IsBanned();
 
     // IInterface: "IInterface" and "IAbortable".
@@ -131,6 +134,17 @@ public:
 
     int GetFlags() const { return m_nFlags; }
 
+    // What a caller can still learn of a run when the component may delete
+    // itself in Post: whether the object is gone, and the result and reason
+    // as they stood when Post began. Read it once the run has ended.
+    struct SRunRecord
+    {
+        std::atomic<bool> bGone{false};
+        int nSucceeded = 0;
+        std::string strReason;
+    };
+    std::shared_ptr<const SRunRecord> GetRunRecord() const { return m_pRunRecord; }
+
 protected:
     // Stores the reason, cut to 255 characters (never inside a character).
     void SetReason(const char* pszReason);
@@ -156,4 +170,5 @@ private:
     std::atomic<bool> m_bRunning{false};
     bool m_bOwnAbort = false;
     bool* m_pAbort; // never null: &m_bOwnAbort or the caller's flag
+    std::shared_ptr<SRunRecord> m_pRunRecord = std::make_shared<SRunRecord>();
 };

@@ -3,11 +3,16 @@
 #include "host/HostWindow.h"
 #include "host/MenuBuilder.h"
 #include "host/ProcessRunner.h"
+#include "host/ShippedFiles.h"
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
+#include "QORDB32/DlgControl.h"
 #include "QORDB32/QorControl.h"
+#include "QORDB32/QorException.h"
+#include "testing/DemoLibrary.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <exception>
 #include <filesystem>
@@ -20,6 +25,13 @@ namespace {
 constexpr unsigned ExitWaitMs = 10000;
 
 constexpr const char* DataFolder = "LZEMAR";
+
+// The kind word of the workers that another component starts with its work
+// (the loan, return and reservation chains and their kind).
+constexpr int HandedWorkFlags = 65;
+
+// The demo opens at the loans desk.
+constexpr const char* DemoStartNumber = "057";
 
 } // namespace
 
@@ -35,9 +47,9 @@ std::string CHost::ProgramFolder()
 int CHost::Main(int argc, char** argv, std::ostream& out, std::ostream& err)
 {
     const std::string strCommand = argc > 1 ? argv[1] : "";
-    if (!strCommand.empty() && strCommand != "--list" && strCommand != "--run")
+    if (!strCommand.empty() && strCommand != "--list" && strCommand != "--run" && strCommand != "--demo")
     {
-        err << "kel: unknown option " << strCommand << " (use --list or --run NUMBER)\n";
+        err << "kel: unknown option " << strCommand << " (use --list, --run NUMBER or --demo)\n";
         return 2;
     }
     if (strCommand == "--run" && argc < 3)
@@ -46,31 +58,72 @@ int CHost::Main(int argc, char** argv, std::ostream& out, std::ostream& err)
         return 2;
     }
 
-    std::error_code ec;
-    std::filesystem::create_directory(DataFolder, ec);
-    if (ec)
-    {
-        err << "kel: cannot create the data folder " << DataFolder << ": " << ec.message() << '\n';
-        return 1;
-    }
-
+    // The operator and the rights come from the environment, not the library.
+    CQorControl::Initialise();
     m_loader.LoadFolder(m_strModuleFolder, err);
     if (strCommand == "--list")
-        return List(out);
+        return List(out, err);
 
-    // The operator and the library's settings before any component runs.
-    CQorControl::Initialise();
+    if (!OpenLibraryHome(strCommand == "--demo", err))
+        return 1;
+    // The library's settings before any component runs.
     if (!CQorControl::m_sParams.LoadL9Appl())
         err << "kel: the library settings could not be read; defaults are used\n";
     if (strCommand == "--run")
         return RunOne(argv[2], argc, argv, err);
-    return RunWindow(argc, argv, err);
+    return RunWindow(argc, argv, strCommand == "--demo" ? DemoStartNumber : nullptr, err);
 }
 
-int CHost::List(std::ostream& out)
+bool CHost::OpenLibraryHome(bool bDemo, std::ostream& err)
 {
-    CMenuBuilder::Print(CMenuBuilder::Build(m_loader.GetComponents()), out);
+    std::error_code ec;
+    const std::string strHome = std::filesystem::current_path(ec).string();
+    if (ec)
+    {
+        err << "kel: cannot read the current folder: " << ec.message() << '\n';
+        return false;
+    }
+    const bool bBuildDemo = bDemo && !CDemoLibrary::HoldsLibrary(strHome);
+    std::filesystem::create_directory(DataFolder, ec);
+    if (ec)
+    {
+        err << "kel: cannot create the data folder " << DataFolder << ": " << ec.message() << '\n';
+        return false;
+    }
+    (void)CShippedFiles::CopyInto(CShippedFiles::FindRoot(ProgramFolder()), strHome, err);
+    if (!bBuildDemo)
+        return true;
+    try
+    {
+        CDemoLibrary::Build();
+        CQorControl::m_sParams.Reset(); // the settings it wrote are read as the library's
+    }
+    catch (const std::exception& ex)
+    {
+        err << "kel: cannot build the demo library: " << ex.what() << " (remove the folder to try again)\n";
+        return false;
+    }
+    catch (CException* pEx)
+    {
+        err << "kel: cannot build the demo library: " << pEx->what() << " (remove the folder to try again)\n";
+        pEx->Delete();
+        return false;
+    }
+    return true;
+}
+
+int CHost::List(std::ostream& out, std::ostream& err)
+{
+    const auto vecMenu = CMenuBuilder::Build(m_loader.GetComponents());
+    WarnWhenNothingIsGranted(vecMenu, err);
+    CMenuBuilder::Print(vecMenu, out);
     return 0;
+}
+
+void CHost::WarnWhenNothingIsGranted(const std::vector<CMenuEntry>& vecMenu, std::ostream& err) const
+{
+    if (vecMenu.empty() && !CMenuBuilder::Build(m_loader.GetComponents(), false).empty())
+        err << "kel: the operator may view no component; KEL_OPERATOR_RIGHTS grants the rights\n";
 }
 
 int CHost::RunOne(const std::string& strNumber, int argc, char** argv, std::ostream& err)
@@ -81,33 +134,89 @@ int CHost::RunOne(const std::string& strNumber, int argc, char** argv, std::ostr
         err << "kel: no component " << strNumber << '\n';
         return 2;
     }
+    if (pComp->IsBanned())
+    {
+        err << "kel: component " << strNumber << " is not granted to this operator\n";
+        return 1;
+    }
+    if (pComp->GetFlags() == HandedWorkFlags)
+    {
+        err << "kel: component " << strNumber
+            << " cannot run by itself: it does its part of the work another component hands it\n";
+        return 1;
+    }
     QApplication app(argc, argv);
     // From the command line a failure goes to stderr, not to a message box.
-    bool bOk = false;
+    // A component may delete itself in Post: what is known of the run after
+    // it comes from its run record, and the object is not touched again.
+    const auto pRecord = pComp->GetRunRecord();
+    CQorComponent* pRunning = pComp.release();
+    bool bRan = false;
+    bool bThrew = false;
     std::string strReason;
     try
     {
-        pComp->UpdateState(nullptr);
-        bOk = pComp->Do(true) && pComp->m_bSucceeded != 0;
-        if (!bOk)
-            strReason = pComp->GetReason().c_str();
+        pRunning->UpdateState(nullptr);
+        bRan = pRunning->Do(true);
     }
     catch (const std::exception& ex)
     {
+        bThrew = true;
         strReason = ex.what();
     }
-    if (!bOk)
+    catch (CException* pEx)
+    {
+        bThrew = true;
+        strReason = pEx->what();
+        pEx->Delete();
+    }
+    if (!pRecord->bGone.load())
+        pComp.reset(pRunning);
+    int nSucceeded = 0;
+    if (!bThrew)
+    {
+        nSucceeded = pComp ? pComp->m_bSucceeded : pRecord->nSucceeded;
+        strReason = pComp ? pComp->GetReason().str() : pRecord->strReason;
+    }
+
+    int nExit = 0;
+    if (!bRan && !bThrew)
+    {
+        err << "kel: component " << strNumber << " cannot run here" << (strReason.empty() ? "" : ": ") << strReason
+            << '\n';
+        nExit = 1;
+    }
+    else if (bThrew || nSucceeded == 0)
+    {
         err << "kel: component " << strNumber << " failed" << (strReason.empty() ? "" : ": ") << strReason << '\n';
+        nExit = 1;
+    }
+    else if (CDlgControl::GetAdoptedCount() > 0)
+    {
+        // A modeless dialog: the run lasts until it is closed.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [] {
+            if (CDlgControl::GetAdoptedCount() == 0)
+                QCoreApplication::quit();
+        });
+        poll.start(100);
+        QApplication::exec();
+    }
+    CDlgControl::CloseAdopted();
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    pComp.reset();
     CQorComponent::WaitForInvoked(ExitWaitMs);
-    return bOk ? 0 : 1;
+    return nExit;
 }
 
-int CHost::RunWindow(int argc, char** argv, std::ostream& err)
+int CHost::RunWindow(int argc, char** argv, const char* pszStartNumber, std::ostream& err)
 {
     QApplication app(argc, argv);
     const auto vecComponents = m_loader.GetComponents();
     CProcessRunner::RunStart(vecComponents, nullptr, err);
-    const int nResult = RunHostWindow(CMenuBuilder::Build(vecComponents));
+    const auto vecMenu = CMenuBuilder::Build(vecComponents);
+    WarnWhenNothingIsGranted(vecMenu, err);
+    const int nResult = RunHostWindow(vecMenu, pszStartNumber);
     CProcessRunner::RunShutdown(vecComponents, nullptr, err);
     CQorComponent::WaitForInvoked(ExitWaitMs);
     return nResult;

@@ -2,10 +2,15 @@
 // keeps the components they give, and then either prints the menu
 // (--list), runs one component (--run NUMBER) or shows the main window with
 // the menu, running the maintenance processes before and the shutdown
-// processes after it. The current directory is the library home; its data
-// folder LZEMAR is created on first start. Main thread.
+// processes after it. The current directory is the library home; opening it
+// (everything but --list, which opens no library) makes its data folder
+// LZEMAR on first start and copies in the shipped layouts and sounds the
+// library lacks. --demo makes the home the demo library first when it holds
+// no library yet, and opens at the loans desk. The menu and --run leave out what the operator's rights
+// ban. Main thread.
 #pragma once
 
+#include "host/MenuBuilder.h"
 #include "host/ModuleLoader.h"
 
 #include <ostream>
@@ -26,9 +31,15 @@ public:
     static std::string ProgramFolder();
 
 private:
-    int List(std::ostream& out);
+    int List(std::ostream& out, std::ostream& err);
+    // One line on err when the rights leave the operator an empty menu.
+    void WarnWhenNothingIsGranted(const std::vector<CMenuEntry>& vecMenu, std::ostream& err) const;
+    // Makes the data folder, copies the shipped files, builds the demo
+    // library when asked; false (reported on err) when the home is unusable.
+    bool OpenLibraryHome(bool bDemo, std::ostream& err);
     int RunOne(const std::string& strNumber, int argc, char** argv, std::ostream& err);
-    int RunWindow(int argc, char** argv, std::ostream& err);
+    // pszStartNumber: the component to open once the window is up, or null.
+    int RunWindow(int argc, char** argv, const char* pszStartNumber, std::ostream& err);
 
     std::string m_strModuleFolder;
     CModuleLoader m_loader;

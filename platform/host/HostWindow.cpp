@@ -1,13 +1,16 @@
 #include "host/HostWindow.h"
 
 #include "KELCPNT/QorComponent.h"
+#include "QORDB32/DlgControl.h"
 #include "QORDB32/Text.h"
 #include "win/User.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace {
 
@@ -25,6 +28,23 @@ QMenu* SubMenu(QMenu* pParent, QMenuBar* pBar, const std::string& strTitle)
             return pAction->menu();
     return pParent ? pParent->addMenu(title) : pBar->addMenu(title);
 }
+
+// The main window: closing it ends the program, also while modeless
+// dialogs of components are open beside it.
+class CHostMainWindow : public QMainWindow
+{
+protected:
+    void closeEvent(QCloseEvent* pEvent) override
+    {
+        QMainWindow::closeEvent(pEvent);
+        if (!pEvent->isAccepted())
+            return;
+        // The desks and other modeless dialogs still open close with the
+        // program, while the loop still runs.
+        CDlgControl::CloseAdopted();
+        QCoreApplication::quit();
+    }
+};
 
 } // namespace
 
@@ -52,9 +72,9 @@ bool RunComponentInteractively(CQorComponent* pComp)
     return bOk;
 }
 
-int RunHostWindow(const std::vector<CMenuEntry>& vecEntries)
+int RunHostWindow(const std::vector<CMenuEntry>& vecEntries, const char* pszStartNumber)
 {
-    QMainWindow window;
+    CHostMainWindow window;
     window.setWindowTitle(QString::fromUtf8(CText(IDS_LIBRARY, true).c_str()));
     QMenuBar* pBar = window.menuBar();
     for (const CMenuEntry& entry : vecEntries)
@@ -77,5 +97,17 @@ int RunHostWindow(const std::vector<CMenuEntry>& vecEntries)
     }
     window.resize(800, 600);
     window.show();
-    return QApplication::exec();
+    if (pszStartNumber)
+        for (const CMenuEntry& entry : vecEntries)
+            if (entry.strNumber == pszStartNumber)
+            {
+                CQorComponent* pComp = entry.pComponent;
+                QTimer::singleShot(0, &window, [pComp] { RunComponentInteractively(pComp); });
+                break;
+            }
+    const int nResult = QApplication::exec();
+    // The desks and other modeless dialogs still open close with the program.
+    CDlgControl::CloseAdopted();
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    return nResult;
 }

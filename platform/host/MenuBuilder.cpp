@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-std::vector<CMenuEntry> CMenuBuilder::Build(const std::vector<CQorComponent*>& vecComponents)
+std::vector<CMenuEntry> CMenuBuilder::Build(const std::vector<CQorComponent*>& vecComponents, bool bByRights)
 {
     std::vector<CMenuEntry> vec;
     for (CQorComponent* pComp : vecComponents)
     {
         auto* pDlgComp = dynamic_cast<CDlgComponent*>(pComp);
-        if (!pDlgComp)
+        if (!pDlgComp || (bByRights && pComp->IsBanned()))
             continue;
         for (unsigned nIndex = 0;; ++nIndex)
         {

@@ -2,8 +2,9 @@
 // Each dialog component gives entries by index (0, 1 ... until its position
 // is 0xFFFFFFFF), each three texts (menu, submenu, item) and a position; an
 // entry whose menu text is "{HIDDEN}" is not shown. Entries are ordered by
-// position, ties in the order the components came. Build masks do not hide
-// entries: every build shows the whole menu.
+// position, ties in the order the components came. A component the
+// operator is banned from (IsBanned: no view right) gives no entries. Build
+// masks do not hide entries: every build shows the whole menu.
 #pragma once
 
 #include <ostream>
@@ -27,7 +28,8 @@ class CMenuBuilder
 public:
     static constexpr const char* HiddenMenu = "{HIDDEN}";
 
-    static std::vector<CMenuEntry> Build(const std::vector<CQorComponent*>& vecComponents);
+    // bByRights false: the whole menu, whatever the operator's rights.
+    static std::vector<CMenuEntry> Build(const std::vector<CQorComponent*>& vecComponents, bool bByRights = true);
     // One line per entry: menu, submenu, item, position, number, tab-separated.
     static void Print(const std::vector<CMenuEntry>& vecEntries, std::ostream& out);
 };

@@ -2,6 +2,7 @@
 // Invoke form and Do, what the caller learns at the end, and the failures.
 #include "KELCPNT/ComponentMessages.h"
 #include "KELCPNT/QorComponent.h"
+#include "QORDB32/QorControl.h"
 #include "testing/TestWindow.h"
 #include "win/Sync.h"
 #include "win/Wnd.h"
@@ -203,6 +204,66 @@ TEST(CQorComponentTest, WorkerThatDeletesItselfInPostStillSignalsTheEnd)
     ASSERT_TRUE((new CSelfDeleting(nDeleted))->Invoke(&done));
     ASSERT_TRUE(done.Lock(WaitMs));
     EXPECT_EQ(nDeleted, 1);
+}
+
+// Run with Do, a component that deletes itself leaves its result in the run
+// record; one that does not is still there to ask.
+TEST(CQorComponentTest, RunRecordTellsTheCallerOfAComponentThatDeletedItself)
+{
+    class CFailingSelfDeleting : public CSelfDeleting
+    {
+    public:
+        using CSelfDeleting::CSelfDeleting;
+        void Run() override
+        {
+            m_bSucceeded = 0;
+            SetReason("no work was handed over");
+        }
+    };
+    std::atomic<int> nDeleted{0};
+    auto* pWorker = new CFailingSelfDeleting(nDeleted);
+    const auto pRecord = pWorker->GetRunRecord();
+    EXPECT_FALSE(pRecord->bGone);
+    EXPECT_TRUE(pWorker->Do(true));
+    EXPECT_EQ(nDeleted, 1);
+    EXPECT_TRUE(pRecord->bGone);
+    EXPECT_EQ(pRecord->nSucceeded, 0);
+    EXPECT_EQ(pRecord->strReason, "no work was handed over");
+
+    CProbe probe;
+    const auto pProbeRecord = probe.GetRunRecord();
+    EXPECT_TRUE(probe.Do(true));
+    EXPECT_FALSE(pProbeRecord->bGone);
+    EXPECT_EQ(pProbeRecord->nSucceeded, 1);
+}
+
+// Banned: the operator's word for the permission's number, with what a
+// caller granted, lacks the view bit.
+TEST(CQorComponentTest, BannedWithoutTheViewRight)
+{
+    struct SCase
+    {
+        const char* pszRights;
+        unsigned nGranted; // by the caller
+        bool bBanned;
+    } const aCases[] = {
+        {"", 0, true},           {"31", 0, false},      {"30", 0, true},        {"1", 0, false},
+        {"31 9001=2", 0, true},  {"0 9001=1", 0, false}, {"31 9001=0", 31, false}, {"31 9009=0", 0, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszRights);
+        CQorControl::SetOperatorRights(c.pszRights);
+        CProbe probe;
+        probe.m_Permission.SetRights(c.nGranted);
+        EXPECT_EQ(probe.IsBanned(), c.bBanned);
+    }
+    // A permission that carries another component's number answers for it.
+    CQorControl::SetOperatorRights("31 9005=0");
+    CProbe lent;
+    lent.m_Permission.SetID("9005");
+    EXPECT_TRUE(lent.IsBanned());
+    CQorControl::SetOperatorRights("");
 }
 
 TEST(CQorComponentTest, ReasonIsCutTo255CharactersOnACharacterBoundary)

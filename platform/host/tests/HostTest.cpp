@@ -1,14 +1,26 @@
 // The host: loading modules, the menu, the process lists, and the kel
 // program itself run in a folder of its own.
+#include "host/HostWindow.h"
 #include "host/MenuBuilder.h"
 #include "host/ModuleLoader.h"
 #include "host/ProcessRunner.h"
+#include "host/ShippedFiles.h"
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/Progress.h"
+#include "QORDB32/DlgControl.h"
+#include "QORDB32/QorControl.h"
+#include "testing/DemoLibrary.h"
+#include "testing/Library.h"
+#include "testing/ScriptedUser.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
 #include <QProcess>
+#include <QTimer>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <algorithm>
@@ -58,8 +70,16 @@ public:
     std::vector<std::string> vecCaptions;
 };
 
+// The operator's rights for the length of a test.
+struct CRights
+{
+    explicit CRights(const char* pszRights) { CQorControl::SetOperatorRights(pszRights); }
+    ~CRights() { CQorControl::SetOperatorRights(""); }
+};
+
 TEST(CHostTest, MenuOfTheTestModuleInPositionOrderWithoutHiddenEntries)
 {
+    CRights rights("31");
     CModuleLoader loader;
     std::ostringstream err;
     ASSERT_TRUE(loader.LoadFile(KEL_TEST_MODULE, err)) << err.str();
@@ -72,6 +92,40 @@ TEST(CHostTest, MenuOfTheTestModuleInPositionOrderWithoutHiddenEntries)
               "Reports\tFines\t\t20\t9013\n"
               "Files\tBorrowers\t\t30\t9010\n"
               "Files\tFines\tRules\t40\t9013\n");
+}
+
+TEST(CHostTest, MenuLeavesOutWhatTheOperatorMayNotView)
+{
+    CModuleLoader loader;
+    std::ostringstream err;
+    ASSERT_TRUE(loader.LoadFile(KEL_TEST_MODULE, err)) << err.str();
+    struct SCase
+    {
+        const char* pszRights;
+        const char* pszMenu;
+    } const aCases[] = {
+        {"", ""}, // nothing granted, nothing shown
+        {"1", "Files\tLoans\tCategories\t10\t9011\nReports\tFines\t\t20\t9013\nFiles\tBorrowers\t\t30\t9010\n"
+              "Files\tFines\tRules\t40\t9013\n"},
+        // Every right but viewing is no entry at all.
+        {"31 9013=30 9011=0", "Files\tBorrowers\t\t30\t9010\n"},
+        {"0 9010=3", "Files\tBorrowers\t\t30\t9010\n"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszRights);
+        CRights rights(c.pszRights);
+        std::ostringstream out;
+        CMenuBuilder::Print(CMenuBuilder::Build(loader.GetComponents()), out);
+        EXPECT_EQ(out.str(), c.pszMenu);
+        for (CQorComponent* pComp : loader.GetComponents())
+        {
+            if (std::string(pComp->GetID()) == "9011")
+            {
+                EXPECT_EQ(pComp->IsBanned(), out.str().find("9011") == std::string::npos);
+            }
+        }
+    }
 }
 
 TEST(CHostTest, ProcessesRunInPositionOrder)
@@ -135,12 +189,16 @@ struct CKelRun
     std::string strOut, strErr;
 };
 
-CKelRun RunKel(const CTempFolder& folder, const QStringList& args)
+CKelRun RunKel(const CTempFolder& folder, const QStringList& args, const char* pszRights = "31")
 {
     fs::copy_file(BinDir() + "/kel", folder.path / "kel", fs::copy_options::overwrite_existing);
     fs::copy_file(BinDir() + "/libkelplatform.so", folder.path / "libkelplatform.so",
                   fs::copy_options::overwrite_existing);
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KEL_OPERATOR_RIGHTS", pszRights);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
     process.setWorkingDirectory(QString::fromStdString(folder.path.string()));
     process.start(QString::fromStdString((folder.path / "kel").string()), args);
     CKelRun run;
@@ -170,7 +228,15 @@ TEST(CHostTest, KelListsTheMenuAndSkipsABrokenModule)
               "Files\tBorrowers\t\t30\t9010\n"
               "Files\tFines\tRules\t40\t9013\n");
     EXPECT_NE(run.strErr.find("libBroken.so"), std::string::npos) << run.strErr;
-    EXPECT_TRUE(fs::is_directory(folder.path / "LZEMAR"));
+    // Listing opens no library.
+    EXPECT_FALSE(fs::exists(folder.path / "LZEMAR"));
+    EXPECT_FALSE(fs::exists(folder.path / "RZEMAR"));
+
+    // An operator granted nothing has an empty menu and is told why.
+    const CKelRun none = RunKel(folder, {"--list"}, "");
+    EXPECT_EQ(none.nExit, 0);
+    EXPECT_EQ(none.strOut, "");
+    EXPECT_NE(none.strErr.find("kel: the operator may view no component"), std::string::npos) << none.strErr;
 }
 
 TEST(CHostTest, KelRunOfAnUnknownNumberSaysSoInOneLine)
@@ -180,6 +246,131 @@ TEST(CHostTest, KelRunOfAnUnknownNumberSaysSoInOneLine)
     const CKelRun run = RunKel(folder, {"--run", "4242"});
     EXPECT_GT(run.nExit, 0);
     EXPECT_EQ(run.strErr, "kel: no component 4242\n");
+}
+
+// Components that cannot run from the command line say why, and none is
+// used after it deleted itself: the chain workers are refused before they
+// run, 289 deletes itself after its failing run, a desk that has nothing to
+// show fails with the reason.
+TEST(CHostTest, KelRunSaysWhyAComponentCannotRunAndNeverCrashes)
+{
+    CTempFolder folder;
+    fs::create_symlink(BinDir() + "/libKelP003.so", folder.path / "libKelP003.so");
+    struct SCase
+    {
+        const char* pszNumber;
+        const char* pszRights;
+        const char* pszMessage;
+    } const aCases[] = {
+        {"2080", "31", "kel: component 2080 cannot run by itself: it does its part of the work another component hands it\n"},
+        {"2095", "31", "kel: component 2095 cannot run by itself: it does its part of the work another component hands it\n"},
+        {"2100", "31", "kel: component 2100 cannot run by itself: it does its part of the work another component hands it\n"},
+        {"289", "31", "kel: component 289 failed: No resource box was given to report.\n"},
+        // The self-circulation desk of a library that lets no group serve itself.
+        {"2071", "31", "kel: component 2071 failed: The window of this component cannot open here"},
+        {"2080", "31 2080=30", "kel: component 2080 is not granted to this operator\n"},
+        {"057", "0", "kel: component 057 is not granted to this operator\n"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(std::string(c.pszNumber) + " with " + c.pszRights);
+        const CKelRun run = RunKel(folder, {"--run", c.pszNumber}, c.pszRights);
+        EXPECT_EQ(run.nExit, 1) << run.strErr;
+        // Qt may add lines of its own; the component's line is there.
+        EXPECT_NE(run.strErr.find(c.pszMessage), std::string::npos) << run.strErr;
+    }
+}
+
+// The demo library opens at the loans desk, modeless beside the main
+// window; closing the main window closes the desk with it.
+TEST(CHostTest, DemoLibraryOpensAtTheDeskBesideTheMainWindow)
+{
+    constexpr UINT DeskTemplate = 5722; // the circulation desk
+    CTestLibrary library;
+    library.SetOperator("DEMO", 1, CDemoLibrary::OperatorGroup);
+    CRights rights("31");
+    CScriptedUser user;
+    CDemoLibrary::Build();
+    CQorControl::m_sParams.Reset();
+    CModuleLoader loader;
+    std::ostringstream err;
+    ASSERT_TRUE(loader.LoadFile(BinDir() + "/libKelP003.so", err)) << err.str();
+
+    bool bDeskOpen = false;
+    bool bMainWindowUsable = false;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (CDlgControl::GetAdoptedCount() == 0 && elapsed.elapsed() < 20000)
+            return;
+        bDeskOpen = CDlgControl::GetOpen(DeskTemplate) != nullptr;
+        for (QWidget* pWidget : QApplication::topLevelWidgets())
+            if (auto* pMain = qobject_cast<QMainWindow*>(pWidget))
+            {
+                bMainWindowUsable = pMain->isEnabled() && QApplication::activeModalWidget() == nullptr;
+                pMain->close();
+            }
+    });
+    poll.start(20);
+    (void)RunHostWindow(CMenuBuilder::Build(loader.GetComponents()), "057");
+    EXPECT_TRUE(bDeskOpen);
+    EXPECT_TRUE(bMainWindowUsable);
+    EXPECT_EQ(CDlgControl::GetAdoptedCount(), 0);
+    EXPECT_EQ(CDlgControl::GetOpen(DeskTemplate), nullptr);
+    EXPECT_TRUE(user.MessageBoxes().empty());
+    EXPECT_TRUE(CQorComponent::WaitForInvoked(10000));
+}
+
+// A library home gets each shipped layout and sound it lacks; its own files,
+// whatever the case of their names, stay as they are.
+TEST(CHostTest, ShippedFilesAreCopiedIntoALibraryThatLacksThem)
+{
+    CTempFolder shipped, library;
+    fs::create_directories(shipped.path / "RZEMAR");
+    fs::create_directories(shipped.path / "LangEnglish");
+    std::ofstream(shipped.path / "RZEMAR" / "CIRCLD01.ZMT") << "shipped slip";
+    std::ofstream(shipped.path / "RZEMAR" / "FSTATR01.ZMT") << "shipped statistics";
+    std::ofstream(shipped.path / "LangEnglish" / "Multiple.wav") << "shipped sound";
+    EXPECT_EQ(CShippedFiles::FindRoot(shipped.path.string()), shipped.path.string());
+
+    // A new library: everything arrives.
+    std::ostringstream err;
+    EXPECT_EQ(CShippedFiles::CopyInto(shipped.path.string(), library.path.string(), err), 3);
+    EXPECT_EQ(err.str(), "");
+    auto read = [](const fs::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(read(library.path / "RZEMAR" / "CIRCLD01.ZMT"), "shipped slip");
+    EXPECT_EQ(read(library.path / "LangEnglish" / "Multiple.wav"), "shipped sound");
+
+    // A library with its own slip (in other case, in a folder of other case)
+    // keeps it; a layout shipped later still arrives.
+    CTempFolder own;
+    fs::create_directories(own.path / "rzemar");
+    std::ofstream(own.path / "rzemar" / "circld01.zmt") << "our slip";
+    std::ofstream(shipped.path / "RZEMAR" / "LOANSD01.ZMT") << "shipped loans";
+    EXPECT_EQ(CShippedFiles::CopyInto(shipped.path.string(), own.path.string(), err), 3);
+    EXPECT_EQ(read(own.path / "rzemar" / "circld01.zmt"), "our slip");
+    EXPECT_FALSE(fs::exists(own.path / "rzemar" / "CIRCLD01.ZMT"));
+    EXPECT_FALSE(fs::exists(own.path / "RZEMAR"));
+    EXPECT_EQ(read(own.path / "rzemar" / "LOANSD01.ZMT"), "shipped loans");
+    // Copying again changes nothing.
+    EXPECT_EQ(CShippedFiles::CopyInto(shipped.path.string(), own.path.string(), err), 0);
+    EXPECT_EQ(err.str(), "");
+}
+
+// The program finds the layouts it ships (here: in the source tree) and
+// gives them to the library it opens.
+TEST(CHostTest, KelGivesANewLibraryTheShippedLayouts)
+{
+    CTempFolder folder;
+    const CKelRun run = RunKel(folder, {"--run", "4242"});
+    EXPECT_EQ(run.nExit, 2);
+    ASSERT_TRUE(fs::is_directory(folder.path / "LZEMAR"));
+    for (const auto& entry : fs::directory_iterator(fs::path(KEL_SOURCE_DIR) / "RZEMAR"))
+        EXPECT_TRUE(fs::exists(folder.path / "RZEMAR" / entry.path().filename())) << entry.path();
 }
 
 } // namespace
