@@ -724,7 +724,7 @@ int CDBView::GoTo(long nRecNo)
     SViewState& s = State();
     WritePending(s);
     CViewNav nav = Nav(*this, s);
-    SRecord r;
+    SRecord& r = nav.Candidate();
     if (nRecNo >= 1 && s.File().ReadRecNo(nRecNo, r))
     {
         nav.Stand(r);

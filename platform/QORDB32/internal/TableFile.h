@@ -149,9 +149,9 @@ class CConnection;
 struct STableCache;
 
 // RAII: a read transaction on the thread's connection, so that a long walk
-// sees one snapshot and pays for the transaction once. Nested uses are
-// harmless. BEGIN is issued only when a statement runs, so a step served
-// from the read-ahead touches no lock.
+// pays for the transaction once. Nested uses are harmless. BEGIN is issued
+// only when a second statement runs: a step served from the read-ahead
+// costs one data_version read, a seek that one statement answers just it.
 class CReadTransaction
 {
 public:
