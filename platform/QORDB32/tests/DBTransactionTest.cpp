@@ -451,3 +451,132 @@ TEST_F(CDBTransactionTest, ExportedTablesImportWholeOrNotAtAll)
 }
 
 }  // namespace
+
+namespace {
+
+// One desk's work in a child process: n changes, each an item and its
+// history record with their log, in one transaction; a busy library is
+// tried again. Each change done is reported on fd (its number), then the
+// child exits 0.
+void Desk(int nDesk, int nChanges, int fd)
+{
+    CItem item;
+    CHist hist;
+    item.MustUse(1, 1);
+    hist.MustUse(1, 1);
+    for (int n = 0; n < nChanges; ++n)
+    {
+        const std::string strCode = std::to_string(nDesk) + "-" + std::to_string(n);
+        for (;;)
+        {
+            try
+            {
+                CDBTransaction tx("desk change");
+                if (!item.OpenLogFile("desk") || !hist.OpenLogFile("desk"))
+                    ::_exit(2);
+                item.AppendBlank();
+                item.Replace("CODE", strCode.c_str());
+                item.Replace("STATUS", "L");
+                hist.AppendBlank();
+                hist.Replace("CODE", strCode.c_str());
+                hist.Replace("NOTE", "lent");
+                item.CloseLogFile();
+                hist.CloseLogFile();
+                tx.Commit();
+                break;
+            }
+            catch (const CQorException&)
+            {
+                item.CloseLogFile();
+                hist.CloseLogFile();
+            }
+        }
+        if (fd >= 0 && ::write(fd, &n, sizeof n) != sizeof n)
+            ::_exit(3);
+    }
+}
+
+}  // namespace
+
+TEST_F(CDBTransactionTest, SeveralDesksWriteTogetherWithoutLosingOrDoublingAChange)
+{
+    constexpr int kDesks = 4, kChanges = 60;
+    CDBTransaction::SetBusyTimeout(50);  // busy answers come fast; the desks try again
+    std::vector<pid_t> aChildren;
+    for (int d = 0; d < kDesks; ++d)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            ::alarm(60);  // none hangs
+            Desk(d, kChanges, -1);
+            ::_exit(0);
+        }
+        aChildren.push_back(pid);
+    }
+    for (pid_t pid : aChildren)
+    {
+        int nStatus = 0;
+        ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+        EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << "a desk died: " << nStatus;
+    }
+    CDirect db(Library());
+    EXPECT_EQ(db.Count("SELECT count(*) FROM TITEM WHERE _del=0"), 2 + kDesks * kChanges);
+    EXPECT_EQ(db.Count("SELECT count(DISTINCT CODE) FROM TITEM"), 2 + kDesks * kChanges);
+    EXPECT_EQ(db.Count("SELECT count(*) FROM THIST"), 1 + kDesks * kChanges);
+    EXPECT_EQ(db.Count("SELECT count(*) FROM LCHGLOG WHERE TYPE='A'"), 2 * kDesks * kChanges);
+    // Every logged append names the record it made, holding that code.
+    EXPECT_EQ(db.Count("SELECT count(*) FROM LCHGLOG l JOIN TITEM t ON t._recno=l.RECNO "
+                       "WHERE l.FNAME='TITEM' AND l.TYPE='E' AND l.FLDNAME='CODE' AND l.DATA='|' || t.CODE"),
+              kDesks * kChanges);
+    EXPECT_EQ(db.Count("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check='ok'"), 1);
+}
+
+TEST_F(CDBTransactionTest, AKilledDeskLeavesOnlyWholeChanges)
+{
+    for (int nRun = 0; nRun < 20; ++nRun)
+    {
+        int aPipe[2];
+        ASSERT_EQ(::pipe(aPipe), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            ::close(aPipe[0]);
+            ::alarm(60);
+            Desk(100 + nRun, 1000000, aPipe[1]);
+            ::_exit(0);
+        }
+        ::close(aPipe[1]);
+        // Let it get going, then kill it at some moment of its work.
+        std::vector<int> aDone;
+        int n = 0;
+        const int nWait = 3 + (nRun * 7) % 11;
+        while (static_cast<int>(aDone.size()) < nWait && ::read(aPipe[0], &n, sizeof n) == sizeof n)
+            aDone.push_back(n);
+        ::usleep(static_cast<useconds_t>((nRun * 1931) % 3000));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        while (::read(aPipe[0], &n, sizeof n) == sizeof n)
+            aDone.push_back(n);
+        ::close(aPipe[0]);
+
+        SCOPED_TRACE("run " + std::to_string(nRun));
+        CDirect db(Library());
+        const std::string strDesk = "'" + std::to_string(100 + nRun) + "-%'";
+        const long nItems = db.Count("SELECT count(*) FROM TITEM WHERE CODE LIKE " + strDesk);
+        EXPECT_GE(nItems, static_cast<long>(aDone.size())) << "every change reported done is there";
+        EXPECT_LE(nItems, static_cast<long>(aDone.size()) + 1) << "at most the one being committed besides";
+        EXPECT_EQ(db.Count("SELECT count(*) FROM THIST WHERE CODE LIKE " + strDesk), nItems) << "no half change";
+        EXPECT_EQ(db.Count("SELECT count(*) FROM TITEM WHERE CODE='' OR STATUS IS NULL OR STATUS=''"), 0)
+            << "no blank record";
+        EXPECT_EQ(db.Count("SELECT count(*) FROM LCHGLOG WHERE TYPE='A' AND FNAME='TITEM' AND RECNO IN "
+                           "(SELECT _recno FROM TITEM WHERE CODE LIKE " + strDesk + ")"),
+                  nItems)
+            << "the log agrees";
+        EXPECT_EQ(db.Count("SELECT count(*) FROM LCHGLOG WHERE TYPE='A' AND FNAME='TITEM' AND RECNO NOT IN "
+                           "(SELECT _recno FROM TITEM)"),
+                  0);
+    }
+    CDirect db(Library());
+    EXPECT_EQ(db.Count("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check='ok'"), 1);
+}
