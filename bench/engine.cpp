@@ -123,6 +123,12 @@ struct SFixture
         }
         sqlite3_finalize(p);
         Exec(db, "COMMIT");
+        // Into the system's file cache, so that whichever benchmark runs
+        // first does not pay for reading the file from disk.
+        for (const char* psz : {"SELECT count(*) FROM BLOAN WHERE _k1>=''", "SELECT count(*) FROM BLOAN WHERE _k2>=''",
+                                "SELECT sum(length(BARCODE)) FROM BLOAN", "SELECT count(*) FROM BBORROW WHERE _k1>=''",
+                                "SELECT sum(length(SURNAME)) FROM BBORROW"})
+            Exec(db, psz);
         sqlite3_close(db);
     }
     ~SFixture() { std::filesystem::remove_all(strHome); }
@@ -132,6 +138,14 @@ SFixture& Fixture()
 {
     static SFixture s_fixture;
     return s_fixture;
+}
+
+// Every column of the current row from nFirst on, as the engine reads a
+// record into its buffer.
+void ReadColumns(sqlite3_stmt* p, int nFirst)
+{
+    for (int i = nFirst; i < sqlite3_column_count(p); ++i)
+        benchmark::DoNotOptimize(sqlite3_column_text(p, i));
 }
 
 sqlite3* OpenDirect(const std::string& strPath)
@@ -176,7 +190,11 @@ void BM_SqliteSeekByBarcode(benchmark::State& state)
         const long i = 1 + static_cast<long>(rng() % static_cast<unsigned>(f.nRecords));
         const std::string k = Pad(Item(i), 14);
         sqlite3_bind_text(p, 1, k.c_str(), -1, SQLITE_STATIC);
-        nFound += sqlite3_step(p) == SQLITE_ROW && sqlite3_column_int64(p, 0) == i;
+        if (sqlite3_step(p) == SQLITE_ROW)
+        {
+            nFound += sqlite3_column_int64(p, 0) == i;
+            ReadColumns(p, 1);
+        }
         sqlite3_reset(p);
         ++n;
     }
@@ -390,11 +408,11 @@ void BM_SqliteLinkLookup(benchmark::State& state)
 {
     SFixture& f = Fixture();
     sqlite3* db = OpenDirect(f.strLoanPath);
-    sqlite3* dbBorr = OpenDirect(f.strLoanPath);
     sqlite3_stmt* p = nullptr;
     sqlite3_stmt* q = nullptr;
     sqlite3_prepare_v2(db, "SELECT _recno, _del, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2 FROM BLOAN WHERE _recno=?", -1, &p, nullptr);
-    sqlite3_prepare_v2(dbBorr, "SELECT SURNAME FROM BBORROW WHERE _k1>=? ORDER BY _k1, _recno LIMIT 1", -1, &q, nullptr);
+    sqlite3_prepare_v2(db, "SELECT _recno, _del, BARCODE, SURNAME, _k1 FROM BBORROW WHERE _k1>=? ORDER BY _k1, _recno LIMIT 1",
+                       -1, &q, nullptr);
     std::mt19937 rng(11);
     long nOk = 0, n = 0;
     for (auto _ : state)
@@ -403,9 +421,14 @@ void BM_SqliteLinkLookup(benchmark::State& state)
         sqlite3_bind_int64(p, 1, i);
         if (sqlite3_step(p) == SQLITE_ROW)
         {
+            ReadColumns(p, 0);
             const std::string k = Pad(reinterpret_cast<const char*>(sqlite3_column_text(p, 2)), 14);
             sqlite3_bind_text(q, 1, k.c_str(), -1, SQLITE_TRANSIENT);
-            nOk += sqlite3_step(q) == SQLITE_ROW;
+            if (sqlite3_step(q) == SQLITE_ROW)
+            {
+                ReadColumns(q, 0);
+                nOk += sqlite3_column_bytes(q, 3) > 0;
+            }
             sqlite3_reset(q);
         }
         sqlite3_reset(p);
@@ -414,7 +437,6 @@ void BM_SqliteLinkLookup(benchmark::State& state)
     sqlite3_finalize(p);
     sqlite3_finalize(q);
     sqlite3_close(db);
-    sqlite3_close(dbBorr);
     if (nOk != n)
         state.SkipWithError("a link missed");
 }
