@@ -35,6 +35,11 @@ public:
     void SetOperator(const char* pszInitials, long nNumber = 1, const char* pszGroups = "");
     // SetParameter, the Add... helpers, AddRecord and Day: CLibraryBuilder.
 
+    // Damages the stored layout of a table of the library database: a
+    // thread that opens the table from now on fails, naming the table (one
+    // that has read the layout already goes on with it).
+    void BreakTable(const char* pszTable);
+
 private:
     std::string m_strHome;  // the temporary library home
 };
