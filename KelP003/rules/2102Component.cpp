@@ -5,6 +5,7 @@
 #include "desk/ReturnDetail.h"
 #include "rules/CirculationPrompt.h"
 
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/LType.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/SystemParameters.h"
@@ -44,34 +45,7 @@ void C2102Component::ApplyRule(bool& bGoesOn, CText& strNext)
     auto pCategories = std::make_unique<CLType>();
     pCategories->MustUse(1, 1);
 
-    if (detail.IsTempItem())
-    {
-        CLTmploan* pDetailTemp = detail.GetTempLoanView();
-        if (pDetailTemp && pDetailTemp->RecNo() != -1 && pTemps->GoTo(pDetailTemp->RecNo()) && !pTemps->IsDeleted())
-        {
-            pTemps->Lock(1, -1);
-            detail.SetIllCode(pTemps->GetString("ILLCODE").c_str());
-            const CText strIll = detail.GetIllCode();
-            if (!strIll.IsEmpty() && pIllCodes->Seek(pIllCodes->Key(strIll.c_str())))
-            {
-                pIllCodes->Lock(1, -1);
-                if (pIllCodes->OpenLogFile((strIll + pIllCodes->GetString("TITLE", 0).Left(40)).c_str()))
-                {
-                    pIllCodes->Replace("RETURNED", dReturn);
-                    pIllCodes->ReplaceRecord();
-                    pIllCodes->CloseLogFile();
-                }
-                pIllCodes->Unlock(-1);
-            }
-            if (pTemps->OpenLogFile((strBarcode + pTemps->GetString("TITLE")).c_str()))
-            {
-                pTemps->Delete();
-                pTemps->CloseLogFile();
-            }
-            pTemps->Unlock(-1);
-        }
-    }
-    else if (detail.GetOnLoan())
+    if (!detail.IsTempItem() && detail.GetOnLoan())
     {
         CGrOwned owned;
         owned.MustUse(1, 1);
@@ -131,15 +105,54 @@ void C2102Component::ApplyRule(bool& bGoesOn, CText& strNext)
         }
     }
 
+    // The temporary item's delete, its inter-library code and the loan's
+    // move to the history are one change: whole or absent. Nothing here
+    // waits on the operator.
+    CDBTransaction transaction("return the item");
+    if (detail.IsTempItem())
+    {
+        CLTmploan* pDetailTemp = detail.GetTempLoanView();
+        const bool bLocked = pDetailTemp && pDetailTemp->RecNo() != -1 && pTemps->GoTo(pDetailTemp->RecNo()) &&
+                             !pTemps->IsDeleted() && pTemps->Lock(1, -1);
+        // Read again under the lock: returned at another desk meanwhile.
+        if (bLocked && pTemps->IsDeleted())
+            pTemps->Unlock(-1);
+        else if (bLocked)
+        {
+            detail.SetIllCode(pTemps->GetString("ILLCODE").c_str());
+            const CText strIll = detail.GetIllCode();
+            if (!strIll.IsEmpty() && pIllCodes->Seek(pIllCodes->Key(strIll.c_str())))
+            {
+                pIllCodes->Lock(1, -1);
+                if (pIllCodes->OpenLogFile((strIll + pIllCodes->GetString("TITLE", 0).Left(40)).c_str()))
+                {
+                    pIllCodes->Replace("RETURNED", dReturn);
+                    pIllCodes->ReplaceRecord();
+                    pIllCodes->CloseLogFile();
+                }
+                pIllCodes->Unlock(-1);
+            }
+            if (pTemps->OpenLogFile((strBarcode + pTemps->GetString("TITLE")).c_str()))
+            {
+                pTemps->Delete();
+                pTemps->CloseLogFile();
+            }
+            pTemps->Unlock(-1);
+        }
+    }
+
     CCirculationHelper* pHelper = detail.GetHelper();
     if (pHelper && !pHelper->ReturnToHistory(strBarcode.c_str(), &detail))
     {
-        // The loan is still on file: the desk must not drop it from the
+        // The loan is still on file (or already returned at another desk,
+        // which the helper has said): the desk must not drop it from the
         // borrower's list nor give the allowance back.
-        detail.AddMessage((CText(IDS_NOT_MOVED_TO_HISTORY, true) + ".  ").c_str(), CReturnDetail::MSG_ERROR);
+        if (!pHelper->WasAlreadyReturned())
+            detail.AddMessage((CText(IDS_NOT_MOVED_TO_HISTORY, true) + ".  ").c_str(), CReturnDetail::MSG_ERROR);
         bGoesOn = false;
         return;
     }
+    transaction.Commit();
 
     if (bDeskBorrower && HasWindow())
     {
