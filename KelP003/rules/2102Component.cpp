@@ -4,6 +4,7 @@
 #include "circulation/CirculationHelper.h"
 #include "desk/ReturnDetail.h"
 #include "rules/CirculationPrompt.h"
+#include "rules/PendingFine.h"
 
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/LType.h"
@@ -17,12 +18,14 @@
 #include "win/Wnd.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
 constexpr unsigned IDS_BINDER_ITEM = 574;
 constexpr unsigned IDS_CANCEL_RETURN = 575;
 constexpr unsigned IDS_NOT_MOVED_TO_HISTORY = 10350;
+constexpr unsigned IDS_FINE_NOT_RECORDED = 9816;
 constexpr int kTitleShown = 50;
 
 } // namespace
@@ -37,6 +40,8 @@ void C2102Component::ApplyRule(bool& bGoesOn, CText& strNext)
     CSystemParameters& params = CQorControl::m_sParams;
     const CText strBarcode = detail.GetBarcode();
     const CDate dReturn = detail.GetReturnDate();
+    // The fine 2101 settled: charged with the move below, or not at all.
+    const std::optional<SPendingFine> fine = CPendingFine::Take(&detail);
 
     auto pTemps = std::make_unique<CLTmploan>();
     pTemps->MustUse(1, 1);
@@ -105,8 +110,8 @@ void C2102Component::ApplyRule(bool& bGoesOn, CText& strNext)
         }
     }
 
-    // The temporary item's delete, its inter-library code and the loan's
-    // move to the history are one change: whole or absent. Nothing here
+    // The overdue fine, the temporary item's delete, its inter-library code
+    // and the loan's move to the history are one change: whole or absent. Nothing here
     // waits on the operator.
     CDBTransaction transaction("return the item");
     if (detail.IsTempItem())
@@ -152,6 +157,10 @@ void C2102Component::ApplyRule(bool& bGoesOn, CText& strNext)
         bGoesOn = false;
         return;
     }
+    if (fine && !CPendingFine::Write(*fine))
+        detail.AddMessage(
+            (CText(IDS_FINE_NOT_RECORDED, true) + ": " + CText().FromDouble(fine->dAmount, 2, 0) + ".  ").c_str(),
+            CReturnDetail::MSG_ERROR);
     transaction.Commit();
 
     if (bDeskBorrower && HasWindow())
