@@ -84,13 +84,13 @@ struct SFixture
             CBorrower borr;
             borr.MustUse(1, 1);
         }
-        strLoanPath = strHome + "/LZEMAR/BLoan.d";
+        strLoanPath = strHome + "/LZEMAR/library.db";
         sqlite3* db = nullptr;
         sqlite3_open(strLoanPath.c_str(), &db);
         Exec(db, "BEGIN");
         sqlite3_stmt* p = nullptr;
         sqlite3_prepare_v2(db,
-                           "INSERT INTO data(_del, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2) VALUES(0,?,?,?,0,?,?)",
+                           "INSERT INTO BLOAN(_del, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2) VALUES(0,?,?,?,0,?,?)",
                            -1, &p, nullptr);
         for (long i = 1; i <= nRecords; ++i)
         {
@@ -107,9 +107,9 @@ struct SFixture
         sqlite3_finalize(p);
         Exec(db, "COMMIT");
         sqlite3_close(db);
-        sqlite3_open((strHome + "/LZEMAR/BBorrow.d").c_str(), &db);
+        sqlite3_open(strLoanPath.c_str(), &db);
         Exec(db, "BEGIN");
-        sqlite3_prepare_v2(db, "INSERT INTO data(_del, BARCODE, SURNAME, _k1) VALUES(0,?,?,?)", -1, &p, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO BBORROW(_del, BARCODE, SURNAME, _k1) VALUES(0,?,?,?)", -1, &p, nullptr);
         for (long i = 0; i < 50000; ++i)
         {
             const std::string b = Borr(i), k = Pad(b, 14), s = "Name" + std::to_string(i);
@@ -165,7 +165,7 @@ void BM_SqliteSeekByBarcode(benchmark::State& state)
     SFixture& f = Fixture();
     sqlite3* db = OpenDirect(f.strLoanPath);
     sqlite3_stmt* p = nullptr;
-    sqlite3_prepare_v2(db, "SELECT _recno, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2 FROM data WHERE _k2>=? ORDER BY _k2, _recno LIMIT 1",
+    sqlite3_prepare_v2(db, "SELECT _recno, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2 FROM BLOAN WHERE _k2>=? ORDER BY _k2, _recno LIMIT 1",
                        -1, &p, nullptr);
     std::mt19937 rng(7);
     long nFound = 0, n = 0;
@@ -210,7 +210,7 @@ void BM_SqliteSkip1000(benchmark::State& state)
     SFixture& f = Fixture();
     sqlite3* db = OpenDirect(f.strLoanPath);
     sqlite3_stmt* p = nullptr;
-    sqlite3_prepare_v2(db, "SELECT _recno, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2 FROM data WHERE _k1>=? ORDER BY _k1, _recno LIMIT 1000",
+    sqlite3_prepare_v2(db, "SELECT _recno, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2 FROM BLOAN WHERE _k1>=? ORDER BY _k1, _recno LIMIT 1000",
                        -1, &p, nullptr);
     long long nSum = 0;
     for (auto _ : state)
@@ -248,7 +248,7 @@ void BM_SqliteAppend(benchmark::State& state)
 {
     sqlite3* db = OpenDirect(Fixture().strLoanPath);
     sqlite3_stmt* p = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO data(_del, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2) VALUES(0,?,?,'',0,?,?)", -1,
+    sqlite3_prepare_v2(db, "INSERT INTO BLOAN(_del, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2) VALUES(0,?,?,'',0,?,?)", -1,
                        &p, nullptr);
     long nOk = 0, n = 0;
     for (auto _ : state)
@@ -289,7 +289,7 @@ void BM_SqliteReplaceOneField(benchmark::State& state)
 {
     sqlite3* db = OpenDirect(Fixture().strLoanPath);
     sqlite3_stmt* p = nullptr;
-    sqlite3_prepare_v2(db, "UPDATE data SET FINE=? WHERE _recno=12346", -1, &p, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE BLOAN SET FINE=? WHERE _recno=12346", -1, &p, nullptr);
     double d = 0;
     long nOk = 0, n = 0;
     for (auto _ : state)
@@ -328,11 +328,11 @@ void BM_SqliteLinkLookup(benchmark::State& state)
 {
     SFixture& f = Fixture();
     sqlite3* db = OpenDirect(f.strLoanPath);
-    sqlite3* dbBorr = OpenDirect(f.strHome + "/LZEMAR/BBorrow.d");
+    sqlite3* dbBorr = OpenDirect(f.strLoanPath);
     sqlite3_stmt* p = nullptr;
     sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(db, "SELECT _recno, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2 FROM data WHERE _recno=?", -1, &p, nullptr);
-    sqlite3_prepare_v2(dbBorr, "SELECT SURNAME FROM data WHERE _k1>=? ORDER BY _k1, _recno LIMIT 1", -1, &q, nullptr);
+    sqlite3_prepare_v2(db, "SELECT _recno, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2 FROM BLOAN WHERE _recno=?", -1, &p, nullptr);
+    sqlite3_prepare_v2(dbBorr, "SELECT SURNAME FROM BLOAN WHERE _k1>=? ORDER BY _k1, _recno LIMIT 1", -1, &q, nullptr);
     std::mt19937 rng(11);
     long nOk = 0, n = 0;
     for (auto _ : state)

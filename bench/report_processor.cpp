@@ -90,10 +90,10 @@ struct SFixture
             list.MustUse(1, 1);
         }
         sqlite3* db = nullptr;
-        sqlite3_open((strHome + "/LZEMAR/RList.d").c_str(), &db);
+        sqlite3_open((strHome + "/LZEMAR/library.db").c_str(), &db);
         Exec(db, "BEGIN");
         sqlite3_stmt* p = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO data(_del, BARCODE, SURNAME, DUEDATE, FINE) VALUES(0,?,?,?,?)", -1, &p,
+        sqlite3_prepare_v2(db, "INSERT INTO RLIST(_del, BARCODE, SURNAME, DUEDATE, FINE) VALUES(0,?,?,?,?)", -1, &p,
                            nullptr);
         for (long i = 0; i < nRecords; ++i)
         {

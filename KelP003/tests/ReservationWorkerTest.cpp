@@ -338,8 +338,8 @@ TEST_F(CReservationWorkerTest, AFailedWriteEndsWithReservationNotMade)
 {
     m_library.AddCopy("C1", "T1");
     m_library.AddLoan("C1", "B2", CDate(20, 3, 2027));
-    // The change log cannot be opened: the table refuses the write.
-    std::filesystem::create_directory(m_library.GetDataDirectory() + "/" + CChangeLog::kFile);
+    // The change log cannot be written: the table refuses the write.
+    m_library.BreakTable("LCHGLOG");
     Run({});
     EXPECT_EQ(Codes(), (std::vector<int>{5, 7, 9, 11, 0}));
     EXPECT_EQ(Final(), "Reservation not made.");
@@ -356,13 +356,7 @@ TEST_F(CReservationWorkerTest, TheFinalMessageComesAfterAnEngineFault)
     EXPECT_EQ(Final(), "LReserve: disk I/O error");
 
     // While the views open: the reservation table is not a table.
-    const std::string strTable = m_library.GetDataDirectory() + "/LReserve.d";
-    std::filesystem::remove(strTable + "-wal");
-    std::filesystem::remove(strTable + "-shm");
-    {
-        std::ofstream garbage(strTable, std::ios::trunc | std::ios::binary);
-        garbage << std::string(4096, 'x');
-    }
+    m_library.BreakTable("LReserve");
     Run({});
     EXPECT_EQ(Codes(), (std::vector<int>{0}));
     EXPECT_NE(Final().find("LReserve"), std::string::npos) << Final();

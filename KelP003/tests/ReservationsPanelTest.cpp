@@ -390,12 +390,7 @@ TEST_F(CReservationsPanelTest, AWorkerThatMeetsABrokenTableStillEndsTheReservati
     m_library.AddCopy("C1", "T1");
     CReservationsPanel& panel = OpenWithBorrower();
     // The reservation table is damaged after the desk opened it.
-    const std::string strTable = m_library.GetDataDirectory() + "/LReserve.d";
-    {
-        std::ofstream garbage(strTable, std::ios::in | std::ios::out | std::ios::binary);
-        garbage.seekp(0);
-        garbage << std::string(100, 'x');
-    }
+    m_library.BreakTable("LReserve");
     m_user.OnModal(CAddReservationDlg::IDD, FillDialog("C1"));
     panel.SetPendingBarcode("C1");
     panel.OnAdd();

@@ -1,9 +1,100 @@
 #include "QORDB32/DBTransaction.h"
 
-CDBTransaction::CDBTransaction(const char* pszWhat) : m_pszWhat(pszWhat) {}
+#include "QORDB32/QorException.h"
+#include "QORDB32/internal/Connection.h"
+#include "QORDB32/internal/Paths.h"
+#include "QORDB32/internal/ViewState.h"
 
-CDBTransaction::~CDBTransaction() = default;
+using qordb::CConnection;
 
-void CDBTransaction::Commit() { m_bCommitted = true; }
+namespace {
 
-bool CDBTransaction::IsActive() { return false; }
+[[noreturn]] void Fail(const std::string& strMessage)
+{
+    throw CQorException(qordb::kErrorCode, strMessage.c_str(), "Database");
+}
+
+}  // namespace
+
+CDBTransaction::CDBTransaction(const char* pszWhat) : m_pszWhat(pszWhat)
+{
+    std::shared_ptr<CConnection> p = qordb::LibraryConnection();
+    CConnection& c = *p;
+    if (c.nTxDepth > 0)
+    {
+        ++c.nTxDepth;  // joins the outer one
+        m_pConnection = std::move(p);
+        return;
+    }
+    if (!sqlite3_get_autocommit(c.Db()))
+        Fail(qordb::LibraryLabel() + ": a transaction cannot begin in the middle of a walk through a table");
+    c.BeginWrite(qordb::LibraryLabel());
+    c.nTxDepth = 1;
+    c.bTxAborted = false;
+    c.aParticipants.clear();
+    m_pConnection = std::move(p);
+}
+
+CDBTransaction::~CDBTransaction()
+{
+    if (!m_pConnection)
+        return;
+    CConnection& c = *m_pConnection;
+    if (!m_bCommitted && !c.bTxAborted)
+        RollBack();
+    if (--c.nTxDepth == 0)
+    {
+        c.bTxAborted = false;
+        c.aParticipants.clear();
+    }
+}
+
+void CDBTransaction::RollBack()
+{
+    CConnection& c = *m_pConnection;
+    c.RollbackWrite();
+    c.bTxAborted = true;
+    std::vector<qordb::STxParticipant> aParticipants = std::move(c.aParticipants);
+    c.aParticipants.clear();
+    for (const qordb::STxParticipant& part : aParticipants)
+        qordb::RestoreView(*part.pView, part);
+}
+
+void CDBTransaction::Commit()
+{
+    if (!m_pConnection || m_bCommitted)
+        return;
+    CConnection& c = *m_pConnection;
+    const std::string strWhat = m_pszWhat ? m_pszWhat : "the change";
+    if (c.bTxAborted)
+        Fail(qordb::LibraryLabel() + ": " + strWhat + " was rolled back");
+    if (c.nTxDepth > 1)
+    {
+        m_bCommitted = true;  // the outermost one writes
+        return;
+    }
+    try
+    {
+        // Record buffers changed inside and not yet written belong to it.
+        for (size_t i = 0; i < c.aParticipants.size(); ++i)
+            qordb::FlushView(*c.aParticipants[i].pView);
+        c.CommitWrite(qordb::LibraryLabel());
+    }
+    catch (...)
+    {
+        RollBack();
+        throw;
+    }
+    c.aParticipants.clear();
+    c.nTxDepth = 0;
+    m_bCommitted = true;
+    m_pConnection.reset();  // done: the thread may begin the next one
+}
+
+bool CDBTransaction::IsActive()
+{
+    std::shared_ptr<CConnection> p = CConnection::Existing(qordb::DataDirectory() + qordb::kLibraryFile);
+    return p && p->nTxDepth > 0;
+}
+
+void CDBTransaction::SetBusyTimeout(int nMilliseconds) { CConnection::SetBusyTimeout(nMilliseconds); }

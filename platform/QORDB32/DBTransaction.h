@@ -13,6 +13,12 @@
 // another workstation; try again"); nothing has been written.
 #pragma once
 
+#include <memory>
+
+namespace qordb {
+class CConnection;
+}
+
 class CDBTransaction
 {
 public:
@@ -30,7 +36,14 @@ public:
     // True while this thread has a transaction open.
     [[nodiscard]] static bool IsActive();
 
+    // How long construction (and any write) waits for another workstation's
+    // write before it fails as busy, in milliseconds (default 2000).
+    static void SetBusyTimeout(int nMilliseconds);
+
 private:
+    void RollBack();
+
     const char* m_pszWhat;
     bool m_bCommitted = false;
+    std::shared_ptr<qordb::CConnection> m_pConnection;
 };

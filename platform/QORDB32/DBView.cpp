@@ -12,6 +12,7 @@
 
 #include "QORDB32/Date.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/LockTable.h"
 #include "QORDB32/internal/Paths.h"
 #include "QORDB32/internal/ViewState.h"
@@ -400,22 +401,16 @@ int CDBView::MustUse(int nMode, int bIndexes)
     SViewState& s = State();
     Close();
     const std::string strDir = s.Directory();
-    const std::string strPath = CTableFile::Locate(strDir, s.FileName());
-    std::string strLock = strPath;
-    const size_t nSlash = strLock.rfind('/');
-    const size_t nDot = strLock.rfind('.');
-    if (nDot != std::string::npos && (nSlash == std::string::npos || nDot > nSlash))
-        strLock.resize(nDot);
-    strLock += ".lck";
-    if (!CTableFile::Exists(strPath) && !(s.pDef && !s.pDef->aFields.empty()))
-        s.Fail("the file " + strPath + " does not exist");
+    const std::string strFile = s.FileName();
+    const qordb::STableLocation loc = CTableFile::Resolve(strDir, strFile);
+    const std::string& strLock = loc.strLockFile;
     const bool bExclusive = nMode >= 2;
     if (!CLockTable::Instance().TryLock(strLock, CLockTable::kOpenByte, bExclusive, this))
         s.Fail(bExclusive ? "the table is in use and cannot be opened exclusively"
                           : "the table is opened exclusively elsewhere");
     try
     {
-        auto pFile = std::make_unique<CTableFile>(strPath, s.TableName());
+        auto pFile = std::make_unique<CTableFile>(strDir, strFile, s.TableName());
         pFile->Open(s.pDef && !s.pDef->aFields.empty() ? s.pDef : nullptr);
         s.pFile = std::move(pFile);
     }
@@ -433,6 +428,7 @@ int CDBView::MustUse(int nMode, int bIndexes)
     s.orig = s.rec;
     s.bOnRecord = false;
     s.bDirty = false;
+    s.bAppendPending = false;
     (void)bIndexes;
     return 1;
 }
@@ -466,6 +462,13 @@ void CDBView::Close()
     catch (...)
     {
         pError = std::current_exception();
+    }
+    try
+    {
+        s.pFile->Conn().Leave(s);
+    }
+    catch (const CException&)
+    {
     }
     s.mapLinks.clear();
     s.log.Close();
@@ -732,7 +735,10 @@ int CDBView::GoTo(long nRecNo)
 
 long CDBView::RecNo() const
 {
-    const SViewState& s = State();
+    SViewState& s = State();
+    // An append not yet written gets its number now.
+    if (s.bOnRecord && s.bAppendPending)
+        WritePending(s);
     return s.bOnRecord ? s.rec.nRecNo : -1;
 }
 
@@ -967,26 +973,82 @@ std::string LogValue(const SViewState& s, const SRecord& r, size_t n)
 
 }  // namespace
 
+// A view about to change while a CDBTransaction is open on its connection
+// joins it, so that a rollback can put it back.
+static void Participate(SViewState& s)
+{
+    if (!s.pFile)
+        return;
+    qordb::CConnection& c = s.pFile->Conn();
+    if (c.nTxDepth > 0)
+        c.Join(s);
+}
+
 static void WritePending(SViewState& s)
 {
     if (!s.bDirty || !s.bOnRecord || !s.pFile)
         return;
     RequireWritable(s);
+    Participate(s);
+    // The change and its log records: one transaction.
+    qordb::CWriteScope tx(*s.pFile, "write");
+    std::vector<CChangeLog::SEntry> aEntries;
+    if (s.bAppendPending)
+    {
+        try
+        {
+            s.pFile->Insert(s.rec);
+        }
+        catch (...)
+        {
+            s.rec.nRecNo = 0;
+            throw;
+        }
+        if (Logging(s))
+            aEntries.push_back({'A', s.rec.nRecNo, {}, {}, {}});
+    }
     if (Logging(s))
     {
-        std::vector<CChangeLog::SEntry> aEntries;
         for (size_t i = 0; i < s.pFile->Schema().aFields.size(); ++i)
         {
             const std::string strOld = LogValue(s, s.orig, i), strNew = LogValue(s, s.rec, i);
             if (strOld != strNew)
                 aEntries.push_back({'E', s.rec.nRecNo, s.pFile->Schema().aFields[i].strName, strOld, strNew});
         }
+    }
+    try
+    {
         if (!aEntries.empty())
             s.log.Write(s.TableName(), aEntries);
+        if (!s.bAppendPending)
+            s.pFile->Update(s.rec);
+        tx.Commit();
     }
-    s.pFile->Update(s.rec);
+    catch (...)
+    {
+        if (s.bAppendPending)
+            s.rec.nRecNo = 0;
+        throw;
+    }
     s.orig = s.rec;
     s.bDirty = false;
+    s.bAppendPending = false;
+}
+
+void qordb::FlushView(SViewState& s) { WritePending(s); }
+
+void qordb::RestoreView(SViewState& s, const STxParticipant& p)
+{
+    ++s.nStands;
+    s.rec = p.rec;
+    s.orig = p.rec;
+    s.bOnRecord = p.bOnRecord;
+    s.bDirty = false;
+    s.bAppendPending = false;
+    if (!s.bOnRecord)
+        s.rec.nRecNo = -1;
+    if (s.pFile)
+        s.pFile->InvalidateReadAhead();
 }
 
 bool CDBView::AppendBlank()
@@ -994,20 +1056,14 @@ bool CDBView::AppendBlank()
     SViewState& s = State();
     WritePending(s);
     RequireWritable(s);
+    Participate(s);
+    // Written with the fields given next (ReplaceRecord, a move, Unlock,
+    // Close, RecNo), as one commit.
     SRecord r = s.pFile->Blank();
-    try
-    {
-        qordb::CTransaction tx(*s.pFile, "append");
-        s.pFile->Insert(r);
-        if (Logging(s))
-            s.log.Write(s.TableName(), {{'A', r.nRecNo, {}, {}, {}}});
-        tx.Commit();
-    }
-    catch (const CException&)
-    {
-        return false;
-    }
+    r.nRecNo = 0;
     Nav(*this, s).Stand(r);
+    s.bAppendPending = true;
+    s.bDirty = true;
     return true;
 }
 
@@ -1062,6 +1118,8 @@ void CDBView::Replace(const char* pszName, const char* pszValue)
     default:
         s.rec.aText[i] = v;
     }
+    if (!s.bDirty)
+        Participate(s);
     s.bDirty = true;
 }
 
@@ -1086,6 +1144,8 @@ void CDBView::Replace(const char* pszName, double dValue)
     const auto& f = s.pFile->Schema().aFields[static_cast<size_t>(n)];
     if (f.cType == 'N')
     {
+        if (!s.bDirty)
+            Participate(s);
         s.rec.aNumber[static_cast<size_t>(n)] = qordb::RoundTo(dValue, f.nDecimals);
         s.bDirty = true;
     }
@@ -1129,9 +1189,12 @@ void CDBView::Delete()
     RequireRecord(s, "Delete");
     if (s.rec.bDeleted)
         return;
+    Participate(s);
+    qordb::CWriteScope tx(*s.pFile, "delete");
     if (Logging(s))
         s.log.Write(s.TableName(), {{'D', s.rec.nRecNo, {}, {}, {}}});
     s.pFile->SetDeleted(s.rec, true);
+    tx.Commit();
     s.orig = s.rec;
 }
 
@@ -1147,9 +1210,12 @@ int CDBView::Recall(long nRecNo)
         return 0;
     if (r.bDeleted)
     {
+        Participate(s);
+        qordb::CWriteScope tx(*s.pFile, "recall");
         if (Logging(s))
             s.log.Write(s.TableName(), {{'R', nRecNo, {}, {}, {}}});
         s.pFile->SetDeleted(r, false);
+        tx.Commit();
     }
     if (s.bOnRecord && s.rec.nRecNo == nRecNo)
         Nav(*this, s).Stand(r);
@@ -1161,9 +1227,12 @@ void CDBView::Pack()
     SViewState& s = State();
     WritePending(s);
     RequireWritable(s);
+    Participate(s);
+    qordb::CWriteScope tx(*s.pFile, "pack");
     if (Logging(s))
         s.log.Write(s.TableName(), {{'P', 0, {}, {}, {}}});
     s.pFile->Pack();
+    tx.Commit();
     if (s.bOnRecord && s.rec.bDeleted)
         Nav(*this, s).StandNowhere();
 }
@@ -1172,10 +1241,14 @@ void CDBView::Zap()
 {
     SViewState& s = State();
     s.bDirty = false;
+    s.bAppendPending = false;
     RequireWritable(s);
+    Participate(s);
+    qordb::CWriteScope tx(*s.pFile, "zap");
     if (Logging(s))
         s.log.Write(s.TableName(), {{'Z', 0, {}, {}, {}}});
     s.pFile->Zap();
+    tx.Commit();
     Nav(*this, s).StandNowhere();
 }
 
@@ -1198,13 +1271,9 @@ int CDBView::EraseTable(int)
 {
     SViewState& s = State();
     Close();
-    const std::string strPath = CTableFile::Locate(s.Directory(), s.FileName());
-    std::string strLock = strPath;
-    const size_t nDot = strLock.rfind('.');
-    if (nDot != std::string::npos && strLock.find('/', nDot) == std::string::npos)
-        strLock.resize(nDot);
-    ::unlink((strLock + ".lck").c_str());
-    return CTableFile::Erase(strPath) ? 1 : 0;
+    const std::string strDir = s.Directory(), strFile = s.FileName();
+    ::unlink(CTableFile::Resolve(strDir, strFile).strLockFile.c_str());
+    return CTableFile::Erase(strDir, strFile, s.TableName()) ? 1 : 0;
 }
 
 void CDBView::Flush() { WritePending(State()); }
@@ -1230,10 +1299,9 @@ int CDBView::CreateTable(const std::vector<CDBField>& aFields)
             s.Fail("field " + f.GetName().str() + " has an unknown kind");
         aInfo.push_back({f.GetName().str(), c, c == 'D' ? 8 : c == 'L' ? 1 : f.GetWidth(), f.GetDecimals()});
     }
-    const std::string strPath = CTableFile::Locate(s.Directory(), s.FileName());
     try
     {
-        CTableFile::Create(strPath, s.TableName(), aInfo, {});
+        CTableFile::Create(s.Directory(), s.FileName(), s.TableName(), aInfo, {});
     }
     catch (const CException&)
     {
@@ -1258,7 +1326,7 @@ int CDBView::CreateIndex(const char* pszIndexFile, char cKeyType, const char* ps
     CTableFile* pFile = s.pFile.get();
     if (!pFile)
     {
-        pOwn = std::make_unique<CTableFile>(CTableFile::Locate(s.Directory(), s.FileName()), s.TableName());
+        pOwn = std::make_unique<CTableFile>(s.Directory(), s.FileName(), s.TableName());
         pOwn->Open(nullptr);
         pFile = pOwn.get();
     }
@@ -1297,7 +1365,7 @@ int CDBView::Lock(int, long nRecord)
         return s.bTableLock ? 1 : 0;
     }
     if (nRecord == -1)
-        nRecord = s.bOnRecord ? s.rec.nRecNo : -1;
+        nRecord = RecNo();
     if (nRecord < 1)
         return 0;
     if (s.setRecordLocks.count(nRecord))
@@ -1310,6 +1378,19 @@ int CDBView::Lock(int, long nRecord)
         return 0;
     }
     s.setRecordLocks.insert(nRecord);
+    // What was read before the lock may be old: another workstation may have
+    // changed or deleted the record meanwhile. Read it again.
+    if (s.bOnRecord && s.rec.nRecNo == nRecord && !s.bDirty)
+    {
+        SRecord r;
+        if (s.pFile->ReadRecNo(nRecord, r))
+            Nav(*this, s).Stand(r);
+        else
+        {
+            s.rec.bDeleted = true;  // packed away
+            s.orig.bDeleted = true;
+        }
+    }
     return 1;
 }
 
@@ -1502,7 +1583,7 @@ CDBViewOuter* CDBViewOuter::Copy()
         p->MustUse(s.nMode >= 2 ? 1 : s.nMode, 1);
         p->SetOrderTo(s.nOrder);
         if (s.bOnRecord)
-            (void)p->GoTo(s.rec.nRecNo);
+            (void)p->GoTo(RecNo());
     }
     return p.release();
 }

@@ -1,6 +1,7 @@
 #include "QORDB32/LogFile.h"
 
 #include "QORDB32/QorException.h"
+#include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/TableFile.h"
 
 #include <mutex>
@@ -39,8 +40,7 @@ bool CChangeLog::Open(const std::string& strDirectory)
         return true;
     try
     {
-        const std::string strPath = qordb::CTableFile::Locate(strDirectory, kFile);
-        auto pFile = std::make_unique<qordb::CTableFile>(strPath, "LCHGLOG");
+        auto pFile = std::make_unique<qordb::CTableFile>(strDirectory, kFile, "LCHGLOG");
         pFile->Open(&Definition());
         m_pFile = std::move(pFile);
         return true;
@@ -81,7 +81,7 @@ void CChangeLog::Write(const std::string& strTable, const std::vector<SEntry>& a
               nData = schema.FindField("DATA");
     const size_t nWidth = static_cast<size_t>(schema.aFields[static_cast<size_t>(nData)].nWidth);
 
-    qordb::CTransaction tx(*m_pFile, "write the change log");
+    qordb::CWriteScope tx(*m_pFile, "write the change log");
     for (const SEntry& e : aEntries)
     {
         std::string strData;

@@ -15,6 +15,9 @@
 #include "VUMAX32/LReserve.h"
 #include "win/Path.h"
 
+#include <sqlite3.h>
+
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -53,6 +56,23 @@ CTestLibrary::~CTestLibrary()
     CPath::SetHome("");
     std::error_code error;
     std::filesystem::remove_all(m_strHome, error);
+}
+
+void CTestLibrary::BreakTable(const char* pszTable)
+{
+    std::string strName = pszTable;
+    for (char& c : strName)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string strPath = GetDataDirectory() + "/library.db";
+    sqlite3* db = nullptr;
+    const std::string strSql = "DELETE FROM _qor_index WHERE tbl='" + strName + "'; INSERT INTO _qor_index VALUES('" +
+                               strName + "', 0, 'BROKEN(', 1)";
+    const bool bOk = sqlite3_open_v2(strPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+                     sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
+                     sqlite3_exec(db, strSql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    if (!bOk)
+        throw CQorException(4, "Unable to damage a table", "Test library");
 }
 
 std::string CTestLibrary::GetDataDirectory() const

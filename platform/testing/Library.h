@@ -72,6 +72,11 @@ public:
     // Writes a record into any open-able table: defaults first, then aMore.
     static long AddRecord(CDBViewOuter& table, const CFieldValues& aDefaults, const CFieldValues& aMore);
 
+    // Damages the stored layout of a table of the library database: a
+    // thread that opens the table from now on fails, naming the table (one
+    // that has read the layout already goes on with it).
+    void BreakTable(const char* pszTable);
+
     // YYYYMMDD of a date, for field lists.
     [[nodiscard]] static CText Day(int nDay, int nMonth, int nYear) { return CDate(nDay, nMonth, nYear).DtoS(); }
 

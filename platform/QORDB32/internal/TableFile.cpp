@@ -2,15 +2,13 @@
 
 #include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/internal/Connection.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -19,14 +17,47 @@ namespace qordb {
 
 namespace {
 
-// How long a statement waits for another desk's write to finish before the
-// operation fails as busy; a desk write takes milliseconds, so this only
-// runs out when something is stuck.
-constexpr int kBusyTimeoutMs = 10000;
-
 std::string Quote(const std::string& strName) { return "\"" + strName + "\""; }
 
 std::string KeyColumn(int nIndex) { return "_k" + std::to_string(nIndex + 1); }
+
+// Finds strFile in strDir without regard to case; the existing path, or
+// strDir + strFile when there is none.
+std::string Locate(const std::string& strDir, const std::string& strFile)
+{
+    const std::string strExact = strDir + strFile;
+    struct stat st;
+    if (::stat(strExact.c_str(), &st) == 0)
+        return strExact;
+    if (DIR* pDir = ::opendir(strDir.empty() ? "." : strDir.c_str()))
+    {
+        std::string strFound;
+        while (dirent* pEntry = ::readdir(pDir))
+        {
+            if (::strcasecmp(pEntry->d_name, strFile.c_str()) == 0)
+            {
+                strFound = strDir + pEntry->d_name;
+                break;
+            }
+        }
+        ::closedir(pDir);
+        if (!strFound.empty())
+            return strFound;
+    }
+    return strExact;
+}
+
+bool FileExists(const std::string& strPath)
+{
+    struct stat st;
+    return ::stat(strPath.c_str(), &st) == 0;
+}
+
+std::string Stem(const std::string& strFile)
+{
+    const size_t nDot = strFile.rfind('.');
+    return nDot == std::string::npos ? strFile : strFile.substr(0, nDot);
+}
 
 }  // namespace
 
@@ -100,156 +131,228 @@ void SSchema::Rebuild()
     }
 }
 
-// ---- transactions -----------------------------------------------------
+// ---- read transactions ------------------------------------------------
 
-CTransaction::CTransaction(CTableFile& file, const char* pszWhat) : m_file(file), m_pszWhat(pszWhat)
+CReadTransaction::CReadTransaction(CTableFile& file)
 {
-    m_file.Check(sqlite3_exec(m_file.Db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), pszWhat);
-    m_bOpen = true;
-}
-
-CTransaction::~CTransaction()
-{
-    if (m_bOpen)
-    {
-        sqlite3_exec(m_file.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
-        m_file.InvalidateReadAhead();  // rows read after this connection's own writes are gone
-    }
-}
-
-void CTransaction::Commit()
-{
-    m_file.Check(sqlite3_exec(m_file.Db(), "COMMIT", nullptr, nullptr, nullptr), m_pszWhat);
-    m_bOpen = false;
-}
-
-CReadTransaction::CReadTransaction(CTableFile& file) : m_file(file)
-{
-    if (m_file.nReadDepth++ != 0)
+    CConnection& c = file.Conn();
+    // The connection outlives the guard even if the view closes inside it.
+    m_pConn = file.m_pConn;
+    if (c.nReadDepth++ != 0)
         return;
-    ++m_file.m_nReadSerial;
-    m_file.m_bReadBegun = false;
-    // Before the snapshot starts: rows read in it are current while the
-    // header still reads the same.
-    m_file.m_bHeaderAtStart = sqlite3_get_autocommit(m_file.Db()) && m_file.ReadWalHeader(m_file.m_aHeaderAtStart);
+    ++c.nReadSerial;
+    c.bReadBegun = false;
 }
 
 CReadTransaction::~CReadTransaction()
 {
-    if (--m_file.nReadDepth != 0 || !m_file.m_bReadBegun)
+    if (!m_pConn)
         return;
-    m_file.m_bReadBegun = false;
-    sqlite3_stmt* p = m_file.Once(m_file.m_commit, "COMMIT");
-    sqlite3_step(p);
-    sqlite3_reset(p);
-}
-
-void CTableFile::BeginReadIfNeeded()
-{
-    if (nReadDepth == 0 || m_bReadBegun || !sqlite3_get_autocommit(m_pDb))
+    CConnection& c = *m_pConn;
+    if (--c.nReadDepth != 0 || !c.bReadBegun)
         return;
-    sqlite3_stmt* p = Once(m_begin, "BEGIN");
-    const int rc = sqlite3_step(p);
-    sqlite3_reset(p);
-    Check(rc, "read");
-    m_bReadBegun = true;
-}
-
-void CTableFile::MapWalIndex()
-{
-    const int fd = ::open((m_strPath + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_size >= 136)
+    c.bReadBegun = false;
+    if (!sqlite3_get_autocommit(c.Db()))
     {
-        void* p = ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0);
-        if (p != MAP_FAILED)
-            m_pWalIndex = static_cast<const unsigned char*>(p);
-    }
-    ::close(fd);
-}
-
-bool CTableFile::ReadWalHeader(SWalHeader& h) const
-{
-    if (!m_pWalIndex)
-        return false;
-    // SQLite writes the second copy, then the first; equal copies are a
-    // whole header (the way SQLite itself reads it without a lock).
-    SWalHeader h2;
-    std::memcpy(h.data(), m_pWalIndex, h.size());
-    std::atomic_thread_fence(std::memory_order_acquire);
-    std::memcpy(h2.data(), m_pWalIndex + h.size(), h2.size());
-    return h == h2 && h[12] != 0;  // isInit
-}
-
-// ---- the file ---------------------------------------------------------
-
-CTableFile::CTableFile(std::string strPath, std::string strTable)
-    : m_strPath(std::move(strPath)), m_strTable(std::move(strTable))
-{
-}
-
-CTableFile::~CTableFile()
-{
-    if (m_pWalIndex)
-        ::munmap(const_cast<unsigned char*>(m_pWalIndex), 4096);
-    m_mapStatements.clear();
-    m_aStatements.clear();
-    for (CStatement* p : {&m_begin, &m_commit, &m_version})
-    {
-        sqlite3_finalize(p->m_p);
-        p->m_p = nullptr;
-    }
-    if (m_pDb)
-        sqlite3_close_v2(m_pDb);
-}
-
-std::string CTableFile::Locate(const std::string& strDir, const std::string& strFile)
-{
-    const std::string strExact = strDir + strFile;
-    struct stat st;
-    if (::stat(strExact.c_str(), &st) == 0)
-        return strExact;
-    if (DIR* pDir = ::opendir(strDir.empty() ? "." : strDir.c_str()))
-    {
-        std::string strFound;
-        while (dirent* pEntry = ::readdir(pDir))
+        try
         {
-            if (::strcasecmp(pEntry->d_name, strFile.c_str()) == 0)
-            {
-                strFound = strDir + pEntry->d_name;
-                break;
-            }
+            c.CommitWrite(c.Path());
         }
-        ::closedir(pDir);
-        if (!strFound.empty())
-            return strFound;
+        catch (const CException&)
+        {
+            c.RollbackWrite();
+        }
     }
-    return strExact;
 }
 
-bool CTableFile::Exists(const std::string& strPath)
+// ---- where tables live -------------------------------------------------
+
+STableLocation CTableFile::Resolve(const std::string& strDir, const std::string& strFile)
 {
-    struct stat st;
-    return ::stat(strPath.c_str(), &st) == 0;
+    STableLocation loc;
+    const std::string strStem = Stem(strFile);
+    loc.strSqlName = Upper(strStem);
+    if (IsLibraryDirectory(strDir))
+    {
+        loc.bLibrary = true;
+        loc.strDbPath = strDir + kLibraryFile;
+        loc.strLockFile = strDir + loc.strSqlName + ".lck";
+    }
+    else
+    {
+        loc.strDbPath = Locate(strDir, strFile);
+        loc.strLockFile = Stem(loc.strDbPath) + ".lck";
+    }
+    return loc;
 }
 
-bool CTableFile::Erase(const std::string& strPath)
+bool CTableFile::Exists(const std::string& strDir, const std::string& strFile)
 {
-    for (const char* pszSuffix : {"-wal", "-shm", "-journal"})
-        ::unlink((strPath + pszSuffix).c_str());
-    if (::unlink(strPath.c_str()) != 0 && errno != ENOENT)
+    const STableLocation loc = Resolve(strDir, strFile);
+    if (!loc.bLibrary)
+        return FileExists(loc.strDbPath);
+    CTableFile probe(strDir, strFile, Stem(strFile));
+    return probe.Conn().TableExists(loc.strSqlName);
+}
+
+void CTableFile::Create(const std::string& strDir, const std::string& strFile, const std::string& strTable,
+                        const std::vector<SFieldInfo>& aFields, const std::vector<std::pair<std::string, int>>& aIndexes)
+{
+    CTableFile file(strDir, strFile, strTable);
+    CConnection& c = file.Conn();
+    {
+        CWriteScope tx(file, "create");
+        c.EnsureCatalogue();
+        if (c.TableExists(file.m_loc.strSqlName))
+            file.DropHere();
+        file.CreateHere(aFields, aIndexes);
+        tx.Commit();
+    }
+    if (file.m_loc.bLibrary)
+        CConnection::LayoutChangedEverywhere();
+}
+
+bool CTableFile::Erase(const std::string& strDir, const std::string& strFile, const std::string& strTable)
+{
+    const STableLocation loc = Resolve(strDir, strFile);
+    if (!loc.bLibrary)
+    {
+        if (!FileExists(loc.strDbPath))
+            return true;
+        CConnection::Release(loc.strDbPath);
+        for (const char* pszSuffix : {"-wal", "-shm", "-journal"})
+            ::unlink((loc.strDbPath + pszSuffix).c_str());
+        if (::unlink(loc.strDbPath.c_str()) != 0 && errno != ENOENT)
+            return false;
+        return !FileExists(loc.strDbPath);
+    }
+    CTableFile file(strDir, strFile, strTable);
+    CConnection& c = file.Conn();
+    if (!c.TableExists(loc.strSqlName))
+        return true;
+    try
+    {
+        CWriteScope tx(file, "erase");
+        file.DropHere();
+        tx.Commit();
+    }
+    catch (const CException&)
+    {
         return false;
-    return !Exists(strPath);
+    }
+    CConnection::LayoutChangedEverywhere();
+    return true;
 }
 
-void CTableFile::Check(int rc, const char* pszWhat) const
+void CTableFile::DropHere()
+{
+    CConnection& c = Conn();
+    const std::string& n = m_loc.strSqlName;
+    Exec("DROP TABLE IF EXISTS " + Name(), "erase");
+    for (const char* pszTable : {"_qor_field", "_qor_index"})
+    {
+        sqlite3_stmt* p = c.Prepare(std::string("DELETE FROM ") + pszTable + " WHERE tbl=?", n);
+        sqlite3_bind_text(p, 1, n.c_str(), -1, SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(p);
+        sqlite3_reset(p);
+        Check(rc, "erase");
+    }
+    {
+        sqlite3_stmt* p = c.Prepare("DELETE FROM sqlite_sequence WHERE name=?", n);
+        sqlite3_bind_text(p, 1, n.c_str(), -1, SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(p);
+        sqlite3_reset(p);
+        Check(rc, "erase");
+    }
+    c.TableChanged(*m_pCache);
+}
+
+void CTableFile::CreateHere(const std::vector<SFieldInfo>& aFields,
+                            const std::vector<std::pair<std::string, int>>& aIndexes)
+{
+    CConnection& c = Conn();
+    std::string strSql = "CREATE TABLE " + Name() + "(_recno INTEGER PRIMARY KEY AUTOINCREMENT, _del INTEGER NOT NULL DEFAULT 0";
+    for (const auto& f : aFields)
+        strSql += ", " + Quote(f.strName);
+    strSql += ")";
+    Exec(strSql, "create");
+    for (size_t i = 0; i < aFields.size(); ++i)
+    {
+        sqlite3_stmt* p = c.Prepare("INSERT INTO _qor_field VALUES(?,?,?,?,?,?)", m_loc.strSqlName);
+        sqlite3_bind_text(p, 1, m_loc.strSqlName.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(p, 2, static_cast<int>(i));
+        sqlite3_bind_text(p, 3, aFields[i].strName.c_str(), -1, SQLITE_TRANSIENT);
+        const char sz[2] = {aFields[i].cType, 0};
+        sqlite3_bind_text(p, 4, sz, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(p, 5, aFields[i].nWidth);
+        sqlite3_bind_int(p, 6, aFields[i].nDecimals);
+        const int rc = sqlite3_step(p);
+        sqlite3_reset(p);
+        Check(rc, "create");
+    }
+    c.TableChanged(*m_pCache);
+    SyncSchema();
+    for (size_t i = 0; i < aIndexes.size(); ++i)
+        AddIndex(aIndexes[i].first, aIndexes[i].second, static_cast<int>(i));
+}
+
+// ---- the table --------------------------------------------------------------
+
+CTableFile::CTableFile(const std::string& strDir, const std::string& strFile, std::string strTable)
+    : m_loc(Resolve(strDir, strFile)), m_strTable(std::move(strTable))
+{
+}
+
+CTableFile::~CTableFile() = default;
+
+std::string CTableFile::Name() const { return Quote(m_loc.strSqlName); }
+
+CConnection& CTableFile::Conn()
+{
+    if (!m_pConn || !m_pConn->IsCurrent())
+    {
+        m_pConn = CConnection::ForThread(m_loc.strDbPath, m_loc.bLibrary);
+        m_pCache = &m_pConn->Table(m_loc.strSqlName);
+        m_nGeneration = 0;
+        InvalidateReadAhead();
+    }
+    else
+        m_pConn->CheckLayoutEpoch();
+    if (m_nGeneration != m_pCache->nGeneration && m_pCache->bLoaded)
+        SyncSchema();
+    return *m_pConn;
+}
+
+void CTableFile::SyncSchema()
+{
+    CConnection& c = *m_pConn;
+    if (!c.LoadTable(*m_pCache))
+        Fail("the table does not exist");
+    std::vector<std::pair<std::string, std::string>> aAliasNames = std::move(m_schema.aAliasNames);
+    m_schema = SSchema();
+    m_schema.aAliasNames = std::move(aAliasNames);
+    m_schema.aFields = m_pCache->aFields;
+    m_schema.Rebuild();
+    for (const auto& [strExpression, nKeyLength] : m_pCache->aIndexes)
+    {
+        try
+        {
+            m_schema.AddIndex(strExpression, nKeyLength);
+        }
+        catch (const CException& e)
+        {
+            Fail("the stored index \"" + strExpression + "\" cannot be used: " + e.what());
+        }
+    }
+    m_nGeneration = m_pCache->nGeneration;
+    InvalidateReadAhead();
+}
+
+void CTableFile::Check(int rc, const char* pszWhat)
 {
     if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW)
         return;
-    const char* pszError = m_pDb ? sqlite3_errmsg(m_pDb) : sqlite3_errstr(rc);
-    Fail(std::string(pszWhat) + ": " + pszError);
+    m_pConn->Check(rc, m_strTable, pszWhat);
 }
 
 void CTableFile::Fail(const std::string& strMessage) const
@@ -258,35 +361,33 @@ void CTableFile::Fail(const std::string& strMessage) const
     throw CQorException(kErrorCode, msg.c_str(), "Database");
 }
 
-void CTableFile::Exec(const char* pszSql, const char* pszWhat)
-{
-    Check(sqlite3_exec(m_pDb, pszSql, nullptr, nullptr, nullptr), pszWhat);
-}
+void CTableFile::Exec(const std::string& strSql, const char* pszWhat) { Conn().Exec(strSql, m_strTable, pszWhat); }
 
 sqlite3_stmt* CTableFile::Prepare(const std::string& strSql)
 {
-    BeginReadIfNeeded();
-    auto& p = m_mapStatements[strSql];
+    CConnection& c = Conn();
+    c.BeginReadIfNeeded();
+    auto& p = m_pCache->mapStatements[strSql];
     if (!p)
     {
-        p = std::make_unique<CStatement>();
-        Check(sqlite3_prepare_v3(m_pDb, strSql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &p->m_p, nullptr), "prepare");
+        auto pNew = std::make_unique<CStatement>();
+        Check(sqlite3_prepare_v3(c.Db(), strSql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &pNew->m_p, nullptr), "prepare");
+        p = std::move(pNew);
     }
     else
         sqlite3_reset(p->m_p);
     return p->m_p;
 }
 
-sqlite3_stmt* CTableFile::Once(CStatement& st, const char* pszSql)
+void CTableFile::Changed()
 {
-    if (!st.m_p)
-        Check(sqlite3_prepare_v3(m_pDb, pszSql, -1, SQLITE_PREPARE_PERSISTENT, &st.m_p, nullptr), "prepare");
-    return st.m_p;
+    ++m_pConn->nLocalChanges;
+    InvalidateReadAhead();
 }
 
 std::string CTableFile::StatementSql(EStatement e, int nOrder) const
 {
-    const std::string strSelect = "SELECT " + SelectList() + " FROM data WHERE ";
+    const std::string strSelect = "SELECT " + SelectList() + " FROM " + Name() + " WHERE ";
     const std::string k = nOrder > 0 ? KeyColumn(nOrder - 1) : std::string();
     const std::string strUp = " ORDER BY " + k + ", _recno LIMIT ";
     const std::string strDown = " ORDER BY " + k + " DESC, _recno DESC LIMIT ";
@@ -311,7 +412,7 @@ std::string CTableFile::StatementSql(EStatement e, int nOrder) const
     case kSeekLT: return strSelect + k + "<?" + strDown + "1";
     case kInsert:
     {
-        std::string strSql = "INSERT INTO data(_del";
+        std::string strSql = "INSERT INTO " + Name() + "(_del";
         for (const auto& f : m_schema.aFields)
             strSql += ", " + Quote(f.strName);
         for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
@@ -328,11 +429,11 @@ std::string CTableFile::StatementSql(EStatement e, int nOrder) const
             strSql += (strSql.empty() ? "" : ", ") + Quote(f.strName) + "=?";
         for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
             strSql += (strSql.empty() ? "" : ", ") + KeyColumn(static_cast<int>(i)) + "=?";
-        return "UPDATE data SET " + strSql + " WHERE _recno=?";
+        return "UPDATE " + Name() + " SET " + strSql + " WHERE _recno=?";
     }
     case kSetDeleted:
     {
-        std::string strSql = "UPDATE data SET _del=?";
+        std::string strSql = "UPDATE " + Name() + " SET _del=?";
         for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
             strSql += ", " + KeyColumn(static_cast<int>(i)) + "=?";
         return strSql + " WHERE _recno=?";
@@ -344,142 +445,58 @@ std::string CTableFile::StatementSql(EStatement e, int nOrder) const
 
 sqlite3_stmt* CTableFile::Statement(EStatement e, int nOrder)
 {
-    BeginReadIfNeeded();
+    CConnection& c = Conn();
+    c.BeginReadIfNeeded();
+    auto& a = m_pCache->aStatements;
     const size_t nOrders = m_schema.aIndexes.size() + 1;
-    if (m_aStatements.size() != kStatementKinds * nOrders)
+    if (a.size() != kStatementKinds * nOrders)
     {
-        m_aStatements.clear();
-        m_aStatements.resize(kStatementKinds * nOrders);
+        a.clear();
+        a.resize(kStatementKinds * nOrders);
     }
-    auto& p = m_aStatements[static_cast<size_t>(e) * nOrders + static_cast<size_t>(nOrder)];
+    auto& p = a[static_cast<size_t>(e) * nOrders + static_cast<size_t>(nOrder)];
     if (!p)
     {
-        p = std::make_unique<CStatement>();
-        Check(sqlite3_prepare_v3(m_pDb, StatementSql(e, nOrder).c_str(), -1, SQLITE_PREPARE_PERSISTENT, &p->m_p,
+        auto pNew = std::make_unique<CStatement>();
+        Check(sqlite3_prepare_v3(c.Db(), StatementSql(e, nOrder).c_str(), -1, SQLITE_PREPARE_PERSISTENT, &pNew->m_p,
                                  nullptr),
               "prepare");
+        p = std::move(pNew);
     }
     return p->m_p;
 }
 
-long long CTableFile::DataVersion()
-{
-    // Within one read transaction the snapshot, and so the value, stays.
-    if (nReadDepth > 0 && !sqlite3_get_autocommit(m_pDb) && m_nVersionSerial == m_nReadSerial && m_nVersion >= 0)
-        return m_nVersion;
-    BeginReadIfNeeded();
-    sqlite3_stmt* p = Once(m_version, "PRAGMA data_version");
-    const int rc = sqlite3_step(p);
-    const long long n = rc == SQLITE_ROW ? sqlite3_column_int64(p, 0) : -1;
-    sqlite3_reset(p);
-    if (rc != SQLITE_ROW)
-        Check(rc, "read");
-    m_nVersion = n;
-    m_nVersionSerial = m_nReadSerial;
-    return n;
-}
-
-void CTableFile::Create(const std::string& strPath, const std::string& strTable, const std::vector<SFieldInfo>& aFields,
-                        const std::vector<std::pair<std::string, int>>& aIndexes)
-{
-    if (Exists(strPath) && !Erase(strPath))
-        throw CQorException(kErrorCode, ("Table " + strTable + ": the old file cannot be removed").c_str(), "Database");
-    CTableFile file(strPath, strTable);
-    file.Check(sqlite3_open_v2(strPath.c_str(), &file.m_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                               nullptr),
-               "create");
-    file.Exec("PRAGMA journal_mode=WAL", "create");
-    CTransaction tx(file, "create");
-    file.Exec("CREATE TABLE _qor_field(pos INTEGER PRIMARY KEY, name TEXT, type TEXT, width INTEGER, decimals INTEGER)",
-              "create");
-    file.Exec("CREATE TABLE _qor_index(num INTEGER PRIMARY KEY, expression TEXT, keylen INTEGER)", "create");
-    std::string strSql = "CREATE TABLE data(_recno INTEGER PRIMARY KEY AUTOINCREMENT, _del INTEGER NOT NULL DEFAULT 0";
-    for (const auto& f : aFields)
-        strSql += ", " + Quote(f.strName);
-    strSql += ")";
-    file.Exec(strSql.c_str(), "create");
-    for (size_t i = 0; i < aFields.size(); ++i)
-    {
-        sqlite3_stmt* p = file.Prepare("INSERT INTO _qor_field VALUES(?,?,?,?,?)");
-        sqlite3_bind_int(p, 1, static_cast<int>(i));
-        sqlite3_bind_text(p, 2, aFields[i].strName.c_str(), -1, SQLITE_TRANSIENT);
-        const char sz[2] = {aFields[i].cType, 0};
-        sqlite3_bind_text(p, 3, sz, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(p, 4, aFields[i].nWidth);
-        sqlite3_bind_int(p, 5, aFields[i].nDecimals);
-        file.Check(sqlite3_step(p), "create");
-    }
-    file.m_schema.aFields = aFields;
-    file.m_schema.Rebuild();
-    for (size_t i = 0; i < aIndexes.size(); ++i)
-        file.AddIndex(aIndexes[i].first, aIndexes[i].second, static_cast<int>(i));
-    tx.Commit();
-}
-
 void CTableFile::Open(const STableDef* pDef)
 {
-    const bool bExists = Exists(m_strPath);
-    if (!bExists)
+    CConnection& c = Conn();
+    if (!c.LoadTable(*m_pCache))
     {
         if (!pDef)
-            Fail("the file " + m_strPath + " does not exist");
+            Fail("the table does not exist");
         std::vector<SFieldInfo> aFields;
         for (const auto& f : pDef->aFields)
             aFields.push_back({Upper(f.pszName), f.cType, f.cType == 'D' ? 8 : f.cType == 'L' ? 1 : f.nWidth, f.nDecimals});
         std::vector<std::pair<std::string, int>> aIndexes;
         for (const auto& x : pDef->aIndexes)
             aIndexes.emplace_back(x.pszExpression, 0);
-        // Another desk may create it at the same moment: build under a
-        // temporary name and move it into place, so nobody opens half a file.
-        const std::string strTemp = m_strPath + ".new" + std::to_string(::getpid());
-        Create(strTemp, m_strTable, aFields, aIndexes);
-        if (!Exists(m_strPath))
-            ::rename(strTemp.c_str(), m_strPath.c_str());
-        Erase(strTemp);
+        CWriteScope tx(*this, "create");
+        c.EnsureCatalogue();
+        // Another desk may have made it meanwhile: the write sees the latest.
+        if (!c.TableExists(m_loc.strSqlName))
+            CreateHere(aFields, aIndexes);
+        tx.Commit();
+        c.TableChanged(*m_pCache);
     }
-    Check(sqlite3_open_v2(m_strPath.c_str(), &m_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr), "open");
-    sqlite3_busy_timeout(m_pDb, kBusyTimeoutMs);
-    Exec("PRAGMA journal_mode=WAL", "open");
-    Exec("PRAGMA synchronous=FULL", "open");
-    LoadSchema();
+    if (m_nGeneration != m_pCache->nGeneration || !m_pCache->bLoaded)
+        SyncSchema();
     if (pDef)
     {
         ApplyDefinition(*pDef);
+        m_schema.aAliasNames.clear();
         for (const SFieldAlias& a : pDef->aAliases)
             m_schema.aAliasNames.emplace_back(Upper(a.pszAlias), Upper(a.pszField));
         m_schema.Rebuild();
     }
-    MapWalIndex();  // the reads above made the file
-}
-
-void CTableFile::LoadSchema()
-{
-    std::vector<std::pair<std::string, std::string>> aAliasNames = std::move(m_schema.aAliasNames);
-    m_schema = SSchema();
-    m_schema.aAliasNames = std::move(aAliasNames);
-    {
-        sqlite3_stmt* p = Prepare("SELECT name, type, width, decimals FROM _qor_field ORDER BY pos");
-        int rc;
-        while ((rc = sqlite3_step(p)) == SQLITE_ROW)
-        {
-            SFieldInfo f;
-            f.strName = reinterpret_cast<const char*>(sqlite3_column_text(p, 0));
-            const char* pszType = reinterpret_cast<const char*>(sqlite3_column_text(p, 1));
-            f.cType = pszType && *pszType ? *pszType : 'C';
-            f.nWidth = sqlite3_column_int(p, 2);
-            f.nDecimals = sqlite3_column_int(p, 3);
-            m_schema.aFields.push_back(f);
-        }
-        Check(rc, "read the fields");
-        sqlite3_reset(p);
-    }
-    m_schema.Rebuild();
-    sqlite3_stmt* p = Prepare("SELECT expression, keylen FROM _qor_index ORDER BY num");
-    int rc;
-    while ((rc = sqlite3_step(p)) == SQLITE_ROW)
-        m_schema.AddIndex(reinterpret_cast<const char*>(sqlite3_column_text(p, 0)), sqlite3_column_int(p, 1));
-    Check(rc, "read the indexes");
-    sqlite3_reset(p);
 }
 
 void CTableFile::ApplyDefinition(const STableDef& def)
@@ -488,33 +505,36 @@ void CTableFile::ApplyDefinition(const STableDef& def)
     for (const auto& f : def.aFields)
         if (m_schema.FindStoredField(Upper(f.pszName)) < 0)
             bNewField = true;
-    bool bIndexChanged = def.aIndexes.size() != m_schema.aIndexes.size();
+    bool bIndexChanged = def.aIndexes.size() > m_schema.aIndexes.size();
     for (size_t i = 0; !bIndexChanged && i < def.aIndexes.size(); ++i)
         bIndexChanged = m_schema.aIndexes[i].strExpression != def.aIndexes[i].pszExpression;
     if (!bNewField && !bIndexChanged)
         return;
 
-    CTransaction tx(*this, "add declared fields");
-    m_aStatements.clear();
-    InvalidateReadAhead();
-    LoadSchema();  // another desk may have done it meanwhile
+    CConnection& c = Conn();
+    CWriteScope tx(*this, "add declared fields");
+    c.TableChanged(*m_pCache);  // another desk may have done it meanwhile
+    SyncSchema();
     for (const auto& f : def.aFields)
     {
         const std::string strName = Upper(f.pszName);
         if (m_schema.FindStoredField(strName) >= 0)
             continue;
         const int nWidth = f.cType == 'D' ? 8 : f.cType == 'L' ? 1 : f.nWidth;
-        Exec(("ALTER TABLE data ADD COLUMN " + Quote(strName)).c_str(), "add a field");
-        sqlite3_stmt* p = Prepare("INSERT INTO _qor_field VALUES(?,?,?,?,?)");
-        sqlite3_bind_int(p, 1, static_cast<int>(m_schema.aFields.size()));
-        sqlite3_bind_text(p, 2, strName.c_str(), -1, SQLITE_TRANSIENT);
+        Exec("ALTER TABLE " + Name() + " ADD COLUMN " + Quote(strName), "add a field");
+        sqlite3_stmt* p = c.Prepare("INSERT INTO _qor_field VALUES(?,?,?,?,?,?)", m_loc.strSqlName);
+        sqlite3_bind_text(p, 1, m_loc.strSqlName.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(p, 2, static_cast<int>(m_schema.aFields.size()));
+        sqlite3_bind_text(p, 3, strName.c_str(), -1, SQLITE_TRANSIENT);
         const char sz[2] = {f.cType, 0};
-        sqlite3_bind_text(p, 3, sz, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(p, 4, nWidth);
-        sqlite3_bind_int(p, 5, f.nDecimals);
-        Check(sqlite3_step(p), "add a field");
-        m_schema.aFields.push_back({strName, f.cType, nWidth, f.nDecimals});
-        m_schema.Rebuild();
+        sqlite3_bind_text(p, 4, sz, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(p, 5, nWidth);
+        sqlite3_bind_int(p, 6, f.nDecimals);
+        const int rc = sqlite3_step(p);
+        sqlite3_reset(p);
+        Check(rc, "add a field");
+        c.TableChanged(*m_pCache);
+        SyncSchema();
     }
     for (size_t i = 0; i < def.aIndexes.size(); ++i)
     {
@@ -522,7 +542,6 @@ void CTableFile::ApplyDefinition(const STableDef& def)
             continue;
         AddIndex(def.aIndexes[i].pszExpression, 0, static_cast<int>(i));
     }
-    m_aStatements.clear();  // the select list may have grown
     tx.Commit();
 }
 
@@ -533,10 +552,8 @@ void CTableFile::AddIndex(const std::string& strExpression, int nKeyLength, int 
     probe.aFields = m_schema.aFields;
     probe.AddIndex(strExpression, nKeyLength);
 
-    const bool bOwnTx = sqlite3_get_autocommit(m_pDb) != 0;
-    std::unique_ptr<CTransaction> pTx;
-    if (bOwnTx)
-        pTx = std::make_unique<CTransaction>(*this, "create an index");
+    CConnection& c = Conn();
+    CWriteScope tx(*this, "create an index");
     while (static_cast<int>(m_schema.aIndexes.size()) < nNumber)
     {
         // A gap in the numbering (".X3" before ".X2"): hold the place with
@@ -546,32 +563,33 @@ void CTableFile::AddIndex(const std::string& strExpression, int nKeyLength, int 
     const std::string strColumn = KeyColumn(nNumber);
     bool bHasColumn = false;
     {
-        sqlite3_stmt* p = Prepare("SELECT 1 FROM pragma_table_info('data') WHERE name=?");
-        sqlite3_bind_text(p, 1, strColumn.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_stmt* p = c.Prepare("SELECT 1 FROM pragma_table_info(?) WHERE name=?", m_loc.strSqlName);
+        sqlite3_bind_text(p, 1, m_loc.strSqlName.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(p, 2, strColumn.c_str(), -1, SQLITE_TRANSIENT);
         bHasColumn = sqlite3_step(p) == SQLITE_ROW;
         sqlite3_reset(p);
     }
     if (!bHasColumn)
     {
-        Exec(("ALTER TABLE data ADD COLUMN " + strColumn + " TEXT").c_str(), "create an index");
-        Exec(("CREATE INDEX data" + strColumn + " ON data(" + strColumn + ")").c_str(), "create an index");
+        Exec("ALTER TABLE " + Name() + " ADD COLUMN " + strColumn + " TEXT", "create an index");
+        Exec("CREATE INDEX " + Quote(m_loc.strSqlName + "#k" + std::to_string(nNumber + 1)) + " ON " + Name() + "(" +
+                 strColumn + ")",
+             "create an index");
     }
-    sqlite3_stmt* p = Prepare("INSERT OR REPLACE INTO _qor_index VALUES(?,?,?)");
-    sqlite3_bind_int(p, 1, nNumber);
-    sqlite3_bind_text(p, 2, strExpression.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(p, 3, probe.aIndexes[0].nKeyLength);
-    Check(sqlite3_step(p), "create an index");
-    sqlite3_reset(p);
-    if (nNumber < static_cast<int>(m_schema.aIndexes.size()))
-        m_schema.aIndexes[static_cast<size_t>(nNumber)] = std::move(probe.aIndexes[0]);
-    else
-        m_schema.aIndexes.push_back(std::move(probe.aIndexes[0]));
-    m_mapStatements.clear();  // the select list grew
-    m_aStatements.clear();
-    InvalidateReadAhead();
+    {
+        sqlite3_stmt* p = c.Prepare("INSERT OR REPLACE INTO _qor_index VALUES(?,?,?,?)", m_loc.strSqlName);
+        sqlite3_bind_text(p, 1, m_loc.strSqlName.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(p, 2, nNumber);
+        sqlite3_bind_text(p, 3, strExpression.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(p, 4, probe.aIndexes[0].nKeyLength);
+        const int rc = sqlite3_step(p);
+        sqlite3_reset(p);
+        Check(rc, "create an index");
+    }
+    c.TableChanged(*m_pCache);
+    SyncSchema();
     ReIndex(nNumber);
-    if (pTx)
-        pTx->Commit();
+    tx.Commit();
 }
 
 std::string CTableFile::SelectList() const
@@ -678,9 +696,10 @@ constexpr size_t kLargestBatch = 256;
 bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec)
 {
     CReadTransaction read(*this);
+    CConnection& c = *m_pConn;
     SReadAhead& a = m_ahead;
     size_t nBatch = kFirstBatch;
-    if (a.nCount > 0 && a.nOrder == nOrder && a.bForward == bForward && a.nPos < a.nCount)
+    if (a.nCount > 0 && a.pConn == &c && a.nOrder == nOrder && a.bForward == bForward && a.nPos < a.nCount)
     {
         const SRecord& here = a.aRows[a.nPos];
         if (here.nRecNo == from.nRecNo && (nOrder == 0 || here.aKey[static_cast<size_t>(nOrder - 1)] ==
@@ -690,17 +709,13 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
             if (bMore || a.bEnd)
             {
                 // The rows stand while nobody has committed since they were
-                // read (this connection's writes clear them).
-                SWalHeader h;
-                if (a.bHeader)
+                // read and this connection has not written.
+                if (a.nLocal != c.nLocalChanges)
+                    a.nCount = 0;
+                else if (a.nSerial != c.nReadSerial || sqlite3_get_autocommit(c.Db()))
                 {
-                    if (!ReadWalHeader(h) || h != a.aHeader)
-                        a.nCount = 0;
-                }
-                else if (a.nSerial != m_nReadSerial || sqlite3_get_autocommit(m_pDb))
-                {
-                    if (DataVersion() == a.nVersion)
-                        a.nSerial = m_nReadSerial;
+                    if (c.DataVersion() == a.nVersion)
+                        a.nSerial = c.nReadSerial;
                     else
                         a.nCount = 0;
                 }
@@ -727,12 +742,13 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
 
 bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch)
 {
+    CConnection& c = Conn();
     SReadAhead& a = m_ahead;
     a.nCount = 0;
-    a.bHeader = m_bHeaderAtStart && nReadDepth > 0;
-    a.aHeader = m_aHeaderAtStart;
-    a.nVersion = a.bHeader ? -1 : DataVersion();
-    a.nSerial = m_nReadSerial;
+    // Read before the rows: a commit in between only makes them look stale.
+    a.nVersion = c.DataVersion();
+    a.nLocal = c.nLocalChanges;
+    a.pConn = &c;
     a.nOrder = nOrder;
     a.bForward = bForward;
     a.nPos = 0;
@@ -772,6 +788,7 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
             run(p);
         }
     }
+    a.nSerial = c.nReadSerial;
     a.bEnd = a.nCount < nBatch;
     return a.nCount > 0;
 }
@@ -792,7 +809,7 @@ bool CTableFile::SeekLT(int nOrder, const std::string& strKey, SRecord& rec)
 
 long CTableFile::CountLive()
 {
-    sqlite3_stmt* p = Prepare("SELECT count(*) FROM data WHERE _del=0");
+    sqlite3_stmt* p = Prepare("SELECT count(*) FROM " + Name() + " WHERE _del=0");
     const int rc = sqlite3_step(p);
     if (rc != SQLITE_ROW)
     {
@@ -864,7 +881,8 @@ void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
 
 long CTableFile::Insert(SRecord& rec)
 {
-    InvalidateReadAhead();
+    CWriteScope tx(*this, "append");
+    Changed();
     rec.aKey.resize(m_schema.aIndexes.size());
     for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
         rec.aKey[i] = ComputeKey(static_cast<int>(i), rec);
@@ -874,7 +892,8 @@ long CTableFile::Insert(SRecord& rec)
     const int rc = sqlite3_step(p);
     sqlite3_reset(p);
     Check(rc, "append");
-    rec.nRecNo = static_cast<long>(sqlite3_last_insert_rowid(m_pDb));
+    rec.nRecNo = static_cast<long>(sqlite3_last_insert_rowid(m_pConn->Db()));
+    tx.Commit();
     return rec.nRecNo;
 }
 
@@ -884,20 +903,23 @@ void CTableFile::Update(SRecord& rec)
         rec.aKey[i] = ComputeKey(static_cast<int>(i), rec);
     if (m_schema.aFields.empty() && m_schema.aIndexes.empty())
         return;
-    InvalidateReadAhead();
+    CWriteScope tx(*this, "write a record");
+    Changed();
     sqlite3_stmt* p = Statement(kUpdate, 0);
     BindValues(p, rec, 1);
     sqlite3_bind_int64(p, static_cast<int>(m_schema.aFields.size() + m_schema.aIndexes.size() + 1), rec.nRecNo);
     const int rc = sqlite3_step(p);
     sqlite3_reset(p);
     Check(rc, "write a record");
-    if (sqlite3_changes(m_pDb) == 0)
+    if (sqlite3_changes(m_pConn->Db()) == 0)
         Fail("record " + std::to_string(rec.nRecNo) + " no longer exists");
+    tx.Commit();
 }
 
 void CTableFile::SetDeleted(SRecord& rec, bool bDeleted)
 {
-    InvalidateReadAhead();
+    CWriteScope tx(*this, bDeleted ? "delete" : "recall");
+    Changed();
     sqlite3_stmt* p = Statement(kSetDeleted, 0);
     sqlite3_bind_int(p, 1, bDeleted ? 1 : 0);
     for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
@@ -915,21 +937,28 @@ void CTableFile::SetDeleted(SRecord& rec, bool bDeleted)
     const int rc = sqlite3_step(p);
     sqlite3_reset(p);
     Check(rc, bDeleted ? "delete" : "recall");
+    tx.Commit();
     rec.bDeleted = bDeleted;
 }
 
 void CTableFile::Pack()
 {
-    InvalidateReadAhead();
-    Exec("DELETE FROM data WHERE _del=1", "pack");
+    CWriteScope tx(*this, "pack");
+    Changed();
+    Exec("DELETE FROM " + Name() + " WHERE _del=1", "pack");
+    tx.Commit();
 }
 
 void CTableFile::Zap()
 {
-    InvalidateReadAhead();
-    CTransaction tx(*this, "zap");
-    Exec("DELETE FROM data", "zap");
-    Exec("DELETE FROM sqlite_sequence WHERE name='data'", "zap");
+    CWriteScope tx(*this, "zap");
+    Changed();
+    Exec("DELETE FROM " + Name(), "zap");
+    sqlite3_stmt* p = Conn().Prepare("DELETE FROM sqlite_sequence WHERE name=?", m_loc.strSqlName);
+    sqlite3_bind_text(p, 1, m_loc.strSqlName.c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(p);
+    sqlite3_reset(p);
+    Check(rc, "zap");
     tx.Commit();
 }
 
@@ -937,11 +966,8 @@ void CTableFile::ReIndex(int nIndex, IProgress* pProgress)
 {
     if (m_schema.aIndexes.empty())
         return;
-    InvalidateReadAhead();
-    const bool bOwnTx = sqlite3_get_autocommit(m_pDb) != 0;
-    std::unique_ptr<CTransaction> pTx;
-    if (bOwnTx)
-        pTx = std::make_unique<CTransaction>(*this, "re-index");
+    CWriteScope tx(*this, "re-index");
+    Changed();
     std::vector<size_t> aWhich;
     std::string strSet;
     for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
@@ -961,8 +987,8 @@ void CTableFile::ReIndex(int nIndex, IProgress* pProgress)
     // record in memory at once does not scale.
     constexpr size_t kBatch = 1000;
     std::vector<SRecord> aBatch(kBatch);
-    sqlite3_stmt* pRead = Prepare("SELECT " + SelectList() + " FROM data WHERE _recno>? AND _del=0 ORDER BY _recno LIMIT ?");
-    sqlite3_stmt* pWrite = Prepare("UPDATE data SET " + strSet + " WHERE _recno=?");
+    sqlite3_stmt* pRead = Prepare("SELECT " + SelectList() + " FROM " + Name() + " WHERE _recno>? AND _del=0 ORDER BY _recno LIMIT ?");
+    sqlite3_stmt* pWrite = Prepare("UPDATE " + Name() + " SET " + strSet + " WHERE _recno=?");
     long nAfter = 0;
     for (;;)
     {
@@ -999,9 +1025,8 @@ void CTableFile::ReIndex(int nIndex, IProgress* pProgress)
         nAfter = aBatch[n - 1].nRecNo;
     }
     for (size_t i : aWhich)
-        Exec(("UPDATE data SET " + KeyColumn(static_cast<int>(i)) + "=NULL WHERE _del=1").c_str(), "re-index");
-    if (pTx)
-        pTx->Commit();
+        Exec("UPDATE " + Name() + " SET " + KeyColumn(static_cast<int>(i)) + "=NULL WHERE _del=1", "re-index");
+    tx.Commit();
     if (pProgress)
         pProgress->Reset();
 }

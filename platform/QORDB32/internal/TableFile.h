@@ -1,16 +1,26 @@
-// CTableFile: one connection to one table file, and the file's layout.
-// Private to the engine; CDBView holds one per open view.
+// CTableFile: one view's table, read and written through the calling
+// thread's connection (internal/Connection.h). Private to the engine;
+// CDBView holds one per open view.
 //
-// A table is one SQLite database file "<name>.d" (any case) holding:
+// Where tables live. Every table of a library's data directory is a table
+// of one SQLite database in that directory, "library.db", together with the
+// change log (LCHGLOG): a change and its log record are written in one
+// transaction. A directory that is not the data directory and holds no
+// library.db (the process's temporary folder) keeps each table in a
+// database file of its own, "<name>.d", laid out the same way. Lock files
+// ("<NAME>.lck", internal/LockTable.h) stay beside the tables either way.
 //
-//   data          the records
+// Layout of a database:
+//
+//   "<NAME>"      the records of table NAME (the file stem, upper case)
 //     _recno      INTEGER PRIMARY KEY AUTOINCREMENT: the record number.
 //                 Stable: Pack removes deleted records and leaves every
-//                 other number as it was; numbers are never reused, except
-//                 that Zap empties the table and numbering starts at 1
-//                 again. The change log and the log applier rely on an
-//                 append receiving the next number after the highest ever
-//                 given (so a replica replays to the same numbers).
+//                 other number as it was; numbers are never reused (an
+//                 append rolled back leaves its number unused), except that
+//                 Zap empties the table and numbering starts at 1 again.
+//                 The change log and the log applier rely on an append
+//                 receiving the next number after the highest ever given
+//                 (so a replica replays to the same numbers).
 //     _del        1 while the record is marked deleted
 //     "<FIELD>"   one column per field, in declaration order: C as TEXT cut
 //                 to the width and stored without trailing blanks (padded
@@ -20,21 +30,23 @@
 //                 in C++ and fitted to the key length; NULL while the record
 //                 is deleted, so that deleted records are outside every
 //                 index walk without a test
-//   index data_k<n> ON data(_k<n>): a plain index; SQLite appends the rowid,
-//                 so it orders by (key, record number). Never an index on an
-//                 expression: that turns walking forward into a scan.
-//   _qor_field(pos, name, type, width, decimals)   the fields
-//   _qor_index(num, expression, keylen)            the indexes
+//   index "<NAME>#k<n>" ON "<NAME>"(_k<n>): a plain index; SQLite appends
+//                 the rowid, so it orders by (key, record number). Never an
+//                 index on an expression: that turns walking forward into a
+//                 scan.
+//   _qor_field(tbl, pos, name, type, width, decimals)   the fields of each table
+//   _qor_index(tbl, num, expression, keylen)            the indexes of each table
 //
-// A file is created from the declaration on first use; a field or index
+// A table is created from the declaration on first use; a field or index
 // declared later is added (ALTER TABLE ADD COLUMN, new key column filled)
-// without touching the records. The connection runs in WAL mode with
-// synchronous=FULL, so a write is on disk when its statement returns and a
-// killed process leaves the file readable; busy_timeout lets several desks
-// share the directory.
+// without touching the records. Connections run in WAL mode with
+// synchronous=FULL: a commit is on disk when it returns (one sync) and a
+// killed process leaves only whole transactions.
 //
 // Every SQLite failure becomes a CQorException naming the table and the
-// operation (Check()).
+// operation (Check()); a write that finds another workstation writing
+// fails, after a bounded wait, with "<table> is being updated at another
+// workstation; try again".
 #pragma once
 
 #include "QORDB32/Expression.h"
@@ -132,70 +144,67 @@ public:
     sqlite3_stmt* m_p = nullptr;
 };
 
-// RAII: a write transaction (BEGIN IMMEDIATE) that rolls back unless
-// Commit() ran.
-class CTransaction
-{
-public:
-    CTransaction(class CTableFile& file, const char* pszWhat);
-    CTransaction(const CTransaction&) = delete;
-    CTransaction& operator=(const CTransaction&) = delete;
-    ~CTransaction();
-    void Commit();
+class CConnection;
+struct STableCache;
 
-private:
-    CTableFile& m_file;
-    const char* m_pszWhat;
-    bool m_bOpen = false;
-};
-
-// RAII: a read transaction, so that a long walk sees one snapshot and pays
-// for the transaction once. Nested uses are harmless. BEGIN is issued only
-// when a statement runs, so a step served from the read-ahead touches no
-// lock; BEGIN and COMMIT are prepared once per connection.
+// RAII: a read transaction on the thread's connection, so that a long walk
+// sees one snapshot and pays for the transaction once. Nested uses are
+// harmless. BEGIN is issued only when a statement runs, so a step served
+// from the read-ahead touches no lock.
 class CReadTransaction
 {
 public:
-    explicit CReadTransaction(CTableFile& file);
+    explicit CReadTransaction(class CTableFile& file);
     CReadTransaction(const CReadTransaction&) = delete;
     CReadTransaction& operator=(const CReadTransaction&) = delete;
     ~CReadTransaction();
 
 private:
-    CTableFile& m_file;
-    bool m_bOpen = false;
+    std::shared_ptr<CConnection> m_pConn;
+};
+
+// Where a table named in a directory lives.
+struct STableLocation
+{
+    std::string strDbPath;   // the database file
+    bool bLibrary = false;   // the library database of a data directory
+    std::string strSqlName;  // the table in it (upper-case stem)
+    std::string strLockFile; // its lock file
 };
 
 class CTableFile
 {
 public:
-    // strPath: the file's full path; strTable: the name errors use.
-    CTableFile(std::string strPath, std::string strTable);
+    // strDir: native, with a trailing '/'; strFile: the file name as the
+    // code gives it (with extension); strTable: the name errors use.
+    CTableFile(const std::string& strDir, const std::string& strFile, std::string strTable);
     CTableFile(const CTableFile&) = delete;
     CTableFile& operator=(const CTableFile&) = delete;
     ~CTableFile();
 
-    // Finds pszFile (with extension) in strDir without regard to case;
-    // answers the existing path, or strDir + pszFile when there is none.
-    static std::string Locate(const std::string& strDir, const std::string& strFile);
-    static bool Exists(const std::string& strPath);
-    // Creates a new, empty table file (replacing one that exists).
-    static void Create(const std::string& strPath, const std::string& strTable, const std::vector<SFieldInfo>& aFields,
-                       const std::vector<std::pair<std::string, int>>& aIndexes);
-    // Removes the file and its WAL companions; false when it still exists.
-    static bool Erase(const std::string& strPath);
+    static STableLocation Resolve(const std::string& strDir, const std::string& strFile);
+    // The table exists (in its library, or as its own file).
+    static bool Exists(const std::string& strDir, const std::string& strFile);
+    // Creates a new, empty table (replacing one that exists).
+    static void Create(const std::string& strDir, const std::string& strFile, const std::string& strTable,
+                       const std::vector<SFieldInfo>& aFields, const std::vector<std::pair<std::string, int>>& aIndexes);
+    // Drops the table (a temporary table's file goes with it); false when
+    // it is still there.
+    static bool Erase(const std::string& strDir, const std::string& strFile, const std::string& strTable);
 
-    // Opens the file; with pDef creates it when missing and adds declared
+    // Opens the table; with pDef creates it when missing and adds declared
     // fields and indexes it lacks, and answers its second names. Without
-    // pDef the file must exist.
+    // pDef the table must exist.
     void Open(const STableDef* pDef);
     const SSchema& Schema() const { return m_schema; }
     const std::string& Table() const { return m_strTable; }
-    const std::string& Path() const { return m_strPath; }
-    sqlite3* Db() const { return m_pDb; }
+    const STableLocation& Location() const { return m_loc; }
+    // The calling thread's connection, with this table's layout current.
+    CConnection& Conn();
+    bool IsLibrary() const { return m_loc.bLibrary; }
 
     // Throws the engine's exception when rc is not one of the good codes.
-    void Check(int rc, const char* pszWhat) const;
+    void Check(int rc, const char* pszWhat);
     [[noreturn]] void Fail(const std::string& strMessage) const;
 
     // Navigation: each fills rec and returns true, or returns false.
@@ -209,7 +218,8 @@ public:
     bool SeekLT(int nOrder, const std::string& strKey, SRecord& rec);  // last key < strKey
     long CountLive();
 
-    // Writing. Keys are computed here from the record's values.
+    // Writing, each in its own write transaction unless one is open.
+    // Keys are computed here from the record's values.
     long Insert(SRecord& rec);  // returns the new number, sets rec.nRecNo and keys
     void Update(SRecord& rec);  // values and keys of rec.nRecNo
     void SetDeleted(SRecord& rec, bool bDeleted);
@@ -227,15 +237,12 @@ public:
     // variable of Schema().VariablesWithAliases() may be given for nField.
     SExprValue Value(const SRecord& rec, int nField) const;
 
-    int nReadDepth = 0;  // open CReadTransaction guards
-
-    // Forgets the read-ahead: called by every write of this connection
-    // (other connections' writes show in data_version).
+    // Forgets the read-ahead.
     void InvalidateReadAhead() { m_ahead.nCount = 0; }
 
 private:
-    // Statements run on every navigation step: prepared once per order and
-    // found by position, without building their text.
+    // Statements run on every navigation step: prepared once per connection,
+    // table and order, and found by position without building their text.
     enum EStatement
     {
         kReadRecNo,
@@ -253,18 +260,9 @@ private:
         kStatementKinds
     };
     sqlite3_stmt* Statement(EStatement e, int nOrder);
-    sqlite3_stmt* Once(CStatement& st, const char* pszSql);
+    sqlite3_stmt* Prepare(const std::string& strSql);
     std::string StatementSql(EStatement e, int nOrder) const;
-
-    // The WAL-index header (the first 48 bytes of the "-shm" file, a layout
-    // every SQLite version sharing a database must keep): every commit by
-    // any connection changes it. Reading it from a mapping costs no system
-    // call, where data_version costs a read transaction (a few locks and a
-    // stat, several microseconds on these machines).
-    using SWalHeader = std::array<unsigned char, 48>;
-    bool ReadWalHeader(SWalHeader& h) const;  // false when unmapped or being written
-    void MapWalIndex();
-    void BeginReadIfNeeded();  // the deferred BEGIN of an open CReadTransaction
+    std::string Name() const;  // the quoted SQL name
 
     // The rows that follow (or precede) a record in one order, read in one
     // batch: a walk then costs one query per batch instead of one per step.
@@ -281,37 +279,30 @@ private:
         size_t nBatch = 0;       // rows asked for by the last fill
         long long nVersion = -1; // data_version when filled
         unsigned nSerial = 0;    // read transaction the rows were confirmed in
-        bool bHeader = false;    // aHeader holds the WAL-index header from before the rows' snapshot
-        SWalHeader aHeader{};
+        unsigned long long nLocal = 0;  // the connection's own changes when filled
+        const CConnection* pConn = nullptr;
     };
     bool Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec);
     bool FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch);
-    long long DataVersion();
     void ReadRow(sqlite3_stmt* p, SRecord& rec);  // the current row of a stepped statement
 
-    sqlite3_stmt* Prepare(const std::string& strSql);
-    void Exec(const char* pszSql, const char* pszWhat);
-    void LoadSchema();
+    void Exec(const std::string& strSql, const char* pszWhat);
+    void SyncSchema();  // m_schema from the connection's cache of the layout
+    void CreateHere(const std::vector<SFieldInfo>& aFields, const std::vector<std::pair<std::string, int>>& aIndexes);
+    void DropHere();
     void ApplyDefinition(const STableDef& def);
     void BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst);
     bool StepRecord(sqlite3_stmt* p, SRecord& rec, const char* pszWhat);
     std::string SelectList() const;
+    void Changed();  // a write of this connection: read-aheads are stale
 
-    std::string m_strPath;
+    STableLocation m_loc;
     std::string m_strTable;
-    sqlite3* m_pDb = nullptr;
+    std::shared_ptr<CConnection> m_pConn;
+    STableCache* m_pCache = nullptr;  // in *m_pConn
+    unsigned m_nGeneration = 0;       // of the layout m_schema was made from
     SSchema m_schema;
-    std::map<std::string, std::unique_ptr<CStatement>> m_mapStatements;  // prepared once, by SQL text
-    std::vector<std::unique_ptr<CStatement>> m_aStatements;               // by EStatement and order
-    CStatement m_begin, m_commit, m_version;
     SReadAhead m_ahead;
-    unsigned m_nReadSerial = 0;  // counts outermost read transactions
-    bool m_bReadBegun = false;   // the outermost CReadTransaction has issued BEGIN
-    bool m_bHeaderAtStart = false;
-    SWalHeader m_aHeaderAtStart{};  // read when the outermost CReadTransaction began
-    const unsigned char* m_pWalIndex = nullptr;  // read-only mapping of the "-shm" file
-    unsigned m_nVersionSerial = 0;
-    long long m_nVersion = -1;   // data_version as read in read transaction m_nVersionSerial
 
     friend class CReadTransaction;
 };

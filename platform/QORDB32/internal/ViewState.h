@@ -16,6 +16,8 @@
 
 namespace qordb {
 
+struct STxParticipant;
+
 struct SLink
 {
     std::unique_ptr<CDBViewOuter> pTarget;
@@ -48,7 +50,7 @@ struct SViewState
     SRecord orig;         // the record as last read or written
     bool bOnRecord = false;
     bool bDirty = false;
-    bool bAppendPending = false;  // appended, edits since then not yet written
+    bool bAppendPending = false;  // appended, not yet written (rec.nRecNo 0 until then)
 
     // restriction, filter, unique
     std::vector<std::optional<std::string>> aPrefix;  // by key part
@@ -90,5 +92,10 @@ struct SViewState
     CTableFile& File() const;      // throws when closed
     [[noreturn]] void Fail(const std::string& strMessage) const;
 };
+
+// Writes the view's pending record (CDBTransaction::Commit).
+void FlushView(SViewState& s);
+// Puts the view back as it stood before a rolled-back transaction.
+void RestoreView(SViewState& s, const STxParticipant& p);
 
 }  // namespace qordb

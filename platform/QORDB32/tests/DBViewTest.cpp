@@ -531,8 +531,9 @@ TEST_F(CDBViewTest, FieldAndIndexAddedLaterKeepTheRecords)
     v.ReplaceRecord();
     v.SetOrderTo(2);
     EXPECT_TRUE(v.Seek("Kea       K1"));
-    // Found without regard to case.
-    EXPECT_TRUE(std::filesystem::exists(DataDir() + "TGrow.d"));
+    // One database holds the library's tables; found without regard to case.
+    EXPECT_TRUE(std::filesystem::exists(DataDir() + "library.db"));
+    EXPECT_FALSE(std::filesystem::exists(DataDir() + "TGrow.d"));
     CDBViewOuter lower;
     lower.SetName("tgrow");
     EXPECT_TRUE(lower.MustUse(0, 1));
@@ -663,8 +664,17 @@ TEST_F(CDBViewTest, WritesAreRefusedWhenTheLogCannotBeOpened)
     CTestLoan v;
     ASSERT_TRUE(v.MustUse(1, 1));
     ASSERT_TRUE(v.AppendBlank());
-    // A directory where the log file should be makes it unopenable.
-    std::filesystem::create_directory(DataDir() + CChangeLog::kFile);
+    // A log table whose stored index cannot be compiled cannot be opened.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((DataDir() + "library.db").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE \"LCHGLOG\"(_recno INTEGER PRIMARY KEY AUTOINCREMENT, _del INTEGER);"
+                               "INSERT INTO _qor_index VALUES('LCHGLOG', 0, 'NO_SUCH_FIELD', 4)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
     EXPECT_FALSE(v.OpenLogFile("edit"));
     v.Replace("BORRCODE", "A1");
     EXPECT_THROW(v.ReplaceRecord(), CQorException);
@@ -932,11 +942,11 @@ TEST_F(CDBViewTest, ReIndexRebuildsEveryKeyInBatchesAndReportsProgress)
     }
     // Rows written behind the engine's back, without keys.
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((DataDir() + "TLoan.d").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open((DataDir() + "library.db").c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
     for (long i = 0; i < kRecords; ++i)
     {
-        const std::string strSql = "INSERT INTO data(_del, BORRCODE, BARCODE, DUEDATE, _k1, _k2) VALUES(" +
+        const std::string strSql = "INSERT INTO TLOAN(_del, BORRCODE, BARCODE, DUEDATE, _k1, _k2) VALUES(" +
                                    std::string(i % 100 == 7 ? "1" : "0") + ", 'B', 'x" + std::to_string(kRecords - i) +
                                    "', '20240101', 'stale', 'stale')";
         ASSERT_EQ(sqlite3_exec(db, strSql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);

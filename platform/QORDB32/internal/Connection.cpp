@@ -1,0 +1,523 @@
+#include "QORDB32/internal/Connection.h"
+
+#include "QORDB32/QorException.h"
+#include "QORDB32/internal/Paths.h"
+#include "QORDB32/internal/ViewState.h"
+#include "win/Path.h"
+#include "win/Wnd.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace qordb {
+
+namespace {
+
+std::atomic<int> s_nBusyMs{2000};
+std::atomic<unsigned> s_nLayoutEpoch{1};
+
+long long NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Bumped in a child after fork(): the parent's connections are not the
+// child's to use.
+std::atomic<unsigned> s_nForks{0};
+
+unsigned ForkGeneration()
+{
+    static const bool s_bRegistered = [] {
+        ::pthread_atfork(nullptr, nullptr, [] { ++s_nForks; });
+        return true;
+    }();
+    (void)s_bRegistered;
+    return s_nForks;
+}
+
+// A number of its own for every thread that ever uses the engine (the
+// address of a thread-local variable comes back for a later thread).
+std::atomic<unsigned long> s_nThreads{0};
+
+unsigned long ThreadKey()
+{
+    static thread_local unsigned long t_nKey = ++s_nThreads;
+    return t_nKey;
+}
+
+// The connections of one thread. Library databases stay open for the
+// thread's life; temporary tables' files while anybody holds them.
+struct SRegistry
+{
+    unsigned nPid = 0;  // the fork generation the connections belong to
+    std::map<std::string, std::shared_ptr<CConnection>> mapKept;
+    std::map<std::string, std::weak_ptr<CConnection>> mapHeld;
+
+    SRegistry() : nPid(ForkGeneration()) {}
+    ~SRegistry()
+    {
+        if (nPid != ForkGeneration())
+            Abandon();
+    }
+    // After fork(): the parent's connections must not be used or closed here.
+    void Abandon()
+    {
+        for (auto& [strPath, p] : mapKept)
+            new std::shared_ptr<CConnection>(std::move(p));  // deliberately kept
+        mapKept.clear();
+        mapHeld.clear();
+        nPid = ForkGeneration();
+    }
+};
+
+SRegistry& Registry()
+{
+    static thread_local SRegistry t_registry;
+    if (t_registry.nPid != ForkGeneration())
+        t_registry.Abandon();
+    return t_registry;
+}
+
+// While BeginWrite waits on the UI thread: let windows repaint what is
+// queued for painting, nothing else (no input, no timers or messages whose
+// handlers could reach the tables halfway through a write).
+void KeepPainting()
+{
+    if (!IsUIThread() || !QCoreApplication::instance())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+}
+
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+}  // namespace
+
+void CConnection::SetBusyTimeout(int nMilliseconds) { s_nBusyMs = std::max(0, nMilliseconds); }
+int CConnection::BusyTimeout() { return s_nBusyMs; }
+void CConnection::LayoutChangedEverywhere() { ++s_nLayoutEpoch; }
+
+std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, bool bLibrary)
+{
+    SRegistry& r = Registry();
+    if (bLibrary)
+    {
+        auto it = r.mapKept.find(strPath);
+        if (it != r.mapKept.end())
+            return it->second;
+        // A process works on one library at a time: connections to others
+        // that nobody uses go (tests move from library to library).
+        for (auto i = r.mapKept.begin(); i != r.mapKept.end();)
+        {
+            if (i->second.use_count() == 1)
+                i = r.mapKept.erase(i);
+            else
+                ++i;
+        }
+    }
+    else
+    {
+        auto it = r.mapHeld.find(strPath);
+        if (it != r.mapHeld.end())
+        {
+            if (auto p = it->second.lock())
+                return p;
+        }
+    }
+    std::shared_ptr<CConnection> p(new CConnection(strPath, bLibrary));
+    p->Open();
+    if (bLibrary)
+        r.mapKept[strPath] = p;
+    else
+        r.mapHeld[strPath] = p;
+    return p;
+}
+
+std::shared_ptr<CConnection> CConnection::Existing(const std::string& strPath)
+{
+    SRegistry& r = Registry();
+    auto it = r.mapKept.find(strPath);
+    if (it != r.mapKept.end())
+        return it->second;
+    auto h = r.mapHeld.find(strPath);
+    return h == r.mapHeld.end() ? nullptr : h->second.lock();
+}
+
+void CConnection::Release(const std::string& strPath)
+{
+    SRegistry& r = Registry();
+    auto it = r.mapKept.find(strPath);
+    if (it != r.mapKept.end() && it->second.use_count() == 1)
+        r.mapKept.erase(it);
+    auto h = r.mapHeld.find(strPath);
+    if (h != r.mapHeld.end() && h->second.expired())
+        r.mapHeld.erase(h);
+}
+
+CConnection::CConnection(std::string strPath, bool bLibrary)
+    : m_strPath(std::move(strPath)), m_bLibrary(bLibrary), m_pThread(ThreadKey()),
+      m_nPid(ForkGeneration()), m_nLayoutEpoch(s_nLayoutEpoch)
+{
+}
+
+CConnection::~CConnection()
+{
+    m_mapTables.clear();
+    m_mapStatements.clear();
+    for (CStatement* p : {&m_begin, &m_beginWrite, &m_commit, &m_rollback, &m_version})
+    {
+        sqlite3_finalize(p->m_p);
+        p->m_p = nullptr;
+    }
+    // A connection of the parent process is never closed in a child.
+    if (m_pDb && m_nPid == ForkGeneration())
+        sqlite3_close_v2(m_pDb);
+}
+
+bool CConnection::IsCurrent() const { return m_pThread == ThreadKey() && m_nPid == ForkGeneration(); }
+
+void CConnection::Open()
+{
+    const size_t nSlash = m_strPath.rfind('/');
+    if (nSlash != std::string::npos)
+        ::mkdir(m_strPath.substr(0, nSlash).c_str(), 0777);
+    const std::string strWho = m_bLibrary ? LibraryLabel() : m_strPath;
+    Check(sqlite3_open_v2(m_strPath.c_str(), &m_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                          nullptr),
+          strWho, "open");
+    // The last connection of a process to close leaves the WAL as it is:
+    // another desk, or this process's next connection, goes on from it.
+    sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_handler(m_pDb, &CConnection::BusyHandler, this);
+    Exec("PRAGMA journal_mode=WAL", strWho, "open");
+    // Temporary tables die with the process: no sync is worth its time.
+    Exec(m_bLibrary ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF", strWho, "open");
+}
+
+int CConnection::BusyHandler(void* p, int nCount)
+{
+    auto* pThis = static_cast<CConnection*>(p);
+    if (pThis->m_bNoWait)
+        return 0;
+    if (nCount == 0)
+        pThis->m_nBusyStartMs = NowMs();
+    if (NowMs() - pThis->m_nBusyStartMs >= s_nBusyMs)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(nCount < 10 ? 1 : 5));
+    return 1;
+}
+
+void CConnection::Check(int rc, const std::string& strTable, const char* pszWhat) const
+{
+    if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW)
+        return;
+    if (IsBusy(rc))
+        throw CQorException(kErrorCode, (strTable + " is being updated at another workstation; try again").c_str(),
+                            "Database");
+    const char* pszError = m_pDb ? sqlite3_errmsg(m_pDb) : sqlite3_errstr(rc);
+    const std::string msg = "Table " + strTable + ": " + pszWhat + ": " + pszError;
+    throw CQorException(kErrorCode, msg.c_str(), "Database");
+}
+
+void CConnection::Exec(const std::string& strSql, const std::string& strTable, const char* pszWhat)
+{
+    Check(sqlite3_exec(m_pDb, strSql.c_str(), nullptr, nullptr, nullptr), strTable, pszWhat);
+}
+
+sqlite3_stmt* CConnection::Prepare(const std::string& strSql, const std::string& strTable)
+{
+    BeginReadIfNeeded();
+    auto& p = m_mapStatements[strSql];
+    if (!p)
+    {
+        auto pNew = std::make_unique<CStatement>();
+        Check(sqlite3_prepare_v3(m_pDb, strSql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &pNew->m_p, nullptr), strTable,
+              "prepare");
+        p = std::move(pNew);
+    }
+    else
+    {
+        sqlite3_reset(p->m_p);
+        sqlite3_clear_bindings(p->m_p);
+    }
+    return p->m_p;
+}
+
+void CConnection::CheckLayoutEpoch()
+{
+    const unsigned n = s_nLayoutEpoch.load(std::memory_order_relaxed);
+    if (n == m_nLayoutEpoch)
+        return;
+    m_nLayoutEpoch = n;
+    for (auto& [strName, pTable] : m_mapTables)
+        TableChanged(*pTable);
+    m_mapStatements.clear();
+}
+
+STableCache& CConnection::Table(const std::string& strName)
+{
+    CheckLayoutEpoch();
+    auto& p = m_mapTables[strName];
+    if (!p)
+    {
+        p = std::make_unique<STableCache>();
+        p->strName = strName;
+    }
+    return *p;
+}
+
+void CConnection::TableChanged(STableCache& t)
+{
+    t.bLoaded = false;
+    t.aFields.clear();
+    t.aIndexes.clear();
+    t.aStatements.clear();
+    t.mapStatements.clear();
+    ++t.nGeneration;
+    ++nLocalChanges;
+}
+
+bool CConnection::TableExists(const std::string& strName)
+{
+    sqlite3_stmt* p = Prepare("SELECT 1 FROM sqlite_schema WHERE type='table' AND name=?", strName);
+    sqlite3_bind_text(p, 1, strName.c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(p);
+    sqlite3_reset(p);
+    if (rc != SQLITE_ROW)
+        Check(rc, strName, "look for the table");
+    return rc == SQLITE_ROW;
+}
+
+void CConnection::EnsureCatalogue()
+{
+    if (m_bCatalogue)
+        return;
+    if (!TableExists("_qor_index"))
+    {
+        Exec("CREATE TABLE IF NOT EXISTS _qor_field(tbl TEXT NOT NULL, pos INTEGER NOT NULL, name TEXT, type TEXT, "
+             "width INTEGER, decimals INTEGER, PRIMARY KEY(tbl, pos))",
+             m_strPath, "create");
+        Exec("CREATE TABLE IF NOT EXISTS _qor_index(tbl TEXT NOT NULL, num INTEGER NOT NULL, expression TEXT, "
+             "keylen INTEGER, PRIMARY KEY(tbl, num))",
+             m_strPath, "create");
+    }
+    m_bCatalogue = true;
+}
+
+bool CConnection::LoadTable(STableCache& t)
+{
+    if (t.bLoaded)
+        return true;
+    if (!TableExists(t.strName))
+        return false;
+    t.aFields.clear();
+    t.aIndexes.clear();
+    {
+        sqlite3_stmt* p = Prepare("SELECT name, type, width, decimals FROM _qor_field WHERE tbl=? ORDER BY pos", t.strName);
+        sqlite3_bind_text(p, 1, t.strName.c_str(), -1, SQLITE_TRANSIENT);
+        int rc;
+        while ((rc = sqlite3_step(p)) == SQLITE_ROW)
+        {
+            SFieldInfo f;
+            const char* pszName = reinterpret_cast<const char*>(sqlite3_column_text(p, 0));
+            f.strName = pszName ? pszName : "";
+            const char* pszType = reinterpret_cast<const char*>(sqlite3_column_text(p, 1));
+            f.cType = pszType && *pszType ? *pszType : 'C';
+            f.nWidth = sqlite3_column_int(p, 2);
+            f.nDecimals = sqlite3_column_int(p, 3);
+            t.aFields.push_back(f);
+        }
+        sqlite3_reset(p);
+        Check(rc, t.strName, "read the fields");
+    }
+    {
+        sqlite3_stmt* p = Prepare("SELECT expression, keylen FROM _qor_index WHERE tbl=? ORDER BY num", t.strName);
+        sqlite3_bind_text(p, 1, t.strName.c_str(), -1, SQLITE_TRANSIENT);
+        int rc;
+        while ((rc = sqlite3_step(p)) == SQLITE_ROW)
+        {
+            const char* psz = reinterpret_cast<const char*>(sqlite3_column_text(p, 0));
+            t.aIndexes.emplace_back(psz ? psz : "", sqlite3_column_int(p, 1));
+        }
+        sqlite3_reset(p);
+        Check(rc, t.strName, "read the indexes");
+    }
+    t.bLoaded = true;
+    return true;
+}
+
+void CConnection::BeginReadIfNeeded()
+{
+    if (nReadDepth == 0 || bReadBegun || !sqlite3_get_autocommit(m_pDb))
+        return;
+    if (!m_begin.m_p)
+        Check(sqlite3_prepare_v3(m_pDb, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT, &m_begin.m_p, nullptr), m_strPath,
+              "prepare");
+    const int rc = sqlite3_step(m_begin.m_p);
+    sqlite3_reset(m_begin.m_p);
+    Check(rc, m_strPath, "read");
+    bReadBegun = true;
+}
+
+long long CConnection::DataVersion()
+{
+    const bool bInTransaction = !sqlite3_get_autocommit(m_pDb);
+    // Within one transaction the snapshot, and so the value, stays.
+    if (bInTransaction && nVersionSerial == nReadSerial && nVersion >= 0)
+        return nVersion;
+    if (!m_version.m_p)
+        Check(sqlite3_prepare_v3(m_pDb, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT, &m_version.m_p, nullptr),
+              m_strPath, "prepare");
+    // Outside a transaction the statement is a read transaction of its own,
+    // one statement cheaper than BEGIN, it, COMMIT.
+    const int rc = sqlite3_step(m_version.m_p);
+    const long long n = rc == SQLITE_ROW ? sqlite3_column_int64(m_version.m_p, 0) : -1;
+    sqlite3_reset(m_version.m_p);
+    if (rc != SQLITE_ROW)
+        Check(rc, m_strPath, "read");
+    if (bInTransaction)
+    {
+        nVersion = n;
+        nVersionSerial = nReadSerial;
+    }
+    return n;
+}
+
+void CConnection::BeginWrite(const std::string& strWho)
+{
+    if (!m_beginWrite.m_p)
+        Check(sqlite3_prepare_v3(m_pDb, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &m_beginWrite.m_p, nullptr),
+              strWho, "prepare");
+    const long long nStart = NowMs();
+    for (;;)
+    {
+        m_bNoWait = true;
+        const int rc = sqlite3_step(m_beginWrite.m_p);
+        m_bNoWait = false;
+        sqlite3_reset(m_beginWrite.m_p);
+        if (rc == SQLITE_DONE)
+        {
+            ++nReadSerial;  // a new snapshot
+            return;
+        }
+        if (!IsBusy(rc) || NowMs() - nStart >= s_nBusyMs)
+            Check(rc, strWho, "begin a write");
+        KeepPainting();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void CConnection::CommitWrite(const std::string& strWho)
+{
+    if (!m_commit.m_p)
+        Check(sqlite3_prepare_v3(m_pDb, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &m_commit.m_p, nullptr), strWho,
+              "prepare");
+    const int rc = sqlite3_step(m_commit.m_p);
+    sqlite3_reset(m_commit.m_p);
+    Check(rc, strWho, "commit");
+}
+
+void CConnection::RollbackWrite()
+{
+    if (!m_rollback.m_p)
+        sqlite3_prepare_v3(m_pDb, "ROLLBACK", -1, SQLITE_PREPARE_PERSISTENT, &m_rollback.m_p, nullptr);
+    if (m_rollback.m_p && !sqlite3_get_autocommit(m_pDb))
+    {
+        sqlite3_step(m_rollback.m_p);
+        sqlite3_reset(m_rollback.m_p);
+    }
+    ++nLocalChanges;
+    // A rollback may take back a layout this connection changed.
+    for (auto& [strName, pTable] : m_mapTables)
+        TableChanged(*pTable);
+    m_bCatalogue = false;
+}
+
+void CConnection::Join(SViewState& s)
+{
+    for (const STxParticipant& p : aParticipants)
+        if (p.pView == &s)
+            return;
+    STxParticipant p;
+    p.pView = &s;
+    p.bOnRecord = s.bOnRecord && !s.bAppendPending;
+    p.rec = s.bDirty ? s.orig : s.rec;
+    aParticipants.push_back(std::move(p));
+}
+
+void CConnection::Leave(SViewState& s)
+{
+    aParticipants.erase(std::remove_if(aParticipants.begin(), aParticipants.end(),
+                                       [&](const STxParticipant& p) { return p.pView == &s; }),
+                        aParticipants.end());
+}
+
+// ---- CWriteScope ------------------------------------------------------
+
+CWriteScope::CWriteScope(CTableFile& file, const char* pszWhat) : m_conn(file.Conn()), m_strWho(file.Table())
+{
+    (void)pszWhat;
+    if (m_conn.nTxDepth > 0 && m_conn.bTxAborted)
+        throw CQorException(kErrorCode,
+                            ("Table " + m_strWho + ": the transaction was rolled back, so nothing more is written").c_str(),
+                            "Database");
+    if (sqlite3_get_autocommit(m_conn.Db()))
+    {
+        m_conn.BeginWrite(m_strWho);
+        m_bBegan = true;
+    }
+}
+
+CWriteScope::~CWriteScope()
+{
+    if (m_bBegan)
+        m_conn.RollbackWrite();
+}
+
+void CWriteScope::Commit()
+{
+    if (!m_bBegan)
+        return;
+    m_conn.CommitWrite(m_strWho);
+    m_bBegan = false;
+}
+
+// ---- the library ------------------------------------------------------
+
+bool IsLibraryDirectory(const std::string& strDir)
+{
+    std::string strData = CPath::GetDataDirectory();
+    if (!strData.empty() && strData.back() != '/')
+        strData += '/';
+    if (strDir == strData)
+        return true;
+    struct stat st;
+    return ::stat((strDir + kLibraryFile).c_str(), &st) == 0;
+}
+
+std::shared_ptr<CConnection> LibraryConnection()
+{
+    return CConnection::ForThread(DataDirectory() + kLibraryFile, true);
+}
+
+std::string LibraryLabel()
+{
+    std::string strHome = CPath::GetHome();
+    while (!strHome.empty() && strHome.back() == '/')
+        strHome.pop_back();
+    const size_t nSlash = strHome.rfind('/');
+    const std::string strName = nSlash == std::string::npos ? strHome : strHome.substr(nSlash + 1);
+    return strName.empty() ? std::string("The library") : "The library " + strName;
+}
+
+}  // namespace qordb

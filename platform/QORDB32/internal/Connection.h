@@ -1,0 +1,180 @@
+// CConnection: one SQLite connection, kept open for as long as its thread
+// (or the last view that uses it) lives. Private to the engine; the layout
+// of the databases it opens is in internal/TableFile.h.
+//
+// A thread has one connection per database it uses: the library database of
+// a data directory (kept while the thread lives, with its prepared
+// statements and the layout of every table it has read), and the file of
+// each temporary table (kept while a view of it is open). Opening a view
+// therefore costs no SQL at all once the thread has used its table; the
+// pragmas run once per connection. A connection closes without a
+// checkpoint, and nothing but SQLite touches SQLite's files.
+//
+// Writing: every write runs between BEGIN IMMEDIATE and COMMIT (CWriteScope);
+// while a CDBTransaction is open on the thread its connection stays inside
+// one write transaction that every write joins. BEGIN IMMEDIATE that meets
+// another workstation's write waits a bounded time (SetBusyTimeout), keeping
+// the UI thread's windows painted, then fails with "<table> is being updated
+// at another workstation; try again".
+#pragma once
+
+#include "QORDB32/internal/TableFile.h"
+
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qordb {
+
+struct SViewState;
+
+// A table's stored layout as one connection last read it.
+struct STableCache
+{
+    std::string strName;  // the SQL table name (upper-case stem)
+    bool bLoaded = false;
+    std::vector<SFieldInfo> aFields;
+    std::vector<std::pair<std::string, int>> aIndexes;  // expression, key length
+    unsigned nGeneration = 1;  // changes whenever the layout above does
+    // Statements of the navigation and the writes, by kind and order; made
+    // for the layout of nGeneration.
+    std::vector<std::unique_ptr<CStatement>> aStatements;
+    std::map<std::string, std::unique_ptr<CStatement>> mapStatements;  // other statements, by SQL text
+};
+
+// A view written inside an open CDBTransaction, as it stood before.
+struct STxParticipant
+{
+    SViewState* pView = nullptr;
+    SRecord rec;
+    bool bOnRecord = false;
+};
+
+class CConnection
+{
+public:
+    // The thread's connection to strPath (opened on first use). bLibrary:
+    // strPath is a library database, kept for the thread's life; otherwise a
+    // temporary table's file, kept while someone holds the answer.
+    static std::shared_ptr<CConnection> ForThread(const std::string& strPath, bool bLibrary);
+    // The connection of this thread to strPath when one is open, else null.
+    static std::shared_ptr<CConnection> Existing(const std::string& strPath);
+    // Closes this thread's connection to strPath when nothing else uses it.
+    static void Release(const std::string& strPath);
+    // Any connection (of any thread) must reread the layout of its tables:
+    // a table was dropped, replaced or imported.
+    static void LayoutChangedEverywhere();
+
+    // How long a write waits for another workstation (ms; default 2000).
+    static void SetBusyTimeout(int nMilliseconds);
+    static int BusyTimeout();
+
+    CConnection(const CConnection&) = delete;
+    CConnection& operator=(const CConnection&) = delete;
+    ~CConnection();
+
+    sqlite3* Db() const { return m_pDb; }
+    const std::string& Path() const { return m_strPath; }
+    bool IsLibrary() const { return m_bLibrary; }
+    // True when this object may be used by the calling thread (it was opened
+    // there, and not before a fork).
+    bool IsCurrent() const;
+
+    // Throws the engine's exception naming strTable unless rc is good.
+    void Check(int rc, const std::string& strTable, const char* pszWhat) const;
+    void Exec(const std::string& strSql, const std::string& strTable, const char* pszWhat);
+    // A statement prepared once for this connection, reset, by its text.
+    sqlite3_stmt* Prepare(const std::string& strSql, const std::string& strTable);
+
+    // The layout cache of table strName (empty until loaded).
+    STableCache& Table(const std::string& strName);
+    // Reads the stored layout of the table; false when it does not exist.
+    bool LoadTable(STableCache& t);
+    // Forgets the layout and statements of one table (this connection
+    // changed it).
+    void TableChanged(STableCache& t);
+    // Whether the table exists now (asked of the database).
+    bool TableExists(const std::string& strName);
+    // The catalogue tables exist (made in a write when missing).
+    void EnsureCatalogue();
+
+    // BEGIN IMMEDIATE, waiting for another workstation up to the bound;
+    // strWho names what is busy in the message.
+    void BeginWrite(const std::string& strWho);
+    void CommitWrite(const std::string& strWho);
+    void RollbackWrite();
+
+    // data_version: changes when another connection commits.
+    long long DataVersion();
+    void BeginReadIfNeeded();  // the deferred BEGIN of an open CReadTransaction
+
+    // ---- read transactions (CReadTransaction) ----
+    int nReadDepth = 0;
+    bool bReadBegun = false;
+    unsigned nReadSerial = 0;
+    unsigned nVersionSerial = 0;
+    long long nVersion = -1;
+    // Counts this connection's own writes and rollbacks: rows read ahead
+    // before a change are stale even though data_version (which counts
+    // other connections only) stays.
+    unsigned long long nLocalChanges = 0;
+
+    // ---- CDBTransaction ----
+    int nTxDepth = 0;          // open CDBTransaction objects on this connection
+    bool bTxAborted = false;   // an inner one rolled everything back
+    std::vector<STxParticipant> aParticipants;
+    void Join(SViewState& s);   // records how s stands, once per transaction
+    void Leave(SViewState& s);  // s closes: nothing to put back
+
+    // Forgets every table's layout when a table was replaced anywhere.
+    void CheckLayoutEpoch();
+
+private:
+    CConnection(std::string strPath, bool bLibrary);
+    void Open();
+    static int BusyHandler(void* p, int nCount);
+
+    std::string m_strPath;
+    bool m_bLibrary;
+    sqlite3* m_pDb = nullptr;
+    unsigned long m_pThread = 0;  // the thread it belongs to
+    unsigned m_nPid = 0;  // fork generation
+    unsigned m_nLayoutEpoch = 0;
+    bool m_bCatalogue = false;
+    bool m_bNoWait = false;  // the busy handler answers at once (BeginWrite waits itself)
+    long long m_nBusyStartMs = 0;
+    std::map<std::string, std::unique_ptr<STableCache>> m_mapTables;
+    std::map<std::string, std::unique_ptr<CStatement>> m_mapStatements;
+    CStatement m_begin, m_beginWrite, m_commit, m_rollback, m_version;
+};
+
+// RAII: a write. Joins the write transaction the connection is in (an open
+// CDBTransaction, or an outer scope); otherwise begins one, committed by
+// Commit and rolled back when the scope is left without it.
+class CWriteScope
+{
+public:
+    CWriteScope(class CTableFile& file, const char* pszWhat);
+    CWriteScope(const CWriteScope&) = delete;
+    CWriteScope& operator=(const CWriteScope&) = delete;
+    ~CWriteScope();
+    void Commit();
+
+private:
+    CConnection& m_conn;
+    std::string m_strWho;
+    bool m_bBegan = false;
+};
+
+// The library database of a directory, and whether a directory holds one.
+inline constexpr const char* kLibraryFile = "library.db";
+bool IsLibraryDirectory(const std::string& strDir);
+// The calling thread's connection to the current data directory's library.
+std::shared_ptr<CConnection> LibraryConnection();
+// How messages name the current library.
+std::string LibraryLabel();
+
+}  // namespace qordb
