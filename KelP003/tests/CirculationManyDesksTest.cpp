@@ -23,6 +23,7 @@
 #include "KELCPNT/MenuComponents.h"
 #include "QORDB32/Clock.h"
 #include "QORDB32/DBTransaction.h"
+#include "QORDB32/LogFile.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
 #include "VUMAX32/LLoan.h"
@@ -530,24 +531,38 @@ TEST_F(CirculationManyDesksTest, FourDesksLendAndReturnEachOthersLoansWithoutLos
 
 TEST_F(CirculationManyDesksTest, LoanWhileAnotherDeskHoldsTheLibraryFailsWithTheReasonThenGoesThrough)
 {
-    CChildProcess holder;
-    ASSERT_TRUE(StartDesk(holder, 2, "hold", 0, 0, true));
-    ASSERT_TRUE(WaitReady(2, 20000));
-
     CMenuComponents::RegisterModule("KelP003", &GetMenuComponent);
     {
         CDesk desk(1);
         std::string strWhy;
+        // A library in use: a loan and a return have been made before.
+        ASSERT_TRUE(desk.Lend(OwnCopy(1, 2), strWhy)) << strWhy;
+        ASSERT_TRUE(desk.Return(OwnCopy(1, 2), strWhy)) << strWhy;
+        auto fnCounts = [] {
+            CLLoan loans;
+            loans.MustUse(0, 1);
+            CLLoanhis history;
+            history.MustUse(0, 1);
+            CDBViewOuter log(CChangeLog::Definition());
+            log.MustUse(0, 1);
+            long nLog = 0;
+            for (int b = log.GoTop(); b; b = log.Skip(1))
+                ++nLog;
+            return std::vector<long>{loans.RecCount(), history.RecCount(), nLog};
+        };
+        const std::vector<long> aBefore = fnCounts();
+
+        CChildProcess holder;
+        ASSERT_TRUE(StartDesk(holder, 2, "hold", 0, 0, true));
+        ASSERT_TRUE(WaitReady(2, 20000));
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(desk.Lend(OwnCopy(1, 1), strWhy));
         const auto elapsed = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(elapsed, std::chrono::seconds(8)) << "a busy library is an answer, not a hang";
+        EXPECT_LT(elapsed, std::chrono::seconds(5)) << "a busy library is an answer, not a hang";
         EXPECT_NE(strWhy.find("is being updated at another workstation; try again"), std::string::npos) << strWhy;
         std::string strBorrower;
         EXPECT_EQ(LoanOf(OwnCopy(1, 1), strBorrower), -1);
-        CLLoan loans;
-        loans.MustUse(0, 1);
-        EXPECT_EQ(loans.RecCount(), 0);
+        EXPECT_EQ(fnCounts(), aBefore) << "the library is unchanged";
 
         holder.CloseStdin();
         ASSERT_TRUE(holder.Wait(10000).has_value());
