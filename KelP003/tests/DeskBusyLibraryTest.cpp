@@ -6,8 +6,15 @@
 #include "CirculateDlgTestSupport.h"
 
 #include "QORDB32/DBTransaction.h"
+#include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LFineSch.h"
+#include "VUMAX32/LFineled.h"
+#include "VUMAX32/LFinevnt.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
+#include "VUMAX32/LMemtype.h"
+
+#include <filesystem>
 
 #include <chrono>
 #include <future>
@@ -21,6 +28,12 @@ namespace
 {
 
 constexpr const char* kBusy = "is being updated at another workstation; try again";
+
+// The engine's answer while the library is held elsewhere.
+std::string BusyMessage(const std::string& strHome)
+{
+    return "The library " + std::filesystem::path(strHome).filename().string() + " " + kBusy;
+}
 
 // Another workstation's write, held from construction until Release.
 class COtherWorkstation
@@ -148,6 +161,56 @@ TEST_F(DeskBusyLibraryTest, LoanAndReturnSayTheLibraryIsBusyWriteNothingAndGoThr
     ASSERT_TRUE(WaitIdle());
     EXPECT_FALSE(OnLoan("C2")) << desk.GetMessageText().str();
     EXPECT_EQ(history.RecCount(), 2);
+}
+
+// A membership renewal and its charge are one change: with the library held
+// elsewhere the operator reads why and neither is written; once it is free
+// both are.
+TEST_F(DeskBusyLibraryTest, MembershipRenewalWithItsChargeIsWrittenWholeOrNotAtAll)
+{
+    m_library.SetParameter("OverRenew", "STAFF");
+    m_library.SetOperator("TST", 1, "STAFF");
+    {
+        CLMemtype memtypes;
+        CTestLibrary::AddRecord(memtypes, {{"CODE", "ANN"}, {"DESC", "Yearly"}, {"PERIOD", "1"}, {"UNIT", "Y"}}, {});
+        CLFinevnt rules;
+        CTestLibrary::AddRecord(rules, {{"EVENTID", "M"}, {"MEMTYPE", "ANN"}, {"FINECODE", "1"}}, {});
+        CLFineSch schedules;
+        CTestLibrary::AddRecord(schedules, {{"FINETYPE", "M"}, {"FINECODE", "1"}, {"FINEMIN", "5"}}, {});
+        CLFineled ledger;
+        ledger.MustUse(1, 1); // a library in use has its ledger
+    }
+    const CDate dToday = CDate::GetSysDate();
+    const CDate dExpired = dToday - 1;
+    m_library.AddBorrower("B2", {{"MEMTYPE", "ANN"}, {"MEMSINCE", (dExpired - 365).DtoS()}, {"EXPIRY", dExpired.DtoS()}});
+    auto fnExpiry = [] {
+        CBorrBarcode borrowers;
+        borrowers.MustUse(0, 1);
+        EXPECT_TRUE(borrowers.Seek(borrowers.Key("B2")));
+        return borrowers.GetDate("EXPIRY");
+    };
+    auto fnCharges = [] {
+        CLFineled ledger;
+        ledger.MustUse(0, 1);
+        return ledger.RecCount();
+    };
+
+    CCirculateDlg& desk = OpenDesk();
+    Scan("B2");
+    ASSERT_EQ(desk.GetBorrowerState(), 5);
+    {
+        COtherWorkstation other;
+        m_user.AnswerMessageBox(IDOK); // the renewal period
+        m_user.ExpectMessageBox(BusyMessage(m_library.GetHome()), IDOK);
+        desk.RenewMembership();
+        EXPECT_EQ(fnExpiry(), dExpired);
+        EXPECT_EQ(fnCharges(), 0);
+    }
+    m_user.AnswerMessageBox(IDOK); // the renewal period
+    m_user.ExpectMessageBox("An amount has been charged for membership renewal: 5.00", IDOK, "Membership renewal");
+    desk.RenewMembership();
+    EXPECT_GT(fnExpiry(), dToday);
+    EXPECT_EQ(fnCharges(), 1);
 }
 
 } // namespace
