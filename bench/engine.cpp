@@ -1,11 +1,13 @@
 // Engine seek, skip, append, replace and link lookup on a loan table of
 // KEL_BENCH_RECORDS records (default 1,000,000) with two expression indexes,
 // each beside the same work written directly against SQLite's C API on the
-// same file; a closing table gives each pair's ratio. An engine append is
-// two durable writes (AppendBlank, then ReplaceRecord), the direct one one
-// INSERT. Every benchmark checks its answer. The table is built once per
-// run in a temporary folder: created by the engine, filled directly in one
-// transaction in the engine's layout (internal/TableFile.h).
+// same library database, reading the same columns, at the same durability
+// (WAL, synchronous=FULL); a closing table gives each pair's ratio in wall
+// time. An engine append (AppendBlank, the fields, ReplaceRecord) is one
+// commit, like the direct INSERT. Every benchmark checks its answer. The
+// tables are built once per run in a temporary folder: created by the
+// engine, filled directly in one transaction in the engine's layout
+// (internal/TableFile.h).
 #include "QORDB32/DBView.h"
 #include "win/Path.h"
 
@@ -121,6 +123,12 @@ struct SFixture
         }
         sqlite3_finalize(p);
         Exec(db, "COMMIT");
+        // Into the system's file cache, so that whichever benchmark runs
+        // first does not pay for reading the file from disk.
+        for (const char* psz : {"SELECT count(*) FROM BLOAN WHERE _k1>=''", "SELECT count(*) FROM BLOAN WHERE _k2>=''",
+                                "SELECT sum(length(BARCODE)) FROM BLOAN", "SELECT count(*) FROM BBORROW WHERE _k1>=''",
+                                "SELECT sum(length(SURNAME)) FROM BBORROW"})
+            Exec(db, psz);
         sqlite3_close(db);
     }
     ~SFixture() { std::filesystem::remove_all(strHome); }
@@ -130,6 +138,14 @@ SFixture& Fixture()
 {
     static SFixture s_fixture;
     return s_fixture;
+}
+
+// Every column of the current row from nFirst on, as the engine reads a
+// record into its buffer.
+void ReadColumns(sqlite3_stmt* p, int nFirst)
+{
+    for (int i = nFirst; i < sqlite3_column_count(p); ++i)
+        benchmark::DoNotOptimize(sqlite3_column_text(p, i));
 }
 
 sqlite3* OpenDirect(const std::string& strPath)
@@ -165,7 +181,7 @@ void BM_SqliteSeekByBarcode(benchmark::State& state)
     SFixture& f = Fixture();
     sqlite3* db = OpenDirect(f.strLoanPath);
     sqlite3_stmt* p = nullptr;
-    sqlite3_prepare_v2(db, "SELECT _recno, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2 FROM BLOAN WHERE _k2>=? ORDER BY _k2, _recno LIMIT 1",
+    sqlite3_prepare_v2(db, "SELECT _recno, _del, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2 FROM BLOAN WHERE _k2>=? ORDER BY _k2, _recno LIMIT 1",
                        -1, &p, nullptr);
     std::mt19937 rng(7);
     long nFound = 0, n = 0;
@@ -174,7 +190,11 @@ void BM_SqliteSeekByBarcode(benchmark::State& state)
         const long i = 1 + static_cast<long>(rng() % static_cast<unsigned>(f.nRecords));
         const std::string k = Pad(Item(i), 14);
         sqlite3_bind_text(p, 1, k.c_str(), -1, SQLITE_STATIC);
-        nFound += sqlite3_step(p) == SQLITE_ROW && sqlite3_column_int64(p, 0) == i;
+        if (sqlite3_step(p) == SQLITE_ROW)
+        {
+            nFound += sqlite3_column_int64(p, 0) == i;
+            ReadColumns(p, 1);
+        }
         sqlite3_reset(p);
         ++n;
     }
@@ -205,12 +225,72 @@ void BM_EngineSkip1000(benchmark::State& state)
     state.counters["checksum"] = static_cast<double>(nSum / std::max<long long>(1, state.iterations()));
 }
 
+// The same walk: each of the 1000 steps a read of its own that sees every
+// commit made before it (the engine's promise for a step), reading the
+// same columns.
 void BM_SqliteSkip1000(benchmark::State& state)
 {
     SFixture& f = Fixture();
     sqlite3* db = OpenDirect(f.strLoanPath);
+    const char* pszCols = "SELECT _recno, _del, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2 FROM BLOAN WHERE ";
+    sqlite3_stmt* pSeek = nullptr;
+    sqlite3_stmt* pSame = nullptr;
+    sqlite3_stmt* pNext = nullptr;
+    sqlite3_prepare_v2(db, (std::string(pszCols) + "_k1>=? ORDER BY _k1, _recno LIMIT 1").c_str(), -1, &pSeek, nullptr);
+    sqlite3_prepare_v2(db, (std::string(pszCols) + "_k1=?1 AND _recno>?2 ORDER BY _k1, _recno LIMIT 1").c_str(), -1,
+                       &pSame, nullptr);
+    sqlite3_prepare_v2(db, (std::string(pszCols) + "_k1>?1 ORDER BY _k1, _recno LIMIT 1").c_str(), -1, &pNext, nullptr);
+    long long nSum = 0;
+    std::string strKey;
+    auto row = [&](sqlite3_stmt* p) {
+        if (sqlite3_step(p) != SQLITE_ROW)
+        {
+            sqlite3_reset(p);
+            return false;
+        }
+        nSum += sqlite3_column_int64(p, 0);
+        for (int i = 2; i < 8; ++i)
+            benchmark::DoNotOptimize(sqlite3_column_text(p, i));
+        strKey.assign(reinterpret_cast<const char*>(sqlite3_column_text(p, 6)));
+        return true;
+    };
+    for (auto _ : state)
+    {
+        sqlite3_bind_text(pSeek, 1, "B0001000", -1, SQLITE_STATIC);
+        bool bOn = row(pSeek);
+        long long nRecNo = bOn ? sqlite3_column_int64(pSeek, 0) : 0;
+        sqlite3_reset(pSeek);
+        for (int i = 1; i < 1000 && bOn; ++i)
+        {
+            sqlite3_bind_text(pSame, 1, strKey.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(pSame, 2, nRecNo);
+            sqlite3_stmt* p = pSame;
+            if (!row(pSame))
+            {
+                sqlite3_bind_text(pNext, 1, strKey.c_str(), -1, SQLITE_TRANSIENT);
+                p = pNext;
+                bOn = row(pNext);
+            }
+            if (bOn)
+                nRecNo = sqlite3_column_int64(p, 0);
+            sqlite3_reset(p);
+        }
+    }
+    sqlite3_finalize(pSeek);
+    sqlite3_finalize(pSame);
+    sqlite3_finalize(pNext);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * 1000);
+    state.counters["checksum"] = static_cast<double>(nSum / std::max<long long>(1, state.iterations()));
+}
+
+// For comparison only: the 1000 rows in one statement, one snapshot.
+void BM_SqliteScan1000(benchmark::State& state)
+{
+    SFixture& f = Fixture();
+    sqlite3* db = OpenDirect(f.strLoanPath);
     sqlite3_stmt* p = nullptr;
-    sqlite3_prepare_v2(db, "SELECT _recno, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2 FROM BLOAN WHERE _k1>=? ORDER BY _k1, _recno LIMIT 1000",
+    sqlite3_prepare_v2(db, "SELECT _recno, _del, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2 FROM BLOAN WHERE _k1>=? ORDER BY _k1, _recno LIMIT 1000",
                        -1, &p, nullptr);
     long long nSum = 0;
     for (auto _ : state)
@@ -328,11 +408,11 @@ void BM_SqliteLinkLookup(benchmark::State& state)
 {
     SFixture& f = Fixture();
     sqlite3* db = OpenDirect(f.strLoanPath);
-    sqlite3* dbBorr = OpenDirect(f.strLoanPath);
     sqlite3_stmt* p = nullptr;
     sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(db, "SELECT _recno, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2 FROM BLOAN WHERE _recno=?", -1, &p, nullptr);
-    sqlite3_prepare_v2(dbBorr, "SELECT SURNAME FROM BLOAN WHERE _k1>=? ORDER BY _k1, _recno LIMIT 1", -1, &q, nullptr);
+    sqlite3_prepare_v2(db, "SELECT _recno, _del, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2 FROM BLOAN WHERE _recno=?", -1, &p, nullptr);
+    sqlite3_prepare_v2(db, "SELECT _recno, _del, BARCODE, SURNAME, _k1 FROM BBORROW WHERE _k1>=? ORDER BY _k1, _recno LIMIT 1",
+                       -1, &q, nullptr);
     std::mt19937 rng(11);
     long nOk = 0, n = 0;
     for (auto _ : state)
@@ -341,9 +421,14 @@ void BM_SqliteLinkLookup(benchmark::State& state)
         sqlite3_bind_int64(p, 1, i);
         if (sqlite3_step(p) == SQLITE_ROW)
         {
-            const std::string k = Pad(reinterpret_cast<const char*>(sqlite3_column_text(p, 1)), 14);
+            ReadColumns(p, 0);
+            const std::string k = Pad(reinterpret_cast<const char*>(sqlite3_column_text(p, 2)), 14);
             sqlite3_bind_text(q, 1, k.c_str(), -1, SQLITE_TRANSIENT);
-            nOk += sqlite3_step(q) == SQLITE_ROW;
+            if (sqlite3_step(q) == SQLITE_ROW)
+            {
+                ReadColumns(q, 0);
+                nOk += sqlite3_column_bytes(q, 3) > 0;
+            }
             sqlite3_reset(q);
         }
         sqlite3_reset(p);
@@ -352,23 +437,23 @@ void BM_SqliteLinkLookup(benchmark::State& state)
     sqlite3_finalize(p);
     sqlite3_finalize(q);
     sqlite3_close(db);
-    sqlite3_close(dbBorr);
     if (nOk != n)
         state.SkipWithError("a link missed");
 }
 
 }  // namespace
 
-BENCHMARK(BM_EngineSeekByBarcode)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SqliteSeekByBarcode)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineSkip1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SqliteSkip1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineAppend)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SqliteAppend)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineReplaceOneField)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SqliteReplaceOneField)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineLinkLookup)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SqliteLinkLookup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineSeekByBarcode)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SqliteSeekByBarcode)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_EngineSkip1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SqliteSkip1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SqliteScan1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_EngineAppend)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SqliteAppend)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_EngineReplaceOneField)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SqliteReplaceOneField)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_EngineLinkLookup)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SqliteLinkLookup)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 namespace {
 
@@ -382,12 +467,12 @@ public:
         ConsoleReporter::ReportRuns(aRuns);
         for (const Run& run : aRuns)
             if (!run.error_occurred && run.iterations > 0)
-                m_mapTime[run.benchmark_name()] = run.GetAdjustedCPUTime();
+                m_mapTime[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-22s %12s %12s %8s   (CPU time, %s)\n", "work", "engine", "sqlite", "ratio",
+        std::printf("\n%-22s %12s %12s %8s   (wall time, %s)\n", "work", "engine", "sqlite", "ratio",
                     "unit of the table above");
         for (const auto& [strName, dEngine] : m_mapTime)
         {

@@ -15,6 +15,7 @@
 #include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/LockTable.h"
 #include "QORDB32/internal/Paths.h"
+#include "QORDB32/internal/TableTransfer.h"
 #include "QORDB32/internal/ViewState.h"
 
 #include <cmath>
@@ -723,7 +724,7 @@ int CDBView::GoTo(long nRecNo)
     SViewState& s = State();
     WritePending(s);
     CViewNav nav = Nav(*this, s);
-    SRecord r;
+    SRecord& r = nav.Candidate();
     if (nRecNo >= 1 && s.File().ReadRecNo(nRecNo, r))
     {
         nav.Stand(r);
@@ -1589,3 +1590,35 @@ CDBViewOuter* CDBViewOuter::Copy()
 }
 
 CText CDBViewOuter::GetPathPrefix() { return CText(".\\LZEMAR"); }
+
+namespace {
+
+std::string SqlName(const CText& strTable)
+{
+    std::string s = strTable.str();
+    const size_t nSlash = s.find_last_of("/\\");
+    if (nSlash != std::string::npos)
+        s.erase(0, nSlash + 1);
+    const size_t nDot = s.rfind('.');
+    if (nDot != std::string::npos)
+        s.resize(nDot);
+    return qordb::Upper(s);
+}
+
+}  // namespace
+
+void CDBViewOuter::ExportTables(const std::vector<CText>& aTables, const char* pszFile)
+{
+    std::vector<std::string> a;
+    for (const CText& s : aTables)
+        a.push_back(SqlName(s));
+    qordb::ExportTables(a, pszFile ? pszFile : "");
+}
+
+void CDBViewOuter::ImportTables(const char* pszFile, const std::vector<CText>& aTables)
+{
+    std::vector<std::string> a;
+    for (const CText& s : aTables)
+        a.push_back(SqlName(s));
+    qordb::ImportTables(pszFile ? pszFile : "", a);
+}

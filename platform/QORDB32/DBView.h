@@ -4,15 +4,29 @@
 // keyed views are typed tables that choose an index in their constructor.
 //
 // Life of a view: constructed (closed, no record), opened with Use/MustUse
-// (the table file is created from its STableDef on first use), moved with
+// (the table is created from its STableDef on first use), moved with
 // GoTop/Skip/Seek/GoTo, read and written by field name, closed by Close or
 // the destructor. Field values changed with Replace are held in the view's
 // record buffer and written by ReplaceRecord, by moving to another record,
-// by Unlock, CloseLogFile, Flush or Close; each write is durable when the
-// call that makes it returns.
+// by Unlock, CloseLogFile, Flush or Close. Each write is one transaction with
+// its change-log records, durable when the call that makes it returns -
+// unless a CDBTransaction is open on the thread (DBTransaction.h): then
+// every write joins it and is durable at its Commit, or rolled back, with
+// the view put back where it stood, when it ends without one.
 //
-// A view belongs to one thread at a time; it has its own database
-// connection, so different views may be used on different threads freely.
+// An append: AppendBlank gives the view a blank record buffer that is
+// written, with the fields replaced in it, by the next write (ReplaceRecord,
+// a move, Unlock, Close ...) as one commit; the record number is given then
+// (RecNo asked in between writes the record at once).
+//
+// Busy: a write that finds another workstation writing waits a short,
+// bounded time (CDBTransaction::SetBusyTimeout), then throws CQorException
+// "<table> is being updated at another workstation; try again" with
+// nothing of it written.
+//
+// Threads: a view belongs to one thread at a time; it reads and writes
+// through the connection of the thread using it (one per thread and
+// library, kept open), so views may be handed from thread to thread.
 // Locks (record, whole table, logical) exclude other views of this process
 // and other processes; see internal/LockTable.h for how.
 //
@@ -177,8 +191,8 @@ public:
     // Recomputes index nIndex (-1 every index) from the records.
     void ReIndex(int nIndex = -1, IProgress* pProgress = nullptr);
     void Rebuild(IProgress* pProgress = nullptr);
-    // Closes and removes the table file (and its lock file). Nonzero when
-    // the file is gone.
+    // Closes and removes the table (and its lock file); a temporary table's
+    // file goes with it. Nonzero when the table is gone.
     int EraseTable(int nFlag = 1);
     // Writes the record buffer; earlier writes are already durable.
     void Flush();
@@ -202,6 +216,13 @@ public:
     // nRecord: -1 the current record, -2 the whole table, else a record
     // number. nMode is accepted; a lock is tried once and never waited for.
     // Nonzero when this view now holds it.
+    //
+    // Read again under the lock: when a record lock is taken on the record
+    // the view stands on (and its buffer holds no unwritten change), the
+    // record is read again from the table, so that after Lock (or
+    // CRecordLock) succeeds the view holds the record as now stored. A
+    // record deleted (or packed away) meanwhile shows IsDeleted() true: the
+    // caller must then leave it alone and report it, not write over it.
     int Lock(int nMode = 0, long nRecord = -1);
     void Unlock(long nRecord = -1);
     // The table's logical lock (unique numbering, add-checks).
@@ -315,4 +336,16 @@ public:
     CDBViewOuter* Copy();
     // The data directory in the library's Windows form.
     static CText GetPathPrefix();
+
+    // A copy of tables of the library (names as SetName takes them, with or
+    // without extension) for another site: written, records, layout and
+    // record numbering, into pszFile, a database of its own (replaced when
+    // it exists). Throws CQorException when it cannot; a table the library
+    // lacks is an error.
+    static void ExportTables(const std::vector<CText>& aTables, const char* pszFile);
+    // Takes the tables of such a file into the library (aTables: those
+    // named; empty: every table in the file), each replacing the library's
+    // table of that name. All or nothing: a failure throws CQorException
+    // and leaves the library as it was.
+    static void ImportTables(const char* pszFile, const std::vector<CText>& aTables = {});
 };

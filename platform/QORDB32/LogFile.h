@@ -1,7 +1,7 @@
 // CChangeLog: the change log that views write between OpenLogFile and
 // CloseLogFile, and that the log applier replays onto another copy of the
-// tables. One log table per data directory, "LCHGLOG.d" beside the tables,
-// shared by every desk (appends only; each batch in one transaction).
+// tables. One log table per library, LCHGLOG in the library database beside
+// the tables, shared by every desk (appends only).
 //
 // Record layout (read by name by the applier):
 //
@@ -20,9 +20,9 @@
 //                    DATA of continuation records, 60 bytes each
 //
 // An append writes "A" and then one "E" (old value blank) per field given a
-// value before the record is first written. The log is written before the
-// table: a failure in between leaves a log record whose change is missing,
-// which the applier reports as a mismatch; never a change without its log.
+// value before the record is first written. A change and its log records
+// are written in one transaction (the change's own, or the open
+// CDBTransaction), so the log and the tables always agree.
 #pragma once
 
 #include "QORDB32/TableDef.h"

@@ -202,6 +202,10 @@ void CConnection::Open()
     Exec("PRAGMA journal_mode=WAL", strWho, "open");
     // Temporary tables die with the process: no sync is worth its time.
     Exec(m_bLibrary ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF", strWho, "open");
+    // Every table of the library shares this one connection's page cache
+    // (where each table had a connection and a cache of its own).
+    if (m_bLibrary)
+        Exec("PRAGMA cache_size=-16384", strWho, "open");
 }
 
 int CConnection::BusyHandler(void* p, int nCount)
@@ -360,6 +364,10 @@ void CConnection::BeginReadIfNeeded()
 {
     if (nReadDepth == 0 || bReadBegun || !sqlite3_get_autocommit(m_pDb))
         return;
+    // The first statement is a read transaction of its own: a seek that one
+    // statement answers pays for no BEGIN and COMMIT.
+    if (nReadStatements++ == 0)
+        return;
     if (!m_begin.m_p)
         Check(sqlite3_prepare_v3(m_pDb, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT, &m_begin.m_p, nullptr), m_strPath,
               "prepare");
@@ -451,7 +459,7 @@ void CConnection::Join(SViewState& s)
     STxParticipant p;
     p.pView = &s;
     p.bOnRecord = s.bOnRecord && !s.bAppendPending;
-    p.rec = s.bDirty ? s.orig : s.rec;
+    p.rec = s.orig;  // the record as stored (the buffer may already hold the change)
     aParticipants.push_back(std::move(p));
 }
 

@@ -114,6 +114,7 @@ public:
     // ---- read transactions (CReadTransaction) ----
     int nReadDepth = 0;
     bool bReadBegun = false;
+    int nReadStatements = 0;  // run under the outermost guard before BEGIN
     unsigned nReadSerial = 0;
     unsigned nVersionSerial = 0;
     long long nVersion = -1;

@@ -142,6 +142,7 @@ CReadTransaction::CReadTransaction(CTableFile& file)
         return;
     ++c.nReadSerial;
     c.bReadBegun = false;
+    c.nReadStatements = 0;
 }
 
 CReadTransaction::~CReadTransaction()

@@ -16,8 +16,9 @@
 //     _recno      INTEGER PRIMARY KEY AUTOINCREMENT: the record number.
 //                 Stable: Pack removes deleted records and leaves every
 //                 other number as it was; numbers are never reused (an
-//                 append rolled back leaves its number unused), except that
-//                 Zap empties the table and numbering starts at 1 again.
+//                 append rolled back was never given its number, in the
+//                 table or the log), except that Zap empties the table and
+//                 numbering starts at 1 again.
 //                 The change log and the log applier rely on an append
 //                 receiving the next number after the highest ever given
 //                 (so a replica replays to the same numbers).
@@ -148,9 +149,9 @@ class CConnection;
 struct STableCache;
 
 // RAII: a read transaction on the thread's connection, so that a long walk
-// sees one snapshot and pays for the transaction once. Nested uses are
-// harmless. BEGIN is issued only when a statement runs, so a step served
-// from the read-ahead touches no lock.
+// pays for the transaction once. Nested uses are harmless. BEGIN is issued
+// only when a second statement runs: a step served from the read-ahead
+// costs one data_version read, a seek that one statement answers just it.
 class CReadTransaction
 {
 public:

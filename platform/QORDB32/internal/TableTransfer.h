@@ -1,0 +1,15 @@
+// Copies of library tables for another site: export into a database file
+// of its own and import from one (CDBViewOuter::ExportTables/ImportTables).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qordb {
+
+// aTables: SQL table names (upper-case stems).
+void ExportTables(const std::vector<std::string>& aTables, const std::string& strFile);
+// Empty aTables: every table the file holds.
+void ImportTables(const std::string& strFile, const std::vector<std::string>& aTables);
+
+}  // namespace qordb

@@ -1,0 +1,582 @@
+// The transaction object, appends written whole, busy answers, the record
+// read again under its lock, and tables exported and imported, on the one
+// library database.
+#include "QORDB32/DBTransaction.h"
+
+#include "QORDB32/DBView.h"
+#include "QORDB32/LogFile.h"
+#include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
+#include "win/Path.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const STableDef& ItemDef()
+{
+    static const STableDef def{"TItem", {{"CODE", 'C', 6}, {"STATUS", 'C', 1}}, {{"CODE"}}, {}};
+    return def;
+}
+
+const STableDef& HistDef()
+{
+    static const STableDef def{"THist", {{"CODE", 'C', 6}, {"NOTE", 'C', 10}}, {{"CODE"}}, {}};
+    return def;
+}
+
+class CItem : public CDBViewOuter
+{
+public:
+    CItem() : CDBViewOuter(ItemDef()) { SetOrderTo(1); }
+};
+
+class CHist : public CDBViewOuter
+{
+public:
+    CHist() : CDBViewOuter(HistDef()) { SetOrderTo(1); }
+};
+
+// A connection of its own to the library database, as another workstation
+// has one.
+class CDirect
+{
+public:
+    explicit CDirect(const std::string& strPath)
+    {
+        sqlite3_open_v2(strPath.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(m_db, 5000);
+    }
+    ~CDirect() { sqlite3_close_v2(m_db); }
+    bool Exec(const char* pszSql) { return sqlite3_exec(m_db, pszSql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    long Count(const std::string& strSql)
+    {
+        sqlite3_stmt* p = nullptr;
+        long n = -1;
+        if (sqlite3_prepare_v2(m_db, strSql.c_str(), -1, &p, nullptr) == SQLITE_OK && sqlite3_step(p) == SQLITE_ROW)
+            n = sqlite3_column_int(p, 0);
+        sqlite3_finalize(p);
+        return n;
+    }
+    sqlite3* m_db = nullptr;
+};
+
+class CDBTransactionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char sz[] = "/tmp/kel-dbtx-XXXXXX";
+        ASSERT_NE(::mkdtemp(sz), nullptr);
+        m_strHome = sz;
+        CPath::SetHome(m_strHome.c_str());
+        CDBTransaction::SetBusyTimeout(200);
+        // Items A1 (record 1) and A2 (record 2), both "S"; one history record.
+        CItem item;
+        ASSERT_TRUE(item.MustUse(1, 1));
+        for (const char* psz : {"A1", "A2"})
+        {
+            item.AppendBlank();
+            item.Replace("CODE", psz);
+            item.Replace("STATUS", "S");
+            item.ReplaceRecord();
+        }
+        CHist hist;
+        ASSERT_TRUE(hist.MustUse(1, 1));
+        hist.AppendBlank();
+        hist.Replace("CODE", "H0");
+        hist.ReplaceRecord();
+    }
+    void TearDown() override
+    {
+        CDBTransaction::SetBusyTimeout(2000);
+        CPath::SetHome("");
+        std::filesystem::remove_all(m_strHome);
+    }
+    std::string Library() const { return m_strHome + "/LZEMAR/library.db"; }
+    // The table's live codes and statuses in record order, as another
+    // workstation reads them.
+    std::string Stored(const char* pszTable)
+    {
+        CDirect db(Library());
+        std::string s;
+        sqlite3_stmt* p = nullptr;
+        const std::string strSql = std::string("SELECT CODE, ") + (std::string(pszTable) == "TITEM" ? "STATUS" : "NOTE") +
+                                   " FROM " + pszTable + " WHERE _del=0 ORDER BY _recno";
+        if (sqlite3_prepare_v2(db.m_db, strSql.c_str(), -1, &p, nullptr) != SQLITE_OK)
+            return "?";
+        while (sqlite3_step(p) == SQLITE_ROW)
+        {
+            const char* a = reinterpret_cast<const char*>(sqlite3_column_text(p, 0));
+            const char* b = reinterpret_cast<const char*>(sqlite3_column_text(p, 1));
+            s += std::string(a ? a : "") + "/" + (b ? b : "") + " ";
+        }
+        sqlite3_finalize(p);
+        return s;
+    }
+    long LogRecords() { return CDirect(Library()).Count("SELECT count(*) FROM LCHGLOG"); }
+    std::string m_strHome;
+};
+
+// A return-like change: the item's status and a history record, logged.
+void Change(CItem& item, CHist& hist)
+{
+    ASSERT_TRUE(item.Seek("A1"));
+    item.Replace("STATUS", "F");
+    item.ReplaceRecord();
+    hist.AppendBlank();
+    hist.Replace("CODE", "A1");
+    hist.Replace("NOTE", "returned");
+    hist.ReplaceRecord();
+}
+
+TEST_F(CDBTransactionTest, WholeOrAbsent)
+{
+    struct SCase
+    {
+        const char* pszName;
+        std::function<void(CItem&, CHist&)> fnRun;  // may throw
+        bool bWritten;
+    };
+    const std::vector<SCase> aCases = {
+        {"committed", [](CItem& i, CHist& h) {
+             CDBTransaction tx("return");
+             Change(i, h);
+             tx.Commit();
+         }, true},
+        {"left by an exception", [](CItem& i, CHist& h) {
+             CDBTransaction tx("return");
+             Change(i, h);
+             throw CQorException(4, "the desk failed", "Test");
+         }, false},
+        {"left without Commit", [](CItem& i, CHist& h) {
+             CDBTransaction tx("return");
+             Change(i, h);
+         }, false},
+        {"nested, both committed", [](CItem& i, CHist& h) {
+             CDBTransaction outer("return");
+             {
+                 CDBTransaction inner("history");
+                 Change(i, h);
+                 inner.Commit();
+             }
+             outer.Commit();
+         }, true},
+        {"nested, the outer not committed", [](CItem& i, CHist& h) {
+             CDBTransaction outer("return");
+             {
+                 CDBTransaction inner("history");
+                 Change(i, h);
+                 inner.Commit();
+             }
+         }, false},
+        {"nested, the inner not committed", [](CItem& i, CHist& h) {
+             CDBTransaction outer("return");
+             {
+                 CDBTransaction inner("history");
+                 Change(i, h);
+             }
+             outer.Commit();  // throws: the whole was rolled back
+         }, false},
+        {"a record buffer changed inside and not yet written", [](CItem& i, CHist& h) {
+             CDBTransaction tx("return");
+             Change(i, h);
+             ASSERT_TRUE(i.Seek("A2"));
+             i.Replace("STATUS", "F");
+             tx.Commit();  // writes it
+         }, true},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        if (&c != &aCases.front())
+        {
+            TearDown();  // a fresh library for each case
+            SetUp();
+        }
+        {
+            CItem item;
+            CHist hist;
+            ASSERT_TRUE(item.MustUse(1, 1));
+            ASSERT_TRUE(hist.MustUse(1, 1));
+            ASSERT_TRUE(item.OpenLogFile("return"));
+            ASSERT_TRUE(hist.OpenLogFile("return"));
+            const long nLog = LogRecords();
+            try
+            {
+                c.fnRun(item, hist);
+            }
+            catch (const CQorException&)
+            {
+            }
+            EXPECT_FALSE(CDBTransaction::IsActive());
+            if (c.bWritten)
+            {
+                EXPECT_EQ(Stored("THIST"), "H0/ A1/returned ");
+                EXPECT_NE(Stored("TITEM").find("A1/F"), std::string::npos);
+                EXPECT_EQ(LogRecords(), nLog + 4 + (std::string(c.pszName).find("buffer") != std::string::npos ? 1 : 0))
+                    << "an edit, an append with its two fields";
+            }
+            else
+            {
+                EXPECT_EQ(Stored("TITEM"), "A1/S A2/S ");
+                EXPECT_EQ(Stored("THIST"), "H0/ ");
+                EXPECT_EQ(LogRecords(), nLog) << "the log records went with their changes";
+                // The views stand where they stood, on the stored records.
+                EXPECT_EQ(item.GetString("STATUS"), "S");
+                EXPECT_EQ(hist.RecNo(), -1);
+            }
+            // Writing goes on normally after either end.
+            hist.AppendBlank();
+            hist.Replace("CODE", "Z9");
+            hist.ReplaceRecord();
+            EXPECT_NE(Stored("THIST").find("Z9/"), std::string::npos);
+            item.CloseLogFile();
+            hist.CloseLogFile();
+        }
+    }
+}
+
+TEST_F(CDBTransactionTest, ARolledBackViewStandsWhereItStoodWithItsStoredRecord)
+{
+    CItem item;
+    ASSERT_TRUE(item.MustUse(1, 1));
+    ASSERT_TRUE(item.Seek("A2"));
+    {
+        CDBTransaction tx("change two items");
+        item.Replace("STATUS", "X");
+        item.ReplaceRecord();
+        ASSERT_TRUE(item.Seek("A1"));
+        item.Delete();
+        item.AppendBlank();
+        item.Replace("CODE", "A3");
+        EXPECT_GT(item.RecNo(), 2);
+    }
+    EXPECT_EQ(item.RecNo(), 2);
+    EXPECT_EQ(item.GetString("CODE"), "A2");
+    EXPECT_EQ(item.GetString("STATUS"), "S");
+    EXPECT_FALSE(item.IsDeleted());
+    EXPECT_TRUE(item.Skip(-1)) << "navigation goes on from there";
+    EXPECT_EQ(item.GetString("CODE"), "A1");
+    EXPECT_FALSE(item.IsDeleted());
+    EXPECT_FALSE(item.Seek("A3"));
+    EXPECT_EQ(Stored("TITEM"), "A1/S A2/S ");
+    // The rolled-back append gave no number: the log never saw it either.
+    item.AppendBlank();
+    item.Replace("CODE", "A4");
+    item.ReplaceRecord();
+    EXPECT_EQ(item.RecNo(), 3);
+}
+
+TEST_F(CDBTransactionTest, AnAppendIsWrittenWithItsFieldsInOneCommit)
+{
+    CHist hist;
+    ASSERT_TRUE(hist.MustUse(1, 1));
+    ASSERT_TRUE(hist.OpenLogFile("append"));
+    const long nLog = LogRecords();
+    hist.AppendBlank();
+    hist.Replace("CODE", "N1");
+    EXPECT_EQ(Stored("THIST"), "H0/ ") << "nothing, not a blank record, before the fields are written";
+    EXPECT_EQ(LogRecords(), nLog);
+    hist.ReplaceRecord();
+    EXPECT_EQ(Stored("THIST"), "H0/ N1/ ");
+    EXPECT_EQ(LogRecords(), nLog + 2) << "A, then the field";
+
+    // Another workstation writing: the append fails whole, with the reason.
+    CDirect other(Library());
+    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+    hist.AppendBlank();
+    hist.Replace("CODE", "N2");
+    try
+    {
+        hist.ReplaceRecord();
+        ADD_FAILURE() << "a busy library wrote";
+    }
+    catch (const CQorException& e)
+    {
+        EXPECT_STREQ(e.what(), "THist is being updated at another workstation; try again");
+    }
+    ASSERT_TRUE(other.Exec("COMMIT"));
+    EXPECT_EQ(Stored("THIST"), "H0/ N1/ ");
+    EXPECT_EQ(LogRecords(), nLog + 2);
+    hist.ReplaceRecord();  // the buffer is still there: the same write again
+    EXPECT_EQ(Stored("THIST"), "H0/ N1/ N2/ ");
+    hist.CloseLogFile();
+}
+
+// Another workstation (a second connection here, another process below)
+// holds a write: the object and a plain write both fail within the bound.
+TEST_F(CDBTransactionTest, BusyIsAnAnswer)
+{
+    CItem item;
+    ASSERT_TRUE(item.MustUse(1, 1));
+    ASSERT_TRUE(item.Seek("A1"));
+    {
+        CDirect other(Library());
+        ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+        try
+        {
+            CDBTransaction tx("lend");
+            ADD_FAILURE() << "began while another workstation writes";
+        }
+        catch (const CQorException& e)
+        {
+            const std::string s = e.what();
+            EXPECT_EQ(s.find("The library "), 0u) << s;
+            EXPECT_NE(s.find(" is being updated at another workstation; try again"), std::string::npos) << s;
+        }
+        EXPECT_FALSE(CDBTransaction::IsActive());
+        item.Replace("STATUS", "L");
+        EXPECT_THROW(item.ReplaceRecord(), CQorException);
+        ASSERT_TRUE(other.Exec("ROLLBACK"));
+    }
+    item.ReplaceRecord();  // released: the same write goes through
+    {
+        CDBTransaction tx("lend");
+        ASSERT_TRUE(item.Seek("A2"));
+        item.Replace("STATUS", "L");
+        item.ReplaceRecord();
+        tx.Commit();
+    }
+    EXPECT_EQ(Stored("TITEM"), "A1/L A2/L ");
+
+    // Another process.
+    int aPipe[2];
+    ASSERT_EQ(::pipe(aPipe), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(Library().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        const char c = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK ? 'y' : 'n';
+        (void)!::write(aPipe[1], &c, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(aPipe[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    EXPECT_THROW(CDBTransaction("lend"), CQorException);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(aPipe[0]);
+    ::close(aPipe[1]);
+    CDBTransaction tx("lend");  // a killed writer holds nothing
+    tx.Commit();
+}
+
+TEST_F(CDBTransactionTest, ALockReadsTheRecordAgain)
+{
+    CItem desk1, desk2;
+    ASSERT_TRUE(desk1.MustUse(1, 1));
+    ASSERT_TRUE(desk2.MustUse(1, 1));
+    ASSERT_TRUE(desk1.Seek("A1"));
+    ASSERT_TRUE(desk1.Seek("A2"));
+    ASSERT_TRUE(desk2.Seek("A2"));
+    // Changed elsewhere after desk1 read it: the lock brings the change.
+    {
+        CRecordLock lock(desk2);
+        ASSERT_TRUE(lock.IsLocked());
+        desk2.Replace("STATUS", "L");
+    }
+    {
+        CRecordLock lock(desk1);
+        ASSERT_TRUE(lock.IsLocked());
+        EXPECT_EQ(desk1.GetString("STATUS"), "L");
+        EXPECT_FALSE(desk1.IsDeleted());
+    }
+    // Deleted elsewhere: the lock shows it deleted.
+    ASSERT_TRUE(desk1.Seek("A1"));
+    ASSERT_TRUE(desk2.Seek("A1"));
+    {
+        CDirect other(Library());
+        ASSERT_TRUE(other.Exec("UPDATE TITEM SET _del=1, _k1=NULL WHERE CODE='A1'"));
+    }
+    EXPECT_FALSE(desk1.IsDeleted()) << "as read before";
+    ASSERT_TRUE(desk1.Lock(0, -1));
+    EXPECT_TRUE(desk1.IsDeleted());
+    desk1.Unlock(-1);
+    // And packed away altogether.
+    desk2.Pack();
+    {
+        CRecordLock lock(desk2);
+        ASSERT_TRUE(lock.IsLocked());
+        EXPECT_TRUE(desk2.IsDeleted());
+    }
+}
+
+TEST_F(CDBTransactionTest, ExportedTablesImportWholeOrNotAtAll)
+{
+    const std::string strFile = m_strHome + "/transfer.db";
+    CDBViewOuter::ExportTables({"TItem", "THIST.D"}, strFile.c_str());
+    EXPECT_THROW(CDBViewOuter::ExportTables({"TNone"}, (m_strHome + "/none.db").c_str()), CQorException);
+    {
+        CItem item;
+        ASSERT_TRUE(item.MustUse(1, 1));
+        ASSERT_TRUE(item.Seek("A1"));
+        item.Delete();
+        item.Pack();
+        item.AppendBlank();
+        item.Replace("CODE", "B7");
+        item.ReplaceRecord();
+    }
+    const std::string strChanged = Stored("TITEM");
+    EXPECT_EQ(strChanged, "A2/S B7/ ");
+    // A table the file lacks: nothing changes, not even the tables before it.
+    EXPECT_THROW(CDBViewOuter::ImportTables(strFile.c_str(), {"TItem", "TNone"}), CQorException);
+    EXPECT_EQ(Stored("TITEM"), strChanged);
+    EXPECT_THROW(CDBViewOuter::ImportTables((m_strHome + "/missing.db").c_str()), CQorException);
+
+    CDBViewOuter::ImportTables(strFile.c_str());
+    EXPECT_EQ(Stored("TITEM"), "A1/S A2/S ");
+    EXPECT_EQ(Stored("THIST"), "H0/ ");
+    CItem item;
+    ASSERT_TRUE(item.MustUse(1, 1));
+    EXPECT_TRUE(item.Seek("A2"));
+    EXPECT_EQ(item.RecNo(), 2);
+    item.AppendBlank();
+    item.Replace("CODE", "C1");
+    item.ReplaceRecord();
+    EXPECT_EQ(item.RecNo(), 3) << "numbering goes on from the exported table's";
+}
+
+}  // namespace
+
+namespace {
+
+// One desk's work in a child process: n changes, each an item and its
+// history record with their log, in one transaction; a busy library is
+// tried again. Each change done is reported on fd (its number), then the
+// child exits 0.
+void Desk(int nDesk, int nChanges, int fd)
+{
+    CItem item;
+    CHist hist;
+    item.MustUse(1, 1);
+    hist.MustUse(1, 1);
+    for (int n = 0; n < nChanges; ++n)
+    {
+        const std::string strCode = std::to_string(nDesk) + "-" + std::to_string(n);
+        for (;;)
+        {
+            try
+            {
+                CDBTransaction tx("desk change");
+                if (!item.OpenLogFile("desk") || !hist.OpenLogFile("desk"))
+                    ::_exit(2);
+                item.AppendBlank();
+                item.Replace("CODE", strCode.c_str());
+                item.Replace("STATUS", "L");
+                hist.AppendBlank();
+                hist.Replace("CODE", strCode.c_str());
+                hist.Replace("NOTE", "lent");
+                item.CloseLogFile();
+                hist.CloseLogFile();
+                tx.Commit();
+                break;
+            }
+            catch (const CQorException&)
+            {
+                item.CloseLogFile();
+                hist.CloseLogFile();
+            }
+        }
+        if (fd >= 0 && ::write(fd, &n, sizeof n) != sizeof n)
+            ::_exit(3);
+    }
+}
+
+}  // namespace
+
+TEST_F(CDBTransactionTest, SeveralDesksWriteTogetherWithoutLosingOrDoublingAChange)
+{
+    constexpr int kDesks = 4, kChanges = 60;
+    CDBTransaction::SetBusyTimeout(50);  // busy answers come fast; the desks try again
+    std::vector<pid_t> aChildren;
+    for (int d = 0; d < kDesks; ++d)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            ::alarm(60);  // none hangs
+            Desk(d, kChanges, -1);
+            ::_exit(0);
+        }
+        aChildren.push_back(pid);
+    }
+    for (pid_t pid : aChildren)
+    {
+        int nStatus = 0;
+        ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+        EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << "a desk died: " << nStatus;
+    }
+    CDirect db(Library());
+    EXPECT_EQ(db.Count("SELECT count(*) FROM TITEM WHERE _del=0"), 2 + kDesks * kChanges);
+    EXPECT_EQ(db.Count("SELECT count(DISTINCT CODE) FROM TITEM"), 2 + kDesks * kChanges);
+    EXPECT_EQ(db.Count("SELECT count(*) FROM THIST"), 1 + kDesks * kChanges);
+    EXPECT_EQ(db.Count("SELECT count(*) FROM LCHGLOG WHERE TYPE='A'"), 2 * kDesks * kChanges);
+    // Every logged append names the record it made, holding that code.
+    EXPECT_EQ(db.Count("SELECT count(*) FROM LCHGLOG l JOIN TITEM t ON t._recno=l.RECNO "
+                       "WHERE l.FNAME='TITEM' AND l.TYPE='E' AND l.FLDNAME='CODE' AND l.DATA='|' || t.CODE"),
+              kDesks * kChanges);
+    EXPECT_EQ(db.Count("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check='ok'"), 1);
+}
+
+TEST_F(CDBTransactionTest, AKilledDeskLeavesOnlyWholeChanges)
+{
+    for (int nRun = 0; nRun < 20; ++nRun)
+    {
+        int aPipe[2];
+        ASSERT_EQ(::pipe(aPipe), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            ::close(aPipe[0]);
+            ::alarm(60);
+            Desk(100 + nRun, 1000000, aPipe[1]);
+            ::_exit(0);
+        }
+        ::close(aPipe[1]);
+        // Let it get going, then kill it at some moment of its work.
+        std::vector<int> aDone;
+        int n = 0;
+        const int nWait = 3 + (nRun * 7) % 11;
+        while (static_cast<int>(aDone.size()) < nWait && ::read(aPipe[0], &n, sizeof n) == sizeof n)
+            aDone.push_back(n);
+        ::usleep(static_cast<useconds_t>((nRun * 1931) % 3000));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        while (::read(aPipe[0], &n, sizeof n) == sizeof n)
+            aDone.push_back(n);
+        ::close(aPipe[0]);
+
+        SCOPED_TRACE("run " + std::to_string(nRun));
+        CDirect db(Library());
+        const std::string strDesk = "'" + std::to_string(100 + nRun) + "-%'";
+        const long nItems = db.Count("SELECT count(*) FROM TITEM WHERE CODE LIKE " + strDesk);
+        EXPECT_GE(nItems, static_cast<long>(aDone.size())) << "every change reported done is there";
+        EXPECT_LE(nItems, static_cast<long>(aDone.size()) + 1) << "at most the one being committed besides";
+        EXPECT_EQ(db.Count("SELECT count(*) FROM THIST WHERE CODE LIKE " + strDesk), nItems) << "no half change";
+        EXPECT_EQ(db.Count("SELECT count(*) FROM TITEM WHERE CODE='' OR STATUS IS NULL OR STATUS=''"), 0)
+            << "no blank record";
+        EXPECT_EQ(db.Count("SELECT count(*) FROM LCHGLOG WHERE TYPE='A' AND FNAME='TITEM' AND RECNO IN "
+                           "(SELECT _recno FROM TITEM WHERE CODE LIKE " + strDesk + ")"),
+                  nItems)
+            << "the log agrees";
+        EXPECT_EQ(db.Count("SELECT count(*) FROM LCHGLOG WHERE TYPE='A' AND FNAME='TITEM' AND RECNO NOT IN "
+                           "(SELECT _recno FROM TITEM)"),
+                  0);
+    }
+    CDirect db(Library());
+    EXPECT_EQ(db.Count("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check='ok'"), 1);
+}
