@@ -5,13 +5,17 @@
 // holding a write transaction on its own connection.
 #include "CirculateDlgTestSupport.h"
 
+#include "dialogs/ItemStatusDlg.h"
+
 #include "QORDB32/DBTransaction.h"
+#include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LFineSch.h"
 #include "VUMAX32/LFineled.h"
 #include "VUMAX32/LFinevnt.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
+#include "VUMAX32/LLucodes.h"
 #include "VUMAX32/LMemtype.h"
 
 #include <filesystem>
@@ -211,6 +215,43 @@ TEST_F(DeskBusyLibraryTest, MembershipRenewalWithItsChargeIsWrittenWholeOrNotAtA
     desk.RenewMembership();
     EXPECT_GT(fnExpiry(), dToday);
     EXPECT_EQ(fnCharges(), 1);
+}
+
+// The returned item's status change with the library held elsewhere: the
+// operator reads why and the copy keeps its status; once free it changes.
+TEST_F(DeskBusyLibraryTest, ItemStatusChangeSaysTheLibraryIsBusyAndChangesNothing)
+{
+    CLLucodes codes;
+    CTestLibrary::AddRecord(codes, {{"TYPE", "J"}, {"CODE", "M"}, {"DESC", "Missing"}}, {});
+    m_library.AddLoan("C3", "B1", CDate(20, 3, 2027));
+    CCirculateDlg& desk = OpenDesk(CCirculateDlg::MODE_RETURNS);
+    Scan("C3");
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_FALSE(OnLoan("C3")) << desk.GetMessageText().str();
+    auto fnChooseMissing = [this] {
+        m_user.OnModal(CItemStatusDlg::IDD, [](CWnd* pWnd) -> INT_PTR {
+            auto* pDlg = static_cast<CItemStatusDlg*>(pWnd);
+            pDlg->m_comboStatus.SelectCode("M");
+            GetDlgItemAs<CButton>(pDlg, IDOK)->Click();
+            return pDlg->GetResult();
+        });
+    };
+    auto fnStatus = [] {
+        CCopyBarcode copies;
+        copies.MustUse(0, 1);
+        EXPECT_TRUE(copies.Seek(copies.Key("C3")));
+        return copies.GetString("STATUS").str();
+    };
+    {
+        COtherWorkstation other;
+        fnChooseMissing();
+        m_user.ExpectMessageBox(BusyMessage(m_library.GetHome()), IDOK);
+        desk.SendMessage(WM_COMMAND, MAKEWPARAM(CCirculateDlg::IDC_ITEM_STATUS, 0), 0);
+        EXPECT_EQ(fnStatus(), "");
+    }
+    fnChooseMissing();
+    desk.SendMessage(WM_COMMAND, MAKEWPARAM(CCirculateDlg::IDC_ITEM_STATUS, 0), 0);
+    EXPECT_EQ(fnStatus(), "M");
 }
 
 } // namespace
