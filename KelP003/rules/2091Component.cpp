@@ -278,6 +278,9 @@ void C2091Component::RecordRun()
         pBorrower->GetLong("RLOANS") < kMostRestricted && borrowers.GoTo(pBorrower->RecNo()))
     {
         ChangeLogged(borrowers, detail.GetBorrower().c_str(), [&] {
+            // As read under the lock: another desk may have counted meanwhile.
+            if (borrowers.GetLong("RLOANS") >= kMostRestricted)
+                return;
             borrowers.Replace("RLOANS", borrowers.GetLong("RLOANS") + 1);
             borrowers.ReplaceRecord();
         });

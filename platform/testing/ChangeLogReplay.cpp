@@ -4,6 +4,8 @@
 #include "QORDB32/Date.h"
 #include "QORDB32/LogFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -166,7 +168,7 @@ std::vector<std::string> ReplayChangeLog(const std::vector<SReplayTable>& aTable
         for (long n = nBefore + 1; view.GoTo(n); ++n)
         {
             auto it = state.mapRecords.find(n);
-            if (n > nBefore && (it == state.mapRecords.end() || n > state.nLastAppended))
+            if (it == state.mapRecords.end() || n > state.nLastAppended)
                 aFaults.push_back(strTable + " record " + std::to_string(n) + " is in the table, not in the log");
         }
     }
