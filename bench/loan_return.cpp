@@ -176,7 +176,10 @@ public:
             return false;
         CQorComponent* pRecorder = menu.GetComponent("2091");
         static_cast<ILoanWorker*>(pRecorder->ConvertTo("ILoanWorker"))->SetLoanDetail(&detail);
+        const auto start = std::chrono::steady_clock::now();
         (void)pRecorder->Do(true);
+        m_adRecordMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         return !detail.GetLoanLine().IsEmpty();
     }
 
@@ -196,6 +199,9 @@ public:
             return false;
         return !detail.IsFailed();
     }
+
+    // The recorder's own part of each loan (2091 on the desk's thread).
+    std::vector<double> m_adRecordMs;
 
 private:
     CTestWindow m_window;
@@ -300,6 +306,10 @@ int main(int argc, char** argv)
         for (long i = kWarmUp; i < kWarmUp + nOperations; ++i)
             Measure(returns, [&] { return desk.Return(fnItem(i), fnBorrower(i)); });
         bMet = Report("loan", loans) && bMet;
+        std::vector<double> adRecord(desk.m_adRecordMs.begin() + std::min<long>(kWarmUp, static_cast<long>(desk.m_adRecordMs.size())),
+                                     desk.m_adRecordMs.end());
+        std::printf("        of which the recording (2091): median %.2f ms  p95 %.2f ms; the rest is the rule chain\n",
+                    Percentile(adRecord, 0.5), Percentile(adRecord, 0.95));
         bMet = Report("return", returns) && bMet;
     }
     CMenuComponents::UnregisterModule(&GetMenuComponent);
