@@ -1,16 +1,22 @@
 // CDBTransaction: one operator action's writes to the library, whole or
-// absent. Constructed, it opens one write transaction on this thread's
-// connection to the library database; every view write made on this thread
-// while it lives joins it (temporary tables, which are files of their own,
-// do not). Commit makes everything durable with one sync; leaving the scope
-// without Commit rolls everything back and puts each view written inside
-// back as it was before. A transaction constructed while another is open on
-// the thread joins the outer one: only the outermost Commit writes, and a
-// rollback of an inner one rolls back the whole.
+// absent. Constructed, it opens one write transaction (BEGIN IMMEDIATE) on
+// this thread's connection to the library database; every view write made
+// on this thread while it lives joins it, change-log records included
+// (temporary tables, which are files of their own, do not). Commit writes
+// the record buffers changed inside and not yet written, then makes
+// everything durable with one sync; leaving the scope without Commit rolls
+// everything back and puts each view changed inside back where it stood at
+// its first change, holding the record as stored (or on no record). A
+// transaction constructed while another is open on the thread joins the
+// outer one: only the outermost Commit writes, and a rollback of an inner
+// one rolls back the whole (the outer Commit then throws, and writes made
+// before the outer one ends are refused).
 //
-// Busy: when another workstation holds the database for longer than a short
-// bound, construction throws CQorException ("... is being updated at
-// another workstation; try again"); nothing has been written.
+// Busy: when another workstation writes for longer than a short bound
+// (SetBusyTimeout), construction throws CQorException ("The library <name>
+// is being updated at another workstation; try again"); nothing has been
+// written. A write inside that meets a failure throws; leaving the scope
+// then rolls back.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,9 @@
 // CRecordLock: holds the lock on a view's current record for a scope and
 // takes it off however the scope ends. The record number is taken at
 // construction, so moving the view inside the scope unlocks the right one.
+// Once IsLocked, the view holds the record as stored now (CDBView::Lock
+// reads it again); IsDeleted() says whether it was deleted meanwhile, and
+// then the caller writes nothing.
 // Unlock writes a pending record and may throw; a destructor must not, and
 // a failed write has been met where it was made, so that failure is dropped
 // here.

@@ -65,8 +65,9 @@ void CTestLibrary::BreakTable(const char* pszTable)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::string strPath = GetDataDirectory() + "/library.db";
     sqlite3* db = nullptr;
+    // The schema changes with it, as it does whenever a layout changes.
     const std::string strSql = "DELETE FROM _qor_index WHERE tbl='" + strName + "'; INSERT INTO _qor_index VALUES('" +
-                               strName + "', 0, 'BROKEN(', 1)";
+                               strName + "', 0, 'BROKEN(', 1); CREATE TABLE _broken(x); DROP TABLE _broken";
     const bool bOk = sqlite3_open_v2(strPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
                      sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
                      sqlite3_exec(db, strSql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;

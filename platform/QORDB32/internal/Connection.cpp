@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <iterator>
+#include <mutex>
 #include <thread>
 
 namespace qordb {
@@ -55,8 +57,25 @@ unsigned long ThreadKey()
     return t_nKey;
 }
 
+// Library connections of threads that have ended, ready for the next
+// thread: a desk runs each worker on a thread of its own, and a new
+// connection would parse the schema and prepare every statement again.
+struct SPool
+{
+    static constexpr size_t kMost = 8;
+    std::mutex mutex;  // guards aIdle
+    std::vector<std::shared_ptr<CConnection>> aIdle;
+};
+
+SPool& Pool()
+{
+    static SPool s_pool;
+    return s_pool;
+}
+
 // The connections of one thread. Library databases stay open for the
-// thread's life; temporary tables' files while anybody holds them.
+// thread's life (then go to the pool); temporary tables' files while
+// anybody holds them.
 struct SRegistry
 {
     unsigned nPid = 0;  // the fork generation the connections belong to
@@ -67,7 +86,24 @@ struct SRegistry
     ~SRegistry()
     {
         if (nPid != ForkGeneration())
+        {
             Abandon();
+            return;
+        }
+        SPool& pool = Pool();
+        std::lock_guard<std::mutex> guard(pool.mutex);
+        for (auto& [strPath, p] : mapKept)
+        {
+            if (p.use_count() != 1 || !p->IsIdle())
+                continue;
+            p->nPooledSchema = p->SchemaVersion();
+            if (p->nPooledSchema < 0)
+                continue;
+            if (pool.aIdle.size() >= SPool::kMost)
+                pool.aIdle.erase(pool.aIdle.begin());
+            pool.aIdle.push_back(std::move(p));
+        }
+        mapKept.clear();
     }
     // After fork(): the parent's connections must not be used or closed here.
     void Abandon()
@@ -134,6 +170,37 @@ std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, 
                 return p;
         }
     }
+    if (bLibrary)
+    {
+        SPool& pool = Pool();
+        std::shared_ptr<CConnection> p;
+        {
+            std::lock_guard<std::mutex> guard(pool.mutex);
+            for (auto it = pool.aIdle.rbegin(); it != pool.aIdle.rend(); ++it)
+            {
+                if ((*it)->Path() == strPath && (*it)->m_nPid == ForkGeneration())
+                {
+                    p = std::move(*it);
+                    pool.aIdle.erase(std::next(it).base());
+                    break;
+                }
+            }
+        }
+        if (p)
+        {
+            p->m_pThread = ThreadKey();
+            // Another workstation may have changed a table's layout meanwhile
+            // (which always changes the schema): read the layouts again.
+            if (p->SchemaVersion() != p->nPooledSchema)
+            {
+                for (auto& [strName, pTable] : p->m_mapTables)
+                    p->TableChanged(*pTable);
+                p->m_bCatalogue = false;
+            }
+            r.mapKept[strPath] = p;
+            return p;
+        }
+    }
     std::shared_ptr<CConnection> p(new CConnection(strPath, bLibrary));
     p->Open();
     if (bLibrary)
@@ -185,6 +252,26 @@ CConnection::~CConnection()
 }
 
 bool CConnection::IsCurrent() const { return m_pThread == ThreadKey() && m_nPid == ForkGeneration(); }
+
+long long CConnection::SchemaVersion()
+{
+    try
+    {
+        sqlite3_stmt* p = Prepare("PRAGMA schema_version", m_strPath);
+        const long long n = sqlite3_step(p) == SQLITE_ROW ? sqlite3_column_int64(p, 0) : -1;
+        sqlite3_reset(p);
+        return n;
+    }
+    catch (const CException&)
+    {
+        return -1;
+    }
+}
+
+bool CConnection::IsIdle() const
+{
+    return nTxDepth == 0 && nReadDepth == 0 && m_pDb && sqlite3_get_autocommit(m_pDb);
+}
 
 void CConnection::Open()
 {

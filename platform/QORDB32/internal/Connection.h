@@ -4,8 +4,9 @@
 //
 // A thread has one connection per database it uses: the library database of
 // a data directory (kept while the thread lives, with its prepared
-// statements and the layout of every table it has read), and the file of
-// each temporary table (kept while a view of it is open). Opening a view
+// statements and the layout of every table it has read; then kept in a
+// small pool for the next thread), and the file of each temporary table
+// (kept while a view of it is open). Opening a view
 // therefore costs no SQL at all once the thread has used its table; the
 // pragmas run once per connection. A connection closes without a
 // checkpoint, and nothing but SQLite touches SQLite's files.
@@ -22,6 +23,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,9 +81,13 @@ public:
     sqlite3* Db() const { return m_pDb; }
     const std::string& Path() const { return m_strPath; }
     bool IsLibrary() const { return m_bLibrary; }
-    // True when this object may be used by the calling thread (it was opened
-    // there, and not before a fork).
+    // True when this object may be used by the calling thread (it belongs
+    // to it, and not to the process before a fork).
     bool IsCurrent() const;
+    // Nothing is open on it: it may pass to another thread.
+    bool IsIdle() const;
+    long long SchemaVersion();  // -1 when it cannot be read
+    long long nPooledSchema = -1;  // schema_version when it went to the pool
 
     // Throws the engine's exception naming strTable unless rc is good.
     void Check(int rc, const std::string& strTable, const char* pszWhat) const;
@@ -141,7 +147,7 @@ private:
     std::string m_strPath;
     bool m_bLibrary;
     sqlite3* m_pDb = nullptr;
-    unsigned long m_pThread = 0;  // the thread it belongs to
+    std::atomic<unsigned long> m_pThread{0};  // the thread it belongs to (changes when pooled)
     unsigned m_nPid = 0;  // fork generation
     unsigned m_nLayoutEpoch = 0;
     bool m_bCatalogue = false;

@@ -9,6 +9,10 @@
 #include "QORDB32/RecordLock.h"
 #include "win/Path.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -373,6 +377,39 @@ TEST_F(CDBTransactionTest, BusyIsAnAnswer)
     ::close(aPipe[1]);
     CDBTransaction tx("lend");  // a killed writer holds nothing
     tx.Commit();
+}
+
+// While a write waits for another workstation on the UI thread, windows
+// that ask to be repainted are repainted.
+TEST_F(CDBTransactionTest, AWindowKeepsPaintingWhileAWriteWaits)
+{
+    class CCountingWidget : public QWidget
+    {
+    public:
+        int m_nPaints = 0;
+
+    protected:
+        void paintEvent(QPaintEvent*) override { ++m_nPaints; }
+    };
+    CCountingWidget widget;
+    widget.resize(100, 100);
+    widget.show();
+    const QDeadlineTimer deadline(5000);
+    while (widget.m_nPaints == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_GT(widget.m_nPaints, 0) << "shown";
+    const int nBefore = widget.m_nPaints;
+
+    CItem item;
+    ASSERT_TRUE(item.MustUse(1, 1));
+    ASSERT_TRUE(item.Seek("A1"));
+    CDirect other(Library());
+    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+    widget.update();
+    item.Replace("STATUS", "L");
+    EXPECT_THROW(item.ReplaceRecord(), CQorException);
+    EXPECT_GT(widget.m_nPaints, nBefore) << "repainted during the wait, before anything else ran the event loop";
+    ASSERT_TRUE(other.Exec("ROLLBACK"));
 }
 
 TEST_F(CDBTransactionTest, ALockReadsTheRecordAgain)
