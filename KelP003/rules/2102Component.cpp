@@ -43,12 +43,6 @@ void C2102Component::ApplyRule(bool& bGoesOn, CText& strNext)
     // The fine 2101 settled: charged with the move below, or not at all.
     const std::optional<SPendingFine> fine = CPendingFine::Take(&detail);
 
-    auto pTemps = std::make_unique<CLTmploan>();
-    pTemps->MustUse(1, 1);
-    auto pIllCodes = std::make_unique<CILLCode>();
-    pIllCodes->MustUse(1, 1);
-    auto pCategories = std::make_unique<CLType>();
-    pCategories->MustUse(1, 1);
 
     if (!detail.IsTempItem() && detail.GetOnLoan())
     {
@@ -88,6 +82,8 @@ void C2102Component::ApplyRule(bool& bGoesOn, CText& strNext)
     const bool bDeskBorrower = !strLoanBorrower.IsEmpty() && strLoanBorrower == detail.GetBorrower().AllTrim();
     if (bDeskBorrower)
     {
+        auto pCategories = std::make_unique<CLType>();
+        pCategories->MustUse(1, 1);
         if (detail.IsBookHire() && !params.GetLimitBH())
             detail.SetCharge(0);
         else
@@ -116,6 +112,10 @@ void C2102Component::ApplyRule(bool& bGoesOn, CText& strNext)
     CDBTransaction transaction("return the item");
     if (detail.IsTempItem())
     {
+        auto pTemps = std::make_unique<CLTmploan>();
+        pTemps->MustUse(1, 1);
+        auto pIllCodes = std::make_unique<CILLCode>();
+        pIllCodes->MustUse(1, 1);
         CLTmploan* pDetailTemp = detail.GetTempLoanView();
         const bool bLocked = pDetailTemp && pDetailTemp->RecNo() != -1 && pTemps->GoTo(pDetailTemp->RecNo()) &&
                              !pTemps->IsDeleted() && pTemps->Lock(1, -1);

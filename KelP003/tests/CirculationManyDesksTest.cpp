@@ -305,19 +305,11 @@ SReported ReadReport(const std::string& strFile)
     return reported;
 }
 
-bool EngineHasTransactions()
-{
-    CDBTransaction probe("probe");
-    return CDBTransaction::IsActive();
-}
-
 class CirculationManyDesksTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (!EngineHasTransactions())
-            GTEST_SKIP() << "the engine writes no transactions";
         m_lib.SetToday(kToday);
         m_lib.AddBorrowerCategory("A");
         m_lib.AddLoanCategory("A", "Standard");

@@ -70,20 +70,12 @@ private:
     std::thread m_thread;
 };
 
-bool EngineHasTransactions()
-{
-    CDBTransaction probe("probe");
-    return CDBTransaction::IsActive();
-}
-
 class DeskBusyLibraryTest : public CDeskTest
 {
 protected:
     void SetUp() override
     {
         CDeskTest::SetUp();
-        if (!EngineHasTransactions())
-            GTEST_SKIP() << "the engine writes no transactions";
         for (int n = 2080; n <= 2091; ++n)
             CMenuComponents::RegisterFactory(std::to_string(n).c_str(), {});
         CMenuComponents::RegisterModule("KelP003", &GetMenuComponent);
