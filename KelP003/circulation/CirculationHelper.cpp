@@ -7,6 +7,7 @@
 #include "desk/ReturnDetail.h"
 
 #include "LocaleTextFile.h"
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
@@ -24,6 +25,8 @@
 #include <vector>
 
 namespace {
+
+constexpr unsigned IDS_ALREADY_RETURNED = 10360;
 
 // The view's change log open for the scope: what a record move appends or
 // deletes reaches the log applier. Write only when IsOpen.
@@ -554,6 +557,7 @@ void CCirculationHelper::ClearStocktake(const char* pszBarcode)
 bool CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* pDetail)
 {
     WaitUnlocked();
+    (void)ExchangeLocked(m_lock, m_bAlreadyReturned, false);
     CText strBarcode(pszBarcode);
     CLoanBarcode loans;
     loans.MustUse(1, 1);
@@ -572,11 +576,27 @@ bool CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* 
 
     const bool bContainer = pDetail && pDetail->IsContainer();
     const CDate dReturn = pDetail ? pDetail->GetReturnDate() : CDate::GetSysDate();
-    const CText strLoanBorrower = loans.GetString("BORRCODE"); // the satellite needs it after the delete
+    // The history record, the loan's change and its delete (and the
+    // satellite's record) are one change: a return is whole or absent.
+    CDBTransaction transaction("return the loan");
+    CText strLoanBorrower; // the satellite needs it after the delete
     {
-        CRecordEdit edit(loans, strBarcode + loans.GetString("BORRCODE"));
-        if (!edit.IsReady())
+        CRecordLock loanLock(loans, 1);
+        if (!loanLock.IsLocked())
             return false; // another desk has the loan
+        // The record number was read before the lock: under it the record
+        // must still be this item's loan, else another desk has returned it.
+        if (loans.IsDeleted() || loans.GetString("BARCODE").AllTrim() != strBarcode.AllTrim())
+        {
+            (void)ExchangeLocked(m_lock, m_bAlreadyReturned, true);
+            if (pDetail)
+                pDetail->AddMessage((CText(IDS_ALREADY_RETURNED, true) + ".  ").c_str(), CReturnDetail::MSG_ERROR);
+            return false;
+        }
+        strLoanBorrower = loans.GetString("BORRCODE");
+        CLogBracket loanLog(loans, strBarcode + strLoanBorrower);
+        if (!loanLog.IsOpen())
+            return false;
         // The history record first: a loan deleted without one would be lost.
         CLogBracket historyLog(history, strBarcode + strLoanBorrower);
         if (!historyLog.IsOpen() || !history.AppendBlank())
@@ -634,8 +654,11 @@ bool CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* 
             transactions.CloseLogFile();
         }
     }
+    transaction.Commit();
     return true;
 }
+
+bool CCirculationHelper::WasAlreadyReturned() const { return ReadLocked(m_lock, m_bAlreadyReturned); }
 
 void CCirculationHelper::ReturnAdvanceBooking(CDBViewOuter* pLoans, CReturnDetail* pDetail)
 {

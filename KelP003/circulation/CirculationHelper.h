@@ -89,10 +89,18 @@ public:
     // advance booking into the booking history). True when it was moved or
     // no loan of the item is left to move; false when another desk holds the
     // loan or the history cannot take it: the loan then stays as it was.
+    // Also false, with "The item has already been returned" added to the
+    // detail and nothing written, when the loan read earlier turns out under
+    // its lock to be returned meanwhile (see WasAlreadyReturned). Everything
+    // is written in one engine transaction; a busy library throws.
     virtual bool ReturnToHistory(const char* pszBarcode, CReturnDetail* pDetail);
     virtual void ReturnAdvanceBooking(CDBViewOuter* pLoans, CReturnDetail* pDetail);
 
     // ---- locked accessors (setters return the old value) ----
+
+    // True when the last ReturnToHistory found its loan returned at
+    // another desk meanwhile. A helper's chains run one after the other.
+    bool WasAlreadyReturned() const;
 
     CBorrBarcode* GetBorrBarcodeView() const;
     CCopyBarcode* GetCopyBarcodeView() const;
@@ -126,4 +134,5 @@ private:
     CText m_sStatus;       // STATUS as read before any correction (empty: normal)
     CText m_sStatusDesc;   // STATUSDESC, trimmed
     CDate m_dStatusDate;   // DISPMISS
+    bool m_bAlreadyReturned = false; // see WasAlreadyReturned
 };

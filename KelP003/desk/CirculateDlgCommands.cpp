@@ -17,6 +17,7 @@
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
 #include "KelDlg/FindDlg.h"
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorControl.h"
@@ -119,27 +120,46 @@ void CCirculateDlg::OnItemStatus()
         return;
     copy.GoTo(nRecNo);
     const CText strNew = dlg.GetStatus().AllTrim();
-    if (strNew != strOld && copy.OpenLogFile(strBarcode.c_str()))
+    // The copy and its log record are one change; a library busy at another
+    // workstation is said, not silently passed over.
+    if (strNew != strOld)
+    try
     {
-        if (IsGoneStatus(strNew))
-            copy.Replace("DISPMISS", today);
-        else if (IsFoundStatus(strNew))
+        CDBTransaction transaction("change the item's status");
+        if (copy.OpenLogFile(strBarcode.c_str()))
         {
-            copy.Replace("PREVMISS", copy.GetDate("DISPMISS"));
-            copy.Replace("DISPMISS", "");
+            if (IsGoneStatus(strNew))
+                copy.Replace("DISPMISS", today);
+            else if (IsFoundStatus(strNew))
+            {
+                copy.Replace("PREVMISS", copy.GetDate("DISPMISS"));
+                copy.Replace("DISPMISS", "");
+            }
+            else if (!copy.GetDate("DISPMISS").IsEmpty())
+                copy.Replace("DISPMISS", "");
+            copy.Replace("STATUS", strNew);
+            // The description travels with the code, so that the copy never
+            // shows the old status's name beside the new code.
+            CALUCodes codes("J");
+            CText strDesc;
+            if (!strNew.IsEmpty() && codes.Use(0, 1) && codes.Seek(codes.Key(strNew.c_str())))
+                strDesc = codes.GetString("DESC");
+            copy.Replace("STATUSDESC", strDesc);
+            copy.ReplaceRecord();
+            copy.CloseLogFile();
         }
-        else if (!copy.GetDate("DISPMISS").IsEmpty())
-            copy.Replace("DISPMISS", "");
-        copy.Replace("STATUS", strNew);
-        // The description travels with the code, so that the copy never
-        // shows the old status's name beside the new code.
-        CALUCodes codes("J");
-        CText strDesc;
-        if (!strNew.IsEmpty() && codes.Use(0, 1) && codes.Seek(codes.Key(strNew.c_str())))
-            strDesc = codes.GetString("DESC");
-        copy.Replace("STATUSDESC", strDesc);
-        copy.ReplaceRecord();
-        copy.CloseLogFile();
+        transaction.Commit();
+    }
+    catch (CException* pEx)
+    {
+        copy.GoTo(nRecNo);
+        pEx->ReportError();
+        pEx->Delete();
+    }
+    catch (const CException& ex)
+    {
+        copy.GoTo(nRecNo);
+        ex.ReportError();
     }
     if (m_pReturnPanel && m_pReturnPanel->IsOpen())
     {

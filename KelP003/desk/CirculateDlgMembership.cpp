@@ -4,8 +4,9 @@
 // membership type on file, else from the operator in CRenewMembershipDlg;
 // the renewal is charged to the payer (the family master, or the borrower)
 // when the "M" fine rule's schedule has a minimum fine; then the borrower
-// checks run again. Writes LBorrow (MEMSINCE, EXPIRY) and LFineled, each
-// under a record lock and a change log titled for the borrower. UI thread
+// checks run again. Writes LBorrow (MEMSINCE, EXPIRY) and LFineled under
+// change logs titled for the borrower, as one engine transaction, with the
+// borrower record locked. UI thread
 // only; the calculation runs synchronously here.
 #include "desk/CirculateDlg.h"
 
@@ -15,6 +16,7 @@
 
 #include "KELCPNT/FineRule.h"
 #include "KELCPNT/MenuComponents.h"
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
@@ -25,6 +27,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -69,22 +72,23 @@ bool WritePeriod(CDBViewOuter& borrower, const CText& strBarcode, const CDate& s
     return true;
 }
 
-// Books the renewal charge of the borrower's "M" fine rule, when it has a
-// minimum fine, to the payer (the master, or the borrower), and tells the
-// operator the amount; the ledger view is the desk's. Returns the amount
-// booked, 0 when none was.
-double ChargeRenewal(CQorDlg& desk, CLFineled& ledger, const CText& strBarcode, const CText& strMaster,
-                   const CDate& today)
+// The renewal charge of the borrower's "M" fine rule: its minimum fine, 0
+// when there is none.
+double RenewalCharge(const CText& strBarcode)
 {
-    const CText strPayer = strMaster.IsEmpty() ? strBarcode : strMaster;
     CFineRule fineRule(kRenewalFineRule, strBarcode.c_str());
     CDBViewOuter* pRule = fineRule.FindFineRule();
     if (!pRule || pRule->RecNo() == -1)
         return 0;
     const double dCharge = pRule->GetDouble("LFinesch->FINEMIN");
-    if (dCharge <= kNoCharge)
-        return 0;
+    return dCharge <= kNoCharge ? 0 : dCharge;
+}
 
+// Books dCharge to the payer (the master, or the borrower) in the ledger
+// view (the desk's); false when it could not be written.
+bool BookCharge(CLFineled& ledger, const CText& strBarcode, const CText& strMaster, const CDate& today, double dCharge)
+{
+    const CText strPayer = strMaster.IsEmpty() ? strBarcode : strMaster;
     bool bRecorded = false;
     if (ledger.OpenLogFile((strPayer + " " + strBarcode).c_str()))
     {
@@ -103,15 +107,34 @@ double ChargeRenewal(CQorDlg& desk, CLFineled& ledger, const CText& strBarcode, 
         }
         ledger.CloseLogFile();
     }
-    if (!bRecorded)
-    {
-        desk.MessageBox(CText(IDS_CHARGE_NOT_RECORDED, true).c_str(), CText(IDS_MEMBERSHIP_RENEWAL, true).c_str(),
-                        MB_OK | MB_ICONEXCLAMATION);
-        return 0;
-    }
-    desk.MessageBox((CText(IDS_AMOUNT_CHARGED, true) + ": " + Money(dCharge)).c_str(),
-                    CText(IDS_MEMBERSHIP_RENEWAL, true).c_str(), MB_OK | MB_ICONINFORMATION);
-    return dCharge;
+    return bRecorded;
+}
+
+enum class ERenewal
+{
+    Renewed,
+    NotUpdated,        // the borrower record could not be written
+    ChargeNotRecorded, // the charge could not be booked
+};
+
+// The new period and its charge, as one change: a renewal is never
+// written without its charge, nor a charge without its renewal. The
+// borrower view stands on the borrower, locked by the caller. Throws when
+// the library cannot be written (busy at another workstation), with
+// nothing written.
+ERenewal WriteRenewal(CDBViewOuter& borrower, CLFineled& ledger, const CText& strBarcode, const CDate& start,
+                      const CDate& expiry, const CDate& today, double& dCharged)
+{
+    dCharged = 0;
+    const double dCharge = RenewalCharge(strBarcode);
+    CDBTransaction transaction("renew the membership");
+    if (!WritePeriod(borrower, strBarcode, start, expiry))
+        return ERenewal::NotUpdated;
+    if (dCharge > 0 && !BookCharge(ledger, strBarcode, borrower.GetString("MASTER").AllTrim(), today, dCharge))
+        return ERenewal::ChargeNotRecorded;
+    transaction.Commit();
+    dCharged = dCharge;
+    return ERenewal::Renewed;
 }
 
 } // namespace
@@ -163,7 +186,8 @@ void CCirculateDlg::RenewMembership()
     const bool bTypeOnFile = !strMemtype.IsEmpty() && memtypes.Use(0, 1) &&
                              memtypes.Seek(memtypes.Key(strMemtype.c_str()));
 
-    bool bRenewed = false;
+    std::optional<ERenewal> eResult; // empty: nothing was tried
+    double dCharged = 0;
     bool bNotUpdated = false;
     CDate newExpiry;
     if (bTypeOnFile)
@@ -210,13 +234,10 @@ void CCirculateDlg::RenewMembership()
             if (bProceed)
             {
                 const CRecordLock lock(borrower);
-                if (lock.IsLocked() && WritePeriod(borrower, strBarcode, start, expiry))
-                {
-                    newExpiry = expiry;
-                    bRenewed = true;
-                }
-                else
-                    bNotUpdated = true;
+                eResult = lock.IsLocked() ? WriteRenewal(borrower, *m_pFineled, strBarcode, start, expiry, today,
+                                                         dCharged)
+                                          : ERenewal::NotUpdated;
+                newExpiry = expiry;
             }
         }
         catch (CException* pEx)
@@ -235,34 +256,54 @@ void CCirculateDlg::RenewMembership()
         proposed.AddMonth(CQorControl::m_sParams.GetMemShipLen());
         const CRecordLock lock(borrower);
         if (!lock.IsLocked())
-            bNotUpdated = true;
+            eResult = ERenewal::NotUpdated;
         else
         {
             CRenewMembershipDlg dlg(proposed, this);
             if (dlg.DoModal() == IDOK && dlg.IsAccepted())
             {
-                if (WritePeriod(borrower, strBarcode, oldExpiry, dlg.GetExpiry()))
+                try
                 {
+                    eResult = WriteRenewal(borrower, *m_pFineled, strBarcode, oldExpiry, dlg.GetExpiry(), today,
+                                           dCharged);
                     newExpiry = dlg.GetExpiry();
-                    bRenewed = true;
                 }
-                else
-                    bNotUpdated = true;
+                catch (CException* pEx)
+                {
+                    pEx->ReportError();
+                    pEx->Delete();
+                }
+                catch (const CException& ex)
+                {
+                    ex.ReportError();
+                }
             }
         }
     }
 
+    if (eResult == ERenewal::ChargeNotRecorded)
+    {
+        MessageBox(CText(IDS_CHARGE_NOT_RECORDED, true).c_str(), CText(IDS_MEMBERSHIP_RENEWAL, true).c_str(),
+                   MB_OK | MB_ICONEXCLAMATION);
+        bNotUpdated = true;
+    }
+    if (eResult == ERenewal::NotUpdated)
+        bNotUpdated = true;
     if (bNotUpdated)
         MessageBox(CText(IDS_NOT_UPDATED, true).c_str(), CText(IDS_RENEW, true).c_str(),
                    MB_OK | MB_ICONEXCLAMATION);
 
-    if (bRenewed)
+    if (eResult == ERenewal::Renewed)
     {
         m_bExpired = !newExpiry.IsEmpty() && newExpiry <= today ? 1 : 0;
-        // The payer is the one whose fines the desk totals, so the fines
-        // panel shows the charge without the borrower being entered again.
-        m_dblFinesTotal +=
-            ChargeRenewal(*this, *m_pFineled, strBarcode, borrower.GetString("MASTER").AllTrim(), today);
+        if (dCharged > 0)
+        {
+            MessageBox((CText(IDS_AMOUNT_CHARGED, true) + ": " + Money(dCharged)).c_str(),
+                       CText(IDS_MEMBERSHIP_RENEWAL, true).c_str(), MB_OK | MB_ICONINFORMATION);
+            // The payer is the one whose fines the desk totals, so the fines
+            // panel shows the charge without the borrower being entered again.
+            m_dblFinesTotal += dCharged;
+        }
     }
     CheckBorrower();
 }

@@ -7,6 +7,7 @@
 #include "rules/ReturnWorker.h"
 
 #include "KELCPNT/MenuComponents.h"
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/SystemParameters.h"
@@ -25,8 +26,10 @@
 #include "win/User.h"
 #include "win/Wnd.h"
 
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -48,8 +51,13 @@ constexpr unsigned IDS_BOX_SKIPPED = 537;
 constexpr unsigned IDS_PROCESSING_BOX = 5781;
 constexpr unsigned IDS_PROCESSING_BOX_ITEM = 5782;
 constexpr unsigned IDS_TEMPORARY = 5783;
+constexpr unsigned IDS_HELD_ELSEWHERE = 10361;
 constexpr double kLeastFine = 0.005;
 constexpr long kMostRestricted = 999;
+// Another desk holds a table's logical lock only while it records; a lock
+// still held after this long is taken as held for good.
+constexpr auto kLogicalLockWait = std::chrono::milliseconds(2000);
+constexpr auto kLogicalLockStep = std::chrono::milliseconds(10);
 
 [[noreturn]] void ThrowBooking(unsigned nTextId) { throw CQorException(4, CText(nTextId, true).c_str(), ""); }
 
@@ -70,24 +78,29 @@ CText BookingBorrower(CDBViewOuter& loans)
 
 CText CopyNumber(const CText& str) { return str.AllTrim() == "0" ? CText() : str.AllTrim(); }
 
-// Holds a table's logical lock, when it could be taken, until Release or the
-// end of the scope, so an exception between never leaves it held.
+// Holds a table's logical lock until the end of the scope, so an exception
+// never leaves it held. Waits a short while for a desk that is recording;
+// a lock that stays held elsewhere ends the recording with the reason:
+// what two desks record at once under this lock is written only once.
 class CHeldLogicalLock
 {
 public:
-    explicit CHeldLogicalLock(CDBView* pView) : m_pView(pView && pView->LogicalLock(1) ? pView : nullptr) {}
-    ~CHeldLogicalLock() { Release(); }
+    explicit CHeldLogicalLock(CDBView& view) : m_view(view)
+    {
+        const auto until = std::chrono::steady_clock::now() + kLogicalLockWait;
+        while (!m_view.LogicalLock(1))
+        {
+            if (std::chrono::steady_clock::now() >= until)
+                throw CQorException(4, CText(IDS_HELD_ELSEWHERE, true).c_str(), CText(IDS_LOAN_FAILED, true).c_str());
+            std::this_thread::sleep_for(kLogicalLockStep);
+        }
+    }
+    ~CHeldLogicalLock() { m_view.LogicalUnlock(); }
     CHeldLogicalLock(const CHeldLogicalLock&) = delete;
     CHeldLogicalLock& operator=(const CHeldLogicalLock&) = delete;
-    void Release()
-    {
-        if (m_pView)
-            m_pView->LogicalUnlock();
-        m_pView = nullptr;
-    }
 
 private:
-    CDBView* m_pView; // null when not held
+    CDBView& m_view;
 };
 
 // Appends one record to view under a change log titled pszLog; the new
@@ -157,7 +170,41 @@ unsigned C2091Component::GetAliasPosition(const char* pszAlias, unsigned nIndex)
 void C2091Component::Run()
 {
     CQorComponent::Run();
-    (void)RunCatching([this] { RecordRun(); });
+    m_aDeferred.clear();
+    (void)RunCatching([this] {
+        // Whatever ends the recording has rolled it back: the operator reads
+        // why among the transaction's messages.
+        try
+        {
+            RecordRun();
+        }
+        catch (CException* pEx)
+        {
+            NoteFailure(pEx->what());
+            throw;
+        }
+        catch (const CException& ex)
+        {
+            NoteFailure(ex.what());
+            throw;
+        }
+    });
+    // Nothing waits on an operator while the library is held for writing.
+    for (const SDeferredBox& box : m_aDeferred)
+        ::MessageBoxA(GetLoanDetail()->GetHWnd(), box.strText.c_str(), box.strCaption.c_str(), box.nType);
+    m_aDeferred.clear();
+}
+
+void C2091Component::NoteFailure(const char* pszReason)
+{
+    const CText strReason(pszReason ? pszReason : "");
+    if (!strReason.IsEmpty())
+        GetLoanDetail()->AddMessage((strReason + ".  ").c_str(), CLoanDetail::MSG_ERROR);
+}
+
+void C2091Component::ShowLater(const CText& strText, const CText& strCaption, unsigned nType)
+{
+    m_aDeferred.push_back({strText, strCaption, nType});
 }
 
 void C2091Component::Notice(const CText& strText)
@@ -188,16 +235,28 @@ void C2091Component::RecordRun()
     CLoanBarcode loans;
     loans.MustUse(1, 1);
 
+    // A new loan is recorded under the loans' logical lock (and a temporary
+    // item also under the temporary items'), taken before anything is read
+    // that decides it: two desks lending one item at once record it once.
+    // The lock is the table's, so it also covers a resource box's contents.
+    std::unique_ptr<CHeldLogicalLock> tempsLock;
+    std::unique_ptr<CHeldLogicalLock> loansLock;
+    if (!bRenewal)
+    {
+        if (detail.IsTempItem())
+            tempsLock = std::make_unique<CHeldLogicalLock>(temps);
+        loansLock = std::make_unique<CHeldLogicalLock>(loans);
+    }
+
+    // Everything the loan writes is one change: whole or absent.
+    CDBTransaction transaction("record the loan");
     bool bRecorded = true;
-    // The detail's loans view's logical lock, held while a new loan is recorded.
-    std::unique_ptr<CHeldLogicalLock> detailLoansLock;
     if (bRenewal)
         bRecorded = LoanItem(strBarcode.c_str(), true) != 0;
     else
     {
         if (detail.IsTempItem())
         {
-            CHeldLogicalLock tempsLock(&temps);
             if (temps.Seek(temps.Key(strBarcode.c_str())))
                 bRecorded = false; // already out
             else
@@ -208,59 +267,43 @@ void C2091Component::RecordRun()
                 });
         }
         if (bRecorded)
-        {
-            detailLoansLock = std::make_unique<CHeldLogicalLock>(detail.GetLoanView());
             bRecorded = LoanItem(strBarcode.c_str(), true) != 0;
-            if (bRecorded && (!detail.IsBookHireMember() || params.GetLimitBH()))
+    }
+    if (!bRecorded)
+        return; // nothing written that stays: the transaction rolls back
+
+    CLBorrow* pBorrower = detail.GetBorrowView();
+    bool bCounted = false;
+    if (pBorrower && pBorrower->RecNo() != -1 && detail.GetLoanType() == pBorrower->GetString("RCATEGORY") &&
+        pBorrower->GetLong("RLOANS") < kMostRestricted && borrowers.GoTo(pBorrower->RecNo()))
+    {
+        ChangeLogged(borrowers, detail.GetBorrower().c_str(), [&] {
+            // As read under the lock: another desk may have counted meanwhile.
+            if (borrowers.GetLong("RLOANS") >= kMostRestricted)
+                return;
+            borrowers.Replace("RLOANS", borrowers.GetLong("RLOANS") + 1);
+            borrowers.ReplaceRecord();
+        });
+        bCounted = true;
+    }
+    const int nReservation = detail.GetReservationRec();
+    const bool bReservation = nReservation > 0 && reservations.GoTo(nReservation);
+    if (bReservation)
+    {
+        const CText strLog = reservations.GetString("BORRCODE", 0) + reservations.GetString("BARCODE", 0);
+        ChangeLogged(reservations, strLog.c_str(), [&] {
+            if (reservations.IsDeleted())
+                return; // filled or cancelled at another desk meanwhile
+            if (detail.IsFillsReservation())
+                reservations.Delete();
+            else
             {
-                // A category outside 1 to 5 has no allowance to lower.
-                const int nIndex = LimitCategoryIndex(detail.GetLimitCat());
-                if (nIndex >= 0)
-                    detail.SetCategoryAmount(nIndex, detail.GetCategoryAmount(nIndex) - detail.GetCost());
+                reservations.Replace("AVAIL", false);
+                reservations.Replace("PRINTED", false);
+                reservations.ReplaceRecord();
             }
-        }
+        });
     }
-
-    if (bRecorded)
-    {
-        CLBorrow* pBorrower = detail.GetBorrowView();
-        if (pBorrower && pBorrower->RecNo() != -1 && detail.GetLoanType() == pBorrower->GetString("RCATEGORY") &&
-            pBorrower->GetLong("RLOANS") < kMostRestricted && borrowers.GoTo(pBorrower->RecNo()))
-        {
-            ChangeLogged(borrowers, detail.GetBorrower().c_str(), [&] {
-                borrowers.Replace("RLOANS", borrowers.GetLong("RLOANS") + 1);
-                borrowers.ReplaceRecord();
-            });
-            pBorrower->GoTo(pBorrower->RecNo()); // see the new count
-        }
-        const int nReservation = detail.GetReservationRec();
-        if (nReservation > 0 && reservations.GoTo(nReservation))
-        {
-            const CText strLog = reservations.GetString("BORRCODE", 0) + reservations.GetString("BARCODE", 0);
-            ChangeLogged(reservations, strLog.c_str(), [&] {
-                if (detail.IsFillsReservation())
-                    reservations.Delete();
-                else
-                {
-                    reservations.Replace("AVAIL", false);
-                    reservations.Replace("PRINTED", false);
-                    reservations.ReplaceRecord();
-                }
-            });
-            detail.SetFillsReservation(false);
-        }
-    }
-
-    if (!bRenewal)
-    {
-        if (detailLoansLock)
-            detailLoansLock->Release();
-        if (!bRecorded)
-            return;
-        ::SendMessage(hWnd, WM_CIRC_SECURITY_COMMAND, '-', 0);
-    }
-    else if (!bRecorded)
-        return;
 
     // A resource box lends (or renews) its contents with it.
     const CText strBox = strBarcode.AllTrim();
@@ -291,10 +334,8 @@ void C2091Component::RecordRun()
                     bSkipped = true;
                 else
                 {
-                    {
-                        CHeldLogicalLock loansLock(&loans);
-                        LoanItem(strItem.c_str(), true);
-                    }
+                    // The loans' logical lock taken above covers the item.
+                    LoanItem(strItem.c_str(), true);
                     if (pHelper)
                         pHelper->ClearStocktake(strItem.c_str());
                 }
@@ -302,6 +343,25 @@ void C2091Component::RecordRun()
         }
         Notice(bSkipped ? CText(IDS_BOX_SKIPPED, true) : CText());
     }
+
+    transaction.Commit();
+    loansLock.reset();
+    tempsLock.reset();
+
+    // What the desk keeps of the loan changes only once the loan stands.
+    if (bCounted)
+        pBorrower->GoTo(pBorrower->RecNo()); // see the new count
+    if (bReservation)
+        detail.SetFillsReservation(false);
+    if (!bRenewal && (!detail.IsBookHireMember() || params.GetLimitBH()))
+    {
+        // A category outside 1 to 5 has no allowance to lower.
+        const int nIndex = LimitCategoryIndex(detail.GetLimitCat());
+        if (nIndex >= 0)
+            detail.SetCategoryAmount(nIndex, detail.GetCategoryAmount(nIndex) - detail.GetCost());
+    }
+    if (!bRenewal)
+        ::SendMessage(hWnd, WM_CIRC_SECURITY_COMMAND, '-', 0);
 
     if (bRenewal && ::IsWindow(hWnd))
         ::SendMessage(hWnd, WM_CIRC_REMOVE_LOAN, 0, reinterpret_cast<LPARAM>(new CText(strBarcode)));
@@ -397,6 +457,12 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
         // a renewal that did not happen.
         if (!bFound || !loans.Lock(1, -1))
             nResult = 0;
+        else if (loans.IsDeleted() || loans.GetString("BARCODE").AllTrim() != strBarcode.AllTrim())
+        {
+            // Read again under the lock: returned at another desk meanwhile.
+            loans.Unlock(-1);
+            nResult = 0;
+        }
         else if (!loans.OpenLogFile((strBarcode + strBorrower).c_str()))
         {
             loans.Unlock(-1);
@@ -474,8 +540,7 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
                 if (detail.IsImport())
                     detail.AddMessage(strText.c_str(), CLoanDetail::MSG_INFO);
                 else
-                    ::MessageBoxA(detail.GetHWnd(), strText.c_str(), CText(IDS_RENEW, true).c_str(),
-                                  MB_OK | MB_ICONINFORMATION);
+                    ShowLater(strText, CText(IDS_RENEW, true), MB_OK | MB_ICONINFORMATION);
             }
         }
     }
@@ -487,8 +552,7 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
             if (detail.IsImport())
                 detail.AddMessage(CText(IDS_LOANED_ELSEWHERE_FAILED, true).c_str(), CLoanDetail::MSG_INFO);
             else
-                ::MessageBoxA(detail.GetHWnd(), CText(IDS_LOANED_ELSEWHERE, true).c_str(),
-                              CText(IDS_LOAN_FAILED, true).c_str(), MB_OK | MB_ICONWARNING);
+                ShowLater(CText(IDS_LOANED_ELSEWHERE, true), CText(IDS_LOAN_FAILED, true), MB_OK | MB_ICONWARNING);
             nResult = 0;
         }
     }
@@ -503,7 +567,15 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
     {
         bool bBooking = false;
         if (detail.IsFillsBooking() && bookings.GoTo(detail.GetBookingRec()) && !bookings.IsDeleted())
+        {
             bBooking = bookings.Lock(1, -1) != 0;
+            // Read again under the lock: taken up by another loan meanwhile.
+            if (bBooking && bookings.IsDeleted())
+            {
+                bookings.Unlock(-1);
+                bBooking = false;
+            }
+        }
         loans.Lock(1, -1);
         CLBorrow* pBorrower = detail.GetBorrowView();
         CLBaritem* pCopy = detail.GetCopyView();

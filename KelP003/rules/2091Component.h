@@ -4,10 +4,17 @@
 // LoanItem writes one new loan or one renewal with everything that goes
 // with it; Run calls it for the item and for a resource box's contents and
 // does the rest of a completed loan (allowance, restricted count,
-// reservation, security command, loans-list line).
+// reservation, security command, loans-list line). All of a loan's writes
+// are one engine transaction: a failure anywhere rolls every one back and
+// its reason joins the detail's messages; message boxes wait until the
+// library is no longer held.
 #pragma once
 
 #include "rules/LoanWorker.h"
+
+#include "QORDB32/Text.h"
+
+#include <vector>
 
 class CDBViewOuter;
 
@@ -33,9 +40,22 @@ public:
     virtual void ExtendAdvanceBooking(CDBViewOuter* pLoans);
 
 private:
+    // A message box for the operator, shown once the recording is over.
+    struct SDeferredBox
+    {
+        CText strText;
+        CText strCaption;
+        unsigned nType;
+    };
+
     void RecordRun();
+    // The reason a recording failed, added to the detail's messages.
+    void NoteFailure(const char* pszReason);
+    void ShowLater(const CText& strText, const CText& strCaption, unsigned nType);
     // Sends a notice (message line 1) to the detail's window.
     void Notice(const CText& strText);
     // The transaction record of a satellite, for a recorded loan.
     void WriteTransaction(const char* pszBarcode);
+
+    std::vector<SDeferredBox> m_aDeferred;
 };

@@ -4,6 +4,7 @@
 
 #include "CircMessages.h"
 
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/Date.h"
 #include "QORDB32/LDueDate.h"
 #include "QORDB32/QorControl.h"
@@ -218,11 +219,35 @@ void C2095Component::Run()
     }
     if (bGoOn && m_nReserveState == STATE_WRITE)
     {
-        const long nRecNo = WriteReservation(startDate);
+        // The reservation and the satellite's record of it are one change.
+        long nRecNo = -1;
+        CText strFailure;
+        try
+        {
+            CDBTransaction transaction("record the reservation");
+            nRecNo = WriteReservation(startDate);
+            if (nRecNo > 0)
+            {
+                if (CQorControl::m_sParams.GetMCMobile())
+                    WriteTransaction();
+                transaction.Commit();
+            }
+        }
+        catch (CException* pEx)
+        {
+            strFailure = pEx->what();
+            pEx->Delete();
+            nRecNo = -1;
+        }
+        catch (const CException& ex)
+        {
+            strFailure = ex.what();
+            nRecNo = -1;
+        }
         if (nRecNo > 0)
         {
-            if (CQorControl::m_sParams.GetMCMobile())
-                WriteTransaction();
+            if (!m_bRemoteCirc)
+                ::PostMessage(m_hWnd, WM_CIRC_RESERVE_DONE, 0, 0);
             const int nCopies = m_nCopies + m_nBoxCopies;
             strSummary = CText(std::to_string(nCopies)) + " " + Text(nCopies == 1 ? IDS_2095_COPY : IDS_2095_COPIES) +
                          ".  " + Text(IDS_2095_QUEUE) + " " + CText(std::to_string(m_nQueue + 1)) + ".";
@@ -231,8 +256,10 @@ void C2095Component::Run()
         }
         else
         {
-            // Nothing was written: say so rather than end in silence.
+            // Nothing was written: say so, and why, rather than end in silence.
             strSummary = Text(IDS_2095_NOT_MADE);
+            if (!strFailure.IsEmpty())
+                strSummary = strSummary + "  " + strFailure;
             m_bSucceeded = 0;
             SetReason(strSummary.c_str());
         }
@@ -395,8 +422,6 @@ long C2095Component::WriteReservation(const CDate& startDate)
             view.Replace("AVAIL", false);
             view.ReplaceRecord();
             view.Unlock(-1);
-            if (!m_bRemoteCirc)
-                ::PostMessage(m_hWnd, WM_CIRC_RESERVE_DONE, 0, 0);
             nRecNo = view.RecNo();
         }
     }

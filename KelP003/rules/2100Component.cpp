@@ -4,6 +4,7 @@
 #include "circulation/CirculationHelper.h"
 #include "desk/ReturnDetail.h"
 #include "dialogs/ContainerReturnDlg.h"
+#include "rules/PendingFine.h"
 
 #include "QORDB32/QorControl.h"
 #include "QORDB32/SystemParameters.h"
@@ -55,6 +56,7 @@ void C2100Component::ApplyRule(bool& bGoesOn, CText& strNext)
     const bool bDesk = HasWindow() && !detail.IsImport();
     const CText strBarcode = detail.GetBarcode();
 
+    CPendingFine::Drop(&detail); // an earlier chain's, never charged
     detail.SetIllCode("");
     detail.SetTempItem(false);
     detail.SetOnFile(false);

@@ -3,12 +3,12 @@
 #include "desk/ReturnDetail.h"
 #include "dialogs/ReturnFineDlg.h"
 #include "rules/CirculationPrompt.h"
+#include "rules/PendingFine.h"
 
 #include "QORDB32/QorControl.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LCalendr.h"
-#include "VUMAX32/LFineled.h"
 #include "VUMAX32/LLoan.h"
 #include "win/User.h"
 
@@ -50,8 +50,6 @@ void C2101Component::ApplyRule(bool&, CText& strNext)
 {
     CReturnDetail& detail = *GetReturnDetail();
     CSystemParameters& params = CQorControl::m_sParams;
-    auto pLedger = std::make_unique<CLFineled>();
-    pLedger->MustUse(1, 1);
     bool bRecord = false;
 
     CLLoan* pLoan = detail.GetLoanView();
@@ -123,29 +121,17 @@ void C2101Component::ApplyRule(bool&, CText& strNext)
 
     if (bRecord)
     {
+        // Written by 2102 with the loan's move to the history: a return that
+        // does not happen is not charged.
         CLBorrow* pBorrow = detail.GetBorrowView();
-        const CText strMaster = pBorrow ? pBorrow->GetString("MASTER", 0) : CText();
-        const CText strBorrCode = pLoan->GetString("BORRCODE");
-        if (pLedger->OpenLogFile((strMaster + " " + strBorrCode + " " + dReturn.Export(-2)).c_str()))
-        {
-            // Our ledger table takes its context as a field of the new
-            // record; it needs none before the append.
-            if (pLedger->AppendBlank())
-            {
-                pLedger->Lock(1, -1);
-                pLedger->Replace("CONTEXT", "O");
-                pLedger->Replace("BORRCODE", strMaster.AllTrim().IsEmpty() ? strBorrCode : strMaster.AllTrim());
-                pLedger->Replace("MEMBER", strBorrCode);
-                pLedger->Replace("DATE", dReturn);
-                pLedger->Replace("DUEDATE", dDue);
-                pLedger->Replace("ITEM", detail.GetBarcode());
-                pLedger->Replace("DEBIT", detail.GetFine());
-                pLedger->Replace("DESC", params.GetFineDescOD());
-                pLedger->ReplaceRecord();
-                pLedger->Unlock(-1);
-            }
-            pLedger->CloseLogFile();
-        }
+        SPendingFine fine;
+        fine.strMaster = pBorrow ? pBorrow->GetString("MASTER", 0) : CText();
+        fine.strBorrower = pLoan->GetString("BORRCODE");
+        fine.strItem = detail.GetBarcode();
+        fine.dReturn = dReturn;
+        fine.dDue = dDue;
+        fine.dAmount = detail.GetFine();
+        CPendingFine::Put(&detail, fine);
     }
     strNext = "2102";
 }

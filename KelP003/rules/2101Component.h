@@ -1,7 +1,8 @@
 // C2101Component: the overdue fine of a returned item. Tells the operator
 // by how many days (and open days) the loan is overdue, has the fine
-// computed, lets an authorised operator change it, and writes it to the
-// fines ledger. Never refuses a return; always starts 2102.
+// computed, lets an authorised operator change it, and hands it to 2102,
+// which writes it to the fines ledger with the loan's move to the history
+// (CPendingFine). Never refuses a return; always starts 2102.
 #pragma once
 
 #include "rules/ReturnWorker.h"

@@ -4,7 +4,9 @@
 #include "circulation/CirculationHelper.h"
 #include "desk/ReturnDetail.h"
 #include "rules/CirculationPrompt.h"
+#include "rules/PendingFine.h"
 
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/LType.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/SystemParameters.h"
@@ -16,12 +18,14 @@
 #include "win/Wnd.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
 constexpr unsigned IDS_BINDER_ITEM = 574;
 constexpr unsigned IDS_CANCEL_RETURN = 575;
 constexpr unsigned IDS_NOT_MOVED_TO_HISTORY = 10350;
+constexpr unsigned IDS_FINE_NOT_RECORDED = 9816;
 constexpr int kTitleShown = 50;
 
 } // namespace
@@ -36,42 +40,11 @@ void C2102Component::ApplyRule(bool& bGoesOn, CText& strNext)
     CSystemParameters& params = CQorControl::m_sParams;
     const CText strBarcode = detail.GetBarcode();
     const CDate dReturn = detail.GetReturnDate();
+    // The fine 2101 settled: charged with the move below, or not at all.
+    const std::optional<SPendingFine> fine = CPendingFine::Take(&detail);
 
-    auto pTemps = std::make_unique<CLTmploan>();
-    pTemps->MustUse(1, 1);
-    auto pIllCodes = std::make_unique<CILLCode>();
-    pIllCodes->MustUse(1, 1);
-    auto pCategories = std::make_unique<CLType>();
-    pCategories->MustUse(1, 1);
 
-    if (detail.IsTempItem())
-    {
-        CLTmploan* pDetailTemp = detail.GetTempLoanView();
-        if (pDetailTemp && pDetailTemp->RecNo() != -1 && pTemps->GoTo(pDetailTemp->RecNo()) && !pTemps->IsDeleted())
-        {
-            pTemps->Lock(1, -1);
-            detail.SetIllCode(pTemps->GetString("ILLCODE").c_str());
-            const CText strIll = detail.GetIllCode();
-            if (!strIll.IsEmpty() && pIllCodes->Seek(pIllCodes->Key(strIll.c_str())))
-            {
-                pIllCodes->Lock(1, -1);
-                if (pIllCodes->OpenLogFile((strIll + pIllCodes->GetString("TITLE", 0).Left(40)).c_str()))
-                {
-                    pIllCodes->Replace("RETURNED", dReturn);
-                    pIllCodes->ReplaceRecord();
-                    pIllCodes->CloseLogFile();
-                }
-                pIllCodes->Unlock(-1);
-            }
-            if (pTemps->OpenLogFile((strBarcode + pTemps->GetString("TITLE")).c_str()))
-            {
-                pTemps->Delete();
-                pTemps->CloseLogFile();
-            }
-            pTemps->Unlock(-1);
-        }
-    }
-    else if (detail.GetOnLoan())
+    if (!detail.IsTempItem() && detail.GetOnLoan())
     {
         CGrOwned owned;
         owned.MustUse(1, 1);
@@ -109,6 +82,8 @@ void C2102Component::ApplyRule(bool& bGoesOn, CText& strNext)
     const bool bDeskBorrower = !strLoanBorrower.IsEmpty() && strLoanBorrower == detail.GetBorrower().AllTrim();
     if (bDeskBorrower)
     {
+        auto pCategories = std::make_unique<CLType>();
+        pCategories->MustUse(1, 1);
         if (detail.IsBookHire() && !params.GetLimitBH())
             detail.SetCharge(0);
         else
@@ -131,15 +106,62 @@ void C2102Component::ApplyRule(bool& bGoesOn, CText& strNext)
         }
     }
 
+    // The overdue fine, the temporary item's delete, its inter-library code
+    // and the loan's move to the history are one change: whole or absent. Nothing here
+    // waits on the operator.
+    CDBTransaction transaction("return the item");
+    if (detail.IsTempItem())
+    {
+        auto pTemps = std::make_unique<CLTmploan>();
+        pTemps->MustUse(1, 1);
+        auto pIllCodes = std::make_unique<CILLCode>();
+        pIllCodes->MustUse(1, 1);
+        CLTmploan* pDetailTemp = detail.GetTempLoanView();
+        const bool bLocked = pDetailTemp && pDetailTemp->RecNo() != -1 && pTemps->GoTo(pDetailTemp->RecNo()) &&
+                             !pTemps->IsDeleted() && pTemps->Lock(1, -1);
+        // Read again under the lock: returned at another desk meanwhile.
+        if (bLocked && pTemps->IsDeleted())
+            pTemps->Unlock(-1);
+        else if (bLocked)
+        {
+            detail.SetIllCode(pTemps->GetString("ILLCODE").c_str());
+            const CText strIll = detail.GetIllCode();
+            if (!strIll.IsEmpty() && pIllCodes->Seek(pIllCodes->Key(strIll.c_str())))
+            {
+                pIllCodes->Lock(1, -1);
+                if (pIllCodes->OpenLogFile((strIll + pIllCodes->GetString("TITLE", 0).Left(40)).c_str()))
+                {
+                    pIllCodes->Replace("RETURNED", dReturn);
+                    pIllCodes->ReplaceRecord();
+                    pIllCodes->CloseLogFile();
+                }
+                pIllCodes->Unlock(-1);
+            }
+            if (pTemps->OpenLogFile((strBarcode + pTemps->GetString("TITLE")).c_str()))
+            {
+                pTemps->Delete();
+                pTemps->CloseLogFile();
+            }
+            pTemps->Unlock(-1);
+        }
+    }
+
     CCirculationHelper* pHelper = detail.GetHelper();
     if (pHelper && !pHelper->ReturnToHistory(strBarcode.c_str(), &detail))
     {
-        // The loan is still on file: the desk must not drop it from the
+        // The loan is still on file (or already returned at another desk,
+        // which the helper has said): the desk must not drop it from the
         // borrower's list nor give the allowance back.
-        detail.AddMessage((CText(IDS_NOT_MOVED_TO_HISTORY, true) + ".  ").c_str(), CReturnDetail::MSG_ERROR);
+        if (!pHelper->WasAlreadyReturned())
+            detail.AddMessage((CText(IDS_NOT_MOVED_TO_HISTORY, true) + ".  ").c_str(), CReturnDetail::MSG_ERROR);
         bGoesOn = false;
         return;
     }
+    if (fine && !CPendingFine::Write(*fine))
+        detail.AddMessage(
+            (CText(IDS_FINE_NOT_RECORDED, true) + ": " + CText().FromDouble(fine->dAmount, 2, 0) + ".  ").c_str(),
+            CReturnDetail::MSG_ERROR);
+    transaction.Commit();
 
     if (bDeskBorrower && HasWindow())
     {

@@ -132,6 +132,8 @@ void CLoanWorker::Run()
     }
     catch (CException* pEx)
     {
+        // Before the status: the chain's end may free the detail.
+        AddFailureMessage(pEx->what());
         PostStatus(GetID(), m_nFailureStatus);
         m_bSucceeded = 0;
         SetReason(pEx->what()); // cut to 255 characters, never inside one
@@ -140,6 +142,7 @@ void CLoanWorker::Run()
     catch (const CException& ex)
     {
         // The platform's table views throw by value; the same failure.
+        AddFailureMessage(ex.what());
         PostStatus(GetID(), m_nFailureStatus);
         m_bSucceeded = 0;
         SetReason(ex.what());
@@ -150,6 +153,15 @@ void CLoanWorker::Run()
         m_bSucceeded = 0;
         throw;
     }
+}
+
+// A rule that failed has written nothing that stays (its writes are one
+// engine transaction); the operator reads why with the loan's messages.
+void CLoanWorker::AddFailureMessage(const char* pszReason)
+{
+    const CText strReason(pszReason ? pszReason : "");
+    if (!strReason.IsEmpty() && GetLoanDetail())
+        GetLoanDetail()->AddMessage((strReason + ".  ").c_str(), CLoanDetail::MSG_ERROR);
 }
 
 void CLoanWorker::StartSuccessor(CMenuComponents& menu)

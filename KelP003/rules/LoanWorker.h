@@ -133,6 +133,8 @@ private:
     // Binds and starts the successor (steps 1 to 6 of the binding); throws
     // CQorException on failure after cleaning up.
     void StartSuccessor(CMenuComponents& menu);
+    // A rule's failure joins the detail's messages.
+    void AddFailureMessage(const char* pszReason);
 
     CLoanDetail* m_pLoanDetail = nullptr; // borrowed
     std::shared_ptr<bool> m_pDoSucceeded; // Do's result, shared with the Do that runs

@@ -131,6 +131,15 @@ void CReturnWorker::EndReport(bool bGoesOn)
     m_pReturnDetail->WorkerEnded();
 }
 
+// A failed rule has written nothing that stays (its writes are one engine
+// transaction); the operator reads why with the return's messages.
+void CReturnWorker::NoteFailure(const char* pszReason)
+{
+    const CText strReason(pszReason ? pszReason : "");
+    if (!strReason.IsEmpty())
+        m_pReturnDetail->AddMessage((strReason + ".  ").c_str(), CReturnDetail::MSG_ERROR);
+}
+
 void CReturnWorker::Run()
 {
     CMenuComponents menu; // for the successor lookup
@@ -151,6 +160,7 @@ void CReturnWorker::Run()
     {
         m_bSucceeded = 0;
         SetReason(pEx->what()); // cut to 255 characters, never inside one
+        NoteFailure(pEx->what());
         pEx->Delete();
         EndReport(false);
     }
@@ -159,6 +169,7 @@ void CReturnWorker::Run()
         // The table views throw by value; the same failure.
         m_bSucceeded = 0;
         SetReason(ex.what());
+        NoteFailure(ex.what());
         EndReport(false);
     }
     catch (...)

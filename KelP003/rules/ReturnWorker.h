@@ -137,6 +137,8 @@ private:
     void StartSuccessor(CMenuComponents& menu, const CText& strNext);
     // The end of the protocol: status, or the failed flag and the count.
     void EndReport(bool bGoesOn);
+    // A rule's failure joins the detail's messages.
+    void NoteFailure(const char* pszReason);
 
     CReturnDetail* m_pReturnDetail = nullptr; // borrowed
     unsigned m_nAliasPosition;

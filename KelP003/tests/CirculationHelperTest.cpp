@@ -319,3 +319,37 @@ TEST_F(CirculationHelperTest, ClearStocktakeMarksOnlyMissingOrPending)
 }
 
 } // namespace
+
+// Two desks found the same loan; the first returns it. The second, going to
+// the loan by the record number it read before, finds it returned under the
+// lock: it says so and writes nothing, and tells the chain it was not the
+// loan's failure to move.
+TEST_F(CirculationHelperTest, SecondReturnOfTheSameLoanSaysItWasAlreadyReturnedAndWritesNothing)
+{
+    Library().AddTitle("T1");
+    Library().AddCopy("C1", "T1");
+    Library().AddBorrower("B1");
+    Library().AddLoan("C1", "B1", CDate(20, 12, 2026));
+    CLoanBarcode found;
+    found.MustUse(0, 1);
+    ASSERT_TRUE(found.Seek(found.Key("C1")));
+    CReturnDetail first(reinterpret_cast<HWND>(1), false);
+    CReturnDetail second(reinterpret_cast<HWND>(1), false);
+    for (CReturnDetail* pDetail : {&first, &second})
+    {
+        pDetail->SetReturnDate(CDate(15, 12, 2026));
+        ASSERT_TRUE(pDetail->SetLoanRecord(&found));
+    }
+
+    EXPECT_TRUE(m_helper.ReturnToHistory("C1", &first));
+    EXPECT_FALSE(m_helper.WasAlreadyReturned());
+    EXPECT_FALSE(m_helper.ReturnToHistory("C1", &second));
+    EXPECT_TRUE(m_helper.WasAlreadyReturned());
+    EXPECT_EQ(second.GetErrorMessage(), "The item has already been returned.  ");
+
+    CLLoanhis history;
+    history.MustUse(0, 1);
+    EXPECT_EQ(history.RecCount(), 1);
+    EXPECT_EQ(LoggedChanges("A", "LLOANHIS"), 1);
+    EXPECT_EQ(LoggedChanges("D", "LLOAN"), 1);
+}

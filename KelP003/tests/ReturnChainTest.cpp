@@ -260,6 +260,38 @@ TEST_F(ReturnChainTest, LoanHeldByAnotherDeskIsNotReturnedAndSaysSo)
     EXPECT_EQ(pDetail->GetErrorMessage(), "The loan could not be moved to the loan history and stays on loan.  ");
 }
 
+// The fine is charged with the return: a return that cannot move the loan
+// (another desk holds it) charges nothing, and the one after it charges once.
+TEST_F(ReturnChainTest, OverdueFineIsChargedOnlyWithTheReturnThatHappens)
+{
+    AddDailyFine();
+    m_lib.AddLoan("C1", "B1", CDate(12, 6, 2026)); // three days overdue
+    m_nAnswer = CCirculationPrompt::ANSWER_SECOND;  // accept the fine
+    CLFineled ledger;
+    {
+        CLoanBarcode otherDesk;
+        otherDesk.MustUse(1, 1);
+        ASSERT_TRUE(otherDesk.Seek(otherDesk.Key("C1")));
+        ASSERT_TRUE(otherDesk.Lock(1, -1));
+        auto pDetail = NewDetail(true, "C1");
+        ReturnAtDesk(*pDetail);
+        otherDesk.Unlock(-1);
+        EXPECT_TRUE(pDetail->IsFailed());
+        EXPECT_TRUE(OnLoan("C1"));
+        EXPECT_EQ(CountRecords(ledger), 0);
+        ledger.Close();
+    }
+    m_nEmptied = 0;
+    auto pDetail = NewDetail(true, "C1");
+    ReturnAtDesk(*pDetail);
+    EXPECT_FALSE(pDetail->IsFailed());
+    EXPECT_FALSE(OnLoan("C1"));
+    ASSERT_EQ(CountRecords(ledger), 1);
+    ledger.GoTop();
+    EXPECT_DOUBLE_EQ(ledger.GetDouble("DEBIT"), 1.5);
+    EXPECT_EQ(ledger.GetString("ITEM"), "C1");
+}
+
 TEST_F(ReturnChainTest, DeskWithoutReturnPanelDoesNotWait)
 {
     m_lib.AddLoan("C1", "B1", CDate(20, 6, 2026));

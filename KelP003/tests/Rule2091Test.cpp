@@ -20,6 +20,7 @@
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
 #include "VUMAX32/LReserve.h"
+#include "VUMAX32/LTmploan.h"
 #include "outside/AdvanceBooking.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
@@ -347,8 +348,72 @@ TEST_F(Rule2091Test, AdvanceBookingMadeFromTheLoanOrTheLoanFailsWithoutItsCompon
         loans.Zap();
     }
     m_detail.SetMakeBooking(true);
+    m_detail.SetLoanLine("");
+    m_security.clear();
     EXPECT_FALSE(Record());
-    LoanOf("C1"); // written before the booking failed
+    // The loan and its booking are one change: the operator reads why it failed.
+    EXPECT_EQ(m_detail.GetLoanLine(), "");
+    EXPECT_TRUE(m_security.empty());
+    EXPECT_EQ(m_detail.GetErrorMessage(), "Unable to create \"Make advance booking\" component.  ");
+}
+
+// Two desks lending at once: the one that finds the loans (or, for a
+// temporary item, the temporary items) held by the other records nothing and
+// says why; once they are free the same loan goes through.
+TEST_F(Rule2091Test, LoanIsRecordedOnlyUnderTheLogicalLocks)
+{
+    struct Case
+    {
+        const char* pszWhy;
+        bool bTempItem;
+        bool bHoldTemps;
+    };
+    const Case aCases[] = {
+        {"loans held", false, false},
+        {"temporary items held", true, true},
+    };
+    int n = 0;
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhy);
+        const std::string strItem = c.bTempItem ? "TMP" + std::to_string(++n) : "C1";
+        m_detail.SetBarcode(strItem.c_str());
+        m_detail.SetTempItem(c.bTempItem ? 1 : 0);
+        m_detail.SetTempTitle("Borrowed from the town");
+        m_detail.SetTempLoanType("A");
+        m_detail.SetLoanLine("");
+        m_security.clear();
+        for (double& d : m_adAmounts)
+            d = 10;
+        std::unique_ptr<CDBViewOuter> pOtherDesk;
+        if (c.bHoldTemps)
+            pOtherDesk = std::make_unique<CLTmploan>();
+        else
+            pOtherDesk = std::make_unique<CLLoan>();
+        pOtherDesk->MustUse(1, 1);
+        ASSERT_TRUE(pOtherDesk->LogicalLock(1));
+
+        EXPECT_FALSE(Record());
+        EXPECT_EQ(CountRecords(CLLoan()), 0);
+        EXPECT_EQ(CountRecords(CLTmploan()), 0);
+        EXPECT_TRUE(m_security.empty());
+        EXPECT_EQ(m_detail.GetLoanLine(), "");
+        EXPECT_NE(m_detail.GetErrorMessage().str().find(
+                      "The loans are held at another workstation; the loan was not recorded.  "),
+                  std::string::npos);
+        EXPECT_DOUBLE_EQ(m_adAmounts[1], 10);
+
+        pOtherDesk->LogicalUnlock();
+        ASSERT_TRUE(Record());
+        LoanOf(strItem.c_str());
+        EXPECT_EQ(m_security, (std::vector<char>{'-'}));
+        CLLoan loans;
+        loans.MustUse(1, 1);
+        loans.Zap();
+        CLTmploan temps;
+        temps.MustUse(1, 1);
+        temps.Zap();
+    }
 }
 
 TEST_F(Rule2091Test, RenewalExtendsTheBookingOfItsLoan)

@@ -43,10 +43,12 @@ TEST_F(CWorkerStatusTest, RecorderThatCannotRecordLeavesTheLoanUnprocessed)
         const char* pszName;
         CMenuComponents::Factory fnRecorder;
         std::string strBox;
+        std::string strLine; // the reason, when the run gave one, comes first
     };
     const SCase aCases[] = {
-        {"no component", [] { return nullptr; }, "Unable to create component: 2091"},
-        {"run fails", [] { return new CFailingRecorder; }, "Unable to run component: 2091"},
+        {"no component", [] { return nullptr; }, "Unable to create component: 2091", "Loan was not processed."},
+        {"run fails", [] { return new CFailingRecorder; }, "Unable to run component: 2091",
+         "Disk full.  Loan was not processed."},
     };
     for (const SCase& c : aCases)
     {
@@ -62,7 +64,7 @@ TEST_F(CWorkerStatusTest, RecorderThatCannotRecordLeavesTheLoanUnprocessed)
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].strText, c.strBox);
         EXPECT_EQ(boxes[0].strCaption, "Loan failure");
-        EXPECT_EQ(desk.GetMessageText(), "Loan was not processed.");
+        EXPECT_EQ(desk.GetMessageText(), c.strLine);
         EXPECT_TRUE(LoanLines().empty());
         EXPECT_EQ(desk.GetLoansCounted(), 0);
         EXPECT_EQ(desk.GetTransactionState(), 0);

@@ -1,0 +1,317 @@
+// A loan and a return at a library's full size, through the module's real
+// chains: loans as import circulation runs them (chain 2081 to 2090, then
+// the recorder 2091), returns as the loan worker runs them (chain 2100 on,
+// without a window). The library is built by the benchmark in one engine
+// transaction: KEL_BENCH_COPIES copies (default 100,000), KEL_BENCH_BORROWERS
+// borrowers (20,000) and KEL_BENCH_HISTORY loan-history records (1,000,000).
+// KEL_BENCH_OPERATIONS loans (default 300), then as many returns, each
+// timed alone; the median and 95th percentile of each, and the syncs
+// (fsync/fdatasync asked of SQLite's files) counted for each operation.
+// Targets: a median under 5 ms and at most 2 syncs for a loan and a return.
+#include "CircMessages.h"
+#include "circulation/CirculationHelper.h"
+#include "desk/LoanDetail.h"
+#include "desk/ReturnDetail.h"
+#include "rules/CirculationPrompt.h"
+#include "rules/LoanWorker.h"
+#include "rules/ReturnWorker.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "QORDB32/Clock.h"
+#include "QORDB32/DBTransaction.h"
+#include "QORDB32/QorControl.h"
+#include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBibres.h"
+#include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LLoan.h"
+#include "VUMAX32/LLoanhis.h"
+#include "testing/Library.h"
+#include "testing/SqliteProbe.h"
+#include "testing/TestWindow.h"
+#include "win/Sync.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+namespace {
+
+const CDate kToday(10, 3, 2025);
+
+long Setting(const char* pszName, long nDefault)
+{
+    const char* psz = std::getenv(pszName);
+    return psz ? std::atol(psz) : nDefault;
+}
+
+std::string Numbered(const char* pszPrefix, long n)
+{
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "%s%07ld", pszPrefix, n);
+    return sz;
+}
+
+// The library: categories, titles, copies, borrowers and history, written
+// through the engine's views in one transaction.
+void BuildLibrary(CTestLibrary& library, long nCopies, long nBorrowers, long nHistory)
+{
+    library.AddBorrowerCategory("A");
+    library.AddLoanCategory("A", "Standard");
+    library.AddDueDateRule("A", "A", 14);
+    const CText strToday = kToday.DtoS();
+    const CText strExpiry = CDate(kToday).AddYear(1).DtoS();
+    const long nTitles = std::max(1L, nCopies / 4);
+
+    CDBTransaction transaction("build the library");
+    CLBibres titles;
+    titles.MustUse(1, 1);
+    for (long i = 1; i <= nTitles; ++i)
+    {
+        titles.AppendBlank();
+        titles.Replace("BRLK", Numbered("T", i).c_str());
+        titles.Replace("TITLE", ("Title " + std::to_string(i)).c_str());
+        titles.ReplaceRecord();
+    }
+    CLBaritem copies;
+    copies.MustUse(1, 1);
+    for (long i = 1; i <= nCopies; ++i)
+    {
+        copies.AppendBlank();
+        copies.Replace("BARCODE", Numbered("C", i).c_str());
+        copies.Replace("BRLK", Numbered("T", 1 + (i - 1) % nTitles).c_str());
+        copies.Replace("LOANSTATUS", "A");
+        copies.Replace("RECEIVED", strToday);
+        copies.ReplaceRecord();
+    }
+    CLBorrow borrowers;
+    borrowers.MustUse(1, 1);
+    for (long i = 1; i <= nBorrowers; ++i)
+    {
+        borrowers.AppendBlank();
+        const std::string strBarcode = Numbered("B", i);
+        borrowers.Replace("BARCODE", strBarcode.c_str());
+        borrowers.Replace("INTEXT", "D");
+        borrowers.Replace("SURNAME", ("Surname" + strBarcode).c_str());
+        borrowers.Replace("BORRCAT", "A");
+        borrowers.Replace("MEMSINCE", strToday);
+        borrowers.Replace("EXPIRY", strExpiry);
+        for (const char* psz : {"LIMITCAT1", "LIMITCAT2", "LIMITCAT3", "LIMITCAT4", "LIMITCAT5"})
+            borrowers.Replace(psz, "9999");
+        borrowers.ReplaceRecord();
+    }
+    CLLoanhis history;
+    history.MustUse(1, 1);
+    const CDate dSent = CDate(kToday) - 400;
+    for (long i = 1; i <= nHistory; ++i)
+    {
+        history.AppendBlank();
+        history.Replace("BARCODE", Numbered("C", 1 + (i * 7) % nCopies).c_str());
+        history.Replace("BORRCODE", Numbered("B", 1 + (i * 13) % nBorrowers).c_str());
+        history.Replace("SENT", dSent + static_cast<int>(i % 300));
+        history.Replace("DUEDATE", dSent + static_cast<int>(i % 300 + 14));
+        history.Replace("LOANTYPE", "A");
+        history.ReplaceRecord();
+    }
+    transaction.Commit();
+}
+
+// The desk's side of the loan chain, answering as import circulation does.
+class CDesk
+{
+public:
+    CDesk()
+    {
+        for (double& d : m_adAmounts)
+            d = 1.0e9;
+        m_window.OnMessage(WM_CIRC_WORKER_STATUS, [this](WPARAM w, LPARAM l) -> LRESULT {
+            if (l == CIRC_STATUS_STARTED)
+                m_running.insert(static_cast<int>(w));
+            else
+            {
+                m_running.erase(static_cast<int>(w));
+                m_bEnded = m_running.empty();
+            }
+            return 0;
+        });
+        m_window.OnMessage(WM_CIRC_PROMPT, [](WPARAM, LPARAM l) -> LRESULT {
+            auto* pPrompt = reinterpret_cast<CCirculationPrompt*>(l);
+            pPrompt->m_nAnswer = CCirculationPrompt::ANSWER_FIRST;
+            pPrompt->m_pEvent->SetEvent();
+            return 0;
+        });
+        m_window.OnMessage(WM_CIRC_REMOVE_LOAN, [](WPARAM, LPARAM l) -> LRESULT {
+            delete reinterpret_cast<CText*>(l);
+            return 0;
+        });
+    }
+
+    bool Lend(const std::string& strItem, const std::string& strBorrower)
+    {
+        CLoanDetail detail(m_window.GetSafeHwnd(), false, &m_dueDates);
+        detail.SetImport(true);
+        detail.SetHelper(&m_helper);
+        detail.SetBorrower(strBorrower.c_str());
+        detail.SetBarcode(strItem.c_str());
+        detail.SetLoanDate(kToday);
+        detail.SetCategoryArrays(m_adAmounts, m_anCounts);
+        (void)m_helper.FindBorrower(strBorrower.c_str(), CCirculationHelper::MODE_LOANS, &detail);
+        (void)m_helper.ClassifyBarcode(strItem.c_str(), CCirculationHelper::MODE_LOANS, &detail);
+        m_running.clear();
+        m_bEnded = false;
+        CMenuComponents menu;
+        CQorComponent* pHead = menu.GetComponent("2081");
+        static_cast<ILoanWorker*>(pHead->ConvertTo("ILoanWorker"))->SetLoanDetail(&detail);
+        pHead->UpdateState(nullptr);
+        if (!pHead->Invoke() || !m_window.WaitFor([this] { return m_bEnded; }, 30000) ||
+            !CQorComponent::WaitForInvoked(30000) || detail.IsFailed())
+            return false;
+        CQorComponent* pRecorder = menu.GetComponent("2091");
+        static_cast<ILoanWorker*>(pRecorder->ConvertTo("ILoanWorker"))->SetLoanDetail(&detail);
+        const auto start = std::chrono::steady_clock::now();
+        (void)pRecorder->Do(true);
+        m_adRecordMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        return !detail.GetLoanLine().IsEmpty();
+    }
+
+    bool Return(const std::string& strItem, const std::string& strBorrower)
+    {
+        CReturnDetail detail(nullptr, false);
+        detail.SetHelper(&m_helper);
+        detail.SetBarcode(strItem.c_str());
+        detail.SetBorrower(strBorrower.c_str());
+        detail.SetCategoryAmounts(m_adAmounts);
+        CMenuComponents menu;
+        CQorComponent* pHead = menu.GetComponent("2100");
+        static_cast<IReturnWorker*>(pHead->ConvertTo("IReturnWorker"))->SetReturnDetail(&detail);
+        pHead->UpdateState(nullptr);
+        detail.WorkerStarted();
+        if (!pHead->Invoke() || !detail.GetDoneEvent()->Lock(30000) || !CQorComponent::WaitForInvoked(30000))
+            return false;
+        return !detail.IsFailed();
+    }
+
+    // The recorder's own part of each loan (2091 on the desk's thread).
+    std::vector<double> m_adRecordMs;
+
+private:
+    CTestWindow m_window;
+    CCirculationHelper m_helper;
+    double m_adAmounts[CLoanDetail::kCategories]{};
+    int m_anCounts[CLoanDetail::kCategories]{};
+    std::set<int> m_running;
+    bool m_bEnded = false;
+    std::map<CText, CDate> m_dueDates{{CText("AA"), kToday + 14}};
+};
+
+struct SMeasured
+{
+    std::vector<double> adMs;
+    std::vector<long> anSyncs;
+    int nFailed = 0;
+};
+
+double Percentile(std::vector<double> ad, double dAt)
+{
+    if (ad.empty())
+        return 0;
+    std::sort(ad.begin(), ad.end());
+    const size_t n = static_cast<size_t>(dAt * static_cast<double>(ad.size() - 1) + 0.5);
+    return ad[std::min(n, ad.size() - 1)];
+}
+
+bool Report(const char* pszWhat, const SMeasured& m)
+{
+    const double dMedian = Percentile(m.adMs, 0.5);
+    const double dP95 = Percentile(m.adMs, 0.95);
+    const long nMost = m.anSyncs.empty() ? 0 : *std::max_element(m.anSyncs.begin(), m.anSyncs.end());
+    double dMean = 0;
+    for (long n : m.anSyncs)
+        dMean += static_cast<double>(n);
+    dMean = m.anSyncs.empty() ? 0 : dMean / static_cast<double>(m.anSyncs.size());
+    const bool bMet = dMedian < 5.0 && nMost <= 2 && m.nFailed == 0;
+    std::printf("%-7s n=%zu failed=%d  median %.2f ms  p95 %.2f ms  syncs mean %.2f most %ld  target %s\n", pszWhat,
+                m.adMs.size(), m.nFailed, dMedian, dP95, dMean, nMost, bMet ? "met" : "MISSED");
+    return bMet;
+}
+
+template <typename TOperation>
+void Measure(SMeasured& m, TOperation fnOperation)
+{
+    const long nSyncs = sqliteprobe::CSyncCounter::Count();
+    const auto start = std::chrono::steady_clock::now();
+    const bool bDone = fnOperation();
+    const auto end = std::chrono::steady_clock::now();
+    if (!bDone)
+    {
+        ++m.nFailed;
+        return;
+    }
+    m.adMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    m.anSyncs.push_back(sqliteprobe::CSyncCounter::Count() - nSyncs);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    if (!sqliteprobe::CSyncCounter::Install())
+    {
+        std::fprintf(stderr, "the sync counter cannot be installed\n");
+        return 2;
+    }
+    const long nCopies = Setting("KEL_BENCH_COPIES", 100000);
+    const long nBorrowers = Setting("KEL_BENCH_BORROWERS", 20000);
+    const long nHistory = Setting("KEL_BENCH_HISTORY", 1000000);
+    const long nOperations = std::min(Setting("KEL_BENCH_OPERATIONS", 300), nCopies / 2);
+    constexpr long kWarmUp = 10;
+
+    CTestLibrary library;
+    library.SetToday(kToday);
+    const auto buildStart = std::chrono::steady_clock::now();
+    BuildLibrary(library, nCopies, nBorrowers, nHistory);
+    std::printf("library: %ld copies, %ld borrowers, %ld history records, built in %.1f s\n", nCopies, nBorrowers,
+                nHistory,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - buildStart).count());
+
+    CMenuComponents::RegisterModule("KelP003", &GetMenuComponent);
+    bool bMet = true;
+    {
+        CDesk desk;
+        // Items spread over the collection, borrowers over the roll.
+        auto fnItem = [&](long i) { return Numbered("C", 1 + (i * 7919) % nCopies); };
+        auto fnBorrower = [&](long i) { return Numbered("B", 1 + (i * 104729) % nBorrowers); };
+        SMeasured warm;
+        for (long i = 0; i < kWarmUp; ++i)
+            Measure(warm, [&] { return desk.Lend(fnItem(i), fnBorrower(i)); });
+        for (long i = 0; i < kWarmUp; ++i)
+            Measure(warm, [&] { return desk.Return(fnItem(i), fnBorrower(i)); });
+
+        SMeasured loans;
+        SMeasured returns;
+        for (long i = kWarmUp; i < kWarmUp + nOperations; ++i)
+            Measure(loans, [&] { return desk.Lend(fnItem(i), fnBorrower(i)); });
+        for (long i = kWarmUp; i < kWarmUp + nOperations; ++i)
+            Measure(returns, [&] { return desk.Return(fnItem(i), fnBorrower(i)); });
+        bMet = Report("loan", loans) && bMet;
+        std::vector<double> adRecord(desk.m_adRecordMs.begin() + std::min<long>(kWarmUp, static_cast<long>(desk.m_adRecordMs.size())),
+                                     desk.m_adRecordMs.end());
+        std::printf("        of which the recording (2091): median %.2f ms  p95 %.2f ms; the rest is the rule chain\n",
+                    Percentile(adRecord, 0.5), Percentile(adRecord, 0.95));
+        bMet = Report("return", returns) && bMet;
+    }
+    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    return bMet ? 0 : 1;
+}

@@ -1,0 +1,125 @@
+#include "testing/ChildProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+CChildProcess::~CChildProcess()
+{
+    CloseStdin();
+    if (m_pid > 0)
+        Kill();
+}
+
+std::string CChildProcess::Self()
+{
+    char sz[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", sz, sizeof sz - 1);
+    return n > 0 ? std::string(sz, static_cast<size_t>(n)) : std::string();
+}
+
+bool CChildProcess::Start(const std::string& strProgram, const std::vector<std::string>& aArgs,
+                          const std::vector<std::pair<std::string, std::string>>& aEnv, bool bStdinPipe)
+{
+    std::vector<std::string> aEnvironment;
+    for (char** pp = environ; *pp; ++pp)
+    {
+        const std::string str(*pp);
+        bool bReplaced = false;
+        for (const auto& [strName, strValue] : aEnv)
+            bReplaced = bReplaced || str.starts_with(strName + "=");
+        if (!bReplaced)
+            aEnvironment.push_back(str);
+    }
+    for (const auto& [strName, strValue] : aEnv)
+        aEnvironment.push_back(strName + "=" + strValue);
+
+    std::vector<char*> argv;
+    for (const std::string& s : aArgs)
+        argv.push_back(const_cast<char*>(s.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& s : aEnvironment)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+
+    int aPipe[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (bStdinPipe)
+    {
+        if (pipe2(aPipe, O_CLOEXEC) != 0)
+        {
+            posix_spawn_file_actions_destroy(&actions);
+            return false;
+        }
+        posix_spawn_file_actions_adddup2(&actions, aPipe[0], STDIN_FILENO);
+    }
+    const int rc = posix_spawn(&m_pid, strProgram.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (bStdinPipe)
+    {
+        close(aPipe[0]);
+        if (rc == 0)
+            m_nStdin = aPipe[1];
+        else
+            close(aPipe[1]);
+    }
+    if (rc != 0)
+        m_pid = -1;
+    return rc == 0;
+}
+
+void CChildProcess::CloseStdin()
+{
+    if (m_nStdin >= 0)
+        close(m_nStdin);
+    m_nStdin = -1;
+}
+
+void CChildProcess::Kill()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGKILL);
+    int nStatus = 0;
+    while (waitpid(m_pid, &nStatus, 0) < 0 && errno == EINTR)
+    {
+    }
+    m_pid = -1;
+}
+
+std::optional<int> CChildProcess::Wait(unsigned nTimeoutMs)
+{
+    if (m_pid <= 0)
+        return std::nullopt;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
+    for (;;)
+    {
+        int nStatus = 0;
+        const pid_t pid = waitpid(m_pid, &nStatus, WNOHANG);
+        if (pid == m_pid)
+        {
+            m_pid = -1;
+            return nStatus;
+        }
+        if (pid < 0 && errno != EINTR)
+        {
+            m_pid = -1;
+            return std::nullopt;
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}

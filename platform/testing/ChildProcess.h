@@ -1,0 +1,43 @@
+// A child process for tests that need more than one process on a library:
+// usually the test executable itself, run again with a test filter and a
+// few settings in its environment. The child's standard input can be a
+// pipe that the test closes to tell it to finish. Waits are bounded; a
+// child still running when the test lets it go is killed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CChildProcess
+{
+public:
+    CChildProcess() = default;
+    ~CChildProcess();
+    CChildProcess(const CChildProcess&) = delete;
+    CChildProcess& operator=(const CChildProcess&) = delete;
+
+    // Starts strProgram with aArgs (argv[0] is the program), its environment
+    // this process's plus aEnv. With bStdinPipe the child reads a pipe that
+    // CloseStdin ends. False when it could not be started.
+    bool Start(const std::string& strProgram, const std::vector<std::string>& aArgs,
+               const std::vector<std::pair<std::string, std::string>>& aEnv, bool bStdinPipe = false);
+    // This test executable, for re-running it as a child.
+    static std::string Self();
+
+    void CloseStdin();
+    // SIGKILL, then reaped.
+    void Kill();
+    // The child's wait status once it has ended within nTimeoutMs; empty
+    // when it still runs.
+    std::optional<int> Wait(unsigned nTimeoutMs);
+    [[nodiscard]] bool IsRunning() const { return m_pid > 0; }
+    [[nodiscard]] pid_t GetPid() const { return m_pid; }
+
+private:
+    pid_t m_pid = -1;
+    int m_nStdin = -1; // the pipe's write end
+};

@@ -1,0 +1,35 @@
+// What tests and benchmarks ask of the library's SQLite files themselves,
+// beside the engine: whether a database file is sound, and how many times
+// the engine has made its writes durable.
+//
+// The platform library carries SQLite; these helpers reach it through the
+// library already loaded into the process, so that test support needs no
+// link of its own. Module code never calls them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sqliteprobe {
+
+// Every SQLite database file under strDirectory (any depth), by its header;
+// -wal, -shm and journal files are not databases and are left out.
+std::vector<std::string> DatabaseFiles(const std::string& strDirectory);
+
+// PRAGMA integrity_check of one database file, on a connection of its own
+// (the unsent WAL is read as a reopened library would). "ok" when sound,
+// else what SQLite reports.
+std::string IntegrityCheck(const std::string& strFile);
+
+// Counts the syncs (fsync/fdatasync) that SQLite asks of its files. Install
+// puts a counting layer over the default file system as the new default;
+// call it before the engine opens its first connection. Safe to call more
+// than once.
+class CSyncCounter
+{
+public:
+    static bool Install();
+    static long Count();
+};
+
+} // namespace sqliteprobe
