@@ -97,6 +97,9 @@ int ShowMessageBox(HWND hOwner, const char* pszText, const char* pszCaption, UIN
     auto* pParent = static_cast<QWidget*>(pOwner ? pOwner->GetNativeWidget() : nullptr);
     // A null caption is "Error", as Win32 has it.
     QMessageBox box(icon, QString::fromUtf8(pszCaption ? pszCaption : "Error"), QString::fromUtf8(pszText ? pszText : ""), buttons, pParent);
+    // Plain text: a message quotes what operators and records typed, which
+    // must show as typed even when it looks like markup.
+    box.setTextFormat(Qt::PlainText);
     size_t nDefault = (nType & MB_DEFMASK) >> 8;
     if (nDefault < vecButtons.size())
         box.setDefaultButton(vecButtons[nDefault].qt);
