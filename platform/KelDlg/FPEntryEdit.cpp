@@ -3,12 +3,20 @@
 
 #include "QORDB32/QorDlg.h"
 
-void CFPPendingCode::Store(const char* pszCode, const CWnd* pWindow)
+void CFPPendingCode::SetWindow(HWND hWnd)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    m_hWnd = hWnd;
+}
+
+void CFPPendingCode::Store(const char* pszCode)
 {
     CSingleLock lock(&m_lock, TRUE);
     m_strCode = pszCode ? pszCode : "";
-    if (pWindow && pWindow->GetSafeHwnd())
-        pWindow->PostMessage(WM_FINGERPRINT_CODE, 0, 0);
+    // By handle, never through the window object: a handle that went stale
+    // meanwhile is simply dropped when the post comes due.
+    if (m_hWnd)
+        ::PostMessage(m_hWnd, WM_FINGERPRINT_CODE, 0, 0);
 }
 
 CText CFPPendingCode::Take() const
@@ -69,11 +77,27 @@ CFPEntryEdit::~CFPEntryEdit()
 
 void CFPEntryEdit::OnFingerprint(const char* pszCode)
 {
-    m_code.Store(pszCode, this);
+    m_code.Store(pszCode);
+}
+
+void CFPEntryEdit::HandOverHandle(HWND hWnd)
+{
+    if (hWnd == m_hHandedOver)
+        return;
+    m_hHandedOver = hWnd;
+    m_code.SetWindow(hWnd);
+}
+
+void CFPEntryEdit::OnAttached()
+{
+    HandOverHandle(GetSafeHwnd());
+    CEdit::OnAttached();
 }
 
 LRESULT CFPEntryEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // A window made without a dialog is handed over at its first message.
+    HandOverHandle(message == WM_DESTROY ? nullptr : GetSafeHwnd());
     if (message == WM_FINGERPRINT_CODE)
         return OnFingerprintCode();
     return CEdit::WindowProc(message, wParam, lParam);

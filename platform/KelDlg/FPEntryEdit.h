@@ -18,7 +18,10 @@
 
 class CQorDlg;
 
-// The last code reported to a window, guarded by its own lock.
+// The last code reported to a window, and the window's handle, guarded by
+// its own lock. The fingerprint thread never reads the window's own handle
+// (CWnd::m_hWnd, which the UI thread writes as the window is made and
+// destroyed): the UI thread hands the handle over here instead.
 class CFPPendingCode
 {
 public:
@@ -26,11 +29,13 @@ public:
     CFPPendingCode(const CFPPendingCode&) = delete;
     CFPPendingCode& operator=(const CFPPendingCode&) = delete;
 
-    // Any thread: keeps the code and, when pWindow has a handle, posts it
+    // UI thread: the window's handle once it has one, null when it goes.
+    void SetWindow(HWND hWnd);
+    // Any thread: keeps the code and, when a handle was handed over, posts it
     // WM_FINGERPRINT_CODE. A window without a handle yet keeps the code
     // unshown. The post happens under the lock, so two codes reported
     // before the first message is handled both show the later code.
-    void Store(const char* pszCode, const CWnd* pWindow);
+    void Store(const char* pszCode);
     // UI thread: the stored code. It stays stored; a later report replaces it.
     CText Take() const;
 
@@ -38,8 +43,9 @@ public:
     CCriticalSection& GetLock() const { return m_lock; }
 
 private:
-    mutable CCriticalSection m_lock; // guards m_strCode
+    mutable CCriticalSection m_lock; // guards m_strCode and m_hWnd
     CText m_strCode;
+    HWND m_hWnd = nullptr;
 };
 
 // The dialog that encloses pWindow: its nearest ancestor that is a dialog,
@@ -71,13 +77,23 @@ public:
     void OnFingerprint(const char* pszCode) override;
     bool GetPressDefault() const { return m_bPressDefault; }
 
-    // WM_FINGERPRINT_CODE, then the edit's own messages.
+    // WM_FINGERPRINT_CODE, then the edit's own messages. Hands the handle
+    // over to the pending code (see CFPPendingCode) and takes it back at
+    // WM_DESTROY.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
+    // The dialog made the edit: its handle is handed over.
+    void OnAttached() override;
+
     // The WM_FINGERPRINT_CODE handler; answers 0.
     virtual LRESULT OnFingerprintCode();
 
     const bool m_bPressDefault; // showing a code also presses the default button
     CFPPendingCode m_code;
+
+private:
+    void HandOverHandle(HWND hWnd);
+
+    HWND m_hHandedOver = nullptr; // UI thread: the handle m_code has
 };

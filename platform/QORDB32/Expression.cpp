@@ -5,7 +5,9 @@
 #include "QORDB32/QorException.h"
 #include "QORDB32/internal/Collate.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +44,7 @@ struct SExprNode
     ENode eKind = ENode::Literal;
     char cType = 'C';  // kind of the value this node gives
     int nWidth = 0;    // width of a text value
+    int nDepth = 1;    // levels of nodes from this one down
     int nVariable = -1;
     std::string strOp;  // comparison operator
     SExprValue literal;
@@ -83,6 +86,30 @@ std::string NumberText(double d)
         s.pop_back();
     return s == "-0" ? "0" : s;
 }
+
+// d as a whole number clamped to [nLow, nHigh]; not-a-number gives nLow.
+// A bare cast of a value outside int's range is undefined.
+int ClampToInt(double d, int nLow, int nHigh)
+{
+    if (!(d >= nLow))
+        return nLow;
+    if (d >= nHigh)
+        return nHigh;
+    return static_cast<int>(d);
+}
+
+// Raises the depth guard for one level of the parser's own recursion.
+class CDepthGuard
+{
+public:
+    explicit CDepthGuard(int& nDepth) : m_nDepth(nDepth) { ++m_nDepth; }
+    ~CDepthGuard() { --m_nDepth; }
+    CDepthGuard(const CDepthGuard&) = delete;
+    CDepthGuard& operator=(const CDepthGuard&) = delete;
+
+private:
+    int& m_nDepth;
+};
 
 class CParser
 {
@@ -144,8 +171,27 @@ private:
                  nPos);
     }
 
-    std::unique_ptr<SExprNode> Make(ENode e, char cType, int nWidth)
+    // Nesting is bounded twice: the parser's recursion (parentheses, .NOT.,
+    // unary minus) and the depth of the tree it builds (long chains of
+    // operators), which the evaluator and the destructor walk recursively.
+    void Nest(size_t nPos)
     {
+        if (m_nNesting > CExpression::kMaxDepth)
+            Fail("nested more than " + std::to_string(CExpression::kMaxDepth) + " levels deep", nPos);
+    }
+
+    void Attach(SExprNode& parent, std::unique_ptr<SExprNode> child)
+    {
+        parent.nDepth = std::max(parent.nDepth, child->nDepth + 1);
+        parent.aArgs.push_back(std::move(child));
+        if (parent.nDepth > CExpression::kMaxDepth)
+            Fail("nested more than " + std::to_string(CExpression::kMaxDepth) + " levels deep");
+    }
+
+    std::unique_ptr<SExprNode> Make(ENode e, char cType, int nWidth, size_t nPos = std::string::npos)
+    {
+        if (cType == 'C' && (nWidth < 0 || nWidth > CExpression::kMaxWidth))
+            Fail("text wider than " + std::to_string(CExpression::kMaxWidth) + " characters", nPos);
         auto p = std::make_unique<SExprNode>();
         p->eKind = e;
         p->cType = cType;
@@ -155,6 +201,8 @@ private:
 
     std::unique_ptr<SExprNode> ParseOr()
     {
+        const CDepthGuard guard(m_nNesting);
+        Nest(m_nPos);
         auto left = ParseAnd();
         while (Accept(".OR."))
         {
@@ -163,8 +211,8 @@ private:
             RequireType(*left, 'L', ".OR.", nPos);
             RequireType(*right, 'L', ".OR.", nPos);
             auto p = Make(ENode::Or, 'L', 1);
-            p->aArgs.push_back(std::move(left));
-            p->aArgs.push_back(std::move(right));
+            Attach(*p, std::move(left));
+            Attach(*p, std::move(right));
             left = std::move(p);
         }
         return left;
@@ -180,8 +228,8 @@ private:
             RequireType(*left, 'L', ".AND.", nPos);
             RequireType(*right, 'L', ".AND.", nPos);
             auto p = Make(ENode::And, 'L', 1);
-            p->aArgs.push_back(std::move(left));
-            p->aArgs.push_back(std::move(right));
+            Attach(*p, std::move(left));
+            Attach(*p, std::move(right));
             left = std::move(p);
         }
         return left;
@@ -192,10 +240,12 @@ private:
         if (Accept(".NOT."))
         {
             const size_t nPos = m_nPos;
+            const CDepthGuard guard(m_nNesting);
+            Nest(nPos);
             auto arg = ParseNot();
             RequireType(*arg, 'L', ".NOT.", nPos);
             auto p = Make(ENode::Not, 'L', 1);
-            p->aArgs.push_back(std::move(arg));
+            Attach(*p, std::move(arg));
             return p;
         }
         return ParseCompare();
@@ -217,8 +267,8 @@ private:
                     Fail("comparison of values of different kinds", nPos);
                 auto p = Make(ENode::Compare, 'L', 1);
                 p->strOp = pszOp;
-                p->aArgs.push_back(std::move(left));
-                p->aArgs.push_back(std::move(right));
+                Attach(*p, std::move(left));
+                Attach(*p, std::move(right));
                 return p;
             }
         }
@@ -246,13 +296,13 @@ private:
             auto right = ParseMul();
             std::unique_ptr<SExprNode> p;
             if (e == ENode::Add && left->cType == 'C' && right->cType == 'C')
-                p = Make(ENode::Add, 'C', left->nWidth + right->nWidth);
+                p = Make(ENode::Add, 'C', std::min(left->nWidth + right->nWidth, CExpression::kMaxWidth + 1), nPos);
             else if (left->cType == 'N' && right->cType == 'N')
                 p = Make(e, 'N', 0);
             else
                 Fail(e == ENode::Add ? "\"+\" joins two texts or adds two numbers" : "\"-\" needs two numbers", nPos);
-            p->aArgs.push_back(std::move(left));
-            p->aArgs.push_back(std::move(right));
+            Attach(*p, std::move(left));
+            Attach(*p, std::move(right));
             left = std::move(p);
         }
     }
@@ -274,8 +324,8 @@ private:
             RequireType(*left, 'N', e == ENode::Mul ? "\"*\"" : "\"/\"", nPos);
             RequireType(*right, 'N', e == ENode::Mul ? "\"*\"" : "\"/\"", nPos);
             auto p = Make(e, 'N', 0);
-            p->aArgs.push_back(std::move(left));
-            p->aArgs.push_back(std::move(right));
+            Attach(*p, std::move(left));
+            Attach(*p, std::move(right));
             left = std::move(p);
         }
     }
@@ -287,20 +337,24 @@ private:
         if (m_nPos < m_strText.size() && m_strText[m_nPos] == '-')
         {
             ++m_nPos;
+            const CDepthGuard guard(m_nNesting);
+            Nest(nPos);
             auto arg = ParseUnary();
             RequireType(*arg, 'N', "\"-\"", nPos);
             auto p = Make(ENode::Negate, 'N', 0);
-            p->aArgs.push_back(std::move(arg));
+            Attach(*p, std::move(arg));
             return p;
         }
         return ParsePrimary();
     }
 
-    // A whole number literal argument (a width or a length), for widths.
+    // A whole number literal argument (a width or a length), for widths;
+    // values beyond any width are held just past kMaxWidth, so that Make
+    // refuses them instead of a cast overflowing.
     static int ConstantInt(const SExprNode& n, int nDefault)
     {
         if (n.eKind == ENode::Literal && n.cType == 'N')
-            return static_cast<int>(n.literal.dNumber);
+            return ClampToInt(n.literal.dNumber, -CExpression::kMaxWidth - 1, CExpression::kMaxWidth + 1);
         return nDefault;
     }
 
@@ -325,7 +379,7 @@ private:
                 Fail("text literal without its closing quote");
             std::string s = m_strText.substr(m_nPos + 1, nEnd - m_nPos - 1);
             m_nPos = nEnd + 1;
-            auto p = Make(ENode::Literal, 'C', static_cast<int>(s.size()));
+            auto p = Make(ENode::Literal, 'C', static_cast<int>(std::min<size_t>(s.size(), CExpression::kMaxWidth + 1)), nStart);
             p->literal = SExprValue::Text(std::move(s));
             return p;
         }
@@ -398,7 +452,7 @@ private:
                 const auto& var = m_aVariables[i];
                 char cType = var.cType == 'M' ? 'C' : var.cType;
                 int nWidth = var.cType == 'D' ? 8 : var.cType == 'L' ? 1 : var.nWidth;
-                auto p = Make(ENode::Variable, cType, nWidth);
+                auto p = Make(ENode::Variable, cType, nWidth, nStart);
                 p->nVariable = static_cast<int>(i);
                 return p;
             }
@@ -439,7 +493,9 @@ private:
             for (size_t i = 1; i < aArgs.size(); ++i)
                 RequireType(*aArgs[i], 'N', "STR", aPos[i]);
             const int w = aArgs.size() > 1 ? ConstantInt(*aArgs[1], 10) : 10;
-            p = Make(ENode::Str, 'C', w);
+            if (w < 1)
+                Fail("STR needs a width of at least 1", aPos[1]);
+            p = Make(ENode::Str, 'C', w, aArgs.size() > 1 ? aPos[1] : nStart);
         }
         else if (strName == "SUBSTR")
         {
@@ -452,7 +508,7 @@ private:
                 RequireType(*aArgs[2], 'N', "SUBSTR", aPos[2]);
                 w = ConstantInt(*aArgs[2], w);
             }
-            p = Make(ENode::SubStr, 'C', std::max(w, 0));
+            p = Make(ENode::SubStr, 'C', std::max(w, 0), aArgs.size() > 2 ? aPos[2] : nStart);
         }
         else if (strName == "IIF")
         {
@@ -461,7 +517,7 @@ private:
             const char a = aArgs[1]->cType, b = aArgs[2]->cType;
             if (a != b)
                 Fail("IIF branches of different kinds", aPos[2]);
-            p = Make(ENode::Iif, a, std::max(aArgs[1]->nWidth, aArgs[2]->nWidth));
+            p = Make(ENode::Iif, a, std::max(aArgs[1]->nWidth, aArgs[2]->nWidth), nStart);
         }
         else if (strName == "VAL")
         {
@@ -471,13 +527,15 @@ private:
         }
         else
             Fail("unknown function " + strName, nStart);
-        p->aArgs = std::move(aArgs);
+        for (auto& pArg : aArgs)
+            Attach(*p, std::move(pArg));
         return p;
     }
 
     const std::string& m_strText;
     const std::vector<CExpression::SVariable>& m_aVariables;
     size_t m_nPos = 0;
+    int m_nNesting = 0;
 };
 
 bool Truth(const SExprValue& v) { return v.cKind == 'L' ? v.bLogical : false; }
@@ -560,18 +618,20 @@ SExprValue Eval(const SExprNode& n, const CExpression::Lookup& fnLookup)
     case ENode::Str:
     {
         const double d = Eval(*n.aArgs[0], fnLookup).dNumber;
-        const int nDec = n.aArgs.size() > 2 ? static_cast<int>(Eval(*n.aArgs[2], fnLookup).dNumber) : 0;
-        char sz[128];
-        std::snprintf(sz, sizeof sz, "%*.*f", n.nWidth, std::max(nDec, 0), d);
-        std::string s(sz);
-        if (static_cast<int>(s.size()) > n.nWidth)
+        // More decimals than the width cannot fit whatever the number.
+        const int nDec = n.aArgs.size() > 2 ? ClampToInt(Eval(*n.aArgs[2], fnLookup).dNumber, 0, n.nWidth) : 0;
+        const int nLength = std::snprintf(nullptr, 0, "%*.*f", n.nWidth, nDec, d);
+        std::string s(static_cast<size_t>(std::max(nLength, 0)) + 1, '\0');
+        std::snprintf(s.data(), s.size(), "%*.*f", n.nWidth, nDec, d);
+        s.pop_back();
+        if (nLength < 0 || static_cast<int>(s.size()) > n.nWidth)
             s.assign(static_cast<size_t>(n.nWidth), '*');  // does not fit, as a report column shows it
         return SExprValue::Text(std::move(s));
     }
     case ENode::SubStr:
     {
         const std::string s = Eval(*n.aArgs[0], fnLookup).str;
-        const int nStart = std::max(static_cast<int>(Eval(*n.aArgs[1], fnLookup).dNumber), 1) - 1;
+        const int nStart = ClampToInt(Eval(*n.aArgs[1], fnLookup).dNumber, 1, INT_MAX) - 1;
         std::string r = nStart < static_cast<int>(s.size()) ? s.substr(static_cast<size_t>(nStart)) : std::string();
         return SExprValue::Text(Fit(std::move(r), n.nWidth));
     }
@@ -628,9 +688,33 @@ CExpression::CExpression(const char* pszText, const std::vector<SVariable>& aVar
 
 CExpression::~CExpression() = default;
 
+namespace {
+
+// Evaluation failures leave as the engine's exception, which every caller
+// handles, never as a bare standard one.
+template <typename F>
+auto Guarded(const std::string& strText, F fn) -> decltype(fn())
+{
+    try
+    {
+        return fn();
+    }
+    catch (const CException&)
+    {
+        throw;
+    }
+    catch (const std::exception& ex)
+    {
+        const std::string msg = "Expression \"" + strText + "\": " + ex.what();
+        throw CQorException(4, msg.c_str(), "Expression");
+    }
+}
+
+}  // namespace
+
 SExprValue CExpression::Evaluate(const Lookup& fnLookup) const
 {
-    return qordb::Eval(*m_pRoot, fnLookup);
+    return Guarded(m_strText, [&] { return qordb::Eval(*m_pRoot, fnLookup); });
 }
 
 std::string CExpression::EvaluateText(const Lookup& fnLookup) const
@@ -672,5 +756,5 @@ std::string CExpression::EvaluateTermFor(int nTerm, const std::string& strPart) 
         default: return SExprValue::Text(bBound ? strPart : std::string());
         }
     };
-    return qordb::Fit(qordb::Eval(term, fnLookup).str, term.nWidth);
+    return Guarded(m_strText, [&] { return qordb::Fit(qordb::Eval(term, fnLookup).str, term.nWidth); });
 }

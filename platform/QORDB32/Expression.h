@@ -27,7 +27,8 @@
 // result is a text; Key builds keys term by term.
 //
 // Errors throw CQorException naming the expression, the position (from 1)
-// and what is wrong. Immutable after construction: any thread may evaluate.
+// and what is wrong; so do nesting deeper than kMaxDepth and texts wider
+// than kMaxWidth, and any failure while evaluating. Immutable after construction: any thread may evaluate.
 #pragma once
 
 #include "QORDB32/Text.h"
@@ -70,6 +71,10 @@ public:
     using Lookup = std::function<SExprValue(int nVariable)>;
 
     static constexpr int kCompactWidth = 35;
+    // Bounds on what an expression may ask for, from code or from a table's
+    // stored index expressions: levels of nesting, and the width of any text.
+    static constexpr int kMaxDepth = 100;
+    static constexpr int kMaxWidth = 4096;
 
     CExpression(const char* pszText, const std::vector<SVariable>& aVariables);
     CExpression(const CExpression&) = delete;

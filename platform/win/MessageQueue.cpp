@@ -10,6 +10,7 @@
 // wait (CEvent::Lock). An event Qt discards unhandled (the application ends)
 // releases its sender with 0 in its destructor, so no sender waits for ever.
 #include "win/MessageQueue_p.h"
+#include "win/TsanHandOff.h"
 #include "win/TimerClock.h"
 #include "win/Wnd.h"
 
@@ -74,13 +75,16 @@ public:
     CMessageEvent(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         : QEvent(kMessageEventType), m_hWnd(hWnd), m_message(message), m_wParam(wParam), m_lParam(lParam)
     {
+        kelwin::TsanHandOver(this);
     }
     CMessageEvent(std::function<LRESULT()> fn, std::shared_ptr<CCallState> pState)
         : QEvent(kMessageEventType), m_fnCall(std::move(fn)), m_pState(std::move(pState))
     {
+        kelwin::TsanHandOver(this);
     }
     ~CMessageEvent() override
     {
+        kelwin::TsanTakeOver(this);
         if (m_pState)
             m_pState->Complete(0); // discarded unhandled: release the sender
     }
@@ -116,6 +120,7 @@ public:
         if (pEvent->type() != kMessageEventType)
             return QObject::event(pEvent);
         auto* pMsg = static_cast<CMessageEvent*>(pEvent);
+        kelwin::TsanTakeOver(pMsg);
         try
         {
             LRESULT lResult = pMsg->m_fnCall ? pMsg->m_fnCall()

@@ -1,6 +1,9 @@
 // The path mapper; the rules are in Path.h.
 #include "win/Path.h"
 
+#include "QORDB32/Language.h"
+
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -169,6 +172,19 @@ std::string CPath::GetDataDirectory()
 std::string CPath::GetLayoutDirectory()
 {
     return MapPath("RZEMAR");
+}
+
+std::string CPath::GetSoundPath(const char* pszSound)
+{
+    if (!pszSound || !*pszSound)
+        return {};
+    if (!std::strpbrk(pszSound, "/\\:"))
+    {
+        std::string strOut;
+        const std::string strFolder = ".\\Lang" + CLanguage::GetActiveLanguage().str();
+        return JoinInside(strFolder.c_str(), pszSound, strOut) ? strOut : std::string();
+    }
+    return MapPath(pszSound);
 }
 
 bool CPath::IsSafeName(const char* pszName)

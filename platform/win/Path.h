@@ -34,6 +34,11 @@ public:
     // with case resolved, without a trailing separator.
     [[nodiscard]] static std::string GetDataDirectory();
     [[nodiscard]] static std::string GetLayoutDirectory();
+    // The real path of a sound: a bare name ("Multiple.wav") is taken from
+    // the active language's folder (home/Lang<language>, see CLanguage), a
+    // path as the code writes it (".\LangEnglish\Multiple.wav") is mapped
+    // as MapPath does. Empty for an empty name or one JoinInside refuses.
+    [[nodiscard]] static std::string GetSoundPath(const char* pszSound);
 
     // Joins pszName, which may come from outside input, to the folder
     // pszFolder (a path as the code writes it). Refuses (returns false,

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -88,6 +89,13 @@ bool CSerialPort::Open(const char* pszPort)
     const std::string strPath = DevicePath(pszPort);
     if (strPath.empty())
         return false;
+    // Only a character device: the setting may name any path, and a loan
+    // writes its byte at the start of whatever is opened. Asked before the
+    // open (a FIFO or a file is never touched) and again of what was opened,
+    // in case the path changed in between.
+    struct stat st{};
+    if (::stat(strPath.c_str(), &st) != 0 || !S_ISCHR(st.st_mode))
+        return false;
     // No O_CREAT: a missing device is a failure, never a new file. O_NONBLOCK
     // keeps the open from waiting for carrier and the write from hanging
     // the desk on a stalled line.
@@ -97,6 +105,11 @@ bool CSerialPort::Open(const char* pszPort)
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode))
+    {
+        ::close(fd);
+        return false;
+    }
     m_fd = fd;
     return true;
 }

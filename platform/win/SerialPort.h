@@ -29,14 +29,15 @@ public:
     // name maps to no device.
     [[nodiscard]] static std::string DevicePath(const char* pszPort);
 
-    // Opens the port's device for writing; it must exist already. False when
-    // there is no such device or it cannot be opened (also when this object
-    // has a device open).
+    // Opens the port's device for writing; it must exist already and be a
+    // character device (a terminal, a serial line). False when there is no
+    // such device, the path names anything else (a file, a directory, a
+    // FIFO), or it cannot be opened (also when this object has a device open).
     [[nodiscard]] bool Open(const char* pszPort);
     // Applies line settings written as "COM2:1200,n,8,1" (the part after the
     // last colon: baud, parity n/e/o, data bits 5 to 8, stop bits 1 or 2).
     // Raw output, no flow control, modem lines ignored. False when the text
-    // is not understood or the device refuses (a plain file is no terminal).
+    // is not understood or the device refuses (a device that is no terminal).
     [[nodiscard]] bool SetLine(const char* pszDefinition);
     // Writes nBytes; true when all were written.
     [[nodiscard]] bool Write(const void* pData, std::size_t nBytes);

@@ -1,16 +1,20 @@
 // The program's user service: real message boxes (QMessageBox) and modal
 // dialogs on the UI thread, marshalled there from worker threads, which block
-// until the answer. Sounds are logged only: Qt Multimedia is not part of the
-// platform, so nothing is heard unless KEL_SOUND_PLAYER names a player
-// program (started detached, never waited for).
+// until the answer. A sound is resolved through the path mapper (a name from
+// the library's language folder) and handed to a player program, started
+// detached and never waited for: the one KEL_SOUND_PLAYER names, else a usual
+// one found on the PATH (pw-play, paplay, aplay).
 #include "win/User.h"
 
 #include "win/MessageQueue_p.h"
+#include "win/Path.h"
 #include "win/Wnd.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QWidget>
 #include <QtDebug>
@@ -35,6 +39,18 @@ int NeutralAnswer(UINT nType)
     default:
         return IDCANCEL;
     }
+}
+
+// The program that plays a sound file given as its one argument: the one
+// KEL_SOUND_PLAYER names, else the first of the usual players on the PATH.
+QString SoundPlayer()
+{
+    if (const char* pszPlayer = std::getenv("KEL_SOUND_PLAYER"); pszPlayer && *pszPlayer)
+        return QString::fromLocal8Bit(pszPlayer);
+    for (const char* pszName : {"pw-play", "paplay", "aplay"})
+        if (const QString strFound = QStandardPaths::findExecutable(QString::fromLatin1(pszName)); !strFound.isEmpty())
+            return strFound;
+    return {};
 }
 
 int ShowMessageBox(HWND hOwner, const char* pszText, const char* pszCaption, UINT nType)
@@ -97,6 +113,9 @@ int ShowMessageBox(HWND hOwner, const char* pszText, const char* pszCaption, UIN
     auto* pParent = static_cast<QWidget*>(pOwner ? pOwner->GetNativeWidget() : nullptr);
     // A null caption is "Error", as Win32 has it.
     QMessageBox box(icon, QString::fromUtf8(pszCaption ? pszCaption : "Error"), QString::fromUtf8(pszText ? pszText : ""), buttons, pParent);
+    // Plain text: a message quotes what operators and records typed, which
+    // must show as typed even when it looks like markup.
+    box.setTextFormat(Qt::PlainText);
     size_t nDefault = (nType & MB_DEFMASK) >> 8;
     if (nDefault < vecButtons.size())
         box.setDefaultButton(vecButtons[nDefault].qt);
@@ -125,9 +144,21 @@ public:
     {
         if (!pszFile || !*pszFile)
             return; // nothing plays that could be stopped
-        qInfo("kel: sound %s", pszFile);
-        if (const char* pszPlayer = std::getenv("KEL_SOUND_PLAYER"); pszPlayer && *pszPlayer)
-            QProcess::startDetached(QString::fromLocal8Bit(pszPlayer), {QString::fromUtf8(pszFile)});
+        const std::string strPath = CPath::GetSoundPath(pszFile);
+        if (strPath.empty() || !QFileInfo(QString::fromStdString(strPath)).isFile())
+        {
+            qInfo("kel: sound %s: no such file", pszFile);
+            return;
+        }
+        const QString strPlayer = SoundPlayer();
+        if (strPlayer.isEmpty())
+        {
+            qInfo("kel: sound %s: no player", strPath.c_str());
+            return;
+        }
+        // Detached: the desk goes on at once and never waits for the end.
+        if (!QProcess::startDetached(strPlayer, {QString::fromStdString(strPath)}))
+            qInfo("kel: sound %s: %s does not start", strPath.c_str(), qPrintable(strPlayer));
     }
 
     INT_PTR RunModal(const CModalRequest& request) override

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 const std::vector<CExpression::SVariable> kVars = {
@@ -96,6 +98,86 @@ TEST(CExpressionTest, ErrorsNameTheExpressionAndPosition)
             EXPECT_NE(s.find(c.pszPart), std::string::npos) << s;
         }
     }
+}
+
+// Expressions also come from tables' stored index expressions: whatever
+// they ask for, the answer is the engine's exception or a bounded value,
+// never a crash, a runaway allocation or a silently short text.
+TEST(CExpressionTest, BadInputFailsAsTheEnginesException)
+{
+    auto repeat = [](const std::string& s, int n) {
+        std::string r;
+        for (int i = 0; i < n; ++i)
+            r += s;
+        return r;
+    };
+    struct SCase
+    {
+        std::string strExpr;
+        const char* pszPart;
+    };
+    const SCase aCases[] = {
+        {repeat("(", 10000) + "1" + repeat(")", 10000), "nested"},
+        {"STR(" + repeat("(", 10000) + "COUNT" + repeat(")", 10000) + ",5)", "nested"},
+        {repeat("-", 10000) + "1", "nested"},
+        {repeat(".NOT. ", 10000) + ".T.", "nested"},
+        {"COUNT" + repeat("+COUNT", 10000), "nested"},
+        {"STR(COUNT,4.4e19)", "wider"},
+        {"STR(COUNT,1e10)", "wider"},
+        {"STR(COUNT,0)", "width"},
+        {"SUBSTR(TITLE,2,1e8)", "wider"},
+        {"SUBSTR(TITLE,2,4097)", "wider"},
+        {"SUBSTR(TITLE,1,2000)" + repeat("+SUBSTR(TITLE,1,2000)", 2), "wider"},
+        {"'" + std::string(5000, 'x') + "'", "wider"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.strExpr.substr(0, 40));
+        try
+        {
+            CExpression e(c.strExpr.c_str(), kVars);
+            ADD_FAILURE() << "no error";
+        }
+        catch (const CQorException& ex)
+        {
+            EXPECT_NE(std::string(ex.GetMessage()).find(c.pszPart), std::string::npos) << ex.GetMessage();
+        }
+    }
+}
+
+TEST(CExpressionTest, ExtremeArgumentsGiveBoundedValues)
+{
+    struct SCase
+    {
+        const char* pszExpr;
+        std::string strValue;
+    };
+    const SCase aCases[] = {
+        {"STR(COUNT,2,453080042)", "**"},
+        {"STR(COUNT,6,-1e300)", "     7"},
+        {"STR(COUNT,6,VAL('nan'))", "     7"},
+        {"STR(COUNT*1e300*1e300,4)", " inf"},
+        {"STR(COUNT,200)", std::string(199, ' ') + "7"},
+        {"STR(COUNT,4000,2)", std::string(3996, ' ') + "7.00"},
+        {"SUBSTR(TITLE,1e300,3)", "   "},
+        {"SUBSTR(CODE,-1e300,2)", "ab"},
+        {"SUBSTR(CODE,COUNT*1e300,2)", "  "},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszExpr);
+        CExpression e(c.pszExpr, kVars);
+        EXPECT_EQ(e.EvaluateText(Lookup), c.strValue);
+    }
+    CExpression deep((std::string(50, '(') + "COUNT" + std::string(50, ')')).c_str(), kVars);
+    EXPECT_DOUBLE_EQ(deep.Evaluate(Lookup).dNumber, 7);
+}
+
+TEST(CExpressionTest, FailureWhileEvaluatingIsTheEnginesException)
+{
+    CExpression e("CODE+DTOS(DUEDATE)", kVars);
+    auto fnThrows = [](int) -> SExprValue { throw std::length_error("basic_string::_M_create"); };
+    EXPECT_THROW((void)e.Evaluate(fnThrows), CQorException);
 }
 
 }  // namespace

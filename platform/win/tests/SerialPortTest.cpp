@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -103,11 +104,11 @@ TEST_F(SerialPortTest, MissingDeviceFailsAndIsNotCreated)
     EXPECT_FALSE(port.Open("LPT1:")); // a name that maps to no device
 }
 
-TEST_F(SerialPortTest, BadLineSettingsAreRefusedAndAFileIsNoTerminal)
+TEST_F(SerialPortTest, BadLineSettingsAreRefused)
 {
     CPseudoTerminal pty;
     ASSERT_TRUE(pty.IsReady());
-    WriteSettings("COM4=" + pty.Device() + "\nCOM5=" + Home("capture") + "\n");
+    WriteSettings("COM4=" + pty.Device() + "\n");
     CSerialPort port;
     ASSERT_TRUE(port.Open("COM4:"));
     for (const char* pszBad : {"COM4:1234,n,8,1", "COM4:1200,x,8,1", "COM4:1200,n,9,1", "COM4:1200,n,8,3",
@@ -124,17 +125,31 @@ TEST_F(SerialPortTest, BadLineSettingsAreRefusedAndAFileIsNoTerminal)
     // and no parity, so those two are not seen here.
     EXPECT_NE(tio.c_cflag & CSTOPB, 0u);
     port.Close();
+}
 
-    // A file that exists takes the byte, though it has no line to set.
-    QFile capture(QString::fromStdString(Home("capture")));
-    ASSERT_TRUE(capture.open(QIODevice::WriteOnly));
-    capture.close();
-    ASSERT_TRUE(port.Open("COM5:"));
-    EXPECT_FALSE(port.SetLine("COM5:1200,n,8,1"));
-    EXPECT_TRUE(port.Write("R", 1));
-    port.Close();
-    ASSERT_TRUE(capture.open(QIODevice::ReadOnly));
-    EXPECT_EQ(capture.readAll().toStdString(), "R");
+// The setting may name any path; only a character device is ever opened, so
+// a file it names (a library table, say) never gets the loan's byte.
+TEST_F(SerialPortTest, OnlyACharacterDeviceIsOpened)
+{
+    const std::string strFile = Home("BORROWER.D");
+    {
+        QFile file(QString::fromStdString(strFile));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("DATA");
+    }
+    ASSERT_EQ(::mkfifo(Home("fifo").c_str(), 0600), 0);
+    WriteSettings("COM5=" + strFile + "\nCOM6=" + m_home.path().toStdString() + "\nCOM8=" + Home("fifo") + "\n");
+    for (const char* pszPort : {"COM5:", "COM6:", "COM8:"})
+    {
+        SCOPED_TRACE(pszPort);
+        CSerialPort port;
+        EXPECT_FALSE(port.Open(pszPort));
+        EXPECT_FALSE(port.IsOpen());
+        EXPECT_FALSE(port.Write("R", 1));
+    }
+    QFile file(QString::fromStdString(strFile));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), "DATA");
 }
 
 } // namespace

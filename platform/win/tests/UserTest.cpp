@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -217,4 +218,32 @@ TEST(ProgramUserTest, WorkerMessageBoxIsShownOnUIThreadAndWorkerWaits)
     EXPECT_EQ(nAnswer, IDNO);
     EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+}
+
+// A message quotes what was typed (a title, a borrower's note): text that
+// looks like markup shows as it stands, never as rich text.
+TEST(ProgramUserTest, MessageBoxShowsTextAsTyped)
+{
+    const char* pszText = "<b>Overdue</b> <img src=x> & <a href='y'>link</a>";
+    Qt::TextFormat format = Qt::AutoText;
+    QString strShown;
+    bool bAnswered = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        {
+            if (auto* pLabel = pBox->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            {
+                format = pLabel->textFormat();
+                strShown = pLabel->text();
+            }
+            bAnswered = true;
+            pBox->button(QMessageBox::Ok)->click();
+        }
+    });
+    user.start(5);
+    EXPECT_EQ(MessageBoxA(nullptr, pszText, "Title", MB_OK), IDOK);
+    EXPECT_TRUE(bAnswered);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(strShown, QString::fromUtf8(pszText));
 }

@@ -7,6 +7,7 @@
 #include "QORDB32/CurrencyEdit.h"
 #include "QORDB32/DateEdit.h"
 #include "QORDB32/QorProgressCtrl.h"
+#include "win/TsanHandOff.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -831,9 +832,13 @@ void RunOnUIThread(const std::function<void()>& fn)
         return;
     }
     std::exception_ptr pError;
+    // The blocking hand-off orders both threads' work, through locks the
+    // thread sanitizer does not see; tell it.
+    kelwin::TsanHandOver(&pError);
     QMetaObject::invokeMethod(
         pApp,
         [&] {
+            kelwin::TsanTakeOver(&pError);
             try
             {
                 fn();
@@ -842,8 +847,10 @@ void RunOnUIThread(const std::function<void()>& fn)
             {
                 pError = std::current_exception();
             }
+            kelwin::TsanHandOver(&pError);
         },
         Qt::BlockingQueuedConnection);
+    kelwin::TsanTakeOver(&pError);
     if (pError)
         std::rethrow_exception(pError);
 }
