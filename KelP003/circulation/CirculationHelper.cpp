@@ -19,6 +19,7 @@
 #include "VUMAX32/LCirtrns.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
+#include "VUMAX32/LLucodes.h"
 #include "VUMAX32/LTmploan.h"
 
 #include <cstdio>
@@ -361,6 +362,14 @@ int CCirculationHelper::ClassifyBarcode(const char* pszBarcode, int nMode, void*
     return nResult;
 }
 
+CText CCirculationHelper::StatusDescription(const CText& strCode)
+{
+    CALUCodes codes("J");
+    if (!strCode.IsEmpty() && codes.Use(0, 1) && codes.Seek(codes.Key(strCode.c_str())))
+        return codes.GetString("DESC");
+    return CText();
+}
+
 void CCirculationHelper::ReadAndCorrectStatus()
 {
     CCopyBarcode& copy = *m_pCopyBarcode;
@@ -383,6 +392,7 @@ void CCirculationHelper::ReadAndCorrectStatus()
     if (bFound)
     {
         copy.Replace("STATUS", "F");
+        copy.Replace("STATUSDESC", StatusDescription("F"));
         copy.Replace("PREVMISS", dMissing);
         copy.Replace("DISPMISS", CDate());
     }

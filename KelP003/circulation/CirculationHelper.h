@@ -45,6 +45,11 @@ public:
 
     CCirculationHelper();
     virtual ~CCirculationHelper();
+
+    // The description of copy status code strCode ("J" codes); empty for an
+    // empty or unknown code. A copy's stored description travels with its
+    // code, so that it never names the old status beside the new code.
+    static CText StatusDescription(const CText& strCode);
     CCirculationHelper(const CCirculationHelper&) = delete;
     CCirculationHelper& operator=(const CCirculationHelper&) = delete;
 

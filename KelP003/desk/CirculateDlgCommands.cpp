@@ -26,7 +26,6 @@
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
-#include "VUMAX32/LLucodes.h"
 #include "win/ScreenSaver.h"
 #include "win/SerialPort.h"
 #include "win/User.h"
@@ -138,13 +137,7 @@ void CCirculateDlg::OnItemStatus()
             else if (!copy.GetDate("DISPMISS").IsEmpty())
                 copy.Replace("DISPMISS", "");
             copy.Replace("STATUS", strNew);
-            // The description travels with the code, so that the copy never
-            // shows the old status's name beside the new code.
-            CALUCodes codes("J");
-            CText strDesc;
-            if (!strNew.IsEmpty() && codes.Use(0, 1) && codes.Seek(codes.Key(strNew.c_str())))
-                strDesc = codes.GetString("DESC");
-            copy.Replace("STATUSDESC", strDesc);
+            copy.Replace("STATUSDESC", CCirculationHelper::StatusDescription(strNew));
             copy.ReplaceRecord();
             copy.CloseLogFile();
         }

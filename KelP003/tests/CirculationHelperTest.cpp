@@ -14,6 +14,7 @@
 #include "VUMAX32/LCirtrns.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
+#include "VUMAX32/LLucodes.h"
 #include "VUMAX32/LTmploan.h"
 #include "testing/Library.h"
 
@@ -122,6 +123,8 @@ TEST_F(CirculationHelperTest, ClassifiesCopiesTempItemsAndContainers)
 
 TEST_F(CirculationHelperTest, MissingCopyIsMarkedFoundOnceAndTheDetailSeesTheOldStatus)
 {
+    CLLucodes codes;
+    CTestLibrary::AddRecord(codes, {{"TYPE", "J"}, {"CODE", "F"}, {"DESC", "Found"}}, {});
     Library().AddTitle("T1");
     Library().AddCopy("M1", "T1", {{"STATUS", "M"}, {"STATUSDESC", "Missing"}, {"DISPMISS", CTestLibrary::Day(3, 5, 2025)},
                                    {"STOCKTAKE", "P"}});
@@ -131,6 +134,7 @@ TEST_F(CirculationHelperTest, MissingCopyIsMarkedFoundOnceAndTheDetailSeesTheOld
     EXPECT_EQ(first.GetStatusDesc(), CText("Missing"));
     EXPECT_EQ(first.GetStatusDate(), CDate(3, 5, 2025));
     EXPECT_EQ(CopyField("M1", "STATUS"), CText("F"));
+    EXPECT_EQ(CopyField("M1", "STATUSDESC"), CText("Found")); // never "Missing" beside F
     EXPECT_EQ(CopyDate("M1", "PREVMISS"), CDate(3, 5, 2025));
     EXPECT_TRUE(CopyDate("M1", "DISPMISS").IsEmpty());
     EXPECT_EQ(CopyField("M1", "STOCKTAKE"), CText("C"));
