@@ -356,7 +356,12 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
         if (pColumn->m_nWrap == 0)
         {
             box.bottom = std::max<LONG>(box.bottom, nTop - nFontHeight);
-            strText = strText.BreakIt(0, 0, 0);
+            // One line: the text up to its first line break (a text without
+            // one, nearly every text, stays as it is).
+            const char* psz = strText;
+            const size_t nLength = static_cast<size_t>(strText.GetLength());
+            if (std::memchr(psz, '\n', nLength) || std::memchr(psz, '\r', nLength))
+                strText = strText.BreakIt(0, 0, 0);
         }
         else if (pColumn->m_nWrap > 0)
             box.bottom = std::max<LONG>(box.bottom, nTop - (pColumn->m_nWrap + 1) * nFontHeight);

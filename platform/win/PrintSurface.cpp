@@ -30,6 +30,13 @@ size_t PreviousCharStart(const std::string& str, size_t nEnd)
     return n;
 }
 
+// Whether the text holds a line break: two byte scans, much quicker than a
+// search for either byte at each position.
+bool HasLineBreak(std::string_view sv)
+{
+    return std::memchr(sv.data(), '\n', sv.size()) != nullptr || std::memchr(sv.data(), '\r', sv.size()) != nullptr;
+}
+
 std::string TrimRight(std::string str)
 {
     while (!str.empty() && str.back() == ' ')
@@ -350,7 +357,7 @@ int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT n
     // without the spaces at its end. It is measured once, here, and drawn
     // at the top of the box as the general way below would draw it (no
     // ellipsis: nothing is cut).
-    if ((nFormat & DT_WORDBREAK) && !(nFormat & DT_SINGLELINE) && svText.find_first_of("\r\n") == std::string_view::npos)
+    if ((nFormat & DT_WORDBREAK) && !(nFormat & DT_SINGLELINE) && !HasLineBreak(svText))
     {
         std::string_view svWhole = svText;
         while (!svWhole.empty() && svWhole.back() == ' ')
