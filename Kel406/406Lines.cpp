@@ -302,9 +302,15 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
     if (st & (CS_LS | CS_LD | CS_LT | CS_LN))
         x += s * (m_nCharWidth / 2);
 
+    // The fields' texts one after another (one field, most columns: its
+    // text as it is, without joining it to an empty one).
     CText strText;
-    for (int i = 0; i < pColumn->NumFields(); ++i)
-        strText += pColumn->GetField(i)->GetText();
+    const int nFields = pColumn->NumFields();
+    if (nFields == 1)
+        strText = pColumn->GetField(0)->GetText();
+    else
+        for (int i = 0; i < nFields; ++i)
+            strText += pColumn->GetField(i)->GetText();
     if (strText.Find(kPageMark) >= 0)
     {
         int nPage = m_nLogicalPages > 0 ? m_nLogicalPages : m_nLastPage > 0 ? m_nLastPage : m_nPhysicalPages;
