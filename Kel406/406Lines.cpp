@@ -302,9 +302,15 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
     if (st & (CS_LS | CS_LD | CS_LT | CS_LN))
         x += s * (m_nCharWidth / 2);
 
+    // The fields' texts one after another (one field, most columns: its
+    // text as it is, without joining it to an empty one).
     CText strText;
-    for (int i = 0; i < pColumn->NumFields(); ++i)
-        strText += pColumn->GetField(i)->GetText();
+    const int nFields = pColumn->NumFields();
+    if (nFields == 1)
+        strText = pColumn->GetField(0)->GetText();
+    else
+        for (int i = 0; i < nFields; ++i)
+            strText += pColumn->GetField(i)->GetText();
     if (strText.Find(kPageMark) >= 0)
     {
         int nPage = m_nLogicalPages > 0 ? m_nLogicalPages : m_nLastPage > 0 ? m_nLastPage : m_nPhysicalPages;
@@ -356,7 +362,12 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
         if (pColumn->m_nWrap == 0)
         {
             box.bottom = std::max<LONG>(box.bottom, nTop - nFontHeight);
-            strText = strText.BreakIt(0, 0, 0);
+            // One line: the text up to its first line break (a text without
+            // one, nearly every text, stays as it is).
+            const char* psz = strText;
+            const size_t nLength = static_cast<size_t>(strText.GetLength());
+            if (std::memchr(psz, '\n', nLength) || std::memchr(psz, '\r', nLength))
+                strText = strText.BreakIt(0, 0, 0);
         }
         else if (pColumn->m_nWrap > 0)
             box.bottom = std::max<LONG>(box.bottom, nTop - (pColumn->m_nWrap + 1) * nFontHeight);

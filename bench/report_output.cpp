@@ -52,6 +52,17 @@ void Exec(sqlite3* db, const char* psz)
     }
 }
 
+// A statement of the ledger's build; a layout the engine no longer has
+// stops the benchmark instead of timing an empty report.
+void Prepare(sqlite3* db, const char* pszSql, int nBytes, sqlite3_stmt** pp, const char** ppTail)
+{
+    if (sqlite3_prepare_v2(db, pszSql, nBytes, pp, ppTail) != SQLITE_OK)
+    {
+        std::fprintf(stderr, "%s: %s\n", pszSql, sqlite3_errmsg(db));
+        std::abort();
+    }
+}
+
 std::string BinDir()
 {
     if (const char* psz = std::getenv("KEL_BIN_DIR"))
@@ -107,10 +118,10 @@ struct SLedger
             CLFineled ledger;
             ledger.MustUse(1, 1);
         }
-        const std::string strData = CPath::GetDataDirectory();
-        Fill(strData + "/LRoll.d", [](sqlite3* db) {
+        const std::string strLibrary = CPath::GetDataDirectory() + "/library.db";
+        Fill(strLibrary, [](sqlite3* db) {
             sqlite3_stmt* p = nullptr;
-            sqlite3_prepare_v2(db, "INSERT INTO data(_del, CODE, DESC) VALUES(0,?,?)", -1, &p, nullptr);
+            Prepare(db, "INSERT INTO LROLL(_del, CODE, DESC) VALUES(0,?,?)", -1, &p, nullptr);
             for (int i = 0; i < kRollClasses; ++i)
             {
                 char szCode[8], szDesc[32];
@@ -123,9 +134,9 @@ struct SLedger
             }
             sqlite3_finalize(p);
         });
-        Fill(strData + "/LBorrow.d", [](sqlite3* db) {
+        Fill(strLibrary, [](sqlite3* db) {
             sqlite3_stmt* p = nullptr;
-            sqlite3_prepare_v2(db, "INSERT INTO data(_del, BARCODE, SURNAME, GIVENNAME, GROUPCODE) VALUES(0,?,?,?,?)",
+            Prepare(db, "INSERT INTO LBORROW(_del, BARCODE, SURNAME, GIVENNAME, GROUPCODE) VALUES(0,?,?,?,?)",
                                -1, &p, nullptr);
             for (long i = 0; i < kBorrowers; ++i)
             {
@@ -143,10 +154,10 @@ struct SLedger
             }
             sqlite3_finalize(p);
         });
-        Fill(strData + "/LFineled.d", [nEntries](sqlite3* db) {
+        Fill(strLibrary, [nEntries](sqlite3* db) {
             sqlite3_stmt* p = nullptr;
-            sqlite3_prepare_v2(db,
-                               "INSERT INTO data(_del, BORRCODE, MEMBER, DATE, DEBIT, CREDIT, DESC) "
+            Prepare(db,
+                               "INSERT INTO LFINELED(_del, BORRCODE, MEMBER, DATE, DEBIT, CREDIT, DESC) "
                                "VALUES(0,?,?,?,?,?,'Overdue')",
                                -1, &p, nullptr);
             for (long i = 0; i < nEntries; ++i)

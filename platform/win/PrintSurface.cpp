@@ -30,6 +30,13 @@ size_t PreviousCharStart(const std::string& str, size_t nEnd)
     return n;
 }
 
+// Whether the text holds a line break: two byte scans, much quicker than a
+// search for either byte at each position.
+bool HasLineBreak(std::string_view sv)
+{
+    return std::memchr(sv.data(), '\n', sv.size()) != nullptr || std::memchr(sv.data(), '\r', sv.size()) != nullptr;
+}
+
 std::string TrimRight(std::string str)
 {
     while (!str.empty() && str.back() == ' ')
@@ -190,17 +197,20 @@ CPageSurface::CDevMetrics CPageSurface::MetricsOf(const CPrintFont& font) const
     return m;
 }
 
-double CPageSurface::TextWidthOf(const CPrintFont& font, const std::string& strText) const
+double CPageSurface::TextWidthOf(const CPrintFont& font, std::string_view svText) const
 {
-    if (strText.empty())
+    if (svText.empty())
         return 0;
-    auto it = font.m_mapWidths.find(strText);
+    if (&font == m_pKnownFont && svText.data() == m_pKnownText && svText.size() == m_nKnownLength)
+        return m_fKnownWidth;
+    auto it = font.m_mapWidths.find(svText);
     if (it != font.m_mapWidths.end())
         return it->second;
     if (font.m_mapWidths.size() >= kMaxWidths)
         font.m_mapWidths.clear();
+    std::string strText(svText);
     const double fWidth = DeviceTextWidth(font, strText);
-    font.m_mapWidths.emplace(strText, fWidth);
+    font.m_mapWidths.emplace(std::move(strText), fWidth);
     return fWidth;
 }
 
@@ -335,13 +345,54 @@ std::vector<std::string> CPageSurface::BreakLines(const std::string& strText, do
 
 int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT nFormat)
 {
-    std::string strText = pszText ? (nCount < 0 ? std::string(pszText) : std::string(pszText, nCount)) : std::string();
+    std::string_view svText =
+        pszText ? (nCount < 0 ? std::string_view(pszText) : std::string_view(pszText, nCount)) : std::string_view();
     CTextMetric tm;
     GetTextMetrics(tm);
     const LONG nLine = tm.tmHeight;
     const double fWidth = std::abs(rc.right - rc.left);
-    std::vector<std::string> vecLines = BreakLines(strText, fWidth, nFormat);
     const bool bUp = m_nMapMode == MM_HIMETRIC; // y grows upward
+
+    // Most texts of a report: one paragraph that fits its box as one line,
+    // without the spaces at its end. It is measured once, here, and drawn
+    // at the top of the box as the general way below would draw it (no
+    // ellipsis: nothing is cut).
+    if ((nFormat & DT_WORDBREAK) && !(nFormat & DT_SINGLELINE) && !HasLineBreak(svText))
+    {
+        std::string_view svWhole = svText;
+        while (!svWhole.empty() && svWhole.back() == ' ')
+            svWhole.remove_suffix(1);
+        const CPrintFont& font = FontInUse();
+        const double fDevWidth = TextWidthOf(font, svWhole);
+        const double fLineWidth = svWhole.empty() ? 0 : ToLogLength(fDevWidth);
+        if (fLineWidth <= fWidth)
+        {
+            if (nFormat & DT_CALCRECT)
+            {
+                rc.bottom = bUp ? rc.top - nLine : rc.top + nLine;
+                return nLine;
+            }
+            double x = std::min(rc.left, rc.right);
+            if (nFormat & DT_RIGHT)
+                x += fWidth - fLineWidth;
+            else if (nFormat & DT_CENTER)
+                x += (fWidth - fLineWidth) / 2;
+            const CDevRect rcClip = ToDevRect(rc);
+            const std::string strLine(svWhole);
+            m_pKnownFont = &font;
+            m_pKnownText = strLine.data();
+            m_nKnownLength = strLine.size();
+            m_fKnownWidth = fDevWidth;
+            DeviceText(font, ToDevX(x), ToDevY(rc.top), 0, strLine, (nFormat & DT_NOCLIP) ? nullptr : &rcClip,
+                       m_crText, (nFormat & DT_RTLREADING) != 0);
+            m_pKnownFont = nullptr;
+            m_pKnownText = nullptr;
+            return nLine;
+        }
+    }
+
+    const std::string strText(svText);
+    std::vector<std::string> vecLines = BreakLines(strText, fWidth, nFormat);
 
     if (nFormat & DT_CALCRECT)
     {

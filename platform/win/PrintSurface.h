@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -130,6 +131,14 @@ struct CTextMetric
     LONG tmWeight = 0;
 };
 
+// Hashes texts kept as strings and looked up as views, so that a lookup
+// copies nothing.
+struct CTextHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view sv) const { return std::hash<std::string_view>{}(sv); }
+};
+
 // A font made by a surface; its description as asked for. It keeps what
 // the surface measured in it (its metrics, the widths of texts), so that a
 // report measures each text once however often it lays it out.
@@ -148,7 +157,7 @@ private:
     // Device measures, filled by CPageSurface as it asks the device.
     mutable bool m_bHaveMetrics = false;
     mutable double m_aMetrics[4] = {};  // ascent, descent, average and widest character
-    mutable std::unordered_map<std::string, double> m_mapWidths;  // text to width
+    mutable std::unordered_map<std::string, double, CTextHash, std::equal_to<>> m_mapWidths;  // text to width
     // The metrics in logical units, for the device pixels a unit had then.
     mutable CTextMetric m_tmLogical;
     mutable double m_fTmPixelsPerUnit = 0;
@@ -272,7 +281,7 @@ protected:
     // is asked of the device once for a font (the widths of at most
     // kMaxWidths texts are kept; then the store starts again).
     CDevMetrics MetricsOf(const CPrintFont& font) const;
-    double TextWidthOf(const CPrintFont& font, const std::string& strText) const;
+    double TextWidthOf(const CPrintFont& font, std::string_view svText) const;
     static constexpr size_t kMaxWidths = 8192;
 
     // Logical to device and back, under the current mapping mode.
@@ -302,4 +311,11 @@ private:
     COLORREF m_crPen = 0;
     int m_nPosX = 0;
     int m_nPosY = 0;
+    // The width of the text DrawText hands to DeviceText, measured already
+    // (the text's bytes, by address, in the font): asked again there, it is
+    // answered without a lookup.
+    const CPrintFont* m_pKnownFont = nullptr;
+    const char* m_pKnownText = nullptr;
+    size_t m_nKnownLength = 0;
+    double m_fKnownWidth = 0;
 };
