@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
 namespace desktest
 {
 
@@ -97,6 +99,21 @@ protected:
         m_pDesk.reset();
         for (int n = 2080; n <= 2091; ++n)
             CMenuComponents::RegisterFactory(std::to_string(n).c_str(), {});
+    }
+
+    // The module's own chain workers in place of the stand-ins, for tests
+    // that lend and return end to end; EndModuleChains undoes it once the
+    // desk is gone.
+    static void UseModuleChains()
+    {
+        for (int n = 2080; n <= 2091; ++n)
+            CMenuComponents::RegisterFactory(std::to_string(n).c_str(), {});
+        CMenuComponents::RegisterModule("KelP003", &GetMenuComponent);
+    }
+    static void EndModuleChains()
+    {
+        EXPECT_TRUE(CQorComponent::WaitForInvoked(kWaitMs));
+        CMenuComponents::UnregisterModule(&GetMenuComponent);
     }
 
     void SetRule(int nNumber, Rule fnRule)

@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace desktest;
 
@@ -30,9 +29,7 @@ protected:
     void SetUp() override
     {
         CDeskTest::SetUp();
-        for (int n = 2080; n <= 2091; ++n)
-            CMenuComponents::RegisterFactory(std::to_string(n).c_str(), {});
-        CMenuComponents::RegisterModule("KelP003", &GetMenuComponent);
+        UseModuleChains();
         CDemoLibrary::Build();
         CQorControl::m_sParams.Reset(); // read the settings the demo wrote
     }
@@ -41,8 +38,7 @@ protected:
     {
         CDlgControl::CloseAdopted();
         CDeskTest::TearDown();
-        EXPECT_TRUE(CQorComponent::WaitForInvoked(kWaitMs));
-        CMenuComponents::UnregisterModule(&GetMenuComponent);
+        EndModuleChains();
     }
 
     static bool IsLent(const char* pszItem, CText* pBorrower = nullptr)

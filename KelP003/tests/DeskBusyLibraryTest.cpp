@@ -24,7 +24,6 @@
 #include <future>
 #include <thread>
 
-extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace desktest;
 
@@ -76,9 +75,7 @@ protected:
     void SetUp() override
     {
         CDeskTest::SetUp();
-        for (int n = 2080; n <= 2091; ++n)
-            CMenuComponents::RegisterFactory(std::to_string(n).c_str(), {});
-        CMenuComponents::RegisterModule("KelP003", &GetMenuComponent);
+        UseModuleChains();
         m_library.AddBorrowerCategory("A");
         m_library.AddLoanCategory("A", "Standard");
         m_library.AddDueDateRule("A", "A", 14);
@@ -92,8 +89,7 @@ protected:
     void TearDown() override
     {
         CDeskTest::TearDown();
-        EXPECT_TRUE(CQorComponent::WaitForInvoked(kWaitMs));
-        CMenuComponents::UnregisterModule(&GetMenuComponent);
+        EndModuleChains();
     }
 
     static bool OnLoan(const char* pszItem)

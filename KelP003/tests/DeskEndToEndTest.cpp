@@ -26,7 +26,6 @@
 
 #include <QLineEdit>
 
-extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace desktest;
 
@@ -49,10 +48,7 @@ protected:
     void SetUp() override
     {
         CDeskTest::SetUp();
-        // The stand-ins of the desk tests give way to the module's workers.
-        for (int n = 2080; n <= 2091; ++n)
-            CMenuComponents::RegisterFactory(std::to_string(n).c_str(), {});
-        CMenuComponents::RegisterModule("KelP003", &GetMenuComponent);
+        UseModuleChains();
         // The operator may change what returns record (the return date), as
         // the rights the host gives the return mode's component say.
         CMenuComponents::RegisterFactory(kReturnMode, []() -> CQorComponent* {
@@ -73,8 +69,7 @@ protected:
     {
         CDeskTest::TearDown();
         CMenuComponents::RegisterFactory(kReturnMode, {});
-        EXPECT_TRUE(CQorComponent::WaitForInvoked(kWaitMs));
-        CMenuComponents::UnregisterModule(&GetMenuComponent);
+        EndModuleChains();
     }
 
     // The loan of pszItem; false when it has none.
