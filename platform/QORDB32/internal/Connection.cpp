@@ -57,20 +57,22 @@ unsigned long ThreadKey()
     return t_nKey;
 }
 
-// Library connections of threads that have ended, ready for the next
-// thread: a desk runs each worker on a thread of its own, and a new
-// connection would parse the schema and prepare every statement again.
+// Library connections nobody holds any more, ready for the next thread: a
+// desk runs each worker on a thread of its own, and a new connection would
+// parse the schema and prepare every statement again. A connection comes
+// here when its last holder lets it go, which is often not its thread (the
+// views of a worker's component outlive the worker's thread).
 struct SPool
 {
     static constexpr size_t kMost = 8;
     std::mutex mutex;  // guards aIdle
-    std::vector<std::shared_ptr<CConnection>> aIdle;
+    std::vector<std::unique_ptr<CConnection>> aIdle;
 };
 
 SPool& Pool()
 {
-    static SPool s_pool;
-    return s_pool;
+    static SPool* s_pPool = new SPool;  // connections may come back from threads still running at exit
+    return *s_pPool;
 }
 
 // The connections of one thread. Library databases stay open for the
@@ -90,20 +92,7 @@ struct SRegistry
             Abandon();
             return;
         }
-        SPool& pool = Pool();
-        std::lock_guard<std::mutex> guard(pool.mutex);
-        for (auto& [strPath, p] : mapKept)
-        {
-            if (p.use_count() != 1 || !p->IsIdle())
-                continue;
-            p->nPooledSchema = p->SchemaVersion();
-            if (p->nPooledSchema < 0)
-                continue;
-            if (pool.aIdle.size() >= SPool::kMost)
-                pool.aIdle.erase(pool.aIdle.begin());
-            pool.aIdle.push_back(std::move(p));
-        }
-        mapKept.clear();
+        mapKept.clear();  // each goes to the pool once its views let it go
     }
     // After fork(): the parent's connections must not be used or closed here.
     void Abandon()
@@ -173,19 +162,20 @@ std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, 
     if (bLibrary)
     {
         SPool& pool = Pool();
-        std::shared_ptr<CConnection> p;
+        std::unique_ptr<CConnection> pIdle;
         {
             std::lock_guard<std::mutex> guard(pool.mutex);
             for (auto it = pool.aIdle.rbegin(); it != pool.aIdle.rend(); ++it)
             {
                 if ((*it)->Path() == strPath && (*it)->m_nPid == ForkGeneration())
                 {
-                    p = std::move(*it);
+                    pIdle = std::move(*it);
                     pool.aIdle.erase(std::next(it).base());
                     break;
                 }
             }
         }
+        std::shared_ptr<CConnection> p(pIdle.release(), &CConnection::Recycle);
         if (p)
         {
             p->m_pThread = ThreadKey();
@@ -201,7 +191,9 @@ std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, 
             return p;
         }
     }
-    std::shared_ptr<CConnection> p(new CConnection(strPath, bLibrary));
+    std::shared_ptr<CConnection> p = bLibrary
+                                         ? std::shared_ptr<CConnection>(new CConnection(strPath, true), &CConnection::Recycle)
+                                         : std::shared_ptr<CConnection>(new CConnection(strPath, false));
     p->Open();
     if (bLibrary)
         r.mapKept[strPath] = p;
@@ -235,6 +227,29 @@ CConnection::CConnection(std::string strPath, bool bLibrary)
     : m_strPath(std::move(strPath)), m_bLibrary(bLibrary), m_pThread(ThreadKey()),
       m_nPid(ForkGeneration()), m_nLayoutEpoch(s_nLayoutEpoch)
 {
+}
+
+void CConnection::Recycle(CConnection* p)
+{
+    if (!p)
+        return;
+    if (p->m_nPid != ForkGeneration())
+        return;  // the parent's: neither used nor closed in a child (deliberately kept)
+    std::unique_ptr<CConnection> pOwn(p);
+    if (!p->IsIdle())
+        return;
+    p->nPooledSchema = p->SchemaVersion();
+    if (p->nPooledSchema < 0)
+        return;
+    std::unique_ptr<CConnection> pOldest;  // closed outside the lock
+    SPool& pool = Pool();
+    std::lock_guard<std::mutex> guard(pool.mutex);
+    if (pool.aIdle.size() >= SPool::kMost)
+    {
+        pOldest = std::move(pool.aIdle.front());
+        pool.aIdle.erase(pool.aIdle.begin());
+    }
+    pool.aIdle.push_back(std::move(pOwn));
 }
 
 CConnection::~CConnection()
