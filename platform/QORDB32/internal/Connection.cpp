@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <system_error>
 #include <iterator>
 #include <mutex>
 #include <thread>
@@ -111,6 +113,100 @@ SRegistry& Registry()
     if (t_registry.nPid != ForkGeneration())
         t_registry.Abandon();
     return t_registry;
+}
+
+// Checkpoints, off the writers' path: a library connection checkpoints
+// nothing itself (a commit that passed the WAL's limit would pay for the
+// copy and two more syncs); its commits tell this thread, which copies the
+// WAL back into the database with a connection of its own (PASSIVE: it
+// never waits for, nor holds up, a reader or a writer), then closes it.
+constexpr int kCheckpointFrames = 1000;  // SQLite's own automatic limit
+// A WAL this long was left by a bulk write (an import, a rebuild), not by
+// a desk: that commit copies it back itself, as SQLite would, rather than
+// have every desk's commits contend with the copy for the disk.
+constexpr int kInlineCheckpointFrames = 20 * kCheckpointFrames;
+
+struct SCheckpointer
+{
+    unsigned nPid = 0;  // the fork generation whose thread serves it
+    std::mutex mutex;   // guards the rest
+    std::condition_variable cv;
+    std::string strPath;  // the library whose WAL passed the limit
+    bool bPending = false;
+    bool bStarted = false;
+};
+
+void CheckpointLoop(SCheckpointer* pc)
+{
+    std::unique_lock<std::mutex> lock(pc->mutex);
+    for (;;)
+    {
+        pc->cv.wait(lock, [pc] { return pc->bPending; });
+        pc->bPending = false;
+        const std::string strPath = pc->strPath;
+        lock.unlock();
+        sqlite3* pDb = nullptr;
+        if (sqlite3_open_v2(strPath.c_str(), &pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
+        {
+            sqlite3_db_config(pDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_exec(pDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+            (void)sqlite3_wal_checkpoint_v2(pDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
+        sqlite3_close_v2(pDb);
+        lock.lock();
+    }
+}
+
+SCheckpointer& Checkpointer()
+{
+    // Kept for the process's life (its thread may outlive main); a child
+    // after fork() has no such thread and starts its own.
+    static std::atomic<SCheckpointer*> s_p{nullptr};
+    SCheckpointer* p = s_p.load();
+    const unsigned nPid = ForkGeneration();
+    while (!p || p->nPid != nPid)
+    {
+        auto* pNew = new SCheckpointer;
+        pNew->nPid = nPid;
+        if (s_p.compare_exchange_strong(p, pNew))
+            p = pNew;
+        else
+            delete pNew;
+    }
+    return *p;
+}
+
+int OnWalCommit(void*, sqlite3* pDb, const char* pszDb, int nFrames)
+{
+    if (nFrames < kCheckpointFrames)
+        return SQLITE_OK;
+    if (nFrames >= kInlineCheckpointFrames)
+    {
+        (void)sqlite3_wal_checkpoint_v2(pDb, pszDb, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return SQLITE_OK;
+    }
+    const char* pszFile = sqlite3_db_filename(pDb, pszDb);
+    if (!pszFile || !*pszFile)
+        return SQLITE_OK;
+    SCheckpointer& c = Checkpointer();
+    std::lock_guard<std::mutex> guard(c.mutex);
+    c.strPath = pszFile;
+    c.bPending = true;
+    if (!c.bStarted)
+    {
+        try
+        {
+            std::thread(CheckpointLoop, &c).detach();
+            c.bStarted = true;
+        }
+        catch (const std::system_error&)
+        {
+            // No thread now: the next commit asks again; meanwhile the WAL grows.
+            return SQLITE_OK;
+        }
+    }
+    c.cv.notify_one();
+    return SQLITE_OK;
 }
 
 // While BeginWrite waits on the UI thread: let windows repaint what is
@@ -307,7 +403,11 @@ void CConnection::Open()
     // Every table of the library shares this one connection's page cache
     // (where each table had a connection and a cache of its own).
     if (m_bLibrary)
+    {
         Exec("PRAGMA cache_size=-16384", strWho, "open");
+        // In place of the automatic checkpoint (see OnWalCommit).
+        sqlite3_wal_hook(m_pDb, &OnWalCommit, nullptr);
+    }
 }
 
 int CConnection::BusyHandler(void* p, int nCount)
