@@ -132,6 +132,7 @@ struct SCheckpointer
     std::mutex mutex;   // guards the rest
     std::condition_variable cv;
     std::string strPath;  // the library whose WAL passed the limit
+    int nAskedAt = 0;     // its WAL's length (frames) when it was asked last
     bool bPending = false;
     bool bStarted = false;
 };
@@ -190,6 +191,13 @@ int OnWalCommit(void*, sqlite3* pDb, const char* pszDb, int nFrames)
         return SQLITE_OK;
     SCheckpointer& c = Checkpointer();
     std::lock_guard<std::mutex> guard(c.mutex);
+    // A checkpoint that ran while desks went on writing leaves the WAL as
+    // long as it was (it restarts only when a checkpoint got to its end):
+    // ask again only once the WAL has grown by a good part of the limit, or
+    // every commit would start one.
+    if (c.strPath == pszFile && nFrames >= c.nAskedAt && nFrames < c.nAskedAt + kCheckpointFrames / 4)
+        return SQLITE_OK;
+    c.nAskedAt = nFrames;
     c.strPath = pszFile;
     c.bPending = true;
     if (!c.bStarted)
