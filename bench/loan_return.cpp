@@ -8,6 +8,9 @@
 // timed alone; the median and 95th percentile of each, and the syncs
 // (fsync/fdatasync asked of SQLite's files) counted for each operation.
 // Targets: a median under 5 ms and at most 2 syncs for a loan and a return.
+// KEL_BENCH_CACHE names a folder that keeps built libraries across runs (one
+// per size): the first run builds one and keeps a copy, later runs start
+// from the copy instead of building for half a minute.
 #include "CircMessages.h"
 #include "circulation/CirculationHelper.h"
 #include "desk/LoanDetail.h"
@@ -36,6 +39,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -122,6 +126,39 @@ void BuildLibrary(CTestLibrary& library, long nCopies, long nBorrowers, long nHi
         history.ReplaceRecord();
     }
     transaction.Commit();
+}
+
+// The folder of the kept library of this size, or empty when none is kept.
+std::filesystem::path CachedLibrary(long nCopies, long nBorrowers, long nHistory)
+{
+    const char* psz = std::getenv("KEL_BENCH_CACHE");
+    if (!psz || !*psz)
+        return {};
+    return std::filesystem::path(psz) /
+           (std::to_string(nCopies) + "-" + std::to_string(nBorrowers) + "-" + std::to_string(nHistory));
+}
+
+// Copies a library home's files (the shared-memory index of a WAL is the
+// opening connection's to make, never copied).
+bool CopyLibraryFiles(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+    {
+        const fs::path target = to / fs::relative(it->path(), from, ec);
+        if (ec)
+            return false;
+        if (it->is_directory(ec))
+            fs::create_directories(target, ec);
+        else if (it->path().filename().string().size() < 4 ||
+                 it->path().filename().string().compare(it->path().filename().string().size() - 4, 4, "-shm") != 0)
+            fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            return false;
+    }
+    return !ec;
 }
 
 // The desk's side of the loan chain, answering as import circulation does.
@@ -281,9 +318,29 @@ int main(int argc, char** argv)
     CTestLibrary library;
     library.SetToday(kToday);
     const auto buildStart = std::chrono::steady_clock::now();
-    BuildLibrary(library, nCopies, nBorrowers, nHistory);
-    std::printf("library: %ld copies, %ld borrowers, %ld history records, built in %.1f s\n", nCopies, nBorrowers,
-                nHistory,
+    const std::filesystem::path cache = CachedLibrary(nCopies, nBorrowers, nHistory);
+    std::error_code ec;
+    // Before any connection is open: the files are the library's from the start.
+    const bool bCached = !cache.empty() && std::filesystem::is_directory(cache, ec) &&
+                         CopyLibraryFiles(cache, library.GetHome());
+    if (!bCached)
+    {
+        BuildLibrary(library, nCopies, nBorrowers, nHistory);
+        if (!cache.empty())
+        {
+            // Nothing writes now; a half-made copy never takes the kept one's name.
+            std::filesystem::path part = cache;
+            part += ".part";
+            std::filesystem::remove_all(part, ec);
+            std::filesystem::create_directories(part, ec);
+            if (CopyLibraryFiles(library.GetHome(), part))
+                std::filesystem::rename(part, cache, ec);
+            else
+                std::filesystem::remove_all(part, ec);
+        }
+    }
+    std::printf("library: %ld copies, %ld borrowers, %ld history records, %s in %.1f s\n", nCopies, nBorrowers,
+                nHistory, bCached ? "copied from the kept one" : "built",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - buildStart).count());
 
     CMenuComponents::RegisterModule("KelP003", &GetMenuComponent);

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <system_error>
 #include <iterator>
 #include <mutex>
 #include <thread>
@@ -57,20 +59,22 @@ unsigned long ThreadKey()
     return t_nKey;
 }
 
-// Library connections of threads that have ended, ready for the next
-// thread: a desk runs each worker on a thread of its own, and a new
-// connection would parse the schema and prepare every statement again.
+// Library connections nobody holds any more, ready for the next thread: a
+// desk runs each worker on a thread of its own, and a new connection would
+// parse the schema and prepare every statement again. A connection comes
+// here when its last holder lets it go, which is often not its thread (the
+// views of a worker's component outlive the worker's thread).
 struct SPool
 {
     static constexpr size_t kMost = 8;
     std::mutex mutex;  // guards aIdle
-    std::vector<std::shared_ptr<CConnection>> aIdle;
+    std::vector<std::unique_ptr<CConnection>> aIdle;
 };
 
 SPool& Pool()
 {
-    static SPool s_pool;
-    return s_pool;
+    static SPool* s_pPool = new SPool;  // connections may come back from threads still running at exit
+    return *s_pPool;
 }
 
 // The connections of one thread. Library databases stay open for the
@@ -90,20 +94,7 @@ struct SRegistry
             Abandon();
             return;
         }
-        SPool& pool = Pool();
-        std::lock_guard<std::mutex> guard(pool.mutex);
-        for (auto& [strPath, p] : mapKept)
-        {
-            if (p.use_count() != 1 || !p->IsIdle())
-                continue;
-            p->nPooledSchema = p->SchemaVersion();
-            if (p->nPooledSchema < 0)
-                continue;
-            if (pool.aIdle.size() >= SPool::kMost)
-                pool.aIdle.erase(pool.aIdle.begin());
-            pool.aIdle.push_back(std::move(p));
-        }
-        mapKept.clear();
+        mapKept.clear();  // each goes to the pool once its views let it go
     }
     // After fork(): the parent's connections must not be used or closed here.
     void Abandon()
@@ -122,6 +113,108 @@ SRegistry& Registry()
     if (t_registry.nPid != ForkGeneration())
         t_registry.Abandon();
     return t_registry;
+}
+
+// Checkpoints, off the writers' path: a library connection checkpoints
+// nothing itself (a commit that passed the WAL's limit would pay for the
+// copy and two more syncs); its commits tell this thread, which copies the
+// WAL back into the database with a connection of its own (PASSIVE: it
+// never waits for, nor holds up, a reader or a writer), then closes it.
+constexpr int kCheckpointFrames = 1000;  // SQLite's own automatic limit
+// A WAL this long was left by a bulk write (an import, a rebuild), not by
+// a desk: that commit copies it back itself, as SQLite would, rather than
+// have every desk's commits contend with the copy for the disk.
+constexpr int kInlineCheckpointFrames = 20 * kCheckpointFrames;
+
+struct SCheckpointer
+{
+    unsigned nPid = 0;  // the fork generation whose thread serves it
+    std::mutex mutex;   // guards the rest
+    std::condition_variable cv;
+    std::string strPath;  // the library whose WAL passed the limit
+    int nAskedAt = 0;     // its WAL's length (frames) when it was asked last
+    bool bPending = false;
+    bool bStarted = false;
+};
+
+void CheckpointLoop(SCheckpointer* pc)
+{
+    std::unique_lock<std::mutex> lock(pc->mutex);
+    for (;;)
+    {
+        pc->cv.wait(lock, [pc] { return pc->bPending; });
+        pc->bPending = false;
+        const std::string strPath = pc->strPath;
+        lock.unlock();
+        sqlite3* pDb = nullptr;
+        if (sqlite3_open_v2(strPath.c_str(), &pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
+        {
+            sqlite3_db_config(pDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_exec(pDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+            (void)sqlite3_wal_checkpoint_v2(pDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
+        sqlite3_close_v2(pDb);
+        lock.lock();
+    }
+}
+
+SCheckpointer& Checkpointer()
+{
+    // Kept for the process's life (its thread may outlive main); a child
+    // after fork() has no such thread and starts its own.
+    static std::atomic<SCheckpointer*> s_p{nullptr};
+    SCheckpointer* p = s_p.load();
+    const unsigned nPid = ForkGeneration();
+    while (!p || p->nPid != nPid)
+    {
+        auto* pNew = new SCheckpointer;
+        pNew->nPid = nPid;
+        if (s_p.compare_exchange_strong(p, pNew))
+            p = pNew;
+        else
+            delete pNew;
+    }
+    return *p;
+}
+
+int OnWalCommit(void*, sqlite3* pDb, const char* pszDb, int nFrames)
+{
+    if (nFrames < kCheckpointFrames)
+        return SQLITE_OK;
+    if (nFrames >= kInlineCheckpointFrames)
+    {
+        (void)sqlite3_wal_checkpoint_v2(pDb, pszDb, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return SQLITE_OK;
+    }
+    const char* pszFile = sqlite3_db_filename(pDb, pszDb);
+    if (!pszFile || !*pszFile)
+        return SQLITE_OK;
+    SCheckpointer& c = Checkpointer();
+    std::lock_guard<std::mutex> guard(c.mutex);
+    // A checkpoint that ran while desks went on writing leaves the WAL as
+    // long as it was (it restarts only when a checkpoint got to its end):
+    // ask again only once the WAL has grown by a good part of the limit, or
+    // every commit would start one.
+    if (c.strPath == pszFile && nFrames >= c.nAskedAt && nFrames < c.nAskedAt + kCheckpointFrames / 4)
+        return SQLITE_OK;
+    c.nAskedAt = nFrames;
+    c.strPath = pszFile;
+    c.bPending = true;
+    if (!c.bStarted)
+    {
+        try
+        {
+            std::thread(CheckpointLoop, &c).detach();
+            c.bStarted = true;
+        }
+        catch (const std::system_error&)
+        {
+            // No thread now: the next commit asks again; meanwhile the WAL grows.
+            return SQLITE_OK;
+        }
+    }
+    c.cv.notify_one();
+    return SQLITE_OK;
 }
 
 // While BeginWrite waits on the UI thread: let windows repaint what is
@@ -173,19 +266,20 @@ std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, 
     if (bLibrary)
     {
         SPool& pool = Pool();
-        std::shared_ptr<CConnection> p;
+        std::unique_ptr<CConnection> pIdle;
         {
             std::lock_guard<std::mutex> guard(pool.mutex);
             for (auto it = pool.aIdle.rbegin(); it != pool.aIdle.rend(); ++it)
             {
                 if ((*it)->Path() == strPath && (*it)->m_nPid == ForkGeneration())
                 {
-                    p = std::move(*it);
+                    pIdle = std::move(*it);
                     pool.aIdle.erase(std::next(it).base());
                     break;
                 }
             }
         }
+        std::shared_ptr<CConnection> p(pIdle.release(), &CConnection::Recycle);
         if (p)
         {
             p->m_pThread = ThreadKey();
@@ -201,7 +295,9 @@ std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, 
             return p;
         }
     }
-    std::shared_ptr<CConnection> p(new CConnection(strPath, bLibrary));
+    std::shared_ptr<CConnection> p = bLibrary
+                                         ? std::shared_ptr<CConnection>(new CConnection(strPath, true), &CConnection::Recycle)
+                                         : std::shared_ptr<CConnection>(new CConnection(strPath, false));
     p->Open();
     if (bLibrary)
         r.mapKept[strPath] = p;
@@ -235,6 +331,29 @@ CConnection::CConnection(std::string strPath, bool bLibrary)
     : m_strPath(std::move(strPath)), m_bLibrary(bLibrary), m_pThread(ThreadKey()),
       m_nPid(ForkGeneration()), m_nLayoutEpoch(s_nLayoutEpoch)
 {
+}
+
+void CConnection::Recycle(CConnection* p)
+{
+    if (!p)
+        return;
+    if (p->m_nPid != ForkGeneration())
+        return;  // the parent's: neither used nor closed in a child (deliberately kept)
+    std::unique_ptr<CConnection> pOwn(p);
+    if (!p->IsIdle())
+        return;
+    p->nPooledSchema = p->SchemaVersion();
+    if (p->nPooledSchema < 0)
+        return;
+    std::unique_ptr<CConnection> pOldest;  // closed outside the lock
+    SPool& pool = Pool();
+    std::lock_guard<std::mutex> guard(pool.mutex);
+    if (pool.aIdle.size() >= SPool::kMost)
+    {
+        pOldest = std::move(pool.aIdle.front());
+        pool.aIdle.erase(pool.aIdle.begin());
+    }
+    pool.aIdle.push_back(std::move(pOwn));
 }
 
 CConnection::~CConnection()
@@ -292,7 +411,11 @@ void CConnection::Open()
     // Every table of the library shares this one connection's page cache
     // (where each table had a connection and a cache of its own).
     if (m_bLibrary)
+    {
         Exec("PRAGMA cache_size=-16384", strWho, "open");
+        // In place of the automatic checkpoint (see OnWalCommit).
+        sqlite3_wal_hook(m_pDb, &OnWalCommit, nullptr);
+    }
 }
 
 int CConnection::BusyHandler(void* p, int nCount)

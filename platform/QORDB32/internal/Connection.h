@@ -142,6 +142,8 @@ public:
 private:
     CConnection(std::string strPath, bool bLibrary);
     void Open();
+    // The deleter of a library connection: to the pool when idle, else closed.
+    static void Recycle(CConnection* p);
     static int BusyHandler(void* p, int nCount);
 
     std::string m_strPath;

@@ -617,3 +617,33 @@ TEST_F(CDBTransactionTest, AKilledDeskLeavesOnlyWholeChanges)
     CDirect db(Library());
     EXPECT_EQ(db.Count("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check='ok'"), 1);
 }
+
+// Commits leave the copying of the WAL back into the database to the
+// engine's checkpointing thread; it must still happen, or the WAL grows
+// without end and every reader walks it.
+TEST_F(CDBTransactionTest, TheWalIsCopiedBackWhileTheDeskGoesOn)
+{
+    namespace fs = std::filesystem;
+    const auto nBefore = fs::file_size(Library());
+    CHist hist;
+    ASSERT_TRUE(hist.MustUse(1, 1));
+    // Some 1,700 pages in commits of about sixty: past the WAL's limit,
+    // no commit a bulk one.
+    for (int nCommit = 0; nCommit < 30; ++nCommit)
+    {
+        CDBTransaction tx("history");
+        for (int i = 0; i < 4000; ++i)
+        {
+            hist.AppendBlank();
+            hist.Replace("CODE", std::to_string(nCommit * 4000 + i).c_str());
+            hist.Replace("NOTE", "copied");
+            hist.ReplaceRecord();
+        }
+        tx.Commit();
+    }
+    QDeadlineTimer deadline(20000);
+    while (fs::file_size(Library()) < nBefore + 2 * 1024 * 1024 && !deadline.hasExpired())
+        ::usleep(10000);
+    EXPECT_GE(fs::file_size(Library()), nBefore + 2 * 1024 * 1024) << "the WAL was copied back";
+    EXPECT_EQ(CDirect(Library()).Count("SELECT count(*) FROM THIST WHERE NOTE='copied'"), 30 * 4000);
+}
