@@ -6,7 +6,8 @@
 // borrowers (20,000) and KEL_BENCH_HISTORY loan-history records (1,000,000).
 // KEL_BENCH_OPERATIONS loans (default 300), then as many returns, each
 // timed alone; the median and 95th percentile of each, and the syncs
-// (fsync/fdatasync asked of SQLite's files) counted for each operation.
+// (fsync/fdatasync asked of SQLite's files by the desk) counted for each
+// operation; the background checkpointer's syncs are counted apart.
 // Targets: a median under 5 ms and at most 2 syncs for a loan and a return.
 // KEL_BENCH_CACHE names a folder that keeps built libraries across runs (one
 // per size): the first run builds one and keeps a copy, later runs start
@@ -368,6 +369,8 @@ int main(int argc, char** argv)
         std::printf("        of which the recording (2091): median %.2f ms  p95 %.2f ms; the rest is the rule chain\n",
                     Percentile(adRecord, 0.5), Percentile(adRecord, 0.95));
         bMet = Report("return", returns) && bMet;
+        std::printf("background checkpoints (off the desk's path): %ld syncs over the run\n",
+                    sqliteprobe::CSyncCounter::BackgroundCount());
     }
     CMenuComponents::UnregisterModule(&GetMenuComponent);
     return bMet ? 0 : 1;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <cstring>
@@ -70,6 +71,7 @@ bool IsDatabaseFile(const std::filesystem::path& path)
 // ---- the counting file system ------------------------------------------------
 
 std::atomic<long> g_nSyncs{0};
+std::atomic<long> g_nBackgroundSyncs{0};
 sqlite3_vfs* g_pReal = nullptr;
 sqlite3_vfs g_counting;
 sqlite3_io_methods g_aMethods[4]; // by the real file's iVersion
@@ -94,7 +96,11 @@ int Write(sqlite3_file* p, const void* pBuf, int n, sqlite3_int64 nOff)
 int Truncate(sqlite3_file* p, sqlite3_int64 n) { return Real(p)->pMethods->xTruncate(Real(p), n); }
 int Sync(sqlite3_file* p, int nFlags)
 {
-    ++g_nSyncs;
+    char szThread[16] = {};
+    if (pthread_getname_np(pthread_self(), szThread, sizeof szThread) == 0 && std::strcmp(szThread, "kel-checkpoint") == 0)
+        ++g_nBackgroundSyncs;
+    else
+        ++g_nSyncs;
     return Real(p)->pMethods->xSync(Real(p), nFlags);
 }
 int FileSize(sqlite3_file* p, sqlite3_int64* pn) { return Real(p)->pMethods->xFileSize(Real(p), pn); }
@@ -276,5 +282,6 @@ bool CSyncCounter::Install()
 }
 
 long CSyncCounter::Count() { return g_nSyncs.load(); }
+long CSyncCounter::BackgroundCount() { return g_nBackgroundSyncs.load(); }
 
 } // namespace sqliteprobe

@@ -25,11 +25,16 @@ std::string IntegrityCheck(const std::string& strFile);
 // puts a counting layer over the default file system as the new default;
 // call it before the engine opens its first connection. Safe to call more
 // than once.
+//
+// Count is the syncs of the threads that write (commits); the engine's
+// background checkpointer (thread "kel-checkpoint") copies the WAL back off
+// the writers' path and is counted apart in BackgroundCount.
 class CSyncCounter
 {
 public:
     static bool Install();
     static long Count();
+    static long BackgroundCount();
 };
 
 } // namespace sqliteprobe

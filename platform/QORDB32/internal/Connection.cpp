@@ -137,8 +137,13 @@ struct SCheckpointer
     bool bStarted = false;
 };
 
+// The checkpointer's thread name: tools that count a desk's syncs tell the
+// background copy-back apart from the commits by it.
+constexpr const char* kCheckpointThreadName = "kel-checkpoint";
+
 void CheckpointLoop(SCheckpointer* pc)
 {
+    pthread_setname_np(pthread_self(), kCheckpointThreadName);
     std::unique_lock<std::mutex> lock(pc->mutex);
     for (;;)
     {
