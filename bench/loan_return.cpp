@@ -13,6 +13,7 @@
 // per size): the first run builds one and keeps a copy, later runs start
 // from the copy instead of building for half a minute.
 #include "CircMessages.h"
+#include "tests/ChainDeskWindow.h"
 #include "circulation/CirculationHelper.h"
 #include "desk/LoanDetail.h"
 #include "desk/ReturnDetail.h"
@@ -170,26 +171,6 @@ public:
     {
         for (double& d : m_adAmounts)
             d = 1.0e9;
-        m_window.OnMessage(WM_CIRC_WORKER_STATUS, [this](WPARAM w, LPARAM l) -> LRESULT {
-            if (l == CIRC_STATUS_STARTED)
-                m_running.insert(static_cast<int>(w));
-            else
-            {
-                m_running.erase(static_cast<int>(w));
-                m_bEnded = m_running.empty();
-            }
-            return 0;
-        });
-        m_window.OnMessage(WM_CIRC_PROMPT, [](WPARAM, LPARAM l) -> LRESULT {
-            auto* pPrompt = reinterpret_cast<CCirculationPrompt*>(l);
-            pPrompt->m_nAnswer = CCirculationPrompt::ANSWER_FIRST;
-            pPrompt->m_pEvent->SetEvent();
-            return 0;
-        });
-        m_window.OnMessage(WM_CIRC_REMOVE_LOAN, [](WPARAM, LPARAM l) -> LRESULT {
-            delete reinterpret_cast<CText*>(l);
-            return 0;
-        });
     }
 
     bool Lend(const std::string& strItem, const std::string& strBorrower)
@@ -203,13 +184,12 @@ public:
         detail.SetCategoryArrays(m_adAmounts, m_anCounts);
         (void)m_helper.FindBorrower(strBorrower.c_str(), CCirculationHelper::MODE_LOANS, &detail);
         (void)m_helper.ClassifyBarcode(strItem.c_str(), CCirculationHelper::MODE_LOANS, &detail);
-        m_running.clear();
-        m_bEnded = false;
+        m_window.StartChain();
         CMenuComponents menu;
         CQorComponent* pHead = menu.GetComponent("2081");
         static_cast<ILoanWorker*>(pHead->ConvertTo("ILoanWorker"))->SetLoanDetail(&detail);
         pHead->UpdateState(nullptr);
-        if (!pHead->Invoke() || !m_window.WaitFor([this] { return m_bEnded; }, 30000) ||
+        if (!pHead->Invoke() || !m_window.WaitChainEnded(30000) ||
             !CQorComponent::WaitForInvoked(30000) || detail.IsFailed())
             return false;
         CQorComponent* pRecorder = menu.GetComponent("2091");
@@ -242,12 +222,10 @@ public:
     std::vector<double> m_adRecordMs;
 
 private:
-    CTestWindow m_window;
+    CChainDeskWindow m_window;
     CCirculationHelper m_helper;
     double m_adAmounts[CLoanDetail::kCategories]{};
     int m_anCounts[CLoanDetail::kCategories]{};
-    std::set<int> m_running;
-    bool m_bEnded = false;
     std::map<CText, CDate> m_dueDates{{CText("AA"), kToday + 14}};
 };
 

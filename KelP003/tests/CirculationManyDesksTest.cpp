@@ -13,6 +13,7 @@
 // with its settings in the environment; a desk writes a line to its report
 // file after each operation has returned, so a line means done.
 #include "CircMessages.h"
+#include "tests/ChainDeskWindow.h"
 #include "circulation/CirculationHelper.h"
 #include "desk/LoanDetail.h"
 #include "desk/ReturnDetail.h"
@@ -91,26 +92,6 @@ public:
     {
         for (double& d : m_adAmounts)
             d = 1000;
-        m_window.OnMessage(WM_CIRC_WORKER_STATUS, [this](WPARAM w, LPARAM l) -> LRESULT {
-            if (l == CIRC_STATUS_STARTED)
-                m_running.insert(static_cast<int>(w));
-            else
-            {
-                m_running.erase(static_cast<int>(w));
-                m_bEnded = m_running.empty();
-            }
-            return 0;
-        });
-        m_window.OnMessage(WM_CIRC_PROMPT, [](WPARAM, LPARAM l) -> LRESULT {
-            auto* pPrompt = reinterpret_cast<CCirculationPrompt*>(l);
-            pPrompt->m_nAnswer = CCirculationPrompt::ANSWER_FIRST;
-            pPrompt->m_pEvent->SetEvent();
-            return 0;
-        });
-        m_window.OnMessage(WM_CIRC_REMOVE_LOAN, [](WPARAM, LPARAM l) -> LRESULT {
-            delete reinterpret_cast<CText*>(l);
-            return 0;
-        });
     }
 
     // A loan of the item to this desk's borrower through the loan chain and
@@ -126,8 +107,7 @@ public:
         detail.SetCategoryArrays(m_adAmounts, m_anCounts);
         (void)m_helper.FindBorrower(m_strBorrower.c_str(), CCirculationHelper::MODE_LOANS, &detail);
         (void)m_helper.ClassifyBarcode(strItem.c_str(), CCirculationHelper::MODE_LOANS, &detail);
-        m_running.clear();
-        m_bEnded = false;
+        m_window.StartChain();
         CMenuComponents menu;
         CQorComponent* pHead = menu.GetComponent("2081");
         if (!pHead)
@@ -137,7 +117,7 @@ public:
         pHead->UpdateState(nullptr);
         if (!pHead->Invoke())
             return false;
-        if (!m_window.WaitFor([this] { return m_bEnded; }, 30000) ||
+        if (!m_window.WaitChainEnded(30000) ||
             !CQorComponent::WaitForInvoked(30000))
         {
             strWhy = "the loan chain did not end";
@@ -186,12 +166,10 @@ public:
 
 private:
     std::string m_strBorrower;
-    CTestWindow m_window;
+    CChainDeskWindow m_window;
     CCirculationHelper m_helper;
     double m_adAmounts[CLoanDetail::kCategories]{};
     int m_anCounts[CLoanDetail::kCategories]{};
-    std::set<int> m_running;
-    bool m_bEnded = false;
     // The loan period table the desk hands the chain: borrower category and
     // loan category to the due date.
     std::map<CText, CDate> m_dueDates{{CText("AA"), kToday + 14}};
