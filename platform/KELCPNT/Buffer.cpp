@@ -33,6 +33,9 @@ CBufferBase::~CBufferBase()
         p = pNext;
     }
     m_pFirst = m_pLast = nullptr;
+    for (CEntry* p : m_vecPassed)
+        delete p;
+    m_vecPassed.clear();
     delete m_pGathering;
     m_pGathering = nullptr;
 }
@@ -63,6 +66,8 @@ void CBufferBase::DeleteAll()
         }
         m_pFirst = m_pLast = nullptr;
         m_nEntries = 0;
+        entries.insert(entries.end(), m_vecPassed.begin(), m_vecPassed.end());
+        m_vecPassed.clear();
     }
     for (CEntry* pEntry : entries)
         DeleteEntry(pEntry);
@@ -70,13 +75,17 @@ void CBufferBase::DeleteAll()
 
 void CBufferBase::Publish(CEntry* pEntry)
 {
+    std::vector<CEntry*> passed;
     {
         std::unique_lock lock(m_csList);
         while (m_nEntries > kLimit)
             m_cvSpaceFreed.wait_for(lock, kWaitStep);
+        passed.swap(m_vecPassed);
         if (m_nReaders == 0)
         {
             lock.unlock();
+            for (CEntry* p : passed)
+                DeleteEntry(p);
             DeleteEntry(pEntry);
             return;
         }
@@ -92,6 +101,8 @@ void CBufferBase::Publish(CEntry* pEntry)
             m_evOverLimit.SetEvent();
     }
     m_cvItemAdded.notify_all();
+    for (CEntry* p : passed)
+        DeleteEntry(p);
 }
 
 void CBufferBase::PutItem(void* pItem)
@@ -123,13 +134,17 @@ void CBufferBase::ReleaseWriter()
     }
     if (pRest)
         Publish(pRest);
+    std::vector<CEntry*> passed;
     {
         std::lock_guard listLock(m_csList);
         std::lock_guard countLock(m_csCount);
         if (m_nWriters > 0)
             --m_nWriters;
+        passed.swap(m_vecPassed);
     }
     m_cvItemAdded.notify_all();
+    for (CEntry* p : passed)
+        DeleteEntry(p);
 }
 bool CBufferBase::IsWriteFinished() const
 {
@@ -192,12 +207,20 @@ void* CBufferBase::GetNextItem(CBufferPosition& pos)
     }
     CEntry* pFreed = nullptr;
     CEntry* pNext = nullptr;
+    bool bSpaceFreed = false;
     {
         std::unique_lock lock(m_csList);
         auto* pEntry = pos.m_eState == CBufferPosition::State::Entry ? static_cast<CEntry*>(pos.m_pEntry) : nullptr;
         pNext = WaitForNextLocked(lock, pEntry);
         if (pEntry)
             pFreed = PassLocked(pEntry);
+        if (pFreed && m_nBatch > 1 && !IsWriteFinished())
+        {
+            // A writer still at work frees it (Buffer.h); its place is free now.
+            m_vecPassed.push_back(pFreed);
+            pFreed = nullptr;
+            bSpaceFreed = true;
+        }
         if (pNext)
         {
             pos.m_eState = CBufferPosition::State::Entry;
@@ -214,8 +237,10 @@ void* CBufferBase::GetNextItem(CBufferPosition& pos)
     if (pFreed)
     {
         DeleteEntry(pFreed);
-        m_cvSpaceFreed.notify_all();
+        bSpaceFreed = true;
     }
+    if (bSpaceFreed)
+        m_cvSpaceFreed.notify_all();
     // The entry stays while this reader is at it, so its items may be read
     // without the lock.
     return pNext ? pNext->vecItems.front() : nullptr;

@@ -14,7 +14,11 @@
 // its items over that many to an entry: Put gathers them, and the entry is
 // queued when it is full or its writer releases; a reader takes the items
 // of an entry one by one without a lock or a wait, and the entry (with all
-// its items) is freed when every reader has passed its last item. An entry
+// its items) is freed when every reader has passed its last item: by the
+// writer at its next Put that queues an entry (or at its release) while a
+// writer is still at work, so that the reader (the report's output, which
+// sets the pace) does not pay for deleting what it has read; by the reader
+// once every writer has released. An entry
 // holds the places of its items: the bound and the counts below are of
 // entries. A batch size of 1 (the default) queues each item at its Put.
 //
@@ -144,6 +148,7 @@ private:
     mutable std::mutex m_csList;
     CEntry* m_pFirst = nullptr;       // guarded by m_csList
     CEntry* m_pLast = nullptr;        // guarded by m_csList
+    std::vector<CEntry*> m_vecPassed; // batches read by all, for a writer to free; guarded by m_csList
     unsigned m_nEntries = 0;          // guarded by m_csList
     std::condition_variable m_cvItemAdded;  // with m_csList: an item came, or the last writer left
     std::condition_variable m_cvSpaceFreed; // with m_csList: an entry was freed
