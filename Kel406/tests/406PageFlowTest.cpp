@@ -201,13 +201,7 @@ TEST_F(C406PageFlowTest, PageOffsetsPlaceTheLabelCellsFromTheSheetsEdge)
         g.nXOffset = c.nXOffset;
         g.nYOffset = c.nYOffset;
         C406Component output;
-        std::vector<CReportUnit*> units{Unit(g, {})};
-        for (int i = 0; i < 5; ++i)
-        {
-            CReportUnit* u = Unit(g, {TextLine({{20, "Label " + std::to_string(i)}})});
-            u->m_bNewPage = 1;
-            units.push_back(u);
-        }
+        std::vector<CReportUnit*> units = LabelUnits(g, 5);
         CRunResult r = RunOutput(output, units);
         ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
         const CSurfaceRecording& rec = *Recording();

@@ -185,13 +185,7 @@ TEST_F(C406PageTest, LabelSheetOfThreeByEightFillsCellsThenANewSheet)
     g.nColumns = 3;
     g.nRows = 8;
     C406Component output;
-    std::vector<CReportUnit*> units{Unit(g, {})};
-    for (int i = 0; i < 26; ++i)
-    {
-        CReportUnit* u = Unit(g, {TextLine({{20, "Label " + std::to_string(i)}})});
-        u->m_bNewPage = 1;
-        units.push_back(u);
-    }
+    std::vector<CReportUnit*> units = LabelUnits(g, 26);
     CRunResult r = RunOutput(output, units);
     ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
     const CSurfaceRecording& rec = *Recording();

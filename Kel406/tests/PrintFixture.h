@@ -105,6 +105,20 @@ inline CReportUnit* Unit(const CGeometry& g, std::initializer_list<CLLineCommand
     return p;
 }
 
+// A label sheet's run: the opening unit, then nLabels units "Label 0",
+// "Label 1" ..., each starting a new label.
+inline std::vector<CReportUnit*> LabelUnits(const CGeometry& g, int nLabels)
+{
+    std::vector<CReportUnit*> units{Unit(g, {})};
+    for (int i = 0; i < nLabels; ++i)
+    {
+        CReportUnit* u = Unit(g, {TextLine({{20, "Label " + std::to_string(i)}})});
+        u->m_bNewPage = 1;
+        units.push_back(u);
+    }
+    return units;
+}
+
 struct CRunResult
 {
     bool bRan = false;
