@@ -60,6 +60,14 @@ long CountRecords(CDBViewOuter& table)
 class ReturnChainTest : public ::testing::Test
 {
 protected:
+    // Locks the loan of pszItem through otherDesk, as another desk holds it
+    // while it works on it; true when held.
+    static bool HoldAtAnotherDesk(CLoanBarcode& otherDesk, const char* pszItem)
+    {
+        otherDesk.MustUse(1, 1);
+        return otherDesk.Seek(otherDesk.Key(pszItem)) && otherDesk.Lock(1, -1);
+    }
+
     void SetUp() override
     {
         CMenuComponents::RegisterModule("KelP003", &GetMenuComponent);
@@ -242,9 +250,7 @@ TEST_F(ReturnChainTest, LoanHeldByAnotherDeskIsNotReturnedAndSaysSo)
 {
     m_lib.AddLoan("C1", "B1", CDate(20, 6, 2026));
     CLoanBarcode otherDesk;
-    otherDesk.MustUse(1, 1);
-    ASSERT_TRUE(otherDesk.Seek(otherDesk.Key("C1")));
-    ASSERT_TRUE(otherDesk.Lock(1, -1));
+    ASSERT_TRUE(HoldAtAnotherDesk(otherDesk, "C1"));
 
     auto pDetail = NewDetail(true, "C1");
     ReturnAtDesk(*pDetail);
@@ -270,9 +276,7 @@ TEST_F(ReturnChainTest, OverdueFineIsChargedOnlyWithTheReturnThatHappens)
     CLFineled ledger;
     {
         CLoanBarcode otherDesk;
-        otherDesk.MustUse(1, 1);
-        ASSERT_TRUE(otherDesk.Seek(otherDesk.Key("C1")));
-        ASSERT_TRUE(otherDesk.Lock(1, -1));
+        ASSERT_TRUE(HoldAtAnotherDesk(otherDesk, "C1"));
         auto pDetail = NewDetail(true, "C1");
         ReturnAtDesk(*pDetail);
         otherDesk.Unlock(-1);
