@@ -104,9 +104,9 @@ constexpr unsigned kBuildNameComma = 0x200;
      .pszTip = "Display the next borrower", .dwStyle = WS_DISABLED, .x = 182, .y = 4, .cx = 40, .cy = 14},         \
     {.nID = CBorrowerDetailsDlg::IDC_GROUP, .nKind = DLG_BUTTON, .pszText = "&Group",                              \
      .pszTip = "Display the Group information for this borrower", .dwStyle = WS_DISABLED, .x = 230, .y = 4,       \
-     .cx = 40, .cy = 14},                                                                                         \
+     .cx = 56, .cy = 14},                                                                                         \
     {.nID = CBorrowerDetailsDlg::IDC_MOVE, .nKind = DLG_BUTTON, .pszText = "&Move",                                \
-     .pszTip = "Cut loans from this borrower:Paste loans to this borrower", .dwStyle = WS_DISABLED, .x = 272,     \
+     .pszTip = "Cut loans from this borrower:Paste loans to this borrower", .dwStyle = WS_DISABLED, .x = 290,     \
      .y = 4, .cx = 40, .cy = 14},                                                                                 \
     {.nID = CBorrowerDetailsDlg::IDC_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help", .x = 376,    \
      .y = 4, .cx = 40, .cy = 14},                                                                                 \

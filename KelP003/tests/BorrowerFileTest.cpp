@@ -25,7 +25,10 @@
 #include "VUMAX32/LVFFP.h"
 #include "outside/FingerprintMonitorComponent.h"
 #include "testing/Library.h"
+#include "testing/ScreenCheck.h"
 #include "testing/ScriptedUser.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +206,33 @@ TEST_F(CBorrowerFileTest, CompactTemplateShowsOtherAndNeverContract)
             EXPECT_FALSE(Enabled(frame, CFrame::IDC_GROUP)); // the Other page offers no group
             Click(frame, CFrame::IDC_THUMB_BORROWER);
             EXPECT_TRUE(Enabled(frame, CFrame::IDC_GROUP));
+        });
+    }
+}
+
+// The frame as it shows a borrower, with its list and each page: it fits
+// the screen and nothing lies over anything else.
+TEST_F(CBorrowerFileTest, FrameWithListAndPagesLaysOutSoundly)
+{
+    Library().AddBorrower("100", {{"SURNAME", "Adams"}});
+    Library().AddBorrower("200", {{"SURNAME", "Brown"}, {"MASTER", "100"}});
+    for (unsigned nBuild : {0u, 2u})
+    {
+        SCOPED_TRACE(nBuild);
+        CBuild build(nBuild);
+        RunFrame([nBuild](CFrame& frame) {
+            auto* pWindow = static_cast<QWidget*>(frame.GetNativeWidget());
+            screencheck::Show(pWindow);
+            EXPECT_TRUE(screencheck::FitsScreen(pWindow)) << pWindow->width() << "x" << pWindow->height();
+            for (int nThumb : {CFrame::IDC_THUMB_BORROWER, CFrame::IDC_THUMB_ADDRESS, CFrame::IDC_THUMB_OTHER})
+            {
+                Click(frame, nThumb);
+                for (const std::string& strFault : screencheck::LayoutFaults(pWindow))
+                    ADD_FAILURE() << nThumb << ": " << strFault;
+            }
+            Click(frame, CFrame::IDC_THUMB_BORROWER);
+            EXPECT_FALSE(screencheck::SaveScreenshot(pWindow, "borrower-details-" + std::to_string(nBuild)).empty());
+            EXPECT_EQ(frame.GetFindDlg()->GetLineCount(), 2);
         });
     }
 }
