@@ -274,7 +274,29 @@ CBorrowerDetailsDlg::CBorrowerDetailsDlg(CWnd* pParent, CPermission* pPermission
     AddCommand(IDC_ORDER_BARCODE, IDC_ORDER_BARCODE, BN_CLICKED, [this](UINT) { ChangeIndex(1); });
 }
 
-CBorrowerDetailsDlg::~CBorrowerDetailsDlg() = default;
+CBorrowerDetailsDlg::~CBorrowerDetailsDlg()
+{
+    DeletePages();
+}
+
+void CBorrowerDetailsDlg::DeletePages()
+{
+    auto drop = [](auto*& pPage) {
+        CBorrowerDataPage* pGoing = pPage;
+        pPage = nullptr;
+        if (!pGoing)
+            return;
+        if (pGoing->IsOpen())
+            pGoing->DestroyWindow();
+        delete pGoing;
+    };
+    drop(m_pBorrowerPage);
+    drop(m_pAddressPage);
+    drop(m_pLimitsPage);
+    drop(m_pOtherPage);
+    drop(m_pSpecialPage);
+    drop(m_pContractPage);
+}
 
 BOOL CBorrowerDetailsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
@@ -329,6 +351,7 @@ int CBorrowerDetailsDlg::InitDialog()
     if (!CFileMainDlg::InitDialog())
         return 0;
     m_btnGroup.SetIconName("IDI_BAR_PEOPLE");
+    DeletePages(); // those of an earlier run
     // Pages are child windows, destroyed with the frame; the order is the
     // one the page set knows them in.
     m_pAddressPage = new CBorrowerAddressPage(this, IDC_THUMB_ADDRESS, &m_btnAddress);

@@ -161,7 +161,7 @@ protected:
     bool m_bInitialised = false;  // PostInitDialog has run
     bool m_bBrowsing = false;     // a record is shown and not edited
 
-    // Pages: child windows, destroyed with the frame.
+    // Pages: child windows, owned by the frame.
     CBorrowerPage* m_pBorrowerPage = nullptr;
     CBorrowerAddressPage* m_pAddressPage = nullptr;
     CBorrowerLimitsPage* m_pLimitsPage = nullptr;
@@ -191,6 +191,8 @@ protected:
 
 private:
     void AddPage(CBorrowerDataPage* pPage);
+    // Destroys and deletes the pages (the frame owns them).
+    void DeletePages();
     // The page's current record number: -1 in state 1.
     long CurrentRecNo() const;
     // Moves the current view to record nRecNo and shows it with the list.
