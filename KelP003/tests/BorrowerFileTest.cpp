@@ -279,6 +279,29 @@ TEST_F(CBorrowerFileTest, FindingByNameBarcodeAndCommaForms)
     }
 }
 
+// The Group button: a borrower chosen in the group dialog is shown; without
+// a choice the frame stays where it was.
+TEST_F(CBorrowerFileTest, GroupDialogChoiceMovesTheFrame)
+{
+    Library().AddBorrower("100", {{"SURNAME", "Adams"}});
+    Library().AddBorrower("200", {{"SURNAME", "Brown"}, {"MASTER", "100"}});
+    Library().AddBorrower("300", {{"SURNAME", "Cole"}});
+    RunFrame([this](CFrame& frame) {
+        Find(frame, "200");
+        ASSERT_EQ(Shown(frame), "200");
+        m_user.OnModal(IDD_BORROWER_GROUP, [](CWnd* pWnd) -> INT_PTR {
+            Click(*static_cast<CQorDlg*>(pWnd), CBorrowerGroupDlg::IDC_MASTER);
+            return IDOK;
+        });
+        Click(frame, CFrame::IDC_GROUP);
+        EXPECT_EQ(Shown(frame), "100");
+        m_user.AnswerModal(IDD_BORROWER_GROUP, IDCANCEL);
+        Click(frame, CFrame::IDC_GROUP);
+        EXPECT_EQ(Shown(frame), "100");
+        EXPECT_EQ(frame.GetFindDlg()->GetSelectedRecNo(), frame.GetView()->RecNo());
+    });
+}
+
 // ---- change of barcode ---------------------------------------------------------------
 
 class CBarcodeChangeTest : public CBorrowerFileTest
