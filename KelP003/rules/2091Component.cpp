@@ -10,6 +10,7 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LAdvbook.h"
 #include "VUMAX32/LBaritem.h"
@@ -57,7 +58,6 @@ constexpr long kMostRestricted = 999;
 // Another desk holds a table's logical lock only while it records; a lock
 // still held after this long is taken as held for good.
 constexpr auto kLogicalLockWait = std::chrono::milliseconds(2000);
-constexpr auto kLogicalLockStep = std::chrono::milliseconds(10);
 
 [[noreturn]] void ThrowBooking(unsigned nTextId) { throw CQorException(4, CText(nTextId, true).c_str(), ""); }
 
@@ -78,50 +78,15 @@ CText BookingBorrower(CDBViewOuter& loans)
 
 CText CopyNumber(const CText& str) { return str.AllTrim() == "0" ? CText() : str.AllTrim(); }
 
-// Holds a table's logical lock until the end of the scope, so an exception
-// never leaves it held. Waits a short while for a desk that is recording;
-// a lock that stays held elsewhere ends the recording with the reason:
-// what two desks record at once under this lock is written only once.
-class CHeldLogicalLock
+// A table's logical lock for the recording: what two desks record at once
+// under this lock is written only once, so a lock that stays held elsewhere
+// ends the recording with the reason.
+std::unique_ptr<CHeldLogicalLock> HoldForRecording(CDBView& view)
 {
-public:
-    explicit CHeldLogicalLock(CDBView& view) : m_view(view)
-    {
-        const auto until = std::chrono::steady_clock::now() + kLogicalLockWait;
-        while (!m_view.LogicalLock(1))
-        {
-            if (std::chrono::steady_clock::now() >= until)
-                throw CQorException(4, CText(IDS_HELD_ELSEWHERE, true).c_str(), CText(IDS_LOAN_FAILED, true).c_str());
-            std::this_thread::sleep_for(kLogicalLockStep);
-        }
-    }
-    ~CHeldLogicalLock() { m_view.LogicalUnlock(); }
-    CHeldLogicalLock(const CHeldLogicalLock&) = delete;
-    CHeldLogicalLock& operator=(const CHeldLogicalLock&) = delete;
-
-private:
-    CDBView& m_view;
-};
-
-// Appends one record to view under a change log titled pszLog; the new
-// record is locked while fnFill writes its fields. False, with nothing
-// written, when the log cannot be opened or the record not appended.
-template <typename TFill>
-bool AppendLogged(CDBView& view, const char* pszLog, TFill fnFill)
-{
-    if (!view.OpenLogFile(pszLog))
-        return false;
-    bool bAppended = false;
-    if (view.AppendBlank())
-    {
-        view.Lock(1, -1);
-        fnFill();
-        view.ReplaceRecord();
-        view.Unlock(-1);
-        bAppended = true;
-    }
-    view.CloseLogFile();
-    return bAppended;
+    auto pLock = std::make_unique<CHeldLogicalLock>(view, kLogicalLockWait);
+    if (!pLock->IsHeld())
+        throw CQorException(4, CText(IDS_HELD_ELSEWHERE, true).c_str(), CText(IDS_LOAN_FAILED, true).c_str());
+    return pLock;
 }
 
 // Changes the record view stands on under its record lock and a change log
@@ -244,8 +209,8 @@ void C2091Component::RecordRun()
     if (!bRenewal)
     {
         if (detail.IsTempItem())
-            tempsLock = std::make_unique<CHeldLogicalLock>(temps);
-        loansLock = std::make_unique<CHeldLogicalLock>(loans);
+            tempsLock = HoldForRecording(temps);
+        loansLock = HoldForRecording(loans);
     }
 
     // Everything the loan writes is one change: whole or absent.

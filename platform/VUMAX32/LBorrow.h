@@ -28,6 +28,21 @@ public:
 
     // The stored column behind a second name, or pszName itself.
     static const char* StoredName(const char* pszName);
+
+    // Gives the borrower this view stands on the barcode pszNew (stored form,
+    // checked as free by the caller) everywhere: every record that names him
+    // by barcode (loans and history as BORRCODE and MEMBER, reservations,
+    // requests, bookings, booking failures, fines ledger and log, receipts,
+    // holidays, interests, circulation lists, subscriptions, contract
+    // records, inquiry failures, his address and user-defined records, the
+    // MASTER of his members), then his own record. Each table's view writes
+    // under a change log of its own titled with the old barcode; this view's
+    // log is the caller's to open. One transaction: all or nothing. The
+    // satellite transaction log keeps what it recorded, and fingers are the
+    // fingerprint monitor's to forget. False, with nothing changed, when the
+    // view stands on no record, pszNew is blank, a log cannot be opened or a
+    // record to change is locked elsewhere.
+    bool ChangeBarcode(const char* pszNew);
 };
 
 // Borrowers by barcode: the main borrower lookup. Index 1: BARCODE.

@@ -1,5 +1,7 @@
 #include "testing/LoadedModule.h"
 
+#include "KELCPNT/QorComponent.h"
+
 #include <dlfcn.h>
 
 CLoadedModule::CLoadedModule(const std::string& strFolder, const char* pszName)
@@ -18,4 +20,19 @@ CLoadedModule::~CLoadedModule()
 {
     if (m_pfnEntry)
         CMenuComponents::UnregisterModule(m_pfnEntry);
+}
+
+std::vector<std::unique_ptr<CQorComponent>> CLoadedModule::MakeComponents() const
+{
+    std::vector<std::unique_ptr<CQorComponent>> vecComponents;
+    if (!m_pfnEntry)
+        return vecComponents;
+    for (unsigned nIndex = 0;; ++nIndex)
+    {
+        CQorComponent* pComponent = m_pfnEntry(nIndex);
+        if (!pComponent)
+            break;
+        vecComponents.emplace_back(pComponent);
+    }
+    return vecComponents;
 }

@@ -6,7 +6,9 @@
 
 #include "KELCPNT/MenuComponents.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 class CLoadedModule
 {
@@ -19,6 +21,9 @@ public:
     bool IsLoaded() const { return m_pfnEntry != nullptr; }
     // Why it did not load (the loader's message); empty when it did.
     const std::string& GetError() const { return m_strError; }
+    // The module's components as the host gets them: GetMenuComponent for
+    // 0, 1, 2 ... until null; the caller owns them. Empty when not loaded.
+    std::vector<std::unique_ptr<CQorComponent>> MakeComponents() const;
 
 private:
     GetMenuComponentFn m_pfnEntry = nullptr;

@@ -1,0 +1,19 @@
+// The frame's Contract page; see BorrowerContractPage.h.
+#include "borrowers/BorrowerContractPage.h"
+
+#include "QORDB32/DlgTemplate.h"
+
+namespace
+{
+const DLGITEM s_items[] = {
+    {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = ""},
+};
+const CDlgTemplateReg s_reg(IDD_BORROWER_CONTRACT_PAGE, "Contract", s_items);
+} // namespace
+
+CBorrowerContractPage::CBorrowerContractPage(CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton)
+    : CBorrowerDataPage(IDD_BORROWER_CONTRACT_PAGE, pFrame, nTab, pButton)
+{
+}
+
+CBorrowerContractPage::~CBorrowerContractPage() = default;
