@@ -82,8 +82,6 @@ int CPaymentDlg::InitDialog()
         return 0;
     m_editAmount.SetAmount(m_dblOwing);
     (void)m_cbPayMethod.Fill();
-    if (m_cbPayMethod.GetEntryCount() > 0 && m_cbPayMethod.GetCurSel() < 0)
-        m_cbPayMethod.SetCurSel(0);
     m_editCopies.SetWindowText("1");
     if (CQorFile::Exists(CFinesPanel::kReceiptLayout))
     {

@@ -11,6 +11,7 @@
 #include "KelDlg/FileMainDlg.h"
 #include "QORDB32/L2Appl.h"
 #include "VUMAX32/LFineled.h"
+#include "VUMAX32/LLucodes.h"
 #include "VUMAX32/LReceipt.h"
 #include "VUMAX32/LReceiptLine.h"
 
@@ -383,6 +384,32 @@ INSTANTIATE_TEST_SUITE_P(
         SValidCase{"CreditAboveDebit", "01/02/2027", "2.00", "2.01", "Credit must not exceed debit.",
                    CFinesPanel::IDC_CREDIT}),
     [](const auto& info) { return std::string(info.param.pszName); });
+
+TEST_F(CFinesPanelTest, TheReceiptRecordsWhenHowAndByWhomItWasPaid)
+{
+    CLLucodes codes;
+    CTestLibrary::AddRecord(codes, {{"TYPE", "Q"}, {"CODE", "CA"}, {"DESC", "Cash"}}, {});
+    CTestLibrary::AddRecord(codes, {{"TYPE", "Q"}, {"CODE", "CH"}, {"DESC", "Cheque"}}, {});
+    AddLedger();
+    CFinesPanel& panel = OpenWithBorrower();
+    m_user.OnModal(CPaymentDlg::IDD, [](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CPaymentDlg*>(pWnd);
+        EXPECT_EQ(pDlg->m_cbPayMethod.GetEntryCount(), 2);
+        EXPECT_TRUE(pDlg->m_cbPayMethod.SelectCode("CH"));
+        pDlg->m_editAmount.SetWindowText("3.00");
+        GetDlgItemAs<CButton>(pDlg, IDOK)->Click();
+        return pDlg->GetResult();
+    });
+    panel.OnPayment();
+    CLReceipt receipt;
+    ASSERT_TRUE(receipt.Use(0, 1));
+    ASSERT_TRUE(receipt.GoTop());
+    EXPECT_EQ(receipt.GetString("PAYMETHOD"), "CH");
+    EXPECT_EQ(receipt.GetDate("DATE"), CDate(10, 3, 2027));
+    EXPECT_EQ(receipt.GetString("TIME", 0), "12:00:00") << "the time of day as the C locale writes it";
+    EXPECT_EQ(receipt.GetString("BLC"), "A") << "the borrower's loan category";
+    EXPECT_EQ(receipt.GetString("BORRCODE"), "B1");
+}
 
 TEST_F(CFinesPanelTest, WithoutTheLayoutNoCopiesAreAskedAndNothingPrints)
 {
