@@ -13,6 +13,7 @@
 #include "QORDB32/Date.h"
 #include "VUMAX32/LBooking.h"
 #include "VUMAX32/LClipbd.h"
+#include "VUMAX32/LLoan.h"
 #include "win/Sync.h"
 
 #include <atomic>
@@ -458,6 +459,43 @@ TEST_F(CBookingsPanelTest, ABookingIsDeleted)
     EXPECT_TRUE(Bookings().empty());
     EXPECT_EQ(panel.GetLineCount(), 0);
     EXPECT_EQ(m_pDesk->GetBookingState(), 0);
+}
+
+// The module's own loan chain: worker 2090 finds the booking, the recorder
+// takes it up.
+class CBookingsPanelChainTest : public CBookingsPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        CBookingsPanelTest::SetUp();
+        UseModuleChains();
+    }
+    void TearDown() override
+    {
+        CBookingsPanelTest::TearDown();
+        EndModuleChains();
+    }
+};
+
+TEST_F(CBookingsPanelChainTest, ABookingMadeByScanningIsTakenUpByTheLoan)
+{
+    OpenWithBorrower();
+    const CText strToday = CDate(10, 3, 2027).Export(-2);
+    FillDialog({.pszDate = strToday.c_str(), .pszFrom = "1", .pszTo = "2"});
+    Scan("C1");
+    ASSERT_EQ(Bookings(), (std::vector<std::string>{"B1/C1/1-2"}));
+
+    m_pDesk->SendMessage(WM_COMMAND, MAKEWPARAM(CCirculateDlg::MODE_LOANS, BN_CLICKED), 0);
+    ASSERT_EQ(m_pDesk->GetMode(), CCirculateDlg::MODE_LOANS);
+    Scan("C1");
+    ASSERT_TRUE(WaitIdle());
+    CLoanBarcode loans;
+    loans.MustUse(0, 1);
+    ASSERT_TRUE(loans.Seek(loans.Key("C1"))) << m_pDesk->GetMessageText().str();
+    EXPECT_EQ(loans.GetLong("STARTSLOT"), 1);
+    EXPECT_EQ(loans.GetLong("ENDSLOT"), 2);
+    EXPECT_TRUE(Bookings().empty()) << "the booking is taken up";
 }
 
 // ---- a write that fails ---------------------------------------------------------------
