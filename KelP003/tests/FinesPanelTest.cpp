@@ -487,6 +487,31 @@ TEST_F(CFinesPanelTest, AReceiptNumberThatCannotBeTakenRecordsNothing)
     EXPECT_EQ(m_pDesk->GetFineEditState(), 0) << "the desk gets its mode buttons back";
 }
 
+TEST_F(CFinesPanelTest, AFineHeldAtAnotherDeskLeavesThePaymentUnrecordedAsAWhole)
+{
+    AddLedger();
+    CFinesPanel& panel = OpenWithBorrower();
+    // The second fine is being edited elsewhere; the first would be paid
+    // before the walk reaches it.
+    CLFineled other;
+    ASSERT_TRUE(other.Use(1, 1));
+    other.SetOrderTo(0);
+    ASSERT_TRUE(other.GoTo(2));
+    ASSERT_TRUE(other.Lock(1, -1));
+    PayAs("6.00");
+    m_user.ExpectMessageBox("A fine of this account is in use at another desk; the payment was not recorded.", IDOK);
+    panel.OnPayment();
+    other.Unlock(-1);
+
+    EXPECT_EQ(Fines(), (std::vector<std::pair<double, std::string>>{{0, ""}, {1.00, ""}, {0, ""}}))
+        << "the first fine's credit went with the rest";
+    EXPECT_TRUE(Receipts().empty());
+    EXPECT_TRUE(ReceiptLines().empty());
+    EXPECT_EQ(m_printed.nRuns, 0);
+    EXPECT_NEAR(panel.GetTotal(), 12.50, 1e-9);
+    EXPECT_EQ(m_pDesk->GetFineEditState(), 0);
+}
+
 // ---- receipt numbers -------------------------------------------------------------------
 
 struct SNumberCase
