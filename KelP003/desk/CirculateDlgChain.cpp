@@ -8,6 +8,7 @@
 #include "desk/CirculateDlg.h"
 
 #include "CircMessages.h"
+#include "desk/BookingsPanel.h"
 #include "desk/FinesPanel.h"
 #include "desk/LoanDetail.h"
 #include "desk/LoansPanel.h"
@@ -359,8 +360,15 @@ bool CCirculateDlg::ProcessItem(const char* pszBarcode)
             m_pReservationsPanel->OnAdd();
         }
         return false;
+    case MODE_BOOKINGS:
+        if (m_pBookingsPanel)
+        {
+            m_pBookingsPanel->SetPendingBarcode(pszBarcode);
+            m_pBookingsPanel->OnAdd();
+        }
+        return false;
     default:
-        // Bookings and dispatch take items with their panels.
+        // Dispatch takes items with its panel.
         return false;
     }
 }
@@ -884,6 +892,8 @@ void CCirculateDlg::OnFinish()
     }
     if (m_nMode == MODE_BORROWER_LOANS)
         SetMode(m_nPreviousMode);
+    else if (m_nBookingState != 0 && m_pBookingsPanel)
+        m_pBookingsPanel->ResetBookState();
     else if (m_nReservationState != 0 && m_pReservationsPanel)
         m_pReservationsPanel->ResetReserveState();
     else if (m_nDispatchState != 0)

@@ -5,6 +5,10 @@
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
 
+#include <strings.h>
+
+#include <string>
+
 const STableDef& CLBooking::Definition()
 {
     static const STableDef def{
@@ -32,6 +36,15 @@ const STableDef& CLBooking::Definition()
 CLBooking::CLBooking() : CDBViewOuter(Definition()) {}
 
 CDBViewOuter* CLBooking::NewView() { return CopyViewSettings(*this, new CLBooking); }
+
+CText CLBooking::GetString(const char* pszName, int nTrim)
+{
+    if (!pszName || strcasecmp(pszName, "BORR_BOOKING") != 0)
+        return CDBViewOuter::GetString(pszName, nTrim);
+    return CDBViewOuter::GetString("BARCODE") + "\t" + GetDate("BOOKDATE").Export(-2) + "\t" +
+           CText(std::to_string(GetLong("STARTSLOT"))) + "\t" + CText(std::to_string(GetLong("ENDSLOT"))) + "\t" +
+           CDBViewOuter::GetString("CopyBarcode->ResBRLK->TITLE_GMD");
+}
 
 CBookBorrower::CBookBorrower() { SetOrderTo(2); }
 

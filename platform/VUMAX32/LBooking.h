@@ -12,6 +12,11 @@ public:
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
+
+    // List line BORR_BOOKING, tab-separated: the item's barcode, the day
+    // (display format), the first and the last slot, and the title; the
+    // desk's bookings list.
+    CText GetString(const char* pszName, int nTrim = 1) override;
 };
 
 // Bookings of a borrower by day and slot. Index 2: BORRCODE+DTOS(BOOKDATE)+STR(STARTSLOT,3).

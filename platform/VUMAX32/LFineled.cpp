@@ -1,7 +1,10 @@
 #include "VUMAX32/LFineled.h"
 
+#include "QORDB32/Date.h"
 #include "QORDB32/Tables.h"
 #include "VUMAX32/LBorrow.h"
+
+#include <strings.h>
 
 const STableDef& CLFineled::Definition()
 {
@@ -37,3 +40,12 @@ CLFineled::CLFineled() : CDBViewOuter(Definition())
 }
 
 CDBViewOuter* CLFineled::NewView() { return CopyViewSettings(*this, new CLFineled); }
+
+CText CLFineled::GetString(const char* pszName, int nTrim)
+{
+    if (!pszName || strcasecmp(pszName, "BORR_FINES") != 0)
+        return CDBViewOuter::GetString(pszName, nTrim);
+    CText strAmount;
+    strAmount.Format("%.2f", GetDouble("DEBIT") - GetDouble("CREDIT"));
+    return GetDate("DATE").Export(-2) + "\t" + strAmount + "\t" + CDBViewOuter::GetString("DESC");
+}

@@ -12,4 +12,9 @@ public:
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
+
+    // List line BORR_FINES, tab-separated: the date (display format), the
+    // amount outstanding (DEBIT - CREDIT, 2 decimals) and the description;
+    // the desk's fines list.
+    CText GetString(const char* pszName, int nTrim = 1) override;
 };
