@@ -24,7 +24,6 @@
 #include <chrono>
 #include <iterator>
 #include <string>
-#include <thread>
 
 namespace
 {
@@ -55,60 +54,10 @@ constexpr int kListLines = 11;
 // writes one booking; one still held after this long is taken as held
 // for good.
 constexpr auto kLogicalLockWait = std::chrono::milliseconds(5000);
-constexpr auto kLogicalLockStep = std::chrono::milliseconds(5);
 
 CText Text(unsigned nID) { return CText(nID, true); }
 
 CText Number(long n) { return CText(std::to_string(n)); }
-
-// A view's change log for a scope, closed however the scope ends (a log
-// refused too, or the view refuses every later write).
-class CLogScope
-{
-public:
-    CLogScope(CDBView& view, const char* pszTitle) : m_view(view), m_bOpen(view.OpenLogFile(pszTitle)) {}
-    ~CLogScope()
-    {
-        try
-        {
-            m_view.CloseLogFile();
-        }
-        catch (const CException&)
-        {
-            // The write it carried failed and was met where it was made.
-        }
-    }
-    CLogScope(const CLogScope&) = delete;
-    CLogScope& operator=(const CLogScope&) = delete;
-    [[nodiscard]] bool IsOpen() const { return m_bOpen; }
-
-private:
-    CDBView& m_view;
-    bool m_bOpen;
-};
-
-// The bookings' logical lock for a scope; waits a short while for another
-// desk, then throws CQorException.
-class CLogicalLockScope
-{
-public:
-    explicit CLogicalLockScope(CDBView& view) : m_view(view)
-    {
-        const auto until = std::chrono::steady_clock::now() + kLogicalLockWait;
-        while (!m_view.LogicalLock(1))
-        {
-            if (std::chrono::steady_clock::now() >= until)
-                throw CQorException(4, Text(IDS_BOOK_BUSY).c_str(), Text(IDS_BOOK_UNABLE).c_str());
-            std::this_thread::sleep_for(kLogicalLockStep);
-        }
-    }
-    ~CLogicalLockScope() { m_view.LogicalUnlock(); }
-    CLogicalLockScope(const CLogicalLockScope&) = delete;
-    CLogicalLockScope& operator=(const CLogicalLockScope&) = delete;
-
-private:
-    CDBView& m_view;
-};
 
 } // namespace
 
@@ -461,7 +410,9 @@ bool CBookingsPanel::Book(const CText& strBarcodeIn, const CDate& date, int nFro
         strMessage = CheckCopy(strBarcode, date, strBorrCat);
         if (strMessage.IsEmpty())
         {
-            CLogicalLockScope numbering(*m_pBookings);
+            CHeldLogicalLock numbering(*m_pBookings, kLogicalLockWait);
+            if (!numbering.IsHeld())
+                throw CQorException(4, Text(IDS_BOOK_BUSY).c_str(), Text(IDS_BOOK_UNABLE).c_str());
             CBookBarcode& bookings = *m_pBookingsByItem;
             std::array<bool, kMostSlots + 2> abTaken{};
             int nLargest = 0;
@@ -543,7 +494,7 @@ CText CBookingsPanel::CheckCopy(const CText& strBarcode, const CDate& date, cons
 bool CBookingsPanel::WriteBooking(const CText& strBarcode, const CDate& date, int nFrom, int nTo)
 {
     CBookBorrower& bookings = *m_pBookings;
-    CLogScope log(bookings, (m_sBorrower + strBarcode).c_str());
+    CLogFileScope log(bookings, (m_sBorrower + strBarcode).c_str());
     if (!log.IsOpen() || !bookings.AppendBlank())
         return false;
     CRecordLock lock(bookings);
@@ -574,7 +525,7 @@ int CBookingsPanel::PreDelete()
             if (lock.IsLocked() && !booking.IsDeleted())
             {
                 const CText strTitle = booking.GetString("BORRCODE") + m_sBorrower + booking.GetString("BARCODE");
-                CLogScope log(booking, strTitle.c_str());
+                CLogFileScope log(booking, strTitle.c_str());
                 if (log.IsOpen())
                 {
                     booking.Delete();

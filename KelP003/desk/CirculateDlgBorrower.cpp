@@ -9,6 +9,7 @@
 // is one desk prompt (owned by the desk, no event); Override and Finish on it
 // change the check flags and run CheckBorrower again. UI thread only.
 #include "desk/CirculateDlg.h"
+#include "QORDB32/RecordLock.h"
 #include "desk/AvailableReservationsPanel.h"
 #include "desk/BorrowerLoansList.h"
 
@@ -273,14 +274,13 @@ void CCirculateDlg::CheckBorrower()
     {
         if (m_bClearBorrowerMessage && m_pBorrower->IsOpen() && m_pBorrower->Seek(m_pBorrower->Key(m_sBorrower.c_str())))
         {
-            m_pBorrower->OpenLogFile(m_sBorrower.c_str());
-            if (m_pBorrower->Lock())
+            CLogFileScope log(*m_pBorrower, m_sBorrower.c_str());
+            if (log.IsOpen() && m_pBorrower->Lock())
             {
                 m_pBorrower->Replace("MESSAGE", "");
                 m_pBorrower->ReplaceRecord();
                 m_pBorrower->Unlock();
             }
-            m_pBorrower->CloseLogFile();
         }
         m_bClearBorrowerMessage = 0;
         SetBorrowerState(1);

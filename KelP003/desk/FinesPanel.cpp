@@ -26,7 +26,6 @@
 #include <chrono>
 #include <iterator>
 #include <memory>
-#include <thread>
 
 namespace
 {
@@ -82,7 +81,6 @@ constexpr const char* kReceiptNumberLog = "Saving next receipt number parameter"
 // Another desk holds the receipts' logical lock only while it takes a
 // number; one still held after this long is taken as held for good.
 constexpr auto kLogicalLockWait = std::chrono::milliseconds(5000);
-constexpr auto kLogicalLockStep = std::chrono::milliseconds(5);
 
 CText Text(unsigned nID) { return CText(nID, true); }
 
@@ -91,72 +89,6 @@ CText Money(double dblAmount, const char* pszFormat = "%.2f")
     CText str;
     str.Format(pszFormat, dblAmount);
     return str;
-}
-
-// A view's change log for a scope: closed however the scope ends (a log
-// refused must be closed too, or the view refuses every later write).
-class CLogScope
-{
-public:
-    CLogScope(CDBView& view, const char* pszTitle) : m_view(view), m_bOpen(view.OpenLogFile(pszTitle)) {}
-    ~CLogScope()
-    {
-        try
-        {
-            m_view.CloseLogFile();
-        }
-        catch (const CException&)
-        {
-            // The write it carried failed and was met where it was made.
-        }
-    }
-    CLogScope(const CLogScope&) = delete;
-    CLogScope& operator=(const CLogScope&) = delete;
-    [[nodiscard]] bool IsOpen() const { return m_bOpen; }
-
-private:
-    CDBView& m_view;
-    bool m_bOpen;
-};
-
-// A table's logical lock for a scope. Waits a short while for a desk that
-// holds it; throws CQorException when it stays held.
-class CLogicalLockScope
-{
-public:
-    explicit CLogicalLockScope(CDBView& view, unsigned nBusyText) : m_view(view)
-    {
-        const auto until = std::chrono::steady_clock::now() + kLogicalLockWait;
-        while (!m_view.LogicalLock(1))
-        {
-            if (std::chrono::steady_clock::now() >= until)
-                throw CQorException(4, Text(nBusyText).c_str(), Text(IDS_FINES_CAPTION).c_str());
-            std::this_thread::sleep_for(kLogicalLockStep);
-        }
-    }
-    ~CLogicalLockScope() { m_view.LogicalUnlock(); }
-    CLogicalLockScope(const CLogicalLockScope&) = delete;
-    CLogicalLockScope& operator=(const CLogicalLockScope&) = delete;
-
-private:
-    CDBView& m_view;
-};
-
-// Appends a record under a change log titled pszTitle; the record is locked
-// while fnFill writes its fields. False, with nothing written, when the log
-// cannot be opened or the new record not locked.
-template <typename TFill>
-bool AppendLogged(CDBView& view, const CText& strTitle, TFill fnFill)
-{
-    CLogScope log(view, strTitle.c_str());
-    if (!log.IsOpen() || !view.AppendBlank())
-        return false;
-    CRecordLock lock(view);
-    if (!lock.IsLocked())
-        return false;
-    fnFill();
-    view.ReplaceRecord();
-    return true;
 }
 
 CText TimeText()
@@ -432,7 +364,7 @@ int CFinesPanel::PreAdd()
     bool bAdded = false;
     try
     {
-        CLogScope log(*m_pLedger, m_sBorrower.c_str());
+        CLogFileScope log(*m_pLedger, m_sBorrower.c_str());
         if (log.IsOpen() && m_pLedger->AppendBlank() && m_pLedger->Lock(1, -1))
         {
             m_pLedger->Replace("BORRCODE", AccountKey());
@@ -463,7 +395,7 @@ void CFinesPanel::Save()
     {
         CLFineled& fine = *m_pLedger;
         const CText strTitle = fine.GetString("BORRCODE") + m_sBorrower + fine.GetDate("DATE").Export(-2);
-        CLogScope log(fine, strTitle.c_str());
+        CLogFileScope log(fine, strTitle.c_str());
         if (log.IsOpen())
         {
             UpdateData(TRUE);
@@ -506,7 +438,7 @@ int CFinesPanel::PreDelete()
             if (lock.IsLocked() && !fine.IsDeleted())
             {
                 const CText strTitle = fine.GetString("BORRCODE") + m_sBorrower + fine.GetDate("DATE").Export(-2);
-                CLogScope log(fine, strTitle.c_str());
+                CLogFileScope log(fine, strTitle.c_str());
                 if (log.IsOpen())
                 {
                     const double dblOutstanding = fine.GetDouble("DEBIT") - fine.GetDouble("CREDIT");
@@ -573,7 +505,9 @@ void CFinesPanel::Pay(double dblPayment, const CText& strPayMethod, int nCopies)
         return;
     CText strNumber;
     {
-        CLogicalLockScope numbering(*m_pReceipts, IDS_FINES_NO_RECEIPT_NUMBER);
+        CHeldLogicalLock numbering(*m_pReceipts, kLogicalLockWait);
+        if (!numbering.IsHeld())
+            throw CQorException(4, Text(IDS_FINES_NO_RECEIPT_NUMBER).c_str(), Text(IDS_FINES_CAPTION).c_str());
         strNumber = NextReceiptNumber();
     }
 
@@ -586,7 +520,7 @@ void CFinesPanel::Pay(double dblPayment, const CText& strPayMethod, int nCopies)
         const CText strReceiptTitle =
             fines.GetString("MEMBER") + m_sBorrower + fines.GetDate("DATE").Export(-2);
         const CText strBLC = m_pLedger->GetString("BorrBarcode->BORRCAT");
-        if (!AppendLogged(*m_pReceipts, strReceiptTitle, [&] {
+        if (!AppendLogged(*m_pReceipts, strReceiptTitle.c_str(), [&] {
                 m_pReceipts->Replace("RECEIPT", strNumber);
                 m_pReceipts->Replace("DATE", today);
                 m_pReceipts->Replace("TIME", TimeText());
@@ -600,7 +534,7 @@ void CFinesPanel::Pay(double dblPayment, const CText& strPayMethod, int nCopies)
         // One line per fine: what it was, what it owed before, what it got.
         auto addLine = [&](const CText& strTitle, double dblOriginal, double dblOpening, double dblReceived) {
             CLReceiptLine& lines = *m_pReceiptLines;
-            if (!AppendLogged(lines, strTitle, [&] {
+            if (!AppendLogged(lines, strTitle.c_str(), [&] {
                     lines.Replace("RECEIPT", strNumber);
                     lines.Replace("DATE", fines.GetDate("DATE"));
                     lines.Replace("DESC", fines.GetString("DESC"));
@@ -627,7 +561,7 @@ void CFinesPanel::Pay(double dblPayment, const CText& strPayMethod, int nCopies)
             const CText strTitle = fines.GetString("MEMBER") + m_sBorrower + fines.GetDate("DATE").Export(-2);
             double dblReceived = 0;
             {
-                CLogScope log(fines, strTitle.c_str());
+                CLogFileScope log(fines, strTitle.c_str());
                 if (log.IsOpen())
                 {
                     fines.Replace("CONTEXT", "P");
@@ -664,7 +598,7 @@ void CFinesPanel::Pay(double dblPayment, const CText& strPayMethod, int nCopies)
 CText CFinesPanel::NextReceiptNumber()
 {
     CL2Appl& params = *m_pAppParams;
-    CLogScope log(params, kReceiptNumberLog);
+    CLogFileScope log(params, kReceiptNumberLog);
     if (!log.IsOpen())
         throw CQorException(4, Text(IDS_FINES_NO_RECEIPT_NUMBER).c_str(), Text(IDS_FINES_CAPTION).c_str());
     // A new library has no parameter record: the first number adds it.
