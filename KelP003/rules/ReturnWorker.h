@@ -125,10 +125,14 @@ protected:
     // answers 2, so a closed desk cannot keep the worker for ever.
     int AskOperator(CCirculationPrompt& prompt);
 
-    // Posts the request to hWnd and waits until the receiver sets its event.
-    // Waits only when the post was delivered; false when it was not, or the
-    // window went away while the worker waited.
-    bool PostAndWait(HWND hWnd, UINT nMessage, CCirculationWait& wait);
+    // Posts the request to hWnd (wParam as given) and waits until the
+    // receiver sets its event. Waits only when the post was delivered; false
+    // when it was not, or the window went away while the worker waited.
+    bool PostAndWait(HWND hWnd, UINT nMessage, CCirculationWait& wait, WPARAM wParam = 0);
+
+    // With a window, writes strText into the desk's message line
+    // (WM_CIRC_NOTICE, sent); an empty text clears it.
+    void Notice(const CText& strText);
 
     // With a window, posts WM_CIRC_WORKER_STATUS for pszNumber.
     void PostStatus(const char* pszNumber, long nStatus);

@@ -3,45 +3,24 @@
 // the history with the allowance given back; with the test window standing
 // in for the desk and its return panel, and without any window as the loan
 // worker that returns an item inside a loan runs it.
-#include "rules/ReturnWorker.h"
+#include "ReturnChainFixture.h"
 
-#include "CircMessages.h"
-#include "circulation/CirculationHelper.h"
-#include "desk/ReturnDetail.h"
 #include "dialogs/ContainerReturnDlg.h"
 #include "dialogs/ReturnFineDlg.h"
-#include "rules/CirculationPrompt.h"
 
-#include "KELCPNT/MenuComponents.h"
 #include "QORDB32/Controls.h"
 #include "VUMAX32/LFineSch.h"
 #include "VUMAX32/LFineled.h"
 #include "VUMAX32/LFinevnt.h"
 #include "VUMAX32/LGroupl.h"
 #include "VUMAX32/LILL.h"
-#include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
 #include "VUMAX32/LTmploan.h"
-#include "testing/Library.h"
 #include "testing/ScriptedUser.h"
-#include "testing/TestWindow.h"
-#include "win/Sync.h"
 
-#include <gtest/gtest.h>
-
-#include <set>
-#include <string>
-#include <vector>
-
-extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+using namespace returnchain;
 
 namespace {
-
-struct Status
-{
-    int nNumber;
-    long nStatus;
-};
 
 // A component of a return worker's number that the framework will not run.
 class CUnrunnable : public CReturnWorker
@@ -51,165 +30,14 @@ public:
     bool IsRunnable() override { return false; }
 };
 
-long CountRecords(CDBViewOuter& table)
+// An overdue schedule of 0.50 a day under the general overdue rule.
+void AddDailyFine(const char* pszDaily = "0.50")
 {
-    table.MustUse(0, 1);
-    return table.RecCount();
+    CLFineSch schedules;
+    CTestLibrary::AddRecord(schedules, {{"FINETYPE", "O"}, {"FINECODE", "A"}, {"FINEDAILY", pszDaily}}, {});
+    CLFinevnt rules;
+    CTestLibrary::AddRecord(rules, {{"EVENTID", "O"}, {"FINECODE", "A"}}, {});
 }
-
-class ReturnChainTest : public ::testing::Test
-{
-protected:
-    // Locks the loan of pszItem through otherDesk, as another desk holds it
-    // while it works on it; true when held.
-    static bool HoldAtAnotherDesk(CLoanBarcode& otherDesk, const char* pszItem)
-    {
-        otherDesk.MustUse(1, 1);
-        return otherDesk.Seek(otherDesk.Key(pszItem)) && otherDesk.Lock(1, -1);
-    }
-
-    void SetUp() override
-    {
-        CMenuComponents::RegisterModule("KelP003", &GetMenuComponent);
-        m_lib.SetToday(CDate(15, 6, 2026));
-        m_lib.AddBorrower("B1");
-        m_lib.AddTitle("T000001", "A title");
-        m_lib.AddCopy("C1", "T000001", {{"COST", "12.50"}});
-        m_lib.AddLoanCategory("A", "Standard", {{"LIMITCAT", "2"}});
-        for (double& d : m_adAmounts)
-            d = 10;
-
-        m_desk.OnMessage(WM_CIRC_WORKER_STATUS, [this](WPARAM w, LPARAM l) -> LRESULT {
-            m_statuses.push_back({static_cast<int>(w), static_cast<long>(l)});
-            if (l == CIRC_STATUS_STARTED)
-                m_running.insert(static_cast<int>(w));
-            else
-            {
-                m_running.erase(static_cast<int>(w));
-                if (l >= CIRC_STATUS_FIRST_FAILURE && m_pDetail)
-                    m_pDetail->SetFailed(true);
-                if (m_running.empty())
-                    ++m_nEmptied;
-            }
-            return 0;
-        });
-        m_desk.OnMessage(WM_CIRC_PROMPT, [this](WPARAM, LPARAM l) -> LRESULT {
-            auto* pPrompt = reinterpret_cast<CCirculationPrompt*>(l);
-            m_prompts.push_back(*pPrompt);
-            pPrompt->m_nAnswer = m_nAnswer;
-            pPrompt->m_pEvent->SetEvent();
-            return 0;
-        });
-        m_desk.OnMessage(WM_CIRC_REMOVE_LOAN, [this](WPARAM, LPARAM l) -> LRESULT {
-            auto* pText = reinterpret_cast<CText*>(l);
-            m_removed.push_back(pText->str());
-            delete pText;
-            return 0;
-        });
-        m_desk.OnMessage(WM_CIRC_SECURITY_COMMAND, [this](WPARAM w, LPARAM) -> LRESULT {
-            m_security.push_back(static_cast<char>(w));
-            return 0;
-        });
-        m_panel.OnMessage(WM_CIRC_SHOW_RETURN, [this](WPARAM, LPARAM l) -> LRESULT {
-            auto* pWait = reinterpret_cast<CCirculationWait*>(l);
-            m_panelKinds.push_back(pWait->m_nKind);
-            pWait->m_pEvent->SetEvent();
-            return 0;
-        });
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(CQorComponent::WaitForInvoked(CTestWindow::kDefaultWaitMs));
-        for (const char* psz : {"2101", "2102"})
-            CMenuComponents::RegisterFactory(psz, {});
-    }
-
-    std::unique_ptr<CReturnDetail> NewDetail(bool bWindow, const char* pszBarcode, const char* pszDeskBorrower = "B1")
-    {
-        auto pDetail = std::make_unique<CReturnDetail>(bWindow ? m_desk.GetSafeHwnd() : nullptr, false);
-        if (bWindow)
-            pDetail->SetPanelHWnd(m_panel.GetSafeHwnd());
-        pDetail->SetHelper(&m_helper);
-        pDetail->SetBarcode(pszBarcode);
-        pDetail->SetBorrower(pszDeskBorrower);
-        pDetail->SetCategoryAmounts(m_adAmounts);
-        return pDetail;
-    }
-
-    static void Start(CReturnDetail& detail)
-    {
-        CMenuComponents menu;
-        CQorComponent* pHead = menu.GetComponent("2100");
-        ASSERT_NE(pHead, nullptr);
-        auto* pWorker = static_cast<IReturnWorker*>(pHead->ConvertTo("IReturnWorker"));
-        ASSERT_NE(pWorker, nullptr);
-        pWorker->SetReturnDetail(&detail);
-        pHead->UpdateState(nullptr);
-        if (detail.IsNoWindow())
-            detail.WorkerStarted();
-        ASSERT_TRUE(pHead->Invoke());
-    }
-
-    // As the desk: start 2100 and wait until the running set empties.
-    void ReturnAtDesk(CReturnDetail& detail)
-    {
-        m_pDetail = &detail;
-        Start(detail);
-        ASSERT_TRUE(m_desk.WaitFor([this] { return m_nEmptied > 0; }));
-        ASSERT_TRUE(CQorComponent::WaitForInvoked(CTestWindow::kDefaultWaitMs));
-        m_desk.WaitFor([] { return false; }, 50);
-        m_pDetail = nullptr;
-    }
-
-    // As loan worker 2081: start 2100 and wait on the done event.
-    static void ReturnWithoutWindow(CReturnDetail& detail)
-    {
-        Start(detail);
-        ASSERT_TRUE(detail.GetDoneEvent()->Lock(CTestWindow::kDefaultWaitMs));
-        ASSERT_TRUE(CQorComponent::WaitForInvoked(CTestWindow::kDefaultWaitMs));
-        EXPECT_EQ(detail.GetRunning(), 0);
-    }
-
-    std::vector<long> StatusesOf(int nNumber) const
-    {
-        std::vector<long> v;
-        for (const Status& s : m_statuses)
-            if (s.nNumber == nNumber)
-                v.push_back(s.nStatus);
-        return v;
-    }
-
-    // An overdue schedule of 0.50 a day under the general overdue rule.
-    static void AddDailyFine(const char* pszDaily = "0.50")
-    {
-        CLFineSch schedules;
-        CTestLibrary::AddRecord(schedules, {{"FINETYPE", "O"}, {"FINECODE", "A"}, {"FINEDAILY", pszDaily}}, {});
-        CLFinevnt rules;
-        CTestLibrary::AddRecord(rules, {{"EVENTID", "O"}, {"FINECODE", "A"}}, {});
-    }
-
-    static bool OnLoan(const char* pszBarcode)
-    {
-        CLoanBarcode loans;
-        loans.MustUse(0, 1);
-        return loans.Seek(loans.Key(pszBarcode)) != 0;
-    }
-
-    CTestLibrary m_lib;
-    CTestWindow m_desk;
-    CTestWindow m_panel;
-    CCirculationHelper m_helper;
-    double m_adAmounts[CReturnDetail::kCategories]{};
-    CReturnDetail* m_pDetail = nullptr;
-    std::vector<Status> m_statuses;
-    std::set<int> m_running;
-    int m_nEmptied = 0;
-    int m_nAnswer = CCirculationPrompt::ANSWER_SECOND;
-    std::vector<CCirculationPrompt> m_prompts;
-    std::vector<std::string> m_removed;
-    std::vector<char> m_security;
-    std::vector<int> m_panelKinds;
-};
 
 TEST_F(ReturnChainTest, OnTimeReturnRunsTheWholeChainMovesTheLoanAndGivesTheAllowanceBack)
 {
