@@ -14,6 +14,7 @@
 #include "VUMAX32/LFinevnt.h"
 #include "VUMAX32/LGroupl.h"
 #include "VUMAX32/LILL.h"
+#include "VUMAX32/LLibrary.h"
 #include "VUMAX32/LLoanhis.h"
 #include "VUMAX32/LTmploan.h"
 #include "testing/ScriptedUser.h"
@@ -445,6 +446,156 @@ TEST_F(ReturnChainTest, SuccessorThatCannotStartEndsTheChainWithOrWithoutWindow)
     ReturnWithoutWindow(*pNoWindow);
     EXPECT_TRUE(pNoWindow->IsFailed());
     EXPECT_TRUE(OnLoan("C1"));
+}
+
+// Enters pszCount in the container return dialog and confirms it.
+void EnterItemsReturned(CScriptedUser& user, const char* pszCount)
+{
+    user.OnModal(CContainerReturnDlg::IDD, [pszCount](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CContainerReturnDlg*>(pWnd);
+        pDlg->m_editReturned.SetWindowText(pszCount);
+        GetDlgItemAs<CButton>(pDlg, IDOK)->Click();
+        return pDlg->GetResult();
+    });
+}
+
+TEST_F(ReturnChainTest, EachPathRunsItsWorkersInChainOrderAndEmptiesTheRunningSetOnce)
+{
+    m_lib.AddCopy("C2", "T000001");
+    m_lib.AddCopy("K1", "T000001");
+    m_lib.AddLoan("C1", "B1", CDate(20, 6, 2026));
+    m_lib.AddLoan("F1", "B1", CDate(20, 6, 2026), {{"CONTAINER", "K1"}, {"ITEMSLENT", "5"}, {"ITEMSRETN", "1"}});
+    struct Case
+    {
+        const char* pszBarcode;
+        std::vector<int> aOrder;
+    };
+    const Case aCases[] = {
+        {"C1", {2100, 2101, 2102, 2103, 2104, 2105, 2106}}, // a copy on loan
+        {"C2", {2100, 2105, 2106}},                         // not on loan
+        {"F1", {2100, 2108}},                               // part of a container
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszBarcode);
+        ClearReceived();
+        CScriptedUser user;
+        if (std::string(c.pszBarcode) == "F1")
+            EnterItemsReturned(user, "2");
+        auto pDetail = NewDetail(true, c.pszBarcode);
+        ReturnAtDesk(*pDetail);
+        EXPECT_FALSE(pDetail->IsFailed());
+        EXPECT_EQ(WorkerOrder(), c.aOrder);
+        // Every worker but the head is announced by its predecessor, then
+        // reports its own start and its end.
+        for (int n : c.aOrder)
+        {
+            const std::vector<long> aWant = n == 2100 ? std::vector<long>{0, 1} : std::vector<long>{0, 0, 1};
+            EXPECT_EQ(StatusesOf(n), aWant) << n;
+        }
+        EXPECT_EQ(m_nEmptied, 1);
+        EXPECT_TRUE(m_running.empty());
+    }
+}
+
+TEST_F(ReturnChainTest, PartOfAContainerIsCountedAndTheLoanStaysWithItsBorrowerShown)
+{
+    m_lib.AddCopy("K1", "T000001");
+    m_lib.AddLoan("F1", "B1", CDate(20, 6, 2026), {{"CONTAINER", "K1"}, {"ITEMSLENT", "5"}, {"ITEMSRETN", "1"}});
+    auto ItemsBack = [] {
+        CLoanBarcode loans;
+        loans.MustUse(0, 1);
+        return loans.Seek(loans.Key("F1")) ? loans.GetLong("ITEMSRETN") : -1;
+    };
+    {
+        CScriptedUser user;
+        EnterItemsReturned(user, "2");
+        auto pDetail = NewDetail(true, "F1");
+        ReturnAtDesk(*pDetail);
+        EXPECT_FALSE(pDetail->IsFailed());
+        EXPECT_EQ(ItemsBack(), 3);
+        EXPECT_EQ(m_containerBorrowers, (std::vector<std::string>{"B1"}));
+        CLLoanhis history;
+        EXPECT_EQ(CountRecords(history), 0);
+    }
+    // Nobody to show the borrower to: neither a desk without a return panel
+    // nor import circulation's dialog keeps the worker waiting.
+    {
+        ClearReceived();
+        CScriptedUser user;
+        EnterItemsReturned(user, "1");
+        auto pDetail = NewDetail(true, "F1");
+        pDetail->SetPanelHWnd(nullptr);
+        ReturnAtDesk(*pDetail);
+        EXPECT_FALSE(pDetail->IsFailed());
+        EXPECT_EQ(ItemsBack(), 4);
+    }
+    {
+        ClearReceived();
+        {
+            CLLoan loans;
+            loans.MustUse(1, 1);
+            loans.Zap();
+        }
+        m_lib.AddLoan("F1", "B1", CDate(20, 6, 2026), {{"CONTAINER", "K1"}, {"ITEMSLENT", "5"}, {"ITEMSRETN", "1"}});
+        CScriptedUser user;
+        EnterItemsReturned(user, "2"); // over the import dialog's window
+        auto pDetail = NewImportDetail("F1");
+        ReturnAtDesk(*pDetail);
+        EXPECT_FALSE(pDetail->IsFailed());
+        EXPECT_EQ(ItemsBack(), 3);
+        EXPECT_EQ(StatusesOf(2108), (std::vector<long>{0, 0, 1}));
+        EXPECT_TRUE(m_containerBorrowers.empty());
+    }
+}
+
+TEST_F(ReturnChainTest, InterLibraryNoticeNamesTheLibraryAndNeverStopsTheReturn)
+{
+    CLLibrary libraries;
+    CTestLibrary::AddRecord(libraries, {{"LIBCODE", "CITY"}, {"LIBRARY", "City library"}}, {});
+    CILLCode codes;
+    CTestLibrary::AddRecord(codes, {{"ILLCODE", "IL1"}, {"LIBCODE", "CITY"}}, {});
+    struct Case
+    {
+        const char* pszCode;
+        const char* pszLine; // the notice without its full stop; null: nothing shown
+    };
+    const Case aCases[] = {
+        {"", nullptr},
+        {"IL9", "Inter-library loan.  Return to "},
+        {"IL1", "Inter-library loan.  Return to City library"},
+    };
+    for (const Case& c : aCases)
+        for (int nAnswer : {CCirculationPrompt::ANSWER_FIRST, CCirculationPrompt::ANSWER_SECOND})
+        {
+            SCOPED_TRACE(std::string(c.pszCode) + " answer " + std::to_string(nAnswer));
+            ClearReceived();
+            m_nAnswer = nAnswer;
+            auto pDesk = NewDetail(true, "C1");
+            pDesk->SetIllCode(c.pszCode);
+            ReturnAtDesk(*pDesk, "2107");
+            EXPECT_EQ(StatusesOf(2107), (std::vector<long>{0, 1}));
+            EXPECT_FALSE(pDesk->IsFailed());
+            if (!c.pszLine)
+                EXPECT_TRUE(m_prompts.empty());
+            else
+            {
+                ASSERT_EQ(m_prompts.size(), 1u);
+                const CCirculationPrompt& prompt = m_prompts[0];
+                EXPECT_EQ(prompt.GetMessage1(), std::string(c.pszLine) + ".");
+                EXPECT_EQ(prompt.GetMessage2(), "");
+                EXPECT_EQ(prompt.GetSound1(), "InterlibReturn.wav");
+                EXPECT_EQ(prompt.m_nIcon, CCirculationPrompt::ICON_STOP);
+                EXPECT_FALSE(prompt.m_bButton1Shown);
+                EXPECT_EQ(prompt.GetButton2Text(), "Finish");
+            }
+
+            auto pNoWindow = NewDetail(false, "C1");
+            pNoWindow->SetIllCode(c.pszCode);
+            ReturnWithoutWindow(*pNoWindow, "2107");
+            EXPECT_FALSE(pNoWindow->IsFailed());
+            EXPECT_EQ(pNoWindow->GetNoWindowMessage(), c.pszLine ? std::string(c.pszLine) + ".  " : "");
+        }
 }
 
 TEST(ReturnWorkerTest, AliasesAndLimitCategories)
