@@ -97,7 +97,7 @@ TEST_F(ReturnListTest, NextReaderIsOfferedTheIssueAndTheChainGoesOnByTheAnswer)
         m_nAnswer = c.nAnswer;
         CScriptedUser user;
         if (!c.bRule)
-            user.ExpectMessageBox("Lend issue processor failed\r\nNo loan rule for borrower category A and loan category A",
+            user.ExpectMessageBox("Lend issue processor failed\r\nNo loan rule for borrower category and loan category: A A",
                                   IDOK, "Error attempting to lend issue");
         auto pDetail = NewDetail(true, "I1");
         ReturnAtDesk(*pDetail);

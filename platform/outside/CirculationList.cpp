@@ -19,6 +19,20 @@
 #include <vector>
 
 namespace {
+// Platform texts of the reasons of a failed run.
+constexpr unsigned IDS_NO_PERIODICAL = 9170;
+constexpr unsigned IDS_NO_LIST = 9171;
+constexpr unsigned IDS_NO_ITEM = 9172;
+constexpr unsigned IDS_NO_BORROWER_GIVEN = 9173;
+constexpr unsigned IDS_NO_BORROWER = 9174;
+constexpr unsigned IDS_ON_LOAN = 9175;
+constexpr unsigned IDS_NO_LOAN_RULE = 9176;
+constexpr unsigned IDS_DUE_DATE_PASSED = 9177;
+constexpr unsigned IDS_NOT_RECORDED = 9178;
+constexpr unsigned IDS_NO_SATELLITE_RECORD = 9179;
+
+CText Text(unsigned nId) { return CText(nId, true); }
+
 // The program reaches both by number as soon as the platform is loaded.
 struct CRegistration
 {
@@ -121,13 +135,13 @@ void CNextOnCircListStandIn::Run()
     periodicals.MustUse(0, 1);
     if (strPerCode.IsEmpty() || !periodicals.Seek(periodicals.Key(strPerCode.c_str())))
     {
-        SetReason(("Periodical not found: " + strPerCode).c_str());
+        SetReason((Text(IDS_NO_PERIODICAL) + ": " + strPerCode).c_str());
         return;
     }
     const std::vector<CText> aBorrowers = ListBorrowers(strPerCode, m_nList);
     if (aBorrowers.empty())
     {
-        SetReason(("Circulation list not found: " + strPerCode + " " + CText().FromLong(m_nList + 1)).c_str());
+        SetReason((Text(IDS_NO_LIST) + ": " + strPerCode + " " + CText().FromLong(m_nList + 1)).c_str());
         return;
     }
     const CText strLast = LastReader(strItem, strPerCode, m_nList);
@@ -184,17 +198,17 @@ void CLoanIssueStandIn::Run()
     CCopyBarcode copies;
     copies.MustUse(0, 1);
     if (strItem.IsEmpty() || !copies.Seek(copies.Key(strItem.c_str())))
-        return Refuse("Item not found: " + strItem);
+        return Refuse(Text(IDS_NO_ITEM) + ": " + strItem);
     if (strBorrower.IsEmpty())
-        return Refuse("No borrower to lend the issue to");
+        return Refuse(Text(IDS_NO_BORROWER_GIVEN));
     CBorrBarcode borrowers;
     borrowers.MustUse(0, 1);
     if (!borrowers.Seek(borrowers.Key(strBorrower.c_str())))
-        return Refuse("Borrower not found: " + strBorrower);
+        return Refuse(Text(IDS_NO_BORROWER) + ": " + strBorrower);
     CLoanBarcode loans;
     loans.MustUse(1, 1);
     if (loans.Seek(loans.Key(strItem.c_str())) && loans.GetString("BARCODE") == strItem)
-        return Refuse("Item already on loan: " + strItem);
+        return Refuse(Text(IDS_ON_LOAN) + ": " + strItem);
 
     const CText strBorrCat = borrowers.GetString("BORRCAT");
     const CText strLoanType = copies.GetString("LOANSTATUS");
@@ -202,7 +216,7 @@ void CLoanIssueStandIn::Run()
     rules.MustUse(0, 1);
     if (!rules.Seek(rules.Key(strBorrCat.c_str(), strLoanType.c_str())) || rules.GetString("BORRCAT") != strBorrCat ||
         rules.GetString("LOANTYPE") != strLoanType)
-        return Refuse("No loan rule for borrower category " + strBorrCat + " and loan category " + strLoanType);
+        return Refuse(Text(IDS_NO_LOAN_RULE) + ": " + strBorrCat + " " + strLoanType);
 
     // As the desk's due dates: a period counts from today to the next open
     // day, cut back to the category's master due date; else the fixed date.
@@ -223,11 +237,11 @@ void CLoanIssueStandIn::Run()
         }
     }
     if (dDue < dToday)
-        return Refuse("The due date of the loan rule has passed: " + dDue.Export(-2));
+        return Refuse(Text(IDS_DUE_DATE_PASSED) + ": " + dDue.Export(-2));
 
     CDBTransaction transaction("lend the issue");
     if (!loans.OpenLogFile((strItem + strBorrower).c_str()))
-        return Refuse("The loan could not be recorded");
+        return Refuse(Text(IDS_NOT_RECORDED));
     const bool bAppended = loans.AppendBlank() != 0;
     if (bAppended)
     {
@@ -252,9 +266,9 @@ void CLoanIssueStandIn::Run()
     }
     loans.CloseLogFile();
     if (!bAppended)
-        return Refuse("The loan could not be recorded");
+        return Refuse(Text(IDS_NOT_RECORDED));
     if (CQorControl::m_sParams.GetMCMobile() && !CLCirtrns::AppendLoan(strBorrower.c_str(), strItem.c_str()))
-        return Refuse("The satellite's record of the loan could not be written");
+        return Refuse(Text(IDS_NO_SATELLITE_RECORD));
     transaction.Commit();
     m_bSucceeded = 1;
 }
