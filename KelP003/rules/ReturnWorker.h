@@ -30,7 +30,7 @@
 //   2101    10        overdue fine                          2102
 //   2102    15        temporary and binder items, history   2103
 //   2103    20        resource box membership               2104
-//   2104    25        periodical circulation lists          2105
+//   2104    25        periodical circulation lists          2105 or 2106
 //   2105    30        reservations waiting for the item     2106
 //   2106    35        a resource box's contents             (last)
 //   2107    40        inter-library return                  (none)

@@ -1,8 +1,8 @@
-// The return chain on a real library: the head's paths, the overdue fine
-// with its prompt and dialog, temporary and binder items, the loan moved to
-// the history with the allowance given back; with the test window standing
-// in for the desk and its return panel, and without any window as the loan
-// worker that returns an item inside a loan runs it.
+// The return chain on a real library: the order of the workers on each
+// path, the head's paths, the overdue fine with its prompt and dialog,
+// temporary and binder items, the loan moved to the history with the
+// allowance given back, the partial return of a container and the
+// inter-library notice (fixture: ReturnChainFixture.h).
 #include "ReturnChainFixture.h"
 
 #include "dialogs/ContainerReturnDlg.h"
