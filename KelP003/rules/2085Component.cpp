@@ -4,13 +4,12 @@
 #include "desk/LoanDetail.h"
 #include "dialogs/DueDateDlg.h"
 #include "rules/CirculationPrompt.h"
+#include "rules/DueDateTable.h"
 
 #include "QORDB32/QorControl.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LCalendr.h"
-
-#include <map>
 
 namespace {
 
@@ -26,8 +25,6 @@ constexpr unsigned IDS_AFTER_EXPIRY = 9868;           // "is after membership ex
 constexpr unsigned IDS_CHANGED_TO_EXPIRY = 9869;      // "Due date after Membership expires.  Changed to"
 
 constexpr const char* kUnauthorisedSound = "UnauthorisedLoan.wav";
-
-using CDueDateTable = std::map<CText, CDate>;
 
 } // namespace
 
@@ -55,9 +52,8 @@ void C2085Component::ApplyRule(bool& bOk)
     bool bAuthorised = true;
     CDate dWorking;
     CText strNote;
-    auto* pTable = static_cast<const CDueDateTable*>(detail.GetContext());
-    auto it = pTable ? pTable->find(strKey) : CDueDateTable::const_iterator();
-    if (!pTable || it == pTable->end())
+    CDate dTable;
+    if (!duedatetable::Find(detail.GetContext(), strKey, dTable))
     {
         bAuthorised = false;
     }
@@ -65,13 +61,13 @@ void C2085Component::ApplyRule(bool& bOk)
     {
         dWorking = dLoan;
     }
-    else if (it->second.IsEmpty())
+    else if (dTable.IsEmpty())
     {
         bAuthorised = false;
     }
     else
     {
-        dWorking = it->second;
+        dWorking = dTable;
         dWorking.NextWorkDay(&calendar);
         if (dWorking <= dLoan)
         {

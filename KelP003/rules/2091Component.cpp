@@ -371,14 +371,7 @@ void C2091Component::WriteTransaction(const char* pszBarcode)
 {
     try
     {
-        CLCirtrns transactions;
-        transactions.MustUse(1, 1);
-        (void)AppendLogged(transactions, "Mobile Reservation", [&] {
-            transactions.Replace("COMMAND", "LOAN");
-            transactions.Replace("BORRCODE", GetLoanDetail()->GetBorrower());
-            transactions.Replace("BARCODE", pszBarcode);
-            transactions.Replace("TYPE", " ");
-        });
+        (void)CLCirtrns::AppendLoan(GetLoanDetail()->GetBorrower().c_str(), pszBarcode);
     }
     catch (CException* pEx)
     {

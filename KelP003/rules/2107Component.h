@@ -1,5 +1,10 @@
-// C2107Component: the return worker of an inter-library return. Its rule is not in this
-// version: it ends the chain, in the chain's order (ReturnWorker.h).
+// C2107Component: the return worker of the inter-library return notice. It
+// tells the operator that the returned item came through an inter-library
+// loan and to which library it must go back: in a prompt at the desk, in
+// the messages without a window. Changes no record, starts no successor
+// and always lets the return go on. No chain of the system starts it; any
+// may, with the detail's inter-library code set (ReturnWorker.h for the
+// protocol).
 #pragma once
 
 #include "rules/ReturnWorker.h"

@@ -1,5 +1,7 @@
-// C2108Component: the return worker of the partial return of a container loan. Its rule is not in this
-// version: it ends the chain, in the chain's order (ReturnWorker.h).
+// C2108Component: the return worker of the partial return of a container
+// loan. Adds the items returned now to the loan's ITEMSRETN, leaves the
+// loan in place and shows the loan's borrower in the desk's return panel.
+// Ends the chain (ReturnWorker.h for the protocol).
 #pragma once
 
 #include "rules/ReturnWorker.h"

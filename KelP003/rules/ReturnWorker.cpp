@@ -214,9 +214,21 @@ int CReturnWorker::AskOperator(CCirculationPrompt& prompt)
     return chainworker::AskOperator(m_pReturnDetail->GetHWnd(), prompt, this);
 }
 
-bool CReturnWorker::PostAndWait(HWND hWnd, UINT nMessage, CCirculationWait& wait)
+bool CReturnWorker::PostAndWait(HWND hWnd, UINT nMessage, CCirculationWait& wait, WPARAM wParam)
 {
-    if (!hWnd || !::PostMessage(hWnd, nMessage, 0, reinterpret_cast<LPARAM>(&wait)))
+    if (!hWnd || !::PostMessage(hWnd, nMessage, wParam, reinterpret_cast<LPARAM>(&wait)))
         return false;
     return chainworker::WaitWhileWindow(wait.m_pEvent, hWnd);
+}
+
+void CReturnWorker::Notice(const CText& strText)
+{
+    if (!m_bWindow)
+        return;
+    CCirculationPrompt notice;
+    notice.SetMessage1(strText.c_str());
+    // Sent: a desk that has gone answers nothing and keeps nobody waiting.
+    const HWND hWnd = m_pReturnDetail->GetHWnd();
+    if (::IsWindow(hWnd))
+        ::SendMessage(hWnd, WM_CIRC_NOTICE, 0, reinterpret_cast<LPARAM>(&notice));
 }

@@ -30,7 +30,7 @@
 //   2101    10        overdue fine                          2102
 //   2102    15        temporary and binder items, history   2103
 //   2103    20        resource box membership               2104
-//   2104    25        periodical circulation lists          2105
+//   2104    25        periodical circulation lists          2105 or 2106
 //   2105    30        reservations waiting for the item     2106
 //   2106    35        a resource box's contents             (last)
 //   2107    40        inter-library return                  (none)
@@ -125,10 +125,14 @@ protected:
     // answers 2, so a closed desk cannot keep the worker for ever.
     int AskOperator(CCirculationPrompt& prompt);
 
-    // Posts the request to hWnd and waits until the receiver sets its event.
-    // Waits only when the post was delivered; false when it was not, or the
-    // window went away while the worker waited.
-    bool PostAndWait(HWND hWnd, UINT nMessage, CCirculationWait& wait);
+    // Posts the request to hWnd (wParam as given) and waits until the
+    // receiver sets its event. Waits only when the post was delivered; false
+    // when it was not, or the window went away while the worker waited.
+    bool PostAndWait(HWND hWnd, UINT nMessage, CCirculationWait& wait, WPARAM wParam = 0);
+
+    // With a window, writes strText into the desk's message line
+    // (WM_CIRC_NOTICE, sent); an empty text clears it.
+    void Notice(const CText& strText);
 
     // With a window, posts WM_CIRC_WORKER_STATUS for pszNumber.
     void PostStatus(const char* pszNumber, long nStatus);

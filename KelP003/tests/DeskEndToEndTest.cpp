@@ -18,9 +18,12 @@
 #include "VUMAX32/LFineSch.h"
 #include "VUMAX32/LFineled.h"
 #include "VUMAX32/LFinevnt.h"
+#include "VUMAX32/LGMD.h"
+#include "VUMAX32/LGroupl.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
 #include "VUMAX32/LLucodes.h"
+#include "outside/289ResourceBoxReport.h"
 #include "testing/TestWindow.h"
 #include "win/Thread.h"
 
@@ -337,6 +340,52 @@ TEST_F(DeskEndToEndTest, ReturnPanelShowsTheReturnedItemsNewStatus)
 // without a question, the third is over the maximum and asked about, and
 // only an operator of the override groups may allow it. Once allowed, the
 // category asks no more for this borrower.
+// The report component "289" as the desk's Print starts it, keeping the box
+// it was given.
+class CRecordingBoxReport : public CResourceBoxReport289
+{
+public:
+    explicit CRecordingBoxReport(std::string* pBox) : m_pBox(pBox) {}
+    void SetBarcode(const char* pszBarcode) override
+    {
+        *m_pBox = pszBarcode ? pszBarcode : "";
+        CResourceBoxReport289::SetBarcode(pszBarcode);
+    }
+    void Run() override { m_bSucceeded = 1; } // nothing to print here
+
+private:
+    std::string* m_pBox;
+};
+
+TEST_F(DeskEndToEndTest, ReturnedItemOfABoxShowsTheBoxAndPrintTakesItsReport)
+{
+    CLGMD kinds;
+    CTestLibrary::AddRecord(kinds, {{"GMDCODE", "PB"}, {"DESC", "Physical box"}, {"BRTYPE", "T"}}, {});
+    m_library.AddTitle("T9", "Box of maps", {{"GMDCODE", "PB"}});
+    m_library.AddCopy("BOX", "T9", {{"CALLNO", "912 MAP"}});
+    CLGroupl members;
+    CTestLibrary::AddRecord(members, {{"OWNING", "BOX"}, {"OWNED", "C1"}}, {});
+    m_library.AddLoan("BOX", "B1", CDate(20, 3, 2027));
+    m_library.AddLoan("C1", "B1", CDate(20, 3, 2027));
+    std::string strPrinted;
+    CMenuComponents::RegisterFactory("289", [&strPrinted] { return new CRecordingBoxReport(&strPrinted); });
+
+    CCirculateDlg& desk = OpenDesk(CCirculateDlg::MODE_RETURNS);
+    Scan("C1");
+    ASSERT_TRUE(WaitIdle());
+    CLoanBarcode loans;
+    EXPECT_FALSE(FindLoan("C1", loans));
+    CReturnPanel& panel = *desk.GetReturnPanel();
+    EXPECT_TRUE(panel.m_grpResourceBox.IsWindowVisible());
+    EXPECT_EQ(panel.m_editBoxCallNo.GetWindowTextString(), "912 MAP");
+    EXPECT_EQ(panel.m_editBoxBorrowerBarcode.GetWindowTextString(), "B1");
+    EXPECT_EQ(panel.m_editBoxBorrowerName.GetWindowTextString(), "Brown, Ann (7B)");
+    EXPECT_TRUE(desk.PrintResourceBoxReport());
+    EXPECT_TRUE(CQorComponent::WaitForInvoked(kWaitMs));
+    EXPECT_EQ(CText(strPrinted.c_str()).AllTrim(), "BOX"); // the box as the copy field holds it
+    CResourceBoxReport289::Register();
+}
+
 TEST_F(DeskEndToEndTest, MaximumLoansAskOnceTheBorrowerIsAtTheMaximum)
 {
     struct SCase

@@ -1,47 +1,27 @@
-// The return chain on a real library: the head's paths, the overdue fine
-// with its prompt and dialog, temporary and binder items, the loan moved to
-// the history with the allowance given back; with the test window standing
-// in for the desk and its return panel, and without any window as the loan
-// worker that returns an item inside a loan runs it.
-#include "rules/ReturnWorker.h"
+// The return chain on a real library: the order of the workers on each
+// path, the head's paths, the overdue fine with its prompt and dialog,
+// temporary and binder items, the loan moved to the history with the
+// allowance given back, the partial return of a container and the
+// inter-library notice (fixture: ReturnChainFixture.h).
+#include "ReturnChainFixture.h"
 
-#include "CircMessages.h"
-#include "circulation/CirculationHelper.h"
-#include "desk/ReturnDetail.h"
 #include "dialogs/ContainerReturnDlg.h"
 #include "dialogs/ReturnFineDlg.h"
-#include "rules/CirculationPrompt.h"
 
-#include "KELCPNT/MenuComponents.h"
 #include "QORDB32/Controls.h"
 #include "VUMAX32/LFineSch.h"
 #include "VUMAX32/LFineled.h"
 #include "VUMAX32/LFinevnt.h"
 #include "VUMAX32/LGroupl.h"
 #include "VUMAX32/LILL.h"
-#include "VUMAX32/LLoan.h"
+#include "VUMAX32/LLibrary.h"
 #include "VUMAX32/LLoanhis.h"
 #include "VUMAX32/LTmploan.h"
-#include "testing/Library.h"
 #include "testing/ScriptedUser.h"
-#include "testing/TestWindow.h"
-#include "win/Sync.h"
 
-#include <gtest/gtest.h>
-
-#include <set>
-#include <string>
-#include <vector>
-
-extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+using namespace returnchain;
 
 namespace {
-
-struct Status
-{
-    int nNumber;
-    long nStatus;
-};
 
 // A component of a return worker's number that the framework will not run.
 class CUnrunnable : public CReturnWorker
@@ -51,165 +31,14 @@ public:
     bool IsRunnable() override { return false; }
 };
 
-long CountRecords(CDBViewOuter& table)
+// An overdue schedule of 0.50 a day under the general overdue rule.
+void AddDailyFine(const char* pszDaily = "0.50")
 {
-    table.MustUse(0, 1);
-    return table.RecCount();
+    CLFineSch schedules;
+    CTestLibrary::AddRecord(schedules, {{"FINETYPE", "O"}, {"FINECODE", "A"}, {"FINEDAILY", pszDaily}}, {});
+    CLFinevnt rules;
+    CTestLibrary::AddRecord(rules, {{"EVENTID", "O"}, {"FINECODE", "A"}}, {});
 }
-
-class ReturnChainTest : public ::testing::Test
-{
-protected:
-    // Locks the loan of pszItem through otherDesk, as another desk holds it
-    // while it works on it; true when held.
-    static bool HoldAtAnotherDesk(CLoanBarcode& otherDesk, const char* pszItem)
-    {
-        otherDesk.MustUse(1, 1);
-        return otherDesk.Seek(otherDesk.Key(pszItem)) && otherDesk.Lock(1, -1);
-    }
-
-    void SetUp() override
-    {
-        CMenuComponents::RegisterModule("KelP003", &GetMenuComponent);
-        m_lib.SetToday(CDate(15, 6, 2026));
-        m_lib.AddBorrower("B1");
-        m_lib.AddTitle("T000001", "A title");
-        m_lib.AddCopy("C1", "T000001", {{"COST", "12.50"}});
-        m_lib.AddLoanCategory("A", "Standard", {{"LIMITCAT", "2"}});
-        for (double& d : m_adAmounts)
-            d = 10;
-
-        m_desk.OnMessage(WM_CIRC_WORKER_STATUS, [this](WPARAM w, LPARAM l) -> LRESULT {
-            m_statuses.push_back({static_cast<int>(w), static_cast<long>(l)});
-            if (l == CIRC_STATUS_STARTED)
-                m_running.insert(static_cast<int>(w));
-            else
-            {
-                m_running.erase(static_cast<int>(w));
-                if (l >= CIRC_STATUS_FIRST_FAILURE && m_pDetail)
-                    m_pDetail->SetFailed(true);
-                if (m_running.empty())
-                    ++m_nEmptied;
-            }
-            return 0;
-        });
-        m_desk.OnMessage(WM_CIRC_PROMPT, [this](WPARAM, LPARAM l) -> LRESULT {
-            auto* pPrompt = reinterpret_cast<CCirculationPrompt*>(l);
-            m_prompts.push_back(*pPrompt);
-            pPrompt->m_nAnswer = m_nAnswer;
-            pPrompt->m_pEvent->SetEvent();
-            return 0;
-        });
-        m_desk.OnMessage(WM_CIRC_REMOVE_LOAN, [this](WPARAM, LPARAM l) -> LRESULT {
-            auto* pText = reinterpret_cast<CText*>(l);
-            m_removed.push_back(pText->str());
-            delete pText;
-            return 0;
-        });
-        m_desk.OnMessage(WM_CIRC_SECURITY_COMMAND, [this](WPARAM w, LPARAM) -> LRESULT {
-            m_security.push_back(static_cast<char>(w));
-            return 0;
-        });
-        m_panel.OnMessage(WM_CIRC_SHOW_RETURN, [this](WPARAM, LPARAM l) -> LRESULT {
-            auto* pWait = reinterpret_cast<CCirculationWait*>(l);
-            m_panelKinds.push_back(pWait->m_nKind);
-            pWait->m_pEvent->SetEvent();
-            return 0;
-        });
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(CQorComponent::WaitForInvoked(CTestWindow::kDefaultWaitMs));
-        for (const char* psz : {"2101", "2102"})
-            CMenuComponents::RegisterFactory(psz, {});
-    }
-
-    std::unique_ptr<CReturnDetail> NewDetail(bool bWindow, const char* pszBarcode, const char* pszDeskBorrower = "B1")
-    {
-        auto pDetail = std::make_unique<CReturnDetail>(bWindow ? m_desk.GetSafeHwnd() : nullptr, false);
-        if (bWindow)
-            pDetail->SetPanelHWnd(m_panel.GetSafeHwnd());
-        pDetail->SetHelper(&m_helper);
-        pDetail->SetBarcode(pszBarcode);
-        pDetail->SetBorrower(pszDeskBorrower);
-        pDetail->SetCategoryAmounts(m_adAmounts);
-        return pDetail;
-    }
-
-    static void Start(CReturnDetail& detail)
-    {
-        CMenuComponents menu;
-        CQorComponent* pHead = menu.GetComponent("2100");
-        ASSERT_NE(pHead, nullptr);
-        auto* pWorker = static_cast<IReturnWorker*>(pHead->ConvertTo("IReturnWorker"));
-        ASSERT_NE(pWorker, nullptr);
-        pWorker->SetReturnDetail(&detail);
-        pHead->UpdateState(nullptr);
-        if (detail.IsNoWindow())
-            detail.WorkerStarted();
-        ASSERT_TRUE(pHead->Invoke());
-    }
-
-    // As the desk: start 2100 and wait until the running set empties.
-    void ReturnAtDesk(CReturnDetail& detail)
-    {
-        m_pDetail = &detail;
-        Start(detail);
-        ASSERT_TRUE(m_desk.WaitFor([this] { return m_nEmptied > 0; }));
-        ASSERT_TRUE(CQorComponent::WaitForInvoked(CTestWindow::kDefaultWaitMs));
-        m_desk.WaitFor([] { return false; }, 50);
-        m_pDetail = nullptr;
-    }
-
-    // As loan worker 2081: start 2100 and wait on the done event.
-    static void ReturnWithoutWindow(CReturnDetail& detail)
-    {
-        Start(detail);
-        ASSERT_TRUE(detail.GetDoneEvent()->Lock(CTestWindow::kDefaultWaitMs));
-        ASSERT_TRUE(CQorComponent::WaitForInvoked(CTestWindow::kDefaultWaitMs));
-        EXPECT_EQ(detail.GetRunning(), 0);
-    }
-
-    std::vector<long> StatusesOf(int nNumber) const
-    {
-        std::vector<long> v;
-        for (const Status& s : m_statuses)
-            if (s.nNumber == nNumber)
-                v.push_back(s.nStatus);
-        return v;
-    }
-
-    // An overdue schedule of 0.50 a day under the general overdue rule.
-    static void AddDailyFine(const char* pszDaily = "0.50")
-    {
-        CLFineSch schedules;
-        CTestLibrary::AddRecord(schedules, {{"FINETYPE", "O"}, {"FINECODE", "A"}, {"FINEDAILY", pszDaily}}, {});
-        CLFinevnt rules;
-        CTestLibrary::AddRecord(rules, {{"EVENTID", "O"}, {"FINECODE", "A"}}, {});
-    }
-
-    static bool OnLoan(const char* pszBarcode)
-    {
-        CLoanBarcode loans;
-        loans.MustUse(0, 1);
-        return loans.Seek(loans.Key(pszBarcode)) != 0;
-    }
-
-    CTestLibrary m_lib;
-    CTestWindow m_desk;
-    CTestWindow m_panel;
-    CCirculationHelper m_helper;
-    double m_adAmounts[CReturnDetail::kCategories]{};
-    CReturnDetail* m_pDetail = nullptr;
-    std::vector<Status> m_statuses;
-    std::set<int> m_running;
-    int m_nEmptied = 0;
-    int m_nAnswer = CCirculationPrompt::ANSWER_SECOND;
-    std::vector<CCirculationPrompt> m_prompts;
-    std::vector<std::string> m_removed;
-    std::vector<char> m_security;
-    std::vector<int> m_panelKinds;
-};
 
 TEST_F(ReturnChainTest, OnTimeReturnRunsTheWholeChainMovesTheLoanAndGivesTheAllowanceBack)
 {
@@ -617,6 +446,156 @@ TEST_F(ReturnChainTest, SuccessorThatCannotStartEndsTheChainWithOrWithoutWindow)
     ReturnWithoutWindow(*pNoWindow);
     EXPECT_TRUE(pNoWindow->IsFailed());
     EXPECT_TRUE(OnLoan("C1"));
+}
+
+// Enters pszCount in the container return dialog and confirms it.
+void EnterItemsReturned(CScriptedUser& user, const char* pszCount)
+{
+    user.OnModal(CContainerReturnDlg::IDD, [pszCount](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CContainerReturnDlg*>(pWnd);
+        pDlg->m_editReturned.SetWindowText(pszCount);
+        GetDlgItemAs<CButton>(pDlg, IDOK)->Click();
+        return pDlg->GetResult();
+    });
+}
+
+TEST_F(ReturnChainTest, EachPathRunsItsWorkersInChainOrderAndEmptiesTheRunningSetOnce)
+{
+    m_lib.AddCopy("C2", "T000001");
+    m_lib.AddCopy("K1", "T000001");
+    m_lib.AddLoan("C1", "B1", CDate(20, 6, 2026));
+    m_lib.AddLoan("F1", "B1", CDate(20, 6, 2026), {{"CONTAINER", "K1"}, {"ITEMSLENT", "5"}, {"ITEMSRETN", "1"}});
+    struct Case
+    {
+        const char* pszBarcode;
+        std::vector<int> aOrder;
+    };
+    const Case aCases[] = {
+        {"C1", {2100, 2101, 2102, 2103, 2104, 2105, 2106}}, // a copy on loan
+        {"C2", {2100, 2105, 2106}},                         // not on loan
+        {"F1", {2100, 2108}},                               // part of a container
+    };
+    for (const Case& c : aCases)
+    {
+        SCOPED_TRACE(c.pszBarcode);
+        ClearReceived();
+        CScriptedUser user;
+        if (std::string(c.pszBarcode) == "F1")
+            EnterItemsReturned(user, "2");
+        auto pDetail = NewDetail(true, c.pszBarcode);
+        ReturnAtDesk(*pDetail);
+        EXPECT_FALSE(pDetail->IsFailed());
+        EXPECT_EQ(WorkerOrder(), c.aOrder);
+        // Every worker but the head is announced by its predecessor, then
+        // reports its own start and its end.
+        for (int n : c.aOrder)
+        {
+            const std::vector<long> aWant = n == 2100 ? std::vector<long>{0, 1} : std::vector<long>{0, 0, 1};
+            EXPECT_EQ(StatusesOf(n), aWant) << n;
+        }
+        EXPECT_EQ(m_nEmptied, 1);
+        EXPECT_TRUE(m_running.empty());
+    }
+}
+
+TEST_F(ReturnChainTest, PartOfAContainerIsCountedAndTheLoanStaysWithItsBorrowerShown)
+{
+    m_lib.AddCopy("K1", "T000001");
+    m_lib.AddLoan("F1", "B1", CDate(20, 6, 2026), {{"CONTAINER", "K1"}, {"ITEMSLENT", "5"}, {"ITEMSRETN", "1"}});
+    auto ItemsBack = [] {
+        CLoanBarcode loans;
+        loans.MustUse(0, 1);
+        return loans.Seek(loans.Key("F1")) ? loans.GetLong("ITEMSRETN") : -1;
+    };
+    {
+        CScriptedUser user;
+        EnterItemsReturned(user, "2");
+        auto pDetail = NewDetail(true, "F1");
+        ReturnAtDesk(*pDetail);
+        EXPECT_FALSE(pDetail->IsFailed());
+        EXPECT_EQ(ItemsBack(), 3);
+        EXPECT_EQ(m_containerBorrowers, (std::vector<std::string>{"B1"}));
+        CLLoanhis history;
+        EXPECT_EQ(CountRecords(history), 0);
+    }
+    // Nobody to show the borrower to: neither a desk without a return panel
+    // nor import circulation's dialog keeps the worker waiting.
+    {
+        ClearReceived();
+        CScriptedUser user;
+        EnterItemsReturned(user, "1");
+        auto pDetail = NewDetail(true, "F1");
+        pDetail->SetPanelHWnd(nullptr);
+        ReturnAtDesk(*pDetail);
+        EXPECT_FALSE(pDetail->IsFailed());
+        EXPECT_EQ(ItemsBack(), 4);
+    }
+    {
+        ClearReceived();
+        {
+            CLLoan loans;
+            loans.MustUse(1, 1);
+            loans.Zap();
+        }
+        m_lib.AddLoan("F1", "B1", CDate(20, 6, 2026), {{"CONTAINER", "K1"}, {"ITEMSLENT", "5"}, {"ITEMSRETN", "1"}});
+        CScriptedUser user;
+        EnterItemsReturned(user, "2"); // over the import dialog's window
+        auto pDetail = NewImportDetail("F1");
+        ReturnAtDesk(*pDetail);
+        EXPECT_FALSE(pDetail->IsFailed());
+        EXPECT_EQ(ItemsBack(), 3);
+        EXPECT_EQ(StatusesOf(2108), (std::vector<long>{0, 0, 1}));
+        EXPECT_TRUE(m_containerBorrowers.empty());
+    }
+}
+
+TEST_F(ReturnChainTest, InterLibraryNoticeNamesTheLibraryAndNeverStopsTheReturn)
+{
+    CLLibrary libraries;
+    CTestLibrary::AddRecord(libraries, {{"LIBCODE", "CITY"}, {"LIBRARY", "City library"}}, {});
+    CILLCode codes;
+    CTestLibrary::AddRecord(codes, {{"ILLCODE", "IL1"}, {"LIBCODE", "CITY"}}, {});
+    struct Case
+    {
+        const char* pszCode;
+        const char* pszLine; // the notice without its full stop; null: nothing shown
+    };
+    const Case aCases[] = {
+        {"", nullptr},
+        {"IL9", "Inter-library loan.  Return to "},
+        {"IL1", "Inter-library loan.  Return to City library"},
+    };
+    for (const Case& c : aCases)
+        for (int nAnswer : {CCirculationPrompt::ANSWER_FIRST, CCirculationPrompt::ANSWER_SECOND})
+        {
+            SCOPED_TRACE(std::string(c.pszCode) + " answer " + std::to_string(nAnswer));
+            ClearReceived();
+            m_nAnswer = nAnswer;
+            auto pDesk = NewDetail(true, "C1");
+            pDesk->SetIllCode(c.pszCode);
+            ReturnAtDesk(*pDesk, "2107");
+            EXPECT_EQ(StatusesOf(2107), (std::vector<long>{0, 1}));
+            EXPECT_FALSE(pDesk->IsFailed());
+            if (!c.pszLine)
+                EXPECT_TRUE(m_prompts.empty());
+            else
+            {
+                ASSERT_EQ(m_prompts.size(), 1u);
+                const CCirculationPrompt& prompt = m_prompts[0];
+                EXPECT_EQ(prompt.GetMessage1(), std::string(c.pszLine) + ".");
+                EXPECT_EQ(prompt.GetMessage2(), "");
+                EXPECT_EQ(prompt.GetSound1(), "InterlibReturn.wav");
+                EXPECT_EQ(prompt.m_nIcon, CCirculationPrompt::ICON_STOP);
+                EXPECT_FALSE(prompt.m_bButton1Shown);
+                EXPECT_EQ(prompt.GetButton2Text(), "Finish");
+            }
+
+            auto pNoWindow = NewDetail(false, "C1");
+            pNoWindow->SetIllCode(c.pszCode);
+            ReturnWithoutWindow(*pNoWindow, "2107");
+            EXPECT_FALSE(pNoWindow->IsFailed());
+            EXPECT_EQ(pNoWindow->GetNoWindowMessage(), c.pszLine ? std::string(c.pszLine) + ".  " : "");
+        }
 }
 
 TEST(ReturnWorkerTest, AliasesAndLimitCategories)

@@ -94,8 +94,8 @@ constexpr SDefault kDefaults[] = {
     // returns
     {"PreventSameDayReturn", "F"},
     {"AutoRetBox", "F"},
-    {"ReturnWithResBox", "F"},
-    {"ReturnWithoutResBox", "F"},
+    {"ReturnWithResBox", ""},
+    {"ReturnWithoutResBox", ""},
     // fines
     {"FineDescOD", "Overdue fine"},
     {"FeeFormula", ""},

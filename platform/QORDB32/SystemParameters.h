@@ -161,8 +161,10 @@ public:
     // ---- returns ----
     [[nodiscard]] bool GetPreventSameDayReturn() { return GetFlag("PreventSameDayReturn"); }
     [[nodiscard]] bool GetAutoRetBox() { return GetFlag("AutoRetBox"); }
-    [[nodiscard]] bool GetReturnWithResBox() { return GetFlag("ReturnWithResBox"); }
-    [[nodiscard]] bool GetReturnWithoutResBox() { return GetFlag("ReturnWithoutResBox"); }
+    // The membership STATUS written for a box's item returned with its box
+    // (without it); empty: the membership record is left as it is.
+    [[nodiscard]] CText GetReturnWithResBox() { return GetText("ReturnWithResBox"); }
+    [[nodiscard]] CText GetReturnWithoutResBox() { return GetText("ReturnWithoutResBox"); }
 
     // ---- fines ----
     [[nodiscard]] CText GetFineDescOD() { return GetText("FineDescOD"); }

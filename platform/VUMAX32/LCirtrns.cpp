@@ -21,3 +21,25 @@ const STableDef& CLCirtrns::Definition()
 CLCirtrns::CLCirtrns() : CDBViewOuter(Definition()) {}
 
 CDBViewOuter* CLCirtrns::NewView() { return CopyViewSettings(*this, new CLCirtrns); }
+
+bool CLCirtrns::AppendLoan(const char* pszBorrower, const char* pszBarcode)
+{
+    CLCirtrns transactions;
+    transactions.MustUse(1, 1);
+    if (!transactions.OpenLogFile("Mobile Reservation"))
+        return false;
+    bool bAppended = false;
+    if (transactions.AppendBlank())
+    {
+        transactions.Lock(1, -1);
+        transactions.Replace("COMMAND", "LOAN");
+        transactions.Replace("BORRCODE", pszBorrower);
+        transactions.Replace("BARCODE", pszBarcode);
+        transactions.Replace("TYPE", " ");
+        transactions.ReplaceRecord();
+        transactions.Unlock(-1);
+        bAppended = true;
+    }
+    transactions.CloseLogFile();
+    return bAppended;
+}

@@ -12,4 +12,10 @@ public:
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
+
+    // Appends a satellite's record of a loan (COMMAND "LOAN") under the
+    // change log the satellite's records share. False, with nothing written,
+    // when the log cannot be opened or no record appended; throws when the
+    // table cannot be opened.
+    static bool AppendLoan(const char* pszBorrower, const char* pszBarcode);
 };
