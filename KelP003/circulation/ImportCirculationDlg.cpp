@@ -66,14 +66,14 @@ const DLGITEM s_items5801[] = {
     {.nID = IDC_IMPORT_DIRECT, .nKind = DLG_RADIO, .pszText = "Direct",
      .pszTip = "Accept entry directly from a barcode reader with a keyboard interface", .dwStyle = WS_GROUP,
      .pszGroup = kMethodGroup},
+    {.nID = IDC_IMPORT_FILE, .nKind = DLG_RADIO, .pszText = "File",
+     .pszTip = "Accept entry from a file which has been downloaded from a barcode reader or satellite circulation",
+     .pszGroup = kMethodGroup},
     {.nID = IDC_IMPORT_ENTRY_LABEL, .nKind = DLG_STATIC,
      .pszText = "Enter barcode\nEnter or SCAN the barcode or command word to be processed", .dwStyle = WS_DISABLED,
      .pszGroup = kMethodGroup},
     {.nID = IDC_IMPORT_ENTRY, .nKind = DLG_EDIT,
      .pszTip = "Enter or SCAN the barcode or command word to be processed", .dwStyle = WS_DISABLED,
-     .pszGroup = kMethodGroup},
-    {.nID = IDC_IMPORT_FILE, .nKind = DLG_RADIO, .pszText = "File",
-     .pszTip = "Accept entry from a file which has been downloaded from a barcode reader or satellite circulation",
      .pszGroup = kMethodGroup},
     {.nID = IDC_IMPORT_FILE_NAME_LABEL, .nKind = DLG_STATIC, .pszText = "File name\nEnter file name to process",
      .dwStyle = WS_DISABLED, .pszGroup = kMethodGroup},
@@ -572,6 +572,8 @@ bool CImportCirculationDlg::ReadNextLine()
             }
             if (ProcessLine())
                 return true;
+            if (!m_pFile)
+                return false; // the run was ended meanwhile
         }
     }
     catch (...)

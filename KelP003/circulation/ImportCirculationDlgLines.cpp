@@ -45,6 +45,7 @@
 namespace
 {
 constexpr int kFindBorrowerLoans = 1057;
+constexpr int kRecorderNumber = 2091;
 constexpr unsigned IDS_UNABLE_TO_RUN_COMPONENT = 512;
 constexpr unsigned IDS_NOT_PROCESSED = 517;
 constexpr unsigned IDS_RESERVE_FAILURE = 550;
@@ -483,6 +484,11 @@ LRESULT CImportCirculationDlg::OnIgnored(WPARAM, LPARAM)
 LRESULT CImportCirculationDlg::OnWorkerStatus(WPARAM wParam, LPARAM lParam)
 {
     const int nNumber = static_cast<int>(wParam);
+    // The recorder is no link of the chain: it runs here after the chain's
+    // end, and its reports (start 0, end 0) would read as a worker that
+    // starts and never ends.
+    if (nNumber == kRecorderNumber)
+        return 0;
     if (lParam == CIRC_STATUS_STARTED)
     {
         m_mapWorkers[nNumber] = nullptr;
