@@ -4,121 +4,14 @@
 // that the grammar is seen alone.
 #include "ImportCirculationSupport.h"
 
-#include "desk/LoanDetail.h"
-#include "desk/ReturnDetail.h"
-#include "rules/2095Component.h"
-#include "rules/CirculationPrompt.h"
-#include "rules/LoanWorker.h"
-#include "rules/ReturnWorker.h"
 
 #include "VUMAX32/LBorrow.h"
-#include "win/Sync.h"
 
-#include <mutex>
 
 using namespace importtest;
 
 namespace
 {
-
-// What the stand-ins were asked to do, in order.
-struct SStarted
-{
-    std::mutex mutex;
-    std::vector<std::string> list;
-
-    void Add(const std::string& str)
-    {
-        std::lock_guard lock(mutex);
-        list.push_back(str);
-    }
-    std::vector<std::string> Get()
-    {
-        std::lock_guard lock(mutex);
-        return list;
-    }
-};
-
-// "2081": notes the loan; its successors pass it on.
-class CNotingLoan : public CLoanWorker
-{
-public:
-    CNotingLoan(const char* pszNumber, SStarted* pStarted) : CLoanWorker(pszNumber), m_pStarted(pStarted) {}
-
-protected:
-    void ApplyRule(bool&) override
-    {
-        if (m_pStarted)
-            m_pStarted->Add("LOAN " + GetLoanDetail()->GetBorrower().str() + " " +
-                            GetLoanDetail()->GetBarcode().str());
-    }
-
-private:
-    SStarted* m_pStarted;
-};
-
-class CNotingReturn : public CReturnWorker
-{
-public:
-    explicit CNotingReturn(SStarted* pStarted) : CReturnWorker("2100"), m_pStarted(pStarted) {}
-
-protected:
-    void ApplyRule(bool&, CText&) override { m_pStarted->Add("RETURN " + GetReturnDetail()->GetBarcode().str()); }
-
-private:
-    SStarted* m_pStarted;
-};
-
-// "2095": notes the reservation and ends with its last (code 0) message,
-// waiting for it to be answered as the real worker does.
-class CNotingReserve : public CQorComponent, public IReserveWorker
-{
-public:
-    explicit CNotingReserve(SStarted* pStarted) : CQorComponent("2095", 65, false), m_pStarted(pStarted) {}
-
-    void* ConvertTo(const char* pszName) override
-    {
-        if (std::string(pszName ? pszName : "") == "IReserveWorker")
-            return static_cast<IReserveWorker*>(this);
-        return CQorComponent::ConvertTo(pszName);
-    }
-    void SetBorrower(const char* psz) override { m_strBorrower = psz; }
-    void SetAddBarcode(const char* psz) override { m_strItem = psz; }
-    void SetFuture(bool) override {}
-    void SetThisCopy(bool b) override { m_bThisCopy = b; }
-    void SetGrabMode(bool) override {}
-    void SetHWnd(HWND h) override { m_hWnd = h; }
-    void SetEndDate(const char*) override {}
-    void SetRemoteCirc(bool b) override { m_bRemote = b; }
-    void SetReserveState(int) override {}
-    void SetBRLK(const char*) override {}
-
-    void Run() override
-    {
-        m_pStarted->Add("RESERVE " + m_strBorrower + " " + m_strItem + (m_bThisCopy ? " copy" : " title") +
-                        (m_bRemote ? "" : " (not remote)"));
-        CEvent answered(FALSE, TRUE);
-        CCirculationPrompt last;
-        last.m_nCode = 0;
-        last.m_pEvent = &answered;
-        if (::PostMessage(m_hWnd, WM_CIRC_RESERVE_PROMPT, 0, reinterpret_cast<LPARAM>(&last)))
-            (void)answered.Lock(kWaitMs);
-        m_bSucceeded = 1;
-    }
-    void Post() override
-    {
-        CQorComponent::Post();
-        delete this;
-    }
-
-private:
-    SStarted* m_pStarted;
-    std::string m_strBorrower;
-    std::string m_strItem;
-    bool m_bThisCopy = false;
-    bool m_bRemote = false;
-    HWND m_hWnd = nullptr;
-};
 
 class ImportGrammarTest : public CImportTest
 {
@@ -126,16 +19,7 @@ protected:
     void SetUp() override
     {
         CImportTest::SetUp();
-        CMenuComponents::RegisterFactory("2081", [this] { return new CNotingLoan("2081", &m_started); });
-        for (int n = 2082; n <= 2091; ++n)
-        {
-            const std::string strNumber = std::to_string(n);
-            CMenuComponents::RegisterFactory(strNumber.c_str(), [strNumber]() -> CQorComponent* {
-                return new CNotingLoan(strNumber.c_str(), nullptr);
-            });
-        }
-        CMenuComponents::RegisterFactory("2100", [this] { return new CNotingReturn(&m_started); });
-        CMenuComponents::RegisterFactory("2095", [this] { return new CNotingReserve(&m_started); });
+        UseNotingChains(m_started);
         m_library.AddBorrower("B1");
         m_library.AddBorrower("B2");
         m_library.AddTitle("T1", "Rivers");
@@ -146,10 +30,7 @@ protected:
     void TearDown() override
     {
         CImportTest::TearDown();
-        for (int n = 2081; n <= 2091; ++n)
-            CMenuComponents::RegisterFactory(std::to_string(n).c_str(), {});
-        CMenuComponents::RegisterFactory("2100", {});
-        CMenuComponents::RegisterFactory("2095", {});
+        EndNotingChains();
     }
 
     SStarted m_started;
