@@ -8,10 +8,14 @@
 #include "circulation/058Component.h"
 #include "circulation/ImportReportDlg.h"
 
+#include "QORDB32/DBTransaction.h"
+#include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LCalendr.h"
 #include "win/FileDialog.h"
 
+#include <filesystem>
 #include <random>
+#include <thread>
 
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
@@ -403,6 +407,50 @@ TEST_F(ImportCirculationDlgTest, ClosingOffersTheReportOnlyWhenThereAreRows)
     EXPECT_TRUE(Close());
     EXPECT_EQ(strDate.str(), "10/03/2027");
     EXPECT_EQ(m_user.Dialogs().size(), 1u);
+}
+
+TEST_F(ImportCirculationDlgTest, APlaceholderThatCannotBeAddedIsARowAndLendsNothing)
+{
+    Open();
+    // Another workstation writes for longer than this one waits.
+    CDBTransaction::SetBusyTimeout(100);
+    CEvent holding(FALSE, TRUE);
+    CEvent release(FALSE, TRUE);
+    std::thread other([&] {
+        CDBTransaction transaction("write at another workstation");
+        holding.SetEvent();
+        (void)release.Lock(kWaitMs);
+    });
+    ASSERT_TRUE(holding.Lock(kWaitMs));
+    const bool bRan = RunFile("LOAN\nC1\n");
+    release.SetEvent();
+    other.join();
+    CDBTransaction::SetBusyTimeout(2000);
+    ASSERT_TRUE(bRan);
+    EXPECT_TRUE(m_started.Get().empty());
+    const std::vector<std::string> rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], "LOAN|C1|*****0000*****|BORROWER NOT ON FILE - ASSUMED *****0000*****");
+    EXPECT_EQ(rows[1].rfind("LOAN|C1|*****0000*****|Unable to add borrower *****0000*****|", 0), 0u) << rows[1];
+    EXPECT_GT(rows[1].size(), std::string("LOAN|C1|*****0000*****|Unable to add borrower *****0000*****|").size())
+        << "the reason is given";
+    CBorrBarcode borrowers;
+    borrowers.MustUse(0, 1);
+    EXPECT_FALSE(borrowers.Seek(borrowers.Key("*****0000*****")));
+    EXPECT_TRUE(borrowers.Seek(borrowers.Key("B1"))) << "the borrower the view stood on is untouched";
+    EXPECT_EQ(borrowers.GetString("SURNAME").str(), "SurnameB1");
+}
+
+TEST_F(ImportCirculationDlgTest, TheErrorTableGoesWithTheDialog)
+{
+    Open();
+    ASSERT_TRUE(RunFile("ZZ\n"));
+    const std::string strTable = (m_pDlg->GetErrors()->GetPath() + m_pDlg->GetErrors()->GetName()).str();
+    EXPECT_EQ(Rows().size(), 1u);
+    m_user.AnswerModal(IDD_IMPORT_REPORT, IDCANCEL);
+    Click(IDCANCEL);
+    m_pDlg.reset();
+    EXPECT_FALSE(std::filesystem::exists(strTable)) << strTable;
 }
 
 // Watches the stack while lines go by: a reader that recursed per line
