@@ -9,6 +9,7 @@
 #include "circulation/ImportReportDlg.h"
 
 #include "QORDB32/DBTransaction.h"
+#include "QORDB32/QorException.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LCalendr.h"
 #include "win/FileDialog.h"
@@ -365,6 +366,28 @@ TEST_F(ImportCirculationDlgTest, WorkerMessagesBecomeRowsLongOnesSplitAt127)
     };
     EXPECT_EQ(Rows(), want);
     EXPECT_EQ(m_pDlg->GetLoanCount(), 1);
+}
+
+TEST_F(ImportCirculationDlgTest, ARecordingThatFailsIsShownNotCountedAndTheFileGoesOn)
+{
+    std::atomic<int> nRecordings{0};
+    CMenuComponents::RegisterFactory("2091", [&nRecordings]() -> CQorComponent* {
+        return new CNotingLoan("2091", nullptr, [&nRecordings](CLoanWorker&, bool&) {
+            if (++nRecordings == 1)
+                throw CQorException(0, "The loans table is damaged");
+        });
+    });
+    Open();
+    m_user.ExpectMessageBox("Unable to run component: 2091", IDOK, "Loan failure");
+    ASSERT_TRUE(RunFile("LOAN\nB1\nC1\nC2\n"));
+    EXPECT_EQ(m_user.MessageBoxCount(), 1u);
+    EXPECT_EQ(m_started.Get(), (std::vector<std::string>{"LOAN B1 C1", "LOAN B1 C2"}));
+    EXPECT_EQ(m_pDlg->GetLoanCount(), 1) << "only C2 was recorded";
+    bool bNotProcessed = false;
+    for (const std::string& row : Rows())
+        if (row.rfind("LOAN|C1|B1|", 0) == 0 && row.find("Loan was not processed.") != std::string::npos)
+            bNotProcessed = true;
+    EXPECT_TRUE(bNotProcessed) << ::testing::PrintToString(Rows());
 }
 
 TEST_F(ImportCirculationDlgTest, NoticesAndPanelRequestsAreAnsweredAndLoanLinesFreed)
