@@ -1,7 +1,6 @@
-// C058Component: the menu component of import circulation. The host owns it
-// and runs it on the UI thread; its main dialog is not part of this
-// version, so NewDialog gives none and the run fails with "Unable to run
-// component".
+// C058Component: the menu component of import circulation, "Circulation" |
+// "Circulate" | "Import circulation". The host owns it and runs it on the UI
+// thread; it keeps no state and only makes the import dialog.
 #pragma once
 
 #include "KELCPNT/DlgComponent.h"
@@ -11,6 +10,9 @@ class C058Component : public CDlgComponent
 public:
     explicit C058Component(CQorDlg* pOwner = nullptr, int n = 2);
     ~C058Component() override;
+
+    CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
+    unsigned GetAliasPosition(unsigned nIndex) override;
 
 protected:
     CQorDlg* NewDialog() override;

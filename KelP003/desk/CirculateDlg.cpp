@@ -4,6 +4,7 @@
 #include "desk/CirculateDlg.h"
 
 #include "CircMessages.h"
+#include "circulation/DueDateCache.h"
 #include "desk/AvailableReservationsPanel.h"
 #include "desk/BookingsPanel.h"
 #include "desk/BorrowerLoansList.h"
@@ -592,41 +593,18 @@ void CCirculateDlg::OnCancel()
     Close(IDOK);
 }
 
-// The due-date cache: for each due-date rule, key BORRCAT + LOANTYPE (both
-// trimmed) -> the due date a loan of that pair made today receives. A rule
-// with an empty DUEDATE or a period of days counts from today to the next
-// work day, capped by the category's MASTERDUE; otherwise its fixed DUEDATE.
-// Remembers the day it was computed for, so StartLoan can see a new day.
+// The due-date cache for loans made today (circulation/DueDateCache.h), with
+// the rules' keys and dates in table order beside it. Remembers the day it
+// was computed for, so StartLoan can see a new day.
 void CCirculateDlg::LoadDueDates()
 {
-    m_mapDueDates.clear();
     m_astrAuthorisedKeys.clear();
     m_astrDueDateTexts.clear();
     const CDate today = CDate::GetSysDate();
     m_dDueDatesOf = today;
-    if (!m_pDueDate->IsOpen())
-        return;
-    for (int bOn = m_pDueDate->GoTop(); bOn; bOn = m_pDueDate->Skip(1))
-    {
-        const CText strBorrCat = m_pDueDate->GetString("BORRCAT").AllTrim();
-        const CText strKey = strBorrCat + m_pDueDate->GetString("LOANTYPE").AllTrim();
-        m_astrAuthorisedKeys.push_back(strKey);
-        CDate date;
-        const CDate fixed = m_pDueDate->GetDate("DUEDATE");
-        if (fixed.IsEmpty() || m_pDueDate->GetLong("PERIODDAYS") > 0)
-        {
-            date = today + m_pDueDate->GetLong("PERIODDAYS_FROM_TODAY");
-            date.NextWorkDay(m_pCalendar.get());
-            if (m_pBorrCat->IsOpen() && m_pBorrCat->Seek(m_pBorrCat->Key(strBorrCat.c_str())))
-            {
-                const CDate masterDue = m_pBorrCat->GetDate("MASTERDUE");
-                if (!masterDue.IsEmpty() && masterDue < date)
-                    date = masterDue;
-            }
-        }
-        else
-            date = fixed;
-        m_astrDueDateTexts.push_back(date.Export(-2));
-        m_mapDueDates[strKey] = date;
-    }
+    LoadDueDateCache(today, *m_pDueDate, *m_pBorrCat, m_pCalendar.get(), m_mapDueDates,
+                     [this](const CText& strKey, const CDate& date) {
+                         m_astrAuthorisedKeys.push_back(strKey);
+                         m_astrDueDateTexts.push_back(date.Export(-2));
+                     });
 }

@@ -8,6 +8,7 @@
 #include "desk/CirculateDlg.h"
 
 #include "CircMessages.h"
+#include "circulation/ChainStart.h"
 #include "desk/BookingsPanel.h"
 #include "desk/FinesPanel.h"
 #include "desk/LoanDetail.h"
@@ -49,10 +50,7 @@ constexpr const char* kLoanHead = "2081";
 constexpr const char* kReturnHead = "2100";
 constexpr const char* kLoanWorkerInterface = "ILoanWorker";
 constexpr const char* kReturnWorkerInterface = "IReturnWorker";
-constexpr unsigned IDS_UNABLE_TO_CREATE_COMPONENT = 510;
-constexpr unsigned IDS_UNABLE_TO_CREATE_INTERFACE = 511;
 constexpr unsigned IDS_UNABLE_TO_RUN_COMPONENT = 512;
-constexpr unsigned IDS_LOAN_FAILURE = 513;
 constexpr unsigned IDS_NOT_PROCESSED = 517;
 // A desk-started loan is waited for in steps of this length, handling the
 // chain's messages in between; the chain's end or the desk's closing ends
@@ -70,43 +68,6 @@ bool BeepOf(int nIcon, UINT& nType)
     case ICON_INFORMATION: nType = MB_ICONASTERISK; return true;
     default: return false;
     }
-}
-
-// A chain that cannot start or be recorded: "<text>: <what>", captioned
-// "Loan failure" for loans and returns alike.
-[[noreturn]] void ThrowStartFailure(unsigned nText, const char* pszWhat)
-{
-    throw CQorException(4, (CText(nText, true) + ": " + pszWhat).c_str(), CText(IDS_LOAN_FAILURE, true).c_str());
-}
-
-// The component pszNumber, owned by the caller, and its interface
-// pszInterface in pInterface; throws the start failure when
-// either is missing.
-std::unique_ptr<CQorComponent> GetWorker(const char* pszNumber, const char* pszInterface, void*& pInterface)
-{
-    CMenuComponents menu;
-    std::unique_ptr<CQorComponent> pComponent(menu.GetComponent(pszNumber));
-    if (!pComponent)
-        ThrowStartFailure(IDS_UNABLE_TO_CREATE_COMPONENT, pszNumber);
-    pInterface = pComponent->ConvertTo(pszInterface);
-    if (!pInterface)
-        ThrowStartFailure(IDS_UNABLE_TO_CREATE_INTERFACE, pszInterface);
-    return pComponent;
-}
-
-// Binds the head of a chain (fnBind hands its interface the detail) and
-// starts it on a framework thread; throws the start failures.
-// A started head belongs to its chain, which deletes it; one that did not
-// start is deleted here.
-void StartChainHead(const char* pszNumber, const char* pszInterface, const std::function<void(void*)>& fnBind)
-{
-    void* pInterface = nullptr;
-    std::unique_ptr<CQorComponent> pComponent = GetWorker(pszNumber, pszInterface, pInterface);
-    fnBind(pInterface);
-    pComponent->UpdateState(nullptr);
-    if (!pComponent->Invoke())
-        ThrowStartFailure(IDS_UNABLE_TO_RUN_COMPONENT, pszNumber);
-    (void)pComponent.release();
 }
 
 // Takes the most severe of the detail's messages (error, warning, question,

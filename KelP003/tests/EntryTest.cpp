@@ -131,8 +131,8 @@ TEST(EntryTest, ComponentFromTheRegistryIsDeletedByItsCaller)
 
 TEST(EntryTest, ComponentsNotYetBuiltSayTheyCannotRun)
 {
-    // 058 (a dialog component), 1001 and 1002 (workers): their own bodies come later.
-    for (unsigned nIndex : {1u, 11u, 21u})
+    // 1001 and 1002 (workers): their own bodies come later.
+    for (unsigned nIndex : {11u, 21u})
     {
         std::unique_ptr<CQorComponent> p(GetMenuComponent(nIndex));
         SCOPED_TRACE(p->GetID());

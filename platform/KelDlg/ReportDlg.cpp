@@ -19,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -55,6 +56,44 @@ struct SUIThreadCall
     std::function<void()> fn;
     std::exception_ptr pError;
 };
+
+// The parts of a path between its separators ('\\' or '/'); a leading "."
+// (".\\RZEMAR\\x") is the library home and is dropped.
+std::vector<std::string> PathParts(const std::string& strPath)
+{
+    std::vector<std::string> vecParts(1);
+    for (char c : strPath)
+    {
+        if (c == '\\' || c == '/')
+            vecParts.emplace_back();
+        else
+            vecParts.back() += c;
+    }
+    if (vecParts.size() > 1 && vecParts.front() == ".")
+        vecParts.erase(vecParts.begin());
+    return vecParts;
+}
+
+// The file name of a layout path that names one file of the RZEMAR folder;
+// empty for any other path.
+std::string LayoutPathName(const std::string& strPath)
+{
+    const std::vector<std::string> vecParts = PathParts(strPath);
+    if (vecParts.size() != 2 || !EqualNoCase(vecParts[0].c_str(), "RZEMAR") || !CPath::IsSafeName(vecParts[1].c_str()))
+        return {};
+    return vecParts[1];
+}
+
+// The layout number of a layout path: the digits that end its stem.
+std::string LayoutPathNumber(const std::string& strPath)
+{
+    const std::string strName = LayoutPathName(strPath);
+    const std::string strStem = strName.substr(0, strName.rfind('.'));
+    std::size_t n = strStem.size();
+    while (n > 0 && std::isdigit(static_cast<unsigned char>(strStem[n - 1])))
+        --n;
+    return strStem.substr(n);
+}
 
 } // namespace
 
@@ -229,7 +268,7 @@ bool CReportDlg::RetrieveOutputs()
 
 CText CReportDlg::OutputSetting() const
 {
-    return CText("ReportOutput") + m_strPrefix;
+    return CText("ReportOutput") + GetReportPrefix();
 }
 
 CText CReportDlg::GetRememberedOutput() const
@@ -296,9 +335,13 @@ CDBViewOuter* CReportDlg::GetDBFile(const char* pszName)
 CText CReportDlg::Retrieve(const char* pszName)
 {
     if (EqualNoCase(pszName, "PREFIX"))
-        return m_strPrefix;
+        return GetReportPrefix();
     if (EqualNoCase(pszName, "LAYOUT"))
+    {
+        if (IsLayoutPathForm())
+            return CText(LayoutPathNumber(m_strPrefix.str()).c_str());
         return m_pReportCombo ? m_pReportCombo->GetSelectedNumber() : CText();
+    }
     return {};
 }
 
@@ -317,8 +360,30 @@ void CReportDlg::SetPrefix(const char* pszPrefix)
         m_pReportCombo->FillLayouts(m_strPrefix, m_strLayoutFile);
 }
 
+bool CReportDlg::IsLayoutPathForm() const
+{
+    return m_strPrefix.str().find_first_of("\\/.:") != std::string::npos;
+}
+
+CText CReportDlg::GetReportPrefix() const
+{
+    if (!IsLayoutPathForm())
+        return m_strPrefix;
+    const std::string strName = LayoutPathName(m_strPrefix.str());
+    std::string strStem = strName.substr(0, strName.rfind('.'));
+    strStem.resize(strStem.size() - LayoutPathNumber(m_strPrefix.str()).size());
+    return CText(strStem.c_str());
+}
+
 CText CReportDlg::GetLayoutPath() const
 {
+    if (IsLayoutPathForm())
+    {
+        // The path may come from a setting or a caller's text: only a file
+        // of the layout folder itself is printed.
+        const std::string strName = LayoutPathName(m_strPrefix.str());
+        return strName.empty() ? CText() : CText((".\\RZEMAR\\" + strName).c_str());
+    }
     return m_pReportCombo ? CReportCombo::LayoutPath(m_strPrefix, m_pReportCombo->GetSelectedNumber()) : CText();
 }
 
@@ -395,6 +460,11 @@ void CReportDlg::OnReport()
     if (m_bBusy)
         return;
     const CText strLayout = GetLayoutPath();
+    if (strLayout.IsEmpty() && IsLayoutPathForm())
+    {
+        ShowMessage(kReportDlgNoLayout, kReportDlgError, MB_ICONSTOP);
+        return;
+    }
     if (strLayout.IsEmpty())
     {
         ShowMessage(kReportDlgNoFormat, kReportDlgCaption, MB_ICONEXCLAMATION);
@@ -449,7 +519,7 @@ void CReportDlg::RunPrinter(const CText& strLayout)
     CUIThreadDatabase database(*this);
     pReport->SetDatabase(&database);
     (void)pReport->SetReportFile(strLayout);
-    (void)pReport->SetReportPrefix(m_strPrefix);
+    (void)pReport->SetReportPrefix(GetReportPrefix());
     const CText strOutput = GetChosenOutput();
     pReport->AddOutput(CMenuComponents().GetComponent(strOutput));
     RememberOutput(strOutput);

@@ -30,6 +30,13 @@
 // the library's settings ("ReportOutput" and the prefix), so a dialog
 // without the list prints where the report was last sent from one with it.
 //
+// A layout path in place of the prefix ("RZEMAR\REMOTR01.ZMT"): the dialog
+// prints that one layout, with no format combo; its prefix is the file's
+// stem without the layout number ("REMOTR"). The path must name one file
+// inside the library's RZEMAR folder (no "..", drive, wildcard or other
+// folder); any other path prints nothing and Print shows "Could not open
+// report layout file!".
+//
 // The texts the base shows are its own (ReportDlgText); a module's
 // "Nothing to print." is the module's to show from PreReport.
 #pragma once
@@ -138,6 +145,11 @@ public:
     void OnCancel() override;
 
     const CText& GetPrefix() const { return m_strPrefix; }
+    // True when the prefix given is a layout path (see the file header).
+    bool IsLayoutPathForm() const;
+    // The prefix of the report: the prefix given, or the stem of the
+    // layout path without its number.
+    CText GetReportPrefix() const;
     // Replaces the prefix; an open dialog lists the layouts of the new one.
     void SetPrefix(const char* pszPrefix);
     int GetMode() const { return m_nMode; }
@@ -148,7 +160,9 @@ public:
     const std::vector<CText>& GetOutputs() const { return m_vecOutputs; }
     // The output list, when the template has one; null otherwise.
     CComboBox* GetOutputList() { return m_cOutputs.GetNative() ? &m_cOutputs : nullptr; }
-    // The layout path of the chosen format; empty when none is chosen.
+    // The layout path of the chosen format; empty when none is chosen. With
+    // a layout path in place of the prefix: that path when it stays inside
+    // RZEMAR, else empty.
     CText GetLayoutPath() const;
 
 protected:

@@ -1,0 +1,215 @@
+// Import circulation in transactions per second: a transaction file of
+// KEL_BENCH_IMPORT loans (default 10,000; ten to a borrower) followed by as
+// many returns, replayed by the import dialog through the module's real
+// chains over a library of KEL_BENCH_COPIES copies (default 100,000) and
+// KEL_BENCH_BORROWERS borrowers (default 2,000), built in one engine
+// transaction. Prints the loans and the returns per second apart and
+// together. Checks its answer: every loan recorded, then every copy back,
+// no error rows and no message box. Goal: 2,000 transactions per second.
+#include "circulation/ImportCirculationDlg.h"
+#include "circulation/LRecirc.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "KELCPNT/QorComponent.h"
+#include "QORDB32/DBTransaction.h"
+#include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBibres.h"
+#include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LLoan.h"
+#include "testing/Library.h"
+#include "win/User.h"
+#include "win/Wnd.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+namespace
+{
+
+const CDate kToday(10, 3, 2025);
+
+long Setting(const char* pszName, long nDefault)
+{
+    const char* psz = std::getenv(pszName);
+    return psz ? std::atol(psz) : nDefault;
+}
+
+std::string Numbered(const char* pszPrefix, long n)
+{
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "%s%07ld", pszPrefix, n);
+    return sz;
+}
+
+// Nobody is at the import: a box would be a fault of the run. Counted and
+// answered as a closed box is.
+class CNobody : public IUserService
+{
+public:
+    int MessageBox(HWND, const char* pszText, const char*, UINT) override
+    {
+        std::fprintf(stderr, "message box: %s\n", pszText ? pszText : "");
+        ++nBoxes;
+        return IDCANCEL;
+    }
+    void MessageBeep(UINT) override {}
+    void PlaySound(const char*) override {}
+    INT_PTR RunModal(const CModalRequest&) override
+    {
+        ++nBoxes;
+        return IDCANCEL;
+    }
+    std::atomic<int> nBoxes{0};
+};
+
+void BuildLibrary(CTestLibrary& library, long nCopies, long nBorrowers)
+{
+    library.AddBorrowerCategory("A");
+    library.AddLoanCategory("A", "Standard");
+    library.AddDueDateRule("A", "A", 14);
+    const CText strToday = kToday.DtoS();
+    const CText strExpiry = CDate(kToday).AddYear(1).DtoS();
+    const long nTitles = std::max(1L, nCopies / 4);
+
+    CDBTransaction transaction("build the library");
+    CLBibres titles;
+    titles.MustUse(1, 1);
+    for (long i = 1; i <= nTitles; ++i)
+    {
+        titles.AppendBlank();
+        titles.Replace("BRLK", Numbered("T", i).c_str());
+        titles.Replace("TITLE", ("Title " + std::to_string(i)).c_str());
+        titles.ReplaceRecord();
+    }
+    CLBaritem copies;
+    copies.MustUse(1, 1);
+    for (long i = 1; i <= nCopies; ++i)
+    {
+        copies.AppendBlank();
+        copies.Replace("BARCODE", Numbered("C", i).c_str());
+        copies.Replace("BRLK", Numbered("T", 1 + (i - 1) % nTitles).c_str());
+        copies.Replace("LOANSTATUS", "A");
+        copies.Replace("RECEIVED", strToday);
+        copies.ReplaceRecord();
+    }
+    CLBorrow borrowers;
+    borrowers.MustUse(1, 1);
+    for (long i = 1; i <= nBorrowers; ++i)
+    {
+        borrowers.AppendBlank();
+        const std::string strBarcode = Numbered("B", i);
+        borrowers.Replace("BARCODE", strBarcode.c_str());
+        borrowers.Replace("INTEXT", "D");
+        borrowers.Replace("SURNAME", ("Surname" + strBarcode).c_str());
+        borrowers.Replace("BORRCAT", "A");
+        borrowers.Replace("MEMSINCE", strToday);
+        borrowers.Replace("EXPIRY", strExpiry);
+        for (const char* psz : {"LIMITCAT1", "LIMITCAT2", "LIMITCAT3", "LIMITCAT4", "LIMITCAT5"})
+            borrowers.Replace(psz, "9999");
+        borrowers.ReplaceRecord();
+    }
+    transaction.Commit();
+}
+
+long LoanCount()
+{
+    CLLoan loans;
+    loans.MustUse(0, 1);
+    return loans.RecCount();
+}
+
+// Runs pszFile through the dialog; seconds taken, or a negative number
+// when the run did not end.
+double Run(CImportCirculationDlg& dlg, const std::string& strFile)
+{
+    dlg.m_editFileName.SetWindowText(strFile.c_str());
+    const auto start = std::chrono::steady_clock::now();
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    if (!PumpMessagesUntil(
+            [&] { return dlg.GetState() == CImportCirculationDlg::STATE_IDLE && !dlg.IsTransactionRunning(); },
+            30u * 60u * 1000u))
+        return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    const long nCopies = Setting("KEL_BENCH_COPIES", 100000);
+    const long nBorrowers = Setting("KEL_BENCH_BORROWERS", 2000);
+    const long nTransactions = std::min(Setting("KEL_BENCH_IMPORT", 10000), nCopies);
+
+    CNobody nobody;
+    (void)SetUserService(&nobody);
+    int nResult = 0;
+    {
+        CTestLibrary library;
+        library.SetToday(kToday);
+        std::printf("building %ld copies, %ld borrowers\n", nCopies, nBorrowers);
+        BuildLibrary(library, nCopies, nBorrowers);
+        CMenuComponents::RegisterModule("KelP003", &GetMenuComponent);
+
+        const std::filesystem::path home(library.GetHome());
+        std::ofstream loans(home / "loans.dat", std::ios::binary);
+        std::ofstream returns(home / "returns.dat", std::ios::binary);
+        loans << "LOAN\r\n";
+        returns << "RETURN\r\n";
+        for (long i = 1; i <= nTransactions; ++i)
+        {
+            if ((i - 1) % 10 == 0)
+                loans << Numbered("B", 1 + ((i - 1) / 10) % nBorrowers) << "\r\n";
+            loans << Numbered("C", i) << "\r\n";
+            returns << Numbered("C", i) << "\r\n";
+        }
+        loans.close();
+        returns.close();
+
+        CImportCirculationDlg dlg;
+        if (!dlg.Create())
+        {
+            std::fprintf(stderr, "the import dialog did not open\n");
+            return 2;
+        }
+        dlg.CheckRadioButton(IDC_IMPORT_DIRECT, IDC_IMPORT_FILE, IDC_IMPORT_FILE);
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_IMPORT_FILE, BN_CLICKED), 0);
+
+        const double dLoans = Run(dlg, (home / "loans.dat").string());
+        const long nLent = LoanCount();
+        const double dReturns = dLoans < 0 ? -1 : Run(dlg, (home / "returns.dat").string());
+        const long nLeft = LoanCount();
+        CLRecirc* pErrors = dlg.GetErrors();
+        const long nRows = pErrors->RecCount();
+
+        std::printf("BM_ImportLoans/%ld        %8.0f transactions/s (%.2f s)\n", nTransactions,
+                    dLoans > 0 ? nTransactions / dLoans : 0.0, dLoans);
+        std::printf("BM_ImportReturns/%ld      %8.0f transactions/s (%.2f s)\n", nTransactions,
+                    dReturns > 0 ? nTransactions / dReturns : 0.0, dReturns);
+        std::printf("BM_ImportLoansReturns/%ld %8.0f transactions/s (goal 2000)\n", 2 * nTransactions,
+                    dLoans > 0 && dReturns > 0 ? 2.0 * nTransactions / (dLoans + dReturns) : 0.0);
+        if (dLoans < 0 || dReturns < 0 || nLent != nTransactions || nLeft != 0 || nRows != 0 || nobody.nBoxes != 0)
+        {
+            std::fprintf(stderr, "wrong answer: lent %ld of %ld, %ld left on loan, %ld error rows, %d boxes\n", nLent,
+                         nTransactions, nLeft, nRows, nobody.nBoxes.load());
+            nResult = 1;
+        }
+        dlg.DestroyWindow();
+        (void)CQorComponent::WaitForInvoked(60000);
+        CMenuComponents::UnregisterModule(&GetMenuComponent);
+    }
+    (void)SetUserService(nullptr);
+    return nResult;
+}
