@@ -359,8 +359,13 @@ bool CCirculateDlg::ProcessItem(const char* pszBarcode)
             m_pReservationsPanel->OnAdd();
         }
         return false;
+    case MODE_DISPATCH:
+        m_sDispatchBarcode = pszBarcode;
+        SetDispatchState(1);
+        LocateDispatchBooking();
+        return false;
     default:
-        // Bookings and dispatch take items with their panels.
+        // Bookings take items with their panel.
         return false;
     }
 }
@@ -836,6 +841,8 @@ void CCirculateDlg::OnOverride()
     default:
         if (m_nMode != MODE_LOANS && m_nMode != MODE_RETURNS && m_nReservationState != 0 && m_pReservationsPanel)
             m_pReservationsPanel->Reserve();
+        else if (m_nMode == MODE_DISPATCH && m_nDispatchState != 0)
+            LocateDispatchBooking();
         break;
     }
 }
@@ -887,7 +894,7 @@ void CCirculateDlg::OnFinish()
     else if (m_nReservationState != 0 && m_pReservationsPanel)
         m_pReservationsPanel->ResetReserveState();
     else if (m_nDispatchState != 0)
-        m_nDispatchState = 0;
+        SetDispatchState(0);
     else
         SetBorrower("");
 }
