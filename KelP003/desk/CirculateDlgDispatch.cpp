@@ -328,9 +328,9 @@ bool CCirculateDlg::RecordDispatchItem(const char* pszBarcode, CDBViewOuter* pVi
     bool bBooked = false;
     if (auto* pCopy = dynamic_cast<CLBaritem*>(pView))
     {
-        if (pCopy->RecNo() < 0 || pCopy->GetString("BARCODE") != strBarcode)
-            if (!pCopy->Seek(pCopy->Key(strBarcode.c_str())))
-                throw CQorException(4, CText(IDS_DISK_NO_COPY, true).c_str(), CText(IDS_RECORD_LOAN, true).c_str());
+        if ((pCopy->RecNo() < 0 || pCopy->GetString("BARCODE") != strBarcode) &&
+            !pCopy->Seek(pCopy->Key(strBarcode.c_str())))
+            throw CQorException(4, CText(IDS_DISK_NO_COPY, true).c_str(), CText(IDS_RECORD_LOAN, true).c_str());
         strLoanType = pCopy->GetString("LOANSTATUS");
         strGmd = pCopy->GetString("ResBRLK->GMDCODE");
         strLimitCat = pCopy->GetString("LType->FICTION");
@@ -357,13 +357,14 @@ bool CCirculateDlg::RecordDispatchItem(const char* pszBarcode, CDBViewOuter* pVi
 
     // A view of its own: a loans table that cannot be opened or appended to
     // is a loan not written, which the caller reports.
-    CLLoan loans;
-    if (!loans.Use(1, 1) || !loans.OpenLogFile((m_sLoanBorrower + " " + strBarcode).c_str()))
-        return false;
-    const CLogScope log(loans);
-    if (!loans.AppendBlank())
-        return false;
+    try
     {
+        CLLoan loans;
+        if (!loans.Use(1, 1) || !loans.OpenLogFile((m_sLoanBorrower + " " + strBarcode).c_str()))
+            return false;
+        const CLogScope log(loans);
+        if (!loans.AppendBlank())
+            return false;
         CRecordLock lock(loans);
         loans.Replace("BORRCODE", m_sLoanBorrower);
         loans.Replace("MEMBER", m_sLoanMember);
@@ -381,6 +382,15 @@ bool CCirculateDlg::RecordDispatchItem(const char* pszBarcode, CDBViewOuter* pVi
         loans.Replace("SCHYEAR", m_pBorrower->GetString("SCHYEAR"));
         loans.Replace("SEX", m_pBorrower->GetString("SEX"));
         loans.ReplaceRecord();
+    }
+    catch (CException* pError)
+    {
+        pError->Delete();
+        return false;
+    }
+    catch (const CException&)
+    {
+        return false;
     }
     if (bBooked && m_pDispatchPanel && m_pDispatchPanel->IsOpen())
     {
