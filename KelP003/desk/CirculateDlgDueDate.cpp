@@ -297,7 +297,6 @@ bool CCirculateDlg::ChangeBookingDueDate(const CText& strItem, const CDate& dNew
     segments.MustUse(1, 1);
     const CText strKey = segments.Key(strBookNum.c_str());
     segments.SetRestrictTo(strKey.c_str());
-    std::vector<long> anDeleted;
     const CText strLogTitle(IDS_REMOVE_SEGMENTS, true);
     for (int bFoundSegment = segments.Seek(strKey.c_str()); bFoundSegment; bFoundSegment = segments.Skip())
     {
@@ -308,7 +307,6 @@ bool CCirculateDlg::ChangeBookingDueDate(const CText& strItem, const CDate& dNew
             continue;
         segments.Delete();
         segments.CloseLogFile();
-        anDeleted.push_back(segments.RecNo());
     }
     segments.SetRestrictTo("");
 
@@ -316,21 +314,8 @@ bool CCirculateDlg::ChangeBookingDueDate(const CText& strItem, const CDate& dNew
     pSegments->SetBookingNumber(strBookNum.c_str());
     pSegments->SetStartDate(dLent);
     pSegments->SetReturnDate(bookings.GetDate("RETURN"));
-    try
-    {
-        RunComponent(pGenerate, IDS_GENERATE_SEGMENTS);
-    }
-    catch (...)
-    {
-        // The booking keeps the segments it had: the line's transaction
-        // rolls them back, and outside one they are recalled here.
-        if (!CDBTransaction::IsActive() && segments.OpenLogFile(strLogTitle.c_str()))
-        {
-            for (const long nRecord : anDeleted)
-                (void)segments.Recall(nRecord);
-            segments.CloseLogFile();
-        }
-        throw;
-    }
+    // A failed run throws out of the line's transaction, whose rollback
+    // brings the deleted segments (and the booking's end) back.
+    RunComponent(pGenerate, IDS_GENERATE_SEGMENTS);
     return true;
 }

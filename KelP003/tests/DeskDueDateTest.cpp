@@ -228,25 +228,51 @@ TEST_F(CDueDateChangeTest, RefusedRenewalKeepsItsLineAndTheLaterLinesChange)
     EXPECT_EQ(LoanLines(), (std::vector<std::string>{Line("C1", kDue), Line("C2", dNew)}));
 }
 
-TEST_F(CDueDateChangeTest, MissingSegmentComponentLeavesTheBookingAndItsSegments)
+// "958" whose run finds nothing to do.
+class CFailingSegments : public CGenerateSegmentsStandIn
 {
-    const long nBooking = AddSentBooking(kDue);
-    CMenuComponents::RegisterFactory("958", [] { return nullptr; });
-    CCirculateDlg& desk = OpenLoanDesk();
-    AddLoanLine("C1", kDue, {{"ADVBOOK", "T"}});
-    Loans().SetCurSel(0);
-    Answer(CDate(20, 3, 2027), false);
-    m_user.ExpectMessageBox("No start Generate segments component", IDOK, "Generate segments Error");
-    desk.SendMessage(WM_COMMAND, MAKEWPARAM(CLoansPanel::IDC_DATE_DUE, BN_CLICKED), 0);
+public:
+    void Run() override
+    {
+        m_bSucceeded = 0;
+        SetReason("The booking's segments are in use");
+    }
+};
 
-    EXPECT_EQ(Segments(), (std::vector<std::pair<std::string, std::string>>{{"20270310", "20270316"},
-                                                                           {"20270317", "20270323"}}));
-    CAdvBooking booking;
-    booking.MustUse(0, 1);
-    ASSERT_TRUE(booking.GoTo(nBooking));
-    EXPECT_EQ(booking.GetDate("RETURN"), kDue);
-    EXPECT_EQ(DueOf("C1"), kDue);
-    EXPECT_EQ(LoanLines(), std::vector<std::string>{Line("C1", kDue)});
+TEST_F(CDueDateChangeTest, SegmentComponentThatCannotRunLeavesTheBookingAndItsSegments)
+{
+    const struct
+    {
+        const char* pszCase;
+        CMenuComponents::Factory fnFactory;
+        const char* pszMessage;
+    } aCases[] = {
+        {"missing", [] { return nullptr; }, "No start Generate segments component"},
+        {"no interface", [] { return new CExtendBookingStandIn; }, "no convert Generate segments interface"},
+        {"run fails", [] { return new CFailingSegments; }, "The booking's segments are in use"},
+    };
+    const long nBooking = AddSentBooking(kDue);
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        CMenuComponents::RegisterFactory("958", c.fnFactory);
+        CCirculateDlg& desk = OpenLoanDesk();
+        AddLoanLine("C1", kDue, {{"ADVBOOK", "T"}});
+        Loans().SetCurSel(0);
+        Answer(CDate(20, 3, 2027), false);
+        m_user.ExpectMessageBox(c.pszMessage, IDOK, "Generate segments Error");
+        desk.SendMessage(WM_COMMAND, MAKEWPARAM(CLoansPanel::IDC_DATE_DUE, BN_CLICKED), 0);
+
+        EXPECT_EQ(Segments(), (std::vector<std::pair<std::string, std::string>>{{"20270310", "20270316"},
+                                                                               {"20270317", "20270323"}}));
+        CAdvBooking booking;
+        booking.MustUse(0, 1);
+        ASSERT_TRUE(booking.GoTo(nBooking));
+        EXPECT_EQ(booking.GetDate("RETURN"), kDue);
+        EXPECT_EQ(DueOf("C1"), kDue);
+        EXPECT_EQ(LoanLines(), std::vector<std::string>{Line("C1", kDue)});
+        m_pDesk.reset();
+    }
 }
 
 } // namespace
