@@ -217,6 +217,9 @@ CCirculateDlg::CCirculateDlg(CWnd* pParent, CPermission* pPermission, int nMode,
     // At a self-circulation desk the Disk button is the Inquiry button.
     if (bSelfCirculation)
         MapCommand(IDC_DISK, BN_CLICKED, &CCirculateDlg::RunInquiry);
+    else
+        MapCommand(IDC_DISK, BN_CLICKED, &CCirculateDlg::WriteLoansToDisk);
+    MapCommand(CLoansPanel::IDC_DATE_DUE, BN_CLICKED, &CCirculateDlg::OnDateDue);
     MapCommand(IDC_PRINT, BN_CLICKED, &CCirculateDlg::PrintLoanSlip);
     MapCommand(IDC_RENEW_MEMBERSHIP, BN_CLICKED, &CCirculateDlg::RenewMembership);
 

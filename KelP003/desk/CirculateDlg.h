@@ -26,7 +26,9 @@
 // due-date cache, closing), CirculateDlgEntry.cpp (data entry),
 // CirculateDlgBorrower.cpp (borrower checks, modes and borrower states),
 // CirculateDlgChain.cpp (starting loans and returns, worker status, prompts,
-// messages), CirculateDlgMembership.cpp (membership renewal and its charge).
+// messages), CirculateDlgMembership.cpp (membership renewal and its charge),
+// CirculateDlgDispatch.cpp (advance-booking dispatch), CirculateDlgDueDate.cpp
+// (the loans' due-date change), CirculateDlgDisk.cpp (the MARC disk export).
 #pragma once
 
 #include "circulation/CirculationHelper.h"
@@ -55,6 +57,8 @@ class CBorrBarcode;
 class CBorrowerLoansList;
 class CCirculationPrompt;
 class CCopyBarcode;
+class CDeskBookingViews;
+class CDBViewOuter;
 class CDispatchPanel;
 class CEvent;
 class CFinesPanel;
@@ -243,6 +247,35 @@ public:
     void AddRenewalsCounted(int nAdd) { m_nRenewalsCounted += nAdd; }
     void WriteDailyCounts(int nResult);
 
+    // ---- advance-booking dispatch (CirculateDlgDispatch.cpp) ----
+    // The dispatch state: 0 idle, 1 locate the booking, 2 check the item is
+    // not on loan, 3 check the return date, 4 check the loan category, 9
+    // record. 0 enables Finish and Name (and Borrower for borrower state 6
+    // or 7); any other state disables Name.
+    virtual void SetDispatchState(int nState);
+    // Runs the checks of m_sDispatchBarcode from the state reached; a check
+    // that fails prompts and stops there, Override goes on from it.
+    virtual void LocateDispatchBooking();
+    // Records the dispatch of the booking at record nBookingRecord: the loan
+    // records, the panel line, the booking marked despatched, all in one
+    // transaction. Returns 1.
+    virtual int RecordDispatch(int nBookingRecord);
+    // Writes the loan record of one item: pView is the desk's copy view (the
+    // booked item, with its dispatch line) or the resource-box view (an item
+    // of the box). False when the record could not be written; true also
+    // when there was nothing to write.
+    virtual bool RecordDispatchItem(const char* pszBarcode, CDBViewOuter* pView);
+    int GetDispatchState() const { return m_nDispatchState; }
+
+    // ---- the loans' due-date change (CirculateDlgDueDate.cpp) ----
+    // Command 1060, the loans panel's "Date due".
+    void OnDateDue();
+
+    // ---- the MARC disk export (CirculateDlgDisk.cpp) ----
+    // Command 1068 and "DISK": the MARC records of the loans list (dispatch
+    // list in dispatch mode) to the transfer disk, in the borrower's format.
+    virtual void WriteLoansToDisk();
+
     // ---- handlers (public so a test can drive the desk as the operator) ----
 
     void OnSearch();
@@ -328,6 +361,22 @@ protected:
     LRESULT OnDestroyMessage(WPARAM wParam, LPARAM lParam);
 
 private:
+    // Shows and enables Disk at a staffed desk when bOffer and the borrower
+    // on the desk takes disks (LXDISK); otherwise disables and hides it.
+    void ShowDiskButton(bool bOffer);
+    // The views of the dispatch and the due-date change, opened on first use.
+    CDeskBookingViews& BookingViews();
+    // Raises a dispatch prompt; without bMayOverride only Finish is offered.
+    void RaiseDispatchPrompt(const char* pszMessage1, const char* pszMessage2, const char* pszSound, bool bMayOverride);
+    // Runs "959" for the dispatch barcode; true when the booking was found.
+    bool RunLocateBooking(int& nState);
+    // Sets the due date of the loan the loans view stands on (logged as
+    // item and borrower); false when the record could not be locked.
+    bool WriteDueDate(CDBViewOuter& loans, const CDate& dDue, const CText& strItem);
+    // The advance-booking part of a due-date change: the renewal chain or
+    // "948", "949", "958". False when the loan is to stay as it is.
+    bool ChangeBookingDueDate(const CText& strItem, const CDate& dNew, const CDate& dNext, const CDate& dLent);
+
     // Takes the desk's own expiry prompt off the head of the queue when a
     // renewal came without Override answering it (CirculateDlgMembership.cpp).
     void DropExpiryPrompt();
@@ -469,6 +518,12 @@ private:
     int m_nReturnState = 0;
     CText m_sReturnBarcode;
     int m_nDispatchState = 0;
+    CText m_sDispatchBarcode;  // the item being dispatched
+    int m_nBookingRecord = -1; // its booking's record number
+    CText m_sLoanBorrower;     // BORRCODE and MEMBER of the dispatch's loans
+    CText m_sLoanMember;
+    // Shared, not unique: its type stays private to the dispatch file.
+    std::shared_ptr<CDeskBookingViews> m_pBookingViews;
     int m_nBookingState = 0;
     int m_nReservationState = 0;
     int m_nFineEditState = 0;

@@ -565,6 +565,7 @@ void CCirculateDlg::RefreshModePanel(int nState)
         {
             if (m_pLoansPanel && m_pLoansPanel->IsOpen())
                 m_pLoansPanel->m_lbLoans.ResetContent();
+            ShowDiskButton(false);
             break;
         }
         m_btnBorrower.EnableWindow(TRUE);
@@ -575,6 +576,7 @@ void CCirculateDlg::RefreshModePanel(int nState)
             if (!pPermission || pPermission->Get(2))
                 m_btnPrint.EnableWindow(TRUE);
         }
+        ShowDiskButton(nState == 7);
         break;
     case MODE_BOOKINGS:
         if (m_pBookingsPanel)
@@ -606,6 +608,7 @@ void CCirculateDlg::RefreshModePanel(int nState)
     case MODE_DISPATCH:
         if (!m_pDispatchPanel)
             break;
+        ShowDiskButton(nState == 7);
         if (nState == 7)
         {
             m_btnBorrower.EnableWindow(TRUE);

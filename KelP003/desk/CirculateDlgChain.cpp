@@ -328,8 +328,12 @@ bool CCirculateDlg::ProcessItem(const char* pszBarcode)
             m_pBookingsPanel->OnAdd();
         }
         return false;
+    case MODE_DISPATCH:
+        m_sDispatchBarcode = pszBarcode;
+        SetDispatchState(1);
+        LocateDispatchBooking();
+        return false;
     default:
-        // Dispatch takes items with its panel.
         return false;
     }
 }
@@ -805,6 +809,8 @@ void CCirculateDlg::OnOverride()
     default:
         if (m_nMode != MODE_LOANS && m_nMode != MODE_RETURNS && m_nReservationState != 0 && m_pReservationsPanel)
             m_pReservationsPanel->Reserve();
+        else if (m_nMode == MODE_DISPATCH && m_nDispatchState != 0)
+            LocateDispatchBooking();
         break;
     }
 }
@@ -858,7 +864,7 @@ void CCirculateDlg::OnFinish()
     else if (m_nReservationState != 0 && m_pReservationsPanel)
         m_pReservationsPanel->ResetReserveState();
     else if (m_nDispatchState != 0)
-        m_nDispatchState = 0;
+        SetDispatchState(0);
     else
         SetBorrower("");
 }

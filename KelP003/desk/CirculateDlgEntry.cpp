@@ -162,7 +162,7 @@ void CCirculateDlg::OnDataEntry(const char* pszEntry)
             else if (s == "PRINT" && Enabled(m_btnPrint))
                 PrintLoanSlip();
             else if (s == "DISK" && Enabled(m_btnDisk) && !m_bSelfCirculation)
-                BeforeCommand(); // the disk export comes with desk printing
+                WriteLoansToDisk();
             else if (s == "INQUIRY" && m_bSelfCirculation && Enabled(m_btnDisk))
                 RunInquiry();
             else

@@ -8,7 +8,7 @@
 namespace
 {
 constexpr int IDC_LOANS = 1049;
-constexpr int IDC_DATE_DUE = 1060;
+constexpr int IDC_DATE_DUE = CLoansPanel::IDC_DATE_DUE;
 constexpr int IDC_NUMBER = 1028;
 constexpr int s_anBoxes[CLoansPanel::kCategories] = {1002, 1006, 1010, 1004, 1008};
 constexpr int s_anLabels[CLoansPanel::kCategories] = {1033, 1034, 1035, 1036, 1037};
@@ -46,6 +46,14 @@ CLoansPanel::CLoansPanel(CWnd* pParent, int nMode, CThumbButton* pButton, CPermi
     : CQorDlg(TemplateId(), pParent, 2, pPermission, nMode, pButton)
 {
     m_btnDueDate.SetType(4);
+    MapCommand(IDC_DATE_DUE, BN_CLICKED, &CLoansPanel::OnDateDue);
+}
+
+void CLoansPanel::OnDateDue()
+{
+    if (CWnd* pDesk = GetParent())
+        pDesk->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DATE_DUE, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(m_btnDueDate.GetSafeHwnd()));
 }
 
 CLoansPanel::~CLoansPanel() = default;

@@ -16,6 +16,8 @@ class CLoansPanel : public CQorDlg
 {
 public:
     static constexpr int kCategories = 5;
+    // "Date due": its command goes on to the desk, which handles it.
+    static constexpr int IDC_DATE_DUE = 1060;
 
     CLoansPanel(CWnd* pParent, int nMode, CThumbButton* pButton, CPermission* pPermission);
     ~CLoansPanel() override;
@@ -41,5 +43,7 @@ protected:
     int InitDialog() override;
 
 private:
+    void OnDateDue();
+
     int m_nRemaining[kCategories] = {};   // categories 0 to 4
 };

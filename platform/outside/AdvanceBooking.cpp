@@ -2,6 +2,9 @@
 
 #include "KELCPNT/MenuComponents.h"
 #include "VUMAX32/LAdvbook.h"
+#include "VUMAX32/LAdvseg.h"
+#include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBorrow.h"
 
 #include <cstring>
 
@@ -13,9 +16,24 @@ struct CRegistration
     {
         CMakeBookingStandIn::Register();
         CExtendBookingStandIn::Register();
+        CLocateBookingStandIn::Register();
+        CLocateDispatchedBookingStandIn::Register();
+        CGenerateSegmentsStandIn::Register();
     }
 };
 const CRegistration g_registration;
+// True when the booking the view stands on is for pszBorrower, as the account
+// booked or as the member who borrows.
+bool BookedFor(CDBViewOuter& bookings, const CText& strBorrower)
+{
+    return bookings.GetString("BORRCODE") == strBorrower || bookings.GetString("MEMBER") == strBorrower;
+}
+
+bool BorrowerOnFile(const CText& strBorrower)
+{
+    CBorrBarcode borrowers;
+    return borrowers.Use(0, 1) && !strBorrower.IsEmpty() && borrowers.Seek(borrowers.Key(strBorrower.c_str()));
+}
 } // namespace
 
 CMakeBookingStandIn::CMakeBookingStandIn() : CQorComponent("956", 65, false) {}
@@ -120,4 +138,177 @@ void CExtendBookingStandIn::Run()
         bookings.Unlock(-1);
         return;
     }
+    SetReason("No booking of the item for the borrower");
+}
+
+CLocateBookingStandIn::CLocateBookingStandIn() : CQorComponent("959", 65, false) {}
+
+void CLocateBookingStandIn::Register()
+{
+    CMenuComponents::RegisterFactory("959", [] { return new CLocateBookingStandIn; });
+}
+
+void* CLocateBookingStandIn::ConvertTo(const char* pszName)
+{
+    if (pszName && std::strcmp(pszName, "ILocateBooking") == 0)
+        return static_cast<ILocateBooking*>(this);
+    return CQorComponent::ConvertTo(pszName);
+}
+
+// Walks the bookings of the item's title (index BRLK+FROM), so that a
+// borrower's bookings of other titles are never read.
+void CLocateBookingStandIn::Run()
+{
+    CQorComponent::Run();
+    m_bSucceeded = 0;
+    m_nRecord = -1;
+    m_nState = 0;
+    if (!m_pCopies || !m_pCopies->IsOpen() || !m_pBookings || !m_pBookings->IsOpen())
+    {
+        SetReason("No copy or booking view was given to locate the booking");
+        return;
+    }
+    const CText strItem = m_sItem.AllTrim();
+    const CText strBorrower = m_sBorrower.AllTrim();
+    if (strItem.IsEmpty() || !m_pCopies->Seek(m_pCopies->Key(strItem.c_str())))
+    {
+        SetReason("The item is not on file");
+        return;
+    }
+    if (!BorrowerOnFile(strBorrower))
+    {
+        SetReason("The borrower is not on file");
+        return;
+    }
+    const CText strBrlk = m_pCopies->GetString("BRLK", 0);
+    CAdvBRLK bookings;
+    if (!bookings.Use(0, 1))
+    {
+        SetReason("The advance bookings cannot be read");
+        return;
+    }
+    for (int bFound = bookings.Seek(bookings.Key(strBrlk.c_str())); bFound && bookings.GetString("BRLK", 0) == strBrlk;
+         bFound = bookings.Skip())
+    {
+        if (bookings.GetBool("DESPATCHED") || !BookedFor(bookings, strBorrower))
+            continue;
+        const long nRecord = bookings.RecNo();
+        if (!m_pBookings->GoTo(nRecord))
+            break;
+        m_nRecord = static_cast<int>(nRecord);
+        m_nState = bookings.GetBool("PICKSLIP") ? 1 : 4;
+        m_bSucceeded = 1;
+        return;
+    }
+    SetReason("No booking of the item for the borrower");
+}
+
+CLocateDispatchedBookingStandIn::CLocateDispatchedBookingStandIn() : CQorComponent("949", 65, false) {}
+
+void CLocateDispatchedBookingStandIn::Register()
+{
+    CMenuComponents::RegisterFactory("949", [] { return new CLocateDispatchedBookingStandIn; });
+}
+
+void* CLocateDispatchedBookingStandIn::ConvertTo(const char* pszName)
+{
+    if (pszName && std::strcmp(pszName, "ILocateDispatchedBooking") == 0)
+        return static_cast<ILocateDispatchedBooking*>(this);
+    return CQorComponent::ConvertTo(pszName);
+}
+
+void CLocateDispatchedBookingStandIn::Run()
+{
+    CQorComponent::Run();
+    m_bSucceeded = 0;
+    if (!m_pBookings || !m_pBookings->IsOpen())
+    {
+        SetReason("No booking view was given to locate the booking");
+        return;
+    }
+    const CText strItem = m_sItem.AllTrim();
+    const CText strBorrower = m_sBorrower.AllTrim();
+    CCopyBarcode copies;
+    if (strItem.IsEmpty() || !copies.Use(0, 1) || !copies.Seek(copies.Key(strItem.c_str())))
+    {
+        SetReason("The item is not on file");
+        return;
+    }
+    if (!BorrowerOnFile(strBorrower))
+    {
+        SetReason("The borrower is not on file");
+        return;
+    }
+    const CText strBrlk = copies.GetString("BRLK", 0);
+    CAdvBRLK bookings;
+    if (!bookings.Use(0, 1))
+    {
+        SetReason("The advance bookings cannot be read");
+        return;
+    }
+    for (int bFound = bookings.Seek(bookings.Key(strBrlk.c_str())); bFound && bookings.GetString("BRLK", 0) == strBrlk;
+         bFound = bookings.Skip())
+    {
+        if (!bookings.GetBool("DESPATCHED") || bookings.GetString("BARCODE") != strItem ||
+            bookings.GetDate("SENT") != m_dLent || !BookedFor(bookings, strBorrower))
+            continue;
+        if (m_pBookings->GoTo(bookings.RecNo()))
+            m_bSucceeded = 1;
+        return;
+    }
+    SetReason("No despatched booking of the item for the borrower");
+}
+
+CGenerateSegmentsStandIn::CGenerateSegmentsStandIn() : CQorComponent("958", 65, false) {}
+
+void CGenerateSegmentsStandIn::Register()
+{
+    CMenuComponents::RegisterFactory("958", [] { return new CGenerateSegmentsStandIn; });
+}
+
+void* CGenerateSegmentsStandIn::ConvertTo(const char* pszName)
+{
+    if (pszName && std::strcmp(pszName, "IGenerateSegments") == 0)
+        return static_cast<IGenerateSegments*>(this);
+    return CQorComponent::ConvertTo(pszName);
+}
+
+void CGenerateSegmentsStandIn::Run()
+{
+    CQorComponent::Run();
+    m_bSucceeded = 0;
+    const CText strBookNum = m_sBookNum.AllTrim();
+    CAdvBooking bookings;
+    if (strBookNum.IsEmpty() || !bookings.Use(0, 1) || !bookings.Seek(bookings.Key(strBookNum.c_str())))
+    {
+        SetReason("The booking is not on file");
+        return;
+    }
+    if (m_dStart.IsEmpty() || m_dReturn.IsEmpty() || m_dReturn < m_dStart)
+    {
+        SetReason("The booking's dates do not make a period");
+        return;
+    }
+    CSegBookNumFrom segments;
+    if (!segments.Use(1, 1) || !segments.OpenLogFile("Generate segments"))
+    {
+        SetReason("The booking segments cannot be written");
+        return;
+    }
+    bool bWritten = false;
+    if (segments.AppendBlank())
+    {
+        segments.Replace("BOOKNUM", bookings.GetString("BOOKNUM", 0));
+        segments.Replace("FROM", m_dStart);
+        segments.Replace("TO", m_dReturn);
+        segments.Replace("BRLK", m_sBrlk.IsEmpty() ? bookings.GetString("BRLK") : m_sBrlk);
+        segments.Replace("BARCODE", bookings.GetString("BARCODE"));
+        segments.ReplaceRecord();
+        bWritten = true;
+    }
+    segments.CloseLogFile();
+    if (bWritten)
+        m_bSucceeded = 1;
+    else
+        SetReason("The booking segments cannot be written");
 }

@@ -57,6 +57,23 @@ void CTestLibrary::BreakTable(const char* pszTable)
         throw CQorException(4, "Unable to damage a table", "Test library");
 }
 
+void CTestLibrary::RefuseAppends(const char* pszTable)
+{
+    std::string strName = pszTable;
+    for (char& c : strName)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string strPath = GetDataDirectory() + "/library.db";
+    sqlite3* db = nullptr;
+    const std::string strSql = "CREATE TRIGGER _refuse_" + strName + " BEFORE INSERT ON \"" + strName +
+                               "\" BEGIN SELECT RAISE(ABORT, 'no room for a new record'); END";
+    const bool bOk = sqlite3_open_v2(strPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                     sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
+                     sqlite3_exec(db, strSql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    if (!bOk)
+        throw CQorException(4, "Unable to refuse appends to a table", "Test library");
+}
+
 std::string CTestLibrary::GetDataDirectory() const
 {
     return CPath::GetDataDirectory();

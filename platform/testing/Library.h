@@ -39,6 +39,10 @@ public:
     // thread that opens the table from now on fails, naming the table (one
     // that has read the layout already goes on with it).
     void BreakTable(const char* pszTable);
+    // Makes every new record of a table of the library database fail to be
+    // written (the write throws, as on a full disk); records already there
+    // can still be read and changed.
+    void RefuseAppends(const char* pszTable);
 
 private:
     std::string m_strHome;  // the temporary library home
