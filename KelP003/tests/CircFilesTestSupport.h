@@ -4,6 +4,7 @@
 #pragma once
 
 #include "KelDlg/FileMainDlg.h"
+#include "KelDlg/FindDlg.h"
 #include "QORDB32/Controls.h"
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
