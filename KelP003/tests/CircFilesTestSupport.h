@@ -1,4 +1,4 @@
-// Shared pieces of the circulation file dialog tests: a fresh library, the
+// Shared helpers of the circulation file dialog tests: a fresh library, the
 // scripted user and a permission with every right; clicking by id; the
 // items of a combo; the code typed into a one-field add dialog.
 #pragma once
