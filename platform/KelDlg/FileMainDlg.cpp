@@ -251,8 +251,11 @@ void CFileMainDlg::OnFind()
                                                                             : strTyped.GetLength();
     const CText strPart = strTyped.Left(nLength);
     CText strKey = pView->Key(strPart);
-    if (!strPart.IsEmpty() && strPart.GetLength() < strKey.GetLength())
-        strKey = strKey.Left(strPart.GetLength());
+    // A typed part seeks every key it begins, after the view's key prefix
+    // (a file of one category's rules keeps its category code in front).
+    const int nTyped = pView->Key().GetLength() + strPart.GetLength();
+    if (!strPart.IsEmpty() && nTyped < strKey.GetLength())
+        strKey = strKey.Left(nTyped);
     if (!pView->SeekSoft(strKey))
         pView->GoBottom();
     Refresh();

@@ -133,8 +133,7 @@ long CLibraryBuilder::AddDueDateRule(const char* pszBorrCat, const char* pszLoan
                      {{"BORRCAT", pszBorrCat},
                       {"LOANTYPE", pszLoanType},
                       {"PERIODDAYS", strDays},
-                      {"UNIT", "D"},
-                      {"PERIODDAYS_FROM_TODAY", strDays}},
+                      {"UNIT", "D"}},
                      aMore);
 }
 

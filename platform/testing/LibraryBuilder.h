@@ -45,7 +45,8 @@ public:
     long AddLoanCategory(const char* pszLoanType, const char* pszDesc = "Standard", const CFieldValues& aMore = {});
     // A borrower loan category (CLBorrCat).
     long AddBorrowerCategory(const char* pszBorrCat, const char* pszDesc = "Students", const CFieldValues& aMore = {});
-    // A loan rule (CLDueDate): a loan period of nPeriodDays for this pair.
+    // A loan rule (CLDueDate): a loan period of nPeriodDays days (UNIT "D")
+    // for this pair.
     long AddDueDateRule(const char* pszBorrCat, const char* pszLoanType, int nPeriodDays, const CFieldValues& aMore = {});
     // An overdue fine rule: schedule pszFineCode charging pszDaily a day,
     // and the overdue event that uses it.
