@@ -56,6 +56,7 @@ constexpr int IDC_BIND = 20101;
 constexpr int IDC_POSITION_CATALOGUING = 2009;
 constexpr int IDC_HELP_201 = 57670;
 constexpr int IDC_FIND_LIST = 2013;
+constexpr int IDC_FIND_AREA = 2016;  // where the find list is placed
 constexpr int IDC_SUBTAB_PRICING = 1089;
 constexpr int IDC_SUBTAB_SUBSCRIPTIONS = 1090;
 

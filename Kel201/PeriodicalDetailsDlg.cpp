@@ -17,55 +17,64 @@ namespace
 
 constexpr unsigned kBuildAlternative = 0x200;
 
-// The toolbar and the order, then the tab buttons in the template's order.
-#define KEL201_TOOLBAR                                                                                               \
-    {.nID = IDC_FM_ADD, .nKind = DLG_BUTTON, .pszText = "&Add", .pszTip = "Add a new item", .dwStyle = WS_DISABLED,  \
-     .pszGroup = "Periodical"},                                                                                      \
-        {.nID = IDC_FM_EDITSAVE, .nKind = DLG_BUTTON, .pszText = "&Edit/Save",                                       \
-         .pszTip = "Edit the selected item's data:Save the data", .dwStyle = WS_DISABLED, .pszGroup = "Periodical"}, \
-        {.nID = IDC_FM_DELETE, .nKind = DLG_BUTTON, .pszText = "&Delete", .pszTip = "Delete the selected item",      \
-         .dwStyle = WS_DISABLED, .pszGroup = "Periodical"},                                                          \
-        {.nID = IDC_FM_FIND, .nKind = DLG_BUTTON, .pszText = "&Find", .pszGroup = "Periodical"},                     \
-        {.nID = IDC_PREVIOUS, .nKind = DLG_BUTTON, .pszText = "<", .pszTip = "Display the previous periodical",      \
-         .pszGroup = "Periodical"},                                                                                  \
-        {.nID = IDC_NEXT, .nKind = DLG_BUTTON, .pszText = ">", .pszTip = "Display the next periodical",              \
-         .pszGroup = "Periodical"},                                                                                  \
-        {.nID = IDC_BIND, .nKind = DLG_BUTTON, .pszText = "Bind", .pszTip = "Bind issues", .pszGroup = "Periodical"}, \
-        {.nID = IDC_POSITION_CATALOGUING, .nKind = DLG_BUTTON, .pszText = "Catalogue",                               \
-         .pszTip = "Position cataloguing", .pszGroup = "Periodical"},                                                \
-        {.nID = IDC_FM_FINDEDIT, .nKind = DLG_EDIT, .pszText = "Find", .pszTip = "The periodical to find",           \
-         .pszGroup = "Periodical"},                                                                                  \
-        {.nID = IDC_ORDER_COMBO, .nKind = DLG_COMBO, .pszText = "Order",                                             \
-         .pszTip = "Order to be used in displaying periodicals", .dwStyle = CBS_DROPDOWNLIST, .pszGroup = "Periodical"}
+// Placed templates: the toolbar, the find edit and the order, the find
+// list's place, the tab buttons in the template's order and the page area.
+#define KEL201_TOOLBAR                                                                                                \
+    {.nID = IDC_FM_ADD, .nKind = DLG_BUTTON, .pszText = "&Add", .pszTip = "Add a new item", .dwStyle = WS_DISABLED,   \
+     .x = 4, .y = 4, .cx = 40, .cy = 14},                                                                             \
+        {.nID = IDC_FM_EDITSAVE, .nKind = DLG_BUTTON, .pszText = "&Edit/Save",                                        \
+         .pszTip = "Edit the selected item's data:Save the data", .dwStyle = WS_DISABLED, .x = 46, .y = 4, .cx = 44,  \
+         .cy = 14},                                                                                                   \
+        {.nID = IDC_FM_DELETE, .nKind = DLG_BUTTON, .pszText = "&Delete", .pszTip = "Delete the selected item",       \
+         .dwStyle = WS_DISABLED, .x = 92, .y = 4, .cx = 40, .cy = 14},                                                \
+        {.nID = IDC_BIND, .nKind = DLG_BUTTON, .pszText = "Bind", .pszTip = "Bind issues", .x = 140, .y = 4,          \
+         .cx = 34, .cy = 14},                                                                                         \
+        {.nID = IDC_POSITION_CATALOGUING, .nKind = DLG_BUTTON, .pszText = "Catalogue",                                \
+         .pszTip = "Position cataloguing", .x = 176, .y = 4, .cx = 48, .cy = 14},                                     \
+        {.nID = IDC_PREVIOUS, .nKind = DLG_BUTTON, .pszText = "<", .pszTip = "Display the previous periodical",       \
+         .x = 329, .y = 4, .cx = 20, .cy = 14},                                                                       \
+        {.nID = IDC_NEXT, .nKind = DLG_BUTTON, .pszText = ">", .pszTip = "Display the next periodical", .x = 351,     \
+         .y = 4, .cx = 20, .cy = 14},                                                                                 \
+        {.nID = IDC_HELP_201, .nKind = DLG_BUTTON, .pszText = "Help", .x = 381, .y = 4, .cx = 40, .cy = 14},          \
+        {.nID = IDC_FM_FINDEDIT, .nKind = DLG_EDIT, .pszText = "Find", .pszTip = "The periodical to find", .x = 30,    \
+         .y = 23, .cx = 130, .cy = 12, .nLabelCx = 24},                                                               \
+        {.nID = IDC_FM_FIND, .nKind = DLG_BUTTON, .pszText = "&Find", .x = 164, .y = 22, .cx = 36, .cy = 14},         \
+        {.nID = IDC_ORDER_COMBO, .nKind = DLG_COMBO, .pszText = "Order",                                              \
+         .pszTip = "Order to be used in displaying periodicals", .dwStyle = CBS_DROPDOWNLIST, .x = 240, .y = 23,      \
+         .cx = 90, .cy = 12, .nLabelCx = 34},                                                                         \
+        {.nID = IDC_FIND_AREA, .nKind = DLG_CUSTOM, .x = 4, .y = 40, .cx = 417, .cy = 44}
 
-#define KEL201_TAB(id, text, tip)                                                                                    \
-    {.nID = id, .nKind = DLG_BUTTON, .pszText = text, .pszTip = tip, .dwStyle = WS_DISABLED, .pszGroup = "Pages"}
+#define KEL201_TAB(id, text, tip, slot)                                                                               \
+    {.nID = id, .nKind = DLG_BUTTON, .pszText = text, .pszTip = tip, .dwStyle = WS_DISABLED, .x = 4 + 60 * (slot),    \
+     .y = 88, .cx = 57, .cy = 14}
 
-#define KEL201_TAB_PERIODICAL KEL201_TAB(IDC_TAB_PERIODICAL, "Periodical", "Display the periodical data")
-#define KEL201_TAB_ORDERING KEL201_TAB(IDC_TAB_ORDERING, "Ordering", "Display the subscription data")
-#define KEL201_TAB_CIRCULATION KEL201_TAB(IDC_TAB_CIRCULATION, "Circulation", "Display the circulation list")
-#define KEL201_TAB_SETUP KEL201_TAB(IDC_TAB_SETUP, "Setup", "Display the issue setup and generation data")
-#define KEL201_TAB_ISSUES KEL201_TAB(IDC_TAB_ISSUES, "Issues", "Display the expected issues")
-#define KEL201_TAB_HELD KEL201_TAB(IDC_TAB_ARTICLES_HELD, "Articles Held", "Display the articles that are held")
-#define KEL201_TAB_ALL KEL201_TAB(IDC_TAB_ALL_ARTICLES, "All Articles", "Display all articles")
+#define KEL201_TAB_PERIODICAL(slot) KEL201_TAB(IDC_TAB_PERIODICAL, "Periodical", "Display the periodical data", slot)
+#define KEL201_TAB_ORDERING(slot) KEL201_TAB(IDC_TAB_ORDERING, "Ordering", "Display the subscription data", slot)
+#define KEL201_TAB_CIRCULATION(slot) KEL201_TAB(IDC_TAB_CIRCULATION, "Circulation", "Display the circulation list", slot)
+#define KEL201_TAB_SETUP(slot) KEL201_TAB(IDC_TAB_SETUP, "Setup", "Display the issue setup and generation data", slot)
+#define KEL201_TAB_ISSUES(slot) KEL201_TAB(IDC_TAB_ISSUES, "Issues", "Display the expected issues", slot)
+#define KEL201_TAB_HELD(slot) KEL201_TAB(IDC_TAB_ARTICLES_HELD, "Articles Held", "Display the articles that are held", slot)
+#define KEL201_TAB_ALL(slot) KEL201_TAB(IDC_TAB_ALL_ARTICLES, "All Articles", "Display all articles", slot)
+
+#define KEL201_BOTTOM                                                                                                 \
+    {.nKind = DLG_PAGES, .x = 4, .y = 104, .cx = 417, .cy = 212},                                                     \
+        {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Close", .x = 371, .y = 320, .cx = 50, .cy = 14}
 
 const DLGITEM s_aDetailsItems[] = {
     KEL201_TOOLBAR,
-    KEL201_TAB_PERIODICAL, KEL201_TAB_ORDERING, KEL201_TAB_CIRCULATION, KEL201_TAB_SETUP,
-    KEL201_TAB_ISSUES, KEL201_TAB_HELD, KEL201_TAB_ALL,
-    {.nID = IDC_HELP_201, .nKind = DLG_BUTTON, .pszText = "Help"},
-    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Close"},
+    KEL201_TAB_PERIODICAL(0), KEL201_TAB_ORDERING(1), KEL201_TAB_CIRCULATION(2), KEL201_TAB_SETUP(3),
+    KEL201_TAB_ISSUES(4), KEL201_TAB_HELD(5), KEL201_TAB_ALL(6),
+    KEL201_BOTTOM,
 };
 const DLGITEM s_aDetailsItemsAlt[] = {
     KEL201_TOOLBAR,
-    KEL201_TAB_PERIODICAL, KEL201_TAB_ORDERING, KEL201_TAB_SETUP, KEL201_TAB_ISSUES,
-    KEL201_TAB_HELD, KEL201_TAB_ALL, KEL201_TAB_CIRCULATION,
-    {.nID = IDC_HELP_201, .nKind = DLG_BUTTON, .pszText = "Help"},
-    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Close"},
+    KEL201_TAB_PERIODICAL(0), KEL201_TAB_ORDERING(1), KEL201_TAB_SETUP(2), KEL201_TAB_ISSUES(3),
+    KEL201_TAB_HELD(4), KEL201_TAB_ALL(5), KEL201_TAB_CIRCULATION(6),
+    KEL201_BOTTOM,
 };
 constexpr const char* kCaption = "Periodical Details: Periodicals: Kel";
-const CDlgTemplateReg s_regDetails(IDD_PERIODICAL_DETAILS, kCaption, s_aDetailsItems);
-const CDlgTemplateReg s_regDetailsAlt(IDD_PERIODICAL_DETAILS_ALT, kCaption, s_aDetailsItemsAlt);
+const CDlgTemplateReg s_regDetails(IDD_PERIODICAL_DETAILS, kCaption, s_aDetailsItems, 425, 338);
+const CDlgTemplateReg s_regDetailsAlt(IDD_PERIODICAL_DETAILS_ALT, kCaption, s_aDetailsItemsAlt, 425, 338);
 
 const DLGITEM s_aFindItems[] = {
     {.nID = IDC_FIND_LIST, .nKind = DLG_LISTBOX, .pszTip = "Select a periodical to be detailed below",
@@ -169,6 +178,13 @@ CWnd* CPeriodicalDetailsDlg::CreateFindDlg()
     pFind->SetTabStops(1, aStops);
     pFind->SetHorizontalExtent(1000);
     pFind->Create(this);
+    // The list sits in the place the template keeps for it.
+    if (auto* pArea = GetDlgItemAs<CCtrlWnd>(this, IDC_FIND_AREA))
+    {
+        int x = 0, y = 0, cx = 0, cy = 0;
+        pArea->GetWindowRect(x, y, cx, cy);
+        pFind->MoveWindow(x, y, cx, cy);
+    }
     return pFind;
 }
 

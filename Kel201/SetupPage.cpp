@@ -19,58 +19,65 @@ constexpr int aMonthDayIDs[5] = {1114, 1115, 1116, 1117, 1118};
 constexpr int kDescriptionBytes = 50;  // DESC of the issue table
 constexpr int kListTabStop = 120;      // dialog units
 
-constexpr const char* kGroupFormula = "Issue description";
-constexpr const char* kGroupFrequency = "Frequency";
 constexpr const char* kGroupArrive = "Issues arrive on";
-constexpr const char* kGroupNumbers = "Numbering";
 constexpr const char* kGroupGenerate = "Generation";
 
-#define KEL201_DAY(id, kind)                                                                                          \
-    {.nID = id, .nKind = DLG_COMBO, .dwStyle = CBS_DROPDOWNLIST | CTS_HIDDEN, .pszGroup = kGroupArrive}
+// A placed template in two columns, so that the page and the details
+// dialog around it fit the screen.
+#define KEL201_DAY(id, i) {.nID = id, .nKind = DLG_COMBO, .dwStyle = CBS_DROPDOWNLIST | CTS_HIDDEN, \
+                           .x = 10 + 40 * (i), .y = 142, .cx = 39, .cy = 12}
+#define KEL201_LABEL(id, text, yy) {.nID = id, .nKind = DLG_STATIC, .pszText = text, .x = 224, .y = yy, .cx = 112, .cy = 10}
 
 const DLGITEM s_aSetupItems[] = {
+    {.nID = IDC_STATIC, .nKind = DLG_GROUPBOX, .pszText = "Issue description", .x = 4, .y = 2, .cx = 210, .cy = 56},
     {.nID = IDC_SETUP_FORMULA, .nKind = DLG_EDIT, .pszText = "Formula",
-     .pszTip = "The formula from which issue descriptions are built", .dwStyle = ES_AUTOHSCROLL,
-     .pszGroup = kGroupFormula, .nLimit = 60},
-    {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "Effective length of issue descriptions:", .pszGroup = kGroupFormula},
-    {.nID = IDC_SETUP_EFFECTIVE_LENGTH, .nKind = DLG_STATIC, .pszText = "", .pszGroup = kGroupFormula},
-    {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "(limit 50)", .pszGroup = kGroupFormula},
-    {.nID = IDC_SETUP_VARIABLE, .nKind = DLG_BUTTON, .pszText = "&Variable", .pszTip = "Insert a variable",
-     .pszGroup = kGroupFormula},
-    {.nID = IDC_SETUP_UNIT, .nKind = DLG_COMBO, .pszText = "Unit of time", .dwStyle = CBS_DROPDOWNLIST,
-     .pszGroup = kGroupFrequency},
+     .pszTip = "The formula from which issue descriptions are built", .dwStyle = ES_AUTOHSCROLL, .x = 48, .y = 12,
+     .cx = 162, .cy = 12, .nLimit = 60, .nLabelCx = 38},
+    {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "Effective length of issue descriptions:", .x = 10, .y = 28,
+     .cx = 172, .cy = 10},
+    {.nID = IDC_SETUP_EFFECTIVE_LENGTH, .nKind = DLG_STATIC, .pszText = "", .x = 184, .y = 28, .cx = 24, .cy = 10},
+    {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "(limit 50)", .x = 160, .y = 42, .cx = 48, .cy = 10},
+    {.nID = IDC_SETUP_VARIABLE, .nKind = DLG_BUTTON, .pszText = "&Variable", .pszTip = "Insert a variable", .x = 10,
+     .y = 39, .cx = 50, .cy = 14},
+    {.nID = IDC_STATIC, .nKind = DLG_GROUPBOX, .pszText = "Frequency", .x = 4, .y = 62, .cx = 210, .cy = 62},
+    {.nID = IDC_SETUP_UNIT, .nKind = DLG_COMBO, .pszText = "Unit of time", .dwStyle = CBS_DROPDOWNLIST, .x = 70,
+     .y = 72, .cx = 140, .cy = 12, .nLabelCx = 58},
     {.nID = IDC_SETUP_UNITS_BETWEEN, .nKind = DLG_RADIO, .pszText = "Units between issues", .dwStyle = WS_GROUP,
-     .pszGroup = kGroupFrequency},
-    {.nID = IDC_SETUP_ISSUES_PER_UNIT, .nKind = DLG_RADIO, .pszText = "Issues per unit", .pszGroup = kGroupFrequency},
-    {.nID = IDC_SETUP_UNITS_LABEL, .nKind = DLG_STATIC, .pszText = "Units between issues",
-     .pszGroup = kGroupFrequency},
-    {.nID = IDC_SETUP_UNITS, .nKind = DLG_EDIT, .dwStyle = ES_NUMBER, .pszGroup = kGroupFrequency, .nLimit = 2},
-    {.nID = IDC_SETUP_ARRIVE_GROUP, .nKind = DLG_GROUPBOX, .pszText = kGroupArrive, .dwStyle = CTS_HIDDEN},
-    KEL201_DAY(1103, w), KEL201_DAY(1108, w), KEL201_DAY(1109, w), KEL201_DAY(1110, w), KEL201_DAY(1111, w),
-    KEL201_DAY(1114, m), KEL201_DAY(1115, m), KEL201_DAY(1116, m), KEL201_DAY(1117, m), KEL201_DAY(1118, m),
-    {.nID = IDC_SETUP_VOLUME_LABEL, .nKind = DLG_STATIC, .pszText = "Initial volume", .pszGroup = kGroupNumbers},
-    {.nID = IDC_SETUP_VOLUME, .nKind = DLG_EDIT, .dwStyle = ES_NUMBER, .pszGroup = kGroupNumbers, .nLimit = 9},
-    {.nID = IDC_SETUP_FOLIO_LABEL, .nKind = DLG_STATIC, .pszText = "Initial folio", .pszGroup = kGroupNumbers},
-    {.nID = IDC_SETUP_FOLIO, .nKind = DLG_EDIT, .dwStyle = ES_NUMBER, .pszGroup = kGroupNumbers, .nLimit = 9},
-    {.nID = IDC_SETUP_CHANGE_DATE_LABEL, .nKind = DLG_STATIC, .pszText = "Date volume/folio changes",
-     .pszGroup = kGroupNumbers},
-    {.nID = IDC_SETUP_CHANGE_DATE, .nKind = DLG_DATEEDIT, .pszGroup = kGroupNumbers},
-    {.nID = IDC_SETUP_NEXT_ISSUE_LABEL, .nKind = DLG_STATIC, .pszText = "Next Issue Number", .pszGroup = kGroupNumbers},
-    {.nID = IDC_SETUP_NEXT_ISSUE, .nKind = DLG_EDIT, .dwStyle = ES_NUMBER, .pszGroup = kGroupNumbers, .nLimit = 9},
-    {.nID = IDC_SETUP_START_LABEL, .nKind = DLG_STATIC, .pszText = "Start date", .pszGroup = kGroupGenerate},
-    {.nID = IDC_SETUP_START, .nKind = DLG_DATEEDIT, .pszGroup = kGroupGenerate},
-    {.nID = IDC_SETUP_UP_TO_LABEL, .nKind = DLG_STATIC, .pszText = "Generate up to", .pszGroup = kGroupGenerate},
-    {.nID = IDC_SETUP_UP_TO, .nKind = DLG_DATEEDIT, .pszGroup = kGroupGenerate},
-    {.nID = IDC_SETUP_LIST, .nKind = DLG_LISTBOX, .pszText = "", .pszTip = "The issues that will be generated",
-     .dwStyle = LBS_USETABSTOPS | WS_VSCROLL | WS_DISABLED, .pszGroup = kGroupGenerate},
+     .x = 10, .y = 88, .cx = 100, .cy = 10},
+    {.nID = IDC_SETUP_ISSUES_PER_UNIT, .nKind = DLG_RADIO, .pszText = "Issues per unit", .x = 114, .y = 88, .cx = 96,
+     .cy = 10},
+    {.nID = IDC_SETUP_UNITS_LABEL, .nKind = DLG_STATIC, .pszText = "Units between issues", .x = 10, .y = 106,
+     .cx = 120, .cy = 10},
+    {.nID = IDC_SETUP_UNITS, .nKind = DLG_EDIT, .dwStyle = ES_NUMBER, .x = 134, .y = 104, .cx = 30, .cy = 12, .nLimit = 2},
+    {.nID = IDC_SETUP_ARRIVE_GROUP, .nKind = DLG_GROUPBOX, .pszText = kGroupArrive, .dwStyle = CTS_HIDDEN, .x = 4,
+     .y = 128, .cx = 210, .cy = 34},
+    KEL201_DAY(1103, 0), KEL201_DAY(1108, 1), KEL201_DAY(1109, 2), KEL201_DAY(1110, 3), KEL201_DAY(1111, 4),
+    KEL201_DAY(1114, 0), KEL201_DAY(1115, 1), KEL201_DAY(1116, 2), KEL201_DAY(1117, 3), KEL201_DAY(1118, 4),
+    {.nID = IDC_STATIC, .nKind = DLG_GROUPBOX, .pszText = "Numbering", .x = 218, .y = 2, .cx = 188, .cy = 68},
+    KEL201_LABEL(IDC_SETUP_VOLUME_LABEL, "Initial volume", 14),
+    {.nID = IDC_SETUP_VOLUME, .nKind = DLG_EDIT, .dwStyle = ES_NUMBER, .x = 338, .y = 12, .cx = 62, .cy = 12, .nLimit = 9},
+    KEL201_LABEL(IDC_SETUP_FOLIO_LABEL, "Initial folio", 28),
+    {.nID = IDC_SETUP_FOLIO, .nKind = DLG_EDIT, .dwStyle = ES_NUMBER, .x = 338, .y = 26, .cx = 62, .cy = 12, .nLimit = 9},
+    KEL201_LABEL(IDC_SETUP_CHANGE_DATE_LABEL, "Date volume/folio changes", 42),
+    {.nID = IDC_SETUP_CHANGE_DATE, .nKind = DLG_DATEEDIT, .x = 338, .y = 40, .cx = 62, .cy = 12},
+    KEL201_LABEL(IDC_SETUP_NEXT_ISSUE_LABEL, "Next Issue Number", 56),
+    {.nID = IDC_SETUP_NEXT_ISSUE, .nKind = DLG_EDIT, .dwStyle = ES_NUMBER, .x = 338, .y = 54, .cx = 62, .cy = 12,
+     .nLimit = 9},
+    {.nID = IDC_STATIC, .nKind = DLG_GROUPBOX, .pszText = kGroupGenerate, .x = 218, .y = 74, .cx = 188, .cy = 134},
+    KEL201_LABEL(IDC_SETUP_START_LABEL, "Start date", 86),
+    {.nID = IDC_SETUP_START, .nKind = DLG_DATEEDIT, .x = 338, .y = 84, .cx = 62, .cy = 12},
+    KEL201_LABEL(IDC_SETUP_UP_TO_LABEL, "Generate up to", 100),
+    {.nID = IDC_SETUP_UP_TO, .nKind = DLG_DATEEDIT, .x = 338, .y = 98, .cx = 62, .cy = 12},
+    {.nID = IDC_SETUP_LIST, .nKind = DLG_LISTBOX, .pszTip = "The issues that will be generated",
+     .dwStyle = LBS_USETABSTOPS | WS_VSCROLL | WS_DISABLED, .x = 224, .y = 114, .cx = 176, .cy = 72},
     {.nID = IDC_SETUP_GENERATE, .nKind = DLG_BUTTON, .pszText = "&Generate", .pszTip = "Generate the expected issues",
-     .dwStyle = WS_DISABLED, .pszGroup = kGroupGenerate},
+     .dwStyle = WS_DISABLED, .x = 224, .y = 190, .cx = 56, .cy = 14},
     {.nID = IDC_SETUP_ACCEPT, .nKind = DLG_BUTTON, .pszText = "A&ccept", .pszTip = "Write the generated issues",
-     .dwStyle = WS_DISABLED, .pszGroup = kGroupGenerate},
+     .dwStyle = WS_DISABLED, .x = 284, .y = 190, .cx = 56, .cy = 14},
     {.nID = IDC_SETUP_REJECT, .nKind = DLG_BUTTON, .pszText = "&Reject", .pszTip = "Discard the generated issues",
-     .dwStyle = WS_DISABLED, .pszGroup = kGroupGenerate},
+     .dwStyle = WS_DISABLED, .x = 344, .y = 190, .cx = 56, .cy = 14},
 };
-const CDlgTemplateReg s_regSetup(IDD_SETUP_PAGE, "Setup", s_aSetupItems);
+const CDlgTemplateReg s_regSetup(IDD_SETUP_PAGE, "Setup", s_aSetupItems, 410, 210);
 
 const DLGITEM s_aVariableItems[] = {
     {.nID = IDC_FIND_LIST, .nKind = DLG_LISTBOX, .pszTip = "Select the variable to insert",
@@ -84,6 +91,16 @@ const CDlgTemplateReg s_regVariable(IDD_FIND_VARIABLE, "Find Variable: Set: Peri
 CText Trimmed(const CText& str)
 {
     return str.AllTrim();
+}
+
+// Label 1106 from a text "caption\ntip": the caption shown, the tip its tooltip.
+void SetUnitsLabel(CQorDlg& page, UINT nTextID)
+{
+    const std::string strText = CText(nTextID, true).str();
+    const std::size_t nBreak = strText.find('\n');
+    page.SetDlgItemText(IDC_SETUP_UNITS_LABEL, strText.substr(0, nBreak).c_str());
+    if (auto* pLabel = dynamic_cast<CCtrlWnd*>(page.GetDlgItem(IDC_SETUP_UNITS_LABEL)))
+        pLabel->SetToolTip(nBreak == std::string::npos ? "" : strText.substr(nBreak + 1).c_str());
 }
 
 } // namespace
@@ -134,7 +151,7 @@ int CSetupPage::InitDialog()
     (void)CIssueSchedule::EnsureVariables(m_pervar);
     if (CDBViewOuter* pView = Details() ? Details()->GetView() : nullptr)
         m_edFormula.LimitText(pView->GetFieldLength("FORMULA"));
-    SetDlgItemText(IDC_SETUP_UNITS_LABEL, CText(IDS_201_UNITS_BETWEEN, true).c_str());
+    SetUnitsLabel(*this, IDS_201_UNITS_BETWEEN);
     CheckRadioButton(IDC_SETUP_UNITS_BETWEEN, IDC_SETUP_ISSUES_PER_UNIT, IDC_SETUP_UNITS_BETWEEN);
     m_cbUnit.Fill();
     for (int i = 0; i < 5; ++i)
@@ -341,8 +358,7 @@ void CSetupPage::ShowRecord(long nRecNo, bool bForce)
         const bool bPerUnit = Trimmed(pView->GetString("ISSUES")) == "I";
         CheckRadioButton(IDC_SETUP_UNITS_BETWEEN, IDC_SETUP_ISSUES_PER_UNIT,
                          bPerUnit ? IDC_SETUP_ISSUES_PER_UNIT : IDC_SETUP_UNITS_BETWEEN);
-        SetDlgItemText(IDC_SETUP_UNITS_LABEL,
-                       CText(bPerUnit ? IDS_201_ISSUES_PER_UNIT : IDS_201_UNITS_BETWEEN, true).c_str());
+        SetUnitsLabel(*this, bPerUnit ? IDS_201_ISSUES_PER_UNIT : IDS_201_UNITS_BETWEEN);
         ShowArrivalDays(false);
 
         // From the day after the last issue on file to the renewal.
@@ -478,6 +494,9 @@ void CSetupPage::EnableOuterControls(bool bEnable)
     if (bEnable)
     {
         pDetails->UnlockFindDlg();
+        for (int nID : {IDC_PREVIOUS, IDC_NEXT, IDC_FM_FINDEDIT})
+            if (CWnd* pWnd = pDetails->GetDlgItem(nID))
+                pWnd->EnableWindow(TRUE);
         pDetails->SetControls(pDetails->GetState());
     }
     else
@@ -519,13 +538,13 @@ void CSetupPage::OnUnitsChange()
 
 void CSetupPage::OnUnitsBetween()
 {
-    SetDlgItemText(IDC_SETUP_UNITS_LABEL, CText(IDS_201_UNITS_BETWEEN, true).c_str());
+    SetUnitsLabel(*this, IDS_201_UNITS_BETWEEN);
     ShowArrivalDays(true);
 }
 
 void CSetupPage::OnIssuesPerUnit()
 {
-    SetDlgItemText(IDC_SETUP_UNITS_LABEL, CText(IDS_201_ISSUES_PER_UNIT, true).c_str());
+    SetUnitsLabel(*this, IDS_201_ISSUES_PER_UNIT);
     const CText strUnit = Trimmed(m_cbUnit.GetCode());
     if (strUnit != "W" && strUnit != "M")
     {
@@ -533,7 +552,7 @@ void CSetupPage::OnIssuesPerUnit()
                     MB_OK | MB_ICONINFORMATION);
         CheckRadioButton(IDC_SETUP_UNITS_BETWEEN, IDC_SETUP_ISSUES_PER_UNIT, IDC_SETUP_UNITS_BETWEEN);
         ShowArrivalDays(false);
-        SetDlgItemText(IDC_SETUP_UNITS_LABEL, CText(IDS_201_UNITS_BETWEEN, true).c_str());
+        SetUnitsLabel(*this, IDS_201_UNITS_BETWEEN);
         GotoDlgCtrl(&m_cbUnit);
         return;
     }
