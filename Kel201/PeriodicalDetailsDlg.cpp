@@ -387,13 +387,9 @@ int CPeriodicalDetailsDlg::PreDelete()
         return 0;
     int nDeleted = 0;
     if (pView->OpenLogFile(m_sPerCode.c_str()))
-    {
         nDeleted = pView->Delete() ? 1 : 0;
-        pView->Unlock(-1);
-        pView->CloseLogFile();
-    }
-    else
-        pView->Unlock(-1);
+    pView->Unlock(-1);
+    pView->CloseLogFile(); // also after a refusal, so the view takes writes again
     return nDeleted;
 }
 

@@ -416,6 +416,8 @@ void CSetupPage::SetControls(int nMode)
     GetDlgItem(IDC_SETUP_ISSUES_PER_UNIT)->EnableWindow(bEdit);
     m_edStart.SetReadOnly(!bBrowse);
     m_edUpTo.SetReadOnly(!bBrowse);
+    if (nMode != CFileMainDlg::StateEmpty)
+        EffectiveLength(GetDlgItemText(IDC_SETUP_FORMULA).c_str());
 
     GetDlgItem(IDC_SETUP_GENERATE)->EnableWindow(bBrowse && CanGenerate());
     m_lbIssues.EnableWindow(FALSE);
@@ -707,7 +709,10 @@ void CSetupPage::WriteAccepted(const CText& strCode, const SIssueNumbers& number
     CDBTransaction transaction("write the generated issues");
     // 9.1: the issues, each line once per periodical, date and subscription.
     if (!m_issues.OpenLogFile(strCode.c_str()))
-        return; // nothing written, and no numbers that no issue carries
+    {
+        m_issues.CloseLogFile(); // the view takes writes again
+        return;                  // nothing written, and no numbers that no issue carries
+    }
     BeginWaitCursor();
     {
         CLIssues existing;
@@ -765,7 +770,7 @@ void CSetupPage::WriteAccepted(const CText& strCode, const SIssueNumbers& number
             pView->Replace("NXTISSNUM", static_cast<long>(numbers.nIssue));
         if (numbers.bVolume || numbers.bFolio || numbers.bIssue)
             pView->ReplaceRecord();
-        pView->CloseLogFile();
     }
+    pView->CloseLogFile();
     transaction.Commit();
 }

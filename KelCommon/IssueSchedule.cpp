@@ -434,7 +434,10 @@ bool CIssueSchedule::EnsureVariables(CDBViewOuter& pervar)
         return true;
     CDBTransaction transaction("write the formula variables");
     if (!pervar.OpenLogFile(""))
+    {
+        pervar.CloseLogFile(); // the view takes writes again
         return false;
+    }
     bool bWritten = true;
     try
     {

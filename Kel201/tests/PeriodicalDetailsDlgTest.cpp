@@ -11,6 +11,8 @@
 #include <QShortcut>
 #include <QWidget>
 
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
 using namespace kel201test;
 
 namespace
@@ -249,4 +251,61 @@ TEST_F(CPeriodicalDetailsDlgTest, WithoutTheDeleteRightDeleteStaysDisabledOnEver
     }
     dlg.OnTab(IDC_TAB_PERIODICAL);
     EXPECT_TRUE(Enabled(dlg, IDC_FM_ADD));
+}
+
+TEST_F(CPeriodicalDetailsDlgTest, ARefusedChangeLogDeletesNothingOfThePeriodical)
+{
+    AddPeriodical("P1", "Periodical one");
+    AddSubscription("P1", 1);
+    AddIssue("P1", CDate(1, 3, 2005));
+    AddListEntry("P1", 0, "B1");
+    CPeriodicalDetailsDlg& dlg = Open();
+    // The circulation lists go last: what went before them comes back.
+    CChangeLog::RefuseOpenForTesting("LPercirc");
+    m_user.AnswerMessageBox(IDYES);
+    Click(dlg, IDC_FM_DELETE);
+    CChangeLog::RefuseOpenForTesting("");
+    EXPECT_EQ(PeriodicalField("P1", "TITLE"), CText("Periodical one"));
+    EXPECT_EQ(CountByCode<CLIssues>("P1"), 1);
+    EXPECT_EQ(CountByCode<CLPersub>("P1"), 1);
+    EXPECT_EQ(CountByCode<CLPercirc>("P1"), 1);
+    EXPECT_EQ(dlg.GetState(), CFileMainDlg::StateBrowse);
+    // The record lock went with the refusal.
+    CPeriodCode other;
+    ASSERT_TRUE(other.Use(1, 1));
+    ASSERT_TRUE(other.Seek(other.Key("P1")));
+    EXPECT_TRUE(other.Lock(0, -1));
+    other.Unlock(-1);
+}
+
+TEST_F(CPeriodicalDetailsDlgTest, Component201OpensTheDialogOnAnEmptyAndAFixtureLibrary)
+{
+    CMenuComponents::RegisterModule("Kel201", &GetMenuComponent);
+    for (const bool bEmpty : {true, false})
+    {
+        SCOPED_TRACE(bEmpty);
+        if (!bEmpty)
+            AddPeriodical("P1", "Periodical one");
+        else
+            m_user.ExpectMessageBox("There are no records available.", IDOK, "Empty file", MB_OK | MB_ICONINFORMATION);
+        std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("201"));
+        ASSERT_NE(pComponent, nullptr);
+        pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+        int nState = 0;
+        CText strCode;
+        m_user.OnModal(IDD_PERIODICAL_DETAILS, [&](CWnd* pWnd) -> INT_PTR {
+            auto* pDlg = dynamic_cast<CPeriodicalDetailsDlg*>(pWnd);
+            EXPECT_NE(pDlg, nullptr);
+            if (pDlg)
+            {
+                nState = pDlg->GetState();
+                strCode = pDlg->GetPerCode();
+            }
+            return IDCANCEL;
+        });
+        EXPECT_TRUE(pComponent->Do(true));
+        EXPECT_EQ(nState, bEmpty ? CFileMainDlg::StateEmpty : CFileMainDlg::StateBrowse);
+        EXPECT_EQ(strCode, CText(bEmpty ? "      " : "P1    "));
+    }
+    CMenuComponents::UnregisterModule(&GetMenuComponent);
 }

@@ -4,6 +4,7 @@
 // dialog's Cancel.
 #include "PeriodicalFixture.h"
 
+#include "KelDlg/FindDlg.h"
 #include "VUMAX32/LPervar.h"
 
 #include <QCoreApplication>
@@ -449,4 +450,40 @@ TEST_F(CSetupPageTest, RendersTheSetupTabWithAGeneratedList)
     EXPECT_LE(image.height(), 768);
     const QString strPath = QCoreApplication::applicationDirPath() + "/PeriodicalSetupTab.png";
     EXPECT_TRUE(image.save(strPath)) << strPath.toStdString();
+}
+
+TEST_F(CSetupPageTest, VariableButtonAppendsTheChosenVariable)
+{
+    AddPeriodical("P1", "Periodical one", {{"FORMULA", "No."}});
+    CSetupPage& page = OpenSetup();
+    Click(*m_pDlg, IDC_FM_EDITSAVE);
+    ASSERT_EQ(m_pDlg->GetState(), CFileMainDlg::StateEdit);
+    CLPervar table;
+    ASSERT_TRUE(table.Use(0, 1));
+    ASSERT_TRUE(table.Seek(table.Key("ISS")));
+    const long nIss = table.RecNo();
+    std::string strCaption;
+    std::string strFirstLine;
+    m_user.OnModal(IDD_FIND_VARIABLE, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pFind = dynamic_cast<CFindDlg*>(pWnd);
+        EXPECT_NE(pFind, nullptr);
+        if (!pFind)
+            return IDCANCEL;
+        strCaption = pFind->GetCaption().str();
+        strFirstLine = pFind->GetLineText(0).str();
+        EXPECT_TRUE(pFind->SelectRecNo(nIss));
+        GetDlgItemAs<CButton>(pFind, IDOK)->Click();
+        return pFind->GetResult();
+    });
+    Click(page, IDC_SETUP_VARIABLE);
+    EXPECT_EQ(strCaption, "Find Variable: Set: Periodical: Periodicals: Kel");
+    EXPECT_EQ(strFirstLine, "DOM\tDay of month");
+    EXPECT_EQ(page.GetDlgItemText(IDC_SETUP_FORMULA), CText("No.<ISS>"));
+    EXPECT_EQ(page.GetDlgItemText(IDC_SETUP_EFFECTIVE_LENGTH), CText("6"));
+    EXPECT_TRUE(Enabled(page, IDC_SETUP_NEXT_ISSUE)) << "the numbering follows the new formula";
+
+    // Cancelled: the formula stays as it is.
+    m_user.AnswerModal(IDD_FIND_VARIABLE, IDCANCEL);
+    Click(page, IDC_SETUP_VARIABLE);
+    EXPECT_EQ(page.GetDlgItemText(IDC_SETUP_FORMULA), CText("No.<ISS>"));
 }

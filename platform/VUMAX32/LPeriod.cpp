@@ -120,10 +120,11 @@ bool CLPeriod::Delete()
     if (RecNo() < 0 || IsEof())
         return false;
     const CText strCode = GetString("PERCODE", 0);
-    CDBTransaction transaction("delete the periodical");
+    // The views outlive the transaction, which may put them back.
     CLIssues issues;
     CLPersub subscriptions;
     CLPercirc lists;
+    CDBTransaction transaction("delete the periodical");
     for (CDBViewOuter* pView : {static_cast<CDBViewOuter*>(&issues), static_cast<CDBViewOuter*>(&subscriptions),
                                 static_cast<CDBViewOuter*>(&lists)})
         if (!DeleteByCode(*pView, strCode))
