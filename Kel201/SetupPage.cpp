@@ -633,6 +633,13 @@ void CSetupPage::OnGenerate()
         EnableOuterControls(true);
         return;
     }
+    if (pView->IsDeleted())
+    {
+        // Deleted at another desk since it was shown: nothing to generate for.
+        pView->Unlock(-1);
+        EnableOuterControls(true);
+        return;
+    }
     pDetails->IncNoClose();
     m_bGenerating = true;
     Refresh();
