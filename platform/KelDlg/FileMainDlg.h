@@ -148,6 +148,11 @@ public:
     virtual void EnableSave(int bEnable);
     virtual void EnableBrowse(bool bEnable) = 0;
 
+    // Enables control nID when bEnable and the right nRight is granted. Pages
+    // of a tab set enable their frame's Add, Delete and Edit/Save only
+    // through it, so no page can offer a button the rights forbid.
+    void EnableButton(int nID, bool bEnable, unsigned nRight);
+
 protected:
     int InitDialog() override;
     void OnCancel() override;
@@ -161,8 +166,6 @@ protected:
     // After the record changed: state 1 or 2 by whether the view stands on
     // a record (state 3 untouched), Redraw, SetControls.
     void Refresh();
-    // Enables control nID when bEnable and the right nRight is granted.
-    void EnableButton(int nID, bool bEnable, unsigned nRight);
 
     int m_nState = StateEmpty;
     CDBViewOuter* m_apIndex[kMaxIndexes] = {}; // not owned

@@ -1454,7 +1454,7 @@ bool CDBView::OpenLogFile(const char* pszTitle)
     if (!s.bLogEnabled)
         return true;
     WritePending(s);
-    bool bOk = s.log.Open(s.Directory());
+    bool bOk = !CChangeLog::IsOpenRefusedForTesting(s.TableName()) && s.log.Open(s.Directory());
     if (bOk)
     {
         try

@@ -63,6 +63,9 @@ public:
     void SetYear(int nYear) { m_nYear = nYear; }
     // 1 = Sunday to 7 = Saturday; 0 for the empty date.
     [[nodiscard]] int GetDayOfWeek() const;
+    // 0 = Sunday to 6 = Saturday, the numbering weekday settings are stored
+    // in (issue arrival days); -1 for the empty date.
+    [[nodiscard]] int GetWeekdayIndex() const { return GetDayOfWeek() - 1; }
     // English names ("Sunday", "January"); empty for the empty date.
     [[nodiscard]] CText GetDayOfWeekStr() const;
     [[nodiscard]] CText GetMonthStr() const;

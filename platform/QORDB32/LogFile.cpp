@@ -5,6 +5,7 @@
 #include "QORDB32/internal/TableFile.h"
 
 #include <mutex>
+#include <strings.h>
 
 namespace {
 
@@ -52,6 +53,24 @@ bool CChangeLog::Open(const std::string& strDirectory)
 }
 
 void CChangeLog::Close() { m_pFile.reset(); }
+
+namespace
+{
+std::mutex s_refusedMutex;
+std::string s_strRefusedTable; // guarded by s_refusedMutex
+} // namespace
+
+void CChangeLog::RefuseOpenForTesting(const std::string& strTable)
+{
+    std::lock_guard lock(s_refusedMutex);
+    s_strRefusedTable = strTable;
+}
+
+bool CChangeLog::IsOpenRefusedForTesting(const std::string& strTable)
+{
+    std::lock_guard lock(s_refusedMutex);
+    return !s_strRefusedTable.empty() && strcasecmp(s_strRefusedTable.c_str(), strTable.c_str()) == 0;
+}
 
 void CChangeLog::SetOperatorProvider(std::function<long()> fnOperator)
 {

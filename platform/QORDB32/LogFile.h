@@ -64,6 +64,13 @@ public:
     void Write(const std::string& strTable, const std::vector<SEntry>& aEntries);
 
     static void SetOperatorProvider(std::function<long()> fnOperator);
+
+    // Tests only: from now on OpenLogFile of every view of table strTable
+    // (its file stem, any case) answers false as when the log cannot be
+    // opened; an empty name ends the refusal. Views of other tables go on
+    // logging into the same log.
+    static void RefuseOpenForTesting(const std::string& strTable);
+    [[nodiscard]] static bool IsOpenRefusedForTesting(const std::string& strTable);
     static long CurrentOperator();
 
     CChangeLog();

@@ -13,6 +13,7 @@
 #include <QBoxLayout>
 #include <QLayout>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <cstdint>
 
@@ -472,6 +473,7 @@ bool CQorDlg::Open(bool bModal)
     }
     if (bChild)
         d->pWidget->setAutoFillBackground(true); // opaque over what lies under it
+    InstallAccelerators();
     CDlgControl::DialogOpened(this);
 
     int nInit = 0;
@@ -500,6 +502,60 @@ bool CQorDlg::Open(bool bModal)
         Guarded([this] { PostInitDialog(); });
     }
     return true;
+}
+
+void CQorDlg::AddAccelerator(UINT nModifiers, UINT nKey, int nCommand)
+{
+    m_vecAccelerators.push_back({nModifiers, nKey, nCommand});
+    if (m_pPrivate && m_pPrivate->pWidget)
+        InstallAccelerators();
+}
+
+bool CQorDlg::TranslateAccelerator(UINT nModifiers, UINT nKey)
+{
+    for (const CAccelerator& accel : m_vecAccelerators)
+        if (accel.nModifiers == nModifiers && accel.nKey == nKey)
+        {
+            SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(accel.nCommand), 1), 0);
+            return true;
+        }
+    return false;
+}
+
+void CQorDlg::InstallAccelerators()
+{
+    CQorDlgPrivate* d = m_pPrivate.get();
+    if (!d || !d->pWidget)
+        return;
+    // The shortcuts are children of the dialog's widget: they go with it.
+    for (QShortcut* pOld : d->pWidget->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly))
+        if (pOld->property("qordlg_accelerator").isValid())
+            delete pOld;
+    for (const CAccelerator& accel : m_vecAccelerators)
+    {
+        int nQtKey = 0;
+        if (accel.nKey >= 'A' && accel.nKey <= 'Z')
+            nQtKey = Qt::Key_A + static_cast<int>(accel.nKey - 'A');
+        else if (accel.nKey >= '0' && accel.nKey <= '9')
+            nQtKey = Qt::Key_0 + static_cast<int>(accel.nKey - '0');
+        else
+            continue;
+        Qt::KeyboardModifiers mods;
+        if (accel.nModifiers & AccelShift)
+            mods |= Qt::ShiftModifier;
+        if (accel.nModifiers & AccelControl)
+            mods |= Qt::ControlModifier;
+        if (accel.nModifiers & AccelAlt)
+            mods |= Qt::AltModifier;
+        auto* pShortcut = new QShortcut(QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(nQtKey))), d->pWidget);
+        pShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        pShortcut->setProperty("qordlg_accelerator", accel.nCommand);
+        const UINT nModifiers = accel.nModifiers;
+        const UINT nKey = accel.nKey;
+        QObject::connect(pShortcut, &QShortcut::activated, pShortcut, [this, nModifiers, nKey] {
+            (void)TranslateAccelerator(nModifiers, nKey);
+        });
+    }
 }
 
 void CQorDlg::HideIdleHelp()

@@ -153,6 +153,25 @@ public:
     int GetDefID() const { return m_nDefID; }
     void SetDefID(int nID);
 
+    // ---- Accelerators ----------------------------------------------------------
+
+    // Modifier bits of an accelerator key (the Win32 FSHIFT, FCONTROL, FALT).
+    enum : UINT
+    {
+        AccelShift = 0x04,
+        AccelControl = 0x08,
+        AccelAlt = 0x10,
+    };
+    // Adds a key to the dialog's accelerator table. While the dialog or one of
+    // its controls has the focus, the key sends WM_COMMAND with
+    // MAKEWPARAM(nCommand, 1) and no control window to the dialog, as a Win32
+    // accelerator does. nKey: 'A' to 'Z', '0' to '9'. The table lives as long
+    // as the dialog object; the keys act while the dialog is open.
+    void AddAccelerator(UINT nModifiers, UINT nKey, int nCommand);
+    // The key's command sent as the table gives it; false when the table has
+    // no such key (nothing is sent). UI thread.
+    bool TranslateAccelerator(UINT nModifiers, UINT nKey);
+
     // ---- Controls by id -------------------------------------------------------
 
     CText GetDlgItemText(int nID) const;
@@ -271,7 +290,17 @@ private:
     int m_nTab = 0;
     CThumbButton* m_pThumbButton = nullptr; // not owned
     CThumbTab* m_pPageSet = nullptr;        // not owned; tells it when shown
+    struct CAccelerator
+    {
+        UINT nModifiers;
+        UINT nKey;
+        int nCommand;
+    };
+    // Gives the open dialog's widget one shortcut per accelerator.
+    void InstallAccelerators();
+
     std::vector<CCommandEntry> m_vecCommands;
+    std::vector<CAccelerator> m_vecAccelerators;
     std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> m_mapMessages;
     std::unique_ptr<CQorDlgPrivate> m_pPrivate; // widgets; null while closed
     INT_PTR m_nResult = 0;

@@ -1,6 +1,10 @@
 #include "VUMAX32/LPeriod.h"
 
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/Tables.h"
+#include "VUMAX32/LIssues.h"
+#include "VUMAX32/LPercirc.h"
+#include "VUMAX32/LPersub.h"
 
 #include <strings.h>
 
@@ -90,4 +94,42 @@ CText CLPeriod::GetString(const char* pszName, int nTrim)
         return CDBViewOuter::GetString("PERCODE") + " " + CDBViewOuter::GetString("ITEMCODE") + "\t"
                + CDBViewOuter::GetString("TITLE");
     return CDBViewOuter::GetString(pszName, nTrim);
+}
+
+namespace
+{
+// Marks deleted every record of view whose key begins with the whole code
+// (Key pads it to PERCODE's width, so "AB" never takes "ABC"'s).
+bool DeleteByCode(CDBViewOuter& view, const CText& strCode)
+{
+    if (!view.Use(1, 1))
+        return false;
+    if (!view.OpenLogFile(strCode.c_str()))
+        return false;
+    view.SetKeyPrefix(0, strCode.c_str());
+    for (int bOn = view.GoTop(); bOn; bOn = view.GoTop())
+        view.CDBView::Delete();
+    view.ClearKeyPrefixes();
+    view.CloseLogFile();
+    return true;
+}
+} // namespace
+
+bool CLPeriod::Delete()
+{
+    if (RecNo() < 0 || IsEof())
+        return false;
+    const CText strCode = GetString("PERCODE", 0);
+    // The views outlive the transaction, which may put them back.
+    CLIssues issues;
+    CLPersub subscriptions;
+    CLPercirc lists;
+    CDBTransaction transaction("delete the periodical");
+    for (CDBViewOuter* pView : {static_cast<CDBViewOuter*>(&issues), static_cast<CDBViewOuter*>(&subscriptions),
+                                static_cast<CDBViewOuter*>(&lists)})
+        if (!DeleteByCode(*pView, strCode))
+            return false; // leaving the scope rolls back what went before
+    CDBView::Delete();
+    transaction.Commit();
+    return true;
 }

@@ -16,6 +16,16 @@ public:
     // NOTES is a second name of NOTE (in the declaration).
     // PERCODE_ITEMCODE_TITLE: code, item code and title, for the find list.
     CText GetString(const char* pszName, int nTrim = 1) override;
+
+    // The periodical table's own delete: marks the current periodical
+    // deleted together with its issues (LIssues), subscriptions (LPersub)
+    // and circulation-list entries (LPercirc), each under its own view's
+    // change log titled with the code, in one transaction. The catalogue
+    // record, the copies and the articles stay: they belong to the
+    // catalogue. The caller holds the record lock and has this view's log
+    // open. False, with nothing deleted, when a related table's log cannot
+    // be opened or the view stands on no record.
+    bool Delete();
 };
 
 // Periodicals by code. Index 1: PERCODE.

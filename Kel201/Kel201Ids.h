@@ -1,0 +1,94 @@
+// Ids of the periodicals module: its strings (Kel201.str), dialog templates,
+// controls and commands.
+#pragma once
+
+#include "win/WinTypes.h"
+
+// ---- strings ----
+constexpr UINT IDS_201_NO_RECORDS = 20101;
+constexpr UINT IDS_201_EMPTY_FILE = 20102;
+constexpr UINT IDS_201_PERIODICALS = 20104;
+constexpr UINT IDS_201_ORDER_CODE = 20108;
+constexpr UINT IDS_201_ARE_YOU_SURE = 20109;
+constexpr UINT IDS_201_DELETE = 20110;
+constexpr UINT IDS_201_ALL_DATA_DELETED = 20113;
+constexpr UINT IDS_201_GENERATE = 20121;
+constexpr UINT IDS_201_ORDER_ITEMCODE = 20150;
+constexpr UINT IDS_201_ORDER_TITLE = 20151;
+constexpr UINT IDS_201_MENU = 20152;
+constexpr UINT IDS_201_ITEM = 20153;
+constexpr UINT IDS_201_WINTER = 20156;
+constexpr UINT IDS_201_SPRING = 20157;
+constexpr UINT IDS_201_SUMMER = 20158;
+constexpr UINT IDS_201_AUTUMN = 20159;
+constexpr UINT IDS_201_LIBRARY = 20301;
+constexpr UINT IDS_201_UNITS_BETWEEN = 20304;
+constexpr UINT IDS_201_ISSUES_PER_UNIT = 20305;
+constexpr UINT IDS_201_UNIT_WEEK_OR_MONTH = 20307;
+constexpr UINT IDS_201_NO_SUBSCRIPTIONS = 20308;
+constexpr UINT IDS_201_NO_ISSUES = 20330;
+
+// ---- templates ----
+constexpr UINT IDD_PERIODICAL_DETAILS = 20107;
+constexpr UINT IDD_PERIODICAL_DETAILS_ALT = 151;  // build flag 0x200
+constexpr UINT IDD_PERIODICAL_FIND = 20106;
+constexpr UINT IDD_PERIODICAL_PAGE = 20113;
+constexpr UINT IDD_ORDERING_PAGE = 20111;
+constexpr UINT IDD_ISSUES_PAGE = 20112;
+constexpr UINT IDD_SETUP_PAGE = 20114;
+constexpr UINT IDD_CIRCULATION_PAGE = 20105;
+constexpr UINT IDD_ARTICLES_HELD_PAGE = 20125;
+constexpr UINT IDD_ALL_ARTICLES_PAGE = 20134;
+constexpr UINT IDD_FIND_VARIABLE = 20116;
+
+// ---- the details dialog's controls ----
+constexpr int IDC_TAB_PERIODICAL = 1000;
+constexpr int IDC_TAB_ORDERING = 1014;
+constexpr int IDC_TAB_CIRCULATION = 1029;
+constexpr int IDC_TAB_SETUP = 1042;
+constexpr int IDC_TAB_ISSUES = 1001;
+constexpr int IDC_TAB_ARTICLES_HELD = 1003;
+constexpr int IDC_TAB_ALL_ARTICLES = 1004;
+constexpr int IDC_ORDER_COMBO = 1083;
+constexpr int IDC_PREVIOUS = 2005;
+constexpr int IDC_NEXT = 2004;
+constexpr int IDC_BIND = 20101;
+constexpr int IDC_POSITION_CATALOGUING = 2009;
+constexpr int IDC_HELP_201 = 57670;
+constexpr int IDC_FIND_LIST = 2013;
+constexpr int IDC_FIND_AREA = 2016;  // where the find list is placed
+constexpr int IDC_SUBTAB_PRICING = 1089;
+constexpr int IDC_SUBTAB_SUBSCRIPTIONS = 1090;
+
+// ---- accelerator commands (given to the Issues page) ----
+constexpr int ID_ISSUES_PRINT = 1052;    // Ctrl+P
+constexpr int ID_ISSUES_RECEIVE = 1049;  // Ctrl+R
+
+// ---- the Setup page's controls ----
+constexpr int IDC_SETUP_FORMULA = 1043;
+constexpr int IDC_SETUP_VARIABLE = 1047;
+constexpr int IDC_SETUP_EFFECTIVE_LENGTH = 1113;
+constexpr int IDC_SETUP_UNIT = 1046;
+constexpr int IDC_SETUP_UNITS_BETWEEN = 1104;
+constexpr int IDC_SETUP_ISSUES_PER_UNIT = 1105;
+constexpr int IDC_SETUP_UNITS_LABEL = 1106;
+constexpr int IDC_SETUP_UNITS = 1045;
+constexpr int IDC_SETUP_ARRIVE_GROUP = 1107;
+constexpr int IDC_SETUP_WEEKDAY1 = 1103;  // then 1108 to 1111
+constexpr int IDC_SETUP_MONTHDAY1 = 1114; // to 1118
+constexpr int IDC_SETUP_VOLUME = 1073;
+constexpr int IDC_SETUP_VOLUME_LABEL = 1098;
+constexpr int IDC_SETUP_FOLIO = 1074;
+constexpr int IDC_SETUP_FOLIO_LABEL = 1099;
+constexpr int IDC_SETUP_CHANGE_DATE = 1062;
+constexpr int IDC_SETUP_CHANGE_DATE_LABEL = 1068;
+constexpr int IDC_SETUP_NEXT_ISSUE = 1063;
+constexpr int IDC_SETUP_NEXT_ISSUE_LABEL = 1072;
+constexpr int IDC_SETUP_START = 1066;
+constexpr int IDC_SETUP_START_LABEL = 1070;
+constexpr int IDC_SETUP_UP_TO = 1067;
+constexpr int IDC_SETUP_UP_TO_LABEL = 1069;
+constexpr int IDC_SETUP_LIST = 1097;
+constexpr int IDC_SETUP_GENERATE = 1058;
+constexpr int IDC_SETUP_ACCEPT = 1059;
+constexpr int IDC_SETUP_REJECT = 1060;

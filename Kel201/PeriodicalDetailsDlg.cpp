@@ -1,0 +1,436 @@
+#include "PeriodicalDetailsDlg.h"
+
+#include "Kel201Ids.h"
+#include "SetupPage.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "KELCPNT/QorComponent.h"
+#include "KelDlg/FindDlg.h"
+#include "QORDB32/DlgTemplate.h"
+#include "QORDB32/Permission.h"
+#include "outside/PositionCataloguing.h"
+
+#include <memory>
+
+namespace
+{
+
+constexpr unsigned kBuildAlternative = 0x200;
+
+// Placed templates: the toolbar, the find edit and the order, the find
+// list's place, the tab buttons in the template's order and the page area.
+#define KEL201_TOOLBAR                                                                                                \
+    {.nID = IDC_FM_ADD, .nKind = DLG_BUTTON, .pszText = "&Add", .pszTip = "Add a new item", .dwStyle = WS_DISABLED,   \
+     .x = 4, .y = 4, .cx = 40, .cy = 14},                                                                             \
+        {.nID = IDC_FM_EDITSAVE, .nKind = DLG_BUTTON, .pszText = "&Edit/Save",                                        \
+         .pszTip = "Edit the selected item's data:Save the data", .dwStyle = WS_DISABLED, .x = 46, .y = 4, .cx = 44,  \
+         .cy = 14},                                                                                                   \
+        {.nID = IDC_FM_DELETE, .nKind = DLG_BUTTON, .pszText = "&Delete", .pszTip = "Delete the selected item",       \
+         .dwStyle = WS_DISABLED, .x = 92, .y = 4, .cx = 40, .cy = 14},                                                \
+        {.nID = IDC_BIND, .nKind = DLG_BUTTON, .pszText = "Bind", .pszTip = "Bind issues", .x = 140, .y = 4,          \
+         .cx = 34, .cy = 14},                                                                                         \
+        {.nID = IDC_POSITION_CATALOGUING, .nKind = DLG_BUTTON, .pszText = "Catalogue",                                \
+         .pszTip = "Position cataloguing", .x = 176, .y = 4, .cx = 48, .cy = 14},                                     \
+        {.nID = IDC_PREVIOUS, .nKind = DLG_BUTTON, .pszText = "<", .pszTip = "Display the previous periodical",       \
+         .x = 329, .y = 4, .cx = 20, .cy = 14},                                                                       \
+        {.nID = IDC_NEXT, .nKind = DLG_BUTTON, .pszText = ">", .pszTip = "Display the next periodical", .x = 351,     \
+         .y = 4, .cx = 20, .cy = 14},                                                                                 \
+        {.nID = IDC_HELP_201, .nKind = DLG_BUTTON, .pszText = "Help", .x = 381, .y = 4, .cx = 40, .cy = 14},          \
+        {.nID = IDC_FM_FINDEDIT, .nKind = DLG_EDIT, .pszText = "Find", .pszTip = "The periodical to find", .x = 30,    \
+         .y = 23, .cx = 130, .cy = 12, .nLabelCx = 24},                                                               \
+        {.nID = IDC_FM_FIND, .nKind = DLG_BUTTON, .pszText = "&Find", .x = 164, .y = 22, .cx = 36, .cy = 14},         \
+        {.nID = IDC_ORDER_COMBO, .nKind = DLG_COMBO, .pszText = "Order",                                              \
+         .pszTip = "Order to be used in displaying periodicals", .dwStyle = CBS_DROPDOWNLIST, .x = 240, .y = 23,      \
+         .cx = 90, .cy = 12, .nLabelCx = 34},                                                                         \
+        {.nID = IDC_FIND_AREA, .nKind = DLG_CUSTOM, .x = 4, .y = 40, .cx = 417, .cy = 44}
+
+#define KEL201_TAB(id, text, tip, slot)                                                                               \
+    {.nID = id, .nKind = DLG_BUTTON, .pszText = text, .pszTip = tip, .dwStyle = WS_DISABLED, .x = 4 + 60 * (slot),    \
+     .y = 88, .cx = 57, .cy = 14}
+
+#define KEL201_TAB_PERIODICAL(slot) KEL201_TAB(IDC_TAB_PERIODICAL, "Periodical", "Display the periodical data", slot)
+#define KEL201_TAB_ORDERING(slot) KEL201_TAB(IDC_TAB_ORDERING, "Ordering", "Display the subscription data", slot)
+#define KEL201_TAB_CIRCULATION(slot) KEL201_TAB(IDC_TAB_CIRCULATION, "Circulation", "Display the circulation list", slot)
+#define KEL201_TAB_SETUP(slot) KEL201_TAB(IDC_TAB_SETUP, "Setup", "Display the issue setup and generation data", slot)
+#define KEL201_TAB_ISSUES(slot) KEL201_TAB(IDC_TAB_ISSUES, "Issues", "Display the expected issues", slot)
+#define KEL201_TAB_HELD(slot) KEL201_TAB(IDC_TAB_ARTICLES_HELD, "Articles Held", "Display the articles that are held", slot)
+#define KEL201_TAB_ALL(slot) KEL201_TAB(IDC_TAB_ALL_ARTICLES, "All Articles", "Display all articles", slot)
+
+#define KEL201_BOTTOM                                                                                                 \
+    {.nKind = DLG_PAGES, .x = 4, .y = 104, .cx = 417, .cy = 212},                                                     \
+        {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Close", .x = 371, .y = 320, .cx = 50, .cy = 14}
+
+const DLGITEM s_aDetailsItems[] = {
+    KEL201_TOOLBAR,
+    KEL201_TAB_PERIODICAL(0), KEL201_TAB_ORDERING(1), KEL201_TAB_CIRCULATION(2), KEL201_TAB_SETUP(3),
+    KEL201_TAB_ISSUES(4), KEL201_TAB_HELD(5), KEL201_TAB_ALL(6),
+    KEL201_BOTTOM,
+};
+const DLGITEM s_aDetailsItemsAlt[] = {
+    KEL201_TOOLBAR,
+    KEL201_TAB_PERIODICAL(0), KEL201_TAB_ORDERING(1), KEL201_TAB_SETUP(2), KEL201_TAB_ISSUES(3),
+    KEL201_TAB_HELD(4), KEL201_TAB_ALL(5), KEL201_TAB_CIRCULATION(6),
+    KEL201_BOTTOM,
+};
+constexpr const char* kCaption = "Periodical Details: Periodicals: Kel";
+const CDlgTemplateReg s_regDetails(IDD_PERIODICAL_DETAILS, kCaption, s_aDetailsItems, 425, 338);
+const CDlgTemplateReg s_regDetailsAlt(IDD_PERIODICAL_DETAILS_ALT, kCaption, s_aDetailsItemsAlt, 425, 338);
+
+const DLGITEM s_aFindItems[] = {
+    {.nID = IDC_FIND_LIST, .nKind = DLG_LISTBOX, .pszTip = "Select a periodical to be detailed below",
+     .dwStyle = LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL | WS_HSCROLL},
+};
+const CDlgTemplateReg s_regFind(IDD_PERIODICAL_FIND, "Periodicals", s_aFindItems);
+
+int TabIndex(int nTab)
+{
+    for (std::size_t i = 0; i < CPeriodicalDetailsDlg::kTabs.size(); ++i)
+        if (CPeriodicalDetailsDlg::kTabs[i] == nTab)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+bool CPeriodicalDetailsDlg::IsAlternativeBuild()
+{
+    return (CQorComponent::m_nCurrentBuild & kBuildAlternative) != 0;
+}
+
+CPeriodicalDetailsDlg::CPeriodicalDetailsDlg(CWnd* pParent, CPermission* pPermission)
+    : CFileMainDlg(IsAlternativeBuild() ? IDD_PERIODICAL_DETAILS_ALT : IDD_PERIODICAL_DETAILS, pParent, 1, pPermission)
+{
+    for (int nTab : kTabs)
+        AddCommand(nTab, nTab, BN_CLICKED, [this](UINT nID) { OnTab(nID); });
+    MapCommand(IDC_NEXT, BN_CLICKED, &CFileMainDlg::OnNext);
+    MapCommand(IDC_PREVIOUS, BN_CLICKED, &CFileMainDlg::OnPrevious);
+    MapCommand(IDC_ORDER_COMBO, CBN_SELCHANGE, &CPeriodicalDetailsDlg::OnOrder);
+    MapCommand(IDC_POSITION_CATALOGUING, BN_CLICKED, &CPeriodicalDetailsDlg::OnPositionCataloguing);
+    MapCommand(IDC_BIND, BN_CLICKED, &CPeriodicalDetailsDlg::OnBind);
+    AddAccelerator(AccelControl, 'P', ID_ISSUES_PRINT);
+    AddAccelerator(AccelControl, 'R', ID_ISSUES_RECEIVE);
+}
+
+CPeriodicalDetailsDlg::~CPeriodicalDetailsDlg()
+{
+    for (CQorDlg*& pPage : m_aPages)
+    {
+        if (pPage && pPage->IsOpen())
+            pPage->DestroyWindow();
+        delete pPage;
+        pPage = nullptr;
+    }
+}
+
+CQorDlg* CPeriodicalDetailsDlg::GetPage(int nTab) const
+{
+    const int i = TabIndex(nTab);
+    return i < 0 ? nullptr : m_aPages[i];
+}
+
+IPeriodicalPage* CPeriodicalDetailsDlg::GetPageContract(int nTab) const
+{
+    const int i = TabIndex(nTab);
+    return i < 0 ? nullptr : m_aContracts[i];
+}
+
+CThumbButton& CPeriodicalDetailsDlg::GetTabButton(int nTab)
+{
+    return m_aTabButtons[TabIndex(nTab)];
+}
+
+void CPeriodicalDetailsDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CFileMainDlg::DoDataExchange(pDX);
+    for (std::size_t i = 0; i < kTabs.size(); ++i)
+        DDX_Control(pDX, kTabs[i], m_aTabButtons[i]);
+    DDX_Control(pDX, IDC_BIND, m_btnBind);
+    DDX_Control(pDX, IDC_POSITION_CATALOGUING, m_btnPosition);
+    DDX_Control(pDX, IDC_ORDER_COMBO, m_cbOrder);
+}
+
+int CPeriodicalDetailsDlg::OpenFiles()
+{
+    for (CDBViewOuter* pView : std::initializer_list<CDBViewOuter*>{&m_period, &m_borrow, &m_issues, &m_freq, &m_pervar,
+                                                                    &m_percirc})
+        if (!pView->MustUse(1, 1))
+            return 0;
+    for (CDBViewOuter* pView : std::initializer_list<CDBViewOuter*>{&m_byTitle, &m_byCode, &m_byItemCode})
+        if (!pView->MustUseIfOpen(1, 1))
+            return 0;
+    SetIndex(0, &m_byTitle);
+    SetIndex(1, &m_byCode);
+    SetIndex(2, &m_byItemCode);
+    return 1;
+}
+
+CWnd* CPeriodicalDetailsDlg::CreateFindDlg()
+{
+    auto* pFind = new CFindDlg(IDD_PERIODICAL_FIND, this, 0, nullptr);
+    for (CDBViewOuter* pView : std::initializer_list<CDBViewOuter*>{&m_findByTitle, &m_findByCode, &m_findByItemCode})
+        (void)pView->Use(0, 1);
+    pFind->SetIndex(0, &m_findByTitle);
+    pFind->SetIndex(1, &m_findByCode);
+    pFind->SetIndex(2, &m_findByItemCode);
+    pFind->SetListField("PERCODE_ITEMCODE_TITLE");
+    pFind->SetNumLines(5);
+    const int aStops[] = {48};
+    pFind->SetTabStops(1, aStops);
+    pFind->SetHorizontalExtent(1000);
+    pFind->Create(this);
+    // The list sits in the place the template keeps for it.
+    if (auto* pArea = GetDlgItemAs<CCtrlWnd>(this, IDC_FIND_AREA))
+    {
+        int x = 0, y = 0, cx = 0, cy = 0;
+        pArea->GetWindowRect(x, y, cx, cy);
+        pFind->MoveWindow(x, y, cx, cy);
+    }
+    return pFind;
+}
+
+int CPeriodicalDetailsDlg::InitDialog()
+{
+    if (!CFileMainDlg::InitDialog())
+        return 0;
+    struct SPageDef
+    {
+        int nTab;
+        UINT nTemplate;
+    };
+    const SPageDef aPages[] = {
+        {IDC_TAB_ALL_ARTICLES, IDD_ALL_ARTICLES_PAGE}, {IDC_TAB_ARTICLES_HELD, IDD_ARTICLES_HELD_PAGE},
+        {IDC_TAB_ORDERING, IDD_ORDERING_PAGE},         {IDC_TAB_CIRCULATION, IDD_CIRCULATION_PAGE},
+        {IDC_TAB_SETUP, IDD_SETUP_PAGE},               {IDC_TAB_ISSUES, IDD_ISSUES_PAGE},
+        {IDC_TAB_PERIODICAL, IDD_PERIODICAL_PAGE},
+    };
+    for (const SPageDef& def : aPages)
+    {
+        const int i = TabIndex(def.nTab);
+        if (def.nTab == IDC_TAB_SETUP)
+        {
+            m_pSetupPage = new CSetupPage(this, def.nTab, &m_aTabButtons[i]);
+            m_aPages[i] = m_pSetupPage;
+            m_aContracts[i] = m_pSetupPage;
+        }
+        else
+        {
+            auto* pPage = new CPeriodicalPage(def.nTemplate, this, def.nTab, &m_aTabButtons[i]);
+            m_aPages[i] = pPage;
+            m_aContracts[i] = pPage;
+        }
+        m_aPages[i]->Create(this);
+        m_tab.AddPage(m_aPages[i]);
+    }
+    m_tab.ShowPage(IDC_TAB_PERIODICAL);
+    m_nCurrentTab = IDC_TAB_PERIODICAL;
+    m_cbOrder.AddString(CText(IDS_201_ORDER_TITLE, true).c_str());
+    m_cbOrder.AddString(CText(IDS_201_ORDER_CODE, true).c_str());
+    m_cbOrder.AddString(CText(IDS_201_ORDER_ITEMCODE, true).c_str());
+    if (IsAlternativeBuild())
+    {
+        m_cbOrder.SetCurSel(2);
+        ChangeIndex(2);
+        OnGoTop();
+        PositionFindDlg(0);
+    }
+    else
+        m_cbOrder.SetCurSel(0);
+    return 1;
+}
+
+void CPeriodicalDetailsDlg::PostInitDialog()
+{
+    IncNoClose();
+    PumpWaitingMessages();
+    DecNoClose();
+    CFileMainDlg::PostInitDialog();
+    if (GetState() != StateEmpty)
+        EnableBrowse(true);
+    m_bInitialising = false;
+}
+
+void CPeriodicalDetailsDlg::TellPage(int nTab, long nRecNo, bool bForce)
+{
+    IPeriodicalPage* pPage = GetPageContract(nTab);
+    if (!pPage)
+        return;
+    switch (nTab)
+    {
+    case IDC_TAB_PERIODICAL:
+    case IDC_TAB_ORDERING:
+    case IDC_TAB_SETUP:
+        pPage->ShowRecord(nRecNo, bForce);
+        break;
+    default:
+        pPage->ShowPeriodical(m_sPerCode.c_str(), bForce);
+        break;
+    }
+}
+
+void CPeriodicalDetailsDlg::OnTab(UINT nID)
+{
+    const int nTab = static_cast<int>(nID);
+    const long nRecNo = GetState() == StateEmpty || !GetView() ? -1 : GetView()->RecNo();
+    m_tab.ShowPage(nTab);
+    m_nCurrentTab = nTab;
+    if (nTab == IDC_TAB_PERIODICAL || nTab == IDC_TAB_ORDERING || nTab == IDC_TAB_SETUP)
+    {
+        TellPage(nTab, nRecNo, false);
+        SetControls(GetState());
+    }
+    else
+        TellPage(nTab, nRecNo, nTab != IDC_TAB_CIRCULATION);
+    UpdateAddDeleteButtons();
+}
+
+void CPeriodicalDetailsDlg::Redraw()
+{
+    IncNoClose();
+    const int nState = GetState();
+    m_sPerCode = nState == StateEmpty ? CText("      ") : GetView()->GetString("PERCODE", 0);
+    const long nRecNo = nState == StateEmpty ? -1 : GetView()->RecNo();
+    if (!(m_nCurrentTab == IDC_TAB_SETUP && nState == StateEdit))
+        TellPage(m_nCurrentTab, nRecNo, nState == StateEdit);
+    if (nState == StateEmpty)
+    {
+        MessageBoxA(CText(IDS_201_NO_RECORDS, true).c_str(), CText(IDS_201_EMPTY_FILE, true).c_str(),
+                    MB_OK | MB_ICONINFORMATION);
+        EnableBrowse(false);
+    }
+    DecNoClose();
+}
+
+void CPeriodicalDetailsDlg::SetControls(int nState)
+{
+    CFileMainDlg::SetControls(nState);
+    if (!IsOpen())
+        return;
+    const bool bBrowse = nState == StateBrowse;
+    m_btnBind.EnableWindow(bBrowse);
+    m_cbOrder.EnableWindow(bBrowse);
+    m_btnPosition.EnableWindow(bBrowse && GetView() && !GetView()->GetString("BRLK").IsEmpty());
+    // With no periodical only the shown tab stays within reach.
+    EnableBrowse(nState != StateEmpty);
+    if (IPeriodicalPage* pPage = GetPageContract(m_nCurrentTab))
+        pPage->SetControls(nState);
+}
+
+void CPeriodicalDetailsDlg::EnableBrowse(bool bEnable)
+{
+    if (!IsOpen())
+        return;
+    for (std::size_t i = 0; i < kTabs.size(); ++i)
+        m_aTabButtons[i].EnableWindow(bEnable || kTabs[i] == m_nCurrentTab);
+    if (IsAlternativeBuild())
+    {
+        CThumbButton& circulation = GetTabButton(IDC_TAB_CIRCULATION);
+        circulation.EnableWindow(FALSE);
+        circulation.ShowWindow(SW_HIDE);
+    }
+}
+
+void CPeriodicalDetailsDlg::UpdateAddDeleteButtons()
+{
+    // Neither the Setup tab nor the Ordering tab (without its subscriptions,
+    // which come with the ordering page) adds or deletes anything of its own.
+    if (m_nCurrentTab == IDC_TAB_SETUP || m_nCurrentTab == IDC_TAB_ORDERING)
+    {
+        EnableButton(IDC_FM_ADD, false, CPermission::RightAdd);
+        EnableButton(IDC_FM_DELETE, false, CPermission::RightDelete);
+    }
+}
+
+bool CPeriodicalDetailsDlg::DelegateToolbar(int nID)
+{
+    IPeriodicalPage* pPage = GetPageContract(m_nCurrentTab);
+    if (!pPage)
+        return false;
+    const bool bPageItems = m_nCurrentTab == IDC_TAB_ISSUES || m_nCurrentTab == IDC_TAB_CIRCULATION
+                            || m_nCurrentTab == IDC_TAB_ARTICLES_HELD
+                            || (m_nCurrentTab == IDC_TAB_ALL_ARTICLES && nID != IDC_FM_ADD);
+    if (!bPageItems)
+        return false;
+    if (nID == IDC_FM_ADD)
+        pPage->OnAddItem();
+    else if (nID == IDC_FM_DELETE)
+        pPage->OnDeleteItem();
+    else
+        pPage->OnEditSaveItem();
+    return true;
+}
+
+BOOL CPeriodicalDetailsDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const int nID = LOWORD(wParam);
+    if (HIWORD(wParam) == BN_CLICKED && (nID == IDC_FM_ADD || nID == IDC_FM_DELETE || nID == IDC_FM_EDITSAVE)
+        && DelegateToolbar(nID))
+        return TRUE;
+    if (CFileMainDlg::OnCommand(wParam, lParam))
+        return TRUE;
+    if (HIWORD(wParam) == 1 && lParam == 0 && (nID == ID_ISSUES_PRINT || nID == ID_ISSUES_RECEIVE)
+        && m_nCurrentTab == IDC_TAB_ISSUES)
+        if (CQorDlg* pIssues = GetPage(IDC_TAB_ISSUES))
+        {
+            pIssues->SendMessage(WM_COMMAND, wParam, 0);
+            return TRUE;
+        }
+    return FALSE;
+}
+
+int CPeriodicalDetailsDlg::PreDelete()
+{
+    const CText strQuestion = CText(IDS_201_ARE_YOU_SURE, true) + "  " + CText(IDS_201_ALL_DATA_DELETED, true);
+    if (MessageBoxA(strQuestion.c_str(), CText(IDS_201_DELETE, true).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return 0;
+    auto* pView = static_cast<CLPeriod*>(GetView());
+    if (!pView || !pView->Lock(0, -1))
+        return 0;
+    int nDeleted = 0;
+    if (pView->OpenLogFile(m_sPerCode.c_str()))
+        nDeleted = pView->Delete() ? 1 : 0;
+    pView->Unlock(-1);
+    pView->CloseLogFile(); // also after a refusal, so the view takes writes again
+    return nDeleted;
+}
+
+void CPeriodicalDetailsDlg::PostEditSave()
+{
+    UpdateAddDeleteButtons();
+}
+
+void CPeriodicalDetailsDlg::OnCancel()
+{
+    if (m_pSetupPage)
+        m_pSetupPage->m_bClosing = true;
+    CFileMainDlg::OnCancel();
+}
+
+void CPeriodicalDetailsDlg::OnOrder()
+{
+    const int nIndex = m_cbOrder.GetCurSel();
+    if (nIndex >= 0 && nIndex <= 2)
+        ChangeIndex(nIndex);
+}
+
+void CPeriodicalDetailsDlg::OnPositionCataloguing()
+{
+    if (GetView())
+        PositionCataloguing(GetView()->GetString("BRLK").c_str());
+}
+
+void CPeriodicalDetailsDlg::OnBind()
+{
+    // Binding issues opens its dialog once binding is built.
+}
+
+void CPeriodicalDetailsDlg::PositionCataloguing(const char* pszBrlk)
+{
+    for (const char* pszNumber : {"131", "110"})
+    {
+        std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent(pszNumber));
+        if (!pComponent)
+            continue;
+        if (auto* pPosition = static_cast<IPositionCataloguing*>(pComponent->ConvertTo("IPositionCataloguing")))
+            pPosition->Position(pszBrlk, 0);
+    }
+}
