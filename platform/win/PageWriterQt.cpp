@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <pthread.h>
 
 namespace kelwin
 {
@@ -79,6 +80,9 @@ void CQtPageWriter::Finish(bool bDrop, std::function<void()> fnBeforeEnd)
 
 void CQtPageWriter::Loop()
 {
+    // Named for profiles and debuggers, which tell it from the report's
+    // own threads.
+    pthread_setname_np(pthread_self(), "kel-page-writer");
     for (;;)
     {
         CPageOps ops;

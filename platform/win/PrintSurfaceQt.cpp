@@ -185,7 +185,8 @@ public:
                 pPrinter->abort();
         });
         m_pPdf.reset();
-        return 1;
+        // A sheet the device refused after the last StartPage asked.
+        return m_writer.Failed() ? 0 : 1;
     }
 
     int AbortDoc() override
