@@ -6,6 +6,7 @@
 #include "win/PrintService.h"
 
 #include "QORDB32/QorImage.h"
+#include "win/PageWriterQt_p.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -31,6 +32,10 @@
 
 namespace
 {
+using kelwin::CPageOp;
+using kelwin::CPageOps;
+using kelwin::CQtFontSpec;
+
 QColor ColourOf(COLORREF cr)
 {
     return QColor(cr & 0xFF, (cr >> 8) & 0xFF, (cr >> 16) & 0xFF);
@@ -39,18 +44,22 @@ QColor ColourOf(COLORREF cr)
 class CQtFont : public CPrintFont
 {
 public:
-    CQtFont(const CLogFont& logFont, const QFont& font, double fScaleX)
-        : CPrintFont(logFont), m_font(font), m_fScaleX(fScaleX), m_metrics(font), m_nSerial(++s_nSerials)
+    CQtFont(const CLogFont& logFont, std::shared_ptr<const CQtFontSpec> pSpec, double fScaleX)
+        : CPrintFont(logFont), m_pSpec(std::move(pSpec)), m_font(m_pSpec->MakeFont()), m_fScaleX(fScaleX),
+          m_metrics(m_font), m_nSerial(++s_nSerials)
     {
     }
+    // The description the page writer makes its own font from.
+    const std::shared_ptr<const CQtFontSpec> m_pSpec;
     QFont m_font;
     double m_fScaleX;  // horizontal stretch of every glyph
     QFontMetricsF m_metrics;
-    // Tells fonts apart for the painter's state (an address may be reused).
+    // Tells fonts apart (an address may be reused).
     const unsigned long long m_nSerial;
     // Texts shaped in this font, with the drop from the text's top to the
-    // glyphs' origin; none where the text takes more than one run (a
-    // fallback face), which is drawn as text each time.
+    // glyphs' origin; none where the text takes more than one run, or
+    // another face than the font's main one (a fallback face), which is
+    // drawn as text each time.
     struct CShaped
     {
         std::optional<QGlyphRun> run;
@@ -58,8 +67,20 @@ public:
         bool bDecorated = false;  // underlined, struck out or overlined: drawn by itself
     };
     mutable std::unordered_map<std::string, CShaped> m_mapShaped;
+    // The font's main face, as its runs name it.
+    const QRawFont& MainFace() const
+    {
+        if (!m_bHaveMainFace)
+        {
+            m_mainFace = QRawFont::fromFont(m_font);
+            m_bHaveMainFace = true;
+        }
+        return m_mainFace;
+    }
 
 private:
+    mutable QRawFont m_mainFace;
+    mutable bool m_bHaveMainFace = false;
     static std::atomic<unsigned long long> s_nSerials;
 };
 std::atomic<unsigned long long> CQtFont::s_nSerials{0};
@@ -82,6 +103,10 @@ QString FileNameOf(const char* pszDocName)
     return str;
 }
 
+// The surface records a page's drawing as it goes and hands each finished
+// page to the page writer (PageWriterQt_p.h), which paints it on a thread
+// of its own: Qt's writing of one page overlaps the report's layout of the
+// next.
 class CQtPageSurface : public CPageSurface
 {
 public:
@@ -95,19 +120,19 @@ public:
     }
     // A system printer.
     explicit CQtPageSurface(std::unique_ptr<QPrinter> pPrinter)
-        : m_pPrinter(std::move(pPrinter)), m_nResolution(m_pPrinter->resolution()), m_layout(m_pPrinter->pageLayout())
+        : m_pPrinter(std::move(pPrinter)), m_nResolution(m_pPrinter->resolution()), m_layout(m_pPrinter->pageLayout()),
+          m_bGrayScale(m_pPrinter->colorMode() == QPrinter::GrayScale)
     {
     }
     ~CQtPageSurface() override
     {
-        m_pending.Clear();
-        if (m_painter.isActive())
-            m_painter.end();
+        // A document not ended keeps the pages handed over.
+        m_writer.Finish(false);
     }
 
     int StartDoc(const char* pszDocName) override
     {
-        if (m_painter.isActive())
+        if (m_writer.IsActive())
             return 0;
         QPagedPaintDevice* pDevice = nullptr;
         if (m_pPrinter)
@@ -137,64 +162,72 @@ public:
             m_strWritten = strFile;
             pDevice = m_pPdf.get();
         }
-        if (!m_painter.begin(pDevice))
+        if (!m_writer.Begin(pDevice))
         {
             m_pPdf.reset();
             return 0;
         }
-        m_pDevice = pDevice;
         m_nPages = 0;
-        ResetState();
+        m_ops.clear();
+        m_pending = CPending();
         return 1;
     }
 
     int EndDoc() override
     {
-        if (!m_painter.isActive())
+        if (!m_writer.IsActive())
             return 0;
-        Flush();
+        HandOver();
         // An empty job on a printer would cost a blank sheet.
-        if (m_pPrinter && m_nPages == 0)
-            m_pPrinter->abort();
-        m_painter.end();
+        QPrinter* pPrinter = m_nPages == 0 ? m_pPrinter.get() : nullptr;
+        m_writer.Finish(false, [pPrinter] {
+            if (pPrinter)
+                pPrinter->abort();
+        });
         m_pPdf.reset();
-        m_pDevice = nullptr;
-        return 1;
+        // A sheet the device refused after the last StartPage asked.
+        return m_writer.Failed() ? 0 : 1;
     }
 
     int AbortDoc() override
     {
-        if (!m_painter.isActive())
+        if (!m_writer.IsActive())
             return 0;
-        m_pending.Clear();
-        if (m_pPrinter)
-            m_pPrinter->abort();
-        m_painter.end();
+        m_ops.clear();
+        m_pending = CPending();
+        QPrinter* pPrinter = m_pPrinter.get();
+        m_writer.Finish(true, [pPrinter] {
+            if (pPrinter)
+                pPrinter->abort();
+        });
         if (m_pPdf)
         {
             m_pPdf.reset();
             QFile::remove(m_strWritten);
         }
-        m_pDevice = nullptr;
         return 1;
     }
 
     int StartPage() override
     {
-        if (!m_painter.isActive())
+        if (!m_writer.IsActive() || m_writer.Failed())
             return 0;
         Flush();
-        if (m_nPages > 0 && !m_pDevice->newPage())
-            return 0;
+        if (m_nPages > 0)
+        {
+            CPageOp op;
+            op.eKind = CPageOp::kNewPage;
+            m_ops.push_back(std::move(op));
+        }
         ++m_nPages;
         return 1;
     }
 
     int EndPage() override
     {
-        if (!m_painter.isActive())
+        if (!m_writer.IsActive())
             return 0;
-        Flush();
+        HandOver();
         return 1;
     }
 
@@ -224,7 +257,7 @@ public:
         case PHYSICALOFFSETY:
             return rcPaint.top() - rcFull.top();
         case NUMCOLORS:
-            return (m_pPrinter && m_pPrinter->colorMode() == QPrinter::GrayScale) ? 2 : 256;
+            return m_bGrayScale ? 2 : 256;
         default:
             return 0;
         }
@@ -236,19 +269,12 @@ protected:
         constexpr int kMaxPixels = 100000;
         if (std::abs(devFont.lfHeight) > kMaxPixels || devFont.lfWidth > kMaxPixels)
             return nullptr;
-        QFont font(QString::fromUtf8(devFont.lfFaceName));
-        // Advances of whole device pixels: measured and printed alike, and
-        // a page's glyph positions are short numbers in the PDF.
-        font.setHintingPreference(QFont::PreferFullHinting);
-        font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(devFont.lfWeight ? devFont.lfWeight : FW_NORMAL, 100, 900)));
-        font.setItalic(devFont.lfItalic != 0);
-        font.setUnderline(devFont.lfUnderline != 0);
-        font.setStrikeOut(devFont.lfStrikeOut != 0);
-        // No ligatures: a report's text reads in the PDF as typed ("fill",
-        // not a single "fi" glyph and "ll"), and prints as wide as it
-        // measured letter by letter. A letter spacing of 100 per cent
-        // changes no advance, but makes the shaper keep letters apart.
-        font.setLetterSpacing(QFont::PercentageSpacing, 100);
+        auto pSpec = std::make_shared<CQtFontSpec>();
+        pSpec->strFace = QString::fromUtf8(devFont.lfFaceName);
+        pSpec->nWeight = devFont.lfWeight ? devFont.lfWeight : FW_NORMAL;
+        pSpec->bItalic = devFont.lfItalic != 0;
+        pSpec->bUnderline = devFont.lfUnderline != 0;
+        pSpec->bStrikeOut = devFont.lfStrikeOut != 0;
         int nPixels = 0;
         if (devFont.lfHeight < 0)
             nPixels = -devFont.lfHeight;
@@ -256,21 +282,21 @@ protected:
         {
             // A cell height: the em that gives that ascent plus descent.
             LONG nCell = devFont.lfHeight ? devFont.lfHeight : std::lround(m_nResolution / 6.0);
-            QFont ref(font);
-            ref.setPixelSize(1000);
-            QFontMetricsF fm(ref);
+            CQtFontSpec ref(*pSpec);
+            ref.nPixels = 1000;
+            QFontMetricsF fm(ref.MakeFont());
             double fRatio = (fm.ascent() + fm.descent()) / 1000.0;
             nPixels = static_cast<int>(std::lround(nCell / (fRatio > 0 ? fRatio : 1.0)));
         }
-        font.setPixelSize(std::max(1, nPixels));
+        pSpec->nPixels = std::max(1, nPixels);
         double fScaleX = 1.0;
         if (devFont.lfWidth > 0)
         {
-            double fNatural = QFontMetricsF(font).averageCharWidth();
+            double fNatural = QFontMetricsF(pSpec->MakeFont()).averageCharWidth();
             if (fNatural > 0)
                 fScaleX = devFont.lfWidth / fNatural;
         }
-        return std::make_unique<CQtFont>(logFont, font, fScaleX);
+        return std::make_unique<CQtFont>(logFont, std::move(pSpec), fScaleX);
     }
 
     CDevMetrics DeviceMetrics(const CPrintFont& font) const override
@@ -293,19 +319,17 @@ protected:
     void DeviceText(const CPrintFont& font, double x, double y, int nEscapement, const std::string& strText,
                     const CDevRect* pClip, COLORREF cr, bool bRightToLeft) override
     {
-        if (!m_painter.isActive() || strText.empty())
+        if (!m_writer.IsActive() || strText.empty())
             return;
         const auto& f = static_cast<const CQtFont&>(font);
         const CDevMetrics m = MetricsOf(font);
         if (nEscapement == 0 && !bRightToLeft && (!pClip || Inside(*pClip, x, y, TextWidthOf(font, strText), m)))
         {
             // The common case: level text inside its box, in the painter's
-            // current state, which changes only where the text needs
-            // another font, colour or stretch (every change costs the page
-            // a restated graphics state). A text is shaped once in a font
-            // and its glyphs placed again wherever it recurs; the glyphs of
-            // texts that follow each other in one font and colour go out
-            // together (one text object of the page, not one each).
+            // current state. A text is shaped once in a font and its glyphs
+            // placed again wherever it recurs; the glyphs of texts that
+            // follow each other in one font and colour go out together (one
+            // text object of the page, not one each).
             const CQtFont::CShaped& shaped = Shaped(f, strText);
             const QPointF origin(x / f.m_fScaleX, y + m.ascent - shaped.fBaseline);
             if (shaped.run && !shaped.bDecorated)
@@ -313,61 +337,84 @@ protected:
                 if (!m_pending.Takes(f, cr))
                 {
                     Flush();
-                    m_pending.Start(f, cr, shaped.run->rawFont());
+                    m_pending.Start(f, cr);
                 }
                 m_pending.Add(origin, *shaped.run);
                 return;
             }
             Flush();
-            UseFont(f);
-            UsePen(CPen{true, cr, 0, 0});
-            UseScale(f.m_fScaleX);
+            CPageOp op;
+            op.pFont = f.m_pSpec;
+            op.fScale = f.m_fScaleX;
+            op.colour = ColourOf(cr);
             if (shaped.run)
-                m_painter.drawGlyphRun(origin, *shaped.run);
+            {
+                op.eKind = CPageOp::kGlyphs;
+                op.origin = origin;
+                op.listGlyphs = shaped.run->glyphIndexes();
+                op.listPositions = shaped.run->positions();
+                op.bUnderline = shaped.run->underline();
+                op.bOverline = shaped.run->overline();
+                op.bStrikeOut = shaped.run->strikeOut();
+            }
             else
-                m_painter.drawText(QPointF(x / f.m_fScaleX, y + m.ascent), QString::fromUtf8(strText));
+            {
+                op.eKind = CPageOp::kText;
+                op.origin = QPointF(x / f.m_fScaleX, y + m.ascent);
+                op.strText = QString::fromUtf8(strText);
+            }
+            m_ops.push_back(std::move(op));
             return;
         }
-        // Turned, right-to-left or overflowing its box: a state of its own,
-        // and the current one back afterwards.
+        // Turned, right-to-left or overflowing its box.
         Flush();
-        m_painter.save();
+        CPageOp op;
+        op.eKind = CPageOp::kFreeText;
+        op.pFont = f.m_pSpec;
+        op.fScale = f.m_fScaleX;
+        op.colour = ColourOf(cr);
+        op.origin = QPointF(x, y);
+        op.fAscent = m.ascent;
+        op.nEscapement = nEscapement;
+        op.bRightToLeft = bRightToLeft;
+        op.bClip = pClip != nullptr;
         if (pClip)
-            m_painter.setClipRect(QRectF(pClip->x, pClip->y, pClip->w, pClip->h));
-        m_painter.setLayoutDirection(bRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        m_painter.setPen(ColourOf(cr));
-        m_painter.setFont(f.m_font);
-        m_painter.resetTransform();
-        m_painter.translate(x, y);
-        m_painter.rotate(nEscapement / 10.0);
-        m_painter.scale(f.m_fScaleX, 1.0);
-        m_painter.drawText(QPointF(0, m.ascent), QString::fromUtf8(strText));
-        m_painter.restore();
+            op.rcClip = QRectF(pClip->x, pClip->y, pClip->w, pClip->h);
+        op.strText = QString::fromUtf8(strText);
+        m_ops.push_back(std::move(op));
     }
 
     void DeviceLine(double x1, double y1, double x2, double y2, int nStyle, double fWidth, COLORREF cr) override
     {
-        if (!m_painter.isActive())
+        if (!m_writer.IsActive())
             return;
         Flush();
-        UseScale(1.0);
-        UsePen(CPen{false, cr, nStyle, fWidth});
-        m_painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+        CPageOp op;
+        op.eKind = CPageOp::kLine;
+        op.origin = QPointF(x1, y1);
+        op.end = QPointF(x2, y2);
+        op.nStyle = nStyle;
+        op.fWidth = fWidth;
+        op.colour = ColourOf(cr);
+        m_ops.push_back(std::move(op));
     }
 
     void DeviceFill(const CDevRect& rc, COLORREF cr) override
     {
-        if (!m_painter.isActive())
+        if (!m_writer.IsActive())
             return;
         Flush();
-        UseScale(1.0);
-        m_painter.fillRect(QRectF(rc.x, rc.y, rc.w, rc.h), ColourOf(cr));
+        CPageOp op;
+        op.eKind = CPageOp::kFill;
+        op.rc = QRectF(rc.x, rc.y, rc.w, rc.h);
+        op.colour = ColourOf(cr);
+        m_ops.push_back(std::move(op));
     }
 
     void DevicePicture(const CQorImage& image, int nSrcLeft, int nSrcTop, int nSrcWidth, int nSrcHeight,
                        const CDevRect& rc) override
     {
-        if (!m_painter.isActive() || !image.IsLoaded())
+        if (!m_writer.IsActive() || !image.IsLoaded())
             return;
         // The picture's pixels as the image class read them.
         QImageReader reader(QString::fromUtf8(image.GetFileName().c_str()));
@@ -376,25 +423,15 @@ protected:
         if (picture.isNull())
             return;
         Flush();
-        UseScale(1.0);
-        m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        m_painter.drawImage(QRectF(rc.x, rc.y, rc.w, rc.h), picture, QRectF(nSrcLeft, nSrcTop, nSrcWidth, nSrcHeight));
+        CPageOp op;
+        op.eKind = CPageOp::kPicture;
+        op.rc = QRectF(rc.x, rc.y, rc.w, rc.h);
+        op.image = std::move(picture);
+        op.rcSource = QRectF(nSrcLeft, nSrcTop, nSrcWidth, nSrcHeight);
+        m_ops.push_back(std::move(op));
     }
 
 private:
-    // The pen a text or a line wants.
-    struct CPen
-    {
-        bool bText = true;
-        COLORREF cr = 0;
-        int nStyle = PS_SOLID;  // lines
-        double fWidth = 0;      // lines
-        bool operator==(const CPen& other) const
-        {
-            return bText == other.bText && cr == other.cr && nStyle == other.nStyle && fWidth == other.fWidth;
-        }
-    };
-
     static const CQtFont::CShaped& Shaped(const CQtFont& font, const std::string& strText)
     {
         auto it = font.m_mapShaped.find(strText);
@@ -411,7 +448,8 @@ private:
         if (line.isValid() && line.textLength() == str.size())
         {
             const QList<QGlyphRun> runs = layout.glyphRuns();
-            if (runs.size() == 1)
+            // The page writer draws glyphs in the main face of its own font.
+            if (runs.size() == 1 && runs.front().rawFont() == font.MainFace())
             {
                 shaped.run = runs.front();
                 shaped.fBaseline = line.ascent();
@@ -430,105 +468,52 @@ private:
                y + m.ascent + m.descent <= rcClip.y + rcClip.h + kSlack;
     }
 
-    void UseFont(const CQtFont& font)
+    // Glyphs of texts drawn in one font and colour, not yet recorded as
+    // one drawing call.
+    struct CPending
     {
-        if (m_nFontSerial != font.m_nSerial)
-        {
-            m_painter.setFont(font.m_font);
-            m_nFontSerial = font.m_nSerial;
-        }
-    }
-
-    void UsePen(const CPen& pen)
-    {
-        if (m_bHavePen && m_pen == pen)
-            return;
-        if (pen.bText)
-            m_painter.setPen(ColourOf(pen.cr));
-        else
-            m_painter.setPen(QPen(ColourOf(pen.cr), pen.fWidth, pen.nStyle == PS_DASH ? Qt::DashLine : Qt::SolidLine,
-                                  Qt::FlatCap));
-        m_pen = pen;
-        m_bHavePen = true;
-    }
-
-    // A horizontal stretch of the painter (1: none), for texts of a font
-    // fitted narrower or wider than its face.
-    void UseScale(double fScale)
-    {
-        if (m_fScale == fScale)
-            return;
-        m_painter.setTransform(fScale == 1.0 ? QTransform() : QTransform::fromScale(fScale, 1.0));
-        m_fScale = fScale;
-    }
-
-    // Glyphs of texts drawn in one font and colour, not yet given to the
-    // painter. It keeps what it needs of the font: the font itself may be
-    // deleted before the glyphs go out.
-    struct CPendingGlyphs
-    {
-        QFont font;
-        double fScale = 1.0;
-        unsigned long long nFontSerial = 0;
+        CPageOp op;
+        unsigned long long nFontSerial = 0;  // 0: none gathered
         COLORREF cr = 0;
-        QRawFont rawFont;
-        QList<quint32> listGlyphs;
-        QList<QPointF> listPositions;
 
-        bool IsEmpty() const { return listGlyphs.isEmpty(); }
         bool Takes(const CQtFont& font, COLORREF crText) const
         {
-            return !IsEmpty() && nFontSerial == font.m_nSerial && cr == crText;
+            return nFontSerial != 0 && nFontSerial == font.m_nSerial && cr == crText;
         }
-        void Start(const CQtFont& font, COLORREF crText, const QRawFont& raw)
+        void Start(const CQtFont& font, COLORREF crText)
         {
-            this->font = font.m_font;
-            fScale = font.m_fScaleX;
+            op = CPageOp();
+            op.eKind = CPageOp::kGlyphs;
+            op.pFont = font.m_pSpec;
+            op.fScale = font.m_fScaleX;
+            op.colour = ColourOf(crText);
             nFontSerial = font.m_nSerial;
             cr = crText;
-            rawFont = raw;
         }
         void Add(const QPointF& origin, const QGlyphRun& run)
         {
-            listGlyphs.append(run.glyphIndexes());
+            op.listGlyphs.append(run.glyphIndexes());
             for (const QPointF& pt : run.positions())
-                listPositions.append(origin + pt);
-        }
-        void Clear()
-        {
-            listGlyphs.clear();
-            listPositions.clear();
-            nFontSerial = 0;
-            rawFont = QRawFont();
+                op.listPositions.append(origin + pt);
         }
     };
 
-    // Draws the glyphs gathered, in their font, colour and stretch.
+    // Records the glyphs gathered as one drawing call.
     void Flush()
     {
-        if (m_pending.IsEmpty())
+        if (m_pending.nFontSerial == 0)
             return;
-        if (m_nFontSerial != m_pending.nFontSerial)
-        {
-            m_painter.setFont(m_pending.font);
-            m_nFontSerial = m_pending.nFontSerial;
-        }
-        UsePen(CPen{true, m_pending.cr, 0, 0});
-        UseScale(m_pending.fScale);
-        QGlyphRun run;
-        run.setRawFont(m_pending.rawFont);
-        run.setGlyphIndexes(m_pending.listGlyphs);
-        run.setPositions(m_pending.listPositions);
-        m_painter.drawGlyphRun(QPointF(0, 0), run);
-        m_pending.Clear();
+        m_ops.push_back(std::move(m_pending.op));
+        m_pending = CPending();
     }
 
-    // Forgets the painter's state (a new painter).
-    void ResetState()
+    // Gives the page's drawing so far to the writer.
+    void HandOver()
     {
-        m_nFontSerial = 0;
-        m_bHavePen = false;
-        m_fScale = 1.0;
+        Flush();
+        if (!m_ops.empty())
+            m_writer.Draw(std::move(m_ops));
+        m_ops = CPageOps();
     }
 
     std::unique_ptr<QPrinter> m_pPrinter;  // a system printer, or null
@@ -538,15 +523,12 @@ private:
     QString m_strWritten;                  // PDF: the file of this document
     int m_nResolution;                     // dots per inch
     QPageLayout m_layout;
-    QPainter m_painter;
-    QPagedPaintDevice* m_pDevice = nullptr;  // between StartDoc and EndDoc
-    int m_nPages = 0;                        // sheets begun in this document
-    // The painter's state as set last (see UseFont, UsePen, UseScale).
-    unsigned long long m_nFontSerial = 0;    // 0: none set
-    CPen m_pen;
-    bool m_bHavePen = false;
-    double m_fScale = 1.0;
-    CPendingGlyphs m_pending;
+    bool m_bGrayScale = false;             // a printer set to print in black and white
+    int m_nPages = 0;                      // sheets begun in this document
+    CPageOps m_ops;                        // the page's drawing not yet handed over
+    CPending m_pending;
+    // Declared last: stops its thread before the devices it paints on go.
+    kelwin::CQtPageWriter m_writer;
 };
 } // namespace
 

@@ -10,9 +10,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 TEST(CPrintSurfaceTest, PaperBinsCountedFromOneBecomeQtPaperSources)
 {
@@ -97,6 +99,70 @@ TEST(CPrintSurfaceTest, PdfPageTextStartsAtItsMargin)
         EXPECT_LT(x, PointsOf(c.fWantMm) + 3);
         EXPECT_GE(y, PointsOf(c.fWantMm) - 1);
         EXPECT_LT(y, PointsOf(c.fWantMm) + 6);
+    }
+    std::filesystem::remove_all(strFolder);
+}
+
+// Pages are written behind the drawing, on a thread of the surface's own:
+// a document of more pages than the writer holds back comes out whole and
+// in order, each page with its own text in its font and stretch, and an
+// aborted one leaves no file however many pages were waiting to be written.
+TEST(CPrintSurfaceTest, PdfPagesComeOutInOrderAndAnAbortedDocumentLeavesNoFile)
+{
+    char szFolder[] = "/tmp/kel-pdf-pages-XXXXXX";
+    ASSERT_NE(::mkdtemp(szFolder), nullptr);
+    const std::string strFolder = szFolder;
+    constexpr int kPages = 30;
+    for (const bool bAbort : {false, true})
+    {
+        SCOPED_TRACE(bAbort ? "aborted" : "ended");
+        const std::string strPdf = strFolder + (bAbort ? "/aborted.pdf" : "/ended.pdf");
+        auto pSurface = CreatePdfSurface(strPdf.c_str(), "", 300);
+        ASSERT_NE(pSurface, nullptr);
+        ASSERT_GT(pSurface->StartDoc("Pages"), 0);
+        pSurface->SetMapMode(MM_HIMETRIC);
+        CLogFont lf;
+        lf.SetFaceName("DejaVu Sans");
+        lf.lfHeight = 500;
+        std::unique_ptr<CPrintFont> pPlain(pSurface->CreateFontIndirect(lf));
+        lf.lfWidth = 150;  // narrower than the face: a stretched font
+        lf.lfWeight = FW_BOLD;
+        std::unique_ptr<CPrintFont> pNarrow(pSurface->CreateFontIndirect(lf));
+        ASSERT_TRUE(pPlain && pNarrow);
+        for (int n = 1; n <= kPages; ++n)
+        {
+            ASSERT_GT(pSurface->StartPage(), 0);
+            pSurface->SelectFont(pPlain.get());
+            const std::string strPage = "Page" + std::to_string(n);
+            pSurface->ExtTextOut(0, 0, 0, nullptr, strPage.c_str());
+            pSurface->SelectFont(pNarrow.get());
+            CLogRect rc{0, -1000, 10000, -2000};
+            pSurface->DrawText(("Narrow" + std::to_string(n)).c_str(), -1, rc, DT_LEFT);
+            pSurface->SelectFont(nullptr);
+            pSurface->MoveTo(0, -2500);
+            pSurface->LineTo(5000, -2500);
+            ASSERT_GT(pSurface->EndPage(), 0);
+        }
+        // The fonts may go before the pages drawn in them are written.
+        pPlain.reset();
+        pNarrow.reset();
+        if (bAbort)
+        {
+            EXPECT_GT(pSurface->AbortDoc(), 0);
+            pSurface.reset();
+            EXPECT_FALSE(std::filesystem::exists(strPdf));
+            continue;
+        }
+        EXPECT_GT(pSurface->EndDoc(), 0);
+        pSurface.reset();
+        // pdftotext ends every page with a form feed.
+        const std::string strText = RunTool("pdftotext '" + strPdf + "' - 2>&1");
+        std::vector<std::vector<std::string>> vecPages, vecWant;
+        for (size_t nStart = 0, nEnd; (nEnd = strText.find('\f', nStart)) != std::string::npos; nStart = nEnd + 1)
+            vecPages.push_back(FoldedLines(strText.substr(nStart, nEnd - nStart)));
+        for (int n = 1; n <= kPages; ++n)
+            vecWant.push_back({"Page" + std::to_string(n), "Narrow" + std::to_string(n)});
+        EXPECT_EQ(vecPages, vecWant) << strText;
     }
     std::filesystem::remove_all(strFolder);
 }

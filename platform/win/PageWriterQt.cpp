@@ -1,0 +1,223 @@
+// The writer's thread of the Qt page surface (see PageWriterQt_p.h).
+#include "win/PageWriterQt_p.h"
+
+#include "win/PrintSurface.h"
+
+#include <QGlyphRun>
+#include <QPagedPaintDevice>
+#include <QPen>
+#include <QTransform>
+
+#include <algorithm>
+#include <pthread.h>
+
+namespace kelwin
+{
+QFont CQtFontSpec::MakeFont() const
+{
+    QFont font(strFace);
+    // Advances of whole device pixels: measured and printed alike, and a
+    // page's glyph positions are short numbers in the PDF.
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(nWeight, 100, 900)));
+    font.setItalic(bItalic);
+    font.setUnderline(bUnderline);
+    font.setStrikeOut(bStrikeOut);
+    // No ligatures: a report's text reads in the PDF as typed ("fill", not
+    // a single "fi" glyph and "ll"), and prints as wide as it measured
+    // letter by letter. A letter spacing of 100 per cent changes no
+    // advance, but makes the shaper keep letters apart.
+    font.setLetterSpacing(QFont::PercentageSpacing, 100);
+    font.setPixelSize(std::max(1, nPixels));
+    return font;
+}
+
+CQtPageWriter::~CQtPageWriter()
+{
+    if (m_thread.joinable())
+        Finish(true);
+}
+
+bool CQtPageWriter::Begin(QPagedPaintDevice* pDevice)
+{
+    if (m_thread.joinable() || !m_painter.begin(pDevice))
+        return false;
+    m_pDevice = pDevice;
+    m_bClosing = false;
+    m_bFailed = false;
+    m_pFontSet = nullptr;
+    m_bHavePen = false;
+    m_fScale = 1.0;
+    m_thread = std::thread([this] { Loop(); });
+    return true;
+}
+
+void CQtPageWriter::Draw(CPageOps&& ops)
+{
+    if (ops.empty() || !m_thread.joinable())
+        return;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_cvRoom.wait(lock, [this] { return m_queue.size() < kMaxQueued; });
+    m_queue.push_back(std::move(ops));
+    m_cvWork.notify_one();
+}
+
+void CQtPageWriter::Finish(bool bDrop, std::function<void()> fnBeforeEnd)
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (bDrop)
+            m_queue.clear();
+        m_bClosing = true;
+        m_fnBeforeEnd = std::move(fnBeforeEnd);
+        m_cvWork.notify_one();
+    }
+    m_thread.join();
+    m_fnBeforeEnd = nullptr;
+}
+
+void CQtPageWriter::Loop()
+{
+    // Named for profiles and debuggers, which tell it from the report's
+    // own threads.
+    pthread_setname_np(pthread_self(), "kel-page-writer");
+    for (;;)
+    {
+        CPageOps ops;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_cvWork.wait(lock, [this] { return !m_queue.empty() || m_bClosing; });
+            if (m_queue.empty())
+                break;
+            ops = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_cvRoom.notify_one();
+        }
+        Replay(ops);
+    }
+    if (m_fnBeforeEnd)
+        m_fnBeforeEnd();
+    m_painter.end();
+    m_fonts.clear();
+    m_pFontSet = nullptr;
+}
+
+void CQtPageWriter::Replay(const CPageOps& ops)
+{
+    for (const CPageOp& op : ops)
+    {
+        switch (op.eKind)
+        {
+        case CPageOp::kGlyphs:
+        {
+            const CFont& font = FontOf(*op.pFont);
+            UseFont(font);
+            UsePen(CPen{true, op.colour.rgb(), 0, 0});
+            UseScale(op.fScale);
+            QGlyphRun run;
+            run.setRawFont(font.raw);
+            run.setGlyphIndexes(op.listGlyphs);
+            run.setPositions(op.listPositions);
+            run.setUnderline(op.bUnderline);
+            run.setOverline(op.bOverline);
+            run.setStrikeOut(op.bStrikeOut);
+            m_painter.drawGlyphRun(op.origin, run);
+            break;
+        }
+        case CPageOp::kText:
+            UseFont(FontOf(*op.pFont));
+            UsePen(CPen{true, op.colour.rgb(), 0, 0});
+            UseScale(op.fScale);
+            m_painter.drawText(op.origin, op.strText);
+            break;
+        case CPageOp::kFreeText:
+            // The current state back afterwards.
+            m_painter.save();
+            if (op.bClip)
+                m_painter.setClipRect(op.rcClip);
+            m_painter.setLayoutDirection(op.bRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+            m_painter.setPen(op.colour);
+            m_painter.setFont(FontOf(*op.pFont).font);
+            m_painter.resetTransform();
+            m_painter.translate(op.origin);
+            m_painter.rotate(op.nEscapement / 10.0);
+            m_painter.scale(op.fScale, 1.0);
+            m_painter.drawText(QPointF(0, op.fAscent), op.strText);
+            m_painter.restore();
+            break;
+        case CPageOp::kLine:
+            UseScale(1.0);
+            UsePen(CPen{false, op.colour.rgb(), op.nStyle, op.fWidth});
+            m_painter.drawLine(op.origin, op.end);
+            break;
+        case CPageOp::kFill:
+            UseScale(1.0);
+            m_painter.fillRect(op.rc, op.colour);
+            break;
+        case CPageOp::kPicture:
+            UseScale(1.0);
+            m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            m_painter.drawImage(op.rc, op.image, op.rcSource);
+            break;
+        case CPageOp::kNewPage:
+            if (!m_pDevice->newPage())
+                m_bFailed = true;
+            break;
+        }
+    }
+}
+
+const CQtPageWriter::CFont& CQtPageWriter::FontOf(const CQtFontSpec& spec)
+{
+    if (m_pFontSet && m_pFontSet->spec == spec)
+        return *m_pFontSet;
+    for (const auto& p : m_fonts)
+        if (p->spec == spec)
+            return *p;
+    // A report uses a handful of fonts; a run that keeps making new ones
+    // starts the store again.
+    constexpr size_t kMaxFonts = 64;
+    if (m_fonts.size() >= kMaxFonts)
+    {
+        m_fonts.clear();
+        m_pFontSet = nullptr;
+    }
+    auto p = std::make_unique<CFont>();
+    p->spec = spec;
+    p->font = spec.MakeFont();
+    p->raw = QRawFont::fromFont(p->font);
+    m_fonts.push_back(std::move(p));
+    return *m_fonts.back();
+}
+
+void CQtPageWriter::UseFont(const CFont& font)
+{
+    if (m_pFontSet == &font)
+        return;
+    m_painter.setFont(font.font);
+    m_pFontSet = &font;
+}
+
+void CQtPageWriter::UsePen(const CPen& pen)
+{
+    if (m_bHavePen && m_pen == pen)
+        return;
+    if (pen.bText)
+        m_painter.setPen(QColor(pen.rgb));
+    else
+        m_painter.setPen(QPen(QColor(pen.rgb), pen.fWidth, pen.nStyle == PS_DASH ? Qt::DashLine : Qt::SolidLine,
+                              Qt::FlatCap));
+    m_pen = pen;
+    m_bHavePen = true;
+}
+
+void CQtPageWriter::UseScale(double fScale)
+{
+    if (m_fScale == fScale)
+        return;
+    m_painter.setTransform(fScale == 1.0 ? QTransform() : QTransform::fromScale(fScale, 1.0));
+    m_fScale = fScale;
+}
+} // namespace kelwin
