@@ -379,6 +379,7 @@ TEST_F(CResourceBoxTest, TheComponentsGiveTheirMenuPlacesRightsAndBuildMask)
     const Case aCases[] = {
         {3, "152", {"Circulation", "Utilities", "Resource Box"}, 15, 4 | 8 | 16, 0},
         {64, "1152", {"Periodicals", "Binder", ""}, 10, 4 | 8 | 16, 2},
+        {8, "163", {"Circulation", "Utilities", "Change Resource Category"}, 10, 4, 0},
     };
     for (const Case& c : aCases)
     {
