@@ -13,6 +13,7 @@
 #include "QORDB32/Controls.h"
 #include "QORDB32/Permission.h"
 #include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBibres.h"
 #include "VUMAX32/LGroupl.h"
 #include "VUMAX32/LLucodes.h"
 #include "testing/Library.h"
@@ -208,6 +209,44 @@ TEST_F(CResourceBoxTest, AnItemIsAddedToABoxWhoseBarcodeBeginsAnotherBox)
     });
     EXPECT_EQ(Items("123"), (std::vector<std::string>{"1234", "Z"}));
     EXPECT_EQ(Items("12345"), (std::vector<std::string>{"B"}));
+}
+
+TEST_F(CResourceBoxTest, ABoxWhoseTitleIsHeldElsewhereTakesNoItemAndSaysNothing)
+{
+    AddRow("123", "Z");
+    CResBRLK other;
+    other.MustUse(1, 1);
+    ASSERT_TRUE(other.Seek(other.Key("T1")));
+    ASSERT_TRUE(other.Lock(1, -1));
+    RunContents("123", false, [&](CResourceBoxContentsDlg& dlg) {
+        AddItem(&dlg, "A");
+        EXPECT_EQ(dlg.GetFindDlg()->GetLineCount(), 1);
+    });
+    other.Unlock(-1);
+    EXPECT_EQ(Items("123"), (std::vector<std::string>{"Z"}));
+    EXPECT_EQ(m_user.MessageBoxCount(), 0u);
+}
+
+TEST_F(CResourceBoxTest, TheBoxListKeepsOneRowPerBoxAndItsBinderFilterInANewView)
+{
+    for (const char* psz : {"A", "B"})
+        AddRow("123", psz);
+    AddRow("BX", "C");
+    AddRow("BX", "D");
+    SetCopyFlag("BX", "BINDER", true);
+    CResourceBoxListView list;
+    list.SetBinderOnly(true);
+    list.SetOwningOnly(true);
+    std::unique_ptr<CDBViewOuter> pCopy(list.NewView());
+    auto* pNew = dynamic_cast<CResourceBoxListView*>(pCopy.get());
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_TRUE(pNew->IsBinderOnly());
+    EXPECT_TRUE(pNew->IsOwningOnly());
+    ASSERT_TRUE(pNew->MustUse(0, 1));
+    std::vector<std::string> vecBoxes;
+    for (int bOn = pNew->GoTop(); bOn; bOn = pNew->Skip(1))
+        vecBoxes.push_back(pNew->GetString("OWNING").str());
+    EXPECT_EQ(vecBoxes, (std::vector<std::string>{"BX"}));
 }
 
 TEST_F(CResourceBoxTest, InBinderModeTheFirstItemMakesTheBinderAndTheLastRemovedUnmakesIt)
