@@ -1,6 +1,8 @@
 // The add dialog of resource boxes; see AddResourceBoxDlg.h.
 #include "circfiles/AddResourceBoxDlg.h"
 
+#include "circfiles/FieldLabel.h"
+
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/QorControl.h"
 
@@ -15,8 +17,9 @@ constexpr unsigned IDS_BARCODE_BLANK = 15241;
 
 const DLGITEM s_items15201[] = {
     {.nID = CAddResourceBoxDlg::IDC_LABEL, .nKind = DLG_STATIC,
-     .pszText = "Resource box barcode\nThe barcode of the new resource box"},
-    {.nID = CAddResourceBoxDlg::IDC_BARCODE, .nKind = DLG_EDIT, .dwStyle = ES_UPPERCASE | ES_AUTOHSCROLL},
+     .pszText = "Resource box barcode", .pszTip = "The barcode of the new resource box"},
+    {.nID = CAddResourceBoxDlg::IDC_BARCODE, .nKind = DLG_EDIT, .pszTip = "The barcode of the new resource box",
+     .dwStyle = ES_UPPERCASE | ES_AUTOHSCROLL},
     {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "&OK", .pszTip = "Make the item into a box",
      .dwStyle = BS_DEFPUSHBUTTON},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel", .pszTip = "Cancel"},
@@ -40,7 +43,7 @@ int CAddResourceBoxDlg::InitDialog()
     {
         SetWindowText((Text(IDS_ADD) + ": " + Text(IDS_BINDER) + ": " + Text(IDS_PERIODICALS) + ": " + Text(IDS_KEL))
                           .c_str());
-        SetDlgItemText(IDC_LABEL, Text(IDS_BINDER_LABEL).c_str());
+        SetFieldLabel(*this, IDC_LABEL, IDC_BARCODE, Text(IDS_BINDER_LABEL));
     }
     return 1;
 }

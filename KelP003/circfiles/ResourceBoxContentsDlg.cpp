@@ -1,6 +1,8 @@
 // The contents of a resource box or binder; see ResourceBoxContentsDlg.h.
 #include "circfiles/ResourceBoxContentsDlg.h"
 
+#include "circfiles/FieldLabel.h"
+
 #include "KelDlg/FindDlg.h"
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DlgTemplate.h"
@@ -46,8 +48,9 @@ const int s_anTabStops[] = {60, 140, 160, 270};
 const DLGITEM s_items15205[] = {
     {.nID = CResourceBoxContentsDlg::IDC_TEXTLINE, .nKind = DLG_STATIC, .pszText = ""},
     {.nID = CResourceBoxContentsDlg::IDC_BARCODE_LABEL, .nKind = DLG_STATIC,
-     .pszText = "Resource barcode\nThe barcode of the item to be added to the box"},
-    {.nID = CResourceBoxContentsDlg::IDC_BARCODE, .nKind = DLG_EDIT, .dwStyle = ES_UPPERCASE | ES_AUTOHSCROLL},
+     .pszText = "Resource barcode", .pszTip = "The barcode of the item to be added to the box"},
+    {.nID = CResourceBoxContentsDlg::IDC_BARCODE, .nKind = DLG_EDIT,
+     .pszTip = "The barcode of the item to be added to the box", .dwStyle = ES_UPPERCASE | ES_AUTOHSCROLL},
     {.nID = CResourceBoxContentsDlg::IDC_STATUS_LABEL, .nKind = DLG_STATIC, .pszText = "Resource box status"},
     {.nID = CResourceBoxContentsDlg::IDC_STATUS, .nKind = DLG_COMBO, .dwStyle = CBS_DROPDOWNLIST},
     {.nID = IDC_FM_FINDEDIT, .nKind = DLG_EDIT, .pszText = "Find", .pszTip = "Enter the barcode of the item to be found",
@@ -150,7 +153,7 @@ int CResourceBoxContentsDlg::InitDialog()
                 pControl->ShowWindow(SW_HIDE);
         SetDlgItemText(IDC_TIP_DELETE, Text(IDS_TIP_REMOVE_BINDER).c_str());
         SetWindowText((Text(IDS_BINDER) + ": " + Text(IDS_PERIODICALS) + ": " + Text(IDS_KEL)).c_str());
-        SetDlgItemText(IDC_BARCODE_LABEL, Text(IDS_ITEM_LABEL_BINDER).c_str());
+        SetFieldLabel(*this, IDC_BARCODE_LABEL, IDC_BARCODE, Text(IDS_ITEM_LABEL_BINDER));
     }
     SetWindowText((Text(IDS_CONTENT) + ": " + m_strBox + ": " + m_strTitle + ": " + GetCaption()).c_str());
     if (auto* pButton = GetDlgItemAs<CQorButton>(this, IDC_TOTAL))

@@ -2,6 +2,7 @@
 #include "circfiles/ResourceBoxDlg.h"
 
 #include "circfiles/AddResourceBoxDlg.h"
+#include "circfiles/FieldLabel.h"
 #include "circfiles/ResourceBoxContentsDlg.h"
 #include "circfiles/ResourceBoxListView.h"
 
@@ -157,7 +158,7 @@ int CResourceBoxDlg::InitDialog()
         pButton->SetIconName("IDI_BAR_OPEN");
     if (m_bBinder)
     {
-        SetDlgItemText(IDC_BARCODE_LABEL, Text(IDS_BINDER_LABEL).c_str());
+        SetFieldLabel(*this, IDC_BARCODE_LABEL, IDC_BARCODE, Text(IDS_BINDER_LABEL));
         for (int nID : {IDC_PHYSICAL_LABEL, IDC_PHYSICAL})
             if (CWnd* pControl = GetDlgItem(nID))
                 pControl->ShowWindow(SW_HIDE);

@@ -256,6 +256,7 @@ TEST_F(CResourceBoxTest, InBinderModeTheFirstItemMakesTheBinderAndTheLastRemoved
     m_user.ExpectMessageBox(kNoRecords, IDOK, "Empty File");
     RunContents("BX", true, [&](CResourceBoxContentsDlg& dlg) {
         EXPECT_EQ(dlg.GetCaption(), "Content: BX: : Binder: Periodicals: Kel");
+        EXPECT_EQ(dlg.GetDlgItemText(CResourceBoxContentsDlg::IDC_BARCODE_LABEL), "Binder barcode");
         EXPECT_FALSE(dlg.GetDlgItem(CResourceBoxContentsDlg::IDC_TOTAL)->IsWindowVisible());
         AddItem(&dlg, "A");
         EXPECT_EQ(Items("BX"), (std::vector<std::string>{"A"}));
