@@ -1,7 +1,5 @@
-// C1152Component: the menu component of periodical binders. The host owns
-// it and runs it on the UI thread; its main dialog is not part of this
-// version, so NewDialog gives none and the run fails with "Unable to run
-// component".
+// C1152Component: the menu component of periodical binders, "Periodicals" | "Binder":
+// the resource box dialog in binder mode. The host owns it and runs it on the UI thread.
 #pragma once
 
 #include "KELCPNT/DlgComponent.h"
@@ -11,6 +9,9 @@ class C1152Component : public CDlgComponent
 public:
     explicit C1152Component(CQorDlg* pOwner = nullptr, int n = 2);
     ~C1152Component() override;
+
+    CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
+    unsigned GetAliasPosition(unsigned nIndex) override;
 
 protected:
     CQorDlg* NewDialog() override;

@@ -1,7 +1,6 @@
-// C163Component: the menu component of changing a resource's loan category.
-// The host owns it and runs it on the UI thread; its main dialog is not
-// part of this version, so NewDialog gives none and the run fails with
-// "Unable to run component".
+// C163Component: the menu component of changing the loan category of the copies of
+// the titles on the clipboard, "Circulation" | "Utilities" | "Change
+// Resource Category". The host owns it and runs it on the UI thread.
 #pragma once
 
 #include "KELCPNT/DlgComponent.h"
@@ -11,6 +10,9 @@ class C163Component : public CDlgComponent
 public:
     explicit C163Component(CQorDlg* pOwner = nullptr, int n = 2);
     ~C163Component() override;
+
+    CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
+    unsigned GetAliasPosition(unsigned nIndex) override;
 
 protected:
     CQorDlg* NewDialog() override;
