@@ -9,6 +9,7 @@
 #include "circulation/ImportCirculationDlg.h"
 #include "circulation/LRecirc.h"
 
+#include "CirculationLibrary.h"
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/DBTransaction.h"
@@ -36,20 +37,10 @@ extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 namespace
 {
 
+using bench::Numbered;
+using bench::Setting;
+
 const CDate kToday(10, 3, 2025);
-
-long Setting(const char* pszName, long nDefault)
-{
-    const char* psz = std::getenv(pszName);
-    return psz ? std::atol(psz) : nDefault;
-}
-
-std::string Numbered(const char* pszPrefix, long n)
-{
-    char sz[32];
-    std::snprintf(sz, sizeof sz, "%s%07ld", pszPrefix, n);
-    return sz;
-}
 
 // Nobody is at the import: a box would be a fault of the run. Counted and
 // answered as a closed box is.
@@ -74,50 +65,8 @@ public:
 
 void BuildLibrary(CTestLibrary& library, long nCopies, long nBorrowers)
 {
-    library.AddBorrowerCategory("A");
-    library.AddLoanCategory("A", "Standard");
-    library.AddDueDateRule("A", "A", 14);
-    const CText strToday = kToday.DtoS();
-    const CText strExpiry = CDate(kToday).AddYear(1).DtoS();
-    const long nTitles = std::max(1L, nCopies / 4);
-
     CDBTransaction transaction("build the library");
-    CLBibres titles;
-    titles.MustUse(1, 1);
-    for (long i = 1; i <= nTitles; ++i)
-    {
-        titles.AppendBlank();
-        titles.Replace("BRLK", Numbered("T", i).c_str());
-        titles.Replace("TITLE", ("Title " + std::to_string(i)).c_str());
-        titles.ReplaceRecord();
-    }
-    CLBaritem copies;
-    copies.MustUse(1, 1);
-    for (long i = 1; i <= nCopies; ++i)
-    {
-        copies.AppendBlank();
-        copies.Replace("BARCODE", Numbered("C", i).c_str());
-        copies.Replace("BRLK", Numbered("T", 1 + (i - 1) % nTitles).c_str());
-        copies.Replace("LOANSTATUS", "A");
-        copies.Replace("RECEIVED", strToday);
-        copies.ReplaceRecord();
-    }
-    CLBorrow borrowers;
-    borrowers.MustUse(1, 1);
-    for (long i = 1; i <= nBorrowers; ++i)
-    {
-        borrowers.AppendBlank();
-        const std::string strBarcode = Numbered("B", i);
-        borrowers.Replace("BARCODE", strBarcode.c_str());
-        borrowers.Replace("INTEXT", "D");
-        borrowers.Replace("SURNAME", ("Surname" + strBarcode).c_str());
-        borrowers.Replace("BORRCAT", "A");
-        borrowers.Replace("MEMSINCE", strToday);
-        borrowers.Replace("EXPIRY", strExpiry);
-        for (const char* psz : {"LIMITCAT1", "LIMITCAT2", "LIMITCAT3", "LIMITCAT4", "LIMITCAT5"})
-            borrowers.Replace(psz, "9999");
-        borrowers.ReplaceRecord();
-    }
+    bench::WriteCirculationLibrary(library, kToday, nCopies, nBorrowers);
     transaction.Commit();
 }
 
