@@ -186,6 +186,33 @@ TEST_F(CFineScheduleTest, EditWritesTheSameRecordAndHoldsThePageUntilSaved)
     EXPECT_EQ(vec[0].strDesc, "Joining");
 }
 
+TEST_F(CFineScheduleTest, ASaveWhoseChangeLogCannotBeOpenedLeavesTheRecordSilently)
+{
+    AddSchedule("O", "A", "Standard", "0.10");
+    RunDialog([&](CFineScheduleDlg& dlg) {
+        CFineSchedulePage& page = Show(dlg, IDC_FINESCH_THUMB_OVERDUE);
+        Click(page, IDC_FM_EDITSAVE);
+        ASSERT_EQ(page.GetState(), CFileMainDlg::StateEdit);
+        page.SetDlgItemText(IDC_FINESCH_DESC, "Changed");
+        // Every change log is refused from now on.
+        Library().BreakTable("LCHGLOG");
+        Click(page, IDC_FM_EDITSAVE);
+        EXPECT_EQ(page.GetState(), CFileMainDlg::StateBrowse);
+        EXPECT_EQ(page.GetDlgItemText(IDC_FINESCH_DESC), "Standard");
+        EXPECT_EQ(Schedules()[0].strDesc, "Standard");
+        // The failed log was closed: the view is not left refusing writes.
+        CLFineSch& table = *page.GetTable();
+        ASSERT_TRUE(table.Lock(1, -1));
+        EXPECT_NO_THROW({
+            table.Replace("FORMULA", "Direct");
+            table.ReplaceRecord();
+        });
+        table.Unlock(-1);
+    });
+    EXPECT_EQ(m_user.MessageBoxCount(), 0u);
+    EXPECT_EQ(Schedules()[0].strDesc, "Direct");
+}
+
 TEST_F(CFineScheduleTest, DeleteAnsweredNoKeepsAndYesRemovesTheSchedule)
 {
     AddSchedule("M", "R", "Renewal");

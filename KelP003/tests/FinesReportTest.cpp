@@ -21,6 +21,9 @@
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScriptedUser.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -245,6 +248,24 @@ TEST(CFinesComponentsTest, NumbersAliasesPositionsRightsAndBuildMask)
             EXPECT_EQ(p->GetAliasPosition(i), a.nPosition);
         }
     }
+}
+
+TEST(CFinesMenuTest, KelListsTheFinesEntries)
+{
+    CTestLibrary library;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KEL_OPERATOR_RIGHTS", "31");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QString::fromStdString(library.GetHome()));
+    process.start(QString::fromStdString(std::string(KELP003_MODULE_DIR) + "/kel"), {"--list"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const std::string strOut = process.readAllStandardOutput().toStdString();
+    for (const char* pszLine : {"Circulation\tFile\tFine Schedule\t10\t153\n", "Circulation\tFile\tFine rule\t11\t892\n",
+                                "Circulation\tReports\tFines\t90\t893\n",
+                                "Reports\tCirculation Reports\tFines\t90\t893\n"})
+        EXPECT_NE(strOut.find(pszLine), std::string::npos) << pszLine << strOut;
 }
 
 TEST_F(CFinesReportTest, MenuEntryPrintsTheDefaultLayoutToPdf)
