@@ -193,6 +193,15 @@ HTREEITEM CFineRuleDlg::AddEntry(const char* pszText, HTREEITEM hParent, const C
 
 void CFineRuleDlg::BuildTree()
 {
+    // The tree of an earlier run goes first.
+    m_cTree.DeleteAllItems();
+    m_mapItemNode.clear();
+    m_mapNodeItem.clear();
+    m_vecNodes.clear();
+    for (int i = 0; i < 3; ++i)
+        m_anByBLC[i] = m_anByMemtype[i] = 0;
+    m_sEvent.Empty();
+
     const CText strNoBLC(m_pBorrCats->GetFieldLength("BORRCAT"), ' ');
     const CText strNoMemtype(m_pMemtypes->GetFieldLength("CODE"), ' ');
     const CText strNoRLC(m_pLoanTypes->GetFieldLength("LOANTYPE"), ' ');

@@ -115,7 +115,9 @@ int CFinesReportDlg::InitDialog()
 
 void CFinesReportDlg::PostInitDialog()
 {
-    if (!m_pTable || !m_pTable->CreateView())
+    if (!m_pTable)
+        m_pTable = std::make_unique<CFinesReportTable>(); // the one of an earlier run was erased
+    if (!m_pTable->CreateView())
     {
         MessageBoxA(CText(IDS_NO_TEMP_FILE, true), CText(IDS_FILE_CREATION, true), MB_OK | MB_ICONERROR);
         EndDialog(3);

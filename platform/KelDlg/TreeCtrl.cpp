@@ -123,9 +123,12 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem)
     const HTREEITEM hOld = m_hSelected;
     std::vector<HTREEITEM>& vecSiblings = SiblingsOf(pItem->hParent);
     vecSiblings.erase(std::remove(vecSiblings.begin(), vecSiblings.end(), hItem), vecSiblings.end());
-    m_bSyncing = true;
-    delete pItem->pWidgetItem; // and its children's widget items
-    m_bSyncing = false;
+    if (TreeOf(GetNative()))
+    {
+        m_bSyncing = true;
+        delete pItem->pWidgetItem; // and its children's widget items
+        m_bSyncing = false;
+    }
     Remove(hItem);
     if (hOld != m_hSelected)
         Notify(hOld, m_hSelected);
@@ -284,7 +287,7 @@ BOOL CTreeCtrl::Expand(HTREEITEM hItem, bool bExpand)
     if (!pItem)
         return FALSE;
     pItem->bExpanded = bExpand;
-    if (pItem->pWidgetItem)
+    if (pItem->pWidgetItem && TreeOf(GetNative()))
         pItem->pWidgetItem->setExpanded(bExpand);
     return TRUE;
 }
@@ -321,7 +324,8 @@ void CTreeCtrl::MakeWidgetItem(HTREEITEM hItem)
 void CTreeCtrl::SyncItem(HTREEITEM hItem)
 {
     SItem* pItem = Find(hItem);
-    if (!pItem || !pItem->pWidgetItem)
+    // Widget items die with the widget: only a live tree's are touched.
+    if (!pItem || !pItem->pWidgetItem || !TreeOf(GetNative()))
         return;
     const bool bSelected = hItem == m_hSelected;
     const int nImage = bSelected ? pItem->nSelectedImage : pItem->nImage;
