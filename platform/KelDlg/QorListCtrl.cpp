@@ -3,6 +3,7 @@
 // DLG_LISTVIEW items), reached through its private header.
 #include "KelDlg/QorListCtrl.h"
 
+#include "KelDlg/ImageList.h"
 #include "QORDB32/DBView.h"
 #include "QORDB32/Date.h"
 #include "QORDB32/internal/dlg/DlgNative_p.h"
@@ -48,6 +49,30 @@ int CQorListCtrl::InsertItem(int nItem, const char* pszText)
     m_vecRows.insert(m_vecRows.begin() + nItem, std::move(row));
     SyncToWidget();
     return nItem;
+}
+
+int CQorListCtrl::InsertItem(int nItem, const char* pszText, int nImage)
+{
+    nItem = std::clamp(nItem, 0, GetItemCount());
+    SRow row;
+    row.vecTexts.emplace_back(pszText);
+    row.nImage = nImage;
+    m_vecRows.insert(m_vecRows.begin() + nItem, std::move(row));
+    SyncToWidget();
+    return nItem;
+}
+
+int CQorListCtrl::GetItemImage(int nItem) const
+{
+    return nItem >= 0 && nItem < GetItemCount() ? m_vecRows[nItem].nImage : -1;
+}
+
+void CQorListCtrl::SetImageList(CImageList* pImages, int nKind)
+{
+    if (nKind != LVSIL_SMALL)
+        return;
+    m_pImages = pImages;
+    SyncToWidget();
 }
 
 BOOL CQorListCtrl::SetItemText(int nItem, int nSubItem, const char* pszText)
@@ -310,6 +335,8 @@ void CQorListCtrl::SyncToWidget()
         headings << QString::fromUtf8(strHeading.c_str());
     pTree->setHeaderLabels(headings);
     pTree->setHeaderHidden(m_vecHeadings.empty());
+    if (m_pImages)
+        pTree->setIconSize(QSize(m_pImages->GetWidth(), m_pImages->GetHeight()));
     for (int c = 0; c < static_cast<int>(m_vecWidths.size()); ++c)
         if (m_vecWidths[c] > 0)
             pTree->setColumnWidth(c, m_vecWidths[c]);
@@ -319,6 +346,8 @@ void CQorListCtrl::SyncToWidget()
         auto* pItem = new QTreeWidgetItem(pTree);
         for (int c = 0; c < static_cast<int>(row.vecTexts.size()) && c < nColumns; ++c)
             pItem->setText(c, QString::fromUtf8(row.vecTexts[c].c_str()));
+        if (HICON hIcon = m_pImages ? m_pImages->GetIcon(row.nImage) : nullptr)
+            pItem->setIcon(0, qordlg::IconOf(hIcon));
         pItem->setSelected(row.bSelected);
     }
     m_bSyncing = false;

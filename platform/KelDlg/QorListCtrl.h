@@ -17,6 +17,10 @@
 #include <vector>
 
 class CDBViewOuter;
+class CImageList;
+
+constexpr int LVSIL_NORMAL = 0;
+constexpr int LVSIL_SMALL = 1;
 
 // Notifications the list sends its parent with WM_NOTIFY (SendMessage, so
 // the record lives only during the call). LVN_ITEMCHANGED: a row's selected
@@ -63,6 +67,12 @@ public:
     // ---- Rows --------------------------------------------------------------------
     // Inserts a row with column 0's text; returns its index (-1 on failure).
     int InsertItem(int nItem, const char* pszText);
+    // The same with the row's image (a number in the small image list).
+    int InsertItem(int nItem, const char* pszText, int nImage);
+    int GetItemImage(int nItem) const;
+    // The images the rows' numbers refer to (not owned); nKind LVSIL_SMALL.
+    void SetImageList(CImageList* pImages, int nKind);
+    CImageList* GetImageList() const { return m_pImages; }
     BOOL SetItemText(int nItem, int nSubItem, const char* pszText);
     CText GetItemText(int nItem, int nSubItem) const;
     BOOL SetItemData(int nItem, DWORD_PTR nData);
@@ -115,6 +125,7 @@ private:
         std::vector<CText> vecTexts; // by column
         DWORD_PTR nData = 0;
         bool bSelected = false;
+        int nImage = -1;
     };
 
     // Writes the rows (and selection) into the widget.
@@ -129,6 +140,7 @@ private:
     std::vector<CText> m_vecHeadings;
     std::vector<int> m_vecWidths;
     std::vector<SRow> m_vecRows;
+    CImageList* m_pImages = nullptr;
     int m_nSelectionMark = -1;
     const std::vector<SRow>* m_pSortRows = nullptr; // rows being sorted, during SortItems
     bool m_bSyncing = false;                         // true while this writes the widget

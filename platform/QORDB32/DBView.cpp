@@ -18,6 +18,9 @@
 #include "QORDB32/internal/TableTransfer.h"
 #include "QORDB32/internal/ViewState.h"
 
+#include <mutex>
+#include <map>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1052,9 +1055,52 @@ void qordb::RestoreView(SViewState& s, const STxParticipant& p)
         s.pFile->InvalidateReadAhead();
 }
 
+namespace
+{
+std::mutex s_appendFaultMutex;
+std::map<std::string, int> s_mapAppendFaults; // upper-case table name -> appends still to fail
+
+// The table's name, upper case, without folder or extension.
+std::string UpperName(const char* psz)
+{
+    std::string str = psz ? psz : "";
+    if (const auto nSlash = str.find_last_of("/\\"); nSlash != std::string::npos)
+        str.erase(0, nSlash + 1);
+    if (const auto nDot = str.find('.'); nDot != std::string::npos)
+        str.erase(nDot);
+    for (char& c : str)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return str;
+}
+
+bool ConsumeAppendFault(const CText& strTable)
+{
+    std::lock_guard<std::mutex> lock(s_appendFaultMutex);
+    if (s_mapAppendFaults.empty())
+        return false;
+    auto it = s_mapAppendFaults.find(UpperName(strTable.c_str()));
+    if (it == s_mapAppendFaults.end())
+        return false;
+    if (--it->second <= 0)
+        s_mapAppendFaults.erase(it);
+    return true;
+}
+} // namespace
+
+void CDBView::FailAppendsForTest(const char* pszTable, int nCount)
+{
+    std::lock_guard<std::mutex> lock(s_appendFaultMutex);
+    if (nCount > 0)
+        s_mapAppendFaults[UpperName(pszTable)] = nCount;
+    else
+        s_mapAppendFaults.erase(UpperName(pszTable));
+}
+
 bool CDBView::AppendBlank()
 {
     SViewState& s = State();
+    if (ConsumeAppendFault(GetName()))
+        return false;
     WritePending(s);
     RequireWritable(s);
     Participate(s);

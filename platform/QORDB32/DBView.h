@@ -164,6 +164,10 @@ public:
     // ---- writing --------------------------------------------------------
     // Adds a blank record and stands on it; false when none could be added.
     bool AppendBlank();
+    // Tests only: the next nCount AppendBlank calls on table pszTable (its
+    // name as the typed table gives it, case ignored) answer false, with
+    // nothing appended, as a full or failing store would. 0 clears it.
+    static void FailAppendsForTest(const char* pszTable, int nCount);
     bool Append() { return AppendBlank(); }
     // Sets a field of the current record in the record buffer. Text into a
     // C field is cut to its width; into N it must be a number, into D

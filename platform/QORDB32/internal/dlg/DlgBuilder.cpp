@@ -54,6 +54,7 @@ bool IsField(EDlgItemKind nKind)
     case DLG_COMBO:
     case DLG_LISTBOX:
     case DLG_LISTVIEW:
+    case DLG_TREEVIEW:
     case DLG_PROGRESS:
     case DLG_SLIDER:
     case DLG_CUSTOM:
@@ -228,6 +229,16 @@ QWidget* MakeWidget(const DLGITEM& item, CNativeCtrl* pNative, CQorDlgPrivate& d
         QObject::connect(p, &QTreeWidget::itemDoubleClicked, [pNative] { Report(pNative, NE_DBLCLK); });
         return p;
     }
+    case DLG_TREEVIEW:
+    {
+        auto* p = new QTreeWidget;
+        p->setHeaderHidden(true);
+        p->setRootIsDecorated(true);
+        p->setUniformRowHeights(true);
+        p->setSelectionMode(QAbstractItemView::SingleSelection);
+        QObject::connect(p, &QTreeWidget::currentItemChanged, [pNative] { Report(pNative, NE_SELCHANGE); });
+        return p;
+    }
     case DLG_BUTTON:
     {
         auto* p = new QPushButton;
@@ -287,7 +298,7 @@ struct CArea
 // The kinds that take the extra room of a larger window.
 bool IsStretchKind(EDlgItemKind nKind)
 {
-    return nKind == DLG_PAGES || nKind == DLG_LISTBOX || nKind == DLG_LISTVIEW;
+    return nKind == DLG_PAGES || nKind == DLG_LISTBOX || nKind == DLG_LISTVIEW || nKind == DLG_TREEVIEW;
 }
 
 // Puts an item of a placed template where the template says, with its label
@@ -560,7 +571,7 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
             if (item.cy > 0)
                 pWidget->setFixedHeight(px.height());
         }
-        else if (item.nKind == DLG_LISTBOX || item.nKind == DLG_LISTVIEW)
+        else if (item.nKind == DLG_LISTBOX || item.nKind == DLG_LISTVIEW || item.nKind == DLG_TREEVIEW)
             pWidget->setMinimumHeight(DialogUnits(w, 0, 48).height());
         else if (item.nKind == DLG_EDIT && (item.dwStyle & ES_MULTILINE))
             pWidget->setMaximumHeight(DialogUnits(w, 0, 32).height());
@@ -649,7 +660,8 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
             if (pLabelFor != pNative)
                 pLabelFor = nullptr;
             // A taller window gives its extra height to the lists.
-            if ((item.nKind == DLG_LISTBOX || item.nKind == DLG_LISTVIEW) && item.cy <= 0 && &area == &body)
+            if ((item.nKind == DLG_LISTBOX || item.nKind == DLG_LISTVIEW || item.nKind == DLG_TREEVIEW) && item.cy <= 0 &&
+                &area == &body)
             {
                 int nRow = 0, nColumn = 0, nRows = 0, nColumns = 0;
                 const int nIndex = body.pGrid->indexOf(pWidget);
