@@ -57,6 +57,22 @@ void CTestLibrary::BreakTable(const char* pszTable)
         throw CQorException(4, "Unable to damage a table", "Test library");
 }
 
+void CTestLibrary::DamageKeys(const char* pszTable, int nIndex)
+{
+    std::string strName = pszTable;
+    for (char& c : strName)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string strPath = GetDataDirectory() + "/library.db";
+    sqlite3* db = nullptr;
+    const std::string strSql = "UPDATE \"" + strName + "\" SET _k" + std::to_string(nIndex) + "='~damaged' || _recno";
+    const bool bOk = sqlite3_open_v2(strPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                     sqlite3_busy_timeout(db, 5000) == SQLITE_OK &&
+                     sqlite3_exec(db, strSql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    if (!bOk)
+        throw CQorException(4, "Unable to damage the keys of a table", "Test library");
+}
+
 std::string CTestLibrary::GetDataDirectory() const
 {
     return CPath::GetDataDirectory();

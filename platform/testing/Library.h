@@ -39,6 +39,9 @@ public:
     // thread that opens the table from now on fails, naming the table (one
     // that has read the layout already goes on with it).
     void BreakTable(const char* pszTable);
+    // Overwrites the stored key of index nIndex of every record of a table
+    // with one that sorts nowhere near it, as a damaged index would hold.
+    void DamageKeys(const char* pszTable, int nIndex = 1);
 
 private:
     std::string m_strHome;  // the temporary library home
