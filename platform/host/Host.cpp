@@ -9,6 +9,7 @@
 #include "QORDB32/DlgControl.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "VUMAX32/ALock.h"
 #include "testing/DemoLibrary.h"
 
 #include <QApplication>
@@ -69,9 +70,15 @@ int CHost::Main(int argc, char** argv, std::ostream& out, std::ostream& err)
     // The library's settings before any component runs.
     if (!CQorControl::m_sParams.LoadL9Appl())
         err << "kel: the library settings could not be read; defaults are used\n";
-    if (strCommand == "--run")
-        return RunOne(argv[2], argc, argv, err);
-    return RunWindow(argc, argv, strCommand == "--demo" ? DemoStartNumber : nullptr, err);
+    // Held until the program ends: a satellite update, which replaces
+    // tables under everybody's feet, waits until no other program runs.
+    if (!CALock::Hold())
+        err << "kel: the application lock could not be taken\n";
+    const int nResult = strCommand == "--run"
+                            ? RunOne(argv[2], argc, argv, err)
+                            : RunWindow(argc, argv, strCommand == "--demo" ? DemoStartNumber : nullptr, err);
+    CALock::Release();
+    return nResult;
 }
 
 bool CHost::OpenLibraryHome(bool bDemo, std::ostream& err)
