@@ -9,6 +9,7 @@
 #include "QORDB32/QorException.h"
 #include "VUMAX32/LAscis.h"
 #include "VUMAX32/LLoan.h"
+#include "host/ProcessRunner.h"
 #include "testing/Library.h"
 #include "win/Sync.h"
 
@@ -221,6 +222,25 @@ TEST_F(C330ComponentTest, AbortStopsAWholeRebuild)
     EXPECT_EQ(nTables, 2);
     EXPECT_EQ(component.m_bSucceeded, 0);
     EXPECT_FALSE(CFlag(C330Component::kRebuiltFlag).Get());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(C330ComponentTest, HostListsRebuildAmongItsProcesses)
+{
+    C330Component component;
+    const std::vector<CQorComponent*> vecComponents{&component};
+    for (const auto& [pszAlias, nPosition] :
+         {std::pair{CProcessRunner::StartAlias, 100u}, {CProcessRunner::ShutdownAlias, 50u}})
+    {
+        const auto list = CProcessRunner::List(vecComponents, pszAlias);
+        ASSERT_EQ(list.size(), 1u) << pszAlias;
+        EXPECT_EQ(list[0].pComponent, &component);
+        EXPECT_EQ(list[0].nPosition, nPosition);
+    }
 }
 
 } // namespace

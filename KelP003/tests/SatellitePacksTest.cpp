@@ -23,9 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -200,6 +202,50 @@ TEST_F(SatellitePacksTest, FiveTablesTravelFromCentralToSatellite)
     // The lock table was given back: this program holds it no longer than
     // it did before the update.
     EXPECT_FALSE(CALock::IsHeld());
+}
+
+TEST_F(SatellitePacksTest, PackHoldsTheTableAsOfOneMomentWhileAnotherProgramLends)
+{
+    int aStarted[2], aEnd[2];
+    ASSERT_EQ(::pipe(aStarted), 0);
+    ASSERT_EQ(::pipe(aEnd), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        // Another desk: appends loans until told to stop.
+        ::close(aEnd[1]);
+        (void)::fcntl(aEnd[0], F_SETFL, O_NONBLOCK);
+        for (int n = 0;; ++n)
+        {
+            m_pCentral->AddLoan(("X" + std::to_string(n)).c_str(), "XB", CDate(24, 3, 2027));
+            if (n == 20)
+                (void)!::write(aStarted[1], "s", 1);
+            char c;
+            if (::read(aEnd[0], &c, 1) >= 0)
+                ::_exit(0);
+        }
+    }
+    char c = 0;
+    ASSERT_EQ(::read(aStarted[0], &c, 1), 1);
+    Pack();
+    (void)!::write(aEnd[1], "x", 1);
+    int nStatus = 0;
+    ::waitpid(pid, &nStatus, 0);
+    for (int fd : {aStarted[0], aStarted[1], aEnd[0], aEnd[1]})
+        ::close(fd);
+    const std::vector<std::string> central = Rows("LLoan");
+
+    BecomeSatellite();
+    int nSucceeded = 0;
+    const std::string strReason = Update(&nSucceeded);
+    ASSERT_EQ(nSucceeded, 1) << strReason;
+    const std::vector<std::string> unpacked = Rows("LLoan");
+    // Every record the pack holds is the central record of that moment,
+    // and nothing after the moment is missing in between.
+    ASSERT_GE(unpacked.size(), 2u + 21u);
+    ASSERT_LE(unpacked.size(), central.size());
+    EXPECT_TRUE(std::equal(unpacked.begin(), unpacked.end(), central.begin()));
 }
 
 TEST_F(SatellitePacksTest, PackNamesAreFoundWithoutRegardToCase)
