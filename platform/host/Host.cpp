@@ -2,6 +2,7 @@
 
 #include "host/HostWindow.h"
 #include "host/MenuBuilder.h"
+#include "host/ProcessProgressDlg.h"
 #include "host/ProcessRunner.h"
 #include "host/ShippedFiles.h"
 #include "KELCPNT/MenuComponents.h"
@@ -216,15 +217,27 @@ int CHost::RunOne(const std::string& strNumber, int argc, char** argv, std::ostr
     return nExit;
 }
 
+void CHost::RunProcesses(const std::vector<CQorComponent*>& vecComponents, bool bStart, std::ostream& err)
+{
+    // The processes report to a window whose Cancel stops the running one.
+    CProcessProgressDlg window;
+    (void)window.Create();
+    if (bStart)
+        CProcessRunner::RunStart(vecComponents, &window, err);
+    else
+        CProcessRunner::RunShutdown(vecComponents, &window, err);
+    window.DestroyWindow();
+}
+
 int CHost::RunWindow(int argc, char** argv, const char* pszStartNumber, std::ostream& err)
 {
     QApplication app(argc, argv);
     const auto vecComponents = m_loader.GetComponents();
-    CProcessRunner::RunStart(vecComponents, nullptr, err);
+    RunProcesses(vecComponents, true, err);
     const auto vecMenu = CMenuBuilder::Build(vecComponents);
     WarnWhenNothingIsGranted(vecMenu, err);
     const int nResult = RunHostWindow(vecMenu, pszStartNumber);
-    CProcessRunner::RunShutdown(vecComponents, nullptr, err);
+    RunProcesses(vecComponents, false, err);
     CQorComponent::WaitForInvoked(ExitWaitMs);
     return nResult;
 }
