@@ -408,6 +408,24 @@ TEST_F(SatellitePacksTest, SatelliteUpdateDialogPacksAndRemembersTheFolder)
     EXPECT_EQ(CQorControl::m_sParams.GetMCDBPath().str(), m_strPacks);
 }
 
+TEST_F(SatellitePacksTest, UpdateFromCentralDialogReplacesTheTables)
+{
+    Pack();
+    const CSnapshot central = Snapshot();
+    BecomeSatellite();
+    m_pDlg = std::make_unique<CSatelliteUpdateDlg>(false);
+    ASSERT_TRUE(m_pDlg->Create());
+    m_pDlg->m_editPath.SetWindowText(m_strPacks.c_str());
+    m_user.ExpectMessageBox("Import completed successfully", IDOK, "Update from central");
+    m_pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_FALSE(m_pDlg->GetDlgItem(IDC_IMPORT_PATH)->IsWindowEnabled());
+    ASSERT_TRUE(m_user.WaitForMessageBoxes(1, kWaitMs));
+    ASSERT_TRUE(PumpMessagesUntil([this] { return !m_pDlg->IsRunning(); }, kWaitMs));
+    EXPECT_TRUE(m_pDlg->GetDlgItem(IDC_IMPORT_PATH)->IsWindowEnabled());
+    EXPECT_EQ(Snapshot(), central);
+    EXPECT_EQ(CQorControl::m_sParams.GetMCDBPath().str(), m_strPacks);
+}
+
 TEST_F(SatellitePacksTest, EachEntryOnlyAtItsSite)
 {
     C059Component central;
