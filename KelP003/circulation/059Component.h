@@ -1,7 +1,6 @@
-// C059Component: the menu component of the satellite update. The host owns
-// it and runs it on the UI thread; its main dialog is not part of this
-// version, so NewDialog gives none and the run fails with "Unable to run
-// component".
+// C059Component: the menu component of "Satellite update" under "Circulation" |
+// "Satellite", offered only at a central site. The host owns it and runs it on the UI
+// thread; it only makes the dialog.
 #pragma once
 
 #include "KELCPNT/DlgComponent.h"
@@ -11,6 +10,10 @@ class C059Component : public CDlgComponent
 public:
     explicit C059Component(CQorDlg* pOwner = nullptr, int n = 2);
     ~C059Component() override;
+
+    bool IsRunnable() override;
+    CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
+    unsigned GetAliasPosition(unsigned nIndex) override;
 
 protected:
     CQorDlg* NewDialog() override;

@@ -1,17 +1,47 @@
 #include "circulation/1055Component.h"
 
-#include "ComponentIds.h"
+#include "circulation/CirculationExportDlg.h"
+
+#include "QORDB32/QorControl.h"
+#include "QORDB32/SystemParameters.h"
+
+#include <new>
+
+namespace
+{
+constexpr unsigned kPosition = 20;
+constexpr unsigned IDS_ALIAS_FIRST = 5901; // 5901 to 5903: the menu path
+} // namespace
 
 C1055Component::C1055Component(CQorDlg* pOwner, int n)
     : CDlgComponent("1055", 2, pOwner, n, true)
 {
+    m_Permission.Add(2);
+    m_Permission.Add(8);
     m_nDialog = 1;
 }
 
 C1055Component::~C1055Component() = default;
 
+bool C1055Component::IsRunnable()
+{
+    (void)CQorControl::m_sParams.LoadL9Appl();
+    return CQorControl::m_sParams.GetMCMobile() && CDlgComponent::IsRunnable();
+}
+
+CText C1055Component::GetAliasPart(unsigned nIndex, unsigned nPart)
+{
+    if (nIndex != 0 || nPart > 2)
+        return CText();
+    return CText(IDS_ALIAS_FIRST + nPart, true);
+}
+
+unsigned C1055Component::GetAliasPosition(unsigned nIndex)
+{
+    return nIndex == 0 ? kPosition : NoPosition;
+}
+
 CQorDlg* C1055Component::NewDialog()
 {
-    SetReason(NotAvailableReason(GetID()));
-    return nullptr;
+    return new (std::nothrow) CCirculationExportDlg(nullptr, &m_DlgPermission);
 }

@@ -1,7 +1,6 @@
-// C1055Component: the menu component of the circulation export. The host
-// owns it and runs it on the UI thread; its main dialog is not part of this
-// version, so NewDialog gives none and the run fails with "Unable to run
-// component".
+// C1055Component: the menu component of the circulation export,
+// "Circulation" | "Satellite" | "Export circulation". Offered only at a
+// satellite site; the host owns it and runs it on the UI thread.
 #pragma once
 
 #include "KELCPNT/DlgComponent.h"
@@ -11,6 +10,10 @@ class C1055Component : public CDlgComponent
 public:
     explicit C1055Component(CQorDlg* pOwner = nullptr, int n = 2);
     ~C1055Component() override;
+
+    bool IsRunnable() override;
+    CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
+    unsigned GetAliasPosition(unsigned nIndex) override;
 
 protected:
     CQorDlg* NewDialog() override;

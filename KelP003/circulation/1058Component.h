@@ -1,7 +1,6 @@
-// C1058Component: the menu component of the update from the central
-// library. The host owns it and runs it on the UI thread; its main dialog
-// is not part of this version, so NewDialog gives none and the run fails
-// with "Unable to run component".
+// C1058Component: the menu component of "Update from central" under "Circulation" |
+// "Satellite", offered only at a satellite. The host owns it and runs it on the UI
+// thread; it only makes the dialog.
 #pragma once
 
 #include "KELCPNT/DlgComponent.h"
@@ -11,6 +10,10 @@ class C1058Component : public CDlgComponent
 public:
     explicit C1058Component(CQorDlg* pOwner = nullptr, int n = 2);
     ~C1058Component() override;
+
+    bool IsRunnable() override;
+    CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
+    unsigned GetAliasPosition(unsigned nIndex) override;
 
 protected:
     CQorDlg* NewDialog() override;

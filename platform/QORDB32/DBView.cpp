@@ -380,6 +380,7 @@ CDBView::CDBView(const STableDef* pDef) : m_pState(std::make_unique<SViewState>(
 {
     m_pState->pView = this;
     m_pState->pDef = pDef;
+    m_pState->nPackTable = pDef && pDef->bPack ? 1 : 0;
     m_pState->aPrefix.resize(4);
 }
 
@@ -1312,7 +1313,12 @@ void CDBView::ReIndex(int nIndex, IProgress* pProgress)
     }
 }
 
-void CDBView::Rebuild(IProgress* pProgress) { ReIndex(-1, pProgress); }
+void CDBView::Rebuild(IProgress* pProgress)
+{
+    if (State().nPackTable)
+        Pack();
+    ReIndex(-1, pProgress);
+}
 
 int CDBView::EraseTable(int)
 {
@@ -1659,6 +1665,14 @@ void CDBViewOuter::ExportTables(const std::vector<CText>& aTables, const char* p
     for (const CText& s : aTables)
         a.push_back(SqlName(s));
     qordb::ExportTables(a, pszFile ? pszFile : "");
+}
+
+bool CDBViewOuter::CheckTable(const char* pszTable, CText& strProblem)
+{
+    std::string strText;
+    const bool bOk = qordb::CheckTable(SqlName(pszTable ? CText(pszTable) : CText()), strText);
+    strProblem = strText;
+    return bOk;
 }
 
 void CDBViewOuter::ImportTables(const char* pszFile, const std::vector<CText>& aTables)

@@ -194,6 +194,8 @@ public:
     void Zap();
     // Recomputes index nIndex (-1 every index) from the records.
     void ReIndex(int nIndex = -1, IProgress* pProgress = nullptr);
+    // Packs the table when its pack setting (SetPackTable) is on, then
+    // recomputes every index.
     void Rebuild(IProgress* pProgress = nullptr);
     // Closes and removes the table (and its lock file); a temporary table's
     // file goes with it. Nonzero when the table is gone.
@@ -212,6 +214,8 @@ public:
     // pads the key. Nonzero on success; a bad expression throws.
     int CreateIndex(const char* pszIndexFile, char cKeyType, const char* pszExpression, int nKeyLength = 0);
     void SetNumberOfIndices(int nCount);
+    // Whether Rebuild packs: on for the library's typed tables (their
+    // STableDef says so), off for views without a declaration.
     [[nodiscard]] int GetNumberOfIndices() const;
     void SetPackTable(int bPack);
     [[nodiscard]] int GetPackTable() const;
@@ -352,4 +356,8 @@ public:
     // table of that name. All or nothing: a failure throws CQorException
     // and leaves the library as it was.
     static void ImportTables(const char* pszFile, const std::vector<CText>& aTables = {});
+    // The storage's own integrity check of one table of the library and its
+    // indexes. False, with what is wrong in strProblem, when it fails or
+    // cannot run; a table the library has not made yet passes.
+    static bool CheckTable(const char* pszTable, CText& strProblem);
 };

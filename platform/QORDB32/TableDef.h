@@ -51,4 +51,7 @@ struct STableDef
     std::vector<SIndexDef> aIndexes;
     std::vector<SLinkDef> aLinks;
     std::vector<SFieldAlias> aAliases = {};
+    // Whether a rebuild may remove the table's deleted records (Pack keeps
+    // the other record numbers, so every library table allows it).
+    bool bPack = true;
 };

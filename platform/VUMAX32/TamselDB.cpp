@@ -3,9 +3,9 @@
 #include "KELCPNT/Interfaces.h"
 #include "QORDB32/DBView.h"
 #include "QORDB32/Progress.h"
+#include "QORDB32/internal/TableFile.h"
 #include "VUMAX32/TableCatalogue.h"
 
-#include <filesystem>
 #include <memory>
 
 bool CTamselDB::Initialise()
@@ -23,8 +23,19 @@ void CTamselDB::RemoveFiles()
 {
 }
 
+namespace
+{
+thread_local CText t_strLastError;
+} // namespace
+
+CText CTamselDB::GetLastError()
+{
+    return t_strLastError;
+}
+
 bool CTamselDB::Rebuild(bool bPack, IProgress* pProgress, IAbortable* pAbort)
 {
+    t_strLastError.Empty();
     int nCount = 0;
     const STableEntry* pTables = GetLibraryTables(nCount);
     if (pProgress)
@@ -38,33 +49,35 @@ bool CTamselDB::Rebuild(bool bPack, IProgress* pProgress, IAbortable* pAbort)
         if (pAbort && pAbort->IsAborting())
         {
             bAllDone = false;
+            t_strLastError = "The rebuild was stopped before ";
+            t_strLastError += pTables[i].pszFile;
             break;
         }
         std::unique_ptr<CDBViewOuter> pTable(pTables[i].pfnNew());
         if (pProgress)
             pProgress->SetCaption(pTables[i].pszFile, 0);
-        // A table the library never used has no file: nothing to rebuild,
-        // and opening it would make one.
-        std::error_code error;
-        bool bExists = false;
-        const std::string strDir = pTable->GetPath().str();
-        for (const auto& entry : std::filesystem::directory_iterator(strDir, error))
+        // A table the library never used does not exist: nothing to
+        // rebuild, and opening it would make one.
+        std::string strFile = pTable->GetName().str();
+        if (strFile.find('.') == std::string::npos)
+            strFile += pTable->GetExtension().str();
+        const bool bExists = qordb::CTableFile::Exists(pTable->GetPath().str(), strFile);
+        CText strProblem;
+        if (bExists && !CDBViewOuter::CheckTable(pTables[i].pszFile, strProblem))
         {
-            const std::string strStem = entry.path().stem().string();
-            if (strStem.size() == std::string(pTables[i].pszFile).size()
-                && CText(strStem.c_str()).CompareNoCase(pTables[i].pszFile) == 0)
-            {
-                bExists = true;
-                break;
-            }
+            bAllDone = false;
+            t_strLastError = CText(pTables[i].pszFile) + ": " + strProblem;
         }
-        if (bExists)
+        else if (bExists)
         {
             if (!pTable->Use(2, 1))
+            {
                 bAllDone = false;
+                t_strLastError = CText(pTables[i].pszFile) + " could not be opened for the rebuild: another user may have it open";
+            }
             else
             {
-                if (bPack)
+                if (bPack && pTable->GetPackTable())
                     pTable->Pack();
                 pTable->ReIndex(-1, nullptr);
                 pTable->Close();

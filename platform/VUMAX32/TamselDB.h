@@ -21,10 +21,15 @@ public:
     [[nodiscard]] static CDBViewOuter* CreateFile(const char* pszFile, const char* pszOption = nullptr);
     // Frees what Initialise prepared.
     static void RemoveFiles();
-    // Rebuilds every table whose file exists: removes its deleted records
-    // when bPack, then recomputes its indexes. Reports one step per table to
+    // Rebuilds every table whose file exists: checks its integrity, removes
+    // its deleted records when bPack and the table's own pack setting allow
+    // it, then recomputes its indexes. Reports one step per table to
     // pProgress and stops between tables when pAbort is aborting. False when
-    // a table could not be opened alone (another user has it) or the run was
-    // aborted; the tables before it are done.
+    // a table fails its check or could not be opened alone (another user has
+    // it), or the run was aborted; the tables before it are done, and
+    // GetLastError names the table and what went wrong.
     static bool Rebuild(bool bPack, IProgress* pProgress = nullptr, IAbortable* pAbort = nullptr);
+    // Why the calling thread's last Rebuild answered false; empty after one
+    // that answered true.
+    static CText GetLastError();
 };

@@ -2,6 +2,7 @@
 
 #include "host/HostWindow.h"
 #include "host/MenuBuilder.h"
+#include "host/ProcessProgressDlg.h"
 #include "host/ProcessRunner.h"
 #include "host/ShippedFiles.h"
 #include "KELCPNT/MenuComponents.h"
@@ -9,6 +10,7 @@
 #include "QORDB32/DlgControl.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "VUMAX32/ALock.h"
 #include "testing/DemoLibrary.h"
 
 #include <QApplication>
@@ -69,9 +71,15 @@ int CHost::Main(int argc, char** argv, std::ostream& out, std::ostream& err)
     // The library's settings before any component runs.
     if (!CQorControl::m_sParams.LoadL9Appl())
         err << "kel: the library settings could not be read; defaults are used\n";
-    if (strCommand == "--run")
-        return RunOne(argv[2], argc, argv, err);
-    return RunWindow(argc, argv, strCommand == "--demo" ? DemoStartNumber : nullptr, err);
+    // Held until the program ends: a satellite update, which replaces
+    // tables under everybody's feet, waits until no other program runs.
+    if (!CALock::Hold())
+        err << "kel: the application lock could not be taken\n";
+    const int nResult = strCommand == "--run"
+                            ? RunOne(argv[2], argc, argv, err)
+                            : RunWindow(argc, argv, strCommand == "--demo" ? DemoStartNumber : nullptr, err);
+    CALock::Release();
+    return nResult;
 }
 
 bool CHost::OpenLibraryHome(bool bDemo, std::ostream& err)
@@ -209,15 +217,27 @@ int CHost::RunOne(const std::string& strNumber, int argc, char** argv, std::ostr
     return nExit;
 }
 
+void CHost::RunProcesses(const std::vector<CQorComponent*>& vecComponents, bool bStart, std::ostream& err)
+{
+    // The processes report to a window whose Cancel stops the running one.
+    CProcessProgressDlg window;
+    (void)window.Create();
+    if (bStart)
+        CProcessRunner::RunStart(vecComponents, &window, err);
+    else
+        CProcessRunner::RunShutdown(vecComponents, &window, err);
+    window.DestroyWindow();
+}
+
 int CHost::RunWindow(int argc, char** argv, const char* pszStartNumber, std::ostream& err)
 {
     QApplication app(argc, argv);
     const auto vecComponents = m_loader.GetComponents();
-    CProcessRunner::RunStart(vecComponents, nullptr, err);
+    RunProcesses(vecComponents, true, err);
     const auto vecMenu = CMenuBuilder::Build(vecComponents);
     WarnWhenNothingIsGranted(vecMenu, err);
     const int nResult = RunHostWindow(vecMenu, pszStartNumber);
-    CProcessRunner::RunShutdown(vecComponents, nullptr, err);
+    RunProcesses(vecComponents, false, err);
     CQorComponent::WaitForInvoked(ExitWaitMs);
     return nResult;
 }

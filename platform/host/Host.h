@@ -40,6 +40,8 @@ private:
     int RunOne(const std::string& strNumber, int argc, char** argv, std::ostream& err);
     // pszStartNumber: the component to open once the window is up, or null.
     int RunWindow(int argc, char** argv, const char* pszStartNumber, std::ostream& err);
+    // The start (bStart) or shutdown processes, with the progress window.
+    void RunProcesses(const std::vector<CQorComponent*>& vecComponents, bool bStart, std::ostream& err);
 
     std::string m_strModuleFolder;
     CModuleLoader m_loader;

@@ -10,7 +10,9 @@ std::vector<CMenuEntry> CMenuBuilder::Build(const std::vector<CQorComponent*>& v
     for (CQorComponent* pComp : vecComponents)
     {
         auto* pDlgComp = dynamic_cast<CDlgComponent*>(pComp);
-        if (!pDlgComp || (bByRights && pComp->IsBanned()))
+        // A component that cannot run here (a satellite's entry at a central
+        // site) is not offered at all.
+        if (!pDlgComp || (bByRights && pComp->IsBanned()) || !pComp->IsRunnable())
             continue;
         for (unsigned nIndex = 0;; ++nIndex)
         {

@@ -2,6 +2,9 @@
 
 #include "KELCPNT/Interfaces.h"
 #include "KELCPNT/QorComponent.h"
+#include "host/ProcessProgressDlg.h"
+#include "win/Sync.h"
+#include "win/Wnd.h"
 
 #include <algorithm>
 
@@ -9,12 +12,26 @@ namespace {
 
 // Runs one process to the end; false (reported on err) when it did not run
 // or failed.
-bool RunProcess(CQorComponent* pComp, std::ostream& err)
+// With the progress window, on a framework thread while the UI thread keeps
+// handling the window, so that its Cancel reaches the process.
+bool RunBeside(CQorComponent* pComp, CProcessProgressDlg* pWindow)
+{
+    CEvent done(FALSE, TRUE);
+    pWindow->SetProcess(pComp);
+    const bool bStarted = pComp->Invoke(&done);
+    if (bStarted)
+        (void)PumpMessagesUntil([&done] { return done.Lock(0) != FALSE; }, INFINITE);
+    pWindow->SetProcess(nullptr);
+    return bStarted;
+}
+
+bool RunProcess(CQorComponent* pComp, IProgress* pProgress, std::ostream& err)
 {
     try
     {
         pComp->UpdateState(nullptr);
-        if (!pComp->Do(true))
+        auto* pWindow = dynamic_cast<CProcessProgressDlg*>(pProgress);
+        if (!(pWindow && pWindow->IsOpen() ? RunBeside(pComp, pWindow) : pComp->Do(true)))
         {
             err << "kel: process " << pComp->GetID() << " did not run\n";
             return false;
@@ -63,7 +80,7 @@ std::vector<std::string> CProcessRunner::RunStart(const std::vector<CQorComponen
     for (const Process& proc : List(vecComponents, StartAlias))
     {
         static_cast<ISTAProcess*>(proc.pComponent->ConvertTo(StartAlias))->SetProgress(pProgress);
-        if (RunProcess(proc.pComponent, err))
+        if (RunProcess(proc.pComponent, pProgress, err))
             vecRan.push_back(proc.pComponent->GetID());
     }
     return vecRan;
@@ -79,7 +96,7 @@ std::vector<std::string> CProcessRunner::RunShutdown(const std::vector<CQorCompo
         if (!pShutdown->GetRunByDefault())
             continue;
         pShutdown->SetProgress(pProgress);
-        if (RunProcess(proc.pComponent, err))
+        if (RunProcess(proc.pComponent, pProgress, err))
             vecRan.push_back(proc.pComponent->GetID());
     }
     return vecRan;

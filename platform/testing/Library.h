@@ -43,8 +43,15 @@ public:
     // written (the write throws, as on a full disk); records already there
     // can still be read and changed.
     void RefuseAppends(const char* pszTable);
+    // Overwrites the stored key of index nIndex of every record of a table
+    // with one that sorts nowhere near it, as a damaged index would hold.
+    void DamageKeys(const char* pszTable, int nIndex = 1);
 
 private:
+    // Runs one statement on the library database behind the engine's back;
+    // throws with pszFailure when it cannot.
+    void ExecuteOnDatabase(const std::string& strSql, const char* pszFailure) const;
+
     std::string m_strHome;  // the temporary library home
 };
 

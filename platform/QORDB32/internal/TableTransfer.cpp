@@ -48,7 +48,13 @@ bool Run(sqlite3* db, const std::string& strSql, const std::vector<std::string>&
     return rc == SQLITE_DONE;
 }
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s)
+{
+    std::string str = "\"";
+    for (char c : s)
+        str += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return str + "\"";
+}
 
 // Copies table strTable from schema "from" into schema "to" of db, which
 // must not hold it yet. False with strError set when it cannot.
@@ -156,6 +162,48 @@ void ExportTables(const std::vector<std::string>& aTables, const std::string& st
         ::unlink(strFile.c_str());
         Fail(LibraryLabel() + ": the tables cannot be exported to " + strFile + ": " + strError);
     }
+}
+
+bool CheckTable(const std::string& strTable, std::string& strProblem)
+{
+    const std::string strLibrary = DataDirectory() + kLibraryFile;
+    if (::access(strLibrary.c_str(), F_OK) != 0)
+        return true;
+    sqlite3* db = nullptr;
+    std::string strError;
+    bool bOk = sqlite3_open_v2(strLibrary.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    if (!bOk)
+        strError = db ? sqlite3_errmsg(db) : "out of memory";
+    bool bExists = false;
+    std::vector<std::string> aProblems;
+    if (bOk)
+    {
+        sqlite3_busy_timeout(db, CConnection::BusyTimeout());
+        bOk = Run(db, "SELECT 1 FROM sqlite_schema WHERE type='table' AND name=?", {strTable}, strError,
+                  [&](sqlite3_stmt*) { bExists = true; });
+        // The table's name goes in as a quoted identifier: the pragma takes
+        // no parameters.
+        if (bOk && bExists)
+            bOk = Run(db, "PRAGMA main.integrity_check(" + Quote(strTable) + ")", {}, strError,
+                      [&](sqlite3_stmt* p) {
+                          const char* psz = reinterpret_cast<const char*>(sqlite3_column_text(p, 0));
+                          const std::string strRow = psz ? psz : "";
+                          if (strRow != "ok")
+                              aProblems.push_back(strRow);
+                      });
+    }
+    sqlite3_close_v2(db);
+    if (!bOk)
+    {
+        strProblem = strTable + ": the integrity check could not run: " + strError;
+        return false;
+    }
+    if (!aProblems.empty())
+    {
+        strProblem = strTable + ": " + aProblems.front();
+        return false;
+    }
+    return true;
 }
 
 void ImportTables(const std::string& strFile, const std::vector<std::string>& aTables)

@@ -12,4 +12,7 @@ void ExportTables(const std::vector<std::string>& aTables, const std::string& st
 // Empty aTables: every table the file holds.
 void ImportTables(const std::string& strFile, const std::vector<std::string>& aTables);
 
+// SQLite's integrity check of table strTable (its SQL name) and its
+// indexes, on a connection of its own; false with strProblem set.
+bool CheckTable(const std::string& strTable, std::string& strProblem);
 }  // namespace qordb
