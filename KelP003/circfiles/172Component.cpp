@@ -1,7 +1,7 @@
 #include "circfiles/172Component.h"
 
 #include "circfiles/CircFilesTexts.h"
-#include "ComponentIds.h"
+#include "circfiles/SetStatisticsDlg.h"
 #include "QORDB32/Permission.h"
 
 #include <new>
@@ -40,6 +40,5 @@ unsigned C172Component::GetAliasPosition(unsigned nIndex)
 
 CQorDlg* C172Component::NewDialog()
 {
-    SetReason(NotAvailableReason(GetID()));
-    return nullptr;
+    return new (std::nothrow) CSetStatisticsDlg(nullptr, &m_DlgPermission);
 }
