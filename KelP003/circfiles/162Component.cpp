@@ -1,7 +1,7 @@
 #include "circfiles/162Component.h"
 
 #include "circfiles/CircFilesTexts.h"
-#include "ComponentIds.h"
+#include "circfiles/InquiryProcessingDlg.h"
 #include "QORDB32/Permission.h"
 
 #include <new>
@@ -40,6 +40,5 @@ unsigned C162Component::GetAliasPosition(unsigned nIndex)
 
 CQorDlg* C162Component::NewDialog()
 {
-    SetReason(NotAvailableReason(GetID()));
-    return nullptr;
+    return new (std::nothrow) CInquiryProcessingDlg(nullptr, &m_DlgPermission);
 }
