@@ -1,6 +1,19 @@
 #include "circfiles/1001Component.h"
 
-#include "ComponentIds.h"
+#include "QORDB32/Progress.h"
+#include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
+#include "VUMAX32/LBorrow.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr const char* kLogTitle = "Set expiry date";
+constexpr const char* kAborted = "Operation aborted by user request";
+constexpr const char* kTitle = "Change expiry date";
+constexpr long kRecordsPerStep = 100;
+} // namespace
 
 C1001Component::C1001Component()
     : CQorComponent("1001", 1, false)
@@ -10,9 +23,97 @@ C1001Component::C1001Component()
 
 C1001Component::~C1001Component() = default;
 
+void* C1001Component::ConvertTo(const char* pszName)
+{
+    if (pszName && std::strcmp(pszName, "IExpiryDate") == 0)
+        return static_cast<IExpiryDate*>(this);
+    if (pszName && std::strcmp(pszName, "IProgressSupport") == 0)
+        return static_cast<IProgressSupport*>(this);
+    return CQorComponent::ConvertTo(pszName);
+}
+
 void C1001Component::Run()
 {
     CQorComponent::Run();
-    m_bSucceeded = 0;
-    SetReason(NotAvailableReason(GetID()));
+    try
+    {
+        if (!RunCatching([this] { Change(); }) && m_pProgress)
+            m_pProgress->Reset(0);
+    }
+    catch (...)
+    {
+        if (m_pProgress)
+            m_pProgress->Reset(0);
+        throw;
+    }
+}
+
+bool C1001Component::IsSelected(const CDate& expiry, const CText& strCategory) const
+{
+    bool bSelected = false;
+    if (GetAll())
+        bSelected = true;
+    else if (GetBlankOnly())
+        bSelected = expiry.IsEmpty();
+    else
+    {
+        const CDate from = GetFromDate();
+        const CDate to = GetToDate();
+        if (expiry.IsEmpty() || (from.IsEmpty() && to.IsEmpty()))
+            bSelected = false;
+        else if (from.IsEmpty())
+            bSelected = expiry <= to;
+        else if (to.IsEmpty())
+            bSelected = expiry == from;
+        else
+            bSelected = expiry >= from && expiry <= to;
+    }
+    const CBLCMap* pMap = GetBLCMap();
+    if (bSelected && pMap && !pMap->empty())
+        bSelected = pMap->count(strCategory) != 0;
+    return bSelected;
+}
+
+void C1001Component::Change()
+{
+    if (!m_pLBorrow)
+    {
+        auto pBorrow = std::make_unique<CLBorrow>();
+        pBorrow->MustUse(1, 1);
+        m_pLBorrow = std::move(pBorrow);
+    }
+    CLBorrow& borrowers = *GetLBorrow();
+    IProgress* pProgress = GetProgress();
+    if (pProgress)
+    {
+        pProgress->SetRange(borrowers.RecCount(), 0);
+        pProgress->SetStep(kRecordsPerStep, 0);
+    }
+    // A log that cannot be opened does not stop the run by itself: the
+    // view then refuses the first write, which ends the run with the
+    // engine's reason and nothing changed unlogged.
+    CLogFileScope log(borrowers, kLogTitle);
+    const CDate expiry = GetExpiryDate();
+    long nVisited = 0;
+    for (int bRecord = borrowers.GoTop(); bRecord; bRecord = borrowers.Skip(1))
+    {
+        if (IsAborting())
+            break;
+        if (IsSelected(borrowers.GetDate("EXPIRY"), borrowers.GetString("BORRCAT", 0)))
+        {
+            CRecordLock lock(borrowers, 1);
+            if (!lock.IsLocked())
+                throw CQorException(4, ("Borrower " + borrowers.GetString("BARCODE") + " is in use").c_str(),
+                                    kTitle);
+            borrowers.Replace("EXPIRY", expiry);
+            borrowers.ReplaceRecord();
+        }
+        if (pProgress && ++nVisited % kRecordsPerStep == 0)
+            pProgress->Step(1, 0);
+    }
+    log.Close();
+    if (pProgress)
+        pProgress->Reset(0);
+    if (IsAborting())
+        throw CQorException(4, kAborted, kTitle);
 }

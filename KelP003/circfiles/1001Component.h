@@ -1,16 +1,86 @@
-// C1001Component: the worker of the membership expiry worker. Runs on the
-// thread of whoever invokes it; owned and deleted by whoever created it.
-// Its work is not part of this version: Run fails with "Unable to run
-// component".
+// C1001Component: the worker of the global change "Membership expiry". It
+// writes one expiry date into the EXPIRY of every borrower of a selection:
+// all borrowers, those without an expiry date, or those whose expiry date
+// lies in a range; optionally only those of some borrower loan categories.
+// The membership expiry dialog creates it by number, sets it through
+// IExpiryDate, IProgressSupport and IAbortable and runs it with
+// Invoke(HWND); Run executes on a framework thread. The caller keeps the
+// progress object, the category map and the abort flag alive until the
+// completion message, and deletes the component then.
 #pragma once
 
+#include "KELCPNT/Interfaces.h"
 #include "KELCPNT/QorComponent.h"
+#include "QORDB32/Date.h"
+#include "QORDB32/Text.h"
 
-class C1001Component : public CQorComponent
+#include <map>
+#include <memory>
+
+class CLBorrow;
+class IProgress;
+
+// Borrower loan category codes (keys; the values are not read).
+using CBLCMap = std::map<CText, CText>;
+
+// Operations in slot order; each stores its argument and validates nothing.
+class IExpiryDate
+{
+public:
+    virtual void SetAll(bool bAll) = 0;
+    virtual void SetBlankOnly(bool bBlankOnly) = 0;
+    virtual void SetFromDate(const CDate& date) = 0;
+    virtual void SetToDate(const CDate& date) = 0;
+    virtual void SetExpiryDate(const CDate& date) = 0;
+    // Null or empty: every category.
+    virtual void SetBLCMap(CBLCMap* pMap) = 0;
+
+protected:
+    ~IExpiryDate() = default;
+};
+
+class C1001Component : public CQorComponent, public IExpiryDate, public IProgressSupport
 {
 public:
     C1001Component();
     ~C1001Component() override;
 
+    // "IExpiryDate", "IProgressSupport", then the base's.
+    void* ConvertTo(const char* pszName) override;
     void Run() override;
+
+    // IExpiryDate
+    void SetAll(bool bAll) override { m_bAll = bAll; }
+    void SetBlankOnly(bool bBlankOnly) override { m_bBlankOnly = bBlankOnly; }
+    void SetFromDate(const CDate& date) override { m_dateFrom = date; }
+    void SetToDate(const CDate& date) override { m_dateTo = date; }
+    void SetExpiryDate(const CDate& date) override { m_dateExpiry = date; }
+    void SetBLCMap(CBLCMap* pMap) override { m_pBLCMap = pMap; }
+
+    // IProgressSupport
+    void SetProgress(IProgress* pProgress) override { m_pProgress = pProgress; }
+
+protected:
+    virtual CLBorrow* GetLBorrow() const { return m_pLBorrow.get(); }
+    virtual bool GetAll() const { return m_bAll; }
+    virtual bool GetBlankOnly() const { return m_bBlankOnly; }
+    virtual CDate GetFromDate() const { return m_dateFrom; }
+    virtual CDate GetToDate() const { return m_dateTo; }
+    virtual CDate GetExpiryDate() const { return m_dateExpiry; }
+    virtual IProgress* GetProgress() const { return m_pProgress; }
+    virtual CBLCMap* GetBLCMap() const { return m_pBLCMap; }
+
+private:
+    void Change();
+    // Whether a borrower with this expiry date and category is changed.
+    bool IsSelected(const CDate& expiry, const CText& strCategory) const;
+
+    std::unique_ptr<CLBorrow> m_pLBorrow;
+    bool m_bAll = false;
+    bool m_bBlankOnly = false;
+    CDate m_dateFrom;
+    CDate m_dateTo;
+    CDate m_dateExpiry;
+    IProgress* m_pProgress = nullptr;
+    CBLCMap* m_pBLCMap = nullptr;
 };

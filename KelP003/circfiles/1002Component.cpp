@@ -1,6 +1,21 @@
 #include "circfiles/1002Component.h"
 
-#include "ComponentIds.h"
+#include "QORDB32/Progress.h"
+#include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
+#include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LLoan.h"
+
+#include <cstring>
+#include <optional>
+
+namespace
+{
+constexpr const char* kLogTitle = "Global change textbook due date";
+constexpr const char* kAborted = "Operation aborted at user request";
+constexpr const char* kTitle = "Global change due date";
+} // namespace
 
 C1002Component::C1002Component()
     : CQorComponent("1002", 1, false)
@@ -10,9 +25,103 @@ C1002Component::C1002Component()
 
 C1002Component::~C1002Component() = default;
 
+void* C1002Component::ConvertTo(const char* pszName)
+{
+    if (pszName && std::strcmp(pszName, "IGlobalChangeTextbook") == 0)
+        return static_cast<IGlobalChangeTextbook*>(this);
+    if (pszName && std::strcmp(pszName, "IProgressSupport") == 0)
+        return static_cast<IProgressSupport*>(this);
+    return CQorComponent::ConvertTo(pszName);
+}
+
 void C1002Component::Run()
 {
     CQorComponent::Run();
-    m_bSucceeded = 0;
-    SetReason(NotAvailableReason(GetID()));
+    try
+    {
+        if (!RunCatching([this] { Change(); }) && m_pProgress)
+            m_pProgress->Reset(0);
+    }
+    catch (...)
+    {
+        if (m_pProgress)
+            m_pProgress->Reset(0);
+        throw;
+    }
+}
+
+void C1002Component::Change()
+{
+    if (m_dateDue2.IsEmpty())
+        m_dateDue2 = m_dateDue1;
+    // The counts are those of this run.
+    m_nCopies = 0;
+    m_nCompliant = 0;
+
+    m_pCopies = std::make_unique<CCopyBRLK>();
+    m_pCopies->MustUseIfOpen(0, 1);
+    m_pLoans = std::make_unique<CLoanBarcode>();
+    m_pLoans->MustUseIfOpen(1, 1);
+    m_pBorrowers = std::make_unique<CBorrBarcode>();
+    m_pBorrowers->MustUseIfOpen(1, 1);
+    CCopyBRLK& copies = *GetCopyBRLK();
+    CLoanBarcode& loans = *GetLoanBarcode();
+    CBorrBarcode& borrowers = *GetBorrBarcode();
+
+    copies.SetKeyPrefix(0, GetBRLK().c_str());
+    for (int bRecord = copies.GoTop(); bRecord; bRecord = copies.Skip(1))
+        ++m_nCopies;
+
+    const bool bCheckOnly = GetCheckOnly();
+    IProgress* pProgress = GetProgress();
+    if (pProgress)
+    {
+        pProgress->SetRange(m_nCopies, 0);
+        pProgress->SetStep(1, 0);
+        pProgress->SetCaption(bCheckOnly ? "Checking copies" : "Checking and modifying due dates", 0);
+    }
+    // As with every change log here, one that cannot be opened makes the
+    // view refuse the first write: the run then fails with nothing changed.
+    std::optional<CLogFileScope> log;
+    if (!bCheckOnly)
+        log.emplace(loans, kLogTitle);
+
+    const CDate from = GetDuedate1();
+    const CDate to = GetDuedate2();
+    const CDate due = GetDuedate();
+    for (int bRecord = copies.GoTop(); bRecord; bRecord = copies.Skip(1))
+    {
+        if (IsAborting())
+            break;
+        if (copies.GetBool("ISBOOKHIRE") && !copies.GetBool("ISADVANCEDBOOKING"))
+        {
+            const CText strBarcode = copies.GetString("BARCODE", 0);
+            if (loans.Seek(loans.Key(strBarcode.c_str())))
+            {
+                const CDate current = loans.GetDate("DUEDATE");
+                if (current >= from && current <= to && borrowers.Seek(borrowers.Key(loans.GetString("BORRCODE", 0).c_str()))
+                    && borrowers.GetBool("BHMEMBER"))
+                {
+                    ++m_nCompliant;
+                    if (!bCheckOnly)
+                    {
+                        CRecordLock lock(loans, 1);
+                        if (!lock.IsLocked())
+                            throw CQorException(4, ("The loan of " + copies.GetString("BARCODE") + " is in use").c_str(),
+                                                kTitle);
+                        loans.Replace("DUEDATE", due);
+                        loans.ReplaceRecord();
+                    }
+                }
+            }
+        }
+        if (pProgress)
+            pProgress->Step(1, 0);
+    }
+    if (log)
+        log->Close();
+    if (IsAborting())
+        throw CQorException(4, kAborted, kTitle);
+    if (pProgress)
+        pProgress->Reset(0);
 }

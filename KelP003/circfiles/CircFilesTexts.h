@@ -38,3 +38,17 @@ constexpr unsigned IDS_CYCLE_FROM_BLANK = 15633;  // "\"From\" date must not be 
 constexpr unsigned IDS_CYCLE_ORDER = 15634;       // "\"From\" and \"to\" date are out of sequence"
 constexpr unsigned IDS_CYCLE_LENGTH = 15635;      // "Days in cycle must be in the range 1 to 26"
 constexpr unsigned IDS_CYCLE_NO_START = 15636;    // "Start day code not selected"
+
+// Menu places (alias 0) of components 162, 172, 175 and 176.
+constexpr unsigned IDS_162_MENU = 16210;          // "System"
+constexpr unsigned IDS_162_SUBMENU = 16211;       // "Utilities"
+constexpr unsigned IDS_162_ITEM = 16212;          // "Inquiry Processing"
+constexpr unsigned IDS_172_MENU = 17200;          // "Circulation"
+constexpr unsigned IDS_172_SUBMENU = 17201;       // "Utilities"
+constexpr unsigned IDS_172_ITEM = 17202;          // "Set statistics"
+constexpr unsigned IDS_175_MENU = 17500;          // "Circulation"
+constexpr unsigned IDS_175_SUBMENU = 17501;       // "Global Change"
+constexpr unsigned IDS_175_ITEM = 17502;          // "Membership expiry"
+constexpr unsigned IDS_176_MENU = 17600;          // "Circulation"
+constexpr unsigned IDS_176_SUBMENU = 17601;       // "Global Change"
+constexpr unsigned IDS_176_ITEM = 17602;          // "Textbook"

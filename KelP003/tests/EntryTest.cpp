@@ -129,18 +129,4 @@ TEST(EntryTest, ComponentFromTheRegistryIsDeletedByItsCaller)
     CMenuComponents::UnregisterModule(&GetMenuComponent);
 }
 
-TEST(EntryTest, ComponentsNotYetBuiltSayTheyCannotRun)
-{
-    // 1001 and 1002 (workers): their own bodies come later.
-    for (unsigned nIndex : {11u, 21u})
-    {
-        std::unique_ptr<CQorComponent> p(GetMenuComponent(nIndex));
-        SCOPED_TRACE(p->GetID());
-        p->UpdateState(nullptr);
-        EXPECT_TRUE(p->Do(true));
-        EXPECT_EQ(p->m_bSucceeded, 0);
-        EXPECT_EQ(std::string(p->GetReason().c_str()), std::string("Unable to run component: ") + p->GetID());
-    }
-}
-
 } // namespace

@@ -10,6 +10,7 @@ const STableDef& CLInqfail::Definition()
             {"BRLK", 'C', 7},
             {"BORRCODE", 'C', 14},
             {"DATE", 'D', 8},
+            {"REASON", 'C', 40},
         },
         {},
         {},

@@ -1,4 +1,4 @@
-// Inquiry requests that failed.
+// Inquiry requests that could not become title requests, with the REASON.
 // Data file "LInqfail"; fields, indexes and links are declared in LInqfail.cpp.
 #pragma once
 

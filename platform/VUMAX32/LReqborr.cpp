@@ -9,6 +9,7 @@ const STableDef& CLReqborr::Definition()
         {
             {"BORRCODE", 'C', 14},
             {"DATE", 'D', 8},
+            {"REQNO", 'N', 10},
         },
         {},
         {},

@@ -1,4 +1,4 @@
-// Borrowers of inquiry requests.
+// Further borrowers of inquiry requests, by the request's REQNO.
 // Data file "LReqborr"; fields, indexes and links are declared in LReqborr.cpp.
 #pragma once
 

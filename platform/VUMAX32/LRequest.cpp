@@ -10,6 +10,7 @@ const STableDef& CLRequest::Definition()
             {"BRLK", 'C', 7},
             {"BORRCODE", 'C', 14},
             {"DATE", 'D', 8},
+            {"REQNO", 'N', 10},
         },
         {},
         {},

@@ -1,4 +1,5 @@
-// Inquiry requests.
+// Inquiry requests: a title (BRLK) asked for by a borrower (BORRCODE, may be
+// empty), numbered REQNO; more borrowers of the same request are in LReqborr.
 // Data file "LRequest"; fields, indexes and links are declared in LRequest.cpp.
 #pragma once
 

@@ -1,0 +1,184 @@
+// "Set statistics" (172) through the scripted user and the real message
+// queue: its checks, a run that writes the calendar's counts, a day missing
+// from the calendar, Cancel and Escape during a run, a missing generator.
+#include "circfiles/SetStatisticsDlg.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "QORDB32/Permission.h"
+#include "VUMAX32/LCalendr.h"
+#include "outside/LoanStatUpdate.h"
+#include "testing/Library.h"
+#include "testing/ScriptedUser.h"
+#include "WorkerDialogTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+using namespace workerdialogtest;
+using Dlg = CSetStatisticsDlg;
+using CGenerator = CTrackedWorker<CLoanStatUpdate>;
+
+CDate March(int nDay) { return CDate(nDay, 3, 2027); }
+std::string Text(const CDate& date) { return date.Export(-2).str(); }
+
+class CSetStatisticsDlgTest : public CLibraryTest
+{
+protected:
+    CSetStatisticsDlgTest() { m_permission.SetRights(CPermission::RightAll); }
+    ~CSetStatisticsDlgTest() override { CLoanStatUpdate::Register(); }
+
+    void SetUp() override
+    {
+        Library().AddBorrower("B1");
+        Library().AddCopy("C1", "T1");
+        Library().AddLoan("C1", "B1", March(20), {{"LENT", March(2).DtoS()}});
+        for (int n : {1, 2})
+            Library().AddCalendarDay(March(n));
+        UseGenerator(false);
+    }
+
+    void UseGenerator(bool bHold)
+    {
+        CMenuComponents::RegisterFactory("363", [bHold] { return new CGenerator(bHold); });
+    }
+
+    void Open(const std::function<void(Dlg&)>& fn)
+    {
+        bool bRan = false;
+        m_user.OnModal(Dlg::IDD, [&](CWnd* pWnd) -> INT_PTR {
+            bRan = true;
+            auto& dlg = *static_cast<Dlg*>(pWnd);
+            fn(dlg);
+            if (dlg.GetResult() == 0)
+                Click(dlg, IDCANCEL);
+            EXPECT_EQ(dlg.GetResult(), IDCANCEL);
+            return dlg.GetResult();
+        });
+        Dlg dlg(nullptr, &m_permission);
+        dlg.DoModal();
+        EXPECT_TRUE(bRan);
+        EXPECT_EQ(CGenerator::s_nLive, 0);
+    }
+
+    static void Period(Dlg& dlg, const std::string& strStart, const std::string& strStop)
+    {
+        Type(dlg, Dlg::IDC_START, strStart.c_str());
+        Type(dlg, Dlg::IDC_STOP, strStop.c_str());
+    }
+
+    static long Loans(int nDay)
+    {
+        CLCalendr calendar;
+        calendar.MustUse(0, 1);
+        EXPECT_TRUE(calendar.Seek(calendar.Key(March(nDay).DtoS().c_str())));
+        return calendar.GetLong("LOANS");
+    }
+
+    CScriptedUser m_user;
+    CPermission m_permission;
+};
+
+TEST_F(CSetStatisticsDlgTest, OKRefusesAPeriodThatIsNotOne)
+{
+    const struct
+    {
+        const char* pszName;
+        std::string strStart;
+        std::string strStop;
+        const char* pszReason;
+        int nFocus;
+    } aCases[] = {
+        {"no start", "", Text(March(2)), "Start date must be entered", Dlg::IDC_START},
+        {"unreadable start", "31/02/2027", Text(March(2)), "Start date must be entered", Dlg::IDC_START},
+        {"no end", Text(March(1)), "", "Stop date must be entered", Dlg::IDC_STOP},
+        {"end before start", Text(March(2)), Text(March(1)), "Stop date must be later than start date", Dlg::IDC_START},
+    };
+    for (const auto& c : aCases)
+        m_user.ExpectMessageBox(std::string("Unable to generate.\r\n") + c.pszReason + ".", IDOK,
+                                "Update loan statistics", MB_OK | MB_ICONEXCLAMATION);
+    Open([&](Dlg& dlg) {
+        EXPECT_EQ(dlg.GetCaption(), "Set loan statistics: Utilities: Circulation: Kel");
+        for (const auto& c : aCases)
+        {
+            SCOPED_TRACE(c.pszName);
+            Period(dlg, c.strStart, c.strStop);
+            Click(dlg, IDOK);
+            EXPECT_EQ(dlg.GetGenerator(), nullptr);
+            EXPECT_EQ(CWnd::GetFocus(), dlg.GetDlgItem(c.nFocus));
+        }
+    });
+    EXPECT_EQ(Loans(2), 0);
+}
+
+TEST_F(CSetStatisticsDlgTest, ARunWritesTheCalendarsCountsAndAMissingDayIsAWarning)
+{
+    Open([&](Dlg& dlg) {
+        // One day: the end may equal the start.
+        Period(dlg, Text(March(2)), Text(March(2)));
+        Click(dlg, IDOK);
+        ASSERT_NE(dlg.GetGenerator(), nullptr);
+        EXPECT_FALSE(IsEnabled(dlg, IDOK));
+        EXPECT_FALSE(IsEnabled(dlg, Dlg::IDC_START));
+        ASSERT_TRUE(PumpMessagesUntil([&] { return dlg.GetGenerator() == nullptr; }, kWaitMs));
+        EXPECT_EQ(m_user.MessageBoxCount(), 0u);
+        EXPECT_EQ(Loans(2), 1);
+        EXPECT_TRUE(IsEnabled(dlg, IDOK));
+        EXPECT_TRUE(IsEnabled(dlg, Dlg::IDC_START));
+
+        m_user.ExpectMessageBox("Days not in the calendar, not counted: 03/03/2027", IDOK, "Warning",
+                                MB_OK | MB_ICONEXCLAMATION);
+        Period(dlg, Text(March(1)), Text(March(3)));
+        Click(dlg, IDOK);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return dlg.GetGenerator() == nullptr; }, kWaitMs));
+        EXPECT_EQ(m_user.MessageBoxCount(), 1u);
+    });
+    EXPECT_EQ(Loans(1), 0);
+    EXPECT_EQ(Loans(2), 1);
+}
+
+TEST_F(CSetStatisticsDlgTest, CancelOrEscapeDuringARunAbortsItAndTheDialogStaysOpen)
+{
+    UseGenerator(true);
+    for (const bool bEscape : {false, true})
+    {
+        SCOPED_TRACE(bEscape ? "Escape" : "Cancel");
+        m_user.ExpectMessageBox("Statistics update aborted at user request", IDOK,
+                                "Error attempting to update statistics", MB_OK | MB_ICONERROR);
+        Open([&](Dlg& dlg) {
+            Period(dlg, Text(March(1)), Text(March(2)));
+            Click(dlg, IDOK);
+            ASSERT_NE(dlg.GetGenerator(), nullptr);
+            if (bEscape)
+                PressEscape(dlg);
+            else
+                Click(dlg, IDCANCEL);
+            EXPECT_EQ(dlg.GetResult(), 0);
+            EXPECT_FALSE(IsEnabled(dlg, IDCANCEL));
+            ASSERT_TRUE(PumpMessagesUntil([&] { return dlg.GetGenerator() == nullptr; }, kWaitMs));
+            EXPECT_EQ(dlg.GetResult(), 0);
+            EXPECT_TRUE(IsEnabled(dlg, IDCANCEL));
+            EXPECT_EQ(m_user.MessageBoxCount(), 1u);
+            m_user.ClearRecords();
+        });
+    }
+    EXPECT_EQ(Loans(2), 0);
+}
+
+TEST_F(CSetStatisticsDlgTest, AMissingGeneratorIsReported)
+{
+    CMenuComponents::RegisterFactory("363", [] { return nullptr; });
+    m_user.ExpectMessageBox("Statistics generator was unable to be started", IDOK, "Error generating statistics",
+                            MB_OK);
+    Open([&](Dlg& dlg) {
+        Period(dlg, Text(March(1)), Text(March(2)));
+        Click(dlg, IDOK);
+        EXPECT_EQ(dlg.GetGenerator(), nullptr);
+        EXPECT_TRUE(IsEnabled(dlg, IDOK));
+    });
+}
+
+} // namespace
