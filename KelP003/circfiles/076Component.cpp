@@ -1,6 +1,6 @@
 #include "circfiles/076Component.h"
 
-#include "ComponentIds.h"
+#include "circfiles/CostTypeDlg.h"
 #include "circfiles/ReceiptTexts.h"
 #include "QORDB32/Permission.h"
 
@@ -38,6 +38,5 @@ unsigned C076Component::GetAliasPosition(unsigned nIndex)
 
 CQorDlg* C076Component::NewDialog()
 {
-    SetReason(NotAvailableReason(GetID()));
-    return nullptr;
+    return new (std::nothrow) CCostTypeDlg(nullptr, &m_DlgPermission);
 }
