@@ -1,6 +1,6 @@
 #include "circfiles/078Component.h"
 
-#include "ComponentIds.h"
+#include "circfiles/DeleteFineReceiptDlg.h"
 #include "circfiles/ReceiptTexts.h"
 #include "QORDB32/Permission.h"
 
@@ -35,6 +35,5 @@ unsigned C078Component::GetAliasPosition(unsigned nIndex)
 
 CQorDlg* C078Component::NewDialog()
 {
-    SetReason(NotAvailableReason(GetID()));
-    return nullptr;
+    return new (std::nothrow) CDeleteFineReceiptDlg(nullptr, &m_DlgPermission);
 }
