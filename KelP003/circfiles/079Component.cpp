@@ -1,6 +1,6 @@
 #include "circfiles/079Component.h"
 
-#include "ComponentIds.h"
+#include "circfiles/DailyReconciliationDlg.h"
 #include "circfiles/ReceiptTexts.h"
 #include "ReportModule.h"
 
@@ -39,6 +39,5 @@ unsigned C079Component::GetAliasPosition(unsigned nIndex)
 
 CQorDlg* C079Component::NewDialog()
 {
-    SetReason(NotAvailableReason(GetID()));
-    return nullptr;
+    return new (std::nothrow) CDailyReconciliationDlg(nullptr, &m_DlgPermission);
 }
