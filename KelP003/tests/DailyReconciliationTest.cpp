@@ -146,7 +146,9 @@ TEST_F(CDailyReconciliationTest, PaymentsAndTotalsOfEachSelection)
             m_user.ExpectMessageBox("Nothing to print", IDOK, "Fine receipt", MB_OK | MB_ICONEXCLAMATION);
         ASSERT_EQ(dlg.PreReport(), !c.vecWant.empty());
         if (!c.vecWant.empty())
+        {
             EXPECT_EQ(Run(dlg), c.vecWant);
+        }
         dlg.PostReport();
         dlg.DestroyWindow();
     }

@@ -113,9 +113,10 @@ public:
     // A PDF file (pszFile, or a new one in pszFolder).
     CQtPageSurface(const char* pszFile, const char* pszFolder, int nResolution, double fMarginMm, int nCopies)
         : m_strFile(QString::fromUtf8(pszFile ? pszFile : "")), m_strFolder(QString::fromUtf8(pszFolder ? pszFolder : "")),
-          m_nResolution(nResolution), m_nCopies(std::max(1, nCopies)),
+          m_nResolution(nResolution),
           m_layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(fMarginMm, fMarginMm, fMarginMm, fMarginMm),
-                   QPageLayout::Millimeter)
+                   QPageLayout::Millimeter),
+          m_nCopies(std::max(1, nCopies))
     {
     }
     // A system printer.
