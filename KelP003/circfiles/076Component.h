@@ -1,6 +1,5 @@
-// C076Component: the menu component of cost types. The host owns it and
-// runs it on the UI thread; its main dialog is not part of this version, so
-// NewDialog gives none and the run fails with "Unable to run component".
+// C076Component: the menu component of the cost types file (CostTypeDlg.h). The host owns it and
+// runs it on the UI thread; its only work is to open its dialog.
 #pragma once
 
 #include "KELCPNT/DlgComponent.h"
@@ -10,6 +9,9 @@ class C076Component : public CDlgComponent
 public:
     explicit C076Component(CQorDlg* pOwner = nullptr, int n = 2);
     ~C076Component() override;
+
+    CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
+    unsigned GetAliasPosition(unsigned nIndex) override;
 
 protected:
     CQorDlg* NewDialog() override;

@@ -511,9 +511,11 @@ void CReportDlg::RunPrinter(const CText& strLayout)
 {
     std::unique_ptr<CQorComponent> pPrinter(CMenuComponents().GetComponent("401"));
     auto* pReport = pPrinter ? static_cast<IReportPrinter*>(pPrinter->ConvertTo("IReportPrinter")) : nullptr;
+    m_bOutputsReported = false;
     if (!pReport || !RetrieveOutputs())
     {
-        ShowMessage(kReportDlgError, kReportDlgCaption, MB_ICONSTOP);
+        if (!m_bOutputsReported)
+            ShowMessage(kReportDlgError, kReportDlgCaption, MB_ICONSTOP);
         return;
     }
     CUIThreadDatabase database(*this);

@@ -119,7 +119,9 @@ public:
     // After a report, printed or not; the base stops the animation.
     virtual void PostReport();
     // Finds the outputs a report can go to (406, 412) that are installed;
-    // false when there is none.
+    // false when there is none. A derived dialog that allows fewer names
+    // them with SetOutputs; one that shows its own reason for answering
+    // false sets m_bOutputsReported, and the run shows nothing more.
     virtual bool RetrieveOutputs();
     // The output a run goes to, of those RetrieveOutputs found last: the
     // one chosen in the output list, else the one this report printed to
@@ -173,8 +175,14 @@ protected:
     void PostInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
+    // The outputs a run may use, in order of preference (see RetrieveOutputs).
+    void SetOutputs(std::vector<CText> vecOutputs) { m_vecOutputs = std::move(vecOutputs); }
+
     // Handed over by the derived dialog's constructor; not owned.
     CReportCombo* m_pReportCombo = nullptr;
+    // Set by a derived RetrieveOutputs that has told the user why it failed;
+    // lowered by the base before each run asks for the outputs.
+    bool m_bOutputsReported = false;
     CAnimateCtrl* m_pAnimateCtrl = nullptr;
     // Raised while a report runs (OnReport); EnableWindow overrides keep
     // Print disabled while it is.

@@ -119,7 +119,7 @@ std::unique_ptr<CPageSurface> CScriptedPrinter::CreateDC(const CPrinterSettings&
     std::lock_guard lock(m_cs);
     m_vecDCs.push_back(settings);
     if (!m_strPdf.empty())
-        return CreatePdfSurface(m_strPdf.c_str(), "", 600, settings.nPdfMargin);
+        return CreatePdfSurface(m_strPdf.c_str(), "", 600, settings.nPdfMargin, settings.nCopies);
     auto pSurface = std::make_unique<CRecordingSurface>();
     if (m_fnConfigure)
         m_fnConfigure(*pSurface);

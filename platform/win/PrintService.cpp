@@ -99,7 +99,8 @@ public:
         if (settings.bPdf)
         {
             std::string strFolder = PrintFolder().toStdString();
-            return CreatePdfSurface(settings.strFile.c_str(), strFolder.c_str(), 600, settings.nPdfMargin);
+            return CreatePdfSurface(settings.strFile.c_str(), strFolder.c_str(), 600, settings.nPdfMargin,
+                                    settings.nCopies);
         }
         return CreatePrinterSurface(settings);
     }

@@ -67,8 +67,10 @@ IPrinterService* SetPrinterService(IPrinterService* pService);
 // document (made at StartDoc). Page size A4, nResolution dots per inch, and
 // an unprintable margin of nMargin hundredths of a millimetre at every edge
 // (a real printer's sheet has one; 10 mm unless the settings say other).
+// nCopies above 1 writes the document that many times into the file, one
+// copy after another.
 std::unique_ptr<CPageSurface> CreatePdfSurface(const char* pszFile, const char* pszFolder, int nResolution = 600,
-                                               int nMargin = 1000);
+                                               int nMargin = 1000, int nCopies = 1);
 // A system printer by name, with the copies and paper bin of the settings;
 // null when there is no such printer.
 std::unique_ptr<CPageSurface> CreatePrinterSurface(const CPrinterSettings& settings);

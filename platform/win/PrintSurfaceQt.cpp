@@ -111,11 +111,12 @@ class CQtPageSurface : public CPageSurface
 {
 public:
     // A PDF file (pszFile, or a new one in pszFolder).
-    CQtPageSurface(const char* pszFile, const char* pszFolder, int nResolution, double fMarginMm)
+    CQtPageSurface(const char* pszFile, const char* pszFolder, int nResolution, double fMarginMm, int nCopies)
         : m_strFile(QString::fromUtf8(pszFile ? pszFile : "")), m_strFolder(QString::fromUtf8(pszFolder ? pszFolder : "")),
           m_nResolution(nResolution),
           m_layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(fMarginMm, fMarginMm, fMarginMm, fMarginMm),
-                   QPageLayout::Millimeter)
+                   QPageLayout::Millimeter),
+          m_nCopies(std::max(1, nCopies))
     {
     }
     // A system printer.
@@ -169,6 +170,7 @@ public:
         }
         m_nPages = 0;
         m_ops.clear();
+        m_docOps.clear();
         m_pending = CPending();
         return 1;
     }
@@ -178,6 +180,19 @@ public:
         if (!m_writer.IsActive())
             return 0;
         HandOver();
+        // A PDF file has no copy count of its own: the further copies follow
+        // the first in the same file, each from a new sheet.
+        for (int nCopy = 1; m_nPages > 0 && nCopy < m_nCopies; ++nCopy)
+        {
+            CPageOps ops;
+            ops.reserve(m_docOps.size() + 1);
+            CPageOp op;
+            op.eKind = CPageOp::kNewPage;
+            ops.push_back(std::move(op));
+            ops.insert(ops.end(), m_docOps.begin(), m_docOps.end());
+            m_writer.Draw(std::move(ops));
+        }
+        m_docOps.clear();
         // An empty job on a printer would cost a blank sheet.
         QPrinter* pPrinter = m_nPages == 0 ? m_pPrinter.get() : nullptr;
         m_writer.Finish(false, [pPrinter] {
@@ -512,7 +527,11 @@ private:
     {
         Flush();
         if (!m_ops.empty())
+        {
+            if (m_nCopies > 1)
+                m_docOps.insert(m_docOps.end(), m_ops.begin(), m_ops.end());
             m_writer.Draw(std::move(m_ops));
+        }
         m_ops = CPageOps();
     }
 
@@ -524,6 +543,8 @@ private:
     int m_nResolution;                     // dots per inch
     QPageLayout m_layout;
     bool m_bGrayScale = false;             // a printer set to print in black and white
+    int m_nCopies = 1;                     // PDF: copies of the document written into the file
+    CPageOps m_docOps;                     // PDF with copies: the document's drawing, for the further copies
     int m_nPages = 0;                      // sheets begun in this document
     CPageOps m_ops;                        // the page's drawing not yet handed over
     CPending m_pending;
@@ -533,11 +554,12 @@ private:
 } // namespace
 
 std::unique_ptr<CPageSurface> CreatePdfSurface(const char* pszFile, const char* pszFolder, int nResolution,
-                                               int nMargin)
+                                               int nMargin, int nCopies)
 {
     // No margin may take more than a third of the sheet's narrow side.
     const double fMarginMm = std::clamp(nMargin, 0, 7000) / 100.0;
-    return std::make_unique<CQtPageSurface>(pszFile, pszFolder, nResolution > 0 ? nResolution : 600, fMarginMm);
+    return std::make_unique<CQtPageSurface>(pszFile, pszFolder, nResolution > 0 ? nResolution : 600, fMarginMm,
+                                            nCopies);
 }
 
 int QtPaperSource(int nBin)

@@ -1,0 +1,5 @@
+#include "circfiles/ReceiptsByDate.h"
+
+#include "QORDB32/Tables.h"
+
+CDBViewOuter* CReceiptsByDate::NewView() { return CopyViewSettings(*this, new CReceiptsByDate); }
