@@ -18,7 +18,9 @@
 #include "QORDB32/internal/TableTransfer.h"
 #include "QORDB32/internal/ViewState.h"
 
+#include <cctype>
 #include <cmath>
+#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1052,9 +1054,41 @@ void qordb::RestoreView(SViewState& s, const STxParticipant& p)
         s.pFile->InvalidateReadAhead();
 }
 
+namespace
+{
+std::mutex s_failAppendMutex;
+std::string s_strFailAppendTable; // upper case
+int s_nFailAppends = 0;
+
+bool AppendRefusedForTest(const std::string& strFile)
+{
+    const std::lock_guard<std::mutex> guard(s_failAppendMutex);
+    if (s_nFailAppends <= 0)
+        return false;
+    std::string strUpper = strFile;
+    for (char& c : strUpper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (strUpper != s_strFailAppendTable)
+        return false;
+    --s_nFailAppends;
+    return true;
+}
+} // namespace
+
+void CDBView::FailAppendsForTest(const char* pszTable, int nCount)
+{
+    const std::lock_guard<std::mutex> guard(s_failAppendMutex);
+    s_strFailAppendTable = pszTable ? pszTable : "";
+    for (char& c : s_strFailAppendTable)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    s_nFailAppends = nCount;
+}
+
 bool CDBView::AppendBlank()
 {
     SViewState& s = State();
+    if (AppendRefusedForTest(s.FileName()))
+        return false;
     WritePending(s);
     RequireWritable(s);
     Participate(s);

@@ -165,6 +165,11 @@ public:
     // Adds a blank record and stands on it; false when none could be added.
     bool AppendBlank();
     bool Append() { return AppendBlank(); }
+    // Tests only: the next nCount appends of any view of the table whose
+    // file name is pszTable (as GetName answers it; case ignored) fail, so
+    // that the callers' handling of a refused append can be shown. 0 ends
+    // it. Process-wide.
+    static void FailAppendsForTest(const char* pszTable, int nCount);
     // Sets a field of the current record in the record buffer. Text into a
     // C field is cut to its width; into N it must be a number, into D
     // YYYYMMDD or blank, into L "T"/"F" (also "Y"/"N", ".T.", ".F.");
