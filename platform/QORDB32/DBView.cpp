@@ -1060,20 +1060,38 @@ std::mutex s_failAppendMutex;
 std::string s_strFailAppendTable; // upper case
 int s_nFailAppends = 0;
 
-bool AppendRefusedForTest(const std::string& strFile)
+std::string s_strFailLogTable; // upper case
+int s_nFailLogs = 0;
+
+std::string UpperName(const char* psz)
+{
+    std::string str = psz ? psz : "";
+    for (char& c : str)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return str;
+}
+
+bool RefusedForTest(const std::string& strFile, const std::string& strTable, int& nCount)
 {
     const std::lock_guard<std::mutex> guard(s_failAppendMutex);
-    if (s_nFailAppends <= 0)
+    if (nCount <= 0 || UpperName(strFile.c_str()) != strTable)
         return false;
-    std::string strUpper = strFile;
-    for (char& c : strUpper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (strUpper != s_strFailAppendTable)
-        return false;
-    --s_nFailAppends;
+    --nCount;
     return true;
 }
+
+bool AppendRefusedForTest(const std::string& strFile)
+{
+    return RefusedForTest(strFile, s_strFailAppendTable, s_nFailAppends);
+}
 } // namespace
+
+void CDBView::FailLogOpensForTest(const char* pszTable, int nCount)
+{
+    const std::lock_guard<std::mutex> guard(s_failAppendMutex);
+    s_strFailLogTable = UpperName(pszTable);
+    s_nFailLogs = nCount;
+}
 
 void CDBView::FailAppendsForTest(const char* pszTable, int nCount)
 {
@@ -1488,7 +1506,7 @@ bool CDBView::OpenLogFile(const char* pszTitle)
     if (!s.bLogEnabled)
         return true;
     WritePending(s);
-    bool bOk = s.log.Open(s.Directory());
+    bool bOk = !RefusedForTest(s.FileName(), s_strFailLogTable, s_nFailLogs) && s.log.Open(s.Directory());
     if (bOk)
     {
         try
