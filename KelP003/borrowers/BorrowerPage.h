@@ -91,7 +91,8 @@ public:
 
     // ---- the pending PIN ------------------------------------------------------
     bool HasPendingPin() const { return !m_strPendingPin.empty(); }
-    // Hands the pending PIN to the frame's save and wipes the page's copy.
+    // Hands the pending PIN to the frame's save and wipes the page's copy;
+    // the caller wipes the one it gets once it has written it.
     std::string TakePendingPin();
     // Wipes the pending PIN (the page closes, the edit is abandoned).
     void ClearPendingPin();

@@ -392,11 +392,14 @@ TEST_F(CBorrowerPageTest, RenewWithATypeNoLongerOnFileWritesNothing)
     EXPECT_TRUE(Ledger().empty());
 }
 
+// A borrower without a type, or whose type has gone from the file, shows
+// none: Renew is hidden and the dates are typed directly.
 TEST_F(CBorrowerPageTest, RenewIsHiddenWithoutATypeAndDisabledForANewBorrower)
 {
-    Library().AddBorrower("NT");
+    Library().AddBorrower("NT", {{"MEMTYPE", "GON"}});
     Library().AddBorrower("B1", {{"MEMTYPE", "TWO"}, {"EXPIRY", kToday.DtoS()}});
     RunFrame("NT", [](CFrame& frame, P& page) {
+        EXPECT_EQ(GetDlgItemAs<CComboBox>(&page, P::IDC_MEMTYPE)->GetCurSel(), -1);
         EXPECT_FALSE(Visible(page, P::IDC_RENEW));
         Edit(frame);
         // No type: the dates are typed directly.
@@ -522,6 +525,31 @@ TEST_F(CBorrowerPageTest, EditMembershipChargesNewOrRenewalAndLogsBoth)
                             "E LBORROW MEMTYPE |TWO", "E LBORROW EXPIRY 20280101|20270415",
                             "E LBORROW MEMSINCE 20270310|20270401"})
         EXPECT_TRUE(Has(log, psz)) << psz << "\n" << ::testing::PrintToString(log);
+}
+
+// A calculation that fails in Edit is reported, and the membership is
+// written without a recalculated expiry.
+TEST_F(CBorrowerPageTest, EditMembershipGoesOnWhenTheCalculationFails)
+{
+    Library().AddBorrower("B1", {{"EXPIRY", ""}});
+    m_user.OnModal(IDD_EDIT_MEMBERSHIP, [](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CEditMembershipDlg*>(pWnd);
+        pDlg->GetMemtypeCombo().SelectCode("TWO");
+        CLMemtype memtypes;
+        EXPECT_TRUE(memtypes.Use(1, 1));
+        EXPECT_TRUE(memtypes.Seek(memtypes.Key("TWO")));
+        EXPECT_TRUE(memtypes.OpenLogFile("TWO"));
+        memtypes.Delete();
+        memtypes.CloseLogFile();
+        Click(*pDlg, IDOK);
+        return pDlg->GetResult();
+    });
+    m_user.ExpectMessageBox("Unable to run renewal component: Membership type not found: TWO", IDOK);
+    RunFrame("B1", [](CFrame& frame, P& page) {
+        Edit(frame);
+        Click(page, P::IDC_EDIT_MEMBERSHIP);
+    });
+    EXPECT_EQ(Dates("B1"), "TWO|10/03/2027|10/03/2027|");
 }
 
 // ---- the PIN --------------------------------------------------------------------------
