@@ -1,7 +1,6 @@
-// C179Component: the menu component of membership types. The host owns it
-// and runs it on the UI thread; its main dialog is not part of this
-// version, so NewDialog gives none and the run fails with "Unable to run
-// component".
+// C179Component: the menu component of the membership type file,
+// "Circulation" | "File" | "Membership type". The host owns it and runs it
+// on the UI thread; its main dialog is CMembershipTypeDlg.
 #pragma once
 
 #include "KELCPNT/DlgComponent.h"
@@ -11,6 +10,9 @@ class C179Component : public CDlgComponent
 public:
     explicit C179Component(CQorDlg* pOwner = nullptr, int n = 2);
     ~C179Component() override;
+
+    CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
+    unsigned GetAliasPosition(unsigned nIndex) override;
 
 protected:
     CQorDlg* NewDialog() override;

@@ -17,3 +17,19 @@ CBorrowerContractPage::CBorrowerContractPage(CBorrowerDetailsDlg* pFrame, int nT
 }
 
 CBorrowerContractPage::~CBorrowerContractPage() = default;
+
+void CBorrowerContractPage::Refresh()
+{
+    IncNoClose();
+    UpdateData(TRUE);
+    UpdateData(FALSE);
+    DecNoClose();
+}
+
+void CBorrowerContractPage::Load(long nRecNo, bool bForce)
+{
+    if (!bForce && nRecNo == m_nLoadedRecNo)
+        return;
+    m_nLoadedRecNo = nRecNo;
+    Refresh();
+}

@@ -559,6 +559,9 @@ void CBorrowerDetailsDlg::OnPage(UINT nThumb)
     case IDC_THUMB_ADDRESS:
         pNew->Load(nRecNo, m_bTypeChanged);
         m_bTypeChanged = false;
+        // The page shown takes the frame's editing (SetControls above went
+        // to the page left).
+        EnablePageEdit(GetState() == StateEdit);
         break;
     case IDC_THUMB_BORROWER:
         pNew->Load(nRecNo, false);

@@ -94,6 +94,11 @@ public:
     CDBViewOuter* GetMasterView() const { return m_pMaster.get(); }
     CFilteredBorrBarcode* GetFilteredBarcodeView() const { return m_pFilteredBarcode.get(); }
     CFilteredBorrName* GetFilteredNameView() const { return m_pFilteredName.get(); }
+    CDBViewOuter* GetBorrowView() const { return m_pBorrow.get(); }
+    CDBViewOuter* GetFamilyView() const { return m_pFamily.get(); }
+    CDBViewOuter* GetNonStudView() const { return m_pNonStud.get(); }
+    CDBViewOuter* GetBorrCatView() const { return m_pBorrCat.get(); }
+    CDBViewOuter* GetMemtypeView() const { return m_pMemtype.get(); }
 
     // ---- overrides of the file dialog --------------------------------------
     int OpenFiles() override;

@@ -11,10 +11,10 @@
 #include "desk/CirculateDlg.h"
 
 #include "circulation/1005Component.h"
+#include "circulation/MembershipCharge.h"
 #include "dialogs/RenewMembershipDlg.h"
 #include "rules/CirculationPrompt.h"
 
-#include "KELCPNT/FineRule.h"
 #include "KELCPNT/MenuComponents.h"
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorControl.h"
@@ -46,18 +46,6 @@ constexpr unsigned IDS_NOT_UPDATED = 10262;         // "The borrower record coul
 constexpr unsigned IDS_CHARGE_NOT_RECORDED = 10263; // "The renewal charge could not be recorded."
 constexpr unsigned IDS_RENEW = 5787;                // "Renew"
 
-constexpr char kRenewalFineRule[] = "M";
-constexpr char kRenewalContext[] = "R";
-// Amounts at or below half a cent are no charge.
-constexpr double kNoCharge = 0.005;
-
-CText Money(double dAmount)
-{
-    char szBuffer[64];
-    std::snprintf(szBuffer, sizeof szBuffer, "%.2f", dAmount);
-    return CText(szBuffer);
-}
-
 // Writes the new period into the borrower record the view stands on, which
 // the caller has locked; false when the change log could not be opened (the
 // record is then left as it was).
@@ -72,42 +60,17 @@ bool WritePeriod(CDBViewOuter& borrower, const CText& strBarcode, const CDate& s
     return true;
 }
 
-// The renewal charge of the borrower's "M" fine rule: its minimum fine, 0
-// when there is none.
-double RenewalCharge(const CText& strBarcode)
+// The desk's renewal charge: event "M", booked as a renewal ("R").
+SMembershipCharge RenewalCharge()
 {
-    CFineRule fineRule(kRenewalFineRule, strBarcode.c_str());
-    CDBViewOuter* pRule = fineRule.FindFineRule();
-    if (!pRule || pRule->RecNo() == -1)
-        return 0;
-    const double dCharge = pRule->GetDouble("LFinesch->FINEMIN");
-    return dCharge <= kNoCharge ? 0 : dCharge;
-}
-
-// Books dCharge to the payer (the master, or the borrower) in the ledger
-// view (the desk's); false when it could not be written.
-bool BookCharge(CLFineled& ledger, const CText& strBarcode, const CText& strMaster, const CDate& today, double dCharge)
-{
-    const CText strPayer = strMaster.IsEmpty() ? strBarcode : strMaster;
-    bool bRecorded = false;
-    if (ledger.OpenLogFile((strPayer + " " + strBarcode).c_str()))
-    {
-        if (ledger.AppendBlank())
-        {
-            const CRecordLock lock(ledger);
-            ledger.Replace("CONTEXT", kRenewalContext);
-            ledger.Replace("BORRCODE", strPayer);
-            ledger.Replace("MEMBER", strBarcode);
-            ledger.Replace("DATE", today);
-            ledger.Replace("ITEM", CText(IDS_MEMBER_RENEWAL, true));
-            ledger.Replace("DEBIT", dCharge);
-            ledger.Replace("DESC", CText(IDS_MEMBERSHIP_RENEWAL, true));
-            ledger.ReplaceRecord();
-            bRecorded = true;
-        }
-        ledger.CloseLogFile();
-    }
-    return bRecorded;
+    SMembershipCharge charge;
+    charge.pszEvent = "M";
+    charge.pszContext = "R";
+    charge.strItem = CText(IDS_MEMBER_RENEWAL, true);
+    charge.strDesc = CText(IDS_MEMBERSHIP_RENEWAL, true);
+    charge.strCharged = CText(IDS_AMOUNT_CHARGED, true);
+    charge.strNotRecorded = CText(IDS_CHARGE_NOT_RECORDED, true);
+    return charge;
 }
 
 enum class ERenewal
@@ -126,11 +89,12 @@ ERenewal WriteRenewal(CDBViewOuter& borrower, CLFineled& ledger, const CText& st
                       const CDate& expiry, const CDate& today, double& dCharged)
 {
     dCharged = 0;
-    const double dCharge = RenewalCharge(strBarcode);
+    const double dCharge = MembershipChargeAmount("M", strBarcode);
     CDBTransaction transaction("renew the membership");
     if (!WritePeriod(borrower, strBarcode, start, expiry))
         return ERenewal::NotUpdated;
-    if (dCharge > 0 && !BookCharge(ledger, strBarcode, borrower.GetString("MASTER").AllTrim(), today, dCharge))
+    if (dCharge > 0 &&
+        !BookMembershipCharge(ledger, RenewalCharge(), strBarcode, borrower.GetString("MASTER").AllTrim(), today, dCharge))
         return ERenewal::ChargeNotRecorded;
     transaction.Commit();
     dCharged = dCharge;
@@ -283,8 +247,7 @@ void CCirculateDlg::RenewMembership()
 
     if (eResult == ERenewal::ChargeNotRecorded)
     {
-        MessageBox(CText(IDS_CHARGE_NOT_RECORDED, true).c_str(), CText(IDS_MEMBERSHIP_RENEWAL, true).c_str(),
-                   MB_OK | MB_ICONEXCLAMATION);
+        ReportMembershipCharge(this, RenewalCharge(), false, 0);
         bNotUpdated = true;
     }
     if (eResult == ERenewal::NotUpdated)
@@ -298,8 +261,7 @@ void CCirculateDlg::RenewMembership()
         m_bExpired = !newExpiry.IsEmpty() && newExpiry <= today ? 1 : 0;
         if (dCharged > 0)
         {
-            MessageBox((CText(IDS_AMOUNT_CHARGED, true) + ": " + Money(dCharged)).c_str(),
-                       CText(IDS_MEMBERSHIP_RENEWAL, true).c_str(), MB_OK | MB_ICONINFORMATION);
+            ReportMembershipCharge(this, RenewalCharge(), true, dCharged);
             // The payer is the one whose fines the desk totals, so the fines
             // panel shows the charge without the borrower being entered again.
             m_dblFinesTotal += dCharged;

@@ -18,10 +18,10 @@
 #include "QORDB32/internal/TableTransfer.h"
 #include "QORDB32/internal/ViewState.h"
 
-#include <mutex>
-#include <map>
 #include <cctype>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1058,8 +1058,11 @@ void qordb::RestoreView(SViewState& s, const STxParticipant& p)
 
 namespace
 {
-std::mutex s_appendFaultMutex;
-std::map<std::string, int> s_mapAppendFaults; // upper-case table name -> appends still to fail
+std::mutex s_testFaultMutex;
+// Upper-case table name -> calls still to fail, for the tests' refused
+// appends and refused change logs.
+std::map<std::string, int> s_mapAppendFaults;
+std::map<std::string, int> s_mapLogFaults;
 
 // The table's name, upper case, without folder or extension.
 std::string UpperName(const char* psz)
@@ -1074,33 +1077,43 @@ std::string UpperName(const char* psz)
     return str;
 }
 
-bool ConsumeAppendFault(const CText& strTable)
+bool ConsumeFault(std::map<std::string, int>& mapFaults, const CText& strTable)
 {
-    std::lock_guard<std::mutex> lock(s_appendFaultMutex);
-    if (s_mapAppendFaults.empty())
+    std::lock_guard<std::mutex> lock(s_testFaultMutex);
+    if (mapFaults.empty())
         return false;
-    auto it = s_mapAppendFaults.find(UpperName(strTable.c_str()));
-    if (it == s_mapAppendFaults.end())
+    auto it = mapFaults.find(UpperName(strTable.c_str()));
+    if (it == mapFaults.end())
         return false;
     if (--it->second <= 0)
-        s_mapAppendFaults.erase(it);
+        mapFaults.erase(it);
     return true;
+}
+
+void SetFault(std::map<std::string, int>& mapFaults, const char* pszTable, int nCount)
+{
+    std::lock_guard<std::mutex> lock(s_testFaultMutex);
+    if (nCount > 0)
+        mapFaults[UpperName(pszTable)] = nCount;
+    else
+        mapFaults.erase(UpperName(pszTable));
 }
 } // namespace
 
 void CDBView::FailAppendsForTest(const char* pszTable, int nCount)
 {
-    std::lock_guard<std::mutex> lock(s_appendFaultMutex);
-    if (nCount > 0)
-        s_mapAppendFaults[UpperName(pszTable)] = nCount;
-    else
-        s_mapAppendFaults.erase(UpperName(pszTable));
+    SetFault(s_mapAppendFaults, pszTable, nCount);
+}
+
+void CDBView::FailLogOpensForTest(const char* pszTable, int nCount)
+{
+    SetFault(s_mapLogFaults, pszTable, nCount);
 }
 
 bool CDBView::AppendBlank()
 {
     SViewState& s = State();
-    if (ConsumeAppendFault(GetName()))
+    if (ConsumeFault(s_mapAppendFaults, GetName()))
         return false;
     WritePending(s);
     RequireWritable(s);
@@ -1506,7 +1519,8 @@ bool CDBView::OpenLogFile(const char* pszTitle)
     if (!s.bLogEnabled)
         return true;
     WritePending(s);
-    bool bOk = !CChangeLog::IsOpenRefusedForTesting(s.TableName()) && s.log.Open(s.Directory());
+    bool bOk = !CChangeLog::IsOpenRefusedForTesting(s.TableName()) && !ConsumeFault(s_mapLogFaults, GetName()) &&
+               s.log.Open(s.Directory());
     if (bOk)
     {
         try

@@ -244,6 +244,10 @@ public:
     // write nothing, and this view refuses writes until CloseLogFile.
     [[nodiscard]] bool OpenLogFile(const char* pszTitle);
     void CloseLogFile();
+    // Tests only: the next nCount OpenLogFile calls of any view of the
+    // table pszTable (as GetName answers it; case ignored) fail as a log
+    // that cannot be opened does. 0 ends it. Process-wide.
+    static void FailLogOpensForTest(const char* pszTable, int nCount);
     // 0: this view never logs (temporary tables); 1 (default) it logs
     // inside OpenLogFile/CloseLogFile.
     void SetLogFile(int bLog);

@@ -3,6 +3,8 @@
 #include "QORDB32/Date.h"
 #include "QORDB32/LUdborr.h"
 #include "QORDB32/QorControl.h"
+#include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "QORDB32/Tables.h"
 #include "VUMAX32/LBorrCat.h"
@@ -13,7 +15,10 @@
 #include "VUMAX32/LRoll.h"
 #include "VUMAX32/LSchyr.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 #include <strings.h>
 
 const STableDef& CLBorrow::Definition()
@@ -49,15 +54,7 @@ const STableDef& CLBorrow::Definition()
             {"DATEADDED", 'D', 8},
             {"OPERATOR", 'C', 4},
             {"BHMEMBER", 'L', 1},
-            {"TITLE", 'C', 10},
-            {"ADDRESS", 'C', 120},
-            {"POSTCODE", 'C', 10},
-            {"CONTACT", 'C', 40},
-            {"PHONE", 'C', 20},
             {"EMAIL", 'C', 80},
-            {"FAX", 'C', 20},
-            {"FWKPHONE", 'C', 20},
-            {"MWKPHONE", 'C', 20},
             {"LXDISK", 'L', 1},
             {"LXFORMAT", 'C', 1},
             {"LXLOCALE", 'N', 6},
@@ -125,6 +122,52 @@ CDBViewOuter* CBorrName::NewView() { return CopyViewSettings(*this, new CBorrNam
 
 CBorrFull::CBorrFull() = default;
 
+void CBorrFull::Replace(const char* pszName, const char* pszValue)
+{
+    const char cTable = pszName ? AddressTable(pszName) : 0;
+    if (!cTable)
+    {
+        CLBorrow::Replace(pszName, pszValue);
+        return;
+    }
+    if (RecNo() <= 0)
+        throw CQorException(4, (CText("Borrower: no current record for ") + pszName).c_str());
+    const CText strBarcode = CDBViewOuter::GetString("BARCODE", 0);
+    CText strKey = AddressKey(cTable);
+    if (strKey.AllTrim().IsEmpty())
+    {
+        if (cTable == 'N')
+            throw CQorException(4, "Borrower: a borrower without a barcode has no address record");
+        // A student's first address starts his family, named after him.
+        strKey = CText(strBarcode).AllTrim();
+        CLBorrow::Replace("FAMCODE", strKey.c_str());
+        strKey = AddressKey(cTable);
+    }
+    const bool bFound = SeekAddress(cTable);
+    CDBViewOuter& view = AddressView(cTable);
+    CLogFileScope log(view, CText(strBarcode).AllTrim().c_str());
+    if (!log.IsOpen())
+        throw CQorException(4, ("The address of borrower " + CText(strBarcode).AllTrim() +
+                                " could not be written: its change log could not be opened")
+                                   .c_str());
+    if (!bFound)
+    {
+        if (!view.AppendBlank())
+            throw CQorException(4, ("The address of borrower " + CText(strBarcode).AllTrim() +
+                                    " could not be added")
+                                       .c_str());
+        view.Replace(cTable == 'F' ? "FAMCODE" : "BARCODE", strKey);
+    }
+    const CRecordLock lock(view);
+    if (!lock.IsLocked())
+        throw CQorException(4, ("The address of borrower " + CText(strBarcode).AllTrim() +
+                                " is being changed at another workstation")
+                                   .c_str());
+    for (const auto& [pszField, strValue] : AddressFields(pszName, pszValue))
+        view.Replace(pszField, strValue);
+    view.ReplaceRecord();
+}
+
 CDBViewOuter* CBorrFull::NewView() { return CopyViewSettings(*this, new CBorrFull); }
 
 CBorrFBarcode::CBorrFBarcode() { SetOrderTo(1); }
@@ -184,6 +227,144 @@ const char* CLBorrow::StoredName(const char* pszName)
     return pszName;
 }
 
+// ---- the address ------------------------------------------------------------------
+
+namespace
+{
+// The address record's fields as the borrower views name them, and where
+// each lives: 'A' the borrower's address record (family for a student,
+// non-student otherwise), 'F' the family only, 'N' the non-student only.
+struct SAddressName
+{
+    const char* pszName;
+    char cWhere;
+};
+constexpr SAddressName s_aAddressNames[] = {
+    {"TITLE", 'A'},    {"ADDRESS", 'A'},  {"POSTCODE", 'A'}, {"CONTACT", 'A'},
+    {"PHONE", 'A'},    {"FWKPHONE", 'F'}, {"MWKPHONE", 'F'}, {"FAX", 'N'},
+};
+
+const SAddressName* FindAddressName(const char* pszName)
+{
+    for (const SAddressName& a : s_aAddressNames)
+        if (strcasecmp(pszName, a.pszName) == 0)
+            return &a;
+    return nullptr;
+}
+
+// The address lines of ADDRESS: street number and name on the first, then
+// ADDR1 to ADDR3. A first line that starts with a word holding a digit, up
+// to the width of STNUM, keeps that word as the street number.
+constexpr size_t kStNum = 8, kStName = 30, kAddrLine = 30;
+
+std::vector<std::string> SplitLines(const std::string& str)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < str.size(); ++i)
+    {
+        if (str[i] == '\r' && i + 1 < str.size() && str[i + 1] == '\n')
+            continue;
+        if (str[i] == '\n' || str[i] == '\r')
+        {
+            lines.push_back(line);
+            line.clear();
+        }
+        else
+            line += str[i];
+    }
+    lines.push_back(line);
+    while (!lines.empty() && CText(lines.back()).AllTrim().IsEmpty())
+        lines.pop_back();
+    return lines;
+}
+} // namespace
+
+char CLBorrow::AddressTable(const char* pszName)
+{
+    const SAddressName* pName = FindAddressName(pszName);
+    if (!pName)
+        return 0;
+    if (pName->cWhere != 'A')
+        return pName->cWhere;
+    return CDBViewOuter::GetString("INTEXT") == "D" ? 'F' : 'N';
+}
+
+CDBViewOuter& CLBorrow::AddressView(char cTable)
+{
+    std::unique_ptr<CDBViewOuter>& pView = cTable == 'F' ? m_pFamilyAddress : m_pNonStudAddress;
+    if (!pView)
+    {
+        if (cTable == 'F')
+            pView = std::make_unique<CLFamily>();
+        else
+            pView = std::make_unique<CLNonStud>();
+        pView->MustUse(1, 1);
+    }
+    return *pView;
+}
+
+CText CLBorrow::AddressKey(char cTable)
+{
+    return CDBViewOuter::GetString(cTable == 'F' ? "FAMCODE" : "BARCODE", 0);
+}
+
+bool CLBorrow::SeekAddress(char cTable)
+{
+    const CText strKey = AddressKey(cTable);
+    if (RecNo() <= 0 || strKey.AllTrim().IsEmpty())
+        return false;
+    CDBViewOuter& view = AddressView(cTable);
+    // Sought each time, never through a remembered link position: the full
+    // views write the record through a view of their own.
+    return view.Seek(view.Key(strKey.c_str())) &&
+           view.GetString(cTable == 'F' ? "FAMCODE" : "BARCODE").AllTrim() == CText(strKey).AllTrim();
+}
+
+CText CLBorrow::ComposeAddress(CDBViewOuter& view)
+{
+    const CText strNum = view.GetString("STNUM"), strName = view.GetString("STNAME");
+    std::vector<CText> lines = {strNum.IsEmpty() ? strName : strName.IsEmpty() ? strNum : strNum + " " + strName,
+                                view.GetString("ADDR1"), view.GetString("ADDR2"), view.GetString("ADDR3")};
+    while (!lines.empty() && lines.back().IsEmpty())
+        lines.pop_back();
+    CText strAddress;
+    for (size_t i = 0; i < lines.size(); ++i)
+        strAddress += (i ? "\r\n" : "") + lines[i];
+    return strAddress;
+}
+
+bool CLBorrow::IsAddressField(const char* pszName) { return pszName && FindAddressName(pszName); }
+
+std::vector<std::pair<const char*, CText>> CLBorrow::AddressFields(const char* pszName, const char* pszValue)
+{
+    const CText strValue(pszValue ? pszValue : "");
+    if (strcasecmp(pszName, "ADDRESS") != 0)
+        return {{FindAddressName(pszName)->pszName, strValue}};
+    std::vector<std::string> lines = SplitLines(strValue.str());
+    lines.resize(std::max<size_t>(lines.size(), 4));
+    // Lines past the fourth go on the fourth, so nothing typed is dropped.
+    for (size_t i = 4; i < lines.size(); ++i)
+        lines[3] += (lines[3].empty() ? "" : " ") + lines[i];
+    std::string strFirst = CText(lines[0]).AllTrim().str();
+    std::string strNum;
+    const size_t nBlank = strFirst.find(' ');
+    const std::string strWord = strFirst.substr(0, nBlank);
+    if (nBlank != std::string::npos && strWord.size() <= kStNum &&
+        strWord.find_first_of("0123456789") != std::string::npos)
+    {
+        strNum = strWord;
+        strFirst = CText(strFirst.substr(nBlank + 1)).AllTrim().str();
+    }
+    (void)kStName;
+    (void)kAddrLine;
+    return {{"STNUM", CText(strNum)},
+            {"STNAME", CText(strFirst)},
+            {"ADDR1", CText(lines[1]).AllTrim()},
+            {"ADDR2", CText(lines[2]).AllTrim()},
+            {"ADDR3", CText(lines[3]).AllTrim()}};
+}
+
 CText CLBorrow::GetString(const char* pszName, int nTrim)
 {
     if (!pszName)
@@ -224,14 +405,21 @@ CText CLBorrow::GetString(const char* pszName, int nTrim)
         CText strType = CDBViewOuter::GetString("INTEXT");
         return TypeDescription(strType.GetAt(0));
     }
+    if (const char cTable = AddressTable(pszName))
+    {
+        if (!SeekAddress(cTable))
+            return {};
+        CDBViewOuter& view = AddressView(cTable);
+        return IsName(pszName, "ADDRESS") ? ComposeAddress(view) : view.GetString(pszName, nTrim);
+    }
     if (strncasecmp(pszName, "BORR_ADDRLINE", 13) == 0 && pszName[13] >= '1' && pszName[13] <= '4' && !pszName[14])
     {
         // Students live at their family's address, everyone else at their own.
-        const bool bFamily = CDBViewOuter::GetString("INTEXT") == "D";
-        const char* pszLink = bFamily ? "LFamily->" : "LNonStud->";
-        if (bFamily && CDBViewOuter::GetString("FAMCODE").IsEmpty())
+        const char cTable = CDBViewOuter::GetString("INTEXT") == "D" ? 'F' : 'N';
+        if (!SeekAddress(cTable))
             return "";
-        auto field = [&](const char* pszField) { return CDBViewOuter::GetString((CText(pszLink) + pszField).c_str()); };
+        CDBViewOuter& view = AddressView(cTable);
+        auto field = [&](const char* pszField) { return view.GetString(pszField); };
         auto join = [](const CText& a, const CText& b) { return a.IsEmpty() ? b : b.IsEmpty() ? a : a + " " + b; };
         switch (pszName[13])
         {

@@ -6,6 +6,10 @@
 #include "QORDB32/DBView.h"
 #include "QORDB32/Date.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 class CLBorrow : public CDBViewOuter
 {
 public:
@@ -15,6 +19,18 @@ public:
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
 
+    // The address: TITLE, ADDRESS, POSTCODE, CONTACT and PHONE are those of
+    // the borrower's address record, his family's (LFamily, by FAMCODE) for
+    // a student (INTEXT "D") and his own non-student record (LNonStud, by
+    // BARCODE) for anyone else; FWKPHONE and MWKPHONE are always the
+    // family's, FAX always the non-student record's. Only EMAIL is a column
+    // of the borrower table. Every borrower view reads them (empty without
+    // an address record); the full views (CBorrFull) also write them, into
+    // the address record. ADDRESS is the street number and name, then ADDR1
+    // to ADDR3, one a line (CR LF between); written, a first line that
+    // starts with a short word holding a digit keeps it as STNUM, and lines
+    // past the fourth join the fourth.
+    //
     // Computed names: BORROWER_NAME, BORROWER_NAME_NOTICE,
     // BORROWER_NAME_ROLLCLASS, BARCODE_NAME, BARCODE_NAME_ROLLCLASS,
     // SCHYEAR_ROLLCLASS, INTEXT_DESC, BORR_ADDRLINE1..4, DISPLAY_IMAGE,
@@ -43,6 +59,28 @@ public:
     // view stands on no record, pszNew is blank, a log cannot be opened or a
     // record to change is locked elsewhere.
     bool ChangeBarcode(const char* pszNew);
+
+    // True for the address names above (not EMAIL).
+    static bool IsAddressField(const char* pszName);
+
+protected:
+    // Where an address name lives for this borrower: 'F' family, 'N'
+    // non-student; 0 for any other name.
+    char AddressTable(const char* pszName);
+    // This view's own view of the family or non-student table (writable).
+    CDBViewOuter& AddressView(char cTable);
+    // The key of the borrower's record in that table, as stored.
+    CText AddressKey(char cTable);
+    // Positions AddressView(cTable) on the borrower's record; false when he
+    // has none.
+    bool SeekAddress(char cTable);
+    static CText ComposeAddress(CDBViewOuter& view);
+    // The address record's fields and values for writing pszName.
+    static std::vector<std::pair<const char*, CText>> AddressFields(const char* pszName, const char* pszValue);
+
+private:
+    std::unique_ptr<CDBViewOuter> m_pFamilyAddress;
+    std::unique_ptr<CDBViewOuter> m_pNonStudAddress;
 };
 
 // Borrowers by barcode: the main borrower lookup. Index 1: BARCODE.
@@ -62,11 +100,19 @@ public:
 };
 
 // A borrower with the address record of the family or of the non-student.
+// Writing an address name writes the borrower's address record at once,
+// through a view of its own and under that record's own change log (titled
+// with the barcode), appending the record when he has none yet (a student
+// without a family gets one coded with his barcode, which becomes his
+// FAMCODE in this view's record). Throws when it cannot be written.
 class CBorrFull : public CLBorrow
 {
 public:
     CBorrFull();
     CDBViewOuter* NewView() override;
+
+    using CLBorrow::Replace;
+    void Replace(const char* pszName, const char* pszValue) override;
 };
 
 // Full borrower records by barcode. Index 1: BARCODE.
