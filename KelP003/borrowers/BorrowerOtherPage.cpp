@@ -21,3 +21,9 @@ CBorrowerOtherPage::~CBorrowerOtherPage() = default;
 int CBorrowerOtherPage::GetSubPageState(int) const { return 1; }
 
 void CBorrowerOtherPage::EnableThumbs(bool bEnable) { m_bThumbsEnabled = bEnable; }
+
+CWnd* CBorrowerOtherPage::GetSubPageWnd(int) const { return nullptr; }
+
+void CBorrowerOtherPage::RefreshSubPage() {}
+
+int CBorrowerOtherPage::ValidSubPage() { return 1; }

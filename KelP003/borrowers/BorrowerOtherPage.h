@@ -19,7 +19,34 @@ public:
         SubPageNone = 0,
         SubPageInterests,
         SubPageHolidays,
+        SubPageImage,
+        SubPageIdentification,
+        SubPageAdvanceBooking,
+        SubPageAudit,
     };
+
+    // Controls of the sub-pages whose fields the frame saves.
+    static constexpr int IDC_IMAGE_FILE = 1048;
+    static constexpr int IDC_AB_MODE1 = 1101;
+    static constexpr int IDC_AB_MODE2 = 1102;
+    static constexpr int IDC_AB_MODE3 = 1103;
+    static constexpr int IDC_AB_MOD1RETURN = 1104;
+    static constexpr int IDC_AB_MOD3DELIV = 1105;
+    static constexpr int IDC_AB_MOD3RETURN = 1106;
+    static constexpr int IDC_AB_MOD1DELIV = 1115;
+    static constexpr int IDC_AB_MOD2DELIV = 1116;
+    static constexpr int IDC_AB_MOD2RETURN = 1117;
+    static constexpr int IDC_AB_CYCLE = 1118;
+    static constexpr int IDC_AB_ROUTE = 1119;
+    static constexpr int IDC_AB_DROPSEQ = 1120;
+
+    // The window of a sub-page (null when there is none).
+    virtual CWnd* GetSubPageWnd(int nSubPage) const;
+    // Reads the current sub-page again from the record.
+    virtual void RefreshSubPage();
+    // The check before the save of the list sub-pages (Interests,
+    // Holidays); true when there is nothing to check.
+    virtual int ValidSubPage();
 
     // The sub-page shown and, for Interests and Holidays, its file state
     // (1 empty, 2 browsing, 3 editing).

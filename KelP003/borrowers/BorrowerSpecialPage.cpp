@@ -19,3 +19,5 @@ CBorrowerSpecialPage::CBorrowerSpecialPage(CBorrowerDetailsDlg* pFrame, int nTab
 CBorrowerSpecialPage::~CBorrowerSpecialPage() = default;
 
 void CBorrowerSpecialPage::EnableThumbs(bool bEnable) { m_bThumbsEnabled = bEnable; }
+
+bool CBorrowerSpecialPage::GetDefinedValues(std::vector<std::pair<int, CText>>&) { return false; }

@@ -5,6 +5,11 @@
 
 #include "borrowers/BorrowerDataPage.h"
 
+#include "QORDB32/Text.h"
+
+#include <utility>
+#include <vector>
+
 class CBorrowerSpecialPage : public CBorrowerDataPage
 {
 public:
@@ -14,6 +19,10 @@ public:
     // The page's own thumbs follow the frame's browse commands.
     virtual void EnableThumbs(bool bEnable);
     bool AreThumbsEnabled() const { return m_bThumbsEnabled; }
+
+    // The values of the current data page's defined prompts, by prompt
+    // number (1 to 20), as typed; false when no data page is current.
+    virtual bool GetDefinedValues(std::vector<std::pair<int, CText>>& vecValues);
 
 private:
     bool m_bThumbsEnabled = false;
