@@ -29,11 +29,11 @@ constexpr int kTexts = 3;
 #define KEL_DELIVERY(GROUP, Y, MODE, MODETIP, DELIV, DELIVTIP, RET, RETTIP)                                        \
     {.nKind = DLG_GROUPBOX, .pszText = GROUP, .x = 4, .y = Y, .cx = 392, .cy = 24},                                 \
     {.nID = O::MODE, .nKind = DLG_COMBO, .pszText = "Mode", .pszTip = MODETIP,                                      \
-     .dwStyle = CBS_DROPDOWNLIST | WS_DISABLED, .x = 36, .y = Y + 9, .cx = 90, .cy = 12, .nLabelCx = 28},          \
+     .dwStyle = CBS_DROPDOWNLIST | WS_DISABLED, .x = 36, .y = Y + 9, .cx = 80, .cy = 12, .nLabelCx = 28},          \
     {.nID = O::DELIV, .nKind = DLG_EDIT, .pszText = "Days required for delivery", .pszTip = DELIVTIP,              \
-     .x = 226, .y = Y + 9, .cx = 24, .cy = 12, .nLabelCx = 94},                                                    \
-    {.nID = O::RET, .nKind = DLG_EDIT, .pszText = "Days required for return", .pszTip = RETTIP, .x = 352,           \
-     .y = Y + 9, .cx = 24, .cy = 12, .nLabelCx = 92}
+     .x = 232, .y = Y + 9, .cx = 22, .cy = 12, .nLabelCx = 110},                                                    \
+    {.nID = O::RET, .nKind = DLG_EDIT, .pszText = "Days required for return", .pszTip = RETTIP, .x = 364,           \
+     .y = Y + 9, .cx = 22, .cy = 12, .nLabelCx = 104}
 
 const DLGITEM s_items[] = {
     {.nID = 1114, .nKind = DLG_GROUPBOX, .pszText = "Scheduled delivery", .x = 4, .y = 2, .cx = 392, .cy = 24},

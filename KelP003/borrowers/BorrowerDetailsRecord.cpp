@@ -20,8 +20,10 @@
 #include "QORDB32/Controls.h"
 #include "QORDB32/CurrencyEdit.h"
 #include "QORDB32/DBTransaction.h"
+#include "QORDB32/LUdborr.h"
 #include "QORDB32/Date.h"
 #include "QORDB32/QorControl.h"
+#include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBorrCat.h"
@@ -300,9 +302,16 @@ int CBorrowerDetailsDlg::PreEditSave()
     if (m_nCurrentPage == IDC_THUMB_SPECIAL && GetState() == StateBrowse)
     {
         auto* pView = dynamic_cast<CLBorrow*>(GetView());
+        // A record that cannot be made is told by the one message below.
         bool bMade = false;
-        if (pView)
-            Guarded([&] { bMade = pView->UDBorrRecord(); });
+        try
+        {
+            bMade = pView && pView->UDBorrRecord();
+        }
+        catch (const CException&)
+        {
+            bMade = false;
+        }
         if (bMade)
             return 1;
         MessageBoxA(CText(IDS_NO_SPECIAL, true).c_str(), CText(IDS_EDIT_SPECIAL, true).c_str(),
@@ -584,17 +593,28 @@ void CBorrowerDetailsDlg::SaveSpecialPage()
     std::vector<std::pair<int, CText>> vecValues;
     if (!m_pSpecialPage->GetDefinedValues(vecValues))
         return;
+    const CText strBarcode = m_strBarcode.AllTrim();
     Guarded([&] {
-        CLogFileScope log(*pView, m_strBarcode.c_str());
+        // The fields live in the user-defined record, written through its
+        // own view under its own change log.
+        CLUdborr udborr;
+        udborr.MustUse(1, 1);
+        udborr.SetOrderTo(1);
+        if (!SeekWhole(udborr, "BARCODE", strBarcode))
+            return;
+        CLogFileScope log(udborr, m_strBarcode.c_str());
         if (!log.IsOpen())
+            return;
+        CRecordLock lock(udborr, 1);
+        if (!lock.IsLocked() || udborr.IsDeleted())
             return;
         // Only the defined prompts: a field whose prompt the library blanked
         // keeps what the borrower holds in it.
         for (const auto& [nPrompt, strValue] : vecValues)
-            pView->Replace(("LUdborr->PROMPT" + std::to_string(nPrompt)).c_str(), strValue.AllTrim());
-        pView->ReplaceRecord();
-        log.Close();
+            udborr.Replace(("PROMPT" + std::to_string(nPrompt)).c_str(), strValue.AllTrim());
+        udborr.ReplaceRecord();
     });
+    pView->GoTo(pView->RecNo());
 }
 
 // ---- delete --------------------------------------------------------------------------------------

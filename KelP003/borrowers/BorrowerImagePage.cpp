@@ -22,7 +22,7 @@ const DLGITEM s_items[] = {
      .pszTip = "The complete filename of the borrower's image file", .dwStyle = ES_AUTOHSCROLL | ES_READONLY,
      .x = 52, .y = 4, .cx = 250, .cy = 12, .nLabelCx = 46},
     {.nID = CBorrowerImagePage::IDC_BROWSE, .nKind = DLG_BUTTON, .pszText = "Browse", .pszTip = "Browse for image",
-     .dwStyle = WS_DISABLED, .x = 308, .y = 3, .cx = 44, .cy = 14},
+     .dwStyle = WS_DISABLED, .x = 308, .y = 3, .cx = 50, .cy = 14},
     {.nID = CBorrowerImagePage::IDC_PICTURE, .nKind = DLG_CUSTOM, .x = 52, .y = 22, .cx = 80, .cy = 84},
 };
 const CDlgTemplateReg s_reg(IDD_BORROWER_IMAGE_PAGE, "Image", s_items, 400, 110);

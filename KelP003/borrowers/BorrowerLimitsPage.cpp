@@ -46,10 +46,10 @@ const DLGITEM s_items[] = {
      .pszTip = "The absolute limit on loans of resources from the special category", .x = 60,
      .y = 48, .cx = 40, .cy = 12},
     {.nID = CBorrowerLimitsPage::IDC_DISCOUNT_LABEL, .nKind = DLG_STATIC, .pszText = "Sales discount",
-     .dwStyle = SS_RIGHT, .x = 4, .y = 78, .cx = 52, .cy = 10},
+     .dwStyle = SS_RIGHT, .x = 2, .y = 78, .cx = 64, .cy = 10},
     {.nID = CBorrowerLimitsPage::IDC_DISCOUNT, .nKind = DLG_CURRENCYEDIT,
-     .pszTip = "The discount to apply to purchases by this borrower", .x = 60, .y = 76, .cx = 40, .cy = 12},
-    {.nID = CBorrowerLimitsPage::IDC_PERCENT, .nKind = DLG_STATIC, .pszText = "%", .x = 104, .y = 78, .cx = 10,
+     .pszTip = "The discount to apply to purchases by this borrower", .x = 70, .y = 76, .cx = 40, .cy = 12},
+    {.nID = CBorrowerLimitsPage::IDC_PERCENT, .nKind = DLG_STATIC, .pszText = "%", .x = 114, .y = 78, .cx = 10,
      .cy = 10},
     {.nKind = DLG_GROUPBOX, .pszText = "Disk Production", .x = 200, .y = 2, .cx = 196, .cy = 66},
     {.nID = CBorrowerLimitsPage::IDC_IMMEDIATE, .nKind = DLG_CHECK, .pszText = "Immediate",
@@ -66,8 +66,8 @@ const DLGITEM s_items[] = {
      .pszTip = "Restrict the number of times a borrower can renew the same resource", .dwStyle = WS_DISABLED,
      .x = 208, .y = 84, .cx = 100, .cy = 10},
     {.nID = CBorrowerLimitsPage::IDC_RENEWAL_LIMIT, .nKind = DLG_EDIT, .pszText = "Renewal limit",
-     .pszTip = "The number of times to restrict the renewals to", .dwStyle = WS_DISABLED, .x = 262, .y = 98,
-     .cx = 30, .cy = 12, .nLimit = 2, .nLabelCx = 52},
+     .pszTip = "The number of times to restrict the renewals to", .dwStyle = WS_DISABLED, .x = 274, .y = 98,
+     .cx = 30, .cy = 12, .nLimit = 2, .nLabelCx = 64},
 };
 const CDlgTemplateReg s_reg(IDD_BORROWER_LIMITS_PAGE, "Limits", s_items, 400, 120);
 

@@ -28,18 +28,18 @@ constexpr unsigned kBuildCompact = 0x02;
 const int s_anThumbs[] = {O::IDC_THUMB_IMAGE,          O::IDC_THUMB_INTERESTS,       O::IDC_THUMB_HOLIDAYS,
                           O::IDC_THUMB_IDENTIFICATION, O::IDC_THUMB_ADVANCE_BOOKING, O::IDC_THUMB_AUDIT};
 
-#define KEL_SUBTHUMB(ID, TEXT, TIP, X)                                                                            \
-    {.nID = O::ID, .nKind = DLG_BUTTON, .pszText = TEXT, .pszTip = TIP, .x = X, .y = 2, .cx = 62, .cy = 14}
+#define KEL_SUBTHUMB(ID, TEXT, TIP, X, CX)                                                                        \
+    {.nID = O::ID, .nKind = DLG_BUTTON, .pszText = TEXT, .pszTip = TIP, .x = X, .y = 2, .cx = CX, .cy = 14}
 
 const DLGITEM s_items[] = {
-    KEL_SUBTHUMB(IDC_THUMB_IMAGE, "Image", "Display the borrower Image data page", 4),
-    KEL_SUBTHUMB(IDC_THUMB_INTERESTS, "Interests", "Display the interest category data for this borrower", 69),
-    KEL_SUBTHUMB(IDC_THUMB_HOLIDAYS, "Holidays", "Display the holiday data for this borrower", 134),
+    KEL_SUBTHUMB(IDC_THUMB_IMAGE, "Image", "Display the borrower Image data page", 4, 58),
+    KEL_SUBTHUMB(IDC_THUMB_INTERESTS, "Interests", "Display the interest category data for this borrower", 64, 58),
+    KEL_SUBTHUMB(IDC_THUMB_HOLIDAYS, "Holidays", "Display the holiday data for this borrower", 124, 58),
     KEL_SUBTHUMB(IDC_THUMB_IDENTIFICATION, "Identification", "Display the identification data for this borrower",
-                 199),
+                 184, 64),
     KEL_SUBTHUMB(IDC_THUMB_ADVANCE_BOOKING, "Advance Booking", "Display the advance booking data for this borrower",
-                 264),
-    KEL_SUBTHUMB(IDC_THUMB_AUDIT, "Other", "Display other data for this borrower", 329),
+                 250, 74),
+    KEL_SUBTHUMB(IDC_THUMB_AUDIT, "Other", "Display other data for this borrower", 326, 58),
     {.nKind = DLG_PAGES, .x = 0, .y = 20, .cx = 404, .cy = 112},
 };
 const CDlgTemplateReg s_reg(IDD_BORROWER_OTHER_PAGE, "Other", s_items, 404, 134);
