@@ -2,18 +2,23 @@
 // user: the thumbs and the toolbar each sets, the compact build, the audit
 // page, the Image page (the chooser, the image directory, the picture) and
 // the save of the Image and Advance Booking sub-pages.
+#include "borrowers/AddBorrowerDlg.h"
 #include "borrowers/AdvanceBookingPage.h"
 #include "borrowers/BorrowerAuditPage.h"
 #include "borrowers/BorrowerDetailsDlg.h"
 #include "borrowers/BorrowerImagePage.h"
 #include "borrowers/BorrowerMainDlg.h"
 #include "borrowers/BorrowerOtherPage.h"
+#include "borrowers/BorrowerSpecialPage.h"
+#include "borrowers/UserDefinedDataPage.h"
 
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/Permission.h"
+#include "QORDB32/QorControl.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LLucodes.h"
 #include "testing/Library.h"
+#include "testing/MenuEntryRunner.h"
 #include "testing/ScriptedUser.h"
 #include "win/FileDialog.h"
 
@@ -26,6 +31,7 @@
 #include <fstream>
 #include <tuple>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace
@@ -239,6 +245,131 @@ TEST_F(CBorrowerOtherPageTest, AdvanceBookingSavesItsFieldsOnly)
     EXPECT_EQ(Stored("100", "MODE1"), "P");
     EXPECT_EQ(Stored("100", "MOD2DELIV"), "5");
     EXPECT_EQ(Stored("100", "IMAGEFILE"), "kept.jpg");
+}
+
+} // namespace
+
+namespace
+{
+
+// Tables and fields the change log shows edited under brackets titled with
+// the barcode.
+std::set<std::string> LoggedEdits(const char* pszTitle)
+{
+    std::set<std::string> setEdits;
+    CDBViewOuter log;
+    log.SetName("LCHGLOG");
+    if (!log.Use(0, 1))
+        return setEdits;
+    std::set<std::string> setOpen;
+    for (int bOn = log.GoTop(); bOn; bOn = log.Skip())
+    {
+        const std::string strTable = log.GetString("FNAME").str();
+        if (log.GetString("TYPE") == "O")
+        {
+            if (log.GetString("DATA") == pszTitle)
+                setOpen.insert(strTable);
+            else
+                setOpen.erase(strTable);
+        }
+        else if (log.GetString("TYPE") == "E" && setOpen.count(strTable))
+            setEdits.insert(strTable + "." + log.GetString("FLDNAME").str());
+    }
+    return setEdits;
+}
+
+// A borrower added, his pages filled and saved one by one, the file closed
+// and opened again: every field reads back, and the change log holds each
+// write under his barcode.
+TEST_F(CBorrowerOtherPageTest, AddedBorrowerFilledPageByPageReadsBack)
+{
+    Library().SetParameter("BIPath", "pictures");
+    for (int n = 1; n <= 20; ++n)
+        Library().SetParameter(("UDBorrPrompt" + std::to_string(n)).c_str(), n == 1 ? "Bus" : " ");
+    MakeImage("face.jpg");
+    Library().AddBorrower("100", {{"SURNAME", "Present"}});
+    auto edit = [](CFrame& frame, const std::function<void()>& fnFill) {
+        Click(frame, IDC_FM_EDITSAVE);
+        ASSERT_EQ(frame.GetState(), CFileMainDlg::StateEdit);
+        fnFill();
+        Click(frame, IDC_FM_EDITSAVE);
+        ASSERT_EQ(frame.GetState(), CFileMainDlg::StateBrowse);
+    };
+    RunFrame([&](CFrame& frame) {
+        m_user.OnModal(IDD_ADD_BORROWER, [](CWnd* pWnd) -> INT_PTR {
+            auto* pDlg = static_cast<CQorDlg*>(pWnd);
+            pDlg->SetDlgItemText(1000, "E2E");
+            Click(*pDlg, IDOK);
+            return pDlg->GetResult();
+        });
+        Click(frame, IDC_FM_ADD);
+        ASSERT_EQ(frame.GetState(), CFileMainDlg::StateEdit);
+        Click(frame, IDC_FM_EDITSAVE); // the Borrower page
+        ASSERT_EQ(frame.GetState(), CFileMainDlg::StateBrowse);
+        Click(frame, CBorrowerDetailsDlg::IDC_THUMB_LIMITS);
+        CQorDlg* pLimits = frame.GetPage(CBorrowerDetailsDlg::IDC_THUMB_LIMITS);
+        edit(frame, [&] {
+            GetDlgItemAs<CComboBox>(pLimits, 1107)->SetCurSel(3);
+            pLimits->SetDlgItemText(1016, "6");
+        });
+        CBorrowerOtherPage& other = Other(frame);
+        edit(frame, [&] { other.GetImagePage()->SetDlgItemText(CBorrowerImagePage::IDC_FILE, "face.jpg"); });
+        Click(other, O::IDC_THUMB_ADVANCE_BOOKING);
+        edit(frame, [&] { other.GetSubPage(O::IDC_THUMB_ADVANCE_BOOKING)->SetDlgItemText(O::IDC_AB_ROUTE, "Q"); });
+        Click(frame, CBorrowerDetailsDlg::IDC_THUMB_SPECIAL);
+        edit(frame, [&] { frame.GetSpecialPage()->GetDataPage(1042)->SetDlgItemText(1139, "Route 9"); });
+    });
+    RunFrame([&](CFrame& frame) {
+        Show(frame, "E2E");
+        EXPECT_EQ(frame.GetView()->GetString("OPERATOR"), CQorControl::GetOperatorInitials());
+        EXPECT_EQ(frame.GetView()->GetDate("DATEADDED"), CDate::GetSysDate());
+        Click(frame, CBorrowerDetailsDlg::IDC_THUMB_LIMITS);
+        CQorDlg* pLimits = frame.GetPage(CBorrowerDetailsDlg::IDC_THUMB_LIMITS);
+        EXPECT_EQ(GetDlgItemAs<CComboBox>(pLimits, 1107)->GetCurSel(), 3);
+        EXPECT_EQ(pLimits->GetDlgItemText(1016), "6");
+        CBorrowerOtherPage& other = Other(frame);
+        EXPECT_EQ(other.GetImagePage()->GetDlgItemText(CBorrowerImagePage::IDC_FILE), "face.jpg");
+        Click(other, O::IDC_THUMB_ADVANCE_BOOKING);
+        EXPECT_EQ(other.GetSubPage(O::IDC_THUMB_ADVANCE_BOOKING)->GetDlgItemText(O::IDC_AB_ROUTE), "Q");
+        Click(frame, CBorrowerDetailsDlg::IDC_THUMB_SPECIAL);
+        EXPECT_EQ(frame.GetSpecialPage()->GetDataPage(1042)->GetDlgItemText(1139), "Route 9");
+    });
+    const std::set<std::string> setEdits = LoggedEdits("E2E");
+    for (const char* pszEdit : {"LBORROW.DATEADDED", "LBORROW.LXFORMAT", "LBORROW.RCATLIMIT", "LBORROW.IMAGEFILE",
+                                "LBORROW.ROUTE", "LUDBORR.PROMPT1"})
+        EXPECT_EQ(setEdits.count(pszEdit), 1u) << pszEdit;
+    EXPECT_EQ(m_user.MessageBoxCount(), 0u);
+}
+
+// Opened through its menu entry from the module, the borrower file adds a
+// borrower, saves him and deletes him.
+TEST_F(CBorrowerOtherPageTest, MenuEntryAddsSavesAndDeletes)
+{
+    Library().AddBorrower("100", {{"SURNAME", "Present"}});
+    CMenuEntryRunner runner(KELP003_MODULE_DIR, "KelP003", "31");
+    ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
+    m_user.ExpectMessageBox("Are you sure?", IDYES, std::string("Delete"));
+    m_user.OnModal(CBorrowerDetailsDlg::TemplateId(), [](CWnd* pWnd) -> INT_PTR {
+        auto& frame = *static_cast<CFileMainDlg*>(pWnd);
+        GetDlgItemAs<CButton>(&frame, IDC_FM_ADD)->Click();
+        EXPECT_EQ(frame.GetState(), CFileMainDlg::StateEdit);
+        GetDlgItemAs<CButton>(&frame, IDC_FM_EDITSAVE)->Click();
+        EXPECT_EQ(frame.GetState(), CFileMainDlg::StateBrowse);
+        EXPECT_EQ(frame.GetView()->GetString("BARCODE"), "MENU1");
+        GetDlgItemAs<CButton>(&frame, IDC_FM_DELETE)->Click();
+        return IDCANCEL;
+    });
+    m_user.OnModal(IDD_ADD_BORROWER, [](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        pDlg->SetDlgItemText(1000, "MENU1");
+        GetDlgItemAs<CButton>(pDlg, IDOK)->Click();
+        return pDlg->GetResult();
+    });
+    EXPECT_TRUE(runner.Run("Circulation", "File", "Borrower"));
+    CBorrBarcode view;
+    ASSERT_TRUE(view.Use(0, 1));
+    EXPECT_FALSE(view.Seek(view.Key("MENU1")));
+    EXPECT_EQ(m_user.MessageBoxCount(), 1u);
 }
 
 } // namespace
