@@ -56,11 +56,12 @@ CBorrowerOtherPage::~CBorrowerOtherPage() { DeleteSubPages(); }
 
 void CBorrowerOtherPage::DeleteSubPages()
 {
-    auto drop = [](auto*& pPage) {
+    auto drop = [this](auto*& pPage) {
         CBorrowerSubPage* pGoing = pPage;
         pPage = nullptr;
         if (!pGoing)
             return;
+        m_tabSubPages.RemovePage(pGoing);
         if (pGoing->IsOpen())
             pGoing->DestroyWindow();
         delete pGoing;

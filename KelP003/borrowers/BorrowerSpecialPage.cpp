@@ -35,11 +35,12 @@ CBorrowerSpecialPage::~CBorrowerSpecialPage() { DeleteDataPages(); }
 
 void CBorrowerSpecialPage::DeleteDataPages()
 {
-    auto drop = [](auto*& pPage) {
+    auto drop = [this](auto*& pPage) {
         CBorrowerSubPage* pGoing = pPage;
         pPage = nullptr;
         if (!pGoing)
             return;
+        m_tabPages.RemovePage(pGoing);
         if (pGoing->IsOpen())
             pGoing->DestroyWindow();
         delete pGoing;

@@ -8,6 +8,7 @@
 #include "borrowers/BorrowerLimitsPage.h"
 #include "borrowers/BorrowerMainDlg.h"
 
+#include "KELCPNT/QorComponent.h"
 #include "KelDlg/LookUpCombos.h"
 #include "QORDB32/LOverFlw.h"
 #include "QORDB32/LUdborr.h"
@@ -375,6 +376,9 @@ TEST_F(CBorrowerRecordTest, LimitsPageSavesItsFieldsOnly)
         EXPECT_FALSE(pRenewal->IsWindowEnabled()); // not restricted
         pRestrict->Click();
         EXPECT_TRUE(pRenewal->IsWindowEnabled());
+        pRestrict->Click(); // cleared: the limit goes at once
+        EXPECT_FALSE(pRenewal->IsWindowEnabled());
+        pRestrict->Click();
         pRenewal->SetWindowText("7");
         pFormat->SetCurSel(0); // QORMARC
         GetDlgItemAs<CButton>(pPage, CBorrowerLimitsPage::IDC_IMMEDIATE)->Click();
@@ -392,6 +396,29 @@ TEST_F(CBorrowerRecordTest, LimitsPageSavesItsFieldsOnly)
     EXPECT_EQ(borrower.GetLong("RCATLIMIT"), 4);
     EXPECT_EQ(borrower.GetString("COMMENT"), "kept");
     EXPECT_EQ(borrower.GetString("SURNAME"), "Adams");
+}
+
+// Build bit 0x20: no textbook hire or restrictive loans, not even while
+// editing.
+TEST_F(CBorrowerRecordTest, NoHireBuildHidesHireAndRestrictiveLoan)
+{
+    const unsigned nOld = CQorComponent::m_nCurrentBuild;
+    CQorComponent::m_nCurrentBuild = 0x20;
+    Library().AddBorrower("100");
+    RunFrame([&](CFrame& frame) {
+        Click(frame, CBorrowerDetailsDlg::IDC_THUMB_LIMITS);
+        CQorDlg* pPage = frame.GetPage(CBorrowerDetailsDlg::IDC_THUMB_LIMITS);
+        Click(frame, IDC_FM_EDITSAVE);
+        ASSERT_EQ(frame.GetState(), CFileMainDlg::StateEdit);
+        using L = CBorrowerLimitsPage;
+        for (int nID : {L::IDC_BOOKHIRE, L::IDC_CATEGORY, L::IDC_LIMIT, L::IDC_CATEGORY_LABEL, L::IDC_LIMIT_LABEL,
+                        L::IDC_RESTRICTIVE_GROUP})
+            EXPECT_FALSE(pPage->GetDlgItem(nID)->IsWindowVisible()) << nID;
+        for (int nID : {L::IDC_BOOKHIRE, L::IDC_CATEGORY})
+            EXPECT_FALSE(pPage->GetDlgItem(nID)->IsWindowEnabled()) << nID;
+        EXPECT_TRUE(pPage->GetDlgItem(L::IDC_IMMEDIATE)->IsWindowEnabled());
+    });
+    CQorComponent::m_nCurrentBuild = nOld;
 }
 
 TEST_F(CBorrowerRecordTest, DataFormatLettersShowTheirChoice)
