@@ -112,8 +112,8 @@ private:
 };
 
 // Writes the fields of one page into the frame's current record. A field
-// is written only when the page holds its control, so that a page shows
-// and saves exactly the fields it has.
+// is written only when the page holds its control (as an input), so that a
+// page saves exactly the fields it shows for editing.
 class CPageWriter
 {
 public:
@@ -121,10 +121,14 @@ public:
 
     CWnd* Control(int nID) const { return m_pPage ? m_pPage->GetDlgItem(nID) : nullptr; }
 
+    // An edit that stays read-only while the frame edits shows a value
+    // that is not typed there (the barcode): it is not written.
     bool Text(int nID, CText& str) const
     {
         CWnd* pControl = Control(nID);
         if (!pControl)
+            return false;
+        if (auto* pEdit = dynamic_cast<CEdit*>(pControl); pEdit && pEdit->IsReadOnly())
             return false;
         str = CText(pControl->GetWindowTextString());
         return true;

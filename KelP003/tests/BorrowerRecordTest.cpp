@@ -138,6 +138,9 @@ TEST_F(CBorrowerRecordTest, AddMakesTheBorrowerWithHisAddressRecord)
             EXPECT_EQ(Shown(frame), c.pszBarcode);
             EXPECT_TRUE(frame.m_bNewBorrower);
             EXPECT_EQ(frame.HasInstitution(), c.cType == 'I');
+            Click(frame, IDC_FM_EDITSAVE); // the Borrower page's save
+            EXPECT_EQ(frame.GetState(), CFileMainDlg::StateBrowse);
+            EXPECT_FALSE(frame.m_bNewBorrower);
         });
         CBorrBarcode borrower;
         ASSERT_TRUE(Find(borrower, c.pszBarcode));
@@ -146,6 +149,9 @@ TEST_F(CBorrowerRecordTest, AddMakesTheBorrowerWithHisAddressRecord)
         EXPECT_EQ(borrower.GetDate("MEMSINCE").Export(-1), "20261214");
         EXPECT_TRUE(borrower.GetBool("BHMEMBER"));
         EXPECT_EQ(borrower.GetString("FAMCODE"), c.pszFamCode);
+        EXPECT_EQ(borrower.GetDate("DATEADDED").Export(-1), "20261214");
+        EXPECT_EQ(borrower.GetString("OPERATOR"), CQorControl::GetOperatorInitials());
+        EXPECT_EQ(borrower.GetString("INSTITUTION"), ""); // the barcode is shown, not typed
         if (c.cType == 'D')
             EXPECT_EQ(Count(CLFamily(), "FAMCODE", c.pszFamCode), 1);
         else
