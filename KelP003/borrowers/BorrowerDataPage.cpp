@@ -22,6 +22,8 @@ void CBorrowerDataPage::SetEditable(bool bEditable) { m_bEditable = bEditable; }
 
 void CBorrowerDataPage::ReadRecord(long) {}
 
+bool CBorrowerDataPage::TakePendingPin(CText&) { return false; }
+
 BOOL CBorrowerDataPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (CQorDlg::OnCommand(wParam, lParam))

@@ -24,6 +24,9 @@ public:
     virtual void Load(long nRecNo, bool bForce);
     // Fields editable (the frame edits) or read-only.
     virtual void SetEditable(bool bEditable);
+    // The Borrower page's new PIN waiting for the save: true and the PIN
+    // handed over (the page forgets it) when one is pending.
+    virtual bool TakePendingPin(CText& strPin);
 
     long GetLoadedRecNo() const { return m_nLoadedRecNo; }
     bool IsEditable() const { return m_bEditable; }

@@ -107,6 +107,13 @@ public:
     void SetControls(int nState) override;
     int PreFind() override;
     void EnableBrowse(bool) override {}
+    // Adding, saving and deleting a borrower (BorrowerDetailsRecord.cpp).
+    int PreAdd() override;
+    int PreEditSave() override;
+    int ValidRecord() override;
+    void Save() override;
+    void PostEditSave() override;
+    int PreDelete() override;
 
     // ---- own operations, in this order --------------------------------------
     virtual void EnablePageButtons(bool bOn);
@@ -121,6 +128,19 @@ public:
     // barcode; a monitor that cannot be reached is reported, and the caller
     // goes on.
     virtual void RemoveFingerprints(const char* pszBarcode);
+
+    // Each save writes the fields of one page, the one on screen; the other
+    // pages' fields stay as stored.
+    virtual void SaveBorrowerPage();
+    virtual void SaveAddressPage();
+    virtual void SaveLimitsPage();
+    virtual void SaveOtherPage();
+    virtual void SaveSpecialPage();
+
+    // The membership dialog of the Borrower page tells the frame that it
+    // charged the new-membership fee during this edit, so that the save
+    // does not charge it again.
+    void NoteNewMembershipCharged() { m_bNewMembershipCharged = true; }
 
     // ---- command handlers ---------------------------------------------------
     void OnGroup();
@@ -158,6 +178,7 @@ public:
 
     bool m_bTypeChanged = false;  // the Address page reloads at the next switch to it
     bool m_bNewBorrower = false;  // the record being edited was just added
+    bool m_bNewMembershipCharged = false; // an "N" charge was written during this edit
 
 protected:
     CText m_strTypeText;          // "[" + INTEXT_DESC + "]"
@@ -208,4 +229,10 @@ private:
     bool FindHolder(const CText& strBarcode);
     // Whether loan history names strBarcode as a borrower (whole).
     bool InLoanHistory(const CText& strBarcode);
+    // The refusal of a delete by what the borrower still has (loans, fines
+    // of his group, members, available reservations): the message's text
+    // id, 0 when nothing stands in the way.
+    unsigned DeleteRefusal(const CText& strBarcode, const CText& strGroup);
+    // The new-membership charge of a save, once per edit.
+    void ChargeNewMembership();
 };

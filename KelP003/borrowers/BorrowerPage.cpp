@@ -182,17 +182,6 @@ void RunRenewal(SRenewal& renewal)
         throw CQorException(4, (CText(IDS_RUN_RENEWAL, true) + ": " + renewal.pComponent->GetReason()).c_str(), "");
 }
 
-SMembershipCharge ChargeOf(bool bNew)
-{
-    SMembershipCharge charge;
-    charge.pszEvent = bNew ? "N" : "M";
-    charge.pszContext = bNew ? "M" : "R";
-    charge.strItem = CText(bNew ? IDS_NEW_MEMBER : IDS_MEMBER_RENEWAL, true);
-    charge.strDesc = CText(bNew ? IDS_NEW_MEMBERSHIP : IDS_MEMBERSHIP_RENEWAL, true);
-    charge.strCharged = bNew ? CText() : CText(IDS_AMOUNT_CHARGED, true);
-    charge.strNotRecorded = CText(bNew ? IDS_NEW_NOT_RECORDED : IDS_RENEWAL_NOT_RECORDED, true);
-    return charge;
-}
 
 class CWaitScope
 {
@@ -213,6 +202,18 @@ void Wipe(std::string& str)
     str.clear();
 }
 } // namespace
+
+SMembershipCharge CBorrowerPage::MembershipCharge(bool bNew)
+{
+    SMembershipCharge charge;
+    charge.pszEvent = bNew ? "N" : "M";
+    charge.pszContext = bNew ? "M" : "R";
+    charge.strItem = CText(bNew ? IDS_NEW_MEMBER : IDS_MEMBER_RENEWAL, true);
+    charge.strDesc = CText(bNew ? IDS_NEW_MEMBERSHIP : IDS_MEMBERSHIP_RENEWAL, true);
+    charge.strCharged = bNew ? CText() : CText(IDS_AMOUNT_CHARGED, true);
+    charge.strNotRecorded = CText(bNew ? IDS_NEW_NOT_RECORDED : IDS_RENEWAL_NOT_RECORDED, true);
+    return charge;
+}
 
 CBorrowerPage::CBorrowerPage(CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton)
     : CBorrowerDataPage(IDD_BORROWER_PAGE, pFrame, nTab, pButton)
@@ -651,11 +652,13 @@ void CBorrowerPage::OnResetPin()
     Wipe(strText);
 }
 
-std::string CBorrowerPage::TakePendingPin()
+bool CBorrowerPage::TakePendingPin(CText& strPin)
 {
-    std::string strPin = m_strPendingPin;
+    if (m_strPendingPin.empty())
+        return false;
+    strPin = CText(m_strPendingPin.c_str());
     Wipe(m_strPendingPin);
-    return strPin;
+    return true;
 }
 
 void CBorrowerPage::ClearPendingPin() { Wipe(m_strPendingPin); }
@@ -702,7 +705,7 @@ void CBorrowerPage::OnRenew()
     // without the other.
     const CText strBarcode = pView->GetString("BARCODE", 0);
     const CText strMaster = pView->GetString("MASTER").AllTrim();
-    const SMembershipCharge charge = ChargeOf(false);
+    const SMembershipCharge charge = MembershipCharge(false);
     const double dAmount = MembershipChargeAmount(charge.pszEvent, strBarcode);
     bool bCharged = true;
     {
@@ -788,7 +791,7 @@ void CBorrowerPage::OnEditMembership()
     }
 
     const bool bNew = strOldCode.IsEmpty();
-    const SMembershipCharge charge = ChargeOf(bNew);
+    const SMembershipCharge charge = MembershipCharge(bNew);
     const CText strBarcode = pView->GetString("BARCODE", 0);
     const CText strMaster = pView->GetString("MASTER").AllTrim();
     const double dAmount = MembershipChargeAmount(charge.pszEvent, strBarcode);
@@ -821,6 +824,9 @@ void CBorrowerPage::OnEditMembership()
                 log.Close();
                 transaction.Commit();
                 bWritten = true;
+                // The frame's save charges a new membership only once.
+                if (bNew && bCharge && m_pFrame)
+                    m_pFrame->NoteNewMembershipCharged();
             }
         }
     }

@@ -14,6 +14,7 @@
 
 #include "borrowers/BorrowerDataPage.h"
 #include "borrowers/FingerprintBorrowerEdit.h"
+#include "circulation/MembershipCharge.h"
 
 #include "KelDlg/LookUpCombos.h"
 #include "QORDB32/DateEdit.h"
@@ -89,11 +90,15 @@ public:
     // Edit follows its editing.
     virtual void EnableChangeButtons(bool bEnable);
 
+    // The charge of a new membership (bNew) or of a renewal: its fine event,
+    // ledger context and texts.
+    static SMembershipCharge MembershipCharge(bool bNew);
+
     // ---- the pending PIN ------------------------------------------------------
     bool HasPendingPin() const { return !m_strPendingPin.empty(); }
     // Hands the pending PIN to the frame's save and wipes the page's copy;
     // the caller wipes the one it gets once it has written it.
-    std::string TakePendingPin();
+    bool TakePendingPin(CText& strPin) override;
     // Wipes the pending PIN (the page closes, the edit is abandoned).
     void ClearPendingPin();
 

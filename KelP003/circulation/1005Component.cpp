@@ -76,22 +76,8 @@ void C1005Component::Calculate(CDBViewOuter& memtypes)
     else if (m_dStart.IsEmpty())
         return;
 
-    m_dExpiry = m_dStart;
-    if (!fixedExpiry.IsEmpty())
-        m_dExpiry = fixedExpiry;
-    else
-    {
-        const long nPeriod = memtypes.GetLong("PERIOD");
-        const CText strUnit = memtypes.GetString("UNIT");
-        switch (strUnit.IsEmpty() ? '\0' : strUnit.GetAt(0))
-        {
-        case 'D': m_dExpiry += nPeriod; break;
-        case 'W': m_dExpiry += nPeriod * 7; break;
-        case 'M': m_dExpiry.AddMonth(static_cast<int>(nPeriod)); break;
-        case 'Y': m_dExpiry.AddYear(static_cast<int>(nPeriod)); break;
-        default: break;
-        }
-    }
+    m_dExpiry = CLMemtype::PeriodEnd(m_dStart, fixedExpiry, memtypes.GetLong("PERIOD"),
+                                     memtypes.GetString("UNIT").c_str());
 
     if (today > m_dExpiry)
         m_nWarning = WARNING_PAST;

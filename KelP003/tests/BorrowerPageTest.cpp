@@ -574,7 +574,9 @@ TEST_F(CBorrowerPageTest, ResetPinDrawsFourUnbiasedDigitsAndShowsThemOnce)
         EXPECT_TRUE(page.HasPendingPin());
         CBorrBarcode view;
         EXPECT_EQ(Borrower(view, "B1").GetString("PIN"), "1111");
-        EXPECT_EQ(page.TakePendingPin(), "1234");
+        CText strPin;
+        EXPECT_TRUE(page.TakePendingPin(strPin));
+        EXPECT_EQ(strPin, "1234");
         EXPECT_FALSE(page.HasPendingPin());
     });
     securerandom::SetSourceForTest({});

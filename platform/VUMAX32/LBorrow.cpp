@@ -14,6 +14,7 @@
 #include "VUMAX32/LNonStud.h"
 #include "VUMAX32/LRoll.h"
 #include "VUMAX32/LSchyr.h"
+#include "win/Path.h"
 
 #include <algorithm>
 #include <cstring>
@@ -431,13 +432,14 @@ CText CLBorrow::GetString(const char* pszName, int nTrim)
     }
     if (IsName(pszName, "DISPLAY_IMAGE"))
     {
+        // The picture lies in the image directory: a name that would leave
+        // it (a path, "..") shows no picture.
         CText strFile = CDBViewOuter::GetString("IMAGEFILE");
-        if (strFile.IsEmpty())
-            return strFile;
-        CText strDir = CQorControl::m_sParams.GetBIPath();
-        if (!strDir.IsEmpty() && strDir.GetAt(strDir.GetLength() - 1) != '/' && strDir.GetAt(strDir.GetLength() - 1) != '\\')
-            strDir += "/";
-        return strDir + strFile;
+        std::string strPath;
+        if (strFile.IsEmpty() ||
+            !CPath::JoinInside(CQorControl::m_sParams.GetBIPath().c_str(), strFile.c_str(), strPath))
+            return "";
+        return CText(strPath);
     }
     if (IsName(pszName, "EXPIRY_CALC"))
         return GetDate("EXPIRY_CALC").Export(-2);
@@ -476,24 +478,14 @@ CDate CLBorrow::GetDate(const char* pszName)
     if (pszName && IsName(pszName, "EXPIRY_CALC"))
     {
         // The expiry a new period of the borrower's membership type gives,
-        // counted from the start of the current period (today when unset).
+        // counted from the start of the current period (today when unset),
+        // by the one rule the membership calculation follows too.
         CDate start = CDBViewOuter::GetDate("MEMSINCE");
         if (start.IsEmpty())
             start = CDate::GetSysDate();
-        CDate fixed = CDBViewOuter::GetDate("LMemtype->EXPIRY");
-        if (!fixed.IsEmpty())
-            return fixed;
-        const long nPeriod = CDBViewOuter::GetLong("LMemtype->PERIOD");
-        const CText strUnit = CDBViewOuter::GetString("LMemtype->UNIT");
-        if (nPeriod <= 0 || strUnit.IsEmpty())
-            return start.AddMonth(CQorControl::m_sParams.GetMemShipLen());
-        switch (strUnit.GetAt(0))
-        {
-        case 'D': return start + nPeriod;
-        case 'W': return start + nPeriod * 7;
-        case 'Y': return start.AddYear(static_cast<int>(nPeriod));
-        default: return start.AddMonth(static_cast<int>(nPeriod));
-        }
+        return CLMemtype::PeriodEnd(start, CDBViewOuter::GetDate("LMemtype->EXPIRY"),
+                                    CDBViewOuter::GetLong("LMemtype->PERIOD"),
+                                    CDBViewOuter::GetString("LMemtype->UNIT").c_str());
     }
     return CDBViewOuter::GetDate(pszName);
 }

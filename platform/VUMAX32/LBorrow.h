@@ -60,6 +60,23 @@ public:
     // record to change is locked elsewhere.
     bool ChangeBarcode(const char* pszNew);
 
+    // The borrower table's own delete: marks the current borrower deleted
+    // with what is his alone: reservations, part-day and advance bookings,
+    // holidays, interest entries, his address record (the family record
+    // only when no other borrower shares its FAMCODE), his user-defined
+    // record, the ledger entries of his own account and his overflow text.
+    // Loan history and receipts stay. Each related table writes under a
+    // change log of its own titled with the barcode; this view's log and
+    // record lock are the caller's. One transaction: all or nothing. False,
+    // with nothing deleted, when the view stands on no record or a related
+    // table's log cannot be opened.
+    bool Delete();
+
+    // Makes the current borrower's user-defined data record (LUdborr, key
+    // BARCODE) when he has none, under its own change log titled with the
+    // barcode. True when the record exists afterwards.
+    bool UDBorrRecord();
+
     // True for the address names above (not EMAIL).
     static bool IsAddressField(const char* pszName);
 
@@ -113,6 +130,18 @@ public:
 
     using CLBorrow::Replace;
     void Replace(const char* pszName, const char* pszValue) override;
+    using CLBorrow::AppendBlank;
+    // Adds a borrower of type pszType ("D", "F", "E", "I") with barcode
+    // pszBarcode, and his address record: for a student a family record
+    // with a new code (CLFamily::GenerateCode from the barcode's three
+    // characters from the fourth, taken under the family table's logical
+    // lock), else a non-student record keyed by the barcode (one already
+    // there is kept). Each address table writes under a change log of its
+    // own titled with the barcode; this view's log is the caller's. The view
+    // stands on the new record, with BARCODE, INTEXT and FAMCODE set and
+    // not yet written. False, with nothing added, when a log cannot be
+    // opened, the family lock is held elsewhere or a record cannot be added.
+    bool AppendBlank(const char* pszType, const char* pszBarcode);
 };
 
 // Full borrower records by barcode. Index 1: BARCODE.

@@ -27,3 +27,19 @@ CLMemtype::CLMemtype() : CDBViewOuter(Definition())
 }
 
 CDBViewOuter* CLMemtype::NewView() { return CopyViewSettings(*this, new CLMemtype); }
+
+CDate CLMemtype::PeriodEnd(const CDate& start, const CDate& fixedExpiry, long nPeriod, const char* pszUnit)
+{
+    if (!fixedExpiry.IsEmpty())
+        return fixedExpiry;
+    CDate end = start;
+    switch (pszUnit ? pszUnit[0] : '\0')
+    {
+    case 'D': end += nPeriod; break;
+    case 'W': end += nPeriod * 7; break;
+    case 'M': end.AddMonth(static_cast<int>(nPeriod)); break;
+    case 'Y': end.AddYear(static_cast<int>(nPeriod)); break;
+    default: break;
+    }
+    return end;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "QORDB32/DBView.h"
+#include "QORDB32/Date.h"
 
 class CLMemtype : public CDBViewOuter
 {
@@ -12,4 +13,10 @@ public:
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
+
+    // The end of a membership period that begins on start: the type's fixed
+    // expiry date when it has one, else nPeriod units of pszUnit ("D" days,
+    // "W" weeks, "M" months, "Y" years); any other unit, a lower-case one
+    // included, gives a period of no length (the start itself).
+    static CDate PeriodEnd(const CDate& start, const CDate& fixedExpiry, long nPeriod, const char* pszUnit);
 };

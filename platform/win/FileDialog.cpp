@@ -102,6 +102,13 @@ INT_PTR CFileDialog::ShowNative()
         dialog.setNameFilters(filters);
     if (!m_strDefExt.IsEmpty())
         dialog.setDefaultSuffix(QString::fromUtf8(m_strDefExt.c_str()));
+    if (!m_strInitialDir.IsEmpty())
+        dialog.setDirectory(QString::fromUtf8(m_strInitialDir.c_str()));
+    if (m_bRightToLeft)
+        dialog.setLayoutDirection(Qt::RightToLeft);
+    // exec shows, raises and activates the chooser.
+    if (m_bTopmost)
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (!m_strInitial.IsEmpty())
         dialog.selectFile(QString::fromUtf8(m_strInitial.c_str()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

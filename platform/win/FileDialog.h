@@ -50,6 +50,17 @@ public:
     // Sets the chosen path: the scripted user's answer.
     void SetPathName(const char* pszPath) { m_strPath = pszPath ? pszPath : ""; }
 
+    // The folder the chooser opens in (the process's current directory is
+    // left alone); empty: the toolkit's choice.
+    void SetInitialDir(const char* pszDir) { m_strInitialDir = pszDir ? pszDir : ""; }
+    const CText& GetInitialDir() const { return m_strInitialDir; }
+    // The chooser shows itself topmost and in the foreground.
+    void SetTopmost(bool bTopmost) { m_bTopmost = bTopmost; }
+    bool IsTopmost() const { return m_bTopmost; }
+    // The chooser and its controls laid out right to left.
+    void SetRightToLeft(bool bRTL) { m_bRightToLeft = bRTL; }
+    bool IsRightToLeft() const { return m_bRightToLeft; }
+
     bool IsOpenDialog() const { return m_bOpen; }
     const CText& GetDefExt() const { return m_strDefExt; }
     DWORD GetFlags() const { return m_dwFlags; }
@@ -66,4 +77,7 @@ private:
     std::vector<std::pair<CText, CText>> m_vecFilters;
     CWnd* m_pParent;      // not owned
     CText m_strPath;      // the chosen path
+    CText m_strInitialDir;
+    bool m_bTopmost = false;
+    bool m_bRightToLeft = false;
 };

@@ -1,0 +1,66 @@
+// CBorrowerSubPage: the base of the sub-pages of the Borrower Details
+// frame's Other page (Image, Interests, Holidays, Identification, Advance
+// Booking and the audit page). Each shows part of the borrower the frame
+// stands on and answers the protocol the Other page passes on: Load (the
+// record, and whether to read it again when it is the one shown) and
+// SetEditable. UI thread.
+#pragma once
+
+#include "QORDB32/QorDlg.h"
+
+class CBorrowerDetailsDlg;
+class CDBViewOuter;
+class CThumbButton;
+
+class CBorrowerSubPage : public CQorDlg
+{
+public:
+    CBorrowerSubPage(UINT nIDTemplate, CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton);
+    ~CBorrowerSubPage() override;
+
+    // Reads the page's fields of record nRecNo (below 1: none) when it
+    // differs from the one shown or bForce is set.
+    virtual void Load(long nRecNo, bool bForce);
+    virtual void SetEditable(bool bEditable);
+    // Reads the fields of the record last loaded.
+    virtual void Refresh() {}
+
+    long GetLoadedRecNo() const { return m_nRecNo; }
+
+protected:
+    void OnOK() override {}
+    void OnCancel() override {}
+    // The frame's current borrower view.
+    CDBViewOuter* FrameView() const;
+
+    CBorrowerDetailsDlg* m_pFrame; // not owned
+    long m_nRecNo = 0;
+    bool m_bEditable = false;
+};
+
+// Sub-pages whose own content comes with their own pages: until then they
+// answer the protocol and show nothing.
+class CInterestProfilePage : public CBorrowerSubPage
+{
+public:
+    CInterestProfilePage(CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton);
+};
+
+class CBorrowerHolidaysPage : public CBorrowerSubPage
+{
+public:
+    CBorrowerHolidaysPage(CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton);
+};
+
+class CFingerprintPage : public CBorrowerSubPage
+{
+public:
+    CFingerprintPage(CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton);
+};
+
+constexpr UINT IDD_BORROWER_IMAGE_PAGE = 15110;
+constexpr UINT IDD_INTEREST_PROFILE_PAGE = 15121;
+constexpr UINT IDD_BORROWER_HOLIDAYS_PAGE = 15125;
+constexpr UINT IDD_FINGERPRINT_PAGE = 15129;
+constexpr UINT IDD_ADVANCE_BOOKING_PAGE = 15131;
+constexpr UINT IDD_BORROWER_AUDIT_PAGE = 15132;
