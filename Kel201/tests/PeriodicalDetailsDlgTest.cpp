@@ -29,9 +29,9 @@ protected:
             str += Enabled(dlg, nTab) ? '1' : '-';
         return str;
     }
-    CPeriodicalPage* Page(CPeriodicalDetailsDlg& dlg, int nTab)
+    CTabPage* Page(CPeriodicalDetailsDlg& dlg, int nTab)
     {
-        return dynamic_cast<CPeriodicalPage*>(dlg.GetPage(nTab));
+        return dynamic_cast<CTabPage*>(dlg.GetPage(nTab));
     }
 };
 
@@ -89,7 +89,7 @@ TEST_F(CPeriodicalDetailsDlgTest, TabsTellTheirPagesAsTheContractSays)
                      IDC_TAB_PERIODICAL, IDC_TAB_ORDERING})
     {
         SCOPED_TRACE(nTab);
-        CPeriodicalPage* pPage = Page(dlg, nTab);
+        CTabPage* pPage = Page(dlg, nTab);
         ASSERT_NE(pPage, nullptr);
         const int nBefore = pPage->GetTold().nShown;
         // Pressing the tab that is shown already tells the page again.
@@ -190,7 +190,7 @@ TEST_F(CPeriodicalDetailsDlgTest, CtrlPAndCtrlRReachTheIssuesPageOnlyOnItsTab)
 {
     AddPeriodical("P1", "Periodical one");
     CPeriodicalDetailsDlg& dlg = Open();
-    CPeriodicalPage* pIssues = Page(dlg, IDC_TAB_ISSUES);
+    CTabPage* pIssues = Page(dlg, IDC_TAB_ISSUES);
     ASSERT_NE(pIssues, nullptr);
     EXPECT_TRUE(dlg.TranslateAccelerator(CQorDlg::AccelControl, 'R'));
     EXPECT_TRUE(pIssues->GetTold().aCommands.empty());

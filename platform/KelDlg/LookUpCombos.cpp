@@ -10,6 +10,7 @@
 #include "VUMAX32/LFineSch.h"
 #include "VUMAX32/LFreq.h"
 #include "VUMAX32/LLevel.h"
+#include "VUMAX32/LLocatn.h"
 #include "VUMAX32/LLucodes.h"
 #include "VUMAX32/LMemtype.h"
 #include "VUMAX32/LRoll.h"
@@ -148,6 +149,13 @@ void CSchYrCombo::SetCurrent(long nRecNo)
         if (m_vecEntries[i].nRecNo == nRecNo)
             return;
     Refill();
+}
+
+CLocnCombo::CLocnCombo()
+{
+    SetView(new CLLocatn, true);
+    SetCodeField("LOCATION");
+    SetDescField("DESC");
 }
 
 CDeptCombo::CDeptCombo()

@@ -104,6 +104,13 @@ public:
     CDeptCombo();
 };
 
+// Locations (CLLocatn): LOCATION, DESC.
+class CLocnCombo : public CLookUpCombo
+{
+public:
+    CLocnCombo();
+};
+
 // Reading levels (CLevelCode): a blank level first; CODE, DESC.
 class CLevelCombo : public CLookUpCombo
 {
