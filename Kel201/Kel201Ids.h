@@ -40,6 +40,19 @@ constexpr UINT IDS_201_UNITS_INTEGER = 20321;
 constexpr UINT IDS_201_ISSUES_INTEGER = 20322;
 constexpr UINT IDS_201_SETUP = 20332;
 constexpr UINT IDS_201_NO_TIMING = 20333;
+constexpr UINT IDS_201_ADD = 20106;
+constexpr UINT IDS_201_MAX_SUBSCRIPTIONS = 20195;
+constexpr UINT IDS_201_SUBSCRIPTIONS_BUSY = 20196;
+constexpr UINT IDS_201_SAVE_FAILED = 20197;
+constexpr UINT IDS_201_NO_START = 20310;
+constexpr UINT IDS_201_RESOURCE_MADE = 20319;
+constexpr UINT IDS_201_NO_LENGTH = 20323;
+constexpr UINT IDS_201_RENEW_LENGTH = 20324;
+constexpr UINT IDS_201_SUB_LENGTH = 20325;
+constexpr UINT IDS_201_NO_PAYMENT = 20326;
+constexpr UINT IDS_201_NO_PAYER = 20327;
+constexpr UINT IDS_201_SAVE = 20328;
+constexpr UINT IDS_201_NO_RENEWAL = 20329;
 
 // ---- templates ----
 constexpr UINT IDD_PERIODICAL_DETAILS = 20107;
@@ -54,6 +67,11 @@ constexpr UINT IDD_ARTICLES_HELD_PAGE = 20125;
 constexpr UINT IDD_ALL_ARTICLES_PAGE = 20134;
 constexpr UINT IDD_FIND_VARIABLE = 20116;
 constexpr UINT IDD_LOOKUP_FIND = 20124;
+constexpr UINT IDD_PER_SUBS = 20144;
+constexpr UINT IDD_PRICING_PAGE = 20115;
+constexpr UINT IDD_SUBSCRIPTIONS_PAGE = 20145;
+constexpr UINT IDD_SUBSCRIPTIONS_FIND = 20146;
+constexpr UINT IDD_BORROWER_FIND = 20123;
 constexpr UINT IDD_ADD_PERIODICAL = 20102;
 constexpr UINT IDD_PERIODICAL_TITLE = 20143;
 
@@ -107,6 +125,42 @@ constexpr int IDC_PER_RESOURCE_DESC = 1201;
 constexpr int IDC_PER_SUPPLIER_DESC = 1202;
 constexpr int IDC_PER_PREVSUPPLIER_DESC = 1203;
 constexpr int IDC_PER_PUBLISHER_DESC = 1204;
+
+// ---- the Pricing page's controls ----
+constexpr int IDC_PRICE_COST_ISSUE = 1053;
+constexpr int IDC_PRICE_ISSUES_YEAR = 1002;
+constexpr int IDC_PRICE_COST_YEAR = 1016;
+constexpr int IDC_PRICE_LEADTIME = 1020;
+constexpr int IDC_PRICE_ISSN = 1021;
+constexpr int IDC_PRICE_COMMENT = 1019;
+
+// ---- the Subscriptions page's controls ----
+constexpr int IDC_SUB_PERCODE = 1017;
+constexpr int IDC_SUB_NUMBER = 1080;
+constexpr int IDC_SUB_DESC = 1051;
+constexpr int IDC_SUB_COPIES = 1050;
+constexpr int IDC_SUB_COST = 1160;
+constexpr int IDC_SUB_START = 1105;
+constexpr int IDC_SUB_UNITS = 1116;
+constexpr int IDC_SUB_LENGTH = 1093;
+constexpr int IDC_SUB_RENEWAL = 1094;
+constexpr int IDC_SUB_RENEW_UNITS = 1117;
+constexpr int IDC_SUB_RENEW_LENGTH = 1101;
+constexpr int IDC_SUB_BORROWER = 1099;
+constexpr int IDC_SUB_BORROWER_SEARCH = 1102;
+constexpr int IDC_SUB_BORROWER_DESC = 1301;
+constexpr int IDC_SUB_ROLLCLASS = 1118;
+constexpr int IDC_SUB_DISSECTION = 1165;
+constexpr int IDC_SUB_GIFT = 1019;
+constexpr int IDC_SUB_PAY_BORROWER = 1112;
+constexpr int IDC_SUB_PAY_DEPARTMENT = 1113;
+constexpr int IDC_SUB_PAY_DISSECTION = 1114;
+constexpr int IDC_SUB_PAY_GIFT = 1095;
+constexpr int IDC_SUB_GENFINE = 1103;
+constexpr int IDC_SUB_AUTORENEW = 1096;
+constexpr int IDC_SUB_TOBIND = 1100;
+constexpr int IDC_SUB_GENISSUES = 1104;
+constexpr int IDC_SUB_FIND_AREA = 1300;
 
 // ---- the Add Periodical dialogs' controls ----
 constexpr int IDC_ADD_TITLE_LABEL = 20120;

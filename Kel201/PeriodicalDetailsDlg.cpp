@@ -2,7 +2,10 @@
 
 #include "AddPeriodicalDlg.h"
 #include "Kel201Ids.h"
+#include "PerSubs.h"
+#include "PerSubSubcriptionDlg.h"
 #include "PeriodicalPage.h"
+#include "PricingPage.h"
 #include "SetupPage.h"
 
 #include "KELCPNT/MenuComponents.h"
@@ -217,6 +220,12 @@ int CPeriodicalDetailsDlg::InitDialog()
             m_aPages[i] = m_pPeriodicalPage;
             m_aContracts[i] = m_pPeriodicalPage;
         }
+        else if (def.nTab == IDC_TAB_ORDERING)
+        {
+            m_pOrderingPage = new CPerSubs(this, def.nTab, &m_aTabButtons[i]);
+            m_aPages[i] = m_pOrderingPage;
+            m_aContracts[i] = m_pOrderingPage;
+        }
         else if (def.nTab == IDC_TAB_SETUP)
         {
             m_pSetupPage = new CSetupPage(this, def.nTab, &m_aTabButtons[i]);
@@ -347,12 +356,21 @@ void CPeriodicalDetailsDlg::EnableBrowse(bool bEnable)
 
 void CPeriodicalDetailsDlg::UpdateAddDeleteButtons()
 {
-    // Neither the Setup tab nor the Ordering tab (without its subscriptions,
-    // which come with the ordering page) adds or deletes anything of its own.
-    if (m_nCurrentTab == IDC_TAB_SETUP || m_nCurrentTab == IDC_TAB_ORDERING)
+    const bool bSubscriptions = m_nCurrentTab == IDC_TAB_ORDERING && m_pOrderingPage
+                                && m_pOrderingPage->GetShownSubPage() == IDC_SUBTAB_SUBSCRIPTIONS;
+    if (m_nCurrentTab == IDC_TAB_SETUP || (m_nCurrentTab == IDC_TAB_ORDERING && !bSubscriptions))
     {
         EnableButton(IDC_FM_ADD, false, CPermission::RightAdd);
         EnableButton(IDC_FM_DELETE, false, CPermission::RightDelete);
+    }
+    else if (bSubscriptions)
+    {
+        CPerSubSubcriptionDlg* pSubs = m_pOrderingPage->GetSubscriptionsPage();
+        if (pSubs && GetState() == StateBrowse && pSubs->GetState() == StateBrowse)
+        {
+            EnableButton(IDC_FM_ADD, true, CPermission::RightAdd);
+            EnableButton(IDC_FM_DELETE, true, CPermission::RightDelete);
+        }
     }
 }
 
@@ -361,8 +379,10 @@ bool CPeriodicalDetailsDlg::DelegateToolbar(int nID)
     IPeriodicalPage* pPage = GetPageContract(m_nCurrentTab);
     if (!pPage)
         return false;
+    const bool bSubscriptions = m_nCurrentTab == IDC_TAB_ORDERING && m_pOrderingPage
+                                && m_pOrderingPage->GetShownSubPage() == IDC_SUBTAB_SUBSCRIPTIONS;
     const bool bPageItems = m_nCurrentTab == IDC_TAB_ISSUES || m_nCurrentTab == IDC_TAB_CIRCULATION
-                            || m_nCurrentTab == IDC_TAB_ARTICLES_HELD
+                            || m_nCurrentTab == IDC_TAB_ARTICLES_HELD || bSubscriptions
                             || (m_nCurrentTab == IDC_TAB_ALL_ARTICLES && nID != IDC_FM_ADD);
     if (!bPageItems)
         return false;
@@ -516,6 +536,21 @@ int CPeriodicalDetailsDlg::ValidRecord()
 {
     if (m_nCurrentTab == IDC_TAB_SETUP)
         return m_pSetupPage && m_pSetupPage->CheckEntries() ? 1 : 0;
+    if (m_nCurrentTab == IDC_TAB_ORDERING)
+    {
+        CPricingPage* pPricing = m_pOrderingPage ? m_pOrderingPage->GetPricingPage() : nullptr;
+        if (!pPricing)
+            return 1;
+        GotoDlgCtrl(GetDlgItem(IDC_FM_EDITSAVE));
+        const int nLength = pPricing->GetISSN().AllTrim().GetLength();
+        if (nLength != 0 && nLength != 8 && nLength != 9)
+        {
+            ShowInfo(*this, IDS_201_ISSN_LENGTH);
+            pPricing->GotoDlgCtrl(pPricing->GetDlgItem(IDC_PRICE_ISSN));
+            return 0;
+        }
+        return 1;
+    }
     if (m_nCurrentTab != IDC_TAB_PERIODICAL || !m_pPeriodicalPage)
         return 1;
     // A field still being typed into is committed first.
@@ -575,8 +610,87 @@ void CPeriodicalDetailsDlg::Save()
         SavePeriodicalPage();
         Redraw();
     }
+    else if (m_nCurrentTab == IDC_TAB_ORDERING)
+        SavePricingPage();
     else if (m_nCurrentTab == IDC_TAB_SETUP)
         SaveSetupPage();
+}
+
+CText CPeriodicalDetailsDlg::DefaultFormula()
+{
+    // The double-byte build says "year", "number" and "issue" in its script.
+    return IsAlternativeBuild() ? CText("<YR4>\u5e74\u7b2c<ISS>\u671f") : CText("<YR4> <ISS>");
+}
+
+bool CPeriodicalDetailsDlg::TimingFor(long nIssuesPerYear, STiming& timing)
+{
+    static const std::pair<long, STiming> s_aTimings[] = {
+        {1, {"Y", "U", 1, {"", "", "", "", ""}}},
+        {365, {"D", "U", 1, {"", "", "", "", ""}}},
+        {12, {"M", "U", 1, {"", "", "", "", ""}}},
+        {24, {"M", "I", 2, {"1", "15", "", "", ""}}},
+        {36, {"M", "I", 3, {"10", "20", "30", "", ""}}},
+        {48, {"M", "I", 4, {"7", "14", "21", "28", ""}}},
+        {60, {"M", "I", 5, {"6", "12", "18", "24", "30"}}},
+        {52, {"W", "U", 1, {"", "", "", "", ""}}},
+        {104, {"W", "I", 2, {"0", "4", "", "", ""}}},
+        {156, {"W", "I", 3, {"0", "2", "5", "", ""}}},
+        {208, {"W", "I", 4, {"0", "2", "4", "6", ""}}},
+        {260, {"W", "I", 5, {"1", "2", "3", "4", "5"}}},
+        {26, {"W", "U", 2, {"", "", "", "", ""}}},
+        {6, {"M", "U", 2, {"", "", "", "", ""}}},
+        {4, {"M", "U", 3, {"", "", "", "", ""}}},
+        {3, {"M", "U", 4, {"", "", "", "", ""}}},
+        {2, {"M", "U", 6, {"", "", "", "", ""}}},
+    };
+    const long n = std::min(nIssuesPerYear, 365L);
+    for (const auto& [nPerYear, rule] : s_aTimings)
+        if (nPerYear == n)
+        {
+            timing = rule;
+            return true;
+        }
+    return false;
+}
+
+void CPeriodicalDetailsDlg::SavePricingPage()
+{
+    CPricingPage* pPricing = m_pOrderingPage ? m_pOrderingPage->GetPricingPage() : nullptr;
+    CDBViewOuter* pView = GetView();
+    if (!pPricing || !pView || !pPricing->UpdateData(TRUE))
+    {
+        UpdateAddDeleteButtons();
+        return;
+    }
+    const long nIssues = pPricing->IssuesPerYear();
+    if (pView->OpenLogFile(m_sPerCode.c_str()))
+    {
+        pView->Replace("SUBNO", nIssues);
+        pView->Replace("SUBSCOST", pPricing->GetCostPerYear());
+        pView->Replace("COSTISSUE", pPricing->GetCostPerIssue());
+        pView->Replace("LEADTIME", pPricing->GetLeadTime());
+        pView->Replace("ISSN", pPricing->GetISSN());
+        pView->Replace("COMMENT", pPricing->GetComment());
+        if (pView->GetString("FORMULA").IsEmpty())
+            pView->Replace("FORMULA", DefaultFormula());
+        if (pView->GetString("TIMEUNIT").IsEmpty() && pView->GetLong("UNITS") <= 0 && nIssues >= 1)
+        {
+            STiming timing{};
+            if (TimingFor(nIssues, timing))
+            {
+                pView->Replace("TIMEUNIT", timing.pszUnit);
+                pView->Replace("ISSUES", timing.pszIssues);
+                pView->Replace("UNITS", static_cast<long>(timing.nUnits));
+                for (int i = 0; i < 5; ++i)
+                    pView->Replace((CText("UNIT") + CText(std::to_string(i + 1))).c_str(), timing.apszDays[i]);
+            }
+            else
+                MessageBoxA(CText(IDS_201_NO_TIMING, true).c_str(), CText(IDS_201_SETUP, true).c_str(), MB_OK);
+        }
+        pView->ReplaceRecord();
+    }
+    pView->CloseLogFile();
+    UpdateAddDeleteButtons();
 }
 
 void CPeriodicalDetailsDlg::SavePeriodicalPage()

@@ -25,6 +25,7 @@
 #include <array>
 
 class CPeriodicalPage;
+class CPerSubs;
 class CSetupPage;
 
 class CPeriodicalDetailsDlg : public CFileMainDlg
@@ -46,6 +47,19 @@ public:
     IPeriodicalPage* GetPageContract(int nTab) const;
     CSetupPage* GetSetupPage() const { return m_pSetupPage; }
     CPeriodicalPage* GetPeriodicalPage() const { return m_pPeriodicalPage; }
+    CPerSubs* GetOrderingPage() const { return m_pOrderingPage; }
+    // The default issue formula of a periodical that has none.
+    static CText DefaultFormula();
+    // The timing that SUBNO issues a year give: TIMEUNIT, ISSUES, UNITS and
+    // the five arrival days; false when no timing fits the number.
+    struct STiming
+    {
+        const char* pszUnit;
+        const char* pszIssues;
+        int nUnits;
+        const char* apszDays[5];
+    };
+    static bool TimingFor(long nIssuesPerYear, STiming& timing);
     CThumbButton& GetTabButton(int nTab);
     CLPervar& GetVariableView() { return m_pervar; }
 
@@ -71,6 +85,7 @@ public:
     virtual void UpdateAddDeleteButtons();
     // The fields of each tab into the periodical record, under its log.
     virtual void SavePeriodicalPage();
+    virtual void SavePricingPage();
     virtual void SaveSetupPage();
 
 protected:
@@ -121,6 +136,7 @@ private:
     std::array<IPeriodicalPage*, 7> m_aContracts = {};
     CSetupPage* m_pSetupPage = nullptr;
     CPeriodicalPage* m_pPeriodicalPage = nullptr;
+    CPerSubs* m_pOrderingPage = nullptr;
     // The duplicate item-code search's own view.
     CPeriodItemCode m_checkItemCode;
 };

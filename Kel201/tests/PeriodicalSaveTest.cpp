@@ -179,7 +179,9 @@ TEST_F(CPeriodicalSaveTest, SetupTabChecksInOrder)
         EXPECT_EQ(Save(), c.pszMessage == nullptr);
         EXPECT_EQ(m_user.MessageBoxCount(), c.pszMessage ? 1u : 0u);
         if (c.nFocus)
+        {
             EXPECT_EQ(FocusID(), c.nFocus);
+        }
         if (c.pszMessage)
             m_pDlg->SendMessage(WM_COMMAND, IDCANCEL, 0);
     }
