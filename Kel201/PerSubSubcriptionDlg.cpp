@@ -265,6 +265,16 @@ int CPerSubSubcriptionDlg::BoxNumber(int nID) const
     return static_cast<int>(GetDlgItemText(nID).AllTrim().AsLong());
 }
 
+CText CPerSubSubcriptionDlg::PeriodicalField(const char* pszField) const
+{
+    // The periodical as the details dialog holds it now: a catalogue record
+    // linked a moment ago is already there.
+    CDBViewOuter* pPeriod = m_pDetails ? m_pDetails->GetView() : nullptr;
+    if (!pPeriod || m_pDetails->GetState() == StateEmpty || pPeriod->GetString("PERCODE", 0) != m_strShown)
+        return {};
+    return pPeriod->GetString(pszField);
+}
+
 CText CPerSubSubcriptionDlg::LogTitle() const
 {
     return m_strShown + "-" + TwoDigits(GetDlgItemText(IDC_SUB_NUMBER).AllTrim().AsLong());
@@ -540,9 +550,7 @@ int CPerSubSubcriptionDlg::ValidRecord()
         Refusal(IDS_201_NO_PAYER, 0);
         return 0;
     }
-    CDBViewOuter* pView = GetView();
-    if (IsDlgButtonChecked(IDC_SUB_GENISSUES) == BST_CHECKED && pView
-        && pView->GetString("PeriodCode->BRLK").IsEmpty())
+    if (IsDlgButtonChecked(IDC_SUB_GENISSUES) == BST_CHECKED && PeriodicalField("BRLK").IsEmpty())
     {
         if (CPeriodicalPage* pPage = m_pDetails ? m_pDetails->GetPeriodicalPage() : nullptr)
             pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PER_NEW_RESOURCE, BN_CLICKED), 0);
@@ -664,10 +672,7 @@ void CPerSubSubcriptionDlg::ProRateCost()
     const int nUnits = BoxNumber(IDC_SUB_UNITS);
     if ((strLength != "M" && strLength != "W") || nUnits <= 0 || m_edCost.GetAmount() != 0.0)
         return;
-    CDBViewOuter* pView = GetView();
-    if (!pView || pView->RecNo() < 1)
-        return;
-    const double fYear = pView->GetDouble("PeriodCode->SUBSCOST");
+    const double fYear = PeriodicalField("SUBSCOST").AsDouble();
     const double fPart = strLength == "M" ? 0.08333333333333333 : 0.019230769230769232;
     const double fCost = fYear * fPart * static_cast<double>(nUnits) * static_cast<double>(BoxNumber(IDC_SUB_COPIES));
     m_edCost.SetAmount(fCost);
@@ -697,8 +702,7 @@ void CPerSubSubcriptionDlg::StartDateAlternative(const CDate& startIn)
     CDate start = startIn;
     CDate yearEnd(31, 12, start.GetYear());
     bool bTooLate = false;
-    CDBViewOuter* pView = GetView();
-    const long nPerYear = pView && pView->RecNo() > 0 ? pView->GetLong("PeriodCode->SUBNO") : 0;
+    const long nPerYear = PeriodicalField("SUBNO").AsLong();
     const bool bNoUnits = BoxNumber(IDC_SUB_UNITS) < 1;
     if (nPerYear <= 12)
     {

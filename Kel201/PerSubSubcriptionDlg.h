@@ -66,6 +66,8 @@ private:
     CDate BoxDate(int nID) const;
     int BoxNumber(int nID) const;
     CText LogTitle() const;
+    // A field of the subscriptions' periodical; empty when none is shown.
+    CText PeriodicalField(const char* pszField) const;
     void Refusal(UINT nTextID, int nFocusID);
     void SetCheck(int nID, bool bChecked, bool bEnabled);
     void StartDateAlternative(const CDate& start);
