@@ -32,7 +32,7 @@ bool Alternative()
 }
 
 #define KEL201_SUB_RADIO(id, text, yy, style)                                                                         \
-    {.nID = id, .nKind = DLG_RADIO, .pszText = text, .dwStyle = style, .x = 10, .y = yy, .cx = 90, .cy = 10}
+    {.nID = id, .nKind = DLG_RADIO, .pszText = text, .dwStyle = style, .x = 10, .y = yy, .cx = 110, .cy = 10}
 #define KEL201_SUB_CHECK(id, text, xx)                                                                                \
     {.nID = id, .nKind = DLG_CHECK, .pszText = text, .x = xx, .y = 176, .cx = 84, .cy = 10}
 
@@ -62,18 +62,18 @@ const DLGITEM s_aItems[] = {
     {.nID = IDC_STATIC, .nKind = DLG_GROUPBOX, .pszText = "Ordered for and paid by", .x = 4, .y = 102, .cx = 400,
      .cy = 70},
     KEL201_SUB_RADIO(IDC_SUB_PAY_BORROWER, "Borrower", 114, WS_GROUP),
-    {.nID = IDC_SUB_BORROWER, .nKind = DLG_EDIT, .dwStyle = ES_AUTOHSCROLL, .x = 104, .y = 112, .cx = 70, .cy = 12},
-    {.nID = IDC_SUB_BORROWER_SEARCH, .nKind = DLG_BUTTON, .pszText = "...", .pszTip = "Search", .x = 176, .y = 112,
+    {.nID = IDC_SUB_BORROWER, .nKind = DLG_EDIT, .dwStyle = ES_AUTOHSCROLL, .x = 124, .y = 112, .cx = 70, .cy = 12},
+    {.nID = IDC_SUB_BORROWER_SEARCH, .nKind = DLG_BUTTON, .pszText = "...", .pszTip = "Search", .x = 196, .y = 112,
      .cx = 16, .cy = 12},
-    {.nID = IDC_SUB_BORROWER_DESC, .nKind = DLG_STATIC, .pszText = "", .x = 196, .y = 114, .cx = 204, .cy = 10},
+    {.nID = IDC_SUB_BORROWER_DESC, .nKind = DLG_STATIC, .pszText = "", .x = 216, .y = 114, .cx = 184, .cy = 10},
     KEL201_SUB_RADIO(IDC_SUB_PAY_DEPARTMENT, "Department or roll class", 128, 0),
-    {.nID = IDC_SUB_ROLLCLASS, .nKind = DLG_COMBO, .dwStyle = CBS_DROPDOWNLIST, .x = 104, .y = 126, .cx = 140,
+    {.nID = IDC_SUB_ROLLCLASS, .nKind = DLG_COMBO, .dwStyle = CBS_DROPDOWNLIST, .x = 124, .y = 126, .cx = 140,
      .cy = 12},
     KEL201_SUB_RADIO(IDC_SUB_PAY_DISSECTION, "Dissection", 142, 0),
-    {.nID = IDC_SUB_DISSECTION, .nKind = DLG_COMBO, .dwStyle = CBS_DROPDOWNLIST, .x = 104, .y = 140, .cx = 140,
+    {.nID = IDC_SUB_DISSECTION, .nKind = DLG_COMBO, .dwStyle = CBS_DROPDOWNLIST, .x = 124, .y = 140, .cx = 140,
      .cy = 12},
     KEL201_SUB_RADIO(IDC_SUB_PAY_GIFT, "Gift", 156, 0),
-    {.nID = IDC_SUB_GIFT, .nKind = DLG_EDIT, .dwStyle = ES_AUTOHSCROLL, .x = 104, .y = 154, .cx = 200, .cy = 12},
+    {.nID = IDC_SUB_GIFT, .nKind = DLG_EDIT, .dwStyle = ES_AUTOHSCROLL, .x = 124, .y = 154, .cx = 200, .cy = 12},
     KEL201_SUB_CHECK(IDC_SUB_GENFINE, "Generate fine", 10),
     KEL201_SUB_CHECK(IDC_SUB_AUTORENEW, "Auto renew", 100),
     KEL201_SUB_CHECK(IDC_SUB_TOBIND, "To be bound", 190),

@@ -12,9 +12,9 @@ namespace
 {
 const DLGITEM s_aItems[] = {
     {.nID = IDC_SUBTAB_PRICING, .nKind = DLG_BUTTON, .pszText = "Pricing", .pszTip = "Display the pricing data",
-     .x = 4, .y = 2, .cx = 60, .cy = 14},
+     .x = 4, .y = 2, .cx = 70, .cy = 14},
     {.nID = IDC_SUBTAB_SUBSCRIPTIONS, .nKind = DLG_BUTTON, .pszText = "Subscriptions",
-     .pszTip = "Display the subscriptions", .x = 66, .y = 2, .cx = 60, .cy = 14},
+     .pszTip = "Display the subscriptions", .x = 76, .y = 2, .cx = 70, .cy = 14},
     {.nKind = DLG_PAGES, .x = 0, .y = 18, .cx = 410, .cy = 190},
 };
 const CDlgTemplateReg s_reg(IDD_PER_SUBS, "Ordering", s_aItems, 410, 210);

@@ -14,23 +14,23 @@ constexpr int kPublisherLength = 24;
 constexpr int kLocationLength = 20;
 
 #define KEL201_LOOKUP(id, text, tip, button, desc, yy)                                                                \
-    {.nID = id, .nKind = DLG_EDIT, .pszText = text, .pszTip = tip, .dwStyle = ES_AUTOHSCROLL, .x = 66, .y = yy,      \
-     .cx = 50, .cy = 12, .nLabelCx = 60},                                                                             \
-        {.nID = button, .nKind = DLG_BUTTON, .pszText = "...", .pszTip = "Search", .x = 118, .y = yy, .cx = 16,       \
+    {.nID = id, .nKind = DLG_EDIT, .pszText = text, .pszTip = tip, .dwStyle = ES_AUTOHSCROLL, .x = 80, .y = yy,      \
+     .cx = 50, .cy = 12, .nLabelCx = 74},                                                                             \
+        {.nID = button, .nKind = DLG_BUTTON, .pszText = "...", .pszTip = "Search", .x = 132, .y = yy, .cx = 16,       \
          .cy = 12},                                                                                                   \
-        {.nID = desc, .nKind = DLG_STATIC, .pszText = "", .x = 138, .y = (yy) + 2, .cx = 180, .cy = 10}
+        {.nID = desc, .nKind = DLG_STATIC, .pszText = "", .x = 152, .y = (yy) + 2, .cx = 166, .cy = 10}
 
 const DLGITEM s_aItems[] = {
     {.nID = IDC_PER_CODE, .nKind = DLG_EDIT, .pszText = "Code", .pszTip = "The periodical code cannot be changed",
-     .dwStyle = ES_READONLY, .x = 66, .y = 4, .cx = 44, .cy = 12, .nLabelCx = 60},
+     .dwStyle = ES_READONLY, .x = 80, .y = 4, .cx = 44, .cy = 12, .nLabelCx = 74},
     {.nID = IDC_PER_ITEMCODE, .nKind = DLG_EDIT, .pszText = "Item code",
      .pszTip = "Item or stock code to be used in re-ordering periodical", .dwStyle = ES_AUTOHSCROLL, .x = 180, .y = 4,
      .cx = 60, .cy = 12, .nLabelCx = 50},
     {.nID = IDC_PER_TITLE, .nKind = DLG_EDIT, .pszText = "Title", .pszTip = "The current title of the periodical",
-     .dwStyle = ES_AUTOHSCROLL, .x = 66, .y = 18, .cx = 336, .cy = 12, .nLabelCx = 60},
+     .dwStyle = ES_AUTOHSCROLL, .x = 80, .y = 18, .cx = 322, .cy = 12, .nLabelCx = 74},
     {.nID = IDC_PER_PREVTITLE, .nKind = DLG_EDIT, .pszText = "Previous title",
-     .pszTip = "The former title of the periodical", .dwStyle = ES_AUTOHSCROLL, .x = 66, .y = 32, .cx = 210, .cy = 12,
-     .nLabelCx = 60},
+     .pszTip = "The former title of the periodical", .dwStyle = ES_AUTOHSCROLL, .x = 80, .y = 32, .cx = 196, .cy = 12,
+     .nLabelCx = 74},
     {.nID = IDC_PER_CHANGED, .nKind = DLG_DATEEDIT, .pszText = "Title change",
      .pszTip = "The date on which the title change was made", .x = 340, .y = 32, .cx = 62, .cy = 12, .nLabelCx = 58},
     KEL201_LOOKUP(IDC_PER_RESOURCE, "Resource title", "The catalogue record for this periodical",
@@ -38,7 +38,7 @@ const DLGITEM s_aItems[] = {
     {.nID = IDC_PER_NEW_RESOURCE, .nKind = DLG_BUTTON, .pszText = "&New resource",
      .pszTip = "Create a catalogue record for this periodical", .x = 322, .y = 45, .cx = 80, .cy = 14},
     {.nID = IDC_PER_NEWISSUE, .nKind = DLG_CHECK, .pszText = "New resource for each issue",
-     .pszTip = "Each issue will be catalogued in a new catalogue record", .x = 66, .y = 61, .cx = 200, .cy = 10},
+     .pszTip = "Each issue will be catalogued in a new catalogue record", .x = 80, .y = 61, .cx = 200, .cy = 10},
     KEL201_LOOKUP(IDC_PER_SUPPLIER, "Supplier", "The name of the supplier", IDC_PER_SUPPLIER_SEARCH,
                   IDC_PER_SUPPLIER_DESC, 74),
     KEL201_LOOKUP(IDC_PER_PREVSUPPLIER, "Previous supplier", "The name of the previous supplier",
@@ -46,12 +46,12 @@ const DLGITEM s_aItems[] = {
     KEL201_LOOKUP(IDC_PER_PUBLISHER, "Publisher", "The publisher of the periodical", IDC_PER_PUBLISHER_SEARCH,
                   IDC_PER_PUBLISHER_DESC, 102),
     {.nID = IDC_PER_NOTES, .nKind = DLG_EDIT, .pszText = "Notes", .pszTip = "General notes on the periodical",
-     .dwStyle = ES_MULTILINE | WS_VSCROLL, .x = 66, .y = 116, .cx = 336, .cy = 40, .nLabelCx = 60},
+     .dwStyle = ES_MULTILINE | WS_VSCROLL, .x = 80, .y = 116, .cx = 322, .cy = 40, .nLabelCx = 74},
     {.nID = IDC_PER_ORDERBY, .nKind = DLG_EDIT, .pszText = "Order by", .pszTip = "Order periodical by comment",
-     .dwStyle = ES_AUTOHSCROLL, .x = 66, .y = 160, .cx = 200, .cy = 12, .nLabelCx = 60},
+     .dwStyle = ES_AUTOHSCROLL, .x = 80, .y = 160, .cx = 200, .cy = 12, .nLabelCx = 74},
     {.nID = IDC_PER_TRACK, .nKind = DLG_CHECK, .pszText = "",
-     .pszTip = "Use automatic circulation list for this periodical", .x = 66, .y = 177, .cx = 12, .cy = 10},
-    {.nID = IDC_PER_TRACK_LABEL, .nKind = DLG_STATIC, .pszText = "Auto circulation", .x = 80, .y = 177, .cx = 100,
+     .pszTip = "Use automatic circulation list for this periodical", .x = 80, .y = 177, .cx = 12, .cy = 10},
+    {.nID = IDC_PER_TRACK_LABEL, .nKind = DLG_STATIC, .pszText = "Auto circulation", .x = 94, .y = 177, .cx = 100,
      .cy = 10},
     {.nID = IDC_PER_LOCATION_LABEL, .nKind = DLG_STATIC, .pszText = "Location", .dwStyle = CTS_HIDDEN, .x = 200,
      .y = 177, .cx = 48, .cy = 10},

@@ -3,11 +3,16 @@
 // "no resource yet" placeholder of a new periodical.
 #include "PeriodicalFixture.h"
 
+#include "PerSubs.h"
 #include "PeriodicalPage.h"
 
 #include "VUMAX32/LBibres.h"
 #include "VUMAX32/LLocatn.h"
 #include "VUMAX32/LSupplr.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
 
 using namespace kel201test;
 
@@ -207,4 +212,36 @@ TEST_F(CPeriodicalPageTest, WithoutTheAlternativeBuildTheLocationIsHiddenAndKept
     Click(*m_pDlg, IDC_FM_EDITSAVE);
     Click(*m_pDlg, IDC_FM_EDITSAVE);
     EXPECT_EQ(PeriodicalField("P1", "LOCATION"), "REF");
+}
+
+TEST_F(CPeriodicalPageTest, RendersThePeriodicalAndSubscriptionsTabsWithinTheScreen)
+{
+    AddPeriodical("P1", "Nature", {{"NOTE", "Kept two years"}, {"SUBSCOST", "120.00"}});
+    AddSubscription("P1", 0, {{"DESC", "Library copy"}, {"PAYMENT", "D"}, {"START", "20260301"}, {"SUBUNIT", "12"},
+                              {"SUBLNGTH", "M"}});
+    Open();
+    auto* pWidget = static_cast<QWidget*>(m_pDlg->GetNativeWidget());
+    ASSERT_NE(pWidget, nullptr);
+    pWidget->show();
+    const struct
+    {
+        const char* pszFile;
+        int nSubPage;  // on the Ordering tab; 0 the Periodical tab
+    } aShots[] = {{"PeriodicalTab.png", 0}, {"PeriodicalPricing.png", IDC_SUBTAB_PRICING},
+                  {"PeriodicalSubscriptions.png", IDC_SUBTAB_SUBSCRIPTIONS}};
+    for (const auto& shot : aShots)
+    {
+        SCOPED_TRACE(shot.pszFile);
+        if (shot.nSubPage)
+        {
+            m_pDlg->OnTab(IDC_TAB_ORDERING);
+            m_pDlg->GetOrderingPage()->OnSubPage(static_cast<UINT>(shot.nSubPage));
+        }
+        QCoreApplication::processEvents();
+        const QImage image = pWidget->grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_LE(image.width(), 1024);
+        EXPECT_LE(image.height(), 768);
+        EXPECT_TRUE(image.save(QCoreApplication::applicationDirPath() + "/" + shot.pszFile));
+    }
 }
