@@ -3,11 +3,7 @@
 #include "Kel201Ids.h"
 #include "PeriodicalTitleDlg.h"
 
-#include "QORDB32/DBView.h"
 #include "QORDB32/DlgTemplate.h"
-#include "VUMAX32/LPeriod.h"
-
-#include <memory>
 
 namespace
 {
@@ -35,7 +31,7 @@ const CDlgTemplateReg s_reg(IDD_ADD_PERIODICAL, "Add: Periodical: Periodicals: K
 CAddPeriodicalDlg::CAddPeriodicalDlg(CWnd* pParent) : CFindDlg(IDD_ADD_PERIODICAL, pParent, 1, nullptr)
 {
     MapCommand(IDC_ADD_GOTO, BN_CLICKED, &CAddPeriodicalDlg::OnGoTo);
-    MapCommand(IDC_ADD_NEW, BN_CLICKED, &CAddPeriodicalDlg::OnNewTitle);
+    MapCommand(IDC_ADD_NEW, BN_CLICKED, &CFindDlg::OnNew);
     MapCommand(IDC_ADD_SEARCH, BN_CLICKED, &CAddPeriodicalDlg::OnSearch);
 }
 
@@ -69,30 +65,14 @@ void CAddPeriodicalDlg::OnOK()
     OnGoTo();
 }
 
-void CAddPeriodicalDlg::OnNewTitle()
+int CAddPeriodicalDlg::PreNew()
 {
-    if (!PreNew())
-        return;
-    std::unique_ptr<CSimpleAddDlg> pTitle(CreateTitleDlg());
-    if (!pTitle)
-        return;
-    pTitle->SetText(GetDlgItemText(IDC_ADD_SEARCH_EDIT).c_str());
-    if (pTitle->DoModal() == IDOK)
-    {
-        auto* pView = dynamic_cast<CLPeriod*>(GetIndexView());
-        const CText strCode = pView ? pView->AddItem(pTitle->GetText().c_str()) : CText();
-        if (strCode.IsEmpty())
-        {
-            // Nothing was added: no record may take the new one's defaults.
-            m_nSelectedRecNo = -1;
-            EndDialog(IDCANCEL);
-        }
-        else
-        {
-            m_bGoTo = false;
-            m_nSelectedRecNo = pView->RecNo();
-            EndDialog(IDOK);
-        }
-    }
-    PostNew();
+    m_bGoTo = false;
+    return CFindDlg::PreNew();
+}
+
+void CAddPeriodicalDlg::OnNewRefused()
+{
+    m_nSelectedRecNo = -1;
+    EndDialog(IDCANCEL);
 }

@@ -6,6 +6,7 @@
 #include "AddPeriodicalDlg.h"
 #include "PeriodicalPage.h"
 
+#include "KelDlg/FindDlg.h"
 #include "KelDlg/SimpleAddDlg.h"
 
 using namespace kel201test;
@@ -171,4 +172,38 @@ TEST_F(CAddPeriodicalTest, TwoDesksGetDifferentCodesAndAHeldLockAddsNothing)
     CChangeLog::RefuseOpenForTesting("");
     EXPECT_EQ(Count(), 5);
     EXPECT_EQ(desk1.AddItem("Sixth"), "000011");
+}
+
+TEST_F(CAddPeriodicalTest, TheFindListsNewInPageUseGoesToTheNewRecordAndTellsItsWindow)
+{
+    AddPeriodical("P1", "Alpha");
+    Open();
+    // A find list shown as a page of the details dialog, over a view that
+    // may add, given an entry dialog.
+    CPeriodTitle titles;
+    ASSERT_TRUE(titles.Use(1, 1));
+    auto pFindOwned = std::make_unique<CFindDlg>(IDD_PERIODICAL_FIND, m_pDlg.get(), 0, nullptr);
+    CFindDlg* pFind = pFindOwned.get();
+    pFind->SetIndex(0, &titles);
+    pFind->SetField("TITLE");
+    pFind->SetNewTemplate(IDD_PERIODICAL_TITLE);
+    ASSERT_TRUE(pFind->Create(m_pDlg.get()));
+    m_pDlg->SetDlgItemText(IDC_FM_FINDEDIT, "Zoology");
+    std::string strPreset;
+    m_user.OnModal(IDD_PERIODICAL_TITLE, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pTitle = static_cast<CSimpleAddDlg*>(pWnd);
+        strPreset = pTitle->GetDlgItemText(IDC_TITLE_EDIT).str();
+        GetDlgItemAs<CButton>(pTitle, IDOK)->Click();
+        return pTitle->GetResult();
+    });
+    pFind->OnNew();
+    EXPECT_EQ(strPreset, "Zoology") << "the search text";
+    EXPECT_EQ(Count(), 2);
+    const long nNew = pFind->GetSelectedRecNo();
+    EXPECT_EQ(nNew, 2);
+    // The chosen record reaches the details dialog through the posted 4138.
+    EXPECT_TRUE(PumpMessagesUntil([&] { return m_pDlg->GetPerCode().AllTrim() == "000001"; }, kWaitMs));
+    EXPECT_EQ(m_pDlg->GetView()->GetString("TITLE"), "Zoology");
+    EXPECT_EQ(pFind->GetLineText(pFind->GetLineCount() - 1), "Zoology");
+    pFind->DestroyWindow();
 }
