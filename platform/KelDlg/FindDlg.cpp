@@ -4,8 +4,6 @@
 #include "KelDlg/KelDlgTexts.h"
 #include "KelDlg/SimpleAddDlg.h"
 #include "QORDB32/DBView.h"
-#include "VUMAX32/LBibres.h"
-#include "VUMAX32/LPeriod.h"
 #include "win/User.h"
 
 #include <algorithm>
@@ -328,11 +326,7 @@ CSimpleAddDlg* CFindDlg::CreateNewDlg()
 CText CFindDlg::AddNewItem(const char* pszText)
 {
     CDBViewOuter* pView = GetIndexView();
-    if (auto* pPeriod = dynamic_cast<CLPeriod*>(pView))
-        return pPeriod->AddItem(pszText);
-    if (auto* pTitles = dynamic_cast<CLBibres*>(pView))
-        return pTitles->AddItem(pszText);
-    return {};
+    return pView ? pView->AddItem(pszText) : CText();
 }
 int CFindDlg::PreFind() { return 1; }
 void CFindDlg::PostFind() {}

@@ -107,9 +107,8 @@ public:
     // The dialog that asks for a new record's key; null: the list offers none.
     // The default makes a CSimpleAddDlg on the new-entry template, if set.
     virtual CSimpleAddDlg* CreateNewDlg();
-    // Appends the entry through the index view and leaves the view on the
-    // new record; answers its code, empty when nothing was added. The
-    // default adds periodicals and catalogue titles by title.
+    // Appends the entry through the index view (its AddItem) and leaves the
+    // view on the new record; answers its code, empty when nothing was added.
     virtual CText AddNewItem(const char* pszText);
     // The entry was accepted but nothing could be added.
     virtual void OnNewRefused() {}

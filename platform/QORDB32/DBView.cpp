@@ -1575,6 +1575,11 @@ bool CDBView::IsAborting() const
 
 // ---- CDBViewOuter ---------------------------------------------------------------------
 
+CText CDBViewOuter::AddItem(const char*)
+{
+    return {};
+}
+
 CDBViewOuter* CDBViewOuter::Copy()
 {
     const SViewState& s = State();

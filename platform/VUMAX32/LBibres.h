@@ -21,7 +21,7 @@ public:
     long GetLong(const char* pszName) override;
     // Appends a title record with the next free BRLK (see NumberedAdd.h)
     // and stands on it; the BRLK, or empty when nothing was added.
-    CText AddItem(const char* pszTitle);
+    CText AddItem(const char* pszTitle) override;
 };
 
 // Titles by title key. Index 1: BRLK.

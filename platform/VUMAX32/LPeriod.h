@@ -29,7 +29,7 @@ public:
     // Appends a periodical titled pszTitle with the next free PERCODE (see
     // NumberedAdd.h) and stands on it; the code, or empty when nothing was
     // added.
-    CText AddItem(const char* pszTitle);
+    CText AddItem(const char* pszTitle) override;
 };
 
 // Periodicals by code. Index 1: PERCODE.
