@@ -1,6 +1,11 @@
 #include "PeriodicalDetailsDlg.h"
 
+#include "AddPeriodicalDlg.h"
 #include "Kel201Ids.h"
+#include "PerSubs.h"
+#include "PerSubSubcriptionDlg.h"
+#include "PeriodicalPage.h"
+#include "PricingPage.h"
 #include "SetupPage.h"
 
 #include "KELCPNT/MenuComponents.h"
@@ -8,6 +13,7 @@
 #include "KelDlg/FindDlg.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/Permission.h"
+#include "VUMAX32/LMultipl.h"
 #include "outside/PositionCataloguing.h"
 
 #include <memory>
@@ -158,6 +164,8 @@ int CPeriodicalDetailsDlg::OpenFiles()
     for (CDBViewOuter* pView : std::initializer_list<CDBViewOuter*>{&m_byTitle, &m_byCode, &m_byItemCode})
         if (!pView->MustUseIfOpen(1, 1))
             return 0;
+    if (!m_checkItemCode.Use(0, 1))
+        return 0;
     SetIndex(0, &m_byTitle);
     SetIndex(1, &m_byCode);
     SetIndex(2, &m_byItemCode);
@@ -206,7 +214,19 @@ int CPeriodicalDetailsDlg::InitDialog()
     for (const SPageDef& def : aPages)
     {
         const int i = TabIndex(def.nTab);
-        if (def.nTab == IDC_TAB_SETUP)
+        if (def.nTab == IDC_TAB_PERIODICAL)
+        {
+            m_pPeriodicalPage = new CPeriodicalPage(this, def.nTab, &m_aTabButtons[i]);
+            m_aPages[i] = m_pPeriodicalPage;
+            m_aContracts[i] = m_pPeriodicalPage;
+        }
+        else if (def.nTab == IDC_TAB_ORDERING)
+        {
+            m_pOrderingPage = new CPerSubs(this, def.nTab, &m_aTabButtons[i]);
+            m_aPages[i] = m_pOrderingPage;
+            m_aContracts[i] = m_pOrderingPage;
+        }
+        else if (def.nTab == IDC_TAB_SETUP)
         {
             m_pSetupPage = new CSetupPage(this, def.nTab, &m_aTabButtons[i]);
             m_aPages[i] = m_pSetupPage;
@@ -214,7 +234,7 @@ int CPeriodicalDetailsDlg::InitDialog()
         }
         else
         {
-            auto* pPage = new CPeriodicalPage(def.nTemplate, this, def.nTab, &m_aTabButtons[i]);
+            auto* pPage = new CTabPage(def.nTemplate, this, def.nTab, &m_aTabButtons[i]);
             m_aPages[i] = pPage;
             m_aContracts[i] = pPage;
         }
@@ -247,6 +267,11 @@ void CPeriodicalDetailsDlg::PostInitDialog()
     if (GetState() != StateEmpty)
         EnableBrowse(true);
     m_bInitialising = false;
+    // The pages came after the base showed the first record: the shown
+    // page is told now.
+    TellPage(m_nCurrentTab, GetState() == StateEmpty || !GetView() ? -1 : GetView()->RecNo(), true);
+    if (IPeriodicalPage* pPage = GetPageContract(m_nCurrentTab))
+        pPage->SetControls(GetState());
 }
 
 void CPeriodicalDetailsDlg::TellPage(int nTab, long nRecNo, bool bForce)
@@ -331,12 +356,21 @@ void CPeriodicalDetailsDlg::EnableBrowse(bool bEnable)
 
 void CPeriodicalDetailsDlg::UpdateAddDeleteButtons()
 {
-    // Neither the Setup tab nor the Ordering tab (without its subscriptions,
-    // which come with the ordering page) adds or deletes anything of its own.
-    if (m_nCurrentTab == IDC_TAB_SETUP || m_nCurrentTab == IDC_TAB_ORDERING)
+    const bool bSubscriptions = m_nCurrentTab == IDC_TAB_ORDERING && m_pOrderingPage
+                                && m_pOrderingPage->GetShownSubPage() == IDC_SUBTAB_SUBSCRIPTIONS;
+    if (m_nCurrentTab == IDC_TAB_SETUP || (m_nCurrentTab == IDC_TAB_ORDERING && !bSubscriptions))
     {
         EnableButton(IDC_FM_ADD, false, CPermission::RightAdd);
         EnableButton(IDC_FM_DELETE, false, CPermission::RightDelete);
+    }
+    else if (bSubscriptions)
+    {
+        CPerSubSubcriptionDlg* pSubs = m_pOrderingPage->GetSubscriptionsPage();
+        if (pSubs && GetState() == StateBrowse && pSubs->GetState() == StateBrowse)
+        {
+            EnableButton(IDC_FM_ADD, true, CPermission::RightAdd);
+            EnableButton(IDC_FM_DELETE, true, CPermission::RightDelete);
+        }
     }
 }
 
@@ -345,8 +379,10 @@ bool CPeriodicalDetailsDlg::DelegateToolbar(int nID)
     IPeriodicalPage* pPage = GetPageContract(m_nCurrentTab);
     if (!pPage)
         return false;
+    const bool bSubscriptions = m_nCurrentTab == IDC_TAB_ORDERING && m_pOrderingPage
+                                && m_pOrderingPage->GetShownSubPage() == IDC_SUBTAB_SUBSCRIPTIONS;
     const bool bPageItems = m_nCurrentTab == IDC_TAB_ISSUES || m_nCurrentTab == IDC_TAB_CIRCULATION
-                            || m_nCurrentTab == IDC_TAB_ARTICLES_HELD
+                            || m_nCurrentTab == IDC_TAB_ARTICLES_HELD || bSubscriptions
                             || (m_nCurrentTab == IDC_TAB_ALL_ARTICLES && nID != IDC_FM_ADD);
     if (!bPageItems)
         return false;
@@ -433,4 +469,266 @@ void CPeriodicalDetailsDlg::PositionCataloguing(const char* pszBrlk)
         if (auto* pPosition = static_cast<IPositionCataloguing*>(pComponent->ConvertTo("IPositionCataloguing")))
             pPosition->Position(pszBrlk, 0);
     }
+}
+
+// ---- adding ------------------------------------------------------------------------------
+
+int CPeriodicalDetailsDlg::PreAdd()
+{
+    CAddPeriodicalDlg add(this);
+    add.SetIndex(0, &m_byTitle);
+    add.SetField("TITLE");
+    add.SetNumLines(7);
+    add.SetSetting2(2000);
+    if (add.DoModal() != IDOK)
+        return 0;
+    const long nRecNo = add.GetSelectedRecNo();
+    CDBViewOuter* pView = GetView();
+    if (!pView || nRecNo <= 0 || !pView->GoTo(nRecNo))
+        return 0;
+    if (add.m_bGoTo)
+    {
+        (void)m_period.GoTo(nRecNo);
+        (void)m_byCode.GoTo(nRecNo);
+        GoTo(nRecNo);
+        PositionFindDlg(0);
+        return 0;
+    }
+    (void)m_byTitle.GoTo(nRecNo);
+    const CText strCode = pView->GetString("PERCODE").AllTrim();
+    if (!pView->Lock(0, -1))
+        return 0;
+    bool bWritten = false;
+    if (pView->OpenLogFile(strCode.c_str()))
+    {
+        pView->Replace("PERCODE", strCode);
+        pView->Replace("SUBCOPIES", 1L);
+        pView->Replace("BRLK", "0000000");
+        pView->Replace("RENEWAL", CDate::GetSysDate().AddYear(1));
+        pView->Replace("ISSUES", "U");
+        pView->ReplaceRecord();
+        bWritten = true;
+    }
+    pView->CloseLogFile();
+    if (!bWritten)
+    {
+        pView->Unlock(-1);
+        GoTo(nRecNo);
+        return 0;
+    }
+    if (m_pPeriodicalPage)
+        m_pPeriodicalPage->FocusTitle();
+    return 1;
+}
+
+// ---- validating and saving -------------------------------------------------------------------
+
+namespace
+{
+int ShowInfo(CQorDlg& dlg, UINT nTextID)
+{
+    return dlg.MessageBoxA(CText(nTextID, true).c_str(), CText(IDS_201_PERIODICALS, true).c_str(),
+                           MB_OK | MB_ICONINFORMATION);
+}
+} // namespace
+
+int CPeriodicalDetailsDlg::ValidRecord()
+{
+    if (m_nCurrentTab == IDC_TAB_SETUP)
+        return m_pSetupPage && m_pSetupPage->CheckEntries() ? 1 : 0;
+    if (m_nCurrentTab == IDC_TAB_ORDERING)
+    {
+        CPricingPage* pPricing = m_pOrderingPage ? m_pOrderingPage->GetPricingPage() : nullptr;
+        if (!pPricing)
+            return 1;
+        GotoDlgCtrl(GetDlgItem(IDC_FM_EDITSAVE));
+        const int nLength = pPricing->GetISSN().AllTrim().GetLength();
+        if (nLength != 0 && nLength != 8 && nLength != 9)
+        {
+            ShowInfo(*this, IDS_201_ISSN_LENGTH);
+            pPricing->GotoDlgCtrl(pPricing->GetDlgItem(IDC_PRICE_ISSN));
+            return 0;
+        }
+        return 1;
+    }
+    if (m_nCurrentTab != IDC_TAB_PERIODICAL || !m_pPeriodicalPage)
+        return 1;
+    // A field still being typed into is committed first.
+    GotoDlgCtrl(GetDlgItem(IDC_FM_EDITSAVE));
+    if (!m_pPeriodicalPage->UpdateData(TRUE))
+        return 0;
+    const CText strBrlk = m_pPeriodicalPage->GetResourceCode().AllTrim();
+    if (!strBrlk.IsEmpty())
+    {
+        CMulOwned owned;
+        if (owned.Use(0, 1) && owned.Seek(owned.Key(strBrlk.c_str())))
+        {
+            ShowInfo(*this, IDS_201_PART_OF_ANOTHER);
+            return 0;
+        }
+    }
+    else
+    {
+        CLPersub subs;
+        if (subs.Use(0, 1))
+        {
+            subs.SetKeyPrefix(0, m_sPerCode.c_str());
+            for (int bOn = subs.GoTop(); bOn; bOn = subs.Skip(1))
+                if (subs.GetString("DISSCODE").IsEmpty() && subs.GetString("BORRCODE").IsEmpty())
+                {
+                    ShowInfo(*this, IDS_201_NEEDS_RESOURCE);
+                    return 0;
+                }
+        }
+    }
+    const CText strItemCode = m_pPeriodicalPage->m_strItemCode.AllTrim();
+    if (strItemCode.IsEmpty())
+        return 1;
+    if (!m_checkItemCode.IsOpen() && !m_checkItemCode.Use(0, 1))
+        return 1;
+    // The prefix is padded to the key's width: only an equal item code is found.
+    m_checkItemCode.SetKeyPrefix(0, m_pPeriodicalPage->m_strItemCode.c_str());
+    int nValid = 1;
+    for (int bOn = m_checkItemCode.GoTop(); bOn; bOn = m_checkItemCode.Skip(1))
+    {
+        if (m_checkItemCode.GetString("PERCODE", 0) == m_sPerCode)
+            continue;
+        nValid = MessageBoxA(CText(IDS_201_DUPLICATE_ITEMCODE, true).c_str(),
+                             CText(IDS_201_DUPLICATE_ITEMCODE_CAPTION, true).c_str(), MB_YESNO) == IDYES
+                     ? 1
+                     : 0;
+        break;
+    }
+    m_checkItemCode.ClearKeyPrefixes();
+    return nValid;
+}
+
+void CPeriodicalDetailsDlg::Save()
+{
+    if (m_nCurrentTab == IDC_TAB_PERIODICAL)
+    {
+        SavePeriodicalPage();
+        Redraw();
+    }
+    else if (m_nCurrentTab == IDC_TAB_ORDERING)
+        SavePricingPage();
+    else if (m_nCurrentTab == IDC_TAB_SETUP)
+        SaveSetupPage();
+}
+
+CText CPeriodicalDetailsDlg::DefaultFormula()
+{
+    // The double-byte build says "year", "number" and "issue" in its script.
+    return IsAlternativeBuild() ? CText("<YR4>\u5e74\u7b2c<ISS>\u671f") : CText("<YR4> <ISS>");
+}
+
+bool CPeriodicalDetailsDlg::TimingFor(long nIssuesPerYear, STiming& timing)
+{
+    static const std::pair<long, STiming> s_aTimings[] = {
+        {1, {"Y", "U", 1, {"", "", "", "", ""}}},
+        {365, {"D", "U", 1, {"", "", "", "", ""}}},
+        {12, {"M", "U", 1, {"", "", "", "", ""}}},
+        {24, {"M", "I", 2, {"1", "15", "", "", ""}}},
+        {36, {"M", "I", 3, {"10", "20", "30", "", ""}}},
+        {48, {"M", "I", 4, {"7", "14", "21", "28", ""}}},
+        {60, {"M", "I", 5, {"6", "12", "18", "24", "30"}}},
+        {52, {"W", "U", 1, {"", "", "", "", ""}}},
+        {104, {"W", "I", 2, {"0", "4", "", "", ""}}},
+        {156, {"W", "I", 3, {"0", "2", "5", "", ""}}},
+        {208, {"W", "I", 4, {"0", "2", "4", "6", ""}}},
+        {260, {"W", "I", 5, {"1", "2", "3", "4", "5"}}},
+        {26, {"W", "U", 2, {"", "", "", "", ""}}},
+        {6, {"M", "U", 2, {"", "", "", "", ""}}},
+        {4, {"M", "U", 3, {"", "", "", "", ""}}},
+        {3, {"M", "U", 4, {"", "", "", "", ""}}},
+        {2, {"M", "U", 6, {"", "", "", "", ""}}},
+    };
+    const long n = std::min(nIssuesPerYear, 365L);
+    for (const auto& [nPerYear, rule] : s_aTimings)
+        if (nPerYear == n)
+        {
+            timing = rule;
+            return true;
+        }
+    return false;
+}
+
+void CPeriodicalDetailsDlg::SavePricingPage()
+{
+    CPricingPage* pPricing = m_pOrderingPage ? m_pOrderingPage->GetPricingPage() : nullptr;
+    CDBViewOuter* pView = GetView();
+    if (!pPricing || !pView || !pPricing->UpdateData(TRUE))
+    {
+        UpdateAddDeleteButtons();
+        return;
+    }
+    const long nIssues = pPricing->IssuesPerYear();
+    if (pView->OpenLogFile(m_sPerCode.c_str()))
+    {
+        pView->Replace("SUBNO", nIssues);
+        pView->Replace("SUBSCOST", pPricing->GetCostPerYear());
+        pView->Replace("COSTISSUE", pPricing->GetCostPerIssue());
+        pView->Replace("LEADTIME", pPricing->GetLeadTime());
+        pView->Replace("ISSN", pPricing->GetISSN());
+        pView->Replace("COMMENT", pPricing->GetComment());
+        if (pView->GetString("FORMULA").IsEmpty())
+            pView->Replace("FORMULA", DefaultFormula());
+        if (pView->GetString("TIMEUNIT").IsEmpty() && pView->GetLong("UNITS") <= 0 && nIssues >= 1)
+        {
+            STiming timing{};
+            if (TimingFor(nIssues, timing))
+            {
+                pView->Replace("TIMEUNIT", timing.pszUnit);
+                pView->Replace("ISSUES", timing.pszIssues);
+                pView->Replace("UNITS", static_cast<long>(timing.nUnits));
+                for (int i = 0; i < 5; ++i)
+                    pView->Replace((CText("UNIT") + CText(std::to_string(i + 1))).c_str(), timing.apszDays[i]);
+            }
+            else
+                MessageBoxA(CText(IDS_201_NO_TIMING, true).c_str(), CText(IDS_201_SETUP, true).c_str(), MB_OK);
+        }
+        pView->ReplaceRecord();
+    }
+    pView->CloseLogFile();
+    UpdateAddDeleteButtons();
+}
+
+void CPeriodicalDetailsDlg::SavePeriodicalPage()
+{
+    CDBViewOuter* pView = GetView();
+    if (!m_pPeriodicalPage || !pView || !m_pPeriodicalPage->UpdateData(TRUE))
+        return;
+    CPeriodicalPage& page = *m_pPeriodicalPage;
+    if (pView->OpenLogFile(m_sPerCode.c_str()))
+    {
+        pView->Replace("TITLE", page.m_strTitle);
+        pView->Replace("PREVTITLE", page.m_strPrevTitle);
+        pView->Replace("NOTE", page.m_strNote);
+        pView->Replace("CHANGED", page.GetChanged());
+        pView->Replace("BRLK", page.GetResourceCode());
+        pView->Replace("NEWISSUE", page.m_nNewIssue != 0);
+        pView->Replace("SUPCODE", page.GetSupplierCode());
+        pView->Replace("PSUPCODE", page.GetPrevSupplierCode());
+        pView->Replace("PUBCODE", page.GetPublisherCode());
+        pView->Replace("TRACK", page.m_nTrack != 0);
+        pView->Replace("ORDERBY", page.m_strOrderBy);
+        pView->Replace("ITEMCODE", page.m_strItemCode);
+        if (IsAlternativeBuild())
+            pView->Replace("LOCATION", page.GetLocationCode());
+        pView->ReplaceRecord();
+    }
+    pView->CloseLogFile();
+}
+
+void CPeriodicalDetailsDlg::SaveSetupPage()
+{
+    CDBViewOuter* pView = GetView();
+    if (!m_pSetupPage || !pView || !m_pSetupPage->UpdateData(TRUE))
+        return;
+    if (pView->OpenLogFile(m_sPerCode.c_str()))
+    {
+        m_pSetupPage->WriteEntries(*pView);
+        pView->ReplaceRecord();
+    }
+    pView->CloseLogFile();
 }

@@ -6,7 +6,7 @@
 // Issues page while its tab is shown. UI thread.
 #pragma once
 
-#include "PeriodicalPage.h"
+#include "TabPage.h"
 
 #include "KelDlg/FileMainDlg.h"
 #include "QORDB32/Controls.h"
@@ -24,6 +24,8 @@
 
 #include <array>
 
+class CPeriodicalPage;
+class CPerSubs;
 class CSetupPage;
 
 class CPeriodicalDetailsDlg : public CFileMainDlg
@@ -44,6 +46,20 @@ public:
     CQorDlg* GetPage(int nTab) const;
     IPeriodicalPage* GetPageContract(int nTab) const;
     CSetupPage* GetSetupPage() const { return m_pSetupPage; }
+    CPeriodicalPage* GetPeriodicalPage() const { return m_pPeriodicalPage; }
+    CPerSubs* GetOrderingPage() const { return m_pOrderingPage; }
+    // The default issue formula of a periodical that has none.
+    static CText DefaultFormula();
+    // The timing that SUBNO issues a year give: TIMEUNIT, ISSUES, UNITS and
+    // the five arrival days; false when no timing fits the number.
+    struct STiming
+    {
+        const char* pszUnit;
+        const char* pszIssues;
+        int nUnits;
+        const char* apszDays[5];
+    };
+    static bool TimingFor(long nIssuesPerYear, STiming& timing);
     CThumbButton& GetTabButton(int nTab);
     CLPervar& GetVariableView() { return m_pervar; }
 
@@ -56,6 +72,9 @@ public:
     void Redraw() override;
     void SetControls(int nState) override;
     int PreDelete() override;
+    int PreAdd() override;
+    int ValidRecord() override;
+    void Save() override;
     void PostEditSave() override;
     void EnableBrowse(bool bEnable) override;
 
@@ -64,6 +83,10 @@ public:
     // catalogue record pszBrlk; one that cannot be had is skipped.
     virtual void PositionCataloguing(const char* pszBrlk);
     virtual void UpdateAddDeleteButtons();
+    // The fields of each tab into the periodical record, under its log.
+    virtual void SavePeriodicalPage();
+    virtual void SavePricingPage();
+    virtual void SaveSetupPage();
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -112,4 +135,8 @@ private:
     std::array<CQorDlg*, 7> m_aPages = {};
     std::array<IPeriodicalPage*, 7> m_aContracts = {};
     CSetupPage* m_pSetupPage = nullptr;
+    CPeriodicalPage* m_pPeriodicalPage = nullptr;
+    CPerSubs* m_pOrderingPage = nullptr;
+    // The duplicate item-code search's own view.
+    CPeriodItemCode m_checkItemCode;
 };

@@ -9,6 +9,7 @@
 #include "QORDB32/Permission.h"
 #include "win/Wnd.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -780,4 +781,120 @@ void CSetupPage::WriteAccepted(const CText& strCode, const SIssueNumbers& number
     }
     pView->CloseLogFile();
     transaction.Commit();
+}
+
+// ---- checks and save ----------------------------------------------------------------------
+
+namespace
+{
+
+void ShowRefusal(CQorDlg& page, UINT nTextID)
+{
+    page.MessageBoxA(CText(nTextID, true).c_str(), CText(IDS_201_PERIODICALS, true).c_str(),
+                     MB_OK | MB_ICONINFORMATION);
+}
+
+bool IsWholeNumber(const CText& str)
+{
+    const std::string s = str.AllTrim().str();
+    if (s.empty())
+        return false;
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool CSetupPage::CheckEntries()
+{
+    const bool bPerUnit = IsDlgButtonChecked(IDC_SETUP_ISSUES_PER_UNIT) == BST_CHECKED;
+    CWnd* pUnits = GetDlgItem(IDC_SETUP_UNITS);
+    if (!IsWholeNumber(GetDlgItemText(IDC_SETUP_UNITS)))
+    {
+        GotoDlgCtrl(pUnits);
+        ShowRefusal(*this, bPerUnit ? IDS_201_ISSUES_INTEGER : IDS_201_UNITS_INTEGER);
+        return false;
+    }
+    if (!UpdateData(TRUE))
+        return false;
+    if (GetDlgItemText(IDC_SETUP_FORMULA).AllTrim().IsEmpty())
+        return true;
+    const int nUnits = BoxNumber(IDC_SETUP_UNITS);
+    const CText strUnit = Trimmed(m_cbUnit.GetCode());
+    if (nUnits < 1)
+    {
+        GotoDlgCtrl(pUnits);
+        ShowRefusal(*this, IDS_201_UNITS_ONE_OR_MORE);
+        return false;
+    }
+    if (strUnit.IsEmpty())
+    {
+        GotoDlgCtrl(&m_cbUnit);
+        ShowRefusal(*this, IDS_201_UNIT_NOT_SET);
+        return false;
+    }
+    if (bPerUnit && nUnits > 5)
+    {
+        GotoDlgCtrl(&m_cbUnit);
+        ShowRefusal(*this, IDS_201_ISSUES_PER_UNIT_MAX);
+        return false;
+    }
+    if (bPerUnit)
+    {
+        int nDays = 0;
+        for (int i = 0; i < 5; ++i)
+        {
+            CLookUpCombo* pCombo = strUnit == "M" ? static_cast<CLookUpCombo*>(&m_aMonthDays[i])
+                                   : strUnit == "W" ? static_cast<CLookUpCombo*>(&m_aWeekdays[i])
+                                                    : nullptr;
+            if (pCombo && pCombo->GetCurSel() >= 0 && !CText(pCombo->GetWindowTextString()).AllTrim().IsEmpty())
+                ++nDays;
+        }
+        if (nDays < nUnits)
+        {
+            ShowRefusal(*this, IDS_201_ARRIVAL_TIMES);
+            return false;
+        }
+    }
+    return true;
+}
+
+void CSetupPage::WriteEntries(CDBViewOuter& view)
+{
+    const CText strUnit = Trimmed(m_cbUnit.GetCode());
+    view.Replace("FORMULA", GetDlgItemText(IDC_SETUP_FORMULA));
+    view.Replace("TIMEUNIT", strUnit);
+    view.Replace("UNITS", static_cast<long>(BoxNumber(IDC_SETUP_UNITS)));
+    view.Replace("NEXTVOL", static_cast<long>(BoxNumber(IDC_SETUP_VOLUME)));
+    view.Replace("NEXTFOLIO", static_cast<long>(BoxNumber(IDC_SETUP_FOLIO)));
+    view.Replace("FOVOLCHG", BoxDate(IDC_SETUP_CHANGE_DATE));
+    view.Replace("NXTISSNUM", static_cast<long>(BoxNumber(IDC_SETUP_NEXT_ISSUE)));
+    if (strUnit != "W" && strUnit != "M")
+        return;
+    constexpr int kNone = 99;
+    std::array<int, 5> aDays{};
+    for (int i = 0; i < 5; ++i)
+    {
+        CLookUpCombo& combo = strUnit == "W" ? static_cast<CLookUpCombo&>(m_aWeekdays[i])
+                                             : static_cast<CLookUpCombo&>(m_aMonthDays[i]);
+        const CText strCode = Trimmed(combo.GetCode());
+        if (combo.GetCurSel() < 0 || strCode.IsEmpty())
+            aDays[i] = kNone;
+        else
+        {
+            const int nDay = static_cast<int>(strCode.AsLong());
+            aDays[i] = strUnit == "M" && nDay == 0 ? kNone : nDay;
+        }
+    }
+    std::sort(aDays.begin(), aDays.end());
+    const bool bPerUnit = IsDlgButtonChecked(IDC_SETUP_ISSUES_PER_UNIT) == BST_CHECKED;
+    for (int i = 0; i < 5; ++i)
+    {
+        const CText strName = CText("UNIT") + CText(std::to_string(i + 1));
+        const bool bWrite = aDays[i] != kNone && (bPerUnit || i == 0);
+        view.Replace(strName.c_str(), bWrite ? CText(std::to_string(aDays[i])) : CText());
+    }
+    view.Replace("ISSUES", bPerUnit ? "I" : "U");
 }

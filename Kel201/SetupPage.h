@@ -17,7 +17,7 @@
 // operations below keep the page's names and call it. UI thread.
 #pragma once
 
-#include "PeriodicalPage.h"
+#include "TabPage.h"
 
 #include "IssueSchedule.h"
 #include "KelDlg/DayOfMonthCombo.h"
@@ -71,6 +71,13 @@ public:
     void OnUnitsBetween();
     void OnIssuesPerUnit();
     void OnUnitOfTime();
+
+    // The details dialog's checks of the entries before a save: false after
+    // the refusal was shown (or, when the controls cannot be read, without
+    // a message).
+    bool CheckEntries();
+    // Writes the entries into the current record of pView (buffer only).
+    void WriteEntries(CDBViewOuter& view);
 
     // Set by the details dialog when it is cancelled: a waiting generation
     // ends without writing.

@@ -29,9 +29,9 @@ protected:
             str += Enabled(dlg, nTab) ? '1' : '-';
         return str;
     }
-    CPeriodicalPage* Page(CPeriodicalDetailsDlg& dlg, int nTab)
+    CTabPage* Page(CPeriodicalDetailsDlg& dlg, int nTab)
     {
-        return dynamic_cast<CPeriodicalPage*>(dlg.GetPage(nTab));
+        return dynamic_cast<CTabPage*>(dlg.GetPage(nTab));
     }
 };
 
@@ -86,10 +86,10 @@ TEST_F(CPeriodicalDetailsDlgTest, TabsTellTheirPagesAsTheContractSays)
     CPeriodicalDetailsDlg& dlg = Open();
     const long nRecNo = dlg.GetView()->RecNo();
     for (int nTab : {IDC_TAB_ISSUES, IDC_TAB_ARTICLES_HELD, IDC_TAB_ALL_ARTICLES, IDC_TAB_CIRCULATION,
-                     IDC_TAB_PERIODICAL, IDC_TAB_ORDERING})
+                     IDC_TAB_PERIODICAL})
     {
         SCOPED_TRACE(nTab);
-        CPeriodicalPage* pPage = Page(dlg, nTab);
+        CTabPage* pPage = Page(dlg, nTab);
         ASSERT_NE(pPage, nullptr);
         const int nBefore = pPage->GetTold().nShown;
         // Pressing the tab that is shown already tells the page again.
@@ -97,7 +97,7 @@ TEST_F(CPeriodicalDetailsDlgTest, TabsTellTheirPagesAsTheContractSays)
         dlg.OnTab(nTab);
         EXPECT_EQ(dlg.GetCurrentTab(), nTab);
         EXPECT_EQ(pPage->GetTold().nShown, nBefore + 2);
-        if (nTab == IDC_TAB_PERIODICAL || nTab == IDC_TAB_ORDERING)
+        if (nTab == IDC_TAB_PERIODICAL)
         {
             EXPECT_EQ(pPage->GetTold().nRecNo, nRecNo);
             EXPECT_FALSE(pPage->GetTold().bForce);
@@ -109,6 +109,7 @@ TEST_F(CPeriodicalDetailsDlgTest, TabsTellTheirPagesAsTheContractSays)
             EXPECT_EQ(pPage->GetTold().bForce, nTab != IDC_TAB_CIRCULATION);
         }
     }
+    dlg.OnTab(IDC_TAB_ORDERING);
     EXPECT_EQ(EnabledTabs(dlg), "1111111");
     // Neither Ordering (without its subscriptions) nor Setup adds or deletes.
     EXPECT_FALSE(Enabled(dlg, IDC_FM_ADD));
@@ -190,7 +191,7 @@ TEST_F(CPeriodicalDetailsDlgTest, CtrlPAndCtrlRReachTheIssuesPageOnlyOnItsTab)
 {
     AddPeriodical("P1", "Periodical one");
     CPeriodicalDetailsDlg& dlg = Open();
-    CPeriodicalPage* pIssues = Page(dlg, IDC_TAB_ISSUES);
+    CTabPage* pIssues = Page(dlg, IDC_TAB_ISSUES);
     ASSERT_NE(pIssues, nullptr);
     EXPECT_TRUE(dlg.TranslateAccelerator(CQorDlg::AccelControl, 'R'));
     EXPECT_TRUE(pIssues->GetTold().aCommands.empty());

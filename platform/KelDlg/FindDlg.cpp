@@ -7,6 +7,7 @@
 #include "win/User.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -317,7 +318,16 @@ LRESULT CFindDlg::OnReplyMessage(WPARAM wParam, LPARAM lParam)
 
 // ---- Own virtual operations ----------------------------------------------------
 
-CSimpleAddDlg* CFindDlg::CreateNewDlg() { return nullptr; }
+CSimpleAddDlg* CFindDlg::CreateNewDlg()
+{
+    return m_nNewTemplate ? new CSimpleAddDlg(m_nNewTemplate, this) : nullptr;
+}
+
+CText CFindDlg::AddNewItem(const char* pszText)
+{
+    CDBViewOuter* pView = GetIndexView();
+    return pView ? pView->AddItem(pszText) : CText();
+}
 int CFindDlg::PreFind() { return 1; }
 void CFindDlg::PostFind() {}
 int CFindDlg::PreIndex1() { return 1; }
@@ -337,9 +347,42 @@ void CFindDlg::OnNew()
 {
     if (m_bDisabled || !PreNew())
         return;
-    CWnd* pNotify = m_pNotifyWnd ? m_pNotifyWnd : m_pParentWnd;
-    if (m_nCommandID && pNotify)
-        pNotify->SendMessage(WM_COMMAND, MAKEWPARAM(m_nCommandID, BN_CLICKED), 0);
+    std::unique_ptr<CSimpleAddDlg> pEntry(CreateNewDlg());
+    if (!pEntry)
+    {
+        CWnd* pNotify = m_pNotifyWnd ? m_pNotifyWnd : m_pParentWnd;
+        if (m_nCommandID && pNotify)
+            pNotify->SendMessage(WM_COMMAND, MAKEWPARAM(m_nCommandID, BN_CLICKED), 0);
+        PostNew();
+        return;
+    }
+    constexpr int kSearchEdit = 2015;
+    CText strSearch;
+    if (GetDlgItem(kSearchEdit))
+        strSearch = GetDlgItemText(kSearchEdit);
+    else if (auto* pParent = dynamic_cast<CQorDlg*>(m_pParentWnd); pParent && pParent->GetDlgItem(kSearchEdit))
+        strSearch = pParent->GetDlgItemText(kSearchEdit);
+    pEntry->SetText(strSearch.c_str());
+    if (pEntry->DoModal() == IDOK)
+    {
+        const CText strCode = AddNewItem(pEntry->GetText().c_str());
+        CDBViewOuter* pView = GetIndexView();
+        if (strCode.IsEmpty() || !pView || pView->RecNo() <= 0)
+            OnNewRefused();
+        else if (m_nMode != 0)
+        {
+            m_nSelectedRecNo = pView->RecNo();
+            EndDialog(IDOK);
+        }
+        else
+        {
+            const long nRecNo = pView->RecNo();
+            FillListBox();
+            (void)SelectRecNo(nRecNo, false);
+            m_nSelectedRecNo = nRecNo;
+            Notify(nRecNo);
+        }
+    }
     PostNew();
 }
 

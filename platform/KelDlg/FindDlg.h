@@ -45,8 +45,13 @@ public:
     // Page use: shown inside pParent (default: the constructor's parent).
     BOOL Create(CWnd* pParent = nullptr) override;
     using CQorDlg::Create;
-    // A new record asked from the list: PreNew, the command id to the notify
-    // window, PostNew.
+    // A new record asked from the list. With an entry dialog (CreateNewDlg):
+    // PreNew; the entry dialog, preset with the search text (the list's own
+    // edit 2015, else its parent's); on OK the entry is added (AddNewItem).
+    // Run modally, the list then ends with OK on the new record; as a page
+    // it goes to the record and tells the notify window (WM_FINDDLG_CHOSEN).
+    // Without an entry dialog the command id goes to the notify window.
+    // PostNew last in both cases.
     void OnNew();
 
     // ---- Set-up (before Create or DoModal) ---------------------------------
@@ -73,6 +78,10 @@ public:
     // The command the parent runs for a new record asked from the list
     // (2000, its Add): sent as WM_COMMAND to the notify window.
     void SetCommandID(int nID) { m_nCommandID = nID; }
+    // The template of the entry dialog the default CreateNewDlg makes (a
+    // CSimpleAddDlg); 0 (default) none.
+    void SetNewTemplate(UINT nID) { m_nNewTemplate = nID; }
+    UINT GetNewTemplate() const { return m_nNewTemplate; }
     // Who hears WM_FINDDLG_CHOSEN; by default the parent.
     void SetNotifyWnd(CWnd* pWnd) { m_pNotifyWnd = pWnd; }
 
@@ -96,7 +105,13 @@ public:
 
     // ---- Own virtual operations, in this order -------------------------------
     // The dialog that asks for a new record's key; null: the list offers none.
+    // The default makes a CSimpleAddDlg on the new-entry template, if set.
     virtual CSimpleAddDlg* CreateNewDlg();
+    // Appends the entry through the index view (its AddItem) and leaves the
+    // view on the new record; answers its code, empty when nothing was added.
+    virtual CText AddNewItem(const char* pszText);
+    // The entry was accepted but nothing could be added.
+    virtual void OnNewRefused() {}
     virtual int PreFind();
     virtual void PostFind();
     virtual int PreIndex1();
@@ -160,6 +175,7 @@ protected:
     int m_nSetting = 0;
     int m_nSetting2 = 0;
     int m_nCommandID = 0;
+    UINT m_nNewTemplate = 0;
     CWnd* m_pNotifyWnd = nullptr;   // not owned; null: the parent
     CWnd* m_pParentWnd;             // not owned
     int m_nListID = 0;              // the list's control id in the template

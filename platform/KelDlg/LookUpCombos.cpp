@@ -10,10 +10,12 @@
 #include "VUMAX32/LFineSch.h"
 #include "VUMAX32/LFreq.h"
 #include "VUMAX32/LLevel.h"
+#include "VUMAX32/LLocatn.h"
 #include "VUMAX32/LLucodes.h"
 #include "VUMAX32/LMemtype.h"
 #include "VUMAX32/LRoll.h"
 #include "VUMAX32/LSchyr.h"
+#include "VUMAX32/LSubdis.h"
 
 #include <cstring>
 
@@ -148,6 +150,76 @@ void CSchYrCombo::SetCurrent(long nRecNo)
         if (m_vecEntries[i].nRecNo == nRecNo)
             return;
     Refill();
+}
+
+CLocnCombo::CLocnCombo()
+{
+    SetView(new CLLocatn, true);
+    SetCodeField("LOCATION");
+    SetDescField("DESC");
+}
+
+void CPeriodicalFrequencyCombo::FillFixed()
+{
+    // The frequencies whose timing a periodical's issues per year can give.
+    for (const char* pszCode : {"1  ", "2  ", "3  ", "4  ", "6  ", "12 ", "24 ", "26 ", "36 ", "48 ", "52 ", "60 ",
+                                "104", "156", "208", "260", "365"})
+        AddFixedEntry(pszCode, "");
+}
+
+void CLengthCombo::FillFixed()
+{
+    AddFixedEntry("W", KelDlgText(9147));
+    AddFixedEntry("M", KelDlgText(9148));
+}
+
+int CRollDepartmentCombo::Fill()
+{
+    ResetContent();
+    m_vecEntries.clear();
+    m_nSelected = -1;
+    CLRoll rolls;
+    if (rolls.Use(0, 1))
+        for (int bOn = rolls.GoTop(); bOn; bOn = rolls.Skip(1))
+            AddEntry({rolls.GetString("CODE"), rolls.GetString("DESC"), -1});
+    CLDept depts;
+    if (depts.Use(0, 1))
+        for (int bOn = depts.GoTop(); bOn; bOn = depts.Skip(1))
+            AddEntry({depts.GetString("DEPCODE"), depts.GetString("DESC"), -1});
+    SetCurSel(-1);
+    return static_cast<int>(m_vecEntries.size());
+}
+
+CText CSubdisCombo::WithoutHyphen(const CText& strStored)
+{
+    std::string str = strStored.str();
+    if (str.size() > 3 && str[3] == '-')
+        str.erase(3, 1);
+    return CText(str.c_str()).AllTrim();
+}
+
+CText CSubdisCombo::WithHyphen(const CText& strCode)
+{
+    const std::string str = strCode.AllTrim().str();
+    if (str.empty())
+        return {};
+    std::string strPadded = str;
+    if (strPadded.size() < 3)
+        strPadded.append(3 - strPadded.size(), ' ');
+    return CText((strPadded.substr(0, 3) + "-" + strPadded.substr(3)).c_str());
+}
+
+int CSubdisCombo::Fill()
+{
+    ResetContent();
+    m_vecEntries.clear();
+    m_nSelected = -1;
+    CLSubdis dissections;
+    if (dissections.Use(0, 1))
+        for (int bOn = dissections.GoTop(); bOn; bOn = dissections.Skip(1))
+            AddEntry({WithoutHyphen(dissections.GetString("DISSCODE", 0)), dissections.GetString("DESC"), -1});
+    SetCurSel(-1);
+    return static_cast<int>(m_vecEntries.size());
 }
 
 CDeptCombo::CDeptCombo()

@@ -104,6 +104,49 @@ public:
     CDeptCombo();
 };
 
+// Locations (CLLocatn): LOCATION, DESC.
+class CLocnCombo : public CLookUpCombo
+{
+public:
+    CLocnCombo();
+};
+
+// Issues per year, editable: each entry's code is the number of issues as
+// text filled with blanks to three characters, shown as the number. A
+// number the list does not offer can be typed.
+class CPeriodicalFrequencyCombo : public CLookUpCombo
+{
+protected:
+    void FillFixed() override;
+    CText FormatEntry(const SEntry& entry) const override { return entry.strCode; }
+};
+
+// Subscription lengths: "W" weeks, "M" months.
+class CLengthCombo : public CLookUpCombo
+{
+protected:
+    void FillFixed() override;
+};
+
+// Roll classes (CLRoll: CODE, DESC) and departments (CLDept: DEPCODE,
+// DESC) in one list, roll classes first.
+class CRollDepartmentCombo : public CLookUpCombo
+{
+public:
+    int Fill() override;
+};
+
+// Dissections (CLSubdis): DISSCODE is stored as three characters, a hyphen
+// and three characters; the list's codes are the six without the hyphen.
+class CSubdisCombo : public CLookUpCombo
+{
+public:
+    int Fill() override;
+    // "ABC-DEF" to "ABCDEF" and back; a blank code stays blank.
+    static CText WithoutHyphen(const CText& strStored);
+    static CText WithHyphen(const CText& strCode);
+};
+
 // Reading levels (CLevelCode): a blank level first; CODE, DESC.
 class CLevelCombo : public CLookUpCombo
 {

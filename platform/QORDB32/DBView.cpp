@@ -1641,6 +1641,11 @@ bool CDBView::IsAborting() const
 
 // ---- CDBViewOuter ---------------------------------------------------------------------
 
+CText CDBViewOuter::AddItem(const char*)
+{
+    return {};
+}
+
 CDBViewOuter* CDBViewOuter::Copy()
 {
     const SViewState& s = State();

@@ -346,6 +346,11 @@ public:
     // A second view on the same table, opened in the same mode and order
     // and standing on the same record; the caller owns it.
     CDBViewOuter* Copy();
+    // Appends a record for pszText (a title, a name) with the table's next
+    // code and stands on it; answers the code, empty when nothing was
+    // added. Tables that number their records this way override it; by
+    // default nothing is added.
+    virtual CText AddItem(const char* pszText);
     // The data directory in the library's Windows form.
     static CText GetPathPrefix();
 

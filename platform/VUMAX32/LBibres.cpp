@@ -1,4 +1,5 @@
 #include "VUMAX32/LBibres.h"
+#include "VUMAX32/NumberedAdd.h"
 
 #include "QORDB32/Tables.h"
 #include "VUMAX32/LAutCat.h"
@@ -116,4 +117,10 @@ long CLBibres::GetLong(const char* pszName)
     if (pszName && strcasecmp(pszName, "PUBYEAR_NUM") == 0)
         return std::atol(CDBViewOuter::GetString("PUBYEAR").c_str());
     return CDBViewOuter::GetLong(pszName);
+}
+
+CText CLBibres::AddItem(const char* pszTitle)
+{
+    CResBRLK codes;
+    return vumax::AppendNumbered(*this, codes, "BRLK", "TITLE", pszTitle);
 }

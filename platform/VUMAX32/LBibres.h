@@ -19,6 +19,9 @@ public:
     CText GetString(const char* pszName, int nTrim = 1) override;
     // PUBYEAR_NUM: the year of publication as a number (0 when not one).
     long GetLong(const char* pszName) override;
+    // Appends a title record with the next free BRLK (see NumberedAdd.h)
+    // and stands on it; the BRLK, or empty when nothing was added.
+    CText AddItem(const char* pszTitle) override;
 };
 
 // Titles by title key. Index 1: BRLK.

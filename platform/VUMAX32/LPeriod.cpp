@@ -1,4 +1,5 @@
 #include "VUMAX32/LPeriod.h"
+#include "VUMAX32/NumberedAdd.h"
 
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/Tables.h"
@@ -132,4 +133,10 @@ bool CLPeriod::Delete()
     CDBView::Delete();
     transaction.Commit();
     return true;
+}
+
+CText CLPeriod::AddItem(const char* pszTitle)
+{
+    CPeriodCode codes;
+    return vumax::AppendNumbered(*this, codes, "PERCODE", "TITLE", pszTitle);
 }

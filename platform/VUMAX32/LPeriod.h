@@ -26,6 +26,10 @@ public:
     // open. False, with nothing deleted, when a related table's log cannot
     // be opened or the view stands on no record.
     bool Delete();
+    // Appends a periodical titled pszTitle with the next free PERCODE (see
+    // NumberedAdd.h) and stands on it; the code, or empty when nothing was
+    // added.
+    CText AddItem(const char* pszTitle) override;
 };
 
 // Periodicals by code. Index 1: PERCODE.

@@ -1,5 +1,8 @@
 #include "VUMAX32/LPersub.h"
 
+#include <cstdio>
+#include <strings.h>
+
 #include "QORDB32/Tables.h"
 #include "VUMAX32/LPeriod.h"
 
@@ -53,3 +56,14 @@ CLPersub::CLPersub() : CDBViewOuter(Definition())
 }
 
 CDBViewOuter* CLPersub::NewView() { return CopyViewSettings(*this, new CLPersub); }
+
+CText CLPersub::GetString(const char* pszName, int nTrim)
+{
+    if (pszName && strcasecmp(pszName, "PERCODE_SUBNUMBER_DESC") == 0)
+    {
+        char szNumber[8];
+        std::snprintf(szNumber, sizeof szNumber, "%02ld", GetLong("SUBNUMBER"));
+        return CDBViewOuter::GetString("PERCODE") + " " + CText(szNumber) + "\t" + CDBViewOuter::GetString("DESC");
+    }
+    return CDBViewOuter::GetString(pszName, nTrim);
+}

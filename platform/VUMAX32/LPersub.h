@@ -12,4 +12,7 @@ public:
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
+    // PERCODE_SUBNUMBER_DESC: code, the number in two digits and the
+    // description, for the find list.
+    CText GetString(const char* pszName, int nTrim = 1) override;
 };

@@ -1,0 +1,52 @@
+#include "TabPage.h"
+
+#include "Kel201Ids.h"
+#include "PeriodicalDetailsDlg.h"
+#include "QORDB32/DlgTemplate.h"
+
+namespace
+{
+// The pages whose contents come later show only their place.
+const DLGITEM s_aEmptyItems[] = {
+    {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = ""},
+};
+const CDlgTemplateReg s_regOrdering(IDD_ORDERING_PAGE, "Ordering", s_aEmptyItems);
+const CDlgTemplateReg s_regIssues(IDD_ISSUES_PAGE, "Issues", s_aEmptyItems);
+const CDlgTemplateReg s_regCirculation(IDD_CIRCULATION_PAGE, "Circulation", s_aEmptyItems);
+const CDlgTemplateReg s_regHeld(IDD_ARTICLES_HELD_PAGE, "Articles Held", s_aEmptyItems);
+const CDlgTemplateReg s_regAll(IDD_ALL_ARTICLES_PAGE, "All Articles", s_aEmptyItems);
+} // namespace
+
+CTabPage::CTabPage(UINT nIDTemplate, CPeriodicalDetailsDlg* pParent, int nTab, CThumbButton* pButton)
+    : CQorDlg(nIDTemplate, pParent, 2, pParent ? pParent->GetPermission() : nullptr, nTab, pButton), m_pDetails(pParent)
+{
+}
+
+void CTabPage::ShowRecord(long nRecNo, bool bForce)
+{
+    ++m_told.nShown;
+    m_told.nRecNo = nRecNo;
+    m_told.bForce = bForce;
+}
+
+void CTabPage::ShowPeriodical(const char* pszPerCode, bool bForce)
+{
+    ++m_told.nShown;
+    m_told.strPerCode = pszPerCode ? pszPerCode : "";
+    m_told.bForce = bForce;
+}
+
+void CTabPage::SetControls(int nState)
+{
+    if (m_pDetails && m_pDetails->IsInitialising())
+        return;
+    m_told.nState = nState;
+}
+
+BOOL CTabPage::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (CQorDlg::OnCommand(wParam, lParam))
+        return TRUE;
+    m_told.aCommands.push_back(static_cast<int>(LOWORD(wParam)));
+    return FALSE;
+}
