@@ -85,6 +85,7 @@ enum EDlgItemKind : int
     DLG_CUSTOM,         // an empty host area for a control created later by code
                         // (the picture control), sized by cx and cy
     DLG_PAGES,          // placed templates: the area the page set's pages share
+    DLG_CHECKLISTBOX,   // CCheckListBox: a list box whose lines carry check boxes
 };
 
 // ---- Window styles (standard Win32 values) ------------------------------------
