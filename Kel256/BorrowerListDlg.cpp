@@ -154,6 +154,25 @@ CText Fragment(const CText& strFrom, const CText& strTo)
     return " " + CText(IDS_256_FROM, true) + " " + strFrom + " " + CText(IDS_256_TO, true) + " " + strTo;
 }
 
+// The key of a range bound without the index's padding, so that the bound
+// admits every key it begins (an upper bound B admits BROWN).
+CText RangeKey(CDBView& view, const CText& strBound)
+{
+    CText strKey = view.Key(strBound);
+    strKey.MakeTrim();
+    return strKey;
+}
+
+// The label the library gave user prompt i (0 to 19); empty for a prompt it
+// never named, which is then not offered (the system's "Field n" stand-in
+// names no prompt in use).
+CText PromptLabel(int i)
+{
+    CText str = CQorControl::m_sParams.GetText(("UDBorrPrompt" + std::to_string(i + 1)).c_str());
+    str.MakeAllTrim();
+    return str;
+}
+
 // A borrower's name: INSTITUTION for an institution, else the given name
 // and surname.
 CText PersonName(CDBView& view)
@@ -292,7 +311,7 @@ int CBorrowerListDlg::InitDialog()
                       CText(IDS_1256_MENU0, true) + ": " + CText(IDS_256_PRODUCT, true));
     m_cPrint.SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(LoadIcon(nullptr, "IDI_BAR_PRINT")));
     m_aCategories.clear();
-    const CText strPrompt5 = CQorControl::m_sParams.GetUDBorrPrompt(4);
+    const CText strPrompt5 = PromptLabel(4);
     if (strPrompt5.IsEmpty())
         ShowIds({IDC_256_PROMPT5_GROUP, IDC_256_PROMPT5_ALL, IDC_256_PROMPT5_RANGE, IDC_256_PROMPT5_FROM_LABEL,
                  IDC_256_PROMPT5_TO_LABEL, IDC_256_PROMPT5_FROM, IDC_256_PROMPT5_TO},
@@ -602,7 +621,7 @@ void CBorrowerListDlg::PostReport()
             pN->SetFilter(0);
         }
         if (i < 2)
-            p->SetRestrictTo(p->Key(""), nullptr);
+            p->SetRestrictTo("", nullptr);
     }
     CReportDlg::PostReport();
 }
@@ -617,7 +636,7 @@ void CBorrowerListDlg::OnRestrictPrompts()
         EnableIds({IDC_256_PROMPTS, IDC_256_PROMPT_VALUES, IDC_256_PROMPT_LIST, IDC_256_PROMPT_RANGE}, true);
         for (int i = 0; i < 20; ++i)
         {
-            const CText strLabel = CQorControl::m_sParams.GetUDBorrPrompt(i);
+            const CText strLabel = PromptLabel(i);
             if (strLabel.IsEmpty())
                 continue;
             const int nLine = m_cPrompts.AddString(strLabel);
@@ -818,9 +837,9 @@ CDBViewOuter* CBorrowerListDlg::GetDBFile(const char* pszName)
         if (!pView)
             return nullptr;
         if (IsChecked(IDC_256_ALL))
-            pView->SetRestrictTo(pView->Key(""), nullptr);
+            pView->SetRestrictTo("", nullptr);
         else
-            pView->SetRestrictTo(pView->Key(strFrom), pView->Key(strTo));
+            pView->SetRestrictTo(RangeKey(*pView, strFrom), RangeKey(*pView, strTo));
         return pView;
     };
     if (strName == "ROLLCLASSES")
@@ -901,7 +920,7 @@ CText CBorrowerListDlg::CriteriaText()
     if (!IsChecked(IDC_256_CONTACT_ALL))
         str += "\n" + CText(IDS_256_BYCONTACT, true) + Fragment(EditText(m_cContactFrom), EditText(m_cContactTo));
     if (IsVisible(IDC_256_PROMPT5_ALL) && !IsChecked(IDC_256_PROMPT5_ALL) && !bR)
-        str += "\n" + CText(IDS_256_RESTRICTEDBY, true) + " " + CQorControl::m_sParams.GetUDBorrPrompt(4) +
+        str += "\n" + CText(IDS_256_RESTRICTEDBY, true) + " " + PromptLabel(4) +
                Fragment(EditText(m_cPrompt5From), EditText(m_cPrompt5To));
     if (!EditText(m_cExpiryFrom).IsEmpty() && !bR)
         str += "\n" + CText(IDS_256_BYEXPIRY, true) + Fragment(EditText(m_cExpiryFrom), EditText(m_cExpiryTo));
