@@ -14,7 +14,11 @@
 #include "KelDlg/FPAware.h"
 #include "KelDlg/ReportCombo.h"
 #include "QORDB32/Permission.h"
+#include "testing/ScreenCheck.h"
 #include "win/Wnd.h"
+
+#include <QAbstractButton>
+#include <QWidget>
 
 #include <fstream>
 #include <map>
@@ -376,6 +380,7 @@ TEST_F(CBorrowerListDlgTest, PeriodicalTable)
     AddToList("P9", "A1", "01");   // a periodical not on file
     Open();
     ChooseTheMinimum();
+    Click(IDC_256_EXTERNAL);  // DAVIS (B2) passes the filter, outside the range
     Click(IDC_256_RANGE);
     Set(IDC_256_RANGE_FROM, "A");
     Set(IDC_256_RANGE_TO, "B");
@@ -457,4 +462,26 @@ TEST_F(CBorrowerListDlgTest, AFingerprintCodeLandsInTheBarcodeEditsWithoutPrinti
     EXPECT_GE(Formats().GetCurSel(), 0);
     EXPECT_TRUE(Enabled(IDC_256_PRINT));
     m_pDlg->DestroyWindow();
+}
+
+TEST_F(CBorrowerListDlgTest, TheDialogOpensSoundOnTheScreen)
+{
+    CQorControl::m_sParams.SetUDBorrPrompt(4, "Sport");
+    for (const char* pszPrefix : {kBorrowerListPrefix, kBorrowerExportPrefix})
+    {
+        SCOPED_TRACE(pszPrefix);
+        Open(pszPrefix);
+        Click(IDC_256_RESTRICT_PROMPTS);
+        auto* pWindow = static_cast<QWidget*>(m_pDlg->GetNativeWidget());
+        ASSERT_NE(pWindow, nullptr);
+        screencheck::Show(pWindow);
+        EXPECT_FALSE(screencheck::SaveScreenshot(pWindow, std::string("borrower-list-") + pszPrefix).empty());
+        EXPECT_TRUE(screencheck::FitsScreen(pWindow)) << pWindow->width() << "x" << pWindow->height();
+        for (const std::string& strFault : screencheck::LayoutFaults(pWindow))
+            ADD_FAILURE() << strFault;
+        for (QAbstractButton* pButton : pWindow->findChildren<QAbstractButton*>())
+            if (pButton->isVisibleTo(pWindow))
+                EXPECT_NE(pButton->text().remove('&'), "Help") << "a Help button with no help behind it shows";
+        m_pDlg->DestroyWindow();
+    }
 }
