@@ -92,7 +92,7 @@ const DLGITEM s_aItems25601[] = {
     // Middle column: categories, dates, barcode, student code, family role.
     {.nKind = DLG_GROUPBOX, .pszText = kCategory, .x = 156, .y = 4, .cx = 146, .cy = 80},
     {.nID = IDC_256_CATEGORIES, .nKind = DLG_LISTBOX, .pszText = "Category", .dwStyle = LBS_MULTIPLESEL, .x = 162,
-     .y = 14, .cx = 134, .cy = 64},
+     .y = 22, .cx = 134, .cy = 56},
     {.nKind = DLG_GROUPBOX, .pszText = kStart, .x = 156, .y = 88, .cx = 146, .cy = 34},
     {.nID = IDC_256_START_FROM, .nKind = DLG_DATEEDIT, .pszText = "From", .x = 184, .y = 102, .cx = 50, .cy = 13,
      .nLabelCx = 22},
