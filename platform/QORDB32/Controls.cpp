@@ -987,7 +987,11 @@ int CListBox::SetItemData(int nIndex, DWORD_PTR nData)
     auto* p = WidgetWithItem<QListWidget>(m_pNative, nIndex);
     if (!p)
         return LB_ERR;
-    p->item(nIndex)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(nData));
+    // Item data is no check change of a check list box.
+    ByCode(m_pNative, [&] {
+        p->item(nIndex)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(nData));
+        return 0;
+    });
     return 0;
 }
 
