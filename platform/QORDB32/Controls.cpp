@@ -987,7 +987,11 @@ int CListBox::SetItemData(int nIndex, DWORD_PTR nData)
     auto* p = WidgetWithItem<QListWidget>(m_pNative, nIndex);
     if (!p)
         return LB_ERR;
-    p->item(nIndex)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(nData));
+    // Item data is no check change of a check list box.
+    ByCode(m_pNative, [&] {
+        p->item(nIndex)->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(nData));
+        return 0;
+    });
     return 0;
 }
 
@@ -1114,4 +1118,60 @@ void CStatic::OnWindowTextChanged()
     CCtrlWnd::OnWindowTextChanged();
     if (m_pNative && m_pNative->pDlg && m_pNative->pDlg->GetPrivate())
         qordlg::ApplyTemplateTips(*m_pNative->pDlg->GetPrivate());
+}
+
+// ---- CCheckListBox -------------------------------------------------------------------
+
+int CCheckListBox::AddString(const char* pszText)
+{
+    const int nIndex = CListBox::AddString(pszText);
+    if (nIndex >= 0)
+        if (auto* p = WidgetWithItem<QListWidget>(m_pNative, nIndex))
+            ByCode(m_pNative, [&] {
+                QListWidgetItem* pItem = p->item(nIndex);
+                pItem->setFlags(pItem->flags() | Qt::ItemIsUserCheckable);
+                pItem->setCheckState(Qt::Unchecked);
+                return 0;
+            });
+    return nIndex;
+}
+
+int CCheckListBox::GetCheck(int nIndex) const
+{
+    auto* p = WidgetWithItem<QListWidget>(m_pNative, nIndex);
+    if (!p)
+        return LB_ERR;
+    return p->item(nIndex)->checkState() == Qt::Checked ? 1 : 0;
+}
+
+int CCheckListBox::SetCheck(int nIndex, int nCheck)
+{
+    auto* p = WidgetWithItem<QListWidget>(m_pNative, nIndex);
+    if (!p)
+        return LB_ERR;
+    ByCode(m_pNative, [&] {
+        p->item(nIndex)->setCheckState(nCheck ? Qt::Checked : Qt::Unchecked);
+        return 0;
+    });
+    return 0;
+}
+
+void CCheckListBox::Click(int nIndex)
+{
+    auto* p = WidgetWithItem<QListWidget>(m_pNative, nIndex);
+    if (!p || !IsWindowEnabled())
+        return;
+    QListWidgetItem* pItem = p->item(nIndex);
+    pItem->setCheckState(pItem->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+void CCheckListBox::OnNativeEvent(int nEvent)
+{
+    if (nEvent == NE_CHECKCHANGE)
+    {
+        if (m_pNative && m_pNative->bUserChange)
+            NotifyParent(CLBN_CHKCHANGE);
+        return;
+    }
+    CListBox::OnNativeEvent(nEvent);
 }

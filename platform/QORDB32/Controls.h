@@ -199,6 +199,22 @@ protected:
     std::vector<int> m_vecTabStops; // dialog units
 };
 
+// A list box whose lines carry check boxes (template kind DLG_CHECKLISTBOX).
+// The parent hears CLBN_CHKCHANGE when the user checks or unchecks a line;
+// a change made by code is silent. Click is the user's click on a line's
+// check box, for scripts.
+class CCheckListBox : public CListBox
+{
+public:
+    int AddString(const char* pszText);
+    // 1 checked, 0 unchecked; LB_ERR for a line that does not exist.
+    int GetCheck(int nIndex) const;
+    int SetCheck(int nIndex, int nCheck);
+    void Click(int nIndex);
+
+    void OnNativeEvent(int nEvent) override;
+};
+
 class CStatic : public CCtrlWnd
 {
 public:

@@ -86,6 +86,7 @@ enum EDlgItemKind : int
                         // (the picture control), sized by cx and cy
     DLG_PAGES,          // placed templates: the area the page set's pages share
     DLG_TREEVIEW,       // tree view (CTreeCtrl of KelDlg)
+    DLG_CHECKLISTBOX,   // CCheckListBox: a list box whose lines carry check boxes
 };
 
 // ---- Window styles (standard Win32 values) ------------------------------------

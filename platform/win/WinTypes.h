@@ -128,6 +128,7 @@ constexpr WORD LBN_SELCHANGE = 1;
 constexpr WORD LBN_DBLCLK = 2;
 constexpr WORD LBN_SETFOCUS = 4;
 constexpr WORD LBN_KILLFOCUS = 5;
+constexpr WORD CLBN_CHKCHANGE = 40;  // a check list box line was checked or unchecked
 
 // Virtual keys
 constexpr UINT VK_BACK = 0x08;

@@ -44,6 +44,12 @@ QString Q(const char* psz) { return QString::fromUtf8(psz ? psz : ""); }
 
 using qordlg::kNativeProperty;
 
+// Kinds built as a QListWidget.
+bool IsListBoxKind(int nKind)
+{
+    return nKind == DLG_LISTBOX || nKind == DLG_CHECKLISTBOX;
+}
+
 bool IsField(EDlgItemKind nKind)
 {
     switch (nKind)
@@ -53,6 +59,7 @@ bool IsField(EDlgItemKind nKind)
     case DLG_CURRENCYEDIT:
     case DLG_COMBO:
     case DLG_LISTBOX:
+    case DLG_CHECKLISTBOX:
     case DLG_LISTVIEW:
     case DLG_TREEVIEW:
     case DLG_PROGRESS:
@@ -117,7 +124,7 @@ bool IsHeadingText(const char* psz)
 QStringList HeadingsOf(const CDlgTemplate& tpl, std::size_t nIndex)
 {
     const DLGITEM& item = tpl.pItems[nIndex];
-    if (item.nKind != DLG_LISTBOX)
+    if (!IsListBoxKind(item.nKind))
         return {};
     if (IsHeadingText(item.pszText))
         return Q(item.pszText).split('\t');
@@ -143,7 +150,7 @@ bool IsHeadingStatic(const CDlgTemplate& tpl, std::size_t nIndex)
     {
         if (IsTipItem(tpl.pItems[j]))
             continue;
-        return tpl.pItems[j].nKind == DLG_LISTBOX && !IsHeadingText(tpl.pItems[j].pszText);
+        return IsListBoxKind(tpl.pItems[j].nKind) && !IsHeadingText(tpl.pItems[j].pszText);
     }
     return false;
 }
@@ -207,6 +214,7 @@ QWidget* MakeWidget(const DLGITEM& item, CNativeCtrl* pNative, CQorDlgPrivate& d
         return p;
     }
     case DLG_LISTBOX:
+    case DLG_CHECKLISTBOX:
     {
         auto* p = headings.isEmpty() ? new QListWidget : new CHeaderList(headings);
         p->setSelectionMode((dwStyle & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
@@ -215,6 +223,8 @@ QWidget* MakeWidget(const DLGITEM& item, CNativeCtrl* pNative, CQorDlgPrivate& d
         p->setUniformItemSizes(true);
         QObject::connect(p, &QListWidget::itemSelectionChanged, [pNative] { Report(pNative, NE_SELCHANGE); });
         QObject::connect(p, &QListWidget::itemDoubleClicked, [pNative] { Report(pNative, NE_DBLCLK); });
+        if (item.nKind == DLG_CHECKLISTBOX)
+            QObject::connect(p, &QListWidget::itemChanged, [pNative] { Report(pNative, NE_CHECKCHANGE); });
         return p;
     }
     case DLG_LISTVIEW:
@@ -298,7 +308,7 @@ struct CArea
 // The kinds that take the extra room of a larger window.
 bool IsStretchKind(EDlgItemKind nKind)
 {
-    return nKind == DLG_PAGES || nKind == DLG_LISTBOX || nKind == DLG_LISTVIEW || nKind == DLG_TREEVIEW;
+    return nKind == DLG_PAGES || IsListBoxKind(nKind) || nKind == DLG_LISTVIEW || nKind == DLG_TREEVIEW;
 }
 
 // Puts an item of a placed template where the template says, with its label
@@ -444,6 +454,8 @@ std::unique_ptr<CCtrlWnd> MakeControlForKind(EDlgItemKind nKind)
         return std::make_unique<CComboBox>();
     case DLG_LISTBOX:
         return std::make_unique<CListBox>();
+    case DLG_CHECKLISTBOX:
+        return std::make_unique<CCheckListBox>();
     case DLG_BUTTON:
     case DLG_CHECK:
     case DLG_RADIO:
@@ -571,7 +583,7 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
             if (item.cy > 0)
                 pWidget->setFixedHeight(px.height());
         }
-        else if (item.nKind == DLG_LISTBOX || item.nKind == DLG_LISTVIEW || item.nKind == DLG_TREEVIEW)
+        else if (IsListBoxKind(item.nKind) || item.nKind == DLG_LISTVIEW || item.nKind == DLG_TREEVIEW)
             pWidget->setMinimumHeight(DialogUnits(w, 0, 48).height());
         else if (item.nKind == DLG_EDIT && (item.dwStyle & ES_MULTILINE))
             pWidget->setMaximumHeight(DialogUnits(w, 0, 32).height());
@@ -620,7 +632,7 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
                 if (pLabelFor->nID == IDC_STATIC)
                     pNative->pLabel = qobject_cast<QLabel*>(pLabelFor->pWidget.data());
             }
-            else if (IsField(item.nKind) && item.pszText && !(item.nKind == DLG_LISTBOX && strCaption.isEmpty()))
+            else if (IsField(item.nKind) && item.pszText && !(IsListBoxKind(item.nKind) && strCaption.isEmpty()))
             {
                 auto* pLabel = new QLabel(strCaption, w);
                 pLabel->setBuddy(pWidget);
@@ -660,7 +672,7 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
             if (pLabelFor != pNative)
                 pLabelFor = nullptr;
             // A taller window gives its extra height to the lists.
-            if ((item.nKind == DLG_LISTBOX || item.nKind == DLG_LISTVIEW || item.nKind == DLG_TREEVIEW) && item.cy <= 0 &&
+            if ((IsListBoxKind(item.nKind) || item.nKind == DLG_LISTVIEW || item.nKind == DLG_TREEVIEW) && item.cy <= 0 &&
                 &area == &body)
             {
                 int nRow = 0, nColumn = 0, nRows = 0, nColumns = 0;

@@ -32,6 +32,7 @@ enum ENativeEvent : int
     NE_DBLCLK,
     NE_FOCUSIN,
     NE_FOCUSOUT,
+    NE_CHECKCHANGE,     // a check box of a list line changed
 };
 
 // The widget behind one control of a dialog.

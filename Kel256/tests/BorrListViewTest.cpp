@@ -1,0 +1,191 @@
+// The borrower selection views over the fixture borrowers: which borrowers
+// each set of criteria lets through, in the barcode class and in the name
+// class.
+#include "BorrowerFixture.h"
+
+#include "BorrListBarcode.h"
+#include "BorrListName.h"
+
+#include "VUMAX32/LBorrow.h"
+
+#include <functional>
+
+using namespace kel256test;
+
+namespace
+{
+
+CDate D(int d, int m, int y)
+{
+    return CDate(d, m, y);
+}
+
+const std::vector<int> s_aPrompts02{0, 2};
+const std::vector<int> s_aPrompt0{0};
+const std::vector<CText> s_aNoCategories;
+const std::vector<CText> s_aYearLong{"Y"};
+
+struct SCase
+{
+    const char* pszWhy;
+    std::function<void(CBorrListBarcode&)> fnBarcode;
+    std::function<void(CBorrListName&)> fnName;
+    const char* pszBarcodeClass;
+    const char* pszNameClass;
+    bool bFullView = true;
+    // The filter is switched on through an empty category array unless the
+    // case says otherwise, so that the criteria apply in both classes.
+    bool bActivate = true;
+};
+
+#define BOTH(call) [](CBorrListBarcode& v) { v.call; }, [](CBorrListName& v) { v.call; }
+
+// A1 D 7A/7 S code S1, expiry 31/12/2024, start 1/1/2024, born 2010, contact
+// BROWN, prompts 1 red and 5 X; A2 D 7B/8 S, no expiry, start 1/3/2024,
+// born 2011, contact CARTER, prompt 3 blue; B1 F 7CX/10 Y member of A1,
+// expiry 1/3/2025, prompt 1 Green; B2 E 7D/11 Y code S4, its own master; C1
+// no type, 7A/9; C2 I, no group, category Z.
+const SCase s_aCases[] = {
+    {"filter on with nothing that activates it: every record", BOTH(SetBorrowerTypes(1, 1, 1, 1)),
+     "A1 A2 B1 B2 C1 C2", "A1 A2 B1 B2 C1 C2", true, false},
+    {"an empty type is never listed while the filter is on", BOTH(SetBorrowerTypes(1, 1, 1, 1)), "A1 A2 B1 B2 C2",
+     "A1 A2 B1 B2 C2"},
+    {"students only", BOTH(SetBorrowerTypes(1, 0, 0, 0)), "A1 A2", "A1 A2"},
+    {"roll class 7A to 7C admits 7B and 7CX, not 7D", BOTH(SetGroupRange(1, 1, "7A", "7C")), "A1 A2 B1",
+     "A1 A2 B1"},
+    {"years 8 to 10 admit 8 and 10, not 7 or 11", BOTH(SetGroupRange(2, 1, "8", "10")), "A2 B1", "A2 B1"},
+    {"empty year bounds admit only an empty year", BOTH(SetGroupRange(2, 1, "", "")), "C2", "C2"},
+    {"a group range switched off restricts nothing", BOTH(SetGroupRange(1, 0, "7A", "7A")), "A1 A2 B1 B2 C2",
+     "A1 A2 B1 B2 C2"},
+    {"the category list", BOTH(SetCategoryList(&s_aYearLong)), "B1 B2", "B1 B2"},
+    {"a contact range without a full view rejects all", BOTH(SetContactRange(true, "BROWN", "BROWN")), "", "",
+     false},
+    {"a contact range read through the full view", BOTH(SetContactRange(true, "BR", "BZ")), "A1", "A1"},
+    {"expiry with Calculate: an empty expiry is the start plus the membership length",
+     [](CBorrListBarcode& v) { v.SetExpiryRange(D(1, 3, 2025), D(1, 3, 2025), 1); },
+     [](CBorrListName& v) { v.SetExpiryRange(D(1, 3, 2025), D(1, 3, 2025)); }, "A2 B1", "B1"},
+    {"expiry without Calculate",
+     [](CBorrListBarcode& v) { v.SetExpiryRange(D(1, 1, 2024), D(31, 12, 2024), 0); },
+     [](CBorrListName& v) { v.SetExpiryRange(D(1, 1, 2024), D(31, 12, 2024)); }, "A1", "A1"},
+    {"the name class applies expiry only with both dates",
+     [](CBorrListBarcode&) {}, [](CBorrListName& v) { v.SetExpiryRange(D(1, 1, 2024), CDate()); }, "A1 A2 B1 B2 C2",
+     "A1 A2 B1 B2 C2"},
+    {"membership start; an empty start is refused", BOTH(SetStartRange(D(1, 2, 2024), D(31, 3, 2024))), "A2", "A2"},
+    {"barcode prefix range: an upper bound A admits A2", BOTH(SetBarcodeRange("A", "A")), "A1 A2", "A1 A2"},
+    {"no student code overrides dates, barcode, prompts and family role",
+     [](CBorrListBarcode& v) {
+         v.SetNoStudentCode(1);
+         v.SetBarcodeRange("Z", "Z");
+         v.SetExpiryRange(D(1, 1, 1990), D(1, 1, 1990), 0);
+         v.SetBirthRange(D(1, 1, 1990), D(1, 1, 1990));
+         v.SetMasterMember(0, 1);
+         v.SetUserPrompts("NOPE\r\n", "", &s_aPrompt0);
+     },
+     [](CBorrListName& v) {
+         v.SetNoStudentCode(1);
+         v.SetBarcodeRange("Z", "Z");
+         v.SetExpiryRange(D(1, 1, 1990), D(1, 1, 1990));
+         v.SetBirthRange(D(1, 1, 1990), D(1, 1, 1990));
+         v.SetMasterMember(0, 1);
+         v.SetUserPrompts("NOPE\r\n", "", &s_aPrompt0);
+     },
+     "A2 B1 C2", "A2 B1 C2"},
+    {"no student code keeps types, group and contact",
+     [](CBorrListBarcode& v) {
+         v.SetNoStudentCode(1);
+         v.SetBorrowerTypes(1, 1, 0, 0);
+         v.SetGroupRange(1, 1, "7A", "7C");
+         v.SetContactRange(true, "C", "C");
+     },
+     [](CBorrListName& v) {
+         v.SetNoStudentCode(1);
+         v.SetBorrowerTypes(1, 1, 0, 0);
+         v.SetGroupRange(1, 1, "7A", "7C");
+         v.SetContactRange(true, "C", "C");
+     },
+     "A2", "A2"},
+    {"prompt 5 range", BOTH(SetPrompt5Range(true, "X", "X")), "A1", "A1"},
+    {"birth dates; an empty birth date is refused", BOTH(SetBirthRange(D(1, 1, 2011), D(31, 12, 2011))), "A2", "A2"},
+    {"masters only: a blank master or one's own barcode", BOTH(SetMasterMember(1, 0)), "A1 A2 B2 C2", "A1 A2 B2 C2"},
+    {"members only", BOTH(SetMasterMember(0, 1)), "B1", "B1"},
+    {"masters and members only together: nobody", BOTH(SetMasterMember(1, 1)), "", ""},
+    {"user prompts in list mode: RED or BLUE on prompts 0 and 2, compared in upper case",
+     BOTH(SetUserPrompts("red\r\nBLUE\r\n", "", &s_aPrompts02)), "A1 A2", "A1 A2"},
+    {"user prompts in range mode", BOTH(SetUserPrompts("B", "C", &s_aPrompts02)), "A2", "A2"},
+    {"user prompts without a chosen prompt restrict nothing", BOTH(SetUserPrompts("RED\r\n", "", nullptr)),
+     "A1 A2 B1 B2 C2", "A1 A2 B1 B2 C2"},
+};
+
+class CBorrListViewTest : public CBorrowerFixture
+{
+};
+
+} // namespace
+
+TEST_F(CBorrListViewTest, CriteriaSelectTheFixtureBorrowers)
+{
+    CBorrFBarcode fullBarcode;
+    CBorrFName fullName;
+    ASSERT_TRUE(fullBarcode.Use(0));
+    ASSERT_TRUE(fullName.Use(0));
+    CLUdborr prompts;  // open while the views read linked prompts, as in the dialog
+    ASSERT_TRUE(prompts.Use(0));
+    for (const SCase& c : s_aCases)
+    {
+        SCOPED_TRACE(c.pszWhy);
+        CBorrListBarcode barcode;
+        CBorrListName name;
+        ASSERT_TRUE(barcode.Use(0));
+        ASSERT_TRUE(name.Use(0));
+        if (c.bActivate)
+        {
+            barcode.SetCategoryList(&s_aNoCategories);
+            name.SetCategoryList(&s_aNoCategories);
+        }
+        if (c.bFullView)
+        {
+            barcode.SetFullView(&fullBarcode);
+            name.SetFullView(&fullName);
+        }
+        c.fnBarcode(barcode);
+        c.fnName(name);
+        barcode.SetFilter(1);
+        name.SetFilter(1);
+        EXPECT_EQ(Delivered(barcode), c.pszBarcodeClass) << "barcode class";
+        EXPECT_EQ(Delivered(name), c.pszNameClass) << "name class";
+    }
+}
+
+TEST_F(CBorrListViewTest, SwitchedOffAbortedAndNewViews)
+{
+    CBorrListName name;
+    ASSERT_TRUE(name.Use(0));
+    name.SetBorrowerTypes(0, 1, 0, 0);
+    name.SetFilter(1);
+    EXPECT_EQ(Delivered(name), "B1");
+    // A new view starts with no criteria and the filter off.
+    std::unique_ptr<CDBViewOuter> pNew(name.NewView());
+    ASSERT_NE(dynamic_cast<CBorrListName*>(pNew.get()), nullptr);
+    ASSERT_TRUE(pNew->Use(0));
+    EXPECT_EQ(Delivered(*pNew), "A1 A2 B1 B2 C1 C2");
+    name.SetFilter(0);
+    EXPECT_EQ(Delivered(name), "A1 A2 B1 B2 C1 C2");
+    bool bAbort = true;
+    name.SetAbortPtr(&bAbort);
+    EXPECT_EQ(Delivered(name), "");
+}
+
+TEST_F(CBorrListViewTest, TheNameClassReadsTheFullRecordThroughBorrFName)
+{
+    CBorrFName full;
+    ASSERT_TRUE(full.Use(0));
+    CBorrListName name;
+    ASSERT_TRUE(name.Use(0));
+    ASSERT_TRUE(FindSurname(name, "ADAMS"));
+    EXPECT_EQ(name.GetString("BorrFName->CONTACT"), CText());  // no full view yet
+    EXPECT_TRUE(name.GetDate("BorrFName->EXPIRY").IsEmpty());
+    name.SetFullView(&full);
+    EXPECT_EQ(name.GetString("BorrFName->CONTACT"), CText("BROWN"));
+    EXPECT_EQ(name.GetDate("BorrFName->EXPIRY"), D(31, 12, 2024));
+    EXPECT_EQ(name.GetString("SURNAME"), CText("ADAMS"));
+}
