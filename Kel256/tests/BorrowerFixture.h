@@ -70,6 +70,18 @@ protected:
         CTestLibrary::AddRecord(nonStudent, {{"BARCODE", "B2"}, {"STNUM", "5"}, {"STNAME", "Low Rd"}, {"ADDR1", "Eastside"},
                                              {"ADDR3", "Shelbyville"}, {"POSTCODE", "4100"}},
                                 {});
+        // A contact lives in the borrower's address record: written through
+        // the full view once the addresses above are in place.
+        CBorrFBarcode full;
+        full.MustUse(1);
+        for (const auto& [strBarcode, strContact] : m_vecContacts)
+        {
+            if (!full.Seek(full.Key(strBarcode.c_str())))
+                continue;
+            full.Replace("CONTACT", strContact.c_str());
+            full.ReplaceRecord();
+        }
+        full.Close();
     }
 
     static CText Day(int d, int m, int y) { return CTestLibrary::Day(d, m, y); }
@@ -89,8 +101,9 @@ protected:
                                            {"MASTER", pszMaster},
                                            {"EXPIRY", strExpiry},
                                            {"MEMBSTART", strStart},
-                                           {"DOB", strBirth},
-                                           {"CONTACT", pszContact}});
+                                           {"DOB", strBirth}});
+        if (*pszContact)
+            m_vecContacts.emplace_back(pszBarcode, pszContact);
     }
 
     static void Prompts(const char* pszBarcode, const std::vector<std::pair<int, const char*>>& vecValues)
@@ -143,6 +156,7 @@ protected:
     }
 
     CTestLibrary m_library;
+    std::vector<std::pair<std::string, std::string>> m_vecContacts; // barcode, contact
     CScriptedUser m_user;
 };
 
