@@ -155,32 +155,6 @@ const DLGITEM s_items15106[] = {
 };
 const CDlgTemplateReg s_reg15106(IDD_BORROWER_FIND, "Borrowers", s_items15106);
 
-// The wait cursor of an operation, ended however it ends.
-class CWaitScope
-{
-public:
-    explicit CWaitScope(CQorDlg& dlg) : m_dlg(dlg) { m_dlg.BeginWaitCursor(); }
-    ~CWaitScope() { m_dlg.EndWaitCursor(); }
-    CWaitScope(const CWaitScope&) = delete;
-    CWaitScope& operator=(const CWaitScope&) = delete;
-
-private:
-    CQorDlg& m_dlg;
-};
-
-// Closing held off for a scope.
-class CNoCloseScope
-{
-public:
-    explicit CNoCloseScope(CQorDlg& dlg) : m_dlg(dlg) { m_dlg.IncNoClose(); }
-    ~CNoCloseScope() { m_dlg.DecNoClose(); }
-    CNoCloseScope(const CNoCloseScope&) = delete;
-    CNoCloseScope& operator=(const CNoCloseScope&) = delete;
-
-private:
-    CQorDlg& m_dlg;
-};
-
 // Opens a view; a failure is reported and answers false.
 bool OpenView(CDBViewOuter& view, bool bIfOpen)
 {

@@ -100,18 +100,6 @@ constexpr int IDC_A_EMAIL = 1057;
 constexpr int IDC_A_MOTHERWORK = 1083;
 constexpr int IDC_A_FATHERWORK = 1084;
 
-class CWaitScope
-{
-public:
-    explicit CWaitScope(CQorDlg& dlg) : m_dlg(dlg) { m_dlg.BeginWaitCursor(); }
-    ~CWaitScope() { m_dlg.EndWaitCursor(); }
-    CWaitScope(const CWaitScope&) = delete;
-    CWaitScope& operator=(const CWaitScope&) = delete;
-
-private:
-    CQorDlg& m_dlg;
-};
-
 // Writes the fields of one page into the frame's current record. A field
 // is written only when the page holds its control (as an input), so that a
 // page saves exactly the fields it shows for editing.

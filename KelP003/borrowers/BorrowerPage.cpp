@@ -183,18 +183,6 @@ void RunRenewal(SRenewal& renewal)
 }
 
 
-class CWaitScope
-{
-public:
-    explicit CWaitScope(CQorDlg& dlg) : m_dlg(dlg) { m_dlg.BeginWaitCursor(); }
-    ~CWaitScope() { m_dlg.EndWaitCursor(); }
-    CWaitScope(const CWaitScope&) = delete;
-    CWaitScope& operator=(const CWaitScope&) = delete;
-
-private:
-    CQorDlg& m_dlg;
-};
-
 void Wipe(std::string& str)
 {
     if (!str.empty())

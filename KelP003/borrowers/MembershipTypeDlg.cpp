@@ -62,30 +62,6 @@ const DLGITEM s_listItems[] = {
 };
 const CDlgTemplateReg s_listReg(IDD_MEMBERSHIP_TYPE_LIST, "Membership types", s_listItems);
 
-class CWaitScope
-{
-public:
-    explicit CWaitScope(CQorDlg& dlg) : m_dlg(dlg) { m_dlg.BeginWaitCursor(); }
-    ~CWaitScope() { m_dlg.EndWaitCursor(); }
-    CWaitScope(const CWaitScope&) = delete;
-    CWaitScope& operator=(const CWaitScope&) = delete;
-
-private:
-    CQorDlg& m_dlg;
-};
-
-// Closing is held off while the dialog fills its controls.
-class CNoCloseScope
-{
-public:
-    explicit CNoCloseScope(CQorDlg& dlg) : m_dlg(dlg) { m_dlg.IncNoClose(); }
-    ~CNoCloseScope() { m_dlg.DecNoClose(); }
-    CNoCloseScope(const CNoCloseScope&) = delete;
-    CNoCloseScope& operator=(const CNoCloseScope&) = delete;
-
-private:
-    CQorDlg& m_dlg;
-};
 } // namespace
 
 CMembershipTypeDlg::CMembershipTypeDlg(CWnd* pParent, CPermission* pPermission)

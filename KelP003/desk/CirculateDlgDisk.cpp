@@ -54,18 +54,6 @@ SDiskFormat FormatOf(const CText& strLetter)
     throw CQorException(4, CText(IDS_DISK_NO_COPY, true).c_str(), CText(IDS_DISK_MARC_FAILED, true).c_str());
 }
 
-// Ends the wait cursor however the export ends.
-class CWaitScope
-{
-public:
-    explicit CWaitScope(CQorDlg& dlg) : m_dlg(dlg) { m_dlg.BeginWaitCursor(); }
-    ~CWaitScope() { m_dlg.EndWaitCursor(); }
-    CWaitScope(const CWaitScope&) = delete;
-    CWaitScope& operator=(const CWaitScope&) = delete;
-
-private:
-    CQorDlg& m_dlg;
-};
 } // namespace
 
 void CCirculateDlg::ShowDiskButton(bool bOffer)

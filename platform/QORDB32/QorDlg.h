@@ -311,3 +311,29 @@ private:
     int m_nWaitCursor = 0;
     int m_nSizeStep = 0;
 };
+
+// The dialog's wait cursor for an operation, ended however it ends.
+class CWaitScope
+{
+public:
+    explicit CWaitScope(CQorDlg& dlg) : m_dlg(dlg) { m_dlg.BeginWaitCursor(); }
+    ~CWaitScope() { m_dlg.EndWaitCursor(); }
+    CWaitScope(const CWaitScope&) = delete;
+    CWaitScope& operator=(const CWaitScope&) = delete;
+
+private:
+    CQorDlg& m_dlg;
+};
+
+// The dialog's closing held off for a scope (IncNoClose/DecNoClose).
+class CNoCloseScope
+{
+public:
+    explicit CNoCloseScope(CQorDlg& dlg) : m_dlg(dlg) { m_dlg.IncNoClose(); }
+    ~CNoCloseScope() { m_dlg.DecNoClose(); }
+    CNoCloseScope(const CNoCloseScope&) = delete;
+    CNoCloseScope& operator=(const CNoCloseScope&) = delete;
+
+private:
+    CQorDlg& m_dlg;
+};
