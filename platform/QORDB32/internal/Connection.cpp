@@ -500,6 +500,7 @@ void CConnection::TableChanged(STableCache& t)
     t.bLoaded = false;
     t.aFields.clear();
     t.aIndexes.clear();
+    t.aCompiled.clear();
     t.aStatements.clear();
     t.mapStatements.clear();
     ++t.nGeneration;
@@ -541,6 +542,7 @@ bool CConnection::LoadTable(STableCache& t)
         return false;
     t.aFields.clear();
     t.aIndexes.clear();
+    t.aCompiled.clear();
     {
         sqlite3_stmt* p = Prepare("SELECT name, type, width, decimals FROM _qor_field WHERE tbl=? ORDER BY pos", t.strName);
         sqlite3_bind_text(p, 1, t.strName.c_str(), -1, SQLITE_TRANSIENT);

@@ -41,6 +41,9 @@ struct STableCache
     std::vector<SFieldInfo> aFields;
     std::vector<std::pair<std::string, int>> aIndexes;  // expression, key length
     unsigned nGeneration = 1;  // changes whenever the layout above does
+    // aIndexes compiled, filled by the first view to open the table:
+    // compiling them for every view opened cost more than the view's reads.
+    std::vector<std::shared_ptr<const CExpression>> aCompiled;
     // Statements of the navigation and the writes, by kind and order; made
     // for the layout of nGeneration.
     std::vector<std::unique_ptr<CStatement>> aStatements;

@@ -92,11 +92,11 @@ std::vector<CExpression::SVariable> SSchema::Variables() const
     return a;
 }
 
-void SSchema::AddIndex(const std::string& strExpression, int nKeyLength)
+void SSchema::AddIndex(const std::string& strExpression, int nKeyLength, std::shared_ptr<const CExpression> pCompiled)
 {
     SIndexInfo info;
     info.strExpression = strExpression;
-    info.pExpression = std::make_unique<CExpression>(strExpression.c_str(), Variables());
+    info.pExpression = pCompiled ? std::move(pCompiled) : std::make_shared<CExpression>(strExpression.c_str(), Variables());
     if (info.pExpression->GetType() != 'C')
         throw CQorException(kErrorCode, ("Index expression \"" + strExpression + "\" does not give a text").c_str(),
                             "Index");
@@ -334,16 +334,24 @@ void CTableFile::SyncSchema()
     m_schema.aAliasNames = std::move(aAliasNames);
     m_schema.aFields = m_pCache->aFields;
     m_schema.Rebuild();
-    for (const auto& [strExpression, nKeyLength] : m_pCache->aIndexes)
+    const bool bCompiled = m_pCache->aCompiled.size() == m_pCache->aIndexes.size();
+    for (size_t i = 0; i < m_pCache->aIndexes.size(); ++i)
     {
+        const auto& [strExpression, nKeyLength] = m_pCache->aIndexes[i];
         try
         {
-            m_schema.AddIndex(strExpression, nKeyLength);
+            m_schema.AddIndex(strExpression, nKeyLength, bCompiled ? m_pCache->aCompiled[i] : nullptr);
         }
         catch (const CException& e)
         {
             Fail("the stored index \"" + strExpression + "\" cannot be used: " + e.what());
         }
+    }
+    if (!bCompiled)
+    {
+        m_pCache->aCompiled.clear();
+        for (const SIndexInfo& ix : m_schema.aIndexes)
+            m_pCache->aCompiled.push_back(ix.pExpression);
     }
     m_nGeneration = m_pCache->nGeneration;
     InvalidateReadAhead();

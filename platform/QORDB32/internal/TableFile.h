@@ -80,7 +80,8 @@ struct SIndexInfo
 {
     std::string strExpression;
     int nKeyLength = 0;  // bytes of the key column's values
-    std::unique_ptr<CExpression> pExpression;
+    // Immutable once compiled, so the views of one table share it.
+    std::shared_ptr<const CExpression> pExpression;
 };
 
 // The fields and indexes of one table, with the index expressions compiled.
@@ -120,7 +121,10 @@ struct SSchema
         const size_t n = static_cast<size_t>(nVariable);
         return n < nFields ? nVariable : aAliases[n - nFields].second;
     }
-    void AddIndex(const std::string& strExpression, int nKeyLength);  // throws on a bad expression
+    // Throws on a bad expression. pCompiled, when given, is strExpression
+    // already compiled over these fields.
+    void AddIndex(const std::string& strExpression, int nKeyLength,
+                  std::shared_ptr<const CExpression> pCompiled = nullptr);
     void Rebuild();  // mapField and aAliases from aFields and aAliasNames
 };
 
