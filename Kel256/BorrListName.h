@@ -7,46 +7,33 @@
 // and the like) through the full view, empty when it cannot be positioned.
 #pragma once
 
-#include "BorrListCriteria.h"
+#include "BorrListView.h"
 
 #include "VUMAX32/LBorrow.h"
 
-class CBorrListName : public CBorrName
+class CBorrListName : public CBorrListView<CBorrName>
 {
 public:
     CBorrListName() = default;
 
-    // On only when both expiry dates are set, a type is excluded, a group
-    // range is set, a category array is given or blank-student-code is on.
-    virtual void SetFilter(int bOn);
-    virtual void SetBorrowerTypes(int bStudent, int bStaff, int bExternal, int bInstitution);
-    // nKind 1 roll class or 2 scholastic year.
-    virtual void SetGroupRange(int nKind, int bOn, const char* pszFrom, const char* pszTo);
+    // The filter is on only when both expiry dates are set, a type is
+    // excluded, a group range is set, a category array is given or
+    // blank-student-code is on. SetGroupRange's nKind: 1 roll class or 2
+    // scholastic year.
     virtual void SetExpiryRange(CDate from, CDate to);
-    virtual void SetStartRange(CDate from, CDate to);
-    virtual void SetFullView(CDBView* pFull);
-    virtual void SetCategoryList(const std::vector<CText>* pCodes);
-    virtual void SetContactRange(bool bOn, const char* pszFrom, const char* pszTo);
-    virtual void SetPrompt5Range(bool bOn, const char* pszFrom, const char* pszTo);
-    virtual void SetBarcodeRange(const char* pszFrom, const char* pszTo);
-    virtual void SetNoStudentCode(int bOn);
     virtual void SetBlankStudentCode(int bOn);
-    virtual void SetBirthRange(CDate from, CDate to);
-    virtual void SetMasterMember(int bMastersOnly, int bMembersOnly);
-    virtual void SetUserPrompts(const char* pszFrom, const char* pszTo, const std::vector<int>* pPrompts);
 
     CText GetString(const char* pszName, int nTrim = 1) override;
     CDate GetDate(const char* pszName) override;
     int PassFilter() override;
     CDBViewOuter* NewView() override;
 
-    [[nodiscard]] int GetFilter() const { return m_c.bFilter; }
     [[nodiscard]] int GetBlankStudentCode() const { return m_c.bBlankStudentCode; }
 
+protected:
+    [[nodiscard]] bool IsFilterWanted() const override;
+
 private:
-    void Activate();
     // The full view on this record, or null.
     CDBView* FullRecord();
-
-    SBorrListCriteria m_c;
 };

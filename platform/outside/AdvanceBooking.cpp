@@ -7,6 +7,7 @@
 #include "VUMAX32/LBorrow.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 // The program reaches both by number as soon as the platform is loaded.
@@ -33,6 +34,25 @@ bool BorrowerOnFile(const CText& strBorrower)
 {
     CBorrBarcode borrowers;
     return borrowers.Use(0, 1) && !strBorrower.IsEmpty() && borrowers.Seek(borrowers.Key(strBorrower.c_str()));
+}
+
+// The record of the first booking of title strBrlk for strBorrower that
+// fnMatch accepts, or 0; -1 when the bookings cannot be read. Walks the
+// title's index (BRLK+FROM), so that his bookings of other titles are never
+// read.
+long FindTitleBooking(const CText& strBrlk, const CText& strBorrower,
+                      const std::function<bool(CDBViewOuter&)>& fnMatch)
+{
+    CAdvBRLK bookings;
+    if (!bookings.Use(0, 1))
+        return -1;
+    for (int bFound = bookings.Seek(bookings.Key(strBrlk.c_str())); bFound && bookings.GetString("BRLK", 0) == strBrlk;
+         bFound = bookings.Skip())
+    {
+        if (BookedFor(bookings, strBorrower) && fnMatch(bookings))
+            return bookings.RecNo();
+    }
+    return 0;
 }
 } // namespace
 
@@ -180,23 +200,17 @@ void CLocateBookingStandIn::Run()
         SetReason("The borrower is not on file");
         return;
     }
-    const CText strBrlk = m_pCopies->GetString("BRLK", 0);
-    CAdvBRLK bookings;
-    if (!bookings.Use(0, 1))
+    const long nRecord = FindTitleBooking(m_pCopies->GetString("BRLK", 0), strBorrower,
+                                          [](CDBViewOuter& bookings) { return !bookings.GetBool("DESPATCHED"); });
+    if (nRecord < 0)
     {
         SetReason("The advance bookings cannot be read");
         return;
     }
-    for (int bFound = bookings.Seek(bookings.Key(strBrlk.c_str())); bFound && bookings.GetString("BRLK", 0) == strBrlk;
-         bFound = bookings.Skip())
+    if (nRecord > 0 && m_pBookings->GoTo(nRecord))
     {
-        if (bookings.GetBool("DESPATCHED") || !BookedFor(bookings, strBorrower))
-            continue;
-        const long nRecord = bookings.RecNo();
-        if (!m_pBookings->GoTo(nRecord))
-            break;
         m_nRecord = static_cast<int>(nRecord);
-        m_nState = bookings.GetBool("PICKSLIP") ? 1 : 4;
+        m_nState = m_pBookings->GetBool("PICKSLIP") ? 1 : 4;
         m_bSucceeded = 1;
         return;
     }
@@ -239,20 +253,18 @@ void CLocateDispatchedBookingStandIn::Run()
         SetReason("The borrower is not on file");
         return;
     }
-    const CText strBrlk = copies.GetString("BRLK", 0);
-    CAdvBRLK bookings;
-    if (!bookings.Use(0, 1))
+    const long nRecord = FindTitleBooking(copies.GetString("BRLK", 0), strBorrower, [&](CDBViewOuter& bookings) {
+        return bookings.GetBool("DESPATCHED") && bookings.GetString("BARCODE") == strItem &&
+               bookings.GetDate("SENT") == m_dLent;
+    });
+    if (nRecord < 0)
     {
         SetReason("The advance bookings cannot be read");
         return;
     }
-    for (int bFound = bookings.Seek(bookings.Key(strBrlk.c_str())); bFound && bookings.GetString("BRLK", 0) == strBrlk;
-         bFound = bookings.Skip())
+    if (nRecord > 0)
     {
-        if (!bookings.GetBool("DESPATCHED") || bookings.GetString("BARCODE") != strItem ||
-            bookings.GetDate("SENT") != m_dLent || !BookedFor(bookings, strBorrower))
-            continue;
-        if (m_pBookings->GoTo(bookings.RecNo()))
+        if (m_pBookings->GoTo(nRecord))
             m_bSucceeded = 1;
         return;
     }
