@@ -32,101 +32,101 @@ constexpr int kFirstYear = 1990;  // the first entry of the year lists
 // period and the classification mode with Loans and Renewals beside it.
 #define KEL250_TOP_ITEMS                                                                                               \
     {.nID = IDC_250_FORMAT, .nKind = DLG_COMBO, .pszText = "Report format", .pszTip = "Select a report format",       \
-     .dwStyle = CBS_DROPDOWNLIST, .x = 56, .y = 4, .cx = 140, .cy = 13, .nLabelCx = 50},                              \
+     .dwStyle = CBS_DROPDOWNLIST, .x = 66, .y = 4, .cx = 140, .cy = 13, .nLabelCx = 60},                              \
     {.nID = IDC_REPORT_OUTPUT, .nKind = DLG_COMBO, .pszText = "Output", .pszTip = "Where the report is printed",     \
-     .dwStyle = CBS_DROPDOWNLIST, .x = 56, .y = 20, .cx = 140, .cy = 13, .nLabelCx = 50},                             \
-    {.nID = IDC_250_ANIMATE, .nKind = DLG_STATIC, .pszText = "", .x = 204, .y = 4, .cx = 16, .cy = 12},               \
-    {.nID = IDC_250_INFO_ICON, .nKind = DLG_ICON, .x = 4, .y = 37, .cx = 14, .cy = 14},                               \
-    {.nKind = DLG_STATIC, .pszText = "This report may take a long time before it begins to print.", .x = 22,        \
-     .y = 37, .cx = 228, .cy = 9},                                                                                     \
-    {.nKind = DLG_STATIC, .pszText = "A maximum of 12 months can be selected for reporting.", .x = 22, .y = 47,      \
-     .cx = 228, .cy = 9},                                                                                              \
-    {.nKind = DLG_GROUPBOX, .pszText = kFrom, .x = 4, .y = 58, .cx = 122, .cy = 44},                                 \
+     .dwStyle = CBS_DROPDOWNLIST, .x = 66, .y = 20, .cx = 140, .cy = 13, .nLabelCx = 60},                             \
+    {.nID = IDC_250_ANIMATE, .nKind = DLG_STATIC, .pszText = "", .x = 214, .y = 4, .cx = 16, .cy = 12},               \
+    {.nID = IDC_250_INFO_ICON, .nKind = DLG_ICON, .x = 4, .y = 37, .cx = 22, .cy = 22},                               \
+    {.nKind = DLG_STATIC, .pszText = "This report may take a long time before it begins to print.", .x = 28,        \
+     .y = 37, .cx = 240, .cy = 9},                                                                                     \
+    {.nKind = DLG_STATIC, .pszText = "A maximum of 12 months can be selected for reporting.", .x = 28, .y = 47,      \
+     .cx = 240, .cy = 9},                                                                                              \
+    {.nKind = DLG_GROUPBOX, .pszText = kFrom, .x = 4, .y = 62, .cx = 130, .cy = 44},                                 \
     {.nID = IDC_250_FROM_MONTH, .nKind = DLG_COMBO, .pszText = "Month", .pszTip = "Month to begin reporting",        \
-     .dwStyle = CBS_DROPDOWNLIST, .x = 36, .y = 69, .cx = 84, .cy = 13, .pszGroup = kFrom, .nLabelCx = 26},          \
+     .dwStyle = CBS_DROPDOWNLIST, .x = 38, .y = 73, .cx = 92, .cy = 13, .pszGroup = kFrom, .nLabelCx = 30},          \
     {.nID = IDC_250_FROM_YEAR, .nKind = DLG_COMBO, .pszText = "Year", .pszTip = "Year to begin reporting",           \
-     .dwStyle = CBS_DROPDOWNLIST, .x = 36, .y = 85, .cx = 84, .cy = 13, .pszGroup = kFrom, .nLabelCx = 26},          \
-    {.nKind = DLG_GROUPBOX, .pszText = kTo, .x = 130, .y = 58, .cx = 120, .cy = 44},                                 \
+     .dwStyle = CBS_DROPDOWNLIST, .x = 38, .y = 89, .cx = 92, .cy = 13, .pszGroup = kFrom, .nLabelCx = 30},          \
+    {.nKind = DLG_GROUPBOX, .pszText = kTo, .x = 138, .y = 62, .cx = 130, .cy = 44},                                 \
     {.nID = IDC_250_TO_MONTH, .nKind = DLG_COMBO, .pszText = "Month", .pszTip = "Month to stop reporting",           \
-     .dwStyle = CBS_DROPDOWNLIST, .x = 162, .y = 69, .cx = 82, .cy = 13, .pszGroup = kTo, .nLabelCx = 26},           \
+     .dwStyle = CBS_DROPDOWNLIST, .x = 172, .y = 73, .cx = 90, .cy = 13, .pszGroup = kTo, .nLabelCx = 30},           \
     {.nID = IDC_250_TO_YEAR, .nKind = DLG_COMBO, .pszText = "Year", .pszTip = "Year to stop reporting",              \
-     .dwStyle = CBS_DROPDOWNLIST, .x = 162, .y = 85, .cx = 82, .cy = 13, .pszGroup = kTo, .nLabelCx = 26},           \
-    {.nKind = DLG_GROUPBOX, .pszText = kOther, .x = 4, .y = 106, .cx = 122, .cy = 40},                               \
+     .dwStyle = CBS_DROPDOWNLIST, .x = 172, .y = 89, .cx = 90, .cy = 13, .pszGroup = kTo, .nLabelCx = 30},           \
+    {.nKind = DLG_GROUPBOX, .pszText = kOther, .x = 4, .y = 110, .cx = 130, .cy = 40},                               \
     {.nID = IDC_250_CLASSES, .nKind = DLG_COMBO, .pszText = "Classifications",                                        \
      .pszTip = "Whether to include all or only numeric classifications", .dwStyle = CBS_DROPDOWNLIST, .x = 10,      \
-     .y = 127, .cx = 110, .cy = 13, .pszGroup = kOther},                                                               \
-    {.nKind = DLG_GROUPBOX, .pszText = kInclude, .x = 130, .y = 106, .cx = 120, .cy = 40},                           \
+     .y = 131, .cx = 118, .cy = 13, .pszGroup = kOther},                                                               \
+    {.nKind = DLG_GROUPBOX, .pszText = kInclude, .x = 138, .y = 110, .cx = 130, .cy = 40},                           \
     {.nID = IDC_250_LOANS, .nKind = DLG_CHECK, .pszText = "Loans", .pszTip = "Include loans in the statistical report", \
-     .x = 136, .y = 117, .cx = 100, .cy = 12, .pszGroup = kInclude},                                                   \
+     .x = 144, .y = 121, .cx = 100, .cy = 12, .pszGroup = kInclude},                                                   \
     {.nID = IDC_250_RENEWALS, .nKind = DLG_CHECK, .pszText = "Renewals",                                              \
-     .pszTip = "Include renewals in the statistical report", .x = 136, .y = 131, .cx = 100, .cy = 12,                 \
+     .pszTip = "Include renewals in the statistical report", .x = 144, .y = 135, .cx = 100, .cy = 12,                 \
      .pszGroup = kInclude}
 
 // The scholastic-year and sex groups, with extra styles (hidden and
 // disabled in the short template).
 #define KEL250_RESTRICTION_ITEMS(STYLE)                                                                                \
-    {.nKind = DLG_GROUPBOX, .pszText = kYear, .dwStyle = (STYLE), .x = 4, .y = 180, .cx = 122, .cy = 44},            \
+    {.nKind = DLG_GROUPBOX, .pszText = kYear, .dwStyle = (STYLE), .x = 4, .y = 184, .cx = 130, .cy = 44},            \
     {.nID = IDC_250_YEAR_ALL, .nKind = DLG_RADIO, .pszText = "All", .pszTip = "Do NOT limit report by scholastic year", \
-     .dwStyle = WS_GROUP | (STYLE), .x = 10, .y = 191, .cx = 44, .cy = 12, .pszGroup = kYear},                       \
+     .dwStyle = WS_GROUP | (STYLE), .x = 10, .y = 195, .cx = 44, .cy = 12, .pszGroup = kYear},                       \
     {.nID = IDC_250_YEAR_SELECT, .nKind = DLG_RADIO, .pszText = "Select", .pszTip = "Limit report to a scholastic year", \
-     .dwStyle = (STYLE), .x = 60, .y = 191, .cx = 56, .cy = 12, .pszGroup = kYear},                                  \
+     .dwStyle = (STYLE), .x = 60, .y = 195, .cx = 56, .cy = 12, .pszGroup = kYear},                                  \
     {.nID = IDC_250_YEAR_FROM_LABEL, .nKind = DLG_STATIC, .pszText = "From",                                          \
      .pszTip = "Beginning of scholastic year range to restrict report to", .dwStyle = WS_DISABLED | WS_GROUP | (STYLE), \
-     .x = 10, .y = 208, .cx = 20, .cy = 9, .pszGroup = kYear},                                                         \
+     .x = 10, .y = 212, .cx = 20, .cy = 9, .pszGroup = kYear},                                                         \
     {.nID = IDC_250_YEAR_FROM, .nKind = DLG_EDIT, .pszTip = "Beginning of scholastic year range to restrict report to", \
-     .dwStyle = ES_UPPERCASE | WS_DISABLED | (STYLE), .x = 32, .y = 206, .cx = 26, .cy = 13, .pszGroup = kYear,      \
+     .dwStyle = ES_UPPERCASE | WS_DISABLED | (STYLE), .x = 32, .y = 210, .cx = 26, .cy = 13, .pszGroup = kYear,      \
      .nLimit = 2},                                                                                                     \
     {.nID = IDC_250_YEAR_TO_LABEL, .nKind = DLG_STATIC, .pszText = "To",                                              \
      .pszTip = "End of scholastic year range to restrict report to", .dwStyle = WS_DISABLED | (STYLE), .x = 64,       \
-     .y = 208, .cx = 14, .cy = 9, .pszGroup = kYear},                                                                  \
+     .y = 212, .cx = 14, .cy = 9, .pszGroup = kYear},                                                                  \
     {.nID = IDC_250_YEAR_TO, .nKind = DLG_EDIT, .pszTip = "End of scholastic year range to restrict report to",       \
-     .dwStyle = ES_UPPERCASE | WS_DISABLED | (STYLE), .x = 80, .y = 206, .cx = 26, .cy = 13, .pszGroup = kYear,      \
+     .dwStyle = ES_UPPERCASE | WS_DISABLED | (STYLE), .x = 80, .y = 210, .cx = 26, .cy = 13, .pszGroup = kYear,      \
      .nLimit = 2},                                                                                                     \
-    {.nKind = DLG_GROUPBOX, .pszText = kSex, .dwStyle = (STYLE), .x = 130, .y = 180, .cx = 120, .cy = 44},           \
+    {.nKind = DLG_GROUPBOX, .pszText = kSex, .dwStyle = (STYLE), .x = 138, .y = 184, .cx = 130, .cy = 44},           \
     {.nID = IDC_250_SEX_ALL, .nKind = DLG_RADIO, .pszText = "All", .pszTip = "Do NOT limit the report by borrower's gender", \
-     .dwStyle = WS_GROUP | (STYLE), .x = 136, .y = 191, .cx = 44, .cy = 12, .pszGroup = kSex},                       \
+     .dwStyle = WS_GROUP | (STYLE), .x = 144, .y = 195, .cx = 44, .cy = 12, .pszGroup = kSex},                       \
     {.nID = IDC_250_SEX_SELECT, .nKind = DLG_RADIO, .pszText = "Select",                                              \
-     .pszTip = "Limit the report by borrower's gender", .dwStyle = (STYLE), .x = 186, .y = 191, .cx = 56, .cy = 12,   \
+     .pszTip = "Limit the report by borrower's gender", .dwStyle = (STYLE), .x = 194, .y = 195, .cx = 56, .cy = 12,   \
      .pszGroup = kSex},                                                                                                \
     {.nID = IDC_250_SEX_LABEL, .nKind = DLG_STATIC, .pszText = "Sex",                                                 \
      .pszTip = "Select the borrower's gender to restrict the report to", .dwStyle = WS_DISABLED | WS_GROUP | (STYLE), \
-     .x = 136, .y = 208, .cx = 18, .cy = 9, .pszGroup = kSex},                                                         \
+     .x = 144, .y = 212, .cx = 20, .cy = 9, .pszGroup = kSex},                                                         \
     {.nID = IDC_250_SEX, .nKind = DLG_COMBO, .pszTip = "Select the borrower's gender to restrict the report to",      \
-     .dwStyle = CBS_DROPDOWNLIST | WS_DISABLED | (STYLE), .x = 158, .y = 206, .cx = 86, .cy = 13, .pszGroup = kSex}
+     .dwStyle = CBS_DROPDOWNLIST | WS_DISABLED | (STYLE), .x = 168, .y = 210, .cx = 94, .cy = 13, .pszGroup = kSex}
 
 #define KEL250_BUTTONS(Y)                                                                                              \
     {.nID = IDC_250_PRINT, .nKind = DLG_BUTTON, .pszText = "&Print", .pszTip = "Output report now",                   \
-     .dwStyle = BS_ICON | WS_DISABLED, .x = 60, .y = (Y), .cx = 42, .cy = 18},                                         \
-    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel", .pszTip = "Cancel", .x = 106, .y = (Y), .cx = 42,   \
+     .dwStyle = BS_ICON | WS_DISABLED, .x = 68, .y = (Y), .cx = 42, .cy = 18},                                         \
+    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel", .pszTip = "Cancel", .x = 114, .y = (Y), .cx = 42,   \
      .cy = 18},                                                                                                        \
-    {.nID = IDC_250_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help", .x = 152, .y = (Y), .cx = 42,    \
+    {.nID = IDC_250_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help", .x = 160, .y = (Y), .cx = 42,    \
      .cy = 18}
 
 const DLGITEM s_aItems25000[] = {
     KEL250_TOP_ITEMS,
-    {.nKind = DLG_GROUPBOX, .pszText = kWho, .x = 4, .y = 150, .cx = 246, .cy = 26},
+    {.nKind = DLG_GROUPBOX, .pszText = kWho, .x = 4, .y = 154, .cx = 264, .cy = 26},
     {.nID = IDC_250_STUDENT, .nKind = DLG_CHECK, .pszText = "Student", .pszTip = "Include student borrowers in the report",
-     .x = 10, .y = 161, .cx = 54, .cy = 12, .pszGroup = kWho},
+     .x = 10, .y = 165, .cx = 60, .cy = 12, .pszGroup = kWho},
     {.nID = IDC_250_STAFF, .nKind = DLG_CHECK, .pszText = "Staff", .pszTip = "Include staff borrowers in the report",
-     .x = 70, .y = 161, .cx = 54, .cy = 12, .pszGroup = kWho},
+     .x = 76, .y = 165, .cx = 60, .cy = 12, .pszGroup = kWho},
     {.nID = IDC_250_EXTERNAL, .nKind = DLG_CHECK, .pszText = "External",
-     .pszTip = "Include external borrowers in the report", .x = 130, .y = 161, .cx = 54, .cy = 12, .pszGroup = kWho},
+     .pszTip = "Include external borrowers in the report", .x = 142, .y = 165, .cx = 60, .cy = 12, .pszGroup = kWho},
     {.nID = IDC_250_INSTITUTION, .nKind = DLG_CHECK, .pszText = "Institution",
-     .pszTip = "Include institution borrowers in the report", .x = 190, .y = 161, .cx = 56, .cy = 12,
+     .pszTip = "Include institution borrowers in the report", .x = 208, .y = 165, .cx = 56, .cy = 12,
      .pszGroup = kWho},
     KEL250_RESTRICTION_ITEMS(0),
-    KEL250_BUTTONS(230),
+    KEL250_BUTTONS(234),
 };
 const CDlgTemplateReg s_reg25000(IDD_MONTHSTAT, "Monthly loan statistics: Reports: Circulation: Kel", s_aItems25000,
-                                 254, 252);
+                                 272, 258);
 
 const DLGITEM s_aItems25001[] = {
     KEL250_TOP_ITEMS,
     KEL250_RESTRICTION_ITEMS(CTS_HIDDEN | WS_DISABLED),
-    KEL250_BUTTONS(152),
+    KEL250_BUTTONS(156),
 };
 const CDlgTemplateReg s_reg25001(IDD_MONTHSTAT_SHORT, "Monthly loan statistics: Reports: Circulation: Kel",
-                                 s_aItems25001, 254, 174);
+                                 s_aItems25001, 272, 180);
 
 CText Text(UINT nID)
 {
