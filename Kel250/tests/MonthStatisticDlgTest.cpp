@@ -263,6 +263,7 @@ TEST_F(CMonthStatDlgTest, ATableThatCannotBeMadeEndsTheDialogWithItsText)
         const char* pszFile;
         const char* pszText;
     };
+    size_t nShown = 0;
     for (const SCase& c : {SCase{"MONTH_250.D", "Unable to create / index month temporary file"},
                            {"LMTHSTAT.D", "Unable to create / index statistics temporary file"}})
     {
@@ -277,11 +278,8 @@ TEST_F(CMonthStatDlgTest, ATableThatCannotBeMadeEndsTheDialogWithItsText)
             CMonthStatisticDlg dlg(IDD_MONTHSTAT, nullptr, &m_permission);
             EXPECT_EQ(dlg.DoModal(), 3);
         }
-        EXPECT_EQ(m_user.MessageBoxes().size(), 1u);
-        m_user.ForgetScript();
+        EXPECT_EQ(m_user.MessageBoxes().size(), ++nShown) << "one message, the engine's text never";
         std::filesystem::remove_all(dir);
-        m_user.~CScriptedUser();
-        new (&m_user) CScriptedUser;
     }
 }
 
