@@ -1063,6 +1063,7 @@ std::mutex s_testFaultMutex;
 // appends and refused change logs.
 std::map<std::string, int> s_mapAppendFaults;
 std::map<std::string, int> s_mapLogFaults;
+std::map<std::string, int> s_mapIndexFaults;
 
 // The table's name, upper case, without folder or extension.
 std::string UpperName(const char* psz)
@@ -1103,6 +1104,11 @@ void SetFault(std::map<std::string, int>& mapFaults, const char* pszTable, int n
 void CDBView::FailAppendsForTest(const char* pszTable, int nCount)
 {
     SetFault(s_mapAppendFaults, pszTable, nCount);
+}
+
+void CDBView::FailIndexesForTest(const char* pszTable, int nCount)
+{
+    SetFault(s_mapIndexFaults, pszTable, nCount);
 }
 
 void CDBView::FailLogOpensForTest(const char* pszTable, int nCount)
@@ -1381,6 +1387,8 @@ int CDBView::CreateIndex(const char* pszIndexFile, char cKeyType, const char* ps
     SViewState& s = State();
     if (cKeyType != 'C' && cKeyType != 'c')
         s.Fail("index keys are texts ('C')");
+    if (ConsumeFault(s_mapIndexFaults, GetName()))
+        s.Fail("the index could not be made");
     // ".X1" .. ".X9" name the index number; otherwise the next one.
     int nNumber = -1;
     const std::string strFile = pszIndexFile ? pszIndexFile : "";

@@ -213,6 +213,10 @@ public:
     // cKeyType must be 'C'; nKeyLength (0: the expression's width) cuts or
     // pads the key. Nonzero on success; a bad expression throws.
     int CreateIndex(const char* pszIndexFile, char cKeyType, const char* pszExpression, int nKeyLength = 0);
+    // Tests only: the next nCount CreateIndex calls on table pszTable (as
+    // GetName answers it; case ignored) throw as a failing store would,
+    // with no index made. 0 clears it. Process-wide.
+    static void FailIndexesForTest(const char* pszTable, int nCount);
     void SetNumberOfIndices(int nCount);
     // Whether Rebuild packs: on for the library's typed tables (their
     // STableDef says so), off for views without a declaration.

@@ -1,0 +1,312 @@
+// Component 174 as the host sees it, the loan statistics by gender end to
+// end (opened through its menu entry, printed through the shipped layout to
+// a PDF file whose counts equal those worked out with SQL over the
+// fixture's tables), and Cancel while the count runs.
+#include "GenderStatFixture.h"
+#include "testing/Tool.h"
+
+#include "174Component.h"
+
+#include "QORDB32/DBTransaction.h"
+#include "QORDB32/QorDlg.h"
+#include "VUMAX32/LLoan.h"
+#include "testing/LoadedModule.h"
+#include "testing/MenuEntryRunner.h"
+#include "testing/ScriptedPrinter.h"
+#include "win/Wnd.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <set>
+#include <vector>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+using namespace kel174test;
+
+namespace
+{
+
+struct SAliasRow
+{
+    unsigned nIndex;
+    const char* pszMenu;
+    const char* pszSubmenu;
+    const char* pszItem;
+    unsigned nPosition;
+};
+
+} // namespace
+
+TEST(C174ComponentTest, TheComponentInTheReportFrame)
+{
+    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
+    ASSERT_NE(p, nullptr);
+    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
+    ASSERT_NE(pComponent, nullptr);
+    EXPECT_STREQ(pComponent->GetID(), "174");
+    EXPECT_EQ(pComponent->GetFlags(), 66);
+    EXPECT_EQ(pComponent->m_nDialog, 1);
+    EXPECT_EQ(pComponent->m_nBuildMask, 0x20u);
+    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
+    for (const SAliasRow& a : {SAliasRow{0, "Reports", "Circulation Reports", "Loan statistics by gender", 70},
+                               {1, "Circulation", "Reports", "Loan statistics by gender", 65},
+                               {2, "", "", "", 0xFFFFFFFF}})
+    {
+        SCOPED_TRACE(a.nIndex);
+        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
+        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
+        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
+        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
+        EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
+    }
+    EXPECT_EQ(pComponent->ConvertTo("IReportDatabase"), nullptr);
+    EXPECT_EQ(GetMenuComponent(1), nullptr);
+}
+
+namespace
+{
+
+class C174EndToEndTest : public CGenderStatFixture
+{
+protected:
+    void SetUp() override
+    {
+        m_pProcessor = std::make_unique<CLoadedModule>(KEL174_MODULE_DIR, "Kel402");
+        m_pOutputs = std::make_unique<CLoadedModule>(KEL174_MODULE_DIR, "Kel406");
+        ASSERT_TRUE(m_pProcessor->IsLoaded()) << m_pProcessor->GetError();
+        ASSERT_TRUE(m_pOutputs->IsLoaded()) << m_pOutputs->GetError();
+    }
+
+    std::string Pdf(const char* pszName) { return (std::filesystem::path(m_library.GetHome()) / pszName).string(); }
+
+    // Rows of a statement's text columns.
+    std::vector<std::vector<std::string>> Query(const char* pszSql)
+    {
+        std::vector<std::vector<std::string>> vecRows;
+        const std::string strDb = m_library.GetDataDirectory() + "/library.db";
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(strDb.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK) << strDb;
+        sqlite3_stmt* pStmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, pszSql, -1, &pStmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        while (pStmt && sqlite3_step(pStmt) == SQLITE_ROW)
+        {
+            vecRows.emplace_back();
+            for (int i = 0; i < sqlite3_column_count(pStmt); ++i)
+            {
+                const unsigned char* psz = sqlite3_column_text(pStmt, i);
+                vecRows.back().push_back(psz ? reinterpret_cast<const char*>(psz) : "");
+            }
+        }
+        sqlite3_finalize(pStmt);
+        sqlite3_close(db);
+        return vecRows;
+    }
+
+    std::unique_ptr<CLoadedModule> m_pProcessor;
+    std::unique_ptr<CLoadedModule> m_pOutputs;
+};
+
+} // namespace
+
+TEST_F(C174EndToEndTest, PrintedFromTheMenuTheCountsEqualThoseOfTheTables)
+{
+    Loan("C099", "F7", Day(1, 3, 2024));
+    Loan("C100", "M7", Day(15, 3, 2024));
+    Loan("C950", "F10", Day(31, 3, 2024));
+    Loan("CF", "MK", Day(2, 3, 2024));
+    Loan("CE", "F0", Day(2, 3, 2024));
+    Loan("C823", "N7", Day(3, 3, 2024));       // no gender: not counted
+    Loan("C823", "X7", Day(3, 3, 2024));       // unknown gender: not counted
+    Loan("C100", "F7", Day(29, 2, 2024));      // before
+    Loan("C100", "F7", Day(1, 4, 2024));       // after
+    History("C823", "F10", Day(5, 3, 2024), Day(12, 3, 2024), "");              // returned
+    History("C100", "M7", Day(20, 2, 2024), Day(2, 3, 2024), Day(21, 3, 2024));  // lent before
+    History("C950", "MK", Day(1, 2, 2024), "", Day(3, 3, 2024));                 // renewed
+    History("CF", "F7", Day(1, 2, 2024), "", Day(30, 3, 2024));                  // renewed
+
+    const std::string strPdf = Pdf("gender.pdf");
+    CScriptedPrinter printer;
+    printer.PrintToPdf(strPdf).AcceptSetup();
+    CMenuEntryRunner runner(KEL174_MODULE_DIR, "Kel174", "31");
+    ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
+    std::vector<std::string> vecLayouts;
+    m_user.OnModal(IDD_GENDERSTAT, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        auto* pFormats = GetDlgItemAs<CReportCombo>(pDlg, IDC_174_FORMAT);
+        for (int i = 0; i < pFormats->GetCount(); ++i)
+        {
+            CText str;
+            pFormats->GetLBText(i, str);
+            vecLayouts.push_back(str.str());
+        }
+        pDlg->SetDlgItemText(IDC_174_FROM, "01/03/2024");
+        pDlg->SetDlgItemText(IDC_174_TO, "31/03/2024");
+        for (int nID : {IDC_174_LOANS, IDC_174_RENEWALS})
+            GetDlgItemAs<CButton>(pDlg, nID)->Click();
+        pFormats->ChooseLayout("01");
+        GetDlgItemAs<CButton>(pDlg, IDC_174_PRINT)->Click();
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Loan statistics by gender"));
+    EXPECT_EQ(vecLayouts, (std::vector<std::string>{"01 Loan statistics by gender"}));
+    for (const auto& box : m_user.MessageBoxes())
+        ADD_FAILURE() << "unexpected message: " << box.strText;
+
+    // The year columns: every borrower's year, none first.
+    std::set<std::string> setYears = {"  "};
+    for (const auto& row : Query("SELECT DISTINCT trim(COALESCE(SCHYEAR_CODE, '')) FROM LBORROW WHERE _del = 0"))
+    {
+        const std::string& str = row[0];
+        setYears.insert(str.empty() ? "  " : std::isdigit(static_cast<unsigned char>(str[0])) ? std::string(2 - str.size(), ' ') + str
+                                                                                               : str + std::string(2 - str.size(), ' '));
+    }
+    const std::vector<std::string> vecYears(setYears.begin(), setYears.end());
+    // The counted items: gender, group, year; and every group met.
+    const auto vecItems = Query(R"SQL(
+        WITH ev(d, item, who) AS (
+          SELECT LENT, BARCODE, BORRCODE FROM LLOAN WHERE _del = 0
+          UNION ALL SELECT SENT, BARCODE, BORRCODE FROM LLOANHIS WHERE _del = 0 AND COALESCE(ACTUAL, '') <> ''
+          UNION ALL SELECT RENEWDATE, BARCODE, BORRCODE FROM LLOANHIS WHERE _del = 0 AND COALESCE(ACTUAL, '') = '')
+        SELECT COALESCE(w.SEX, ''),
+          CASE WHEN trim(COALESCE(c.DEWCLASS, '')) = '' THEN ' '
+               WHEN substr(trim(c.DEWCLASS), 1, 1) BETWEEN '0' AND '9' THEN
+                 CASE WHEN CAST(trim(c.DEWCLASS) AS INTEGER) >= 900 THEN '900'
+                      WHEN CAST(trim(c.DEWCLASS) AS INTEGER) < 100 THEN '000'
+                      ELSE substr(CAST(CAST(trim(c.DEWCLASS) AS INTEGER) AS TEXT), 1, 1) || '00' END
+               ELSE substr(trim(c.DEWCLASS), 1, 1) END,
+          trim(COALESCE(w.SCHYEAR_CODE, ''))
+        FROM ev LEFT JOIN LBORROW w ON w.BARCODE = trim(ev.who) AND w._del = 0
+          LEFT JOIN LBARITEM c ON c.BARCODE = trim(ev.item) AND c._del = 0
+        WHERE ev.d BETWEEN '20240301' AND '20240331')SQL");
+    std::set<std::string> setGroups = {"000", "100", "200", "300", "400", "500", "600", "700", "800", "900"};
+    std::map<std::pair<std::string, std::string>, std::vector<int>> mapCounts;
+    for (const auto& row : vecItems)
+    {
+        setGroups.insert(row[1]);
+        if (row[0] != "F" && row[0] != "M")
+            continue;
+        const std::string& y = row[2];
+        const std::string strKey = y.empty() ? "  " : std::isdigit(static_cast<unsigned char>(y[0])) ? std::string(2 - y.size(), ' ') + y
+                                                                                                   : y + std::string(2 - y.size(), ' ');
+        auto& vec = mapCounts[{row[0], row[1]}];
+        vec.resize(vecYears.size());
+        ++vec[static_cast<size_t>(std::find(vecYears.begin(), vecYears.end(), strKey) - vecYears.begin())];
+    }
+    std::vector<std::string> vecWant = {"Loan Statistics by Gender", "Including loans and Including renewals",
+                                        "From: 01/03/2024", "To: 31/03/2024"};
+    std::string strHeader = "Class";
+    for (const std::string& str : vecYears)
+        if (str != "  ")
+            strHeader += " " + CText(str).AllTrim().str();
+    strHeader += " Total";
+    for (const char* pszSex : {"F", "M"})
+    {
+        vecWant.push_back(std::string(pszSex) == "F" ? "Female" : "Male");
+        vecWant.push_back(strHeader);
+        for (const std::string& strGroup : setGroups)
+        {
+            std::vector<int> vec = mapCounts[{pszSex, strGroup}];
+            vec.resize(vecYears.size());
+            std::string strLine = strGroup == " " ? "" : strGroup;
+            int nTotal = 0;
+            for (int n : vec)
+            {
+                strLine += (strLine.empty() ? "" : " ") + std::to_string(n);
+                nTotal += n;
+            }
+            vecWant.push_back(strLine + " " + std::to_string(nTotal));
+        }
+    }
+    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    // A sample both must hold: M in year K renewed a 950 and borrowed an F.
+    EXPECT_EQ((mapCounts[{"M", "900"}][3]), 1);
+}
+
+namespace
+{
+
+// The loan table as the count reads it, posting a Cancel click to the
+// dialog at its first record and counting the records read.
+class CCancellingLoans : public CLLoan
+{
+public:
+    CCancellingLoans(CWnd* pDlg, long* pnRead) : m_pDlg(pDlg), m_pnRead(pnRead) {}
+    CDate GetDate(const char* pszName) override
+    {
+        if (CText(pszName) == "LENT" && (*m_pnRead)++ == 0)
+            m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return CLLoan::GetDate(pszName);
+    }
+
+private:
+    CWnd* m_pDlg;
+    long* m_pnRead;
+};
+
+class CCountedHistory : public CLLoanhis
+{
+public:
+    explicit CCountedHistory(long* pnRead) : m_pnRead(pnRead) {}
+    CDate GetDate(const char* pszName) override
+    {
+        if (CText(pszName) == "ACTUAL")
+            ++*m_pnRead;
+        return CLLoanhis::GetDate(pszName);
+    }
+
+private:
+    long* m_pnRead;
+};
+
+} // namespace
+
+TEST_F(C174EndToEndTest, CancelDuringTheCountStopsItAndTheRun)
+{
+    constexpr long kLoans = 1000;
+    {
+        CLLoan loans;
+        loans.MustUse(1, 1);
+        CDBTransaction transaction("add the loans");
+        for (long i = 0; i < kLoans; ++i)
+        {
+            ASSERT_TRUE(loans.AppendBlank());
+            loans.Replace("BARCODE", "C100");
+            loans.Replace("BORRCODE", "F7");
+            loans.Replace("LENT", CDate(static_cast<int>(1 + i % 28), 3, 2024));
+            loans.ReplaceRecord();
+        }
+        transaction.Commit();
+    }
+    History("C100", "F7", Day(5, 3, 2024), Day(12, 3, 2024), "");
+    CScriptedPrinter printer;
+    printer.PrintToPdf(Pdf("cancelled.pdf")).AcceptSetup();
+    m_user.ExpectMessageBox("Report terminated by user request", IDOK, "Report");
+    long nLoansRead = 0;
+    long nHistoryRead = 0;
+    bool bOpenAfter = false;
+    m_user.OnModal(IDD_GENDERSTAT, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CGenderStatDlg*>(pWnd);
+        pDlg->AddView("LLOAN", new CCancellingLoans(pDlg, &nLoansRead));
+        pDlg->AddView("LLOANHIS", new CCountedHistory(&nHistoryRead));
+        pDlg->SetDlgItemText(IDC_174_FROM, "01/03/2024");
+        pDlg->SetDlgItemText(IDC_174_TO, "31/03/2024");
+        for (int nID : {IDC_174_LOANS, IDC_174_RENEWALS})
+            GetDlgItemAs<CButton>(pDlg, nID)->Click();
+        GetDlgItemAs<CReportCombo>(pDlg, IDC_174_FORMAT)->ChooseLayout("01");
+        GetDlgItemAs<CButton>(pDlg, IDC_174_PRINT)->Click();
+        bOpenAfter = pDlg->IsOpen() && !pDlg->IsBusy();
+        return IDCANCEL;
+    });
+    CGenderStatDlg dlg(nullptr, &m_permission);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_GE(nLoansRead, 1);
+    EXPECT_LE(nLoansRead, 200) << "stopped at the first look at the queue";
+    EXPECT_EQ(nHistoryRead, 0);
+    EXPECT_TRUE(bOpenAfter) << "Cancel stopped the report, not the dialog";
+    EXPECT_EQ(m_user.MessageBoxes().size(), 1u);
+}

@@ -1,0 +1,294 @@
+// The build behind "MONTHYEAR": the months of the period and the counts of
+// the loans and renewals by month, classification, day and kind of copy.
+#include "MonthStatisticDlg.h"
+
+#include "Kel250Ids.h"
+#include "MonthStatisticView.h"
+#include "MonthView.h"
+
+#include "QORDB32/SortOrder.h"
+#include "VUMAX32/LBorrow.h"
+#include "win/Wnd.h"
+
+#include <cctype>
+
+namespace
+{
+
+constexpr int kFirstYear = 1990;        // the first entry of the year lists
+constexpr long kRecordsPerPump = 200;   // records between two looks at the queue
+
+CText Text(UINT nID)
+{
+    return CText(nID, true);
+}
+
+CText Trimmed(const CText& str)
+{
+    return str.AllTrim();
+}
+
+bool StartsWithDigit(const CText& str)
+{
+    return !str.IsEmpty() && std::isdigit(static_cast<unsigned char>(str.GetAt(0)));
+}
+
+} // namespace
+
+int CMonthStatisticDlg::MonthOf(const CComboBox& list) const
+{
+    return list.GetCurSel() + 1;
+}
+
+int CMonthStatisticDlg::YearOf(const CComboBox& list) const
+{
+    return kFirstYear + list.GetCurSel();
+}
+
+int CMonthStatisticDlg::GetMonthCount()
+{
+    return (MonthOf(m_cToMonth) - MonthOf(m_cFromMonth)) + 12 * (YearOf(m_cToYear) - YearOf(m_cFromYear)) + 1;
+}
+
+bool CMonthStatisticDlg::KeepScanning(long& nRecords)
+{
+    if (m_bAbort)
+        return false;
+    // The build runs on the dialog's thread: a Cancel click waits in the
+    // queue until it is let through here.
+    if (++nRecords % kRecordsPerPump == 0)
+        PumpWaitingMessages();
+    return !m_bAbort;
+}
+
+CDBViewOuter* CMonthStatisticDlg::BuildStatistics()
+{
+    m_pCopyView = GetView("COPYBARCODE");
+    MakeMonths();
+    m_setClassifications.clear();
+    for (const char* pszName : {"000", "100", "200", "300", "400", "500", "600", "700", "800", "900"})
+        m_setClassifications.insert(CText(pszName));
+    CountLoans();
+    if (!m_bAbort)
+        CountLoanHistory();
+    return FillViews();
+}
+
+void CMonthStatisticDlg::MakeMonths()
+{
+    // A second build in one run counts afresh.
+    m_aMonths.FreeAll();
+    CDate date(1, 1, 1999);
+    date.SetMonth(MonthOf(m_cFromMonth));
+    date.SetYear(YearOf(m_cFromYear));
+    m_dFirst = date;
+    const int nMonths = GetMonthCount();
+    for (int i = 0; i < nMonths; ++i)
+    {
+        auto pMonth = std::make_unique<CMonthStatistic>(date.GetMonthStr().c_str(), date.GetMonth(), date.GetYear());
+        pMonth->AddHundreds();
+        bool bPresent = false;
+        m_aMonths.AddSorted(pMonth, bPresent);
+        if (date.GetMonth() == 12)
+        {
+            date.SetMonth(1);
+            date.SetYear(date.GetYear() + 1);
+        }
+        else
+            date.SetMonth(date.GetMonth() + 1);
+    }
+    m_dLast = date - 1;
+}
+
+bool CMonthStatisticDlg::IsInPeriod(const CDate& date)
+{
+    return !date.IsEmpty() && date >= m_dFirst && date <= m_dLast;
+}
+
+void CMonthStatisticDlg::CountRecord(CDBViewOuter& view, const CDate& date)
+{
+    const CText strBarcode = view.GetString("BARCODE", 1);
+    const CText strClassification = GetClassification(strBarcode);
+    if (strClassification.IsEmpty())
+        return;
+    if (IsBorrowerIncluded(view.GetString("BORRCODE", 1), view.GetString("SEX", 1), view.GetString("SCHYEAR", 1),
+                           view.GetString("BorrBarcode->INTEXT", 1)))
+        CountIssue(strClassification, date, strBarcode);
+}
+
+void CMonthStatisticDlg::CountLoans()
+{
+    CDBViewOuter* pLoans = GetView("LLOAN");
+    if (!IsChecked(IDC_250_LOANS) || !pLoans)
+        return;
+    long nRecords = 0;
+    for (int bOn = pLoans->GoTop(); bOn && KeepScanning(nRecords); bOn = pLoans->Skip(1))
+    {
+        const CDate dLent = pLoans->GetDate("LENT");
+        if (IsInPeriod(dLent))
+            CountRecord(*pLoans, dLent);
+    }
+}
+
+void CMonthStatisticDlg::CountLoanHistory()
+{
+    CDBViewOuter* pHistory = GetView("LLOANHIS");
+    if (!pHistory)
+        return;
+    const bool bLoans = IsChecked(IDC_250_LOANS);
+    const bool bRenewals = IsChecked(IDC_250_RENEWALS);
+    long nRecords = 0;
+    for (int bOn = pHistory->GoTop(); bOn && KeepScanning(nRecords); bOn = pHistory->Skip(1))
+    {
+        // Returned loans count as loans on the day they were lent; the
+        // others are renewals on their renewal day.
+        const bool bReturned = !pHistory->GetDate("ACTUAL").IsEmpty();
+        if (bLoans && bReturned)
+        {
+            const CDate dSent = pHistory->GetDate("SENT");
+            if (IsInPeriod(dSent))
+                CountRecord(*pHistory, dSent);
+        }
+        else if (bRenewals && !bReturned)
+        {
+            const CDate dRenewed = pHistory->GetDate("RENEWDATE");
+            if (IsInPeriod(dRenewed))
+                CountRecord(*pHistory, dRenewed);
+        }
+    }
+}
+
+CText CMonthStatisticDlg::GetClassification(const char* pszCopyBarcode)
+{
+    const bool bNumeric = m_cClasses.GetCurSel() == 1;
+    if (!m_pCopyView || !m_pCopyView->Seek(m_pCopyView->Key(pszCopyBarcode)))
+        return bNumeric ? CText() : CText("?");
+    const CText strClass = Trimmed(m_pCopyView->GetString("DEWCLASS", 1));
+    if (strClass.IsEmpty())
+        return bNumeric ? CText() : CText(" ");
+    if (StartsWithDigit(strClass))
+    {
+        const long n = strClass.AsLong();
+        if (n >= 900)
+            return "900";
+        if (n < 100)
+            return "000";
+        return CText().FromLong(n).Left(1) + "00";
+    }
+    return bNumeric ? strClass : strClass.Left(1);
+}
+
+bool CMonthStatisticDlg::IsBorrowerIncluded(const char* pszBorrower, const char* pszSex, const char* pszYear,
+                                            const char* pszType)
+{
+    const CText strType(pszType);
+    if (strType.IsEmpty())
+        return false;
+    const char cType = strType.GetAt(0);
+    const int nBox = cType == 'D'   ? IDC_250_STUDENT
+                     : cType == 'F' ? IDC_250_STAFF
+                     : cType == 'E' ? IDC_250_EXTERNAL
+                     : cType == 'I' ? IDC_250_INSTITUTION
+                                    : 0;
+    if (nBox == 0 || !IsTypeChecked(nBox))
+        return false;
+    const bool bStudent = cType == 'D';
+    if (!IsChecked(IDC_250_SEX_SELECT) && !(bStudent && IsChecked(IDC_250_YEAR_SELECT)))
+        return true;
+    const bool bYearTest = bStudent && !IsChecked(IDC_250_YEAR_ALL);
+    const bool bSexTest = !IsChecked(IDC_250_SEX_ALL);
+
+    CText strYear(pszYear);
+    CText strSex(pszSex);
+    if ((bYearTest && Trimmed(strYear).IsEmpty()) || (bSexTest && Trimmed(strSex).IsEmpty()))
+    {
+        // The loan record lacks what a restriction needs: the borrower's.
+        if (!m_pBorrowers->Seek(m_pBorrowers->Key(pszBorrower)))
+            return false;
+        strYear = m_pBorrowers->GetString("SCHYEAR", 1);
+        strSex = m_pBorrowers->GetString("SEX", 1);
+    }
+    if (bYearTest)
+    {
+        const CText strFrom = GetSortKey(m_cYearFrom.GetWindowTextString().c_str(), -1);
+        const CText strTo = GetSortKey(m_cYearTo.GetWindowTextString().c_str(), -1);
+        if (!(GetSortKey(strYear, strFrom.GetLength()) >= strFrom && GetSortKey(strYear, strTo.GetLength()) <= strTo))
+            return false;
+    }
+    if (bSexTest)
+    {
+        const CText strChosen = ChosenSex();
+        const CText strCode = Trimmed(strSex);
+        const bool bMale = strChosen == Text(IDS_250_MALE) && strCode == "M";
+        const bool bFemale = strChosen == Text(IDS_250_FEMALE) && strCode == "F";
+        if (strChosen.IsEmpty() || !(bMale || bFemale))
+            return false;
+    }
+    return true;
+}
+
+CText CMonthStatisticDlg::GetSortKey(const char* pszText, int nLength)
+{
+    const CText strText = Trimmed(CText(pszText));
+    if (nLength == -1)
+        nLength = strText.GetLength();
+    if (strText.IsEmpty() || strText.IsDigit())
+        return strText.LPad(10);
+    return CSortOrder::ReOrder(strText.Left(nLength), false, false);
+}
+
+void CMonthStatisticDlg::AddClassificationToMonths(const char* pszName)
+{
+    for (int i = 0; i < m_aMonths.GetSize(); ++i)
+        m_aMonths[i]->AddClassification(pszName);
+}
+
+void CMonthStatisticDlg::CountIssue(const CText& strClassification, const CDate& date, const char* pszCopyBarcode)
+{
+    // Every month holds every classification met, in the same order.
+    if (m_setClassifications.insert(strClassification).second)
+        AddClassificationToMonths(strClassification);
+    m_keyMonth.SetMonth(date.GetMonth());
+    m_keyMonth.SetYear(date.GetYear());
+    const int nMonth = m_aMonths.Find(m_keyMonth);
+    if (nMonth < 0)
+        return;
+    m_keyRow.SetClassification(strClassification);
+    CMonthStatistic* pMonth = m_aMonths[nMonth];
+    const int nRow = pMonth->GetRows().Find(m_keyRow);
+    if (nRow < 0)
+        return;
+    pMonth->GetRows()[nRow]->Count(date, pszCopyBarcode);
+}
+
+CDBViewOuter* CMonthStatisticDlg::FillViews()
+{
+    for (CTempView* pTable : {static_cast<CTempView*>(m_pMonthView.get()), static_cast<CTempView*>(m_pStatView.get())})
+    {
+        if (!pTable->IsOpen())
+            pTable->MustUse(1, 1);
+        pTable->Zap();
+    }
+    for (int i = 0; i < m_aMonths.GetSize(); ++i)
+    {
+        m_pMonthView->AppendBlank();
+        m_pMonthView->Replace("INDEX", i);
+        m_pMonthView->ReplaceRecord();
+    }
+    m_pMonthView->SetMonths(&m_aMonths);
+    for (int i = 0; i < static_cast<int>(m_setClassifications.size()); ++i)
+    {
+        m_pStatView->AppendBlank();
+        m_pStatView->Replace("INDEX", i);
+        m_pStatView->ReplaceRecord();
+    }
+    return m_pMonthView.get();
+}
+
+CDBViewOuter* CMonthStatisticDlg::SelectMonthClassifications()
+{
+    const long nMonth = m_pMonthView->RecNo() == -1 ? -1 : m_pMonthView->GetLong("INDEX");
+    m_pStatView->SetRows(nMonth >= 0 && nMonth < m_aMonths.GetSize() ? &m_aMonths[static_cast<int>(nMonth)]->GetRows()
+                                                                        : nullptr);
+    return m_pStatView.get();
+}

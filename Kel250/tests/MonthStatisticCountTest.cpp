@@ -1,0 +1,355 @@
+// The counting model of the monthly loan statistics: the months of a
+// period, the classification groups, the kinds of copy, which loan and
+// history records count, the borrower test, and the counts a layout reads
+// through the month and statistics tables.
+#include "MonthStatFixture.h"
+
+#include "MonthStatistic.h"
+#include "MonthStatisticClassif.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+using namespace kel250test;
+
+namespace
+{
+
+class CMonthCountTest : public CMonthStatFixture
+{
+protected:
+    // Every row of every month of the last build, as "class total".
+    std::set<std::string> Classes()
+    {
+        std::set<std::string> set;
+        const auto& months = m_pDlg->GetMonths();
+        for (int i = 0; i < months.GetSize(); ++i)
+            for (int r = 0; r < months[i]->GetRows().GetSize(); ++r)
+                set.insert(months[i]->GetRows()[r]->GetClassification().str());
+        return set;
+    }
+};
+
+} // namespace
+
+TEST(CMonthStatisticClassifTest, KindsDaysAndTotals)
+{
+    CMonthStatisticClassif row("100");
+    struct SCase
+    {
+        const char* pszBarcode;
+        int nDay;
+        const char* pszKind;
+    };
+    // The kind is the barcode's first character after trimming, exactly.
+    for (const SCase& c : {SCase{"T123", 3, "T"}, {"e55", 3, "O"}, {" E55 ", 3, "E"}, {"t9", 30, "O"}, {"", 31, "O"},
+                           {"E1", 31, "E"}})
+    {
+        SCOPED_TRACE(c.pszBarcode);
+        const int nBefore = row.GetCount(c.nDay, c.pszKind);
+        row.Count(CDate(c.nDay, 4, 2024), c.pszBarcode);
+        EXPECT_EQ(row.GetCount(c.nDay, c.pszKind), nBefore + 1);
+    }
+    row.Count(CDate(), "T1");  // no date: nothing
+    EXPECT_EQ(row.GetCount(3), 3);
+    EXPECT_EQ(row.GetCount(31), 2);
+    EXPECT_EQ(row.GetTotal("T"), 1);
+    EXPECT_EQ(row.GetTotal("E"), 2);
+    EXPECT_EQ(row.GetTotal("O"), 3);
+    EXPECT_EQ(row.GetTotal("X"), 3) << "any other letter is kind O";
+    EXPECT_EQ(row.GetTotal(), 6);
+    for (int nDay : {0, 32, -1, 40})
+        EXPECT_EQ(row.GetCount(nDay), 0) << nDay;
+    row.Reset();
+    EXPECT_EQ(row.GetTotal(), 0);
+}
+
+TEST(CMonthStatisticTest, RowsAreAddedOnceInClassificationOrder)
+{
+    CMonthStatistic month("March", 3, 2024);
+    month.AddHundreds();
+    EXPECT_EQ(month.AddClassification("F"), 10);
+    EXPECT_EQ(month.AddClassification(" "), 0);
+    EXPECT_EQ(month.AddClassification("?"), 11);
+    EXPECT_EQ(month.AddClassification("F"), 0) << "a name the month has";
+    std::vector<std::string> vec;
+    for (int i = 0; i < month.GetRows().GetSize(); ++i)
+        vec.push_back(month.GetRows()[i]->GetClassification().str());
+    EXPECT_EQ(vec, (std::vector<std::string>{" ", "000", "100", "200", "300", "400", "500", "600", "700", "800", "900",
+                                             "?", "F"}));
+    // Months order by year, then month.
+    EXPECT_EQ(month.Compare(CMonthStatistic("", 12, 2023)), 1);
+    EXPECT_EQ(month.Compare(CMonthStatistic("", 4, 2024)), -1);
+    EXPECT_EQ(month.Compare(CMonthStatistic("", 3, 2024)), 0);
+}
+
+TEST_F(CMonthCountTest, NovemberToFebruaryIsFourMonthsAcrossTheYear)
+{
+    Open();
+    Period(11, 2023, 2, 2024);
+    Include(true, false);
+    EXPECT_EQ(m_pDlg->GetMonthCount(), 4);
+    CDBViewOuter* pMonths = m_pDlg->GetDBFile("MONTHYEAR");
+    ASSERT_EQ(pMonths, m_pDlg->GetMonthView());
+    struct SMonth
+    {
+        long nIndex;
+        std::string strName;
+        long nYear;
+        size_t nRows;
+    };
+    std::vector<SMonth> vecMonths;
+    for (int bOn = pMonths->GoTop(); bOn; bOn = pMonths->Skip(1))
+    {
+        CDBViewOuter* pRows = m_pDlg->GetDBFile("CLASSIFICATION");
+        size_t nRows = 0;
+        for (int b = pRows->GoTop(); b; b = pRows->Skip(1))
+            ++nRows;
+        vecMonths.push_back({pMonths->GetLong("INDEX"), pMonths->GetString("MONTHNAME").str(),
+                             pMonths->GetLong("YEAR"), nRows});
+    }
+    ASSERT_EQ(vecMonths.size(), 4u);
+    const SMonth aWant[] = {{0, "November", 2023, 10}, {1, "December", 2023, 10}, {2, "January", 2024, 10},
+                            {3, "February", 2024, 10}};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(vecMonths[i].nIndex, aWant[i].nIndex);
+        EXPECT_EQ(vecMonths[i].strName, aWant[i].strName);
+        EXPECT_EQ(vecMonths[i].nYear, aWant[i].nYear);
+        EXPECT_EQ(vecMonths[i].nRows, aWant[i].nRows) << "the ten hundreds, counted or not";
+    }
+    EXPECT_EQ(Count(1, 2024, "500"), 0);
+}
+
+TEST_F(CMonthCountTest, ClassificationGroupsInBothModes)
+{
+    Open();
+    Period(3, 2024, 3, 2024);
+    Include(true, false);
+    (void)m_pDlg->BuildStatistics();
+    struct SCase
+    {
+        const char* pszCopy;  // the fixture copy and its class
+        const char* pszAll;
+        const char* pszNumeric;
+    };
+    const SCase aCases[] = {
+        {"C8", "000", "000"},     // 0
+        {"T1", "000", "000"},     // 5.2
+        {"C7", "000", "000"},     // 099
+        {"T2", "100", "100"},     // 100
+        {"E3", "800", "800"},     // 899.9
+        {"E10", "900", "900"},    // 900
+        {"C9", "900", "900"},     // 1500
+        {"T6", "900", "900"},     // 950
+        {"C4", "F", "F SMI"},     // F SMI
+        {"C5", " ", ""},          // an empty class
+        {"NOSUCH", "?", ""},      // a copy not on file
+    };
+    for (bool bNumeric : {false, true})
+    {
+        Numeric(bNumeric);
+        for (const SCase& c : aCases)
+        {
+            SCOPED_TRACE(std::string(c.pszCopy) + (bNumeric ? " numeric" : " all"));
+            EXPECT_EQ(m_pDlg->GetClassification(c.pszCopy), CText(bNumeric ? c.pszNumeric : c.pszAll));
+        }
+    }
+}
+
+TEST_F(CMonthCountTest, WhichLoanAndHistoryRecordsCount)
+{
+    Loan("T2", "D7", Day(10, 3, 2024));                               // a loan, day 10
+    Loan("T2", "D7", Day(28, 2, 2024));                               // before the period
+    History("T2", "D7", Day(5, 3, 2024), Day(20, 3, 2024), "");       // returned: a loan on day 5
+    History("T2", "D7", Day(20, 2, 2024), Day(1, 3, 2024), Day(7, 3, 2024));  // returned, lent before: nothing
+    History("T2", "D7", Day(1, 2, 2024), "", Day(12, 3, 2024));       // a renewal, day 12
+    History("T2", "D7", Day(1, 3, 2024), "", Day(1, 4, 2024));        // renewed after the period: nothing
+    struct SCase
+    {
+        bool bLoans;
+        bool bRenewals;
+        std::vector<int> vecDays;
+    };
+    Open();
+    Period(3, 2024, 3, 2024);
+    for (const SCase& c : {SCase{true, false, {5, 10}}, {false, true, {12}}, {true, true, {5, 10, 12}}})
+    {
+        SCOPED_TRACE(std::to_string(c.bLoans) + std::to_string(c.bRenewals));
+        Include(c.bLoans, c.bRenewals);
+        (void)m_pDlg->GetDBFile("MONTHYEAR");
+        std::vector<int> vecDays;
+        for (int nDay = 1; nDay <= 31; ++nDay)
+            for (int n = Count(3, 2024, "100", nDay); n > 0; --n)
+                vecDays.push_back(nDay);
+        EXPECT_EQ(vecDays, c.vecDays);
+        EXPECT_EQ(Count(3, 2024, "100"), static_cast<int>(c.vecDays.size()));
+    }
+}
+
+TEST_F(CMonthCountTest, ClassesMetInOneMonthAreInEveryMonthAndNumericModeDropsNone)
+{
+    Loan("C4", "D7", Day(3, 3, 2024));
+    Loan("C5", "D7", Day(4, 4, 2024));
+    Loan("NOSUCH", "D7", Day(5, 4, 2024));
+    Loan("T1", "N1", Day(6, 4, 2024));  // a borrower without a type
+    Open();
+    Period(3, 2024, 4, 2024);
+    Include(true, false);
+    (void)m_pDlg->GetDBFile("MONTHYEAR");
+    const std::set<std::string> setHundreds = {"000", "100", "200", "300", "400", "500", "600", "700", "800", "900"};
+    std::set<std::string> setAll = setHundreds;
+    setAll.insert({" ", "?", "F"});
+    EXPECT_EQ(Classes(), setAll);
+    for (int nMonth : {3, 4})
+        EXPECT_EQ(m_pDlg->GetMonths()[nMonth - 3]->GetRows().GetSize(), 13) << nMonth;
+    EXPECT_EQ(Count(4, 2024, "F"), 0);
+    EXPECT_EQ(Count(3, 2024, "F", 3), 1);
+    EXPECT_EQ(Count(4, 2024, " ", 4), 1);
+    EXPECT_EQ(Count(4, 2024, "?", 5), 1);
+    EXPECT_EQ(Count(4, 2024, "000"), 0);
+
+    // Numeric mode: the class F SMI counts under its whole text; the empty
+    // class and the missing copy do not count.
+    Numeric(true);
+    (void)m_pDlg->GetDBFile("MONTHYEAR");
+    std::set<std::string> setNumeric = setHundreds;
+    setNumeric.insert("F SMI");
+    EXPECT_EQ(Classes(), setNumeric);
+    EXPECT_EQ(Count(3, 2024, "F SMI", 3), 1);
+}
+
+TEST_F(CMonthCountTest, TheBorrowerTest)
+{
+    Open();
+    Period(3, 2024, 3, 2024);
+    Include(true, false);
+    struct SCase
+    {
+        const char* pszName;
+        std::vector<int> vecClicks;  // radios and boxes clicked after opening
+        const char* pszFrom;
+        const char* pszTo;
+        int nSex;  // -1 none chosen, 0 Female, 1 Male
+        const char* pszBorrower;
+        const char* pszSex;
+        const char* pszYear;
+        const char* pszType;
+        bool bIncluded;
+    };
+    const SCase aCases[] = {
+        {"no restriction", {IDC_250_YEAR_ALL, IDC_250_SEX_ALL}, "", "", -1, "D7", "", "", "D", true},
+        {"no type", {IDC_250_YEAR_ALL, IDC_250_SEX_ALL}, "", "", -1, "N1", "F", "", "", false},
+        {"unknown type", {IDC_250_YEAR_ALL, IDC_250_SEX_ALL}, "", "", -1, "X1", "F", "", "X", false},
+        {"staff unchecked", {IDC_250_STAFF, IDC_250_YEAR_ALL, IDC_250_SEX_ALL}, "", "", -1, "F1", "M", "", "F", false},
+        {"staff, any year", {IDC_250_YEAR_SELECT, IDC_250_SEX_ALL}, "5", "10", -1, "F1", "", "", "F", true},
+        {"year 7 in 5-10", {IDC_250_YEAR_SELECT, IDC_250_SEX_ALL}, "5", "10", -1, "D7", "F", "7", "D", true},
+        {"year 12 past 5-10", {IDC_250_YEAR_SELECT, IDC_250_SEX_ALL}, "5", "10", -1, "D7", "F", "12", "D", false},
+        {"year 4 before 5-10", {IDC_250_YEAR_SELECT, IDC_250_SEX_ALL}, " 5", "10", -1, "D7", "F", " 4", "D", false},
+        {"year from the file", {IDC_250_YEAR_SELECT, IDC_250_SEX_ALL}, "10", "10", -1, "D10", "M", "", "D", true},
+        {"not on file", {IDC_250_YEAR_SELECT, IDC_250_SEX_ALL}, "5", "10", -1, "ZZ", "M", "", "D", false},
+        {"K against 5-10", {IDC_250_YEAR_SELECT, IDC_250_SEX_ALL}, "5", "10", -1, "DK", "F", "K", "D", false},
+        {"K against k-k", {IDC_250_YEAR_SELECT, IDC_250_SEX_ALL}, "k", "k", -1, "DK", "F", "K", "D", true},
+        {"K against A-J", {IDC_250_YEAR_SELECT, IDC_250_SEX_ALL}, "A", "J", -1, "DK", "F", "K", "D", false},
+        {"male staff from the file", {IDC_250_YEAR_ALL, IDC_250_SEX_SELECT}, "", "", 1, "F1", "", "", "F", true},
+        {"female, staff is male", {IDC_250_YEAR_ALL, IDC_250_SEX_SELECT}, "", "", 0, "F1", "", "", "F", false},
+        {"female on the loan", {IDC_250_YEAR_ALL, IDC_250_SEX_SELECT}, "", "", 0, "F1", "F", "", "F", true},
+        {"no sex chosen", {IDC_250_YEAR_ALL, IDC_250_SEX_SELECT}, "", "", -1, "E1", "F", "", "E", false},
+        {"both tests", {IDC_250_YEAR_SELECT, IDC_250_SEX_SELECT}, "7", "", 0, "D7", "", "", "D", true},
+        {"both, wrong sex", {IDC_250_YEAR_SELECT, IDC_250_SEX_SELECT}, "7", "7", 1, "D7", "", "", "D", false},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        m_pDlg->PostReport();  // everything back to the defaults
+        for (int nID : c.vecClicks)
+            Click(nID);
+        Set(IDC_250_YEAR_FROM, c.pszFrom);
+        Set(IDC_250_YEAR_TO, c.pszTo);
+        List(IDC_250_SEX).SetCurSel(c.nSex);
+        if (CText(c.pszTo).IsEmpty())
+            (void)m_pDlg->PreReport();  // To taken from From
+        EXPECT_EQ(m_pDlg->IsBorrowerIncluded(c.pszBorrower, c.pszSex, c.pszYear, c.pszType), c.bIncluded);
+    }
+}
+
+TEST_F(CMonthCountTest, CountNamesOfTheStatisticsTable)
+{
+    // April 2024 has 30 days.
+    Loan("T2", "D7", Day(15, 4, 2024));
+    Loan("E3", "D7", Day(15, 4, 2024));
+    Loan(" E10", "E1", Day(15, 4, 2024));
+    Loan("E10", "E1", Day(30, 4, 2024));
+    Loan("C9", "F1", Day(15, 4, 2024));
+    Loan("T6", "I1", Day(2, 4, 2024));
+    Open();
+    Period(4, 2024, 4, 2024);
+    Include(true, false);
+    CDBViewOuter* pMonths = m_pDlg->GetDBFile("MONTHYEAR");
+    ASSERT_TRUE(pMonths->GoTop());
+    CDBViewOuter* pRows = m_pDlg->GetDBFile("CLASSIFICATION");
+    ASSERT_EQ(pRows, m_pDlg->GetStatisticView());
+    std::map<std::string, std::map<std::string, long>> mapRows;
+    for (int bOn = pRows->GoTop(); bOn; bOn = pRows->Skip(1))
+    {
+        auto& mapNames = mapRows[pRows->GetString("DEWCLASS").str()];
+        for (const char* pszName : {"COUNT", "COUNTT", "COUNTE", "COUNTO", "COUNT15", "COUNTE15", "COUNTT2",
+                                    "COUNT30", "COUNT31", "COUNT40", "COUNTE0", "count15"})
+            mapNames[pszName] = pRows->GetLong(pszName);
+    }
+    ASSERT_EQ(mapRows.size(), 10u);
+    const auto& row900 = mapRows["900"];  // E10 twice (one padded), C9 on the 15th, T6 on the 2nd
+    EXPECT_EQ(row900.at("COUNT"), 4);
+    EXPECT_EQ(row900.at("COUNT"), row900.at("COUNTT") + row900.at("COUNTE") + row900.at("COUNTO"));
+    EXPECT_EQ(row900.at("COUNTT"), 1);
+    EXPECT_EQ(row900.at("COUNTE"), 2);
+    EXPECT_EQ(row900.at("COUNTO"), 1);
+    EXPECT_EQ(row900.at("COUNT15"), 2);
+    EXPECT_EQ(row900.at("count15"), 2);
+    EXPECT_EQ(row900.at("COUNTE15"), 1);
+    EXPECT_EQ(row900.at("COUNTT2"), 1);
+    EXPECT_EQ(row900.at("COUNT30"), 1);
+    EXPECT_EQ(row900.at("COUNT31"), 0) << "April has no day 31";
+    EXPECT_EQ(row900.at("COUNT40"), 0);
+    EXPECT_EQ(row900.at("COUNTE0"), 0);
+    EXPECT_EQ(mapRows["100"].at("COUNT"), 1);
+    EXPECT_EQ(mapRows["800"].at("COUNTE15"), 1);
+    EXPECT_EQ(mapRows["500"].at("COUNT"), 0);
+}
+
+TEST_F(CMonthCountTest, TwoMonthRequestsInOneRunGiveTheSameCounts)
+{
+    Loan("T2", "D7", Day(15, 4, 2024));
+    History("T1", "D10", Day(1, 3, 2024), "", Day(3, 4, 2024));
+    Open();
+    Period(3, 2024, 4, 2024);
+    Include(true, true);
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        (void)m_pDlg->GetDBFile("MONTHYEAR");
+        EXPECT_EQ(m_pDlg->GetMonths().GetSize(), 2);
+        EXPECT_EQ(Count(4, 2024, "100", 15), 1);
+        EXPECT_EQ(Count(4, 2024, "000", 3), 1);
+        EXPECT_EQ(Count(3, 2024, "100"), 0);
+    }
+}
+
+TEST_F(CMonthCountTest, TheShortBuildCountsEveryType)
+{
+    Loan("T2", "D7", Day(15, 4, 2024));
+    Loan("T2", "F1", Day(16, 4, 2024));
+    Loan("T2", "E1", Day(17, 4, 2024));
+    Loan("T2", "I1", Day(18, 4, 2024));
+    Loan("T2", "N1", Day(19, 4, 2024));
+    Open(IDD_MONTHSTAT_SHORT);
+    EXPECT_EQ(m_pDlg->GetDlgItem(IDC_250_STUDENT), nullptr);
+    Period(4, 2024, 4, 2024);
+    Include(true, false);
+    (void)m_pDlg->GetDBFile("MONTHYEAR");
+    EXPECT_EQ(Count(4, 2024, "100"), 4) << "every type but none";
+    EXPECT_EQ(Count(4, 2024, "100", 19), 0);
+    EXPECT_EQ(m_pDlg->Retrieve("INCLUDING"), CText("Including Students, Staff, External, Institutions"));
+}

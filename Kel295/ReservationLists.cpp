@@ -1,0 +1,267 @@
+// The lists the reservation layouts ask for by name, built into the
+// reservation table (ReservationTempView.h) from the reservations, the
+// copies of the reserved titles, their loans and the loan rules.
+#include "ReservationListDlg.h"
+
+#include "Kel295Ids.h"
+#include "ReservationTempView.h"
+#include "ReservedOnLoanView.h"
+
+#include "QORDB32/Date.h"
+
+#include <strings.h>
+
+namespace
+{
+
+bool Is(const char* pszName, const char* pszWant)
+{
+    return pszName && strcasecmp(pszName, pszWant) == 0;
+}
+
+CText Upper(const CText& str)
+{
+    return str.Upper();
+}
+
+} // namespace
+
+void CReservationListDlg::ReadRange(CDate& dFrom, CDate& dTo)
+{
+    (void)m_cFrom.GetWindowText(dFrom);
+    (void)m_cTo.GetWindowText(dTo);
+    if (dTo.IsEmpty())
+    {
+        dTo = dFrom;
+        m_cTo.SetWindowText(dFrom.Export(-2));
+    }
+}
+
+void CReservationListDlg::PrepareTable(int nOrder)
+{
+    m_pTable->SetSwitches(false, false, false);
+    m_pTable->SetUnique(0);
+    m_pTable->Zap();
+    m_pTable->ReIndex(-1, nullptr);
+    m_pTable->SetOrderTo(nOrder);
+}
+
+CDBViewOuter* CReservationListDlg::GetDBFile(const char* pszName)
+{
+    CDBViewOuter* pBase = CReportDlg::GetDBFile(pszName);
+    if (Is(pszName, "RESERVATIONS_TO_RETRIEVE") || Is(pszName, "RESERVATIONS_TO_RETRIEVE_RANK"))
+    {
+        const bool bRank = Is(pszName, "RESERVATIONS_TO_RETRIEVE_RANK");
+        BuildRetrieveList();
+        m_pTable->SetOrderTo(bRank ? 3 : 2);
+        m_pTable->SetSwitches(bRank, false, bRank);
+        // One line per end date, borrower and title; or per loan borrower.
+        m_pTable->SetUnique(bRank ? 34 : 29);
+        return m_pTable.get();
+    }
+    if (Is(pszName, "RESERVATIONS_TO_RETRIEVE_COPY") || Is(pszName, "RESERVATIONS_TO_RETRIEVE_RANK_COPY"))
+    {
+        const bool bRank = Is(pszName, "RESERVATIONS_TO_RETRIEVE_RANK_COPY");
+        // The records of the line the first view stands on.
+        const CText strKey = bRank ? m_pTable->GetString("LOANNAME", 0) + m_pTable->GetString("LOANCODE", 0)
+                                   : m_pTable->GetDate("EXPIRY").DtoS() + m_pTable->GetString("BORRCODE", 0) +
+                                         m_pTable->GetString("BRLK", 0);
+        m_pSecond->SetOrderTo(bRank ? 3 : 2);
+        m_pSecond->SetSwitches(bRank, true, bRank);
+        m_pSecond->SetRestrictTo(strKey, strKey);
+        return m_pSecond.get();
+    }
+    if (Is(pszName, "ONLOAN"))
+    {
+        m_pOnLoan->ClearSeenCopies();
+        return m_pOnLoan.get();
+    }
+    if (pBase)
+        return pBase;
+    if (Is(pszName, "RESERVATION"))
+    {
+        BuildAvailable();
+        return m_pTable.get();
+    }
+    if (Is(pszName, "RESERVATIONS_NOT_FILLED"))
+    {
+        BuildNotFilled();
+        return m_pTable.get();
+    }
+    return nullptr;
+}
+
+void CReservationListDlg::BuildRetrieveList()
+{
+    PrepareTable(1);
+    m_pSecond->SetRestrictTo("");
+    m_pSecond->SetSwitches(false, false, false);
+    m_pSecond->Pack();
+    CDate dFrom;
+    CDate dTo;
+    ReadRange(dFrom, dTo);
+    CDBViewOuter* pReservations = GetView("RSVBORROWER");
+    CDBViewOuter* pCopies = GetView("COPYBRLK");
+    CDBViewOuter* pLoans = GetView("LOANBARCODE");
+    CDBViewOuter* pRules = GetView("LDUEDATE");
+    if (!pReservations || !pCopies || !pLoans || !pRules)
+        return;
+    CReservationTempView& table = *m_pTable;
+    for (int bOn = pReservations->GoTop(); bOn && !m_bAbort; bOn = pReservations->Skip(1))
+    {
+        const CDate dStart = pReservations->GetDate("STARTDATE");
+        if (pReservations->GetBool("AVAIL") || dStart.IsEmpty() || dStart < dFrom || dStart > dTo)
+            continue;
+        const CText strBorrower = pReservations->GetString("BORRCODE", 1);
+        const CText strCopy = pReservations->GetString("BARCODE", 0);
+        const CText strTitle = pReservations->GetString("BRLK", 0);
+        const CDate dEnd = pReservations->GetDate("ENDDATE");
+        if (!strCopy.AllTrim().IsEmpty())
+        {
+            // A copy reservation: that copy, whatever its state.
+            table.AppendBlank();
+            table.Replace("BORRCODE", strBorrower);
+            table.Replace("BORRNAME", Upper(pReservations->GetString("BorrBarcode->BORROWER_NAME", 1)));
+            table.Replace("BARCODE", strCopy);
+            table.Replace("RESERVDATE", dStart);
+            table.Replace("BRLK", strTitle);
+            table.Replace("EXPIRY", dEnd);
+            table.Replace("STATUS", pReservations->GetString("CopyBarcode->STATUS", 1));
+            if (pLoans->Seek(pLoans->Key(strCopy)))
+            {
+                table.Replace("LOANCODE", pLoans->GetString("BORRCODE", 1));
+                table.Replace("LOANNAME", Upper(pLoans->GetString("BorrBarcode->BORROWER_NAME", 1)));
+                table.Replace("DUEDATE", pLoans->GetDate("DUEDATE"));
+            }
+            table.ReplaceRecord();
+            continue;
+        }
+        // A title reservation: every copy the borrower may have and that is
+        // on loan or on the shelf in a state that can be fetched.
+        const CText strCategory = pReservations->GetString("BorrBarcode->BORRCAT", 0);
+        int nCandidates = 0;
+        pCopies->SetKeyPrefix(0, strTitle);
+        for (int b = pCopies->GoTop(); b; b = pCopies->Skip(1))
+        {
+            if (!pRules->Seek(pRules->Key(strCategory, pCopies->GetString("LOANSTATUS", 0))))
+                continue;
+            const CText strBarcode = pCopies->GetString("BARCODE", 0);
+            const bool bOnLoan = pLoans->Seek(pLoans->Key(strBarcode)) != 0;
+            const CText strStatus = pCopies->GetString("STATUS", 1);
+            if (!bOnLoan && (strStatus.IsEmpty() || CText("MDU").Find(strStatus) >= 0))
+                continue;
+            table.AppendBlank();
+            table.Replace("BORRCODE", strBorrower);
+            table.Replace("BORRNAME", Upper(pReservations->GetString("BorrBarcode->BORROWER_NAME", 1)));
+            table.Replace("BARCODE", strBarcode);
+            table.Replace("RESERVDATE", dStart);
+            table.Replace("BRLK", strTitle);
+            table.Replace("EXPIRY", dEnd);
+            table.Replace("STATUS", strStatus);
+            if (bOnLoan)
+            {
+                table.Replace("LOANCODE", pLoans->GetString("BORRCODE", 1));
+                table.Replace("LOANNAME", pLoans->GetString("BorrBarcode->BORROWER_NAME", 1));
+                table.Replace("DUEDATE", pLoans->GetDate("DUEDATE"));
+            }
+            table.ReplaceRecord();
+            ++nCandidates;
+        }
+        pCopies->SetKeyPrefix(0, nullptr);
+        if (nCandidates == 0)
+        {
+            table.AppendBlank();
+            table.Replace("BORRCODE", strBorrower);
+            table.Replace("RESERVDATE", dStart);
+            table.Replace("BRLK", strTitle);
+            table.Replace("EXPIRY", dEnd);
+            table.ReplaceRecord();
+        }
+    }
+    // Ranks within each title, by due date.
+    table.SetOrderTo(4);
+    CText strPrevious;
+    long nRank = 1;
+    for (int bOn = table.GoTop(); bOn; bOn = table.Skip(1))
+    {
+        const CText strTitle = table.GetString("BRLK", 0);
+        if (strTitle != strPrevious)
+        {
+            strPrevious = strTitle;
+            nRank = 1;
+        }
+        table.Replace("RANK", nRank++);
+        table.ReplaceRecord();
+    }
+    table.SetOrderTo(2);
+}
+
+void CReservationListDlg::BuildAvailable()
+{
+    PrepareTable(1);
+    CDate dFrom;
+    CDate dTo;
+    ReadRange(dFrom, dTo);
+    CDBViewOuter* pReservations = GetView("RSVBORROWER");
+    if (!pReservations)
+        return;
+    for (int bOn = pReservations->GoTop(); bOn && !m_bAbort; bOn = pReservations->Skip(1))
+    {
+        const CDate dStart = pReservations->GetDate("STARTDATE");
+        if (!pReservations->GetBool("AVAIL") || dStart.IsEmpty() || dStart < dFrom || dStart > dTo)
+            continue;
+        m_pTable->AppendBlank();
+        m_pTable->Replace("BORRCODE", pReservations->GetString("BORRCODE", 1));
+        m_pTable->Replace("BARCODE", pReservations->GetString("BARCODE", 1));
+        m_pTable->Replace("RESERVDATE", dStart);
+        m_pTable->ReplaceRecord();
+    }
+}
+
+void CReservationListDlg::BuildNotFilled()
+{
+    PrepareTable(1);
+    CDate dFrom;
+    CDate dTo;
+    ReadRange(dFrom, dTo);
+    CDBViewOuter* pReservations = GetView("RSVBORROWER");
+    CDBViewOuter* pCopies = GetView("COPYBRLK");
+    CDBViewOuter* pLoans = GetView("LOANBARCODE");
+    if (!pReservations || !pCopies || !pLoans)
+        return;
+    for (int bOn = pReservations->GoTop(); bOn && !m_bAbort; bOn = pReservations->Skip(1))
+    {
+        const CDate dStart = pReservations->GetDate("STARTDATE");
+        if (dStart.IsEmpty() || dStart < dFrom || dStart > dTo)
+            continue;
+        const CText strCopy = pReservations->GetString("BARCODE", 0);
+        const CText strTitle = pReservations->GetString("BRLK", 0);
+        m_pTable->AppendBlank();
+        m_pTable->Replace("BORRCODE", pReservations->GetString("BORRCODE", 1));
+        m_pTable->Replace("BARCODE", strCopy);
+        m_pTable->Replace("RESERVDATE", dStart);
+        m_pTable->Replace("BRLK", strTitle);
+        CDate dDue;
+        if (strCopy.AllTrim().IsEmpty())
+        {
+            // The earliest return of the title's copies, when all are out.
+            pCopies->SetKeyPrefix(0, strTitle);
+            for (int b = pCopies->GoTop(); b; b = pCopies->Skip(1))
+            {
+                if (!pLoans->Seek(pLoans->Key(pCopies->GetString("BARCODE", 0))))
+                {
+                    dDue.Clear();
+                    break;
+                }
+                const CDate dLoanDue = pLoans->GetDate("DUEDATE");
+                if (dDue.IsEmpty() || dLoanDue < dDue)
+                    dDue = dLoanDue;
+            }
+            pCopies->SetKeyPrefix(0, nullptr);
+        }
+        else if (pLoans->Seek(pLoans->Key(strCopy)))
+            dDue = pLoans->GetDate("DUEDATE");
+        m_pTable->Replace("DUEDATE", dDue);
+        m_pTable->ReplaceRecord();
+    }
+}

@@ -1,0 +1,188 @@
+// Component 295 as the host sees it, and the reservations to retrieve end
+// to end: opened through its menu entry, printed through the shipped
+// layout to a PDF file whose lines equal those worked out with SQL over the
+// fixture's reservations, copies, loans and loan rules.
+#include "ReservationFixture.h"
+#include "testing/Tool.h"
+
+#include "295Component.h"
+
+#include "QORDB32/QorDlg.h"
+#include "testing/LoadedModule.h"
+#include "testing/MenuEntryRunner.h"
+#include "testing/ScriptedPrinter.h"
+
+#include <sqlite3.h>
+
+#include <map>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+using namespace kel295test;
+
+namespace
+{
+
+struct SAliasRow
+{
+    unsigned nIndex;
+    const char* pszMenu;
+    const char* pszSubmenu;
+    const char* pszItem;
+    unsigned nPosition;
+};
+
+} // namespace
+
+TEST(C295ComponentTest, TheComponentInTheReportFrame)
+{
+    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
+    ASSERT_NE(p, nullptr);
+    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
+    ASSERT_NE(pComponent, nullptr);
+    EXPECT_STREQ(pComponent->GetID(), "295");
+    EXPECT_EQ(pComponent->GetFlags(), 66);
+    EXPECT_EQ(pComponent->m_nDialog, 1);
+    EXPECT_EQ(pComponent->m_nBuildMask, 0u);
+    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
+    for (const SAliasRow& a : {SAliasRow{0, "Reports", "Circulation Reports", "Reservation", 55},
+                               {1, "Circulation", "Reports", "Reservation", 60},
+                               {2, "", "", "", 0xFFFFFFFF}})
+    {
+        SCOPED_TRACE(a.nIndex);
+        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
+        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
+        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
+        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
+        EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
+    }
+    EXPECT_EQ(pComponent->ConvertTo("IReportDatabase"), nullptr);
+    EXPECT_EQ(GetMenuComponent(1), nullptr);
+}
+
+namespace
+{
+
+class C295EndToEndTest : public CReservationFixture
+{
+protected:
+    void SetUp() override
+    {
+        m_pProcessor = std::make_unique<CLoadedModule>(KEL295_MODULE_DIR, "Kel402");
+        m_pOutputs = std::make_unique<CLoadedModule>(KEL295_MODULE_DIR, "Kel406");
+        ASSERT_TRUE(m_pProcessor->IsLoaded()) << m_pProcessor->GetError();
+        ASSERT_TRUE(m_pOutputs->IsLoaded()) << m_pOutputs->GetError();
+    }
+
+    std::vector<std::vector<std::string>> Query(const char* pszSql)
+    {
+        std::vector<std::vector<std::string>> vecRows;
+        const std::string strDb = m_library.GetDataDirectory() + "/library.db";
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(strDb.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK) << strDb;
+        sqlite3_stmt* pStmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, pszSql, -1, &pStmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        while (pStmt && sqlite3_step(pStmt) == SQLITE_ROW)
+        {
+            vecRows.emplace_back();
+            for (int i = 0; i < sqlite3_column_count(pStmt); ++i)
+            {
+                const unsigned char* psz = sqlite3_column_text(pStmt, i);
+                vecRows.back().push_back(psz ? reinterpret_cast<const char*>(psz) : "");
+            }
+        }
+        sqlite3_finalize(pStmt);
+        sqlite3_close(db);
+        return vecRows;
+    }
+
+    static std::string Display(const std::string& strDtoS)
+    {
+        return strDtoS.size() == 8 ? strDtoS.substr(6, 2) + "/" + strDtoS.substr(4, 2) + "/" + strDtoS.substr(0, 4)
+                                   : std::string();
+    }
+
+    std::unique_ptr<CLoadedModule> m_pProcessor;
+    std::unique_ptr<CLoadedModule> m_pOutputs;
+};
+
+} // namespace
+
+TEST_F(C295EndToEndTest, ReservationsToRetrievePrintedFromTheMenu)
+{
+    // Each title's copies are candidates of one reservation only, so that
+    // a reservation's candidates and their ranks within the title are the
+    // same thing (T3's other reservation has no candidate).
+    Reserve("B2", "T1", "", Day(2, 5, 2024), Day(30, 5, 2024));
+    Reserve("B1", "T2", "", Day(3, 5, 2024), Day(31, 5, 2024));
+    Reserve("B1", "T3", "C31", Day(4, 5, 2024), Day(29, 5, 2024));
+    Reserve("B3", "T3", "", Day(1, 5, 2024), Day(28, 5, 2024));    // no loan rule: a bare line
+    Reserve("B2", "T4", "", Day(1, 4, 2024), Day(28, 5, 2024));    // before the range
+
+    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "reservations.pdf").string();
+    CScriptedPrinter printer;
+    printer.PrintToPdf(strPdf).AcceptSetup();
+    CMenuEntryRunner runner(KEL295_MODULE_DIR, "Kel295", "31");
+    ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
+    std::vector<std::string> vecLayouts;
+    m_user.OnModal(IDD_RESERVATIONLIST, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        auto* pFormats = GetDlgItemAs<CReportCombo>(pDlg, IDC_295_FORMAT);
+        for (int i = 0; i < pFormats->GetCount(); ++i)
+        {
+            CText str;
+            pFormats->GetLBText(i, str);
+            vecLayouts.push_back(str.str());
+        }
+        pDlg->SetDlgItemText(IDC_295_FROM, "01/05/2024");
+        pDlg->SetDlgItemText(IDC_295_TO, "15/05/2024");
+        pFormats->ChooseLayout("01");
+        GetDlgItemAs<CButton>(pDlg, IDC_295_PRINT)->Click();
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(runner.Run("Circulation", "Reports", "Reservation"));
+    EXPECT_EQ(vecLayouts.size(), 5u);
+    EXPECT_EQ(vecLayouts.front(), "01 Reservations to retrieve");
+    for (const auto& box : m_user.MessageBoxes())
+        ADD_FAILURE() << "unexpected message: " << box.strText;
+
+    // The reservations to retrieve, by end date, and each one's candidates:
+    // the copy reserved, or the copies of the title the borrower's category
+    // may borrow that are out or on the shelf in a state other than M, D, U.
+    const auto vecReservations = Query(R"SQL(
+        SELECT r.STARTDATE, r.ENDDATE, r.BORRCODE, upper(b.SURNAME || ', ' || b.GIVENNAME), r.BRLK, t.TITLE,
+               COALESCE(r.BARCODE, ''), b.BORRCAT
+        FROM LRESERVE r JOIN LBORROW b ON b.BARCODE = r.BORRCODE JOIN LBIBRES t ON t.BRLK = r.BRLK
+        WHERE r._del = 0 AND r.AVAIL = 0 AND r.STARTDATE BETWEEN '20240501' AND '20240515'
+        ORDER BY r.ENDDATE, r.BORRCODE, r.BRLK)SQL");
+    std::vector<std::string> vecWant = {"Reservations to Retrieve", "From 01/05/2024 To 15/05/2024",
+                                        "Reserved Expires Borrower Name Title Title name",
+                                        "Copy Status Rank On loan to Name Due"};
+    for (const auto& r : vecReservations)
+    {
+        const std::string strCopyTest = r[6].empty()
+                                            ? "c.BRLK = '" + r[4] + "' AND EXISTS (SELECT 1 FROM LDUEDATE d WHERE d._del = 0 AND d.BORRCAT = '" +
+                                                  r[7] + "' AND d.LOANTYPE = c.LOANSTATUS) AND (l.BARCODE IS NOT NULL OR "
+                                                  "(COALESCE(c.STATUS, '') <> '' AND c.STATUS NOT IN ('M', 'D', 'U')))"
+                                            : "c.BARCODE = '" + r[6] + "'";
+        const auto vecCopies = Query(("SELECT c.BARCODE, COALESCE(c.STATUS, ''), COALESCE(l.BORRCODE, ''), "
+                                      "COALESCE(lb.SURNAME || ', ' || lb.GIVENNAME, ''), COALESCE(l.DUEDATE, '') "
+                                      "FROM LBARITEM c LEFT JOIN LLOAN l ON l.BARCODE = c.BARCODE AND l._del = 0 "
+                                      "LEFT JOIN LBORROW lb ON lb.BARCODE = l.BORRCODE "
+                                      "WHERE c._del = 0 AND " + strCopyTest + " ORDER BY COALESCE(l.DUEDATE, ''), c._recno")
+                                         .c_str());
+        // A title nobody may borrow: a line without the borrower's name.
+        vecWant.push_back(Display(r[0]) + " " + Display(r[1]) + " " + r[2] + (vecCopies.empty() ? "" : " " + r[3]) + " " +
+                          r[4] + " " + r[5]);
+        int nRank = 1;
+        for (const auto& c : vecCopies)
+        {
+            std::string str = c[0] + (c[1].empty() ? "" : " " + c[1]) + " " + std::to_string(nRank++);
+            if (!c[2].empty())
+                str += " " + c[2] + " " + (r[6].empty() ? c[3] : CText(c[3]).Upper().str()) + " " + Display(c[4]);
+            vecWant.push_back(str);
+        }
+    }
+    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+}
