@@ -1,0 +1,125 @@
+// Ids of the periodicals module's issue work: the Issues tab, receiving
+// issues, the circulation list report and the automatic circulation (their
+// strings in Kel201.str, templates, controls).
+#pragma once
+
+#include "win/WinTypes.h"
+
+// ---- strings ----
+constexpr UINT IDS_201_CODE_EXISTS = 20115;
+constexpr UINT IDS_201_NO_ISSUE_DATE = 20116;
+constexpr UINT IDS_201_NO_DATE_FROM = 20117;
+constexpr UINT IDS_201_PURGE = 20118;
+constexpr UINT IDS_201_NO_DATE_TO = 20119;
+constexpr UINT IDS_201_NO_ISSUES_IN_RANGE = 20120;
+constexpr UINT IDS_201_ISSUES_BUSY = 20400;
+constexpr UINT IDS_201_BARCODE_IN_USE = 20401;
+constexpr UINT IDS_201_RECEIVE_COPIES = 20402;
+constexpr UINT IDS_201_TOO_MANY_COPIES = 20403;
+constexpr UINT IDS_201_COPIES_RECEIVED = 20404;
+constexpr UINT IDS_201_LETTER_O = 20405;
+constexpr UINT IDS_201_BARCODE_ERROR = 20406;
+constexpr UINT IDS_201_MISSED_ISSUE = 20407;
+constexpr UINT IDS_201_FUTURE_ISSUE = 20408;
+constexpr UINT IDS_201_CURRENT_ISSUE = 20409;
+constexpr UINT IDS_201_BOOKHIRE = 20410;
+constexpr UINT IDS_201_NO_DUPLICATE_RESOURCE = 20411;
+constexpr UINT IDS_201_CANCELLED = 20412;
+constexpr UINT IDS_201_TOTAL_ATTEMPTED = 20413;
+constexpr UINT IDS_201_NUMBER_COMPLETED = 20414;
+constexpr UINT IDS_201_COMPLETED = 20415;
+constexpr UINT IDS_201_COPIES_RECEIVED_COUNT = 20416;
+constexpr UINT IDS_201_MARK_MISSING = 20417;
+constexpr UINT IDS_201_LINKING_ARTICLES = 20418;
+constexpr UINT IDS_201_COPY_NOT_ADDED = 20419;
+constexpr UINT IDS_201_COPIES_BUSY = 20420;
+constexpr UINT IDS_201_NEXT_NOT_STARTED = 20421;
+constexpr UINT IDS_201_NEXT_NO_INTERFACE = 20422;
+constexpr UINT IDS_201_NEXT_NOT_RUN = 20423;
+constexpr UINT IDS_201_NEXT_FAILED = 20424;
+constexpr UINT IDS_201_NEXT_ERROR = 20425;
+constexpr UINT IDS_201_LEND_NOT_STARTED = 20426;
+constexpr UINT IDS_201_LEND_NO_INTERFACE = 20427;
+constexpr UINT IDS_201_LEND_NOT_RUN = 20428;
+constexpr UINT IDS_201_LEND_FAILED = 20429;
+constexpr UINT IDS_201_LEND_ERROR = 20430;
+constexpr UINT IDS_201_PLEASE_WAIT = 20431;
+
+// ---- templates ----
+constexpr UINT IDD_ADD_ISSUE = 20109;
+constexpr UINT IDD_ISSUE_FIND = 20110;
+constexpr UINT IDD_PURGE_ISSUES = 20111;
+constexpr UINT IDD_INITIATE_RECEIVE = 20117;
+constexpr UINT IDD_RECEIVE_ISSUE = 20118;
+constexpr UINT IDD_CIRCULATION_LIST_REPORT = 20119;
+constexpr UINT IDD_RECEIVE_PROGRESS = 20120;
+constexpr UINT IDD_BARCODE_EXISTS = 20122;
+constexpr UINT IDD_AUTO_CIRCULATION = 20138;
+
+// ---- the Issues tab ----
+constexpr int IDC_ISS_FIND_AREA = 1300;
+constexpr int IDC_ISS_DATE = 1053;
+constexpr int IDC_ISS_MISSED = 1054;
+constexpr int IDC_ISS_COPIES = 1050;
+constexpr int IDC_ISS_DESC = 1051;
+constexpr int IDC_ISS_NOTES = 1013;
+constexpr int IDC_ISS_PURGE = 1052;
+constexpr int IDC_ISS_RECEIVE = 1049;
+constexpr int IDC_ISS_FIND_DATE = 1061;
+constexpr int IDC_ADD_ISSUE_DATE = 1055;
+constexpr int IDC_PURGE_FROM = 1056;
+constexpr int IDC_PURGE_TO = 1057;
+
+// ---- the receive dialog ----
+constexpr int IDC_REC_TITLE = 1100;
+constexpr int IDC_REC_ISSUE_LABEL = 1106;
+constexpr int IDC_REC_ISSUE = 1053;
+constexpr int IDC_REC_BARCODE_LABEL = 1117;
+constexpr int IDC_REC_FIRST_BARCODE = 1102;
+constexpr int IDC_REC_NUMBER = 1101;
+constexpr int IDC_REC_ACCESSION = 1152;
+constexpr int IDC_REC_ACCESSIONED = 1157;
+constexpr int IDC_REC_CLASS = 1115;
+constexpr int IDC_REC_SUFFIX = 1116;
+constexpr int IDC_REC_ISSUE_DESC = 1019;
+constexpr int IDC_REC_COPYNO_LABEL = 1148;
+constexpr int IDC_REC_COPYNO = 1153;
+constexpr int IDC_REC_DISSECTION_EDIT = 1165;
+constexpr int IDC_REC_INVOICE = 1163;
+constexpr int IDC_REC_ITEMCODE = 1164;
+constexpr int IDC_REC_ORDER_DATE = 1162;
+constexpr int IDC_REC_ORDERNO = 1161;
+constexpr int IDC_REC_LOCATION = 1127;
+constexpr int IDC_REC_STATUS = 1156;
+constexpr int IDC_REC_LOANCAT = 1168;
+constexpr int IDC_REC_DISSECTION = 1188;
+constexpr int IDC_REC_SUPPLIER = 1009;
+constexpr int IDC_REC_SUPPLIER_SEARCH = 1011;
+constexpr int IDC_REC_SUPPLIER_DESC = 1202;
+constexpr int IDC_REC_COST = 1160;
+constexpr int IDC_REC_SELLPRICE_LABEL = 1184;
+constexpr int IDC_REC_SELLPRICE = 1183;
+constexpr int IDC_REC_MISSING_DATE = 1158;
+constexpr int IDC_REC_INVOICE_DATE = 1166;
+constexpr int IDC_REC_CHANGE = 3;
+
+// ---- the initiate dialog ----
+constexpr int IDC_INIT_BARCODE = 1033;
+constexpr int IDC_INIT_NUMBER = 1101;
+
+// ---- the duplicate-barcode prompt and the progress window ----
+constexpr int IDC_EXISTS_BARCODE = 1033;
+constexpr int IDC_EXISTS_IGNORE = 2;
+constexpr int IDC_EXISTS_IGNORE_ALL = 3;
+constexpr int IDC_PROGRESS_TEXT = 1187;
+constexpr int IDC_PROGRESS_BAR = 1109;
+
+// ---- the circulation list report ----
+constexpr int IDC_CLR_FORMAT = 1022;
+constexpr int IDC_CLR_PRINT = 1110;
+constexpr int IDC_CLR_INFO = 1114;
+constexpr int IDC_CLR_MESSAGE = 1187;
+constexpr int IDC_CLR_ANIMATION = 20102;
+
+// ---- the automatic circulation list ----
+constexpr int IDC_AUTO_LIST = 20119;
