@@ -1,6 +1,7 @@
 #include "PeriodicalDetailsDlg.h"
 
 #include "AddPeriodicalDlg.h"
+#include "IssuesPage.h"
 #include "Kel201Ids.h"
 #include "PerSubs.h"
 #include "PerSubSubcriptionDlg.h"
@@ -225,6 +226,12 @@ int CPeriodicalDetailsDlg::InitDialog()
             m_pOrderingPage = new CPerSubs(this, def.nTab, &m_aTabButtons[i]);
             m_aPages[i] = m_pOrderingPage;
             m_aContracts[i] = m_pOrderingPage;
+        }
+        else if (def.nTab == IDC_TAB_ISSUES)
+        {
+            auto* pIssues = new CIssuesPage(this, def.nTab, &m_aTabButtons[i]);
+            m_aPages[i] = pIssues;
+            m_aContracts[i] = pIssues->GetContract();
         }
         else if (def.nTab == IDC_TAB_SETUP)
         {
