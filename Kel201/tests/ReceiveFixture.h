@@ -17,6 +17,7 @@
 #include "VUMAX32/LLocatn.h"
 #include "VUMAX32/LSubdis.h"
 
+#include <cstdio>
 #include <functional>
 
 namespace kel201test
@@ -42,6 +43,26 @@ protected:
         m_library.AddLoanCategory("N", "Normal");
         m_nIssue = AddIssue("PER001", CDate(1, 6, 2024), 1, "June");
         SetIssueCopies(m_nIssue, 3);
+        // List 0 (the operator's list 1): ADAMS then BROWN; list 1: CARTER.
+        m_library.AddBorrowerCategory("A");
+        m_library.AddDueDateRule("A", "N", 14);
+        m_library.AddBorrower("B1", {{"SURNAME", "ADAMS"}, {"GIVENNAME", "Pat"}, {"GROUPCODE", "5A"}});
+        m_library.AddBorrower("B2", {{"SURNAME", "BROWN"}, {"GIVENNAME", "Sam"}, {"GROUPCODE", "6B"}});
+        m_library.AddBorrower("B3", {{"SURNAME", "CARTER"}, {"GIVENNAME", "Jo"}, {"GROUPCODE", "5A"}});
+        AddPlace("PER001", 0, 2, "B2");
+        AddPlace("PER001", 0, 1, "B1");
+        AddPlace("PER001", 1, 1, "B3");
+    }
+
+    // A place on a circulation list; SEQUENCE right-aligned in two.
+    static long AddPlace(const char* pszCode, long nList, int nPlace, const char* pszBorrower)
+    {
+        CLPercirc table;
+        char szPlace[4];
+        std::snprintf(szPlace, sizeof szPlace, "%2d", nPlace);
+        return CTestLibrary::AddRecord(
+            table, {{"PERCODE", pszCode}, {"LIST", CText().FromLong(nList)}, {"SEQUENCE", szPlace}, {"BORRCODE", pszBorrower}},
+            {});
     }
 
     static void SetIssueCopies(long nRecNo, long nCopies)
