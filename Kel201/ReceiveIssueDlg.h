@@ -31,6 +31,8 @@
 // The barcode the next receive starts with, kept while the program runs.
 extern CText g_sNextReceiveBarcode;
 
+class CSystemParameters;
+
 class CReceiveIssueDlg : public CQorDlg
 {
 public:
@@ -70,15 +72,20 @@ protected:
 
 private:
     // ---- the run (ReceiveIssueProcess.cpp) ----
+    // Process: the run, then the end step (also after an exception, which
+    // is reported).
     void Process();
-    // Writes the copies; the count written. bStopped: a copy could not be
-    // made (a message was shown).
-    long WriteCopies(long nNumber, const CDate& issueDate, const CText& strStatus, const CText& strSubToBind,
-                     bool& bStopped);
+    // The run up to the end step; returns where it stops.
+    void Run();
+    // Writes up to nNumber copies; the count written. Stops early on Cancel,
+    // Abort, or a copy that cannot be written (with a message).
+    long WriteCopies(long nNumber, const CDate& issueDate, CSystemParameters& params);
     void LinkArticles(const CDate& issueDate);
-    // The issue's copies still expected written back (the issue deleted
-    // when none are left) and earlier issues marked missing.
-    void UpdateIssue();
+    // Writes the copies still expected back into the issue, or deletes it
+    // when none are left; the issue the missing walk starts at (0 none).
+    long UpdateIssue();
+    // Marks the issues missing from nStart back to the first one missing.
+    void MarkMissing(long nStart);
     bool HasRoutingEntry();
     void ShowCirculationReport(const CText& strMessage, bool bWithBarcodes);
     void RunAutomaticCirculation();
