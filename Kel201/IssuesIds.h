@@ -44,6 +44,14 @@ constexpr UINT IDS_201_LEND_NOT_RUN = 20428;
 constexpr UINT IDS_201_LEND_FAILED = 20429;
 constexpr UINT IDS_201_LEND_ERROR = 20430;
 constexpr UINT IDS_201_PLEASE_WAIT = 20431;
+constexpr UINT IDS_201_LISTS_BUSY = 20432;
+constexpr UINT IDS_201_CIRCULATION_LISTS = 20433;
+constexpr UINT IDS_201_NO_BARCODE = 20434;
+constexpr UINT IDS_201_BAD_BORROWER = 20435;
+constexpr UINT IDS_201_NO_BORROWER = 20436;
+constexpr UINT IDS_201_SWAPPING_BORROWERS = 20437;
+constexpr UINT IDS_201_SWAPPING_LIST = 20438;
+constexpr UINT IDS_201_AND = 20439;
 
 // ---- templates ----
 constexpr UINT IDD_ADD_ISSUE = 20109;
@@ -55,6 +63,8 @@ constexpr UINT IDD_CIRCULATION_LIST_REPORT = 20119;
 constexpr UINT IDD_RECEIVE_PROGRESS = 20120;
 constexpr UINT IDD_BARCODE_EXISTS = 20122;
 constexpr UINT IDD_AUTO_CIRCULATION = 20138;
+constexpr UINT IDD_ADD_TO_LIST = 20103;
+constexpr UINT IDD_LIST_BORROWERS = 20104;
 
 // ---- the Issues tab ----
 constexpr int IDC_ISS_FIND_AREA = 1300;
@@ -123,3 +133,24 @@ constexpr int IDC_CLR_ANIMATION = 20102;
 
 // ---- the automatic circulation list ----
 constexpr int IDC_AUTO_LIST = 20119;
+
+// ---- the Circulation lists tab ----
+constexpr int IDC_CIRC_LISTS = 20114;
+constexpr int IDC_CIRC_LIST_UP = 1064;
+constexpr int IDC_CIRC_LIST_DOWN = 1065;
+constexpr int IDC_CIRC_BORROWER_UP = 20116;
+constexpr int IDC_CIRC_BORROWER_DOWN = 20117;
+constexpr int IDC_CIRC_FIND_AREA = 1301;
+
+// ---- the add-to-list dialog ----
+constexpr int IDC_ATL_LIST = 20114;
+constexpr int IDC_ATL_BEFORE = 1034;
+constexpr int IDC_ATL_AFTER = 1035;
+constexpr int IDC_ATL_END = 1041;
+constexpr int IDC_ATL_START = 20115;
+constexpr int IDC_ATL_BY_NAME = 1037;
+constexpr int IDC_ATL_BY_BARCODE = 1036;
+constexpr int IDC_ATL_NAME = 1032;
+constexpr int IDC_ATL_SEARCH = 1040;
+constexpr int IDC_ATL_NAME_DESC = 1042;
+constexpr int IDC_ATL_BARCODE = 1033;

@@ -195,11 +195,13 @@ void CIssuesPage::SetControls(int nState)
         m_pDetails->EnableButton(IDC_FM_ADD, !bEdit, CPermission::RightAdd);
         m_pDetails->EnableButton(IDC_FM_DELETE, nState == StateBrowse, CPermission::RightDelete);
         m_pDetails->EnableButton(IDC_FM_EDITSAVE, nState != StateEmpty, CPermission::RightModify);
+        if (CWnd* pButton = m_pDetails->GetDlgItem(IDC_FM_EDITSAVE))
+            pButton->SetWindowText(bEdit ? "&Save" : "&Edit");
         if (auto* pEditSave = GetDlgItemAs<CQorButton>(m_pDetails, IDC_FM_EDITSAVE))
         {
             pEditSave->SetIconName(bEdit ? "IDI_BAR_SAVE" : "IDI_BAR_EDIT");
-            pEditSave->SetWindowText(bEdit ? "&Save" : "&Edit");
-            pEditSave->SetTip(bEdit ? " (Ctrl+S)" : " (Ctrl+E)");
+            pEditSave->ChangeTip(bEdit ? 1 : 0);
+            pEditSave->SetTip(bEdit ? " (Ctrl+S)" : " (Ctrl+E)", TRUE);
         }
         for (int nID : {IDC_FM_FIND, IDC_PREVIOUS, IDC_NEXT})
             if (CWnd* pButton = m_pDetails->GetDlgItem(nID))

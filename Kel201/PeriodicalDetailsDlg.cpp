@@ -1,6 +1,7 @@
 #include "PeriodicalDetailsDlg.h"
 
 #include "AddPeriodicalDlg.h"
+#include "CirculationListsPage.h"
 #include "IssuesPage.h"
 #include "Kel201Ids.h"
 #include "PerSubs.h"
@@ -227,6 +228,12 @@ int CPeriodicalDetailsDlg::InitDialog()
             m_aPages[i] = m_pOrderingPage;
             m_aContracts[i] = m_pOrderingPage;
         }
+        else if (def.nTab == IDC_TAB_CIRCULATION)
+        {
+            auto* pLists = new CCirculationListsPage(this, def.nTab, &m_aTabButtons[i]);
+            m_aPages[i] = pLists;
+            m_aContracts[i] = pLists->GetContract();
+        }
         else if (def.nTab == IDC_TAB_ISSUES)
         {
             auto* pIssues = new CIssuesPage(this, def.nTab, &m_aTabButtons[i]);
@@ -341,6 +348,9 @@ void CPeriodicalDetailsDlg::SetControls(int nState)
     m_btnBind.EnableWindow(bBrowse);
     m_cbOrder.EnableWindow(bBrowse);
     m_btnPosition.EnableWindow(bBrowse && GetView() && !GetView()->GetString("BRLK").IsEmpty());
+    // Pages that take the toolbar over rename the button for their own state.
+    if (CWnd* pEditSave = GetDlgItem(IDC_FM_EDITSAVE))
+        pEditSave->SetWindowText(nState == StateEdit ? "&Save" : "&Edit");
     // With no periodical only the shown tab stays within reach.
     EnableBrowse(nState != StateEmpty);
     if (IPeriodicalPage* pPage = GetPageContract(m_nCurrentTab))

@@ -4,6 +4,7 @@
 #include "PeriodicalFixture.h"
 
 #include "KELCPNT/MenuComponents.h"
+#include "CirculationListsPage.h"
 #include "IssuesPage.h"
 #include "IssuesIds.h"
 #include "KelDlg/FindDlg.h"
@@ -93,7 +94,10 @@ TEST_F(CPeriodicalDetailsDlgTest, TabsTellTheirPagesAsTheContractSays)
     const long nRecNo = dlg.GetView()->RecNo();
     dlg.OnTab(IDC_TAB_ISSUES);
     EXPECT_EQ(Issues(dlg)->GetShownPerCode(), CText("P1    "));
-    for (int nTab : {IDC_TAB_ARTICLES_HELD, IDC_TAB_ALL_ARTICLES, IDC_TAB_CIRCULATION, IDC_TAB_PERIODICAL})
+    dlg.OnTab(IDC_TAB_CIRCULATION);
+    EXPECT_EQ(dynamic_cast<CCirculationListsPage*>(dlg.GetPage(IDC_TAB_CIRCULATION))->GetShownPerCode(),
+              CText("P1    "));
+    for (int nTab : {IDC_TAB_ARTICLES_HELD, IDC_TAB_ALL_ARTICLES, IDC_TAB_PERIODICAL})
     {
         SCOPED_TRACE(nTab);
         CTabPage* pPage = Page(dlg, nTab);
