@@ -52,6 +52,17 @@ constexpr UINT IDS_201_NO_BORROWER = 20436;
 constexpr UINT IDS_201_SWAPPING_BORROWERS = 20437;
 constexpr UINT IDS_201_SWAPPING_LIST = 20438;
 constexpr UINT IDS_201_AND = 20439;
+constexpr UINT IDS_201_BINDER = 20189;
+constexpr UINT IDS_201_NO_BINDER_RESOURCE = 20190;
+constexpr UINT IDS_201_BINDING_ERROR = 20191;
+constexpr UINT IDS_201_DUPLICATE_BINDER = 20192;
+constexpr UINT IDS_201_BINDER_CREATED = 20193;
+constexpr UINT IDS_201_CREATE_BINDER = 20194;
+constexpr UINT IDS_201_SCAN_BLANK = 20315;
+constexpr UINT IDS_201_SCAN_IN_BINDER = 20316;
+constexpr UINT IDS_201_SCAN_INVALID = 20317;
+constexpr UINT IDS_201_SCAN_BINDER = 20318;
+constexpr UINT IDS_201_COPIES_IN_USE = 20440;
 
 // ---- templates ----
 constexpr UINT IDD_ADD_ISSUE = 20109;
@@ -65,6 +76,10 @@ constexpr UINT IDD_BARCODE_EXISTS = 20122;
 constexpr UINT IDD_AUTO_CIRCULATION = 20138;
 constexpr UINT IDD_ADD_TO_LIST = 20103;
 constexpr UINT IDD_LIST_BORROWERS = 20104;
+constexpr UINT IDD_PER_BIND = 20139;
+constexpr UINT IDD_BIND_RESOURCES = 20140;
+constexpr UINT IDD_BINDER_RESOURCE_FIND = 20141;
+constexpr UINT IDD_ADD_RESOURCE = 20142;
 
 // ---- the Issues tab ----
 constexpr int IDC_ISS_FIND_AREA = 1300;
@@ -154,3 +169,20 @@ constexpr int IDC_ATL_NAME = 1032;
 constexpr int IDC_ATL_SEARCH = 1040;
 constexpr int IDC_ATL_NAME_DESC = 1042;
 constexpr int IDC_ATL_BARCODE = 1033;
+
+// ---- the bind dialog ----
+constexpr int IDC_BIND_SCAN = 1033;
+constexpr int IDC_BIND_SCAN_ADD = 1109;
+constexpr int IDC_BIND_RESOURCE = 1081;
+constexpr int IDC_BIND_RESOURCE_SEARCH = 57673;
+constexpr int IDC_BIND_RESOURCE_DESC = 1082;
+constexpr int IDC_BIND_BARCODE = 1079;
+constexpr int IDC_BIND_DESC = 1080;
+constexpr int IDC_BIND_RESOURCES_AREA = 1084;
+constexpr int IDC_BIND_ISSUES = 1085;
+constexpr int IDC_BIND_TO_BIND = 1086;
+constexpr int IDC_BIND_ADD_ISSUES = 57671;
+constexpr int IDC_BIND_REMOVE_ISSUES = 57672;
+constexpr int IDC_ADDRES_TITLE = 2017;
+constexpr int IDC_ADDRES_READING = 1077;
+constexpr int IDC_ADDRES_MEANING = 1078;

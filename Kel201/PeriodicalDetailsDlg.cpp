@@ -4,6 +4,7 @@
 #include "CirculationListsPage.h"
 #include "IssuesPage.h"
 #include "Kel201Ids.h"
+#include "PerBindDlg.h"
 #include "PerSubs.h"
 #include "PerSubSubcriptionDlg.h"
 #include "PeriodicalPage.h"
@@ -473,7 +474,11 @@ void CPeriodicalDetailsDlg::OnPositionCataloguing()
 
 void CPeriodicalDetailsDlg::OnBind()
 {
-    // Binding issues opens its dialog once binding is built.
+    if (!GetView() || GetState() == StateEmpty)
+        return;
+    CPerBindDlg bind(this, GetPermission(), GetView()->GetString("BRLK").c_str(),
+                     GetView()->GetString("LOCATION").c_str());
+    bind.DoModal();
 }
 
 void CPeriodicalDetailsDlg::PositionCataloguing(const char* pszBrlk)
