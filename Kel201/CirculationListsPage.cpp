@@ -23,16 +23,16 @@ constexpr long kMaxPlace = 99;
 
 const DLGITEM s_aItems[] = {
     {.nID = IDC_CIRC_LISTS, .nKind = DLG_LISTBOX, .pszTip = "The circulation lists",
-     .dwStyle = LBS_NOTIFY | WS_VSCROLL, .x = 4, .y = 2, .cx = 60, .cy = 150},
+     .dwStyle = LBS_NOTIFY | WS_VSCROLL, .x = 4, .y = 2, .cx = 74, .cy = 150},
     {.nID = IDC_CIRC_LIST_UP, .nKind = DLG_BUTTON, .pszText = "Up", .pszTip = "Move the list up", .x = 4, .y = 156,
-     .cx = 28, .cy = 14},
+     .cx = 30, .cy = 14},
     {.nID = IDC_CIRC_LIST_DOWN, .nKind = DLG_BUTTON, .pszText = "Down", .pszTip = "Move the list down", .x = 36,
-     .y = 156, .cx = 28, .cy = 14},
-    {.nID = IDC_CIRC_FIND_AREA, .nKind = DLG_CUSTOM, .x = 70, .y = 2, .cx = 334, .cy = 150},
-    {.nID = IDC_CIRC_BORROWER_UP, .nKind = DLG_BUTTON, .pszText = "Up", .pszTip = "Move the borrower up", .x = 70,
-     .y = 156, .cx = 28, .cy = 14},
+     .y = 156, .cx = 42, .cy = 14},
+    {.nID = IDC_CIRC_FIND_AREA, .nKind = DLG_CUSTOM, .x = 92, .y = 2, .cx = 312, .cy = 150},
+    {.nID = IDC_CIRC_BORROWER_UP, .nKind = DLG_BUTTON, .pszText = "Up", .pszTip = "Move the borrower up", .x = 84,
+     .y = 156, .cx = 30, .cy = 14},
     {.nID = IDC_CIRC_BORROWER_DOWN, .nKind = DLG_BUTTON, .pszText = "Down", .pszTip = "Move the borrower down",
-     .x = 102, .y = 156, .cx = 28, .cy = 14},
+     .x = 116, .y = 156, .cx = 42, .cy = 14},
 };
 const CDlgTemplateReg s_reg(IDD_CIRCULATION_PAGE, "Circulation", s_aItems, 410, 190);
 
@@ -109,6 +109,8 @@ CWnd* CCirculationListsPage::CreateFindDlg()
         int x = 0, y = 0, cx = 0, cy = 0;
         pArea->GetWindowRect(x, y, cx, cy);
         pFind->MoveWindow(x, y, cx, cy);
+        // The list takes the area's place.
+        pArea->ShowWindow(SW_HIDE);
     }
     return pFind;
 }

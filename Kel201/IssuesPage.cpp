@@ -95,6 +95,7 @@ CWnd* CIssuesPage::CreateFindDlg()
         int x = 0, y = 0, cx = 0, cy = 0;
         pArea->GetWindowRect(x, y, cx, cy);
         pFind->MoveWindow(x, y, cx, cy);
+        pArea->ShowWindow(SW_HIDE);
     }
     return pFind;
 }

@@ -30,26 +30,36 @@ constexpr const char* kResources = "Resources";
 
 const DLGITEM s_aItems[] = {
     {.nID = IDC_BIND_SCAN, .nKind = DLG_EDIT, .pszText = "Issue barcode",
-     .pszTip = "Enter or scan the barcode of the item to add to the binder", .dwStyle = ES_AUTOHSCROLL},
-    {.nID = IDC_BIND_SCAN_ADD, .nKind = DLG_BUTTON, .pszText = "Add", .pszTip = "Add the item to the binder"},
-    {.nKind = DLG_GROUPBOX, .pszText = kResources},
-    {.nID = IDC_BIND_RESOURCES_AREA, .nKind = DLG_CUSTOM, .cx = 300, .cy = 60, .pszGroup = kResources},
+     .pszTip = "Enter or scan the barcode of the item to add to the binder", .dwStyle = ES_AUTOHSCROLL, .x = 86,
+     .y = 4, .cx = 100, .cy = 12, .nLabelCx = 80},
+    {.nID = IDC_BIND_SCAN_ADD, .nKind = DLG_BUTTON, .pszText = "Add", .pszTip = "Add the item to the binder", .x = 192,
+     .y = 3, .cx = 40, .cy = 14},
+    {.nKind = DLG_STATIC, .pszText = kResources, .x = 4, .y = 22, .cx = 100, .cy = 10},
+    {.nID = IDC_BIND_RESOURCES_AREA, .nKind = DLG_CUSTOM, .x = 4, .y = 34, .cx = 392, .cy = 58},
     {.nID = IDC_BIND_ISSUES, .nKind = DLG_LISTBOX, .pszText = "Issues",
-     .dwStyle = LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_USETABSTOPS | WS_VSCROLL | WS_HSCROLL},
-    {.nID = IDC_BIND_ADD_ISSUES, .nKind = DLG_BUTTON, .pszText = "+", .pszTip = "Add issue(s)"},
+     .dwStyle = LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_USETABSTOPS | WS_VSCROLL | WS_HSCROLL, .x = 4, .y = 110, .cx = 170,
+     .cy = 70},
+    {.nID = IDC_BIND_ADD_ISSUES, .nKind = DLG_BUTTON, .pszText = "+", .pszTip = "Add issue(s)", .x = 178, .y = 130,
+     .cx = 20, .cy = 14},
     {.nID = IDC_BIND_TO_BIND, .nKind = DLG_LISTBOX, .pszText = "Issues to bind",
-     .dwStyle = LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_USETABSTOPS | WS_VSCROLL | WS_HSCROLL},
-    {.nID = IDC_BIND_REMOVE_ISSUES, .nKind = DLG_BUTTON, .pszText = "-", .pszTip = "Remove issue(s)"},
-    {.nID = IDC_BIND_RESOURCE, .nKind = DLG_EDIT, .pszText = "Binder Resource", .dwStyle = ES_AUTOHSCROLL},
-    {.nID = IDC_BIND_RESOURCE_SEARCH, .nKind = DLG_BUTTON, .pszText = "...", .pszTip = "Search"},
-    {.nID = IDC_BIND_RESOURCE_DESC, .nKind = DLG_STATIC, .pszText = ""},
-    {.nID = IDC_BIND_BARCODE, .nKind = DLG_EDIT, .pszText = "Binder Barcode", .dwStyle = ES_AUTOHSCROLL},
-    {.nID = IDC_BIND_DESC, .nKind = DLG_EDIT, .pszText = "Binder Description", .dwStyle = ES_AUTOHSCROLL},
-    {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "Save", .pszTip = "Save"},
-    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel"},
-    {.nID = IDC_HELP_201, .nKind = DLG_BUTTON, .pszText = "&Help"},
+     .dwStyle = LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_USETABSTOPS | WS_VSCROLL | WS_HSCROLL, .x = 202, .y = 110,
+     .cx = 170, .cy = 70},
+    {.nID = IDC_BIND_REMOVE_ISSUES, .nKind = DLG_BUTTON, .pszText = "-", .pszTip = "Remove issue(s)", .x = 376,
+     .y = 130, .cx = 20, .cy = 14},
+    {.nID = IDC_BIND_RESOURCE, .nKind = DLG_EDIT, .pszText = "Binder Resource", .dwStyle = ES_AUTOHSCROLL, .x = 86,
+     .y = 188, .cx = 60, .cy = 12, .nLabelCx = 80},
+    {.nID = IDC_BIND_RESOURCE_SEARCH, .nKind = DLG_BUTTON, .pszText = "...", .pszTip = "Search", .x = 150, .y = 188,
+     .cx = 16, .cy = 12},
+    {.nID = IDC_BIND_RESOURCE_DESC, .nKind = DLG_STATIC, .pszText = "", .x = 170, .y = 190, .cx = 226, .cy = 10},
+    {.nID = IDC_BIND_BARCODE, .nKind = DLG_EDIT, .pszText = "Binder Barcode", .dwStyle = ES_AUTOHSCROLL, .x = 86,
+     .y = 204, .cx = 100, .cy = 12, .nLabelCx = 80},
+    {.nID = IDC_BIND_DESC, .nKind = DLG_EDIT, .pszText = "Binder Description", .dwStyle = ES_AUTOHSCROLL, .x = 86,
+     .y = 220, .cx = 200, .cy = 12, .nLabelCx = 80},
+    {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "Save", .pszTip = "Save", .x = 78, .y = 240, .cx = 52, .cy = 14},
+    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel", .x = 138, .y = 240, .cx = 52, .cy = 14},
+    {.nID = IDC_HELP_201, .nKind = DLG_BUTTON, .pszText = "&Help", .x = 198, .y = 240, .cx = 52, .cy = 14},
 };
-const CDlgTemplateReg s_reg(IDD_PER_BIND, "Bind issues: Periodical Details: Periodicals: Kel", s_aItems);
+const CDlgTemplateReg s_reg(IDD_PER_BIND, "Bind issues: Periodical Details: Periodicals: Kel", s_aItems, 400, 260);
 
 const DLGITEM s_aResourceItems[] = {
     {.nID = IDC_FIND_LIST, .nKind = DLG_LISTBOX, .pszTip = "Select the resource",
@@ -148,6 +158,7 @@ int CPerBindDlg::InitDialog()
         int x = 0, y = 0, cx = 0, cy = 0;
         pArea->GetWindowRect(x, y, cx, cy);
         m_pResources->MoveWindow(x, y, cx, cy);
+        pArea->ShowWindow(SW_HIDE);
     }
     m_pResources->SendMessage(WM_FINDDLG_GOTO, 0, nRecNo);
     (void)m_resBRLK.GoTo(nRecNo);

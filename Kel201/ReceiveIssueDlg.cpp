@@ -25,25 +25,25 @@ bool Build(unsigned nFlag)
     return (CQorComponent::m_nCurrentBuild & nFlag) != 0;
 }
 
-// Fields of the left column at x 64 and of the right column at x 244, each
+// Fields of the left column at x 78 and of the right column at x 254, each
 // with its label beside it.
 #define KEL201_REC_LEFT(id, kind, text, yy, width)                                                                    \
-    {.nID = id, .nKind = kind, .pszText = text, .dwStyle = ES_AUTOHSCROLL, .x = 64, .y = yy, .cx = width, .cy = 12,  \
-     .nLabelCx = 58}
+    {.nID = id, .nKind = kind, .pszText = text, .dwStyle = ES_AUTOHSCROLL, .x = 78, .y = yy, .cx = width, .cy = 12,  \
+     .nLabelCx = 72}
 #define KEL201_REC_RIGHT(id, kind, text, yy, width)                                                                   \
-    {.nID = id, .nKind = kind, .pszText = text, .dwStyle = ES_AUTOHSCROLL, .x = 244, .y = yy, .cx = width, .cy = 12, \
-     .nLabelCx = 56}
+    {.nID = id, .nKind = kind, .pszText = text, .dwStyle = ES_AUTOHSCROLL, .x = 254, .y = yy, .cx = width, .cy = 12, \
+     .nLabelCx = 58}
 
 const DLGITEM s_aItems[] = {
-    {.nID = IDC_REC_ISSUE_LABEL, .nKind = DLG_STATIC, .pszText = "Issue:", .x = 4, .y = 4, .cx = 58, .cy = 10},
-    {.nID = IDC_REC_ISSUE, .nKind = DLG_STATIC, .pszText = "", .x = 64, .y = 4, .cx = 290, .cy = 10},
-    {.nKind = DLG_STATIC, .pszText = "Title:", .x = 4, .y = 16, .cx = 58, .cy = 10},
-    {.nID = IDC_REC_TITLE, .nKind = DLG_STATIC, .pszText = "", .x = 64, .y = 16, .cx = 290, .cy = 10},
-    {.nID = IDC_REC_BARCODE_LABEL, .nKind = DLG_STATIC, .pszText = "First barcode:", .x = 4, .y = 28, .cx = 58,
+    {.nID = IDC_REC_ISSUE_LABEL, .nKind = DLG_STATIC, .pszText = "Issue:", .x = 4, .y = 4, .cx = 72, .cy = 10},
+    {.nID = IDC_REC_ISSUE, .nKind = DLG_STATIC, .pszText = "", .x = 78, .y = 4, .cx = 290, .cy = 10},
+    {.nKind = DLG_STATIC, .pszText = "Title:", .x = 4, .y = 16, .cx = 72, .cy = 10},
+    {.nID = IDC_REC_TITLE, .nKind = DLG_STATIC, .pszText = "", .x = 78, .y = 16, .cx = 290, .cy = 10},
+    {.nID = IDC_REC_BARCODE_LABEL, .nKind = DLG_STATIC, .pszText = "First barcode:", .x = 4, .y = 28, .cx = 72,
      .cy = 10},
-    {.nID = IDC_REC_FIRST_BARCODE, .nKind = DLG_STATIC, .pszText = "", .x = 64, .y = 28, .cx = 110, .cy = 10},
-    {.nKind = DLG_STATIC, .pszText = "Number:", .x = 186, .y = 28, .cx = 56, .cy = 10},
-    {.nID = IDC_REC_NUMBER, .nKind = DLG_STATIC, .pszText = "", .x = 244, .y = 28, .cx = 40, .cy = 10},
+    {.nID = IDC_REC_FIRST_BARCODE, .nKind = DLG_STATIC, .pszText = "", .x = 78, .y = 28, .cx = 110, .cy = 10},
+    {.nKind = DLG_STATIC, .pszText = "Number:", .x = 196, .y = 28, .cx = 56, .cy = 10},
+    {.nID = IDC_REC_NUMBER, .nKind = DLG_STATIC, .pszText = "", .x = 254, .y = 28, .cx = 40, .cy = 10},
     KEL201_REC_LEFT(IDC_REC_LOCATION, DLG_COMBO, "Location", 44, 110),
     KEL201_REC_RIGHT(IDC_REC_STATUS, DLG_COMBO, "Status", 44, 110),
     KEL201_REC_LEFT(IDC_REC_CLASS, DLG_EDIT, "Classification", 58, 110),
@@ -51,17 +51,17 @@ const DLGITEM s_aItems[] = {
     KEL201_REC_LEFT(IDC_REC_ACCESSION, DLG_EDIT, "Accession no.", 72, 110),
     KEL201_REC_RIGHT(IDC_REC_ACCESSIONED, DLG_DATEEDIT, "Accessioned", 72, 60),
     KEL201_REC_LEFT(IDC_REC_LOANCAT, DLG_COMBO, "Loan category", 86, 110),
-    {.nID = IDC_REC_COPYNO_LABEL, .nKind = DLG_STATIC, .pszText = "Copy number", .x = 186, .y = 88, .cx = 56, .cy = 10},
-    {.nID = IDC_REC_COPYNO, .nKind = DLG_EDIT, .dwStyle = ES_NUMBER, .x = 244, .y = 86, .cx = 40, .cy = 12},
-    KEL201_REC_LEFT(IDC_REC_ISSUE_DESC, DLG_EDIT, "Issue description", 100, 290),
+    {.nID = IDC_REC_COPYNO_LABEL, .nKind = DLG_STATIC, .pszText = "Copy number", .x = 196, .y = 88, .cx = 56, .cy = 10},
+    {.nID = IDC_REC_COPYNO, .nKind = DLG_EDIT, .dwStyle = ES_NUMBER, .x = 254, .y = 86, .cx = 40, .cy = 12},
+    KEL201_REC_LEFT(IDC_REC_ISSUE_DESC, DLG_EDIT, "Issue description", 100, 286),
     KEL201_REC_LEFT(IDC_REC_SUPPLIER, DLG_EDIT, "Supplier", 114, 60),
-    {.nID = IDC_REC_SUPPLIER_SEARCH, .nKind = DLG_BUTTON, .pszText = "...", .pszTip = "Search", .x = 126, .y = 114,
+    {.nID = IDC_REC_SUPPLIER_SEARCH, .nKind = DLG_BUTTON, .pszText = "...", .pszTip = "Search", .x = 140, .y = 114,
      .cx = 16, .cy = 12},
-    {.nID = IDC_REC_SUPPLIER_DESC, .nKind = DLG_STATIC, .pszText = "", .x = 146, .y = 116, .cx = 208, .cy = 10},
+    {.nID = IDC_REC_SUPPLIER_DESC, .nKind = DLG_STATIC, .pszText = "", .x = 160, .y = 116, .cx = 204, .cy = 10},
     KEL201_REC_LEFT(IDC_REC_COST, DLG_CURRENCYEDIT, "Cost", 128, 60),
-    {.nID = IDC_REC_SELLPRICE_LABEL, .nKind = DLG_STATIC, .pszText = "Selling price", .x = 186, .y = 130, .cx = 56,
+    {.nID = IDC_REC_SELLPRICE_LABEL, .nKind = DLG_STATIC, .pszText = "Selling price", .x = 196, .y = 130, .cx = 56,
      .cy = 10},
-    {.nID = IDC_REC_SELLPRICE, .nKind = DLG_CURRENCYEDIT, .x = 244, .y = 128, .cx = 60, .cy = 12},
+    {.nID = IDC_REC_SELLPRICE, .nKind = DLG_CURRENCYEDIT, .x = 254, .y = 128, .cx = 60, .cy = 12},
     KEL201_REC_LEFT(IDC_REC_ORDERNO, DLG_EDIT, "Order number", 142, 110),
     KEL201_REC_RIGHT(IDC_REC_ORDER_DATE, DLG_DATEEDIT, "Order date", 142, 60),
     KEL201_REC_LEFT(IDC_REC_INVOICE, DLG_EDIT, "Invoice number", 156, 110),
@@ -69,18 +69,18 @@ const DLGITEM s_aItems[] = {
     KEL201_REC_LEFT(IDC_REC_ITEMCODE, DLG_EDIT, "Item code", 170, 110),
     KEL201_REC_RIGHT(IDC_REC_DISSECTION, DLG_COMBO, "Dissection", 170, 110),
     KEL201_REC_LEFT(IDC_REC_MISSING_DATE, DLG_DATEEDIT, "Missing/disposed", 184, 60),
-    {.nID = IDC_REC_DISSECTION_EDIT, .nKind = DLG_EDIT, .dwStyle = CTS_HIDDEN, .x = 244, .y = 184, .cx = 60,
+    {.nID = IDC_REC_DISSECTION_EDIT, .nKind = DLG_EDIT, .dwStyle = CTS_HIDDEN, .x = 254, .y = 184, .cx = 60,
      .cy = 12},
     {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "Process", .pszTip = "Add the items now",
-     .dwStyle = BS_DEFPUSHBUTTON, .x = 64, .y = 204, .cx = 52, .cy = 14},
-    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel", .pszTip = "Abort the receiving process", .x = 124,
+     .dwStyle = BS_DEFPUSHBUTTON, .x = 78, .y = 204, .cx = 52, .cy = 14},
+    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel", .pszTip = "Abort the receiving process", .x = 138,
      .y = 204, .cx = 52, .cy = 14},
     {.nID = IDC_REC_CHANGE, .nKind = DLG_BUTTON, .pszText = "Change",
-     .pszTip = "Change the first barcode or number of copies", .x = 184, .y = 204, .cx = 52, .cy = 14},
-    {.nID = IDC_HELP_201, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help", .x = 244, .y = 204, .cx = 52,
+     .pszTip = "Change the first barcode or number of copies", .x = 198, .y = 204, .cx = 52, .cy = 14},
+    {.nID = IDC_HELP_201, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help", .x = 258, .y = 204, .cx = 52,
      .cy = 14},
 };
-const CDlgTemplateReg s_reg(IDD_RECEIVE_ISSUE, "Receive: Issues: Periodicals: Kel", s_aItems, 360, 224);
+const CDlgTemplateReg s_reg(IDD_RECEIVE_ISSUE, "Receive: Issues: Periodicals: Kel", s_aItems, 372, 224);
 
 // The entries EnableControls turns on after a run.
 constexpr int s_aEntries[] = {IDC_REC_LOCATION,     IDC_REC_CLASS,        IDC_REC_SUFFIX,    IDC_REC_ACCESSION,
