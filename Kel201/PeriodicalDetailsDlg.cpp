@@ -1,7 +1,10 @@
 #include "PeriodicalDetailsDlg.h"
 
 #include "AddPeriodicalDlg.h"
+#include "CirculationListsPage.h"
+#include "IssuesPage.h"
 #include "Kel201Ids.h"
+#include "PerBindDlg.h"
 #include "PerSubs.h"
 #include "PerSubSubcriptionDlg.h"
 #include "PeriodicalPage.h"
@@ -226,6 +229,18 @@ int CPeriodicalDetailsDlg::InitDialog()
             m_aPages[i] = m_pOrderingPage;
             m_aContracts[i] = m_pOrderingPage;
         }
+        else if (def.nTab == IDC_TAB_CIRCULATION)
+        {
+            auto* pLists = new CCirculationListsPage(this, def.nTab, &m_aTabButtons[i]);
+            m_aPages[i] = pLists;
+            m_aContracts[i] = pLists->GetContract();
+        }
+        else if (def.nTab == IDC_TAB_ISSUES)
+        {
+            auto* pIssues = new CIssuesPage(this, def.nTab, &m_aTabButtons[i]);
+            m_aPages[i] = pIssues;
+            m_aContracts[i] = pIssues->GetContract();
+        }
         else if (def.nTab == IDC_TAB_SETUP)
         {
             m_pSetupPage = new CSetupPage(this, def.nTab, &m_aTabButtons[i]);
@@ -334,6 +349,9 @@ void CPeriodicalDetailsDlg::SetControls(int nState)
     m_btnBind.EnableWindow(bBrowse);
     m_cbOrder.EnableWindow(bBrowse);
     m_btnPosition.EnableWindow(bBrowse && GetView() && !GetView()->GetString("BRLK").IsEmpty());
+    // Pages that take the toolbar over rename the button for their own state.
+    if (CWnd* pEditSave = GetDlgItem(IDC_FM_EDITSAVE))
+        pEditSave->SetWindowText(nState == StateEdit ? "&Save" : "&Edit");
     // With no periodical only the shown tab stays within reach.
     EnableBrowse(nState != StateEmpty);
     if (IPeriodicalPage* pPage = GetPageContract(m_nCurrentTab))
@@ -456,7 +474,11 @@ void CPeriodicalDetailsDlg::OnPositionCataloguing()
 
 void CPeriodicalDetailsDlg::OnBind()
 {
-    // Binding issues opens its dialog once binding is built.
+    if (!GetView() || GetState() == StateEmpty)
+        return;
+    CPerBindDlg bind(this, GetPermission(), GetView()->GetString("BRLK").c_str(),
+                     GetView()->GetString("LOCATION").c_str());
+    bind.DoModal();
 }
 
 void CPeriodicalDetailsDlg::PositionCataloguing(const char* pszBrlk)

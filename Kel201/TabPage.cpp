@@ -10,9 +10,6 @@ namespace
 const DLGITEM s_aEmptyItems[] = {
     {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = ""},
 };
-const CDlgTemplateReg s_regOrdering(IDD_ORDERING_PAGE, "Ordering", s_aEmptyItems);
-const CDlgTemplateReg s_regIssues(IDD_ISSUES_PAGE, "Issues", s_aEmptyItems);
-const CDlgTemplateReg s_regCirculation(IDD_CIRCULATION_PAGE, "Circulation", s_aEmptyItems);
 const CDlgTemplateReg s_regHeld(IDD_ARTICLES_HELD_PAGE, "Articles Held", s_aEmptyItems);
 const CDlgTemplateReg s_regAll(IDD_ALL_ARTICLES_PAGE, "All Articles", s_aEmptyItems);
 } // namespace

@@ -4,6 +4,9 @@
 #include "PeriodicalFixture.h"
 
 #include "KELCPNT/MenuComponents.h"
+#include "CirculationListsPage.h"
+#include "IssuesPage.h"
+#include "IssuesIds.h"
 #include "KelDlg/FindDlg.h"
 #include "VUMAX32/LBibres.h"
 
@@ -33,6 +36,10 @@ protected:
     {
         return dynamic_cast<CTabPage*>(dlg.GetPage(nTab));
     }
+    CIssuesPage* Issues(CPeriodicalDetailsDlg& dlg)
+    {
+        return dynamic_cast<CIssuesPage*>(dlg.GetPage(IDC_TAB_ISSUES));
+    }
 };
 
 } // namespace
@@ -51,7 +58,7 @@ TEST_F(CPeriodicalDetailsDlgTest, EmptyFileShowsItsMessageAndOnlyTheCurrentTab)
 
     // A tab pressed on the empty file passes no record and the blank code.
     dlg.OnTab(IDC_TAB_ISSUES);
-    EXPECT_EQ(Page(dlg, IDC_TAB_ISSUES)->GetTold().strPerCode, CText("      "));
+    EXPECT_EQ(Issues(dlg)->GetShownPerCode(), CText("      "));
     dlg.OnTab(IDC_TAB_PERIODICAL);
     EXPECT_EQ(Page(dlg, IDC_TAB_PERIODICAL)->GetTold().nRecNo, -1);
 }
@@ -85,8 +92,12 @@ TEST_F(CPeriodicalDetailsDlgTest, TabsTellTheirPagesAsTheContractSays)
     AddPeriodical("P1", "Periodical one");
     CPeriodicalDetailsDlg& dlg = Open();
     const long nRecNo = dlg.GetView()->RecNo();
-    for (int nTab : {IDC_TAB_ISSUES, IDC_TAB_ARTICLES_HELD, IDC_TAB_ALL_ARTICLES, IDC_TAB_CIRCULATION,
-                     IDC_TAB_PERIODICAL})
+    dlg.OnTab(IDC_TAB_ISSUES);
+    EXPECT_EQ(Issues(dlg)->GetShownPerCode(), CText("P1    "));
+    dlg.OnTab(IDC_TAB_CIRCULATION);
+    EXPECT_EQ(dynamic_cast<CCirculationListsPage*>(dlg.GetPage(IDC_TAB_CIRCULATION))->GetShownPerCode(),
+              CText("P1    "));
+    for (int nTab : {IDC_TAB_ARTICLES_HELD, IDC_TAB_ALL_ARTICLES, IDC_TAB_PERIODICAL})
     {
         SCOPED_TRACE(nTab);
         CTabPage* pPage = Page(dlg, nTab);
@@ -189,18 +200,27 @@ TEST_F(CPeriodicalDetailsDlgTest, AlternativeBuildOpensInItemCodeOrderWithoutCir
 
 TEST_F(CPeriodicalDetailsDlgTest, CtrlPAndCtrlRReachTheIssuesPageOnlyOnItsTab)
 {
-    AddPeriodical("P1", "Periodical one");
+    m_library.AddTitle("R1", "The catalogue record");
+    AddPeriodical("P1", "Periodical one", {{"BRLK", "R1"}});
+    AddIssue("P1", CDate(1, 6, 2024));
     CPeriodicalDetailsDlg& dlg = Open();
-    CTabPage* pIssues = Page(dlg, IDC_TAB_ISSUES);
-    ASSERT_NE(pIssues, nullptr);
+    auto shown = [&] {
+        std::vector<UINT> aShown;
+        for (const auto& dialog : m_user.Dialogs())
+            aShown.push_back(dialog.nIDTemplate);
+        return aShown;
+    };
     EXPECT_TRUE(dlg.TranslateAccelerator(CQorDlg::AccelControl, 'R'));
-    EXPECT_TRUE(pIssues->GetTold().aCommands.empty());
+    EXPECT_TRUE(shown().empty());
     EXPECT_FALSE(dlg.TranslateAccelerator(CQorDlg::AccelControl, 'Q'));
 
     dlg.OnTab(IDC_TAB_ISSUES);
+    m_user.AnswerModal(IDD_INITIATE_RECEIVE, IDCANCEL);
+    m_user.AnswerModal(IDD_RECEIVE_ISSUE, IDCANCEL);
+    m_user.AnswerModal(IDD_PURGE_ISSUES, IDCANCEL);
     EXPECT_TRUE(dlg.TranslateAccelerator(CQorDlg::AccelControl, 'R'));
     EXPECT_TRUE(dlg.TranslateAccelerator(CQorDlg::AccelControl, 'P'));
-    EXPECT_EQ(pIssues->GetTold().aCommands, (std::vector<int>{ID_ISSUES_RECEIVE, ID_ISSUES_PRINT}));
+    EXPECT_EQ(shown(), (std::vector<UINT>{IDD_INITIATE_RECEIVE, IDD_RECEIVE_ISSUE, IDD_PURGE_ISSUES}));
 
     // The keys are shortcuts of the dialog's window and send the same.
     auto* pWidget = static_cast<QWidget*>(dlg.GetNativeWidget());
@@ -211,9 +231,11 @@ TEST_F(CPeriodicalDetailsDlgTest, CtrlPAndCtrlRReachTheIssuesPageOnlyOnItsTab)
             pCtrlR = pShortcut;
     ASSERT_NE(pCtrlR, nullptr);
     EXPECT_EQ(pCtrlR->context(), Qt::WidgetWithChildrenShortcut);
+    m_user.AnswerModal(IDD_INITIATE_RECEIVE, IDCANCEL);
+    m_user.AnswerModal(IDD_RECEIVE_ISSUE, IDCANCEL);
     ASSERT_TRUE(QMetaObject::invokeMethod(pCtrlR, "activated"));
-    EXPECT_EQ(pIssues->GetTold().aCommands.back(), ID_ISSUES_RECEIVE);
-    EXPECT_EQ(pIssues->GetTold().aCommands.size(), 3u);
+    EXPECT_EQ(shown(), (std::vector<UINT>{IDD_INITIATE_RECEIVE, IDD_RECEIVE_ISSUE, IDD_PURGE_ISSUES,
+                                          IDD_INITIATE_RECEIVE, IDD_RECEIVE_ISSUE}));
 }
 
 TEST_F(CPeriodicalDetailsDlgTest, PositionCataloguingAsksBothComponentsAndSkipsAMissingOne)

@@ -1064,6 +1064,8 @@ std::mutex s_testFaultMutex;
 std::map<std::string, int> s_mapAppendFaults;
 std::map<std::string, int> s_mapLogFaults;
 std::map<std::string, int> s_mapIndexFaults;
+// Upper-case table name -> appends still to pass before one throws.
+std::map<std::string, int> s_mapAppendThrows;
 
 // The table's name, upper case, without folder or extension.
 std::string UpperName(const char* psz)
@@ -1111,6 +1113,15 @@ void CDBView::FailIndexesForTest(const char* pszTable, int nCount)
     SetFault(s_mapIndexFaults, pszTable, nCount);
 }
 
+void CDBView::ThrowOnAppendForTest(const char* pszTable, int nPassing)
+{
+    std::lock_guard<std::mutex> lock(s_testFaultMutex);
+    if (nPassing >= 0)
+        s_mapAppendThrows[UpperName(pszTable)] = nPassing;
+    else
+        s_mapAppendThrows.erase(UpperName(pszTable));
+}
+
 void CDBView::FailLogOpensForTest(const char* pszTable, int nCount)
 {
     SetFault(s_mapLogFaults, pszTable, nCount);
@@ -1121,6 +1132,18 @@ bool CDBView::AppendBlank()
     SViewState& s = State();
     if (ConsumeFault(s_mapAppendFaults, GetName()))
         return false;
+    {
+        std::lock_guard<std::mutex> lock(s_testFaultMutex);
+        if (!s_mapAppendThrows.empty())
+            if (auto it = s_mapAppendThrows.find(UpperName(GetName().c_str())); it != s_mapAppendThrows.end())
+            {
+                if (it->second-- <= 0)
+                {
+                    s_mapAppendThrows.erase(it);
+                    throw CQorException(4, (GetName() + ": append failed (test fault)").c_str());
+                }
+            }
+    }
     WritePending(s);
     RequireWritable(s);
     Participate(s);

@@ -168,6 +168,10 @@ public:
     // name as the typed table gives it, case ignored) answer false, with
     // nothing appended, as a full or failing store would. 0 clears it.
     static void FailAppendsForTest(const char* pszTable, int nCount);
+    // Tests only: after nPassing more appends to table pszTable succeed,
+    // the next one throws CQorException with nothing appended (once). -1
+    // clears it.
+    static void ThrowOnAppendForTest(const char* pszTable, int nPassing);
     bool Append() { return AppendBlank(); }
     // Sets a field of the current record in the record buffer. Text into a
     // C field is cut to its width; into N it must be a number, into D

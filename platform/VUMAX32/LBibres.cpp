@@ -2,7 +2,12 @@
 #include "VUMAX32/NumberedAdd.h"
 
 #include "QORDB32/Tables.h"
+#include "QORDB32/DBTransaction.h"
+#include "QORDB32/Date.h"
+#include "QORDB32/RecordLock.h"
 #include "VUMAX32/LAutCat.h"
+#include "VUMAX32/LNCACat.h"
+#include "VUMAX32/LSubCat.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LGMD.h"
 #include "VUMAX32/LMultipl.h"
@@ -61,6 +66,133 @@ CLBibres::CLBibres() : CDBViewOuter(Definition()) {}
 CDBViewOuter* CLBibres::NewView() { return CopyViewSettings(*this, new CLBibres); }
 
 CResBRLK::CResBRLK() { SetOrderTo(1); }
+
+CResBRLK::~CResBRLK() = default;
+
+// The hooks' views: opened on first use, kept while the title view lives.
+struct CResBRLK::SLinkViews
+{
+    CAutCatBRLK authors, authorsDup;
+    CSubCatBRLK subjects, subjectsDup;
+    CSerCatBRLK series, seriesDup;
+    CTopCatBRLK topics, topicsDup;
+    CNCACatBRLK nca, ncaDup;
+};
+
+CResBRLK::SLinkViews& CResBRLK::Links()
+{
+    if (!m_pLinks)
+        m_pLinks = std::make_unique<SLinkViews>();
+    return *m_pLinks;
+}
+
+namespace
+{
+template <class TView>
+TView* Hooked(TView& view, int nMode)
+{
+    if (view.IsOpen() || view.Use(nMode, 1))
+        return &view;
+    return nullptr;
+}
+} // namespace
+
+CAutCatBRLK* CResBRLK::HookAutCatBRLK() { return Hooked(Links().authors, 0); }
+CSubCatBRLK* CResBRLK::HookSubCatBRLK() { return Hooked(Links().subjects, 0); }
+CSerCatBRLK* CResBRLK::HookSerCatBRLK() { return Hooked(Links().series, 0); }
+CTopCatBRLK* CResBRLK::HookTopCatBRLK() { return Hooked(Links().topics, 0); }
+CNCACatBRLK* CResBRLK::HookNCACatBRLK() { return Hooked(Links().nca, 0); }
+CAutCatBRLK* CResBRLK::HookAutCatBRLKDup() { return Hooked(Links().authorsDup, 1); }
+CSubCatBRLK* CResBRLK::HookSubCatBRLKDup() { return Hooked(Links().subjectsDup, 1); }
+CSerCatBRLK* CResBRLK::HookSerCatBRLKDup() { return Hooked(Links().seriesDup, 1); }
+CTopCatBRLK* CResBRLK::HookTopCatBRLKDup() { return Hooked(Links().topicsDup, 1); }
+CNCACatBRLK* CResBRLK::HookNCACatBRLKDup() { return Hooked(Links().ncaDup, 1); }
+
+std::vector<CText> CResBRLK::LinkedCodes(CDBViewOuter& view, int nPart, const char* pszBrlk, const char* pszCodeField)
+{
+    std::vector<CText> aCodes;
+    view.SetKeyPrefix(nPart, pszBrlk);
+    for (int bOn = view.GoTop(); bOn; bOn = view.Skip(1))
+        aCodes.push_back(view.GetString(pszCodeField, 0));
+    view.SetKeyPrefix(nPart, nullptr);
+    return aCodes;
+}
+
+bool CResBRLK::WriteLinks(CDBViewOuter& view, const char* pszBrlk, const char* pszCodeField, const char* pszKind,
+                          const std::vector<CText>& aCodes)
+{
+    CLogFileScope log(view, pszBrlk);
+    if (!log.IsOpen())
+        return false;
+    for (const CText& strCode : aCodes)
+    {
+        if (!view.AppendBlank())
+            return false;
+        CRecordLock lock(view, 1);
+        view.Replace("BRLK", pszBrlk);
+        view.Replace(pszCodeField, strCode);
+        if (pszKind)
+            view.Replace("SUBSER", pszKind);
+        view.ReplaceRecord();
+    }
+    log.Close();
+    return true;
+}
+
+long CResBRLK::AddDuplicateResource(long nRecNo, const char* pszTitle)
+{
+    if (!HookAutCatBRLK() || !HookSubCatBRLK() || !HookSerCatBRLK() || !HookTopCatBRLK() || !HookNCACatBRLK() ||
+        !HookAutCatBRLKDup() || !HookSubCatBRLKDup() || !HookSerCatBRLKDup() || !HookTopCatBRLKDup() ||
+        !HookNCACatBRLKDup() || !GoTo(nRecNo))
+        return 0;
+    const CText strFrom = GetString("BRLK", 0);
+    // Each field in the form its kind is written back in.
+    std::vector<std::pair<CText, CText>> aFields;
+    for (int i = 0; i < GetFieldCount(); ++i)
+    {
+        const CText strName = GetFieldName(i);
+        if (strName == "BRLK" || strName == "TITLE" || strName == "DATEADDED")
+            continue;
+        const char cType = GetFieldType(strName.c_str());
+        CText strValue = cType == 'D'   ? GetDate(strName.c_str()).DtoS()
+                         : cType == 'L' ? CText(GetBool(strName.c_str()) ? "T" : "F")
+                                        : GetString(strName.c_str(), 0);
+        if (cType == 'N')
+            strValue = strValue.AllTrim();
+        aFields.emplace_back(strName, strValue);
+    }
+    SLinkViews& links = Links();
+    const std::vector<CText> aAuthors = LinkedCodes(links.authors, 0, strFrom.c_str(), "AUTCODE");
+    const std::vector<CText> aSeries = LinkedCodes(links.series, 1, strFrom.c_str(), "SUBCODE");
+    const std::vector<CText> aSubjects = LinkedCodes(links.subjects, 1, strFrom.c_str(), "SUBCODE");
+    const std::vector<CText> aTopics = LinkedCodes(links.topics, 1, strFrom.c_str(), "SUBCODE");
+    const std::vector<CText> aNCA = LinkedCodes(links.nca, 0, strFrom.c_str(), "NCACODE");
+
+    CDBTransaction transaction("copy a title");
+    const CText strNew = AddItem(pszTitle);
+    if (strNew.IsEmpty())
+        return 0;
+    const long nNew = RecNo();
+    {
+        CRecordLock lock(*this, 1);
+        CLogFileScope log(*this, strNew.c_str());
+        if (!lock.IsLocked() || !log.IsOpen())
+            return 0;
+        for (const auto& [strName, strValue] : aFields)
+            Replace(strName.c_str(), strValue);
+        ReplaceRecord();
+        log.Close();
+    }
+    if (!WriteLinks(links.authorsDup, strNew.c_str(), "AUTCODE", nullptr, aAuthors) ||
+        !WriteLinks(links.seriesDup, strNew.c_str(), "SUBCODE", "R", aSeries) ||
+        !WriteLinks(links.subjectsDup, strNew.c_str(), "SUBCODE", "S", aSubjects) ||
+        !WriteLinks(links.topicsDup, strNew.c_str(), "SUBCODE", "T", aTopics) ||
+        !WriteLinks(links.ncaDup, strNew.c_str(), "NCACODE", nullptr, aNCA))
+        return 0;
+    transaction.Commit();
+    (void)GoTo(nNew);
+    return nNew;
+}
 
 CDBViewOuter* CResBRLK::NewView() { return CopyViewSettings(*this, new CResBRLK); }
 

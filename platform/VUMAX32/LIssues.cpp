@@ -1,7 +1,12 @@
 #include "VUMAX32/LIssues.h"
 
 #include "QORDB32/Tables.h"
+#include "QORDB32/Date.h"
 #include "VUMAX32/LPeriod.h"
+#include "VUMAX32/LPersub.h"
+
+#include <cstdio>
+#include <strings.h>
 
 const STableDef& CLIssues::Definition()
 {
@@ -20,6 +25,8 @@ const STableDef& CLIssues::Definition()
         },
         {
             {"PeriodCode", "PERCODE", &NewLinkView<CPeriodCode>},
+            // The issue's subscription.
+            {"LPersub", "PERCODE+STR(SUBNUMBER,2)", &NewLinkView<CLPersub>},
         },
     };
     return def;
@@ -31,3 +38,18 @@ CLIssues::CLIssues() : CDBViewOuter(Definition())
 }
 
 CDBViewOuter* CLIssues::NewView() { return CopyViewSettings(*this, new CLIssues); }
+
+CText CLIssues::GetString(const char* pszName, int nTrim)
+{
+    if (pszName && strcasecmp(pszName, "ISSUE_DESC_SUB") == 0)
+    {
+        char szNumber[8];
+        std::snprintf(szNumber, sizeof szNumber, "%02ld", GetLong("SUBNUMBER"));
+        CText strLine = GetDate("ISSUE").Export(-2) + "\t" + szNumber + "\t" + CDBViewOuter::GetString("COPIES") + "\t" +
+                        CDBViewOuter::GetString("DESC");
+        if (GetBool("MISSING"))
+            strLine += "\tMissed";
+        return strLine;
+    }
+    return CDBViewOuter::GetString(pszName, nTrim);
+}

@@ -32,7 +32,21 @@ CLPercirc::CLPercirc() : CDBViewOuter(Definition())
     SetOrderTo(1);
 }
 
-CDBViewOuter* CLPercirc::NewView() { return CopyViewSettings(*this, new CLPercirc); }
+CDBViewOuter* CLPercirc::NewView()
+{
+    auto* pView = new CLPercirc;
+    CopyViewSettings(*this, pView);
+    pView->m_nMode = m_nMode;
+    return pView;
+}
+
+void CLPercirc::SetMode(int nMode)
+{
+    // PERCODE (6) and STR(LIST,10) begin the key.
+    constexpr int kListKeyChars = 16;
+    m_nMode = nMode;
+    SetUnique(nMode == 9 ? kListKeyChars : 0);
+}
 
 CText CLPercirc::GetString(const char* pszName, int nTrim)
 {

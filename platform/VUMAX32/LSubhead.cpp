@@ -3,6 +3,10 @@
 #include "QORDB32/Tables.h"
 #include "VUMAX32/LSeesub.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 const STableDef& CLSubhead::Definition()
 {
     static const STableDef def{
@@ -65,3 +69,37 @@ CDBViewOuter* CSeriesName::NewView() { return CopyViewSettings(*this, new CSerie
 CDBViewOuter* CTopicCode::NewView() { return CopyViewSettings(*this, new CTopicCode); }
 
 CDBViewOuter* CTopicName::NewView() { return CopyViewSettings(*this, new CTopicName); }
+
+CText CSeriesCode::GenerateCode(const char* pszPrefix)
+{
+    const std::string strPrefix = CText(pszPrefix ? pszPrefix : "").AllTrim().Left(3).str();
+    const size_t nWidth = static_cast<size_t>(GetFieldLength("SUBCODE"));
+    const size_t nDigits = nWidth > strPrefix.size() ? nWidth - strPrefix.size() : 1;
+    unsigned long long nHighest = 0;
+    auto consider = [&](const std::string& strCode) {
+        if (strCode.compare(0, strPrefix.size(), strPrefix) != 0)
+            return false;
+        const std::string strRest = strCode.substr(strPrefix.size());
+        if (!strRest.empty() && strRest.size() <= 18 &&
+            std::all_of(strRest.begin(), strRest.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+            nHighest = std::max(nHighest, std::stoull(strRest));
+        return true;
+    };
+    // The kind ("R") is the key's first part: the codes of the prefix are
+    // the keys beginning with it and the prefix.
+    if (strPrefix.empty())
+    {
+        for (int bOn = GoTop(); bOn; bOn = Skip(1))
+            consider(GetString("SUBCODE").str());
+    }
+    else if (Seek((Key() + strPrefix.c_str()).c_str()))
+    {
+        for (int bOn = 1; bOn && consider(GetString("SUBCODE").str()); bOn = Skip(1))
+        {
+        }
+    }
+    std::string strNumber = std::to_string(nHighest + 1);
+    if (strNumber.size() < nDigits)
+        strNumber.insert(0, nDigits - strNumber.size(), '0');
+    return CText(strPrefix + strNumber);
+}

@@ -69,6 +69,14 @@ class CSeriesCode : public CSeries
 public:
     CSeriesCode() : CSeries(1) {}
     CDBViewOuter* NewView() override;
+
+    // A series code no series holds, made as CLFamily::GenerateCode makes
+    // family codes: pszPrefix (up to three characters, trimmed) followed by
+    // the next number after the highest one that series codes with this
+    // prefix carry, zero-padded to SUBCODE's width. The view must be open;
+    // callers hold the table's logical lock up to the append of the record
+    // that uses the code. The view moves.
+    CText GenerateCode(const char* pszPrefix);
 };
 
 // Series by name. Index 2: SUBTYPE+QORORD(SUBNAME).
