@@ -1,6 +1,6 @@
 #include "circfiles/164Component.h"
 
-#include "ComponentIds.h"
+#include "circfiles/SchYrChangeDlg.h"
 #include "circfiles/GlobalChangeTexts.h"
 #include "QORDB32/Permission.h"
 
@@ -41,6 +41,5 @@ unsigned C164Component::GetAliasPosition(unsigned nIndex)
 
 CQorDlg* C164Component::NewDialog()
 {
-    SetReason(NotAvailableReason(GetID()));
-    return nullptr;
+    return new (std::nothrow) CSchYrChangeDlg(nullptr, &m_DlgPermission);
 }
