@@ -1,6 +1,6 @@
 #include "circfiles/165Component.h"
 
-#include "ComponentIds.h"
+#include "circfiles/LimitsChangeDlg.h"
 #include "circfiles/GlobalChangeTexts.h"
 #include "QORDB32/Permission.h"
 
@@ -40,6 +40,5 @@ unsigned C165Component::GetAliasPosition(unsigned nIndex)
 
 CQorDlg* C165Component::NewDialog()
 {
-    SetReason(NotAvailableReason(GetID()));
-    return nullptr;
+    return new (std::nothrow) CLimitsChangeDlg(nullptr, &m_DlgPermission);
 }

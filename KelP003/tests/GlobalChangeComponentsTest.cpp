@@ -61,7 +61,7 @@ TEST_F(CGlobalChangeComponentsTest, NumberMenuPlaceRightsBuildsAndTemplate)
         {std::make_shared<C164Component>(), TemplateOf<C164Component>(), "164", "Global Change", "Scholastic Year", 5,
          CPermission::RightModify, 0x20, 16401},
         {std::make_shared<C165Component>(), TemplateOf<C165Component>(), "165", "Global Change", "Limits", 10,
-         CPermission::RightModify, 0, 0},
+         CPermission::RightModify, 0, 16501},
         {std::make_shared<C166Component>(), TemplateOf<C166Component>(), "166", "Global Change", "Loan Category", 15,
          CPermission::RightModify, 0, 0},
         {std::make_shared<C167Component>(), TemplateOf<C167Component>(), "167", "Global Change", "Textbook Control",
