@@ -1,6 +1,6 @@
 #include "circfiles/166Component.h"
 
-#include "ComponentIds.h"
+#include "circfiles/BorrCatChangeDlg.h"
 #include "circfiles/GlobalChangeTexts.h"
 #include "QORDB32/Permission.h"
 
@@ -40,6 +40,7 @@ unsigned C166Component::GetAliasPosition(unsigned nIndex)
 
 CQorDlg* C166Component::NewDialog()
 {
-    SetReason(NotAvailableReason(GetID()));
-    return nullptr;
+    // The build without scholastic years has its own template.
+    const UINT nTemplate = (m_nCurrentBuild & 0x20) ? CBorrCatChangeDlg::IDD_NO_YEAR : CBorrCatChangeDlg::IDD;
+    return new (std::nothrow) CBorrCatChangeDlg(nullptr, &m_DlgPermission, nTemplate);
 }

@@ -63,7 +63,7 @@ TEST_F(CGlobalChangeComponentsTest, NumberMenuPlaceRightsBuildsAndTemplate)
         {std::make_shared<C165Component>(), TemplateOf<C165Component>(), "165", "Global Change", "Limits", 10,
          CPermission::RightModify, 0, 16501},
         {std::make_shared<C166Component>(), TemplateOf<C166Component>(), "166", "Global Change", "Loan Category", 15,
-         CPermission::RightModify, 0, 0},
+         CPermission::RightModify, 0, 16601},
         {std::make_shared<C167Component>(), TemplateOf<C167Component>(), "167", "Global Change", "Textbook Control",
          20, CPermission::RightModify, 0x222, 0},
         {std::make_shared<C168Component>(), TemplateOf<C168Component>(), "168", "Global Change", "Delete", 25,
@@ -102,7 +102,7 @@ TEST_F(CGlobalChangeComponentsTest, LoanCategoryChangeTakesItsOwnTemplateUnderBi
     CQorComponent::m_nCurrentBuild = nWas | 0x20;
     const UINT nTemplate = TemplateOf<C166Component>()();
     CQorComponent::m_nCurrentBuild = nWas;
-    EXPECT_EQ(nTemplate, 0u);
+    EXPECT_EQ(nTemplate, 16602u);
 }
 
 } // namespace

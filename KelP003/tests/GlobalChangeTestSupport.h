@@ -92,6 +92,9 @@ protected:
         dlg.DoModal();
     }
 
+    CTestLibrary& Library() { return m_library; }
+
+    CTestLibrary m_library;
     CScriptedUser m_user;
     CPermission m_permission;
 };
