@@ -1,6 +1,6 @@
 #include "circfiles/167Component.h"
 
-#include "ComponentIds.h"
+#include "circfiles/BookHireDlg.h"
 #include "circfiles/GlobalChangeTexts.h"
 #include "QORDB32/Permission.h"
 
@@ -41,6 +41,5 @@ unsigned C167Component::GetAliasPosition(unsigned nIndex)
 
 CQorDlg* C167Component::NewDialog()
 {
-    SetReason(NotAvailableReason(GetID()));
-    return nullptr;
+    return new (std::nothrow) CBookHireDlg(nullptr, &m_DlgPermission);
 }

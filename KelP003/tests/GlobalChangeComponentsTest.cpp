@@ -65,7 +65,7 @@ TEST_F(CGlobalChangeComponentsTest, NumberMenuPlaceRightsBuildsAndTemplate)
         {std::make_shared<C166Component>(), TemplateOf<C166Component>(), "166", "Global Change", "Loan Category", 15,
          CPermission::RightModify, 0, 16601},
         {std::make_shared<C167Component>(), TemplateOf<C167Component>(), "167", "Global Change", "Textbook Control",
-         20, CPermission::RightModify, 0x222, 0},
+         20, CPermission::RightModify, 0x222, 16701},
         {std::make_shared<C168Component>(), TemplateOf<C168Component>(), "168", "Global Change", "Delete", 25,
          CPermission::RightPrint | CPermission::RightDelete, 0x20, 0},
         {std::make_shared<C914Component>(), TemplateOf<C914Component>(), "914", "File", "Scholastic year", 50, kFile,
