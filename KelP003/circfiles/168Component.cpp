@@ -1,6 +1,6 @@
 #include "circfiles/168Component.h"
 
-#include "ComponentIds.h"
+#include "circfiles/DeleteBorrowerDlg.h"
 #include "circfiles/GlobalChangeTexts.h"
 #include "QORDB32/Permission.h"
 
@@ -42,6 +42,5 @@ unsigned C168Component::GetAliasPosition(unsigned nIndex)
 
 CQorDlg* C168Component::NewDialog()
 {
-    SetReason(NotAvailableReason(GetID()));
-    return nullptr;
+    return new (std::nothrow) CDeleteBorrowerDlg(nullptr, &m_DlgPermission);
 }

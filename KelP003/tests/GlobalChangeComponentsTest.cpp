@@ -67,7 +67,7 @@ TEST_F(CGlobalChangeComponentsTest, NumberMenuPlaceRightsBuildsAndTemplate)
         {std::make_shared<C167Component>(), TemplateOf<C167Component>(), "167", "Global Change", "Textbook Control",
          20, CPermission::RightModify, 0x222, 16701},
         {std::make_shared<C168Component>(), TemplateOf<C168Component>(), "168", "Global Change", "Delete", 25,
-         CPermission::RightPrint | CPermission::RightDelete, 0x20, 0},
+         CPermission::RightPrint | CPermission::RightDelete, 0x20, 16801},
         {std::make_shared<C914Component>(), TemplateOf<C914Component>(), "914", "File", "Scholastic year", 50, kFile,
          0x20, 16402},
         {std::make_shared<C915Component>(), TemplateOf<C915Component>(), "915", "File", "Roll class / Department", 55,
