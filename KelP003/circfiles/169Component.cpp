@@ -1,6 +1,6 @@
 #include "circfiles/169Component.h"
 
-#include "ComponentIds.h"
+#include "circfiles/OverdueMessageDlg.h"
 #include "circfiles/GlobalChangeTexts.h"
 #include "QORDB32/Permission.h"
 
@@ -42,6 +42,5 @@ unsigned C169Component::GetAliasPosition(unsigned nIndex)
 
 CQorDlg* C169Component::NewDialog()
 {
-    SetReason(NotAvailableReason(GetID()));
-    return nullptr;
+    return new (std::nothrow) COverdueMessageDlg(nullptr, &m_DlgPermission);
 }

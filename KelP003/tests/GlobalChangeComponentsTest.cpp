@@ -14,10 +14,14 @@
 #include "QORDB32/QorDlg.h"
 #include "testing/Library.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -73,7 +77,7 @@ TEST_F(CGlobalChangeComponentsTest, NumberMenuPlaceRightsBuildsAndTemplate)
         {std::make_shared<C915Component>(), TemplateOf<C915Component>(), "915", "File", "Roll class / Department", 55,
          kFile, 0, 16405},
         {std::make_shared<C169Component>(), TemplateOf<C169Component>(), "169", "File", "Overdue Messages", 35, kFile,
-         0, 0},
+         0, 16901},
     };
     for (const auto& c : aCases)
     {
@@ -103,6 +107,28 @@ TEST_F(CGlobalChangeComponentsTest, LoanCategoryChangeTakesItsOwnTemplateUnderBi
     const UINT nTemplate = TemplateOf<C166Component>()();
     CQorComponent::m_nCurrentBuild = nWas;
     EXPECT_EQ(nTemplate, 16602u);
+}
+
+// kel lists the five global changes and the three files where the host
+// puts them, whatever the build.
+TEST_F(CGlobalChangeComponentsTest, KelListsTheGlobalChangesAndTheFiles)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KEL_OPERATOR_RIGHTS", "31");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QString::fromStdString(Library().GetHome()));
+    process.start(QString::fromStdString(std::string(KELP003_MODULE_DIR) + "/kel"), {"--list"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const std::string strOut = process.readAllStandardOutput().toStdString();
+    for (const char* pszLine :
+         {"Circulation\tGlobal Change\tScholastic Year\t5\t164\n", "Circulation\tGlobal Change\tLimits\t10\t165\n",
+          "Circulation\tGlobal Change\tLoan Category\t15\t166\n",
+          "Circulation\tGlobal Change\tTextbook Control\t20\t167\n", "Circulation\tGlobal Change\tDelete\t25\t168\n",
+          "Circulation\tFile\tScholastic year\t50\t914\n", "Circulation\tFile\tRoll class / Department\t55\t915\n",
+          "Circulation\tFile\tOverdue Messages\t35\t169\n"})
+        EXPECT_NE(strOut.find(pszLine), std::string::npos) << pszLine << strOut;
 }
 
 } // namespace

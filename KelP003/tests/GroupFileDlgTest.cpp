@@ -105,8 +105,8 @@ protected:
             {
                 pDlg->SetDlgItemText(nEdit, strText.c_str());
                 GetDlgItemAs<CButton>(pDlg, IDOK)->Click();
-                if (!pDlg->IsOpen())
-                    return pDlg->GetResult();
+                if (pDlg->GetResult() == IDOK)
+                    return IDOK;
             }
             return IDCANCEL;
         });
