@@ -183,6 +183,14 @@ TEST_P(CGroupFileDlgTest, SaveWritesTheChangeToCodeAndNeedsADescription)
         dlg.SetDlgItemText(Layout().nDesc, "Uno");
         Click(dlg, IDC_FM_EDITSAVE);
         EXPECT_EQ(dlg.GetState(), CFileMainDlg::StateBrowse);
+
+        // A save whose change log cannot be opened writes nothing, silently.
+        Click(dlg, IDC_FM_EDITSAVE);
+        dlg.SetDlgItemText(Layout().nDesc, "Lost");
+        CDBView::FailLogOpensForTest(dlg.GetTable().GetName().c_str(), 1);
+        Click(dlg, IDC_FM_EDITSAVE);
+        CDBView::FailLogOpensForTest(dlg.GetTable().GetName().c_str(), 0);
+        EXPECT_EQ(m_user.MessageBoxCount(), 0u);
     });
     const std::string strPad(Layout().nCodeChars - 1, ' ');
     EXPECT_EQ(Stored(), (std::vector<std::string>{"[1" + strPad + "]|Uno|[2" + strPad + "]",
