@@ -99,7 +99,8 @@ TEST_F(CBorrCatChangeDlgTest, SetsTheCategoryOfTheChosenBorrowers)
             CLSchyr years;
             CTestLibrary::AddRecord(years, {{"CODE", pszYear}, {"DESC", "Year"}, {"NEXT", pszYear}}, {});
         }
-        for (const auto& [pszBarcode, pszType, pszYear] : std::vector<std::tuple<const char*, const char*, const char*>>{
+        using CRow = std::tuple<const char*, const char*, const char*>;
+        for (const auto& [pszBarcode, pszType, pszYear] : std::vector<CRow>{
                  {"S7", "D", "7"}, {"S8", "D", "8"}, {"SL", "D", "7"}, {"SD", "D", "7"}, {"SH", "D", "7"},
                  {"SK", "D", "7"}, {"SO", "D", "7"}, {"F0", "F", ""}, {"I0", "I", ""}, {"E0", "E", ""}})
             library.AddBorrower(pszBarcode, {{"INTEXT", pszType}, {"SCHYEAR_CODE", pszYear}});
@@ -119,7 +120,8 @@ TEST_F(CBorrCatChangeDlgTest, SetsTheCategoryOfTheChosenBorrowers)
                                      {"DUEDATE", CTestLibrary::Day(20, 3, 2026)}},
                                     {});
         }
-        std::map<std::string, std::string> mapExpected = EachBorrower([](CLBorrow& b) { return b.GetString("BORRCAT").str(); });
+        const auto Category = [](CLBorrow& b) { return b.GetString("BORRCAT").str(); };
+        std::map<std::string, std::string> mapExpected = EachBorrower(Category);
         for (const std::string& strBarcode : c.vecChanged)
             mapExpected[strBarcode] = "Z";
 
@@ -139,7 +141,7 @@ TEST_F(CBorrCatChangeDlgTest, SetsTheCategoryOfTheChosenBorrowers)
                 EXPECT_FALSE(dlg.GetDlgItem(D::IDC_STUDENTS)->IsWindowEnabled());
             });
         }
-        EXPECT_EQ(EachBorrower([](CLBorrow& b) { return b.GetString("BORRCAT").str(); }), mapExpected);
+        EXPECT_EQ(EachBorrower(Category), mapExpected);
         EXPECT_EQ(m_user.MessageBoxCount(), 0u);
     }
 }

@@ -57,7 +57,8 @@ protected:
                  {"XE", "E", "", strJune30}, {"XI", "I", "", strJune30}, {"XS", "D", "9", strJune30},
                  {"XL", "F", "", CTestLibrary::Day(1, 7, 2026)}})
         {
-            CFieldValues values = {{"INTEXT", pszType}, {"SCHYEAR_CODE", pszYear}, {"SURNAME", CText("Name") + pszBarcode}};
+            CFieldValues values = {
+                {"INTEXT", pszType}, {"SCHYEAR_CODE", pszYear}, {"SURNAME", CText("Name") + pszBarcode}};
             if (!strExpiry.IsEmpty())
                 values.push_back({"EXPIRY", strExpiry});
             library.AddBorrower(pszBarcode, values);
@@ -70,8 +71,8 @@ protected:
         library.AddFine("XE", "0.00");
         library.AddReservation("R7", "T1");
         CLBooking bookings;
-        CTestLibrary::AddRecord(bookings, {{"BORRCODE", "R7"}, {"BARCODE", "C1"}, {"BOOKDATE", CTestLibrary::Day(1, 8, 2026)}},
-                                {});
+        CTestLibrary::AddRecord(
+            bookings, {{"BORRCODE", "R7"}, {"BARCODE", "C1"}, {"BOOKDATE", CTestLibrary::Day(1, 8, 2026)}}, {});
     }
 
     static std::set<std::string> Barcodes()

@@ -123,7 +123,7 @@ TEST_F(CLimitsChangeDlgTest, WritesTheLimitsOfTheChosenBorrowers)
         {
             CHeldBorrower held(c.pszHeld);
             RunDialog<D>(D::IDD, [&](D& dlg) {
-                EXPECT_EQ(dlg.GetDlgItemText(D::IDC_LABEL1), "Fiction\nLoan limit of the category");
+                EXPECT_EQ(dlg.GetDlgItemText(D::IDC_LABEL1), "Fiction");
                 EXPECT_FALSE(dlg.GetDlgItem(D::IDC_LIMIT4)->IsWindowVisible());
                 EXPECT_FALSE(dlg.GetDlgItem(IDOK)->IsWindowEnabled());
                 c.fnChoose(dlg);
