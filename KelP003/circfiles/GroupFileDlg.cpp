@@ -286,11 +286,12 @@ int CGroupFileDlg::PreAdd()
         CLogFileScope log(*m_pTable, strCode.c_str());
         if (log.IsOpen() && m_pTable->AppendBlank())
         {
-            SetComboCurrent(m_pTable->RecNo());
             // Left locked for the edit that follows.
             (void)m_pTable->Lock(1, -1);
             m_pTable->Replace("CODE", strCode);
             m_pTable->ReplaceRecord();
+            // The combo lists the new code from now on.
+            SetComboCurrent(m_pTable->RecNo());
             bAdded = true;
         }
     }
