@@ -164,4 +164,22 @@ TEST_F(CLimitsChangeDlgTest, ACategoryWithDefaultLimitsFillsTheEdits)
     });
 }
 
+// A change whose borrower log cannot be opened writes nobody and says
+// nothing; the log is closed all the same, so the next change writes.
+TEST_F(CLimitsChangeDlgTest, AChangeAfterALogThatFailedWrites)
+{
+    Library().AddBorrower("F0", {{"INTEXT", "F"}});
+    RunDialog<D>(D::IDD, [](D& dlg) {
+        Click(dlg, D::IDC_STAFF);
+        dlg.SetDlgItemText(D::IDC_LIMIT1, "2");
+        CDBView::FailLogOpensForTest("LBorrow", 1);
+        Click(dlg, IDOK);
+        CDBView::FailLogOpensForTest("LBorrow", 0);
+        EXPECT_EQ(EachBorrower(Limits).at("F0"), kUntouched);
+        Click(dlg, IDOK);
+        EXPECT_EQ(EachBorrower(Limits).at("F0"), "2,0,0,0,0/0,F");
+    });
+    EXPECT_EQ(m_user.MessageBoxCount(), 0u);
+}
+
 } // namespace
