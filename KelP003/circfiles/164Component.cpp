@@ -1,18 +1,45 @@
 #include "circfiles/164Component.h"
 
-#include "ComponentIds.h"
+#include "circfiles/SchYrChangeDlg.h"
+#include "circfiles/GlobalChangeTexts.h"
+#include "QORDB32/Permission.h"
+
+#include <new>
+
+namespace
+{
+constexpr unsigned kPosition = 5;
+} // namespace
 
 C164Component::C164Component(CQorDlg* pOwner, int n)
     : CDlgComponent("164", 66, pOwner, n, true)
 {
+    m_Permission.Add(CPermission::RightModify);
     m_nDialog = 1;
-    m_nBuildMask = 32;
+    m_nBuildMask = 0x20;
 }
 
 C164Component::~C164Component() = default;
 
+CText C164Component::GetAliasPart(unsigned nIndex, unsigned nPart)
+{
+    if (nIndex != 0)
+        return CText();
+    switch (nPart)
+    {
+    case 0: return CText(IDS_164_MENU, true);
+    case 1: return CText(IDS_164_SUBMENU, true);
+    case 2: return CText(IDS_164_ITEM, true);
+    default: return CText();
+    }
+}
+
+unsigned C164Component::GetAliasPosition(unsigned nIndex)
+{
+    return nIndex == 0 ? kPosition : NoPosition;
+}
+
 CQorDlg* C164Component::NewDialog()
 {
-    SetReason(NotAvailableReason(GetID()));
-    return nullptr;
+    return new (std::nothrow) CSchYrChangeDlg(nullptr, &m_DlgPermission);
 }

@@ -1,7 +1,6 @@
-// C169Component: the menu component of overdue messages. The host owns it
-// and runs it on the UI thread; its main dialog is not part of this
-// version, so NewDialog gives none and the run fails with "Unable to run
-// component".
+// C169Component: the menu component of the overdue messages file (OverdueMessageDlg.h).
+// The host owns it and runs it on the UI thread; its only work is to open
+// its dialog.
 #pragma once
 
 #include "KELCPNT/DlgComponent.h"
@@ -11,6 +10,9 @@ class C169Component : public CDlgComponent
 public:
     explicit C169Component(CQorDlg* pOwner = nullptr, int n = 2);
     ~C169Component() override;
+
+    CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
+    unsigned GetAliasPosition(unsigned nIndex) override;
 
 protected:
     CQorDlg* NewDialog() override;

@@ -134,6 +134,17 @@ int CRollClassCombo::Fill()
     return CLookUpCombo::Fill();
 }
 
+void CRollClassCombo::SetCurrent(long nRecNo)
+{
+    m_nCurrent = nRecNo;
+    if (nRecNo <= 0)
+        return;
+    for (int i = 0; i < GetEntryCount(); ++i)
+        if (m_vecEntries[i].nRecNo == nRecNo)
+            return;
+    Refill();
+}
+
 CSchYrCombo::CSchYrCombo()
 {
     SetView(new CLSchyr, true);

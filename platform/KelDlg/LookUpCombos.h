@@ -81,6 +81,13 @@ class CRollClassCombo : public CLookUpCombo
 public:
     CRollClassCombo();
     int Fill() override;
+    // The record the file dialog shows; a record not yet listed (just
+    // added) makes the combo fill again.
+    void SetCurrent(long nRecNo);
+    long GetCurrent() const { return m_nCurrent; }
+
+private:
+    long m_nCurrent = -1;
 };
 
 // Scholastic years (CLSchyr): CODE, DESC.
