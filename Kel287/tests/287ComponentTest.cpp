@@ -96,6 +96,18 @@ protected:
     // printed with BCARDR01 to strPdf from the menu component.
     void PrintCards(const std::string& strPdf)
     {
+        Print(strPdf, "01", [](CQorDlg* pDlg) {
+            for (int nID : {IDC_287_STUDENT, IDC_287_STAFF, IDC_287_RANGE, IDC_287_BARCODE})
+                GetDlgItemAs<CButton>(pDlg, nID)->Click();
+            pDlg->SetDlgItemText(IDC_287_FROM, "B002");
+            pDlg->SetDlgItemText(IDC_287_TO, "B004");
+        });
+    }
+
+    // Runs the dialog from the menu component: the layout, fnInputs, an
+    // expiry date, Print.
+    void Print(const std::string& strPdf, const char* pszLayout, const std::function<void(CQorDlg*)>& fnInputs)
+    {
         CScriptedPrinter printer;
         printer.PrintToPdf(strPdf).AcceptSetup();
         CMenuComponents::RegisterModule("Kel287", &GetMenuComponent);
@@ -104,11 +116,8 @@ protected:
         pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
         m_user.OnModal(IDD_BCARD, [&](CWnd* pWnd) -> INT_PTR {
             auto* pDlg = static_cast<CQorDlg*>(pWnd);
-            GetDlgItemAs<CReportCombo>(pDlg, IDC_287_FORMAT)->ChooseLayout("01");
-            for (int nID : {IDC_287_STUDENT, IDC_287_STAFF, IDC_287_RANGE, IDC_287_BARCODE})
-                GetDlgItemAs<CButton>(pDlg, nID)->Click();
-            pDlg->SetDlgItemText(IDC_287_FROM, "B002");
-            pDlg->SetDlgItemText(IDC_287_TO, "B004");
+            GetDlgItemAs<CReportCombo>(pDlg, IDC_287_FORMAT)->ChooseLayout(pszLayout);
+            fnInputs(pDlg);
             pDlg->SetDlgItemText(IDC_287_EXPIRY, "31/12/2024");
             GetDlgItemAs<CButton>(pDlg, IDC_287_PRINT)->Click();
             return IDCANCEL;
@@ -168,4 +177,25 @@ TEST_F(C287EndToEndTest, WithoutTheCrestTheCardsStillPrint)
     PrintCards(strPdf);
     ASSERT_TRUE(std::filesystem::exists(strPdf));
     EXPECT_EQ(Barcodes(strPdf), (std::vector<std::string>{"B002", "B003", "B004"}));
+}
+
+TEST_F(C287EndToEndTest, RollClassListsPrintTheGirlsThenTheBoysOfEachClass)
+{
+    CLoadedModule processor(KEL287_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL287_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "lists.pdf").string();
+    Print(strPdf, "02", [](CQorDlg* pDlg) {
+        GetDlgItemAs<CButton>(pDlg, IDC_287_STUDENT)->Click();
+        GetDlgItemAs<CButton>(pDlg, IDC_287_ALL)->Click();
+    });
+    ASSERT_TRUE(std::filesystem::exists(strPdf));
+    // Students only: girls Adams (5A) and Clark (9); boy Brown (10). Class 9
+    // lists before 5A.
+    const std::vector<std::string> vecWant = {
+        "Roll class lists: girls", "Roll class 9",  "B003 CLARK Cat F",   "Roll class 5A", "B001 ADAMS Amy F",
+        "Roll class lists: boys",  "Roll class 10", "B002 BROWN Ben M",
+    };
+    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant);
 }

@@ -223,3 +223,25 @@ TEST_F(CLabelRptDlgTest, TheDialogOpensSoundOnTheScreen)
         ADD_FAILURE() << strFault;
     m_dlg.DestroyWindow();
 }
+
+TEST_F(CLabelRptDlgTest, SpineLabelsShowTheSplitClassSuffixAndBriefDesignation)
+{
+    CLoadedModule processor(KEL326_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL326_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    ASSERT_TRUE(m_dlg.Create());
+    m_dlg.SetDlgItemText(IDC_326_FROM, "C1");
+    m_dlg.SetDlgItemText(IDC_326_TO, "C2");
+    // C1: 599 / .9 ABC / SMI / Bk (no location); C2: 641 / .59437 / JON.
+    const CLines vecLines = Print("01");
+    std::string strText;
+    for (const std::string& str : vecLines)
+        strText += str + "|";
+    for (const char* pszWant : {"599", ".9 ABC", "SMI", "Bk", "641", ".59437", "JON"})
+        EXPECT_NE(strText.find(pszWant), std::string::npos) << pszWant << " in " << strText;
+    // Labels stand side by side; the brief designation is printed once, for
+    // C1 alone, since C2 has a location.
+    EXPECT_EQ(strText.find("Bk"), strText.rfind("Bk")) << strText;
+    m_dlg.DestroyWindow();
+}
