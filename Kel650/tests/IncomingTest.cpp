@@ -15,10 +15,12 @@
 #include "testing/LoadedModule.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScriptedUser.h"
+#include "outside/ReportPrinter.h"
 #include "testing/Tool.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 
@@ -193,4 +195,28 @@ TEST_F(CIncomingTest, PrintsTheBatchLinesEndToEnd)
     };
     EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant)
         << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+}
+
+TEST_F(CIncomingTest, APassCancelledPartWayPrintsNothing)
+{
+    for (int i = 0; i < 600; ++i)
+        m_library.AddCopy(("X" + std::to_string(1000 + i)).c_str(), "T1", {{"BATCHNO", "30"}, {"COST", "1"}});
+    std::atomic<int> nPrinters{0};
+    CMenuComponents::RegisterFactory("401", [&] {
+        ++nPrinters;
+        return new CReportPrinter;
+    });
+    ASSERT_TRUE(m_dlg.Create());
+    Choose(IDC_650_ALL);
+    // Cancel, waiting in the queue until the pass handles its messages.
+    m_dlg.PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    GetDlgItemAs<CButton>(&m_dlg, IDC_650_OK)->Click();
+    EXPECT_EQ(nPrinters.load(), 0);
+    EXPECT_TRUE(m_user.MessageBoxes().empty());
+    EXPECT_EQ(m_dlg.GetTable()->RecCount(), 0);
+    EXPECT_EQ(m_dlg.GetBatchCount(), 0u);
+    EXPECT_FALSE(m_dlg.IsWaitCursor());
+    EXPECT_TRUE(m_dlg.GetSafeHwnd() != nullptr) << "the dialog stays open";
+    m_dlg.DestroyWindow();
+    CReportPrinter::Register();
 }
