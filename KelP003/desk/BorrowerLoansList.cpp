@@ -245,7 +245,16 @@ void CBorrowerLoansList::ShowLoans(const char* pszBorrower, const CDate* pDueBy,
     }
     else
     {
-        RestrictLoans(m_pLoans->Key(m_sBorrower.c_str()), nullptr);
+        // No borrower named: the key no loan has, as before the desk names
+        // one (the key of an empty text alone would lift the restriction).
+        const CText strKey = m_pLoans->Key(m_sBorrower.c_str());
+        if (strKey == m_pLoans->Key(""))
+        {
+            const CText strNone = m_pLoans->Key("", "");
+            RestrictLoans(strNone, &strNone);
+        }
+        else
+            RestrictLoans(strKey, nullptr);
         m_nShow = SHOW_ALL;
         if (bRefresh)
             ShowAllLoans();

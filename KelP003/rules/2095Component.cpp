@@ -36,7 +36,11 @@ CText Text(unsigned nID) { return CText(nID, true); }
 struct SRestrictGuard
 {
     CDBViewRestrict& view;
-    ~SRestrictGuard() { view.SetRestrictTo(""); }
+    ~SRestrictGuard()
+    {
+        view.SetRestrictTo("");
+        view.ClearKeyPrefixes();
+    }
 };
 
 } // namespace
@@ -279,7 +283,9 @@ void C2095Component::CountCopies(bool& bGoOn)
         bOn = m_pCopyBRLK->GoTo(m_pCopy->RecNo());
     else
     {
-        m_pCopyBRLK->SetRestrictTo(m_pCopyBRLK->Key(m_sBRLK.c_str()).c_str());
+        // A prefix, not a range: the range of a blank title link would be
+        // the key of an empty text, which lifts a restriction.
+        m_pCopyBRLK->SetKeyPrefix(0, m_sBRLK.c_str());
         bOn = m_pCopyBRLK->GoTop();
     }
     const CText strBorrCat = m_pBorrower->GetString("BORRCAT");
@@ -378,7 +384,7 @@ void C2095Component::CheckQueue(bool& bGoOn)
     int nHeld = 0;
     {
         SRestrictGuard guard{*m_pByResource};
-        m_pByResource->SetRestrictTo(m_pByResource->Key(m_sBRLK.c_str()).c_str());
+        m_pByResource->SetKeyPrefix(0, m_sBRLK.c_str());
         const CText strItem = m_sItem.AllTrim();
         for (int bOn = m_pByResource->GoTop(); bOn; bOn = m_pByResource->Skip(1))
         {

@@ -126,10 +126,13 @@ public:
 
     // ---- movement -------------------------------------------------------
     // Nonzero while on a record; records that the restriction, the unique
-    // setting or the filter refuses are passed over.
-    int GoTop();
+    // setting or the filter refuses are passed over. GoTop and Skip are
+    // virtual so that a view which walks records of its own making (a label
+    // view over several sources) is walked so by the layout processor, which
+    // holds it as a CDBViewOuter*.
+    virtual int GoTop();
     int GoBottom();
-    int Skip(long nCount = 1);
+    virtual int Skip(long nCount = 1);
     int SkipBack(long nCount = 1) { return Skip(-nCount); }
     // To record nRecNo whatever the order, restriction or filter (deleted
     // records included, so they can be seen and recalled); -1 moves past
@@ -312,9 +315,13 @@ public:
     // Keeps navigation inside [from, to] (to compares on its own length, so
     // "C" admits every key beginning with C). A null to restricts to the
     // one key from; an empty from with a null to lifts the restriction.
+    // A bound that is the key of an empty text (Key(""), blanks to the
+    // first term's width after any prefixes) is open as well: callers lift
+    // a restriction with that key. To keep to the records whose first key
+    // part is blank, use SetKeyPrefix(0, "").
     // Does not move the current record.
     void SetRestrictTo(const char* pszFrom, const char* pszTo = nullptr);
-    void SetRestrictLower(const char* pszLower);  // null or "" lifts the bound
+    void SetRestrictLower(const char* pszLower);  // null, "" or Key("") lifts the bound
     void SetRestrictUpper(const char* pszUpper);
     [[nodiscard]] CText GetRestrictLower() const;
     [[nodiscard]] CText GetRestrictUpper() const;

@@ -5,6 +5,19 @@
 
 #include "QORDB32/internal/ViewState.h"
 
+namespace
+{
+
+// Null, "" and the view's key of an empty text leave a bound open.
+bool IsOpenBound(CDBViewRestrict& view, const char* pszBound)
+{
+    if (!pszBound || !*pszBound)
+        return true;
+    return view.Key("") == CText(pszBound);
+}
+
+} // namespace
+
 void CDBViewRestrict::SetKeyPrefix(int nPart, const char* pszPrefix)
 {
     State().InvalidateBounds();
@@ -40,7 +53,7 @@ void CDBViewRestrict::SetRestrictTo(const char* pszFrom, const char* pszTo)
     const std::string strFrom = pszFrom ? pszFrom : "";
     if (!pszTo)
     {
-        if (strFrom.empty())
+        if (IsOpenBound(*this, pszFrom))
         {
             s.strLower.reset();
             s.strUpper.reset();
@@ -59,7 +72,7 @@ void CDBViewRestrict::SetRestrictTo(const char* pszFrom, const char* pszTo)
 void CDBViewRestrict::SetRestrictLower(const char* pszLower)
 {
     State().InvalidateBounds();
-    if (pszLower && *pszLower)
+    if (!IsOpenBound(*this, pszLower))
         State().strLower = std::string(pszLower);
     else
         State().strLower.reset();
@@ -68,7 +81,7 @@ void CDBViewRestrict::SetRestrictLower(const char* pszLower)
 void CDBViewRestrict::SetRestrictUpper(const char* pszUpper)
 {
     State().InvalidateBounds();
-    if (pszUpper && *pszUpper)
+    if (!IsOpenBound(*this, pszUpper))
         State().strUpper = std::string(pszUpper);
     else
         State().strUpper.reset();

@@ -87,6 +87,8 @@ enum EDlgItemKind : int
     DLG_PAGES,          // placed templates: the area the page set's pages share
     DLG_TREEVIEW,       // tree view (CTreeCtrl of KelDlg)
     DLG_CHECKLISTBOX,   // CCheckListBox: a list box whose lines carry check boxes
+    DLG_SPIN,           // CSpinButtonCtrl: up and down arrows stepping a number
+                        // within a range, shown in its buddy edit (SpinButtonCtrl.h)
 };
 
 // ---- Window styles (standard Win32 values) ------------------------------------
@@ -117,6 +119,8 @@ constexpr DWORD BS_PUSHBUTTON = 0x0000;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 constexpr DWORD BS_AUTO3STATE = 0x0006;
 constexpr DWORD BS_ICON = 0x0040;
+// A check box drawn as a push button that stays down while checked.
+constexpr DWORD BS_PUSHLIKE = 0x1000;
 
 constexpr DWORD SS_LEFT = 0x0000;
 constexpr DWORD SS_CENTER = 0x0001;

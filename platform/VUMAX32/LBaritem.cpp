@@ -6,6 +6,7 @@
 #include "VUMAX32/LGroupl.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLucodes.h"
+#include "VUMAX32/LSupplr.h"
 
 #include <strings.h>
 
@@ -67,6 +68,7 @@ const STableDef& CLBaritem::Definition()
             {"LoanBarcode", "BARCODE", &NewLinkView<CLoanBarcode>},
             {"GrOwned", "BARCODE", &NewLinkView<CGrOwned>},
             {"Site", "\"P\"+SITE", []() -> CDBViewOuter* { return new CALUCodes('P'); }},
+            {"SuppCode", "SUPCODE", &NewLinkView<CSuppCode>},
         },
     };
     return def;
@@ -100,5 +102,8 @@ CText CLBaritem::GetString(const char* pszName, int nTrim)
 {
     if (pszName && strcasecmp(pszName, "BARCODE_COMMENT") == 0)
         return CDBViewOuter::GetString("BARCODE") + "  " + CDBViewOuter::GetString("COMMENT");
+    // The copy's supplier's name, through the supplier relation.
+    if (pszName && strcasecmp(pszName, "SUPNAME") == 0)
+        return CDBViewOuter::GetString("SuppCode->SUPNAME", nTrim);
     return CDBViewOuter::GetString(pszName, nTrim);
 }

@@ -13,7 +13,8 @@ public:
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
 
-    // BARCODE_COMMENT: the barcode and the comment.
+    // BARCODE_COMMENT: the barcode and the comment; SUPNAME: the name of the
+    // copy's supplier (link "SuppCode" by SUPCODE), empty without one.
     CText GetString(const char* pszName, int nTrim = 1) override;
 };
 

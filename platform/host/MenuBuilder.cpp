@@ -4,6 +4,13 @@
 
 #include <algorithm>
 
+namespace
+{
+// More aliases than any component has; a bound on a component that answers
+// texts for every index.
+constexpr unsigned kMaxAliases = 16;
+} // namespace
+
 std::vector<CMenuEntry> CMenuBuilder::Build(const std::vector<CQorComponent*>& vecComponents, bool bByRights)
 {
     std::vector<CMenuEntry> vec;
@@ -14,13 +21,17 @@ std::vector<CMenuEntry> CMenuBuilder::Build(const std::vector<CQorComponent*>& v
         // site) is not offered at all.
         if (!pDlgComp || (bByRights && pComp->IsBanned()) || !pComp->IsRunnable())
             continue;
-        for (unsigned nIndex = 0;; ++nIndex)
+        // The aliases run until one has neither a position nor texts: an
+        // alias whose position is -1 (NoPosition) but that has its texts is
+        // an entry at the end of its submenu.
+        for (unsigned nIndex = 0; nIndex < kMaxAliases; ++nIndex)
         {
             const unsigned nPosition = pDlgComp->GetAliasPosition(nIndex);
-            if (nPosition == CDlgComponent::NoPosition)
+            const CText strMenu = pDlgComp->GetAliasPart(nIndex, 0);
+            if (nPosition == CDlgComponent::NoPosition && strMenu.IsEmpty())
                 break;
             CMenuEntry entry;
-            entry.strMenu = pDlgComp->GetAliasPart(nIndex, 0).c_str();
+            entry.strMenu = strMenu.c_str();
             if (entry.strMenu == HiddenMenu)
                 continue;
             entry.strSubmenu = pDlgComp->GetAliasPart(nIndex, 1).c_str();

@@ -237,6 +237,37 @@ TEST_F(CDBViewTest, RestrictionPrefixAndUnique)
     EXPECT_EQ(Walk(v), "i5 i2 i1 i3 i4 i6 ");
 }
 
+// "All" in a report is the key of an empty text, which the engine pads to
+// the first term (blanks): it must lift a bound, not keep to blank keys.
+TEST_F(CDBViewTest, TheKeyOfAnEmptyTextLiftsEveryBound)
+{
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    FillLoans(v);
+    const std::string strAll = "i5 i2 i1 i3 i4 i6 ";
+    const CText strEmpty = v.Key("");
+    ASSERT_EQ(strEmpty.str(), "      ") << "a key of blanks";
+
+    v.SetRestrictTo(strEmpty);
+    EXPECT_EQ(Walk(v), strAll) << "one bound";
+    EXPECT_EQ(v.GetRestrictLower(), "");
+    v.SetRestrictTo(strEmpty, strEmpty);
+    EXPECT_EQ(Walk(v), strAll) << "both bounds";
+    v.SetRestrictTo("A1", "A12");
+    v.SetRestrictLower(strEmpty);
+    EXPECT_EQ(Walk(v), "i5 i2 i1 i3 i4 ") << "the lower bound alone lifted";
+    v.SetRestrictUpper(strEmpty);
+    EXPECT_EQ(Walk(v), strAll) << "then the upper";
+
+    v.SetRestrictTo(v.Key("A1"));
+    EXPECT_EQ(Walk(v), "i2 i1 i3 ") << "a key of a value still restricts";
+    v.SetRestrictTo(v.Key("", ""));
+    EXPECT_EQ(Walk(v), "i5 ") << "a longer key of blanks is a key, not the empty text";
+    v.SetRestrictTo("");
+    v.SetKeyPrefix(0, "");
+    EXPECT_EQ(Walk(v), "i5 ") << "the blank keys alone, by prefix";
+}
+
 // A filter that reads other records of its own view while it decides.
 class CFilteredLoan : public CTestLoan
 {

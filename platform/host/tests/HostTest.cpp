@@ -5,6 +5,7 @@
 #include "host/ModuleLoader.h"
 #include "host/ProcessRunner.h"
 #include "host/ShippedFiles.h"
+#include "KELCPNT/DlgComponent.h"
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/Progress.h"
 #include "QORDB32/DlgControl.h"
@@ -92,6 +93,36 @@ TEST(CHostTest, MenuOfTheTestModuleInPositionOrderWithoutHiddenEntries)
               "Reports\tFines\t\t20\t9013\n"
               "Files\tBorrowers\t\t30\t9010\n"
               "Files\tFines\tRules\t40\t9013\n");
+}
+
+namespace
+{
+// A report component whose second alias sits at the end of its submenu
+// (position -1, NoPosition) and has its texts.
+class CEndOfSubmenuComponent : public CDlgComponent
+{
+public:
+    CEndOfSubmenuComponent() : CDlgComponent("9287", 66, nullptr, 2, true) {}
+    CText GetAliasPart(unsigned nIndex, unsigned nPart) override
+    {
+        const char* aParts[2][3] = {{"Circulation", "Forms", "Cards"}, {"Reports", "Forms", "Cards"}};
+        return nIndex < 2 && nPart < 3 ? CText(aParts[nIndex][nPart]) : CText();
+    }
+    unsigned GetAliasPosition(unsigned nIndex) override
+    {
+        return nIndex == 0 ? 5 : NoPosition;
+    }
+};
+} // namespace
+
+TEST(CHostTest, AnAliasAtTheEndOfItsSubmenuIsInTheMenu)
+{
+    CRights rights("31");
+    CEndOfSubmenuComponent component;
+    std::ostringstream out;
+    CMenuBuilder::Print(CMenuBuilder::Build({&component}), out);
+    EXPECT_EQ(out.str(), "Circulation\tForms\tCards\t5\t9287\n"
+                         "Reports\tForms\tCards\t4294967295\t9287\n");
 }
 
 TEST(CHostTest, MenuLeavesOutWhatTheOperatorMayNotView)

@@ -7,6 +7,7 @@
 #include "QORDB32/CurrencyEdit.h"
 #include "QORDB32/DateEdit.h"
 #include "QORDB32/QorProgressCtrl.h"
+#include "QORDB32/SpinButtonCtrl.h"
 #include "win/TsanHandOff.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QThread>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -64,6 +66,7 @@ bool IsField(EDlgItemKind nKind)
     case DLG_TREEVIEW:
     case DLG_PROGRESS:
     case DLG_SLIDER:
+    case DLG_SPIN:
     case DLG_CUSTOM:
         return true;
     default:
@@ -262,6 +265,14 @@ QWidget* MakeWidget(const DLGITEM& item, CNativeCtrl* pNative, CQorDlgPrivate& d
     }
     case DLG_CHECK:
     {
+        if (dwStyle & BS_PUSHLIKE)
+        {
+            auto* pPush = new QPushButton;
+            pPush->setCheckable(true);
+            pPush->setAutoDefault(false);
+            QObject::connect(pPush, &QPushButton::clicked, [pNative] { Report(pNative, NE_CLICKED); });
+            return pPush;
+        }
         auto* p = new QCheckBox;
         p->setTristate((dwStyle & 0xF) == BS_AUTO3STATE);
         QObject::connect(p, &QCheckBox::clicked, [pNative] { Report(pNative, NE_CLICKED); });
@@ -286,6 +297,31 @@ QWidget* MakeWidget(const DLGITEM& item, CNativeCtrl* pNative, CQorDlgPrivate& d
         return new QScrollBar((dwStyle & SBS_VERT) ? Qt::Vertical : Qt::Horizontal);
     case DLG_SLIDER:
         return new QSlider((dwStyle & SBS_VERT) ? Qt::Vertical : Qt::Horizontal);
+    case DLG_SPIN:
+    {
+        // Two small arrow buttons, up above down; the control steps on a
+        // click (NE_SPINUP, NE_SPINDOWN).
+        auto* p = new QWidget;
+        auto* pLayout = new QVBoxLayout(p);
+        pLayout->setContentsMargins(0, 0, 0, 0);
+        pLayout->setSpacing(0);
+        auto* pUp = new QToolButton(p);
+        pUp->setArrowType(Qt::UpArrow);
+        pUp->setObjectName("up");
+        auto* pDown = new QToolButton(p);
+        pDown->setArrowType(Qt::DownArrow);
+        pDown->setObjectName("down");
+        for (QToolButton* pArrow : {pUp, pDown})
+        {
+            pArrow->setFixedSize(16, 11);
+            pArrow->setAutoRepeat(true);
+            pLayout->addWidget(pArrow);
+        }
+        QObject::connect(pUp, &QToolButton::clicked, [pNative] { Report(pNative, NE_SPINUP); });
+        QObject::connect(pDown, &QToolButton::clicked, [pNative] { Report(pNative, NE_SPINDOWN); });
+        p->setFixedSize(16, 22);
+        return p;
+    }
     case DLG_CUSTOM:
     {
         auto* p = new QFrame;
@@ -466,6 +502,8 @@ std::unique_ptr<CCtrlWnd> MakeControlForKind(EDlgItemKind nKind)
         return std::make_unique<CStatic>();
     case DLG_PROGRESS:
         return std::make_unique<CQorProgressCtrl>();
+    case DLG_SPIN:
+        return std::make_unique<CSpinButtonCtrl>();
     default:
         return std::make_unique<CCtrlWnd>();
     }

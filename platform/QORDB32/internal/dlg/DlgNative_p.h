@@ -33,6 +33,8 @@ enum ENativeEvent : int
     NE_FOCUSIN,
     NE_FOCUSOUT,
     NE_CHECKCHANGE,     // a check box of a list line changed
+    NE_SPINUP,          // a spin control's up arrow pressed
+    NE_SPINDOWN,        // its down arrow pressed
 };
 
 // The widget behind one control of a dialog.

@@ -1,0 +1,24 @@
+// C326Component: the menu component of the item labels. The host places it
+// by its two aliases and runs it on the UI thread; its only work is to open
+// the labels dialog (LabelRptDlg.h).
+#pragma once
+
+#include "KELCPNT/DlgComponent.h"
+
+struct SReportComponent;
+
+class C326Component : public CDlgComponent
+{
+public:
+    explicit C326Component(CQorDlg* pOwner = nullptr, int n = 2);
+    ~C326Component() override;
+
+    CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
+    unsigned GetAliasPosition(unsigned nIndex) override;
+
+    // The component's number, menu places and build mask.
+    static const SReportComponent& Definition();
+
+protected:
+    CQorDlg* NewDialog() override;
+};

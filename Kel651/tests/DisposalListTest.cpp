@@ -1,0 +1,191 @@
+// The disposal list over a fixture of disposed and current copies: the
+// class buckets with and without a disposal-date range, the shares,
+// "CRITERIA", Check, the dialog after a run and after an empty one, the
+// frame row, and the report end to end through the shipped layout.
+#include "651Component.h"
+#include "DisposalListRptDlg.h"
+#include "DisposalListTempView.h"
+#include "Kel651Ids.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "KelDlg/ReportCombo.h"
+#include "QORDB32/Permission.h"
+#include "QORDB32/QorDlg.h"
+#include "testing/Library.h"
+#include "testing/LoadedModule.h"
+#include "testing/ScriptedPrinter.h"
+#include "testing/ScriptedUser.h"
+#include "testing/Tool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+namespace
+{
+
+class CDisposalListTest : public ::testing::Test
+{
+protected:
+    CDisposalListTest()
+    {
+        m_permission.SetRights(CPermission::RightAll);
+        std::filesystem::copy_file(std::filesystem::path(KEL651_LAYOUT_SOURCE_DIR) / "DISPOR01.ZMT",
+                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "DISPOR01.ZMT");
+        m_library.AddTitle("T1", "Animals", {{"CLASSN", "a1"}});
+        m_library.AddTitle("T2", "Birds", {{"CLASSN", "B2"}});
+        // T1: D1 disposed 1/2/2024 (10.00), D2 status "d" (99.00), C3 current.
+        m_library.AddCopy("D1", "T1", {{"STATUS", "D"}, {"DISPMISS", CTestLibrary::Day(1, 2, 2024)}, {"COST", "10"}});
+        m_library.AddCopy("D2", "T1", {{"STATUS", "d"}, {"DISPMISS", CTestLibrary::Day(1, 2, 2024)}, {"COST", "99"}});
+        m_library.AddCopy("C3", "T1", {{"COST", "1"}});
+        // T2: D4 disposed 1/6/2023 (5.00) and two current copies.
+        m_library.AddCopy("D4", "T2", {{"STATUS", "D"}, {"DISPMISS", CTestLibrary::Day(1, 6, 2023)}, {"COST", "5"}});
+        m_library.AddCopy("C5", "T2", {{"COST", "1"}});
+        m_library.AddCopy("C6", "T2", {{"COST", "1"}});
+    }
+
+    std::string Rows()
+    {
+        CDisposalListTempView& table = *m_dlg.GetTable();
+        std::string str;
+        int nRows = 0;
+        for (int bOn = table.GoTop(); bOn; bOn = table.Skip(1))
+        {
+            ++nRows;
+            if (table.GetLong("INCDUPCNT") == 0)
+                continue;
+            char sz[80];
+            std::snprintf(sz, sizeof sz, "%s %ld/%ld/%.2f/%.0f%% ", table.GetString("CLASSN").c_str(),
+                          table.GetLong("EXCDUPCNT"), table.GetLong("INCDUPCNT"), table.GetDouble("PRICE"),
+                          table.GetDouble("TOTALPCT"));
+            str += sz;
+        }
+        return nRows == 22 ? str : "rows: " + std::to_string(nRows);
+    }
+    void Choose(int nRadio, const char* pszFrom = nullptr, const char* pszTo = nullptr)
+    {
+        GetDlgItemAs<CReportCombo>(&m_dlg, IDC_651_FORMAT)->ChooseLayout("01");
+        GetDlgItemAs<CButton>(&m_dlg, nRadio)->Click();
+        if (pszFrom)
+            m_dlg.SetDlgItemText(IDC_651_DATE_FROM, pszFrom);
+        if (pszTo)
+            m_dlg.SetDlgItemText(IDC_651_DATE_TO, pszTo);
+    }
+    bool OKEnabled() { return m_dlg.GetDlgItem(IDC_651_OK)->IsWindowEnabled(); }
+
+    CTestLibrary m_library;
+    CScriptedUser m_user;
+    CPermission m_permission;
+    CDisposalListRptDlg m_dlg{nullptr, &m_permission};
+};
+
+} // namespace
+
+TEST(C651ComponentTest, TheDisposalListRowOfTheFrame)
+{
+    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
+    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
+    ASSERT_NE(pComponent, nullptr);
+    EXPECT_STREQ(pComponent->GetID(), "651");
+    EXPECT_EQ(pComponent->GetFlags(), 66);
+    EXPECT_EQ(pComponent->m_nBuildMask, 0x1133u);
+    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
+    EXPECT_EQ(pComponent->GetAliasPart(0, 0), CText("Management"));
+    EXPECT_EQ(pComponent->GetAliasPart(0, 1), CText("Reports"));
+    EXPECT_EQ(pComponent->GetAliasPart(1, 0), CText("Reports"));
+    EXPECT_EQ(pComponent->GetAliasPart(1, 1), CText("Management"));
+    for (unsigned i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(pComponent->GetAliasPart(i, 2), CText("Disposal List (by classification)"));
+        EXPECT_EQ(pComponent->GetAliasPosition(i), 30u);
+    }
+    EXPECT_EQ(GetMenuComponent(1), nullptr);
+}
+
+TEST_F(CDisposalListTest, DisposedCopiesByClassWithAndWithoutADateRange)
+{
+    ASSERT_TRUE(m_dlg.Create());
+    EXPECT_FALSE(OKEnabled());
+    // All: every copy of status "D" whatever its date; "d" is not disposed;
+    // B's two current copies are not counted.
+    Choose(IDC_651_DATE_ALL);
+    EXPECT_TRUE(OKEnabled());
+    EXPECT_EQ(m_dlg.Retrieve("CRITERIA"), CText());
+    ASSERT_TRUE(m_dlg.OpenViews());
+    ASSERT_TRUE(m_dlg.PreReport());
+    EXPECT_EQ(Rows(), "A 1/1/10.00/50% B 1/1/5.00/50% ");
+    ASSERT_TRUE(m_dlg.GetTable()->GoTop());
+    EXPECT_NEAR(m_dlg.GetTable()->GetDouble("PRICEPCT"), 10.0 / 15 * 100, 1e-9);
+    EXPECT_EQ(m_dlg.GetTable()->GetString("CLASSDESC"), CText("A  Code A"));
+    EXPECT_ANY_THROW((void)m_dlg.GetTable()->GetDouble("EXCTOTALPCT")) << "no share of titles";
+    m_dlg.PostReport();
+    EXPECT_EQ(m_dlg.GetTable()->RecCount(), 0);
+    EXPECT_FALSE(m_dlg.IsWaitCursor());
+    m_dlg.Check();
+    EXPECT_FALSE(OKEnabled());
+
+    // A range with From only: A alone, 100 per cent; no line break after.
+    Choose(IDC_651_DATE_RANGE, "01/01/2024");
+    EXPECT_EQ(m_dlg.Retrieve("CRITERIA"), CText("Disposal Date: 01/01/2024"));
+    ASSERT_TRUE(m_dlg.PreReport());
+    EXPECT_EQ(Rows(), "A 1/1/10.00/100% ");
+    m_dlg.PostReport();
+
+    // Dates the wrong way round: no OK. A range with nothing disposed in it.
+    Choose(IDC_651_DATE_RANGE, "01/02/2025", "01/01/2025");
+    EXPECT_FALSE(OKEnabled());
+    m_dlg.SetDlgItemText(IDC_651_DATE_TO, "");
+    EXPECT_TRUE(OKEnabled());
+    EXPECT_EQ(m_dlg.Retrieve("CRITERIA"), CText("Disposal Date: 01/02/2025"));
+    m_user.ExpectMessageBox("Nothing to print", IDOK, "Report", MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_FALSE(m_dlg.PreReport());
+    EXPECT_FALSE(m_dlg.IsWaitCursor()) << "an empty run ends the wait cursor";
+    m_dlg.DestroyWindow();
+}
+
+TEST_F(CDisposalListTest, PrintsEveryClassRowEndToEnd)
+{
+    CLoadedModule processor(KEL651_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL651_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "displist.pdf").string();
+    CScriptedPrinter printer;
+    printer.PrintToPdf(strPdf).AcceptSetup();
+    CMenuComponents::RegisterModule("Kel651", &GetMenuComponent);
+    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("651"));
+    ASSERT_NE(pComponent, nullptr);
+    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    m_user.OnModal(IDD_DISPLIST, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        GetDlgItemAs<CReportCombo>(pDlg, IDC_651_FORMAT)->ChooseLayout("01");
+        GetDlgItemAs<CButton>(pDlg, IDC_651_DATE_ALL)->Click();
+        GetDlgItemAs<CButton>(pDlg, IDC_651_OK)->Click();
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
+    for (const auto& box : m_user.MessageBoxes())
+        ADD_FAILURE() << "unexpected message: " << box.strText;
+    pComponent.reset();
+    CMenuComponents::UnregisterModule(&GetMenuComponent);
+
+    std::vector<std::string> vecWant = {"Disposal List by Classification", "Class Titles Copies % Cost %"};
+    for (const char* p = "ABCDEFGHIJKNOPQRSTUVXZ"; *p; ++p)
+    {
+        char sz[120];
+        if (*p == 'A')
+            std::snprintf(sz, sizeof sz, "A Code A 1 1 50.00 10.00 %.2f", 10.0 / 15 * 100);
+        else if (*p == 'B')
+            std::snprintf(sz, sizeof sz, "B Code B 1 1 50.00 5.00 %.2f", 5.0 / 15 * 100);
+        else
+            std::snprintf(sz, sizeof sz, "%c Code %c 0 0 0.00 0.00 0.00", *p, *p);
+        vecWant.push_back(sz);
+    }
+    vecWant.push_back("Total 2 2 15.00");
+    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant)
+        << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+}

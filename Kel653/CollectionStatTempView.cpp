@@ -1,0 +1,8 @@
+#include "CollectionStatTempView.h"
+
+#include "QORDB32/Tables.h"
+
+CDBViewOuter* CCollectionStatTempView::NewView()
+{
+    return CopyViewSettings(*this, new CCollectionStatTempView);
+}

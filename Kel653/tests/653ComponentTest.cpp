@@ -1,0 +1,112 @@
+// Component 653 as the host sees it (the report frame's row of this
+// module), and the collection statistics end to end through the shipped
+// layout: the 22 class rows and the totals as the fixture's copies give
+// them.
+#include "CollStatFixture.h"
+#include "testing/Tool.h"
+
+#include "653Component.h"
+#include "Kel653Ids.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "KelDlg/ReportCombo.h"
+#include "QORDB32/Permission.h"
+#include "QORDB32/QorDlg.h"
+#include "testing/LoadedModule.h"
+#include "testing/ScriptedPrinter.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+using namespace kel653test;
+
+TEST(C653ComponentTest, TheCollectionStatisticsRowOfTheFrame)
+{
+    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
+    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
+    ASSERT_NE(pComponent, nullptr);
+    EXPECT_STREQ(pComponent->GetID(), "653");
+    EXPECT_EQ(pComponent->GetFlags(), 66);
+    EXPECT_EQ(pComponent->m_nDialog, 1);
+    EXPECT_EQ(pComponent->m_nBuildMask, 0x1133u);
+    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
+    const char* pszItem = "Collection Statistics (by Classification)";
+    EXPECT_EQ(pComponent->GetAliasPart(0, 0), CText("Management"));
+    EXPECT_EQ(pComponent->GetAliasPart(0, 1), CText("Reports"));
+    EXPECT_EQ(pComponent->GetAliasPart(1, 0), CText("Reports"));
+    EXPECT_EQ(pComponent->GetAliasPart(1, 1), CText("Management"));
+    for (unsigned i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(pComponent->GetAliasPart(i, 2), CText(pszItem));
+        EXPECT_EQ(pComponent->GetAliasPosition(i), 30u);
+    }
+    EXPECT_EQ(pComponent->GetAliasPart(2, 0), CText());
+    EXPECT_EQ(GetMenuComponent(1), nullptr);
+}
+
+namespace
+{
+class C653EndToEndTest : public CCollStatFixture
+{
+};
+} // namespace
+
+TEST_F(C653EndToEndTest, EveryClassRowWithItsSharesAndTheTotals)
+{
+    CLoadedModule processor(KEL653_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL653_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "collstat.pdf").string();
+    CScriptedPrinter printer;
+    printer.PrintToPdf(strPdf).AcceptSetup();
+    CMenuComponents::RegisterModule("Kel653", &GetMenuComponent);
+    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("653"));
+    ASSERT_NE(pComponent, nullptr);
+    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    m_user.OnModal(IDD_COLLSTAT, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        GetDlgItemAs<CReportCombo>(pDlg, IDC_653_FORMAT)->ChooseLayout("01");
+        for (int nID : {IDC_653_DATE_RANGE, IDC_653_BARCODE_ALL, IDC_653_SUPPLIER_ALL})
+            GetDlgItemAs<CButton>(pDlg, nID)->Click();
+        pDlg->SetDlgItemText(IDC_653_DATE_FROM, "01/03/2024");
+        GetDlgItemAs<CButton>(pDlg, IDC_653_OK)->Click();
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
+    for (const auto& box : m_user.MessageBoxes())
+        ADD_FAILURE() << "unexpected message: " << box.strText;
+    pComponent.reset();
+    CMenuComponents::UnregisterModule(&GetMenuComponent);
+
+    // From 1 March 2024: A C11, C12, C13 (60.00); B C42 (25.00); Z C51
+    // (40.00); C21 of class M counts nowhere. 3 titles, 5 copies, 125.00.
+    struct SRow
+    {
+        char cClass;
+        int nTitles;
+        int nCopies;
+        double fCost;
+    };
+    const SRow aCounted[] = {{'A', 1, 3, 60}, {'B', 1, 1, 25}, {'Z', 1, 1, 40}};
+    std::vector<std::string> vecWant = {"Collection Statistics by Classification", "Accession Date: 01/03/2024",
+                                        "Class Titles % Copies % Cost %"};
+    for (const char* p = "ABCDEFGHIJKNOPQRSTUVXZ"; *p; ++p)
+    {
+        SRow row{*p, 0, 0, 0};
+        for (const SRow& counted : aCounted)
+            if (counted.cClass == *p)
+                row = counted;
+        char sz[160];
+        std::snprintf(sz, sizeof sz, "%c Code %c %d %.2f %d %.2f %.2f %.2f", *p, *p, row.nTitles,
+                      row.nTitles * 100.0 / 3, row.nCopies, row.nCopies * 100.0 / 5, row.fCost,
+                      row.fCost * 100.0 / 125);
+        vecWant.push_back(sz);
+    }
+    vecWant.push_back("Total 3 5 125.00");
+    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant)
+        << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+}
