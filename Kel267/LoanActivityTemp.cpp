@@ -68,7 +68,7 @@ bool CLoanActivityTemp::LookUp()
 
 int CLoanActivityTemp::PassFilter()
 {
-    if (!IsOpen())
+    if (!IsOpen() || IsAborting())
         return 0;
     return LookUp() ? 1 : 0;
 }

@@ -31,7 +31,8 @@ public:
     // Forgets the remembered lookup (the table was emptied or refilled).
     void ForgetLookup() { m_nLookupRecNo = -1; }
 
-    // Nonzero when the linked copy view finds the record's group.
+    // Nonzero when the linked copy view finds the record's group; none
+    // while the report is being aborted.
     int PassFilter() override;
     CDBViewOuter* NewView() override;
 

@@ -313,6 +313,12 @@ TEST_F(CLoanActivityViewTest, TheTopicTablePassesTheRecordsWhoseGroupTheCopyView
                           (table.GetBool("ISBOOKHIRE") ? "T" : "F"));
     // In index order (call number, then title), with the copy view's counts.
     EXPECT_EQ(vecSeen, (std::vector<std::string>{"0000001|3|3|Alpha|F", "0000003|2|3|Gamma|F"}));
+    // An abort refuses every record, also one looked up before.
+    table.SetAbortPtr(&m_bAbort);
+    m_bAbort = true;
+    EXPECT_FALSE(table.GoTop());
+    m_bAbort = false;
+    EXPECT_TRUE(table.GoTop());
     // The two-part key is the index's.
     EXPECT_TRUE(table.Seek(table.Key(Call("NF", "600", ""), "0000002")) == 0) << "the filter hides it";
     table.SetFilterActive(false);
