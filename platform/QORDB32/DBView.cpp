@@ -1063,6 +1063,8 @@ std::mutex s_testFaultMutex;
 // appends and refused change logs.
 std::map<std::string, int> s_mapAppendFaults;
 std::map<std::string, int> s_mapLogFaults;
+// Upper-case table name -> the index number whose next creation fails.
+std::map<std::string, int> s_mapIndexFaults;
 
 // The table's name, upper case, without folder or extension.
 std::string UpperName(const char* psz)
@@ -1090,6 +1092,16 @@ bool ConsumeFault(std::map<std::string, int>& mapFaults, const CText& strTable)
     return true;
 }
 
+bool ConsumeIndexFault(const CText& strTable, int nIndex)
+{
+    std::lock_guard<std::mutex> lock(s_testFaultMutex);
+    auto it = s_mapIndexFaults.find(UpperName(strTable.c_str()));
+    if (it == s_mapIndexFaults.end() || it->second != nIndex)
+        return false;
+    s_mapIndexFaults.erase(it);
+    return true;
+}
+
 void SetFault(std::map<std::string, int>& mapFaults, const char* pszTable, int nCount)
 {
     std::lock_guard<std::mutex> lock(s_testFaultMutex);
@@ -1099,6 +1111,15 @@ void SetFault(std::map<std::string, int>& mapFaults, const char* pszTable, int n
         mapFaults.erase(UpperName(pszTable));
 }
 } // namespace
+
+void CDBView::FailIndexCreationForTest(const char* pszTable, int nIndex)
+{
+    std::lock_guard<std::mutex> lock(s_testFaultMutex);
+    if (nIndex > 0)
+        s_mapIndexFaults[UpperName(pszTable)] = nIndex;
+    else
+        s_mapIndexFaults.erase(UpperName(pszTable));
+}
 
 void CDBView::FailAppendsForTest(const char* pszTable, int nCount)
 {
@@ -1398,6 +1419,8 @@ int CDBView::CreateIndex(const char* pszIndexFile, char cKeyType, const char* ps
     }
     if (nNumber < 0)
         nNumber = static_cast<int>(pFile->Schema().aIndexes.size());
+    if (ConsumeIndexFault(GetName(), nNumber + 1))
+        s.Fail("the index " + strFile + " could not be created (test fault)");
     pFile->AddIndex(pszExpression ? pszExpression : "", nKeyLength, nNumber);
     s.InvalidateBounds();  // a replaced index has other terms
     return 1;
