@@ -38,13 +38,13 @@ constexpr const char* kDefaultNumber = "100";
 // years on the left, the three category lists on the right.
 const DLGITEM s_aItems27001[] = {
     {.nID = IDC_270_FORMAT, .nKind = DLG_COMBO, .pszText = "Report format", .pszTip = "Select a report format",
-     .dwStyle = CBS_DROPDOWNLIST, .x = 70, .y = 6, .cx = 160, .cy = 12, .nLabelCx = 64},
+     .dwStyle = CBS_DROPDOWNLIST, .x = 76, .y = 6, .cx = 160, .cy = 12, .nLabelCx = 70},
     {.nID = IDC_REPORT_OUTPUT, .nKind = DLG_COMBO, .pszText = "Output", .pszTip = "Where the report is printed",
-     .dwStyle = CBS_DROPDOWNLIST, .x = 70, .y = 22, .cx = 160, .cy = 12, .nLabelCx = 64},
-    {.nID = IDC_270_ANIMATE, .nKind = DLG_STATIC, .pszText = "", .x = 390, .y = 6, .cx = 30, .cy = 14},
+     .dwStyle = CBS_DROPDOWNLIST, .x = 76, .y = 22, .cx = 160, .cy = 12, .nLabelCx = 70},
+    {.nID = IDC_270_ANIMATE, .nKind = DLG_STATIC, .pszText = "", .x = 450, .y = 6, .cx = 30, .cy = 14},
     {.nID = IDC_270_NUMBER, .nKind = DLG_EDIT, .pszText = "Number to rank",
-     .pszTip = "The number of rankings to create.  The maximum is 100.", .dwStyle = ES_NUMBER, .x = 70, .y = 38,
-     .cx = 40, .cy = 12, .nLimit = 5, .nLabelCx = 64},
+     .pszTip = "The number of rankings to create.  The maximum is 100.", .dwStyle = ES_NUMBER, .x = 76, .y = 38,
+     .cx = 40, .cy = 12, .nLimit = 5, .nLabelCx = 70},
 
     {.nID = IDC_270_DATE_GROUP, .nKind = DLG_GROUPBOX, .pszText = "Loan dates", .x = 4, .y = 56, .cx = 166, .cy = 62},
     {.nID = IDC_270_DATES_ALL, .nKind = DLG_RADIO, .pszText = "All", .pszTip = "Do NOT limit report by loan date",
@@ -79,26 +79,26 @@ const DLGITEM s_aItems27001[] = {
      .dwStyle = ES_UPPERCASE, .x = 98, .y = 204, .cx = 40, .cy = 12, .nLimit = 2},
 
     {.nID = IDC_270_LIMIT_GROUP, .nKind = DLG_GROUPBOX, .pszText = "Loan Limit Categories", .x = 176, .y = 56,
-     .cx = 84, .cy = 166},
+     .cx = 104, .cy = 166},
     {.nID = IDC_270_LIMITCATS, .nKind = DLG_LISTBOX, .pszTip = "Include only resources in these limit categories",
-     .dwStyle = LBS_MULTIPLESEL | WS_VSCROLL, .x = 180, .y = 68, .cx = 76, .cy = 150},
-    {.nID = IDC_270_BORRCAT_GROUP, .nKind = DLG_GROUPBOX, .pszText = "Borrower Loan Categories", .x = 264, .y = 56,
-     .cx = 84, .cy = 166},
+     .dwStyle = LBS_MULTIPLESEL | WS_VSCROLL, .x = 180, .y = 68, .cx = 96, .cy = 150},
+    {.nID = IDC_270_BORRCAT_GROUP, .nKind = DLG_GROUPBOX, .pszText = "Borrower Loan Categories", .x = 284, .y = 56,
+     .cx = 104, .cy = 166},
     {.nID = IDC_270_BORRCATS, .nKind = DLG_LISTBOX, .pszTip = "Include resources in these borrower loan categories",
-     .dwStyle = LBS_MULTIPLESEL | LBS_SORT | WS_VSCROLL, .x = 268, .y = 68, .cx = 76, .cy = 150},
-    {.nID = IDC_270_RESCAT_GROUP, .nKind = DLG_GROUPBOX, .pszText = "Resource Loan Categories", .x = 352, .y = 56,
-     .cx = 84, .cy = 166},
+     .dwStyle = LBS_MULTIPLESEL | LBS_SORT | WS_VSCROLL, .x = 288, .y = 68, .cx = 96, .cy = 150},
+    {.nID = IDC_270_RESCAT_GROUP, .nKind = DLG_GROUPBOX, .pszText = "Resource Loan Categories", .x = 392, .y = 56,
+     .cx = 104, .cy = 166},
     {.nID = IDC_270_RESCATS, .nKind = DLG_LISTBOX, .pszTip = "Include resources in these resource loan categories",
-     .dwStyle = LBS_MULTIPLESEL | LBS_SORT | WS_VSCROLL, .x = 356, .y = 68, .cx = 76, .cy = 150},
+     .dwStyle = LBS_MULTIPLESEL | LBS_SORT | WS_VSCROLL, .x = 396, .y = 68, .cx = 96, .cy = 150},
 
     {.nID = IDC_270_PRINT, .nKind = DLG_BUTTON, .pszText = "Print", .pszTip = "Print: Output report now",
-     .dwStyle = BS_ICON | WS_DISABLED, .x = 274, .y = 228, .cx = 50, .cy = 14},
-    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Close", .pszTip = "Cancel", .x = 328, .y = 228, .cx = 50,
+     .dwStyle = BS_ICON | WS_DISABLED, .x = 334, .y = 228, .cx = 50, .cy = 14},
+    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Close", .pszTip = "Cancel", .x = 388, .y = 228, .cx = 50,
      .cy = 14},
-    {.nID = IDC_270_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help", .x = 382, .y = 228, .cx = 50,
+    {.nID = IDC_270_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help", .x = 442, .y = 228, .cx = 50,
      .cy = 14},
 };
-const CDlgTemplateReg s_reg27001(IDD_TOP100, "Top 100: Reports: Kel", s_aItems27001, 440, 248);
+const CDlgTemplateReg s_reg27001(IDD_TOP100, "Top 100: Reports: Kel", s_aItems27001, 500, 248);
 
 CText EditText(const CEdit& edit)
 {

@@ -17,7 +17,12 @@
 #include "KelDlg/LookUpCombo.h"
 #include "KelDlg/ReportCombo.h"
 #include "QORDB32/Permission.h"
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorControl.h"
+#include "testing/ScreenCheck.h"
+
+#include <QAbstractButton>
+#include <QWidget>
 
 #include <algorithm>
 #include <fstream>
@@ -462,4 +467,89 @@ TEST_F(CTop100DlgTest, ARankingTableThatCannotBeMadeEndsTheDialog)
         EXPECT_EQ(m_user.MessageBoxes().size(), 1u);
         f.fnMend();
     }
+}
+
+namespace
+{
+
+// The dialog while a report runs (Cancel then aborts instead of closing).
+class CRunningTop100Dlg : public CTop100Dlg
+{
+public:
+    using CTop100Dlg::CTop100Dlg;
+    void SetBusy(bool bBusy) { m_bBusy = bBusy; }
+};
+
+// A loan history that clicks the dialog's Cancel (a posted message) when it
+// is first asked about a record.
+class CCancellingHistory : public CLoanHisResTop100
+{
+public:
+    explicit CCancellingHistory(HWND hDialog) : m_hDialog(hDialog) {}
+    int PassFilter() override
+    {
+        if (!m_bPosted)
+        {
+            m_bPosted = true;
+            ::PostMessage(m_hDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+        return CLoanHisResTop100::PassFilter();
+    }
+
+private:
+    HWND m_hDialog;
+    bool m_bPosted = false;
+};
+
+} // namespace
+
+TEST_F(CTop100DlgTest, ACancelClickedDuringTheCountStopsIt)
+{
+    {
+        CDBTransaction tx("many loans");
+        for (int i = 0; i < 600; ++i)
+            AddHistory("A1", "0000001", "P2", D(1, 2, 2024), D(2, 2, 2024));
+        tx.Commit();
+    }
+    CRunningTop100Dlg dlg(nullptr, &m_permission);
+    ASSERT_TRUE(dlg.Create());
+    dlg.AddView(kLoanHisResAlias, new CCancellingHistory(dlg.GetSafeHwnd()));
+    ASSERT_TRUE(dlg.OpenViews());
+    GetDlgItemAs<CButton>(&dlg, IDC_270_DATES_ALL)->Click();
+    dlg.SetBusy(true);
+    ASSERT_TRUE(dlg.PreReport());
+    CDBViewOuter* pRanking = dlg.GetDBFile(kTitleRankingName);
+    ASSERT_NE(pRanking, nullptr);
+    // The Cancel was seen at the first look at the message queue, in the
+    // middle of the first title's run: the views refuse every further loan
+    // (and the title of the run cut short), so nothing more is counted.
+    EXPECT_TRUE(*dlg.GetAbortPtr());
+    EXPECT_EQ(dlg.GetRankingTable()->RecCount(), 0);
+    dlg.SetBusy(false);
+    dlg.DestroyWindow();
+}
+
+TEST_F(CTop100DlgTest, TheDialogOpensSoundOnTheScreen)
+{
+    Open();
+    Click(IDC_270_DATES_RANGE);
+    auto* pWindow = static_cast<QWidget*>(m_pDlg->GetNativeWidget());
+    ASSERT_NE(pWindow, nullptr);
+    screencheck::Show(pWindow);
+    EXPECT_FALSE(screencheck::SaveScreenshot(pWindow, "top-100").empty());
+    EXPECT_TRUE(screencheck::FitsScreen(pWindow)) << pWindow->width() << "x" << pWindow->height();
+    for (const std::string& strFault : screencheck::LayoutFaults(pWindow))
+        ADD_FAILURE() << strFault;
+    for (QAbstractButton* pButton : pWindow->findChildren<QAbstractButton*>())
+    {
+        if (pButton->isVisibleTo(pWindow))
+        {
+            EXPECT_NE(pButton->text().remove('&'), "Help") << "a Help button with no help behind it shows";
+        }
+    }
+    // The lists as the dialog fills them.
+    EXPECT_EQ(List(IDC_270_LIMITCATS).GetCount(), 3);  // Fiction, Non-fiction, Other
+    EXPECT_EQ(List(IDC_270_BORRCATS).GetCount(), 2);
+    EXPECT_EQ(List(IDC_270_RESCATS).GetCount(), 2);
+    EXPECT_EQ(Sex().GetCount(), 3);
 }
