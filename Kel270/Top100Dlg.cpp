@@ -224,7 +224,7 @@ int CTop100Dlg::InitDialog()
         EndDialog(3);
         return 1;
     }
-    const int nResult = CReportDlg::InitDialog();
+    (void)CReportDlg::InitDialog();
     m_cPrint.SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(LoadIcon(nullptr, "IDI_BAR_PRINT")));
     if (CQorComponent::m_nCurrentBuild & kBuildNoSexYears)
     {
@@ -256,7 +256,6 @@ int CTop100Dlg::InitDialog()
     }
     const int nOther = m_cLimitCategories.AddString(CText(IDS_270_OTHER, true));
     m_cLimitCategories.SetItemData(nOther, 5);
-    (void)nResult;
     return 1;
 }
 

@@ -22,6 +22,7 @@
 #include "testing/SqliteProbe.h"
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,7 +124,7 @@ protected:
 
     // Prints layout pszLayout for loans of 2024 through the menu entry; the
     // PDF's lines.
-    std::vector<std::string> Print(CMenuEntryRunner& runner, const char* pszLayout)
+    std::vector<std::string> Print(CMenuEntryRunner& runner, const char* pszLayout, const char* pszNumber = "100")
     {
         const std::string strPdf =
             (std::filesystem::path(m_library.GetHome()) / (std::string(pszLayout) + ".pdf")).string();
@@ -134,6 +135,7 @@ protected:
             GetDlgItemAs<CButton>(pDlg, IDC_270_DATES_RANGE)->Click();
             pDlg->SetDlgItemText(IDC_270_DATE_FROM, "01/01/2024");
             pDlg->SetDlgItemText(IDC_270_DATE_TO, "31/12/2024");
+            pDlg->SetDlgItemText(IDC_270_NUMBER, pszNumber);
             GetDlgItemAs<CReportCombo>(pDlg, IDC_270_FORMAT)->ChooseLayout(pszLayout);
             GetDlgItemAs<CButton>(pDlg, IDC_270_PRINT)->Click();
             return IDCANCEL;
@@ -193,6 +195,26 @@ TEST_F(C270EndToEndTest, TheMenuEntryPrintsBothRankingsAsTheTablesCountThem)
         vecWant.push_back(std::to_string(++nRank) + " " + r[0] + " " + r[1] + ", " + r[2] + " " + r[3]);
     ASSERT_EQ(nRank, 4);
     EXPECT_EQ(Print(runner, "02"), vecWant);
+}
+
+// The layout processor steps the ranking through CDBViewOuter*: the rank
+// limit holds there for a layout that prints the rank, and a layout that
+// never reads it lists every entry.
+TEST_F(C270EndToEndTest, TheRankLimitHoldsWhileTheLayoutProcessorSteps)
+{
+    CLoadedModule processor(KEL270_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL270_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    std::ofstream(std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "TP100R09.ZMT")
+        << "Titles without ranks\nBLOCK TOP100\n  LINE COLUMN 40 FIELD ResBRLK->TITLE COLUMN 8 RIGHT FIELD LOAN_COUNT N\n"
+           "ENDBLOCK\nREPORT 80\n  INSERT TOP100\nENDREPORT\n";
+    CMenuEntryRunner runner(KEL270_MODULE_DIR, "Kel270", "31");
+    ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
+    EXPECT_EQ(Print(runner, "01", "2"), (std::vector<std::string>{"Top 100 Titles", "Displaying the top 2",
+                                                                  "Loans from 01/01/2024 to 31/12/2024",
+                                                                  "Rank Title Loans", "1 Alpha 4", "2 Beta 2"}));
+    EXPECT_EQ(Print(runner, "09", "2"), (std::vector<std::string>{"Alpha 4", "Beta 2", "Gamma 2", "Delta 1"}));
 }
 
 TEST_F(C270EndToEndTest, BothMenuEntriesOpenTheDialogWithItsLayouts)
