@@ -82,7 +82,7 @@ TEST_F(CReservationFixture, ATableOrIndexThatCannotBeMadeEndsTheDialogWithItsTex
             std::ofstream(dir / "keep") << "x";
         }
         else
-            CDBView::FailIndexesForTest("TEMPRSVN.D", 1);
+            CDBView::FailIndexCreationForTest("TEMPRSVN.D", 1);
         m_user.ExpectMessageBox(pszText, IDOK, "File open", MB_OK | MB_ICONEXCLAMATION);
         m_user.AnswerModal(IDD_RESERVATIONLIST, IDOK);
         {
@@ -91,7 +91,7 @@ TEST_F(CReservationFixture, ATableOrIndexThatCannotBeMadeEndsTheDialogWithItsTex
         }
         EXPECT_EQ(m_user.MessageBoxes().size(), static_cast<size_t>(nCase + 1)) << "the engine's text never shows";
         std::filesystem::remove_all(dir);
-        CDBView::FailIndexesForTest("TEMPRSVN.D", 0);
+        CDBView::FailIndexCreationForTest("TEMPRSVN.D", 0);
     }
 }
 

@@ -1063,9 +1063,10 @@ std::mutex s_testFaultMutex;
 // appends and refused change logs.
 std::map<std::string, int> s_mapAppendFaults;
 std::map<std::string, int> s_mapLogFaults;
-std::map<std::string, int> s_mapIndexFaults;
 // Upper-case table name -> appends still to pass before one throws.
 std::map<std::string, int> s_mapAppendThrows;
+// Upper-case table name -> the index number whose next creation fails.
+std::map<std::string, int> s_mapIndexFaults;
 
 // The table's name, upper case, without folder or extension.
 std::string UpperName(const char* psz)
@@ -1093,6 +1094,16 @@ bool ConsumeFault(std::map<std::string, int>& mapFaults, const CText& strTable)
     return true;
 }
 
+bool ConsumeIndexFault(const CText& strTable, int nIndex)
+{
+    std::lock_guard<std::mutex> lock(s_testFaultMutex);
+    auto it = s_mapIndexFaults.find(UpperName(strTable.c_str()));
+    if (it == s_mapIndexFaults.end() || it->second != nIndex)
+        return false;
+    s_mapIndexFaults.erase(it);
+    return true;
+}
+
 void SetFault(std::map<std::string, int>& mapFaults, const char* pszTable, int nCount)
 {
     std::lock_guard<std::mutex> lock(s_testFaultMutex);
@@ -1103,15 +1114,20 @@ void SetFault(std::map<std::string, int>& mapFaults, const char* pszTable, int n
 }
 } // namespace
 
+void CDBView::FailIndexCreationForTest(const char* pszTable, int nIndex)
+{
+    std::lock_guard<std::mutex> lock(s_testFaultMutex);
+    if (nIndex > 0)
+        s_mapIndexFaults[UpperName(pszTable)] = nIndex;
+    else
+        s_mapIndexFaults.erase(UpperName(pszTable));
+}
+
 void CDBView::FailAppendsForTest(const char* pszTable, int nCount)
 {
     SetFault(s_mapAppendFaults, pszTable, nCount);
 }
 
-void CDBView::FailIndexesForTest(const char* pszTable, int nCount)
-{
-    SetFault(s_mapIndexFaults, pszTable, nCount);
-}
 
 void CDBView::ThrowOnAppendForTest(const char* pszTable, int nPassing)
 {
@@ -1410,8 +1426,6 @@ int CDBView::CreateIndex(const char* pszIndexFile, char cKeyType, const char* ps
     SViewState& s = State();
     if (cKeyType != 'C' && cKeyType != 'c')
         s.Fail("index keys are texts ('C')");
-    if (ConsumeFault(s_mapIndexFaults, GetName()))
-        s.Fail("the index could not be made");
     // ".X1" .. ".X9" name the index number; otherwise the next one.
     int nNumber = -1;
     const std::string strFile = pszIndexFile ? pszIndexFile : "";
@@ -1429,6 +1443,8 @@ int CDBView::CreateIndex(const char* pszIndexFile, char cKeyType, const char* ps
     }
     if (nNumber < 0)
         nNumber = static_cast<int>(pFile->Schema().aIndexes.size());
+    if (ConsumeIndexFault(GetName(), nNumber + 1))
+        s.Fail("the index " + strFile + " could not be created (test fault)");
     pFile->AddIndex(pszExpression ? pszExpression : "", nKeyLength, nNumber);
     s.InvalidateBounds();  // a replaced index has other terms
     return 1;

@@ -132,6 +132,8 @@ public:
     // holds it as a CDBViewOuter*.
     virtual int GoTop();
     int GoBottom();
+    // Virtual also so that a view class may end a walk early (a ranking
+    // view stops at its rank limit).
     virtual int Skip(long nCount = 1);
     int SkipBack(long nCount = 1) { return Skip(-nCount); }
     // To record nRecNo whatever the order, restriction or filter (deleted
@@ -220,10 +222,11 @@ public:
     // cKeyType must be 'C'; nKeyLength (0: the expression's width) cuts or
     // pads the key. Nonzero on success; a bad expression throws.
     int CreateIndex(const char* pszIndexFile, char cKeyType, const char* pszExpression, int nKeyLength = 0);
-    // Tests only: the next nCount CreateIndex calls on table pszTable (as
-    // GetName answers it; case ignored) throw as a failing store would,
-    // with no index made. 0 clears it. Process-wide.
-    static void FailIndexesForTest(const char* pszTable, int nCount);
+    // Tests only: the next creation of index nIndex (1, 2 ...) of table
+    // pszTable (its name as GetName answers it; case ignored) throws
+    // CQorException, as a failing store would, with no index added. 0
+    // clears it. Process-wide.
+    static void FailIndexCreationForTest(const char* pszTable, int nIndex);
     void SetNumberOfIndices(int nCount);
     // Whether Rebuild packs: on for the library's typed tables (their
     // STableDef says so), off for views without a declaration.

@@ -218,6 +218,10 @@ CText CLBibres::GetString(const char* pszName, int nTrim)
         CText strAuthors = GetString("AUTHORS");
         return strAuthors.IsEmpty() ? strTitle : strTitle + " / " + strAuthors;
     }
+    if (strcasecmp(pszName, "PUBYEAR_NUM") == 0)
+        return CText().FromLong(GetLong(pszName));
+    if (strcasecmp(pszName, "IS_MULTI_CALLNO") == 0)
+        return GetBool(pszName) ? "T" : "F";
     if (strcasecmp(pszName, "AUTHORS") == 0)
     {
         CText strBrlk = CDBViewOuter::GetString("BRLK", 0);
@@ -249,6 +253,34 @@ long CLBibres::GetLong(const char* pszName)
     if (pszName && strcasecmp(pszName, "PUBYEAR_NUM") == 0)
         return std::atol(CDBViewOuter::GetString("PUBYEAR").c_str());
     return CDBViewOuter::GetLong(pszName);
+}
+
+bool CLBibres::GetBool(const char* pszName)
+{
+    if (!pszName || strcasecmp(pszName, "IS_MULTI_CALLNO") != 0)
+        return CDBViewOuter::GetBool(pszName);
+    const CText strBrlk = CDBViewOuter::GetString("BRLK", 0);
+    if (RecNo() < 0 || CText(strBrlk).AllTrim().IsEmpty())
+        return false;
+    CCopyBRLK copies;
+    if (!copies.Use(0, 1))
+        return false;
+    CText strFirst;
+    bool bFirst = true;
+    for (int bFound = copies.Seek(copies.Key(strBrlk)); bFound && copies.GetString("BRLK", 0) == strBrlk;
+         bFound = copies.Skip())
+    {
+        const CText strCall =
+            copies.GetString("LOCATION", 0) + copies.GetString("DEWCLASS", 0) + copies.GetString("DEWSUFFIX", 0);
+        if (bFirst)
+        {
+            strFirst = strCall;
+            bFirst = false;
+        }
+        else if (strCall != strFirst)
+            return true;
+    }
+    return false;
 }
 
 CText CLBibres::AddItem(const char* pszTitle)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <stdexcept>
 
 namespace sqliteprobe {
 namespace {
@@ -22,6 +23,7 @@ struct SApi
     decltype(&sqlite3_prepare_v2) prepare_v2 = nullptr;
     decltype(&sqlite3_step) step = nullptr;
     decltype(&sqlite3_column_text) column_text = nullptr;
+    decltype(&sqlite3_column_count) column_count = nullptr;
     decltype(&sqlite3_finalize) finalize = nullptr;
     decltype(&sqlite3_errmsg) errmsg = nullptr;
     decltype(&sqlite3_busy_timeout) busy_timeout = nullptr;
@@ -30,7 +32,8 @@ struct SApi
 
     bool IsComplete() const
     {
-        return open_v2 && close && prepare_v2 && step && column_text && finalize && errmsg && busy_timeout &&
+        return open_v2 && close && prepare_v2 && step && column_text && column_count && finalize && errmsg &&
+               busy_timeout &&
                vfs_find && vfs_register;
     }
 };
@@ -50,6 +53,7 @@ const SApi& Api()
         Find(a.prepare_v2, "sqlite3_prepare_v2");
         Find(a.step, "sqlite3_step");
         Find(a.column_text, "sqlite3_column_text");
+        Find(a.column_count, "sqlite3_column_count");
         Find(a.finalize, "sqlite3_finalize");
         Find(a.errmsg, "sqlite3_errmsg");
         Find(a.busy_timeout, "sqlite3_busy_timeout");
@@ -239,6 +243,47 @@ std::string IntegrityCheck(const std::string& strFile)
     api.finalize(pStmt);
     api.close(pDb);
     return strResult;
+}
+
+std::vector<std::vector<std::string>> Query(const std::string& strFile, const std::string& strSql)
+{
+    const SApi& api = Api();
+    if (!api.IsComplete())
+        throw std::runtime_error("SQLite is not loaded");
+    sqlite3* pDb = nullptr;
+    if (api.open_v2(strFile.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    {
+        const std::string strError = pDb ? api.errmsg(pDb) : "cannot open";
+        api.close(pDb);
+        throw std::runtime_error(strFile + ": " + strError);
+    }
+    api.busy_timeout(pDb, 5000);
+    std::vector<std::vector<std::string>> vecRows;
+    std::string strError;
+    sqlite3_stmt* pStmt = nullptr;
+    if (api.prepare_v2(pDb, strSql.c_str(), -1, &pStmt, nullptr) != SQLITE_OK)
+        strError = api.errmsg(pDb);
+    else
+    {
+        int rc;
+        while ((rc = api.step(pStmt)) == SQLITE_ROW)
+        {
+            std::vector<std::string> vecRow;
+            for (int i = 0; i < api.column_count(pStmt); ++i)
+            {
+                const auto* psz = reinterpret_cast<const char*>(api.column_text(pStmt, i));
+                vecRow.emplace_back(psz ? psz : "");
+            }
+            vecRows.push_back(std::move(vecRow));
+        }
+        if (rc != SQLITE_DONE)
+            strError = api.errmsg(pDb);
+    }
+    api.finalize(pStmt);
+    api.close(pDb);
+    if (!strError.empty())
+        throw std::runtime_error(strFile + ": " + strError);
+    return vecRows;
 }
 
 bool CSyncCounter::Install()

@@ -21,6 +21,12 @@ std::vector<std::string> DatabaseFiles(const std::string& strDirectory);
 // else what SQLite reports.
 std::string IntegrityCheck(const std::string& strFile);
 
+// The rows a query answers on one database file, read on a connection of
+// its own; each row's columns as text (NULL as an empty text). For tests
+// that compute what a report must show from the tables themselves. Throws
+// std::runtime_error with SQLite's message when the query cannot run.
+std::vector<std::vector<std::string>> Query(const std::string& strFile, const std::string& strSql);
+
 // Counts the syncs (fsync/fdatasync) that SQLite asks of its files. Install
 // puts a counting layer over the default file system as the new default;
 // call it before the engine opens its first connection. Safe to call more

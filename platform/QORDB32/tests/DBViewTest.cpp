@@ -610,6 +610,45 @@ TEST_F(CDBViewTest, TemporaryTableWithTwoIndexes)
     EXPECT_FALSE(std::filesystem::exists(strPath + "LTEMP266.D"));
 }
 
+// A view class that stops a walk after n steps, stepped as callers hold
+// views: through CDBViewOuter*.
+namespace
+{
+class CStopAfter : public CTempView
+{
+public:
+    int Skip(long nCount = 1) override { return m_nLeft-- > 0 ? CTempView::Skip(nCount) : 0; }
+    long m_nLeft = 1;
+};
+} // namespace
+
+TEST_F(CDBViewTest, SkipIsAClassesOwnAndTheIndexFaultFailsOneCreation)
+{
+    CStopAfter t;
+    t.SetName("LTEMPSKP.D");
+    ASSERT_TRUE(t.CreateTable(std::vector<CDBField>{CDBField("CODE", 'C', 4, 0)}));
+    ASSERT_TRUE(t.CreateIndex(t.GetPath() + "LTEMPSKP.X1", 'C', "CODE", 4));
+    // The second index fails once, as a failing store would, and adds nothing.
+    CDBView::FailIndexCreationForTest("ltempskp.d", 2);
+    EXPECT_THROW(t.CreateIndex(t.GetPath() + "LTEMPSKP.X2", 'C', "CODE", 4), CQorException);
+    EXPECT_TRUE(t.CreateIndex(t.GetPath() + "LTEMPSKP.X2", 'C', "CODE", 4));
+    ASSERT_TRUE(t.MustUse(3, 1));
+    for (const char* psz : {"A", "B", "C"})
+    {
+        ASSERT_TRUE(t.AppendBlank());
+        t.Replace("CODE", psz);
+    }
+    t.ReIndex(-1, nullptr);
+    t.SetOrderTo(1);
+    CDBViewOuter* pView = &t;
+    std::string s;
+    for (int b = pView->GoTop(); b; b = pView->Skip(1))
+        s += pView->GetString("CODE").str();
+    EXPECT_EQ(s, "AB");
+    t.Close();
+    EXPECT_EQ(t.EraseTable(1), 1);
+}
+
 TEST_F(CDBViewTest, ChangeLogOfAppendEditAndDelete)
 {
     CDBView::SetOperatorProvider([] { return 42L; });

@@ -1,0 +1,27 @@
+// C267Component: the menu component of the loan activity report. The host
+// places it by its two aliases and runs it on the UI thread; its only work
+// is to open the report dialog (LoanActivityDlg.h). It does not run on a
+// library database of version 2 or less.
+#pragma once
+
+#include "KELCPNT/DlgComponent.h"
+
+struct SReportComponent;
+
+class C267Component : public CDlgComponent
+{
+public:
+    explicit C267Component(CQorDlg* pOwner = nullptr, int n = 2);
+    ~C267Component() override;
+
+    CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
+    unsigned GetAliasPosition(unsigned nIndex) override;
+    // The framework's answer, or true while the database version is 2 or less.
+    bool IsPrevented() override;
+
+    // The component's number and menu places.
+    static const SReportComponent& Definition();
+
+protected:
+    CQorDlg* NewDialog() override;
+};

@@ -1,0 +1,232 @@
+// The copies of the loan activity report, one per call number and title.
+#include "CopyCallActivity.h"
+
+#include "QORDB32/Date.h"
+#include "QORDB32/Tables.h"
+
+#include <cmath>
+#include <strings.h>
+
+namespace
+{
+
+// LOCATION (3) + DEWCLASS (40) + DEWSUFFIX (5) + BRLK (7): a group's part of
+// the call-number index key.
+constexpr int kGroupKeyLength = 55;
+
+bool Is(const char* pszName, const char* pszWanted)
+{
+    return pszName && strcasecmp(pszName, pszWanted) == 0;
+}
+
+// Sets an int for the life of a scope and puts the old value back.
+class CSetForScope
+{
+public:
+    CSetForScope(int& n, int nValue) : m_n(n), m_nWas(n) { m_n = nValue; }
+    ~CSetForScope() { m_n = m_nWas; }
+    CSetForScope(const CSetForScope&) = delete;
+    CSetForScope& operator=(const CSetForScope&) = delete;
+
+private:
+    int& m_n;
+    int m_nWas;
+};
+
+// Restricts a view to one key for the life of a scope, then lifts it.
+class CRestrictForScope
+{
+public:
+    CRestrictForScope(CDBViewOuter& view, const CText& strKey) : m_view(view) { m_view.SetRestrictTo(strKey); }
+    ~CRestrictForScope() { m_view.SetRestrictTo(""); }
+    CRestrictForScope(const CRestrictForScope&) = delete;
+    CRestrictForScope& operator=(const CRestrictForScope&) = delete;
+
+private:
+    CDBViewOuter& m_view;
+};
+
+} // namespace
+
+CCopyCallActivity::CCopyCallActivity()
+{
+    SetUnique(kGroupKeyLength);
+}
+
+CCopyCallActivity::~CCopyCallActivity() = default;
+
+void CCopyCallActivity::SetFilter(int bOn)
+{
+    const bool bCriteria = !m_strLoanCategory.IsEmpty() || m_pResource || m_pLoanHistory || m_pLoan;
+    m_bFilter = bOn && bCriteria ? bOn : 0;
+    Forget();
+}
+
+void CCopyCallActivity::SetLoanCategory(const char* pszCode)
+{
+    m_strLoanCategory = pszCode ? pszCode : "";
+    Forget();
+}
+
+void CCopyCallActivity::SetResourceView(CDBViewOuter* pView)
+{
+    m_pResource = pView;
+    Forget();
+}
+
+void CCopyCallActivity::SetLoanHistoryView(CDBViewOuter* pView)
+{
+    m_pLoanHistory = pView;
+    Forget();
+}
+
+void CCopyCallActivity::SetLoanView(CDBViewOuter* pView)
+{
+    m_pLoan = pView;
+    Forget();
+}
+
+void CCopyCallActivity::SetAverageRange(double dLower, double dUpper)
+{
+    m_dLowerAverage = dLower;
+    m_dUpperAverage = dUpper;
+    Forget();
+}
+
+bool CCopyCallActivity::MeetsCriteria(CDBViewOuter& copy, bool bLoans)
+{
+    if (!m_strLoanCategory.IsEmpty() && copy.GetString("LOANSTATUS", 1) != m_strLoanCategory)
+        return false;
+    const CText strBrlk = copy.GetString("BRLK", 0);
+    // The title view's own filter holds the GMD and years.
+    if (m_pResource && !m_pResource->Seek(m_pResource->Key(strBrlk)))
+        return false;
+    if (!bLoans || (!m_pLoanHistory && !m_pLoan))
+        return true;
+    // The loan views' own filters hold the date range.
+    const CText strBarcode = copy.GetString("BARCODE", 0);
+    if (m_pLoanHistory && m_pLoanHistory->Seek(m_pLoanHistory->Key(strBrlk, strBarcode)))
+        return true;
+    return m_pLoan && m_pLoan->Seek(m_pLoan->Key(strBarcode));
+}
+
+CDBViewOuter* CCopyCallActivity::CountingView()
+{
+    if (!m_pCounting)
+    {
+        // A plain copy view in the same order, with none of this view's
+        // restriction, grouping or filter.
+        std::unique_ptr<CDBViewOuter> pView(CCopyCall::NewView());
+        pView->SetFilterActive(false);
+        pView->SetUnique(0);
+        pView->SetRestrictTo("");
+        pView->ClearKeyPrefixes();
+        pView->SetRecNoFilter(0);
+        if (!pView->Use(0))
+            return nullptr;
+        m_pCounting = std::move(pView);
+    }
+    return m_pCounting.get();
+}
+
+void CCopyCallActivity::CountCopyLoans(const CText& strBrlk, const CText& strBarcode)
+{
+    if (m_pLoanHistory)
+    {
+        CRestrictForScope restrict(*m_pLoanHistory, m_pLoanHistory->Key(strBrlk, strBarcode));
+        for (int bOn = m_pLoanHistory->GoTop(); bOn; bOn = m_pLoanHistory->Skip(1))
+        {
+            if (m_pLoanHistory->GetDate("ACTUAL").IsEmpty())
+                ++m_nTimesRenewed;
+            else
+                ++m_nTimesBorrowed;
+        }
+    }
+    if (m_pLoan)
+    {
+        CRestrictForScope restrict(*m_pLoan, m_pLoan->Key(strBarcode));
+        for (int bOn = m_pLoan->GoTop(); bOn; bOn = m_pLoan->Skip(1))
+            ++m_nTimesBorrowed;
+    }
+}
+
+void CCopyCallActivity::CountTitleLoans()
+{
+    CSetForScope counting(m_bCountingAllowed, 0);
+    m_nNumCopies = 0;
+    m_nTimesBorrowed = 0;
+    m_nTimesRenewed = 0;
+    m_dAverageLoans = 0.0;
+    m_strCounted.Empty();
+    if (RecNo() < 0)
+        return;
+    const CText strGroup = GetKey().Left(kGroupKeyLength);
+    CDBViewOuter* pCopies = CountingView();
+    if (pCopies)
+    {
+        for (int bOn = pCopies->Seek(strGroup); bOn && pCopies->GetKey().Left(kGroupKeyLength) == strGroup;
+             bOn = pCopies->Skip(1))
+        {
+            if (!MeetsCriteria(*pCopies, false))
+                continue;
+            ++m_nNumCopies;
+            CountCopyLoans(pCopies->GetString("BRLK", 0), pCopies->GetString("BARCODE", 0));
+        }
+    }
+    if (m_nNumCopies > 0)
+        m_dAverageLoans = static_cast<double>(m_nTimesBorrowed + m_nTimesRenewed) / static_cast<double>(m_nNumCopies);
+    m_strCounted = strGroup;
+}
+
+int CCopyCallActivity::PassFilter()
+{
+    if (IsAborting())
+        return 0;
+    if (!m_bFilter)
+        return 1;
+    if (!MeetsCriteria(*this, true))
+        return 0;
+    if (!m_bCountingAllowed)
+        return 1;
+    if (m_strCounted.IsEmpty() || GetKey().Left(kGroupKeyLength) != m_strCounted)
+        CountTitleLoans();
+    return m_dAverageLoans >= m_dLowerAverage && m_dAverageLoans <= m_dUpperAverage ? 1 : 0;
+}
+
+CDBViewOuter* CCopyCallActivity::NewView()
+{
+    return CopyViewSettings(*this, new CCopyCallActivity);
+}
+
+CText CCopyCallActivity::GetString(const char* pszName, int nTrim)
+{
+    if (!Is(pszName, "MULTI_CALL_*"))
+        return CCopyCall::GetString(pszName, nTrim);
+    if (!m_pResource || RecNo() < 0)
+        return CText();
+    if (!m_pResource->Seek(m_pResource->Key(CCopyCall::GetString("BRLK", 0))))
+        return CText();
+    return m_pResource->GetBool("IS_MULTI_CALLNO") ? CText("*") : CText();
+}
+
+long CCopyCallActivity::GetLong(const char* pszName)
+{
+    if (Is(pszName, "NUM_COPIES"))
+        return m_nNumCopies;
+    if (Is(pszName, "TIMES_BORROWED"))
+        return m_nTimesBorrowed;
+    if (Is(pszName, "TIMES_RENEWED"))
+        return m_nTimesRenewed;
+    if (Is(pszName, "AVERAGE_LOANS"))
+        return static_cast<long>(std::trunc(GetDouble(pszName)));
+    return CCopyCall::GetLong(pszName);
+}
+
+double CCopyCallActivity::GetDouble(const char* pszName)
+{
+    if (Is(pszName, "NUM_COPIES") || Is(pszName, "TIMES_BORROWED") || Is(pszName, "TIMES_RENEWED"))
+        return static_cast<double>(GetLong(pszName));
+    if (Is(pszName, "AVERAGE_LOANS"))
+        return m_dAverageLoans;
+    return CCopyCall::GetDouble(pszName);
+}

@@ -1,0 +1,97 @@
+// CCopyCallActivity: the copies in call-number order (CCopyCall) as the loan
+// activity report walks them ("COPYACTIVITY"): one record per call number
+// and title (a group: the copies with the same LOCATION + DEWCLASS +
+// DEWSUFFIX + BRLK, the index's first 55 characters), carrying the group's
+// counts:
+//   NUM_COPIES      copies of the group that meet the loan category and
+//                   title criteria, lent or not
+//   TIMES_BORROWED  loans of those copies: returned loans in the history
+//                   (ACTUAL set) and current loans, inside the date range
+//   TIMES_RENEWED   renewal records (ACTUAL empty) in the history, inside
+//                   the date range
+//   AVERAGE_LOANS   (borrowed + renewed) / copies, 0 without copies; as an
+//                   integer it is cut toward zero
+//   MULTI_CALL_*    "*" when the title stands under several call numbers
+// The dialog hands over the title, loan-history and loan views
+// (ResBRLKActivity.h, LoanHisResActivity.h, LoanBarcodeActivity.h), whose
+// own filters hold the GMD, year and date criteria.
+//
+// How a group is selected and counted. The view is unique on the key's
+// first 55 characters, so a step moves to the next group. The engine asks
+// PassFilter about a copy of the group; the copy must meet the loan
+// category, have its title in the title view and a loan or history record
+// in the loan views. The group is then counted over a second copy view of
+// its own (the engine does not consult a filter for steps made from inside
+// one, and puts this view back on the copy it asked about), which applies
+// the category and title tests itself; the group passes when its average
+// lies in the loans-per-copy range (both ends included). The counts of the
+// last group counted are kept, so a group asked about again is not counted
+// again; changing any criterion forgets them.
+// Used on one thread at a time (the dialog's, then the report's).
+#pragma once
+
+#include "QORDB32/Text.h"
+#include "VUMAX32/LBaritem.h"
+
+#include <memory>
+
+class CCopyCallActivity : public CCopyCall
+{
+public:
+    CCopyCallActivity();
+    ~CCopyCallActivity() override;
+
+    // Stores bOn; kept on only when a loan category or one of the three
+    // views is set.
+    virtual void SetFilter(int bOn);
+    // The code the copy's LOANSTATUS must equal (case counts); empty: any.
+    virtual void SetLoanCategory(const char* pszCode);
+    // The dialog's views; not owned, null for none.
+    virtual void SetResourceView(CDBViewOuter* pView);
+    virtual void SetLoanHistoryView(CDBViewOuter* pView);
+    virtual void SetLoanView(CDBViewOuter* pView);
+    virtual void SetAverageRange(double dLower, double dUpper);
+    // Counts the group of the current copy into the four counts; leaves
+    // this view where it stands.
+    virtual void CountTitleLoans();
+
+    int PassFilter() override;
+    // A new copy view of the same table settings, its own filter off and
+    // without criteria.
+    CDBViewOuter* NewView() override;
+
+    // "MULTI_CALL_*"; every other name the copy's.
+    CText GetString(const char* pszName, int nTrim = 1) override;
+    // NUM_COPIES, TIMES_BORROWED, TIMES_RENEWED, AVERAGE_LOANS (cut).
+    long GetLong(const char* pszName) override;
+    // The same as numbers; AVERAGE_LOANS as counted.
+    double GetDouble(const char* pszName) override;
+
+    int GetFilter() const { return m_bFilter; }
+
+private:
+    // The loan category and title tests on a copy of pCopy; with bLoans,
+    // the copy must also have a record in the loan views.
+    bool MeetsCriteria(CDBViewOuter& copy, bool bLoans);
+    // Adds the copy's history and current loans to the counts.
+    void CountCopyLoans(const CText& strBrlk, const CText& strBarcode);
+    // The second copy view the groups are counted over; null when it
+    // cannot be opened.
+    CDBViewOuter* CountingView();
+    void Forget() { m_strCounted.Empty(); }
+
+    int m_bFilter = 0;
+    CText m_strLoanCategory;
+    double m_dLowerAverage = 0.0;
+    double m_dUpperAverage = 9999.0;
+    long m_nNumCopies = 0;
+    long m_nTimesBorrowed = 0;
+    long m_nTimesRenewed = 0;
+    double m_dAverageLoans = 0.0;
+    int m_bCountingAllowed = 1;
+    CDBViewOuter* m_pResource = nullptr;     // not owned
+    CDBViewOuter* m_pLoanHistory = nullptr;  // not owned
+    CDBViewOuter* m_pLoan = nullptr;         // not owned
+    std::unique_ptr<CDBViewOuter> m_pCounting;
+    CText m_strCounted;  // the 55-character key of the group the counts are of
+};

@@ -1,0 +1,95 @@
+// CLoanActivityDlg: the report dialog of the loan activity (template 26701,
+// layouts "LNACTR"). The user picks a layout, all call numbers or a range,
+// all loan dates or a range, and may limit the report by years of
+// publication, GMD, resource loan category, topic and a range of the
+// average loans per copy. PreReport hands the criteria to the views
+// (CopyCallActivity.h, ResBRLKActivity.h, LoanHisResActivity.h,
+// LoanBarcodeActivity.h); the layouts loop over "LOANACTIVITY" - the copy
+// view, or with a topic the topic table (LoanActivityTemp.h), filled from
+// the topic's titles when the layout asks for it - and print "CRITERIA".
+// After each report the dialog is back in its opening state and the views'
+// criteria are switched off.
+//
+// One call-number range, one answer: a copy is in the range when its
+// call-number key (three-part Key of the copy view) is not below the key of
+// the From fields and, cut to the length of the To fields' key without its
+// trailing blanks, not above that key - as the copy view's restriction
+// compares, so a topic lists the same call numbers as the report without one.
+// UI thread (the base carries the report's questions over to it).
+#pragma once
+
+#include "KelDlg/CallRangeDlg.h"
+#include "KelDlg/LookUpCombos.h"
+#include "KelDlg/ReportCombo.h"
+#include "KelDlg/ReportCombos.h"
+#include "QORDB32/DateEdit.h"
+#include "QORDB32/QorButton.h"
+
+#include <memory>
+
+class CLoanActivityTemp;
+
+class CLoanActivityDlg : public CCallRangeDlg
+{
+public:
+    CLoanActivityDlg(CWnd* pParent, CPermission* pPermission);
+    ~CLoanActivityDlg() override;
+
+    void EnableWindow(int bEnable) override;
+    void Check() override;
+    bool PreReport() override;
+    void PostReport() override;
+    // The registered views; "LOANACTIVITY" the copy view, or with a topic
+    // the topic table, filled and on its first record.
+    CDBViewOuter* GetDBFile(const char* pszName) override;
+    // "CRITERIA": the restrictions text; every other name the base's.
+    CText Retrieve(const char* pszName) override;
+
+    // The topic table; owned by the dialog.
+    CLoanActivityTemp* GetTopicTable() { return m_pTopicTable.get(); }
+
+    // Handlers of the loan-date radios and the loans-per-copy From field.
+    void OnAllDatesRadio();
+    void OnRangeDatesRadio();
+    void OnKillFocusAverageFrom();
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    int InitDialog() override;
+
+private:
+    void OnUpdateFromDate() { m_cDateFrom.OnUpdate(); }
+    void OnUpdateToDate() { m_cDateTo.OnUpdate(); }
+    void EnableDates(bool bEnable);
+    // Switches the criteria of the four views off and lifts the copy
+    // view's call-number restriction.
+    void UndoCriteria();
+    // Fills the topic table from the topic view's current record on.
+    void FillTopicTable();
+    // True when the call-number key lies in the range PreReport set.
+    bool InCallRange(const CText& strKey) const;
+    bool IsAllDates() const { return m_cDatesAll.GetCheck() == BST_CHECKED; }
+    bool IsAllCalls() const { return m_cAllCall.GetCheck() == BST_CHECKED; }
+
+    CReportCombo m_cReportCombo;
+    CQorButton m_cPrint;
+    CAnimateCtrl m_cAnimate;
+    int m_nDateRadio = -1;  // 0 All, 1 Range, -1 neither (data exchange)
+    int m_nCallRadio = -1;
+    CButton m_cDatesAll;
+    CButton m_cDatesRange;
+    CStatic m_cDateFromLabel;
+    CStatic m_cDateToLabel;
+    CDateEdit m_cDateFrom;
+    CDateEdit m_cDateTo;
+    CEdit m_cYearFrom;
+    CEdit m_cYearTo;
+    CEdit m_cAverageFrom;
+    CEdit m_cAverageTo;
+    CTopicCombo m_cTopic;
+    CRLCatCombo m_cLoanCategory;
+    CGMDCombo m_cGMD;
+    std::unique_ptr<CLoanActivityTemp> m_pTopicTable;
+    CText m_strLowerKey;  // the From fields' call-number key (48 characters)
+    CText m_strUpperKey;  // the To fields' key without trailing blanks; empty: no end
+};

@@ -1,0 +1,246 @@
+// Component 267 as the host sees it (the report frame's table of this
+// module, and no run on a database of version 2), and the loan activity
+// end to end: the component opened through its menu entry, all call
+// numbers and a loan-date range set by the script, printed through the
+// shipped layout to a PDF file whose lines hold, for each call number and
+// title, the copies, loans, renewals and average that SQL over the
+// collection's own tables gives.
+#include "LoanActivityFixture.h"
+#include "testing/Tool.h"
+
+#include "267Component.h"
+#include "Kel267Ids.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "KelDlg/CallRangeDlg.h"
+#include "KelDlg/ReportCombo.h"
+#include "KelDlg/ReportDlg.h"
+#include "QORDB32/Permission.h"
+#include "QORDB32/QorControl.h"
+#include "QORDB32/QorDlg.h"
+#include "testing/LoadedModule.h"
+#include "testing/MenuEntryRunner.h"
+#include "testing/ScriptedPrinter.h"
+#include "testing/SqliteProbe.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+using namespace kel267test;
+
+namespace
+{
+
+struct SAliasRow
+{
+    unsigned nIndex;
+    const char* pszMenu;
+    const char* pszSubmenu;
+    const char* pszItem;
+    unsigned nPosition;
+};
+
+struct SComponentRow
+{
+    const char* pszNumber;
+    GetMenuComponentFn pfnEntry;
+    unsigned nEntryIndex;
+    std::vector<SAliasRow> vecAliases;
+};
+
+const SComponentRow s_aComponents[] = {
+    {"267", &GetMenuComponent, 0,
+     {{0, "Reports", "Circulation Reports", "Loan Activity", 10},
+      {1, "Circulation", "Reports", "Loan Activity", 10},
+      {2, "", "", "", 0xFFFFFFFF}}},
+};
+
+} // namespace
+
+TEST(C267ComponentTest, ReportComponentsOfTheFrame)
+{
+    for (const SComponentRow& row : s_aComponents)
+    {
+        SCOPED_TRACE(row.pszNumber);
+        std::unique_ptr<CQorComponent> p(row.pfnEntry(row.nEntryIndex));
+        ASSERT_NE(p, nullptr);
+        auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
+        ASSERT_NE(pComponent, nullptr);
+        EXPECT_STREQ(pComponent->GetID(), row.pszNumber);
+        EXPECT_EQ(pComponent->GetFlags(), 66);
+        EXPECT_EQ(pComponent->m_nDialog, 1);
+        EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
+        for (const SAliasRow& a : row.vecAliases)
+        {
+            SCOPED_TRACE(a.nIndex);
+            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
+            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
+            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
+            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
+            EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
+        }
+        EXPECT_EQ(pComponent->ConvertTo("IReportDatabase"), nullptr);
+        EXPECT_EQ(row.pfnEntry(row.nEntryIndex + 1), nullptr);
+    }
+}
+
+TEST(C267ComponentTest, OnADatabaseOfVersionTwoTheDialogDoesNotOpen)
+{
+    CTestLibrary library;
+    CScriptedUser user;
+    std::unique_ptr<CQorComponent> pComponent(GetMenuComponent(0));
+    ASSERT_NE(pComponent, nullptr);
+    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    int nOpened = 0;
+    user.OnModal(IDD_LOANACTIVITY, [&](CWnd*) -> INT_PTR {
+        ++nOpened;
+        return IDCANCEL;
+    });
+    const int nWas = CQorControl::SetVersion(2);
+    EXPECT_TRUE(pComponent->IsPrevented());
+    EXPECT_FALSE(pComponent->Do(true));
+    EXPECT_EQ(nOpened, 0);
+    CQorControl::SetVersion(3);
+    EXPECT_FALSE(pComponent->IsPrevented());
+    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
+    EXPECT_EQ(nOpened, 1);
+    CQorControl::SetVersion(nWas);
+}
+
+namespace
+{
+
+class C267EndToEndTest : public CLoanActivityFixture
+{
+protected:
+    // The report's lines as SQL over the library's copy, loan and loan-history
+    // tables gives them for loans of 2024: per call number and title, the
+    // copies, the loans (returned loans sent in the range and current loans
+    // lent in it), the renewals (renewal records of the range), the average
+    // loans per copy as the layout prints it, and "*" for a title under more
+    // than one call number; a call number and title without a loan in the
+    // range is not listed.
+    std::vector<std::string> ExpectedLines()
+    {
+        const std::string strInRange = " BETWEEN '20240101' AND '20241231'";
+        const std::string strSql =
+            "SELECT c.LOCATION, c.DEWCLASS, COALESCE(c.DEWSUFFIX, ''), t.TITLE, COUNT(*),"
+            " SUM((SELECT COUNT(*) FROM LLOANHIS h WHERE h._del = 0 AND h.BRLK = c.BRLK AND h.BARCODE = c.BARCODE"
+            "      AND COALESCE(h.ACTUAL, '') <> '' AND h.SENT" + strInRange + ")"
+            "   + (SELECT COUNT(*) FROM LLOAN l WHERE l._del = 0 AND l.BARCODE = c.BARCODE AND l.LENT" + strInRange +
+            ")),"
+            " SUM((SELECT COUNT(*) FROM LLOANHIS h WHERE h._del = 0 AND h.BRLK = c.BRLK AND h.BARCODE = c.BARCODE"
+            "      AND COALESCE(h.ACTUAL, '') = '' AND h.RENEWDATE" + strInRange + ")),"
+            " (SELECT COUNT(DISTINCT o.LOCATION || '|' || o.DEWCLASS || '|' || COALESCE(o.DEWSUFFIX, ''))"
+            "    FROM LBARITEM o WHERE o._del = 0 AND o.BRLK = c.BRLK)"
+            " FROM LBARITEM c JOIN LBIBRES t ON t.BRLK = c.BRLK AND t._del = 0"
+            " WHERE c._del = 0"
+            " GROUP BY c.LOCATION, c.DEWCLASS, c.DEWSUFFIX, c.BRLK"
+            " ORDER BY c.LOCATION, c.DEWCLASS, c.DEWSUFFIX, c.BRLK";
+        std::vector<std::string> vecLines;
+        for (const std::vector<std::string>& r :
+             sqliteprobe::Query(m_library.GetDataDirectory() + "/library.db", strSql))
+        {
+            const long nCopies = std::stol(r[4]);
+            const long nLoans = std::stol(r[5]);
+            const long nRenewals = std::stol(r[6]);
+            if (nLoans + nRenewals == 0)
+                continue;
+            // The layout prints the average with as many decimals as it
+            // needs, up to ten.
+            char szAverage[64];
+            std::snprintf(szAverage, sizeof szAverage, "%.10f",
+                          static_cast<double>(nLoans + nRenewals) / static_cast<double>(nCopies));
+            std::string strAverage = szAverage;
+            strAverage.erase(strAverage.find_last_not_of('0') + 1);
+            if (strAverage.back() == '.')
+                strAverage.pop_back();
+            std::string strLine = r[0] + " " + r[1] + (r[2].empty() ? "" : " " + r[2]) + " " + r[3] + " " +
+                                  std::to_string(nCopies) + " " + std::to_string(nLoans) + " " +
+                                  std::to_string(nRenewals) + " " + strAverage;
+            if (std::stol(r[7]) > 1)
+                strLine += " *";
+            vecLines.push_back(strLine);
+        }
+        return vecLines;
+    }
+};
+
+} // namespace
+
+TEST_F(C267EndToEndTest, TheMenuEntryPrintsEachCallNumberAndTitleWithItsCounts)
+{
+    CLoadedModule processor(KEL267_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL267_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "loanactivity.pdf").string();
+    CScriptedPrinter printer;
+    printer.PrintToPdf(strPdf).AcceptSetup();
+
+    CMenuEntryRunner runner(KEL267_MODULE_DIR, "Kel267", "31");
+    ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
+    for (auto [pszMenu, pszSubmenu] : {std::pair{"Reports", "Circulation Reports"}, {"Circulation", "Reports"}})
+        EXPECT_NE(runner.Find(pszMenu, pszSubmenu, "Loan Activity"), nullptr) << pszMenu;
+    CText strFormats;
+    CText strAfter;
+    m_user.OnModal(IDD_LOANACTIVITY, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        auto* pFormats = GetDlgItemAs<CReportCombo>(pDlg, IDC_267_FORMAT);
+        pFormats->GetLBText(0, strFormats);
+        GetDlgItemAs<CButton>(pDlg, IDC_CALL_ALL)->Click();
+        GetDlgItemAs<CButton>(pDlg, IDC_267_DATES_RANGE)->Click();
+        pDlg->SetDlgItemText(IDC_267_DATE_FROM, "01/01/2024");
+        pDlg->SetDlgItemText(IDC_267_DATE_TO, "31/12/2024");
+        pFormats->ChooseLayout("01");
+        GetDlgItemAs<CButton>(pDlg, IDC_267_PRINT)->Click();
+        strAfter = CText(pFormats->GetCurSel() < 0 ? "none" : "chosen") + "|" +
+                   (pDlg->GetDlgItem(IDC_267_PRINT)->IsWindowEnabled() ? "on" : "off");
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Loan Activity"));
+    EXPECT_EQ(strFormats, CText("01 Loan activity by call number and title"));
+    EXPECT_EQ(strAfter, CText("none|off"));
+    for (const auto& box : m_user.MessageBoxes())
+        ADD_FAILURE() << "unexpected message: " << box.strText;
+
+    std::vector<std::string> vecWant = {
+        "Loan Activity",
+        "All call numbers",
+        "Loans from 01/01/2024 to 31/12/2024",
+        "Average loans per copy from 0.001 to 9999.0",
+        "Call number Title Copies Loans Renewals Average",
+    };
+    const std::vector<std::string> vecExpected = ExpectedLines();
+    ASSERT_EQ(vecExpected.size(), 4u) << "the fixture's groups with loans in 2024";
+    vecWant.insert(vecWant.end(), vecExpected.begin(), vecExpected.end());
+    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+}
+
+TEST_F(C267EndToEndTest, BothMenuEntriesOpenTheDialogWithItsLayout)
+{
+    CMenuEntryRunner runner(KEL267_MODULE_DIR, "Kel267", "31");
+    ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
+    for (auto [pszMenu, pszSubmenu] : {std::pair{"Reports", "Circulation Reports"}, {"Circulation", "Reports"}})
+    {
+        SCOPED_TRACE(pszMenu);
+        std::vector<std::string> vecLayouts;
+        m_user.OnModal(IDD_LOANACTIVITY, [&](CWnd* pWnd) -> INT_PTR {
+            auto* pFormats = GetDlgItemAs<CComboBox>(static_cast<CQorDlg*>(pWnd), IDC_267_FORMAT);
+            for (int i = 0; i < pFormats->GetCount(); ++i)
+            {
+                CText str;
+                pFormats->GetLBText(i, str);
+                vecLayouts.push_back(str.str());
+            }
+            return IDCANCEL;
+        });
+        EXPECT_TRUE(runner.Run(pszMenu, pszSubmenu, "Loan Activity"));
+        EXPECT_EQ(vecLayouts, std::vector<std::string>{"01 Loan activity by call number and title"});
+    }
+}

@@ -1,0 +1,97 @@
+// CTop100Dlg: the report dialog of the top 100 (template 27001, layouts
+// "TP100R"). The user picks a layout, all loan dates or a range, the number
+// of ranks, and may restrict the loans by GMD, sex, scholastic years and
+// three lists of categories. PreReport hands the restrictions to the loan
+// views (LoanHisResTop100.h, LoanBarcodeTop100.h) and to the title view
+// (ResBRLKActivity.h); the layout's request for "TOP100" (titles) or
+// "LOANSTOP100" (borrowers) counts the passing loans into the ranking table
+// (LTop100.h) and answers it in rank order, limited to the number of ranks.
+// After each report the dialog is back in its opening state and the views'
+// selections are off.
+//
+// Build bit 0x20 hides the sex and scholastic-year restrictions. With a
+// database version of 5 or less the GMD restricts the titles (so only the
+// title ranking), above 5 the loans themselves.
+//
+// The count runs on the dialog's thread inside the layout's request; it
+// lets waiting messages through every few hundred loans, so that Cancel
+// (which raises the abort flag the loan views watch) ends a long count.
+#pragma once
+
+#include "KelDlg/ReportCombo.h"
+#include "KelDlg/ReportCombos.h"
+#include "KelDlg/ReportDlg.h"
+#include "QORDB32/DateEdit.h"
+#include "QORDB32/QorButton.h"
+
+#include <memory>
+
+class CLTop100;
+
+class CTop100Dlg : public CReportDlg
+{
+public:
+    CTop100Dlg(CWnd* pParent, CPermission* pPermission);
+    ~CTop100Dlg() override;
+
+    void EnableWindow(int bEnable) override;
+    void Check() override;
+    bool PreReport() override;
+    void PostReport() override;
+    // The registered views; "TOP100" and "LOANSTOP100" count anew.
+    CDBViewOuter* GetDBFile(const char* pszName) override;
+    // "CRITERIA": the restrictions text; every other name the base's.
+    CText Retrieve(const char* pszName) override;
+    // Counts the borrower ranking and answers it in rank order.
+    virtual CDBViewOuter* BuildBorrowerRanking();
+
+    // The dialog's own view of the ranking table (record order).
+    CLTop100* GetRankingTable() { return m_pRanking.get(); }
+
+    void OnAllDatesRadio();
+    void OnRangeDatesRadio();
+
+    // Loans counted between two looks at the message queue.
+    static constexpr long kPumpEvery = 256;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    int InitDialog() override;
+
+private:
+    void OnUpdateFromDate() { m_cDateFrom.OnUpdate(); }
+    void OnUpdateToDate() { m_cDateTo.OnUpdate(); }
+    void OnGMDFocus() {}
+    void EnableDates(bool bEnable);
+    // Empties the ranking table and counts one ranking into it; then sets
+    // the rank limit and counter of "Top100Count" and answers it.
+    CDBViewOuter* CountRanking(bool bTitles);
+    // Adds the loans of view (by the key in pszKeyField) to the target,
+    // one seek of the filter view and the target per run of equal keys.
+    void CountView(CDBViewOuter& loans, const char* pszKeyField, CDBViewOuter& filter, CDBViewOuter& target,
+                   const char* pszTargetField);
+    void AddRun(const CText& strKey, long nCount, CDBViewOuter& filter, CDBViewOuter& target,
+                const char* pszTargetField);
+    bool IsAllDates() const { return m_cDatesAll.GetCheck() == BST_CHECKED; }
+    bool IsRangeDates() const { return m_cDatesRange.GetCheck() == BST_CHECKED; }
+
+    CReportCombo m_cReportCombo;
+    CQorButton m_cPrint;
+    CAnimateCtrl m_cAnimate;
+    CEdit m_cNumber;
+    int m_nDateRadio = -1;  // 0 All, 1 Range, -1 neither (data exchange)
+    CButton m_cDatesAll;
+    CButton m_cDatesRange;
+    CStatic m_cDateFromLabel;
+    CStatic m_cDateToLabel;
+    CDateEdit m_cDateFrom;
+    CDateEdit m_cDateTo;
+    CGMDCombo m_cGMD;
+    CComboBox m_cSex;
+    CEdit m_cYearFrom;
+    CEdit m_cYearTo;
+    CListBox m_cLimitCategories;
+    CListBox m_cBorrowerCategories;
+    CListBox m_cResourceCategories;
+    std::unique_ptr<CLTop100> m_pRanking;
+};

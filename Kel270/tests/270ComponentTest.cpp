@@ -1,0 +1,241 @@
+// Component 270 as the host sees it (the report frame's table of this
+// module, and no run on a database of version 2), and the top 100 end to
+// end: the component opened through its menu entry, a loan-date range set
+// by the script, printed through both shipped layouts to PDF files whose
+// lines hold the ranks, titles, borrowers and counts that SQL over the
+// fixture's loan history and loans gives.
+#include "Top100Fixture.h"
+#include "testing/Tool.h"
+
+#include "270Component.h"
+#include "Kel270Ids.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "KelDlg/ReportCombo.h"
+#include "KelDlg/ReportDlg.h"
+#include "QORDB32/Permission.h"
+#include "QORDB32/QorControl.h"
+#include "QORDB32/QorDlg.h"
+#include "testing/LoadedModule.h"
+#include "testing/MenuEntryRunner.h"
+#include "testing/ScriptedPrinter.h"
+#include "testing/SqliteProbe.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+using namespace kel270test;
+
+namespace
+{
+
+struct SAliasRow
+{
+    unsigned nIndex;
+    const char* pszMenu;
+    const char* pszSubmenu;
+    const char* pszItem;
+    unsigned nPosition;
+};
+
+struct SComponentRow
+{
+    const char* pszNumber;
+    GetMenuComponentFn pfnEntry;
+    unsigned nEntryIndex;
+    std::vector<SAliasRow> vecAliases;
+};
+
+const SComponentRow s_aComponents[] = {
+    {"270", &GetMenuComponent, 0,
+     {{0, "Reports", "Circulation Reports", "Top 100", 25},
+      {1, "Circulation", "Reports", "Top 100", 25},
+      {2, "", "", "", 0xFFFFFFFF}}},
+};
+
+} // namespace
+
+TEST(C270ComponentTest, ReportComponentsOfTheFrame)
+{
+    for (const SComponentRow& row : s_aComponents)
+    {
+        SCOPED_TRACE(row.pszNumber);
+        std::unique_ptr<CQorComponent> p(row.pfnEntry(row.nEntryIndex));
+        ASSERT_NE(p, nullptr);
+        auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
+        ASSERT_NE(pComponent, nullptr);
+        EXPECT_STREQ(pComponent->GetID(), row.pszNumber);
+        EXPECT_EQ(pComponent->GetFlags(), 66);
+        EXPECT_EQ(pComponent->m_nDialog, 1);
+        EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
+        for (const SAliasRow& a : row.vecAliases)
+        {
+            SCOPED_TRACE(a.nIndex);
+            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
+            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
+            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
+            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
+            EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
+        }
+        EXPECT_EQ(pComponent->ConvertTo("IReportDatabase"), nullptr);
+        EXPECT_EQ(row.pfnEntry(row.nEntryIndex + 1), nullptr);
+    }
+}
+
+TEST(C270ComponentTest, OnADatabaseOfVersionTwoTheDialogDoesNotOpen)
+{
+    CTestLibrary library;
+    CScriptedUser user;
+    std::unique_ptr<CQorComponent> pComponent(GetMenuComponent(0));
+    ASSERT_NE(pComponent, nullptr);
+    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    int nOpened = 0;
+    user.OnModal(IDD_TOP100, [&](CWnd*) -> INT_PTR {
+        ++nOpened;
+        return IDCANCEL;
+    });
+    const int nWas = CQorControl::SetVersion(2);
+    EXPECT_TRUE(pComponent->IsPrevented());
+    EXPECT_FALSE(pComponent->Do(true));
+    EXPECT_EQ(nOpened, 0);
+    CQorControl::SetVersion(3);
+    EXPECT_FALSE(pComponent->IsPrevented());
+    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
+    EXPECT_EQ(nOpened, 1);
+    CQorControl::SetVersion(nWas);
+}
+
+namespace
+{
+
+class C270EndToEndTest : public CTop100Fixture
+{
+protected:
+    // Rows of SQL over the library's tables.
+    std::vector<std::vector<std::string>> Sql(const std::string& strSql)
+    {
+        return sqliteprobe::Query(m_library.GetDataDirectory() + "/library.db", strSql);
+    }
+
+    // Prints layout pszLayout for loans of 2024 through the menu entry; the
+    // PDF's lines.
+    std::vector<std::string> Print(CMenuEntryRunner& runner, const char* pszLayout, const char* pszNumber = "100")
+    {
+        const std::string strPdf =
+            (std::filesystem::path(m_library.GetHome()) / (std::string(pszLayout) + ".pdf")).string();
+        CScriptedPrinter printer;
+        printer.PrintToPdf(strPdf).AcceptSetup();
+        m_user.OnModal(IDD_TOP100, [&](CWnd* pWnd) -> INT_PTR {
+            auto* pDlg = static_cast<CQorDlg*>(pWnd);
+            GetDlgItemAs<CButton>(pDlg, IDC_270_DATES_RANGE)->Click();
+            pDlg->SetDlgItemText(IDC_270_DATE_FROM, "01/01/2024");
+            pDlg->SetDlgItemText(IDC_270_DATE_TO, "31/12/2024");
+            pDlg->SetDlgItemText(IDC_270_NUMBER, pszNumber);
+            GetDlgItemAs<CReportCombo>(pDlg, IDC_270_FORMAT)->ChooseLayout(pszLayout);
+            GetDlgItemAs<CButton>(pDlg, IDC_270_PRINT)->Click();
+            return IDCANCEL;
+        });
+        EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Top 100"));
+        for (const auto& box : m_user.MessageBoxes())
+            ADD_FAILURE() << "unexpected message: " << box.strText;
+        std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+        if (vecLines.empty())
+            ADD_FAILURE() << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+        return vecLines;
+    }
+
+    static constexpr const char* kInRange = " BETWEEN '20240101' AND '20241231'";
+};
+
+} // namespace
+
+TEST_F(C270EndToEndTest, TheMenuEntryPrintsBothRankingsAsTheTablesCountThem)
+{
+    CLoadedModule processor(KEL270_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL270_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    CMenuEntryRunner runner(KEL270_MODULE_DIR, "Kel270", "31");
+    ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
+    for (auto [pszMenu, pszSubmenu] : {std::pair{"Reports", "Circulation Reports"}, {"Circulation", "Reports"}})
+        EXPECT_NE(runner.Find(pszMenu, pszSubmenu, "Top 100"), nullptr) << pszMenu;
+
+    // Titles: returned loans sent in 2024 and current loans lent in 2024,
+    // by the title on file; the highest count first, equal counts by title
+    // key (the order the fixture's count writes them in).
+    const std::string strTitles =
+        "SELECT TITLE, n FROM (SELECT t.TITLE, t.BRLK,"
+        " (SELECT COUNT(*) FROM LLOANHIS h WHERE h._del = 0 AND h.BRLK = t.BRLK AND COALESCE(h.ACTUAL, '') <> ''"
+        "    AND h.SENT" + std::string(kInRange) + ")"
+        " + (SELECT COUNT(*) FROM LLOAN l JOIN LBARITEM c ON c.BARCODE = l.BARCODE AND c._del = 0"
+        "    WHERE l._del = 0 AND c.BRLK = t.BRLK AND l.LENT" + kInRange + ") AS n"
+        " FROM LBIBRES t WHERE t._del = 0) WHERE n > 0 ORDER BY n DESC, BRLK";
+    std::vector<std::string> vecWant = {"Top 100 Titles", "Loans from 01/01/2024 to 31/12/2024", "Rank Title Loans"};
+    int nRank = 0;
+    for (const auto& r : Sql(strTitles))
+        vecWant.push_back(std::to_string(++nRank) + " " + r[0] + " " + r[1]);
+    ASSERT_EQ(nRank, 4);
+    EXPECT_EQ(Print(runner, "01"), vecWant);
+
+    // Borrowers: the same loans by the borrower on file.
+    const std::string strBorrowers =
+        "SELECT BARCODE, SURNAME, GIVENNAME, n FROM (SELECT b.BARCODE, b.SURNAME, b.GIVENNAME,"
+        " (SELECT COUNT(*) FROM LLOANHIS h WHERE h._del = 0 AND h.BORRCODE = b.BARCODE"
+        "    AND COALESCE(h.ACTUAL, '') <> '' AND h.SENT" + std::string(kInRange) + ")"
+        " + (SELECT COUNT(*) FROM LLOAN l WHERE l._del = 0 AND l.BORRCODE = b.BARCODE AND l.LENT" + kInRange +
+        ") AS n FROM LBORROW b WHERE b._del = 0) WHERE n > 0 ORDER BY n DESC, BARCODE";
+    vecWant = {"Top 100 Borrowers", "Loans from 01/01/2024 to 31/12/2024", "Rank Barcode Name Roll class Loans"};
+    nRank = 0;
+    for (const auto& r : Sql(strBorrowers))
+        vecWant.push_back(std::to_string(++nRank) + " " + r[0] + " " + r[1] + ", " + r[2] + " " + r[3]);
+    ASSERT_EQ(nRank, 4);
+    EXPECT_EQ(Print(runner, "02"), vecWant);
+}
+
+// The layout processor steps the ranking through CDBViewOuter*: the rank
+// limit holds there for a layout that prints the rank, and a layout that
+// never reads it lists every entry.
+TEST_F(C270EndToEndTest, TheRankLimitHoldsWhileTheLayoutProcessorSteps)
+{
+    CLoadedModule processor(KEL270_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL270_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    std::ofstream(std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "TP100R09.ZMT")
+        << "Titles without ranks\nBLOCK TOP100\n  LINE COLUMN 40 FIELD ResBRLK->TITLE COLUMN 8 RIGHT FIELD LOAN_COUNT N\n"
+           "ENDBLOCK\nREPORT 80\n  INSERT TOP100\nENDREPORT\n";
+    CMenuEntryRunner runner(KEL270_MODULE_DIR, "Kel270", "31");
+    ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
+    EXPECT_EQ(Print(runner, "01", "2"), (std::vector<std::string>{"Top 100 Titles", "Displaying the top 2",
+                                                                  "Loans from 01/01/2024 to 31/12/2024",
+                                                                  "Rank Title Loans", "1 Alpha 4", "2 Beta 2"}));
+    EXPECT_EQ(Print(runner, "09", "2"), (std::vector<std::string>{"Alpha 4", "Beta 2", "Gamma 2", "Delta 1"}));
+}
+
+TEST_F(C270EndToEndTest, BothMenuEntriesOpenTheDialogWithItsLayouts)
+{
+    CMenuEntryRunner runner(KEL270_MODULE_DIR, "Kel270", "31");
+    ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
+    for (auto [pszMenu, pszSubmenu] : {std::pair{"Reports", "Circulation Reports"}, {"Circulation", "Reports"}})
+    {
+        SCOPED_TRACE(pszMenu);
+        std::vector<std::string> vecLayouts;
+        m_user.OnModal(IDD_TOP100, [&](CWnd* pWnd) -> INT_PTR {
+            auto* pFormats = GetDlgItemAs<CComboBox>(static_cast<CQorDlg*>(pWnd), IDC_270_FORMAT);
+            for (int i = 0; i < pFormats->GetCount(); ++i)
+            {
+                CText str;
+                pFormats->GetLBText(i, str);
+                vecLayouts.push_back(str.str());
+            }
+            return IDCANCEL;
+        });
+        EXPECT_TRUE(runner.Run(pszMenu, pszSubmenu, "Top 100"));
+        EXPECT_EQ(vecLayouts, (std::vector<std::string>{"01 Top 100 titles", "02 Top 100 borrowers"}));
+    }
+}
