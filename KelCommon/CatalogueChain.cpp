@@ -4,7 +4,9 @@
 #include "QORDB32/QorException.h"
 #include "QORDB32/SortOrder.h"
 #include "QORDB32/Tables.h"
+#include "VUMAX32/LDeptsub.h"
 #include "VUMAX32/LMultipl.h"
+#include "VUMAX32/LSubCat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -151,6 +153,30 @@ void CTitleFilterView::SetCopyView(CCopyFilterView* pCopyView)
     m_pCopyView = pCopyView;
 }
 
+void CTitleFilterView::SetDepartment(const char* pszDepCode)
+{
+    m_strDepartment = pszDepCode ? pszDepCode : "";
+}
+
+bool CTitleFilterView::InDepartment()
+{
+    for (auto* pp : {&m_pSubjectLinks, &m_pDeptsub})
+        if (!*pp)
+        {
+            std::unique_ptr<CDBViewOuter> pNew(pp == &m_pSubjectLinks ? static_cast<CDBViewOuter*>(new CSubCatBRLK)
+                                                                      : static_cast<CDBViewOuter*>(new CDeptsubSub));
+            if (!pNew->UseIfOpen(0, 1))
+                return false;
+            *pp = std::move(pNew);
+        }
+    bool bFound = false;
+    m_pSubjectLinks->SetKeyPrefix(1, GetString("BRLK", 0));
+    for (int bOn = m_pSubjectLinks->GoTop(); bOn && !bFound; bOn = m_pSubjectLinks->Skip(1))
+        bFound = m_pDeptsub->Seek(m_pDeptsub->Key(m_pSubjectLinks->GetString("SUBCODE", 0), m_strDepartment)) != 0;
+    m_pSubjectLinks->SetKeyPrefix(1, nullptr);
+    return bFound;
+}
+
 int CTitleFilterView::FindInRelation(std::unique_ptr<CDBViewOuter>& pView, bool bOwner, const CText& strBrlk)
 {
     if (!pView)
@@ -188,6 +214,8 @@ int CTitleFilterView::PassFilter()
     // A title counts only through a copy that counts; the seek leaves the
     // copy view on it.
     if (!m_pCopyView || !m_pCopyView->Seek(m_pCopyView->Key(GetString("OWNER_BRLK", 0))))
+        return 0;
+    if (!m_strDepartment.AllTrim().IsEmpty() && !InDepartment())
         return 0;
     switch (m_nInclude)
     {

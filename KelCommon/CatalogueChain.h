@@ -101,6 +101,12 @@ public:
     virtual void SetYearRange(int bSet, const char* pszFrom, const char* pszTo);
     virtual void SetGMDCodes(const CCodeList* pCodes);
     virtual void SetCopyView(CCopyFilterView* pCopyView);
+    // The catalogues that restrict by department through the titles: a
+    // title then passes only when one of its subjects is filed under the
+    // department (the department's code as stored; empty: no test). The
+    // subject-link and department-subject views are opened on first need;
+    // when they cannot be, no title passes.
+    void SetDepartment(const char* pszDepCode);
 
     int PassFilter() override;
     CDBViewOuter* NewView() override;
@@ -124,6 +130,8 @@ private:
     // Whether pszBrlk is found in the relation, opened on first need; -1
     // when the relation cannot be opened.
     int FindInRelation(std::unique_ptr<CDBViewOuter>& pView, bool bOwner, const CText& strBrlk);
+    // Whether one of the title's subjects is filed under the department.
+    bool InDepartment();
 
     int m_bActive = 0;
     int m_bDatesSet = 0;
@@ -136,6 +144,9 @@ private:
     CCopyFilterView* m_pCopyView = nullptr;
     std::unique_ptr<CDBViewOuter> m_pMulOwner;
     std::unique_ptr<CDBViewOuter> m_pMulOwned;
+    CText m_strDepartment;
+    std::unique_ptr<CDBViewOuter> m_pSubjectLinks;
+    std::unique_ptr<CDBViewOuter> m_pDeptsub;
 };
 
 // The filter switch and link view of a heading-title link filter, whatever

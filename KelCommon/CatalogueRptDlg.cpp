@@ -386,6 +386,7 @@ bool CCatalogueRptDlg::PreReport()
         apTitles[i]->SetGMDCodes(&m_vecGMDCodes);
         apTitles[i]->SetCopyView(apCopies[i]);
         apTitles[i]->m_nInclude = nInclude;
+        apTitles[i]->SetDepartment(m_setup.bDepartmentOnTitles ? strDepCode : CText());
         apTitles[i]->SetActive(1);
         auto* pLink = dynamic_cast<ILinkFilter*>(apLinks[i]);
         pLink->SetLinkView(apTitles[i]);

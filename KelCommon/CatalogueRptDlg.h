@@ -79,6 +79,9 @@ struct SCatalogueSetup
     int nLocations = 0;  // 0: no locations list
     int nInclude = 0;    // 0: no include combo
     bool bConcise = false;
+    // The department restricts the titles (through their subjects) rather
+    // than the headings.
+    bool bDepartmentOnTitles = false;
 
     // The chain's views and the lists' tables, by alias.
     const char* pszLinkFilter = nullptr;
