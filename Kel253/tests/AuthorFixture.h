@@ -102,8 +102,9 @@ protected:
     static std::string Names(CDBViewOuter& view, const char* pszField)
     {
         std::string str;
-        for (int bOn = view.GoTop(); bOn; bOn = view.Skip(1))
-            str += (str.empty() ? "" : "|") + view.GetString(pszField).str();
+        const char* pszSeparator = "";
+        for (int bOn = view.GoTop(); bOn; bOn = view.Skip(1), pszSeparator = "|")
+            str += pszSeparator + view.GetString(pszField).str();
         return str;
     }
 
