@@ -59,7 +59,8 @@ void CCallRangeDlg::EnableCallNumber(int bEnable)
 
 void CCallRangeDlg::PreReportCallNumber()
 {
-    const bool bOn = IsCallRangeOn();
+    // The run locks the group before PreReport: only All empties the bounds.
+    const bool bOn = !m_bRadios || m_cRangeCall.GetCheck() == BST_CHECKED;
     for (CEdit* pEdit : {&m_cLocFrom, &m_cClasFrom, &m_cSuffixFrom, &m_cLocTo, &m_cClasTo, &m_cSuffixTo})
     {
         CText strText;

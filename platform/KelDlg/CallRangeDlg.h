@@ -28,7 +28,8 @@ public:
     // Range is chosen.
     void EnableCallNumber(int bEnable);
     // Puts the six edits in the form the modules read: blanks at either end
-    // taken off and upper case; all empty while All is chosen.
+    // taken off and upper case; all empty while All is chosen. The group
+    // being locked (as during a run) does not empty them.
     virtual void PreReportCallNumber();
 
     // All: the range is emptied and its edits disabled. Range: the edits

@@ -229,6 +229,18 @@ TEST_F(CCallRangeDlgTest, PreReportLeavesTrimmedUpperCaseBoundsOrNoneUnderAll)
         dlg.DestroyWindow();
     }
 
+    // Locked, as a run locks the dialog before PreReport: the bounds stay.
+    {
+        CTestCallRangeDlg locked(IDD_CALL_RADIOS, &m_permission);
+        ASSERT_TRUE(locked.Create());
+        locked.Click(IDC_CALL_RANGE);
+        locked.SetDlgItemText(IDC_CALL_LOC_FROM, " ref");
+        locked.EnableWindow(0);
+        locked.PreReportCallNumber();
+        EXPECT_EQ(locked.Texts(), (Texts{"REF", "", "", "", "", ""}));
+        locked.DestroyWindow();
+    }
+
     // All chosen after typing: every bound empty.
     CTestCallRangeDlg dlg(IDD_CALL_RADIOS, &m_permission);
     ASSERT_TRUE(dlg.Create());

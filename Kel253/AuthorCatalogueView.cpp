@@ -1,0 +1,20 @@
+#include "AuthorCatalogueView.h"
+
+#include "QORDB32/Tables.h"
+
+int CAuthorCatalogueView::PassFilter()
+{
+    if (IsAborting())
+        return 0;
+    if (!m_bActive)
+        return 1;
+    const bool bFound = m_pLinkView && m_pLinkView->Seek(m_pLinkView->Key(GetString("AUTCODE", 0)));
+    return bFound || !m_bRequireMatch ? 1 : 0;
+}
+
+CDBViewOuter* CAuthorCatalogueView::NewView()
+{
+    auto* pView = new CAuthorCatalogueView;
+    CopyViewSettings(*this, pView);
+    return pView;
+}

@@ -1,0 +1,49 @@
+// CAuthorRptDlg: the report dialog of the author catalogue (layouts
+// "AUTHOC"). The restrictions, their description and the selection chain
+// are the catalogues' shared dialog (CatalogueRptDlg.h), without locations,
+// without the main/part selection and with the department tested on the
+// titles; this dialog adds the two author heading views and the author's
+// title table, LTEMPAUT.D.
+//
+// Report data (GetDBFile): every registered view by its alias
+// ("AUTHORCATALOGUE": the authors with a passing title; "AUTHORCATALOGUEALL":
+// every author of the range), "TITLESUBJECTS" kept to the subjects of the
+// title being printed; "AUTHORTITLES" and "AUTHORTITLESALL", LTEMPAUT.D
+// refilled with the passing titles of the current author (for an author
+// without one, "AUTHORTITLESALL" holds one record with only the AUTCODE).
+// UI thread.
+#pragma once
+
+#include "CatalogueRptDlg.h"
+
+#include <memory>
+
+class CAuthorCatalogueView;
+class CAuthorTitlesTable;
+
+class CAuthorRptDlg : public CCatalogueRptDlg
+{
+public:
+    CAuthorRptDlg(CWnd* pParent, CPermission* pPermission);
+    ~CAuthorRptDlg() override;
+
+    CDBViewOuter* GetDBFile(const char* pszName) override;
+
+    CAuthorTitlesTable* GetTitlesTable() const { return m_pTitles.get(); }
+
+protected:
+    bool CreateTitleTables() override;
+    bool HasHeadingViews() override;
+    CDBViewOuter* GetHeadingView() override;
+    void HeadingsOff() override;
+    void ConfigureHeadings(const CText& strDepartment, CDBViewOuter* pLinkFilter) override;
+    void RestrictHeadings(const char* pszFrom, const char* pszTo) override;
+    void PrepareTitleTables(CDBViewOuter* pTitleSource) override;
+
+private:
+    CAuthorCatalogueView* GetAuthors(bool bAll);
+    // LTEMPAUT.D emptied and filled for the current author.
+    void FillTitles(bool bAll);
+
+    std::unique_ptr<CAuthorTitlesTable> m_pTitles;
+};

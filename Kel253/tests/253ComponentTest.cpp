@@ -1,0 +1,129 @@
+// Component 253 as the host sees it (the report frame's table of this
+// module), and the author catalogue end to end: the component opened, a
+// call-number range set by the script, printed through the shipped layout
+// to a PDF file whose text holds the authors and titles it selects.
+#include "AuthorFixture.h"
+#include "testing/Tool.h"
+
+#include "253Component.h"
+#include "Kel253Ids.h"
+
+#include "CatalogueRptDlg.h"
+#include "KELCPNT/MenuComponents.h"
+#include "KelDlg/ReportCombo.h"
+#include "QORDB32/Permission.h"
+#include "QORDB32/QorDlg.h"
+#include "testing/LoadedModule.h"
+#include "testing/ScriptedPrinter.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+using namespace kel253test;
+
+TEST(C253ComponentTest, ReportComponentOfTheFrame)
+{
+    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
+    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
+    ASSERT_NE(pComponent, nullptr);
+    EXPECT_STREQ(pComponent->GetID(), "253");
+    EXPECT_EQ(pComponent->GetFlags(), 66);
+    EXPECT_EQ(pComponent->m_nDialog, 1);
+    EXPECT_EQ(pComponent->m_nBuildMask, 0x100u);
+    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
+    const struct
+    {
+        unsigned nIndex;
+        const char* apszParts[3];
+        unsigned nPosition;
+    } aAliases[] = {{0, {"Reports", "Catalogues", "Author"}, 15},
+                    {1, {"Management", "Catalogues", "Author"}, 15},
+                    {2, {"", "", ""}, 0xFFFFFFFF}};
+    for (const auto& a : aAliases)
+    {
+        SCOPED_TRACE(a.nIndex);
+        for (unsigned nPart = 0; nPart < 3; ++nPart)
+            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, nPart), CText(a.apszParts[nPart]));
+        EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
+    }
+    EXPECT_EQ(GetMenuComponent(1), nullptr);
+}
+
+namespace
+{
+
+class C253EndToEndTest : public CAuthorFixture
+{
+};
+
+} // namespace
+
+TEST_F(C253EndToEndTest, PrintsTheAuthorsOfTheRestrictedTitlesToPdf)
+{
+    // Titles with a copy held here between A 600 and B 599, by plain rules.
+    const std::string strFrom = "A  600";
+    const std::string strTo = "B  599";
+    std::map<std::string, std::string> mapTitles;  // BRLK, the line the layout prints
+    for (const STitle& title : kTitles)
+        for (const SCopy& copy : kCopies)
+        {
+            const std::string strCall = (std::string(copy.pszLocation) + "   ").substr(0, 3) + copy.pszClass;
+            if (std::string(copy.pszBrlk) == title.pszBrlk && copy.bLocal && strCall >= strFrom &&
+                strCall.substr(0, strTo.size()) <= strTo && !mapTitles.count(title.pszBrlk))
+                mapTitles[title.pszBrlk] = std::string(title.pszTitle) + " " + title.pszYear + " " +
+                                           copy.pszLocation + " " + copy.pszClass;
+        }
+    std::vector<std::string> vecWant = {"Author Catalogue", "Restrictions:", "Call numbers:", "From: A 600",
+                                        "To: B 599"};
+    int nAuthors = 0;
+    for (const SAuthor& author : kAuthors)  // in name order
+    {
+        std::vector<std::string> vecTitles;
+        for (const SLink& link : kLinks)
+            if (std::string(link.pszAuthor) == author.pszCode && mapTitles.count(link.pszBrlk))
+                vecTitles.push_back(mapTitles[link.pszBrlk]);
+        if (vecTitles.empty())
+            continue;
+        ++nAuthors;
+        std::sort(vecTitles.begin(), vecTitles.end());
+        vecWant.push_back(author.pszName);
+        vecWant.insert(vecWant.end(), vecTitles.begin(), vecTitles.end());
+    }
+    size_t nTitles = 0;
+    for (const SLink& link : kLinks)
+        nTitles += mapTitles.count(link.pszBrlk);
+    vecWant.push_back("Authors " + std::to_string(nAuthors) + " Titles " + std::to_string(nTitles));
+    ASSERT_EQ(nAuthors, 2);
+
+    CLoadedModule processor(KEL253_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL253_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "authors.pdf").string();
+    CScriptedPrinter printer;
+    printer.PrintToPdf(strPdf).AcceptSetup();
+    CMenuComponents::RegisterModule("Kel253", &GetMenuComponent);
+    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("253"));
+    ASSERT_NE(pComponent, nullptr);
+    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    m_user.OnModal(IDD_AUTHORCATALOGUE, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        pDlg->SetDlgItemText(IDC_CALL_LOC_FROM, "A");
+        pDlg->SetDlgItemText(IDC_CALL_CLAS_FROM, "600");
+        pDlg->SetDlgItemText(IDC_CALL_LOC_TO, "B");
+        pDlg->SetDlgItemText(IDC_CALL_CLAS_TO, "599");
+        EXPECT_TRUE(GetDlgItemAs<CReportCombo>(pDlg, IDC_CAT_FORMAT)->ChooseLayout("01"));
+        GetDlgItemAs<CButton>(pDlg, IDC_CAT_PRINT)->Click();
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
+    for (const auto& box : m_user.MessageBoxes())
+        ADD_FAILURE() << "unexpected message: " << box.strText;
+    pComponent.reset();
+    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant);
+}

@@ -1,0 +1,179 @@
+// Components 254 and 912 as the host sees them (the report frame's table of
+// this module), and the series catalogue end to end: the component opened,
+// a call-number range set by the script, printed through the shipped layout
+// to a PDF file whose text holds the series and titles it selects.
+#include "SeriesFixture.h"
+#include "testing/Tool.h"
+
+#include "254Component.h"
+#include "912Component.h"
+#include "Kel254Ids.h"
+
+#include "CatalogueRptDlg.h"
+#include "KELCPNT/MenuComponents.h"
+#include "KelDlg/ReportCombo.h"
+#include "QORDB32/Permission.h"
+#include "QORDB32/QorDlg.h"
+#include "testing/LoadedModule.h"
+#include "testing/ScriptedPrinter.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+using namespace kel254test;
+
+TEST(C254ComponentTest, ReportComponentsOfTheFrame)
+{
+    const struct
+    {
+        const char* pszNumber;
+        unsigned nEntry;
+        const char* apszAlias0[3];
+        unsigned nPosition0;
+        const char* apszAlias1[3];
+        unsigned nPosition1;
+    } aRows[] = {
+        {"254", 0, {"Reports", "Catalogues", "Series"}, 20, {"Management", "Catalogues", "Series"}, 20},
+        {"912", 1, {"Management", "Catalogue export", "Series"}, 15, {"", "", ""}, 0xFFFFFFFF},
+    };
+    for (const auto& row : aRows)
+    {
+        SCOPED_TRACE(row.pszNumber);
+        std::unique_ptr<CQorComponent> p(GetMenuComponent(row.nEntry));
+        auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
+        ASSERT_NE(pComponent, nullptr);
+        EXPECT_STREQ(pComponent->GetID(), row.pszNumber);
+        EXPECT_EQ(pComponent->GetFlags(), 66);
+        EXPECT_EQ(pComponent->m_nDialog, 1);
+        EXPECT_EQ(pComponent->m_nBuildMask, 0x100u);
+        EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
+        for (unsigned nPart = 0; nPart < 3; ++nPart)
+        {
+            EXPECT_EQ(pComponent->GetAliasPart(0, nPart), CText(row.apszAlias0[nPart]));
+            EXPECT_EQ(pComponent->GetAliasPart(1, nPart), CText(row.apszAlias1[nPart]));
+            EXPECT_EQ(pComponent->GetAliasPart(2, nPart), CText());
+        }
+        EXPECT_EQ(pComponent->GetAliasPosition(0), row.nPosition0);
+        EXPECT_EQ(pComponent->GetAliasPosition(1), row.nPosition1);
+    }
+    std::unique_ptr<CQorComponent> pExport(GetMenuComponent(1));
+    EXPECT_NE(dynamic_cast<C254Component*>(pExport.get()), nullptr);
+    EXPECT_EQ(GetMenuComponent(2), nullptr);
+}
+
+namespace
+{
+
+class C254EndToEndTest : public CSeriesFixture
+{
+};
+
+} // namespace
+
+TEST_F(C254EndToEndTest, PrintsTheSeriesOfTheRestrictedTitlesToPdf)
+{
+    // Titles with a copy between A 700 and A 700, by plain rules.
+    const std::string strFrom = "A  700";
+    const std::string strTo = "A  700";
+    std::map<std::string, std::string> mapCall;  // BRLK, its copy's call number
+    for (const SCopy& copy : kCopies)
+    {
+        const std::string strCall = (std::string(copy.pszLocation) + "   ").substr(0, 3) + copy.pszClass;
+        if (strCall >= strFrom && strCall.substr(0, strTo.size()) <= strTo)
+            mapCall[copy.pszBrlk] = std::string(copy.pszLocation) + " " + copy.pszClass;
+    }
+    std::vector<std::string> vecWant = {"Series Catalogue", "Restrictions:", "Call numbers:", "From: A 700",
+                                        "To: A 700"};
+    int nSeries = 0;
+    int nTitles = 0;
+    for (const SSeries& series : kSeries)  // in name order
+    {
+        std::vector<std::string> vecTitles;
+        for (const SLink& link : kLinks)
+            for (const STitle& title : kTitles)
+                if (std::string(link.pszSeries) == series.pszCode && std::string(link.pszBrlk) == title.pszBrlk &&
+                    mapCall.count(title.pszBrlk))
+                {
+                    std::string strPart = *link.pszPart ? link.pszPart : title.pszLanguage;
+                    vecTitles.push_back((strPart.empty() ? "" : strPart + ". ") + title.pszTitle + " " +
+                                        mapCall[title.pszBrlk]);
+                }
+        if (vecTitles.empty())
+            continue;
+        ++nSeries;
+        nTitles += static_cast<int>(vecTitles.size());
+        std::sort(vecTitles.begin(), vecTitles.end());
+        vecWant.push_back(series.pszName);
+        vecWant.insert(vecWant.end(), vecTitles.begin(), vecTitles.end());
+    }
+    vecWant.push_back("Series " + std::to_string(nSeries) + " Titles " + std::to_string(nTitles));
+    ASSERT_EQ(nSeries, 1);
+
+    CLoadedModule processor(KEL254_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL254_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "series.pdf").string();
+    CScriptedPrinter printer;
+    printer.PrintToPdf(strPdf).AcceptSetup();
+    CMenuComponents::RegisterModule("Kel254", &GetMenuComponent);
+    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("254"));
+    ASSERT_NE(pComponent, nullptr);
+    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    m_user.OnModal(IDD_SERIESCATALOGUE, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        pDlg->SetDlgItemText(IDC_CALL_LOC_FROM, "A");
+        pDlg->SetDlgItemText(IDC_CALL_CLAS_FROM, "700");
+        pDlg->SetDlgItemText(IDC_CALL_LOC_TO, "A");
+        pDlg->SetDlgItemText(IDC_CALL_CLAS_TO, "700");
+        EXPECT_TRUE(GetDlgItemAs<CReportCombo>(pDlg, IDC_CAT_FORMAT)->ChooseLayout("01"));
+        GetDlgItemAs<CButton>(pDlg, IDC_CAT_PRINT)->Click();
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
+    for (const auto& box : m_user.MessageBoxes())
+        ADD_FAILURE() << "unexpected message: " << box.strText;
+    pComponent.reset();
+    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant);
+}
+
+TEST_F(C254EndToEndTest, TheExportPrintsOneTitleALineUnderItsOwnCaption)
+{
+    CLoadedModule processor(KEL254_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL254_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "export.pdf").string();
+    CScriptedPrinter printer;
+    printer.PrintToPdf(strPdf).AcceptSetup();
+    CMenuComponents::RegisterModule("Kel254", &GetMenuComponent);
+    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("912"));
+    ASSERT_NE(pComponent, nullptr);
+    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    std::string strCaption;
+    m_user.OnModal(IDD_SERIESCATALOGUE, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        strCaption = pDlg->GetWindowTextString();
+        EXPECT_TRUE(GetDlgItemAs<CReportCombo>(pDlg, IDC_CAT_FORMAT)->ChooseLayout("01"));
+        GetDlgItemAs<CButton>(pDlg, IDC_CAT_PRINT)->Click();
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
+    for (const auto& box : m_user.MessageBoxes())
+        ADD_FAILURE() << "unexpected message: " << box.strText;
+    pComponent.reset();
+    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    EXPECT_EQ(strCaption, "Series: Catalogue export: Management: Kel");
+    const std::vector<std::string> vecWant = {
+        "Series Catalogue Export",
+        "ART SERIES T5 Art history",
+        "ART SERIES Vol. 1 T1 Painting",
+        "BIRD BOOKS ENG T2 Birds of prey",
+    };
+    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant);
+}

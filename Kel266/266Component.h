@@ -1,0 +1,24 @@
+// C266Component: the menu component of the shelf list. The host
+// places it by its two aliases and runs it on the UI thread; its only work
+// is to open the shelf list dialog (ShelfListRptDlg.h).
+#pragma once
+
+#include "KELCPNT/DlgComponent.h"
+
+struct SReportComponent;
+
+class C266Component : public CDlgComponent
+{
+public:
+    explicit C266Component(CQorDlg* pOwner = nullptr, int n = 2);
+    ~C266Component() override;
+
+    CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
+    unsigned GetAliasPosition(unsigned nIndex) override;
+
+    // The component's number, menu places and build mask.
+    static const SReportComponent& Definition();
+
+protected:
+    CQorDlg* NewDialog() override;
+};

@@ -1,0 +1,159 @@
+// Component 266 as the host sees it (the report frame's table of this
+// module), and the shelf list end to end: the component opened, a
+// call-number range set by the script, printed through the shipped layout
+// to a PDF file whose text holds the copies in call-number order.
+#include "ShelfListFixture.h"
+#include "testing/Tool.h"
+
+#include "266Component.h"
+#include "Kel266Ids.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "KelDlg/CallRangeDlg.h"
+#include "KelDlg/ReportCombo.h"
+#include "QORDB32/Permission.h"
+#include "QORDB32/QorDlg.h"
+#include "testing/LoadedModule.h"
+#include "testing/ScriptedPrinter.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+using namespace kel266test;
+
+TEST(C266ComponentTest, ReportComponentOfTheFrame)
+{
+    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
+    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
+    ASSERT_NE(pComponent, nullptr);
+    EXPECT_STREQ(pComponent->GetID(), "266");
+    EXPECT_EQ(pComponent->GetFlags(), 66);
+    EXPECT_EQ(pComponent->m_nDialog, 1);
+    EXPECT_EQ(pComponent->m_nBuildMask, 0x100u);
+    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
+    const char* aParts[2][3] = {{"Reports", "Management", "Shelf List"}, {"Management", "Reports", "Shelf List"}};
+    for (unsigned nIndex = 0; nIndex < 2; ++nIndex)
+        for (unsigned nPart = 0; nPart < 3; ++nPart)
+            EXPECT_EQ(pComponent->GetAliasPart(nIndex, nPart), CText(aParts[nIndex][nPart]));
+    EXPECT_EQ(pComponent->GetAliasPosition(0), 75u);
+    EXPECT_EQ(pComponent->GetAliasPosition(1), 55u);
+    EXPECT_EQ(pComponent->GetAliasPart(2, 0), CText());
+    EXPECT_EQ(GetMenuComponent(1), nullptr);
+}
+
+namespace
+{
+
+class C266EndToEndTest : public CShelfListFixture
+{
+};
+
+} // namespace
+
+TEST_F(C266EndToEndTest, PrintsTheCopiesInCallNumberOrderToPdf)
+{
+    // Copies from A to B 599 in call-number order, by plain rules, each with
+    // its title's parts under it.
+    std::vector<const SCopy*> vecCopies;
+    for (const SCopy& copy : kCopies)
+    {
+        const std::string strCall = (std::string(copy.pszLocation) + "   ").substr(0, 3) + copy.pszClass;
+        if (strCall >= "A  " && strCall.substr(0, 6) <= "B  599")
+            vecCopies.push_back(&copy);
+    }
+    std::sort(vecCopies.begin(), vecCopies.end(), [](const SCopy* a, const SCopy* b) {
+        return std::string(a->pszLocation) + a->pszClass < std::string(b->pszLocation) + b->pszClass;
+    });
+    std::vector<std::string> vecWant = {"Shelf List", "Call numbers from A to B 599"};
+    for (const SCopy* pCopy : vecCopies)
+    {
+        for (const STitle& title : kTitles)
+            if (std::string(title.pszBrlk) == pCopy->pszBrlk)
+                vecWant.push_back(std::string(pCopy->pszLocation) + " " + pCopy->pszClass + " " + pCopy->pszBarcode +
+                                  " " + title.pszTitle);
+        if (std::string(pCopy->pszBrlk) == "T1")
+            vecWant.push_back("Painting volume 2");
+    }
+    vecWant.push_back("Copies " + std::to_string(vecCopies.size()));
+    ASSERT_EQ(vecCopies.size(), 4u);
+
+    CLoadedModule processor(KEL266_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL266_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "shelf.pdf").string();
+    CScriptedPrinter printer;
+    printer.PrintToPdf(strPdf).AcceptSetup();
+    CMenuComponents::RegisterModule("Kel266", &GetMenuComponent);
+    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("266"));
+    ASSERT_NE(pComponent, nullptr);
+    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    m_user.OnModal(IDD_SHELFLIST, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        for (int nID : {IDC_CALL_RANGE, IDC_266_DATE_ALL, IDC_266_REFNO_ALL})
+            GetDlgItemAs<CButton>(pDlg, nID)->Click();
+        pDlg->SetDlgItemText(IDC_CALL_LOC_FROM, "A");
+        pDlg->SetDlgItemText(IDC_CALL_LOC_TO, "B");
+        pDlg->SetDlgItemText(IDC_CALL_CLAS_TO, "599");
+        EXPECT_TRUE(GetDlgItemAs<CReportCombo>(pDlg, IDC_266_FORMAT)->ChooseLayout("01"));
+        GetDlgItemAs<CButton>(pDlg, IDC_266_PRINT)->Click();
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
+    for (const auto& box : m_user.MessageBoxes())
+        ADD_FAILURE() << "unexpected message: " << box.strText;
+    pComponent.reset();
+    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant);
+}
+
+TEST_F(C266EndToEndTest, TheOtherShippedLayoutsPrint)
+{
+    CLoadedModule processor(KEL266_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL266_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    const struct
+    {
+        const char* pszLayout;
+        std::vector<std::string> vecWant;
+    } aCases[] = {
+        {"02",
+         {"Shelf List by Location", "All call numbers", "A", "C1 Painting", "C2 Painting", "B", "C3 Birds on video",
+          "C4 Birds on video", "P", "C5 Nature", "C6 Nature"}},
+        {"03",
+         {"Shelf List by Classification", "All call numbers", "050 C5 P Nature", "050 C6 P Nature",
+          "100 C4 B Birds on video", "598 C3 B Birds on video", "700 C1 A Painting", "710 C2 A Painting"}},
+        {"04", {"Shelf List of Periodicals", "All call numbers", "Nature monthly 01/01/2024 C6 P",
+                "Nature monthly 01/02/2024 C5 P"}},
+    };
+    CMenuComponents::RegisterModule("Kel266", &GetMenuComponent);
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszLayout);
+        const std::string strPdf =
+            (std::filesystem::path(m_library.GetHome()) / (std::string("shelf") + c.pszLayout + ".pdf")).string();
+        CScriptedPrinter printer;
+        printer.PrintToPdf(strPdf).AcceptSetup();
+        std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("266"));
+        ASSERT_NE(pComponent, nullptr);
+        pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+        m_user.OnModal(IDD_SHELFLIST, [&](CWnd* pWnd) -> INT_PTR {
+            auto* pDlg = static_cast<CQorDlg*>(pWnd);
+            for (int nID : {IDC_CALL_ALL, IDC_266_DATE_ALL, IDC_266_REFNO_ALL})
+                GetDlgItemAs<CButton>(pDlg, nID)->Click();
+            EXPECT_TRUE(GetDlgItemAs<CReportCombo>(pDlg, IDC_266_FORMAT)->ChooseLayout(c.pszLayout));
+            GetDlgItemAs<CButton>(pDlg, IDC_266_PRINT)->Click();
+            return IDCANCEL;
+        });
+        EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
+        for (const auto& box : m_user.MessageBoxes())
+            ADD_FAILURE() << "unexpected message: " << box.strText;
+        m_user.ClearRecords();
+        EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), c.vecWant);
+    }
+    CMenuComponents::UnregisterModule(&GetMenuComponent);
+}
