@@ -41,6 +41,20 @@ void CLookUpEdit::SetCode(const char* pszCode)
     SetWindowText(strCode);
     m_bSetting = false;
     Lookup(strCode);
+    // A code that is not what the record keeps (an issue's key form) shows
+    // as the record's code field, so the user never sees the key's bytes.
+    if (m_nRecNo > 0 && !m_strCode.IsEmpty() && m_strCode != strCode)
+    {
+        m_bSetting = true;
+        SetWindowText(m_strCode);
+        m_bSetting = false;
+    }
+    else if (m_nRecNo <= 0 && strCode.GetLength() > 0 && static_cast<unsigned char>(strCode.str()[strCode.GetLength() - 1]) < ' ')
+    {
+        m_bSetting = true;
+        SetWindowText("");
+        m_bSetting = false;
+    }
 }
 
 CText CLookUpEdit::GetCode() const

@@ -1,6 +1,10 @@
 #include "VUMAX32/LSubhead.h"
 
+#include "QORDB32/Date.h"
 #include "QORDB32/Tables.h"
+#include "VUMAX32/NumberedAdd.h"
+
+#include <strings.h>
 #include "VUMAX32/LSeesub.h"
 
 const STableDef& CLSubhead::Definition()
@@ -65,3 +69,24 @@ CDBViewOuter* CSeriesName::NewView() { return CopyViewSettings(*this, new CSerie
 CDBViewOuter* CTopicCode::NewView() { return CopyViewSettings(*this, new CTopicCode); }
 
 CDBViewOuter* CTopicName::NewView() { return CopyViewSettings(*this, new CTopicName); }
+
+CText CLSubhead::GetString(const char* pszName, int nTrim)
+{
+    if (pszName && strcasecmp(pszName, "INQDISPLAY") == 0)
+        return CDBViewOuter::GetString("SUBNAME", nTrim);
+    return CDBViewOuter::GetString(pszName, nTrim);
+}
+
+CText CSubject::AddItem(const char* pszText)
+{
+    CText strName = pszText ? pszText : "";
+    const int nBar = strName.ReverseFind('|');
+    if (nBar >= 0)
+        strName = strName.Left(nBar);
+    CSubjectCode codes;
+    return vumax::AppendNumbered(*this, codes, "SUBCODE", "SUBNAME", strName.c_str(), [](CDBViewOuter& table) {
+        table.Replace("SUBTYPE", "S");
+        table.Replace("SOURCE", "L");
+        table.Replace("DATE", CDate::GetSysDate());
+    });
+}
