@@ -13,8 +13,6 @@ const DLGITEM s_aEmptyItems[] = {
 const CDlgTemplateReg s_regOrdering(IDD_ORDERING_PAGE, "Ordering", s_aEmptyItems);
 const CDlgTemplateReg s_regIssues(IDD_ISSUES_PAGE, "Issues", s_aEmptyItems);
 const CDlgTemplateReg s_regCirculation(IDD_CIRCULATION_PAGE, "Circulation", s_aEmptyItems);
-const CDlgTemplateReg s_regHeld(IDD_ARTICLES_HELD_PAGE, "Articles Held", s_aEmptyItems);
-const CDlgTemplateReg s_regAll(IDD_ALL_ARTICLES_PAGE, "All Articles", s_aEmptyItems);
 } // namespace
 
 CTabPage::CTabPage(UINT nIDTemplate, CPeriodicalDetailsDlg* pParent, int nTab, CThumbButton* pButton)

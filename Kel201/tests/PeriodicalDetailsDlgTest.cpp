@@ -85,7 +85,7 @@ TEST_F(CPeriodicalDetailsDlgTest, TabsTellTheirPagesAsTheContractSays)
     AddPeriodical("P1", "Periodical one");
     CPeriodicalDetailsDlg& dlg = Open();
     const long nRecNo = dlg.GetView()->RecNo();
-    for (int nTab : {IDC_TAB_ISSUES, IDC_TAB_ARTICLES_HELD, IDC_TAB_ALL_ARTICLES, IDC_TAB_CIRCULATION,
+    for (int nTab : {IDC_TAB_ISSUES, IDC_TAB_CIRCULATION,
                      IDC_TAB_PERIODICAL})
     {
         SCOPED_TRACE(nTab);

@@ -67,17 +67,20 @@ TEST(CPeriodicalMenuTest, ANewUserAddsEditsAndSubscribesAPeriodical)
         });
         Press(frame, IDC_FM_ADD);
         EXPECT_EQ(frame.GetState(), CFileMainDlg::StateEdit);
-        Type(frame, IDC_PER_ITEMCODE, "SCI");
-        Type(frame, IDC_PER_NOTES, "For the science department");
+        // Ids repeat between pages: a page's controls are sought on it.
+        auto& periodical = *frame.GetDlgItem(IDC_PER_ITEMCODE)->GetParent();
+        Type(periodical, IDC_PER_ITEMCODE, "SCI");
+        Type(periodical, IDC_PER_NOTES, "For the science department");
         Press(frame, IDC_FM_EDITSAVE);
         EXPECT_EQ(frame.GetState(), CFileMainDlg::StateBrowse);
 
         // Pricing: monthly at 4.50 an issue.
         Press(frame, IDC_TAB_ORDERING);
         Press(frame, IDC_FM_EDITSAVE);
-        EXPECT_TRUE(Combo(frame, IDC_PRICE_ISSUES_YEAR).SelectCode("12"));
-        Type(frame, IDC_PRICE_COST_ISSUE, "4.50");
-        Type(frame, IDC_PRICE_ISSN, "1234-5678");
+        auto& pricing = *frame.GetDlgItem(IDC_PRICE_ISSUES_YEAR)->GetParent();
+        EXPECT_TRUE(Combo(pricing, IDC_PRICE_ISSUES_YEAR).SelectCode("12"));
+        Type(pricing, IDC_PRICE_COST_ISSUE, "4.50");
+        Type(pricing, IDC_PRICE_ISSN, "1234-5678");
         Press(frame, IDC_FM_EDITSAVE);
         EXPECT_EQ(frame.GetState(), CFileMainDlg::StateBrowse);
 
