@@ -312,9 +312,10 @@ void CArticlesPage::SetToolbar(int nState, bool bAdd)
     details.EnableButton(IDC_FM_EDITSAVE, bBrowse || bEdit, CPermission::RightModify);
     details.EnableButton(IDC_FM_ADD, bAdd, CPermission::RightAdd);
     details.EnableButton(IDC_FM_DELETE, bBrowse, CPermission::RightDelete);
+    if (CWnd* pButton = details.GetDlgItem(IDC_FM_EDITSAVE))
+        pButton->SetWindowText(CText(bEdit ? IDS_201_SAVE_CAPTION : IDS_201_EDIT_CAPTION, true));
     if (auto* pEditSave = GetDlgItemAs<CQorButton>(&details, IDC_FM_EDITSAVE))
     {
-        pEditSave->SetWindowText(CText(bEdit ? IDS_201_SAVE_CAPTION : IDS_201_EDIT_CAPTION, true));
         if (pEditSave->GetStyle() & BS_ICON)
             pEditSave->SetIconName(bEdit ? "IDI_BAR_SAVE" : "IDI_BAR_EDIT");
         pEditSave->ChangeTip(bEdit ? 1 : 0);
