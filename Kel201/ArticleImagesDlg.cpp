@@ -14,7 +14,7 @@
 namespace
 {
 const DLGITEM s_aItems[] = {
-    {.nID = IDC_IMG_LIST_AREA, .nKind = DLG_CUSTOM, .x = 4, .y = 22, .cx = 292, .cy = 50},
+    {.nID = IDC_IMG_LIST_AREA, .nKind = DLG_CUSTOM, .x = 4, .y = 22, .cx = 292, .cy = 58},
     {.nID = IDC_FM_ADD, .nKind = DLG_BUTTON, .pszText = "&Add", .pszTip = "Add a new image", .x = 4, .y = 4, .cx = 40,
      .cy = 14},
     {.nID = IDC_FM_EDITSAVE, .nKind = DLG_BUTTON, .pszText = "&Edit", .pszTip = "Edit the selected image:Save the image",
@@ -24,17 +24,17 @@ const DLGITEM s_aItems[] = {
     {.nID = IDC_IMG_HELP, .nKind = DLG_BUTTON, .pszText = "Help", .x = 212, .y = 4, .cx = 40, .cy = 14},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Close", .x = 256, .y = 4, .cx = 40, .cy = 14},
     {.nID = IDC_IMG_DESC, .nKind = DLG_EDIT, .pszText = "Description",
-     .pszTip = "A description or name for the image file", .dwStyle = ES_AUTOHSCROLL, .x = 52, .y = 78, .cx = 244,
-     .cy = 12, .nLabelCx = 46},
+     .pszTip = "A description or name for the image file", .dwStyle = ES_AUTOHSCROLL, .x = 54, .y = 86, .cx = 242,
+     .cy = 12, .nLabelCx = 50},
     {.nID = IDC_IMG_LOCATION, .nKind = DLG_EDIT, .pszText = "Location",
-     .pszTip = "The full location of the file, including the file name", .dwStyle = ES_AUTOHSCROLL, .x = 52, .y = 94,
-     .cx = 222, .cy = 12, .nLabelCx = 46},
+     .pszTip = "The full location of the file, including the file name", .dwStyle = ES_AUTOHSCROLL, .x = 54, .y = 102,
+     .cx = 220, .cy = 12, .nLabelCx = 50},
     {.nID = IDC_IMG_BROWSE, .nKind = DLG_BUTTON, .pszText = "...", .pszTip = "Browse to locate image", .x = 278,
-     .y = 93, .cx = 18, .cy = 14},
+     .y = 101, .cx = 18, .cy = 14},
     {.nID = IDC_IMG_FORMAT, .nKind = DLG_COMBO, .pszText = "Format", .pszTip = "The format of the image file",
-     .dwStyle = CBS_DROPDOWN | CBS_SORT, .x = 52, .y = 110, .cx = 80, .cy = 12, .nLabelCx = 46},
+     .dwStyle = CBS_DROPDOWN | CBS_SORT, .x = 54, .y = 118, .cx = 80, .cy = 12, .nLabelCx = 50},
 };
-const CDlgTemplateReg s_reg(IDD_ARTICLE_IMAGES, "Images: Articles: Periodicals: Kel", s_aItems, 300, 128);
+const CDlgTemplateReg s_reg(IDD_ARTICLE_IMAGES, "Images: Articles: Periodicals: Kel", s_aItems, 300, 136);
 
 const DLGITEM s_aListItems[] = {
     {.nID = IDC_FIND_LIST, .nKind = DLG_LISTBOX, .pszText = "Image\t",

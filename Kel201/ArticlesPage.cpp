@@ -42,7 +42,7 @@ constexpr unsigned kLinkLockWaitMs = 1000;
          .y = 72 + (dy), .cx = 240, .cy = 12, .nLabelCx = 40},                                                        \
         {.nID = IDC_ART_AUTHOR, .nKind = DLG_EDIT, .pszText = "/", .pszTip = "Statement of Responsibility",          \
          .dwStyle = ES_AUTOHSCROLL, .x = 300, .y = 72 + (dy), .cx = 110, .cy = 12, .nLabelCx = 8},                    \
-        {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "Author/Names", .x = 4, .y = 88 + (dy), .cx = 126,       \
+        {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "Author/Names", .x = 4, .y = 86 + (dy), .cx = 126,       \
          .cy = 9},                                                                                                    \
         {.nID = IDC_ART_NAMES, .nKind = DLG_LISTBOX, .dwStyle = LBS_NOTIFY, .x = 4, .y = 97 + (dy), .cx = 118,        \
          .cy = 28},                                                                                                   \
@@ -52,7 +52,7 @@ constexpr unsigned kLinkLockWaitMs = 1000;
          .y = 127 + (dy), .cx = 40, .cy = 13},                                                                        \
         {.nID = IDC_ART_DELETE_NAME, .nKind = DLG_BUTTON, .pszText = "Delete", .pszTip = "Delete this author",        \
          .x = 48, .y = 127 + (dy), .cx = 40, .cy = 13},                                                               \
-        {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "Subjects", .x = 142, .y = 88 + (dy), .cx = 126,         \
+        {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "Subjects", .x = 142, .y = 86 + (dy), .cx = 126,         \
          .cy = 9},                                                                                                    \
         {.nID = IDC_ART_SUBJECTS, .nKind = DLG_LISTBOX, .dwStyle = LBS_NOTIFY, .x = 142, .y = 97 + (dy), .cx = 118,   \
          .cy = 28},                                                                                                   \
@@ -62,7 +62,7 @@ constexpr unsigned kLinkLockWaitMs = 1000;
          .y = 127 + (dy), .cx = 40, .cy = 13},                                                                        \
         {.nID = IDC_ART_DELETE_SUBJECT, .nKind = DLG_BUTTON, .pszText = "Delete", .pszTip = "Delete this subject",    \
          .x = 186, .y = 127 + (dy), .cx = 40, .cy = 13},                                                              \
-        {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "Keywords", .x = 280, .y = 88 + (dy), .cx = 126,         \
+        {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "Keywords", .x = 280, .y = 86 + (dy), .cx = 126,         \
          .cy = 9},                                                                                                    \
         {.nID = IDC_ART_KEYWORDS, .nKind = DLG_LISTBOX, .dwStyle = LBS_NOTIFY, .x = 280, .y = 97 + (dy), .cx = 122,   \
          .cy = 28},                                                                                                   \
@@ -76,26 +76,26 @@ constexpr unsigned kLinkLockWaitMs = 1000;
          .y = 145 + (dy), .cx = 362, .cy = 58 - (dy), .nLabelCx = 40}
 
 #define KEL201_ISSUE_LOOKUP(yy, label, tip)                                                                           \
-    {.nID = IDC_ART_ISSUE, .nKind = DLG_EDIT, .pszText = label, .pszTip = tip, .dwStyle = ES_AUTOHSCROLL, .x = 48,    \
-     .y = yy, .cx = 60, .cy = 12, .nLabelCx = 40},                                                                    \
-        {.nID = IDC_ART_ISSUE_SEARCH, .nKind = DLG_BUTTON, .pszText = "...", .pszTip = "Search", .x = 110, .y = yy,   \
+    {.nID = IDC_ART_ISSUE, .nKind = DLG_EDIT, .pszText = label, .pszTip = tip, .dwStyle = ES_AUTOHSCROLL, .x = 52,    \
+     .y = yy, .cx = 60, .cy = 12, .nLabelCx = 46},                                                                    \
+        {.nID = IDC_ART_ISSUE_SEARCH, .nKind = DLG_BUTTON, .pszText = "...", .pszTip = "Search", .x = 114, .y = yy,   \
          .cx = 16, .cy = 12},                                                                                         \
-        {.nID = IDC_ART_ISSUE_DESC, .nKind = DLG_STATIC, .pszText = "", .x = 130, .y = (yy) + 2, .cx = 190, .cy = 10}
+        {.nID = IDC_ART_ISSUE_DESC, .nKind = DLG_STATIC, .pszText = "", .x = 134, .y = (yy) + 2, .cx = 190, .cy = 10}
 
 const DLGITEM s_aAllItems[] = {
-    {.nID = IDC_ART_FIND_AREA, .nKind = DLG_CUSTOM, .x = 4, .y = 2, .cx = 406, .cy = 34},
-    KEL201_ISSUE_LOOKUP(40, "Issue held", "Select an issue of this periodical that has been received"),
+    {.nID = IDC_ART_FIND_AREA, .nKind = DLG_CUSTOM, .x = 4, .y = 2, .cx = 406, .cy = 56},
+    KEL201_ISSUE_LOOKUP(60, "Issue held", "Select an issue of this periodical that has been received"),
     {.nID = IDC_ART_DELETE_UNHELD, .nKind = DLG_BUTTON, .pszText = "Delete unheld",
-     .pszTip = "Delete this unheld article and all earlier unheld articles", .dwStyle = WS_DISABLED, .x = 330, .y = 39,
+     .pszTip = "Delete this unheld article and all earlier unheld articles", .dwStyle = WS_DISABLED, .x = 330, .y = 59,
      .cx = 80, .cy = 14},
-    KEL201_ARTICLE_BODY(0),
+    KEL201_ARTICLE_BODY(20),
 };
 const CDlgTemplateReg s_regAll(IDD_ALL_ARTICLES_PAGE, "All Articles", s_aAllItems, 417, 212);
 
 const DLGITEM s_aHeldItems[] = {
     KEL201_ISSUE_LOOKUP(2, "Issue", "Select an issue of this periodical"),
-    {.nID = IDC_ART_FIND_AREA, .nKind = DLG_CUSTOM, .x = 4, .y = 18, .cx = 406, .cy = 34},
-    KEL201_ARTICLE_BODY(0),
+    {.nID = IDC_ART_FIND_AREA, .nKind = DLG_CUSTOM, .x = 4, .y = 18, .cx = 406, .cy = 56},
+    KEL201_ARTICLE_BODY(20),
 };
 const CDlgTemplateReg s_regHeld(IDD_ARTICLES_HELD_PAGE, "Articles Held", s_aHeldItems, 417, 212);
 
