@@ -1,6 +1,7 @@
 #include "VUMAX32/LSubart.h"
 
 #include "QORDB32/Tables.h"
+#include "VUMAX32/LArticle.h"
 #include "VUMAX32/LSubhead.h"
 
 #include <strings.h>
@@ -21,6 +22,7 @@ const STableDef& CLSubart::Definition()
         },
         {
             {"SubjectCode", "\"S\"+SUBCODE", &NewLinkView<CSubjectCode>},
+            {"ArticleKey", "SOURCE+ARTKEY", &NewLinkView<CArticleKey>},
         },
     };
     return def;
