@@ -15,6 +15,7 @@
 #include "VUMAX32/LSubhead.h"
 
 #include <cstring>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,10 +81,13 @@ CText Padded(const char* psz, int nWidth)
 
 } // namespace
 
+// A link view. Two links may share one view; each link remembers its own
+// position in it (by its place in s_aLinkNames): with one shared memory the
+// second link read for a record would be answered with the first's record.
 struct CSDIMatchTemp::SLink
 {
     std::unique_ptr<CDBViewOuter> pView;
-    long anPositions[2] = {-1, -1};
+    long aanLinkPositions[std::size(s_aLinkNames)][2] = {};
 };
 
 CSDIMatchTemp::CSDIMatchTemp() : m_aLinks(new SLink[LV_COUNT])
@@ -193,12 +197,14 @@ int CSDIMatchTemp::CreateMatchTable()
 
 namespace
 {
-template <class TView>
-bool OpenLink(std::unique_ptr<CDBViewOuter>& pView, long (&anPositions)[2])
+template <class TView, class TLink>
+bool OpenLink(TLink& link)
 {
+    std::unique_ptr<CDBViewOuter>& pView = link.pView;
     if (pView)
         return true;
-    anPositions[0] = anPositions[1] = -1;
+    for (auto& an : link.aanLinkPositions)
+        an[0] = an[1] = -1;
     auto pNew = std::make_unique<TView>();
     if (!pNew->UseIfOpen(0, 1))
         return false;
@@ -207,46 +213,47 @@ bool OpenLink(std::unique_ptr<CDBViewOuter>& pView, long (&anPositions)[2])
 }
 } // namespace
 
-bool CSDIMatchTemp::OpenResBRLK() { return OpenLink<CResBRLK>(m_aLinks[LV_RESBRLK].pView, m_aLinks[LV_RESBRLK].anPositions); }
+bool CSDIMatchTemp::OpenResBRLK() { return OpenLink<CResBRLK>(m_aLinks[LV_RESBRLK]); }
 bool CSDIMatchTemp::OpenBorrBarcode()
 {
-    return OpenLink<CBorrBarcode>(m_aLinks[LV_BORRBARCODE].pView, m_aLinks[LV_BORRBARCODE].anPositions);
+    return OpenLink<CBorrBarcode>(m_aLinks[LV_BORRBARCODE]);
 }
 bool CSDIMatchTemp::OpenAuthorCode()
 {
-    return OpenLink<CAuthorCode>(m_aLinks[LV_AUTHORCODE].pView, m_aLinks[LV_AUTHORCODE].anPositions);
+    return OpenLink<CAuthorCode>(m_aLinks[LV_AUTHORCODE]);
 }
 bool CSDIMatchTemp::OpenPeriodCode()
 {
-    return OpenLink<CPeriodCode>(m_aLinks[LV_PERIODCODE].pView, m_aLinks[LV_PERIODCODE].anPositions);
+    return OpenLink<CPeriodCode>(m_aLinks[LV_PERIODCODE]);
 }
 bool CSDIMatchTemp::OpenSubjectCode()
 {
-    return OpenLink<CSubjectCode>(m_aLinks[LV_SUBJECTCODE].pView, m_aLinks[LV_SUBJECTCODE].anPositions);
+    return OpenLink<CSubjectCode>(m_aLinks[LV_SUBJECTCODE]);
 }
 bool CSDIMatchTemp::OpenSeriesCode()
 {
-    return OpenLink<CSeriesCode>(m_aLinks[LV_SERIESCODE].pView, m_aLinks[LV_SERIESCODE].anPositions);
+    return OpenLink<CSeriesCode>(m_aLinks[LV_SERIESCODE]);
 }
 bool CSDIMatchTemp::OpenTopicCode()
 {
-    return OpenLink<CTopicCode>(m_aLinks[LV_TOPICCODE].pView, m_aLinks[LV_TOPICCODE].anPositions);
+    return OpenLink<CTopicCode>(m_aLinks[LV_TOPICCODE]);
 }
 bool CSDIMatchTemp::OpenArticleKey()
 {
-    return OpenLink<CArticleKey>(m_aLinks[LV_ARTICLEKEY].pView, m_aLinks[LV_ARTICLEKEY].anPositions);
+    return OpenLink<CArticleKey>(m_aLinks[LV_ARTICLEKEY]);
 }
-bool CSDIMatchTemp::OpenLDept() { return OpenLink<CLDept>(m_aLinks[LV_LDEPT].pView, m_aLinks[LV_LDEPT].anPositions); }
+bool CSDIMatchTemp::OpenLDept() { return OpenLink<CLDept>(m_aLinks[LV_LDEPT]); }
 bool CSDIMatchTemp::OpenLevelCode()
 {
-    return OpenLink<CLevelCode>(m_aLinks[LV_LEVELCODE].pView, m_aLinks[LV_LEVELCODE].anPositions);
+    return OpenLink<CLevelCode>(m_aLinks[LV_LEVELCODE]);
 }
 
 CDBViewOuter* CSDIMatchTemp::Follow(const CText& strLink, bool& bLink)
 {
     bLink = false;
-    for (const SLinkName& link : s_aLinkNames)
+    for (std::size_t nLink = 0; nLink < std::size(s_aLinkNames); ++nLink)
     {
+        const SLinkName& link = s_aLinkNames[nLink];
         if (strLink != link.pszName)
             continue;
         bLink = true;
@@ -264,7 +271,7 @@ CDBViewOuter* CSDIMatchTemp::Follow(const CText& strLink, bool& bLink)
                                  ? slot.pView->Key(CTempView::GetString(link.pszKeyField, 0).c_str())
                                  : slot.pView->Key(CTempView::GetString("ARTSOURCE", 0).c_str(),
                                                    CTempView::GetString("ARTKEY", 0).c_str());
-        if (!HookView(slot.pView.get(), strKey.c_str(), slot.anPositions))
+        if (!HookView(slot.pView.get(), strKey.c_str(), slot.aanLinkPositions[nLink]))
             return nullptr;
         return slot.pView.get();
     }
