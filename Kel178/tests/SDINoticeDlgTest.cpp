@@ -116,12 +116,14 @@ TEST_F(CSDINoticeDlgTest, AddressBlockAndNoticeMessage)
     const SCase aCases[] = {
         {"D1", "D", "Roll class : 7A\nStudent : Pat D1\n\n"},
         {"F1", "F", "Department : 7A\nStaff member : Pat F1\n\n"},
+        {"I1", "I", "Acme School\n\n\n\n\n"},
         {"X1", "E", "Pat X1\n\n\n\n\n"},
         {"Z1", "Q", ""},
     };
     for (const SCase& c : aCases)
     {
-        AddBorrower(c.pszBorrower, "", {{"INTEXT", c.pszType}, {"GIVENNAME", "Pat"}, {"GROUPCODE", "7A"}});
+        AddBorrower(c.pszBorrower, "",
+                    {{"INTEXT", c.pszType}, {"GIVENNAME", "Pat"}, {"GROUPCODE", "7A"}, {"INSTITUTION", "Acme School"}});
         AddEntry(c.pszBorrower, "A", "000001");
     }
     Open();
@@ -131,11 +133,11 @@ TEST_F(CSDINoticeDlgTest, AddressBlockAndNoticeMessage)
     int n = 0;
     for (int bOn = pBorrowers->GoTop(); bOn; bOn = pBorrowers->Skip(1), ++n)
     {
-        ASSERT_LT(n, 4);
+        ASSERT_LT(n, 5);
         SCOPED_TRACE(aCases[n].pszBorrower);
         EXPECT_EQ(m_pDlg->Retrieve("ADDRESS_BLOCK").str(), aCases[n].strBlock);
     }
-    EXPECT_EQ(n, 4);
+    EXPECT_EQ(n, 5);
 
     CLOverFlw overflow;
     ASSERT_TRUE(overflow.Use(1, 1));
