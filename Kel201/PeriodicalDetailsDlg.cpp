@@ -3,6 +3,8 @@
 #include "AddPeriodicalDlg.h"
 #include "CirculationListsPage.h"
 #include "IssuesPage.h"
+#include "AllArticlesPage.h"
+#include "ArticlesHeldPage.h"
 #include "Kel201Ids.h"
 #include "PerBindDlg.h"
 #include "PerSubs.h"
@@ -246,6 +248,14 @@ int CPeriodicalDetailsDlg::InitDialog()
             m_pSetupPage = new CSetupPage(this, def.nTab, &m_aTabButtons[i]);
             m_aPages[i] = m_pSetupPage;
             m_aContracts[i] = m_pSetupPage;
+        }
+        else if (def.nTab == IDC_TAB_ALL_ARTICLES || def.nTab == IDC_TAB_ARTICLES_HELD)
+        {
+            CArticlesPage* pArticles = def.nTab == IDC_TAB_ALL_ARTICLES
+                                           ? static_cast<CArticlesPage*>(new CAllArticlesPage(this, def.nTab, &m_aTabButtons[i]))
+                                           : new CArticlesHeldPage(this, def.nTab, &m_aTabButtons[i]);
+            m_aPages[i] = pArticles;
+            m_aContracts[i] = pArticles;
         }
         else
         {

@@ -4,16 +4,6 @@
 #include "PeriodicalDetailsDlg.h"
 #include "QORDB32/DlgTemplate.h"
 
-namespace
-{
-// The pages whose contents come later show only their place.
-const DLGITEM s_aEmptyItems[] = {
-    {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = ""},
-};
-const CDlgTemplateReg s_regHeld(IDD_ARTICLES_HELD_PAGE, "Articles Held", s_aEmptyItems);
-const CDlgTemplateReg s_regAll(IDD_ALL_ARTICLES_PAGE, "All Articles", s_aEmptyItems);
-} // namespace
-
 CTabPage::CTabPage(UINT nIDTemplate, CPeriodicalDetailsDlg* pParent, int nTab, CThumbButton* pButton)
     : CQorDlg(nIDTemplate, pParent, 2, pParent ? pParent->GetPermission() : nullptr, nTab, pButton), m_pDetails(pParent)
 {

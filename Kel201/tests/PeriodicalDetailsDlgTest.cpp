@@ -97,7 +97,7 @@ TEST_F(CPeriodicalDetailsDlgTest, TabsTellTheirPagesAsTheContractSays)
     dlg.OnTab(IDC_TAB_CIRCULATION);
     EXPECT_EQ(dynamic_cast<CCirculationListsPage*>(dlg.GetPage(IDC_TAB_CIRCULATION))->GetShownPerCode(),
               CText("P1    "));
-    for (int nTab : {IDC_TAB_ARTICLES_HELD, IDC_TAB_ALL_ARTICLES, IDC_TAB_PERIODICAL})
+    for (int nTab : {IDC_TAB_PERIODICAL})
     {
         SCOPED_TRACE(nTab);
         CTabPage* pPage = Page(dlg, nTab);

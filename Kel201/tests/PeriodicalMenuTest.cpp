@@ -68,7 +68,7 @@ TEST(CPeriodicalMenuTest, ANewUserAddsEditsAndSubscribesAPeriodical)
         Press(frame, IDC_FM_ADD);
         EXPECT_EQ(frame.GetState(), CFileMainDlg::StateEdit);
         // Pages repeat each other's ids: a page's controls are sought on it.
-        auto& periodical = *frame.GetDlgItem(IDC_PER_TITLE)->GetParent();
+        auto& periodical = *frame.GetDlgItem(IDC_PER_ITEMCODE)->GetParent();
         Type(periodical, IDC_PER_ITEMCODE, "SCI");
         Type(periodical, IDC_PER_NOTES, "For the science department");
         Press(frame, IDC_FM_EDITSAVE);

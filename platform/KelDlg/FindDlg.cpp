@@ -284,6 +284,23 @@ void CFindDlg::Notify(long nRecNo)
         pNotify->PostMessage(WM_FINDDLG_CHOSEN, 0, static_cast<LPARAM>(nRecNo));
 }
 
+BOOL CFindDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (CQorDlg::OnCommand(wParam, lParam))
+        return TRUE;
+    constexpr int kSearch = 2003;
+    constexpr int kSearchEdit = 2015;
+    constexpr int kNew = 2016;
+    const int nID = LOWORD(wParam);
+    if (HIWORD(wParam) != BN_CLICKED || (nID != kSearch && nID != kNew) || !GetDlgItem(nID))
+        return FALSE;
+    if (nID == kNew)
+        OnNew();
+    else if (GetDlgItem(kSearchEdit))
+        (void)FindKey(GetDlgItemText(kSearchEdit).c_str());
+    return TRUE;
+}
+
 void CFindDlg::OnOK()
 {
     CDBViewOuter* pView = GetIndexView();

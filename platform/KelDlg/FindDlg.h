@@ -152,6 +152,9 @@ public:
 
 protected:
     int InitDialog() override;
+    // The list's own buttons when nothing else handles them: New (2016)
+    // runs OnNew, SEARCH (2003) seeks the text of the search edit (2015).
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
     void OnCancel() override;
     LRESULT OnGotoMessage(WPARAM wParam, LPARAM lParam);

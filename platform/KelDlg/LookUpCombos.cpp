@@ -30,6 +30,7 @@ struct SName
 
 constexpr SName s_aBorrowerTypes[] = {{"D", 9120}, {"F", 9121}, {"E", 9122}, {"I", 9123}};
 constexpr SName s_aAuthorityFiles[] = {{"A", 9130}, {"D", 9131}, {"P", 9132}, {"R", 9133}, {"S", 9134}, {"T", 9135}};
+constexpr SName s_aArticleSources[] = {{"L", 9136}};
 constexpr SName s_aDayTypes[] = {{"S", 9140}, {"W", 9141}, {"H", 9142}};
 constexpr SName s_aTimeUnits[] = {{"D", 9146}, {"W", 9147}, {"M", 9148}, {"Y", 9149}};
 constexpr UINT IDS_NONE = 9145;
@@ -67,6 +68,13 @@ CText CSDIAuthorityFile::GetName(char cFile)
 {
     const char sz[2] = {cFile, 0};
     return NameOf(s_aAuthorityFiles, sz);
+}
+
+CText CArticleSource::GetName(char cSource)
+{
+    const char sz[2] = {cSource, 0};
+    const CText strName = NameOf(s_aArticleSources, sz);
+    return strName.IsEmpty() ? CText(sz) : strName;
 }
 
 CText CLibraryCalendarDay::GetName(const char* pszCode)

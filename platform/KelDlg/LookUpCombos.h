@@ -35,6 +35,14 @@ public:
     static CText GetName(char cCode) { const char sz[2] = {cCode, 0}; return GetName(sz); }
 };
 
+// Article sources: "L" the library's own article index. An unknown code
+// shows as the code itself.
+class CArticleSource
+{
+public:
+    static CText GetName(char cSource);
+};
+
 // ---- Table combos ---------------------------------------------------------------------
 
 // Resource loan categories (CLType): code LOANTYPE, description DESC.

@@ -3,11 +3,23 @@
 
 #include "KelDlg/FindDlg.h"
 #include "QORDB32/DBView.h"
+#include "QORDB32/Date.h"
 
 namespace
 {
 // Template of lookup find lists whose module names none.
 constexpr UINT IDD_LOOKUP_FIND = 9190;
+// The code field of view's current record as the user reads it: a date in
+// its display form, anything else trimmed.
+CText CodeText(CDBViewOuter& view, const CText& strField)
+{
+    if (view.GetFieldType(strField.c_str()) == 'D')
+    {
+        const CDate date = view.GetDate(strField.c_str());
+        return date.IsEmpty() ? CText() : date.Export(-2);
+    }
+    return view.GetString(strField.c_str(), 1);
+}
 } // namespace
 
 CLookUpEdit::CLookUpEdit() = default;
@@ -41,6 +53,20 @@ void CLookUpEdit::SetCode(const char* pszCode)
     SetWindowText(strCode);
     m_bSetting = false;
     Lookup(strCode);
+    // A code that is not what the record keeps (an issue's key form) shows
+    // as the record's code field, so the user never sees the key's bytes.
+    if (m_nRecNo > 0 && !m_strCode.IsEmpty() && m_strCode != strCode)
+    {
+        m_bSetting = true;
+        SetWindowText(m_strCode);
+        m_bSetting = false;
+    }
+    else if (m_nRecNo <= 0 && strCode.GetLength() > 0 && static_cast<unsigned char>(strCode.str()[strCode.GetLength() - 1]) < ' ')
+    {
+        m_bSetting = true;
+        SetWindowText("");
+        m_bSetting = false;
+    }
 }
 
 CText CLookUpEdit::GetCode() const
@@ -65,7 +91,7 @@ void CLookUpEdit::Lookup(const CText& strCode)
         m_pCodeView->Seek(m_pCodeView->Key(strCode)))
     {
         m_nRecNo = m_pCodeView->RecNo();
-        m_strCode = m_pCodeView->GetString(m_strCodeField, 1);
+        m_strCode = CodeText(*m_pCodeView, m_strCodeField);
         if (!m_strDescField.IsEmpty())
             m_strDesc = m_pCodeView->GetString(m_strDescField, 1);
     }
@@ -92,7 +118,7 @@ void CLookUpEdit::OnButton(CQorDlg* pDlg)
         pListView->GoTo(m_nRecNo);
     if (find.DoModal() != IDOK)
         return;
-    SetCode(pListView->GetString(m_strCodeField, 1));
+    SetCode(CodeText(*pListView, m_strCodeField));
     SetFocus();
     SetSel(0, -1);
 }

@@ -49,11 +49,13 @@ public:
     int GetOption2() const { return m_nOption2; }
 
     // ---- The code --------------------------------------------------------------
-    // Shows the code and seeks it; a blank code (six blanks, say) clears the
-    // edit and the choice.
+    // Seeks the code and shows it; a blank code (six blanks, say) clears the
+    // edit and the choice. A record found whose code field reads otherwise
+    // than the code given (a key form) shows its code field; a code ending
+    // in control characters that finds nothing shows nothing.
     void SetCode(const char* pszCode);
-    // The code of the record found, as stored (trimmed); the typed text when
-    // nothing was found.
+    // The code of the record found, as stored (trimmed; a date code field in
+    // its display form); the typed text when nothing was found.
     CText GetCode() const;
     CText GetDesc() const { return m_strDesc; }
     // The record found in the code view, -1 none.

@@ -16,7 +16,7 @@ public:
     // The entry shown when the dialog opens, and the accepted entry after
     // OK (as typed).
     void SetText(const char* pszText) { m_strText = pszText ? pszText : ""; }
-    CText GetText() const { return m_strText; }
+    virtual CText GetText() const { return m_strText; }
 
 protected:
     int InitDialog() override;

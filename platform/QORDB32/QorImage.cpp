@@ -30,7 +30,11 @@ struct CFormat
     const char* pszName;
     const char* pszMask;
 };
-const CFormat s_aFormats[] = {{"BMP", "*.bmp"}, {"JPEG", "*.jpg"}, {"PNG", "*.png"}};
+// One name per file extension the reader takes (the toolkit's own formats),
+// so that an extension upper-cased is a format name: "JPG" and "JPEG" both.
+const CFormat s_aFormats[] = {{"BMP", "*.bmp"}, {"GIF", "*.gif"}, {"JPEG", "*.jpeg"}, {"JPG", "*.jpg"},
+                              {"PBM", "*.pbm"}, {"PGM", "*.pgm"}, {"PNG", "*.png"},   {"PPM", "*.ppm"},
+                              {"XBM", "*.xbm"}, {"XPM", "*.xpm"}};
 } // namespace
 
 CQorImage::CQorImage() : m_pPrivate(std::make_unique<CQorImagePrivate>()) {}

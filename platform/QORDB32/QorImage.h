@@ -60,7 +60,8 @@ public:
     // is loaded.
     void Print(CPageSurface& dc, const CLogRect& rcTarget) const;
 
-    // The format names for indexes 0, 1, 2 ... ("BMP", "JPEG", "PNG"); with
+    // The format names for indexes 0, 1, 2 ..., one per file extension the
+    // class reads, upper case ("BMP", "GIF", "JPEG", "JPG", "PNG" ...); with
     // bMask the file mask ("*.bmp"). Empty after the last.
     static CText GetFormat(int nIndex, bool bMask);
 

@@ -1,6 +1,7 @@
 #include "VUMAX32/LAutart.h"
 
 #include "QORDB32/Tables.h"
+#include "VUMAX32/LArticle.h"
 #include "VUMAX32/LAuthor.h"
 
 const STableDef& CLAutart::Definition()
@@ -19,6 +20,7 @@ const STableDef& CLAutart::Definition()
         },
         {
             {"AuthorCode", "AUTCODE", &NewLinkView<CAuthorCode>},
+            {"ArticleKey", "SOURCE+ARTKEY", &NewLinkView<CArticleKey>},
         },
     };
     return def;

@@ -1,5 +1,6 @@
 #include "VUMAX32/LBaritem.h"
 
+#include "QORDB32/Date.h"
 #include "QORDB32/LType.h"
 #include "QORDB32/Tables.h"
 #include "VUMAX32/LBibres.h"
@@ -106,4 +107,23 @@ CText CLBaritem::GetString(const char* pszName, int nTrim)
     if (pszName && strcasecmp(pszName, "SUPNAME") == 0)
         return CDBViewOuter::GetString("SuppCode->SUPNAME", nTrim);
     return CDBViewOuter::GetString(pszName, nTrim);
+}
+
+CText CIssueToday::IssueCode(const CDate& date)
+{
+    return date.IsEmpty() ? CText("P\x01\x01\x01") : CText("P") + date.AsDate3();
+}
+
+CText CIssueToday::Key(const char* pszPart1, const char* pszPart2, const char* pszPart3, const char* pszPart4)
+{
+    if (!pszPart1 || pszPart2 || GetNumKeyPrefix() != 2)
+        return CLBaritem::Key(pszPart1, pszPart2, pszPart3, pszPart4);
+    CText strIssue = pszPart1;
+    CDate date;
+    if (!(strIssue.GetLength() == 4 && strIssue.Left(1) == "P") && !strIssue.AllTrim().IsEmpty()
+        && date.Import(strIssue.c_str(), -2) && !date.IsEmpty())
+        strIssue = IssueCode(date);
+    CText strKey = CLBaritem::Key() + strIssue;
+    const int nLength = GetKeyLength();
+    return nLength > 0 && strKey.GetLength() > nLength ? strKey.Left(nLength) : strKey;
 }

@@ -56,4 +56,13 @@ class CIssueToday : public CLBaritem
 public:
     CIssueToday();
     CDBViewOuter* NewView() override;
+
+    // With BRLK and SCHOOL set as key prefixes, one part is an issue: its
+    // code ("P" and the three DATE3 characters) or a date text ("15/03/2026")
+    // gives the issue's whole key. Anything else is built as the base does.
+    CText Key(const char* pszPart1 = nullptr, const char* pszPart2 = nullptr, const char* pszPart3 = nullptr,
+              const char* pszPart4 = nullptr) override;
+    // The code of an issue dated date: "P" + DATE3; for the empty date "P"
+    // and three characters of code 1, which no issue has.
+    static CText IssueCode(const CDate& date);
 };

@@ -1,6 +1,10 @@
 #include "VUMAX32/LSubart.h"
 
 #include "QORDB32/Tables.h"
+#include "VUMAX32/LArticle.h"
+#include "VUMAX32/LSubhead.h"
+
+#include <strings.h>
 
 const STableDef& CLSubart::Definition()
 {
@@ -16,7 +20,10 @@ const STableDef& CLSubart::Definition()
             {"SOURCE+ARTKEY+SUBCODE"},  // 1: CSubArtSource
             {"SUBCODE+SOURCE+ARTKEY"},  // 2: CSubArtCode
         },
-        {},
+        {
+            {"SubjectCode", "\"S\"+SUBCODE", &NewLinkView<CSubjectCode>},
+            {"ArticleKey", "SOURCE+ARTKEY", &NewLinkView<CArticleKey>},
+        },
     };
     return def;
 }
@@ -32,3 +39,10 @@ CDBViewOuter* CSubArtSource::NewView() { return CopyViewSettings(*this, new CSub
 CSubArtCode::CSubArtCode() { SetOrderTo(2); }
 
 CDBViewOuter* CSubArtCode::NewView() { return CopyViewSettings(*this, new CSubArtCode); }
+
+CText CLSubart::GetString(const char* pszName, int nTrim)
+{
+    if (pszName && strcasecmp(pszName, "SUBNAME") == 0)
+        return CDBViewOuter::GetString("SubjectCode->SUBNAME", nTrim);
+    return CDBViewOuter::GetString(pszName, nTrim);
+}

@@ -12,6 +12,9 @@ public:
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
+
+    // SUBNAME: the linked subject heading's name (link "SubjectCode").
+    CText GetString(const char* pszName, int nTrim = 1) override;
 };
 
 // Subjects of an article. Index 1: SOURCE+ARTKEY+SUBCODE.

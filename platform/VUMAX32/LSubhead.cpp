@@ -1,7 +1,11 @@
 #include "VUMAX32/LSubhead.h"
 
+#include "QORDB32/Date.h"
 #include "QORDB32/Tables.h"
 #include "VUMAX32/LSeesub.h"
+#include "VUMAX32/NumberedAdd.h"
+
+#include <strings.h>
 
 #include <algorithm>
 #include <cctype>
@@ -102,4 +106,25 @@ CText CSeriesCode::GenerateCode(const char* pszPrefix)
     if (strNumber.size() < nDigits)
         strNumber.insert(0, nDigits - strNumber.size(), '0');
     return CText(strPrefix + strNumber);
+}
+
+CText CLSubhead::GetString(const char* pszName, int nTrim)
+{
+    if (pszName && strcasecmp(pszName, "INQDISPLAY") == 0)
+        return CDBViewOuter::GetString("SUBNAME", nTrim);
+    return CDBViewOuter::GetString(pszName, nTrim);
+}
+
+CText CSubject::AddItem(const char* pszText)
+{
+    CText strName = pszText ? pszText : "";
+    const int nBar = strName.ReverseFind('|');
+    if (nBar >= 0)
+        strName = strName.Left(nBar);
+    CSubjectCode codes;
+    return vumax::AppendNumbered(*this, codes, "SUBCODE", "SUBNAME", strName.c_str(), [](CDBViewOuter& table) {
+        table.Replace("SUBTYPE", "S");
+        table.Replace("SOURCE", "L");
+        table.Replace("DATE", CDate::GetSysDate());
+    });
 }

@@ -12,6 +12,10 @@ public:
     // The table's declaration, shared by every view of it.
     static const STableDef& Definition();
     CDBViewOuter* NewView() override;
+
+    // INQDISPLAY: the line the inquiry and the subject find lists show for
+    // the entry, its name (the stored flag of that name is not read).
+    CText GetString(const char* pszName, int nTrim = 1) override;
 };
 
 // The entries of one kind: subject headings (SUBTYPE "S"), series ("R") or
@@ -22,6 +26,14 @@ class CSubject : public CLSubhead
 public:
     CSubject() : CSubject(1) {}
     CDBViewOuter* NewView() override;
+
+    // pszText: the name, "|" and "Y" or "N" (whether see references are to
+    // be generated for it). Appends a subject heading of that name (without
+    // the flag) with the next free SUBCODE among the subjects (see
+    // NumberedAdd.h), SOURCE "L" and today's DATE, and stands on it; the
+    // code, or empty when nothing was added. No see references are made:
+    // nothing says which ones the flag would ask for.
+    CText AddItem(const char* pszText) override;
 
 protected:
     explicit CSubject(int nOrder);

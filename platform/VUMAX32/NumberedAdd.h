@@ -5,7 +5,9 @@
 // taken under the table's logical lock and appended under a change log of
 // its own titled with the code, in one transaction. An empty title, a
 // lock held elsewhere, a refused log or a refused append write nothing and
-// answer an empty code.
+// answer an empty code. A codes view restricted by key prefixes (one kind
+// of a shared table, one article source) numbers within them, and fnMore
+// writes the record's further fields inside the same transaction.
 #pragma once
 
 #include "QORDB32/DBTransaction.h"
@@ -13,6 +15,7 @@
 #include "QORDB32/QorException.h"
 #include "QORDB32/Text.h"
 
+#include <functional>
 #include <string>
 
 namespace vumax
@@ -21,7 +24,8 @@ namespace vumax
 // codes: a second view on the same table in code order; table: the view
 // that appends (it stands on the new record afterwards).
 inline CText AppendNumbered(CDBViewOuter& table, CDBViewOuter& codes, const char* pszCodeField,
-                            const char* pszTitleField, const char* pszTitle)
+                            const char* pszTitleField, const char* pszTitle,
+                            const std::function<void(CDBViewOuter&)>& fnMore = {})
 {
     const CText strTitle = CText(pszTitle ? pszTitle : "").AllTrim();
     if (strTitle.IsEmpty() || !table.IsOpen())
@@ -34,7 +38,7 @@ inline CText AppendNumbered(CDBViewOuter& table, CDBViewOuter& codes, const char
     // Digits sort before letters: the last key below ':' is the highest
     // numbered code (codes of another form are stepped over by the check).
     long nNext = 1;
-    if (codes.SeekLess(":"))
+    if (codes.SeekLess(codes.Key(":").c_str()))
         nNext = codes.GetString(pszCodeField).AllTrim().AsLong() + 1;
     CText strCode;
     for (;; ++nNext)
@@ -60,6 +64,8 @@ inline CText AppendNumbered(CDBViewOuter& table, CDBViewOuter& codes, const char
             {
                 table.Replace(pszCodeField, strCode);
                 table.Replace(pszTitleField, strTitle);
+                if (fnMore)
+                    fnMore(table);
                 table.ReplaceRecord();
                 transaction.Commit();
                 bAdded = true;

@@ -191,6 +191,9 @@ TEST_F(CLookUpComboTest, EachComboListsItsOwnCodes)
     EXPECT_TRUE(dlg.m_cbBorrType.SelectText(CBorrowerType::GetName('E')));
     EXPECT_EQ(dlg.m_cbBorrType.GetCode(), "E");
     EXPECT_EQ(CBorrowerType::GetName('X'), "");
+    // Article sources: an unknown code shows as itself.
+    EXPECT_EQ(CArticleSource::GetName('L'), "Library");
+    EXPECT_EQ(CArticleSource::GetName('Q'), "Q");
     dlg.DestroyWindow();
 }
 

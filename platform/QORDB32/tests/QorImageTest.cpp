@@ -10,6 +10,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <string>
+#include <vector>
+
 namespace
 {
 std::string MakePng(const QTemporaryDir& dir, int w, int h)
@@ -24,12 +27,12 @@ std::string MakePng(const QTemporaryDir& dir, int w, int h)
 
 TEST(CQorImageTest, FormatListEndsWithAnEmptyName)
 {
-    EXPECT_EQ(CQorImage::GetFormat(0, false), CText("BMP"));
-    EXPECT_EQ(CQorImage::GetFormat(1, false), CText("JPEG"));
-    EXPECT_EQ(CQorImage::GetFormat(2, false), CText("PNG"));
-    EXPECT_TRUE(CQorImage::GetFormat(3, false).IsEmpty());
+    std::vector<std::string> aNames;
+    for (int i = 0; !CQorImage::GetFormat(i, false).IsEmpty(); ++i)
+        aNames.push_back(CQorImage::GetFormat(i, false).str());
+    EXPECT_EQ(aNames, (std::vector<std::string>{"BMP", "GIF", "JPEG", "JPG", "PBM", "PGM", "PNG", "PPM", "XBM", "XPM"}));
     EXPECT_TRUE(CQorImage::GetFormat(-1, false).IsEmpty());
-    EXPECT_EQ(CQorImage::GetFormat(2, true), CText("*.png"));
+    EXPECT_EQ(CQorImage::GetFormat(6, true), CText("*.png"));
 }
 
 TEST(CQorImageTest, MissingFileThrowsAFileExceptionAndLeavesNothingLoaded)

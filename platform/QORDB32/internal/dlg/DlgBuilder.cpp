@@ -97,7 +97,8 @@ void Report(CNativeCtrl* pNative, int nEvent)
         pNative->pOwner->OnNativeEvent(nEvent);
 }
 
-// Tells the bound control when its widget gains or loses the focus.
+// Tells the bound control when its widget gains or loses the focus, and an
+// edit when it was double-clicked (once the widget has selected the word).
 class CFocusFilter : public QObject
 {
 public:
@@ -110,6 +111,13 @@ protected:
         {
             if (CNativeCtrl* pNative = qordlg::NativeOf(pObject))
                 Report(pNative, pEvent->type() == QEvent::FocusIn ? NE_FOCUSIN : NE_FOCUSOUT);
+        }
+        else if (pEvent->type() == QEvent::MouseButtonDblClick)
+        {
+            CNativeCtrl* pNative = qordlg::NativeOf(pObject);
+            if (pNative && pNative->nKind == DLG_EDIT && pNative->pWidget)
+                QMetaObject::invokeMethod(
+                    pNative->pWidget, [pNative] { Report(pNative, NE_DBLCLK); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -593,6 +601,12 @@ void BuildDialog(CQorDlg* pDlg, CQorDlgPrivate& d, QWidget* pParentWidget, bool 
         pWidget->setParent(w);
         pWidget->setProperty(kNativeProperty, QVariant::fromValue<void*>(pNative));
         pWidget->installEventFilter(pFocusFilter);
+        if (auto* pText = qobject_cast<QPlainTextEdit*>(pWidget))
+        {
+            // Its clicks arrive at the viewport.
+            pText->viewport()->setProperty(kNativeProperty, QVariant::fromValue<void*>(pNative));
+            pText->viewport()->installEventFilter(pFocusFilter);
+        }
         if (auto* pCombo = qobject_cast<QComboBox*>(pWidget); pCombo && pCombo->lineEdit())
         {
             pCombo->lineEdit()->setProperty(kNativeProperty, QVariant::fromValue<void*>(pNative));

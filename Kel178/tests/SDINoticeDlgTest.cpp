@@ -1,0 +1,269 @@
+// The notice dialog: its record sets for the layout, the e-mail choice,
+// the address block and notice message, the fields a layout reads from a
+// match record, and the dialog's dates, Print button and a match table
+// that cannot be made.
+#include "SDINoticeFixture.h"
+
+#include "KelDlg/ReportCombo.h"
+#include "QORDB32/LOverFlw.h"
+#include "QORDB32/QorException.h"
+#include "VUMAX32/LAuthor.h"
+#include "VUMAX32/LDept.h"
+#include "VUMAX32/LSubhead.h"
+
+#include <filesystem>
+
+using namespace kel178test;
+
+namespace
+{
+
+class CSDINoticeDlgTest : public CSDINoticeTest
+{
+protected:
+    CSDINoticeDlgTest()
+    {
+        AddTitle("0000001", "Volcanoes", "20260310");
+        AddAuthorLink("0000001", "000001");
+        AddSubjectLink("0000001", "S", "000020");
+        m_library.AddCopy("C91", "0000009", {{"FULLPDATE", "20260310"}});
+        AddTitle("0000009", "Earth monthly", "20200101");
+        for (const char* pszKey : {"0000001", "0000002"})
+        {
+            AddArticle(pszKey, "Lava", "0000009", "20260310", {{"ISSUEDESC", "March issue"}, {"PAGE", "12"}});
+            AddArticleLink<CLAutart>(pszKey, "AUTCODE", "000002");
+        }
+    }
+    // Lines of the three record sets as the layout walks them, one text per
+    // borrower: "borrower: notifications (criteria each)".
+    std::vector<std::string> Walk()
+    {
+        std::vector<std::string> aLines;
+        CDBViewOuter* pBorrowers = m_pDlg->GetDBFile(kBorrowerNotice);
+        EXPECT_NE(pBorrowers, nullptr);
+        for (int bOn = pBorrowers->GoTop(); bOn; bOn = pBorrowers->Skip(1))
+        {
+            std::string strLine = pBorrowers->GetString("BORRCODE").str() + ":";
+            CDBViewOuter* pNotices = m_pDlg->GetDBFile(kNotification);
+            for (int bNotice = pNotices->GoTop(); bNotice; bNotice = pNotices->Skip(1))
+            {
+                CDBViewOuter* pCriteria = m_pDlg->GetDBFile(kMatchingCriteria);
+                int nCriteria = 0;
+                for (int bCriterion = pCriteria->GoTop(); bCriterion; bCriterion = pCriteria->Skip(1))
+                    ++nCriteria;
+                strLine += " " + pNotices->GetString("BRLK").str() + pNotices->GetString("ARTKEY").str() + "(" +
+                           std::to_string(nCriteria) + ")";
+            }
+            aLines.push_back(strLine);
+        }
+        return aLines;
+    }
+    void SetRange(const char* pszFrom, const char* pszTo, int nEmail = -1)
+    {
+        m_pDlg->SetDlgItemText(IDC_178_DATE_FROM, pszFrom);
+        m_pDlg->SetDlgItemText(IDC_178_DATE_TO, pszTo);
+        GetDlgItemAs<CComboBox>(m_pDlg.get(), IDC_178_EMAIL)->SetCurSel(nEmail);
+        EXPECT_TRUE(m_pDlg->OpenViews());
+    }
+};
+
+TEST_F(CSDINoticeDlgTest, RecordSetsGiveABorrowerEachNotificationOnceWithEveryEntryBehindIt)
+{
+    AddBorrower("R1");
+    AddEntry("R1", "A", "000001");
+    AddEntry("R1", "S", "000020");
+    AddBorrower("R2");
+    AddEntry("R2", "A", "000002");
+    AddBorrower("R3"); // no entries, no notice
+    Open();
+    SetRange("01/03/2026", "31/03/2026");
+    EXPECT_EQ(Walk(), (std::vector<std::string>{"R1: 0000001(2)", "R2: 00000090000001(1) 00000090000002(1)"}));
+}
+
+TEST_F(CSDINoticeDlgTest, TheEmailChoiceSelectsBorrowers)
+{
+    for (auto [pszBorrower, pszEmail] : {std::pair{"E1", "pat@school.example"}, {"E2", "   "}, {"E3", ""}})
+    {
+        AddBorrower(pszBorrower, pszEmail);
+        AddEntry(pszBorrower, "A", "000001");
+    }
+    Open();
+    struct SCase
+    {
+        int nChoice;
+        std::vector<std::string> aBorrowers;
+    };
+    for (const SCase& c : {SCase{-1, {"E1:", "E2:", "E3:"}}, SCase{0, {"E1:", "E2:", "E3:"}}, SCase{1, {"E1:"}},
+                           SCase{2, {"E2:", "E3:"}}})
+    {
+        SCOPED_TRACE(c.nChoice);
+        SetRange("01/03/2026", "", c.nChoice);
+        std::vector<std::string> aBorrowers;
+        for (const std::string& strLine : Walk())
+            aBorrowers.push_back(strLine.substr(0, strLine.find(':') + 1));
+        EXPECT_EQ(aBorrowers, c.aBorrowers);
+    }
+}
+
+TEST_F(CSDINoticeDlgTest, AddressBlockAndNoticeMessage)
+{
+    struct SCase
+    {
+        const char* pszBorrower;
+        const char* pszType;
+        std::string strBlock;
+    };
+    const SCase aCases[] = {
+        {"D1", "D", "Roll class : 7A\nStudent : Pat D1\n\n"},
+        {"F1", "F", "Department : 7A\nStaff member : Pat F1\n\n"},
+        {"I1", "I", "Acme School\n\n\n\n\n"},
+        {"X1", "E", "Pat X1\n\n\n\n\n"},
+        {"Z1", "Q", ""},
+    };
+    for (const SCase& c : aCases)
+    {
+        AddBorrower(c.pszBorrower, "",
+                    {{"INTEXT", c.pszType}, {"GIVENNAME", "Pat"}, {"GROUPCODE", "7A"}, {"INSTITUTION", "Acme School"}});
+        AddEntry(c.pszBorrower, "A", "000001");
+    }
+    Open();
+    SetRange("01/03/2026", "");
+    EXPECT_TRUE(m_pDlg->Retrieve("SDI_NOTICE_MESSAGE").IsEmpty());
+    CDBViewOuter* pBorrowers = m_pDlg->GetDBFile(kBorrowerNotice);
+    int n = 0;
+    for (int bOn = pBorrowers->GoTop(); bOn; bOn = pBorrowers->Skip(1), ++n)
+    {
+        ASSERT_LT(n, 5);
+        SCOPED_TRACE(aCases[n].pszBorrower);
+        EXPECT_EQ(m_pDlg->Retrieve("ADDRESS_BLOCK").str(), aCases[n].strBlock);
+    }
+    EXPECT_EQ(n, 5);
+
+    CLOverFlw overflow;
+    ASSERT_TRUE(overflow.Use(1, 1));
+    overflow.SetOFlow("HSDIMSG", "New in the library:   ");
+    EXPECT_EQ(m_pDlg->Retrieve("SDI_NOTICE_MESSAGE"), "New in the library:");
+}
+
+TEST_F(CSDINoticeDlgTest, MatchRecordsDescribeTheirEntryAndWhatWasFound)
+{
+    CLAuthor authors;
+    CLibraryBuilder::AddRecord(authors, {{"AUTCODE", "000001"}, {"AUTNAME", "Carson, Rachel"}}, {});
+    CLDept depts;
+    CLibraryBuilder::AddRecord(depts, {{"DEPCODE", "SCI"}, {"DESC", "Science"}}, {});
+    CLSubhead subjects;
+    for (auto [pszCode, pszName, pszType] : {std::tuple{"000020", "Volcanoes", "S"}, {"000030", "Rocks series", "R"},
+                                            {"000040", "Geology", "T"}})
+        CLibraryBuilder::AddRecord(subjects, {{"SUBCODE", pszCode}, {"SUBNAME", pszName}, {"SUBTYPE", pszType}}, {});
+    CLPeriod periods;
+    CLibraryBuilder::AddRecord(periods, {{"PERCODE", "PER1"}, {"TITLE", "Earth monthly"}}, {});
+    AddLevel("01", "Junior", 1);
+    AddLevel("03", "Senior", 3);
+
+    CSDIMatchTemp table;
+    ASSERT_TRUE(table.CreateMatchTable());
+    const auto add = [&](std::initializer_list<std::pair<const char*, const char*>> aFields) {
+        ASSERT_TRUE(table.AppendBlank());
+        for (const auto& [pszField, pszValue] : aFields)
+            table.Replace(pszField, pszValue);
+        table.ReplaceRecord();
+    };
+    struct SCase
+    {
+        std::initializer_list<std::pair<const char*, const char*>> aFields;
+        const char* pszDescription;
+        const char* pszLevels;
+        const char* pszFileDesc;
+    };
+    const SCase aCases[] = {
+        {{{"FILE", "A"}, {"CODE", "000001"}}, "Carson, Rachel", "Carson, Rachel", "Author"},
+        {{{"FILE", "D"}, {"CODE", "SCI"}, {"SUBCODE", "000020"}}, "Science (Volcanoes)", "Science (Volcanoes)",
+         "Department"},
+        {{{"FILE", "D"}, {"CODE", "SCI"}, {"SUBCODE", "999999"}}, "Science ()", "Science ()", "Department"},
+        {{{"FILE", "P"}, {"CODE", "PER1"}}, "Earth monthly", "Earth monthly", "Periodical"},
+        {{{"FILE", "R"}, {"CODE", "000030"}}, "Rocks series", "Rocks series", "Series"},
+        {{{"FILE", "S"}, {"CODE", "000020"}, {"LEVELFROM", "01"}, {"LEVELTO", "03"}}, "Volcanoes",
+         "Volcanoes (Junior - Senior)", "Subject"},
+        {{{"FILE", "S"}, {"CODE", "000020"}, {"LEVELFROM", "08"}, {"LEVELTO", "09"}}, "Volcanoes", "Volcanoes ( - )",
+         "Subject"},
+        {{{"FILE", "T"}, {"CODE", "000040"}}, "Geology", "Geology", "Topic"},
+        {{{"FILE", "X"}, {"CODE", "000040"}}, "", "", ""},
+    };
+    for (const SCase& c : aCases)
+    {
+        add(c.aFields);
+        SCOPED_TRACE(c.pszDescription);
+        EXPECT_EQ(table.GetString("CODE_DESCRIPTION"), c.pszDescription);
+        EXPECT_EQ(table.GetString("CODE_DESCRIPTION_LEVELS"), c.pszLevels);
+        EXPECT_EQ(table.GetString("FILE_DESC"), c.pszFileDesc);
+    }
+    add({{"BRLK", "0000001"}});
+    EXPECT_EQ(table.GetString("TITLE_GMD_SOR"), "Volcanoes / Carson, Rachel");
+    add({{"BRLK", "0000009"}, {"ARTSOURCE", "L"}, {"ARTKEY", "0000001"}});
+    EXPECT_EQ(table.GetString("TITLE_GMD_SOR"), "Lava (Earth monthly, March issue; 12)");
+    EXPECT_EQ(table.GetDate("ArticleKey->FULLPDATE"), CDate(10, 3, 2026));
+    EXPECT_THROW((void)table.GetString("NoSuchLink->TITLE"), CQorException);
+
+    table.SetKeyPrefix(0, "B1");
+    EXPECT_EQ(table.Key("0000001").str(), std::string("B1            0000001"));
+    for (int i = 1; i < 4; ++i)
+        table.SetKeyPrefix(i, i == 1 ? "0000001" : i == 2 ? "L" : "0000002");
+    EXPECT_EQ(table.Key().GetLength(), 29);
+    EXPECT_TRUE(table.Key("X").IsEmpty()) << "five parts";
+    table.Close();
+    (void)table.EraseTable(1);
+}
+
+TEST_F(CSDINoticeDlgTest, DatesAndPrintFollowWhatTheUserEntersAndAReportClearsThem)
+{
+    CSDINoticeDlg& dlg = Open();
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_178_DATE_FROM), "08/03/2026") << "a week before today";
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_178_DATE_TO), "");
+    EXPECT_EQ(GetDlgItemAs<CComboBox>(&dlg, IDC_178_EMAIL)->GetCurSel(), -1);
+    EXPECT_EQ(GetDlgItemAs<CComboBox>(&dlg, IDC_178_EMAIL)->GetCount(), 3);
+    const auto print = [&] { return dlg.GetDlgItem(IDC_178_PRINT)->IsWindowEnabled(); };
+    EXPECT_FALSE(print()) << "no format chosen";
+    auto* pFormat = GetDlgItemAs<CComboBox>(&dlg, IDC_178_FORMAT);
+    pFormat->AddString("01 Notices");
+    pFormat->SetCurSel(0);
+    dlg.Check();
+    EXPECT_TRUE(print());
+    struct SCase
+    {
+        const char* pszFrom;
+        const char* pszTo;
+        bool bPrint;
+    };
+    for (const SCase& c : {SCase{"", "", false}, SCase{"31/02/2026", "", false}, SCase{"01/03/2026", "31/02/2026", false},
+                           SCase{"01/03/2026", "", true}, SCase{"01/03/2026", "31/03/2026", true}})
+    {
+        SCOPED_TRACE(std::string(c.pszFrom) + "-" + c.pszTo);
+        dlg.SetDlgItemText(IDC_178_DATE_FROM, c.pszFrom);
+        dlg.SetDlgItemText(IDC_178_DATE_TO, c.pszTo);
+        dlg.Check();
+        EXPECT_EQ(print(), c.bPrint);
+    }
+    GetDlgItemAs<CComboBox>(&dlg, IDC_178_EMAIL)->SetCurSel(2);
+    dlg.PostReport();
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_178_DATE_FROM), "");
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_178_DATE_TO), "");
+    EXPECT_EQ(pFormat->GetCurSel(), -1);
+    EXPECT_EQ(GetDlgItemAs<CComboBox>(&dlg, IDC_178_EMAIL)->GetCurSel(), 2) << "the e-mail choice stays";
+}
+
+TEST_F(CSDINoticeDlgTest, AMatchTableThatCannotBeMadeEndsTheDialog)
+{
+    // A directory where the table's file goes.
+    CSDIMatchTemp probe;
+    const std::filesystem::path dir = std::filesystem::path(probe.GetPath().str()) / "LSDINTCE.D";
+    std::filesystem::create_directories(dir / "blocker");
+    m_user.ExpectMessageBox("Unable to create/index temporary file", IDOK, "Catalogue Update Notification",
+                            MB_OK | MB_ICONSTOP);
+    m_user.AnswerModal(IDD_SDINOTICE, IDOK);
+    CSDINoticeDlg dlg(nullptr, &m_permission);
+    EXPECT_EQ(dlg.DoModal(), 3);
+    m_user.ForgetScript();
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
