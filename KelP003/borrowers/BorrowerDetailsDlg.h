@@ -155,6 +155,9 @@ protected:
     int InitDialog() override;
     void PostInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Cancel while editing also forgets what the edit held back (the
+    // pending PIN, the new borrower's first save).
+    void OnCancel() override;
 
     // The type flags of the borrower shown (SetBorrowerType).
     bool m_bInstitution = false;

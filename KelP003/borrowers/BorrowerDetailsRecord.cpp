@@ -58,6 +58,8 @@ constexpr unsigned IDS_DELETE_RESERVATIONS = 15492;
 constexpr unsigned IDS_SURE_BOOKINGS = 15493;
 constexpr unsigned IDS_SURE = 15494;
 constexpr unsigned IDS_DELETE = 15495;
+constexpr unsigned IDS_NEW_CHARGED = 15498;
+constexpr unsigned IDS_NEW_CHARGE_NOT_RECORDED = 15499;
 
 // Another workstation holds the borrower table's logical lock only while it
 // checks and appends a barcode.
@@ -365,6 +367,21 @@ void CBorrowerDetailsDlg::Save()
     }
 }
 
+void CBorrowerDetailsDlg::OnCancel()
+{
+    if (GetState() == StateEdit)
+    {
+        // What the abandoned edit held back goes with it, so that the next
+        // save (of whichever borrower) writes no PIN shown for this one and
+        // no first-save fields or new-membership fee.
+        m_bNewBorrower = false;
+        m_bNewMembershipCharged = false;
+        if (m_pBorrowerPage)
+            m_pBorrowerPage->ClearPendingPin();
+    }
+    CFileMainDlg::OnCancel();
+}
+
 void CBorrowerDetailsDlg::PostEditSave()
 {
     if (GetState() == StateBrowse)
@@ -483,7 +500,11 @@ void CBorrowerDetailsDlg::ChargeNewMembership()
     CDBViewOuter* pView = GetView();
     if (!pView)
         return;
-    const SMembershipCharge charge = CBorrowerPage::MembershipCharge(true);
+    SMembershipCharge charge = CBorrowerPage::MembershipCharge(true);
+    // The save has written the membership already; the operator learns
+    // what was charged, or that only the charge is missing.
+    charge.strCharged = CText(IDS_NEW_CHARGED, true);
+    charge.strNotRecorded = CText(IDS_NEW_CHARGE_NOT_RECORDED, true);
     const CText strBarcode = pView->GetString("BARCODE", 0);
     const double dAmount = MembershipChargeAmount(charge.pszEvent, strBarcode);
     if (dAmount <= 0)
@@ -514,6 +535,9 @@ void CBorrowerDetailsDlg::SaveAddressPage()
     CWaitScope wait(*this);
     CPageWriter page(m_pAddressPage, *pView);
     Guarded([&] {
+        // Each address field is written into the address record as it is
+        // set, the borrower's own fields last: all of them or none.
+        CDBTransaction transaction("save the address");
         CLogFileScope log(*pView, m_strBarcode.c_str());
         if (!log.IsOpen())
             return;
@@ -532,6 +556,7 @@ void CBorrowerDetailsDlg::SaveAddressPage()
             page.WriteText("FAX", IDC_A_FAX);
         pView->ReplaceRecord();
         log.Close();
+        transaction.Commit();
     });
 }
 
