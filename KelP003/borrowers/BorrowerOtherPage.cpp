@@ -6,6 +6,7 @@
 #include "borrowers/BorrowerDetailsDlg.h"
 #include "borrowers/BorrowerImagePage.h"
 #include "borrowers/BorrowerSubPage.h"
+#include "borrowers/FingerprintPage.h"
 
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/DBView.h"

@@ -12,7 +12,6 @@ const DLGITEM s_itemsEmpty[] = {
 };
 const CDlgTemplateReg s_regInterests(IDD_INTEREST_PROFILE_PAGE, "Interests", s_itemsEmpty);
 const CDlgTemplateReg s_regHolidays(IDD_BORROWER_HOLIDAYS_PAGE, "Holidays", s_itemsEmpty);
-const CDlgTemplateReg s_regFingerprints(IDD_FINGERPRINT_PAGE, "Identification", s_itemsEmpty);
 } // namespace
 
 CBorrowerSubPage::CBorrowerSubPage(UINT nIDTemplate, CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab,
@@ -43,10 +42,5 @@ CInterestProfilePage::CInterestProfilePage(CWnd* pParent, CBorrowerDetailsDlg* p
 CBorrowerHolidaysPage::CBorrowerHolidaysPage(CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab,
                                              CThumbButton* pButton)
     : CBorrowerSubPage(IDD_BORROWER_HOLIDAYS_PAGE, pParent, pFrame, nTab, pButton)
-{
-}
-
-CFingerprintPage::CFingerprintPage(CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton)
-    : CBorrowerSubPage(IDD_FINGERPRINT_PAGE, pParent, pFrame, nTab, pButton)
 {
 }

@@ -52,12 +52,6 @@ public:
     CBorrowerHolidaysPage(CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton);
 };
 
-class CFingerprintPage : public CBorrowerSubPage
-{
-public:
-    CFingerprintPage(CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton);
-};
-
 constexpr UINT IDD_BORROWER_IMAGE_PAGE = 15110;
 constexpr UINT IDD_INTEREST_PROFILE_PAGE = 15121;
 constexpr UINT IDD_BORROWER_HOLIDAYS_PAGE = 15125;
