@@ -84,6 +84,8 @@ public:
     const CText& GetTypeText() const { return m_strTypeText; }
     const CText& GetBorrowerType() const { return m_strBorrowerType; }
     bool IsBrowsing() const { return m_bBrowsing; }
+    // The list sub-pages of the Other page browse and edit on their own.
+    void SetBrowsing(bool bBrowsing) { m_bBrowsing = bBrowsing; }
     bool IsInitialised() const { return m_bInitialised; }
 
     // The views, owned by the frame.
@@ -189,6 +191,7 @@ protected:
     CText m_strBorrowerType;      // INTEXT of the borrower shown
     bool m_bInitialised = false;  // PostInitDialog has run
     bool m_bBrowsing = false;     // a record is shown and not edited
+    bool m_bLeavingPage = false;  // OnPage sets the toolbar for the page it leaves
 
     // Pages: child windows, owned by the frame.
     CBorrowerPage* m_pBorrowerPage = nullptr;

@@ -4,6 +4,7 @@
 #include "borrowers/AdvanceBookingPage.h"
 #include "borrowers/BorrowerAuditPage.h"
 #include "borrowers/BorrowerDetailsDlg.h"
+#include "borrowers/BorrowerHolidaysPage.h"
 #include "borrowers/BorrowerImagePage.h"
 #include "borrowers/BorrowerSubPage.h"
 #include "borrowers/FingerprintPage.h"
@@ -58,7 +59,7 @@ CBorrowerOtherPage::~CBorrowerOtherPage() { DeleteSubPages(); }
 void CBorrowerOtherPage::DeleteSubPages()
 {
     auto drop = [this](auto*& pPage) {
-        CBorrowerSubPage* pGoing = pPage;
+        auto* pGoing = pPage;
         pPage = nullptr;
         if (!pGoing)
             return;
@@ -103,7 +104,8 @@ int CBorrowerOtherPage::InitDialog()
         new CFingerprintPage(this, m_pFrame, IDC_THUMB_IDENTIFICATION, thumb(IDC_THUMB_IDENTIFICATION));
     add(m_pFingerprintPage);
     m_pHolidaysPage = new CBorrowerHolidaysPage(this, m_pFrame, IDC_THUMB_HOLIDAYS, thumb(IDC_THUMB_HOLIDAYS));
-    add(m_pHolidaysPage);
+    m_pHolidaysPage->Create(this);
+    m_tabSubPages.AddPage(m_pHolidaysPage);
     m_pInterestsPage = new CInterestProfilePage(this, m_pFrame, IDC_THUMB_INTERESTS, thumb(IDC_THUMB_INTERESTS));
     add(m_pInterestsPage);
     m_pImagePage = new CBorrowerImagePage(this, m_pFrame, IDC_THUMB_IMAGE, thumb(IDC_THUMB_IMAGE));
@@ -134,13 +136,19 @@ void CBorrowerOtherPage::PostInitDialog()
     EnableThumbs(true);
 }
 
+IBorrowerSubPage* CBorrowerOtherPage::Protocol(int nThumb) const
+{
+    if (nThumb == IDC_THUMB_HOLIDAYS)
+        return m_pHolidaysPage;
+    return GetSubPage(nThumb);
+}
+
 CBorrowerSubPage* CBorrowerOtherPage::GetSubPage(int nThumb) const
 {
     switch (nThumb)
     {
     case IDC_THUMB_IMAGE: return m_pImagePage;
     case IDC_THUMB_INTERESTS: return m_pInterestsPage;
-    case IDC_THUMB_HOLIDAYS: return m_pHolidaysPage;
     case IDC_THUMB_IDENTIFICATION: return m_pFingerprintPage;
     case IDC_THUMB_ADVANCE_BOOKING: return m_pAdvanceBookingPage;
     case IDC_THUMB_AUDIT: return m_pAuditPage;
@@ -179,27 +187,27 @@ CWnd* CBorrowerOtherPage::GetSubPageWnd(int nSubPage) const
 void CBorrowerOtherPage::Load(long nRecNo, bool bForce)
 {
     CBorrowerDataPage::Load(nRecNo, bForce);
-    if (CBorrowerSubPage* pPage = GetSubPage(m_nCurrentThumb))
+    if (IBorrowerSubPage* pPage = Protocol(m_nCurrentThumb))
         pPage->Load(nRecNo, bForce);
 }
 
 void CBorrowerOtherPage::SetEditable(bool bEditable)
 {
     CBorrowerDataPage::SetEditable(bEditable);
-    if (CBorrowerSubPage* pPage = GetSubPage(m_nCurrentThumb))
+    if (IBorrowerSubPage* pPage = Protocol(m_nCurrentThumb))
         pPage->SetEditable(bEditable);
 }
 
 void CBorrowerOtherPage::RefreshSubPage()
 {
-    if (CBorrowerSubPage* pPage = GetSubPage(m_nCurrentThumb))
+    if (IBorrowerSubPage* pPage = Protocol(m_nCurrentThumb))
         pPage->Refresh();
 }
 
 bool CBorrowerOtherPage::OnThumb(UINT nThumb)
 {
     const int nID = static_cast<int>(nThumb);
-    CBorrowerSubPage* pPage = GetSubPage(nID);
+    IBorrowerSubPage* pPage = Protocol(nID);
     if (!pPage)
         return true;
     long nRecNo = 0;
@@ -217,6 +225,7 @@ bool CBorrowerOtherPage::OnThumb(UINT nThumb)
         }
         else
         {
+            m_pFrame->SetDefID(IDC_FM_FIND);
             m_pFrame->EnableButton(IDC_FM_EDITSAVE, nID != IDC_THUMB_AUDIT, CPermission::RightModify);
             m_pFrame->EnableButton(IDC_FM_ADD, false, 0);
             m_pFrame->EnableButton(IDC_FM_DELETE, false, 0);
@@ -225,10 +234,40 @@ bool CBorrowerOtherPage::OnThumb(UINT nThumb)
     m_tabSubPages.ShowPage(nID);
     m_nCurrentThumb = nID;
     pPage->Load(nRecNo, false);
+    ApplySubPageCommands();
     return true;
 }
 
-int CBorrowerOtherPage::GetSubPageState(int) const { return 1; }
+int CBorrowerOtherPage::GetSubPageState(int nSubPage) const
+{
+    if (nSubPage == SubPageHolidays && m_pHolidaysPage)
+        return m_pHolidaysPage->GetState();
+    return CFileMainDlg::StateEmpty;
+}
+
+void CBorrowerOtherPage::ApplySubPageCommands()
+{
+    if (GetCurrentSubPage() == SubPageHolidays && m_pHolidaysPage)
+        m_pHolidaysPage->SetControls(m_pHolidaysPage->GetState());
+}
+
+void CBorrowerOtherPage::OnSubPageAdd()
+{
+    if (GetCurrentSubPage() == SubPageHolidays && m_pHolidaysPage)
+        m_pHolidaysPage->OnAddCommand();
+}
+
+void CBorrowerOtherPage::OnSubPageEditSave()
+{
+    if (GetCurrentSubPage() == SubPageHolidays && m_pHolidaysPage)
+        m_pHolidaysPage->OnEditSaveCommand();
+}
+
+void CBorrowerOtherPage::OnSubPageDelete()
+{
+    if (GetCurrentSubPage() == SubPageHolidays && m_pHolidaysPage)
+        m_pHolidaysPage->OnDeleteCommand();
+}
 
 void CBorrowerOtherPage::EnableThumbs(bool bEnable)
 {

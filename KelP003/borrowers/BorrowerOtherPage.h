@@ -17,6 +17,7 @@ class CBorrowerAuditPage;
 class CBorrowerHolidaysPage;
 class CBorrowerImagePage;
 class CBorrowerSubPage;
+class IBorrowerSubPage;
 class CFingerprintPage;
 class CInterestProfilePage;
 
@@ -65,9 +66,11 @@ public:
     virtual int GetCurrentSubPage() const;
     virtual int GetSubPageState(int nSubPage) const;
     // The toolbar's Add, Edit/Save and Delete, run on the current sub-page.
-    virtual void OnSubPageAdd() {}
-    virtual void OnSubPageEditSave() {}
-    virtual void OnSubPageDelete() {}
+    virtual void OnSubPageAdd();
+    virtual void OnSubPageEditSave();
+    virtual void OnSubPageDelete();
+    // Sets the frame's toolbar for the list sub-page shown (none: nothing).
+    virtual void ApplySubPageCommands();
 
     virtual void EnableThumbs(bool bEnable);
     bool AreThumbsEnabled() const { return m_bThumbsEnabled; }
@@ -92,7 +95,10 @@ public:
     // Shows the sub-page of a thumb, the frame's toolbar set for it.
     bool OnThumb(UINT nThumb);
     int GetCurrentThumb() const { return m_nCurrentThumb; }
+    // The sub-page of a thumb; the list sub-pages (Holidays) have their own
+    // accessors.
     CBorrowerSubPage* GetSubPage(int nThumb) const;
+    CBorrowerHolidaysPage* GetHolidaysPage() const { return m_pHolidaysPage; }
     CBorrowerImagePage* GetImagePage() const { return m_pImagePage; }
 
 protected:
@@ -102,6 +108,8 @@ protected:
 
 private:
     void DeleteSubPages();
+    // What the Other page passes on to the sub-page of a thumb.
+    IBorrowerSubPage* Protocol(int nThumb) const;
 
     bool m_bThumbsEnabled = false;
     CThumbButton m_aThumbs[6];

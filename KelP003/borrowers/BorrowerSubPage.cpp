@@ -11,7 +11,6 @@ const DLGITEM s_itemsEmpty[] = {
     {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = ""},
 };
 const CDlgTemplateReg s_regInterests(IDD_INTEREST_PROFILE_PAGE, "Interests", s_itemsEmpty);
-const CDlgTemplateReg s_regHolidays(IDD_BORROWER_HOLIDAYS_PAGE, "Holidays", s_itemsEmpty);
 } // namespace
 
 CBorrowerSubPage::CBorrowerSubPage(UINT nIDTemplate, CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab,
@@ -36,11 +35,5 @@ CDBViewOuter* CBorrowerSubPage::FrameView() const { return m_pFrame ? m_pFrame->
 
 CInterestProfilePage::CInterestProfilePage(CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton)
     : CBorrowerSubPage(IDD_INTEREST_PROFILE_PAGE, pParent, pFrame, nTab, pButton)
-{
-}
-
-CBorrowerHolidaysPage::CBorrowerHolidaysPage(CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab,
-                                             CThumbButton* pButton)
-    : CBorrowerSubPage(IDD_BORROWER_HOLIDAYS_PAGE, pParent, pFrame, nTab, pButton)
 {
 }
