@@ -147,9 +147,10 @@ public:
     // ---- command handlers ---------------------------------------------------
     void OnGroup();
     void OnChangeBarcode();
-    // The change of borrower type (the type's Change button); comes with
-    // the change itself.
-    virtual void OnChangeType() {}
+    // The change of borrower type (the type's Change button): the address
+    // moves between the family and non-student tables when the type
+    // changes to or from student; then the borrower is edited.
+    virtual void OnChangeType();
     void OnPage(UINT nThumb);
 
 protected:
@@ -241,4 +242,7 @@ private:
     unsigned DeleteRefusal(const CText& strBarcode, const CText& strGroup);
     // The new-membership charge of a save, once per edit.
     void ChargeNewMembership();
+    // Writes the change of type of the current borrower (locked) in one
+    // transaction; false when it changed nothing.
+    bool ApplyTypeChange(const CText& strOld, const CText& strNew);
 };
