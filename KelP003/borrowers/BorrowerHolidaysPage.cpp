@@ -7,8 +7,6 @@
 
 #include "KelDlg/FindDlg.h"
 #include "QORDB32/DlgTemplate.h"
-#include "QORDB32/Permission.h"
-#include "QORDB32/QorButton.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
 #include "VUMAX32/LBorrhol.h"
@@ -132,31 +130,9 @@ void CBorrowerHolidaysPage::SetControls(int nState)
     if (!m_pFrame || !m_pFrame->IsInitialised())
         return;
     CFileMainDlg::SetControls(nState);
-    const bool bEdit = nState == StateEdit;
-    m_pFrame->EnableButton(IDC_FM_ADD, !bEdit, CPermission::RightAdd);
-    m_pFrame->EnableButton(IDC_FM_DELETE, nState == StateBrowse, CPermission::RightDelete);
-    m_pFrame->EnableButton(IDC_FM_EDITSAVE, nState != StateEmpty, CPermission::RightModify);
-    if (auto* pButton = GetDlgItemAs<CQorButton>(m_pFrame, IDC_FM_EDITSAVE))
-    {
-        pButton->ChangeTip(bEdit ? 1 : 0);
-        pButton->SetTip(bEdit ? " (Ctrl+S)" : " (Ctrl+E)");
-    }
-    m_pFrame->SetDefID(nState == StateEmpty ? IDC_FM_ADD : nState == StateBrowse ? IDC_FM_FIND : IDC_FM_EDITSAVE);
-    if (nState == StateBrowse)
-    {
-        m_pFrame->SetBrowsing(true);
-        m_pFrame->UnlockFindDlg();
-    }
-    else if (bEdit)
-    {
-        m_pFrame->SetBrowsing(false);
-        m_pFrame->LockFindDlg();
-    }
-    if (!bEdit)
-        m_pFrame->EnablePageButtons(true);
     if (m_pOther)
-        m_pOther->EnableThumbs(!bEdit);
-    SetEditable(bEdit);
+        m_pOther->SetListToolbar(nState);
+    SetEditable(nState == StateEdit);
 }
 
 CText CBorrowerHolidaysPage::LogTitle()

@@ -5,6 +5,7 @@
 #include "borrowers/BorrowerAuditPage.h"
 #include "borrowers/BorrowerDetailsDlg.h"
 #include "borrowers/BorrowerHolidaysPage.h"
+#include "borrowers/InterestProfilePage.h"
 #include "borrowers/BorrowerImagePage.h"
 #include "borrowers/BorrowerSubPage.h"
 #include "borrowers/FingerprintPage.h"
@@ -13,6 +14,7 @@
 #include "QORDB32/DBView.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/Permission.h"
+#include "QORDB32/QorButton.h"
 #include "win/Wnd.h"
 
 #include <algorithm>
@@ -107,7 +109,8 @@ int CBorrowerOtherPage::InitDialog()
     m_pHolidaysPage->Create(this);
     m_tabSubPages.AddPage(m_pHolidaysPage);
     m_pInterestsPage = new CInterestProfilePage(this, m_pFrame, IDC_THUMB_INTERESTS, thumb(IDC_THUMB_INTERESTS));
-    add(m_pInterestsPage);
+    m_pInterestsPage->Create(this);
+    m_tabSubPages.AddPage(m_pInterestsPage);
     m_pImagePage = new CBorrowerImagePage(this, m_pFrame, IDC_THUMB_IMAGE, thumb(IDC_THUMB_IMAGE));
     add(m_pImagePage);
     if (CQorComponent::m_nCurrentBuild & kBuildCompact)
@@ -140,6 +143,8 @@ IBorrowerSubPage* CBorrowerOtherPage::Protocol(int nThumb) const
 {
     if (nThumb == IDC_THUMB_HOLIDAYS)
         return m_pHolidaysPage;
+    if (nThumb == IDC_THUMB_INTERESTS)
+        return m_pInterestsPage;
     return GetSubPage(nThumb);
 }
 
@@ -148,7 +153,6 @@ CBorrowerSubPage* CBorrowerOtherPage::GetSubPage(int nThumb) const
     switch (nThumb)
     {
     case IDC_THUMB_IMAGE: return m_pImagePage;
-    case IDC_THUMB_INTERESTS: return m_pInterestsPage;
     case IDC_THUMB_IDENTIFICATION: return m_pFingerprintPage;
     case IDC_THUMB_ADVANCE_BOOKING: return m_pAdvanceBookingPage;
     case IDC_THUMB_AUDIT: return m_pAuditPage;
@@ -242,31 +246,74 @@ int CBorrowerOtherPage::GetSubPageState(int nSubPage) const
 {
     if (nSubPage == SubPageHolidays && m_pHolidaysPage)
         return m_pHolidaysPage->GetState();
+    if (nSubPage == SubPageInterests && m_pInterestsPage)
+        return m_pInterestsPage->GetState();
     return CFileMainDlg::StateEmpty;
+}
+
+CFileMainDlg* CBorrowerOtherPage::CurrentListSubPage() const
+{
+    switch (GetCurrentSubPage())
+    {
+    case SubPageHolidays: return m_pHolidaysPage;
+    case SubPageInterests: return m_pInterestsPage;
+    default: return nullptr;
+    }
 }
 
 void CBorrowerOtherPage::ApplySubPageCommands()
 {
-    if (GetCurrentSubPage() == SubPageHolidays && m_pHolidaysPage)
-        m_pHolidaysPage->SetControls(m_pHolidaysPage->GetState());
+    if (CFileMainDlg* pList = CurrentListSubPage())
+        pList->SetControls(pList->GetState());
 }
 
 void CBorrowerOtherPage::OnSubPageAdd()
 {
-    if (GetCurrentSubPage() == SubPageHolidays && m_pHolidaysPage)
-        m_pHolidaysPage->OnAddCommand();
+    if (CFileMainDlg* pList = CurrentListSubPage())
+        pList->OnAdd();
 }
 
 void CBorrowerOtherPage::OnSubPageEditSave()
 {
-    if (GetCurrentSubPage() == SubPageHolidays && m_pHolidaysPage)
-        m_pHolidaysPage->OnEditSaveCommand();
+    if (CFileMainDlg* pList = CurrentListSubPage())
+        pList->OnEditsave();
 }
 
 void CBorrowerOtherPage::OnSubPageDelete()
 {
-    if (GetCurrentSubPage() == SubPageHolidays && m_pHolidaysPage)
-        m_pHolidaysPage->OnDeleteCommand();
+    if (CFileMainDlg* pList = CurrentListSubPage())
+        pList->OnDelete();
+}
+
+void CBorrowerOtherPage::SetListToolbar(int nState)
+{
+    if (!m_pFrame)
+        return;
+    const bool bEdit = nState == CFileMainDlg::StateEdit;
+    m_pFrame->EnableButton(IDC_FM_ADD, !bEdit, CPermission::RightAdd);
+    m_pFrame->EnableButton(IDC_FM_DELETE, nState == CFileMainDlg::StateBrowse, CPermission::RightDelete);
+    m_pFrame->EnableButton(IDC_FM_EDITSAVE, nState != CFileMainDlg::StateEmpty, CPermission::RightModify);
+    if (auto* pButton = GetDlgItemAs<CQorButton>(m_pFrame, IDC_FM_EDITSAVE))
+    {
+        pButton->ChangeTip(bEdit ? 1 : 0);
+        pButton->SetTip(bEdit ? " (Ctrl+S)" : " (Ctrl+E)");
+    }
+    m_pFrame->SetDefID(nState == CFileMainDlg::StateEmpty    ? IDC_FM_ADD
+                       : nState == CFileMainDlg::StateBrowse ? IDC_FM_FIND
+                                                             : IDC_FM_EDITSAVE);
+    if (nState == CFileMainDlg::StateBrowse)
+    {
+        m_pFrame->SetBrowsing(true);
+        m_pFrame->UnlockFindDlg();
+    }
+    else if (bEdit)
+    {
+        m_pFrame->SetBrowsing(false);
+        m_pFrame->LockFindDlg();
+    }
+    if (!bEdit)
+        m_pFrame->EnablePageButtons(true);
+    EnableThumbs(!bEdit);
 }
 
 void CBorrowerOtherPage::EnableThumbs(bool bEnable)

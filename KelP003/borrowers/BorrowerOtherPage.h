@@ -17,6 +17,7 @@ class CBorrowerAuditPage;
 class CBorrowerHolidaysPage;
 class CBorrowerImagePage;
 class CBorrowerSubPage;
+class CFileMainDlg;
 class IBorrowerSubPage;
 class CFingerprintPage;
 class CInterestProfilePage;
@@ -71,6 +72,9 @@ public:
     virtual void OnSubPageDelete();
     // Sets the frame's toolbar for the list sub-page shown (none: nothing).
     virtual void ApplySubPageCommands();
+    // The frame's Add, Edit/Save, Delete and default button, its browsing
+    // and find list, and the thumbs, for a list sub-page in nState.
+    virtual void SetListToolbar(int nState);
 
     virtual void EnableThumbs(bool bEnable);
     bool AreThumbsEnabled() const { return m_bThumbsEnabled; }
@@ -99,6 +103,7 @@ public:
     // accessors.
     CBorrowerSubPage* GetSubPage(int nThumb) const;
     CBorrowerHolidaysPage* GetHolidaysPage() const { return m_pHolidaysPage; }
+    CInterestProfilePage* GetInterestsPage() const { return m_pInterestsPage; }
     CBorrowerImagePage* GetImagePage() const { return m_pImagePage; }
 
 protected:
@@ -110,6 +115,8 @@ private:
     void DeleteSubPages();
     // What the Other page passes on to the sub-page of a thumb.
     IBorrowerSubPage* Protocol(int nThumb) const;
+    // The list sub-page shown, or null.
+    CFileMainDlg* CurrentListSubPage() const;
 
     bool m_bThumbsEnabled = false;
     CThumbButton m_aThumbs[6];

@@ -51,16 +51,10 @@ protected:
     bool m_bEditable = false;
 };
 
-// Sub-pages whose own content comes with their own pages: until then they
-// answer the protocol and show nothing.
-class CInterestProfilePage : public CBorrowerSubPage
-{
-public:
-    CInterestProfilePage(CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton);
-};
 
 constexpr UINT IDD_BORROWER_IMAGE_PAGE = 15110;
 constexpr UINT IDD_INTEREST_PROFILE_PAGE = 15121;
+constexpr UINT IDD_INTEREST_PROFILE_FIND = 15122;
 constexpr UINT IDD_BORROWER_HOLIDAYS_PAGE = 15125;
 constexpr UINT IDD_BORROWER_HOLIDAYS_FIND = 15126;
 constexpr UINT IDD_ADD_HOLIDAY = 15127;
