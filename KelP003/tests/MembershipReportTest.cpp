@@ -2,26 +2,33 @@
 // new membership report (1006) over fixture borrowers whose initial
 // membership date lies before, in and after the range (and one blank),
 // opened through its menu entry and printed with its default layout to a
-// PDF file whose text holds the borrowers the test picks from its fixture.
+// PDF file whose text holds the borrowers the test picks from its fixture;
+// and the membership report (1007), its counts by membership type and
+// special field worked out by the test from its fixture, likewise printed.
 #include "borrowers/1006Component.h"
+#include "borrowers/MembershipReportDlg.h"
 #include "borrowers/NewMembershipReportDlg.h"
 
 #include "KELCPNT/DlgComponent.h"
 #include "KelDlg/ReportCombo.h"
 #include "QORDB32/Date.h"
+#include "QORDB32/LUdborr.h"
 #include "QORDB32/Permission.h"
 #include "testing/Library.h"
 #include "testing/MenuEntryRunner.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScriptedUser.h"
 #include "testing/Tool.h"
+#include "VUMAX32/LMemtype.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
@@ -42,7 +49,8 @@ struct SComponentRow
 
 TEST(CMembershipReportComponentsTest, NumbersAliasesPositionsAndRights)
 {
-    for (const SComponentRow& row : {SComponentRow{"1006", 16, "New membership", 80}})
+    for (const SComponentRow& row :
+         {SComponentRow{"1006", 16, "New membership", 80}, SComponentRow{"1007", 17, "Membership", 85}})
     {
         SCOPED_TRACE(row.pszNumber);
         std::unique_ptr<CQorComponent> p(GetMenuComponent(row.nEntryIndex));
@@ -213,6 +221,126 @@ TEST_F(CNewMembershipReportTest, LastBarcodeFollowsTheBorrowerRecordAsked)
     permission.SetRights(CPermission::RightAll);
     D dlg(nullptr, &permission);
     dlg.DoModal();
+}
+
+// ---- the membership report (1007) -------------------------------------------------------
+
+class CMembershipReportTest : public CLibraryTest
+{
+protected:
+    struct SMember
+    {
+        const char* pszBarcode;
+        const char* pszType;
+        const char* pszSpecial;
+        CDate start, since; // MEMBSTART, MEMSINCE
+    };
+
+    void SetUp() override
+    {
+        Library().SetToday(10, 3, 2027);
+        std::filesystem::copy_file(std::filesystem::path(KELP003_LAYOUT_SOURCE_DIR) / "MEMBER01.ZMT",
+                                   std::filesystem::path(Library().GetHome()) / "RZEMAR" / "MEMBER01.ZMT");
+        Library().SetParameter("UDBorrPrompt1", "House");
+        CLMemtype types;
+        for (const auto& [pszCode, pszDesc] : {std::pair{"TWO", "Two weeks"}, {"ONE", "Annual"}, {"ANN", "Annual"}})
+            CTestLibrary::AddRecord(types, {{"CODE", pszCode}, {"DESC", pszDesc}, {"PERIOD", "1"}, {"UNIT", "Y"}}, {});
+        CLUdborr special;
+        for (const SMember& m : m_aMembers)
+        {
+            Library().AddBorrower(m.pszBarcode, {{"SURNAME", m.pszBarcode},
+                                                 {"MEMTYPE", m.pszType},
+                                                 {"MEMBSTART", m.start.DtoS()},
+                                                 {"MEMSINCE", m.since.DtoS()}});
+            if (*m.pszSpecial)
+                CTestLibrary::AddRecord(special, {{"BARCODE", m.pszBarcode}, {"PROMPT1", m.pszSpecial}}, {});
+        }
+    }
+
+    // The report's lines below its heading as the fixture gives them: per
+    // type (description, then code) its line, then its special values in
+    // order with the new and renewed counts.
+    std::vector<std::string> Expected(const CDate& from, const CDate& to) const
+    {
+        auto in = [&](const CDate& d) { return !d.IsEmpty() && !(d < from) && !(to < d); };
+        const std::map<std::string, std::string> mapDesc = {{"TWO", "Two weeks"}, {"ONE", "Annual"}, {"ANN", "Annual"}};
+        std::map<std::tuple<std::string, std::string>, std::map<std::string, std::pair<int, int>>> mapTypes;
+        for (const SMember& m : m_aMembers)
+        {
+            if (!*m.pszType || !*m.pszSpecial)
+                continue;
+            auto& counts = mapTypes[{mapDesc.at(m.pszType), m.pszType}][m.pszSpecial];
+            if (in(m.since) && !(m.since == m.start))
+                ++counts.second;
+            else if (in(m.start) || in(m.since))
+                ++counts.first;
+        }
+        std::vector<std::string> vec;
+        for (const auto& [type, rows] : mapTypes)
+        {
+            vec.push_back(std::get<1>(type) + " " + std::get<0>(type));
+            for (const auto& [strSpecial, counts] : rows)
+                vec.push_back(strSpecial + " " + std::to_string(counts.first) + " " + std::to_string(counts.second));
+        }
+        return vec;
+    }
+
+    const CDate kFrom{1, 2, 2027}, kTo{28, 2, 2027};
+    const SMember m_aMembers[8] = {
+        {"M1", "TWO", "Red", CDate(1, 2, 2027), CDate(1, 2, 2027)},      // new
+        {"M2", "TWO", "Red", CDate(1, 2, 2027), CDate(15, 2, 2027)},     // renewed, though it joined in the range
+        {"M3", "TWO", "Yellow", CDate(1, 1, 2026), CDate(1, 1, 2027)},   // neither: its row stays 0 0
+        {"M4", "TWO", "Blue", CDate(28, 2, 2027), CDate(1, 3, 2027)},    // only joined in the range: new
+        {"M5", "ONE", "Red", CDate(1, 1, 2026), CDate(2, 2, 2027)},      // renewed
+        {"M6", "ANN", "Green", CDate(10, 2, 2027), CDate(10, 2, 2027)}, // new, another type of that description
+        {"M7", "", "Red", CDate(1, 2, 2027), CDate(1, 2, 2027)},         // no type: left out
+        {"M8", "TWO", "", CDate(1, 2, 2027), CDate(1, 2, 2027)},         // no value: left out
+    };
+    CScriptedUser m_user;
+};
+
+TEST_F(CMembershipReportTest, MenuEntryPrintsTheCountsByTypeAndSpecialField)
+{
+    CLoadedModule processor(KELP003_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KELP003_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    const std::string strPdf = (std::filesystem::path(Library().GetHome()) / "membership.pdf").string();
+    CScriptedPrinter printer;
+    printer.PrintToPdf(strPdf).AcceptSetup();
+    CMenuEntryRunner runner(KELP003_MODULE_DIR, "KelP003", "31");
+    ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
+    ASSERT_NE(runner.Find("Reports", "Circulation Reports", "Membership"), nullptr);
+    std::string strAfter;
+    using M = CMembershipReportDlg;
+    m_user.OnModal(IDD_MEMBERSHIP_REPORT, [&](CWnd* pWnd) -> INT_PTR {
+        auto& dlg = *static_cast<M*>(pWnd);
+        dlg.SetDlgItemText(M::IDC_FROM, "01/02/2027");
+        dlg.SetDlgItemText(M::IDC_TO, "28/02/2027");
+        GetDlgItemAs<CReportCombo>(&dlg, M::IDC_FORMAT)->ChooseLayout("01");
+        EXPECT_FALSE(dlg.GetDlgItem(M::IDC_PRINT)->IsWindowEnabled()); // no special field yet
+        EXPECT_TRUE(dlg.m_cSpecial.SelectFieldNumber(1));
+        dlg.UpdateControls();
+        EXPECT_TRUE(dlg.GetDlgItem(M::IDC_PRINT)->IsWindowEnabled());
+        GetDlgItemAs<CButton>(&dlg, M::IDC_PRINT)->Click();
+        strAfter = dlg.GetDlgItemText(M::IDC_FROM).str() + "|" + dlg.GetDlgItemText(M::IDC_TO).str() + "|" +
+                   std::to_string(GetDlgItemAs<CReportCombo>(&dlg, M::IDC_FORMAT)->GetCurSel()) + "|" +
+                   (dlg.GetDlgItem(M::IDC_PRINT)->IsWindowEnabled() ? "on" : "off");
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(runner.Run("Circulation", "Reports", "Membership"));
+    EXPECT_EQ(strAfter, "||-1|off");
+    for (const auto& box : m_user.MessageBoxes())
+        ADD_FAILURE() << "unexpected message: " << box.strText;
+
+    std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    std::vector<std::string> vecWant = {"Membership", "Membership dates: 01/02/2027 - 28/02/2027",
+                                        "House New Renewed"};
+    const std::vector<std::string> vecRows = Expected(kFrom, kTo);
+    ASSERT_EQ(vecRows, (std::vector<std::string>{"ANN Annual", "Green 1 0", "ONE Annual", "Red 0 1", "TWO Two weeks",
+                                                 "Blue 1 0", "Red 1 1", "Yellow 0 0"}));
+    vecWant.insert(vecWant.end(), vecRows.begin(), vecRows.end());
+    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
 }
 
 } // namespace
