@@ -494,6 +494,9 @@ void CBorrowerDetailsDlg::SetControls(int nState)
         m_bBrowsing = false;
         break;
     }
+    // A list sub-page shown keeps the toolbar of its own state.
+    if (!m_bLeavingPage && m_nCurrentPage == IDC_THUMB_OTHER && m_pOtherPage && m_pOtherPage->IsListSubPage())
+        m_pOtherPage->ApplySubPageCommands();
 }
 
 // ---- pages and commands ---------------------------------------------------------------
@@ -509,7 +512,12 @@ void CBorrowerDetailsDlg::OnPage(UINT nThumb)
     const bool bLeavingListEdit = m_nCurrentPage == IDC_THUMB_OTHER && m_pOtherPage->IsListSubPage() &&
                                   m_pOtherPage->GetSubPageState(m_pOtherPage->GetCurrentSubPage()) == StateEdit;
     if (!bLeavingListEdit)
+    {
+        m_bLeavingPage = true;
         SetControls(GetState());
+        m_bLeavingPage = false;
+        SetDefID(IDC_FM_FIND);
+    }
     if (nNew == IDC_THUMB_OTHER)
     {
         if (m_pOtherPage->IsListSubPage())
@@ -543,6 +551,8 @@ void CBorrowerDetailsDlg::OnPage(UINT nThumb)
         break;
     default: pNew->Load(nRecNo, false); break;
     }
+    if (nNew == IDC_THUMB_OTHER)
+        m_pOtherPage->ApplySubPageCommands();
 }
 
 void CBorrowerDetailsDlg::EnablePageButtons(bool bOn)

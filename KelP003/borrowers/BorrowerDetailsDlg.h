@@ -84,6 +84,8 @@ public:
     const CText& GetTypeText() const { return m_strTypeText; }
     const CText& GetBorrowerType() const { return m_strBorrowerType; }
     bool IsBrowsing() const { return m_bBrowsing; }
+    // The list sub-pages of the Other page browse and edit on their own.
+    void SetBrowsing(bool bBrowsing) { m_bBrowsing = bBrowsing; }
     bool IsInitialised() const { return m_bInitialised; }
 
     // The views, owned by the frame.
@@ -145,9 +147,10 @@ public:
     // ---- command handlers ---------------------------------------------------
     void OnGroup();
     void OnChangeBarcode();
-    // The change of borrower type (the type's Change button); comes with
-    // the change itself.
-    virtual void OnChangeType() {}
+    // The change of borrower type (the type's Change button): the address
+    // moves between the family and non-student tables when the type
+    // changes to or from student; then the borrower is edited.
+    virtual void OnChangeType();
     void OnPage(UINT nThumb);
 
 protected:
@@ -155,6 +158,9 @@ protected:
     int InitDialog() override;
     void PostInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Cancel while editing also forgets what the edit held back (the
+    // pending PIN, the new borrower's first save).
+    void OnCancel() override;
 
     // The type flags of the borrower shown (SetBorrowerType).
     bool m_bInstitution = false;
@@ -186,6 +192,7 @@ protected:
     CText m_strBorrowerType;      // INTEXT of the borrower shown
     bool m_bInitialised = false;  // PostInitDialog has run
     bool m_bBrowsing = false;     // a record is shown and not edited
+    bool m_bLeavingPage = false;  // OnPage sets the toolbar for the page it leaves
 
     // Pages: child windows, owned by the frame.
     CBorrowerPage* m_pBorrowerPage = nullptr;
@@ -235,4 +242,7 @@ private:
     unsigned DeleteRefusal(const CText& strBarcode, const CText& strGroup);
     // The new-membership charge of a save, once per edit.
     void ChargeNewMembership();
+    // Writes the change of type of the current borrower (locked) in one
+    // transaction; false when it changed nothing.
+    bool ApplyTypeChange(const CText& strOld, const CText& strNew);
 };

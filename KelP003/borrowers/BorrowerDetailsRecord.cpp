@@ -14,6 +14,7 @@
 #include "borrowers/BorrowerOtherPage.h"
 #include "borrowers/BorrowerPage.h"
 #include "borrowers/BorrowerSpecialPage.h"
+#include "borrowers/ChangeBorrowerTypeDlg.h"
 
 #include "KelDlg/LookUpCombo.h"
 #include "KelDlg/LookUpCombos.h"
@@ -28,7 +29,9 @@
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBorrCat.h"
 #include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LFamily.h"
 #include "VUMAX32/LFineled.h"
+#include "VUMAX32/LNonStud.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -58,6 +61,8 @@ constexpr unsigned IDS_DELETE_RESERVATIONS = 15492;
 constexpr unsigned IDS_SURE_BOOKINGS = 15493;
 constexpr unsigned IDS_SURE = 15494;
 constexpr unsigned IDS_DELETE = 15495;
+constexpr unsigned IDS_NEW_CHARGED = 15498;
+constexpr unsigned IDS_NEW_CHARGE_NOT_RECORDED = 15499;
 
 // Another workstation holds the borrower table's logical lock only while it
 // checks and appends a barcode.
@@ -264,6 +269,136 @@ int CBorrowerDetailsDlg::PreAdd()
     return 1;
 }
 
+// ---- change of type ---------------------------------------------------------------------
+
+namespace
+{
+// The address fields that move with a change to or from student.
+const char* const s_apszMovingAddress[] = {"TITLE", "STNUM", "STNAME", "ADDR1", "ADDR2",
+                                           "ADDR3", "POSTCODE", "PHONE", "CONTACT"};
+
+// Another workstation holds the family table's logical lock only while it
+// numbers and appends a family.
+constexpr std::chrono::milliseconds kFamilyLockWait{1200};
+} // namespace
+
+void CBorrowerDetailsDlg::OnChangeType()
+{
+    CChangeBorrowerTypeDlg dlg(this);
+    dlg.DoModal();
+    CDBViewOuter* pView = GetView();
+    if (!pView || pView->RecNo() <= 0 || !dlg.IsAccepted())
+        return;
+    const CText strOld = pView->GetString("INTEXT").AllTrim();
+    const CText strNew = dlg.GetBorrowerType().AllTrim();
+    if (strNew.IsEmpty() || strNew == strOld)
+        return;
+    {
+        CWaitScope wait(*this);
+        CRecordLock lock(*pView, 0);
+        if (!lock.IsLocked())
+            return;
+        if (!pView->IsDeleted())
+        {
+            bool bChanged = false;
+            Guarded([&] { bChanged = ApplyTypeChange(strOld, strNew); });
+            if (bChanged)
+                m_bTypeChanged = true;
+        }
+        pView->GoTo(pView->RecNo());
+    }
+    OnEditSaveCommand();
+}
+
+bool CBorrowerDetailsDlg::ApplyTypeChange(const CText& strOld, const CText& strNew)
+{
+    auto* pView = dynamic_cast<CBorrFull*>(GetView());
+    if (!pView)
+        return false;
+    const CText strBarcode = pView->GetString("BARCODE").AllTrim();
+    // The borrower, his family and his non-student record change together,
+    // each table under its own change log titled with his barcode.
+    CDBTransaction transaction("change the borrower type");
+    CLogFileScope log(*pView, strBarcode.c_str());
+    if (!log.IsOpen())
+        return false;
+    CLNonStud nonStud;
+    nonStud.MustUse(1, 1);
+    nonStud.SetOrderTo(1);
+    const bool bOwnRecord = SeekWhole(nonStud, "BARCODE", strBarcode);
+    if (strNew == "D" && strOld != "D")
+    {
+        // A family of his own, numbered and appended under the family
+        // table's lock, with the address he had.
+        CLFamily family;
+        family.MustUse(1, 1);
+        family.SetOrderTo(1);
+        CText strCode;
+        {
+            CHeldLogicalLock familyLock(family, kFamilyLockWait);
+            if (!familyLock.IsHeld())
+                return false;
+            strCode = family.GenerateCode(strBarcode.GetLength() > 3 ? strBarcode.Mid(3, 3).c_str() : "");
+            if (strCode.AllTrim().IsEmpty() || SeekWhole(family, "FAMCODE", strCode))
+                return false;
+            const bool bAppended = AppendLogged(family, strBarcode.c_str(), [&] {
+                family.Replace("FAMCODE", strCode);
+                if (bOwnRecord)
+                    for (const char* pszField : s_apszMovingAddress)
+                        family.Replace(pszField, nonStud.GetString(pszField, 0));
+            });
+            if (!bAppended)
+                return false;
+        }
+        if (bOwnRecord)
+        {
+            CLogFileScope nonStudLog(nonStud, strBarcode.c_str());
+            CRecordLock nonStudLock(nonStud, 0);
+            if (!nonStudLog.IsOpen() || !nonStudLock.IsLocked())
+                return false;
+            nonStud.Delete();
+            nonStudLog.Close();
+        }
+        pView->Replace("FAMCODE", strCode);
+    }
+    else if (strOld == "D" && strNew != "D")
+    {
+        // His own non-student record with his family's address; the family
+        // stays as it is for its other members.
+        CLFamily family;
+        family.MustUse(0, 1);
+        family.SetOrderTo(1);
+        const CText strFamCode = pView->GetString("FAMCODE").AllTrim();
+        const bool bFamily = !strFamCode.IsEmpty() && SeekWhole(family, "FAMCODE", strFamCode);
+        auto fill = [&] {
+            nonStud.Replace("BARCODE", strBarcode);
+            if (bFamily)
+                for (const char* pszField : s_apszMovingAddress)
+                    nonStud.Replace(pszField, family.GetString(pszField, 0));
+        };
+        if (bOwnRecord)
+        {
+            // A record left from before is his: it takes the address, so
+            // that he never has two.
+            CLogFileScope nonStudLog(nonStud, strBarcode.c_str());
+            CRecordLock nonStudLock(nonStud, 0);
+            if (!nonStudLog.IsOpen() || !nonStudLock.IsLocked())
+                return false;
+            fill();
+            nonStud.ReplaceRecord();
+            nonStudLog.Close();
+        }
+        else if (!AppendLogged(nonStud, strBarcode.c_str(), fill))
+            return false;
+        pView->Replace("FAMCODE", "");
+    }
+    pView->Replace("INTEXT", strNew);
+    pView->ReplaceRecord();
+    log.Close();
+    transaction.Commit();
+    return true;
+}
+
 // ---- checks before a save ----------------------------------------------------------------
 
 int CBorrowerDetailsDlg::PreEditSave()
@@ -363,6 +498,21 @@ void CBorrowerDetailsDlg::Save()
     case IDC_THUMB_SPECIAL: SaveSpecialPage(); break;
     default: break;
     }
+}
+
+void CBorrowerDetailsDlg::OnCancel()
+{
+    if (GetState() == StateEdit)
+    {
+        // What the abandoned edit held back goes with it, so that the next
+        // save (of whichever borrower) writes no PIN shown for this one and
+        // no first-save fields or new-membership fee.
+        m_bNewBorrower = false;
+        m_bNewMembershipCharged = false;
+        if (m_pBorrowerPage)
+            m_pBorrowerPage->ClearPendingPin();
+    }
+    CFileMainDlg::OnCancel();
 }
 
 void CBorrowerDetailsDlg::PostEditSave()
@@ -483,7 +633,11 @@ void CBorrowerDetailsDlg::ChargeNewMembership()
     CDBViewOuter* pView = GetView();
     if (!pView)
         return;
-    const SMembershipCharge charge = CBorrowerPage::MembershipCharge(true);
+    SMembershipCharge charge = CBorrowerPage::MembershipCharge(true);
+    // The save has written the membership already; the operator learns
+    // what was charged, or that only the charge is missing.
+    charge.strCharged = CText(IDS_NEW_CHARGED, true);
+    charge.strNotRecorded = CText(IDS_NEW_CHARGE_NOT_RECORDED, true);
     const CText strBarcode = pView->GetString("BARCODE", 0);
     const double dAmount = MembershipChargeAmount(charge.pszEvent, strBarcode);
     if (dAmount <= 0)
@@ -514,6 +668,9 @@ void CBorrowerDetailsDlg::SaveAddressPage()
     CWaitScope wait(*this);
     CPageWriter page(m_pAddressPage, *pView);
     Guarded([&] {
+        // Each address field is written into the address record as it is
+        // set, the borrower's own fields last: all of them or none.
+        CDBTransaction transaction("save the address");
         CLogFileScope log(*pView, m_strBarcode.c_str());
         if (!log.IsOpen())
             return;
@@ -532,6 +689,7 @@ void CBorrowerDetailsDlg::SaveAddressPage()
             page.WriteText("FAX", IDC_A_FAX);
         pView->ReplaceRecord();
         log.Close();
+        transaction.Commit();
     });
 }
 

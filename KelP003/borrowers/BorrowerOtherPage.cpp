@@ -4,13 +4,17 @@
 #include "borrowers/AdvanceBookingPage.h"
 #include "borrowers/BorrowerAuditPage.h"
 #include "borrowers/BorrowerDetailsDlg.h"
+#include "borrowers/BorrowerHolidaysPage.h"
+#include "borrowers/InterestProfilePage.h"
 #include "borrowers/BorrowerImagePage.h"
 #include "borrowers/BorrowerSubPage.h"
+#include "borrowers/FingerprintPage.h"
 
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/DBView.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/Permission.h"
+#include "QORDB32/QorButton.h"
 #include "win/Wnd.h"
 
 #include <algorithm>
@@ -57,7 +61,7 @@ CBorrowerOtherPage::~CBorrowerOtherPage() { DeleteSubPages(); }
 void CBorrowerOtherPage::DeleteSubPages()
 {
     auto drop = [this](auto*& pPage) {
-        CBorrowerSubPage* pGoing = pPage;
+        auto* pGoing = pPage;
         pPage = nullptr;
         if (!pGoing)
             return;
@@ -102,9 +106,11 @@ int CBorrowerOtherPage::InitDialog()
         new CFingerprintPage(this, m_pFrame, IDC_THUMB_IDENTIFICATION, thumb(IDC_THUMB_IDENTIFICATION));
     add(m_pFingerprintPage);
     m_pHolidaysPage = new CBorrowerHolidaysPage(this, m_pFrame, IDC_THUMB_HOLIDAYS, thumb(IDC_THUMB_HOLIDAYS));
-    add(m_pHolidaysPage);
+    m_pHolidaysPage->Create(this);
+    m_tabSubPages.AddPage(m_pHolidaysPage);
     m_pInterestsPage = new CInterestProfilePage(this, m_pFrame, IDC_THUMB_INTERESTS, thumb(IDC_THUMB_INTERESTS));
-    add(m_pInterestsPage);
+    m_pInterestsPage->Create(this);
+    m_tabSubPages.AddPage(m_pInterestsPage);
     m_pImagePage = new CBorrowerImagePage(this, m_pFrame, IDC_THUMB_IMAGE, thumb(IDC_THUMB_IMAGE));
     add(m_pImagePage);
     if (CQorComponent::m_nCurrentBuild & kBuildCompact)
@@ -133,13 +139,20 @@ void CBorrowerOtherPage::PostInitDialog()
     EnableThumbs(true);
 }
 
+IBorrowerSubPage* CBorrowerOtherPage::Protocol(int nThumb) const
+{
+    if (nThumb == IDC_THUMB_HOLIDAYS)
+        return m_pHolidaysPage;
+    if (nThumb == IDC_THUMB_INTERESTS)
+        return m_pInterestsPage;
+    return GetSubPage(nThumb);
+}
+
 CBorrowerSubPage* CBorrowerOtherPage::GetSubPage(int nThumb) const
 {
     switch (nThumb)
     {
     case IDC_THUMB_IMAGE: return m_pImagePage;
-    case IDC_THUMB_INTERESTS: return m_pInterestsPage;
-    case IDC_THUMB_HOLIDAYS: return m_pHolidaysPage;
     case IDC_THUMB_IDENTIFICATION: return m_pFingerprintPage;
     case IDC_THUMB_ADVANCE_BOOKING: return m_pAdvanceBookingPage;
     case IDC_THUMB_AUDIT: return m_pAuditPage;
@@ -178,27 +191,27 @@ CWnd* CBorrowerOtherPage::GetSubPageWnd(int nSubPage) const
 void CBorrowerOtherPage::Load(long nRecNo, bool bForce)
 {
     CBorrowerDataPage::Load(nRecNo, bForce);
-    if (CBorrowerSubPage* pPage = GetSubPage(m_nCurrentThumb))
+    if (IBorrowerSubPage* pPage = Protocol(m_nCurrentThumb))
         pPage->Load(nRecNo, bForce);
 }
 
 void CBorrowerOtherPage::SetEditable(bool bEditable)
 {
     CBorrowerDataPage::SetEditable(bEditable);
-    if (CBorrowerSubPage* pPage = GetSubPage(m_nCurrentThumb))
+    if (IBorrowerSubPage* pPage = Protocol(m_nCurrentThumb))
         pPage->SetEditable(bEditable);
 }
 
 void CBorrowerOtherPage::RefreshSubPage()
 {
-    if (CBorrowerSubPage* pPage = GetSubPage(m_nCurrentThumb))
+    if (IBorrowerSubPage* pPage = Protocol(m_nCurrentThumb))
         pPage->Refresh();
 }
 
 bool CBorrowerOtherPage::OnThumb(UINT nThumb)
 {
     const int nID = static_cast<int>(nThumb);
-    CBorrowerSubPage* pPage = GetSubPage(nID);
+    IBorrowerSubPage* pPage = Protocol(nID);
     if (!pPage)
         return true;
     long nRecNo = 0;
@@ -216,6 +229,7 @@ bool CBorrowerOtherPage::OnThumb(UINT nThumb)
         }
         else
         {
+            m_pFrame->SetDefID(IDC_FM_FIND);
             m_pFrame->EnableButton(IDC_FM_EDITSAVE, nID != IDC_THUMB_AUDIT, CPermission::RightModify);
             m_pFrame->EnableButton(IDC_FM_ADD, false, 0);
             m_pFrame->EnableButton(IDC_FM_DELETE, false, 0);
@@ -224,10 +238,83 @@ bool CBorrowerOtherPage::OnThumb(UINT nThumb)
     m_tabSubPages.ShowPage(nID);
     m_nCurrentThumb = nID;
     pPage->Load(nRecNo, false);
+    ApplySubPageCommands();
     return true;
 }
 
-int CBorrowerOtherPage::GetSubPageState(int) const { return 1; }
+int CBorrowerOtherPage::GetSubPageState(int nSubPage) const
+{
+    if (nSubPage == SubPageHolidays && m_pHolidaysPage)
+        return m_pHolidaysPage->GetState();
+    if (nSubPage == SubPageInterests && m_pInterestsPage)
+        return m_pInterestsPage->GetState();
+    return CFileMainDlg::StateEmpty;
+}
+
+CFileMainDlg* CBorrowerOtherPage::CurrentListSubPage() const
+{
+    switch (GetCurrentSubPage())
+    {
+    case SubPageHolidays: return m_pHolidaysPage;
+    case SubPageInterests: return m_pInterestsPage;
+    default: return nullptr;
+    }
+}
+
+void CBorrowerOtherPage::ApplySubPageCommands()
+{
+    if (CFileMainDlg* pList = CurrentListSubPage())
+        pList->SetControls(pList->GetState());
+}
+
+void CBorrowerOtherPage::OnSubPageAdd()
+{
+    if (CFileMainDlg* pList = CurrentListSubPage())
+        pList->OnAdd();
+}
+
+void CBorrowerOtherPage::OnSubPageEditSave()
+{
+    if (CFileMainDlg* pList = CurrentListSubPage())
+        pList->OnEditsave();
+}
+
+void CBorrowerOtherPage::OnSubPageDelete()
+{
+    if (CFileMainDlg* pList = CurrentListSubPage())
+        pList->OnDelete();
+}
+
+void CBorrowerOtherPage::SetListToolbar(int nState)
+{
+    if (!m_pFrame)
+        return;
+    const bool bEdit = nState == CFileMainDlg::StateEdit;
+    m_pFrame->EnableButton(IDC_FM_ADD, !bEdit, CPermission::RightAdd);
+    m_pFrame->EnableButton(IDC_FM_DELETE, nState == CFileMainDlg::StateBrowse, CPermission::RightDelete);
+    m_pFrame->EnableButton(IDC_FM_EDITSAVE, nState != CFileMainDlg::StateEmpty, CPermission::RightModify);
+    if (auto* pButton = GetDlgItemAs<CQorButton>(m_pFrame, IDC_FM_EDITSAVE))
+    {
+        pButton->ChangeTip(bEdit ? 1 : 0);
+        pButton->SetTip(bEdit ? " (Ctrl+S)" : " (Ctrl+E)");
+    }
+    m_pFrame->SetDefID(nState == CFileMainDlg::StateEmpty    ? IDC_FM_ADD
+                       : nState == CFileMainDlg::StateBrowse ? IDC_FM_FIND
+                                                             : IDC_FM_EDITSAVE);
+    if (nState == CFileMainDlg::StateBrowse)
+    {
+        m_pFrame->SetBrowsing(true);
+        m_pFrame->UnlockFindDlg();
+    }
+    else if (bEdit)
+    {
+        m_pFrame->SetBrowsing(false);
+        m_pFrame->LockFindDlg();
+    }
+    if (!bEdit)
+        m_pFrame->EnablePageButtons(true);
+    EnableThumbs(!bEdit);
+}
 
 void CBorrowerOtherPage::EnableThumbs(bool bEnable)
 {

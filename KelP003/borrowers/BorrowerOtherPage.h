@@ -17,6 +17,8 @@ class CBorrowerAuditPage;
 class CBorrowerHolidaysPage;
 class CBorrowerImagePage;
 class CBorrowerSubPage;
+class CFileMainDlg;
+class IBorrowerSubPage;
 class CFingerprintPage;
 class CInterestProfilePage;
 
@@ -65,9 +67,14 @@ public:
     virtual int GetCurrentSubPage() const;
     virtual int GetSubPageState(int nSubPage) const;
     // The toolbar's Add, Edit/Save and Delete, run on the current sub-page.
-    virtual void OnSubPageAdd() {}
-    virtual void OnSubPageEditSave() {}
-    virtual void OnSubPageDelete() {}
+    virtual void OnSubPageAdd();
+    virtual void OnSubPageEditSave();
+    virtual void OnSubPageDelete();
+    // Sets the frame's toolbar for the list sub-page shown (none: nothing).
+    virtual void ApplySubPageCommands();
+    // The frame's Add, Edit/Save, Delete and default button, its browsing
+    // and find list, and the thumbs, for a list sub-page in nState.
+    virtual void SetListToolbar(int nState);
 
     virtual void EnableThumbs(bool bEnable);
     bool AreThumbsEnabled() const { return m_bThumbsEnabled; }
@@ -92,7 +99,11 @@ public:
     // Shows the sub-page of a thumb, the frame's toolbar set for it.
     bool OnThumb(UINT nThumb);
     int GetCurrentThumb() const { return m_nCurrentThumb; }
+    // The sub-page of a thumb; the list sub-pages (Holidays) have their own
+    // accessors.
     CBorrowerSubPage* GetSubPage(int nThumb) const;
+    CBorrowerHolidaysPage* GetHolidaysPage() const { return m_pHolidaysPage; }
+    CInterestProfilePage* GetInterestsPage() const { return m_pInterestsPage; }
     CBorrowerImagePage* GetImagePage() const { return m_pImagePage; }
 
 protected:
@@ -102,6 +113,10 @@ protected:
 
 private:
     void DeleteSubPages();
+    // What the Other page passes on to the sub-page of a thumb.
+    IBorrowerSubPage* Protocol(int nThumb) const;
+    // The list sub-page shown, or null.
+    CFileMainDlg* CurrentListSubPage() const;
 
     bool m_bThumbsEnabled = false;
     CThumbButton m_aThumbs[6];

@@ -3,17 +3,6 @@
 
 #include "borrowers/BorrowerDetailsDlg.h"
 
-#include "QORDB32/DlgTemplate.h"
-
-namespace
-{
-const DLGITEM s_itemsEmpty[] = {
-    {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = ""},
-};
-const CDlgTemplateReg s_regInterests(IDD_INTEREST_PROFILE_PAGE, "Interests", s_itemsEmpty);
-const CDlgTemplateReg s_regHolidays(IDD_BORROWER_HOLIDAYS_PAGE, "Holidays", s_itemsEmpty);
-const CDlgTemplateReg s_regFingerprints(IDD_FINGERPRINT_PAGE, "Identification", s_itemsEmpty);
-} // namespace
 
 CBorrowerSubPage::CBorrowerSubPage(UINT nIDTemplate, CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab,
                                    CThumbButton* pButton)
@@ -34,19 +23,3 @@ void CBorrowerSubPage::Load(long nRecNo, bool bForce)
 void CBorrowerSubPage::SetEditable(bool bEditable) { m_bEditable = bEditable; }
 
 CDBViewOuter* CBorrowerSubPage::FrameView() const { return m_pFrame ? m_pFrame->GetView() : nullptr; }
-
-CInterestProfilePage::CInterestProfilePage(CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton)
-    : CBorrowerSubPage(IDD_INTEREST_PROFILE_PAGE, pParent, pFrame, nTab, pButton)
-{
-}
-
-CBorrowerHolidaysPage::CBorrowerHolidaysPage(CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab,
-                                             CThumbButton* pButton)
-    : CBorrowerSubPage(IDD_BORROWER_HOLIDAYS_PAGE, pParent, pFrame, nTab, pButton)
-{
-}
-
-CFingerprintPage::CFingerprintPage(CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton)
-    : CBorrowerSubPage(IDD_FINGERPRINT_PAGE, pParent, pFrame, nTab, pButton)
-{
-}

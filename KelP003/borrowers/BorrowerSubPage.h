@@ -12,7 +12,20 @@ class CBorrowerDetailsDlg;
 class CDBViewOuter;
 class CThumbButton;
 
-class CBorrowerSubPage : public CQorDlg
+// What the Other page asks of each sub-page, whichever dialog class it is
+// (the list sub-pages are file-maintenance pages of their own).
+class IBorrowerSubPage
+{
+public:
+    virtual void Load(long nRecNo, bool bForce) = 0;
+    virtual void SetEditable(bool bEditable) = 0;
+    virtual void Refresh() = 0;
+
+protected:
+    ~IBorrowerSubPage() = default;
+};
+
+class CBorrowerSubPage : public CQorDlg, public IBorrowerSubPage
 {
 public:
     CBorrowerSubPage(UINT nIDTemplate, CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton);
@@ -20,10 +33,10 @@ public:
 
     // Reads the page's fields of record nRecNo (below 1: none) when it
     // differs from the one shown or bForce is set.
-    virtual void Load(long nRecNo, bool bForce);
-    virtual void SetEditable(bool bEditable);
+    void Load(long nRecNo, bool bForce) override;
+    void SetEditable(bool bEditable) override;
     // Reads the fields of the record last loaded.
-    virtual void Refresh() {}
+    void Refresh() override {}
 
     long GetLoadedRecNo() const { return m_nRecNo; }
 
@@ -38,29 +51,13 @@ protected:
     bool m_bEditable = false;
 };
 
-// Sub-pages whose own content comes with their own pages: until then they
-// answer the protocol and show nothing.
-class CInterestProfilePage : public CBorrowerSubPage
-{
-public:
-    CInterestProfilePage(CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton);
-};
-
-class CBorrowerHolidaysPage : public CBorrowerSubPage
-{
-public:
-    CBorrowerHolidaysPage(CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton);
-};
-
-class CFingerprintPage : public CBorrowerSubPage
-{
-public:
-    CFingerprintPage(CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton);
-};
 
 constexpr UINT IDD_BORROWER_IMAGE_PAGE = 15110;
 constexpr UINT IDD_INTEREST_PROFILE_PAGE = 15121;
+constexpr UINT IDD_INTEREST_PROFILE_FIND = 15122;
 constexpr UINT IDD_BORROWER_HOLIDAYS_PAGE = 15125;
+constexpr UINT IDD_BORROWER_HOLIDAYS_FIND = 15126;
+constexpr UINT IDD_ADD_HOLIDAY = 15127;
 constexpr UINT IDD_FINGERPRINT_PAGE = 15129;
 constexpr UINT IDD_ADVANCE_BOOKING_PAGE = 15131;
 constexpr UINT IDD_BORROWER_AUDIT_PAGE = 15132;

@@ -241,6 +241,57 @@ TEST_F(CBorrowerAddressTest, AForcedReloadFollowsTheTypeAndNoRecordShowsNothing)
     });
 }
 
+// Saved through the frame, the Address page writes its fields into the
+// borrower's address record (his family's for a student, with the
+// parents' work phones; his own for anyone else, with the fax), under his
+// change log; what was typed on the Borrower page is not this page's.
+TEST_F(CBorrowerAddressTest, TheFramesSaveWritesTheAddressPageOnly)
+{
+    AddFamily("FAM1", {});
+    Library().AddBorrower("D1", {{"INTEXT", "D"}, {"FAMCODE", "FAM1"}, {"SURNAME", "Stays"}, {"COMMENT", "kept"}});
+    Library().AddBorrower("D2", {{"INTEXT", "D"}, {"FAMCODE", "FAM1"}});
+    Library().AddBorrower("E1", {{"INTEXT", "E"}, {"SURNAME", "Stays"}, {"COMMENT", "kept"}});
+    for (const char* pszBarcode : {"D1", "E1"})
+    {
+        SCOPED_TRACE(pszBarcode);
+        const bool bStudent = pszBarcode[0] == 'D';
+        RunFrame(pszBarcode, [](CFrame& frame, P& page) {
+            Click(frame, IDC_FM_EDITSAVE);
+            ASSERT_EQ(frame.GetState(), CFileMainDlg::StateEdit);
+            const std::pair<int, const char*> aTyped[] = {
+                {P::IDC_TITLE, "Dr"},      {P::IDC_ADDRESS, kAddress},      {P::IDC_POSTCODE, "4000"},
+                {P::IDC_CONTACT, "Desk"},  {P::IDC_EMAIL, "a@b"},           {P::IDC_PHONE, "555 1000"},
+                {P::IDC_FAX, "555 4000"},  {P::IDC_FATHER_WORK, "555 2000"}, {P::IDC_MOTHER_WORK, "555 3000"},
+            };
+            for (const auto& [nID, pszText] : aTyped)
+                page.SetDlgItemText(nID, pszText);
+            frame.GetPage(CFrame::IDC_THUMB_BORROWER)->SetDlgItemText(1059, "Typed");
+            Click(frame, IDC_FM_EDITSAVE);
+            EXPECT_EQ(frame.GetState(), CFileMainDlg::StateBrowse);
+        });
+        for (const auto& [pszField, pszValue] :
+             {std::pair{"TITLE", "Dr"}, std::pair{"ADDRESS", kAddress}, std::pair{"POSTCODE", "4000"},
+              std::pair{"CONTACT", "Desk"}, std::pair{"EMAIL", "a@b"}, std::pair{"PHONE", "555 1000"},
+              std::pair{"SURNAME", "Stays"}, std::pair{"COMMENT", "kept"}})
+            EXPECT_EQ(Read(pszBarcode, pszField), pszValue) << pszField;
+        EXPECT_EQ(Read(pszBarcode, "FWKPHONE"), bStudent ? "555 2000" : "");
+        EXPECT_EQ(Read(pszBarcode, "MWKPHONE"), bStudent ? "555 3000" : "");
+        EXPECT_EQ(Read(pszBarcode, "FAX"), bStudent ? "" : "555 4000");
+    }
+    EXPECT_EQ(Read("D2", "ADDRESS"), kAddress); // the family's one copy
+    std::vector<std::string> log;
+    CDBViewOuter changes(CChangeLog::Definition());
+    ASSERT_TRUE(changes.Use(0, 1));
+    for (int bOn = changes.GoTop(); bOn && !changes.IsEof(); bOn = changes.Skip(1))
+        log.push_back((changes.GetString("TYPE") + " " + changes.GetString("FNAME") + " " +
+                       changes.GetString("FLDNAME") + " " + changes.GetString("DATA"))
+                          .str());
+    for (const char* psz : {"O LFAMILY  D1", "E LFAMILY TITLE |Dr", "O LNONSTUD  E1", "E LNONSTUD FAX |555 4000",
+                            "E LBORROW EMAIL |a@b"})
+        EXPECT_NE(std::find(log.begin(), log.end(), psz), log.end()) << psz << "\n"
+                                                                     << ::testing::PrintToString(log);
+}
+
 TEST_F(CBorrowerAddressTest, TheAddressEditTakesTheFiveAddressFields)
 {
     Library().AddBorrower("E1", {{"INTEXT", "E"}});

@@ -7,21 +7,29 @@
 #include "borrowers/BorrowerDetailsDlg.h"
 #include "borrowers/BorrowerLimitsPage.h"
 #include "borrowers/BorrowerMainDlg.h"
+#include "borrowers/BorrowerPage.h"
+#include "borrowers/EditMembershipDlg.h"
+#include "circulation/1005Component.h"
 
+#include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
 #include "KelDlg/LookUpCombos.h"
 #include "QORDB32/LOverFlw.h"
+#include "QORDB32/LogFile.h"
 #include "QORDB32/LUdborr.h"
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LAdvbook.h"
 #include "VUMAX32/LBooking.h"
+#include "VUMAX32/LBorrCat.h"
 #include "VUMAX32/LBorrhol.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LFP.h"
 #include "VUMAX32/LFamily.h"
+#include "VUMAX32/LFineSch.h"
 #include "VUMAX32/LFineled.h"
+#include "VUMAX32/LFinevnt.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
 #include "VUMAX32/LMemtype.h"
@@ -29,11 +37,17 @@
 #include "VUMAX32/LReserve.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "win/SecureRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <deque>
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -138,6 +152,9 @@ TEST_F(CBorrowerRecordTest, AddMakesTheBorrowerWithHisAddressRecord)
             EXPECT_EQ(Shown(frame), c.pszBarcode);
             EXPECT_TRUE(frame.m_bNewBorrower);
             EXPECT_EQ(frame.HasInstitution(), c.cType == 'I');
+            // The first thing typed is the name: an organisation's for "I".
+            EXPECT_EQ(CWnd::GetFocus(), frame.GetBorrowerPage()->GetDlgItem(c.cType == 'I' ? CBorrowerPage::IDC_INSTITUTION
+                                                                                          : CBorrowerPage::IDC_SURNAME));
             Click(frame, IDC_FM_EDITSAVE); // the Borrower page's save
             EXPECT_EQ(frame.GetState(), CFileMainDlg::StateBrowse);
             EXPECT_FALSE(frame.m_bNewBorrower);
@@ -361,6 +378,295 @@ TEST_F(CBorrowerDeleteTest, LoanLentDuringTheQuestionRefusesTheDelete)
     m_user.ExpectMessageBox("Unable to delete due to outstanding loans.", IDOK);
     Delete("123");
     EXPECT_EQ(Count(CLBorrow(), "BARCODE", "123"), 1);
+}
+
+// ---- the Borrower page's save ----------------------------------------------------------------
+
+// The new-membership fee of event "N" is pszMinimum for everyone.
+void AddNewMembershipCharge(const char* pszMinimum)
+{
+    CLFinevnt rules;
+    CTestLibrary::AddRecord(rules, {{"EVENTID", "N"}, {"FINECODE", "N"}}, {});
+    CLFineSch schedules;
+    CTestLibrary::AddRecord(schedules, {{"FINETYPE", "N"}, {"FINECODE", "N"}, {"FINEMIN", pszMinimum}}, {});
+    CLMemtype types;
+    CTestLibrary::AddRecord(types, {{"CODE", "TWO"}, {"DESC", "Two weeks"}, {"PERIOD", "2"}, {"UNIT", "W"}}, {});
+}
+
+// Ledger entries "CONTEXT|BORRCODE|MEMBER|ITEM|DEBIT" in record order.
+std::vector<std::string> Ledger()
+{
+    std::vector<std::string> rows;
+    CLFineled ledger;
+    if (!ledger.Use(0, 1))
+        return rows;
+    ledger.SetOrderTo(0);
+    for (int bOn = ledger.GoTop(); bOn && !ledger.IsEof(); bOn = ledger.Skip(1))
+        rows.push_back((ledger.GetString("CONTEXT") + "|" + ledger.GetString("BORRCODE") + "|" +
+                        ledger.GetString("MEMBER") + "|" + ledger.GetString("ITEM") + "|" +
+                        CText(std::to_string(ledger.GetLong("DEBIT"))))
+                           .str());
+    return rows;
+}
+
+// Change-log openings "FNAME DATA" (DATA is the title).
+std::vector<std::string> LogOpenings()
+{
+    std::vector<std::string> rows;
+    CDBViewOuter log(CChangeLog::Definition());
+    if (!log.Use(0, 1))
+        return rows;
+    for (int bOn = log.GoTop(); bOn && !log.IsEof(); bOn = log.Skip(1))
+        if (log.GetString("TYPE") == "O")
+            rows.push_back((log.GetString("FNAME") + " " + log.GetString("DATA")).str());
+    return rows;
+}
+
+// A borrower added with a membership type pays the new-membership fee at
+// his first save, once, under the ledger's own change log; one whose type
+// the membership dialog set and charged during the same edit is not
+// charged again by the save.
+TEST_F(CBorrowerRecordTest, NewMembershipIsChargedOnceAtTheFirstSave)
+{
+    Library().AddBorrower("1000", {{"SURNAME", "Present"}});
+    AddNewMembershipCharge("10");
+    m_user.OnModal(IDD_ADD_BORROWER, [](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CAddBorrowerDlg*>(pWnd);
+        pDlg->SetDlgItemText(CAddBorrowerDlg::IDC_BARCODE, "NEW1");
+        pDlg->m_cmbBorrowerType.SelectText(CBorrowerType::GetName('E').c_str());
+        EXPECT_TRUE(pDlg->m_cmbMembershipType.SelectCode("TWO"));
+        Click(*pDlg, IDOK);
+        return pDlg->GetResult();
+    });
+    m_user.ExpectMessageBox("An amount has been charged for new membership: 10.00", IDOK, std::string("New membership"),
+                            MB_OK | MB_ICONINFORMATION);
+    RunFrame([&](CFrame& frame) {
+        Click(frame, IDC_FM_ADD);
+        ASSERT_EQ(frame.GetState(), CFileMainDlg::StateEdit);
+        Click(frame, IDC_FM_EDITSAVE);
+        ASSERT_EQ(frame.GetState(), CFileMainDlg::StateBrowse);
+        // The next save of him is no new membership.
+        Click(frame, IDC_FM_EDITSAVE);
+        Click(frame, IDC_FM_EDITSAVE);
+    });
+    EXPECT_EQ(Ledger(), std::vector<std::string>{"M|NEW1|NEW1|New member|10"});
+    CBorrBarcode added;
+    ASSERT_TRUE(Find(added, "NEW1"));
+    EXPECT_EQ(added.GetDate("EXPIRY"), added.GetDate("MEMSINCE") + 14); // no expiry: the type's
+    const std::vector<std::string> openings = LogOpenings();
+    EXPECT_NE(std::find(openings.begin(), openings.end(), "LFINELED NEW1 NEW1"), openings.end())
+        << ::testing::PrintToString(openings);
+
+    // No type at the add: the membership dialog sets it (through the
+    // renewal calculation) and charges it.
+    struct SRenewal
+    {
+        SRenewal() { CMenuComponents::RegisterFactory("1005", [] { return new C1005Component; }); }
+        ~SRenewal() { CMenuComponents::RegisterFactory("1005", {}); }
+    } renewal;
+    m_user.OnModal(IDD_EDIT_MEMBERSHIP, [](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CEditMembershipDlg*>(pWnd);
+        pDlg->GetMemtypeCombo().SelectCode("TWO");
+        Click(*pDlg, IDOK);
+        return pDlg->GetResult();
+    });
+    m_user.ExpectMessageBox("Do you wish to generate the new membership charge?\r\n10.00", IDYES);
+    RunFrame([&](CFrame& frame) {
+        Add(frame, "NEW2", 'E');
+        ASSERT_EQ(frame.GetState(), CFileMainDlg::StateEdit);
+        Click(*frame.GetBorrowerPage(), CBorrowerPage::IDC_EDIT_MEMBERSHIP);
+        Click(frame, IDC_FM_EDITSAVE);
+        EXPECT_EQ(frame.GetState(), CFileMainDlg::StateBrowse);
+    });
+    EXPECT_EQ(Ledger(), (std::vector<std::string>{"M|NEW1|NEW1|New member|10", "M|NEW2|NEW2|New member|10"}));
+    EXPECT_EQ(m_user.MessageBoxCount(), 2u);
+}
+
+// The Borrower page's save writes its own fields, not what was typed on
+// another page; without a membership type the dates are typed, a blank
+// start taking today, or the expiry when that is already past.
+TEST_F(CBorrowerRecordTest, BorrowerPageSavesItsFieldsAndTheTypedDates)
+{
+    Library().SetToday(10, 3, 2027);
+    Library().AddBorrower("100", {{"INTEXT", "E"}, {"SURNAME", "Old"}, {"RCATLIMIT", "3"}});
+    struct SCase
+    {
+        const char* pszStart;
+        const char* pszExpiry;
+        const char* pszStored; // MEMSINCE
+    };
+    for (const SCase& c : {SCase{"", "01/01/2027", "20270101"}, SCase{"", "01/06/2027", "20270310"},
+                           SCase{"05/03/2027", "01/06/2027", "20270305"}})
+    {
+        SCOPED_TRACE(std::string(c.pszStart) + " " + c.pszExpiry);
+        RunFrame([&](CFrame& frame) {
+            Show(frame, "100");
+            Click(frame, IDC_FM_EDITSAVE);
+            ASSERT_EQ(frame.GetState(), CFileMainDlg::StateEdit);
+            using P = CBorrowerPage;
+            CBorrowerPage& page = *frame.GetBorrowerPage();
+            const std::pair<int, const char*> aTyped[] = {
+                {P::IDC_SURNAME, "Adams"},   {P::IDC_GIVENNAME, "Ann"},        {P::IDC_COMMENT, "Quiet"},
+                {P::IDC_MESSAGE, "See desk"}, {P::IDC_LIMIT1, "5"},            {P::IDC_LIMIT5, "6"},
+                {P::IDC_SINCE, "01/02/2020"}, {P::IDC_START, c.pszStart},      {P::IDC_EXPIRY, c.pszExpiry},
+            };
+            for (const auto& [nID, pszText] : aTyped)
+                page.SetDlgItemText(nID, pszText);
+            GetDlgItemAs<CButton>(&page, P::IDC_HOUSEBOUND)->SetCheck(BST_CHECKED);
+            frame.GetPage(CBorrowerDetailsDlg::IDC_THUMB_LIMITS)->SetDlgItemText(CBorrowerLimitsPage::IDC_LIMIT, "9");
+            Click(frame, IDC_FM_EDITSAVE);
+            EXPECT_EQ(frame.GetState(), CFileMainDlg::StateBrowse);
+        });
+        CBorrBarcode borrower;
+        ASSERT_TRUE(Find(borrower, "100"));
+        for (const auto& [pszField, pszValue] :
+             {std::pair{"SURNAME", "Adams"}, std::pair{"GIVENNAME", "Ann"}, std::pair{"COMMENT", "Quiet"},
+              std::pair{"MESSAGE", "See desk"}, std::pair{"LIMITCAT1", "5"}, std::pair{"LIMITCAT5", "6"},
+              std::pair{"HBOUND", "T"}, std::pair{"RCATLIMIT", "3"}})
+            EXPECT_EQ(borrower.GetString(pszField).AllTrim(), pszValue) << pszField;
+        EXPECT_EQ(borrower.GetDate("MEMBSTART").Export(-1), "20200201");
+        EXPECT_EQ(borrower.GetDate("MEMSINCE").Export(-1), c.pszStored);
+        EXPECT_EQ(borrower.GetDate("EXPIRY").Export(-2), c.pszExpiry);
+    }
+    EXPECT_EQ(m_user.MessageBoxCount(), 0u);
+}
+
+// What an edit left unsaved stays out of the next save: the PIN drawn and
+// shown in a cancelled edit, and the new borrower's first-save writes
+// (date added, operator, membership fee), even for the next borrower saved.
+TEST_F(CBorrowerRecordTest, PendingPinIsWrittenBySaveAndACancelledEditLeavesNothing)
+{
+    Library().AddBorrower("100", {{"SURNAME", "Adams"}, {"PIN", "1111"}});
+    Library().AddBorrower("200", {{"SURNAME", "Baker"}, {"PIN", "2222"}, {"MEMTYPE", "TWO"}, {"DATEADDED", "20200101"}});
+    AddNewMembershipCharge("10");
+    std::deque<std::uint8_t> bytes = {1, 2, 3, 4, 5, 6, 7, 8};
+    securerandom::SetSourceForTest([&bytes] {
+        const std::uint8_t b = bytes.front();
+        bytes.pop_front();
+        return b;
+    });
+    m_user.ExpectMessageBox("The new PIN for this borrower is: 1234", IDOK, std::string("Borrower PIN"));
+    m_user.ExpectMessageBox("The new PIN for this borrower is: 5678", IDOK, std::string("Borrower PIN"));
+    RunFrame([&](CFrame& frame) {
+        CBorrowerPage& page = *frame.GetBorrowerPage();
+        Show(frame, "100");
+        Click(frame, IDC_FM_EDITSAVE);
+        Click(page, CBorrowerPage::IDC_RESET_PIN);
+        Click(frame, IDC_FM_EDITSAVE);
+        EXPECT_EQ(frame.GetState(), CFileMainDlg::StateBrowse);
+        EXPECT_FALSE(page.HasPendingPin());
+        Click(frame, IDC_FM_EDITSAVE);
+        Click(page, CBorrowerPage::IDC_RESET_PIN);
+        frame.SendMessage(WM_COMMAND, IDCANCEL);
+        ASSERT_EQ(frame.GetState(), CFileMainDlg::StateBrowse);
+        EXPECT_FALSE(page.HasPendingPin());
+        Add(frame, "300", 'E');
+        ASSERT_EQ(frame.GetState(), CFileMainDlg::StateEdit);
+        frame.SendMessage(WM_COMMAND, IDCANCEL);
+        ASSERT_EQ(frame.GetState(), CFileMainDlg::StateBrowse);
+        Show(frame, "200");
+        Click(frame, IDC_FM_EDITSAVE);
+        Click(frame, IDC_FM_EDITSAVE);
+        EXPECT_EQ(frame.GetState(), CFileMainDlg::StateBrowse);
+    });
+    securerandom::SetSourceForTest({});
+    CBorrBarcode borrower;
+    ASSERT_TRUE(Find(borrower, "100"));
+    EXPECT_EQ(borrower.GetString("PIN"), "1234");
+    ASSERT_TRUE(Find(borrower, "200"));
+    EXPECT_EQ(borrower.GetString("PIN"), "2222");
+    EXPECT_EQ(borrower.GetDate("DATEADDED").Export(-1), "20200101");
+    EXPECT_EQ(borrower.GetString("OPERATOR"), "");
+    EXPECT_TRUE(Ledger().empty());
+    EXPECT_EQ(m_user.MessageBoxCount(), 2u);
+}
+
+// A student's code is his alone, whole; nobody else's code is checked.
+TEST_F(CBorrowerRecordTest, StudentCodeMustBeUniqueAmongStudents)
+{
+    Library().AddBorrower("S1", {{"SURNAME", "One"}, {"INTEXT", "D"}, {"CODE", "ST1"}});
+    Library().AddBorrower("S2", {{"SURNAME", "Two"}, {"INTEXT", "D"}, {"CODE", "ST10"}});
+    Library().AddBorrower("S3", {{"SURNAME", "Three"}, {"INTEXT", "D"}});
+    Library().AddBorrower("F1", {{"SURNAME", "Staff"}, {"INTEXT", "F"}, {"CODE", "ST1"}});
+    m_user.ExpectMessageBox("Student Code already exists.  Code must be unique.", IDOK, std::string("Borrower"),
+                            MB_OK | MB_ICONINFORMATION);
+    RunFrame([&](CFrame& frame) {
+        CBorrowerPage& page = *frame.GetBorrowerPage();
+        Show(frame, "S3");
+        Click(frame, IDC_FM_EDITSAVE);
+        page.SetDlgItemText(CBorrowerPage::IDC_STUDENT_CODE, "ST1");
+        Click(frame, IDC_FM_EDITSAVE);
+        EXPECT_EQ(frame.GetState(), CFileMainDlg::StateEdit);
+        EXPECT_EQ(CWnd::GetFocus(), page.GetDlgItem(CBorrowerPage::IDC_STUDENT_CODE));
+        // "ST1" is held, "ST" is not: a code is compared whole.
+        page.SetDlgItemText(CBorrowerPage::IDC_STUDENT_CODE, "ST");
+        Click(frame, IDC_FM_EDITSAVE);
+        EXPECT_EQ(frame.GetState(), CFileMainDlg::StateBrowse);
+        for (const char* pszBarcode : {"S1", "F1"}) // his own code; staff share codes
+        {
+            SCOPED_TRACE(pszBarcode);
+            Show(frame, pszBarcode);
+            Click(frame, IDC_FM_EDITSAVE);
+            Click(frame, IDC_FM_EDITSAVE);
+            EXPECT_EQ(frame.GetState(), CFileMainDlg::StateBrowse);
+        }
+    });
+    CBorrBarcode borrower;
+    ASSERT_TRUE(Find(borrower, "S3"));
+    EXPECT_EQ(borrower.GetString("CODE"), "ST");
+    EXPECT_EQ(m_user.MessageBoxCount(), 1u);
+}
+
+// A change of loan category brings its default limits: unasked from no
+// category, asked from another, never from one without defaults.
+TEST_F(CBorrowerRecordTest, LoanCategoryBringsItsDefaultLimits)
+{
+    CLBorrCat categories;
+    for (const auto& [pszCode, pszDefaults, pszFirst, pszFifth] :
+         {std::tuple{"A", "T", "4", "6"}, std::tuple{"B", "T", "2", "3"}, std::tuple{"C", "F", "8", "8"}})
+        CTestLibrary::AddRecord(categories,
+                                {{"BORRCAT", pszCode},
+                                 {"DESC", std::string("Category ") + pszCode},
+                                 {"DEFLIMITS", pszDefaults},
+                                 {"LOANLIMIT1", pszFirst},
+                                 {"LOANLIMIT5", pszFifth}},
+                                {});
+    struct SCase
+    {
+        const char* pszBarcode;
+        const char* pszOld;
+        const char* pszNew;
+        int nAnswer; // 0: not asked
+        const char* pszLimits;
+    };
+    const SCase aCases[] = {
+        {"BLANK", "", "A", 0, "4/6"}, {"YES", "A", "B", IDYES, "2/3"}, {"NO", "A", "B", IDNO, "1/1"},
+        {"NODEF", "A", "C", 0, "1/1"}, {"SAME", "A", "A", 0, "1/1"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszBarcode);
+        Library().AddBorrower(c.pszBarcode, {{"BORRCAT", c.pszOld}, {"LIMITCAT1", "1"}, {"LIMITCAT5", "1"}});
+        if (c.nAnswer)
+            m_user.ExpectMessageBox("Borrower loan category has changed.  Do you want the default loan limits for "
+                                    "the new category to apply?",
+                                    c.nAnswer, std::string("Save"), MB_YESNO | MB_ICONQUESTION);
+        const size_t nBoxes = m_user.MessageBoxCount();
+        RunFrame([&](CFrame& frame) {
+            Show(frame, c.pszBarcode);
+            Click(frame, IDC_FM_EDITSAVE);
+            ASSERT_TRUE(GetDlgItemAs<CBorrLoanCatCombo>(frame.GetBorrowerPage(), CBorrowerPage::IDC_LOANCAT)
+                            ->SelectCode(c.pszNew));
+            Click(frame, IDC_FM_EDITSAVE);
+            EXPECT_EQ(frame.GetState(), CFileMainDlg::StateBrowse);
+        });
+        EXPECT_EQ(m_user.MessageBoxCount(), nBoxes + (c.nAnswer ? 1 : 0));
+        CBorrBarcode borrower;
+        ASSERT_TRUE(Find(borrower, c.pszBarcode));
+        EXPECT_EQ(borrower.GetString("BORRCAT"), c.pszNew);
+        EXPECT_EQ(std::to_string(borrower.GetLong("LIMITCAT1")) + "/" + std::to_string(borrower.GetLong("LIMITCAT5")),
+                  c.pszLimits);
+    }
 }
 
 // ---- the Limits page's save ------------------------------------------------------------------

@@ -6,11 +6,13 @@
 #include "CirculateDlgTestSupport.h"
 
 #include "QORDB32/QorException.h"
+#include "outside/PictureControl.h"
 #include "outside/ReportPrinter.h"
 #include "win/Sync.h"
 
 #include <QCoreApplication>
 #include <atomic>
+#include <filesystem>
 #include <QImage>
 #include <QWidget>
 
@@ -266,6 +268,42 @@ TEST_F(CCirculateDlgTest, RendersTheLoanDeskWithABorrower)
     ASSERT_FALSE(image.isNull());
     const QString strPath = QCoreApplication::applicationDirPath() + "/CirculateDlgLoanDesk.png";
     EXPECT_TRUE(image.save(strPath)) << strPath.toStdString();
+}
+
+// The borrower's photo comes from the image directory only: a name that
+// leaves it (through ".." or as an absolute path) shows no picture, though
+// the file it names is there.
+TEST_F(CCirculateDlgTest, PhotoComesFromTheImageDirectoryOnly)
+{
+    m_library.SetParameter("BIPath", "pictures");
+    const std::filesystem::path home(m_library.GetHome());
+    std::filesystem::create_directories(home / "pictures");
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    ASSERT_TRUE(image.save(QString::fromStdString((home / "pictures" / "face.png").string()), "PNG"));
+    ASSERT_TRUE(image.save(QString::fromStdString((home / "outside.png").string()), "PNG"));
+    const std::string strAbsolute = (home / "outside.png").string();
+    ASSERT_LE(strAbsolute.size(), 80u); // fits IMAGEFILE
+    struct SCase
+    {
+        const char* pszBarcode;
+        std::string strFile;
+        bool bShown;
+    };
+    const SCase aCases[] = {{"P1", "face.png", true}, {"P2", "../outside.png", false}, {"P3", strAbsolute, false}};
+    for (const SCase& c : aCases)
+        m_library.AddBorrower(c.pszBarcode, {{"IMAGEFILE", c.strFile}});
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.strFile);
+        CCirculateDlg& desk = OpenDesk();
+        Scan(c.pszBarcode);
+        ASSERT_EQ(desk.GetBorrower(), c.pszBarcode);
+        auto* pPhoto = dynamic_cast<CImgCtrl*>(desk.GetDlgItem(CCirculateDlg::IDC_PHOTO));
+        ASSERT_NE(pPhoto, nullptr);
+        EXPECT_EQ(pPhoto->IsLoaded(), c.bShown);
+        EXPECT_EQ(pPhoto->GetFilename().IsEmpty(), !c.bShown);
+    }
 }
 
 } // namespace

@@ -96,7 +96,7 @@ const CIconArt s_aArt[] = {
     {"PUT", QStyle::SP_ArrowDown, nullptr, 0},
     {"BIND", QStyle::SP_FileLinkIcon, nullptr, 0},
     {"FINGER", -1, "\u261d", 0xff20407f},
-    {"FINGERI", -1, "\u261d", 0xff20407f},
+    {"FINGERI", -1, "\u261d", 0xffb0b0b0}, // greyed: no fingerprint enrolled
     {"RED", -1, "\u25cf", 0xffd00000},
     {"GREEN", -1, "\u25cf", 0xff00a000},
     {"BLUE", -1, "\u25cf", 0xff0000d0},
