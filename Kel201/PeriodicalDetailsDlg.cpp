@@ -88,8 +88,9 @@ const CDlgTemplateReg s_regDetails(IDD_PERIODICAL_DETAILS, kCaption, s_aDetailsI
 const CDlgTemplateReg s_regDetailsAlt(IDD_PERIODICAL_DETAILS_ALT, kCaption, s_aDetailsItemsAlt, 425, 338);
 
 const DLGITEM s_aFindItems[] = {
+    // The whole of the frame's find area, which the list is moved into.
     {.nID = IDC_FIND_LIST, .nKind = DLG_LISTBOX, .pszTip = "Select a periodical to be detailed below",
-     .dwStyle = LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL | WS_HSCROLL},
+     .dwStyle = LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL | WS_HSCROLL, .x = 0, .y = 0, .cx = 417, .cy = 44},
 };
 const CDlgTemplateReg s_regFind(IDD_PERIODICAL_FIND, "Periodicals", s_aFindItems);
 

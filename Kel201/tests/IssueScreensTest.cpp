@@ -60,13 +60,14 @@ TEST_F(CIssueScreensTest, DialogsFitTheScreenWithoutOverlaps)
     });
     report.DoModal();
 
-    // The tabs are checked as pages: the details dialog is the spine's.
     CPeriodicalDetailsDlg& dlg = Open();
     for (int nTab : {IDC_TAB_ISSUES, IDC_TAB_CIRCULATION})
     {
         dlg.OnTab(nTab);
         CheckScreen(dlg.GetPage(nTab), nTab == IDC_TAB_ISSUES ? "issues-tab" : "circulation-tab");
     }
+    // The frame itself, with its find list in the place kept for it.
+    CheckScreen(&dlg, "periodical-details");
 }
 
 } // namespace
