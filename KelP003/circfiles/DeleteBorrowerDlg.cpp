@@ -217,10 +217,16 @@ void CDeleteBorrowerDlg::OnOK()
                     m_cKept.AddString(m_pBorrowers->GetString("BORROWER_NAME").c_str());
                     continue;
                 }
-                // Held elsewhere: passed over. Each borrower goes whole with
+                // Held elsewhere: kept, and listed as kept, since the report
+                // of those kept lists him too. Each borrower goes whole with
                 // what is his, or not at all.
                 CRecordLock lock(*m_pBorrowers);
-                if (!lock.IsLocked() || m_pBorrowers->IsDeleted())
+                if (!lock.IsLocked())
+                {
+                    m_cKept.AddString(m_pBorrowers->GetString("BORROWER_NAME").c_str());
+                    continue;
+                }
+                if (m_pBorrowers->IsDeleted())
                     continue;
                 (void)m_pBorrowers->Delete();
             }

@@ -143,7 +143,9 @@ TEST_F(CDeleteBorrowerDlgTest, DeletesTheChosenBorrowersAndListsTheKept)
              Click(dlg, D::IDC_STUDENTS);
              Select(dlg, D::IDC_YEAR, "7");
          },
-         "P7", {"NameF7, Given", "NameL7, Given"}, {"Z7", "R7"}, "Students in scholastic year 7  Year 7"},
+         // Held elsewhere, P7 stays, and is listed with those kept.
+         "P7", {"NameF7, Given", "NameL7, Given", "NameP7, Given"}, {"Z7", "R7"},
+         "Students in scholastic year 7  Year 7"},
         // Only staff and externals whose membership expires on the date;
         // XE's fine of 0 keeps nobody.
         {"staff and externals expiring on 30 June",
