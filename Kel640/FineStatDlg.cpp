@@ -3,6 +3,7 @@
 
 #include "FineStatView.h"
 #include "Kel640Ids.h"
+#include "ReportRangeTemplate.h"
 
 #include "QORDB32/Date.h"
 #include "QORDB32/Icon.h"
@@ -11,56 +12,22 @@
 namespace
 {
 
-constexpr const char* kRollGroup = "Roll class";
-constexpr const char* kDateGroup = "Fine Dates";
-constexpr const char* kBarcodeGroup = "Borrower barcode";
-constexpr const char* kNameGroup = "Borrower name";
-
-const DLGITEM s_aItems8101[] = {
+const DLGITEM s_aTop8101[] = {
     {.nID = IDC_640_FORMAT, .nKind = DLG_COMBO, .pszText = "Report format", .pszTip = "Select a report format",
      .dwStyle = CBS_DROPDOWNLIST},
     {.nID = IDC_REPORT_OUTPUT, .nKind = DLG_COMBO, .pszText = "Output", .pszTip = "Where the report is printed",
      .dwStyle = CBS_DROPDOWNLIST},
     {.nID = IDC_640_ANIMATE, .nKind = DLG_STATIC, .pszText = ""},
-    {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "Restrictions"},
-    {.nID = IDC_640_ROLL_GROUP, .nKind = DLG_GROUPBOX, .pszText = kRollGroup, .pszTip = "limit report by range"},
-    {.nID = IDC_640_ROLL_FROM_LABEL, .nKind = DLG_STATIC,
-     .pszText = "From\nLimit report by range - start of alphabetical range", .dwStyle = WS_DISABLED,
-     .pszGroup = kRollGroup},
-    {.nID = IDC_640_ROLL_FROM, .nKind = DLG_EDIT, .dwStyle = ES_UPPERCASE | WS_DISABLED, .pszGroup = kRollGroup},
-    {.nID = IDC_640_ROLL_TO_LABEL, .nKind = DLG_STATIC,
-     .pszText = "To\nLimit report by range - end of alphabetical range", .dwStyle = WS_DISABLED,
-     .pszGroup = kRollGroup},
-    {.nID = IDC_640_ROLL_TO, .nKind = DLG_EDIT, .dwStyle = ES_UPPERCASE | WS_DISABLED, .pszGroup = kRollGroup},
-    {.nID = IDC_640_DATE_GROUP, .nKind = DLG_GROUPBOX, .pszText = kDateGroup, .pszTip = "Limit report by date"},
-    {.nID = IDC_640_DATE_FROM_LABEL, .nKind = DLG_STATIC,
-     .pszText = "From\nLimit report by loan date - start of date range", .dwStyle = WS_DISABLED,
-     .pszGroup = kDateGroup},
-    {.nID = IDC_640_DATE_FROM, .nKind = DLG_DATEEDIT, .dwStyle = WS_DISABLED, .pszGroup = kDateGroup},
-    {.nID = IDC_640_DATE_TO_LABEL, .nKind = DLG_STATIC,
-     .pszText = "To\nLimit report by loan date - end of date range", .dwStyle = WS_DISABLED, .pszGroup = kDateGroup},
-    {.nID = IDC_640_DATE_TO, .nKind = DLG_DATEEDIT, .dwStyle = WS_DISABLED, .pszGroup = kDateGroup},
-    {.nKind = DLG_GROUPBOX, .pszText = kBarcodeGroup, .pszTip = "Limit report by borrower barcode"},
-    {.nID = IDC_640_BARCODE_FROM_LABEL, .nKind = DLG_STATIC, .pszText = "From", .dwStyle = WS_DISABLED,
-     .pszGroup = kBarcodeGroup},
-    {.nID = IDC_640_BARCODE_FROM, .nKind = DLG_EDIT, .dwStyle = ES_UPPERCASE | WS_DISABLED, .pszGroup = kBarcodeGroup},
-    {.nID = IDC_640_BARCODE_TO_LABEL, .nKind = DLG_STATIC, .pszText = "To", .dwStyle = WS_DISABLED,
-     .pszGroup = kBarcodeGroup},
-    {.nID = IDC_640_BARCODE_TO, .nKind = DLG_EDIT, .dwStyle = ES_UPPERCASE | WS_DISABLED, .pszGroup = kBarcodeGroup},
-    {.nKind = DLG_GROUPBOX, .pszText = kNameGroup, .pszTip = "Limit report by borrower name"},
-    {.nID = IDC_640_NAME_FROM_LABEL, .nKind = DLG_STATIC, .pszText = "From", .dwStyle = WS_DISABLED,
-     .pszGroup = kNameGroup},
-    {.nID = IDC_640_NAME_FROM, .nKind = DLG_EDIT, .dwStyle = ES_UPPERCASE | WS_DISABLED, .pszGroup = kNameGroup},
-    {.nID = IDC_640_NAME_TO_LABEL, .nKind = DLG_STATIC, .pszText = "To", .dwStyle = WS_DISABLED,
-     .pszGroup = kNameGroup},
-    {.nID = IDC_640_NAME_TO, .nKind = DLG_EDIT, .dwStyle = ES_UPPERCASE | WS_DISABLED, .pszGroup = kNameGroup},
+};
+const DLGITEM s_aBottom8101[] = {
     {.nID = IDC_640_PRINT, .nKind = DLG_BUTTON, .pszText = "Print", .pszTip = "Output report now",
      .dwStyle = BS_ICON | WS_DISABLED},
     {.nID = IDC_640_CLEAR, .nKind = DLG_BUTTON, .pszText = "Clear"},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel", .pszTip = "Cancel"},
     {.nID = IDC_640_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help"},
 };
-const CDlgTemplateReg s_reg8101(IDD_FINESTAT, "Fine Statistics: Reports: Kel", s_aItems8101);
+const CReportRangeTemplateReg s_reg8101(IDD_FINESTAT, "Fine Statistics: Reports: Kel", s_aTop8101, "Fine Dates",
+                                        s_aBottom8101);
 
 } // namespace
 

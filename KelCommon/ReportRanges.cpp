@@ -117,8 +117,10 @@ CText CReportRanges::Criteria() const
         if (!strText.IsEmpty())
             strText += "\r\n";
         strText += CText(nTitle, true, false, m_pTexts) + ": ";
-        if (!strFrom.IsEmpty())
+        if (!strFrom.IsEmpty() && m_texts.nFrom != 0)
             strText += CText(m_texts.nFrom, true, false, m_pTexts) + " " + strFrom + " ";
+        else if (!strFrom.IsEmpty())
+            strText += strFrom + " ";
         if (!strTo.IsEmpty())
             strText += CText(m_texts.nTo, true, false, m_pTexts) + " " + strTo;
     };

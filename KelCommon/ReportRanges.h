@@ -46,7 +46,8 @@ class CReportRanges
 {
 public:
     // String ids, in the module's table pTexts, of the group titles and of
-    // the words "from" and "to" of the restrictions text.
+    // the words "from" and "to" of the restrictions text; nFrom 0: a
+    // from-bound stands without a word.
     struct STexts
     {
         UINT nRollClass;
