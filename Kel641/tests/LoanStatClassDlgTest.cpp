@@ -1,11 +1,14 @@
 // The loan statistics by classification dialog over the fixture library:
 // the counts per letter for each set of restrictions and the "CRITERIA"
 // text; the figures the layouts read by name; a letter with loans and no
-// copies; the dialog after a run.
+// copies; the dialog after a run; the template on the screen.
 #include "LoanStatClassFixture.h"
 
 #include "QORDB32/Text.h"
+#include "testing/ScreenCheck.h"
 #include "VUMAX32/LBaritem.h"
+
+#include <QWidget>
 
 #include <map>
 
@@ -133,4 +136,15 @@ TEST_F(CLoanStatClassDlgTest, ClearEmptiesTheRangesAndKeepsTheFormat)
     EXPECT_TRUE(m_pDlg->GetDlgItem(IDC_RANGE_CLEAR)->IsWindowEnabled());
     m_pDlg->EnableWindow(1);
     EXPECT_TRUE(m_pDlg->GetDlgItem(IDC_RANGE_DATE_FROM)->IsWindowEnabled());
+}
+
+TEST_F(CLoanStatClassDlgTest, TheDialogOpensSoundOnTheScreen)
+{
+    auto* pWindow = static_cast<QWidget*>(m_pDlg->GetNativeWidget());
+    ASSERT_NE(pWindow, nullptr);
+    screencheck::Show(pWindow);
+    EXPECT_FALSE(screencheck::SaveScreenshot(pWindow, "loan-statistics-by-classification").empty());
+    EXPECT_TRUE(screencheck::FitsScreen(pWindow)) << pWindow->width() << "x" << pWindow->height();
+    for (const std::string& strFault : screencheck::LayoutFaults(pWindow))
+        ADD_FAILURE() << strFault;
 }
