@@ -3,6 +3,7 @@
 
 #include "FineStatView.h"
 #include "Kel640Ids.h"
+#include "ReportRangeTemplate.h"
 
 #include "QORDB32/Date.h"
 #include "QORDB32/Icon.h"
@@ -11,91 +12,29 @@
 namespace
 {
 
-constexpr const char* kRollGroup = "Roll class";
-constexpr const char* kDateGroup = "Fine Dates";
-constexpr const char* kBarcodeGroup = "Borrower barcode";
-constexpr const char* kNameGroup = "Borrower name";
-
-const DLGITEM s_aItems8101[] = {
+const DLGITEM s_aTop8101[] = {
     {.nID = IDC_640_FORMAT, .nKind = DLG_COMBO, .pszText = "Report format", .pszTip = "Select a report format",
      .dwStyle = CBS_DROPDOWNLIST},
     {.nID = IDC_REPORT_OUTPUT, .nKind = DLG_COMBO, .pszText = "Output", .pszTip = "Where the report is printed",
      .dwStyle = CBS_DROPDOWNLIST},
     {.nID = IDC_640_ANIMATE, .nKind = DLG_STATIC, .pszText = ""},
-    {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "Restrictions"},
-    {.nID = IDC_640_ROLL_GROUP, .nKind = DLG_GROUPBOX, .pszText = kRollGroup, .pszTip = "limit report by range"},
-    {.nID = IDC_640_ROLL_FROM_LABEL, .nKind = DLG_STATIC,
-     .pszText = "From\nLimit report by range - start of alphabetical range", .dwStyle = WS_DISABLED,
-     .pszGroup = kRollGroup},
-    {.nID = IDC_640_ROLL_FROM, .nKind = DLG_EDIT, .dwStyle = ES_UPPERCASE | WS_DISABLED, .pszGroup = kRollGroup},
-    {.nID = IDC_640_ROLL_TO_LABEL, .nKind = DLG_STATIC,
-     .pszText = "To\nLimit report by range - end of alphabetical range", .dwStyle = WS_DISABLED,
-     .pszGroup = kRollGroup},
-    {.nID = IDC_640_ROLL_TO, .nKind = DLG_EDIT, .dwStyle = ES_UPPERCASE | WS_DISABLED, .pszGroup = kRollGroup},
-    {.nID = IDC_640_DATE_GROUP, .nKind = DLG_GROUPBOX, .pszText = kDateGroup, .pszTip = "Limit report by date"},
-    {.nID = IDC_640_DATE_FROM_LABEL, .nKind = DLG_STATIC,
-     .pszText = "From\nLimit report by loan date - start of date range", .dwStyle = WS_DISABLED,
-     .pszGroup = kDateGroup},
-    {.nID = IDC_640_DATE_FROM, .nKind = DLG_DATEEDIT, .dwStyle = WS_DISABLED, .pszGroup = kDateGroup},
-    {.nID = IDC_640_DATE_TO_LABEL, .nKind = DLG_STATIC,
-     .pszText = "To\nLimit report by loan date - end of date range", .dwStyle = WS_DISABLED, .pszGroup = kDateGroup},
-    {.nID = IDC_640_DATE_TO, .nKind = DLG_DATEEDIT, .dwStyle = WS_DISABLED, .pszGroup = kDateGroup},
-    {.nKind = DLG_GROUPBOX, .pszText = kBarcodeGroup, .pszTip = "Limit report by borrower barcode"},
-    {.nID = IDC_640_BARCODE_FROM_LABEL, .nKind = DLG_STATIC, .pszText = "From", .dwStyle = WS_DISABLED,
-     .pszGroup = kBarcodeGroup},
-    {.nID = IDC_640_BARCODE_FROM, .nKind = DLG_EDIT, .dwStyle = ES_UPPERCASE | WS_DISABLED, .pszGroup = kBarcodeGroup},
-    {.nID = IDC_640_BARCODE_TO_LABEL, .nKind = DLG_STATIC, .pszText = "To", .dwStyle = WS_DISABLED,
-     .pszGroup = kBarcodeGroup},
-    {.nID = IDC_640_BARCODE_TO, .nKind = DLG_EDIT, .dwStyle = ES_UPPERCASE | WS_DISABLED, .pszGroup = kBarcodeGroup},
-    {.nKind = DLG_GROUPBOX, .pszText = kNameGroup, .pszTip = "Limit report by borrower name"},
-    {.nID = IDC_640_NAME_FROM_LABEL, .nKind = DLG_STATIC, .pszText = "From", .dwStyle = WS_DISABLED,
-     .pszGroup = kNameGroup},
-    {.nID = IDC_640_NAME_FROM, .nKind = DLG_EDIT, .dwStyle = ES_UPPERCASE | WS_DISABLED, .pszGroup = kNameGroup},
-    {.nID = IDC_640_NAME_TO_LABEL, .nKind = DLG_STATIC, .pszText = "To", .dwStyle = WS_DISABLED,
-     .pszGroup = kNameGroup},
-    {.nID = IDC_640_NAME_TO, .nKind = DLG_EDIT, .dwStyle = ES_UPPERCASE | WS_DISABLED, .pszGroup = kNameGroup},
+};
+const DLGITEM s_aBottom8101[] = {
     {.nID = IDC_640_PRINT, .nKind = DLG_BUTTON, .pszText = "Print", .pszTip = "Output report now",
      .dwStyle = BS_ICON | WS_DISABLED},
     {.nID = IDC_640_CLEAR, .nKind = DLG_BUTTON, .pszText = "Clear"},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel", .pszTip = "Cancel"},
     {.nID = IDC_640_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help"},
 };
-const CDlgTemplateReg s_reg8101(IDD_FINESTAT, "Fine Statistics: Reports: Kel", s_aItems8101);
-
-// One group of the restrictions text: the title, then "from" and the lower
-// bound, then "to" and the upper bound, each where set. Groups are on lines
-// of their own.
-void AddCriteria(CText& strText, UINT nTitle, const CText& strFrom, const CText& strTo)
-{
-    if (strFrom.IsEmpty() && strTo.IsEmpty())
-        return;
-    if (!strText.IsEmpty())
-        strText += "\r\n";
-    strText += CText(nTitle, true) + ": ";
-    if (!strFrom.IsEmpty())
-        strText += CText(IDS_640_FROM, true) + " " + strFrom + " ";
-    if (!strTo.IsEmpty())
-        strText += CText(IDS_640_TO, true) + " " + strTo;
-}
-
-CText DateText(const CDateEdit& edit)
-{
-    CDate date;
-    (void)edit.GetWindowText(date);
-    return date.IsEmpty() ? CText() : date.Export(-2);
-}
-
-CText EditText(const CEdit& edit)
-{
-    CText str;
-    edit.GetWindowText(str);
-    return str;
-}
+const CReportRangeTemplateReg s_reg8101(IDD_FINESTAT, "Fine Statistics: Reports: Kel", s_aTop8101, "Fine Dates",
+                                        s_aBottom8101);
 
 } // namespace
 
 CFineStatDlg::CFineStatDlg(CWnd* pParent, CPermission* pPermission)
-    : CReportDlg(IDD_FINESTAT, pParent, kFineStatPrefix, "", 1, pPermission)
+    : CReportDlg(IDD_FINESTAT, pParent, kFineStatPrefix, "", 1, pPermission),
+      m_ranges({IDS_640_ROLLCLASS, IDS_640_FINEDATE, IDS_640_BARCODE, IDS_640_NAME, IDS_640_FROM, IDS_640_TO},
+               KEL_THIS_MODULE_STRINGS)
 {
     MapCommand(IDC_640_PRINT, BN_CLICKED, &CReportDlg::OnReport);
     MapCommand(IDC_640_CLEAR, BN_CLICKED, &CFineStatDlg::OnClear);
@@ -123,23 +62,7 @@ void CFineStatDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_640_FORMAT, m_cReportCombo);
     DDX_Control(pDX, IDC_640_PRINT, m_cPrint);
     DDX_Control(pDX, IDC_640_ANIMATE, m_cAnimate);
-    DDX_Control(pDX, IDC_640_CLEAR, m_cClear);
-    DDX_Control(pDX, IDC_640_ROLL_FROM_LABEL, m_cRollFromLabel);
-    DDX_Control(pDX, IDC_640_ROLL_TO_LABEL, m_cRollToLabel);
-    DDX_Control(pDX, IDC_640_ROLL_FROM, m_cRollFrom);
-    DDX_Control(pDX, IDC_640_ROLL_TO, m_cRollTo);
-    DDX_Control(pDX, IDC_640_DATE_FROM_LABEL, m_cDateFromLabel);
-    DDX_Control(pDX, IDC_640_DATE_TO_LABEL, m_cDateToLabel);
-    DDX_Control(pDX, IDC_640_DATE_FROM, m_cDateFrom);
-    DDX_Control(pDX, IDC_640_DATE_TO, m_cDateTo);
-    DDX_Control(pDX, IDC_640_BARCODE_FROM_LABEL, m_cBarcodeFromLabel);
-    DDX_Control(pDX, IDC_640_BARCODE_TO_LABEL, m_cBarcodeToLabel);
-    DDX_Control(pDX, IDC_640_BARCODE_FROM, m_cBarcodeFrom);
-    DDX_Control(pDX, IDC_640_BARCODE_TO, m_cBarcodeTo);
-    DDX_Control(pDX, IDC_640_NAME_FROM_LABEL, m_cNameFromLabel);
-    DDX_Control(pDX, IDC_640_NAME_TO_LABEL, m_cNameToLabel);
-    DDX_Control(pDX, IDC_640_NAME_FROM, m_cNameFrom);
-    DDX_Control(pDX, IDC_640_NAME_TO, m_cNameTo);
+    m_ranges.Exchange(pDX);
 }
 
 int CFineStatDlg::InitDialog()
@@ -157,20 +80,13 @@ void CFineStatDlg::PostInitDialog()
 
 void CFineStatDlg::OnClear()
 {
-    for (CEdit* pEdit : {&m_cRollFrom, &m_cRollTo, static_cast<CEdit*>(&m_cDateFrom), static_cast<CEdit*>(&m_cDateTo),
-                         &m_cBarcodeFrom, &m_cBarcodeTo, &m_cNameFrom, &m_cNameTo})
-        pEdit->SetWindowText("");
+    m_ranges.Clear();
 }
 
 void CFineStatDlg::EnableWindow(int bEnable)
 {
-    const bool b = bEnable != 0;
-    m_cReportCombo.CWnd::EnableWindow(b);
-    for (CCtrlWnd* pControl : std::initializer_list<CCtrlWnd*>{
-             &m_cRollFromLabel, &m_cRollFrom, &m_cRollToLabel, &m_cRollTo, &m_cDateFromLabel, &m_cDateFrom,
-             &m_cDateToLabel, &m_cDateTo, &m_cBarcodeFromLabel, &m_cBarcodeFrom, &m_cBarcodeToLabel, &m_cBarcodeTo,
-             &m_cNameFromLabel, &m_cNameFrom, &m_cNameToLabel, &m_cNameTo})
-        pControl->CWnd::EnableWindow(b);
+    m_cReportCombo.CWnd::EnableWindow(bEnable != 0);
+    m_ranges.Enable(bEnable != 0);
     if (m_cPrint.IsWindowEnabled())
         m_cPrint.Enable(!m_bBusy);
 }
@@ -185,14 +101,10 @@ bool CFineStatDlg::PreReport()
     CFineStatView* pView = GetFineStatView();
     if (!pView)
         return false;
-    CDate dateFrom;
-    CDate dateTo;
-    (void)m_cDateFrom.GetWindowText(dateFrom);
-    (void)m_cDateTo.GetWindowText(dateTo);
-    pView->SetRollClassRange(EditText(m_cRollFrom), EditText(m_cRollTo));
-    pView->SetDateRange(dateFrom, dateTo);
-    pView->SetBarcodeRange(EditText(m_cBarcodeFrom), EditText(m_cBarcodeTo));
-    pView->SetNameRange(EditText(m_cNameFrom), EditText(m_cNameTo));
+    pView->SetRollClassRange(m_ranges.FieldText(IDC_640_ROLL_FROM), m_ranges.FieldText(IDC_640_ROLL_TO));
+    pView->SetDateRange(m_ranges.FieldDate(IDC_640_DATE_FROM), m_ranges.FieldDate(IDC_640_DATE_TO));
+    pView->SetBarcodeRange(m_ranges.FieldText(IDC_640_BARCODE_FROM), m_ranges.FieldText(IDC_640_BARCODE_TO));
+    pView->SetNameRange(m_ranges.FieldText(IDC_640_NAME_FROM), m_ranges.FieldText(IDC_640_NAME_TO));
     pView->SetFilter(1);
     if (pView->GoTop())
         return CReportDlg::PreReport();
@@ -213,10 +125,5 @@ CText CFineStatDlg::Retrieve(const char* pszName)
 {
     if (!pszName || CText(pszName) != "CRITERIA")
         return CReportDlg::Retrieve(pszName);
-    CText strText;
-    AddCriteria(strText, IDS_640_ROLLCLASS, EditText(m_cRollFrom), EditText(m_cRollTo));
-    AddCriteria(strText, IDS_640_FINEDATE, DateText(m_cDateFrom), DateText(m_cDateTo));
-    AddCriteria(strText, IDS_640_BARCODE, EditText(m_cBarcodeFrom), EditText(m_cBarcodeTo));
-    AddCriteria(strText, IDS_640_NAME, EditText(m_cNameFrom), EditText(m_cNameTo));
-    return strText;
+    return m_ranges.Criteria();
 }

@@ -14,6 +14,7 @@
 #include "KelDlg/ReportDlg.h"
 #include "QORDB32/DateEdit.h"
 #include "QORDB32/QorButton.h"
+#include "ReportRanges.h"
 
 class CFineStatView;
 
@@ -39,28 +40,14 @@ protected:
     void PostInitDialog() override;
 
 private:
-    void OnUpdateDateFrom() { m_cDateFrom.OnUpdate(); }
-    void OnUpdateDateTo() { m_cDateTo.OnUpdate(); }
+    void OnUpdateDateFrom() { m_ranges.DateFrom().OnUpdate(); }
+    void OnUpdateDateTo() { m_ranges.DateTo().OnUpdate(); }
     CFineStatView* GetFineStatView();
 
     CReportCombo m_cReportCombo;
     CQorButton m_cPrint;
     CAnimateCtrl m_cAnimate;
-    CButton m_cClear;
-    CStatic m_cRollFromLabel;
-    CStatic m_cRollToLabel;
-    CEdit m_cRollFrom;
-    CEdit m_cRollTo;
-    CStatic m_cDateFromLabel;
-    CStatic m_cDateToLabel;
-    CDateEdit m_cDateFrom;
-    CDateEdit m_cDateTo;
-    CStatic m_cBarcodeFromLabel;
-    CStatic m_cBarcodeToLabel;
-    CEdit m_cBarcodeFrom;
-    CEdit m_cBarcodeTo;
-    CStatic m_cNameFromLabel;
-    CStatic m_cNameToLabel;
-    CEdit m_cNameFrom;
-    CEdit m_cNameTo;
+    // The four range groups and Clear; the fields are read as they stand
+    // and handed to the view.
+    CReportRanges m_ranges;
 };

@@ -1,0 +1,264 @@
+// The loan statistics by classification dialog, its template and its counts.
+#include "LoanStatClassDlg.h"
+
+#include "Kel641Ids.h"
+#include "ReportRangeTemplate.h"
+
+#include "QORDB32/Icon.h"
+#include "QORDB32/Permission.h"
+#include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LLoan.h"
+#include "VUMAX32/LLoanhis.h"
+#include "win/Wnd.h"
+
+#include <cstring>
+#include <numeric>
+
+namespace
+{
+
+constexpr int kLetterCount = 22;
+constexpr long kRecordsPerPump = 200;   // records between two looks at the queue
+
+const DLGITEM s_aTop8201[] = {
+    {.nID = IDC_641_FORMAT, .nKind = DLG_COMBO, .pszText = "Report format", .pszTip = "Select a report format",
+     .dwStyle = CBS_DROPDOWNLIST},
+    {.nID = IDC_REPORT_OUTPUT, .nKind = DLG_COMBO, .pszText = "Output", .pszTip = "Where the report is printed",
+     .dwStyle = CBS_DROPDOWNLIST},
+    {.nID = IDC_641_ANIMATE, .nKind = DLG_STATIC, .pszText = ""},
+};
+const DLGITEM s_aBottom8201[] = {
+    {.nID = IDC_641_PRINT, .nKind = DLG_BUTTON, .pszText = "Print", .pszTip = "Output report now",
+     .dwStyle = BS_ICON | WS_DISABLED},
+    {.nID = IDC_RANGE_CLEAR, .nKind = DLG_BUTTON, .pszText = "Clear"},
+    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel", .pszTip = "Cancel"},
+    {.nID = IDC_641_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help"},
+};
+const CReportRangeTemplateReg s_reg8201(IDD_LOANSTATCLASS, "Loan Statistics (by Classification): Reports: Kel",
+                                        s_aTop8201, "Dates", s_aBottom8201);
+
+CText Number(long n)
+{
+    CText str;
+    return str.FromLong(n);
+}
+
+CText Decimal(double d)
+{
+    CText str;
+    return str.FromDouble(d, -1, 0);
+}
+
+bool StartsWith(const CText& strName, const char* pszPrefix)
+{
+    return strncmp(strName.c_str(), pszPrefix, strlen(pszPrefix)) == 0;
+}
+
+} // namespace
+
+CLoanStatClassDlg::CLoanStatClassDlg(CWnd* pParent, CPermission* pPermission)
+    : CReportDlg(IDD_LOANSTATCLASS, pParent, kLoanStatClassPrefix, "", 1, pPermission),
+      // This report's restrictions text has no word before a from-bound.
+      m_ranges({IDS_641_ROLLCLASS, IDS_641_DATE, IDS_641_BARCODE, IDS_641_NAME, 0, IDS_641_TO},
+               KEL_THIS_MODULE_STRINGS)
+{
+    MapCommand(IDC_641_PRINT, BN_CLICKED, &CReportDlg::OnReport);
+    MapCommand(IDC_RANGE_CLEAR, BN_CLICKED, &CLoanStatClassDlg::OnClear);
+    MapCommand(IDC_RANGE_DATE_FROM, EN_UPDATE, &CLoanStatClassDlg::OnUpdateDateFrom);
+    MapCommand(IDC_RANGE_DATE_TO, EN_UPDATE, &CLoanStatClassDlg::OnUpdateDateTo);
+
+    AddView("COPYBARCODE", new CCopyBarcode);
+    AddView("LLOAN", new CLLoan);
+    AddView("LLOANHIS", new CLLoanhis);
+    AddView("BORRBARC", new CBorrBarcode);
+    m_cPrint.SetType(CPermission::RightPrint);
+    m_pReportCombo = &m_cReportCombo;
+    m_pAnimateCtrl = &m_cAnimate;
+}
+
+CLoanStatClassDlg::~CLoanStatClassDlg() = default;
+
+void CLoanStatClassDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CReportDlg::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_641_FORMAT, m_cReportCombo);
+    DDX_Control(pDX, IDC_641_PRINT, m_cPrint);
+    DDX_Control(pDX, IDC_641_ANIMATE, m_cAnimate);
+    m_ranges.Exchange(pDX);
+}
+
+int CLoanStatClassDlg::InitDialog()
+{
+    const int nResult = CReportDlg::InitDialog();
+    m_cPrint.SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(LoadIcon(nullptr, "IDI_BAR_PRINT")));
+    return nResult;
+}
+
+void CLoanStatClassDlg::OnClear()
+{
+    m_ranges.Clear();
+}
+
+void CLoanStatClassDlg::EnableWindow(int bEnable)
+{
+    m_cReportCombo.CWnd::EnableWindow(bEnable != 0);
+    m_ranges.Enable(bEnable != 0);
+    if (m_cPrint.IsWindowEnabled())
+        m_cPrint.Enable(!m_bBusy);
+}
+
+void CLoanStatClassDlg::Check()
+{
+    m_cPrint.Enable(m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0);
+}
+
+bool CLoanStatClassDlg::PassCriteria(CDate date, const char* pszRollClass, const char* pszBorrowerCode,
+                                     const char* pszBorrowerName)
+{
+    return m_ranges.Pass(date, pszRollClass, pszBorrowerCode, pszBorrowerName);
+}
+
+int CLoanStatClassDlg::LetterOf(const CText& strClass)
+{
+    if (strClass.IsEmpty())
+        return -1;
+    const char c = strClass.Left(1).Upper().c_str()[0];
+    const char* p = strchr(kLetters, c);
+    return c != 0 && p ? static_cast<int>(p - kLetters) : -1;
+}
+
+bool CLoanStatClassDlg::KeepScanning(long& nRecords)
+{
+    if (m_bAbort)
+        return false;
+    // The counts run on the dialog's thread: a Cancel click waits in the
+    // queue until it is let through here.
+    if (++nRecords % kRecordsPerPump == 0)
+        PumpWaitingMessages();
+    return !m_bAbort;
+}
+
+bool CLoanStatClassDlg::Count()
+{
+    CDBViewOuter* pCopies = GetView("COPYBARCODE");
+    CDBViewOuter* pLoans = GetView("LLOAN");
+    CDBViewOuter* pHistory = GetView("LLOANHIS");
+    m_aLoans.assign(kLetterCount, 0);
+    m_aCopies.assign(kLetterCount, 0);
+    m_aReturns.assign(kLetterCount, 0);
+    long nRecords = 0;
+    if (pCopies)
+        for (int bOn = pCopies->GoTop(); bOn && KeepScanning(nRecords); bOn = pCopies->Skip(1))
+            if (const int n = LetterOf(pCopies->GetString("ResBRLK->CLASSN", 1)); n >= 0)
+                ++m_aCopies[n];
+    if (pLoans)
+        for (int bOn = pLoans->GoTop(); bOn && KeepScanning(nRecords); bOn = pLoans->Skip(1))
+        {
+            if (!PassCriteria(pLoans->GetDate("LENT"), pLoans->GetString("BorrBarcode->LRoll->Desc", 0),
+                              pLoans->GetString("BORRCODE", 1), pLoans->GetString("BorrBarcode->BORROWER_NAME", 0)))
+                continue;
+            if (const int n = LetterOf(pLoans->GetString("CopyBarcode->ResBRLK->CLASSN", 1)); n >= 0)
+                ++m_aLoans[n];
+        }
+    if (pHistory)
+        for (int bOn = pHistory->GoTop(); bOn && KeepScanning(nRecords); bOn = pHistory->Skip(1))
+        {
+            const CText strRoll = pHistory->GetString("BorrBarcode->LRoll->Desc", 0);
+            const CText strCode = pHistory->GetString("BORRCODE", 1);
+            const CText strName = pHistory->GetString("BorrBarcode->BORROWER_NAME", 0);
+            const bool bLoan = PassCriteria(pHistory->GetDate("SENT"), strRoll, strCode, strName);
+            const bool bReturn = PassCriteria(pHistory->GetDate("DUEDATE"), strRoll, strCode, strName);
+            if (!bLoan && !bReturn)
+                continue;
+            const int n = LetterOf(pHistory->GetString("CopyBarcode->ResBRLK->CLASSN", 1));
+            if (n < 0)
+                continue;
+            if (bLoan)
+                ++m_aLoans[n];
+            if (bReturn)
+                ++m_aReturns[n];
+        }
+    return !m_bAbort;
+}
+
+bool CLoanStatClassDlg::PreReport()
+{
+    BeginWaitCursor();
+    // PostReport ends the cursor only when the run gets there.
+    bool bRun = false;
+    try
+    {
+        bRun = Count() && CReportDlg::PreReport();
+    }
+    catch (...)
+    {
+        EndWaitCursor();
+        throw;
+    }
+    if (!bRun)
+        EndWaitCursor();
+    return bRun;
+}
+
+void CLoanStatClassDlg::PostReport()
+{
+    m_cReportCombo.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1));
+    OnClear();
+    CReportDlg::PostReport();
+    EndWaitCursor();
+}
+
+double CLoanStatClassDlg::Rate(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_aLoans.size()))
+        return 0;
+    const int nCopies = m_aCopies[static_cast<size_t>(nIndex)];
+    const int nLoans = m_aLoans[static_cast<size_t>(nIndex)];
+    return nCopies == 0 ? nLoans : static_cast<double>(nLoans) / nCopies;
+}
+
+CText CLoanStatClassDlg::Retrieve(const char* pszName)
+{
+    if (!pszName)
+        return CReportDlg::Retrieve(pszName);
+    const CText strName(pszName);
+    auto figure = [](const std::vector<int>& a, const char* pszLetter) -> long {
+        const char* p = *pszLetter ? strchr(kLetters, *pszLetter) : nullptr;
+        const size_t n = p ? static_cast<size_t>(p - kLetters) : a.size();
+        return n < a.size() ? a[n] : 0;
+    };
+    auto index = [](const char* pszLetter) {
+        const char* p = *pszLetter ? strchr(kLetters, *pszLetter) : nullptr;
+        return p ? static_cast<int>(p - kLetters) : -1;
+    };
+    if (strName == "CRITERIA")
+        return m_ranges.Criteria();
+    if (StartsWith(strName, "LTOTAL"))
+        return Number(figure(m_aLoans, pszName + 6));
+    if (StartsWith(strName, "LRATE"))
+        return Decimal(Rate(index(pszName + 5)));
+    if (StartsWith(strName, "RTOTAL"))
+        return Number(figure(m_aReturns, pszName + 6));
+    if (strName == "LOANTOTAL")
+        return Number(std::accumulate(m_aLoans.begin(), m_aLoans.end(), 0L));
+    if (strName == "RETURNTOTAL")
+        return Number(std::accumulate(m_aReturns.begin(), m_aReturns.end(), 0L));
+    if (strName == "RATETOTAL")
+    {
+        double dTotal = 0;
+        for (int i = 0; i < static_cast<int>(m_aLoans.size()); ++i)
+            dTotal += Rate(i);
+        return Decimal(dTotal);
+    }
+    if (StartsWith(strName, "DESC"))
+    {
+        const CText strLetter = CText(pszName + 4).AllTrim();
+        if (strLetter.IsEmpty())
+            return CText();
+        CText strCode = "Code " + strLetter;
+        strCode.MakeXLat(0);
+        return strLetter + "  " + strCode;
+    }
+    return CReportDlg::Retrieve(pszName);
+}

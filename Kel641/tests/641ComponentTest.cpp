@@ -1,0 +1,257 @@
+// Component 641 as the host sees it, the loan statistics by classification
+// end to end (opened through its menu entry, printed through the shipped
+// layout to a PDF file whose figures equal those worked out with SQL over
+// the fixture's tables), and a count that fails or is cancelled.
+#include "LoanStatClassFixture.h"
+#include "testing/Tool.h"
+
+#include "641Component.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "QORDB32/DBTransaction.h"
+#include "QORDB32/QorDlg.h"
+#include "QORDB32/QorException.h"
+#include "VUMAX32/LLoan.h"
+#include "outside/ReportPrinter.h"
+#include "testing/MenuEntryRunner.h"
+#include "testing/ScriptedPrinter.h"
+#include "win/Wnd.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <vector>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+using namespace kel641test;
+
+namespace
+{
+
+struct SAliasRow
+{
+    unsigned nIndex;
+    const char* pszMenu;
+    const char* pszSubmenu;
+    const char* pszItem;
+    unsigned nPosition;
+};
+
+} // namespace
+
+TEST(C641ComponentTest, TheComponentInTheReportFrame)
+{
+    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
+    ASSERT_NE(p, nullptr);
+    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
+    ASSERT_NE(pComponent, nullptr);
+    EXPECT_STREQ(pComponent->GetID(), "641");
+    EXPECT_EQ(pComponent->GetFlags(), 66);
+    EXPECT_EQ(pComponent->m_nDialog, 1);
+    EXPECT_EQ(pComponent->m_nBuildMask, 0x1133u);
+    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
+    for (const SAliasRow& a : {SAliasRow{0, "Circulation", "Reports", "Loan Statistics by Classification", 30},
+                               {1, "Reports", "Circulation Reports", "Loan Statistics by Classification", 30},
+                               {2, "", "", "", 0xFFFFFFFF}})
+    {
+        SCOPED_TRACE(a.nIndex);
+        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
+        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
+        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
+        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
+        EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
+    }
+    EXPECT_EQ(pComponent->ConvertTo("IReportDatabase"), nullptr);
+    EXPECT_EQ(GetMenuComponent(1), nullptr);
+}
+
+namespace
+{
+
+class C641EndToEndTest : public CLoanStatClassFixture
+{
+protected:
+    std::string Pdf(const char* pszName) { return (std::filesystem::path(m_library.GetHome()) / pszName).string(); }
+
+    // Loans (kind 0), returns (1) and copies (2) per first letter of the
+    // class number in capitals, worked out with SQL of the test's own:
+    // current loans by LENT, history by SENT (loans) and DUEDATE (returns).
+    std::map<char, std::array<int, 3>> CountWithSql(const char* pszFirst, const char* pszLast)
+    {
+        std::map<char, std::array<int, 3>> mapLetters;
+        const std::string strDb = m_library.GetDataDirectory() + "/library.db";
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(strDb.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK) << strDb;
+        const char* pszSql = R"SQL(
+            WITH cls(barcode, letter) AS (
+              SELECT c.BARCODE, upper(substr(COALESCE(t.CLASSN, ''), 1, 1))
+              FROM LBARITEM c JOIN LBIBRES t ON t.BRLK = c.BRLK AND t._del = 0 WHERE c._del = 0),
+            ev(kind, d, item) AS (
+              SELECT 0, LENT, BARCODE FROM LLOAN WHERE _del = 0
+              UNION ALL SELECT 0, SENT, BARCODE FROM LLOANHIS WHERE _del = 0
+              UNION ALL SELECT 1, DUEDATE, BARCODE FROM LLOANHIS WHERE _del = 0)
+            SELECT ev.kind, cls.letter FROM ev JOIN cls ON cls.barcode = trim(ev.item)
+              WHERE ev.d BETWEEN ?1 AND ?2
+            UNION ALL SELECT 2, letter FROM cls)SQL";
+        sqlite3_stmt* pStmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, pszSql, -1, &pStmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_bind_text(pStmt, 1, pszFirst, -1, SQLITE_STATIC);
+        sqlite3_bind_text(pStmt, 2, pszLast, -1, SQLITE_STATIC);
+        while (sqlite3_step(pStmt) == SQLITE_ROW)
+        {
+            const int nKind = sqlite3_column_int(pStmt, 0);
+            const char* pszLetter = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, 1));
+            if (pszLetter && *pszLetter)
+                ++mapLetters[*pszLetter][static_cast<size_t>(nKind)];
+        }
+        sqlite3_finalize(pStmt);
+        sqlite3_close(db);
+        return mapLetters;
+    }
+};
+
+} // namespace
+
+TEST_F(C641EndToEndTest, MarchPrintedFromTheMenuEqualsTheCountsOfTheTables)
+{
+    CLoadedModule processor(KEL641_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL641_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    const std::string strPdf = Pdf("classification.pdf");
+    CScriptedPrinter printer;
+    printer.PrintToPdf(strPdf).AcceptSetup();
+    CMenuEntryRunner runner(KEL641_MODULE_DIR, "Kel641", "31");
+    ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
+    std::vector<std::string> vecLayouts;
+    CText strAfter;
+    m_user.OnModal(IDD_LOANSTATCLASS, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        auto* pFormats = GetDlgItemAs<CReportCombo>(pDlg, IDC_641_FORMAT);
+        for (int i = 0; i < pFormats->GetCount(); ++i)
+        {
+            CText str;
+            pFormats->GetLBText(i, str);
+            vecLayouts.push_back(str.str());
+        }
+        pDlg->SetDlgItemText(IDC_RANGE_DATE_FROM, "01/03/2024");
+        pDlg->SetDlgItemText(IDC_RANGE_DATE_TO, "31/03/2024");
+        pFormats->ChooseLayout("01");
+        GetDlgItemAs<CButton>(pDlg, IDC_641_PRINT)->Click();
+        strAfter = CText(pFormats->GetCurSel() < 0 ? "none" : "chosen") + "|" +
+                   pDlg->GetDlgItemText(IDC_RANGE_DATE_FROM) + "|" +
+                   (pDlg->GetDlgItem(IDC_641_PRINT)->IsWindowEnabled() ? "on" : "off") +
+                   (static_cast<CQorDlg*>(pDlg)->IsWaitCursor() ? " waiting" : "");
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Loan Statistics by Classification"));
+    EXPECT_EQ(vecLayouts, (std::vector<std::string>{"01 Loan statistics by classification"}));
+    EXPECT_EQ(strAfter, CText("none||off"));
+    for (const auto& box : m_user.MessageBoxes())
+        ADD_FAILURE() << "unexpected message: " << box.strText;
+
+    const auto mapLetters = CountWithSql("20240301", "20240331");
+    std::vector<std::string> vecWant = {"Loan Statistics by Classification", "Date: 01/03/2024 to 31/03/2024",
+                                        "Classification Loans Returns Rate"};
+    int nLoans = 0;
+    int nReturns = 0;
+    double dRates = 0;
+    auto text = [](double d) { return CText().FromDouble(d).str(); };
+    for (const char* p = CLoanStatClassDlg::kLetters; *p; ++p)
+    {
+        const auto it = mapLetters.find(*p);
+        const std::array<int, 3> a = it == mapLetters.end() ? std::array<int, 3>{} : it->second;
+        const double dRate = a[2] == 0 ? a[0] : static_cast<double>(a[0]) / a[2];
+        nLoans += a[0];
+        nReturns += a[1];
+        dRates += dRate;
+        vecWant.push_back(std::string(1, *p) + " Code " + *p + " " + std::to_string(a[0]) + " " +
+                          std::to_string(a[1]) + " " + text(dRate));
+    }
+    vecWant.push_back("Total " + std::to_string(nLoans) + " " + std::to_string(nReturns) + " " + text(dRates));
+    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    // Samples the SQL and the report must both hold.
+    EXPECT_EQ(nLoans, 4);
+    EXPECT_EQ(mapLetters.at('A')[2], 2);
+}
+
+namespace
+{
+
+// The loans table as the counts read it: at its first record it throws, or
+// posts a Cancel click to the dialog; it counts the records read.
+class CFailingLoans : public CLLoan
+{
+public:
+    CFailingLoans(CWnd* pDlg, bool bThrow, long* pnRead) : m_pDlg(pDlg), m_bThrow(bThrow), m_pnRead(pnRead) {}
+    CDate GetDate(const char* pszName) override
+    {
+        if (CText(pszName) == "LENT" && (*m_pnRead)++ == 0)
+        {
+            if (m_bThrow)
+                throw CQorException(0, "The loans table cannot be read.", "Loans");
+            m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+        return CLLoan::GetDate(pszName);
+    }
+
+private:
+    CWnd* m_pDlg;
+    bool m_bThrow;
+    long* m_pnRead;
+};
+
+} // namespace
+
+TEST_F(C641EndToEndTest, ACountThatFailsOrIsCancelledPrintsNothingAndEndsTheWaitCursor)
+{
+    {
+        CLLoan loans;
+        loans.MustUse(1, 1);
+        CDBTransaction transaction("add the loans");
+        for (long i = 0; i < 1000; ++i)
+        {
+            ASSERT_TRUE(loans.AppendBlank());
+            loans.Replace("BARCODE", "A1");
+            loans.Replace("BORRCODE", "P1");
+            loans.Replace("LENT", CDate(static_cast<int>(1 + i % 28), 3, 2024));
+            loans.ReplaceRecord();
+        }
+        transaction.Commit();
+    }
+    std::atomic<int> nPrinters{0};
+    CMenuComponents::RegisterFactory("401", [&] {
+        ++nPrinters;
+        return new CReportPrinter;
+    });
+    for (const bool bThrow : {true, false})
+    {
+        SCOPED_TRACE(bThrow ? "throws" : "cancelled");
+        if (bThrow)
+            m_user.ExpectMessageBox("The loans table cannot be read.", IDOK);
+        long nRead = 0;
+        Open();
+        m_pDlg->AddView("LLOAN", new CFailingLoans(m_pDlg.get(), bThrow, &nRead));
+        ASSERT_TRUE(Formats().ChooseLayout("01"));
+        // Through the message queue, as a click arrives.
+        m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_641_PRINT, BN_CLICKED), 0);
+        PumpWaitingMessages();
+        EXPECT_GE(nRead, 1);
+        EXPECT_LE(nRead, 200) << "the count stops at the first look at the queue";
+        EXPECT_FALSE(m_pDlg->IsWaitCursor());
+        EXPECT_FALSE(m_pDlg->IsBusy());
+        EXPECT_TRUE(m_pDlg->IsOpen()) << "the run stopped, not the dialog";
+        // The dialog is usable: the inputs are back and Print answers.
+        EXPECT_TRUE(m_pDlg->GetDlgItem(IDC_RANGE_ROLL_FROM)->IsWindowEnabled());
+        EXPECT_TRUE(m_pDlg->GetDlgItem(IDC_641_PRINT)->IsWindowEnabled());
+        m_pDlg->DestroyWindow();
+        m_pDlg.reset();
+    }
+    EXPECT_EQ(nPrinters.load(), 0);
+    EXPECT_EQ(m_user.MessageBoxes().size(), 1u);
+    CReportPrinter::Register();
+}

@@ -1,0 +1,221 @@
+#include "LTmp642.h"
+
+#include "Kel642Ids.h"
+
+#include "QORDB32/Date.h"
+#include "QORDB32/QorException.h"
+#include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LLoan.h"
+#include "VUMAX32/LLoanhis.h"
+
+#include <strings.h>
+
+namespace
+{
+
+// Opens a link view on first use; false (and no view) when it cannot be.
+template <class TView>
+bool OpenOnce(std::unique_ptr<CDBViewOuter>& pView)
+{
+    if (pView)
+        return true;
+    pView = std::make_unique<TView>();
+    if (!pView->Use(1, 1))
+    {
+        pView.reset();
+        return false;
+    }
+    return true;
+}
+
+// The link part and the field of "Link->FIELD"; false without "->".
+bool SplitLink(const CText& strName, CText& strLink, CText& strField)
+{
+    const int nArrow = strName.Find("->");
+    if (nArrow < 0)
+        return false;
+    strLink = strName.Left(nArrow);
+    strField = strName.Mid(nArrow + 2);
+    return true;
+}
+
+} // namespace
+
+CLTmp642::CLTmp642()
+{
+    SetNumberOfIndices(0);
+    SetName(kLoanStatBorrFile);
+    SetViewIndex(0);
+    SetLogFile(0);
+}
+
+CLTmp642::~CLTmp642() = default;
+
+bool CLTmp642::OpenCopyView()
+{
+    return OpenOnce<CCopyBarcode>(m_pCopies);
+}
+
+bool CLTmp642::OpenBorrView()
+{
+    return OpenOnce<CBorrBarcode>(m_pBorrowers);
+}
+
+bool CLTmp642::OpenLoanView()
+{
+    return OpenOnce<CLLoan>(m_pLoans);
+}
+
+bool CLTmp642::OpenLoanHisView()
+{
+    return OpenOnce<CLLoanhis>(m_pHistory);
+}
+
+int CLTmp642::CreateAndIndex()
+{
+    const std::vector<CDBField> aFields = {
+        CDBField("TYPE", 'C', 2),       CDBField("BORRCODE", 'C', 14), CDBField("BARCODE", 'C', 14),
+        CDBField("LOANREC", 'N', 10, 0), CDBField("HISREC", 'N', 10, 0), CDBField("BORRNAME", 'C', 196),
+        CDBField("ROLLDESC", 'C', 30),
+    };
+    // The engine throws where it fails; the dialog wants a plain answer, so
+    // that a failure always shows its message and closes it.
+    try
+    {
+        if (!CreateTable(aFields))
+            return 0;
+        Close();
+        if (!Use(1, 1))
+            return 0;
+        if (!CreateIndex(GetPath() + "LTMP_642.X1", 'C', "TYPE+ROLLDESC+BORRNAME", 228))
+            return 0;
+        if (!CreateIndex(GetPath() + "LTMP_642.X2", 'C', "TYPE+BORRCODE", 16))
+            return 0;
+        ReIndex(-1, nullptr);
+        SetOrderTo(0);
+        return 1;
+    }
+    catch (const CException&)
+    {
+        return 0;
+    }
+    catch (CException* pEx)
+    {
+        pEx->Delete();
+        return 0;
+    }
+}
+
+CDBViewOuter* CLTmp642::LoanRecord()
+{
+    const long nRecNo = CTempView::GetLong("LOANREC");
+    if (RecNo() == -1 || nRecNo == 0 || !OpenLoanView())
+        return nullptr;
+    return m_pLoans->GoTo(nRecNo) ? m_pLoans.get() : nullptr;
+}
+
+CDBViewOuter* CLTmp642::HistoryRecord()
+{
+    const long nRecNo = CTempView::GetLong("HISREC");
+    if (RecNo() == -1 || nRecNo == 0 || !OpenLoanHisView())
+        return nullptr;
+    return m_pHistory->GoTo(nRecNo) ? m_pHistory.get() : nullptr;
+}
+
+CText CLTmp642::GetString(const char* pszName, int nTrim)
+{
+    CText strLink;
+    CText strField;
+    if (!SplitLink(CText(pszName), strLink, strField))
+        return CTempView::GetString(pszName, nTrim);
+    if (RecNo() == -1)
+        return CText();
+    CDBViewOuter* pView = nullptr;
+    const char* pszKeyField = nullptr;
+    if (strLink.CompareNoCase("CopyBarcode") == 0 && OpenCopyView())
+        pView = m_pCopies.get(), pszKeyField = "BARCODE";
+    else if (strLink.CompareNoCase("BorrBarcode") == 0 && OpenBorrView())
+        pView = m_pBorrowers.get(), pszKeyField = "BORRCODE";
+    if (!pView)
+        return CText();
+    const CText strValue = CTempView::GetString(pszKeyField, 1);
+    return !strValue.IsEmpty() && pView->Seek(pView->Key(strValue)) ? pView->GetString(strField, 1) : CText();
+}
+
+CDate CLTmp642::GetDate(const char* pszName)
+{
+    CText strLink;
+    CText strField;
+    const CText strName(pszName);
+    if (SplitLink(strName, strLink, strField))
+    {
+        CDBViewOuter* pView = nullptr;
+        if (strLink.CompareNoCase("LLoan") == 0)
+            pView = LoanRecord();
+        else if (strLink.CompareNoCase("LLoanHis") == 0)
+            pView = HistoryRecord();
+        return pView ? pView->GetDate(strField) : CDate();
+    }
+    if (strName == "LENT")
+        return GetDate(IsCurrentLoan() ? "LLoan->LENT" : "LLoanHis->SENT");
+    if (strName == "DUEDATE")
+        return GetDate(IsCurrentLoan() ? "LLoan->DUEDATE" : "LLoanHis->ACTUAL");
+    if (strName == "RETURNED")
+        return IsCurrentLoan() ? CDate() : GetDate("LLoanHis->DUEDATE");
+    return CTempView::GetDate(pszName);
+}
+
+long CLTmp642::GetLong(const char* pszName)
+{
+    if (CText(pszName) != "OVERDUEDAYS")
+        return CTempView::GetLong(pszName);
+    CDate dDue;
+    CDate dBack;
+    if (IsCurrentLoan())
+    {
+        dDue = GetDate("LLoan->DUEDATE");
+        dBack = CDate::GetSysDate();
+    }
+    else
+    {
+        dDue = GetDate("LLoanHis->ACTUAL");
+        dBack = GetDate("LLoanHis->DUEDATE");
+    }
+    if (dDue.IsEmpty() || dBack.IsEmpty() || !(dBack > dDue))
+        return 0;
+    return dBack - dDue;
+}
+
+double CLTmp642::GetDouble(const char* pszName)
+{
+    if (CText(pszName) != "FINEAMOUNT")
+        return CTempView::GetDouble(pszName);
+    if (!IsCurrentLoan())
+        return 0;
+    auto* pLoan = static_cast<CLLoan*>(LoanRecord());
+    return pLoan ? pLoan->CalculateFine(CDate::GetSysDate(), nullptr) : 0;
+}
+
+int CLTmp642::PassFilter()
+{
+    if (IsAborting())
+        return 0;
+    const CText strType = CTempView::GetString("TYPE", 1);
+    switch (m_nType)
+    {
+    case 0:
+        return strType.Left(1) == "L" ? 1 : 0;
+    case 1:
+        return strType == "LO" ? 1 : 0;
+    case 2:
+        return strType == "R" ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+CDBViewOuter* CLTmp642::NewView()
+{
+    return new CLTmp642;
+}

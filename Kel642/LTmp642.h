@@ -1,0 +1,62 @@
+// CLTmp642: the event table of the loan statistics by borrower,
+// "LTMP_642.D" in the process's temporary folder: one record per loan event
+// (TYPE "L" a loan, "LO" a loan overdue now, "R" a return) with the item and
+// borrower barcodes, the borrower's name and roll class description, and
+// the record number of the current loan (LOANREC) or of the history record
+// (HISREC); the other number is 0. Orders: 1 TYPE+ROLLDESC+BORRNAME, 2
+// TYPE+BORRCODE.
+//
+// The type selector filters the records: 0 loans ("L" and "LO"), 1 overdue
+// loans ("LO"), 2 returns ("R"). Computed names for the layouts: "LENT",
+// "DUEDATE" and "RETURNED" (GetDate), from the loan or the history record;
+// "OVERDUEDAYS" (GetLong); "FINEAMOUNT" (GetDouble), the loan's fine as of
+// today, 0 for a history record. Links: "CopyBarcode->", "BorrBarcode->"
+// (GetString), "LLoan->", "LLoanHis->" (GetDate), each through a view of
+// its own opened on first use; a record or view that cannot be reached
+// answers an empty value or 0.
+#pragma once
+
+#include "VUMAX32/TempView.h"
+
+#include <memory>
+
+class CDate;
+
+class CLTmp642 : public CTempView
+{
+public:
+    CLTmp642();
+    ~CLTmp642() override;
+
+    virtual bool OpenCopyView();
+    virtual bool OpenBorrView();
+    virtual bool OpenLoanView();
+    virtual bool OpenLoanHisView();
+    // Creates the empty table and its two indexes and selects the natural
+    // order. Nonzero only when every step succeeded; 0, never an exception,
+    // otherwise.
+    virtual int CreateAndIndex();
+
+    CText GetString(const char* pszName, int nTrim = 1) override;
+    long GetLong(const char* pszName) override;
+    double GetDouble(const char* pszName) override;
+    CDate GetDate(const char* pszName) override;
+    int PassFilter() override;
+    CDBViewOuter* NewView() override;
+
+    void SetType(int nType) { m_nType = nType; }
+    int GetType() const { return m_nType; }
+
+private:
+    // The loan (history record) of this event; null when it has none or it
+    // cannot be reached.
+    CDBViewOuter* LoanRecord();
+    CDBViewOuter* HistoryRecord();
+    bool IsCurrentLoan() { return CTempView::GetLong("LOANREC") != 0; }
+
+    int m_nType = 0;
+    std::unique_ptr<CDBViewOuter> m_pCopies;
+    std::unique_ptr<CDBViewOuter> m_pBorrowers;
+    std::unique_ptr<CDBViewOuter> m_pLoans;
+    std::unique_ptr<CDBViewOuter> m_pHistory;
+};

@@ -1,0 +1,282 @@
+// Component 642 as the host sees it, the loan statistics by borrower end to
+// end (opened through its menu entry, printed through the shipped layout to
+// a PDF file whose events equal those worked out with SQL over the
+// fixture's tables), and a collection that fails or is cancelled.
+#include "LoanStatBorrFixture.h"
+#include "testing/Tool.h"
+
+#include "642Component.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "QORDB32/DBTransaction.h"
+#include "QORDB32/QorDlg.h"
+#include "QORDB32/QorException.h"
+#include "VUMAX32/LLoan.h"
+#include "outside/ReportPrinter.h"
+#include "testing/MenuEntryRunner.h"
+#include "testing/ScriptedPrinter.h"
+#include "win/Wnd.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <iomanip>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+using namespace kel642test;
+
+namespace
+{
+
+struct SAliasRow
+{
+    unsigned nIndex;
+    const char* pszMenu;
+    const char* pszSubmenu;
+    const char* pszItem;
+    unsigned nPosition;
+};
+
+} // namespace
+
+TEST(C642ComponentTest, TheComponentInTheReportFrame)
+{
+    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
+    ASSERT_NE(p, nullptr);
+    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
+    ASSERT_NE(pComponent, nullptr);
+    EXPECT_STREQ(pComponent->GetID(), "642");
+    EXPECT_EQ(pComponent->GetFlags(), 66);
+    EXPECT_EQ(pComponent->m_nDialog, 1);
+    EXPECT_EQ(pComponent->m_nBuildMask, 0x2u);
+    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
+    for (const SAliasRow& a : {SAliasRow{0, "Circulation", "Reports", "Loan Statistics by Borrower", 30},
+                               {1, "Reports", "Circulation Reports", "Loan Statistics by Borrower", 30},
+                               {2, "", "", "", 0xFFFFFFFF}})
+    {
+        SCOPED_TRACE(a.nIndex);
+        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
+        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
+        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
+        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
+        EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
+    }
+    EXPECT_EQ(pComponent->ConvertTo("IReportDatabase"), nullptr);
+    EXPECT_EQ(GetMenuComponent(1), nullptr);
+}
+
+namespace
+{
+
+class C642EndToEndTest : public CLoanStatBorrFixture
+{
+protected:
+    std::string Pdf(const char* pszName) { return (std::filesystem::path(m_library.GetHome()) / pszName).string(); }
+
+    // The printed lines of the events of one kind (0 loans, 1 overdue
+    // loans, 2 returns) from pszFirst to pszLast (YYYYMMDD), in the
+    // report's order, worked out with SQL of the test's own over the loans,
+    // history, borrowers, roll classes, copies and titles.
+    std::vector<std::string> EventsWithSql(int nKind, const char* pszFirst, const char* pszLast)
+    {
+        std::vector<std::string> vecLines;
+        const std::string strDb = m_library.GetDataDirectory() + "/library.db";
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(strDb.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK) << strDb;
+        // type, loan record, borrower, item, lent, due, returned, overdue days.
+        const char* pszSql = R"SQL(
+            WITH ev(type, src, rec, who, item, lent, due, back, days) AS (
+              SELECT CASE WHEN DUEDATE < ?3 THEN 'LO' ELSE 'L' END, 0, rowid, BORRCODE, BARCODE, LENT, DUEDATE, '',
+                MAX(0, CAST(julianday(substr(?3,1,4)||'-'||substr(?3,5,2)||'-'||substr(?3,7,2)) -
+                            julianday(substr(DUEDATE,1,4)||'-'||substr(DUEDATE,5,2)||'-'||substr(DUEDATE,7,2))
+                       AS INTEGER))
+              FROM LLOAN WHERE _del = 0 AND LENT BETWEEN ?1 AND ?2
+              UNION ALL
+              SELECT k.type, 1, h.rowid, h.BORRCODE, h.BARCODE, h.SENT, h.ACTUAL, h.DUEDATE,
+                MAX(0, CAST(julianday(substr(h.DUEDATE,1,4)||'-'||substr(h.DUEDATE,5,2)||'-'||substr(h.DUEDATE,7,2)) -
+                            julianday(substr(h.ACTUAL,1,4)||'-'||substr(h.ACTUAL,5,2)||'-'||substr(h.ACTUAL,7,2))
+                       AS INTEGER))
+              FROM LLOANHIS h JOIN (SELECT 'L' AS type UNION ALL SELECT 'R') k
+              WHERE h._del = 0 AND CASE k.type WHEN 'L' THEN h.SENT ELSE h.DUEDATE END BETWEEN ?1 AND ?2)
+            SELECT ev.type, ev.src, ev.rec, trim(ev.who), COALESCE(r.DESC, ''), b.SURNAME || ', ' || b.GIVENNAME,
+              COALESCE(t.TITLE, ''), ev.lent, ev.due, ev.back, ev.days
+            FROM ev JOIN LBORROW b ON b.BARCODE = trim(ev.who) AND b._del = 0
+              LEFT JOIN LROLL r ON r.CODE = b.GROUPCODE AND r._del = 0
+              LEFT JOIN LBARITEM c ON c.BARCODE = trim(ev.item) AND c._del = 0
+              LEFT JOIN LBIBRES t ON t.BRLK = c.BRLK AND t._del = 0
+            WHERE (?4 = 0 AND ev.type IN ('L', 'LO')) OR (?4 = 1 AND ev.type = 'LO') OR (?4 = 2 AND ev.type = 'R')
+            ORDER BY CASE ev.type WHEN 'L' THEN 0 WHEN 'LO' THEN 1 ELSE 2 END,
+              CASE WHEN ?4 = 1 THEN trim(ev.who) ELSE COALESCE(r.DESC, '') END,
+              CASE WHEN ?4 = 1 THEN '' ELSE b.SURNAME END, ev.src, ev.rec)SQL";
+        sqlite3_stmt* pStmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, pszSql, -1, &pStmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        const std::string strToday = CDate::GetSysDate().DtoS().str();
+        sqlite3_bind_text(pStmt, 1, pszFirst, -1, SQLITE_STATIC);
+        sqlite3_bind_text(pStmt, 2, pszLast, -1, SQLITE_STATIC);
+        sqlite3_bind_text(pStmt, 3, strToday.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_int(pStmt, 4, nKind);
+        auto column = [&](int n) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, n));
+            return std::string(p ? p : "");
+        };
+        auto date = [](const std::string& str) {
+            return str.size() == 8 ? str.substr(6, 2) + "/" + str.substr(4, 2) + "/" + str.substr(0, 4) : "";
+        };
+        CLLoan loans;
+        loans.MustUse(0, 1);
+        while (sqlite3_step(pStmt) == SQLITE_ROW)
+        {
+            double dFine = 0;
+            if (sqlite3_column_int(pStmt, 1) == 0 && loans.GoTo(sqlite3_column_int(pStmt, 2)))
+                dFine = loans.CalculateFine(CDate::GetSysDate(), nullptr);
+            std::ostringstream out;
+            out << column(3) << " " << column(5) << " ";
+            if (!column(6).empty())
+                out << column(6) << " ";
+            out << date(column(7)) << " " << date(column(8)) << " ";
+            if (!column(9).empty())
+                out << date(column(9)) << " ";
+            out << sqlite3_column_int(pStmt, 10) << " " << std::fixed << std::setprecision(2) << dFine;
+            vecLines.push_back(out.str());
+        }
+        sqlite3_finalize(pStmt);
+        sqlite3_close(db);
+        return vecLines;
+    }
+};
+
+} // namespace
+
+TEST_F(C642EndToEndTest, MarchPrintedFromTheMenuEqualsTheEventsOfTheTables)
+{
+    CLoadedModule processor(KEL642_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL642_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    const std::string strPdf = Pdf("borrowers.pdf");
+    CScriptedPrinter printer;
+    printer.PrintToPdf(strPdf).AcceptSetup();
+    CMenuEntryRunner runner(KEL642_MODULE_DIR, "Kel642", "31");
+    ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
+    std::vector<std::string> vecLayouts;
+    CText strAfter;
+    m_user.OnModal(IDD_LOANSTATBORR, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        auto* pFormats = GetDlgItemAs<CReportCombo>(pDlg, IDC_642_FORMAT);
+        for (int i = 0; i < pFormats->GetCount(); ++i)
+        {
+            CText str;
+            pFormats->GetLBText(i, str);
+            vecLayouts.push_back(str.str());
+        }
+        pDlg->SetDlgItemText(IDC_RANGE_DATE_FROM, "01/03/2024");
+        pDlg->SetDlgItemText(IDC_RANGE_DATE_TO, "31/03/2024");
+        pFormats->ChooseLayout("01");
+        GetDlgItemAs<CButton>(pDlg, IDC_642_PRINT)->Click();
+        strAfter = CText(pFormats->GetCurSel() < 0 ? "none" : "chosen") + "|" +
+                   pDlg->GetDlgItemText(IDC_RANGE_DATE_FROM) + "|" +
+                   (pDlg->GetDlgItem(IDC_642_PRINT)->IsWindowEnabled() ? "on" : "off") +
+                   (pDlg->IsWaitCursor() ? " waiting" : "");
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(runner.Run("Circulation", "Reports", "Loan Statistics by Borrower"));
+    EXPECT_EQ(vecLayouts, (std::vector<std::string>{"01 Loan statistics by borrower"}));
+    EXPECT_EQ(strAfter, CText("none||off"));
+    for (const auto& box : m_user.MessageBoxes())
+        ADD_FAILURE() << "unexpected message: " << box.strText;
+
+    std::vector<std::string> vecWant = {"Loan Statistics by Borrower", "Date: from 01/03/2024 to 31/03/2024",
+                                        "Borrower Name Title Lent Due Returned Days Fine"};
+    const char* aTitles[] = {"Loans", "Overdue loans", "Returns"};
+    size_t nEvents = 0;
+    for (int nKind = 0; nKind < 3; ++nKind)
+    {
+        const std::vector<std::string> vecEvents = EventsWithSql(nKind, "20240301", "20240331");
+        nEvents += vecEvents.size();
+        vecWant.push_back(aTitles[nKind]);
+        vecWant.insert(vecWant.end(), vecEvents.begin(), vecEvents.end());
+        vecWant.push_back(std::string(aTitles[nKind]) + " " + std::to_string(vecEvents.size()));
+    }
+    EXPECT_EQ(nEvents, 8u) << "5 loans, 1 of them overdue, 2 returns";
+    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+}
+
+namespace
+{
+
+// The loans table as the collection reads it: at its first record it
+// throws, or posts a Cancel click to the dialog; it counts the records read.
+class CFailingLoans : public CLLoan
+{
+public:
+    CFailingLoans(CWnd* pDlg, bool bThrow, long* pnRead) : m_pDlg(pDlg), m_bThrow(bThrow), m_pnRead(pnRead) {}
+    CDate GetDate(const char* pszName) override
+    {
+        if (CText(pszName) == "LENT" && (*m_pnRead)++ == 0)
+        {
+            if (m_bThrow)
+                throw CQorException(0, "The loans table cannot be read.", "Loans");
+            m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+        return CLLoan::GetDate(pszName);
+    }
+
+private:
+    CWnd* m_pDlg;
+    bool m_bThrow;
+    long* m_pnRead;
+};
+
+} // namespace
+
+TEST_F(C642EndToEndTest, ACollectionThatFailsOrIsCancelledPrintsNothingAndEndsTheWaitCursor)
+{
+    {
+        CLLoan loans;
+        loans.MustUse(1, 1);
+        CDBTransaction transaction("add the loans");
+        for (long i = 0; i < 1000; ++i)
+        {
+            ASSERT_TRUE(loans.AppendBlank());
+            loans.Replace("BARCODE", "C1");
+            loans.Replace("BORRCODE", "P1");
+            loans.Replace("LENT", CDate(static_cast<int>(1 + i % 28), 3, 2024));
+            loans.ReplaceRecord();
+        }
+        transaction.Commit();
+    }
+    std::atomic<int> nPrinters{0};
+    CMenuComponents::RegisterFactory("401", [&] {
+        ++nPrinters;
+        return new CReportPrinter;
+    });
+    for (const bool bThrow : {true, false})
+    {
+        SCOPED_TRACE(bThrow ? "throws" : "cancelled");
+        if (bThrow)
+            m_user.ExpectMessageBox("The loans table cannot be read.", IDOK);
+        long nRead = 0;
+        Open();
+        m_pDlg->AddView("LLOAN", new CFailingLoans(m_pDlg.get(), bThrow, &nRead));
+        ASSERT_TRUE(Formats().ChooseLayout("01"));
+        m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_642_PRINT, BN_CLICKED), 0);
+        PumpWaitingMessages();
+        EXPECT_GE(nRead, 1);
+        EXPECT_LE(nRead, 200) << "the collection stops at the first look at the queue";
+        EXPECT_FALSE(m_pDlg->IsWaitCursor());
+        EXPECT_FALSE(m_pDlg->IsBusy());
+        EXPECT_TRUE(m_pDlg->IsOpen()) << "the run stopped, not the dialog";
+        EXPECT_TRUE(m_pDlg->GetDlgItem(IDC_RANGE_ROLL_FROM)->IsWindowEnabled());
+        EXPECT_TRUE(m_pDlg->GetDlgItem(IDC_642_PRINT)->IsWindowEnabled());
+        m_pDlg->DestroyWindow();
+        m_pDlg.reset();
+    }
+    EXPECT_EQ(nPrinters.load(), 0);
+    EXPECT_EQ(m_user.MessageBoxes().size(), 1u);
+    CReportPrinter::Register();
+}

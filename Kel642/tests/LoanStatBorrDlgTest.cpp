@@ -1,0 +1,173 @@
+// The loan statistics by borrower dialog over the fixture library: the
+// events collected for each set of restrictions and the "CRITERIA" text;
+// the event table's kinds, orders and computed names; a table that cannot
+// be made; the template on the screen.
+#include "LoanStatBorrFixture.h"
+
+#include "VUMAX32/LLoan.h"
+#include "testing/ScreenCheck.h"
+
+#include <QWidget>
+
+#include <fstream>
+
+using namespace kel642test;
+
+namespace
+{
+
+class CLoanStatBorrDlgTest : public CLoanStatBorrFixture
+{
+protected:
+    void Fill(const std::map<int, const char*>& mapFields)
+    {
+        for (auto [nID, pszText] : mapFields)
+            Set(nID, pszText);
+    }
+};
+
+struct SCase
+{
+    const char* pszWhy;
+    std::map<int, const char*> mapFields;
+    const char* pszEvents;   // sorted
+    const char* pszCriteria; // after PreReport
+};
+
+const SCase s_aCases[] = {
+    {"no restriction: a loan due today is L, due yesterday LO; a history record gives an L and an R",
+     {}, "LOb LOc La Ld Lr Ls Lt Rr Rs Rt", ""},
+    {"March: a loan lent in February is not listed though overdue; lent in February and back in March only R, "
+     "lent in March and back in April only L",
+     {{IDC_RANGE_DATE_FROM, "01/03/2024"}, {IDC_RANGE_DATE_TO, "31/03/2024"}}, "LOb La Ld Ls Lt Rr Rt",
+     "Date: from 01/03/2024 to 31/03/2024"},
+    {"roll class to-bound 5B admits 5B RED and 5A RED; 5b red is compared as stored; no roll class is refused",
+     {{IDC_RANGE_ROLL_TO, "5B"}}, "LOc La Lr Lt Rr Rt", "Roll class: to 5B"},
+    {"a barcode to-bound 1234 refuses 12345 and every P barcode", {{IDC_RANGE_BARCODE_TO, "1234"}}, "Ld",
+     "Borrower Barcode: to 1234"},
+    {"barcodes typed with blanks are trimmed and rearranged", {{IDC_RANGE_BARCODE_FROM, " P1  "},
+     {IDC_RANGE_BARCODE_TO, "  P1"}}, "La", "Borrower Barcode: from P1 to P1"},
+    {"name prefix", {{IDC_RANGE_NAME_TO, "B"}}, "LOb La Ls Rs", "Borrower Name: to B"},
+    {"groups on lines of their own, in their order",
+     {{IDC_RANGE_NAME_FROM, "C"}, {IDC_RANGE_DATE_TO, "31/03/2024"}, {IDC_RANGE_ROLL_FROM, "5B"}}, "LOc Lt Rt",
+     "Roll class: from 5B \r\nDate: to 31/03/2024\r\nBorrower Name: from C "},
+};
+
+} // namespace
+
+TEST_F(CLoanStatBorrDlgTest, RestrictionsSelectTheEventsAndDescribeThemselves)
+{
+    Open();
+    for (const SCase& c : s_aCases)
+    {
+        SCOPED_TRACE(c.pszWhy);
+        Fill(c.mapFields);
+        ASSERT_TRUE(m_pDlg->PreReport());
+        EXPECT_EQ(m_pDlg->Retrieve("CRITERIA"), CText(c.pszCriteria));
+        EXPECT_EQ(AllEvents(), c.pszEvents);
+        EXPECT_TRUE(m_pDlg->IsWaitCursor());
+        m_pDlg->PostReport();
+        EXPECT_FALSE(m_pDlg->IsWaitCursor());
+        EXPECT_EQ(m_pDlg->Retrieve("CRITERIA"), CText());
+        EXPECT_EQ(m_pDlg->GetDlgItemText(IDC_RANGE_BARCODE_FROM), CText());
+    }
+}
+
+TEST_F(CLoanStatBorrDlgTest, TheEventTableByKindOrderAndComputedNames)
+{
+    Open();
+    ASSERT_TRUE(m_pDlg->PreReport());
+    CDBViewOuter* pLoans = m_pDlg->GetDBFile("LOANS");
+    ASSERT_EQ(pLoans, m_pDlg->GetTable());
+    // Loans by type, roll class description (as stored), name; overdue
+    // loans by borrower barcode; returns as loans.
+    EXPECT_EQ(Delivered(*pLoans), "Ld La Lr Lt Ls LOc LOb");
+    EXPECT_EQ(Delivered(*m_pDlg->GetDBFile("overdueloans")), "LOb LOc");
+    CDBViewOuter* pReturns = m_pDlg->GetDBFile("RETURNS");
+    EXPECT_EQ(Delivered(*pReturns), "Rr Rt Rs");
+    EXPECT_NE(m_pDlg->GetDBFile("LLOAN"), nullptr);
+    EXPECT_EQ(m_pDlg->GetDBFile("EVENTS"), nullptr);
+
+    // Event, lent, due, returned, overdue days, title.
+    struct SRow
+    {
+        const char* pszEvent;
+        const char* pszLent;
+        const char* pszDue;
+        const char* pszReturned;
+        long nDays;
+        const char* pszTitle;
+    };
+    const SRow aRows[] = {
+        {"La", "05/03/2024", "15/04/2024", "", 0, "Alpha"},   // not yet due
+        {"LOb", "10/03/2024", "14/04/2024", "", 1, "Beta"},
+        {"LOc", "20/02/2024", "10/04/2024", "", 5, "Gamma"},
+        {"Ld", "12/03/2024", "30/04/2024", "", 0, ""},        // the copy is no longer on file
+        {"Rr", "20/02/2024", "02/03/2024", "05/03/2024", 3, "Delta"},
+        {"Lt", "01/03/2024", "20/03/2024", "15/03/2024", 0, "Beta"},  // back on time
+        {"Ls", "10/03/2024", "31/03/2024", "02/04/2024", 2, "Alpha"},
+    };
+    CLLoan loans;
+    loans.MustUse(0, 1);
+    int nFined = 0;
+    for (const SRow& row : aRows)
+    {
+        SCOPED_TRACE(row.pszEvent);
+        CLTmp642& table = *m_pDlg->GetTable();
+        table.SetType(row.pszEvent[0] == 'R' ? 2 : 0);
+        bool bFound = false;
+        for (int bOn = table.GoTop(); bOn && !bFound; bOn = bFound ? 0 : table.Skip(1))
+            bFound = Event(table) == row.pszEvent;
+        ASSERT_TRUE(bFound);
+        EXPECT_EQ(table.GetDate("LENT").Export(-2), CText(row.pszLent));
+        EXPECT_EQ(table.GetDate("DUEDATE").IsEmpty() ? CText() : table.GetDate("DUEDATE").Export(-2),
+                  CText(row.pszDue));
+        EXPECT_EQ(table.GetDate("RETURNED").IsEmpty() ? CText() : table.GetDate("RETURNED").Export(-2),
+                  CText(row.pszReturned));
+        EXPECT_EQ(table.GetLong("OVERDUEDAYS"), row.nDays);
+        EXPECT_EQ(table.GetString("CopyBarcode->ResBRLK->TITLE"), CText(row.pszTitle));
+        const long nLoan = table.GetLong("LOANREC");
+        double dFine = 0;
+        if (nLoan != 0)
+        {
+            ASSERT_TRUE(loans.GoTo(nLoan));
+            dFine = loans.CalculateFine(CDate::GetSysDate(), nullptr);
+        }
+        EXPECT_DOUBLE_EQ(table.GetDouble("FINEAMOUNT"), dFine);
+        nFined += dFine > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(nFined, 2) << "the two overdue loans are fined";
+    EXPECT_EQ(m_pDlg->GetTable()->GetString("BorrBarcode->SURNAME"), CText("BROWN"));
+    EXPECT_EQ(m_pDlg->GetTable()->GetString("NoSuchLink->TITLE"), CText());
+    m_pDlg->PostReport();
+}
+
+TEST_F(CLoanStatBorrDlgTest, ATableThatCannotBeMadeEndsTheDialogWithItsText)
+{
+    CLTmp642 probe;
+    const std::filesystem::path dir = std::filesystem::path(probe.GetPath().str()) / kLoanStatBorrFile;
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "keep") << "x";
+    m_user.ExpectMessageBox("Unable to create temporary file", IDOK, "File Open", MB_OK | MB_ICONEXCLAMATION);
+    m_user.AnswerModal(IDD_LOANSTATBORR, IDOK);
+    {
+        CLoanStatBorrDlg dlg(nullptr, &m_permission);
+        EXPECT_EQ(dlg.DoModal(), 3);
+    }
+    EXPECT_EQ(m_user.MessageBoxes().size(), 1u) << "the engine's text never shows";
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(CLoanStatBorrDlgTest, TheDialogOpensSoundOnTheScreen)
+{
+    Open();
+    EXPECT_FALSE(m_pDlg->GetDlgItem(IDC_642_PRINT)->IsWindowEnabled());
+    EXPECT_EQ(Formats().GetCount(), 1);
+    auto* pWindow = static_cast<QWidget*>(m_pDlg->GetNativeWidget());
+    ASSERT_NE(pWindow, nullptr);
+    screencheck::Show(pWindow);
+    EXPECT_FALSE(screencheck::SaveScreenshot(pWindow, "loan-statistics-by-borrower").empty());
+    EXPECT_TRUE(screencheck::FitsScreen(pWindow)) << pWindow->width() << "x" << pWindow->height();
+    for (const std::string& strFault : screencheck::LayoutFaults(pWindow))
+        ADD_FAILURE() << strFault;
+}
