@@ -192,6 +192,13 @@ void CLengthCombo::FillFixed()
     AddFixedEntry("M", KelDlgText(9148));
 }
 
+void CArticleSourceCombo::FillFixed()
+{
+    for (const SName& name : s_aArticleSources)
+        if (m_strFilterOut != name.pszCode)
+            AddFixedEntry(name.pszCode, KelDlgText(name.nTextID));
+}
+
 int CRollDepartmentCombo::Fill()
 {
     ResetContent();

@@ -143,6 +143,23 @@ protected:
     void FillFixed() override;
 };
 
+// Article sources (the codes CArticleSource names), shown by name. One
+// code can be kept out of the list (SetFilterOut, before Fill).
+class CArticleSourceCombo : public CLookUpCombo
+{
+public:
+    void SetFilterOut(const char* pszCode) { m_strFilterOut = CText(pszCode ? pszCode : "").AllTrim(); }
+    // The selected source's name as the list shows it; empty without one.
+    CText GetText() const { return GetDesc(); }
+
+protected:
+    void FillFixed() override;
+    CText FormatEntry(const SEntry& entry) const override { return entry.strDesc; }
+
+private:
+    CText m_strFilterOut;
+};
+
 // Roll classes (CLRoll: CODE, DESC) and departments (CLDept: DEPCODE,
 // DESC) in one list, roll classes first.
 class CRollDepartmentCombo : public CLookUpCombo

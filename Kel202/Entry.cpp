@@ -1,0 +1,10 @@
+// The module's entry: GetMenuComponent, through which the host reaches the
+// subscriptions due component. Index 0 makes a new component that the caller
+// owns; there is no other.
+#include "202Component.h"
+#include "ReportModule.h"
+
+extern "C" __attribute__((visibility("default"))) CQorComponent* GetMenuComponent(unsigned nIndex)
+{
+    return nIndex == 0 ? NewReportComponent<C202Component>() : nullptr;
+}

@@ -1,0 +1,87 @@
+// Component 202 as the host sees it (its row of the report frame), and the
+// subscriptions due report end to end: printed through the shipped layout to
+// a PDF file whose text holds the fixture's subscriptions due per supplier.
+#include "SubsDueFixture.h"
+#include "testing/Tool.h"
+
+#include "202Component.h"
+#include "Kel202Ids.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "KelDlg/ReportCombo.h"
+#include "KelDlg/ReportDlg.h"
+#include "QORDB32/Permission.h"
+#include "QORDB32/QorDlg.h"
+#include "testing/LoadedModule.h"
+#include "testing/ScriptedPrinter.h"
+
+#include <memory>
+#include <vector>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+using namespace kel202test;
+
+TEST(C202ComponentTest, TheComponentRowOfTheFrame)
+{
+    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
+    ASSERT_NE(p, nullptr);
+    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
+    ASSERT_NE(pComponent, nullptr);
+    EXPECT_STREQ(pComponent->GetID(), "202");
+    EXPECT_EQ(pComponent->GetFlags(), 66);
+    EXPECT_EQ(pComponent->m_nDialog, 1);
+    EXPECT_EQ(pComponent->m_nBuildMask, 0x302u);
+    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
+    EXPECT_EQ(pComponent->GetAliasPart(0, 0), CText("Periodicals"));
+    EXPECT_EQ(pComponent->GetAliasPart(0, 1), CText("Reports"));
+    EXPECT_EQ(pComponent->GetAliasPart(0, 2), CText("Subscriptions Due"));
+    EXPECT_EQ(pComponent->GetAliasPosition(0), 5u);
+    EXPECT_EQ(pComponent->GetAliasPart(1, 0), CText("Reports"));
+    EXPECT_EQ(pComponent->GetAliasPart(1, 1), CText("Periodicals"));
+    EXPECT_EQ(pComponent->GetAliasPart(1, 2), CText("Subscriptions Due"));
+    EXPECT_EQ(pComponent->GetAliasPosition(1), 0xFFFFFFFFu);
+    EXPECT_EQ(pComponent->GetAliasPart(2, 0), CText());
+    EXPECT_EQ(GetMenuComponent(1), nullptr);
+}
+
+TEST_F(CSubsDueFixture, PrintsTheSubscriptionsDuePerSupplierToPdf)
+{
+    CLoadedModule processor(KEL202_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL202_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "subsdue.pdf").string();
+    CScriptedPrinter printer;
+    printer.PrintToPdf(strPdf).AcceptSetup();
+
+    CMenuComponents::RegisterModule("Kel202", &GetMenuComponent);
+    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("202"));
+    ASSERT_NE(pComponent, nullptr);
+    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    m_user.OnModal(IDD_SUBSDUE, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        GetDlgItemAs<CButton>(pDlg, IDC_202_ALL)->Click();
+        GetDlgItemAs<CReportCombo>(pDlg, IDC_202_FORMAT)->ChooseLayout("01");
+        GetDlgItemAs<CButton>(pDlg, IDC_202_PRINT)->Click();
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
+    for (const auto& box : m_user.MessageBoxes())
+        ADD_FAILURE() << "unexpected message: " << box.strText;
+    pComponent.reset();
+    CMenuComponents::UnregisterModule(&GetMenuComponent);
+
+    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    const std::vector<std::string> vecWant = {
+        "Subscriptions Due",
+        "All dates",
+        "Acme Subscriptions",
+        "01/04/2026 P2 Beta Weekly 1 45.50",
+        "10/04/2026 P1 Alpha Monthly 2 120.00",
+        "Best Agency",
+        "31/03/2026 P3 Gamma News 1 30.00",
+        "Suppliers 2 Subscriptions 3",
+    };
+    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+}
