@@ -44,9 +44,9 @@ constexpr int kLogicalLockTries = 5;
 
 const DLGITEM s_aItems5[] = {
     {.nID = IDC_218_FORMAT, .nKind = DLG_COMBO, .pszText = "Report format", .pszTip = "Select a report format",
-     .dwStyle = CBS_DROPDOWNLIST, .x = 60, .y = 4, .cx = 130, .cy = 13, .nLabelCx = 54},
+     .dwStyle = CBS_DROPDOWNLIST, .x = 66, .y = 4, .cx = 124, .cy = 13, .nLabelCx = 60},
     {.nID = IDC_REPORT_OUTPUT, .nKind = DLG_COMBO, .pszText = "Output", .pszTip = "Where the report is printed",
-     .dwStyle = CBS_DROPDOWNLIST, .x = 60, .y = 20, .cx = 130, .cy = 13, .nLabelCx = 54},
+     .dwStyle = CBS_DROPDOWNLIST, .x = 66, .y = 20, .cx = 124, .cy = 13, .nLabelCx = 60},
     {.nID = IDC_218_ANIMATE, .nKind = DLG_STATIC, .pszText = "", .x = 196, .y = 4, .cx = 16, .cy = 12},
     {.nKind = DLG_GROUPBOX, .pszText = "Loan activity date range", .x = 238, .y = 2, .cx = 183, .cy = 32},
     {.nID = IDC_218_FROM, .nKind = DLG_DATEEDIT, .pszText = "From", .x = 266, .y = 15, .cx = 56, .cy = 13,

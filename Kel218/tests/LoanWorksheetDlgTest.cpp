@@ -9,7 +9,10 @@
 #include "QORDB32/L5Appl.h"
 #include "QORDB32/LType.h"
 #include "QORDB32/Text.h"
+#include "testing/ScreenCheck.h"
 #include "win/Wnd.h"
+
+#include <QWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -341,4 +344,29 @@ TEST_F(CLoanWorksheetDlgTest, AWorksheetThatCannotBeMadeEndsTheDialog)
     m_pDlg->DestroyWindow();
     m_pDlg.reset();
     std::filesystem::remove_all(path);
+}
+
+TEST_F(CLoanWorksheetDlgTest, AParameterRecordBeingMadeElsewhereSavesNothing)
+{
+    // Another station holds the table's logical lock while it makes the record.
+    CL5Appl other;
+    ASSERT_TRUE(other.Use(1, 1));
+    ASSERT_TRUE(other.LogicalLock(1));
+    Name(1, "Fict");
+    ASSERT_TRUE(m_pDlg->PreReport());
+    m_pDlg->PostReport();
+    other.LogicalUnlock();
+    EXPECT_EQ(m_user.MessageBoxCount(), 0u);
+    EXPECT_EQ(StoredTitle("LAWNAME1"), CText("(no record)"));
+}
+
+TEST_F(CLoanWorksheetDlgTest, TheDialogOpensSoundOnTheScreen)
+{
+    auto* pWindow = static_cast<QWidget*>(m_pDlg->GetNativeWidget());
+    ASSERT_NE(pWindow, nullptr);
+    screencheck::Show(pWindow);
+    EXPECT_FALSE(screencheck::SaveScreenshot(pWindow, "loan-activity-worksheet").empty());
+    EXPECT_TRUE(screencheck::FitsScreen(pWindow)) << pWindow->width() << "x" << pWindow->height();
+    for (const std::string& strFault : screencheck::LayoutFaults(pWindow))
+        ADD_FAILURE() << strFault;
 }
