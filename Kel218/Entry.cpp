@@ -1,8 +1,10 @@
-// The module's entry: GetMenuComponent. The module offers no menu component
-// yet, so every index answers null and the host lists nothing for it.
-#include "KELCPNT/MenuComponents.h"
+// The module's entry: GetMenuComponent, through which the host reaches the
+// loan activity worksheet component. Index 0 makes a new component that the
+// caller owns; there is no other.
+#include "218Component.h"
+#include "ReportModule.h"
 
-extern "C" __attribute__((visibility("default"))) CQorComponent* GetMenuComponent(unsigned)
+extern "C" __attribute__((visibility("default"))) CQorComponent* GetMenuComponent(unsigned nIndex)
 {
-    return nullptr;
+    return nIndex == 0 ? NewReportComponent<C218Component>() : nullptr;
 }
