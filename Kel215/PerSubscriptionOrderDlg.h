@@ -1,0 +1,102 @@
+// CPerSubscriptionOrderDlg: the subscription ordering report (template
+// 21501, layouts "PSORDN"). The operator chooses all suppliers or one, an
+// optional range of start dates ("Order By") and, in the ordering build (bit
+// 0x200), magazines or newspapers; "Generate" lists the subscriptions due
+// for ordering; rows may be deleted, selected and sorted. Print fills the
+// order table (SubOrderView.h) from every row of the list and prints one
+// order form per supplier that has lines.
+//
+// Report database: the registered views, and for "SUPPLIER_SUBSCRIPTIONS"
+// (one line per supplier, code, start and finish), "..._DEL", "..._FIN"
+// (every line of the supplier) and "SUBSCRIPTIONS" the order table
+// restricted to the current supplier or periodical. Retrieve answers the
+// supplier names, the per-supplier and combined sums and the operator.
+// UI thread (the base carries the report's questions over to it).
+#pragma once
+
+#include "KelDlg/LookUpEdit.h"
+#include "KelDlg/QorListCtrl.h"
+#include "KelDlg/ReportCombo.h"
+#include "KelDlg/ReportDlg.h"
+#include "QORDB32/DateEdit.h"
+#include "QORDB32/QorButton.h"
+
+#include <memory>
+
+class CSubOrderView;
+class CSubRenewalView;
+class CLPersub;
+
+class CPerSubscriptionOrderDlg : public CReportDlg
+{
+public:
+    CPerSubscriptionOrderDlg(CWnd* pParent, CPermission* pPermission);
+    ~CPerSubscriptionOrderDlg() override;
+
+    void EnableWindow(int bEnable) override;
+    void Check() override;
+    bool PreReport() override;
+    void PostReport() override;
+    CDBViewOuter* GetDBFile(const char* pszName) override;
+    CText Retrieve(const char* pszName) override;
+
+    // Rebuilds the order table from the list's rows.
+    virtual void FillOrderTable();
+
+    void OnGenerate();
+    void OnAllSuppliers();
+    void OnOneSupplier();
+    void OnOrderBy();
+    void OnDelete();
+    void OnSelectAll();
+    void OnInvert();
+    // A click on heading nCol: its ascending order, or descending when the
+    // ascending one was the last used.
+    void OnSortColumn(int nCol);
+
+    CQorListCtrl& List() { return m_cList; }
+    CSubOrderView* GetOrderView() { return m_pOrderView.get(); }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    int InitDialog() override;
+    void PostInitDialog() override;
+
+private:
+    LRESULT OnNotify(WPARAM wParam, LPARAM lParam);
+    void OnUpdateSupplier() { m_cSupplier.OnUpdate(this); }
+    void OnSearchSupplier() { m_cSupplier.OnButton(this); }
+    void OnUpdateDateFrom() { m_cDateFrom.OnUpdate(); }
+    void OnUpdateDateTo() { m_cDateTo.OnUpdate(); }
+    bool IsOrderingBuild() const;
+    // Sum of a field over the order lines of the current line's supplier
+    // (and, bCombined, its periodical, start and finish).
+    double SumLines(const char* pszField, bool bCombined);
+    CText SupplierName(const char* pszAlias);
+
+    CReportCombo m_cReportCombo;
+    CQorButton m_cPrint;
+    CAnimateCtrl m_cAnimate;
+    CButton m_cAllSuppliers;
+    CButton m_cOneSupplier;
+    CLookUpEdit m_cSupplier;
+    CButton m_cSearch;
+    CButton m_cOrderBy;
+    CDateEdit m_cDateFrom;
+    CDateEdit m_cDateTo;
+    CButton m_cTypeGroup;
+    CButton m_cAllTypes;
+    CButton m_cMagazines;
+    CButton m_cNewspapers;
+    CButton m_cGenerate;
+    CQorListCtrl m_cList;
+    CButton m_cDelete;
+    CButton m_cSelectAll;
+    CButton m_cInvert;
+    CListBox m_cDescriptions;
+
+    std::unique_ptr<CSubOrderView> m_pOrderView;   // the report's lines
+    std::unique_ptr<CSubOrderView> m_pOrderView2;  // the supplier views' look-ups
+    std::unique_ptr<CLPersub> m_pPersub;
+    PFNLVCOMPARE m_pfnSort = nullptr;
+};
