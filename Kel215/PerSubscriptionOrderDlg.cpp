@@ -283,7 +283,7 @@ void CPerSubscriptionOrderDlg::Check()
     const BOOL bEnable = bOk ? TRUE : FALSE;
     if (m_cList.GetItemCount() > 0)
     {
-        m_cPrint.EnableWindow(bEnable);
+        m_cPrint.Enable(bEnable);
         m_cDelete.EnableWindow(bEnable);
         m_cSelectAll.EnableWindow(bEnable);
         m_cInvert.EnableWindow(bEnable);
@@ -311,7 +311,7 @@ void CPerSubscriptionOrderDlg::EnableWindow(int bEnable)
     m_cDateFrom.SetReadOnly(!b);
     m_cDateTo.SetReadOnly(!b);
     if (m_cPrint.IsWindowEnabled())
-        m_cPrint.EnableWindow(IsBusy() ? FALSE : TRUE);
+        m_cPrint.Enable(IsBusy() ? FALSE : TRUE);
     const BOOL bTypes = b && IsOrderingBuild() ? TRUE : FALSE;
     m_cAllTypes.EnableWindow(bTypes);
     m_cMagazines.EnableWindow(bTypes);
