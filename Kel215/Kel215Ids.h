@@ -20,7 +20,23 @@ constexpr UINT IDS_215_SPRING = 21514;
 constexpr UINT IDS_215_WINTER = 21515;
 constexpr UINT IDS_215_SUMMER = 21516;
 constexpr UINT IDS_215_AUTUMN = 21517;
-constexpr UINT IDS_215_COLUMN0 = 21520;     // the six list headings, 21520-21525
+constexpr UINT IDS_215_COLUMN0 = 21550;     // the six list headings, 21550-21555
+constexpr UINT IDS_215_PROCEED = 21512;
+constexpr UINT IDS_215_LIBRARY = 21513;     // "Library": the library's own subscription
+constexpr UINT IDS_215_FINE_DESC = 21518;   // "Periodical Subscription"
+constexpr UINT IDS_215_NO_FORMULA = 21519;
+constexpr UINT IDS_215_NO_TIMEUNIT = 21520;
+constexpr UINT IDS_215_NO_UNITS = 21521;
+constexpr UINT IDS_215_NOT_FOUND = 21522;
+constexpr UINT IDS_215_ERRORS = 21523;
+constexpr UINT IDS_215_NO_SUPPLIER = 21524;
+constexpr UINT IDS_215_SUPPLIER_MISSING = 21525;
+constexpr UINT IDS_215_NO_PAYMENT = 21532;
+constexpr UINT IDS_215_NO_LENGTH = 21533;
+constexpr UINT IDS_215_NO_START = 21534;
+constexpr UINT IDS_215_NEVER_ENDS = 21535;
+constexpr UINT IDS_215_ROWS_LEFT = 21540;
+constexpr UINT IDS_215_NOT_POSTED = 21541;
 
 // ---- Dialog template 21501 ---------------------------------------------------------
 constexpr UINT IDD_PERSUBORDER = 21501;

@@ -2,25 +2,34 @@
 #include "PerSubscriptionOrderDlg.h"
 
 #include "Kel215Ids.h"
+#include "OrderIssueSchedule.h"
 #include "SubOrderSuppView.h"
 #include "SubOrderView.h"
 #include "SubRenewalView.h"
 
 #include "KELCPNT/QorComponent.h"
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/Date.h"
 #include "QORDB32/Icon.h"
 #include "QORDB32/LOverFlw.h"
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "VUMAX32/LFineled.h"
+#include "VUMAX32/LIssues.h"
+#include "VUMAX32/LOrdhist.h"
 #include "VUMAX32/LPeriod.h"
 #include "VUMAX32/LPersub.h"
+#include "VUMAX32/LPervar.h"
+#include "VUMAX32/LSubdis.h"
 #include "VUMAX32/LSupplr.h"
 #include "VUMAX32/Operator.h"
 
 #include <cmath>
 #include <cstdio>
+#include <chrono>
 #include <strings.h>
+#include <thread>
 
 namespace
 {
@@ -134,6 +143,12 @@ CPerSubscriptionOrderDlg::CPerSubscriptionOrderDlg(CWnd* pParent, CPermission* p
     m_pOrderView = std::make_unique<CSubOrderView>();
     m_pOrderView2 = std::make_unique<CSubOrderView>();
     m_pPersub = std::make_unique<CLPersub>();
+    m_pPeriod = std::make_unique<CPeriodCode>();
+    m_pPervar = std::make_unique<CLPervar>();
+    m_pIssues = std::make_unique<CLIssues>();
+    m_pSubdis = std::make_unique<CLSubdis>();
+    m_pFineled = std::make_unique<CLFineled>();
+    m_pOrdhist = std::make_unique<CLOrdhist>();
 }
 
 CPerSubscriptionOrderDlg::~CPerSubscriptionOrderDlg()
@@ -212,7 +227,9 @@ int CPerSubscriptionOrderDlg::InitDialog()
     {
         // Generate and the supplier look-up read their views before any
         // Print, so the registered views are opened here as well.
-        const bool bOpen = m_pPersub->MustUse(1, 1) && m_pOrderView2->MustUse(1, 1) && OpenViews();
+        const bool bOpen = m_pPersub->MustUse(1, 1) && m_pPervar->MustUse(1, 1) && m_pPeriod->MustUse(1, 1) &&
+                           m_pIssues->MustUse(1, 1) && m_pSubdis->MustUse(1, 1) && m_pFineled->MustUse(1, 1) &&
+                           m_pOrdhist->MustUse(1, 1) && m_pOrderView2->MustUse(1, 1) && OpenViews();
         if (!bOpen)
             nResult = 0;
     }
@@ -471,8 +488,342 @@ void CPerSubscriptionOrderDlg::PostReport()
         static_cast<CSubOrderSuppView*>(GetView(pszAlias))->SetFilter(false);
     m_pOrderView->ClearKeyPrefixes();
     m_pOrderView->SetUnique(0);
-    m_cReportCombo.SetCurSel(-1);
+    if (!ValidateSubscriptions() &&
+        MessageBoxA(CText(IDS_215_PROCEED, true), CText(IDS_215_REPORT, true), MB_YESNO) == IDYES)
+    {
+        ProcessSubscriptions();
+        ResetInputs();
+    }
     CReportDlg::PostReport();
+}
+
+namespace
+{
+
+// "CODE  -n": the periodical code as stored and the number as listed.
+CText RowName(const CText& strRow)
+{
+    return strRow.Left(6) + "-" + strRow.Mid(7, 2);
+}
+
+// The subscription key of a row: the code and the number right-aligned.
+CText RowKey(const CText& strRow)
+{
+    return strRow.Left(6).Pad(6) + strRow.Mid(7, 2).AllTrim().LPad(2);
+}
+
+} // namespace
+
+bool CPerSubscriptionOrderDlg::ValidateSubscriptions()
+{
+    CText strErrors;
+    CDBViewOuter* pSuppliers = GetView("SUPPCODE_SUP");
+    for (int nRow = 0; nRow < m_cList.GetItemCount(); ++nRow)
+    {
+        const CText strRow = m_cList.GetItemText(nRow, 0);
+        const CText strName = RowName(strRow) + " ";
+        if (!m_pPersub->Seek(RowKey(strRow)))
+        {
+            strErrors += "\r\n\r\n" + strName + CText(IDS_215_NOT_FOUND, true);
+            continue;
+        }
+        const auto Add = [&](UINT nText) { strErrors += "\r\n" + strName + CText(nText, true); };
+        if (m_pPersub->GetString("PeriodCode->FORMULA").IsEmpty())
+            Add(IDS_215_NO_FORMULA);
+        if (m_pPersub->GetString("PeriodCode->TIMEUNIT").IsEmpty())
+            Add(IDS_215_NO_TIMEUNIT);
+        if (m_pPersub->GetLong("PeriodCode->UNITS") == 0)
+            Add(IDS_215_NO_UNITS);
+        else if (m_pPeriod->Seek(m_pPeriod->Key(strRow.Left(6).AllTrim())) &&
+                 !m_pPersub->GetString("PeriodCode->TIMEUNIT").IsEmpty() &&
+                 !COrderIssueSchedule::CanSchedule(*m_pPeriod))
+            Add(IDS_215_NEVER_ENDS);
+        const CText strSupplier = m_pPersub->GetString("PeriodCode->SUPCODE");
+        if (strSupplier.IsEmpty())
+            Add(IDS_215_NO_SUPPLIER);
+        else if (!pSuppliers->Seek(pSuppliers->Key(strSupplier)))
+            Add(IDS_215_SUPPLIER_MISSING);
+        if (m_pPersub->GetDate("START").IsEmpty())
+            Add(IDS_215_NO_START);
+        if (m_pPersub->GetString("SUBLNGTH").IsEmpty() && m_pPersub->GetLong("SUBUNIT") < 1)
+            Add(IDS_215_NO_LENGTH);
+        if (m_pPersub->GetString("PAYMENT").IsEmpty())
+            Add(IDS_215_NO_PAYMENT);
+    }
+    if (strErrors.IsEmpty())
+        return false;
+    MessageBoxA(CText(IDS_215_ERRORS, true) + strErrors, CText(IDS_215_REPORT, true), MB_OK);
+    return true;
+}
+
+bool CPerSubscriptionOrderDlg::ProcessRow(int nRow, bool& bStop, CText& strNotPosted)
+{
+    const CText strRow = m_cList.GetItemText(nRow, 0);
+    const CText strCode = strRow.Left(6).AllTrim();
+    const long nNumber = strRow.Mid(7, 2).AllTrim().AsLong();
+    CLPersub& sub = *m_pPersub;
+    CDBViewOuter& period = *m_pPeriod;
+    if (!sub.Seek(RowKey(strRow)) || !period.Seek(period.Key(strCode)))
+    {
+        bStop = true;
+        return false;
+    }
+    const bool bIssues = sub.GetBool("GENISSUES");
+    const CDate start = sub.GetDate("START");
+    const CDate finish = sub.GetDate("FINISH");
+
+    // The gate: every lock and change log the renewal needs, or no change.
+    bool bPeriodLocked = false;
+    bool bIssuesLocked = false;
+    bool bSubLocked = false;
+    bool bSubLog = false;
+    bool bIssueLog = false;
+    const auto Release = [&] {
+        if (bIssueLog)
+            m_pIssues->CloseLogFile();
+        if (bSubLog)
+            sub.CloseLogFile();
+        if (bSubLocked)
+            sub.Unlock(-1);
+        if (bIssuesLocked)
+            m_pIssues->LogicalUnlock();
+        if (bPeriodLocked)
+            period.Unlock(-1);
+    };
+    bool bGate = true;
+    if (bIssues)
+    {
+        bGate = bPeriodLocked = period.Lock(0, -1) != 0;
+        for (int nTry = 0; bGate && nTry < 5 && !bIssuesLocked; ++nTry)
+        {
+            bIssuesLocked = m_pIssues->LogicalLock(1) != 0;
+            if (!bIssuesLocked)
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+        bGate = bGate && bIssuesLocked;
+    }
+    bGate = bGate && (bSubLocked = sub.Lock(0, -1) != 0);
+    bGate = bGate && (bSubLog = sub.OpenLogFile(strRow.Left(6).Pad(6) + strRow.Mid(7, 2).Pad(2)));
+    if (bIssues)
+        bGate = bGate && (bIssueLog = m_pIssues->OpenLogFile(strCode));
+    if (!bGate)
+    {
+        Release();
+        return false;
+    }
+
+    std::vector<COrderIssueSchedule::SIssue> vecIssues;
+    SIssueNumbers numbers = COrderIssueSchedule::StartNumbers(period);
+    if (bIssues)
+    {
+        CWaitScope wait(*this);
+        const CIssueSchedule::FindVariable fnFind = [this](const CText& strVar, long& nLength) {
+            if (!m_pPervar->Seek(m_pPervar->Key(strVar.c_str())) || m_pPervar->GetString("CODE", 0) != strVar)
+                return false;
+            nLength = m_pPervar->GetLong("LENGTH");
+            return true;
+        };
+        (void)COrderIssueSchedule::Schedule(period, start, finish, fnFind,
+                                            {CText(IDS_215_WINTER, true), CText(IDS_215_SPRING, true),
+                                             CText(IDS_215_SUMMER, true), CText(IDS_215_AUTUMN, true)},
+                                            numbers, vecIssues);
+        m_cDescriptions.ResetContent();
+        for (const auto& issue : vecIssues)
+            m_cDescriptions.AddString(issue.strDescription);
+    }
+
+    bool bPaid = true;
+    try
+    {
+        CDBTransaction transaction("renew the subscription");
+        const CDate nextRenewal = sub.GetDate("NEXT_RENEWAL");
+        const CDate renewDate = sub.GetDate("RENEWDATE");
+        sub.Replace("START", renewDate);
+        sub.Replace("RENEWDATE", nextRenewal);
+        sub.Replace("RENEWED", sub.GetLong("RENEWED") + 1);
+        sub.Replace("SUBLNGTH", sub.GetString("RENEWLNGTH"));
+        sub.Replace("SUBUNIT", sub.GetLong("RENEWUNIT"));
+        sub.ReplaceRecord();
+
+        if (bIssues)
+        {
+            const long nCopies = std::max(1L, sub.GetLong("COPIES"));
+            for (const auto& issue : vecIssues)
+            {
+                // An issue already written for this subscription stays alone.
+                const CText strKey = strCode.Pad(6) + issue.date.DtoS();
+                bool bExists = false;
+                CLIssues existing;
+                if (existing.MustUse(0, 1))
+                    for (int bOn = existing.Seek(strKey); bOn && existing.GetKey().Left(strKey.GetLength()) == strKey;
+                         bOn = existing.Skip())
+                        bExists = bExists || existing.GetLong("SUBNUMBER") == nNumber;
+                if (bExists || !m_pIssues->AppendBlank())
+                    continue;
+                m_pIssues->Replace("PERCODE", strCode);
+                m_pIssues->Replace("ISSUE", issue.date);
+                m_pIssues->Replace("DESC", issue.strDescription);
+                m_pIssues->Replace("COPIES", nCopies);
+                m_pIssues->Replace("SUBNUMBER", nNumber);
+                m_pIssues->ReplaceRecord();
+            }
+            if (sub.GetString("DESC") == CText(IDS_215_LIBRARY, true) &&
+                (numbers.bVolume || numbers.bFolio || numbers.bIssue) && period.OpenLogFile(strCode))
+            {
+                if (numbers.bVolume || numbers.bFolio)
+                    period.Replace("FOVOLCHG", numbers.changeDate);
+                if (numbers.bFolio)
+                    period.Replace("NEXTFOLIO", static_cast<long>(numbers.nFolio));
+                if (numbers.bVolume)
+                    period.Replace("NEXTVOL", static_cast<long>(numbers.nVolume));
+                if (numbers.bIssue)
+                    period.Replace("NXTISSNUM", static_cast<long>(numbers.nIssue));
+                period.ReplaceRecord();
+                period.CloseLogFile();
+            }
+        }
+
+        const CText strPayment = sub.GetString("PAYMENT", 0);
+        const CText strBorrower = sub.GetString("BORRCODE");
+        const double dCost = sub.GetDouble("COST");
+        if (!strBorrower.IsEmpty() && sub.GetBool("GENFINE") && strPayment == "B")
+        {
+            // The fine is written even unlogged.
+            if (!m_pFineled->OpenLogFile(strBorrower + " PER SUBS"))
+                m_pFineled->CloseLogFile();
+            bPaid = m_pFineled->AppendBlank();
+            if (bPaid)
+            {
+                m_pFineled->Replace("CONTEXT", "A");
+                m_pFineled->Replace("BORRCODE", strBorrower);
+                m_pFineled->Replace("MEMBER", strBorrower);
+                m_pFineled->Replace("DATE", CDate::GetSysDate());
+                m_pFineled->Replace("DESC", CText(IDS_215_FINE_DESC, true) + " " + sub.GetString("PeriodCode->TITLE"));
+                m_pFineled->Replace("DEBIT", dCost);
+                m_pFineled->ReplaceRecord();
+            }
+            m_pFineled->CloseLogFile();
+        }
+        else if (!sub.GetString("DISSCODE").IsEmpty() && strPayment == "D")
+        {
+            bPaid = false;
+            if (m_pSubdis->Seek(m_pSubdis->Key(sub.GetString("DISSCODE_6"))) &&
+                m_pSubdis->OpenLogFile(sub.GetString("DISSCODE")))
+            {
+                if (m_pSubdis->Lock(0, -1))
+                {
+                    m_pSubdis->Replace("SPENT", m_pSubdis->GetDouble("SPENT") + dCost);
+                    m_pSubdis->ReplaceRecord();
+                    m_pSubdis->Unlock(-1);
+                    bPaid = true;
+                }
+                m_pSubdis->CloseLogFile();
+            }
+        }
+        transaction.Commit();
+    }
+    catch (const CQorException&)
+    {
+        Release();
+        return false;
+    }
+    if (!bPaid)
+        strNotPosted += "\r\n" + RowName(strRow);
+    Release();
+    return true;
+}
+
+void CPerSubscriptionOrderDlg::ProcessSubscriptions()
+{
+    std::vector<long> vecRenewed;
+    std::vector<int> vecRenewedRows;
+    CText strNotPosted;
+    bool bStop = false;
+    for (int nRow = 0; nRow < m_cList.GetItemCount() && !bStop; ++nRow)
+        if (ProcessRow(nRow, bStop, strNotPosted))
+        {
+            vecRenewedRows.push_back(nRow);
+            vecRenewed.push_back(m_pPersub->RecNo());
+        }
+    PostOrderHistory(vecRenewed);
+    for (auto it = vecRenewedRows.rbegin(); it != vecRenewedRows.rend(); ++it)
+        m_cList.DeleteItem(*it);
+    CText strMessage;
+    if (m_cList.GetItemCount() > 0)
+    {
+        strMessage = CText(IDS_215_ROWS_LEFT, true);
+        for (int nRow = 0; nRow < m_cList.GetItemCount(); ++nRow)
+            strMessage += "\r\n" + RowName(m_cList.GetItemText(nRow, 0));
+    }
+    if (!strNotPosted.IsEmpty())
+        strMessage += (strMessage.IsEmpty() ? "" : "\r\n\r\n") + CText(IDS_215_NOT_POSTED, true) + strNotPosted;
+    if (!strMessage.IsEmpty())
+        MessageBoxA(strMessage, CText(IDS_215_CAPTION, true), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CPerSubscriptionOrderDlg::PostOrderHistory(const std::vector<long>& vecRenewed)
+{
+    const CDate today = CDate::GetSysDate();
+    CLPersub sub;
+    if (!sub.MustUse(0, 1))
+        return;
+    for (long nRecNo : vecRenewed)
+    {
+        if (!sub.GoTo(nRecNo) || !sub.GetString("BORRCODE").IsEmpty())
+            continue;
+        // Multiplied first, divided last, so weekly and monthly orders of
+        // any periodical count whole issues.
+        const long nCopies = sub.GetLong("COPIES");
+        const long nUnits = sub.GetLong("SUBUNIT");
+        const long nPerYear = sub.GetLong("PeriodCode->SUBNO");
+        const CText strLength = sub.GetString("SUBLNGTH");
+        long nQuantity = nCopies;
+        if (strLength.Left(1) == "W")
+            nQuantity = nCopies * nUnits * nPerYear / 52;
+        else if (strLength.Left(1) == "M")
+            nQuantity = nCopies * nUnits * nPerYear / 12;
+        const CText strTitle = sub.GetString("PERCODE") + "-" + sub.GetString("SUBNUMBER");
+        if (!m_pOrdhist->OpenLogFile(strTitle))
+        {
+            m_pOrdhist->CloseLogFile();
+            continue;
+        }
+        try
+        {
+            CDBTransaction transaction("record the order");
+            if (m_pOrdhist->AppendBlank())
+            {
+                m_pOrdhist->Replace("BRLK", sub.GetString("PeriodCode->BRLK"));
+                m_pOrdhist->Replace("DATE", today);
+                m_pOrdhist->Replace("COST", sub.GetDouble("COST"));
+                m_pOrdhist->Replace("QUANTITY", nQuantity);
+                m_pOrdhist->ReplaceRecord();
+            }
+            transaction.Commit();
+        }
+        catch (const CQorException&)
+        {
+        }
+        m_pOrdhist->CloseLogFile();
+    }
+}
+
+void CPerSubscriptionOrderDlg::ResetInputs()
+{
+    m_cReportCombo.SetCurSel(-1);
+    m_pPersub->ClearKeyPrefixes();
+    m_pOrderView->ClearKeyPrefixes();
+    const bool bOrdering = IsOrderingBuild();
+    m_cAllSuppliers.SetCheck(bOrdering ? BST_UNCHECKED : BST_CHECKED);
+    m_cOneSupplier.SetCheck(bOrdering ? BST_CHECKED : BST_UNCHECKED);
+    m_cSupplier.SetReadOnly(bOrdering ? FALSE : TRUE);
+    m_cSearch.EnableWindow(bOrdering ? TRUE : FALSE);
+    m_cDateFrom.SetWindowText(CDate());
+    m_cDateTo.SetWindowText(CDate());
+    m_cDateFrom.SetReadOnly(TRUE);
+    m_cDateTo.SetReadOnly(TRUE);
+    m_cOrderBy.SetCheck(BST_UNCHECKED);
+    m_cSupplier.SetCode("      ");
 }
 
 CDBViewOuter* CPerSubscriptionOrderDlg::GetDBFile(const char* pszName)

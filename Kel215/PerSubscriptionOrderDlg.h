@@ -22,6 +22,7 @@
 #include "QORDB32/QorButton.h"
 
 #include <memory>
+#include <vector>
 
 class CSubOrderView;
 class CSubRenewalView;
@@ -42,6 +43,19 @@ public:
 
     // Rebuilds the order table from the list's rows.
     virtual void FillOrderTable();
+    // After the order forms: checks every listed subscription; true when
+    // faults were found and shown.
+    virtual bool ValidateSubscriptions();
+    // Renews every listed subscription it can, in list order, each in one
+    // transaction: its issues, its periodical's numbering, its payment.
+    // A row whose renewal cannot be made (its records in use elsewhere, the
+    // issue table's lock refused, a change log not opened) changes nothing
+    // and stays; a subscription or periodical no longer on file stops the
+    // pass. Renewed rows leave the list; one message names the rest and
+    // any payment that could not be posted.
+    virtual void ProcessSubscriptions();
+    // Order history for the renewed library subscriptions (record numbers).
+    virtual void PostOrderHistory(const std::vector<long>& vecRenewed);
 
     void OnGenerate();
     void OnAllSuppliers();
@@ -98,5 +112,16 @@ private:
     std::unique_ptr<CSubOrderView> m_pOrderView;   // the report's lines
     std::unique_ptr<CSubOrderView> m_pOrderView2;  // the supplier views' look-ups
     std::unique_ptr<CLPersub> m_pPersub;
+    // Renews one row; false when it made no change. bStop is raised when
+    // its subscription or periodical is gone.
+    bool ProcessRow(int nRow, bool& bStop, CText& strNotPosted);
+    void ResetInputs();
+
+    std::unique_ptr<CDBViewOuter> m_pPeriod;    // periodicals by code
+    std::unique_ptr<CDBViewOuter> m_pPervar;
+    std::unique_ptr<CDBViewOuter> m_pIssues;
+    std::unique_ptr<CDBViewOuter> m_pSubdis;
+    std::unique_ptr<CDBViewOuter> m_pFineled;
+    std::unique_ptr<CDBViewOuter> m_pOrdhist;
     PFNLVCOMPARE m_pfnSort = nullptr;
 };

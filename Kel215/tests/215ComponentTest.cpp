@@ -18,6 +18,9 @@
 #include "testing/LoadedModule.h"
 #include "testing/ScriptedPrinter.h"
 
+#include "VUMAX32/LIssues.h"
+
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -97,6 +100,7 @@ TEST_F(C215EndToEndTest, PrintsOneOrderFormPerSupplierToPdf)
     ASSERT_NE(pComponent, nullptr);
     pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
     CText strFormats;
+    int nRowsAfter = -1;
     m_user.OnModal(IDD_PERSUBORDER, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         auto* pFormats = GetDlgItemAs<CReportCombo>(pDlg, IDC_215_FORMAT);
@@ -104,13 +108,15 @@ TEST_F(C215EndToEndTest, PrintsOneOrderFormPerSupplierToPdf)
         GetDlgItemAs<CButton>(pDlg, IDC_215_ALL_SUPPLIERS)->Click();
         pFormats->ChooseLayout("01");
         GetDlgItemAs<CButton>(pDlg, IDC_215_GENERATE)->Click();
+        m_user.ExpectMessageBox(
+            "Has the report printed successfully?  Do you wish to proceed with automatic issue generation?", IDYES);
         GetDlgItemAs<CButton>(pDlg, IDC_215_PRINT)->Click();
+        nRowsAfter = GetDlgItemAs<CQorListCtrl>(pDlg, IDC_215_LIST)->GetItemCount();
         return IDCANCEL;
     });
     EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
     EXPECT_EQ(strFormats, CText("01 Subscription order form"));
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ASSERT_EQ(m_user.MessageBoxes().size(), 1u);  // the question alone
     pComponent.reset();
     CMenuComponents::UnregisterModule(&GetMenuComponent);
 
@@ -134,4 +140,32 @@ TEST_F(C215EndToEndTest, PrintsOneOrderFormPerSupplierToPdf)
         "Ordered by Jo Smith",
     };
     EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+
+    // After Yes every row was renewed and its issues written: the 15th of
+    // each month for P1 (twice, one per subscription), the 1st for P2 from
+    // February and from April, Mondays for P3 from 3 March 2025.
+    EXPECT_EQ(nRowsAfter, 0);
+    CLIssues issues;
+    ASSERT_TRUE(issues.MustUse(0, 1));
+    std::map<std::string, std::vector<std::string>> mapIssues;
+    for (int bOn = issues.GoTop(); bOn; bOn = issues.Skip())
+        mapIssues[issues.GetString("PERCODE").str() + "-" + issues.GetString("SUBNUMBER").str()].push_back(
+            issues.GetDate("ISSUE").Export(-2).str() + " " + issues.GetString("DESC").str());
+    const auto Monthly = [](int nDay, int nMonth, int nYear, int nFirst) {
+        std::vector<std::string> vec;
+        for (int i = 0; i < 12; ++i)
+            vec.push_back(CDate(nDay, (nMonth - 1 + i) % 12 + 1, nYear + (nMonth - 1 + i) / 12).Export(-2).str() +
+                          " No. " + std::to_string(nFirst + i));
+        return vec;
+    };
+    EXPECT_EQ(mapIssues["P1-1"], Monthly(15, 1, 2025, 1));
+    // P1-1 is the library's own: the second numbers on from it.
+    EXPECT_EQ(mapIssues["P1-2"], Monthly(15, 1, 2025, 13));
+    EXPECT_EQ(mapIssues["P2-1"], Monthly(1, 2, 2025, 1));
+    // P2's are not the library's: its numbering stays.
+    EXPECT_EQ(mapIssues["P2-3"], Monthly(1, 4, 2025, 1));
+    ASSERT_EQ(mapIssues["P3-1"].size(), 52u);
+    EXPECT_EQ(mapIssues["P3-1"].front(), "03/03/2025 No. 1");
+    EXPECT_EQ(mapIssues["P3-1"].back(), "23/02/2026 No. 52");
+    EXPECT_EQ(mapIssues.size(), 5u);
 }

@@ -18,6 +18,9 @@ using namespace kel215test;
 namespace
 {
 
+constexpr const char* kProceed =
+    "Has the report printed successfully?  Do you wish to proceed with automatic issue generation?";
+
 class CPerSubscriptionOrderDlgTest : public CSubOrderFixture
 {
 protected:
@@ -272,7 +275,8 @@ TEST_F(CPerSubscriptionOrderDlgTest, OrderTableSectionsAndSumsInBothBuilds)
         EXPECT_EQ(pOrder->Key("ABC", "P1", "20250101", "20251231").GetLength(), 32);
         pOrder->SetKeyPrefix(0, "ABC");
         EXPECT_EQ(pOrder->Key("P1", "20250101", "20251231", "x"), CText());
-        m_pDlg->PostReport();
+        m_user.ExpectMessageBox(kProceed, IDNO);
+    m_pDlg->PostReport();
         m_pDlg->DestroyWindow();
         m_pDlg.reset();
     }
@@ -297,6 +301,7 @@ TEST_F(CPerSubscriptionOrderDlgTest, ThreeLinesOfOneFifteenTotalThreeFortyFive)
     ASSERT_TRUE(m_pDlg->GetDBFile("SUPPCODE")->GoTop());
     ASSERT_TRUE(m_pDlg->GetDBFile("SUPPLIER_SUBSCRIPTIONS")->GoTop());
     EXPECT_EQ(m_pDlg->Retrieve("TOTALCOST"), CText("3.45"));
+    m_user.ExpectMessageBox(kProceed, IDNO);
     m_pDlg->PostReport();
     m_pDlg->DestroyWindow();
 }
