@@ -45,7 +45,7 @@ protected:
             CTestLibrary::AddRecord(suppliers, {{"SUPCODE", pszCode}, {"SUPNAME", pszName}}, {});
         // Issues: P1 monthly on the 15th, P2 and P4 monthly on the 1st, P3
         // weekly on Mondays (weekday 1).
-        AddPeriodical("P1", "Monthly Maths", "ABC", "12MATH", {{"UNIT1", "15"}, {"SUBNO", "12"}});
+        AddPeriodical("P1", "Monthly Maths", "ABC", "12MATH", {{"UNIT1", "15"}, {"SUBNO", "52"}});
         AddPeriodical("P2", "Daily News", "ABC", "13NEWS", {{"UNIT1", "1"}, {"SUBNO", "12"}});
         AddPeriodical("P3", "Weekly World", "XYZ", "  WW", {{"TIMEUNIT", "W"}, {"UNIT1", "1"}, {"SUBNO", "52"}});
         AddPeriodical("P4", "Science Now", "ABC", "14SCI", {{"UNIT1", "1"}, {"SUBNO", "12"}});
