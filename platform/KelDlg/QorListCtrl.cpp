@@ -458,5 +458,7 @@ KEL_LIST_COMPARE(ListCtrlColumn3DateAsc, 3, EKind::Date, false)
 KEL_LIST_COMPARE(ListCtrlColumn3DateDesc, 3, EKind::Date, true)
 KEL_LIST_COMPARE(ListCtrlColumn4DateAsc, 4, EKind::Date, false)
 KEL_LIST_COMPARE(ListCtrlColumn4DateDesc, 4, EKind::Date, true)
+KEL_LIST_COMPARE(ListCtrlColumn5DateAsc, 5, EKind::Date, false)
+KEL_LIST_COMPARE(ListCtrlColumn5DateDesc, 5, EKind::Date, true)
 
 #undef KEL_LIST_COMPARE

@@ -169,3 +169,5 @@ int ListCtrlColumn3DateAsc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 int ListCtrlColumn3DateDesc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 int ListCtrlColumn4DateAsc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
 int ListCtrlColumn4DateDesc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn5DateAsc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+int ListCtrlColumn5DateDesc(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "QORDB32/Date.h"
 #include "QORDB32/Tables.h"
 #include "VUMAX32/LPeriod.h"
 
@@ -65,5 +66,44 @@ CText CLPersub::GetString(const char* pszName, int nTrim)
         std::snprintf(szNumber, sizeof szNumber, "%02ld", GetLong("SUBNUMBER"));
         return CDBViewOuter::GetString("PERCODE") + " " + CText(szNumber) + "\t" + CDBViewOuter::GetString("DESC");
     }
+    if (pszName && strcasecmp(pszName, "DISSCODE_6") == 0)
+    {
+        CText strCode;
+        for (char c : CDBViewOuter::GetString("DISSCODE", 1).str())
+            if (c != '-')
+                strCode += c;
+        if (!nTrim)
+            while (strCode.GetLength() < 6)
+                strCode += ' ';
+        return strCode;
+    }
+    if (pszName && (strcasecmp(pszName, "FINISH") == 0 || strcasecmp(pszName, "NEXT_RENEWAL") == 0))
+    {
+        const CDate date = GetDate(pszName);
+        return date.IsEmpty() ? CText(nTrim ? "" : "        ") : date.DtoS();
+    }
     return CDBViewOuter::GetString(pszName, nTrim);
+}
+
+CDate CLPersub::Advanced(const char* pszDate, const char* pszCount, const char* pszUnit, long nLessDays)
+{
+    CDate date = CDBViewOuter::GetDate(pszDate);
+    const long nCount = CDBViewOuter::GetLong(pszCount);
+    const CText strUnit = CDBViewOuter::GetString(pszUnit);
+    if (date.IsEmpty() || nCount <= 0 || strUnit.IsEmpty())
+        return CDate();
+    const char c = strUnit.str()[0];
+    if (c != 'D' && c != 'W' && c != 'M' && c != 'Y')
+        return CDate();
+    CDateIncrement(strUnit.c_str(), static_cast<int>(nCount)).Increment(date);
+    return date - nLessDays;
+}
+
+CDate CLPersub::GetDate(const char* pszName)
+{
+    if (pszName && strcasecmp(pszName, "FINISH") == 0)
+        return Advanced("START", "SUBUNIT", "SUBLNGTH", 1);
+    if (pszName && strcasecmp(pszName, "NEXT_RENEWAL") == 0)
+        return Advanced("RENEWDATE", "RENEWUNIT", "RENEWLNGTH", 0);
+    return CDBViewOuter::GetDate(pszName);
 }

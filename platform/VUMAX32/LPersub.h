@@ -14,5 +14,17 @@ public:
     CDBViewOuter* NewView() override;
     // PERCODE_SUBNUMBER_DESC: code, the number in two digits and the
     // description, for the find list.
+    //
+    // FINISH, NEXT_RENEWAL and DISSCODE_6 follow from the fields the
+    // subscription page writes, so they are worked out on reading, never
+    // taken from their columns:
+    // FINISH       START advanced by SUBUNIT units of SUBLNGTH, less a day;
+    // NEXT_RENEWAL RENEWDATE advanced by RENEWUNIT units of RENEWLNGTH;
+    // DISSCODE_6   DISSCODE without its hyphen.
+    // Empty when a field they need is empty (or the unit unknown).
     CText GetString(const char* pszName, int nTrim = 1) override;
+    CDate GetDate(const char* pszName) override;
+
+private:
+    CDate Advanced(const char* pszDate, const char* pszCount, const char* pszUnit, long nLessDays);
 };
