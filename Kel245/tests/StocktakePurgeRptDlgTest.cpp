@@ -9,6 +9,9 @@
 
 #include "KelDlg/ReportCombo.h"
 #include "QORDB32/Permission.h"
+#include "testing/ScreenCheck.h"
+
+#include <QWidget>
 
 #include <cstring>
 
@@ -374,4 +377,17 @@ TEST_F(CStocktakePurgeTest, ReportValues)
                std::to_string(all.GetLong("MISSING_COUNT")) + "/" + std::to_string(all.GetLong("DISPOSED_COUNT")) +
                " ";
     EXPECT_EQ(str, "ADL 100 - 100|0/1/0 ADL 599 - 599|1/1/0 ADL 700 - 700|0/1/0 JNR 800 - 800|0/0/1 JNR 900 - 900|0/1/0 ");
+}
+
+TEST_F(CStocktakePurgeTest, TheDialogOpensSoundOnTheScreen)
+{
+    ASSERT_TRUE(m_dlg.Create());
+    auto* pWindow = static_cast<QWidget*>(m_dlg.GetNativeWidget());
+    ASSERT_NE(pWindow, nullptr);
+    screencheck::Show(pWindow);
+    EXPECT_FALSE(screencheck::SaveScreenshot(pWindow, "stocktake-purge").empty());
+    EXPECT_TRUE(screencheck::FitsScreen(pWindow)) << pWindow->width() << "x" << pWindow->height();
+    for (const std::string& strFault : screencheck::LayoutFaults(pWindow))
+        ADD_FAILURE() << strFault;
+    m_dlg.DestroyWindow();
 }

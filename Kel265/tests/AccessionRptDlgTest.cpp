@@ -10,6 +10,9 @@
 
 #include "KelDlg/ReportCombo.h"
 #include "QORDB32/Permission.h"
+#include "testing/ScreenCheck.h"
+
+#include <QWidget>
 
 #include <filesystem>
 #include <map>
@@ -216,5 +219,18 @@ TEST_F(CAccessionRptDlgTest, TheDateTableInDateBarcodeAndNumberOrder)
     m_dlg.PostReport();
     EXPECT_EQ(m_dlg.GetDateTable(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(file)) << "erased by PostReport";
+    m_dlg.DestroyWindow();
+}
+
+TEST_F(CAccessionRptDlgTest, TheDialogOpensSoundOnTheScreen)
+{
+    ASSERT_TRUE(m_dlg.Create());
+    auto* pWindow = static_cast<QWidget*>(m_dlg.GetNativeWidget());
+    ASSERT_NE(pWindow, nullptr);
+    screencheck::Show(pWindow);
+    EXPECT_FALSE(screencheck::SaveScreenshot(pWindow, "accession-register").empty());
+    EXPECT_TRUE(screencheck::FitsScreen(pWindow)) << pWindow->width() << "x" << pWindow->height();
+    for (const std::string& strFault : screencheck::LayoutFaults(pWindow))
+        ADD_FAILURE() << strFault;
     m_dlg.DestroyWindow();
 }
