@@ -145,3 +145,31 @@ TEST_F(C245EndToEndTest, WithoutTheRightPrintStaysDisabled)
     EXPECT_EQ(Copies(), "C1 C2 C3 C4 C5 C6 ");
     EXPECT_EQ(Writoffs(), "");
 }
+
+TEST_F(C245EndToEndTest, TheAbbreviatedReportPrintsOneLinePerGroupAndNoKeepsEverything)
+{
+    CLoadedModule processor(KEL245_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL245_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "summary.pdf").string();
+    CScriptedPrinter printer;
+    printer.PrintToPdf(strPdf).AcceptSetup();
+    m_user.ExpectMessageBox("Check that the purge report has printed successfully before purging data.\n\r"
+                            "Do you want to proceed to purge data?",
+                            IDNO, "Purge report", MB_YESNO);
+    Run(true, [](CQorDlg* pDlg) {
+        GetDlgItemAs<CReportCombo>(pDlg, IDC_245_FORMAT)->ChooseLayout("02");
+        Fill(pDlg);
+        GetDlgItemAs<CButton>(pDlg, IDC_245_PRINT)->Click();
+    });
+    const std::string strText = RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    std::vector<std::string> vecGroups;
+    for (const std::string& strLine : FoldedLines(strText))
+        if (strLine.rfind("ADL ", 0) == 0 || strLine.rfind("JNR ", 0) == 0)
+            vecGroups.push_back(strLine);
+    const std::vector<std::string> vecWant = {"ADL 599 - 599 0 1 0", "ADL 700 - 700 0 1 0", "JNR 800 - 800 0 0 1"};
+    EXPECT_EQ(vecGroups, vecWant) << strText;
+    EXPECT_EQ(Copies(), "C1 C2 C3 C4 C5 C6 ");
+    EXPECT_EQ(Writoffs(), "");
+}
