@@ -1,0 +1,10 @@
+// The module's entry: GetMenuComponent, through which the host reaches the
+// stocktake purge component. Index 0 makes a new component that the
+// caller owns; there is no other.
+#include "245Component.h"
+#include "ReportModule.h"
+
+extern "C" __attribute__((visibility("default"))) CQorComponent* GetMenuComponent(unsigned nIndex)
+{
+    return nIndex == 0 ? NewReportComponent<C245Component>() : nullptr;
+}
