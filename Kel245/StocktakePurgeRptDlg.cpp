@@ -4,12 +4,14 @@
 #include "Kel245Ids.h"
 #include "StocktakeCopyView.h"
 
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/Icon.h"
 #include "QORDB32/LOverFlw.h"
 #include "QORDB32/LType.h"
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "VUMAX32/LArticle.h"
 #include "VUMAX32/LAutCat.h"
 #include "VUMAX32/LAuthor.h"
@@ -403,83 +405,45 @@ bool CStocktakePurgeRptDlg::PurgeCopy(CStocktakeCopyView& copy, CDBViewOuter& wr
     if (!copy.Lock(0, -1))
         return false;
     const CText strBarcode = copy.GetString("BARCODE", 1);
-    if (!writoff.OpenLogFile(strBarcode))
-    {
-        copy.Unlock(-1);
-        return false;
-    }
-    long nWritoff = -1;
+    const CText strBrlk = copy.GetString("BRLK", 0);
+    bool bPurged = false;
     try
     {
-        if (!writoff.AppendBlank())
+        // The copy's write-off record, its removal and its title's go
+        // together or not at all: a write-off record always stands for a
+        // removed copy, also after a failure or a crash half-way.
+        CDBTransaction transaction("purge a copy");
+        CLogFileScope writoffLog(writoff, strBarcode);
+        if (writoffLog.IsOpen() && writoff.AppendBlank())
         {
-            writoff.CloseLogFile();
-            copy.Unlock(-1);
-            return false;
-        }
-        nWritoff = writoff.RecNo();
-        (void)writoff.Lock(1, -1);
-        writoff.Replace("DATE", today);
-        writoff.Replace("LOCATION", copy.GetString("LOCATION", 1));
-        writoff.Replace("DEWCLASS", copy.GetString("DEWCLASS", 1));
-        writoff.Replace("DEWSUFFIX", copy.GetString("DEWSUFFIX", 1));
-        if (FirstChar(copy.GetString("STATUS", 1)) == 'D')
-            writoff.Replace("DISPOSED", 1L);
-        writoff.ReplaceRecord();
-        writoff.Unlock(-1);
-    }
-    catch (const CQorException&)
-    {
-        writoff.Unlock(-1);
-        writoff.CloseLogFile();
-        copy.Unlock(-1);
-        return false;
-    }
-    writoff.CloseLogFile();
-
-    // The write-off record goes again when its copy cannot be removed, so
-    // that a repeated purge leaves one record per removed copy.
-    auto withdraw = [&]() {
-        if (nWritoff <= 0 || !writoff.OpenLogFile(strBarcode))
-            return;
-        try
-        {
-            if (writoff.GoTo(nWritoff) && writoff.Lock(1, -1))
+            (void)writoff.Lock(1, -1);
+            writoff.Replace("DATE", today);
+            writoff.Replace("LOCATION", copy.GetString("LOCATION", 1));
+            writoff.Replace("DEWCLASS", copy.GetString("DEWCLASS", 1));
+            writoff.Replace("DEWSUFFIX", copy.GetString("DEWSUFFIX", 1));
+            if (FirstChar(copy.GetString("STATUS", 1)) == 'D')
+                writoff.Replace("DISPOSED", 1L);
+            writoff.ReplaceRecord();
+            writoff.Unlock(-1);
+            writoffLog.Close();
+            CLogFileScope copyLog(copy, strBarcode);
+            if (copyLog.IsOpen())
             {
-                writoff.Delete();
-                writoff.Unlock(-1);
+                copy.Delete();
+                copyLog.Close();
+                if (pCopyBRLK && pWish && pTitles)
+                    DeleteTitleIfUnused(strBrlk, pCopyBRLK, pWish, pTitles);
+                transaction.Commit();
+                bPurged = true;
             }
         }
-        catch (const CQorException&)
-        {
-            writoff.Unlock(-1);
-        }
-        writoff.CloseLogFile();
-    };
-
-    if (!copy.OpenLogFile(strBarcode))
-    {
-        copy.Unlock(-1);
-        withdraw();
-        return false;
-    }
-    const CText strBrlk = copy.GetString("BRLK", 0);
-    try
-    {
-        copy.Delete();
     }
     catch (const CQorException&)
     {
-        copy.Unlock(-1);
-        copy.CloseLogFile();
-        withdraw();
-        return false;
+        writoff.Unlock(-1);
     }
     copy.Unlock(-1);
-    copy.CloseLogFile();
-    if (pCopyBRLK && pWish && pTitles)
-        DeleteTitleIfUnused(strBrlk, pCopyBRLK, pWish, pTitles);
-    return true;
+    return bPurged;
 }
 
 void CStocktakePurgeRptDlg::PostReport()
