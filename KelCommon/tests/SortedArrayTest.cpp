@@ -133,11 +133,11 @@ TEST_F(CSortedArrayTest, SetOperationsDestroyEveryDroppedElementOnce)
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.pszName);
-        using FnOperation = int (CCountedArray::*)(CSortedPtrArray<SCounted>&);
+        using FnOperation = int (*)(CCountedArray&, CCountedArray&);
         const std::pair<FnOperation, const std::vector<int>*> aOps[] = {
-            {&CCountedArray::AddAll, &c.vecAddAll},
-            {&CCountedArray::Subtract, &c.vecSubtract},
-            {&CCountedArray::Intersect, &c.vecIntersect},
+            {[](CCountedArray& a, CCountedArray& b) { return a.AddAll(b); }, &c.vecAddAll},
+            {[](CCountedArray& a, CCountedArray& b) { return a.Subtract(b); }, &c.vecSubtract},
+            {[](CCountedArray& a, CCountedArray& b) { return a.Intersect(b); }, &c.vecIntersect},
         };
         for (size_t i = 0; i < 3; ++i)
         {
@@ -148,7 +148,7 @@ TEST_F(CSortedArrayTest, SetOperationsDestroyEveryDroppedElementOnce)
                 CCountedArray other;
                 Fill(mine, c.mine);
                 Fill(other, c.other);
-                EXPECT_EQ((mine.*aOps[i].first)(other), static_cast<int>(aOps[i].second->size()));
+                EXPECT_EQ(aOps[i].first(mine, other), static_cast<int>(aOps[i].second->size()));
                 EXPECT_EQ(Values(mine), *aOps[i].second);
                 EXPECT_TRUE(other.IsEmpty());
                 // Only what this array holds is alive.

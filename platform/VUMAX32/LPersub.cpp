@@ -69,7 +69,8 @@ CText CLPersub::GetString(const char* pszName, int nTrim)
     if (pszName && strcasecmp(pszName, "DISSCODE_6") == 0)
     {
         CText strCode;
-        for (char c : CDBViewOuter::GetString("DISSCODE", 1).str())
+        const CText strStored = CDBViewOuter::GetString("DISSCODE", 1);
+        for (char c : strStored.str())
             if (c != '-')
                 strCode += c;
         if (!nTrim)
