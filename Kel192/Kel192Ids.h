@@ -1,0 +1,52 @@
+// Ids of the acquisitions reports module: its string table (Kel192.str), its
+// dialog templates and their controls. The texts and controls the three
+// components share come first; each dialog keeps its own below, in its own
+// section.
+#pragma once
+
+#include "win/WinTypes.h"
+
+// Texts of a report run, kept for the report base.
+constexpr UINT IDS_192_REPORT = 19204;     // "Report"
+constexpr UINT IDS_192_NOTHING = 19207;    // "Nothing to print."
+
+// Menu places of the three components.
+constexpr UINT IDS_192_MENU0 = 19223;      // alias 0: "Acquisitions"
+constexpr UINT IDS_192_SUBMENU0 = 19224;   // "Reports"
+constexpr UINT IDS_192_ITEM0 = 19225;      // "Claims for Late Orders"
+constexpr UINT IDS_192_MENU1 = 19226;      // alias 1: "Reports"
+constexpr UINT IDS_192_SUBMENU1 = 19227;   // "Acquisitions"
+constexpr UINT IDS_192_ITEM1 = 19228;      // "Claims for Late Orders"
+constexpr UINT IDS_1192_MENU0 = 19231;     // alias 0: "Acquisitions"
+constexpr UINT IDS_1192_SUBMENU0 = 19232;  // "Reports"
+constexpr UINT IDS_1192_ITEM0 = 19233;     // "Cancelled orders"
+constexpr UINT IDS_1192_MENU1 = 19234;     // alias 1: "Reports"
+constexpr UINT IDS_1192_SUBMENU1 = 19235;  // "Acquisitions"
+constexpr UINT IDS_1192_ITEM1 = 19236;     // "Cancelled orders"
+constexpr UINT IDS_1193_MENU0 = 19221;     // alias 0: "Acquisitions"
+constexpr UINT IDS_1193_SUBMENU0 = 19222;  // "Reports"
+constexpr UINT IDS_1193_ITEM0 = 19239;     // "Ordering Statistics"
+constexpr UINT IDS_1193_MENU1 = 19267;     // alias 1: "Reports"
+constexpr UINT IDS_1193_SUBMENU1 = 19268;  // "Acquisitions"
+constexpr UINT IDS_1193_ITEM1 = 19269;     // "Ordering Statistics"
+
+// Controls both templates have.
+constexpr int IDC_192_FORMAT = 19265;
+constexpr int IDC_192_PRINT = 19201;
+constexpr int IDC_192_ANIMATE = 19200;
+constexpr int IDC_192_HELP = 57670;
+
+// ---- Claims for late orders (192)
+// Texts 19208 to 19220.
+constexpr UINT IDD_LATEORDER = 19201;
+
+constexpr const char* kLateOrderPrefix = "ACLATN";
+
+
+
+// ---- Cancelled orders and ordering statistics (1192, 1193)
+// Texts 19240 to 19265 (the class descriptions) and from 19270 upwards.
+constexpr UINT IDD_CANCELORDER = 19203;
+
+constexpr const char* kCancelOrderPrefix = "CANCOR";
+constexpr const char* kOrderStatPrefix = "ORDSTR";
