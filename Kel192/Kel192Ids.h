@@ -38,9 +38,38 @@ constexpr int IDC_192_HELP = 57670;
 
 // ---- Claims for late orders (192)
 // Texts 19208 to 19220.
+constexpr UINT IDS_192_NOTABLE = 19208;         // "Unable to create temporary file"
+constexpr UINT IDS_192_NOTABLE_CAPTION = 19209; // "Late orders"
+constexpr UINT IDS_192_WITH_EMAIL = 19210;      // "Suppliers with an e-mail address"
+constexpr UINT IDS_192_WITHOUT_EMAIL = 19211;   // "Suppliers without an e-mail address"
+constexpr UINT IDS_192_PRINTED = 19212;         // "Did the claims for late orders print successfully?"
+constexpr UINT IDS_192_PRINTED_CAPTION = 19213; // "Orders"
+constexpr UINT IDS_192_ACCOUNT = 19214;         // "Account"
+
 constexpr UINT IDD_LATEORDER = 19201;
+constexpr int IDC_192_UNPRINTED = 19203;
+constexpr int IDC_192_EMAIL = 19204;
+constexpr int IDC_192_SUPPLIERS = 19277;
+constexpr int IDC_192_ALL = 19278;
+constexpr int IDC_192_RANGE = 19279;
+constexpr int IDC_192_RANGE_GROUP = 19280;
+constexpr int IDC_192_NAMES = 19281;
+constexpr int IDC_192_FROM_LABEL = 19282;
+constexpr int IDC_192_TO_LABEL = 19283;
+constexpr int IDC_192_FROM = 19284;
+constexpr int IDC_192_TO = 19285;
+constexpr int IDC_192_MESSAGE = 19286;
+
+// The claims lock: one claims run at a time across the desks.
+constexpr long kClaimsLock = 257;
+constexpr int kMessageLimit = 120;
 
 constexpr const char* kLateOrderPrefix = "ACLATN";
+constexpr const char* kLateOrderAlias = "LATEORDER";
+constexpr const char* kOrderLinesAlias = "ORDERLINES";
+constexpr const char* kOrderedAlias = "PHYSICAL ORDERED";
+constexpr const char* kOrderAlias = "PHYSICAL ORDER";
+constexpr const char* kSupplierCodeAlias = "SUPPLIER CODE ORDER";
 
 
 

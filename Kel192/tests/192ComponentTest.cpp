@@ -1,12 +1,31 @@
-// The three components as the host sees them: their rows of the report frame.
+// The three components as the host sees them (their rows of the report
+// frame), and the claims for late orders end to end: printed through the
+// shipped layout to a PDF file whose text holds one claim per supplier with
+// its late lines, as the fixture says.
+#include "LateOrderFixture.h"
+#include "testing/Tool.h"
+
+#include "Kel192Ids.h"
+
 #include "KELCPNT/DlgComponent.h"
+#include "KELCPNT/MenuComponents.h"
+#include "KelDlg/ReportCombo.h"
 #include "QORDB32/Permission.h"
+#include "QORDB32/QorDlg.h"
+#include "testing/LoadedModule.h"
+#include "testing/ScriptedPrinter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+using namespace kel192test;
 
 namespace
 {
@@ -68,4 +87,79 @@ TEST(C192ComponentTest, TheComponentRowsOfTheFrame)
         EXPECT_EQ(pComponent->GetAliasPosition(2), 0xFFFFFFFFu);
     }
     EXPECT_EQ(GetMenuComponent(3), nullptr);
+}
+
+TEST_F(CLateOrderFixture, PrintsOneClaimPerSupplierWithItsLateLinesToPdf)
+{
+    CLoadedModule processor(KEL192_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL192_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "claims.pdf").string();
+    CScriptedPrinter printer;
+    printer.PrintToPdf(strPdf).AcceptSetup();
+    const char* pszMessage = "Please deliver these items or tell us when they will come.";
+
+    CMenuComponents::RegisterModule("Kel192", &GetMenuComponent);
+    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("192"));
+    ASSERT_NE(pComponent, nullptr);
+    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    m_user.OnModal(IDD_LATEORDER, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        GetDlgItemAs<CButton>(pDlg, IDC_192_ALL)->Click();
+        pDlg->SetDlgItemText(IDC_192_MESSAGE, pszMessage);
+        GetDlgItemAs<CReportCombo>(pDlg, IDC_192_FORMAT)->ChooseLayout("01");
+        GetDlgItemAs<CButton>(pDlg, IDC_192_PRINT)->Click();
+        return IDCANCEL;
+    });
+    m_user.ExpectMessageBox("Did the claims for late orders print successfully?", IDYES, "Orders", MB_YESNO);
+    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
+    pComponent.reset();
+    CMenuComponents::UnregisterModule(&GetMenuComponent);
+
+    // The late lines of the fixture per supplier (Blank with the date its
+    // order gave it when the dialog opened), in supplier-name order.
+    struct SLine
+    {
+        const char* pszTitle;
+        const char* pszOrdered;
+        int nQuantity;
+        double dCost;
+    };
+    struct SClaim
+    {
+        const char* pszSupplier;
+        const char* pszAccount;
+        std::vector<SLine> vecLines;
+    };
+    const SClaim aClaims[] = {
+        {"Acme Books", "AC-100", {{"Late Atlas", "01/02/2026", 2, 10.50}}},
+        {"Best Supplies", "", {{"Blank Chemistry", "10/03/2026", 3, 5.25}}},
+    };
+    auto money = [](double d) {
+        char sz[32];
+        std::snprintf(sz, sizeof sz, "%.2f", d);
+        return std::string(sz);
+    };
+    std::vector<std::string> vecWant;
+    for (const SClaim& claim : aClaims)
+    {
+        vecWant.emplace_back("Claim for Late Orders");
+        vecWant.emplace_back(claim.pszSupplier);
+        if (*claim.pszAccount)
+            vecWant.emplace_back(std::string("Account: ") + claim.pszAccount);
+        vecWant.emplace_back(pszMessage);
+        vecWant.emplace_back("Title Ordered Qty Cost Total");
+        for (const SLine& line : claim.vecLines)
+            vecWant.push_back(std::string(line.pszTitle) + " " + line.pszOrdered + " " +
+                              std::to_string(line.nQuantity) + " " + money(line.dCost) + " " +
+                              money(line.nQuantity * line.dCost));
+    }
+    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+    // One letter per supplier.
+    EXPECT_EQ(FoldedLines(RunTool("pdfinfo '" + strPdf + "' | grep '^Pages:'")),
+              std::vector<std::string>{"Pages: " + std::to_string(std::size(aClaims))});
+    EXPECT_TRUE(Item(m_nLate).bClaimed);
+    EXPECT_FALSE(Item(m_nToday).bClaimed);
 }
