@@ -278,3 +278,28 @@ TEST_F(CLateOrderDlgTest, TheDialogFitsTheScreen)
     for (const std::string& strFault : screencheck::LayoutFaults(pWindow))
         ADD_FAILURE() << strFault;
 }
+
+TEST_F(CLateOrderDlgTest, TheWorkingDirectoryComesBackAfterARunAndOnClosing)
+{
+    const std::filesystem::path start = std::filesystem::current_path();
+    Open();
+    const std::filesystem::path elsewhere = m_library.GetHome();
+    for (const bool bClose : {false, true})
+    {
+        SCOPED_TRACE(bClose ? "closing" : "after a run");
+        std::filesystem::current_path(elsewhere);
+        if (bClose)
+        {
+            m_pDlg->DestroyWindow();
+            m_pDlg.reset();
+        }
+        else
+        {
+            SetScope("");
+            ASSERT_TRUE(m_pDlg->PreReport());
+            Finish(IDNO);
+        }
+        EXPECT_EQ(std::filesystem::current_path(), start);
+    }
+    std::filesystem::current_path(start);
+}
