@@ -128,22 +128,20 @@ int CLateOrderRptDlg::InitDialog()
 {
     std::error_code error;
     m_strSavedDirectory = std::filesystem::current_path(error).string();
-    int nResult = 0;
     if (!m_pLateOrders->Create())
     {
+        // The controls are not bound yet: the dialog closes as it is.
         MessageBoxA(CText(IDS_192_NOTABLE, true), CText(IDS_192_NOTABLE_CAPTION, true), MB_OK | MB_ICONEXCLAMATION);
         EndDialog(3);
+        return 0;
     }
-    else
-    {
-        nResult = CReportDlg::InitDialog();
-        m_cPrint.SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(LoadIcon(nullptr, "IDI_BAR_PRINT")));
-        // A table that cannot be opened ends the dialog through the base,
-        // which reports why.
-        m_pItems->MustUse(1, 1);
-        CompleteDueDates();
-        m_cMessage.LimitText(kMessageLimit);
-    }
+    const int nResult = CReportDlg::InitDialog();
+    m_cPrint.SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(LoadIcon(nullptr, "IDI_BAR_PRINT")));
+    // A table that cannot be opened ends the dialog through the base, which
+    // reports why.
+    m_pItems->MustUse(1, 1);
+    CompleteDueDates();
+    m_cMessage.LimitText(kMessageLimit);
     m_cUnprinted.SetCheck(BST_CHECKED);
     m_cEmail.ResetContent();
     m_cEmail.AddString("");

@@ -303,3 +303,16 @@ TEST_F(CLateOrderDlgTest, TheWorkingDirectoryComesBackAfterARunAndOnClosing)
     }
     std::filesystem::current_path(start);
 }
+
+TEST_F(CLateOrderDlgTest, ATemporaryTableThatCannotBeMadeEndsTheDialog)
+{
+    CDBView::FailIndexCreationForTest("LLATEORD.D", 1);
+    m_user.ExpectMessageBox("Unable to create temporary file", IDOK, "Late orders", MB_OK | MB_ICONEXCLAMATION);
+    m_user.AnswerModal(IDD_LATEORDER, IDOK);
+    {
+        CLateOrderRptDlg dlg(nullptr, &m_permission);
+        EXPECT_EQ(dlg.DoModal(), 3);
+    }
+    CDBView::FailIndexCreationForTest("LLATEORD.D", 0);
+    EXPECT_TRUE(Item(m_nBlank).due.IsEmpty());
+}
