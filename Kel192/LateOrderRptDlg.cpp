@@ -250,7 +250,55 @@ void CLateOrderRptDlg::EnableWindow(int bEnable)
 void CLateOrderRptDlg::Check()
 {
     const bool bScope = m_nRadio == 0 || (m_nRadio == 1 && !GetDlgItemText(IDC_192_FROM).IsEmpty());
-    m_cPrint.Enable(m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0 && bScope && !GetDlgItemText(IDC_192_MESSAGE).IsEmpty());
+    const bool bFormat = m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0;
+    m_cPrint.Enable(bFormat && bScope && !GetDlgItemText(IDC_192_MESSAGE).IsEmpty());
+}
+
+void CLateOrderRptDlg::CollectLateLines(CDBViewOuter& items, CLateSuppName& suppliers)
+{
+    const bool bUnprinted = m_cUnprinted.GetCheck() == BST_CHECKED;
+    CLateOrderView& lines = *m_pLateOrders;
+    lines.SetRestrictTo("", nullptr);
+    lines.Zap();
+    lines.Pack();
+    // An item without a due date is not late: the empty date would sort
+    // before today.
+    const CDate today = CDate::GetSysDate();
+    items.SetKeyPrefix(0, "O");
+    for (int bOn = items.GoTop(); bOn; bOn = items.Skip(1))
+    {
+        const CDate due = items.GetDate("DUE");
+        if (due.IsEmpty() || !(due < today) || (bUnprinted && items.GetBool("CLAIMED")))
+            continue;
+        if (!lines.AppendBlank())
+            break;
+        lines.Replace("SUPCODE", items.GetString("SUPCODE", 0));
+        lines.Replace("BRLK", items.GetString("BRLK", 0));
+        lines.Replace("ORDERNO", items.GetString("ORDERNO", 0));
+        lines.Replace("COST", items.GetDouble("COST"));
+        lines.Replace("QUANTITY", items.GetLong("QUANTITY"));
+        lines.Replace("RECNO", items.RecNo());
+        lines.ReplaceRecord();
+    }
+    items.SetKeyPrefix(0, nullptr);
+
+    const int nEmail = m_cEmail.GetCurSel();
+    suppliers.SetEmailRestriction(nEmail < 0 ? 0 : nEmail);
+    suppliers.SetCodeView2(&lines);
+    suppliers.SetFilter(true);
+    if (m_nRadio != 0)
+    {
+        const CText strFrom = GetDlgItemText(IDC_192_FROM);
+        CText strTo = GetDlgItemText(IDC_192_TO);
+        if (strTo.IsEmpty())
+        {
+            strTo = strFrom;
+            m_cTo.SetWindowText(strTo);
+        }
+        suppliers.SetRestrictTo(suppliers.Key(strFrom.c_str()).c_str(), suppliers.Key(strTo.c_str()).c_str());
+    }
+    else
+        suppliers.SetRestrictTo(suppliers.Key("").c_str(), nullptr);
 }
 
 bool CLateOrderRptDlg::PreReport()
@@ -261,52 +309,21 @@ bool CLateOrderRptDlg::PreReport()
         return false;
     if (!CLocker::Lock(kClaimsLock, 0))
         return false;
-    const bool bUnprinted = m_cUnprinted.GetCheck() == BST_CHECKED;
-    CLateOrderView& lines = *m_pLateOrders;
-    lines.SetRestrictTo("", nullptr);
-    lines.Zap();
-    lines.Pack();
-    // An item without a due date is not late: the empty date would sort
-    // before today.
-    const CDate today = CDate::GetSysDate();
-    pItems->SetKeyPrefix(0, "O");
-    for (int bOn = pItems->GoTop(); bOn; bOn = pItems->Skip(1))
+    // Whatever fails from here, the lock goes with it.
+    bool bFound = false;
+    try
     {
-        const CDate due = pItems->GetDate("DUE");
-        if (due.IsEmpty() || !(due < today) || (bUnprinted && pItems->GetBool("CLAIMED")))
-            continue;
-        if (!lines.AppendBlank())
-            break;
-        lines.Replace("SUPCODE", pItems->GetString("SUPCODE", 0));
-        lines.Replace("BRLK", pItems->GetString("BRLK", 0));
-        lines.Replace("ORDERNO", pItems->GetString("ORDERNO", 0));
-        lines.Replace("COST", pItems->GetDouble("COST"));
-        lines.Replace("QUANTITY", pItems->GetLong("QUANTITY"));
-        lines.Replace("RECNO", pItems->RecNo());
-        lines.ReplaceRecord();
+        CollectLateLines(*pItems, *pSuppliers);
+        pSuppliers->SetAbortPtr(GetAbortPtr());
+        bFound = pSuppliers->GoTop() != 0;
     }
-    pItems->SetKeyPrefix(0, nullptr);
-
-    const int nEmail = m_cEmail.GetCurSel();
-    pSuppliers->SetEmailRestriction(nEmail < 0 ? 0 : nEmail);
-    pSuppliers->SetCodeView2(&lines);
-    pSuppliers->SetFilter(true);
-    if (m_nRadio != 0)
+    catch (...)
     {
-        const CText strFrom = GetDlgItemText(IDC_192_FROM);
-        CText strTo = GetDlgItemText(IDC_192_TO);
-        if (strTo.IsEmpty())
-        {
-            strTo = strFrom;
-            m_cTo.SetWindowText(strTo);
-        }
-        pSuppliers->SetRestrictTo(pSuppliers->Key(strFrom.c_str()).c_str(), pSuppliers->Key(strTo.c_str()).c_str());
+        pItems->SetKeyPrefix(0, nullptr);
+        CLocker::Unlock(kClaimsLock);
+        throw;
     }
-    else
-        pSuppliers->SetRestrictTo(pSuppliers->Key("").c_str(), nullptr);
-
-    pSuppliers->SetAbortPtr(GetAbortPtr());
-    if (pSuppliers->GoTop())
+    if (bFound)
     {
         if (CReportDlg::PreReport())
             return true;

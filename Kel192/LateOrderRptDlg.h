@@ -51,6 +51,9 @@ private:
     // Gives ordered items without a due date their order's date and their
     // supplier's lead time.
     void CompleteDueDates();
+    // Fills LLATEORD.D with the late lines and sets the suppliers' filter
+    // and range for the run.
+    void CollectLateLines(CDBViewOuter& items, CLateSuppName& suppliers);
     // The supplier views "LATEORDER" is.
     CLateSuppName* Suppliers();
     void ShowRadio();

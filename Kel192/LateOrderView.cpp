@@ -47,7 +47,8 @@ int CLateOrderView::Create()
         Close();
         if (!Use(3, 1))
             return 0;
-        const int nResult = CreateIndex(GetPath() + "LLATEORD.X1", 'C', "SUPCODE+ORDERNO", kSupCodeWidth + kOrderNoWidth);
+        const int nResult =
+            CreateIndex(GetPath() + "LLATEORD.X1", 'C', "SUPCODE+ORDERNO", kSupCodeWidth + kOrderNoWidth);
         ReIndex(-1, nullptr);
         SetOrderTo(1);
         Close();
