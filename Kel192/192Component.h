@@ -1,0 +1,23 @@
+// C192Component: the menu component of the claims for late orders. Its only work is to
+// open the report dialog (LateOrderRptDlg.h).
+#pragma once
+
+#include "KELCPNT/DlgComponent.h"
+
+struct SReportComponent;
+
+class C192Component : public CDlgComponent
+{
+public:
+    explicit C192Component(CQorDlg* pOwner = nullptr, int n = 2);
+    ~C192Component() override;
+
+    CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
+    unsigned GetAliasPosition(unsigned nIndex) override;
+
+    // The component's number, menu places and build mask.
+    static const SReportComponent& Definition();
+
+protected:
+    CQorDlg* NewDialog() override;
+};
