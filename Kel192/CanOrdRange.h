@@ -18,8 +18,6 @@ public:
     // The order dates that pass while the filter is on.
     virtual void SetDateRange(const CDate& from, const CDate& to);
 
-    bool IsFiltering() const { return m_bFilter; }
-
 private:
     bool m_bFilter = false;
     CDate m_dateFrom;

@@ -14,7 +14,6 @@
 #include "VUMAX32/LOrdhist.h"
 
 #include <array>
-#include <cmath>
 
 namespace
 {

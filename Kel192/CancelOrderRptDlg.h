@@ -48,8 +48,6 @@ public:
     // row's share of the total row. Leaves view on no particular row.
     virtual void FillClassStatistics(CClassStatView& view);
 
-    int GetReportMode() const { return m_nMode; }
-    CCanOrdRange* GetCancelledOrders() { return m_pCancelled.get(); }
     void OnAll();
     void OnRange();
 
