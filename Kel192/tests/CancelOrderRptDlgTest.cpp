@@ -10,6 +10,9 @@
 
 #include "KelDlg/ReportCombo.h"
 #include "QORDB32/Permission.h"
+#include "testing/ScreenCheck.h"
+
+#include <QWidget>
 
 #include <cstdio>
 #include <memory>
@@ -252,6 +255,25 @@ TEST_F(CCancelOrderDlgTest, StatisticsTakeTheHistoryOfTheOrderDates)
     EXPECT_FALSE(pDlg->PreReport());
     EXPECT_EQ(m_user.MessageBoxes().size(), 1u);
     pDlg->DestroyWindow();
+}
+
+TEST_F(CCancelOrderDlgTest, BothModesFitTheScreenWithoutOverlaps)
+{
+    for (int nMode : {1, 2})
+    {
+        SCOPED_TRACE(nMode);
+        auto pDlg = Open(nMode);
+        GetDlgItemAs<CButton>(pDlg.get(), IDC_1192_RANGE)->Click();
+        auto* pWindow = static_cast<QWidget*>(pDlg->GetNativeWidget());
+        ASSERT_NE(pWindow, nullptr);
+        screencheck::Show(pWindow);
+        EXPECT_FALSE(screencheck::SaveScreenshot(pWindow, nMode == 1 ? "ordering-statistics" : "cancelled-orders")
+                         .empty());
+        EXPECT_TRUE(screencheck::FitsScreen(pWindow)) << pWindow->width() << "x" << pWindow->height();
+        for (const std::string& strFault : screencheck::LayoutFaults(pWindow))
+            ADD_FAILURE() << strFault;
+        pDlg->DestroyWindow();
+    }
 }
 
 TEST_F(CCancelOrderDlgTest, ATableThatCannotBeOpenedEndsTheDialogWithItsReport)
