@@ -77,5 +77,25 @@ constexpr const char* kSupplierCodeAlias = "SUPPLIER CODE ORDER";
 // Texts 19240 to 19265 (the class descriptions) and from 19270 upwards.
 constexpr UINT IDD_CANCELORDER = 19203;
 
+constexpr UINT IDS_1193_CLASS_A = 19240;       // "Code A"; letter X has 19240 + (X - 'A')
+constexpr UINT IDS_1192_DATES_ORDERED = 19270; // "Dates ordered:"
+constexpr UINT IDS_1192_PURGE = 19271;         // "Do you wish to purge the printed order items?"
+constexpr UINT IDS_1192_ORDERS = 19272;        // "Orders"
+constexpr UINT IDS_1193_TOTAL = 19273;         // "TOTAL"
+constexpr UINT IDS_1193_NOTABLE = 19274;       // "Unable to create temporary file"
+
+constexpr int IDC_1192_RANGE_BOX = 19204;      // "Date range"
+constexpr int IDC_1192_DATES_BOX = 19205;      // "Order dates"
+constexpr int IDC_1192_FROM_LABEL = 19206;
+constexpr int IDC_1192_TO_LABEL = 19207;
+constexpr int IDC_1192_FROM = 19208;
+constexpr int IDC_1192_TO = 19209;
+constexpr int IDC_1192_ALL = 19210;
+constexpr int IDC_1192_RANGE = 19212;
+
 constexpr const char* kCancelOrderPrefix = "CANCOR";
 constexpr const char* kOrderStatPrefix = "ORDSTR";
+constexpr const char* kOrdHistAlias = "ORDHISTDATE";
+constexpr const char* kCancelledOrdersAlias = "CANCELEDORDERS";
+constexpr const char* kClassChinaAlias = "CLASSIFICATION_CHINA";
+constexpr const char* kClassDataAlias = "CLASS_DATA";

@@ -1,6 +1,7 @@
 #include "VUMAX32/LCanOrd.h"
 
 #include "QORDB32/Tables.h"
+#include "VUMAX32/LBibres.h"
 
 const STableDef& CLCanOrd::Definition()
 {
@@ -11,7 +12,9 @@ const STableDef& CLCanOrd::Definition()
             {"BRLK", 'C', 7},
         },
         {},
-        {},
+        {
+            {"ResBRLK", "BRLK", &NewLinkView<CResBRLK>},
+        },
     };
     return def;
 }
