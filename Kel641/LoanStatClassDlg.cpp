@@ -39,7 +39,7 @@ bool StartsWith(const CText& strName, const char* pszPrefix)
 } // namespace
 
 CLoanStatClassDlg::CLoanStatClassDlg(CWnd* pParent, CPermission* pPermission)
-    : CRangeReportDlg(IDD_LOANSTATCLASS, pParent, kLoanStatClassPrefix, pPermission,
+    : CRangeScanRptDlg(IDD_LOANSTATCLASS, pParent, kLoanStatClassPrefix, pPermission,
                       // This report's restrictions text has no word before a from-bound.
                       {IDS_641_ROLLCLASS, IDS_641_DATE, IDS_641_BARCODE, IDS_641_NAME, 0, IDS_641_TO},
                       KEL_THIS_MODULE_STRINGS)
@@ -122,7 +122,7 @@ double CLoanStatClassDlg::Rate(int nIndex) const
 CText CLoanStatClassDlg::Retrieve(const char* pszName)
 {
     if (!pszName)
-        return CRangeReportDlg::Retrieve(pszName);
+        return CRangeScanRptDlg::Retrieve(pszName);
     const CText strName(pszName);
     auto figure = [](const std::vector<int>& a, const char* pszLetter) -> long {
         const char* p = *pszLetter ? strchr(kLetters, *pszLetter) : nullptr;
@@ -159,5 +159,5 @@ CText CLoanStatClassDlg::Retrieve(const char* pszName)
         strCode.MakeXLat(0);
         return strLetter + "  " + strCode;
     }
-    return CRangeReportDlg::Retrieve(pszName);
+    return CRangeScanRptDlg::Retrieve(pszName);
 }

@@ -20,7 +20,7 @@
 
 #include <vector>
 
-class CLoanStatClassDlg : public CRangeReportDlg
+class CLoanStatClassDlg : public CRangeScanRptDlg
 {
 public:
     // The classification letters; a letter's place is its index in the counts.

@@ -24,7 +24,7 @@ CText Text(UINT nID)
 } // namespace
 
 CLoanStatBorrDlg::CLoanStatBorrDlg(CWnd* pParent, CPermission* pPermission)
-    : CRangeReportDlg(IDD_LOANSTATBORR, pParent, kLoanStatBorrPrefix, pPermission,
+    : CRangeScanRptDlg(IDD_LOANSTATBORR, pParent, kLoanStatBorrPrefix, pPermission,
                       {IDS_642_ROLLCLASS, IDS_642_DATE, IDS_642_BARCODE, IDS_642_NAME, IDS_642_FROM, IDS_642_TO},
                       KEL_THIS_MODULE_STRINGS)
 {
@@ -47,7 +47,7 @@ int CLoanStatBorrDlg::InitDialog()
     m_pTable = std::make_unique<CLTmp642>();
     m_bTableMade = m_pTable->CreateAndIndex() != 0;
     if (m_bTableMade)
-        return CRangeReportDlg::InitDialog();
+        return CRangeScanRptDlg::InitDialog();
     MessageBoxA(Text(IDS_642_NOTEMPFILE), Text(IDS_642_FILEOPEN), MB_OK | MB_ICONEXCLAMATION);
     EndDialog(3);
     SetPrintIcon();
@@ -118,7 +118,7 @@ bool CLoanStatBorrDlg::Gather()
 
 CDBViewOuter* CLoanStatBorrDlg::GetDBFile(const char* pszName)
 {
-    if (CDBViewOuter* pView = CRangeReportDlg::GetDBFile(pszName))
+    if (CDBViewOuter* pView = CRangeScanRptDlg::GetDBFile(pszName))
         return pView;
     if (!pszName || !m_pTable)
         return nullptr;

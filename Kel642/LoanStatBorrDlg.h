@@ -21,7 +21,7 @@
 
 class CLTmp642;
 
-class CLoanStatBorrDlg : public CRangeReportDlg
+class CLoanStatBorrDlg : public CRangeScanRptDlg
 {
 public:
     CLoanStatBorrDlg(CWnd* pParent, CPermission* pPermission);

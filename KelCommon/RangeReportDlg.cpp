@@ -86,7 +86,21 @@ void CRangeReportDlg::Check()
     m_cPrint.Enable(m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0);
 }
 
-bool CRangeReportDlg::KeepScanning(long& nRecords)
+void CRangeReportDlg::PostReport()
+{
+    m_cReportCombo.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1));
+    OnClear();
+    CReportDlg::PostReport();
+}
+
+CText CRangeReportDlg::Retrieve(const char* pszName)
+{
+    if (pszName && CText(pszName) == "CRITERIA")
+        return m_ranges.Criteria();
+    return CReportDlg::Retrieve(pszName);
+}
+
+bool CRangeScanRptDlg::KeepScanning(long& nRecords)
 {
     if (m_bAbort)
         return false;
@@ -97,14 +111,14 @@ bool CRangeReportDlg::KeepScanning(long& nRecords)
     return !m_bAbort;
 }
 
-bool CRangeReportDlg::PreReport()
+bool CRangeScanRptDlg::PreReport()
 {
     BeginWaitCursor();
     // PostReport ends the cursor only when the run gets there.
     bool bRun = false;
     try
     {
-        bRun = Gather() && CReportDlg::PreReport();
+        bRun = Gather() && CRangeReportDlg::PreReport();
     }
     catch (...)
     {
@@ -116,17 +130,8 @@ bool CRangeReportDlg::PreReport()
     return bRun;
 }
 
-void CRangeReportDlg::PostReport()
+void CRangeScanRptDlg::PostReport()
 {
-    m_cReportCombo.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1));
-    OnClear();
-    CReportDlg::PostReport();
+    CRangeReportDlg::PostReport();
     EndWaitCursor();
-}
-
-CText CRangeReportDlg::Retrieve(const char* pszName)
-{
-    if (pszName && CText(pszName) == "CRITERIA")
-        return m_ranges.Criteria();
-    return CReportDlg::Retrieve(pszName);
 }

@@ -1,11 +1,12 @@
-// CRangeReportDlg: a report dialog with the range groups (ReportRanges.h)
-// whose run first gathers its figures by reading whole tables on the
-// dialog's thread: the loan statistics by classification and by borrower.
-// It holds the format list, Print, the animation and the ranges, and
-// answers "CRITERIA" with the ranges' restrictions text. After a run the
-// format choice and the ranges are cleared.
+// CRangeReportDlg: a report dialog with the range groups (ReportRanges.h):
+// the fine statistics and the loan statistics by classification and by
+// borrower. It holds the format list, Print, the animation and the ranges,
+// and answers "CRITERIA" with the ranges' restrictions text. After a run
+// the format choice and the ranges are cleared.
 //
-// The gathering (Gather) checks the abort flag at every record and lets
+// CRangeScanRptDlg: such a dialog whose run first gathers its figures by
+// reading whole tables on the dialog's thread (the loan statistics). The
+// gathering (Gather) checks the abort flag at every record and lets
 // waiting messages through every few hundred records (KeepScanning), so
 // Cancel stops it and nothing is printed. The wait cursor shown by
 // PreReport is ended by PostReport, or by PreReport itself on every way out
@@ -45,7 +46,6 @@ public:
 
     void EnableWindow(int bEnable) override;
     void Check() override;
-    bool PreReport() override;
     void PostReport() override;
     // "CRITERIA": the ranges' restrictions text; any other name the base's.
     CText Retrieve(const char* pszName) override;
@@ -59,11 +59,6 @@ protected:
     int InitDialog() override;
     void SetPrintIcon();
 
-    // The figures of a run; false when the run was cancelled.
-    virtual bool Gather() = 0;
-    // Between records of a scan: false when the run is being cancelled.
-    bool KeepScanning(long& nRecords);
-
     CReportCombo m_cReportCombo;
     CQorButton m_cPrint;
     CAnimateCtrl m_cAnimate;
@@ -72,4 +67,19 @@ protected:
 private:
     void OnUpdateDateFrom() { m_ranges.DateFrom().OnUpdate(); }
     void OnUpdateDateTo() { m_ranges.DateTo().OnUpdate(); }
+};
+
+class CRangeScanRptDlg : public CRangeReportDlg
+{
+public:
+    using CRangeReportDlg::CRangeReportDlg;
+
+    bool PreReport() override;
+    void PostReport() override;
+
+protected:
+    // The figures of a run; false when the run was cancelled.
+    virtual bool Gather() = 0;
+    // Between records of a scan: false when the run is being cancelled.
+    bool KeepScanning(long& nRecords);
 };
