@@ -33,16 +33,16 @@ public:
     void PostReport() override;
 
     int GetSubjectMode() const { return m_nSubjectMode; }
-    CSubjectTitlesTable* GetTitlesTable() const { return m_pTitles.get(); }
+    CSubjectTitlesTable* GetTitlesTable() const;
 
 protected:
-    bool CreateTitleTables() override;
     void InitCatalogue() override;
     bool HasHeadingViews() override;
     CDBViewOuter* GetHeadingView() override;
     void HeadingsOff() override;
     void ConfigureHeadings(const CText& strDepartment, CDBViewOuter* pLinkFilter) override;
     void PrepareTitleTables(CDBViewOuter* pTitleSource) override;
+    CCatalogueTitlesTable* CurrentTitles() override { return m_pCurrentTitles; }
 
 private:
     enum EFill
@@ -57,7 +57,6 @@ private:
     void FillTitles(EFill eFill);
 
     int m_nSubjectMode;
-    std::unique_ptr<CSubjectTitlesTable> m_pTitles;
     std::unique_ptr<CSubjectGMDTitlesTable> m_pGMDTitles[2];
     // The title table a layout reads now: the title whose subjects
     // "TITLESUBJECTS" gives.

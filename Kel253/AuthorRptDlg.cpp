@@ -4,11 +4,11 @@
 #include "AutCatFilterView.h"
 #include "AuthorCatalogueView.h"
 #include "AuthorTitlesTable.h"
+#include "CatalogueTemplate.h"
 #include "Kel253Ids.h"
 
 #include "QORDB32/LOverFlw.h"
 #include "QORDB32/LType.h"
-#include "QORDB32/QorException.h"
 #include "VUMAX32/LDept.h"
 #include "VUMAX32/LDeptsub.h"
 #include "VUMAX32/LGMD.h"
@@ -19,8 +19,6 @@
 #include "VUMAX32/LSubCat.h"
 #include "VUMAX32/LSubhead.h"
 
-#include <strings.h>
-
 namespace
 {
 
@@ -28,115 +26,44 @@ constexpr const char* kAuthors = "AUTHORCATALOGUE";
 constexpr const char* kAllAuthors = "AUTHORCATALOGUEALL";
 constexpr const char* kLinkFilter = "AUTCATFILTER";
 constexpr const char* kLinkSource = "AUTCATSOURCE";
-constexpr const char* kTitleFilter = "TITLEFILTER";
-constexpr const char* kTitleSource = "TITLESOURCE";
-constexpr const char* kCopyFilter = "COPYFILTER";
-constexpr const char* kCopySource = "COPYSOURCE";
-constexpr const char* kTitleSubjects = "TITLESUBJECTS";
 
-constexpr const char* kRangeGroup = "Alphabetical range";
-constexpr const char* kCallGroup = "Call numbers";
-
-// Three columns: the format, the author range, the call numbers and the
-// sites; the two lists; the dates, years and department with the buttons
-// below.
-const DLGITEM s_aItems25301[] = {
-    {.nID = IDC_CAT_FORMAT, .nKind = DLG_COMBO, .pszText = "Format", .pszTip = "Select a catalogue format",
-     .dwStyle = CBS_DROPDOWNLIST, .x = 40, .y = 4, .cx = 110, .cy = 13, .nLabelCx = 34},
-    {.nID = IDC_253_ANIMATE, .nKind = DLG_STATIC, .pszText = "", .x = 4, .y = 21, .cx = 10, .cy = 8},
-    {.nID = IDC_253_RANGE_GROUP, .nKind = DLG_GROUPBOX, .pszText = kRangeGroup, .x = 4, .y = 32, .cx = 146, .cy = 48},
-    {.nID = IDC_253_HEADING_FROM, .nKind = DLG_EDIT,
-     .pszText = "From\nLimit catalogue by author name - start of alphabetical range", .dwStyle = ES_UPPERCASE, .x = 40,
-     .y = 44, .cx = 104, .cy = 13, .nLabelCx = 30},
-    {.nID = IDC_253_HEADING_TO, .nKind = DLG_EDIT,
-     .pszText = "To\nLimit catalogue by author name - end of alphabetical range", .dwStyle = ES_UPPERCASE, .x = 40,
-     .y = 62, .cx = 104, .cy = 13, .nLabelCx = 30},
-    {.nID = IDC_253_CALL_GROUP, .nKind = DLG_GROUPBOX, .pszText = kCallGroup, .x = 4, .y = 84, .cx = 146, .cy = 78},
-    {.nID = IDC_253_CALL_FROM_LABEL, .nKind = DLG_STATIC, .pszText = "From", .x = 64, .y = 95, .cx = 38, .cy = 9},
-    {.nID = IDC_253_CALL_TO_LABEL, .nKind = DLG_STATIC, .pszText = "To", .x = 106, .y = 95, .cx = 38, .cy = 9},
-    {.nID = IDC_253_LOCATION_LABEL, .nKind = DLG_STATIC, .pszText = "Location", .pszTip = "Location range",
-     .x = 6, .y = 108, .cx = 56, .cy = 9},
-    {.nID = IDC_CALL_LOC_FROM, .nKind = DLG_EDIT, .pszTip = "Start of the location range", .dwStyle = ES_UPPERCASE,
-     .x = 64, .y = 106, .cx = 38, .cy = 13, .nLimit = 3},
-    {.nID = IDC_CALL_LOC_TO, .nKind = DLG_EDIT, .pszTip = "End of the location range", .dwStyle = ES_UPPERCASE,
-     .x = 106, .y = 106, .cx = 38, .cy = 13, .nLimit = 3},
-    {.nID = IDC_253_CLASS_LABEL, .nKind = DLG_STATIC, .pszText = "Classification",
-     .pszTip = "Classification range", .x = 6, .y = 126, .cx = 56, .cy = 9},
-    {.nID = IDC_CALL_CLAS_FROM, .nKind = DLG_EDIT, .pszTip = "Start of the classification range",
-     .dwStyle = ES_UPPERCASE, .x = 64, .y = 124, .cx = 38, .cy = 13, .nLimit = 40},
-    {.nID = IDC_CALL_CLAS_TO, .nKind = DLG_EDIT, .pszTip = "End of the classification range",
-     .dwStyle = ES_UPPERCASE, .x = 106, .y = 124, .cx = 38, .cy = 13, .nLimit = 40},
-    {.nID = IDC_253_SUFFIX_LABEL, .nKind = DLG_STATIC, .pszText = "Suffix",
-     .pszTip = "Classification suffix range", .x = 6, .y = 144, .cx = 56, .cy = 9},
-    {.nID = IDC_CALL_SUFFIX_FROM, .nKind = DLG_EDIT, .pszTip = "Start of the classification suffix range",
-     .dwStyle = ES_UPPERCASE, .x = 64, .y = 142, .cx = 38, .cy = 13, .nLimit = 5},
-    {.nID = IDC_CALL_SUFFIX_TO, .nKind = DLG_EDIT, .pszTip = "End of the classification suffix range",
-     .dwStyle = ES_UPPERCASE, .x = 106, .y = 142, .cx = 38, .cy = 13, .nLimit = 5},
-    {.nID = IDC_CAT_UNION, .nKind = DLG_GROUPBOX, .pszText = "Union catalogue", .x = 4, .y = 166, .cx = 146,
-     .cy = 40},
-    {.nID = IDC_CAT_LOCAL, .nKind = DLG_RADIO, .pszText = "Resources held locally only",
-     .pszTip = "For union catalogue, limit catalogue to items held locally", .dwStyle = WS_GROUP, .x = 10,
-     .y = 177, .cx = 134, .cy = 12},
-    {.nID = IDC_CAT_ALLSITES, .nKind = DLG_RADIO, .pszText = "Resources held at all sites",
-     .pszTip = "For union catalogue, do NOT limit catalogue by site", .x = 10, .y = 191, .cx = 134, .cy = 12},
-
-    {.nID = IDC_253_LOANCAT_GROUP, .nKind = DLG_GROUPBOX, .pszText = "Resource loan categories", .x = 156, .y = 4,
-     .cx = 146, .cy = 98},
-    {.nID = IDC_CAT_LOANCATS, .nKind = DLG_LISTBOX, .pszTip = "Limit catalogue to selected resource loan categories",
-     .dwStyle = LBS_MULTIPLESEL, .x = 162, .y = 15, .cx = 134, .cy = 82},
-    {.nID = IDC_253_GMD_GROUP, .nKind = DLG_GROUPBOX, .pszText = "GMD", .x = 156, .y = 106, .cx = 146, .cy = 100},
-    {.nID = IDC_CAT_GMD, .nKind = DLG_LISTBOX, .pszTip = "Limit catalogue to selected item types",
-     .dwStyle = LBS_MULTIPLESEL, .x = 162, .y = 117, .cx = 134, .cy = 84},
-
-    {.nKind = DLG_STATIC, .pszText = "Catalogued between", .x = 308, .y = 6, .cx = 146, .cy = 9},
-    {.nID = IDC_CAT_DATE_FROM, .nKind = DLG_DATEEDIT,
-     .pszTip = "Limit catalogue to resources catalogued on or after this date", .x = 308, .y = 16, .cx = 62,
-     .cy = 13},
-    {.nID = IDC_CAT_DATE_TO, .nKind = DLG_DATEEDIT, .pszText = "and",
-     .pszTip = "Limit catalogue to resources catalogued up to and including this date", .x = 392, .y = 16, .cx = 62,
-     .cy = 13, .nLabelCx = 18},
-    {.nKind = DLG_STATIC, .pszText = "Published between", .x = 308, .y = 36, .cx = 146, .cy = 9},
-    {.nID = IDC_253_YEAR_FROM, .nKind = DLG_EDIT,
-     .pszTip = "Limit catalogue to resources published during or after this year", .x = 308, .y = 46, .cx = 62,
-     .cy = 13, .nLimit = 4},
-    {.nID = IDC_253_YEAR_TO, .nKind = DLG_EDIT, .pszText = "and",
-     .pszTip = "Limit catalogue to resources published before or during this year", .x = 392, .y = 46, .cx = 62,
-     .cy = 13, .nLimit = 4, .nLabelCx = 18},
-    {.nID = IDC_CAT_DEPT, .nKind = DLG_COMBO, .pszText = "Department",
-     .pszTip = "Limit catalogue to this department", .dwStyle = CBS_DROPDOWNLIST, .x = 384, .y = 68, .cx = 70,
-     .cy = 13, .nLabelCx = 76},
-
-    {.nID = IDC_CAT_PRINT, .nKind = DLG_BUTTON, .pszText = "Print", .pszTip = "Output catalogue now",
-     .dwStyle = BS_DEFPUSHBUTTON | WS_DISABLED, .x = 308, .y = 190, .cx = 46, .cy = 14},
-    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel", .pszTip = "Cancel", .x = 358, .y = 190, .cx = 46,
-     .cy = 14},
-    {.nID = IDC_253_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help", .x = 408, .y = 190, .cx = 46,
-     .cy = 14},
-};
-const CDlgTemplateReg s_reg25301(IDD_AUTHORCATALOGUE, "Author: Catalogues: Reports: Kel", s_aItems25301, 460, 210);
+const CCatalogueTemplateReg s_reg25301({
+    .nID = IDD_AUTHORCATALOGUE,
+    .pszCaption = "Author: Catalogues: Reports: Kel",
+    .nAnimate = IDC_253_ANIMATE,
+    .nRangeGroup = IDC_253_RANGE_GROUP,
+    .nHeadingFrom = IDC_253_HEADING_FROM,
+    .nHeadingTo = IDC_253_HEADING_TO,
+    .nYearFrom = IDC_253_YEAR_FROM,
+    .nYearTo = IDC_253_YEAR_TO,
+    .nHelp = IDC_253_HELP,
+    .pszHeading = "author name",
+    .pszCancel = "Cancel",
+});
 
 SCatalogueSetup AuthorSetup()
 {
     SCatalogueSetup s;
-    s.strReport = CText(IDS_253_REPORT, true);
-    s.strNothing = CText(IDS_253_NOTHING, true);
-    s.strFileOpen = CText(IDS_253_FILEOPEN, true);
-    s.strTableFailed = CText(IDS_253_TABLEFAILED, true);
-    s.strRestrictions = CText(IDS_253_RESTRICTIONS, true);
-    s.strRange = CText(IDS_253_RANGE, true);
-    s.strFrom = CText(IDS_253_FROM, true);
-    s.strTo = CText(IDS_253_TO, true);
-    s.strFirstHeading = CText(IDS_253_FIRSTAUTHOR, true);
-    s.strDepartment = CText(IDS_253_DEPARTMENT, true);
-    s.strCallNumbers = CText(IDS_253_CALLNUMBERS, true);
-    s.strLoanCategories = CText(IDS_253_LOANCATEGORIES, true);
-    s.strSites = CText(IDS_253_SITES, true);
-    s.strLocalOnly = CText(IDS_253_LOCALONLY, true);
-    s.strAllSites = CText(IDS_253_ALLSITES, true);
-    s.strCatalogued = CText(IDS_253_CATALOGUED, true);
-    s.strPublished = CText(IDS_253_PUBLISHED, true);
-    s.strAnd = CText(IDS_253_AND, true);
-    s.strGMD = CText(IDS_253_GMD, true);
+    s.LoadTexts({.nReport = IDS_253_REPORT,
+                 .nNothing = IDS_253_NOTHING,
+                 .nFileOpen = IDS_253_FILEOPEN,
+                 .nTableFailed = IDS_253_TABLEFAILED,
+                 .nRestrictions = IDS_253_RESTRICTIONS,
+                 .nRange = IDS_253_RANGE,
+                 .nFrom = IDS_253_FROM,
+                 .nTo = IDS_253_TO,
+                 .nFirstHeading = IDS_253_FIRSTAUTHOR,
+                 .nDepartment = IDS_253_DEPARTMENT,
+                 .nCallNumbers = IDS_253_CALLNUMBERS,
+                 .nLoanCategories = IDS_253_LOANCATEGORIES,
+                 .nSites = IDS_253_SITES,
+                 .nLocalOnly = IDS_253_LOCALONLY,
+                 .nAllSites = IDS_253_ALLSITES,
+                 .nCatalogued = IDS_253_CATALOGUED,
+                 .nPublished = IDS_253_PUBLISHED,
+                 .nAnd = IDS_253_AND,
+                 .nGMD = IDS_253_GMD},
+                KEL_THIS_MODULE_STRINGS);
     s.nHeadingFrom = IDC_253_HEADING_FROM;
     s.nHeadingTo = IDC_253_HEADING_TO;
     s.nYearFrom = IDC_253_YEAR_FROM;
@@ -145,24 +72,14 @@ SCatalogueSetup AuthorSetup()
     s.bDepartmentOnTitles = true;
     s.pszLinkFilter = kLinkFilter;
     s.pszLinkSource = kLinkSource;
-    s.pszTitleFilter = kTitleFilter;
-    s.pszTitleSource = kTitleSource;
-    s.pszCopyFilter = kCopyFilter;
-    s.pszCopySource = kCopySource;
-    s.pszGMDTable = "LGMD";
-    s.pszLoanTable = "LTYPE";
     return s;
-}
-
-bool Is(const char* pszName, const char* pszAlias)
-{
-    return pszName && strcasecmp(pszName, pszAlias) == 0;
 }
 
 } // namespace
 
 CAuthorRptDlg::CAuthorRptDlg(CWnd* pParent, CPermission* pPermission)
-    : CCatalogueRptDlg(IDD_AUTHORCATALOGUE, pParent, kAuthorCataloguePrefix, pPermission, AuthorSetup())
+    : CCatalogueRptDlg(IDD_AUTHORCATALOGUE, pParent, kAuthorCataloguePrefix, pPermission, AuthorSetup(),
+                       std::make_unique<CAuthorTitlesTable>())
 {
     AddView("LLOCATN", new CLLocatn);
     AddView("LGMD", new CLGMD);
@@ -178,36 +95,24 @@ CAuthorRptDlg::CAuthorRptDlg(CWnd* pParent, CPermission* pPermission)
     AddView(kAuthors, new CAuthorCatalogueView);
     AddView(kAllAuthors, new CAuthorCatalogueView);
     AddView(kLinkFilter, new CAutCatFilterView);
-    AddView(kTitleFilter, new CTitleFilterView);
-    AddView(kCopyFilter, new CCopyFilterView);
+    AddView(Setup().pszTitleFilter, new CTitleFilterView);
+    AddView(Setup().pszCopyFilter, new CCopyFilterView);
     AddView(kLinkSource, new CAutCatFilterView);
-    AddView(kTitleSource, new CTitleFilterView);
-    AddView(kCopySource, new CCopyFilterView);
-    AddView(kTitleSubjects, new CSubCatBRLK);
-    m_pTitles = std::make_unique<CAuthorTitlesTable>();
+    AddView(Setup().pszTitleSource, new CTitleFilterView);
+    AddView(Setup().pszCopySource, new CCopyFilterView);
+    AddView("TITLESUBJECTS", new CSubCatBRLK);
 }
 
-CAuthorRptDlg::~CAuthorRptDlg()
+CAuthorRptDlg::~CAuthorRptDlg() = default;
+
+CAuthorTitlesTable* CAuthorRptDlg::GetTitlesTable() const
 {
-    try
-    {
-        m_pTitles->Close();
-        (void)m_pTitles->EraseTable(1);
-    }
-    catch (const CQorException&)
-    {
-        // The temporary folder goes with the session in any case.
-    }
+    return static_cast<CAuthorTitlesTable*>(TitlesTable());
 }
 
 CAuthorCatalogueView* CAuthorRptDlg::GetAuthors(bool bAll)
 {
     return dynamic_cast<CAuthorCatalogueView*>(GetView(bAll ? kAllAuthors : kAuthors));
-}
-
-bool CAuthorRptDlg::CreateTitleTables()
-{
-    return m_pTitles->Create() != 0;
 }
 
 bool CAuthorRptDlg::HasHeadingViews()
@@ -246,57 +151,33 @@ void CAuthorRptDlg::RestrictHeadings(const char* pszFrom, const char* pszTo)
             pAuthors->SetRestrictTo(pszFrom, pszTo);
 }
 
-void CAuthorRptDlg::PrepareTitleTables(CDBViewOuter* pTitleSource)
-{
-    m_pTitles->SetTitleView(pTitleSource);
-}
-
 void CAuthorRptDlg::FillTitles(bool bAll)
 {
-    m_pTitles->Zap();
-    m_pTitles->ReIndex(-1, nullptr);
+    ZapTitles();
     CDBViewOuter* pLinkFilter = GetView(kLinkFilter);
-    CDBViewOuter* pLinks = GetView(kLinkSource);
-    CDBViewOuter* pTitles = GetView(kTitleSource);
     CAuthorCatalogueView* pAuthors = GetAuthors(bAll);
-    if (!pLinkFilter || !pLinks || !pTitles || !pAuthors)
+    if (!pLinkFilter || !GetView(kLinkSource) || !GetView(Setup().pszTitleSource) || !pAuthors)
         return;
     if (bAll && pLinkFilter->RecNo() == -1)
     {
         // An author without a passing title: the layout prints the name alone.
-        if (m_pTitles->AppendBlank())
+        CAuthorTitlesTable* pTitles = GetTitlesTable();
+        if (pTitles->AppendBlank())
         {
-            m_pTitles->Replace("AUTCODE", pAuthors->GetString("AUTCODE", 1));
-            m_pTitles->ReplaceRecord();
+            pTitles->Replace("AUTCODE", pAuthors->GetString("AUTCODE", 1));
+            pTitles->ReplaceRecord();
         }
         return;
     }
-    // The author's links from the first, each through its own seek of the
-    // SOURCE chain, so that the title view stands on each link's title.
-    pLinks->SetKeyPrefix(0, pLinkFilter->GetString("AUTCODE", 0));
-    for (int bOn = pLinks->GoTop(); bOn; bOn = pLinks->Skip(1))
-    {
-        if (!m_pTitles->AppendBlank())
-            break;
-        m_pTitles->Replace("BRLK", pLinks->GetString("BRLK", 1));
-        m_pTitles->Replace("AUTCODE", pLinks->GetString("AUTCODE", 1));
-        m_pTitles->Replace("TITLE", pTitles->GetString("TITLE", 1));
-        m_pTitles->ReplaceRecord();
-    }
+    AppendLinkTitles(0, pLinkFilter->GetString("AUTCODE", 0), "AUTCODE");
 }
 
 CDBViewOuter* CAuthorRptDlg::GetDBFile(const char* pszName)
 {
-    if (GetView(pszName))
+    if (IsName(pszName, "AUTHORTITLES") || IsName(pszName, "AUTHORTITLESALL"))
     {
-        if (Is(pszName, kTitleSubjects))
-            GetView(pszName)->SetKeyPrefix(1, m_pTitles->GetString("BRLK", 0));
-        return CCatalogueRptDlg::GetDBFile(pszName);
-    }
-    if (Is(pszName, "AUTHORTITLES") || Is(pszName, "AUTHORTITLESALL"))
-    {
-        FillTitles(Is(pszName, "AUTHORTITLESALL"));
-        return m_pTitles.get();
+        FillTitles(IsName(pszName, "AUTHORTITLESALL"));
+        return GetTitlesTable();
     }
     return CCatalogueRptDlg::GetDBFile(pszName);
 }

@@ -16,8 +16,6 @@
 
 #include "CatalogueRptDlg.h"
 
-#include <memory>
-
 class CAuthorCatalogueView;
 class CAuthorTitlesTable;
 
@@ -29,21 +27,17 @@ public:
 
     CDBViewOuter* GetDBFile(const char* pszName) override;
 
-    CAuthorTitlesTable* GetTitlesTable() const { return m_pTitles.get(); }
+    CAuthorTitlesTable* GetTitlesTable() const;
 
 protected:
-    bool CreateTitleTables() override;
     bool HasHeadingViews() override;
     CDBViewOuter* GetHeadingView() override;
     void HeadingsOff() override;
     void ConfigureHeadings(const CText& strDepartment, CDBViewOuter* pLinkFilter) override;
     void RestrictHeadings(const char* pszFrom, const char* pszTo) override;
-    void PrepareTitleTables(CDBViewOuter* pTitleSource) override;
 
 private:
     CAuthorCatalogueView* GetAuthors(bool bAll);
     // LTEMPAUT.D emptied and filled for the current author.
     void FillTitles(bool bAll);
-
-    std::unique_ptr<CAuthorTitlesTable> m_pTitles;
 };

@@ -15,8 +15,6 @@
 
 #include "CatalogueRptDlg.h"
 
-#include <memory>
-
 class CSeriesCatalogueView;
 class CSeriesTitlesTable;
 
@@ -29,16 +27,14 @@ public:
 
     CDBViewOuter* GetDBFile(const char* pszName) override;
 
-    CSeriesTitlesTable* GetTitlesTable() const { return m_pTitles.get(); }
+    CSeriesTitlesTable* GetTitlesTable() const;
 
 protected:
-    bool CreateTitleTables() override;
     void InitCatalogue() override;
     bool HasHeadingViews() override;
     CDBViewOuter* GetHeadingView() override;
     void HeadingsOff() override;
     void ConfigureHeadings(const CText& strDepartment, CDBViewOuter* pLinkFilter) override;
-    void PrepareTitleTables(CDBViewOuter* pTitleSource) override;
 
 private:
     CSeriesCatalogueView* GetSeries();
@@ -46,5 +42,4 @@ private:
     void FillTitles();
 
     int m_nSeriesMode;
-    std::unique_ptr<CSeriesTitlesTable> m_pTitles;
 };

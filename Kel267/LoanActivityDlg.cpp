@@ -139,13 +139,6 @@ CText EditText(const CEdit& edit)
     return str;
 }
 
-CDate DateOf(const CDateEdit& edit)
-{
-    CDate date;
-    (void)edit.GetWindowText(date);
-    return date;
-}
-
 // The non-empty parts, each followed by a blank, without the last blank.
 CText JoinedCallNumber(const CText& strLocation, const CText& strClass, const CText& strSuffix)
 {
@@ -214,12 +207,7 @@ void CLoanActivityDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_267_FORMAT, m_cReportCombo);
     DDX_Control(pDX, IDC_267_PRINT, m_cPrint);
     DDX_Control(pDX, IDC_267_ANIMATE, m_cAnimate);
-    DDX_Control(pDX, IDC_267_DATES_ALL, m_cDatesAll);
-    DDX_Control(pDX, IDC_267_DATES_RANGE, m_cDatesRange);
-    DDX_Control(pDX, IDC_267_DATE_FROM_LABEL, m_cDateFromLabel);
-    DDX_Control(pDX, IDC_267_DATE_TO_LABEL, m_cDateToLabel);
-    DDX_Control(pDX, IDC_267_DATE_FROM, m_cDateFrom);
-    DDX_Control(pDX, IDC_267_DATE_TO, m_cDateTo);
+    m_dates.Exchange(pDX);
     DDX_Control(pDX, IDC_267_YEAR_FROM, m_cYearFrom);
     DDX_Control(pDX, IDC_267_YEAR_TO, m_cYearTo);
     DDX_Control(pDX, IDC_267_AVERAGE_FROM, m_cAverageFrom);
@@ -228,7 +216,6 @@ void CLoanActivityDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_267_LOANCAT, m_cLoanCategory);
     DDX_Control(pDX, IDC_267_GMD, m_cGMD);
     DDX_Radio(pDX, IDC_CALL_ALL, m_nCallRadio);
-    DDX_Radio(pDX, IDC_267_DATES_ALL, m_nDateRadio);
 }
 
 int CLoanActivityDlg::InitDialog()
@@ -252,24 +239,6 @@ int CLoanActivityDlg::InitDialog()
     return nResult;
 }
 
-void CLoanActivityDlg::EnableDates(bool bEnable)
-{
-    for (CCtrlWnd* pControl :
-         std::initializer_list<CCtrlWnd*>{&m_cDateFromLabel, &m_cDateToLabel, &m_cDateFrom, &m_cDateTo})
-        pControl->CWnd::EnableWindow(bEnable);
-}
-
-void CLoanActivityDlg::OnAllDatesRadio()
-{
-    EnableDates(false);
-}
-
-void CLoanActivityDlg::OnRangeDatesRadio()
-{
-    EnableDates(true);
-    m_cDateFrom.SetFocus();
-}
-
 void CLoanActivityDlg::OnKillFocusAverageFrom()
 {
     if (EditText(m_cAverageFrom).AsDouble() == 0.0)
@@ -281,11 +250,11 @@ void CLoanActivityDlg::EnableWindow(int bEnable)
     const bool b = bEnable != 0;
     m_cReportCombo.CWnd::EnableWindow(b);
     EnableCallNumber(bEnable);
-    for (CCtrlWnd* pControl : std::initializer_list<CCtrlWnd*>{&m_cDatesAll, &m_cDatesRange, &m_cYearFrom,
+    for (CCtrlWnd* pControl : std::initializer_list<CCtrlWnd*>{&m_dates.AllRadio(), &m_dates.RangeRadio(), &m_cYearFrom,
                                                                 &m_cYearTo, &m_cGMD, &m_cLoanCategory, &m_cTopic,
                                                                 &m_cAverageFrom, &m_cAverageTo})
         pControl->CWnd::EnableWindow(b);
-    EnableDates(b && m_cDatesRange.GetCheck() == BST_CHECKED);
+    m_dates.EnableDates(b && m_dates.IsRange());
     if (m_cPrint.IsWindowEnabled())
         m_cPrint.Enable(!m_bBusy);
 }
@@ -300,8 +269,7 @@ void CLoanActivityDlg::Check()
             bAny = bAny || !EditText(*pEdit).AllTrim().IsEmpty();
         bOn = m_cRangeCall.GetCheck() == BST_CHECKED && bAny;
     }
-    if (bOn && !IsAllDates())
-        bOn = m_cDatesRange.GetCheck() == BST_CHECKED && (!DateOf(m_cDateFrom).IsEmpty() || !DateOf(m_cDateTo).IsEmpty());
+    bOn = bOn && m_dates.IsComplete();
     m_cPrint.Enable(bOn);
 }
 
@@ -358,13 +326,7 @@ bool CLoanActivityDlg::PreReport()
 
     CDate dateFrom;
     CDate dateTo;
-    dateFrom.Import(-1);
-    dateTo.Import(-1);
-    if (!IsAllDates())
-    {
-        dateFrom = DateOf(m_cDateFrom);
-        dateTo = DateOf(m_cDateTo);
-    }
+    m_dates.GetRange(dateFrom, dateTo);
     pHistory->SetDateRange(dateFrom, dateTo);
     pHistory->SetFilter(1);
     pLoans->SetDateRange(dateFrom, dateTo);
@@ -490,7 +452,7 @@ CDBViewOuter* CLoanActivityDlg::GetDBFile(const char* pszName)
 void CLoanActivityDlg::PostReport()
 {
     for (CEdit* pEdit : {&m_cLocFrom, &m_cClasFrom, &m_cSuffixFrom, &m_cLocTo, &m_cClasTo, &m_cSuffixTo,
-                         static_cast<CEdit*>(&m_cDateFrom), static_cast<CEdit*>(&m_cDateTo), &m_cYearFrom,
+                         static_cast<CEdit*>(&m_dates.DateFrom()), static_cast<CEdit*>(&m_dates.DateTo()), &m_cYearFrom,
                          &m_cYearTo})
         pEdit->SetWindowText("");
     m_cReportCombo.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1));
@@ -503,11 +465,10 @@ void CLoanActivityDlg::PostReport()
     m_cTopic.ClearSelection();
     // Neither radio of either group chosen, as the dialog opens.
     m_nCallRadio = -1;
-    m_nDateRadio = -1;
-    for (CButton* pRadio : {&m_cAllCall, &m_cRangeCall, &m_cDatesAll, &m_cDatesRange})
+    for (CButton* pRadio : {&m_cAllCall, &m_cRangeCall})
         pRadio->SetCheck(BST_UNCHECKED);
+    m_dates.Reset();
     EnableCallNumber(1);
-    EnableDates(false);
     UndoCriteria();
     CCallRangeDlg::PostReport();
 }
@@ -539,9 +500,9 @@ CText CLoanActivityDlg::Retrieve(const char* pszName)
                    EditText(m_cYearTo) + "\n";
     if (const CText strCategory = m_cLoanCategory.GetField("DESC"); !strCategory.IsEmpty())
         strText += CText(IDS_267_LOANCATEGORY, true) + ": " + strCategory + "\n";
-    if (!IsAllDates())
-        strText += CText(IDS_267_LOANSFROM, true) + " " + DateOf(m_cDateFrom).Export(-2) + " " +
-                   CText(IDS_267_TO, true) + " " + DateOf(m_cDateTo).Export(-2) + "\n";
+    if (!m_dates.IsAll())
+        strText += CText(IDS_267_LOANSFROM, true) + " " + m_dates.From().Export(-2) + " " +
+                   CText(IDS_267_TO, true) + " " + m_dates.To().Export(-2) + "\n";
     const CText strAverageFrom = EditText(m_cAverageFrom);
     const CText strAverageTo = EditText(m_cAverageTo);
     if (strAverageFrom.AsDouble() != 0.0 || strAverageTo.AsDouble() != 9999.0)

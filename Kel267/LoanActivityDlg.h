@@ -18,6 +18,8 @@
 // UI thread (the base carries the report's questions over to it).
 #pragma once
 
+#include "LoanDateGroup.h"
+
 #include "KelDlg/CallRangeDlg.h"
 #include "KelDlg/LookUpCombos.h"
 #include "KelDlg/ReportCombo.h"
@@ -49,8 +51,8 @@ public:
     CLoanActivityTemp* GetTopicTable() { return m_pTopicTable.get(); }
 
     // Handlers of the loan-date radios and the loans-per-copy From field.
-    void OnAllDatesRadio();
-    void OnRangeDatesRadio();
+    void OnAllDatesRadio() { m_dates.OnAllRadio(); }
+    void OnRangeDatesRadio() { m_dates.OnRangeRadio(); }
     void OnKillFocusAverageFrom();
 
 protected:
@@ -58,9 +60,8 @@ protected:
     int InitDialog() override;
 
 private:
-    void OnUpdateFromDate() { m_cDateFrom.OnUpdate(); }
-    void OnUpdateToDate() { m_cDateTo.OnUpdate(); }
-    void EnableDates(bool bEnable);
+    void OnUpdateFromDate() { m_dates.DateFrom().OnUpdate(); }
+    void OnUpdateToDate() { m_dates.DateTo().OnUpdate(); }
     // Switches the criteria of the four views off and lifts the copy
     // view's call-number restriction.
     void UndoCriteria();
@@ -68,20 +69,13 @@ private:
     void FillTopicTable();
     // True when the call-number key lies in the range PreReport set.
     bool InCallRange(const CText& strKey) const;
-    bool IsAllDates() const { return m_cDatesAll.GetCheck() == BST_CHECKED; }
     bool IsAllCalls() const { return m_cAllCall.GetCheck() == BST_CHECKED; }
 
     CReportCombo m_cReportCombo;
     CQorButton m_cPrint;
     CAnimateCtrl m_cAnimate;
-    int m_nDateRadio = -1;  // 0 All, 1 Range, -1 neither (data exchange)
     int m_nCallRadio = -1;
-    CButton m_cDatesAll;
-    CButton m_cDatesRange;
-    CStatic m_cDateFromLabel;
-    CStatic m_cDateToLabel;
-    CDateEdit m_cDateFrom;
-    CDateEdit m_cDateTo;
+    CLoanDateGroup m_dates;
     CEdit m_cYearFrom;
     CEdit m_cYearTo;
     CEdit m_cAverageFrom;

@@ -107,13 +107,6 @@ CText EditText(const CEdit& edit)
     return str;
 }
 
-CDate DateOf(const CDateEdit& edit)
-{
-    CDate date;
-    (void)edit.GetWindowText(date);
-    return date;
-}
-
 // The texts of the selected items, at most nMax, each followed by ", ",
 // without the last separator.
 CText SelectedTexts(const CListBox& list, int nMax)
@@ -192,12 +185,7 @@ void CTop100Dlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_270_PRINT, m_cPrint);
     DDX_Control(pDX, IDC_270_ANIMATE, m_cAnimate);
     DDX_Control(pDX, IDC_270_NUMBER, m_cNumber);
-    DDX_Control(pDX, IDC_270_DATES_ALL, m_cDatesAll);
-    DDX_Control(pDX, IDC_270_DATES_RANGE, m_cDatesRange);
-    DDX_Control(pDX, IDC_270_DATE_FROM_LABEL, m_cDateFromLabel);
-    DDX_Control(pDX, IDC_270_DATE_TO_LABEL, m_cDateToLabel);
-    DDX_Control(pDX, IDC_270_DATE_FROM, m_cDateFrom);
-    DDX_Control(pDX, IDC_270_DATE_TO, m_cDateTo);
+    m_dates.Exchange(pDX);
     DDX_Control(pDX, IDC_270_GMD, m_cGMD);
     DDX_Control(pDX, IDC_270_SEX, m_cSex);
     DDX_Control(pDX, IDC_270_YEAR_FROM, m_cYearFrom);
@@ -205,7 +193,6 @@ void CTop100Dlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_270_LIMITCATS, m_cLimitCategories);
     DDX_Control(pDX, IDC_270_BORRCATS, m_cBorrowerCategories);
     DDX_Control(pDX, IDC_270_RESCATS, m_cResourceCategories);
-    DDX_Radio(pDX, IDC_270_DATES_ALL, m_nDateRadio);
 }
 
 int CTop100Dlg::InitDialog()
@@ -259,31 +246,14 @@ int CTop100Dlg::InitDialog()
     return 1;
 }
 
-void CTop100Dlg::EnableDates(bool bEnable)
-{
-    for (CCtrlWnd* pControl :
-         std::initializer_list<CCtrlWnd*>{&m_cDateFromLabel, &m_cDateToLabel, &m_cDateFrom, &m_cDateTo})
-        pControl->CWnd::EnableWindow(bEnable);
-}
-
-void CTop100Dlg::OnAllDatesRadio()
-{
-    EnableDates(false);
-}
-
-void CTop100Dlg::OnRangeDatesRadio()
-{
-    EnableDates(true);
-    m_cDateFrom.SetFocus();
-}
-
 void CTop100Dlg::EnableWindow(int bEnable)
 {
     const bool b = bEnable != 0;
-    for (CCtrlWnd* pControl : std::initializer_list<CCtrlWnd*>{&m_cReportCombo, &m_cDatesAll, &m_cDatesRange, &m_cGMD})
+    for (CCtrlWnd* pControl :
+         std::initializer_list<CCtrlWnd*>{&m_cReportCombo, &m_dates.AllRadio(), &m_dates.RangeRadio(), &m_cGMD})
         pControl->CWnd::EnableWindow(b);
-    m_cDateFrom.CWnd::EnableWindow(b && IsRangeDates());
-    m_cDateTo.CWnd::EnableWindow(b && IsRangeDates());
+    m_dates.DateFrom().CWnd::EnableWindow(b && m_dates.IsRange());
+    m_dates.DateTo().CWnd::EnableWindow(b && m_dates.IsRange());
     if (m_cPrint.IsWindowEnabled())
         m_cPrint.Enable(!m_bBusy);
 }
@@ -291,8 +261,7 @@ void CTop100Dlg::EnableWindow(int bEnable)
 void CTop100Dlg::Check()
 {
     bool bOn = m_cReportCombo.GetCurSel() >= 0;
-    if (bOn && !IsAllDates())
-        bOn = IsRangeDates() && (!DateOf(m_cDateFrom).IsEmpty() || !DateOf(m_cDateTo).IsEmpty());
+    bOn = bOn && m_dates.IsComplete();
     m_cPrint.Enable(bOn);
 }
 
@@ -305,13 +274,7 @@ bool CTop100Dlg::PreReport()
         return false;
     CDate dateFrom;
     CDate dateTo;
-    dateFrom.Import(-1);
-    dateTo.Import(-1);
-    if (!IsAllDates())
-    {
-        dateFrom = DateOf(m_cDateFrom);
-        dateTo = DateOf(m_cDateTo);
-    }
+    m_dates.GetRange(dateFrom, dateTo);
     const bool bGMDOnTitles = CQorControl::GetVersion() <= kLastGMDOnTitlesVersion;
     const CText strGMD = m_cGMD.GetField("GMDCODE");
     pTitles->SetFilter(0);
@@ -320,29 +283,22 @@ bool CTop100Dlg::PreReport()
     pTitles->SetYearRange("", "");
     pTitles->SetFilter(1);
 
-    pHistory->SetFilter(0);
-    pHistory->SetDateRange(dateFrom, dateTo);
-    pHistory->SetSchYearRange(m_cYearFrom, m_cYearTo);
-    pHistory->SetLimitCategories(m_cLimitCategories);
-    pHistory->SetBorrowerCategories(m_cBorrowerCategories);
-    pHistory->SetResourceCategories(m_cResourceCategories);
-    pHistory->SetSex(m_cSex);
-    if (!bGMDOnTitles)
-        pHistory->SetGMD(strGMD);
-    pHistory->SetFilter(1);
-    pHistory->SetAbortPtr(GetAbortPtr());
-
-    pLoans->SetFilter(0);
-    pLoans->SetDateRange(dateFrom, dateTo);
-    pLoans->SetSchYearRange(m_cYearFrom, m_cYearTo);
-    pLoans->SetLimitCategories(m_cLimitCategories);
-    pLoans->SetBorrowerCategories(m_cBorrowerCategories);
-    pLoans->SetResourceCategories(m_cResourceCategories);
-    pLoans->SetSex(m_cSex);
-    if (!bGMDOnTitles)
-        pLoans->SetGMD(strGMD);
-    pLoans->SetFilter(1);
-    pLoans->SetAbortPtr(GetAbortPtr());
+    // The history and the current loans under the same restrictions.
+    auto restrict = [&](auto* pView) {
+        pView->SetFilter(0);
+        pView->SetDateRange(dateFrom, dateTo);
+        pView->SetSchYearRange(m_cYearFrom, m_cYearTo);
+        pView->SetLimitCategories(m_cLimitCategories);
+        pView->SetBorrowerCategories(m_cBorrowerCategories);
+        pView->SetResourceCategories(m_cResourceCategories);
+        pView->SetSex(m_cSex);
+        if (!bGMDOnTitles)
+            pView->SetGMD(strGMD);
+        pView->SetFilter(1);
+        pView->SetAbortPtr(GetAbortPtr());
+    };
+    restrict(pHistory);
+    restrict(pLoans);
 
     if (pHistory->GoTop() || pLoans->GoTop())
         return CReportDlg::PreReport();
@@ -446,8 +402,8 @@ CDBViewOuter* CTop100Dlg::GetDBFile(const char* pszName)
 
 void CTop100Dlg::PostReport()
 {
-    m_cDateFrom.SetWindowText("");
-    m_cDateTo.SetWindowText("");
+    m_dates.DateFrom().SetWindowText("");
+    m_dates.DateTo().SetWindowText("");
     m_cReportCombo.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1));
     m_cGMD.ClearSelection();
     m_cYearFrom.SetWindowText("");
@@ -456,10 +412,7 @@ void CTop100Dlg::PostReport()
     m_cNumber.SetWindowText(kDefaultNumber);
     for (CListBox* pList : {&m_cLimitCategories, &m_cBorrowerCategories, &m_cResourceCategories})
         pList->SetSel(-1, FALSE);
-    m_nDateRadio = -1;
-    m_cDatesAll.SetCheck(BST_UNCHECKED);
-    m_cDatesRange.SetCheck(BST_UNCHECKED);
-    EnableDates(false);
+    m_dates.Reset();
     auto* pTitles = dynamic_cast<CResBRLKActivity*>(GetView(kResActivityAlias));
     auto* pHistory = dynamic_cast<CLoanHisResTop100*>(GetView(kLoanHisResAlias));
     auto* pLoans = dynamic_cast<CLoanBarcodeTop100*>(GetView(kLoanAlias));
@@ -484,11 +437,11 @@ CText CTop100Dlg::Retrieve(const char* pszName)
         strText += CText(IDS_270_DISPLAYING, true) + " " + strNumber;
     if (!strText.IsEmpty())
         strText += "\n";
-    if (IsAllDates())
+    if (m_dates.IsAll())
         strText += CText(IDS_270_ALLDATES, true);
     else
-        strText += CText(IDS_270_LOANSFROM, true) + " " + DateOf(m_cDateFrom).Export(-2) + " " +
-                   CText(IDS_270_TO, true) + " " + DateOf(m_cDateTo).Export(-2);
+        strText += CText(IDS_270_LOANSFROM, true) + " " + m_dates.From().Export(-2) + " " +
+                   CText(IDS_270_TO, true) + " " + m_dates.To().Export(-2);
     if (!m_cGMD.GetCode().IsEmpty())
         strText += "\n" + CText(IDS_270_FORGMD, true) + ": " + m_cGMD.GetDesc();
     if (m_cSex.GetCurSel() >= 0)

@@ -18,6 +18,8 @@
 // (which raises the abort flag the loan views watch) ends a long count.
 #pragma once
 
+#include "LoanDateGroup.h"
+
 #include "KelDlg/ReportCombo.h"
 #include "KelDlg/ReportCombos.h"
 #include "KelDlg/ReportDlg.h"
@@ -48,8 +50,8 @@ public:
     // The dialog's own view of the ranking table (record order).
     CLTop100* GetRankingTable() { return m_pRanking.get(); }
 
-    void OnAllDatesRadio();
-    void OnRangeDatesRadio();
+    void OnAllDatesRadio() { m_dates.OnAllRadio(); }
+    void OnRangeDatesRadio() { m_dates.OnRangeRadio(); }
 
     // Loans counted between two looks at the message queue.
     static constexpr long kPumpEvery = 256;
@@ -59,10 +61,9 @@ protected:
     int InitDialog() override;
 
 private:
-    void OnUpdateFromDate() { m_cDateFrom.OnUpdate(); }
-    void OnUpdateToDate() { m_cDateTo.OnUpdate(); }
+    void OnUpdateFromDate() { m_dates.DateFrom().OnUpdate(); }
+    void OnUpdateToDate() { m_dates.DateTo().OnUpdate(); }
     void OnGMDFocus() {}
-    void EnableDates(bool bEnable);
     // Empties the ranking table and counts one ranking into it; then sets
     // the rank limit and counter of "Top100Count" and answers it.
     CDBViewOuter* CountRanking(bool bTitles);
@@ -72,20 +73,12 @@ private:
                    const char* pszTargetField);
     void AddRun(const CText& strKey, long nCount, CDBViewOuter& filter, CDBViewOuter& target,
                 const char* pszTargetField);
-    bool IsAllDates() const { return m_cDatesAll.GetCheck() == BST_CHECKED; }
-    bool IsRangeDates() const { return m_cDatesRange.GetCheck() == BST_CHECKED; }
 
     CReportCombo m_cReportCombo;
     CQorButton m_cPrint;
     CAnimateCtrl m_cAnimate;
     CEdit m_cNumber;
-    int m_nDateRadio = -1;  // 0 All, 1 Range, -1 neither (data exchange)
-    CButton m_cDatesAll;
-    CButton m_cDatesRange;
-    CStatic m_cDateFromLabel;
-    CStatic m_cDateToLabel;
-    CDateEdit m_cDateFrom;
-    CDateEdit m_cDateTo;
+    CLoanDateGroup m_dates;
     CGMDCombo m_cGMD;
     CComboBox m_cSex;
     CEdit m_cYearFrom;

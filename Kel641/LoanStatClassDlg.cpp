@@ -2,15 +2,11 @@
 #include "LoanStatClassDlg.h"
 
 #include "Kel641Ids.h"
-#include "ReportRangeTemplate.h"
 
-#include "QORDB32/Icon.h"
-#include "QORDB32/Permission.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
-#include "win/Wnd.h"
 
 #include <cstring>
 #include <numeric>
@@ -19,24 +15,9 @@ namespace
 {
 
 constexpr int kLetterCount = 22;
-constexpr long kRecordsPerPump = 200;   // records between two looks at the queue
 
-const DLGITEM s_aTop8201[] = {
-    {.nID = IDC_641_FORMAT, .nKind = DLG_COMBO, .pszText = "Report format", .pszTip = "Select a report format",
-     .dwStyle = CBS_DROPDOWNLIST},
-    {.nID = IDC_REPORT_OUTPUT, .nKind = DLG_COMBO, .pszText = "Output", .pszTip = "Where the report is printed",
-     .dwStyle = CBS_DROPDOWNLIST},
-    {.nID = IDC_641_ANIMATE, .nKind = DLG_STATIC, .pszText = ""},
-};
-const DLGITEM s_aBottom8201[] = {
-    {.nID = IDC_641_PRINT, .nKind = DLG_BUTTON, .pszText = "Print", .pszTip = "Output report now",
-     .dwStyle = BS_ICON | WS_DISABLED},
-    {.nID = IDC_RANGE_CLEAR, .nKind = DLG_BUTTON, .pszText = "Clear"},
-    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel", .pszTip = "Cancel"},
-    {.nID = IDC_641_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help"},
-};
-const CReportRangeTemplateReg s_reg8201(IDD_LOANSTATCLASS, "Loan Statistics (by Classification): Reports: Kel",
-                                        s_aTop8201, "Dates", s_aBottom8201);
+const CRangeReportTemplateReg s_reg8201(IDD_LOANSTATCLASS, "Loan Statistics (by Classification): Reports: Kel",
+                                        "Dates");
 
 CText Number(long n)
 {
@@ -58,60 +39,18 @@ bool StartsWith(const CText& strName, const char* pszPrefix)
 } // namespace
 
 CLoanStatClassDlg::CLoanStatClassDlg(CWnd* pParent, CPermission* pPermission)
-    : CReportDlg(IDD_LOANSTATCLASS, pParent, kLoanStatClassPrefix, "", 1, pPermission),
-      // This report's restrictions text has no word before a from-bound.
-      m_ranges({IDS_641_ROLLCLASS, IDS_641_DATE, IDS_641_BARCODE, IDS_641_NAME, 0, IDS_641_TO},
-               KEL_THIS_MODULE_STRINGS)
+    : CRangeScanRptDlg(IDD_LOANSTATCLASS, pParent, kLoanStatClassPrefix, pPermission,
+                      // This report's restrictions text has no word before a from-bound.
+                      {IDS_641_ROLLCLASS, IDS_641_DATE, IDS_641_BARCODE, IDS_641_NAME, 0, IDS_641_TO},
+                      KEL_THIS_MODULE_STRINGS)
 {
-    MapCommand(IDC_641_PRINT, BN_CLICKED, &CReportDlg::OnReport);
-    MapCommand(IDC_RANGE_CLEAR, BN_CLICKED, &CLoanStatClassDlg::OnClear);
-    MapCommand(IDC_RANGE_DATE_FROM, EN_UPDATE, &CLoanStatClassDlg::OnUpdateDateFrom);
-    MapCommand(IDC_RANGE_DATE_TO, EN_UPDATE, &CLoanStatClassDlg::OnUpdateDateTo);
-
     AddView("COPYBARCODE", new CCopyBarcode);
     AddView("LLOAN", new CLLoan);
     AddView("LLOANHIS", new CLLoanhis);
     AddView("BORRBARC", new CBorrBarcode);
-    m_cPrint.SetType(CPermission::RightPrint);
-    m_pReportCombo = &m_cReportCombo;
-    m_pAnimateCtrl = &m_cAnimate;
 }
 
 CLoanStatClassDlg::~CLoanStatClassDlg() = default;
-
-void CLoanStatClassDlg::DoDataExchange(CDataExchange* pDX)
-{
-    CReportDlg::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_641_FORMAT, m_cReportCombo);
-    DDX_Control(pDX, IDC_641_PRINT, m_cPrint);
-    DDX_Control(pDX, IDC_641_ANIMATE, m_cAnimate);
-    m_ranges.Exchange(pDX);
-}
-
-int CLoanStatClassDlg::InitDialog()
-{
-    const int nResult = CReportDlg::InitDialog();
-    m_cPrint.SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(LoadIcon(nullptr, "IDI_BAR_PRINT")));
-    return nResult;
-}
-
-void CLoanStatClassDlg::OnClear()
-{
-    m_ranges.Clear();
-}
-
-void CLoanStatClassDlg::EnableWindow(int bEnable)
-{
-    m_cReportCombo.CWnd::EnableWindow(bEnable != 0);
-    m_ranges.Enable(bEnable != 0);
-    if (m_cPrint.IsWindowEnabled())
-        m_cPrint.Enable(!m_bBusy);
-}
-
-void CLoanStatClassDlg::Check()
-{
-    m_cPrint.Enable(m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0);
-}
 
 bool CLoanStatClassDlg::PassCriteria(CDate date, const char* pszRollClass, const char* pszBorrowerCode,
                                      const char* pszBorrowerName)
@@ -128,18 +67,7 @@ int CLoanStatClassDlg::LetterOf(const CText& strClass)
     return c != 0 && p ? static_cast<int>(p - kLetters) : -1;
 }
 
-bool CLoanStatClassDlg::KeepScanning(long& nRecords)
-{
-    if (m_bAbort)
-        return false;
-    // The counts run on the dialog's thread: a Cancel click waits in the
-    // queue until it is let through here.
-    if (++nRecords % kRecordsPerPump == 0)
-        PumpWaitingMessages();
-    return !m_bAbort;
-}
-
-bool CLoanStatClassDlg::Count()
+bool CLoanStatClassDlg::Gather()
 {
     CDBViewOuter* pCopies = GetView("COPYBARCODE");
     CDBViewOuter* pLoans = GetView("LLOAN");
@@ -182,33 +110,6 @@ bool CLoanStatClassDlg::Count()
     return !m_bAbort;
 }
 
-bool CLoanStatClassDlg::PreReport()
-{
-    BeginWaitCursor();
-    // PostReport ends the cursor only when the run gets there.
-    bool bRun = false;
-    try
-    {
-        bRun = Count() && CReportDlg::PreReport();
-    }
-    catch (...)
-    {
-        EndWaitCursor();
-        throw;
-    }
-    if (!bRun)
-        EndWaitCursor();
-    return bRun;
-}
-
-void CLoanStatClassDlg::PostReport()
-{
-    m_cReportCombo.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1));
-    OnClear();
-    CReportDlg::PostReport();
-    EndWaitCursor();
-}
-
 double CLoanStatClassDlg::Rate(int nIndex) const
 {
     if (nIndex < 0 || nIndex >= static_cast<int>(m_aLoans.size()))
@@ -221,7 +122,7 @@ double CLoanStatClassDlg::Rate(int nIndex) const
 CText CLoanStatClassDlg::Retrieve(const char* pszName)
 {
     if (!pszName)
-        return CReportDlg::Retrieve(pszName);
+        return CRangeScanRptDlg::Retrieve(pszName);
     const CText strName(pszName);
     auto figure = [](const std::vector<int>& a, const char* pszLetter) -> long {
         const char* p = *pszLetter ? strchr(kLetters, *pszLetter) : nullptr;
@@ -232,8 +133,6 @@ CText CLoanStatClassDlg::Retrieve(const char* pszName)
         const char* p = *pszLetter ? strchr(kLetters, *pszLetter) : nullptr;
         return p ? static_cast<int>(p - kLetters) : -1;
     };
-    if (strName == "CRITERIA")
-        return m_ranges.Criteria();
     if (StartsWith(strName, "LTOTAL"))
         return Number(figure(m_aLoans, pszName + 6));
     if (StartsWith(strName, "LRATE"))
@@ -260,5 +159,5 @@ CText CLoanStatClassDlg::Retrieve(const char* pszName)
         strCode.MakeXLat(0);
         return strLetter + "  " + strCode;
     }
-    return CReportDlg::Retrieve(pszName);
+    return CRangeScanRptDlg::Retrieve(pszName);
 }

@@ -12,22 +12,15 @@
 // nowhere. A loan-history record is a loan by its SENT date and, on its
 // own, a loan due back by its DUEDATE.
 //
-// UI thread. The counts read whole tables on the dialog's thread: they check
-// the abort flag at every record and let waiting messages through every few
-// hundred records, so Cancel stops them and nothing is printed. The wait
-// cursor shown by PreReport is ended by PostReport, or by PreReport itself
-// on every way out that does not reach PostReport.
+// The counts read whole tables on the dialog's thread (RangeReportDlg.h).
+// UI thread.
 #pragma once
 
-#include "ReportRanges.h"
-
-#include "KelDlg/ReportCombo.h"
-#include "KelDlg/ReportDlg.h"
-#include "QORDB32/QorButton.h"
+#include "RangeReportDlg.h"
 
 #include <vector>
 
-class CLoanStatClassDlg : public CReportDlg
+class CLoanStatClassDlg : public CRangeScanRptDlg
 {
 public:
     // The classification letters; a letter's place is its index in the counts.
@@ -36,18 +29,11 @@ public:
     CLoanStatClassDlg(CWnd* pParent, CPermission* pPermission);
     ~CLoanStatClassDlg() override;
 
-    void EnableWindow(int bEnable) override;
-    void Check() override;
-    bool PreReport() override;
-    void PostReport() override;
     CText Retrieve(const char* pszName) override;
 
     // Whether a loan with these values passes the ranges now in the dialog.
     virtual bool PassCriteria(CDate date, const char* pszRollClass, const char* pszBorrowerCode,
                               const char* pszBorrowerName);
-
-    // Empties the eight restriction fields; the format choice stays.
-    void OnClear();
 
     // The counts of the last run, by letter index (empty before the first).
     const std::vector<int>& GetLoans() const { return m_aLoans; }
@@ -55,25 +41,15 @@ public:
     const std::vector<int>& GetReturns() const { return m_aReturns; }
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    int InitDialog() override;
+    // The counts of PreReport; false when the run was cancelled.
+    bool Gather() override;
 
 private:
-    void OnUpdateDateFrom() { m_ranges.DateFrom().OnUpdate(); }
-    void OnUpdateDateTo() { m_ranges.DateTo().OnUpdate(); }
-    // The counts of PreReport; false when the run was cancelled.
-    bool Count();
-    // Between records of a scan: false when the run is being cancelled.
-    bool KeepScanning(long& nRecords);
     // The index of the letter a class number belongs to; -1 for none.
     static int LetterOf(const CText& strClass);
     // LRATE of the letter at nIndex.
     double Rate(int nIndex) const;
 
-    CReportCombo m_cReportCombo;
-    CQorButton m_cPrint;
-    CAnimateCtrl m_cAnimate;
-    CReportRanges m_ranges;
     std::vector<int> m_aLoans;
     std::vector<int> m_aCopies;
     std::vector<int> m_aReturns;

@@ -11,64 +11,41 @@
 // The table is made when the dialog opens; when it cannot be, the dialog
 // says so and ends with 3. It is erased with the dialog.
 //
-// UI thread. The collection reads whole tables on the dialog's thread: it
-// checks the abort flag at every record and lets waiting messages through
-// every few hundred records, so Cancel stops it and nothing is printed. The
-// wait cursor shown by PreReport is ended by PostReport, or by PreReport
-// itself on every way out that does not reach PostReport.
+// The collection reads whole tables on the dialog's thread
+// (RangeReportDlg.h). UI thread.
 #pragma once
 
-#include "ReportRanges.h"
-
-#include "KelDlg/ReportCombo.h"
-#include "KelDlg/ReportDlg.h"
-#include "QORDB32/QorButton.h"
+#include "RangeReportDlg.h"
 
 #include <memory>
 
 class CLTmp642;
 
-class CLoanStatBorrDlg : public CReportDlg
+class CLoanStatBorrDlg : public CRangeScanRptDlg
 {
 public:
     CLoanStatBorrDlg(CWnd* pParent, CPermission* pPermission);
     ~CLoanStatBorrDlg() override;
 
-    void EnableWindow(int bEnable) override;
-    void Check() override;
-    bool PreReport() override;
-    void PostReport() override;
     // The registered views; "LOANS", "OVERDUELOANS", "RETURNS" the event
     // table set to that kind and order; null for another name.
     CDBViewOuter* GetDBFile(const char* pszName) override;
-    CText Retrieve(const char* pszName) override;
 
     // Whether an event with these values passes the ranges now in the dialog.
     virtual bool IsIncluded(CDate date, const char* pszRollClass, const char* pszBorrowerCode,
                             const char* pszBorrowerName);
 
-    // Empties the eight restriction fields; the format choice stays.
-    void OnClear();
-
     CLTmp642* GetTable() { return m_pTable.get(); }
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
     int InitDialog() override;
+    // The collection of PreReport; false when the run was cancelled.
+    bool Gather() override;
 
 private:
-    void OnUpdateDateFrom() { m_ranges.DateFrom().OnUpdate(); }
-    void OnUpdateDateTo() { m_ranges.DateTo().OnUpdate(); }
-    // The collection of PreReport; false when the run was cancelled.
-    bool Collect();
     void AddEvent(const char* pszType, CDBViewOuter& source, bool bHistory, const CText& strName,
                   const CText& strRoll);
-    bool KeepScanning(long& nRecords);
 
-    CReportCombo m_cReportCombo;
-    CQorButton m_cPrint;
-    CAnimateCtrl m_cAnimate;
-    CReportRanges m_ranges;
     std::unique_ptr<CLTmp642> m_pTable;
     bool m_bTableMade = false;
 };

@@ -5,31 +5,15 @@
 #include "Kel653Ids.h"
 
 #include "QORDB32/Icon.h"
-#include "QORDB32/Permission.h"
-#include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LSupplr.h"
-
-#include <cstring>
 
 namespace
 {
 
-constexpr const char* kDateGroup = "Accession Date";
 constexpr const char* kSupplierGroup = "Supplier";
 constexpr const char* kBarcodeGroup = "Barcode";
 
-const DLGITEM s_aItems8701[] = {
-    {.nID = IDC_653_FORMAT, .nKind = DLG_COMBO, .pszText = "Report format", .dwStyle = CBS_DROPDOWNLIST | CBS_SORT},
-    {.nID = IDC_653_ANIMATE, .nKind = DLG_STATIC, .pszText = ""},
-    {.nKind = DLG_GROUPBOX, .pszText = kDateGroup},
-    {.nID = IDC_653_DATE_ALL, .nKind = DLG_RADIO, .pszText = "All", .dwStyle = WS_GROUP, .pszGroup = kDateGroup},
-    {.nID = IDC_653_DATE_RANGE, .nKind = DLG_RADIO, .pszText = "Range", .pszGroup = kDateGroup},
-    {.nID = IDC_653_DATE_FROM_LABEL, .nKind = DLG_STATIC, .pszText = "From", .dwStyle = WS_DISABLED,
-     .pszGroup = kDateGroup},
-    {.nID = IDC_653_DATE_FROM, .nKind = DLG_DATEEDIT, .dwStyle = WS_DISABLED, .pszGroup = kDateGroup},
-    {.nID = IDC_653_DATE_TO_LABEL, .nKind = DLG_STATIC, .pszText = "To", .dwStyle = WS_DISABLED,
-     .pszGroup = kDateGroup},
-    {.nID = IDC_653_DATE_TO, .nKind = DLG_DATEEDIT, .dwStyle = WS_DISABLED, .pszGroup = kDateGroup},
+const DLGITEM s_aOwn8701[] = {
     {.nKind = DLG_GROUPBOX, .pszText = kSupplierGroup},
     {.nID = IDC_653_SUPPLIER_ALL, .nKind = DLG_RADIO, .pszText = "All", .dwStyle = WS_GROUP,
      .pszGroup = kSupplierGroup},
@@ -56,12 +40,10 @@ const DLGITEM s_aItems8701[] = {
     {.nID = IDC_653_BARCODE_TO_LABEL, .nKind = DLG_STATIC, .pszText = "To", .dwStyle = WS_DISABLED,
      .pszGroup = kBarcodeGroup},
     {.nID = IDC_653_BARCODE_TO, .nKind = DLG_EDIT, .dwStyle = ES_UPPERCASE | WS_DISABLED, .pszGroup = kBarcodeGroup},
-    {.nID = IDC_653_OK, .nKind = DLG_BUTTON, .pszText = "OK", .dwStyle = BS_DEFPUSHBUTTON | BS_ICON},
-    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel"},
-    {.nID = IDC_653_HELP, .nKind = DLG_BUTTON, .pszText = "Button1"},
 };
-const CDlgTemplateReg s_reg8701(IDD_COLLSTAT, "Collection Statistics (by classification): Reports: Management: Kel",
-                                s_aItems8701);
+const CClassStatTemplateReg s_reg8701(IDD_COLLSTAT,
+                                      "Collection Statistics (by classification): Reports: Management: Kel",
+                                      "Accession Date", s_aOwn8701);
 
 const DLGITEM s_aItems6002[] = {
     {.nID = 2013, .nKind = DLG_LISTBOX, .pszText = "Suppliers"},
@@ -75,25 +57,19 @@ const CDlgTemplateReg s_reg6002(IDD_653_FIND, "Find supplier", s_aItems6002);
 } // namespace
 
 CCollectionStatRptDlg::CCollectionStatRptDlg(CWnd* pParent, CPermission* pPermission)
-    : CReportDlg(IDD_COLLSTAT, pParent, kCollStatPrefix, "", 1, pPermission)
+    : CClassStatRptDlg(IDD_COLLSTAT, pParent, kCollStatPrefix, pPermission, kCollStatAlias,
+                       {IDS_653_NO_TEMP, IDS_653_FILE_OPEN, IDS_653_NOTHING, IDS_653_REPORT, IDS_653_DATE},
+                       KEL_THIS_MODULE_STRINGS)
 {
-    MapCommand(IDC_653_OK, BN_CLICKED, &CReportDlg::OnReport);
-    for (int nID : {IDC_653_DATE_ALL, IDC_653_DATE_RANGE, IDC_653_BARCODE_ALL, IDC_653_BARCODE_RANGE,
-                    IDC_653_SUPPLIER_ALL, IDC_653_SUPPLIER_ONE, IDC_653_SUPPLIER_RANGE})
+    for (int nID : {IDC_653_BARCODE_ALL, IDC_653_BARCODE_RANGE, IDC_653_SUPPLIER_ALL, IDC_653_SUPPLIER_ONE,
+                    IDC_653_SUPPLIER_RANGE})
         MapCommand(nID, BN_CLICKED, &CCollectionStatRptDlg::OnGroupClicked);
     MapCommand(IDC_653_SUPPLIER_FIND, BN_CLICKED, &CCollectionStatRptDlg::OnFindSupplier);
     MapCommand(IDC_653_SUPPLIER, EN_UPDATE, &CCollectionStatRptDlg::OnUpdateSupplier);
-    MapCommand(IDC_653_DATE_FROM, EN_UPDATE, &CCollectionStatRptDlg::OnUpdateDateFrom);
-    MapCommand(IDC_653_DATE_TO, EN_UPDATE, &CCollectionStatRptDlg::OnUpdateDateTo);
 
-    AddView("COPYBRLK", new CCopyBRLK);
     AddView("SUPPCODE", new CSuppCode);
     AddView("SUPPNAME", new CSuppName);
-    m_cOK.SetType(CPermission::RightPrint);
-    m_pReportCombo = &m_cReportCombo;
-    m_pAnimateCtrl = &m_cAnimate;
 
-    m_date = {&m_cDateAll, &m_cDateRange, nullptr, {&m_cDateFromLabel, &m_cDateFrom, &m_cDateToLabel, &m_cDateTo}, {}};
     m_barcode = {&m_cBarcodeAll, &m_cBarcodeRange, nullptr,
                  {&m_cBarcodeFromLabel, &m_cBarcodeFrom, &m_cBarcodeToLabel, &m_cBarcodeTo}, {}};
     m_supplier = {&m_cSupplierAll, &m_cSupplierRange, &m_cSupplierOne,
@@ -101,27 +77,21 @@ CCollectionStatRptDlg::CCollectionStatRptDlg(CWnd* pParent, CPermission* pPermis
                   {&m_cSupplierLabel, &m_cSupplier, &m_cSupplierFind}};
 }
 
-CCollectionStatRptDlg::~CCollectionStatRptDlg()
+CCollectionStatRptDlg::~CCollectionStatRptDlg() = default;
+
+CCollectionStatTempView* CCollectionStatRptDlg::GetTable()
 {
-    if (m_pTable)
-    {
-        m_pTable->Close();
-        (void)m_pTable->EraseTable(1);
-    }
+    return static_cast<CCollectionStatTempView*>(Table());
+}
+
+std::unique_ptr<CClassStatTempView> CCollectionStatRptDlg::NewTable()
+{
+    return std::make_unique<CCollectionStatTempView>();
 }
 
 void CCollectionStatRptDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CReportDlg::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_653_FORMAT, m_cReportCombo);
-    DDX_Control(pDX, IDC_653_OK, m_cOK);
-    DDX_Control(pDX, IDC_653_ANIMATE, m_cAnimate);
-    DDX_Control(pDX, IDC_653_DATE_ALL, m_cDateAll);
-    DDX_Control(pDX, IDC_653_DATE_RANGE, m_cDateRange);
-    DDX_Control(pDX, IDC_653_DATE_FROM_LABEL, m_cDateFromLabel);
-    DDX_Control(pDX, IDC_653_DATE_TO_LABEL, m_cDateToLabel);
-    DDX_Control(pDX, IDC_653_DATE_FROM, m_cDateFrom);
-    DDX_Control(pDX, IDC_653_DATE_TO, m_cDateTo);
+    CClassStatRptDlg::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_653_SUPPLIER_ALL, m_cSupplierAll);
     DDX_Control(pDX, IDC_653_SUPPLIER_ONE, m_cSupplierOne);
     DDX_Control(pDX, IDC_653_SUPPLIER_RANGE, m_cSupplierRange);
@@ -142,24 +112,16 @@ void CCollectionStatRptDlg::DoDataExchange(CDataExchange* pDX)
 
 int CCollectionStatRptDlg::InitDialog()
 {
-    m_pTable = std::make_unique<CCollectionStatTempView>();
-    int nResult = 0;
-    if (!m_pTable->CreateTempTable())
-    {
-        m_pTable.reset();
-        MessageBoxA(CText(IDS_653_NO_TEMP, true), CText(IDS_653_FILE_OPEN, true), MB_OK | MB_ICONEXCLAMATION);
-        EndDialog(3);
-        return 0;
-    }
-    nResult = CReportDlg::InitDialog();
-    m_cOK.SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(LoadIcon(nullptr, "IDI_BAR_PRINT")));
+    const int nResult = CClassStatRptDlg::InitDialog();
+    if (!Table())
+        return nResult;
     m_cSupplierFind.SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(LoadIcon(nullptr, "IDI_SEARCH")));
     return nResult;
 }
 
 void CCollectionStatRptDlg::PostInitDialog()
 {
-    CReportDlg::PostInitDialog();
+    CClassStatRptDlg::PostInitDialog();
     // The lookup reads the supplier views before any Print opens them.
     (void)OpenViews();
     m_cSupplier.SetOption1(1);
@@ -172,55 +134,23 @@ void CCollectionStatRptDlg::PostInitDialog()
     m_cSupplier.SetFindTemplate(IDD_653_FIND);
 }
 
-CText CCollectionStatRptDlg::EditText(const CEdit& edit) const
+bool CCollectionStatRptDlg::CheckOwnLimits()
 {
-    CText str;
-    edit.GetWindowText(str);
-    return str;
-}
-
-void CCollectionStatRptDlg::OnGroupClicked()
-{
-    for (SRangeGroup* pGroup : {&m_date, &m_barcode, &m_supplier})
-        pGroup->Enable(true);
-}
-
-void CCollectionStatRptDlg::EnableWindow(int bEnable)
-{
-    const bool b = bEnable != 0;
-    m_cReportCombo.CWnd::EnableWindow(b);
-    for (SRangeGroup* pGroup : {&m_date, &m_barcode, &m_supplier})
-        pGroup->Enable(b);
-    if (m_cOK.IsWindowEnabled())
-        m_cOK.Enable(!m_bBusy);
-}
-
-void CCollectionStatRptDlg::Check()
-{
-    bool bOK = m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0;
-    CDate from, to;
-    (void)m_cDateFrom.GetWindowText(from);
-    (void)m_cDateTo.GetWindowText(to);
-    bOK = bOK && (m_date.IsRange() ? IsRangeValid(from, to) : m_date.IsAll());
-    bOK = bOK && (m_barcode.IsRange() ? IsRangeValid(EditText(m_cBarcodeFrom), EditText(m_cBarcodeTo))
-                                      : m_barcode.IsAll());
+    bool bOK = m_barcode.IsRange() ? IsRangeValid(EditText(m_cBarcodeFrom), EditText(m_cBarcodeTo))
+                                   : m_barcode.IsAll();
     if (m_supplier.IsRange())
         bOK = bOK && IsRangeValid(EditText(m_cSupplierFrom), EditText(m_cSupplierTo));
     else if (m_supplier.IsOne())
         bOK = bOK && !m_cSupplier.GetCode().MakeAllTrim().IsEmpty();
     else
         bOK = bOK && m_supplier.IsAll();
-    m_cOK.Enable(bOK);
+    return bOK;
 }
 
 bool CCollectionStatRptDlg::Passes(CDBViewOuter& copy)
 {
-    if (m_date.IsRange())
-    {
-        const CDate received = copy.GetDate("RECEIVED");
-        if (!(received >= m_dateFrom) || (!m_dateTo.IsEmpty() && !(received <= m_dateTo)))
-            return false;
-    }
+    if (!InDateRange(copy.GetDate("RECEIVED")))
+        return false;
     if (m_barcode.IsRange())
     {
         const CText strBarcode = copy.GetString("BARCODE", 1);
@@ -238,80 +168,24 @@ bool CCollectionStatRptDlg::Passes(CDBViewOuter& copy)
     return true;
 }
 
-bool CCollectionStatRptDlg::RefuseRun()
+void CCollectionStatRptDlg::ReadOwnLimits()
 {
-    if (m_pTable)
-        m_pTable->Empty();
-    m_buckets.Clear();
-    EndWaitCursor();
-    return false;
+    m_strBarcodeFrom = EditText(m_cBarcodeFrom);
+    m_strBarcodeTo = EditText(m_cBarcodeTo);
+    m_strSupplierCode = m_supplier.IsOne() ? m_cSupplier.GetCode() : CText();
+    m_strSupplierFrom = m_supplier.IsRange() ? EditText(m_cSupplierFrom) : CText();
+    m_strSupplierTo = m_supplier.IsRange() ? EditText(m_cSupplierTo) : CText();
 }
 
-bool CCollectionStatRptDlg::PreReport()
+void CCollectionStatRptDlg::ClearOwnLimits()
 {
-    BeginWaitCursor();
-    CDBViewOuter* pCopies = GetView("COPYBRLK");
-    if (pCopies && m_pTable)
-    {
-        m_pTable->Empty();
-        (void)m_cDateFrom.GetWindowText(m_dateFrom);
-        (void)m_cDateTo.GetWindowText(m_dateTo);
-        m_strBarcodeFrom = EditText(m_cBarcodeFrom);
-        m_strBarcodeTo = EditText(m_cBarcodeTo);
-        m_strSupplierCode = m_supplier.IsOne() ? m_cSupplier.GetCode() : CText();
-        m_strSupplierFrom = m_supplier.IsRange() ? EditText(m_cSupplierFrom) : CText();
-        m_strSupplierTo = m_supplier.IsRange() ? EditText(m_cSupplierTo) : CText();
-        // Cancel pressed during the pass: nothing is printed, and nothing said.
-        if (!RunClassBucketPass(*pCopies, [this](CDBViewOuter& copy) { return Passes(copy); }, m_buckets,
-                                GetAbortPtr()))
-            return RefuseRun();
-        m_pTable->Fill(m_buckets);
-        if (m_buckets.bFound && m_pTable->GoTop())
-            return CReportDlg::PreReport() ? true : RefuseRun();
-    }
-    MessageBoxA(CText(IDS_653_NOTHING, true), CText(IDS_653_REPORT, true), MB_OK | MB_ICONEXCLAMATION);
-    // The wait cursor ends here: PostReport does not follow a refused run.
-    EndWaitCursor();
-    return false;
-}
-
-void CCollectionStatRptDlg::PostReport()
-{
-    m_cReportCombo.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1));
-    for (SRangeGroup* pGroup : {&m_date, &m_barcode, &m_supplier})
-        pGroup->Clear();
-    m_cDateFrom.SetWindowText(CDate());
-    m_cDateTo.SetWindowText(CDate());
     for (CEdit* pEdit : {&m_cBarcodeFrom, &m_cBarcodeTo, &m_cSupplierFrom, &m_cSupplierTo})
         pEdit->SetWindowText("");
     m_cSupplier.SetCode("      ");
-    if (m_pTable)
-        m_pTable->Empty();
-    m_buckets.Clear();
-    CReportDlg::PostReport();
-    EndWaitCursor();
 }
 
-CDBViewOuter* CCollectionStatRptDlg::GetDBFile(const char* pszName)
+void CCollectionStatRptDlg::AddOwnCriteria(CText& strText)
 {
-    CDBViewOuter* pView = CReportDlg::GetDBFile(pszName);
-    if (!pView && pszName && std::strcmp(pszName, kCollStatAlias) == 0)
-        return m_pTable.get();
-    return pView;
-}
-
-CText CCollectionStatRptDlg::Retrieve(const char* pszName)
-{
-    if (!pszName || std::strcmp(pszName, "CRITERIA") != 0)
-        return CReportDlg::Retrieve(pszName);
-    CText strText;
-    if (m_date.IsRange())
-    {
-        CDate from, to;
-        (void)m_cDateFrom.GetWindowText(from);
-        (void)m_cDateTo.GetWindowText(to);
-        AddCriteriaLine(strText, CText(IDS_653_DATE, true), from.Export(-2), to.IsEmpty() ? CText() : to.Export(-2));
-    }
     if (m_barcode.IsRange())
         AddCriteriaLine(strText, CText(IDS_653_BARCODE, true), EditText(m_cBarcodeFrom), EditText(m_cBarcodeTo));
     if (m_supplier.IsOne())
@@ -320,5 +194,4 @@ CText CCollectionStatRptDlg::Retrieve(const char* pszName)
         AddCriteriaLine(strText, CText(IDS_653_SUPPLIER, true), EditText(m_cSupplierFrom), EditText(m_cSupplierTo));
     if (!strText.IsEmpty())
         strText += "\r\n";
-    return strText;
 }

@@ -3,6 +3,9 @@
 
 #include "QORDB32/Icon.h"
 #include "QORDB32/Permission.h"
+#include "QORDB32/QorException.h"
+
+#include <strings.h>
 
 #include <initializer_list>
 #include <utility>
@@ -47,9 +50,37 @@ void AddListBlock(CText& strCriteria, CText& strConcise, const CText& strLabel, 
 
 } // namespace
 
+void SCatalogueSetup::LoadTexts(const SCatalogueTextIds& ids, const CStringTable* pTexts)
+{
+    const auto text = [pTexts](UINT nID) { return nID ? CText(nID, true, false, pTexts) : CText(); };
+    strReport = text(ids.nReport);
+    strNothing = text(ids.nNothing);
+    strFileOpen = text(ids.nFileOpen);
+    strTableFailed = text(ids.nTableFailed);
+    strRestrictions = text(ids.nRestrictions);
+    strRange = text(ids.nRange);
+    strFrom = text(ids.nFrom);
+    strTo = text(ids.nTo);
+    strFirstHeading = text(ids.nFirstHeading);
+    strDepartment = text(ids.nDepartment);
+    strCallNumbers = text(ids.nCallNumbers);
+    strLoanCategories = text(ids.nLoanCategories);
+    strLocations = text(ids.nLocations);
+    strBlank = text(ids.nBlank);
+    strSites = text(ids.nSites);
+    strLocalOnly = text(ids.nLocalOnly);
+    strAllSites = text(ids.nAllSites);
+    strCatalogued = text(ids.nCatalogued);
+    strPublished = text(ids.nPublished);
+    strAnd = text(ids.nAnd);
+    strGMD = text(ids.nGMD);
+    strInclude = text(ids.nInclude);
+}
+
 CCatalogueRptDlg::CCatalogueRptDlg(int nIDTemplate, CWnd* pParent, const char* pszPrefix, CPermission* pPermission,
-                                   SCatalogueSetup setup)
-    : CCallRangeDlg(nIDTemplate, pParent, pszPrefix, "", 1, pPermission), m_setup(std::move(setup))
+                                   SCatalogueSetup setup, std::unique_ptr<CCatalogueTitlesTable> pTitles)
+    : CCallRangeDlg(nIDTemplate, pParent, pszPrefix, "", 1, pPermission), m_setup(std::move(setup)),
+      m_pTitles(std::move(pTitles))
 {
     MapCommand(IDC_CAT_PRINT, BN_CLICKED, &CReportDlg::OnReport);
     MapCommand(IDC_CAT_DATE_FROM, EN_UPDATE, &CCatalogueRptDlg::OnUpdateDateFrom);
@@ -65,7 +96,23 @@ CCatalogueRptDlg::CCatalogueRptDlg(int nIDTemplate, CWnd* pParent, const char* p
     m_pAnimateCtrl = &m_cAnimate;
 }
 
-CCatalogueRptDlg::~CCatalogueRptDlg() = default;
+CCatalogueRptDlg::~CCatalogueRptDlg()
+{
+    try
+    {
+        m_pTitles->Close();
+        (void)m_pTitles->EraseTable(1);
+    }
+    catch (const CQorException&)
+    {
+        // The temporary folder goes with the session in any case.
+    }
+}
+
+bool CCatalogueRptDlg::IsName(const char* pszName, const char* pszAlias)
+{
+    return pszName && strcasecmp(pszName, pszAlias) == 0;
+}
 
 void CCatalogueRptDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -112,7 +159,7 @@ void CCatalogueRptDlg::FillList(CListBox& list, const char* pszTable, bool bBlan
 int CCatalogueRptDlg::InitDialog()
 {
     const CWaitScope wait(*this);
-    if (!CreateTitleTables())
+    if (!m_pTitles->Create())
     {
         MessageBoxA(m_setup.strTableFailed, m_setup.strFileOpen, MB_OK | MB_ICONEXCLAMATION);
         return 0;
@@ -180,6 +227,43 @@ void CCatalogueRptDlg::RestrictHeadings(const char* pszFrom, const char* pszTo)
 {
     if (auto* pHeading = GetHeadingView())
         pHeading->SetRestrictTo(pszFrom, pszTo);
+}
+
+void CCatalogueRptDlg::PrepareTitleTables(CDBViewOuter* pTitleSource)
+{
+    m_pTitles->SetTitleView(pTitleSource);
+}
+
+void CCatalogueRptDlg::ZapTitles()
+{
+    m_pTitles->Zap();
+    m_pTitles->ReIndex(-1, nullptr);
+}
+
+void CCatalogueRptDlg::AppendLinkTitles(int nIndex, const CText& strCode, const char* pszCodeField)
+{
+    CDBViewOuter* pLinks = GetView(m_setup.pszLinkSource);
+    CDBViewOuter* pTitles = GetView(m_setup.pszTitleSource);
+    if (!pLinks || !pTitles)
+        return;
+    pLinks->SetKeyPrefix(nIndex, strCode);
+    for (int bOn = pLinks->GoTop(); bOn; bOn = pLinks->Skip(1))
+    {
+        if (!m_pTitles->AppendBlank())
+            break;
+        m_pTitles->Replace("BRLK", pLinks->GetString("BRLK", 1));
+        m_pTitles->Replace(pszCodeField, pLinks->GetString(pszCodeField, 1));
+        m_pTitles->Replace("TITLE", pTitles->GetString("TITLE", 1));
+        m_pTitles->ReplaceRecord();
+    }
+}
+
+CDBViewOuter* CCatalogueRptDlg::GetDBFile(const char* pszName)
+{
+    if (IsName(pszName, "TITLESUBJECTS") && GetView(pszName))
+        if (CCatalogueTitlesTable* pTitles = CurrentTitles())
+            GetView(pszName)->SetKeyPrefix(1, pTitles->GetString("BRLK", 0));
+    return CCallRangeDlg::GetDBFile(pszName);
 }
 
 void CCatalogueRptDlg::ResetChain()

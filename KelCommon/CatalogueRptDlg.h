@@ -13,6 +13,12 @@
 // an include combo and a concise text) and the heading views, which the
 // module's dialog configures through the virtual operations below.
 //
+// The dialog owns the catalogue's temporary title table: it makes it when
+// the dialog opens, hands it the SOURCE title view on Print, keeps
+// "TITLESUBJECTS" to the subjects of the title a layout reads now
+// (GetDBFile) and erases it with the dialog. The template is
+// CCatalogueTemplateReg's (CatalogueTemplate.h).
+//
 // The registered views stay closed until Print opens them; the dialog
 // opens them itself when it fills its lists (InitDialog). UI thread.
 #pragma once
@@ -25,7 +31,10 @@
 #include "QORDB32/DateEdit.h"
 #include "QORDB32/QorButton.h"
 
+#include <memory>
 #include <vector>
+
+class CStringTable;
 
 // Controls every catalogue template has under these ids.
 constexpr int IDC_CAT_PRINT = 1000;
@@ -42,8 +51,39 @@ constexpr int IDC_CAT_ALLSITES = 1113;
 // At most this many selected entries of a list are used and described.
 constexpr int kCatalogueMaxSelected = 50;
 
+// The ids of SCatalogueSetup's texts in the module's string table; 0 where
+// the catalogue has no such text.
+struct SCatalogueTextIds
+{
+    UINT nReport = 0;
+    UINT nNothing = 0;
+    UINT nFileOpen = 0;
+    UINT nTableFailed = 0;
+    UINT nRestrictions = 0;
+    UINT nRange = 0;
+    UINT nFrom = 0;
+    UINT nTo = 0;
+    UINT nFirstHeading = 0;
+    UINT nDepartment = 0;
+    UINT nCallNumbers = 0;
+    UINT nLoanCategories = 0;
+    UINT nLocations = 0;
+    UINT nBlank = 0;
+    UINT nSites = 0;
+    UINT nLocalOnly = 0;
+    UINT nAllSites = 0;
+    UINT nCatalogued = 0;
+    UINT nPublished = 0;
+    UINT nAnd = 0;
+    UINT nGMD = 0;
+    UINT nInclude = 0;
+};
+
 struct SCatalogueSetup
 {
+    // Fills the texts below from the module's string table.
+    void LoadTexts(const SCatalogueTextIds& ids, const CStringTable* pTexts);
+
     // Texts of the module's string table.
     CText strReport;          // "Report"
     CText strNothing;         // "Nothing to print."
@@ -86,26 +126,31 @@ struct SCatalogueSetup
     // The chain's views and the lists' tables, by alias.
     const char* pszLinkFilter = nullptr;
     const char* pszLinkSource = nullptr;
-    const char* pszTitleFilter = nullptr;
-    const char* pszTitleSource = nullptr;
-    const char* pszCopyFilter = nullptr;
-    const char* pszCopySource = nullptr;
-    const char* pszGMDTable = nullptr;
-    const char* pszLoanTable = nullptr;
+    const char* pszTitleFilter = "TITLEFILTER";
+    const char* pszTitleSource = "TITLESOURCE";
+    const char* pszCopyFilter = "COPYFILTER";
+    const char* pszCopySource = "COPYSOURCE";
+    const char* pszGMDTable = "LGMD";
+    const char* pszLoanTable = "LTYPE";
     const char* pszLocationTable = nullptr;
 };
 
 class CCatalogueRptDlg : public CCallRangeDlg
 {
 public:
+    // pTitles: the catalogue's temporary title table, made when the dialog
+    // opens.
     CCatalogueRptDlg(int nIDTemplate, CWnd* pParent, const char* pszPrefix, CPermission* pPermission,
-                     SCatalogueSetup setup);
+                     SCatalogueSetup setup, std::unique_ptr<CCatalogueTitlesTable> pTitles);
     ~CCatalogueRptDlg() override;
 
     void EnableWindow(int bEnable) override;
     void Check() override;
     bool PreReport() override;
     void PostReport() override;
+    // The registered views, "TITLESUBJECTS" kept to the subjects of the
+    // title of CurrentTitles(); any other name the base's.
+    CDBViewOuter* GetDBFile(const char* pszName) override;
     // "CRITERIA" the criteria text, "CRITERIA_CONCISE" the concise one
     // where the catalogue has it; every other name the base's.
     CText Retrieve(const char* pszName) override;
@@ -120,8 +165,6 @@ protected:
     int InitDialog() override;
 
     // ---- What the catalogue supplies --------------------------------------------
-    // Creates the temporary title table(s); false when they cannot be made.
-    virtual bool CreateTitleTables() = 0;
     // After the lists are filled: the catalogue's other table views, the
     // caption.
     virtual void InitCatalogue() {}
@@ -138,7 +181,21 @@ protected:
     // trailing blanks); strTo null: from strFrom with no upper end.
     virtual void RestrictHeadings(const char* pszFrom, const char* pszTo);
     // Hands the SOURCE title view to the temporary title tables.
-    virtual void PrepareTitleTables(CDBViewOuter* pTitleSource) = 0;
+    virtual void PrepareTitleTables(CDBViewOuter* pTitleSource);
+    // The title table whose current title "TITLESUBJECTS" follows; null for
+    // none yet.
+    virtual CCatalogueTitlesTable* CurrentTitles() { return m_pTitles.get(); }
+
+    // Empties the title table.
+    void ZapTitles();
+    // Appends to the title table a record per link of the SOURCE link view
+    // under key prefix (nIndex, strCode), from the first: its BRLK, its
+    // pszCodeField and its title. Each link's seek of the SOURCE chain
+    // leaves the title view on that link's title.
+    void AppendLinkTitles(int nIndex, const CText& strCode, const char* pszCodeField);
+    // Whether a layout's name is the alias (without regard to case).
+    static bool IsName(const char* pszName, const char* pszAlias);
+    CCatalogueTitlesTable* TitlesTable() const { return m_pTitles.get(); }
 
     // The chain's views, null where one is missing.
     CCopyFilterView* GetCopyView(bool bSource);
@@ -179,6 +236,7 @@ private:
     CText BlankEntryText() const;
 
     SCatalogueSetup m_setup;
+    std::unique_ptr<CCatalogueTitlesTable> m_pTitles;
     CText m_strCriteria;
     CText m_strConcise;
     CCodeList m_vecGMDCodes;

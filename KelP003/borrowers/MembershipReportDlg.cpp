@@ -1,19 +1,14 @@
 // The membership report dialog; see MembershipReportDlg.h.
 #include "borrowers/MembershipReportDlg.h"
 
-#include "QORDB32/DlgTemplate.h"
 #include "QORDB32/LUdborr.h"
-#include "QORDB32/Icon.h"
-#include "QORDB32/Permission.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LMemtype.h"
-#include "win/User.h"
 
 #include <string>
-#include <strings.h>
 
 namespace
 {
@@ -25,11 +20,6 @@ constexpr unsigned IDS_FILE_CREATE = 17947;
 constexpr const char* kDateGroup = "Range of dates in which to report new/renewed borrowers";
 
 const DLGITEM s_items[] = {
-    {.nID = D::IDC_FORMAT, .nKind = DLG_COMBO, .pszText = "Report format", .pszTip = "Select a report format",
-     .dwStyle = CBS_DROPDOWNLIST},
-    {.nID = IDC_REPORT_OUTPUT, .nKind = DLG_COMBO, .pszText = "Output", .pszTip = "Where the report is printed",
-     .dwStyle = CBS_DROPDOWNLIST},
-    {.nID = D::IDC_ANIMATE, .nKind = DLG_STATIC, .pszText = ""},
     {.nKind = DLG_GROUPBOX, .pszText = kDateGroup},
     {.nID = D::IDC_FROM, .nKind = DLG_DATEEDIT, .pszText = "From", .pszTip = "Start of membership date range",
      .pszGroup = kDateGroup},
@@ -37,21 +27,8 @@ const DLGITEM s_items[] = {
      .pszGroup = kDateGroup},
     {.nID = D::IDC_SPECIAL, .nKind = DLG_COMBO, .pszText = "Special field",
      .pszTip = "Borrower special field to use for grouping data", .dwStyle = CBS_DROPDOWNLIST},
-    {.nID = D::IDC_PRINT, .nKind = DLG_BUTTON, .pszText = "Print", .pszTip = "Output report now",
-     .dwStyle = BS_ICON | BS_DEFPUSHBUTTON | WS_DISABLED},
-    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel", .pszTip = "Cancel"},
-    {.nID = D::IDC_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help"},
 };
-const CDlgTemplateReg s_reg(IDD_MEMBERSHIP_REPORT, "Membership: Reports: Circulation: Kel", s_items);
-
-bool IsName(const char* pszName, const char* pszWanted) { return pszName && strcasecmp(pszName, pszWanted) == 0; }
-
-CText DateText(const CDateEdit& edit)
-{
-    CDate date;
-    (void)edit.GetWindowText(date);
-    return date.IsEmpty() ? CText() : date.Export(-2).AllTrim();
-}
+const CDateRangeReportTemplateReg s_reg(IDD_MEMBERSHIP_REPORT, "Membership: Reports: Circulation: Kel", s_items);
 
 bool InRange(const CDate& date, const CDate& from, const CDate& to)
 {
@@ -60,17 +37,11 @@ bool InRange(const CDate& date, const CDate& from, const CDate& to)
 } // namespace
 
 CMembershipReportDlg::CMembershipReportDlg(CWnd* pParent, CPermission* pPermission)
-    : CReportDlg(IDD_MEMBERSHIP_REPORT, pParent, "MEMBER", "", 1, pPermission)
+    : CDateRangeReportDlg(IDD_MEMBERSHIP_REPORT, pParent, "MEMBER", pPermission, IDS_MEMBERSHIP_DATES)
 {
-    MapCommand(IDC_PRINT, BN_CLICKED, &CReportDlg::OnReport);
-    AddCommand(IDC_FROM, IDC_FROM, EN_UPDATE, [this](UINT) { m_cFrom.OnUpdate(); });
-    AddCommand(IDC_TO, IDC_TO, EN_UPDATE, [this](UINT) { m_cTo.OnUpdate(); });
     AddView("LBORROW", new CLBorrow);
     AddView("LMEMTYPE", new CLMemtype);
     AddView("LUDBORR", new CLUdborr);
-    m_cPrint.SetType(CPermission::RightPrint);
-    m_pReportCombo = &m_cReportCombo;
-    m_pAnimateCtrl = &m_cAnimate;
 }
 
 CMembershipReportDlg::~CMembershipReportDlg() { EraseTables(); }
@@ -94,20 +65,8 @@ void CMembershipReportDlg::EraseTables()
 
 void CMembershipReportDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CReportDlg::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_FORMAT, m_cReportCombo);
-    DDX_Control(pDX, IDC_PRINT, m_cPrint);
-    DDX_Control(pDX, IDC_ANIMATE, m_cAnimate);
-    DDX_Control(pDX, IDC_FROM, m_cFrom);
-    DDX_Control(pDX, IDC_TO, m_cTo);
+    CDateRangeReportDlg::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_SPECIAL, m_cSpecial);
-}
-
-int CMembershipReportDlg::InitDialog()
-{
-    const int nResult = CReportDlg::InitDialog();
-    m_cPrint.SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(LoadIcon(nullptr, "IDI_BAR_PRINT")));
-    return nResult;
 }
 
 void CMembershipReportDlg::PostInitDialog()
@@ -120,31 +79,24 @@ void CMembershipReportDlg::PostInitDialog()
         return;
     }
     m_pRows.reset(m_pTable->Copy());
-    CReportDlg::PostInitDialog();
+    CDateRangeReportDlg::PostInitDialog();
     m_cSpecial.Fill();
 }
 
 void CMembershipReportDlg::PostEndDialog()
 {
     EraseTables();
-    CReportDlg::PostEndDialog();
+    CDateRangeReportDlg::PostEndDialog();
 }
 
-void CMembershipReportDlg::EnableWindow(int bEnable)
+void CMembershipReportDlg::EnableOwn(bool bEnable)
 {
-    const bool b = bEnable != 0;
-    m_cReportCombo.CWnd::EnableWindow(b);
-    m_cSpecial.CWnd::EnableWindow(b);
-    m_cFrom.SetReadOnly(b ? FALSE : TRUE);
-    m_cTo.SetReadOnly(b ? FALSE : TRUE);
-    if (m_cPrint.GetNative())
-        m_cPrint.Enable(!m_bBusy);
+    m_cSpecial.CWnd::EnableWindow(bEnable);
 }
 
-void CMembershipReportDlg::Check()
+bool CMembershipReportDlg::CanPrint()
 {
-    m_cPrint.Enable(m_cReportCombo.GetCurSel() >= 0 && !DateText(m_cFrom).IsEmpty() && !DateText(m_cTo).IsEmpty() &&
-                    m_cSpecial.GetFieldNumber() > 0);
+    return m_cSpecial.GetFieldNumber() > 0;
 }
 
 bool CMembershipReportDlg::PreReport()
@@ -159,21 +111,12 @@ bool CMembershipReportDlg::PreReport()
     m_pTable->GoTop();
     m_pRows->GoTop();
     m_pTable->SetAbortPtr(GetAbortPtr());
-    return CReportDlg::PreReport();
-}
-
-void CMembershipReportDlg::PostReport()
-{
-    m_cFrom.SetWindowText("");
-    m_cTo.SetWindowText("");
-    m_cReportCombo.SetCurSel(-1);
-    m_cReportCombo.SetFocus();
-    CReportDlg::PostReport();
+    return CDateRangeReportDlg::PreReport();
 }
 
 CDBViewOuter* CMembershipReportDlg::GetDBFile(const char* pszName)
 {
-    if (CDBViewOuter* pView = CReportDlg::GetDBFile(pszName))
+    if (CDBViewOuter* pView = CDateRangeReportDlg::GetDBFile(pszName))
         return pView;
     if (!m_pTable || !m_pRows)
         return nullptr;
@@ -197,11 +140,9 @@ CDBViewOuter* CMembershipReportDlg::GetDBFile(const char* pszName)
 
 CText CMembershipReportDlg::Retrieve(const char* pszName)
 {
-    if (IsName(pszName, "CRITERIA"))
-        return CText(IDS_MEMBERSHIP_DATES, true) + ": " + DateText(m_cFrom) + " - " + DateText(m_cTo);
     if (IsName(pszName, "SPECIALPROMPT"))
         return CQorControl::m_sParams.GetUDBorrPrompt(m_cSpecial.GetFieldNumber() - 1).AllTrim();
-    return CReportDlg::Retrieve(pszName);
+    return CDateRangeReportDlg::Retrieve(pszName);
 }
 
 void CMembershipReportDlg::BuildMembershipTable()

@@ -6,40 +6,29 @@
 // per membership type, in description order); "SPECIAL" then gives that
 // type's rows. "CRITERIA" is the range, "SPECIALPROMPT" the field's prompt.
 // Borrowers without a membership type or a value in the field are left
-// out. After each report the dates and the format choice are cleared.
-// UI thread (the base carries the report's questions over to it).
+// out. After each report the dates and the format choice are cleared
+// (DateRangeReportDlg.h). UI thread (the base carries the report's
+// questions over to it).
 #pragma once
 
+#include "borrowers/DateRangeReportDlg.h"
 #include "borrowers/MembershipTable.h"
 
 #include "KelDlg/LookUpCombos.h"
-#include "KelDlg/ReportCombo.h"
-#include "KelDlg/ReportDlg.h"
-#include "QORDB32/DateEdit.h"
-#include "QORDB32/QorButton.h"
 
 #include <memory>
 
 constexpr UINT IDD_MEMBERSHIP_REPORT = 17904;
 
-class CMembershipReportDlg : public CReportDlg
+class CMembershipReportDlg : public CDateRangeReportDlg
 {
 public:
-    static constexpr int IDC_FORMAT = 4012;
-    static constexpr int IDC_PRINT = 4013;
-    static constexpr int IDC_ANIMATE = 4014;
-    static constexpr int IDC_FROM = 4017;
-    static constexpr int IDC_TO = 4018;
     static constexpr int IDC_SPECIAL = 4019;
-    static constexpr int IDC_HELP = 57670;
 
     CMembershipReportDlg(CWnd* pParent, CPermission* pPermission);
     ~CMembershipReportDlg() override;
 
-    void EnableWindow(int bEnable) override;
-    void Check() override;
     bool PreReport() override;
-    void PostReport() override;
     CDBViewOuter* GetDBFile(const char* pszName) override;
     CText Retrieve(const char* pszName) override;
     virtual void BuildMembershipTable();
@@ -48,17 +37,14 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    int InitDialog() override;
     void PostInitDialog() override;
     void PostEndDialog() override;
+    void EnableOwn(bool bEnable) override;
+    bool CanPrint() override;
 
 private:
     void EraseTables();
 
-    CReportCombo m_cReportCombo;
-    CQorButton m_cPrint;
-    CAnimateCtrl m_cAnimate;
-    CDateEdit m_cFrom, m_cTo;
     std::unique_ptr<CMembershipTable> m_pTable;
     std::unique_ptr<CDBViewOuter> m_pRows; // the type rows view
 };

@@ -15,11 +15,7 @@ constexpr const char* kTitle = "Change expiry date";
 constexpr long kRecordsPerStep = 100;
 } // namespace
 
-C1001Component::C1001Component()
-    : CQorComponent("1001", 1, false)
-{
-    m_nDialog = 0;
-}
+C1001Component::C1001Component() : CGlobalChangeWorker("1001") {}
 
 C1001Component::~C1001Component() = default;
 
@@ -27,25 +23,7 @@ void* C1001Component::ConvertTo(const char* pszName)
 {
     if (pszName && std::strcmp(pszName, "IExpiryDate") == 0)
         return static_cast<IExpiryDate*>(this);
-    if (pszName && std::strcmp(pszName, "IProgressSupport") == 0)
-        return static_cast<IProgressSupport*>(this);
-    return CQorComponent::ConvertTo(pszName);
-}
-
-void C1001Component::Run()
-{
-    CQorComponent::Run();
-    try
-    {
-        if (!RunCatching([this] { Change(); }) && m_pProgress)
-            m_pProgress->Reset(0);
-    }
-    catch (...)
-    {
-        if (m_pProgress)
-            m_pProgress->Reset(0);
-        throw;
-    }
+    return CGlobalChangeWorker::ConvertTo(pszName);
 }
 
 bool C1001Component::IsSelected(const CDate& expiry, const CText& strCategory) const

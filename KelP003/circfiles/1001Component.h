@@ -9,8 +9,8 @@
 // completion message, and deletes the component then.
 #pragma once
 
-#include "KELCPNT/Interfaces.h"
-#include "KELCPNT/QorComponent.h"
+#include "circfiles/GlobalChangeWorker.h"
+
 #include "QORDB32/Date.h"
 #include "QORDB32/Text.h"
 
@@ -39,15 +39,14 @@ protected:
     ~IExpiryDate() = default;
 };
 
-class C1001Component : public CQorComponent, public IExpiryDate, public IProgressSupport
+class C1001Component : public CGlobalChangeWorker, public IExpiryDate
 {
 public:
     C1001Component();
     ~C1001Component() override;
 
-    // "IExpiryDate", "IProgressSupport", then the base's.
+    // "IExpiryDate", then the base's.
     void* ConvertTo(const char* pszName) override;
-    void Run() override;
 
     // IExpiryDate
     void SetAll(bool bAll) override { m_bAll = bAll; }
@@ -57,9 +56,6 @@ public:
     void SetExpiryDate(const CDate& date) override { m_dateExpiry = date; }
     void SetBLCMap(CBLCMap* pMap) override { m_pBLCMap = pMap; }
 
-    // IProgressSupport
-    void SetProgress(IProgress* pProgress) override { m_pProgress = pProgress; }
-
 protected:
     virtual CLBorrow* GetLBorrow() const { return m_pLBorrow.get(); }
     virtual bool GetAll() const { return m_bAll; }
@@ -67,11 +63,10 @@ protected:
     virtual CDate GetFromDate() const { return m_dateFrom; }
     virtual CDate GetToDate() const { return m_dateTo; }
     virtual CDate GetExpiryDate() const { return m_dateExpiry; }
-    virtual IProgress* GetProgress() const { return m_pProgress; }
     virtual CBLCMap* GetBLCMap() const { return m_pBLCMap; }
 
 private:
-    void Change();
+    void Change() override;
     // Whether a borrower with this expiry date and category is changed.
     bool IsSelected(const CDate& expiry, const CText& strCategory) const;
 
@@ -81,6 +76,5 @@ private:
     CDate m_dateFrom;
     CDate m_dateTo;
     CDate m_dateExpiry;
-    IProgress* m_pProgress = nullptr;
     CBLCMap* m_pBLCMap = nullptr;
 };

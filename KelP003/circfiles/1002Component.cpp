@@ -17,11 +17,7 @@ constexpr const char* kAborted = "Operation aborted at user request";
 constexpr const char* kTitle = "Global change due date";
 } // namespace
 
-C1002Component::C1002Component()
-    : CQorComponent("1002", 1, false)
-{
-    m_nDialog = 0;
-}
+C1002Component::C1002Component() : CGlobalChangeWorker("1002") {}
 
 C1002Component::~C1002Component() = default;
 
@@ -29,25 +25,7 @@ void* C1002Component::ConvertTo(const char* pszName)
 {
     if (pszName && std::strcmp(pszName, "IGlobalChangeTextbook") == 0)
         return static_cast<IGlobalChangeTextbook*>(this);
-    if (pszName && std::strcmp(pszName, "IProgressSupport") == 0)
-        return static_cast<IProgressSupport*>(this);
-    return CQorComponent::ConvertTo(pszName);
-}
-
-void C1002Component::Run()
-{
-    CQorComponent::Run();
-    try
-    {
-        if (!RunCatching([this] { Change(); }) && m_pProgress)
-            m_pProgress->Reset(0);
-    }
-    catch (...)
-    {
-        if (m_pProgress)
-            m_pProgress->Reset(0);
-        throw;
-    }
+    return CGlobalChangeWorker::ConvertTo(pszName);
 }
 
 void C1002Component::Change()

@@ -8,8 +8,8 @@
 // executes on a framework thread. One component serves one run.
 #pragma once
 
-#include "KELCPNT/Interfaces.h"
-#include "KELCPNT/QorComponent.h"
+#include "circfiles/GlobalChangeWorker.h"
+
 #include "QORDB32/Date.h"
 #include "QORDB32/Text.h"
 
@@ -38,15 +38,14 @@ protected:
     ~IGlobalChangeTextbook() = default;
 };
 
-class C1002Component : public CQorComponent, public IGlobalChangeTextbook, public IProgressSupport
+class C1002Component : public CGlobalChangeWorker, public IGlobalChangeTextbook
 {
 public:
     C1002Component();
     ~C1002Component() override;
 
-    // "IGlobalChangeTextbook", "IProgressSupport", then the base's.
+    // "IGlobalChangeTextbook", then the base's.
     void* ConvertTo(const char* pszName) override;
-    void Run() override;
 
     // IGlobalChangeTextbook
     void SetDuedate(const CDate& date) override { m_dateDue = date; }
@@ -58,9 +57,6 @@ public:
     int GetCompliant() override { return m_nCompliant; }
     int GetNoncompliant() override { return m_nCopies - m_nCompliant; }
 
-    // IProgressSupport
-    void SetProgress(IProgress* pProgress) override { m_pProgress = pProgress; }
-
 protected:
     virtual CCopyBRLK* GetCopyBRLK() const { return m_pCopies.get(); }
     virtual CLoanBarcode* GetLoanBarcode() const { return m_pLoans.get(); }
@@ -70,10 +66,9 @@ protected:
     virtual CDate GetDuedate2() const { return m_dateDue2; }
     virtual CText GetBRLK() const { return m_strBRLK; }
     virtual bool GetCheckOnly() const { return m_bCheckOnly; }
-    virtual IProgress* GetProgress() const { return m_pProgress; }
 
 private:
-    void Change();
+    void Change() override;
 
     std::unique_ptr<CCopyBRLK> m_pCopies;
     std::unique_ptr<CLoanBarcode> m_pLoans;
@@ -83,7 +78,6 @@ private:
     CDate m_dateDue2;
     CText m_strBRLK;
     bool m_bCheckOnly = false;
-    IProgress* m_pProgress = nullptr;
     int m_nCopies = 0;
     int m_nCompliant = 0;
 };

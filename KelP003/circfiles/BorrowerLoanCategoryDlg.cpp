@@ -3,22 +3,16 @@
 
 #include "circfiles/ContractFeeRuleDlg.h"
 #include "circfiles/LoanRuleDlg.h"
-#include "KelDlg/FindDlg.h"
-#include "KelDlg/KelDlgTexts.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
-
-#include <iterator>
 
 namespace
 {
 
 using Dlg = CBorrowerLoanCategoryDlg;
 
-constexpr int kFindLines = 5;
-constexpr int s_anFindTabs[] = {15};
 constexpr const char* kCaption = "Borrower Loan Category (BLC): Circulation: Kel";
 constexpr const char* kLimits = "Default loan limits";
 constexpr const char* kReservations = "Reservations";
@@ -102,26 +96,12 @@ CText Bracketed(int n)
 
 // ---- The add dialog ------------------------------------------------------------------------
 
-CAddBorrowerLoanCategoryDlg::CAddBorrowerLoanCategoryDlg(CWnd* pParent) : CQorDlg(IDD, pParent) {}
-
-void CAddBorrowerLoanCategoryDlg::OnOK()
-{
-    const CText strCode = GetDlgItemText(Dlg::IDC_CODE).AllTrim();
-    if (strCode.IsEmpty())
-    {
-        MessageBoxA(KelDlgText(IDS_FM_CODE_BLANK), KelDlgText(IDS_FM_ADD), MB_OK | MB_ICONEXCLAMATION);
-        GotoDlgCtrl(GetDlgItem(Dlg::IDC_CODE));
-        return;
-    }
-    m_strCode = strCode;
-    m_bAccepted = true;
-    EndDialog(IDOK);
-}
+CAddBorrowerLoanCategoryDlg::CAddBorrowerLoanCategoryDlg(CWnd* pParent) : CAddCodeDlg(IDD, pParent, Dlg::IDC_CODE) {}
 
 // ---- The file dialog ---------------------------------------------------------------------------
 
 CBorrowerLoanCategoryDlg::CBorrowerLoanCategoryDlg(CWnd* pParent, CPermission* pPermission)
-    : CFileMainDlg(IDD, pParent, 1, pPermission)
+    : CCodeFileDlg(IDD, pParent, 1, pPermission)
 {
     for (int i = 0; i < kLimitCategories; ++i)
         m_abInUse[i] = !CQorControl::m_sParams.GetSpecTerm(i).IsEmpty();
@@ -136,7 +116,7 @@ CBorrowerLoanCategoryDlg::~CBorrowerLoanCategoryDlg() = default;
 
 void CBorrowerLoanCategoryDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CFileMainDlg::DoDataExchange(pDX);
+    CCodeFileDlg::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_MASTERDUE, m_editMasterDue);
     DDX_Control(pDX, IDC_FINELIMIT, m_editFineLimit);
     DDX_Control(pDX, IDC_LOANS, m_btnLoans);
@@ -145,7 +125,7 @@ void CBorrowerLoanCategoryDlg::DoDataExchange(CDataExchange* pDX)
 
 int CBorrowerLoanCategoryDlg::InitDialog()
 {
-    if (!CFileMainDlg::InitDialog())
+    if (!CCodeFileDlg::InitDialog())
         return 0;
     m_btnLoans.SetIconName("IDI_BAR_OPEN");
     m_btnContract.SetIconName("IDI_BAR_MONEY");
@@ -180,13 +160,7 @@ int CBorrowerLoanCategoryDlg::OpenFiles()
 
 CWnd* CBorrowerLoanCategoryDlg::CreateFindDlg()
 {
-    auto* pFind = new CFindDlg(IDD_FIND, this, 0, nullptr);
-    pFind->SetIndex(0, &m_borrCats);
-    pFind->SetListField("BORRCAT_DESC");
-    pFind->SetTabStops(static_cast<int>(std::size(s_anFindTabs)), s_anFindTabs);
-    pFind->SetNumLines(kFindLines);
-    pFind->Create(this);
-    return pFind;
+    return CreateCodeFindDlg(IDD_FIND, &m_borrCats, "BORRCAT_DESC");
 }
 
 void CBorrowerLoanCategoryDlg::Redraw()
@@ -249,7 +223,7 @@ void CBorrowerLoanCategoryDlg::Save()
 
 void CBorrowerLoanCategoryDlg::SetControls(int nState)
 {
-    CFileMainDlg::SetControls(nState);
+    CCodeFileDlg::SetControls(nState);
     EnableButtons(nState == StateBrowse);
     EnableFields(nState == StateEdit);
 }
@@ -299,36 +273,8 @@ int CBorrowerLoanCategoryDlg::PreAdd()
     if (add.DoModal() != IDOK || !add.IsAccepted())
         return 0;
     const CText strCode = add.GetCode().Left(m_borrCats.GetFieldLength("BORRCAT"));
-    if (!m_borrCats.LogicalLock(1))
+    if (!AddCodeRecord(m_borrCats, "BORRCAT", strCode))
         return 0;
-    const long nWas = m_borrCats.RecNo();
-    if (m_borrCats.Seek(m_borrCats.Key(strCode.c_str())))
-    {
-        m_borrCats.LogicalUnlock();
-        ShowCodeExists();
-        Redraw();
-        PositionFindDlg(1);
-        return 0;
-    }
-    m_borrCats.GoTo(nWas);
-    bool bAdded = false;
-    if (m_borrCats.OpenLogFile(strCode))
-    {
-        if (m_borrCats.AppendBlank() && m_borrCats.Lock(1, -1))
-        {
-            m_borrCats.Replace("BORRCAT", strCode);
-            m_borrCats.ReplaceRecord();
-            bAdded = true;
-        }
-    }
-    m_borrCats.CloseLogFile();
-    m_borrCats.LogicalUnlock();
-    if (!bAdded)
-    {
-        if (nWas > 0)
-            m_borrCats.GoTo(nWas);
-        return 0;
-    }
     EnableReservationEdits(true);
     GotoDlgCtrl(GetDlgItem(IDC_DESC));
     return 1;
@@ -338,17 +284,7 @@ int CBorrowerLoanCategoryDlg::PreDelete()
 {
     if (!AskDelete())
         return 0;
-    CRecordLock lock(m_borrCats);
-    if (!lock.IsLocked() || m_borrCats.IsDeleted())
-        return 0;
-    int nResult = 0;
-    if (m_borrCats.OpenLogFile(m_borrCats.GetString("BORRCAT")))
-    {
-        m_borrCats.Delete();
-        nResult = 1;
-    }
-    m_borrCats.CloseLogFile();
-    return nResult;
+    return DeleteCodeRecord(m_borrCats, "BORRCAT");
 }
 
 void CBorrowerLoanCategoryDlg::OnLoans()

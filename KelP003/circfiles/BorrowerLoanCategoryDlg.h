@@ -8,7 +8,8 @@
 // UI thread; the dialog owns its views.
 #pragma once
 
-#include "KelDlg/FileMainDlg.h"
+#include "circfiles/CodeFileDlg.h"
+
 #include "QORDB32/Controls.h"
 #include "QORDB32/CurrencyEdit.h"
 #include "QORDB32/DateEdit.h"
@@ -19,7 +20,7 @@
 #include "VUMAX32/LCalendr.h"
 #include "VUMAX32/LFineSch.h"
 
-class CBorrowerLoanCategoryDlg : public CFileMainDlg
+class CBorrowerLoanCategoryDlg : public CCodeFileDlg
 {
 public:
     enum : UINT
@@ -91,19 +92,9 @@ private:
 
 // The add dialog of the borrower loan categories: a one-character code,
 // refused when blank.
-class CAddBorrowerLoanCategoryDlg : public CQorDlg
+class CAddBorrowerLoanCategoryDlg : public CAddCodeDlg
 {
 public:
     enum : UINT { IDD = 15501 };
     explicit CAddBorrowerLoanCategoryDlg(CWnd* pParent);
-
-    bool IsAccepted() const { return m_bAccepted; }
-    CText GetCode() const { return m_strCode; }
-
-protected:
-    void OnOK() override;
-
-private:
-    bool m_bAccepted = false;
-    CText m_strCode;
 };

@@ -131,41 +131,15 @@ CText CContractFeeRuleDlg::TranslateUserFormula(const char* pszBands)
 
 // ---- The add dialog -------------------------------------------------------------------------
 
-CAddContractRuleDlg::CAddContractRuleDlg(CWnd* pParent) : CQorDlg(IDD, pParent) {}
-
-void CAddContractRuleDlg::DoDataExchange(CDataExchange* pDX)
+CAddContractRuleDlg::CAddContractRuleDlg(CWnd* pParent)
+    : CAddListCodeDlg(IDD, pParent, Dlg::IDC_CFRC, IDS_CFRC_BLANK, 'A')
 {
-    CQorDlg::DoDataExchange(pDX);
-    DDX_Control(pDX, Dlg::IDC_CFRC, m_comboCfrc);
-}
-
-int CAddContractRuleDlg::InitDialog()
-{
-    if (!CQorDlg::InitDialog())
-        return 0;
-    m_comboCfrc.Fill();
-    GotoDlgCtrl(&m_comboCfrc);
-    return 1;
-}
-
-void CAddContractRuleDlg::OnOK()
-{
-    const CText strCode = m_comboCfrc.GetCode().AllTrim();
-    if (strCode.IsEmpty())
-    {
-        MessageBoxA(CText(IDS_CFRC_BLANK, true), KelDlgText(IDS_FM_ADD), MB_OK | MB_ICONEXCLAMATION);
-        GotoDlgCtrl(&m_comboCfrc);
-        return;
-    }
-    m_strCode = strCode;
-    m_bAccepted = true;
-    EndDialog(IDOK);
 }
 
 // ---- The rule dialog ---------------------------------------------------------------------------
 
 CContractFeeRuleDlg::CContractFeeRuleDlg(CWnd* pParent, const char* pszBorrCat, CPermission* pPermission)
-    : CFileMainDlg(IDD, pParent, 1, pPermission), m_strBorrCat(pszBorrCat)
+    : CCodeFileDlg(IDD, pParent, 1, pPermission), m_strBorrCat(pszBorrCat)
 {
 }
 
@@ -173,7 +147,7 @@ CContractFeeRuleDlg::~CContractFeeRuleDlg() = default;
 
 void CContractFeeRuleDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CFileMainDlg::DoDataExchange(pDX);
+    CCodeFileDlg::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_LOAN, m_editLoan);
     DDX_Control(pDX, IDC_RENEW, m_editRenew);
     DDX_Control(pDX, IDC_DAYOUT, m_editDayOut);
@@ -206,7 +180,7 @@ CWnd* CContractFeeRuleDlg::CreateFindDlg()
 
 int CContractFeeRuleDlg::InitDialog()
 {
-    if (!CFileMainDlg::InitDialog())
+    if (!CCodeFileDlg::InitDialog())
         return 0;
     const CText strDesc = m_borrCat.GoTop() ? m_borrCat.GetString("DESC") : CText();
     SetWindowText((strDesc + ": " + GetCaption()).c_str());
@@ -281,7 +255,7 @@ void CContractFeeRuleDlg::Save()
 
 void CContractFeeRuleDlg::SetControls(int nState)
 {
-    CFileMainDlg::SetControls(nState);
+    CCodeFileDlg::SetControls(nState);
     EnableFields(nState == StateEdit);
 }
 
@@ -297,35 +271,8 @@ int CContractFeeRuleDlg::PreAdd()
     CAddContractRuleDlg add(this);
     if (add.DoModal() != IDOK || !add.IsAccepted())
         return 0;
-    const CText strCode = add.GetCode();
-    if (!m_fees.LogicalLock(1))
-        return 0;
-    const long nWas = m_fees.RecNo();
-    if (m_fees.Seek(m_fees.Key(strCode.c_str())))
-    {
-        m_fees.LogicalUnlock();
-        ShowCodeExists();
-        Redraw();
-        PositionFindDlg(1);
-        return 0;
-    }
-    m_fees.GoTo(nWas);
-    bool bAdded = false;
-    if (m_fees.OpenLogFile(m_strBorrCat + strCode))
-    {
-        if (m_fees.AppendBlank() && m_fees.Lock(1, -1))
-        {
-            m_fees.Replace("BORRCAT", m_strBorrCat);
-            m_fees.Replace("CFRC", strCode);
-            m_fees.ReplaceRecord();
-            bAdded = true;
-        }
-    }
-    m_fees.CloseLogFile();
-    m_fees.LogicalUnlock();
-    if (!bAdded && nWas > 0)
-        m_fees.GoTo(nWas);
-    return bAdded;
+    return AddCodeRecord(m_fees, "CFRC", add.GetCode(), [this] { m_fees.Replace("BORRCAT", m_strBorrCat); },
+                         m_strBorrCat);
 }
 
 void CContractFeeRuleDlg::PostAdd()
@@ -337,15 +284,5 @@ int CContractFeeRuleDlg::PreDelete()
 {
     if (!AskDelete())
         return 0;
-    CRecordLock lock(m_fees);
-    if (!lock.IsLocked() || m_fees.IsDeleted())
-        return 0;
-    int nResult = 0;
-    if (m_fees.OpenLogFile(m_strBorrCat + m_fees.GetString("CFRC")))
-    {
-        m_fees.Delete();
-        nResult = 1;
-    }
-    m_fees.CloseLogFile();
-    return nResult;
+    return DeleteCodeRecord(m_fees, "CFRC", m_strBorrCat);
 }

@@ -7,6 +7,8 @@
 // UI thread; owns its views.
 #pragma once
 
+#include "circfiles/CodeFileDlg.h"
+
 #include "KelDlg/FileMainDlg.h"
 #include "KelDlg/LookUpCombos.h"
 #include "QORDB32/Controls.h"
@@ -15,7 +17,7 @@
 #include "VUMAX32/LContfee.h"
 #include "VUMAX32/LLucodes.h"
 
-class CContractFeeRuleDlg : public CFileMainDlg
+class CContractFeeRuleDlg : public CCodeFileDlg
 {
 public:
     enum : UINT
@@ -78,22 +80,9 @@ private:
 
 // The add dialog of the contract fee rules: the contract fee resource
 // category of the new rule, chosen from a list.
-class CAddContractRuleDlg : public CQorDlg
+class CAddContractRuleDlg : public CAddListCodeDlg<CALUCodesCombo>
 {
 public:
     enum : UINT { IDD = 15507 };
     explicit CAddContractRuleDlg(CWnd* pParent);
-
-    bool IsAccepted() const { return m_bAccepted; }
-    CText GetCode() const { return m_strCode; }
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    int InitDialog() override;
-    void OnOK() override;
-
-private:
-    CALUCodesCombo m_comboCfrc{'A'};
-    bool m_bAccepted = false;
-    CText m_strCode;
 };

@@ -78,41 +78,15 @@ constexpr int s_anKindIds[] = {Dlg::IDC_FIXED_LENGTH, Dlg::IDC_FIXED_DATE, Dlg::
 
 // ---- The add dialog ------------------------------------------------------------------------
 
-CAddLoanRuleDlg::CAddLoanRuleDlg(CWnd* pParent) : CQorDlg(IDD, pParent) {}
-
-void CAddLoanRuleDlg::DoDataExchange(CDataExchange* pDX)
+CAddLoanRuleDlg::CAddLoanRuleDlg(CWnd* pParent)
+    : CAddListCodeDlg(IDD, pParent, Dlg::IDC_RLC, IDS_RLC_BLANK)
 {
-    CQorDlg::DoDataExchange(pDX);
-    DDX_Control(pDX, Dlg::IDC_RLC, m_comboRLC);
-}
-
-int CAddLoanRuleDlg::InitDialog()
-{
-    if (!CQorDlg::InitDialog())
-        return 0;
-    m_comboRLC.Fill();
-    GotoDlgCtrl(&m_comboRLC);
-    return 1;
-}
-
-void CAddLoanRuleDlg::OnOK()
-{
-    const CText strCode = m_comboRLC.GetCode().AllTrim();
-    if (strCode.IsEmpty())
-    {
-        MessageBoxA(CText(IDS_RLC_BLANK, true), KelDlgText(IDS_FM_ADD), MB_OK | MB_ICONEXCLAMATION);
-        GotoDlgCtrl(&m_comboRLC);
-        return;
-    }
-    m_strCode = strCode;
-    m_bAccepted = true;
-    EndDialog(IDOK);
 }
 
 // ---- The rule dialog ------------------------------------------------------------------------
 
 CLoanRuleDlg::CLoanRuleDlg(CWnd* pParent, const char* pszBorrCat, CPermission* pPermission)
-    : CFileMainDlg(IDD, pParent, 1, pPermission), m_strBorrCat(pszBorrCat)
+    : CCodeFileDlg(IDD, pParent, 1, pPermission), m_strBorrCat(pszBorrCat)
 {
     for (int nID : s_anKindIds)
         AddCommand(nID, nID, BN_CLICKED, [this](UINT nClicked) { OnKind(nClicked); });
@@ -123,7 +97,7 @@ CLoanRuleDlg::~CLoanRuleDlg() = default;
 
 void CLoanRuleDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CFileMainDlg::DoDataExchange(pDX);
+    CCodeFileDlg::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_DUEDATE, m_editDueDate);
     DDX_Control(pDX, IDC_UNIT, m_comboUnit);
     DDX_Control(pDX, IDC_FINECODE, m_comboFineCode);
@@ -164,7 +138,7 @@ CWnd* CLoanRuleDlg::CreateFindDlg()
 
 int CLoanRuleDlg::InitDialog()
 {
-    if (!CFileMainDlg::InitDialog())
+    if (!CCodeFileDlg::InitDialog())
         return 0;
     const CText strDesc = m_borrCat.GetString("DESC");
     SetWindowText((strDesc + ": " + GetCaption()).c_str());
@@ -175,7 +149,7 @@ int CLoanRuleDlg::InitDialog()
 
 void CLoanRuleDlg::PostInitDialog()
 {
-    CFileMainDlg::PostInitDialog();
+    CCodeFileDlg::PostInitDialog();
 }
 
 CLoanRuleDlg::EKind CLoanRuleDlg::KindOf(bool bPartDay, long nLength, const CDate& due)
@@ -305,7 +279,7 @@ void CLoanRuleDlg::EnableByLoanPeriod()
 
 void CLoanRuleDlg::SetControls(int nState)
 {
-    CFileMainDlg::SetControls(nState);
+    CCodeFileDlg::SetControls(nState);
     EnableFields(nState == StateEdit);
 }
 
@@ -366,37 +340,12 @@ int CLoanRuleDlg::PreAdd()
     CAddLoanRuleDlg add(this);
     if (add.DoModal() != IDOK || !add.IsAccepted())
         return 0;
-    const CText strCode = add.GetCode();
-    if (!m_dueDates.LogicalLock(1))
+    if (!AddCodeRecord(m_dueDates, "LOANTYPE", add.GetCode(), [this] { m_dueDates.Replace("BORRCAT", m_strBorrCat); },
+                       m_strBorrCat))
         return 0;
-    const long nWas = m_dueDates.RecNo();
-    if (m_dueDates.Seek(m_dueDates.Key(strCode.c_str())))
-    {
-        m_dueDates.LogicalUnlock();
-        ShowCodeExists();
-        Redraw();
-        PositionFindDlg(1);
-        return 0;
-    }
-    m_dueDates.GoTo(nWas);
-    bool bAdded = false;
-    if (m_dueDates.OpenLogFile(m_strBorrCat + strCode))
-    {
-        if (m_dueDates.AppendBlank() && m_dueDates.Lock(1, -1))
-        {
-            m_dueDates.Replace("BORRCAT", m_strBorrCat);
-            m_dueDates.Replace("LOANTYPE", strCode);
-            m_dueDates.ReplaceRecord();
-            bAdded = true;
-            // The next redraw enables the length and date edits again.
-            m_bPartDay = true;
-        }
-    }
-    m_dueDates.CloseLogFile();
-    m_dueDates.LogicalUnlock();
-    if (!bAdded && nWas > 0)
-        m_dueDates.GoTo(nWas);
-    return bAdded;
+    // The next redraw enables the length and date edits again.
+    m_bPartDay = true;
+    return 1;
 }
 
 void CLoanRuleDlg::PostAdd()
@@ -408,15 +357,5 @@ int CLoanRuleDlg::PreDelete()
 {
     if (!AskDelete())
         return 0;
-    CRecordLock lock(m_dueDates);
-    if (!lock.IsLocked() || m_dueDates.IsDeleted())
-        return 0;
-    int nResult = 0;
-    if (m_dueDates.OpenLogFile(m_strBorrCat + m_dueDates.GetString("LOANTYPE")))
-    {
-        m_dueDates.Delete();
-        nResult = 1;
-    }
-    m_dueDates.CloseLogFile();
-    return nResult;
+    return DeleteCodeRecord(m_dueDates, "LOANTYPE", m_strBorrCat);
 }

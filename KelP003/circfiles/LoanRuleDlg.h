@@ -8,6 +8,8 @@
 // file while that category's record is locked. UI thread; owns its views.
 #pragma once
 
+#include "circfiles/CodeFileDlg.h"
+
 #include "KelDlg/FileMainDlg.h"
 #include "KelDlg/LookUpCombos.h"
 #include "QORDB32/Controls.h"
@@ -19,7 +21,7 @@
 #include "VUMAX32/LCalendr.h"
 #include "VUMAX32/LFreq.h"
 
-class CLoanRuleDlg : public CFileMainDlg
+class CLoanRuleDlg : public CCodeFileDlg
 {
 public:
     enum : UINT
@@ -98,22 +100,9 @@ private:
 
 // The add dialog of the loan rules: the resource loan category of the new
 // rule, chosen from a list.
-class CAddLoanRuleDlg : public CQorDlg
+class CAddLoanRuleDlg : public CAddListCodeDlg<CRLCatCombo>
 {
 public:
     enum : UINT { IDD = 15504 };
     explicit CAddLoanRuleDlg(CWnd* pParent);
-
-    bool IsAccepted() const { return m_bAccepted; }
-    CText GetCode() const { return m_strCode; }
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    int InitDialog() override;
-    void OnOK() override;
-
-private:
-    CRLCatCombo m_comboRLC;
-    bool m_bAccepted = false;
-    CText m_strCode;
 };

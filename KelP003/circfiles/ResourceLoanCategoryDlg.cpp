@@ -2,14 +2,9 @@
 #include "circfiles/ResourceLoanCategoryDlg.h"
 
 #include "KELCPNT/QorComponent.h"
-#include "KelDlg/FindDlg.h"
-#include "KelDlg/KelDlgTexts.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/QorControl.h"
-#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
-
-#include <iterator>
 
 namespace
 {
@@ -17,8 +12,6 @@ namespace
 using Dlg = CResourceLoanCategoryDlg;
 
 constexpr int kLimitCategories = 5;
-constexpr int kFindLines = 5;
-constexpr int s_anFindTabs[] = {15};
 constexpr const char* kCaption = "Resource Loan Category: Circulation: Kel";
 
 #define RLC_TOOLBAR                                                                                                   \
@@ -88,21 +81,7 @@ const CDlgTemplateReg s_reg15401(CAddResourceLoanCategoryDlg::IDD, "Add: RLC: Ci
 
 // ---- The add dialog ----------------------------------------------------------------------
 
-CAddResourceLoanCategoryDlg::CAddResourceLoanCategoryDlg(CWnd* pParent) : CQorDlg(IDD, pParent) {}
-
-void CAddResourceLoanCategoryDlg::OnOK()
-{
-    const CText strCode = GetDlgItemText(Dlg::IDC_CODE).AllTrim();
-    if (strCode.IsEmpty())
-    {
-        MessageBoxA(KelDlgText(IDS_FM_CODE_BLANK), KelDlgText(IDS_FM_ADD), MB_OK | MB_ICONEXCLAMATION);
-        GotoDlgCtrl(GetDlgItem(Dlg::IDC_CODE));
-        return;
-    }
-    m_strCode = strCode;
-    m_bAccepted = true;
-    EndDialog(IDOK);
-}
+CAddResourceLoanCategoryDlg::CAddResourceLoanCategoryDlg(CWnd* pParent) : CAddCodeDlg(IDD, pParent, Dlg::IDC_CODE) {}
 
 // ---- The file dialog ---------------------------------------------------------------------
 
@@ -112,7 +91,7 @@ UINT CResourceLoanCategoryDlg::TemplateId()
 }
 
 CResourceLoanCategoryDlg::CResourceLoanCategoryDlg(CWnd* pParent, CPermission* pPermission)
-    : CFileMainDlg(TemplateId(), pParent, 1, pPermission)
+    : CCodeFileDlg(TemplateId(), pParent, 1, pPermission)
 {
 }
 
@@ -120,7 +99,7 @@ CResourceLoanCategoryDlg::~CResourceLoanCategoryDlg() = default;
 
 void CResourceLoanCategoryDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CFileMainDlg::DoDataExchange(pDX);
+    CCodeFileDlg::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_CODE, m_editCode);
     DDX_Control(pDX, IDC_DESC, m_editDesc);
     DDX_Control(pDX, IDC_LIMITCAT, m_comboLimitCat);
@@ -132,7 +111,7 @@ void CResourceLoanCategoryDlg::DoDataExchange(CDataExchange* pDX)
 
 int CResourceLoanCategoryDlg::InitDialog()
 {
-    if (!CFileMainDlg::InitDialog())
+    if (!CCodeFileDlg::InitDialog())
         return 0;
     m_editCode.LimitText(m_types.GetFieldLength("LOANTYPE"));
     m_editDesc.LimitText(m_types.GetFieldLength("DESC"));
@@ -152,13 +131,7 @@ int CResourceLoanCategoryDlg::OpenFiles()
 
 CWnd* CResourceLoanCategoryDlg::CreateFindDlg()
 {
-    auto* pFind = new CFindDlg(IDD_FIND, this, 0, nullptr);
-    pFind->SetIndex(0, &m_types);
-    pFind->SetListField("LOANTYPE_DESC");
-    pFind->SetTabStops(static_cast<int>(std::size(s_anFindTabs)), s_anFindTabs);
-    pFind->SetNumLines(kFindLines);
-    pFind->Create(this);
-    return pFind;
+    return CreateCodeFindDlg(IDD_FIND, &m_types, "LOANTYPE_DESC");
 }
 
 void CResourceLoanCategoryDlg::FillLimitCategories()
@@ -237,7 +210,7 @@ void CResourceLoanCategoryDlg::Save()
 
 void CResourceLoanCategoryDlg::SetControls(int nState)
 {
-    CFileMainDlg::SetControls(nState);
+    CCodeFileDlg::SetControls(nState);
     EnableFields(nState == StateEdit);
 }
 
@@ -262,60 +235,15 @@ int CResourceLoanCategoryDlg::PreAdd()
     // A longer code is cut to the field's width before it is sought, so that
     // the code found is the code that would be stored.
     const CText strCode = add.GetCode().Left(m_types.GetFieldLength("LOANTYPE"));
-    BeginWaitCursor();
-    if (!m_types.LogicalLock(1))
-    {
-        EndWaitCursor();
+    if (!AddCodeRecord(m_types, "LOANTYPE", strCode, [this] { m_types.Replace("LIMITCAT", "5"); }))
         return 0;
-    }
-    const long nWas = m_types.RecNo();
-    if (m_types.Seek(m_types.Key(strCode.c_str())))
-    {
-        m_types.LogicalUnlock();
-        EndWaitCursor();
-        ShowCodeExists();
-        Redraw();
-        PositionFindDlg(1);
-        return 0;
-    }
-    m_types.GoTo(nWas);
-    bool bAdded = false;
-    if (m_types.OpenLogFile(strCode))
-    {
-        if (m_types.AppendBlank() && m_types.Lock(1, -1))
-        {
-            m_types.Replace("LOANTYPE", strCode);
-            m_types.Replace("LIMITCAT", "5");
-            m_types.ReplaceRecord();
-            bAdded = true;
-        }
-    }
-    m_types.CloseLogFile();
-    m_types.LogicalUnlock();
-    EndWaitCursor();
-    if (!bAdded && nWas > 0)
-        m_types.GoTo(nWas);
-    if (bAdded)
-        m_editDesc.SetFocus();
-    return bAdded;
+    m_editDesc.SetFocus();
+    return 1;
 }
 
 int CResourceLoanCategoryDlg::PreDelete()
 {
     if (!AskDelete())
         return 0;
-    BeginWaitCursor();
-    CRecordLock lock(m_types);
-    int nResult = 0;
-    if (lock.IsLocked() && !m_types.IsDeleted())
-    {
-        if (m_types.OpenLogFile(m_types.GetString("LOANTYPE")))
-        {
-            m_types.Delete();
-            nResult = 1;
-        }
-        m_types.CloseLogFile();
-    }
-    EndWaitCursor();
-    return nResult;
+    return DeleteCodeRecord(m_types, "LOANTYPE");
 }

@@ -6,7 +6,8 @@
 // CAddResourceLoanCategoryDlg. UI thread; the dialog owns its three views.
 #pragma once
 
-#include "KelDlg/FileMainDlg.h"
+#include "circfiles/CodeFileDlg.h"
+
 #include "KelDlg/LookUpCombos.h"
 #include "QORDB32/Controls.h"
 #include "QORDB32/LDueDate.h"
@@ -15,7 +16,7 @@
 
 #include <vector>
 
-class CResourceLoanCategoryDlg : public CFileMainDlg
+class CResourceLoanCategoryDlg : public CCodeFileDlg
 {
 public:
     enum : UINT
@@ -75,10 +76,8 @@ private:
     std::vector<CText> m_vecLimitNumbers; // per item of the limit combo, "1" to "5"
 };
 
-// The add dialog of the resource loan categories: one code, refused when
-// blank. The code is answered as typed (trimmed); the caller cuts it to the
-// field's width.
-class CAddResourceLoanCategoryDlg : public CQorDlg
+// The add dialog of the resource loan categories (CodeFileDlg.h).
+class CAddResourceLoanCategoryDlg : public CAddCodeDlg
 {
 public:
     enum : UINT
@@ -86,14 +85,4 @@ public:
         IDD = 15401
     };
     explicit CAddResourceLoanCategoryDlg(CWnd* pParent);
-
-    bool IsAccepted() const { return m_bAccepted; }
-    CText GetCode() const { return m_strCode; }
-
-protected:
-    void OnOK() override;
-
-private:
-    bool m_bAccepted = false;
-    CText m_strCode;
 };

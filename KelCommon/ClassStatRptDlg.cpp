@@ -1,0 +1,215 @@
+// The class-bucket statistics' report dialog and its template.
+#include "ClassStatRptDlg.h"
+
+#include "QORDB32/Icon.h"
+#include "QORDB32/Permission.h"
+#include "VUMAX32/LBaritem.h"
+
+#include <cstring>
+
+CClassStatTemplateReg::CClassStatTemplateReg(UINT nID, const char* pszCaption, const char* pszDateGroup,
+                                             const DLGITEM* pOwn, std::size_t nOwn)
+    : m_nID(nID), m_strDateGroup(pszDateGroup)
+{
+    const char* pszDate = m_strDateGroup.c_str();
+    m_vecItems = {
+        {.nID = IDC_CLASSSTAT_FORMAT, .nKind = DLG_COMBO, .pszText = "Report format",
+         .dwStyle = CBS_DROPDOWNLIST | CBS_SORT},
+        {.nID = IDC_CLASSSTAT_ANIMATE, .nKind = DLG_STATIC, .pszText = ""},
+        {.nKind = DLG_GROUPBOX, .pszText = pszDate},
+        {.nID = IDC_CLASSSTAT_DATE_ALL, .nKind = DLG_RADIO, .pszText = "All", .dwStyle = WS_GROUP, .pszGroup = pszDate},
+        {.nID = IDC_CLASSSTAT_DATE_RANGE, .nKind = DLG_RADIO, .pszText = "Range", .pszGroup = pszDate},
+        {.nID = IDC_CLASSSTAT_DATE_FROM_LABEL, .nKind = DLG_STATIC, .pszText = "From", .dwStyle = WS_DISABLED,
+         .pszGroup = pszDate},
+        {.nID = IDC_CLASSSTAT_DATE_FROM, .nKind = DLG_DATEEDIT, .dwStyle = WS_DISABLED, .pszGroup = pszDate},
+        {.nID = IDC_CLASSSTAT_DATE_TO_LABEL, .nKind = DLG_STATIC, .pszText = "To", .dwStyle = WS_DISABLED,
+         .pszGroup = pszDate},
+        {.nID = IDC_CLASSSTAT_DATE_TO, .nKind = DLG_DATEEDIT, .dwStyle = WS_DISABLED, .pszGroup = pszDate},
+    };
+    if (pOwn)
+        m_vecItems.insert(m_vecItems.end(), pOwn, pOwn + nOwn);
+    m_vecItems.insert(m_vecItems.end(),
+                      {
+                          {.nID = IDC_CLASSSTAT_OK, .nKind = DLG_BUTTON, .pszText = "OK",
+                           .dwStyle = BS_DEFPUSHBUTTON | BS_ICON},
+                          {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel"},
+                          {.nID = IDC_CLASSSTAT_HELP, .nKind = DLG_BUTTON, .pszText = "Button1"},
+                      });
+    CDlgTemplate::Register(nID, pszCaption, m_vecItems.data(), m_vecItems.size());
+}
+
+CClassStatTemplateReg::~CClassStatTemplateReg()
+{
+    CDlgTemplate::Unregister(m_nID, m_vecItems.data());
+}
+
+CClassStatRptDlg::CClassStatRptDlg(UINT nIDTemplate, CWnd* pParent, const char* pszPrefix, CPermission* pPermission,
+                                   const char* pszAlias, const STexts& texts, const CStringTable* pTexts)
+    : CReportDlg(nIDTemplate, pParent, pszPrefix, "", 1, pPermission), m_pszAlias(pszAlias), m_texts(texts),
+      m_pTexts(pTexts)
+{
+    MapCommand(IDC_CLASSSTAT_OK, BN_CLICKED, &CReportDlg::OnReport);
+    MapCommand(IDC_CLASSSTAT_DATE_ALL, BN_CLICKED, &CClassStatRptDlg::OnGroupClicked);
+    MapCommand(IDC_CLASSSTAT_DATE_RANGE, BN_CLICKED, &CClassStatRptDlg::OnGroupClicked);
+    MapCommand(IDC_CLASSSTAT_DATE_FROM, EN_UPDATE, &CClassStatRptDlg::OnUpdateDateFrom);
+    MapCommand(IDC_CLASSSTAT_DATE_TO, EN_UPDATE, &CClassStatRptDlg::OnUpdateDateTo);
+
+    AddView("COPYBRLK", new CCopyBRLK);
+    m_cOK.SetType(CPermission::RightPrint);
+    m_pReportCombo = &m_cReportCombo;
+    m_pAnimateCtrl = &m_cAnimate;
+    m_date = {&m_cDateAll, &m_cDateRange, nullptr, {&m_cDateFromLabel, &m_cDateFrom, &m_cDateToLabel, &m_cDateTo}, {}};
+}
+
+CClassStatRptDlg::~CClassStatRptDlg()
+{
+    if (m_pTable)
+    {
+        m_pTable->Close();
+        (void)m_pTable->EraseTable(1);
+    }
+}
+
+CText CClassStatRptDlg::Text(UINT nID) const
+{
+    return CText(nID, true, false, m_pTexts);
+}
+
+CText CClassStatRptDlg::EditText(const CEdit& edit)
+{
+    CText str;
+    edit.GetWindowText(str);
+    return str;
+}
+
+void CClassStatRptDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CReportDlg::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_CLASSSTAT_FORMAT, m_cReportCombo);
+    DDX_Control(pDX, IDC_CLASSSTAT_OK, m_cOK);
+    DDX_Control(pDX, IDC_CLASSSTAT_ANIMATE, m_cAnimate);
+    DDX_Control(pDX, IDC_CLASSSTAT_DATE_ALL, m_cDateAll);
+    DDX_Control(pDX, IDC_CLASSSTAT_DATE_RANGE, m_cDateRange);
+    DDX_Control(pDX, IDC_CLASSSTAT_DATE_FROM_LABEL, m_cDateFromLabel);
+    DDX_Control(pDX, IDC_CLASSSTAT_DATE_TO_LABEL, m_cDateToLabel);
+    DDX_Control(pDX, IDC_CLASSSTAT_DATE_FROM, m_cDateFrom);
+    DDX_Control(pDX, IDC_CLASSSTAT_DATE_TO, m_cDateTo);
+}
+
+int CClassStatRptDlg::InitDialog()
+{
+    m_pTable = NewTable();
+    if (!m_pTable->CreateTempTable())
+    {
+        m_pTable.reset();
+        MessageBoxA(Text(m_texts.nNoTemp), Text(m_texts.nFileOpen), MB_OK | MB_ICONEXCLAMATION);
+        EndDialog(3);
+        return 0;
+    }
+    const int nResult = CReportDlg::InitDialog();
+    m_cOK.SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(LoadIcon(nullptr, "IDI_BAR_PRINT")));
+    return nResult;
+}
+
+void CClassStatRptDlg::OnGroupClicked()
+{
+    for (SRangeGroup* pGroup : Groups())
+        pGroup->Enable(true);
+}
+
+void CClassStatRptDlg::EnableWindow(int bEnable)
+{
+    const bool b = bEnable != 0;
+    m_cReportCombo.CWnd::EnableWindow(b);
+    for (SRangeGroup* pGroup : Groups())
+        pGroup->Enable(b);
+    if (m_cOK.IsWindowEnabled())
+        m_cOK.Enable(!m_bBusy);
+}
+
+void CClassStatRptDlg::Check()
+{
+    CDate from, to;
+    (void)m_cDateFrom.GetWindowText(from);
+    (void)m_cDateTo.GetWindowText(to);
+    m_cOK.Enable(m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0 &&
+                 (m_date.IsRange() ? IsRangeValid(from, to) : m_date.IsAll()) && CheckOwnLimits());
+}
+
+bool CClassStatRptDlg::InDateRange(const CDate& date) const
+{
+    return !m_date.IsRange() || (date >= m_dateFrom && (m_dateTo.IsEmpty() || date <= m_dateTo));
+}
+
+bool CClassStatRptDlg::RefuseRun()
+{
+    if (m_pTable)
+        m_pTable->Empty();
+    m_buckets.Clear();
+    EndWaitCursor();
+    return false;
+}
+
+bool CClassStatRptDlg::PreReport()
+{
+    BeginWaitCursor();
+    CDBViewOuter* pCopies = GetView("COPYBRLK");
+    if (pCopies && m_pTable)
+    {
+        m_pTable->Empty();
+        m_buckets.Clear();
+        (void)m_cDateFrom.GetWindowText(m_dateFrom);
+        (void)m_cDateTo.GetWindowText(m_dateTo);
+        ReadOwnLimits();
+        // Cancel pressed during the pass: nothing is printed, and nothing said.
+        if (!RunClassBucketPass(*pCopies, [this](CDBViewOuter& copy) { return Passes(copy); }, m_buckets,
+                                GetAbortPtr()))
+            return RefuseRun();
+        m_pTable->Fill(m_buckets);
+        if (m_buckets.bFound && m_pTable->GoTop())
+            return CReportDlg::PreReport() ? true : RefuseRun();
+    }
+    MessageBoxA(Text(m_texts.nNothing), Text(m_texts.nReport), MB_OK | MB_ICONEXCLAMATION);
+    // The wait cursor ends here: PostReport does not follow a refused run.
+    EndWaitCursor();
+    return false;
+}
+
+void CClassStatRptDlg::PostReport()
+{
+    m_cReportCombo.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1));
+    for (SRangeGroup* pGroup : Groups())
+        pGroup->Clear();
+    m_cDateFrom.SetWindowText(CDate());
+    m_cDateTo.SetWindowText(CDate());
+    ClearOwnLimits();
+    if (m_pTable)
+        m_pTable->Empty();
+    m_buckets.Clear();
+    CReportDlg::PostReport();
+    EndWaitCursor();
+}
+
+CDBViewOuter* CClassStatRptDlg::GetDBFile(const char* pszName)
+{
+    CDBViewOuter* pView = CReportDlg::GetDBFile(pszName);
+    if (!pView && pszName && std::strcmp(pszName, m_pszAlias) == 0)
+        return m_pTable.get();
+    return pView;
+}
+
+CText CClassStatRptDlg::Retrieve(const char* pszName)
+{
+    if (!pszName || std::strcmp(pszName, "CRITERIA") != 0)
+        return CReportDlg::Retrieve(pszName);
+    CText strText;
+    if (m_date.IsRange())
+    {
+        CDate from, to;
+        (void)m_cDateFrom.GetWindowText(from);
+        (void)m_cDateTo.GetWindowText(to);
+        AddCriteriaLine(strText, Text(m_texts.nDate), from.Export(-2), to.IsEmpty() ? CText() : to.Export(-2));
+    }
+    AddOwnCriteria(strText);
+    return strText;
+}

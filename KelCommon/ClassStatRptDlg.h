@@ -1,0 +1,149 @@
+// CClassStatRptDlg: the report dialog of a class-bucket statistic (the
+// disposal list and the collection statistics, ClassStatistics.h). It holds
+// the format list, OK, the animation, the date group (All or a Range of
+// dates) and the class table the layouts read under the dialog's alias.
+// PreReport reads the date range and the catalogue's own limits, runs the
+// class-bucket pass over the copies in title order ("COPYBRLK") with the
+// catalogue's test of a copy and fills the table; "Nothing to print" when
+// no title qualified. "CRITERIA" describes the date range and the
+// catalogue's own limits. PreReport shows the wait cursor for the pass;
+// every way out of the run ends it again.
+//
+// The table is made when the dialog opens; when it cannot be, the dialog
+// says so and ends with 3. It is erased with the dialog.
+//
+// CClassStatTemplateReg registers such a dialog's template: the format
+// list, the animation and the date group, the dialog's own groups, then
+// OK, Cancel and Help. UI thread.
+#pragma once
+
+#include "ClassStatistics.h"
+
+#include "KelDlg/ReportCombo.h"
+#include "KelDlg/ReportDlg.h"
+#include "QORDB32/DateEdit.h"
+#include "QORDB32/DlgTemplate.h"
+#include "QORDB32/QorButton.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CStringTable;
+
+// Controls every class statistics template has under these ids.
+constexpr int IDC_CLASSSTAT_FORMAT = 2000;
+constexpr int IDC_CLASSSTAT_OK = 2001;
+constexpr int IDC_CLASSSTAT_ANIMATE = 2002;
+constexpr int IDC_CLASSSTAT_DATE_FROM = 2006;
+constexpr int IDC_CLASSSTAT_DATE_TO = 2007;
+constexpr int IDC_CLASSSTAT_DATE_ALL = 2008;
+constexpr int IDC_CLASSSTAT_DATE_RANGE = 2009;
+constexpr int IDC_CLASSSTAT_DATE_FROM_LABEL = 2010;
+constexpr int IDC_CLASSSTAT_DATE_TO_LABEL = 2011;
+constexpr int IDC_CLASSSTAT_HELP = 57670;
+
+class CClassStatTemplateReg
+{
+public:
+    template <std::size_t N>
+    CClassStatTemplateReg(UINT nID, const char* pszCaption, const char* pszDateGroup, const DLGITEM (&own)[N])
+        : CClassStatTemplateReg(nID, pszCaption, pszDateGroup, own, N)
+    {
+    }
+    // Without groups of the dialog's own.
+    CClassStatTemplateReg(UINT nID, const char* pszCaption, const char* pszDateGroup)
+        : CClassStatTemplateReg(nID, pszCaption, pszDateGroup, nullptr, 0)
+    {
+    }
+    CClassStatTemplateReg(UINT nID, const char* pszCaption, const char* pszDateGroup, const DLGITEM* pOwn,
+                          std::size_t nOwn);
+    ~CClassStatTemplateReg();
+    CClassStatTemplateReg(const CClassStatTemplateReg&) = delete;
+    CClassStatTemplateReg& operator=(const CClassStatTemplateReg&) = delete;
+
+private:
+    UINT m_nID;
+    std::string m_strDateGroup;
+    std::vector<DLGITEM> m_vecItems;
+};
+
+class CClassStatRptDlg : public CReportDlg
+{
+public:
+    // The ids, in the module's string table, of the messages and of the
+    // date's criteria label.
+    struct STexts
+    {
+        UINT nNoTemp;   // "Unable to create temporary file"
+        UINT nFileOpen; // "File Open"
+        UINT nNothing;  // "Nothing to print"
+        UINT nReport;   // "Report"
+        UINT nDate;     // the date group's label in "CRITERIA"
+    };
+
+    // pszAlias: the name the layouts read the class table by.
+    CClassStatRptDlg(UINT nIDTemplate, CWnd* pParent, const char* pszPrefix, CPermission* pPermission,
+                     const char* pszAlias, const STexts& texts, const CStringTable* pTexts);
+    ~CClassStatRptDlg() override;
+
+    void EnableWindow(int bEnable) override;
+    void Check() override;
+    bool PreReport() override;
+    void PostReport() override;
+    CDBViewOuter* GetDBFile(const char* pszName) override;
+    CText Retrieve(const char* pszName) override;
+
+    const SClassBuckets& GetBuckets() const { return m_buckets; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    int InitDialog() override;
+
+    // ---- What the statistic supplies ---------------------------------------------
+    // A new class table of the module (not yet created).
+    virtual std::unique_ptr<CClassStatTempView> NewTable() = 0;
+    // Every range group of the dialog, the date's first.
+    virtual std::vector<SRangeGroup*> Groups() { return {&m_date}; }
+    // Check's tests of the dialog's own groups.
+    virtual bool CheckOwnLimits() { return true; }
+    // Reads the dialog's own limits before a pass.
+    virtual void ReadOwnLimits() {}
+    // Whether the copy the view stands on passes the limits.
+    virtual bool Passes(CDBViewOuter& copy) = 0;
+    // Empties the dialog's own fields after a run.
+    virtual void ClearOwnLimits() {}
+    // Adds the criteria lines of the dialog's own limits to strText.
+    virtual void AddOwnCriteria(CText& strText) {}
+
+    // Whether a date passes the date range read for the run (always with All).
+    bool InDateRange(const CDate& date) const;
+    CClassStatTempView* Table() const { return m_pTable.get(); }
+    static CText EditText(const CEdit& edit);
+    // A click on a radio of any group: the fields follow the selections.
+    void OnGroupClicked();
+
+    CReportCombo m_cReportCombo;
+    CQorButton m_cOK;
+    CAnimateCtrl m_cAnimate;
+    CButton m_cDateAll, m_cDateRange;
+    CStatic m_cDateFromLabel, m_cDateToLabel;
+    CDateEdit m_cDateFrom, m_cDateTo;
+    SRangeGroup m_date;
+
+private:
+    void OnUpdateDateFrom() { m_cDateFrom.OnUpdate(); }
+    void OnUpdateDateTo() { m_cDateTo.OnUpdate(); }
+    // The table and the accumulators emptied, the wait cursor ended: a run
+    // that prints nothing.
+    bool RefuseRun();
+    CText Text(UINT nID) const;
+
+    const char* m_pszAlias;
+    STexts m_texts;
+    const CStringTable* m_pTexts;
+    std::unique_ptr<CClassStatTempView> m_pTable; // from InitDialog to the dialog's end
+    SClassBuckets m_buckets;
+    // The date range of the run, read by PreReport.
+    CDate m_dateFrom, m_dateTo;
+};

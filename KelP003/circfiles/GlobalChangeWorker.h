@@ -1,0 +1,35 @@
+// CGlobalChangeWorker: what the global-change workers (1001 membership
+// expiry, 1002 textbook due dates) share: a component without a dialog
+// that reports its progress (IProgressSupport) and whose Run makes the
+// change (Change) on a framework thread; however the change ends, the
+// progress is reset. The caller keeps the progress object alive until the
+// completion message.
+#pragma once
+
+#include "KELCPNT/Interfaces.h"
+#include "KELCPNT/QorComponent.h"
+
+class IProgress;
+
+class CGlobalChangeWorker : public CQorComponent, public IProgressSupport
+{
+public:
+    // pszNumber: the component's number.
+    explicit CGlobalChangeWorker(const char* pszNumber);
+    ~CGlobalChangeWorker() override;
+
+    // "IProgressSupport", then the base's.
+    void* ConvertTo(const char* pszName) override;
+    void Run() override;
+
+    // IProgressSupport
+    void SetProgress(IProgress* pProgress) override { m_pProgress = pProgress; }
+
+protected:
+    virtual IProgress* GetProgress() const { return m_pProgress; }
+    // The change itself; throws to fail the run.
+    virtual void Change() = 0;
+
+private:
+    IProgress* m_pProgress = nullptr;
+};
