@@ -12,6 +12,7 @@
 #include "VUMAX32/LLoan.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "win/Wnd.h"
 
@@ -27,44 +28,15 @@ extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace kel174test;
 
-namespace
-{
-
-struct SAliasRow
-{
-    unsigned nIndex;
-    const char* pszMenu;
-    const char* pszSubmenu;
-    const char* pszItem;
-    unsigned nPosition;
-};
-
-} // namespace
-
 TEST(C174ComponentTest, TheComponentInTheReportFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    ASSERT_NE(p, nullptr);
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "174");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x20u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    for (const SAliasRow& a : {SAliasRow{0, "Reports", "Circulation Reports", "Loan statistics by gender", 70},
-                               {1, "Circulation", "Reports", "Loan statistics by gender", 65},
-                               {2, "", "", "", 0xFFFFFFFF}})
-    {
-        SCOPED_TRACE(a.nIndex);
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
-        EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
-    }
-    EXPECT_EQ(pComponent->ConvertTo("IReportDatabase"), nullptr);
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "174",
+                     .nBuildMask = 0x20,
+                     .vecAliases = {{"Reports", "Circulation Reports", "Loan statistics by gender", 70},
+                                    {"Circulation", "Reports", "Loan statistics by gender", 65}},
+                     .fnAlso = [](CDlgComponent& c) { EXPECT_EQ(c.ConvertTo("IReportDatabase"), nullptr); }}},
+                   1);
 }
 
 namespace

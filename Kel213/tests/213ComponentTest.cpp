@@ -13,6 +13,7 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <memory>
@@ -24,25 +25,12 @@ using namespace kel213test;
 
 TEST(C213ComponentTest, TheComponentRowOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    ASSERT_NE(p, nullptr);
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "213");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x102u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    EXPECT_EQ(pComponent->GetAliasPart(0, 0), CText("Periodicals"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 1), CText("Reports"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 2), CText("Expired issues"));
-    EXPECT_EQ(pComponent->GetAliasPosition(0), 30u);
-    EXPECT_EQ(pComponent->GetAliasPart(1, 0), CText("Reports"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 1), CText("Periodicals"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 2), CText("Expired issues"));
-    EXPECT_EQ(pComponent->GetAliasPosition(1), 0xFFFFFFFFu);
-    EXPECT_EQ(pComponent->GetAliasPart(2, 0), CText());
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "213",
+                     .nBuildMask = 0x102,
+                     .vecAliases = {{"Periodicals", "Reports", "Expired issues", 30},
+                                    {"Reports", "Periodicals", "Expired issues", CDlgComponent::NoPosition}}}},
+                   1);
 }
 
 TEST_F(CExpiredIssuesFixture, PrintsTheExpiredIssuesToPdf)

@@ -19,6 +19,7 @@
 #include "testing/ScriptedPrinter.h"
 
 #include "VUMAX32/LIssues.h"
+#include "testing/ReportFrameRows.h"
 
 #include <map>
 #include <memory>
@@ -30,26 +31,13 @@ using namespace kel215test;
 
 TEST(C215ComponentTest, TheFrameRowOfTheComponent)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    ASSERT_NE(p, nullptr);
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "215");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x102u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded(), CPermission::RightPrint);
-    const char* const aAliases[2][3] = {{"Periodicals", "Reports", "Order Subscriptions"},
-                                        {"Reports", "Periodicals", "Order Subscriptions"}};
-    const unsigned aPositions[2] = {5, 10};
-    for (unsigned i = 0; i < 2; ++i)
-    {
-        for (unsigned nPart = 0; nPart < 3; ++nPart)
-            EXPECT_EQ(pComponent->GetAliasPart(i, nPart), CText(aAliases[i][nPart]));
-        EXPECT_EQ(pComponent->GetAliasPosition(i), aPositions[i]);
-    }
-    EXPECT_EQ(pComponent->GetAliasPart(2, 0), CText());
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "215",
+                     .nBuildMask = 0x102,
+                     .vecAliases = {{"Periodicals", "Reports", "Order Subscriptions", 5},
+                                    {"Reports", "Periodicals", "Order Subscriptions", 10}},
+                     .bOnlyTheseRights = true}},
+                   1);
 }
 
 namespace

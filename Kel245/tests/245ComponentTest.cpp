@@ -13,6 +13,7 @@
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <memory>
@@ -25,20 +26,9 @@ using namespace kel245test;
 
 TEST(C245ComponentTest, ThePurgeRowOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "245");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x100u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    EXPECT_EQ(pComponent->GetAliasPart(0, 0), CText("Stocktake"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 1), CText("Process"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 2), CText("Purge"));
-    EXPECT_EQ(pComponent->GetAliasPosition(0), 25u);
-    EXPECT_EQ(pComponent->GetAliasPart(1, 0), CText()) << "one alias only";
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    // One alias only.
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "245", .nBuildMask = 0x100, .vecAliases = {{"Stocktake", "Process", "Purge", 25}}}}, 1);
 }
 
 namespace

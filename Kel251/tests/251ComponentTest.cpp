@@ -15,6 +15,7 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <algorithm>
@@ -62,31 +63,18 @@ const SComponentRow s_aComponents[] = {
 
 TEST(C251ComponentTest, ReportComponentsOfTheFrame)
 {
-    for (const SComponentRow& row : s_aComponents)
-    {
-        SCOPED_TRACE(row.pszNumber);
-        std::unique_ptr<CQorComponent> p(GetMenuComponent(row.nEntryIndex));
-        ASSERT_NE(p, nullptr);
-        auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-        ASSERT_NE(pComponent, nullptr);
-        EXPECT_STREQ(pComponent->GetID(), row.pszNumber);
-        EXPECT_EQ(pComponent->GetFlags(), 66);
-        EXPECT_EQ(pComponent->m_nDialog, 1);
-        EXPECT_EQ(pComponent->m_nBuildMask, 0x100u);
-        EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-        for (const SAliasRow& a : row.vecAliases)
-        {
-            SCOPED_TRACE(a.nIndex);
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
-            EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
-        }
-    }
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "251",
+                     .nEntryIndex = 0,
+                     .nBuildMask = 0x100,
+                     .vecAliases = {{"Reports", "Catalogues", "Subject", 5}, {"Management", "Catalogues", "Subject", 5}}},
+                    {.pszNumber = "911",
+                     .nEntryIndex = 1,
+                     .nBuildMask = 0x100,
+                     .vecAliases = {{"Management", "Catalogue export", "Subject", 10}}}},
+                   2);
     std::unique_ptr<CQorComponent> pExport(GetMenuComponent(1));
     EXPECT_NE(dynamic_cast<C251Component*>(pExport.get()), nullptr) << "the export is a subject catalogue component";
-    EXPECT_EQ(GetMenuComponent(2), nullptr);
 }
 
 namespace

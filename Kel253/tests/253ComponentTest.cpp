@@ -14,6 +14,7 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <algorithm>
@@ -27,30 +28,11 @@ using namespace kel253test;
 
 TEST(C253ComponentTest, ReportComponentOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "253");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x100u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    const struct
-    {
-        unsigned nIndex;
-        const char* apszParts[3];
-        unsigned nPosition;
-    } aAliases[] = {{0, {"Reports", "Catalogues", "Author"}, 15},
-                    {1, {"Management", "Catalogues", "Author"}, 15},
-                    {2, {"", "", ""}, 0xFFFFFFFF}};
-    for (const auto& a : aAliases)
-    {
-        SCOPED_TRACE(a.nIndex);
-        for (unsigned nPart = 0; nPart < 3; ++nPart)
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, nPart), CText(a.apszParts[nPart]));
-        EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
-    }
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "253",
+                     .nBuildMask = 0x100,
+                     .vecAliases = {{"Reports", "Catalogues", "Author", 15}, {"Management", "Catalogues", "Author", 15}}}},
+                   1);
 }
 
 namespace

@@ -15,6 +15,7 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <algorithm>
@@ -28,41 +29,18 @@ using namespace kel254test;
 
 TEST(C254ComponentTest, ReportComponentsOfTheFrame)
 {
-    const struct
-    {
-        const char* pszNumber;
-        unsigned nEntry;
-        const char* apszAlias0[3];
-        unsigned nPosition0;
-        const char* apszAlias1[3];
-        unsigned nPosition1;
-    } aRows[] = {
-        {"254", 0, {"Reports", "Catalogues", "Series"}, 20, {"Management", "Catalogues", "Series"}, 20},
-        {"912", 1, {"Management", "Catalogue export", "Series"}, 15, {"", "", ""}, 0xFFFFFFFF},
-    };
-    for (const auto& row : aRows)
-    {
-        SCOPED_TRACE(row.pszNumber);
-        std::unique_ptr<CQorComponent> p(GetMenuComponent(row.nEntry));
-        auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-        ASSERT_NE(pComponent, nullptr);
-        EXPECT_STREQ(pComponent->GetID(), row.pszNumber);
-        EXPECT_EQ(pComponent->GetFlags(), 66);
-        EXPECT_EQ(pComponent->m_nDialog, 1);
-        EXPECT_EQ(pComponent->m_nBuildMask, 0x100u);
-        EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-        for (unsigned nPart = 0; nPart < 3; ++nPart)
-        {
-            EXPECT_EQ(pComponent->GetAliasPart(0, nPart), CText(row.apszAlias0[nPart]));
-            EXPECT_EQ(pComponent->GetAliasPart(1, nPart), CText(row.apszAlias1[nPart]));
-            EXPECT_EQ(pComponent->GetAliasPart(2, nPart), CText());
-        }
-        EXPECT_EQ(pComponent->GetAliasPosition(0), row.nPosition0);
-        EXPECT_EQ(pComponent->GetAliasPosition(1), row.nPosition1);
-    }
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "254",
+                     .nEntryIndex = 0,
+                     .nBuildMask = 0x100,
+                     .vecAliases = {{"Reports", "Catalogues", "Series", 20}, {"Management", "Catalogues", "Series", 20}}},
+                    {.pszNumber = "912",
+                     .nEntryIndex = 1,
+                     .nBuildMask = 0x100,
+                     .vecAliases = {{"Management", "Catalogue export", "Series", 15}}}},
+                   2);
     std::unique_ptr<CQorComponent> pExport(GetMenuComponent(1));
     EXPECT_NE(dynamic_cast<C254Component*>(pExport.get()), nullptr);
-    EXPECT_EQ(GetMenuComponent(2), nullptr);
 }
 
 namespace

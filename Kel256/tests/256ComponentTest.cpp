@@ -17,6 +17,7 @@
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <map>
@@ -28,62 +29,18 @@ extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace kel256test;
 
-namespace
-{
-
-struct SAliasRow
-{
-    unsigned nIndex;
-    const char* pszMenu;
-    const char* pszSubmenu;
-    const char* pszItem;
-    unsigned nPosition;
-};
-
-struct SComponentRow
-{
-    const char* pszNumber;
-    unsigned nEntryIndex;
-    std::vector<SAliasRow> vecAliases;
-};
-
-const SComponentRow s_aComponents[] = {
-    {"256", 0,
-     {{0, "Reports", "Circulation Lists", "Borrower", 5},
-      {1, "Circulation", "Lists", "Borrower", 5},
-      {2, "", "", "", 0xFFFFFFFF}}},
-    {"1256", 1,
-     {{0, "System", "Utilities", "Borrower Details Export", 25},
-      {1, "Reports", "Circulation Reports", "Borrower Details Export", 24},
-      {2, "", "", "", 0xFFFFFFFF}}},
-};
-
-} // namespace
-
 TEST(C256ComponentTest, TheModulesTwoComponents)
 {
-    for (const SComponentRow& row : s_aComponents)
-    {
-        SCOPED_TRACE(row.pszNumber);
-        std::unique_ptr<CQorComponent> p(GetMenuComponent(row.nEntryIndex));
-        ASSERT_NE(p, nullptr);
-        auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-        ASSERT_NE(pComponent, nullptr);
-        EXPECT_STREQ(pComponent->GetID(), row.pszNumber);
-        EXPECT_EQ(pComponent->GetFlags(), 66);
-        EXPECT_EQ(pComponent->m_nDialog, 1);
-        EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-        for (const SAliasRow& a : row.vecAliases)
-        {
-            SCOPED_TRACE(a.nIndex);
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
-            EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
-        }
-    }
-    EXPECT_EQ(GetMenuComponent(2), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "256",
+                     .nEntryIndex = 0,
+                     .vecAliases = {{"Reports", "Circulation Lists", "Borrower", 5},
+                                    {"Circulation", "Lists", "Borrower", 5}}},
+                    {.pszNumber = "1256",
+                     .nEntryIndex = 1,
+                     .vecAliases = {{"System", "Utilities", "Borrower Details Export", 25},
+                                    {"Reports", "Circulation Reports", "Borrower Details Export", 24}}}},
+                   2);
 }
 
 namespace

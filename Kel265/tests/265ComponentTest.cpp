@@ -12,6 +12,7 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <memory>
@@ -24,25 +25,12 @@ using namespace kel265test;
 
 TEST(C265ComponentTest, TheAccessionRegisterRowOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "265");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x100u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    EXPECT_EQ(pComponent->GetAliasPart(0, 0), CText("Reports"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 1), CText("Management"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 0), CText("Management"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 1), CText("Reports"));
-    for (unsigned i = 0; i < 2; ++i)
-        EXPECT_EQ(pComponent->GetAliasPart(i, 2), CText("Accession Register"));
-    EXPECT_EQ(pComponent->GetAliasPosition(0), 70u);
-    EXPECT_EQ(pComponent->GetAliasPosition(1), 40u);
-    EXPECT_EQ(pComponent->GetAliasPart(2, 0), CText());
-    EXPECT_EQ(pComponent->GetAliasPart(0, 3), CText());
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "265",
+                     .nBuildMask = 0x100,
+                     .vecAliases = {{"Reports", "Management", "Accession Register", 70},
+                                    {"Management", "Reports", "Accession Register", 40}}}},
+                   1);
 }
 
 namespace

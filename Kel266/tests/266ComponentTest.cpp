@@ -14,6 +14,7 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <algorithm>
@@ -26,22 +27,12 @@ using namespace kel266test;
 
 TEST(C266ComponentTest, ReportComponentOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "266");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x100u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    const char* aParts[2][3] = {{"Reports", "Management", "Shelf List"}, {"Management", "Reports", "Shelf List"}};
-    for (unsigned nIndex = 0; nIndex < 2; ++nIndex)
-        for (unsigned nPart = 0; nPart < 3; ++nPart)
-            EXPECT_EQ(pComponent->GetAliasPart(nIndex, nPart), CText(aParts[nIndex][nPart]));
-    EXPECT_EQ(pComponent->GetAliasPosition(0), 75u);
-    EXPECT_EQ(pComponent->GetAliasPosition(1), 55u);
-    EXPECT_EQ(pComponent->GetAliasPart(2, 0), CText());
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "266",
+                     .nBuildMask = 0x100,
+                     .vecAliases = {{"Reports", "Management", "Shelf List", 75},
+                                    {"Management", "Reports", "Shelf List", 55}}}},
+                   1);
 }
 
 namespace

@@ -20,6 +20,7 @@
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/SqliteProbe.h"
 
@@ -32,60 +33,14 @@ extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace kel267test;
 
-namespace
-{
-
-struct SAliasRow
-{
-    unsigned nIndex;
-    const char* pszMenu;
-    const char* pszSubmenu;
-    const char* pszItem;
-    unsigned nPosition;
-};
-
-struct SComponentRow
-{
-    const char* pszNumber;
-    GetMenuComponentFn pfnEntry;
-    unsigned nEntryIndex;
-    std::vector<SAliasRow> vecAliases;
-};
-
-const SComponentRow s_aComponents[] = {
-    {"267", &GetMenuComponent, 0,
-     {{0, "Reports", "Circulation Reports", "Loan Activity", 10},
-      {1, "Circulation", "Reports", "Loan Activity", 10},
-      {2, "", "", "", 0xFFFFFFFF}}},
-};
-
-} // namespace
-
 TEST(C267ComponentTest, ReportComponentsOfTheFrame)
 {
-    for (const SComponentRow& row : s_aComponents)
-    {
-        SCOPED_TRACE(row.pszNumber);
-        std::unique_ptr<CQorComponent> p(row.pfnEntry(row.nEntryIndex));
-        ASSERT_NE(p, nullptr);
-        auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-        ASSERT_NE(pComponent, nullptr);
-        EXPECT_STREQ(pComponent->GetID(), row.pszNumber);
-        EXPECT_EQ(pComponent->GetFlags(), 66);
-        EXPECT_EQ(pComponent->m_nDialog, 1);
-        EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-        for (const SAliasRow& a : row.vecAliases)
-        {
-            SCOPED_TRACE(a.nIndex);
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
-            EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
-        }
-        EXPECT_EQ(pComponent->ConvertTo("IReportDatabase"), nullptr);
-        EXPECT_EQ(row.pfnEntry(row.nEntryIndex + 1), nullptr);
-    }
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "267",
+                     .vecAliases = {{"Reports", "Circulation Reports", "Loan Activity", 10},
+                                    {"Circulation", "Reports", "Loan Activity", 10}},
+                     .fnAlso = [](CDlgComponent& c) { EXPECT_EQ(c.ConvertTo("IReportDatabase"), nullptr); }}},
+                   1);
 }
 
 TEST(C267ComponentTest, OnADatabaseOfVersionTwoTheDialogDoesNotOpen)

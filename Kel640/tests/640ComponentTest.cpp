@@ -14,6 +14,7 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <cstdio>
@@ -24,63 +25,15 @@ extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace kel640test;
 
-namespace
-{
-
-struct SAliasRow
-{
-    unsigned nIndex;
-    const char* pszMenu;
-    const char* pszSubmenu;
-    const char* pszItem;
-    unsigned nPosition;
-};
-
-// The report components of the frame as their modules exist here.
-struct SComponentRow
-{
-    const char* pszNumber;
-    GetMenuComponentFn pfnEntry;
-    unsigned nEntryIndex;
-    unsigned nBuildMask;
-    std::vector<SAliasRow> vecAliases;
-};
-
-const SComponentRow s_aComponents[] = {
-    {"640", &GetMenuComponent, 0, 0x2,
-     {{0, "Reports", "Circulation Reports", "Fine statistics", 70},
-      {1, "Circulation", "Reports", "Fine statistics", 65},
-      {2, "", "", "", 0xFFFFFFFF}}},
-};
-
-} // namespace
-
 TEST(C640ComponentTest, ReportComponentsOfTheFrame)
 {
-    for (const SComponentRow& row : s_aComponents)
-    {
-        SCOPED_TRACE(row.pszNumber);
-        std::unique_ptr<CQorComponent> p(row.pfnEntry(row.nEntryIndex));
-        ASSERT_NE(p, nullptr);
-        auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-        ASSERT_NE(pComponent, nullptr);
-        EXPECT_STREQ(pComponent->GetID(), row.pszNumber);
-        EXPECT_EQ(pComponent->GetFlags(), 66);
-        EXPECT_EQ(pComponent->m_nDialog, 1);
-        EXPECT_EQ(pComponent->m_nBuildMask, row.nBuildMask);
-        EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-        for (const SAliasRow& a : row.vecAliases)
-        {
-            SCOPED_TRACE(a.nIndex);
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
-            EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
-        }
-        EXPECT_EQ(pComponent->ConvertTo("IReportDatabase"), nullptr);
-        EXPECT_EQ(row.pfnEntry(row.nEntryIndex + 1), nullptr);
-    }
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "640",
+                     .nBuildMask = 0x2,
+                     .vecAliases = {{"Reports", "Circulation Reports", "Fine statistics", 70},
+                                    {"Circulation", "Reports", "Fine statistics", 65}},
+                     .fnAlso = [](CDlgComponent& c) { EXPECT_EQ(c.ConvertTo("IReportDatabase"), nullptr); }}},
+                   1);
 }
 
 namespace

@@ -14,6 +14,7 @@
 #include "VUMAX32/LLoan.h"
 #include "outside/ReportPrinter.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "win/Wnd.h"
 
@@ -29,44 +30,15 @@ extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace kel642test;
 
-namespace
-{
-
-struct SAliasRow
-{
-    unsigned nIndex;
-    const char* pszMenu;
-    const char* pszSubmenu;
-    const char* pszItem;
-    unsigned nPosition;
-};
-
-} // namespace
-
 TEST(C642ComponentTest, TheComponentInTheReportFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    ASSERT_NE(p, nullptr);
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "642");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x2u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    for (const SAliasRow& a : {SAliasRow{0, "Circulation", "Reports", "Loan Statistics by Borrower", 30},
-                               {1, "Reports", "Circulation Reports", "Loan Statistics by Borrower", 30},
-                               {2, "", "", "", 0xFFFFFFFF}})
-    {
-        SCOPED_TRACE(a.nIndex);
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
-        EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
-    }
-    EXPECT_EQ(pComponent->ConvertTo("IReportDatabase"), nullptr);
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "642",
+                     .nBuildMask = 0x2,
+                     .vecAliases = {{"Circulation", "Reports", "Loan Statistics by Borrower", 30},
+                                    {"Reports", "Circulation Reports", "Loan Statistics by Borrower", 30}},
+                     .fnAlso = [](CDlgComponent& c) { EXPECT_EQ(c.ConvertTo("IReportDatabase"), nullptr); }}},
+                   1);
 }
 
 namespace

@@ -17,6 +17,7 @@
 #include "testing/ScriptedUser.h"
 #include "outside/ReportPrinter.h"
 #include "testing/Tool.h"
+#include "testing/ReportFrameRows.h"
 
 #include <gtest/gtest.h>
 
@@ -97,22 +98,12 @@ protected:
 
 TEST(C650ComponentTest, TheIncomingRegistrationRowOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "650");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x1133u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    EXPECT_EQ(pComponent->GetAliasPart(0, 0), CText("Management"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 0), CText("Reports"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 1), CText("Management"));
-    for (unsigned i = 0; i < 2; ++i)
-    {
-        EXPECT_EQ(pComponent->GetAliasPart(i, 2), CText("Incoming Resource Registration"));
-        EXPECT_EQ(pComponent->GetAliasPosition(i), 30u);
-    }
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "650",
+                     .nBuildMask = 0x1133,
+                     .vecAliases = {{"Management", "Reports", "Incoming Resource Registration", 30},
+                                    {"Reports", "Management", "Incoming Resource Registration", 30}}}},
+                   1);
 }
 
 TEST_F(CIncomingTest, OneLinePerBatchInBatchOrder)

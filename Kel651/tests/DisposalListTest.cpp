@@ -13,6 +13,7 @@
 #include "QORDB32/QorDlg.h"
 #include "testing/Library.h"
 #include "testing/LoadedModule.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScriptedUser.h"
 #include "testing/Tool.h"
@@ -87,23 +88,12 @@ protected:
 
 TEST(C651ComponentTest, TheDisposalListRowOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "651");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x1133u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    EXPECT_EQ(pComponent->GetAliasPart(0, 0), CText("Management"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 1), CText("Reports"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 0), CText("Reports"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 1), CText("Management"));
-    for (unsigned i = 0; i < 2; ++i)
-    {
-        EXPECT_EQ(pComponent->GetAliasPart(i, 2), CText("Disposal List (by classification)"));
-        EXPECT_EQ(pComponent->GetAliasPosition(i), 30u);
-    }
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "651",
+                     .nBuildMask = 0x1133,
+                     .vecAliases = {{"Management", "Reports", "Disposal List (by classification)", 30},
+                                    {"Reports", "Management", "Disposal List (by classification)", 30}}}},
+                   1);
 }
 
 TEST_F(CDisposalListTest, DisposedCopiesByClassWithAndWithoutADateRange)

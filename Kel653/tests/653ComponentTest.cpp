@@ -13,6 +13,7 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <cstdio>
@@ -25,26 +26,12 @@ using namespace kel653test;
 
 TEST(C653ComponentTest, TheCollectionStatisticsRowOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "653");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x1133u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    const char* pszItem = "Collection Statistics (by Classification)";
-    EXPECT_EQ(pComponent->GetAliasPart(0, 0), CText("Management"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 1), CText("Reports"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 0), CText("Reports"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 1), CText("Management"));
-    for (unsigned i = 0; i < 2; ++i)
-    {
-        EXPECT_EQ(pComponent->GetAliasPart(i, 2), CText(pszItem));
-        EXPECT_EQ(pComponent->GetAliasPosition(i), 30u);
-    }
-    EXPECT_EQ(pComponent->GetAliasPart(2, 0), CText());
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "653",
+                     .nBuildMask = 0x1133,
+                     .vecAliases = {{"Management", "Reports", "Collection Statistics (by Classification)", 30},
+                                    {"Reports", "Management", "Collection Statistics (by Classification)", 30}}}},
+                   1);
 }
 
 namespace

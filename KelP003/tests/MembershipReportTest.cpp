@@ -20,6 +20,7 @@
 #include "testing/ScriptedUser.h"
 #include "testing/Tool.h"
 #include "VUMAX32/LMemtype.h"
+#include "testing/ReportFrameRows.h"
 
 #include <gtest/gtest.h>
 
@@ -38,42 +39,21 @@ namespace
 
 using D = CNewMembershipReportDlg;
 
-// The report components in the module's catalogue.
-struct SComponentRow
-{
-    const char* pszNumber;
-    unsigned nEntryIndex;
-    const char* pszItem;
-    unsigned nPosition;
-};
-
 TEST(CMembershipReportComponentsTest, NumbersAliasesPositionsAndRights)
 {
-    for (const SComponentRow& row :
-         {SComponentRow{"1006", 16, "New membership", 80}, SComponentRow{"1007", 17, "Membership", 85}})
-    {
-        SCOPED_TRACE(row.pszNumber);
-        std::unique_ptr<CQorComponent> p(GetMenuComponent(row.nEntryIndex));
-        auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-        ASSERT_NE(pComponent, nullptr);
-        EXPECT_STREQ(pComponent->GetID(), row.pszNumber);
-        EXPECT_EQ(pComponent->GetFlags(), 66);
-        EXPECT_EQ(pComponent->m_nDialog, 1);
-        const unsigned nRights =
-            CPermission::RightModify | CPermission::RightDelete | CPermission::RightAdd | CPermission::RightPrint;
-        EXPECT_EQ(pComponent->m_Permission.GetNeeded() & nRights, nRights);
-        EXPECT_EQ(pComponent->GetAliasPart(0u, 0u), "Circulation");
-        EXPECT_EQ(pComponent->GetAliasPart(0u, 1u), "Reports");
-        EXPECT_EQ(pComponent->GetAliasPart(0u, 2u), row.pszItem);
-        EXPECT_EQ(pComponent->GetAliasPart(1u, 0u), "Reports");
-        EXPECT_EQ(pComponent->GetAliasPart(1u, 1u), "Circulation Reports");
-        EXPECT_EQ(pComponent->GetAliasPart(1u, 2u), row.pszItem);
-        EXPECT_EQ(pComponent->GetAliasPart(1u, 3u), "");
-        EXPECT_EQ(pComponent->GetAliasPart(2u, 0u), "");
-        EXPECT_EQ(pComponent->GetAliasPosition(0u), row.nPosition);
-        EXPECT_EQ(pComponent->GetAliasPosition(1u), row.nPosition);
-        EXPECT_EQ(pComponent->GetAliasPosition(2u), 0xFFFFFFFFu);
-    }
+    const unsigned nRights =
+        CPermission::RightModify | CPermission::RightDelete | CPermission::RightAdd | CPermission::RightPrint;
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "1006",
+                     .nEntryIndex = 16,
+                     .vecAliases = {{"Circulation", "Reports", "New membership", 80},
+                                    {"Reports", "Circulation Reports", "New membership", 80}},
+                     .nRights = nRights},
+                    {.pszNumber = "1007",
+                     .nEntryIndex = 17,
+                     .vecAliases = {{"Circulation", "Reports", "Membership", 85},
+                                    {"Reports", "Circulation Reports", "Membership", 85}},
+                     .nRights = nRights}});
 }
 
 class CNewMembershipReportTest : public CLibraryTest
