@@ -14,9 +14,9 @@
 #include "testing/MenuEntryRunner.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
+#include "testing/PdfReport.h"
+#include "testing/SqliteProbe.h"
 #include "win/Wnd.h"
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -45,41 +45,12 @@ namespace
 class C174EndToEndTest : public CGenderStatFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_pProcessor = std::make_unique<CLoadedModule>(KEL174_MODULE_DIR, "Kel402");
-        m_pOutputs = std::make_unique<CLoadedModule>(KEL174_MODULE_DIR, "Kel406");
-        ASSERT_TRUE(m_pProcessor->IsLoaded()) << m_pProcessor->GetError();
-        ASSERT_TRUE(m_pOutputs->IsLoaded()) << m_pOutputs->GetError();
-    }
-
-    std::string Pdf(const char* pszName) { return (std::filesystem::path(m_library.GetHome()) / pszName).string(); }
-
     // Rows of a statement's text columns.
-    std::vector<std::vector<std::string>> Query(const char* pszSql)
+    std::vector<std::vector<std::string>> Query(const std::string& strSql)
     {
-        std::vector<std::vector<std::string>> vecRows;
-        const std::string strDb = m_library.GetDataDirectory() + "/library.db";
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(strDb.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK) << strDb;
-        sqlite3_stmt* pStmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, pszSql, -1, &pStmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        while (pStmt && sqlite3_step(pStmt) == SQLITE_ROW)
-        {
-            vecRows.emplace_back();
-            for (int i = 0; i < sqlite3_column_count(pStmt); ++i)
-            {
-                const unsigned char* psz = sqlite3_column_text(pStmt, i);
-                vecRows.back().push_back(psz ? reinterpret_cast<const char*>(psz) : "");
-            }
-        }
-        sqlite3_finalize(pStmt);
-        sqlite3_close(db);
-        return vecRows;
+        return sqliteprobe::Query(m_library.GetDataDirectory() + "/library.db", strSql);
     }
 
-    std::unique_ptr<CLoadedModule> m_pProcessor;
-    std::unique_ptr<CLoadedModule> m_pOutputs;
 };
 
 } // namespace
@@ -100,21 +71,15 @@ TEST_F(C174EndToEndTest, PrintedFromTheMenuTheCountsEqualThoseOfTheTables)
     History("C950", "MK", Day(1, 2, 2024), "", Day(3, 3, 2024));                 // renewed
     History("CF", "F7", Day(1, 2, 2024), "", Day(30, 3, 2024));                  // renewed
 
-    const std::string strPdf = Pdf("gender.pdf");
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL174_MODULE_DIR, m_library, "gender.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     CMenuEntryRunner runner(KEL174_MODULE_DIR, "Kel174", "31");
     ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
     std::vector<std::string> vecLayouts;
     m_user.OnModal(IDD_GENDERSTAT, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         auto* pFormats = GetDlgItemAs<CReportCombo>(pDlg, IDC_174_FORMAT);
-        for (int i = 0; i < pFormats->GetCount(); ++i)
-        {
-            CText str;
-            pFormats->GetLBText(i, str);
-            vecLayouts.push_back(str.str());
-        }
+        vecLayouts = ComboEntries(*pFormats);
         pDlg->SetDlgItemText(IDC_174_FROM, "01/03/2024");
         pDlg->SetDlgItemText(IDC_174_TO, "31/03/2024");
         for (int nID : {IDC_174_LOANS, IDC_174_RENEWALS})
@@ -125,8 +90,7 @@ TEST_F(C174EndToEndTest, PrintedFromTheMenuTheCountsEqualThoseOfTheTables)
     });
     EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Loan statistics by gender"));
     EXPECT_EQ(vecLayouts, (std::vector<std::string>{"01 Loan statistics by gender"}));
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     // The year columns: every borrower's year, none first.
     std::set<std::string> setYears = {"  "};
@@ -193,8 +157,8 @@ TEST_F(C174EndToEndTest, PrintedFromTheMenuTheCountsEqualThoseOfTheTables)
             vecWant.push_back(strLine + " " + std::to_string(nTotal));
         }
     }
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    const std::vector<std::string> vecLines = report.Lines();
+    EXPECT_EQ(vecLines, vecWant) << report.Text("-layout");
     // A sample both must hold: M in year K renewed a 950 and borrowed an F.
     EXPECT_EQ((mapCounts[{"M", "900"}][3]), 1);
 }
@@ -255,8 +219,8 @@ TEST_F(C174EndToEndTest, CancelDuringTheCountStopsItAndTheRun)
         transaction.Commit();
     }
     History("C100", "F7", Day(5, 3, 2024), Day(12, 3, 2024), "");
-    CScriptedPrinter printer;
-    printer.PrintToPdf(Pdf("cancelled.pdf")).AcceptSetup();
+    CPdfReport report(KEL174_MODULE_DIR, m_library, "cancelled.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     m_user.ExpectMessageBox("Report terminated by user request", IDOK, "Report");
     long nLoansRead = 0;
     long nHistoryRead = 0;

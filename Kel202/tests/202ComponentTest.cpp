@@ -15,6 +15,7 @@
 #include "testing/LoadedModule.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
+#include "testing/PdfReport.h"
 
 #include <memory>
 #include <vector>
@@ -35,18 +36,9 @@ TEST(C202ComponentTest, TheComponentRowOfTheFrame)
 
 TEST_F(CSubsDueFixture, PrintsTheSubscriptionsDuePerSupplierToPdf)
 {
-    CLoadedModule processor(KEL202_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL202_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "subsdue.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL202_MODULE_DIR, m_library, "subsdue.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
 
-    CMenuComponents::RegisterModule("Kel202", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("202"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
     m_user.OnModal(IDD_SUBSDUE, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         GetDlgItemAs<CButton>(pDlg, IDC_202_ALL)->Click();
@@ -54,13 +46,10 @@ TEST_F(CSubsDueFixture, PrintsTheSubscriptionsDuePerSupplierToPdf)
         GetDlgItemAs<CButton>(pDlg, IDC_202_PRINT)->Click();
         return IDCANCEL;
     });
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    RunReportComponent("Kel202", &GetMenuComponent, "202");
+    ExpectNoMessageBoxes(m_user);
 
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    const std::vector<std::string> vecLines = report.Lines();
     const std::vector<std::string> vecWant = {
         "Subscriptions Due",
         "All dates",
@@ -71,5 +60,5 @@ TEST_F(CSubsDueFixture, PrintsTheSubscriptionsDuePerSupplierToPdf)
         "31/03/2026 P3 Gamma News 1 30.00",
         "Suppliers 2 Subscriptions 3",
     };
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(vecLines, vecWant) << report.Text();
 }

@@ -15,6 +15,7 @@
 #include "testing/LoadedModule.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
+#include "testing/PdfReport.h"
 
 #include <memory>
 #include <vector>
@@ -35,18 +36,9 @@ TEST(C213ComponentTest, TheComponentRowOfTheFrame)
 
 TEST_F(CExpiredIssuesFixture, PrintsTheExpiredIssuesToPdf)
 {
-    CLoadedModule processor(KEL213_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL213_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "expired.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL213_MODULE_DIR, m_library, "expired.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
 
-    CMenuComponents::RegisterModule("Kel213", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("213"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
     m_user.OnModal(IDD_EXPIREDISSUES, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         pDlg->SetDlgItemText(IDC_213_ASAT, "16/03/2026");
@@ -54,13 +46,10 @@ TEST_F(CExpiredIssuesFixture, PrintsTheExpiredIssuesToPdf)
         GetDlgItemAs<CButton>(pDlg, IDC_213_PRINT)->Click();
         return IDCANCEL;
     });
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    RunReportComponent("Kel213", &GetMenuComponent, "213");
+    ExpectNoMessageBoxes(m_user);
 
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    const std::vector<std::string> vecLines = report.Lines();
     const std::vector<std::string> vecWant = {
         "Expired Issues",
         "Expired as at 16/03/2026",
@@ -72,5 +61,5 @@ TEST_F(CExpiredIssuesFixture, PrintsTheExpiredIssuesToPdf)
         "01/01/2024 E1",
         "Issues 3",
     };
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(vecLines, vecWant) << report.Text();
 }

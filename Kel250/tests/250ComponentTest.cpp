@@ -15,6 +15,7 @@
 #include "testing/MenuEntryRunner.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
+#include "testing/PdfReport.h"
 #include "win/Wnd.h"
 
 #include <sqlite3.h>
@@ -59,16 +60,6 @@ using CMonthCounts = std::map<std::string, CDays>;
 class C250EndToEndTest : public CMonthStatFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_pProcessor = std::make_unique<CLoadedModule>(KEL250_MODULE_DIR, "Kel402");
-        m_pOutputs = std::make_unique<CLoadedModule>(KEL250_MODULE_DIR, "Kel406");
-        ASSERT_TRUE(m_pProcessor->IsLoaded()) << m_pProcessor->GetError();
-        ASSERT_TRUE(m_pOutputs->IsLoaded()) << m_pOutputs->GetError();
-    }
-
-    std::string Pdf(const char* pszName) { return (std::filesystem::path(m_library.GetHome()) / pszName).string(); }
-
     // The counts of the fixture's tables, worked out with SQL of the test's
     // own: every loan by LENT, returned history by SENT, renewals by
     // RENEWDATE, of borrowers with a type, from strFirst to strLast
@@ -139,8 +130,6 @@ protected:
         return str.substr(str.find_first_not_of(' '));  // the blank class prints nothing
     }
 
-    std::unique_ptr<CLoadedModule> m_pProcessor;
-    std::unique_ptr<CLoadedModule> m_pOutputs;
 };
 
 } // namespace
@@ -166,9 +155,8 @@ TEST_F(C250EndToEndTest, ThreeMonthsPrintedFromTheMenuEqualTheCountsOfTheTables)
     History("E3", "I1", Day(1, 4, 2024), "", Day(31, 5, 2024));            // renewed
     History("T2", "D7", Day(1, 5, 2024), "", Day(1, 6, 2024));             // renewed after
 
-    const std::string strPdf = Pdf("monthly.pdf");
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL250_MODULE_DIR, m_library, "monthly.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     CMenuEntryRunner runner(KEL250_MODULE_DIR, "Kel250", "31");
     ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
     std::vector<std::string> vecLayouts;
@@ -176,12 +164,7 @@ TEST_F(C250EndToEndTest, ThreeMonthsPrintedFromTheMenuEqualTheCountsOfTheTables)
     m_user.OnModal(IDD_MONTHSTAT, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         auto* pFormats = GetDlgItemAs<CReportCombo>(pDlg, IDC_250_FORMAT);
-        for (int i = 0; i < pFormats->GetCount(); ++i)
-        {
-            CText str;
-            pFormats->GetLBText(i, str);
-            vecLayouts.push_back(str.str());
-        }
+        vecLayouts = ComboEntries(*pFormats);
         GetDlgItemAs<CComboBox>(pDlg, IDC_250_FROM_MONTH)->SetCurSel(2);
         GetDlgItemAs<CComboBox>(pDlg, IDC_250_FROM_YEAR)->SetCurSel(2024 - 1990);
         GetDlgItemAs<CComboBox>(pDlg, IDC_250_TO_MONTH)->SetCurSel(4);
@@ -199,8 +182,7 @@ TEST_F(C250EndToEndTest, ThreeMonthsPrintedFromTheMenuEqualTheCountsOfTheTables)
     EXPECT_TRUE(runner.Run("Circulation", "Reports", "Monthly loan statistics"));
     EXPECT_EQ(vecLayouts, (std::vector<std::string>{"01 Monthly loan statistics"}));
     EXPECT_EQ(strAfter, CText());
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     std::vector<std::string> vecWant = {"Monthly Loan Statistics", "Including loans and Including renewals",
                                         "Including Students, Staff, External, Institutions"};
@@ -218,8 +200,8 @@ TEST_F(C250EndToEndTest, ThreeMonthsPrintedFromTheMenuEqualTheCountsOfTheTables)
         for (const auto& [strClass, days] : mapClasses)
             vecWant.push_back(RowLine(strClass, days));
     }
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    const std::vector<std::string> vecLines = report.Lines();
+    EXPECT_EQ(vecLines, vecWant) << report.Text("-layout");
     // A sample the SQL and the report must both hold: the 900 row of May
     // counts E10 twice on the 14th.
     EXPECT_EQ(mapMonths.at("202405").at("900")[1][14], 2);
@@ -282,8 +264,8 @@ TEST_F(C250EndToEndTest, CancelDuringTheBuildStopsItAndTheRun)
         transaction.Commit();
     }
     History("T2", "D7", Day(5, 3, 2024), Day(12, 3, 2024), "");
-    CScriptedPrinter printer;
-    printer.PrintToPdf(Pdf("cancelled.pdf")).AcceptSetup();
+    CPdfReport report(KEL250_MODULE_DIR, m_library, "cancelled.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     m_user.ExpectMessageBox("Report terminated by user request", IDOK, "Report");
     long nLoansRead = 0;
     long nHistoryRead = 0;

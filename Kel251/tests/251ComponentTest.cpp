@@ -17,6 +17,7 @@
 #include "testing/LoadedModule.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
+#include "testing/PdfReport.h"
 
 #include <algorithm>
 #include <memory>
@@ -88,19 +89,8 @@ protected:
     std::vector<std::string> Print(const char* pszNumber, const char* pszLayout,
                                    const std::function<void(CQorDlg*)>& fnInputs, std::string& strCaption)
     {
-        CLoadedModule processor(KEL251_MODULE_DIR, "Kel402");
-        CLoadedModule outputs(KEL251_MODULE_DIR, "Kel406");
-        EXPECT_TRUE(processor.IsLoaded()) << processor.GetError();
-        EXPECT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-        const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "subjects.pdf").string();
-        CScriptedPrinter printer;
-        printer.PrintToPdf(strPdf).AcceptSetup();
-        CMenuComponents::RegisterModule("Kel251", &GetMenuComponent);
-        std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent(pszNumber));
-        EXPECT_NE(pComponent, nullptr);
-        if (!pComponent)
-            return {};
-        pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+        CPdfReport report(KEL251_MODULE_DIR, m_library, "subjects.pdf");
+        EXPECT_TRUE(report.IsLoaded()) << report.GetError();
         m_user.OnModal(IDD_SUBJECTCATALOGUE, [&](CWnd* pWnd) -> INT_PTR {
             auto* pDlg = static_cast<CQorDlg*>(pWnd);
             strCaption = pDlg->GetWindowTextString();
@@ -109,12 +99,9 @@ protected:
             GetDlgItemAs<CButton>(pDlg, IDC_CAT_PRINT)->Click();
             return IDCANCEL;
         });
-        EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-        for (const auto& box : m_user.MessageBoxes())
-            ADD_FAILURE() << "unexpected message: " << box.strText;
-        pComponent.reset();
-        CMenuComponents::UnregisterModule(&GetMenuComponent);
-        return FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+        RunReportComponent("Kel251", &GetMenuComponent, pszNumber);
+        ExpectNoMessageBoxes(m_user);
+        return report.Lines();
     }
 
     // The lines of the PDF that begin with a subject's name or a title.

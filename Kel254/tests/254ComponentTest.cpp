@@ -17,6 +17,7 @@
 #include "testing/LoadedModule.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
+#include "testing/PdfReport.h"
 
 #include <algorithm>
 #include <map>
@@ -91,17 +92,8 @@ TEST_F(C254EndToEndTest, PrintsTheSeriesOfTheRestrictedTitlesToPdf)
     vecWant.push_back("Series " + std::to_string(nSeries) + " Titles " + std::to_string(nTitles));
     ASSERT_EQ(nSeries, 1);
 
-    CLoadedModule processor(KEL254_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL254_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "series.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
-    CMenuComponents::RegisterModule("Kel254", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("254"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    CPdfReport report(KEL254_MODULE_DIR, m_library, "series.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     m_user.OnModal(IDD_SERIESCATALOGUE, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         pDlg->SetDlgItemText(IDC_CALL_LOC_FROM, "A");
@@ -112,27 +104,15 @@ TEST_F(C254EndToEndTest, PrintsTheSeriesOfTheRestrictedTitlesToPdf)
         GetDlgItemAs<CButton>(pDlg, IDC_CAT_PRINT)->Click();
         return IDCANCEL;
     });
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
-    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant);
+    RunReportComponent("Kel254", &GetMenuComponent, "254");
+    ExpectNoMessageBoxes(m_user);
+    EXPECT_EQ(report.Lines(), vecWant);
 }
 
 TEST_F(C254EndToEndTest, TheExportPrintsOneTitleALineUnderItsOwnCaption)
 {
-    CLoadedModule processor(KEL254_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL254_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "export.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
-    CMenuComponents::RegisterModule("Kel254", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("912"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    CPdfReport report(KEL254_MODULE_DIR, m_library, "export.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     std::string strCaption;
     m_user.OnModal(IDD_SERIESCATALOGUE, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
@@ -141,11 +121,8 @@ TEST_F(C254EndToEndTest, TheExportPrintsOneTitleALineUnderItsOwnCaption)
         GetDlgItemAs<CButton>(pDlg, IDC_CAT_PRINT)->Click();
         return IDCANCEL;
     });
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    RunReportComponent("Kel254", &GetMenuComponent, "912");
+    ExpectNoMessageBoxes(m_user);
     EXPECT_EQ(strCaption, "Series: Catalogue export: Management: Kel");
     const std::vector<std::string> vecWant = {
         "Series Catalogue Export",
@@ -153,5 +130,5 @@ TEST_F(C254EndToEndTest, TheExportPrintsOneTitleALineUnderItsOwnCaption)
         "ART SERIES Vol. 1 T1 Painting",
         "BIRD BOOKS ENG T2 Birds of prey",
     };
-    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant);
+    EXPECT_EQ(report.Lines(), vecWant);
 }

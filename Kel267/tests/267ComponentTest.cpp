@@ -23,6 +23,7 @@
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/SqliteProbe.h"
+#include "testing/PdfReport.h"
 
 #include <cstdio>
 #include <memory>
@@ -129,13 +130,8 @@ protected:
 
 TEST_F(C267EndToEndTest, TheMenuEntryPrintsEachCallNumberAndTitleWithItsCounts)
 {
-    CLoadedModule processor(KEL267_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL267_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "loanactivity.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL267_MODULE_DIR, m_library, "loanactivity.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
 
     CMenuEntryRunner runner(KEL267_MODULE_DIR, "Kel267", "31");
     ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
@@ -160,8 +156,7 @@ TEST_F(C267EndToEndTest, TheMenuEntryPrintsEachCallNumberAndTitleWithItsCounts)
     EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Loan Activity"));
     EXPECT_EQ(strFormats, CText("01 Loan activity by call number and title"));
     EXPECT_EQ(strAfter, CText("none|off"));
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     std::vector<std::string> vecWant = {
         "Loan Activity",
@@ -173,8 +168,8 @@ TEST_F(C267EndToEndTest, TheMenuEntryPrintsEachCallNumberAndTitleWithItsCounts)
     const std::vector<std::string> vecExpected = ExpectedLines();
     ASSERT_EQ(vecExpected.size(), 4u) << "the fixture's groups with loans in 2024";
     vecWant.insert(vecWant.end(), vecExpected.begin(), vecExpected.end());
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+    const std::vector<std::string> vecLines = report.Lines();
+    EXPECT_EQ(vecLines, vecWant) << report.Text();
 }
 
 TEST_F(C267EndToEndTest, BothMenuEntriesOpenTheDialogWithItsLayout)
@@ -187,12 +182,7 @@ TEST_F(C267EndToEndTest, BothMenuEntriesOpenTheDialogWithItsLayout)
         std::vector<std::string> vecLayouts;
         m_user.OnModal(IDD_LOANACTIVITY, [&](CWnd* pWnd) -> INT_PTR {
             auto* pFormats = GetDlgItemAs<CComboBox>(static_cast<CQorDlg*>(pWnd), IDC_267_FORMAT);
-            for (int i = 0; i < pFormats->GetCount(); ++i)
-            {
-                CText str;
-                pFormats->GetLBText(i, str);
-                vecLayouts.push_back(str.str());
-            }
+            vecLayouts = ComboEntries(*pFormats);
             return IDCANCEL;
         });
         EXPECT_TRUE(runner.Run(pszMenu, pszSubmenu, "Loan Activity"));

@@ -21,6 +21,7 @@
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/SqliteProbe.h"
+#include "testing/PdfReport.h"
 
 #include <cstdio>
 #include <fstream>
@@ -81,10 +82,8 @@ protected:
     // PDF's lines.
     std::vector<std::string> Print(CMenuEntryRunner& runner, const char* pszLayout, const char* pszNumber = "100")
     {
-        const std::string strPdf =
-            (std::filesystem::path(m_library.GetHome()) / (std::string(pszLayout) + ".pdf")).string();
-        CScriptedPrinter printer;
-        printer.PrintToPdf(strPdf).AcceptSetup();
+        CPdfReport report(KEL270_MODULE_DIR, m_library, (std::string(pszLayout) + ".pdf").c_str());
+        EXPECT_TRUE(report.IsLoaded()) << report.GetError();
         m_user.OnModal(IDD_TOP100, [&](CWnd* pWnd) -> INT_PTR {
             auto* pDlg = static_cast<CQorDlg*>(pWnd);
             GetDlgItemAs<CButton>(pDlg, IDC_270_DATES_RANGE)->Click();
@@ -96,11 +95,10 @@ protected:
             return IDCANCEL;
         });
         EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Top 100"));
-        for (const auto& box : m_user.MessageBoxes())
-            ADD_FAILURE() << "unexpected message: " << box.strText;
-        std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+        ExpectNoMessageBoxes(m_user);
+        std::vector<std::string> vecLines = report.Lines();
         if (vecLines.empty())
-            ADD_FAILURE() << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+            ADD_FAILURE() << report.Text();
         return vecLines;
     }
 
@@ -111,10 +109,6 @@ protected:
 
 TEST_F(C270EndToEndTest, TheMenuEntryPrintsBothRankingsAsTheTablesCountThem)
 {
-    CLoadedModule processor(KEL270_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL270_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
     CMenuEntryRunner runner(KEL270_MODULE_DIR, "Kel270", "31");
     ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
     for (auto [pszMenu, pszSubmenu] : {std::pair{"Reports", "Circulation Reports"}, {"Circulation", "Reports"}})
@@ -157,10 +151,6 @@ TEST_F(C270EndToEndTest, TheMenuEntryPrintsBothRankingsAsTheTablesCountThem)
 // never reads it lists every entry.
 TEST_F(C270EndToEndTest, TheRankLimitHoldsWhileTheLayoutProcessorSteps)
 {
-    CLoadedModule processor(KEL270_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL270_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
     std::ofstream(std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "TP100R09.ZMT")
         << "Titles without ranks\nBLOCK TOP100\n  LINE COLUMN 40 FIELD ResBRLK->TITLE COLUMN 8 RIGHT FIELD LOAN_COUNT N\n"
            "ENDBLOCK\nREPORT 80\n  INSERT TOP100\nENDREPORT\n";
@@ -182,12 +172,7 @@ TEST_F(C270EndToEndTest, BothMenuEntriesOpenTheDialogWithItsLayouts)
         std::vector<std::string> vecLayouts;
         m_user.OnModal(IDD_TOP100, [&](CWnd* pWnd) -> INT_PTR {
             auto* pFormats = GetDlgItemAs<CComboBox>(static_cast<CQorDlg*>(pWnd), IDC_270_FORMAT);
-            for (int i = 0; i < pFormats->GetCount(); ++i)
-            {
-                CText str;
-                pFormats->GetLBText(i, str);
-                vecLayouts.push_back(str.str());
-            }
+            vecLayouts = ComboEntries(*pFormats);
             return IDCANCEL;
         });
         EXPECT_TRUE(runner.Run(pszMenu, pszSubmenu, "Top 100"));

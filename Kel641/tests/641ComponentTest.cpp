@@ -16,6 +16,7 @@
 #include "testing/MenuEntryRunner.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
+#include "testing/PdfReport.h"
 #include "win/Wnd.h"
 
 #include <sqlite3.h>
@@ -46,8 +47,6 @@ namespace
 class C641EndToEndTest : public CLoanStatClassFixture
 {
 protected:
-    std::string Pdf(const char* pszName) { return (std::filesystem::path(m_library.GetHome()) / pszName).string(); }
-
     // Loans (kind 0), returns (1) and copies (2) per first letter of the
     // class number in capitals, worked out with SQL of the test's own:
     // current loans by LENT, history by SENT (loans) and DUEDATE (returns).
@@ -89,13 +88,8 @@ protected:
 
 TEST_F(C641EndToEndTest, MarchPrintedFromTheMenuEqualsTheCountsOfTheTables)
 {
-    CLoadedModule processor(KEL641_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL641_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = Pdf("classification.pdf");
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL641_MODULE_DIR, m_library, "classification.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     CMenuEntryRunner runner(KEL641_MODULE_DIR, "Kel641", "31");
     ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
     std::vector<std::string> vecLayouts;
@@ -103,12 +97,7 @@ TEST_F(C641EndToEndTest, MarchPrintedFromTheMenuEqualsTheCountsOfTheTables)
     m_user.OnModal(IDD_LOANSTATCLASS, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         auto* pFormats = GetDlgItemAs<CReportCombo>(pDlg, IDC_641_FORMAT);
-        for (int i = 0; i < pFormats->GetCount(); ++i)
-        {
-            CText str;
-            pFormats->GetLBText(i, str);
-            vecLayouts.push_back(str.str());
-        }
+        vecLayouts = ComboEntries(*pFormats);
         pDlg->SetDlgItemText(IDC_RANGE_DATE_FROM, "01/03/2024");
         pDlg->SetDlgItemText(IDC_RANGE_DATE_TO, "31/03/2024");
         pFormats->ChooseLayout("01");
@@ -122,8 +111,7 @@ TEST_F(C641EndToEndTest, MarchPrintedFromTheMenuEqualsTheCountsOfTheTables)
     EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Loan Statistics by Classification"));
     EXPECT_EQ(vecLayouts, (std::vector<std::string>{"01 Loan statistics by classification"}));
     EXPECT_EQ(strAfter, CText("none||off"));
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     const auto mapLetters = CountWithSql("20240301", "20240331");
     std::vector<std::string> vecWant = {"Loan Statistics by Classification", "Date: 01/03/2024 to 31/03/2024",
@@ -144,8 +132,8 @@ TEST_F(C641EndToEndTest, MarchPrintedFromTheMenuEqualsTheCountsOfTheTables)
                           std::to_string(a[1]) + " " + text(dRate));
     }
     vecWant.push_back("Total " + std::to_string(nLoans) + " " + std::to_string(nReturns) + " " + text(dRates));
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    const std::vector<std::string> vecLines = report.Lines();
+    EXPECT_EQ(vecLines, vecWant) << report.Text("-layout");
     // Samples the SQL and the report must both hold.
     EXPECT_EQ(nLoans, 4);
     EXPECT_EQ(mapLetters.at('A')[2], 2);

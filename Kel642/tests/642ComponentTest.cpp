@@ -16,6 +16,7 @@
 #include "testing/MenuEntryRunner.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
+#include "testing/PdfReport.h"
 #include "win/Wnd.h"
 
 #include <sqlite3.h>
@@ -47,8 +48,6 @@ namespace
 class C642EndToEndTest : public CLoanStatBorrFixture
 {
 protected:
-    std::string Pdf(const char* pszName) { return (std::filesystem::path(m_library.GetHome()) / pszName).string(); }
-
     // The printed lines of the events of one kind (0 loans, 1 overdue
     // loans, 2 returns) from pszFirst to pszLast (YYYYMMDD), in the
     // report's order, worked out with SQL of the test's own over the loans,
@@ -125,13 +124,8 @@ protected:
 
 TEST_F(C642EndToEndTest, MarchPrintedFromTheMenuEqualsTheEventsOfTheTables)
 {
-    CLoadedModule processor(KEL642_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL642_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = Pdf("borrowers.pdf");
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL642_MODULE_DIR, m_library, "borrowers.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     CMenuEntryRunner runner(KEL642_MODULE_DIR, "Kel642", "31");
     ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
     std::vector<std::string> vecLayouts;
@@ -139,12 +133,7 @@ TEST_F(C642EndToEndTest, MarchPrintedFromTheMenuEqualsTheEventsOfTheTables)
     m_user.OnModal(IDD_LOANSTATBORR, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         auto* pFormats = GetDlgItemAs<CReportCombo>(pDlg, IDC_642_FORMAT);
-        for (int i = 0; i < pFormats->GetCount(); ++i)
-        {
-            CText str;
-            pFormats->GetLBText(i, str);
-            vecLayouts.push_back(str.str());
-        }
+        vecLayouts = ComboEntries(*pFormats);
         pDlg->SetDlgItemText(IDC_RANGE_DATE_FROM, "01/03/2024");
         pDlg->SetDlgItemText(IDC_RANGE_DATE_TO, "31/03/2024");
         pFormats->ChooseLayout("01");
@@ -158,8 +147,7 @@ TEST_F(C642EndToEndTest, MarchPrintedFromTheMenuEqualsTheEventsOfTheTables)
     EXPECT_TRUE(runner.Run("Circulation", "Reports", "Loan Statistics by Borrower"));
     EXPECT_EQ(vecLayouts, (std::vector<std::string>{"01 Loan statistics by borrower"}));
     EXPECT_EQ(strAfter, CText("none||off"));
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     std::vector<std::string> vecWant = {"Loan Statistics by Borrower", "Date: from 01/03/2024 to 31/03/2024",
                                         "Borrower Name Title Lent Due Returned Days Fine"};
@@ -174,8 +162,8 @@ TEST_F(C642EndToEndTest, MarchPrintedFromTheMenuEqualsTheEventsOfTheTables)
         vecWant.push_back(std::string(aTitles[nKind]) + " " + std::to_string(vecEvents.size()));
     }
     EXPECT_EQ(nEvents, 8u) << "5 loans, 1 of them overdue, 2 returns";
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    const std::vector<std::string> vecLines = report.Lines();
+    EXPECT_EQ(vecLines, vecWant) << report.Text("-layout");
 }
 
 namespace
