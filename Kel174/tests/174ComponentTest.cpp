@@ -10,6 +10,7 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorDlg.h"
 #include "VUMAX32/LLoan.h"
+#include "testing/InterruptedLoans.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
 #include "testing/ReportFrameRows.h"
@@ -163,44 +164,6 @@ TEST_F(C174EndToEndTest, PrintedFromTheMenuTheCountsEqualThoseOfTheTables)
     EXPECT_EQ((mapCounts[{"M", "900"}][3]), 1);
 }
 
-namespace
-{
-
-// The loan table as the count reads it, posting a Cancel click to the
-// dialog at its first record and counting the records read.
-class CCancellingLoans : public CLLoan
-{
-public:
-    CCancellingLoans(CWnd* pDlg, long* pnRead) : m_pDlg(pDlg), m_pnRead(pnRead) {}
-    CDate GetDate(const char* pszName) override
-    {
-        if (CText(pszName) == "LENT" && (*m_pnRead)++ == 0)
-            m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        return CLLoan::GetDate(pszName);
-    }
-
-private:
-    CWnd* m_pDlg;
-    long* m_pnRead;
-};
-
-class CCountedHistory : public CLLoanhis
-{
-public:
-    explicit CCountedHistory(long* pnRead) : m_pnRead(pnRead) {}
-    CDate GetDate(const char* pszName) override
-    {
-        if (CText(pszName) == "ACTUAL")
-            ++*m_pnRead;
-        return CLLoanhis::GetDate(pszName);
-    }
-
-private:
-    long* m_pnRead;
-};
-
-} // namespace
-
 TEST_F(C174EndToEndTest, CancelDuringTheCountStopsItAndTheRun)
 {
     constexpr long kLoans = 1000;
@@ -227,7 +190,7 @@ TEST_F(C174EndToEndTest, CancelDuringTheCountStopsItAndTheRun)
     bool bOpenAfter = false;
     m_user.OnModal(IDD_GENDERSTAT, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CGenderStatDlg*>(pWnd);
-        pDlg->AddView("LLOAN", new CCancellingLoans(pDlg, &nLoansRead));
+        pDlg->AddView("LLOAN", new CInterruptedLoans(pDlg, &nLoansRead));
         pDlg->AddView("LLOANHIS", new CCountedHistory(&nHistoryRead));
         pDlg->SetDlgItemText(IDC_174_FROM, "01/03/2024");
         pDlg->SetDlgItemText(IDC_174_TO, "31/03/2024");

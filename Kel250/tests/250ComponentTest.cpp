@@ -11,6 +11,7 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorDlg.h"
 #include "VUMAX32/LLoan.h"
+#include "testing/InterruptedLoans.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
 #include "testing/ReportFrameRows.h"
@@ -207,45 +208,6 @@ TEST_F(C250EndToEndTest, ThreeMonthsPrintedFromTheMenuEqualTheCountsOfTheTables)
     EXPECT_EQ(mapMonths.at("202405").at("900")[1][14], 2);
 }
 
-namespace
-{
-
-// The loan table as the build reads it, posting a Cancel click to the
-// dialog at its first record and counting the records read.
-class CCancellingLoans : public CLLoan
-{
-public:
-    CCancellingLoans(CWnd* pDlg, long* pnRead) : m_pDlg(pDlg), m_pnRead(pnRead) {}
-    CDate GetDate(const char* pszName) override
-    {
-        if (CText(pszName) == "LENT" && (*m_pnRead)++ == 0)
-            m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        return CLLoan::GetDate(pszName);
-    }
-
-private:
-    CWnd* m_pDlg;
-    long* m_pnRead;
-};
-
-// The history table, counting the records read.
-class CCountedHistory : public CLLoanhis
-{
-public:
-    explicit CCountedHistory(long* pnRead) : m_pnRead(pnRead) {}
-    CDate GetDate(const char* pszName) override
-    {
-        if (CText(pszName) == "ACTUAL")
-            ++*m_pnRead;
-        return CLLoanhis::GetDate(pszName);
-    }
-
-private:
-    long* m_pnRead;
-};
-
-} // namespace
-
 TEST_F(C250EndToEndTest, CancelDuringTheBuildStopsItAndTheRun)
 {
     constexpr long kLoans = 1000;
@@ -273,7 +235,7 @@ TEST_F(C250EndToEndTest, CancelDuringTheBuildStopsItAndTheRun)
     bool bOpenAfter = false;
     m_user.OnModal(IDD_MONTHSTAT, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CMonthStatisticDlg*>(pWnd);
-        pDlg->AddView("LLOAN", new CCancellingLoans(pDlg, &nLoansRead));
+        pDlg->AddView("LLOAN", new CInterruptedLoans(pDlg, &nLoansRead));
         pDlg->AddView("LLOANHIS", new CCountedHistory(&nHistoryRead));
         GetDlgItemAs<CComboBox>(pDlg, IDC_250_FROM_MONTH)->SetCurSel(2);
         GetDlgItemAs<CComboBox>(pDlg, IDC_250_TO_MONTH)->SetCurSel(2);

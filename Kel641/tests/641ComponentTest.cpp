@@ -13,6 +13,7 @@
 #include "QORDB32/QorException.h"
 #include "VUMAX32/LLoan.h"
 #include "outside/ReportPrinter.h"
+#include "testing/InterruptedLoans.h"
 #include "testing/MenuEntryRunner.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
@@ -139,34 +140,6 @@ TEST_F(C641EndToEndTest, MarchPrintedFromTheMenuEqualsTheCountsOfTheTables)
     EXPECT_EQ(mapLetters.at('A')[2], 2);
 }
 
-namespace
-{
-
-// The loans table as the counts read it: at its first record it throws, or
-// posts a Cancel click to the dialog; it counts the records read.
-class CFailingLoans : public CLLoan
-{
-public:
-    CFailingLoans(CWnd* pDlg, bool bThrow, long* pnRead) : m_pDlg(pDlg), m_bThrow(bThrow), m_pnRead(pnRead) {}
-    CDate GetDate(const char* pszName) override
-    {
-        if (CText(pszName) == "LENT" && (*m_pnRead)++ == 0)
-        {
-            if (m_bThrow)
-                throw CQorException(0, "The loans table cannot be read.", "Loans");
-            m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        }
-        return CLLoan::GetDate(pszName);
-    }
-
-private:
-    CWnd* m_pDlg;
-    bool m_bThrow;
-    long* m_pnRead;
-};
-
-} // namespace
-
 TEST_F(C641EndToEndTest, ACountThatFailsOrIsCancelledPrintsNothingAndEndsTheWaitCursor)
 {
     {
@@ -195,7 +168,7 @@ TEST_F(C641EndToEndTest, ACountThatFailsOrIsCancelledPrintsNothingAndEndsTheWait
             m_user.ExpectMessageBox("The loans table cannot be read.", IDOK);
         long nRead = 0;
         Open();
-        m_pDlg->AddView("LLOAN", new CFailingLoans(m_pDlg.get(), bThrow, &nRead));
+        m_pDlg->AddView("LLOAN", new CInterruptedLoans(m_pDlg.get(), &nRead, bThrow));
         ASSERT_TRUE(Formats().ChooseLayout("01"));
         // Through the message queue, as a click arrives.
         m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_641_PRINT, BN_CLICKED), 0);

@@ -13,6 +13,7 @@
 #include "QORDB32/QorException.h"
 #include "VUMAX32/LLoan.h"
 #include "outside/ReportPrinter.h"
+#include "testing/InterruptedLoans.h"
 #include "testing/MenuEntryRunner.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
@@ -166,34 +167,6 @@ TEST_F(C642EndToEndTest, MarchPrintedFromTheMenuEqualsTheEventsOfTheTables)
     EXPECT_EQ(vecLines, vecWant) << report.Text("-layout");
 }
 
-namespace
-{
-
-// The loans table as the collection reads it: at its first record it
-// throws, or posts a Cancel click to the dialog; it counts the records read.
-class CFailingLoans : public CLLoan
-{
-public:
-    CFailingLoans(CWnd* pDlg, bool bThrow, long* pnRead) : m_pDlg(pDlg), m_bThrow(bThrow), m_pnRead(pnRead) {}
-    CDate GetDate(const char* pszName) override
-    {
-        if (CText(pszName) == "LENT" && (*m_pnRead)++ == 0)
-        {
-            if (m_bThrow)
-                throw CQorException(0, "The loans table cannot be read.", "Loans");
-            m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        }
-        return CLLoan::GetDate(pszName);
-    }
-
-private:
-    CWnd* m_pDlg;
-    bool m_bThrow;
-    long* m_pnRead;
-};
-
-} // namespace
-
 TEST_F(C642EndToEndTest, ACollectionThatFailsOrIsCancelledPrintsNothingAndEndsTheWaitCursor)
 {
     {
@@ -222,7 +195,7 @@ TEST_F(C642EndToEndTest, ACollectionThatFailsOrIsCancelledPrintsNothingAndEndsTh
             m_user.ExpectMessageBox("The loans table cannot be read.", IDOK);
         long nRead = 0;
         Open();
-        m_pDlg->AddView("LLOAN", new CFailingLoans(m_pDlg.get(), bThrow, &nRead));
+        m_pDlg->AddView("LLOAN", new CInterruptedLoans(m_pDlg.get(), &nRead, bThrow));
         ASSERT_TRUE(Formats().ChooseLayout("01"));
         m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_642_PRINT, BN_CLICKED), 0);
         PumpWaitingMessages();
