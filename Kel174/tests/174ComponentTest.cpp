@@ -13,9 +13,9 @@
 #include "testing/InterruptedLoans.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/PdfReport.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
-#include "testing/PdfReport.h"
 #include "testing/SqliteProbe.h"
 #include "win/Wnd.h"
 

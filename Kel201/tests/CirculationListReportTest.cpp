@@ -6,6 +6,7 @@
 
 #include "KelDlg/ReportCombo.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/Tool.h"
 
@@ -99,8 +100,7 @@ TEST_F(CCirculationListReportTest, ShippedLayoutPrintsEachListWithItsCopyAndBorr
         return dlg.GetResult();
     });
     EXPECT_TRUE(bClosed);
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     // The lines the fixture gives, in place order within each list.
     std::vector<std::string> aLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));

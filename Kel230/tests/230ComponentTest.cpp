@@ -13,6 +13,7 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
@@ -68,8 +69,7 @@ TEST_F(CSourceFixture, PrintsTheJournalsOfTheSourceToPdf)
             return IDCANCEL;
         });
         EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-        for (const auto& box : m_user.MessageBoxes())
-            ADD_FAILURE() << "unexpected message: " << box.strText;
+        ExpectNoMessageBoxes(m_user);
         m_user.ClearRecords();
         const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
         EXPECT_EQ(vecLines, run.vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");

@@ -14,9 +14,9 @@
 #include "testing/InterruptedLoans.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/PdfReport.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
-#include "testing/PdfReport.h"
 #include "win/Wnd.h"
 
 #include <sqlite3.h>

@@ -15,9 +15,9 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
-#include "testing/PdfReport.h"
 
 #include <algorithm>
 #include <map>

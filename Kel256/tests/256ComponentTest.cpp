@@ -17,9 +17,9 @@
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/PdfReport.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
-#include "testing/PdfReport.h"
 
 #include <map>
 #include <memory>

@@ -18,10 +18,10 @@
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/PdfReport.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/SqliteProbe.h"
-#include "testing/PdfReport.h"
 
 #include <cstdio>
 #include <fstream>

@@ -12,6 +12,7 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/Tool.h"
@@ -112,8 +113,7 @@ protected:
         EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
         pComponent.reset();
         CMenuComponents::UnregisterModule(&GetMenuComponent);
-        for (const auto& box : m_user.MessageBoxes())
-            ADD_FAILURE() << "unexpected message: " << box.strText;
+        ExpectNoMessageBoxes(m_user);
     }
 
     // The barcodes a reader finds on page 1, sorted.

@@ -12,6 +12,7 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/Tool.h"
@@ -106,8 +107,7 @@ TEST_F(C326EndToEndTest, ClipboardAndRangeLabelsPrintInWalkOrderAfterTheOffset)
         GetDlgItemAs<CButton>(pDlg, IDC_326_OFFSET)->Click();
         pDlg->SetDlgItemText(IDC_326_SKIP, "2");
     });
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
     ASSERT_TRUE(std::filesystem::exists(strPdf));
     const std::vector<std::string> vecWant = {"", "", "C4", "C6", "C1", "C2", "C3", ""};
     for (int nCell = 0; nCell < static_cast<int>(vecWant.size()); ++nCell)

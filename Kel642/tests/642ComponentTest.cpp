@@ -15,9 +15,9 @@
 #include "outside/ReportPrinter.h"
 #include "testing/InterruptedLoans.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/PdfReport.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
-#include "testing/PdfReport.h"
 #include "win/Wnd.h"
 
 #include <sqlite3.h>

@@ -18,6 +18,7 @@
 #include "outside/ReportPrinter.h"
 #include "testing/Tool.h"
 #include "testing/ReportFrameRows.h"
+#include "testing/PdfReport.h"
 
 #include <gtest/gtest.h>
 
@@ -146,17 +147,8 @@ TEST_F(CIncomingTest, OneLinePerBatchInBatchOrder)
 
 TEST_F(CIncomingTest, PrintsTheBatchLinesEndToEnd)
 {
-    CLoadedModule processor(KEL650_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL650_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "incoming.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
-    CMenuComponents::RegisterModule("Kel650", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("650"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    CPdfReport report(KEL650_MODULE_DIR, m_library, "incoming.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     m_user.OnModal(IDD_INCOMING, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         GetDlgItemAs<CReportCombo>(pDlg, IDC_650_FORMAT)->ChooseLayout("01");
@@ -164,11 +156,8 @@ TEST_F(CIncomingTest, PrintsTheBatchLinesEndToEnd)
         GetDlgItemAs<CButton>(pDlg, IDC_650_OK)->Click();
         return IDCANCEL;
     });
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    RunReportComponent("Kel650", &GetMenuComponent, "650");
+    ExpectNoMessageBoxes(m_user);
     // The class columns A to Z: batch 10 has one A, batch 20 one A and one B.
     std::string strZeros;
     for (int i = 0; i < 20; ++i)
@@ -184,8 +173,8 @@ TEST_F(CIncomingTest, PrintsTheBatchLinesEndToEnd)
         "Batches 2",
         "Copies 5 24.00",
     };
-    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant)
-        << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(report.Lines(), vecWant)
+        << report.Text("-layout");
 }
 
 TEST_F(CIncomingTest, APassCancelledPartWayPrintsNothing)

@@ -13,6 +13,7 @@
 #include "QORDB32/QorDlg.h"
 #include "testing/Library.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScriptedUser.h"
@@ -139,17 +140,8 @@ TEST_F(CDisposalListTest, DisposedCopiesByClassWithAndWithoutADateRange)
 
 TEST_F(CDisposalListTest, PrintsEveryClassRowEndToEnd)
 {
-    CLoadedModule processor(KEL651_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL651_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "displist.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
-    CMenuComponents::RegisterModule("Kel651", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("651"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    CPdfReport report(KEL651_MODULE_DIR, m_library, "displist.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     m_user.OnModal(IDD_DISPLIST, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         GetDlgItemAs<CReportCombo>(pDlg, IDC_651_FORMAT)->ChooseLayout("01");
@@ -157,11 +149,8 @@ TEST_F(CDisposalListTest, PrintsEveryClassRowEndToEnd)
         GetDlgItemAs<CButton>(pDlg, IDC_651_OK)->Click();
         return IDCANCEL;
     });
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    RunReportComponent("Kel651", &GetMenuComponent, "651");
+    ExpectNoMessageBoxes(m_user);
 
     std::vector<std::string> vecWant = {"Disposal List by Classification", "Class Titles Copies % Cost %"};
     for (const char* p = "ABCDEFGHIJKNOPQRSTUVXZ"; *p; ++p)
@@ -176,6 +165,6 @@ TEST_F(CDisposalListTest, PrintsEveryClassRowEndToEnd)
         vecWant.push_back(sz);
     }
     vecWant.push_back("Total 2 2 15.00");
-    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant)
-        << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(report.Lines(), vecWant)
+        << report.Text("-layout");
 }

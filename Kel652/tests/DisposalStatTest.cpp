@@ -13,6 +13,7 @@
 #include "QORDB32/QorDlg.h"
 #include "testing/Library.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScriptedUser.h"
@@ -169,17 +170,8 @@ TEST_F(CDisposalStatTest, CheckWantsAFromInEveryRangeButNoOrder)
 
 TEST_F(CDisposalStatTest, PrintsTheDisposedCopiesInAccessionOrderEndToEnd)
 {
-    CLoadedModule processor(KEL652_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL652_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "dispstat.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
-    CMenuComponents::RegisterModule("Kel652", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("652"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    CPdfReport report(KEL652_MODULE_DIR, m_library, "dispstat.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     m_user.OnModal(IDD_DISPSTAT, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         GetDlgItemAs<CReportCombo>(pDlg, IDC_652_FORMAT)->ChooseLayout("01");
@@ -189,11 +181,8 @@ TEST_F(CDisposalStatTest, PrintsTheDisposedCopiesInAccessionOrderEndToEnd)
         GetDlgItemAs<CButton>(pDlg, IDC_652_OK)->Click();
         return IDCANCEL;
     });
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    RunReportComponent("Kel652", &GetMenuComponent, "652");
+    ExpectNoMessageBoxes(m_user);
     const std::vector<std::string> vecWant = {
         "Disposal Statistics",
         "Accession Number: R001",
@@ -203,6 +192,6 @@ TEST_F(CDisposalStatTest, PrintsTheDisposedCopiesInAccessionOrderEndToEnd)
         "R005 D5 01/03/2024 Old atlas 2.50",
         "Disposed copies 3",
     };
-    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant)
-        << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(report.Lines(), vecWant)
+        << report.Text("-layout");
 }

@@ -13,6 +13,7 @@
 #include "VUMAX32/LCstEvent.h"
 #include "outside/ReportPrinter.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/Tool.h"
 
@@ -91,8 +92,7 @@ TEST_F(CDeskReceiptEndToEndTest, APaymentAtTheDeskPrintsItsReceiptToPdf)
     panel.OnPayment();
     EXPECT_EQ(strCopies, "1");  // the shipped layout offers one copy
     EXPECT_TRUE(bClosed);
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
     EXPECT_TRUE(printer.SetupCalls().empty());
 
     const std::vector<std::string> vecWant = {

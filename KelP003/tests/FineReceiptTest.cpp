@@ -19,6 +19,7 @@
 #include "QORDB32/QorControl.h"
 #include "outside/ReportPrinter.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/Tool.h"
@@ -283,8 +284,7 @@ TEST_F(CFineReceiptPrintTest, DirectModePrintsTheReceiptToPdfAndCloses)
         CScriptedPrinter printer;
         printer.PrintToPdf(strPdf);
         EXPECT_TRUE(PrintDirect("12", nCopies));
-        for (const auto& box : m_user.MessageBoxes())
-            ADD_FAILURE() << "unexpected message: " << box.strText;
+        ExpectNoMessageBoxes(m_user);
         EXPECT_TRUE(printer.SetupCalls().empty());  // the default printer, no question
         std::vector<std::string> vecWant;
         for (int i = 0; i < nCopies; ++i)
@@ -322,8 +322,7 @@ TEST_F(CFineReceiptPrintTest, FromTheMenuTheSameReceiptPrintsThroughPrintSetup)
         return IDCANCEL;
     });
     EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
     EXPECT_EQ(printer.SetupCalls().size(), 1u);
     EXPECT_EQ(strAfter, CText("|open"));
     EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), Receipt12());

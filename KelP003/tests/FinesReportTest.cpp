@@ -18,6 +18,7 @@
 #include "VUMAX32/LMemtype.h"
 #include "testing/Library.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/PdfReport.h"
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScriptedUser.h"
@@ -292,8 +293,7 @@ TEST_F(CFinesReportTest, MenuEntryPrintsTheDefaultLayoutToPdf)
     });
     EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Fines"));
     EXPECT_TRUE(bPrinted);
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     const std::vector<std::string> vecLines = deskprinttest::PdfLines(strPdf);
     std::string strAll;

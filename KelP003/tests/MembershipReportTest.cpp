@@ -21,6 +21,7 @@
 #include "testing/Tool.h"
 #include "VUMAX32/LMemtype.h"
 #include "testing/ReportFrameRows.h"
+#include "testing/PdfReport.h"
 
 #include <gtest/gtest.h>
 
@@ -134,8 +135,7 @@ TEST_F(CNewMembershipReportTest, MenuEntryPrintsTheNewMembersToPdf)
     });
     EXPECT_TRUE(runner.Run("Circulation", "Reports", "New membership"));
     EXPECT_EQ(strAfter, "||-1|off");
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
     const std::vector<std::string> vecWant = Expected(CDate(1, 2, 2027), CDate(28, 2, 2027));
@@ -310,8 +310,7 @@ TEST_F(CMembershipReportTest, MenuEntryPrintsTheCountsByTypeAndSpecialField)
     });
     EXPECT_TRUE(runner.Run("Circulation", "Reports", "Membership"));
     EXPECT_EQ(strAfter, "||-1|off");
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
     std::vector<std::string> vecWant = {"Membership", "Membership dates: 01/02/2027 - 28/02/2027",
