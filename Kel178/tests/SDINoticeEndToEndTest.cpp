@@ -12,6 +12,7 @@
 #include "testing/MenuEntryRunner.h"
 #include "testing/PdfReport.h"
 #include "testing/ScriptedPrinter.h"
+#include "testing/ShippedLayouts.h"
 #include "testing/Tool.h"
 
 #include <filesystem>
@@ -20,8 +21,7 @@ using namespace kel178test;
 
 TEST_F(CSDINoticeTest, NoticesArePrintedThroughTheShippedLayout)
 {
-    std::filesystem::copy_file(std::filesystem::path(KEL178_LAYOUT_SOURCE_DIR) / "SDINFN01.ZMT",
-                               std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "SDINFN01.ZMT");
+    CopyShippedLayouts(KEL178_LAYOUT_SOURCE_DIR, m_library, {"SDINFN01.ZMT"});
     // The fixture, as a notice reader would tell it: Ann (a student of 7A,
     // with an e-mail address) follows Rachel Carson and the subject
     // Volcanoes; both lead to "Volcanoes", catalogued on 10 March 2026, and

@@ -8,6 +8,7 @@
 #include "testing/LoadedModule.h"
 #include "testing/PdfReport.h"
 #include "testing/ScriptedPrinter.h"
+#include "testing/ShippedLayouts.h"
 #include "testing/Tool.h"
 
 #include <filesystem>
@@ -84,8 +85,7 @@ TEST_F(CCirculationListReportTest, ShippedLayoutPrintsEachListWithItsCopyAndBorr
     CLoadedModule outputs(KEL201_BIN_DIR, "Kel406");
     ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
     ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    std::filesystem::copy_file(std::filesystem::path(KEL201_LAYOUT_SOURCE_DIR) / "PDRECL01.ZMT",
-                               std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "PDRECL01.ZMT");
+    CopyShippedLayouts(KEL201_LAYOUT_SOURCE_DIR, m_library, {"PDRECL01.ZMT"});
     const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "circulation.pdf").string();
     CScriptedPrinter printer;
     printer.PrintToPdf(strPdf).AcceptSetup();

@@ -15,6 +15,7 @@
 #include "testing/LoadedModule.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 #include "outside/ReportPrinter.h"
 #include "testing/Tool.h"
 #include "testing/ReportFrameRows.h"
@@ -37,8 +38,7 @@ protected:
     CIncomingTest()
     {
         m_permission.SetRights(CPermission::RightAll);
-        std::filesystem::copy_file(std::filesystem::path(KEL650_LAYOUT_SOURCE_DIR) / "INCRER01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "INCRER01.ZMT");
+        CopyShippedLayouts(KEL650_LAYOUT_SOURCE_DIR, m_library, {"INCRER01.ZMT"});
         m_library.AddTitle("T1", "Animals", {{"CLASSN", "A1"}});
         m_library.AddTitle("T2", "Maths", {{"CLASSN", "M2"}});
         m_library.AddTitle("T3", "Unclassed", {{"CLASSN", ""}});

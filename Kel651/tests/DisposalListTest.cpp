@@ -17,6 +17,7 @@
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 #include "testing/Tool.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,7 @@ protected:
     CDisposalListTest()
     {
         m_permission.SetRights(CPermission::RightAll);
-        std::filesystem::copy_file(std::filesystem::path(KEL651_LAYOUT_SOURCE_DIR) / "DISPOR01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "DISPOR01.ZMT");
+        CopyShippedLayouts(KEL651_LAYOUT_SOURCE_DIR, m_library, {"DISPOR01.ZMT"});
         m_library.AddTitle("T1", "Animals", {{"CLASSN", "a1"}});
         m_library.AddTitle("T2", "Birds", {{"CLASSN", "B2"}});
         // T1: D1 disposed 1/2/2024 (10.00), D2 status "d" (99.00), C3 current.

@@ -17,6 +17,7 @@
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 #include "testing/Tool.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,7 @@ protected:
     CDisposalStatTest()
     {
         m_permission.SetRights(CPermission::RightAll);
-        std::filesystem::copy_file(std::filesystem::path(KEL652_LAYOUT_SOURCE_DIR) / "DISPSR01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "DISPSR01.ZMT");
+        CopyShippedLayouts(KEL652_LAYOUT_SOURCE_DIR, m_library, {"DISPSR01.ZMT"});
         m_library.AddTitle("T1", "Old atlas");
         // Accession, barcode, status, disposed.
         Add("R001", "D1", "D", CTestLibrary::Day(10, 1, 2024), "4.00");

@@ -15,6 +15,7 @@
 #include "testing/LoadedModule.h"
 #include "testing/PdfReport.h"
 #include "testing/ScriptedPrinter.h"
+#include "testing/ShippedLayouts.h"
 #include "testing/Tool.h"
 
 #include <filesystem>
@@ -45,8 +46,7 @@ protected:
         for (auto [pszCost, pszEvent] : {std::pair{"FINES", "O"}, {"FEES", "R"}})
             CTestLibrary::AddRecord(links, {{"COSTTYPE", pszCost}, {"EVENT", pszEvent}}, {});
         std::filesystem::create_directories(std::filesystem::path(m_library.GetHome()) / "RZEMAR");
-        std::filesystem::copy_file(std::filesystem::path(KELP003_LAYOUT_SOURCE_DIR) / "RECPTD01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "RECPTD01.ZMT");
+        CopyShippedLayouts(KELP003_LAYOUT_SOURCE_DIR, m_library, {"RECPTD01.ZMT"});
         CMenuComponents::RegisterFactory("077", [] { return new C077Component; });
         CReportPrinter::Register();
     }

@@ -18,6 +18,7 @@
 #include "testing/MenuEntryRunner.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 #include "testing/Tool.h"
 #include "VUMAX32/LMemtype.h"
 #include "testing/ReportFrameRows.h"
@@ -70,8 +71,7 @@ protected:
     void SetUp() override
     {
         Library().SetToday(10, 3, 2027);
-        std::filesystem::copy_file(std::filesystem::path(KELP003_LAYOUT_SOURCE_DIR) / "NEWMER01.ZMT",
-                                   std::filesystem::path(Library().GetHome()) / "RZEMAR" / "NEWMER01.ZMT");
+        CopyShippedLayouts(KELP003_LAYOUT_SOURCE_DIR, Library(), {"NEWMER01.ZMT"});
         for (const SMember& m : m_aMembers)
             Library().AddBorrower(m.pszBarcode, {{"SURNAME", m.pszSurname},
                                                  {"MEMTYPE", "TWO"},
@@ -219,8 +219,7 @@ protected:
     void SetUp() override
     {
         Library().SetToday(10, 3, 2027);
-        std::filesystem::copy_file(std::filesystem::path(KELP003_LAYOUT_SOURCE_DIR) / "MEMBER01.ZMT",
-                                   std::filesystem::path(Library().GetHome()) / "RZEMAR" / "MEMBER01.ZMT");
+        CopyShippedLayouts(KELP003_LAYOUT_SOURCE_DIR, Library(), {"MEMBER01.ZMT"});
         Library().SetParameter("UDBorrPrompt1", "House");
         CLMemtype types;
         for (const auto& [pszCode, pszDesc] : {std::pair{"TWO", "Two weeks"}, {"ONE", "Annual"}, {"ANN", "Annual"}})
