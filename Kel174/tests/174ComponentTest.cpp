@@ -167,20 +167,7 @@ TEST_F(C174EndToEndTest, PrintedFromTheMenuTheCountsEqualThoseOfTheTables)
 TEST_F(C174EndToEndTest, CancelDuringTheCountStopsItAndTheRun)
 {
     constexpr long kLoans = 1000;
-    {
-        CLLoan loans;
-        loans.MustUse(1, 1);
-        CDBTransaction transaction("add the loans");
-        for (long i = 0; i < kLoans; ++i)
-        {
-            ASSERT_TRUE(loans.AppendBlank());
-            loans.Replace("BARCODE", "C100");
-            loans.Replace("BORRCODE", "F7");
-            loans.Replace("LENT", CDate(static_cast<int>(1 + i % 28), 3, 2024));
-            loans.ReplaceRecord();
-        }
-        transaction.Commit();
-    }
+    AddMarchLoans("C100", "F7", kLoans);
     History("C100", "F7", Day(5, 3, 2024), Day(12, 3, 2024), "");
     CPdfReport report(KEL174_MODULE_DIR, m_library, "cancelled.pdf");
     ASSERT_TRUE(report.IsLoaded()) << report.GetError();

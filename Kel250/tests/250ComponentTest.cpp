@@ -211,20 +211,7 @@ TEST_F(C250EndToEndTest, ThreeMonthsPrintedFromTheMenuEqualTheCountsOfTheTables)
 TEST_F(C250EndToEndTest, CancelDuringTheBuildStopsItAndTheRun)
 {
     constexpr long kLoans = 1000;
-    {
-        CLLoan loans;
-        loans.MustUse(1, 1);
-        CDBTransaction transaction("add the loans");
-        for (long i = 0; i < kLoans; ++i)
-        {
-            ASSERT_TRUE(loans.AppendBlank());
-            loans.Replace("BARCODE", "T2");
-            loans.Replace("BORRCODE", "D7");
-            loans.Replace("LENT", CDate(static_cast<int>(1 + i % 28), 3, 2024));
-            loans.ReplaceRecord();
-        }
-        transaction.Commit();
-    }
+    AddMarchLoans("T2", "D7", kLoans);
     History("T2", "D7", Day(5, 3, 2024), Day(12, 3, 2024), "");
     CPdfReport report(KEL250_MODULE_DIR, m_library, "cancelled.pdf");
     ASSERT_TRUE(report.IsLoaded()) << report.GetError();

@@ -142,20 +142,7 @@ TEST_F(C641EndToEndTest, MarchPrintedFromTheMenuEqualsTheCountsOfTheTables)
 
 TEST_F(C641EndToEndTest, ACountThatFailsOrIsCancelledPrintsNothingAndEndsTheWaitCursor)
 {
-    {
-        CLLoan loans;
-        loans.MustUse(1, 1);
-        CDBTransaction transaction("add the loans");
-        for (long i = 0; i < 1000; ++i)
-        {
-            ASSERT_TRUE(loans.AppendBlank());
-            loans.Replace("BARCODE", "A1");
-            loans.Replace("BORRCODE", "P1");
-            loans.Replace("LENT", CDate(static_cast<int>(1 + i % 28), 3, 2024));
-            loans.ReplaceRecord();
-        }
-        transaction.Commit();
-    }
+    AddMarchLoans("A1", "P1", 1000);
     std::atomic<int> nPrinters{0};
     CMenuComponents::RegisterFactory("401", [&] {
         ++nPrinters;

@@ -169,20 +169,7 @@ TEST_F(C642EndToEndTest, MarchPrintedFromTheMenuEqualsTheEventsOfTheTables)
 
 TEST_F(C642EndToEndTest, ACollectionThatFailsOrIsCancelledPrintsNothingAndEndsTheWaitCursor)
 {
-    {
-        CLLoan loans;
-        loans.MustUse(1, 1);
-        CDBTransaction transaction("add the loans");
-        for (long i = 0; i < 1000; ++i)
-        {
-            ASSERT_TRUE(loans.AppendBlank());
-            loans.Replace("BARCODE", "C1");
-            loans.Replace("BORRCODE", "P1");
-            loans.Replace("LENT", CDate(static_cast<int>(1 + i % 28), 3, 2024));
-            loans.ReplaceRecord();
-        }
-        transaction.Commit();
-    }
+    AddMarchLoans("C1", "P1", 1000);
     std::atomic<int> nPrinters{0};
     CMenuComponents::RegisterFactory("401", [&] {
         ++nPrinters;

@@ -2,7 +2,8 @@
 // table interrupts the count at the first loan date it reads, by posting
 // a Cancel click to the dialog or by throwing the engine's error, and both
 // tables count the records read, so that a test sees the count stop early.
-// A dialog under test is given them in place of its own views.
+// A dialog under test is given them in place of its own views. Enough
+// loans for a count to take a while are added in one go.
 #pragma once
 
 #include "VUMAX32/LLoan.h"
@@ -33,3 +34,7 @@ public:
 private:
     long* m_pnRead;
 };
+
+// Adds nLoans loans of copy pszCopy to borrower pszBorrower, lent on the
+// days 1 to 28 of March 2024 in turn, in one transaction.
+void AddMarchLoans(const char* pszCopy, const char* pszBorrower, long nLoans);
