@@ -22,6 +22,7 @@
 #include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/SqliteProbe.h"
+#include "testing/VersionGate.h"
 
 #include <cstdio>
 #include <fstream>
@@ -45,25 +46,7 @@ TEST(C270ComponentTest, ReportComponentsOfTheFrame)
 
 TEST(C270ComponentTest, OnADatabaseOfVersionTwoTheDialogDoesNotOpen)
 {
-    CTestLibrary library;
-    CScriptedUser user;
-    std::unique_ptr<CQorComponent> pComponent(GetMenuComponent(0));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
-    int nOpened = 0;
-    user.OnModal(IDD_TOP100, [&](CWnd*) -> INT_PTR {
-        ++nOpened;
-        return IDCANCEL;
-    });
-    const int nWas = CQorControl::SetVersion(2);
-    EXPECT_TRUE(pComponent->IsPrevented());
-    EXPECT_FALSE(pComponent->Do(true));
-    EXPECT_EQ(nOpened, 0);
-    CQorControl::SetVersion(3);
-    EXPECT_FALSE(pComponent->IsPrevented());
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    EXPECT_EQ(nOpened, 1);
-    CQorControl::SetVersion(nWas);
+    CheckVersionGate(&GetMenuComponent, 0, IDD_TOP100);
 }
 
 namespace
