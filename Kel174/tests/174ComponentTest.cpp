@@ -10,12 +10,14 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorDlg.h"
 #include "VUMAX32/LLoan.h"
+#include "testing/InterruptedLoans.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
+#include "testing/SqliteProbe.h"
 #include "win/Wnd.h"
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -27,44 +29,15 @@ extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace kel174test;
 
-namespace
-{
-
-struct SAliasRow
-{
-    unsigned nIndex;
-    const char* pszMenu;
-    const char* pszSubmenu;
-    const char* pszItem;
-    unsigned nPosition;
-};
-
-} // namespace
-
 TEST(C174ComponentTest, TheComponentInTheReportFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    ASSERT_NE(p, nullptr);
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "174");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x20u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    for (const SAliasRow& a : {SAliasRow{0, "Reports", "Circulation Reports", "Loan statistics by gender", 70},
-                               {1, "Circulation", "Reports", "Loan statistics by gender", 65},
-                               {2, "", "", "", 0xFFFFFFFF}})
-    {
-        SCOPED_TRACE(a.nIndex);
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
-        EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
-    }
-    EXPECT_EQ(pComponent->ConvertTo("IReportDatabase"), nullptr);
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "174",
+                     .nBuildMask = 0x20,
+                     .vecAliases = {{"Reports", "Circulation Reports", "Loan statistics by gender", 70},
+                                    {"Circulation", "Reports", "Loan statistics by gender", 65}},
+                     .fnAlso = [](CDlgComponent& c) { EXPECT_EQ(c.ConvertTo("IReportDatabase"), nullptr); }}},
+                   1);
 }
 
 namespace
@@ -73,41 +46,12 @@ namespace
 class C174EndToEndTest : public CGenderStatFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_pProcessor = std::make_unique<CLoadedModule>(KEL174_MODULE_DIR, "Kel402");
-        m_pOutputs = std::make_unique<CLoadedModule>(KEL174_MODULE_DIR, "Kel406");
-        ASSERT_TRUE(m_pProcessor->IsLoaded()) << m_pProcessor->GetError();
-        ASSERT_TRUE(m_pOutputs->IsLoaded()) << m_pOutputs->GetError();
-    }
-
-    std::string Pdf(const char* pszName) { return (std::filesystem::path(m_library.GetHome()) / pszName).string(); }
-
     // Rows of a statement's text columns.
-    std::vector<std::vector<std::string>> Query(const char* pszSql)
+    std::vector<std::vector<std::string>> Query(const std::string& strSql)
     {
-        std::vector<std::vector<std::string>> vecRows;
-        const std::string strDb = m_library.GetDataDirectory() + "/library.db";
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(strDb.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK) << strDb;
-        sqlite3_stmt* pStmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, pszSql, -1, &pStmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        while (pStmt && sqlite3_step(pStmt) == SQLITE_ROW)
-        {
-            vecRows.emplace_back();
-            for (int i = 0; i < sqlite3_column_count(pStmt); ++i)
-            {
-                const unsigned char* psz = sqlite3_column_text(pStmt, i);
-                vecRows.back().push_back(psz ? reinterpret_cast<const char*>(psz) : "");
-            }
-        }
-        sqlite3_finalize(pStmt);
-        sqlite3_close(db);
-        return vecRows;
+        return sqliteprobe::Query(m_library.GetDataDirectory() + "/library.db", strSql);
     }
 
-    std::unique_ptr<CLoadedModule> m_pProcessor;
-    std::unique_ptr<CLoadedModule> m_pOutputs;
 };
 
 } // namespace
@@ -128,21 +72,15 @@ TEST_F(C174EndToEndTest, PrintedFromTheMenuTheCountsEqualThoseOfTheTables)
     History("C950", "MK", Day(1, 2, 2024), "", Day(3, 3, 2024));                 // renewed
     History("CF", "F7", Day(1, 2, 2024), "", Day(30, 3, 2024));                  // renewed
 
-    const std::string strPdf = Pdf("gender.pdf");
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL174_MODULE_DIR, m_library, "gender.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     CMenuEntryRunner runner(KEL174_MODULE_DIR, "Kel174", "31");
     ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
     std::vector<std::string> vecLayouts;
     m_user.OnModal(IDD_GENDERSTAT, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         auto* pFormats = GetDlgItemAs<CReportCombo>(pDlg, IDC_174_FORMAT);
-        for (int i = 0; i < pFormats->GetCount(); ++i)
-        {
-            CText str;
-            pFormats->GetLBText(i, str);
-            vecLayouts.push_back(str.str());
-        }
+        vecLayouts = ComboEntries(*pFormats);
         pDlg->SetDlgItemText(IDC_174_FROM, "01/03/2024");
         pDlg->SetDlgItemText(IDC_174_TO, "31/03/2024");
         for (int nID : {IDC_174_LOANS, IDC_174_RENEWALS})
@@ -153,8 +91,7 @@ TEST_F(C174EndToEndTest, PrintedFromTheMenuTheCountsEqualThoseOfTheTables)
     });
     EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Loan statistics by gender"));
     EXPECT_EQ(vecLayouts, (std::vector<std::string>{"01 Loan statistics by gender"}));
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     // The year columns: every borrower's year, none first.
     std::set<std::string> setYears = {"  "};
@@ -221,77 +158,26 @@ TEST_F(C174EndToEndTest, PrintedFromTheMenuTheCountsEqualThoseOfTheTables)
             vecWant.push_back(strLine + " " + std::to_string(nTotal));
         }
     }
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    const std::vector<std::string> vecLines = report.Lines();
+    EXPECT_EQ(vecLines, vecWant) << report.Text("-layout");
     // A sample both must hold: M in year K renewed a 950 and borrowed an F.
     EXPECT_EQ((mapCounts[{"M", "900"}][3]), 1);
 }
 
-namespace
-{
-
-// The loan table as the count reads it, posting a Cancel click to the
-// dialog at its first record and counting the records read.
-class CCancellingLoans : public CLLoan
-{
-public:
-    CCancellingLoans(CWnd* pDlg, long* pnRead) : m_pDlg(pDlg), m_pnRead(pnRead) {}
-    CDate GetDate(const char* pszName) override
-    {
-        if (CText(pszName) == "LENT" && (*m_pnRead)++ == 0)
-            m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        return CLLoan::GetDate(pszName);
-    }
-
-private:
-    CWnd* m_pDlg;
-    long* m_pnRead;
-};
-
-class CCountedHistory : public CLLoanhis
-{
-public:
-    explicit CCountedHistory(long* pnRead) : m_pnRead(pnRead) {}
-    CDate GetDate(const char* pszName) override
-    {
-        if (CText(pszName) == "ACTUAL")
-            ++*m_pnRead;
-        return CLLoanhis::GetDate(pszName);
-    }
-
-private:
-    long* m_pnRead;
-};
-
-} // namespace
-
 TEST_F(C174EndToEndTest, CancelDuringTheCountStopsItAndTheRun)
 {
     constexpr long kLoans = 1000;
-    {
-        CLLoan loans;
-        loans.MustUse(1, 1);
-        CDBTransaction transaction("add the loans");
-        for (long i = 0; i < kLoans; ++i)
-        {
-            ASSERT_TRUE(loans.AppendBlank());
-            loans.Replace("BARCODE", "C100");
-            loans.Replace("BORRCODE", "F7");
-            loans.Replace("LENT", CDate(static_cast<int>(1 + i % 28), 3, 2024));
-            loans.ReplaceRecord();
-        }
-        transaction.Commit();
-    }
+    AddMarchLoans("C100", "F7", kLoans);
     History("C100", "F7", Day(5, 3, 2024), Day(12, 3, 2024), "");
-    CScriptedPrinter printer;
-    printer.PrintToPdf(Pdf("cancelled.pdf")).AcceptSetup();
+    CPdfReport report(KEL174_MODULE_DIR, m_library, "cancelled.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     m_user.ExpectMessageBox("Report terminated by user request", IDOK, "Report");
     long nLoansRead = 0;
     long nHistoryRead = 0;
     bool bOpenAfter = false;
     m_user.OnModal(IDD_GENDERSTAT, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CGenderStatDlg*>(pWnd);
-        pDlg->AddView("LLOAN", new CCancellingLoans(pDlg, &nLoansRead));
+        pDlg->AddView("LLOAN", new CInterruptedLoans(pDlg, &nLoansRead));
         pDlg->AddView("LLOANHIS", new CCountedHistory(&nHistoryRead));
         pDlg->SetDlgItemText(IDC_174_FROM, "01/03/2024");
         pDlg->SetDlgItemText(IDC_174_TO, "31/03/2024");

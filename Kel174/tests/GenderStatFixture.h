@@ -14,6 +14,7 @@
 #include "VUMAX32/LLoanhis.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,7 @@ protected:
     {
         m_library.SetToday(15, 5, 2024);
         m_permission.SetRights(CPermission::RightAll);
-        std::filesystem::copy_file(std::filesystem::path(KEL174_LAYOUT_SOURCE_DIR) / "GSTATR01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "GSTATR01.ZMT");
+        CopyShippedLayouts(KEL174_LAYOUT_SOURCE_DIR, m_library, {"GSTATR01.ZMT"});
         // barcode, sex, scholastic year
         for (auto [pszBarcode, pszSex, pszYear] :
              {std::tuple{"F7", "F", "7"}, {"M7", "M", "7"}, {"F10", "F", "10"}, {"MK", "M", "K"}, {"F0", "F", ""},

@@ -10,7 +10,9 @@
 #include "VUMAX32/LSubhead.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/PdfReport.h"
 #include "testing/ScriptedPrinter.h"
+#include "testing/ShippedLayouts.h"
 #include "testing/Tool.h"
 
 #include <filesystem>
@@ -19,8 +21,7 @@ using namespace kel178test;
 
 TEST_F(CSDINoticeTest, NoticesArePrintedThroughTheShippedLayout)
 {
-    std::filesystem::copy_file(std::filesystem::path(KEL178_LAYOUT_SOURCE_DIR) / "SDINFN01.ZMT",
-                               std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "SDINFN01.ZMT");
+    CopyShippedLayouts(KEL178_LAYOUT_SOURCE_DIR, m_library, {"SDINFN01.ZMT"});
     // The fixture, as a notice reader would tell it: Ann (a student of 7A,
     // with an e-mail address) follows Rachel Carson and the subject
     // Volcanoes; both lead to "Volcanoes", catalogued on 10 March 2026, and
@@ -48,13 +49,8 @@ TEST_F(CSDINoticeTest, NoticesArePrintedThroughTheShippedLayout)
     AddBorrower("CID", "cid@school.example", {{"INTEXT", "D"}, {"GIVENNAME", "Cid"}, {"SURNAME", "Cole"}});
     AddEntry("CID", "S", "000020");
 
-    CLoadedModule processor(KEL178_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL178_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "notices.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL178_MODULE_DIR, m_library, "notices.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     CMenuEntryRunner runner(KEL178_MODULE_DIR, "Kel178", "31");
     ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
     ASSERT_NE(runner.Find("Circulation", "Notices", "Catalogue update"), nullptr);
@@ -69,10 +65,9 @@ TEST_F(CSDINoticeTest, NoticesArePrintedThroughTheShippedLayout)
         return IDCANCEL;
     });
     EXPECT_TRUE(runner.Run("Reports", "Circulation Notices", "Catalogue update"));
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    const std::vector<std::string> vecLines = report.Lines();
     const std::vector<std::string> vecWant = {
         "Catalogue Update Notification",
         "Roll class : 7A",
@@ -83,5 +78,5 @@ TEST_F(CSDINoticeTest, NoticesArePrintedThroughTheShippedLayout)
         "Lava flows (Earth monthly, March issue; 12)",
         "Subject Volcanoes",
     };
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(vecLines, vecWant) << report.Text();
 }

@@ -3,6 +3,7 @@
 #include "201Component.h"
 
 #include "QORDB32/Permission.h"
+#include "testing/ReportFrameRows.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +27,15 @@ TEST(C201ComponentTest, ModuleEntryGivesOneComponent)
 
     auto* pComponent = dynamic_cast<C201Component*>(pFirst.get());
     ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "201");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 2u);
-    EXPECT_EQ(pComponent->GetOwner(), nullptr);
-    EXPECT_EQ(pComponent->GetOwnerInt(), 2);
     const std::array<unsigned, 4> aOrder = {2, 4, 16, 8};
     EXPECT_EQ(C201Component::kPermissionBits, aOrder);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded(), 2u | 4u | 16u | 8u);
-
-    EXPECT_EQ(pComponent->GetAliasPart(0, 0), CText("Periodicals"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 1), CText("Periodicals"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 2), CText());
-    EXPECT_EQ(pComponent->GetAliasPosition(0), 5u);
-    EXPECT_EQ(pComponent->GetAliasPart(1, 0), CText());
-    EXPECT_EQ(pComponent->GetAliasPosition(1), 0xFFFFFFFFu);
+    CheckFrameRow(*pComponent, {.pszNumber = "201",
+                                .nBuildMask = 2,
+                                .vecAliases = {{"Periodicals", "Periodicals", "", 5}},
+                                .nRights = 2u | 4u | 16u | 8u,
+                                .bOnlyTheseRights = true});
+    EXPECT_EQ(pComponent->GetOwner(), nullptr);
+    EXPECT_EQ(pComponent->GetOwnerInt(), 2);
     EXPECT_EQ(pComponent->ConvertTo("IPositionCataloguing"), nullptr);
 }
 

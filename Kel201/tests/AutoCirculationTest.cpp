@@ -7,6 +7,7 @@
 #include "KELCPNT/MenuComponents.h"
 #include "VUMAX32/LLoan.h"
 #include "outside/CirculationList.h"
+#include "testing/PdfReport.h"
 
 using namespace kel201test;
 
@@ -73,8 +74,7 @@ TEST_F(CAutoCirculationTest, EachListTakesOneCopyAndOkLendsThePairs)
     // Two lists: the third copy is not circulated.
     EXPECT_EQ(m_aLines, (std::vector<std::string>{Shown("P100", "B1"), Shown("P101", "B3")}));
     EXPECT_EQ(Loans(), (std::vector<std::string>{"P100>B1 PER001/0", "P101>B3 PER001/1"}));
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 }
 
 TEST_F(CAutoCirculationTest, OneCopyOverThreeListsMakesOnePairAndCancelLendsNothing)

@@ -6,7 +6,9 @@
 
 #include "KelDlg/ReportCombo.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
 #include "testing/ScriptedPrinter.h"
+#include "testing/ShippedLayouts.h"
 #include "testing/Tool.h"
 
 #include <filesystem>
@@ -83,8 +85,7 @@ TEST_F(CCirculationListReportTest, ShippedLayoutPrintsEachListWithItsCopyAndBorr
     CLoadedModule outputs(KEL201_BIN_DIR, "Kel406");
     ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
     ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    std::filesystem::copy_file(std::filesystem::path(KEL201_LAYOUT_SOURCE_DIR) / "PDRECL01.ZMT",
-                               std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "PDRECL01.ZMT");
+    CopyShippedLayouts(KEL201_LAYOUT_SOURCE_DIR, m_library, {"PDRECL01.ZMT"});
     const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "circulation.pdf").string();
     CScriptedPrinter printer;
     printer.PrintToPdf(strPdf).AcceptSetup();
@@ -99,8 +100,7 @@ TEST_F(CCirculationListReportTest, ShippedLayoutPrintsEachListWithItsCopyAndBorr
         return dlg.GetResult();
     });
     EXPECT_TRUE(bClosed);
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     // The lines the fixture gives, in place order within each list.
     std::vector<std::string> aLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));

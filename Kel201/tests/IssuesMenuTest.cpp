@@ -23,6 +23,7 @@
 #include "testing/MenuEntryRunner.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 #include "testing/Tool.h"
 #include "win/Wnd.h"
 
@@ -88,8 +89,7 @@ TEST(CIssuesMenuTest, AnIssueIsGeneratedReceivedPrintedAndCirculated)
     library.SetToday(10, 6, 2024);
     AddLibrary(library);
     CPositionCataloguingStandIn::SetShowsWindow(false);
-    std::filesystem::copy_file(std::filesystem::path(KEL201_LAYOUT_SOURCE_DIR) / "PDRECL01.ZMT",
-                               std::filesystem::path(library.GetHome()) / "RZEMAR" / "PDRECL01.ZMT");
+    CopyShippedLayouts(KEL201_LAYOUT_SOURCE_DIR, library, {"PDRECL01.ZMT"});
     CLoadedModule processor(KEL201_BIN_DIR, "Kel402");
     CLoadedModule outputs(KEL201_BIN_DIR, "Kel406");
     ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();

@@ -13,6 +13,8 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <memory>
@@ -24,41 +26,19 @@ using namespace kel202test;
 
 TEST(C202ComponentTest, TheComponentRowOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    ASSERT_NE(p, nullptr);
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "202");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x302u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    EXPECT_EQ(pComponent->GetAliasPart(0, 0), CText("Periodicals"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 1), CText("Reports"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 2), CText("Subscriptions Due"));
-    EXPECT_EQ(pComponent->GetAliasPosition(0), 5u);
-    EXPECT_EQ(pComponent->GetAliasPart(1, 0), CText("Reports"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 1), CText("Periodicals"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 2), CText("Subscriptions Due"));
-    EXPECT_EQ(pComponent->GetAliasPosition(1), 0xFFFFFFFFu);
-    EXPECT_EQ(pComponent->GetAliasPart(2, 0), CText());
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "202",
+                     .nBuildMask = 0x302,
+                     .vecAliases = {{"Periodicals", "Reports", "Subscriptions Due", 5},
+                                    {"Reports", "Periodicals", "Subscriptions Due", CDlgComponent::NoPosition}}}},
+                   1);
 }
 
 TEST_F(CSubsDueFixture, PrintsTheSubscriptionsDuePerSupplierToPdf)
 {
-    CLoadedModule processor(KEL202_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL202_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "subsdue.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL202_MODULE_DIR, m_library, "subsdue.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
 
-    CMenuComponents::RegisterModule("Kel202", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("202"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
     m_user.OnModal(IDD_SUBSDUE, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         GetDlgItemAs<CButton>(pDlg, IDC_202_ALL)->Click();
@@ -66,13 +46,10 @@ TEST_F(CSubsDueFixture, PrintsTheSubscriptionsDuePerSupplierToPdf)
         GetDlgItemAs<CButton>(pDlg, IDC_202_PRINT)->Click();
         return IDCANCEL;
     });
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    RunReportComponent("Kel202", &GetMenuComponent, "202");
+    ExpectNoMessageBoxes(m_user);
 
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    const std::vector<std::string> vecLines = report.Lines();
     const std::vector<std::string> vecWant = {
         "Subscriptions Due",
         "All dates",
@@ -83,5 +60,5 @@ TEST_F(CSubsDueFixture, PrintsTheSubscriptionsDuePerSupplierToPdf)
         "31/03/2026 P3 Gamma News 1 30.00",
         "Suppliers 2 Subscriptions 3",
     };
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(vecLines, vecWant) << report.Text();
 }

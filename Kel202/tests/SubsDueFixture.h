@@ -8,6 +8,7 @@
 #include "VUMAX32/LSupplr.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,7 @@ protected:
     CSubsDueFixture()
     {
         m_library.SetToday(15, 3, 2026);
-        std::filesystem::copy_file(std::filesystem::path(KEL202_LAYOUT_SOURCE_DIR) / "SBDUER01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "SBDUER01.ZMT");
+        CopyShippedLayouts(KEL202_LAYOUT_SOURCE_DIR, m_library, {"SBDUER01.ZMT"});
         CLSupplr suppliers;
         CTestLibrary::AddRecord(suppliers, {{"SUPCODE", "S1"}, {"SUPNAME", "Acme Subscriptions"}}, {});
         CTestLibrary::AddRecord(suppliers, {{"SUPCODE", "S2"}, {"SUPNAME", "Best Agency"}}, {});

@@ -13,6 +13,8 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <memory>
@@ -24,41 +26,19 @@ using namespace kel213test;
 
 TEST(C213ComponentTest, TheComponentRowOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    ASSERT_NE(p, nullptr);
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "213");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x102u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    EXPECT_EQ(pComponent->GetAliasPart(0, 0), CText("Periodicals"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 1), CText("Reports"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 2), CText("Expired issues"));
-    EXPECT_EQ(pComponent->GetAliasPosition(0), 30u);
-    EXPECT_EQ(pComponent->GetAliasPart(1, 0), CText("Reports"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 1), CText("Periodicals"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 2), CText("Expired issues"));
-    EXPECT_EQ(pComponent->GetAliasPosition(1), 0xFFFFFFFFu);
-    EXPECT_EQ(pComponent->GetAliasPart(2, 0), CText());
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "213",
+                     .nBuildMask = 0x102,
+                     .vecAliases = {{"Periodicals", "Reports", "Expired issues", 30},
+                                    {"Reports", "Periodicals", "Expired issues", CDlgComponent::NoPosition}}}},
+                   1);
 }
 
 TEST_F(CExpiredIssuesFixture, PrintsTheExpiredIssuesToPdf)
 {
-    CLoadedModule processor(KEL213_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL213_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "expired.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL213_MODULE_DIR, m_library, "expired.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
 
-    CMenuComponents::RegisterModule("Kel213", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("213"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
     m_user.OnModal(IDD_EXPIREDISSUES, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         pDlg->SetDlgItemText(IDC_213_ASAT, "16/03/2026");
@@ -66,13 +46,10 @@ TEST_F(CExpiredIssuesFixture, PrintsTheExpiredIssuesToPdf)
         GetDlgItemAs<CButton>(pDlg, IDC_213_PRINT)->Click();
         return IDCANCEL;
     });
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    RunReportComponent("Kel213", &GetMenuComponent, "213");
+    ExpectNoMessageBoxes(m_user);
 
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    const std::vector<std::string> vecLines = report.Lines();
     const std::vector<std::string> vecWant = {
         "Expired Issues",
         "Expired as at 16/03/2026",
@@ -84,5 +61,5 @@ TEST_F(CExpiredIssuesFixture, PrintsTheExpiredIssuesToPdf)
         "01/01/2024 E1",
         "Issues 3",
     };
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(vecLines, vecWant) << report.Text();
 }

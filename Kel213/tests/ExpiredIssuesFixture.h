@@ -8,6 +8,7 @@
 #include "VUMAX32/LPeriod.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,7 @@ protected:
     CExpiredIssuesFixture()
     {
         m_library.SetToday(15, 3, 2026);
-        std::filesystem::copy_file(std::filesystem::path(KEL213_LAYOUT_SOURCE_DIR) / "PDEXPR01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "PDEXPR01.ZMT");
+        CopyShippedLayouts(KEL213_LAYOUT_SOURCE_DIR, m_library, {"PDEXPR01.ZMT"});
         // Kept two months: A1 expires after 15/03/2026, A2 after 10/03, A3 after 01/05.
         AddPeriodical("P1", "Alpha Monthly", "T1", 2);
         AddIssue("A1", "T1", CTestLibrary::Day(15, 1, 2026));

@@ -19,6 +19,8 @@
 #include "testing/ScriptedPrinter.h"
 
 #include "VUMAX32/LIssues.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 
 #include <map>
 #include <memory>
@@ -30,26 +32,13 @@ using namespace kel215test;
 
 TEST(C215ComponentTest, TheFrameRowOfTheComponent)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    ASSERT_NE(p, nullptr);
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "215");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x102u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded(), CPermission::RightPrint);
-    const char* const aAliases[2][3] = {{"Periodicals", "Reports", "Order Subscriptions"},
-                                        {"Reports", "Periodicals", "Order Subscriptions"}};
-    const unsigned aPositions[2] = {5, 10};
-    for (unsigned i = 0; i < 2; ++i)
-    {
-        for (unsigned nPart = 0; nPart < 3; ++nPart)
-            EXPECT_EQ(pComponent->GetAliasPart(i, nPart), CText(aAliases[i][nPart]));
-        EXPECT_EQ(pComponent->GetAliasPosition(i), aPositions[i]);
-    }
-    EXPECT_EQ(pComponent->GetAliasPart(2, 0), CText());
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "215",
+                     .nBuildMask = 0x102,
+                     .vecAliases = {{"Periodicals", "Reports", "Order Subscriptions", 5},
+                                    {"Reports", "Periodicals", "Order Subscriptions", 10}},
+                     .bOnlyTheseRights = true}},
+                   1);
 }
 
 namespace
@@ -87,13 +76,8 @@ TEST_F(C215EndToEndTest, WithoutTheRightForComponent215PrintStaysDisabled)
 
 TEST_F(C215EndToEndTest, PrintsOneOrderFormPerSupplierToPdf)
 {
-    CLoadedModule processor(KEL215_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL215_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "orders.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL215_MODULE_DIR, m_library, "orders.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
 
     CMenuComponents::RegisterModule("Kel215", &GetMenuComponent);
     std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("215"));
@@ -122,7 +106,7 @@ TEST_F(C215EndToEndTest, PrintsOneOrderFormPerSupplierToPdf)
 
     // Worked out from the fixture: ABC orders P1 (2 + 1 copies, 10.25 + 4.50),
     // P2 twice (1.15 each); XYZ orders P3 (3 copies, 12.50). AB orders nothing.
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    const std::vector<std::string> vecLines = report.Lines();
     const std::vector<std::string> vecWant = {
         "Subscription Order",
         "Supplier ABC Acme Subscriptions",
@@ -139,7 +123,7 @@ TEST_F(C215EndToEndTest, PrintsOneOrderFormPerSupplierToPdf)
         "Total 3 12.50",
         "Ordered by Jo Smith",
     };
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(vecLines, vecWant) << report.Text();
 
     // After Yes every row was renewed and its issues written: the 15th of
     // each month for P1 (twice, one per subscription), the 1st for P2 from

@@ -23,6 +23,7 @@
 #include "VUMAX32/Operator.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,7 @@ protected:
     CSubOrderFixture()
     {
         m_library.SetToday(1, 12, 2024);
-        std::filesystem::copy_file(std::filesystem::path(KEL215_LAYOUT_SOURCE_DIR) / "PSORDN01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "PSORDN01.ZMT");
+        CopyShippedLayouts(KEL215_LAYOUT_SOURCE_DIR, m_library, {"PSORDN01.ZMT"});
         CLSupplr suppliers;
         for (auto [pszCode, pszName] :
              {std::pair{"AB", "Alpha Books"}, {"ABC", "Acme Subscriptions"}, {"XYZ", "Xylo News"}})

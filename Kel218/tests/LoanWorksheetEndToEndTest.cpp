@@ -10,6 +10,7 @@
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/PdfReport.h"
 #include "testing/ScriptedPrinter.h"
 #include "win/Wnd.h"
 
@@ -107,25 +108,15 @@ private:
 
 TEST_F(CLoanWorksheetEndToEndTest, MarchPrintedFromTheMenuEqualsTheCountsOfTheTables)
 {
-    CLoadedModule processor(KEL218_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL218_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "worksheet.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL218_MODULE_DIR, m_library, "worksheet.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     CMenuEntryRunner runner(KEL218_MODULE_DIR, "Kel218", "31");
     ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
     std::vector<std::string> vecLayouts;
     m_user.OnModal(IDD_LOANWORKSHEET, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         auto* pFormats = GetDlgItemAs<CReportCombo>(pDlg, IDC_218_FORMAT);
-        for (int i = 0; i < pFormats->GetCount(); ++i)
-        {
-            CText str;
-            pFormats->GetLBText(i, str);
-            vecLayouts.push_back(str.str());
-        }
+        vecLayouts = ComboEntries(*pFormats);
         NameInDialog(pDlg, 1, "Fict");
         NameInDialog(pDlg, 2, "Junior");
         NameInDialog(pDlg, 4, "Ref");
@@ -140,8 +131,7 @@ TEST_F(CLoanWorksheetEndToEndTest, MarchPrintedFromTheMenuEqualsTheCountsOfTheTa
     });
     EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Loan Activity Worksheet"));
     EXPECT_EQ(vecLayouts, (std::vector<std::string>{"01 Loan activity worksheet"}));
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     const auto mapCells = CountWithSql({"FIC", "JUN", "REF"});
     std::vector<std::string> vecWant = {"Loan Activity Worksheet",
@@ -169,8 +159,8 @@ TEST_F(CLoanWorksheetEndToEndTest, MarchPrintedFromTheMenuEqualsTheCountsOfTheTa
     }
     vecWant.push_back("Total " + std::to_string(aTotals[0]) + " " + std::to_string(aTotals[1]) + " " +
                       std::to_string(aTotals[2]) + " 0 " + std::to_string(aTotals[3]));
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    const std::vector<std::string> vecLines = report.Lines();
+    EXPECT_EQ(vecLines, vecWant) << report.Text("-layout");
     // Samples the SQL and the report must both hold.
     EXPECT_EQ(aTotals[3], 4);
 }

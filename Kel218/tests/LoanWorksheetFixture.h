@@ -21,6 +21,7 @@
 #include "VUMAX32/LLocatn.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,7 @@ protected:
     {
         m_library.SetToday(1, 5, 2024);
         m_permission.SetRights(CPermission::RightAll);
-        std::filesystem::copy_file(std::filesystem::path(KEL218_LAYOUT_SOURCE_DIR) / "LASWKR01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "LASWKR01.ZMT");
+        CopyShippedLayouts(KEL218_LAYOUT_SOURCE_DIR, m_library, {"LASWKR01.ZMT"});
         CLLocatn locations;
         for (auto [pszCode, pszDesc] : {std::pair{"FIC", "Fiction"}, {"REF", "Reference"}, {"JUN", "Junior"},
                                         {"AUD", "Audio"}, {"", "Nowhere"}})

@@ -13,6 +13,8 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <memory>
@@ -24,22 +26,9 @@ using namespace kel230test;
 
 TEST(C230ComponentTest, TheComponentRowOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    ASSERT_NE(p, nullptr);
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "230");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x102u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    EXPECT_EQ(pComponent->GetAliasPart(0, 0), CText("Periodicals"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 1), CText("Article index"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 2), CText("Sources"));
-    EXPECT_EQ(pComponent->GetAliasPosition(0), 50u);
-    EXPECT_EQ(pComponent->GetAliasPart(1, 0), CText());
-    EXPECT_EQ(pComponent->GetAliasPosition(1), 0xFFFFFFFFu);
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "230", .nBuildMask = 0x102, .vecAliases = {{"Periodicals", "Article index", "Sources", 50}}}},
+                   1);
 }
 
 TEST_F(CSourceFixture, PrintsTheJournalsOfTheSourceToPdf)
@@ -80,8 +69,7 @@ TEST_F(CSourceFixture, PrintsTheJournalsOfTheSourceToPdf)
             return IDCANCEL;
         });
         EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-        for (const auto& box : m_user.MessageBoxes())
-            ADD_FAILURE() << "unexpected message: " << box.strText;
+        ExpectNoMessageBoxes(m_user);
         m_user.ClearRecords();
         const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
         EXPECT_EQ(vecLines, run.vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");

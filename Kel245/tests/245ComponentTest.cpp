@@ -13,6 +13,8 @@
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <memory>
@@ -25,20 +27,9 @@ using namespace kel245test;
 
 TEST(C245ComponentTest, ThePurgeRowOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "245");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x100u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    EXPECT_EQ(pComponent->GetAliasPart(0, 0), CText("Stocktake"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 1), CText("Process"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 2), CText("Purge"));
-    EXPECT_EQ(pComponent->GetAliasPosition(0), 25u);
-    EXPECT_EQ(pComponent->GetAliasPart(1, 0), CText()) << "one alias only";
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    // One alias only.
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "245", .nBuildMask = 0x100, .vecAliases = {{"Stocktake", "Process", "Purge", 25}}}}, 1);
 }
 
 namespace
@@ -76,13 +67,8 @@ void Fill(CQorDlg* pDlg)
 
 TEST_F(C245EndToEndTest, PrintsTheDetailedReportThenPurgesOnYes)
 {
-    CLoadedModule processor(KEL245_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL245_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "purge.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL245_MODULE_DIR, m_library, "purge.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     m_user.ExpectMessageBox("Check that the purge report has printed successfully before purging data.\n\r"
                             "Do you want to proceed to purge data?",
                             IDYES, "Purge report", MB_YESNO);
@@ -114,7 +100,7 @@ TEST_F(C245EndToEndTest, PrintsTheDetailedReportThenPurgesOnYes)
         if (bSelected)
             vecSelected.push_back(c.pszBarcode);
     }
-    const std::string strText = RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    const std::string strText = report.Text("-layout");
     std::vector<std::string> vecPrinted;
     for (const std::string& strLine : FoldedLines(strText))
     {
@@ -148,13 +134,8 @@ TEST_F(C245EndToEndTest, WithoutTheRightPrintStaysDisabled)
 
 TEST_F(C245EndToEndTest, TheAbbreviatedReportPrintsOneLinePerGroupAndNoKeepsEverything)
 {
-    CLoadedModule processor(KEL245_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL245_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "summary.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL245_MODULE_DIR, m_library, "summary.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     m_user.ExpectMessageBox("Check that the purge report has printed successfully before purging data.\n\r"
                             "Do you want to proceed to purge data?",
                             IDNO, "Purge report", MB_YESNO);
@@ -163,7 +144,7 @@ TEST_F(C245EndToEndTest, TheAbbreviatedReportPrintsOneLinePerGroupAndNoKeepsEver
         Fill(pDlg);
         GetDlgItemAs<CButton>(pDlg, IDC_245_PRINT)->Click();
     });
-    const std::string strText = RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    const std::string strText = report.Text("-layout");
     std::vector<std::string> vecGroups;
     for (const std::string& strLine : FoldedLines(strText))
         if (strLine.rfind("ADL ", 0) == 0 || strLine.rfind("JNR ", 0) == 0)

@@ -16,6 +16,7 @@
 #include "VUMAX32/LWritoff.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,7 @@ protected:
         m_library.SetToday(1, 5, 2024);
         m_library.SetParameter("SchoolNum", "1");
         m_library.SetParameter("AltCurr", "NZD");
-        for (const char* pszLayout : {"SPURGR01.ZMT", "SPURGR02.ZMT"})
-            std::filesystem::copy_file(std::filesystem::path(KEL245_LAYOUT_SOURCE_DIR) / pszLayout,
-                                       std::filesystem::path(m_library.GetHome()) / "RZEMAR" / pszLayout);
+        CopyShippedLayouts(KEL245_LAYOUT_SOURCE_DIR, m_library, {"SPURGR01.ZMT", "SPURGR02.ZMT"});
         CLLocatn locations;
         CTestLibrary::AddRecord(locations, {{"LOCATION", "ADL"}, {"DESC", "Adult"}}, {});
         CTestLibrary::AddRecord(locations, {{"LOCATION", "JNR"}, {"DESC", "Junior"}}, {});

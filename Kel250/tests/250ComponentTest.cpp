@@ -11,8 +11,11 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorDlg.h"
 #include "VUMAX32/LLoan.h"
+#include "testing/InterruptedLoans.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "win/Wnd.h"
 
@@ -29,44 +32,16 @@ extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace kel250test;
 
-namespace
-{
-
-struct SAliasRow
-{
-    unsigned nIndex;
-    const char* pszMenu;
-    const char* pszSubmenu;
-    const char* pszItem;
-    unsigned nPosition;
-};
-
-} // namespace
-
 TEST(C250ComponentTest, TheComponentInTheReportFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    ASSERT_NE(p, nullptr);
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "250");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0u) << "the framework's build mask stays";
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    for (const SAliasRow& a : {SAliasRow{0, "Circulation", "Reports", "Monthly loan statistics", 37},
-                               {1, "Reports", "Circulation Reports", "Monthly loan statistics", 37},
-                               {2, "", "", "", 0xFFFFFFFF}})
-    {
-        SCOPED_TRACE(a.nIndex);
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
-        EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
-    }
-    EXPECT_EQ(pComponent->ConvertTo("IReportDatabase"), nullptr);
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    // Build mask 0: the framework's stays.
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "250",
+                     .nBuildMask = 0,
+                     .vecAliases = {{"Circulation", "Reports", "Monthly loan statistics", 37},
+                                    {"Reports", "Circulation Reports", "Monthly loan statistics", 37}},
+                     .fnAlso = [](CDlgComponent& c) { EXPECT_EQ(c.ConvertTo("IReportDatabase"), nullptr); }}},
+                   1);
     // The template follows build flag 0x20.
     const unsigned nBuild = CQorComponent::m_nCurrentBuild;
     CQorComponent::m_nCurrentBuild = nBuild & ~0x20u;
@@ -86,16 +61,6 @@ using CMonthCounts = std::map<std::string, CDays>;
 class C250EndToEndTest : public CMonthStatFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_pProcessor = std::make_unique<CLoadedModule>(KEL250_MODULE_DIR, "Kel402");
-        m_pOutputs = std::make_unique<CLoadedModule>(KEL250_MODULE_DIR, "Kel406");
-        ASSERT_TRUE(m_pProcessor->IsLoaded()) << m_pProcessor->GetError();
-        ASSERT_TRUE(m_pOutputs->IsLoaded()) << m_pOutputs->GetError();
-    }
-
-    std::string Pdf(const char* pszName) { return (std::filesystem::path(m_library.GetHome()) / pszName).string(); }
-
     // The counts of the fixture's tables, worked out with SQL of the test's
     // own: every loan by LENT, returned history by SENT, renewals by
     // RENEWDATE, of borrowers with a type, from strFirst to strLast
@@ -166,8 +131,6 @@ protected:
         return str.substr(str.find_first_not_of(' '));  // the blank class prints nothing
     }
 
-    std::unique_ptr<CLoadedModule> m_pProcessor;
-    std::unique_ptr<CLoadedModule> m_pOutputs;
 };
 
 } // namespace
@@ -193,9 +156,8 @@ TEST_F(C250EndToEndTest, ThreeMonthsPrintedFromTheMenuEqualTheCountsOfTheTables)
     History("E3", "I1", Day(1, 4, 2024), "", Day(31, 5, 2024));            // renewed
     History("T2", "D7", Day(1, 5, 2024), "", Day(1, 6, 2024));             // renewed after
 
-    const std::string strPdf = Pdf("monthly.pdf");
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL250_MODULE_DIR, m_library, "monthly.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     CMenuEntryRunner runner(KEL250_MODULE_DIR, "Kel250", "31");
     ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
     std::vector<std::string> vecLayouts;
@@ -203,12 +165,7 @@ TEST_F(C250EndToEndTest, ThreeMonthsPrintedFromTheMenuEqualTheCountsOfTheTables)
     m_user.OnModal(IDD_MONTHSTAT, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         auto* pFormats = GetDlgItemAs<CReportCombo>(pDlg, IDC_250_FORMAT);
-        for (int i = 0; i < pFormats->GetCount(); ++i)
-        {
-            CText str;
-            pFormats->GetLBText(i, str);
-            vecLayouts.push_back(str.str());
-        }
+        vecLayouts = ComboEntries(*pFormats);
         GetDlgItemAs<CComboBox>(pDlg, IDC_250_FROM_MONTH)->SetCurSel(2);
         GetDlgItemAs<CComboBox>(pDlg, IDC_250_FROM_YEAR)->SetCurSel(2024 - 1990);
         GetDlgItemAs<CComboBox>(pDlg, IDC_250_TO_MONTH)->SetCurSel(4);
@@ -226,8 +183,7 @@ TEST_F(C250EndToEndTest, ThreeMonthsPrintedFromTheMenuEqualTheCountsOfTheTables)
     EXPECT_TRUE(runner.Run("Circulation", "Reports", "Monthly loan statistics"));
     EXPECT_EQ(vecLayouts, (std::vector<std::string>{"01 Monthly loan statistics"}));
     EXPECT_EQ(strAfter, CText());
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     std::vector<std::string> vecWant = {"Monthly Loan Statistics", "Including loans and Including renewals",
                                         "Including Students, Staff, External, Institutions"};
@@ -245,72 +201,20 @@ TEST_F(C250EndToEndTest, ThreeMonthsPrintedFromTheMenuEqualTheCountsOfTheTables)
         for (const auto& [strClass, days] : mapClasses)
             vecWant.push_back(RowLine(strClass, days));
     }
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    const std::vector<std::string> vecLines = report.Lines();
+    EXPECT_EQ(vecLines, vecWant) << report.Text("-layout");
     // A sample the SQL and the report must both hold: the 900 row of May
     // counts E10 twice on the 14th.
     EXPECT_EQ(mapMonths.at("202405").at("900")[1][14], 2);
 }
 
-namespace
-{
-
-// The loan table as the build reads it, posting a Cancel click to the
-// dialog at its first record and counting the records read.
-class CCancellingLoans : public CLLoan
-{
-public:
-    CCancellingLoans(CWnd* pDlg, long* pnRead) : m_pDlg(pDlg), m_pnRead(pnRead) {}
-    CDate GetDate(const char* pszName) override
-    {
-        if (CText(pszName) == "LENT" && (*m_pnRead)++ == 0)
-            m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        return CLLoan::GetDate(pszName);
-    }
-
-private:
-    CWnd* m_pDlg;
-    long* m_pnRead;
-};
-
-// The history table, counting the records read.
-class CCountedHistory : public CLLoanhis
-{
-public:
-    explicit CCountedHistory(long* pnRead) : m_pnRead(pnRead) {}
-    CDate GetDate(const char* pszName) override
-    {
-        if (CText(pszName) == "ACTUAL")
-            ++*m_pnRead;
-        return CLLoanhis::GetDate(pszName);
-    }
-
-private:
-    long* m_pnRead;
-};
-
-} // namespace
-
 TEST_F(C250EndToEndTest, CancelDuringTheBuildStopsItAndTheRun)
 {
     constexpr long kLoans = 1000;
-    {
-        CLLoan loans;
-        loans.MustUse(1, 1);
-        CDBTransaction transaction("add the loans");
-        for (long i = 0; i < kLoans; ++i)
-        {
-            ASSERT_TRUE(loans.AppendBlank());
-            loans.Replace("BARCODE", "T2");
-            loans.Replace("BORRCODE", "D7");
-            loans.Replace("LENT", CDate(static_cast<int>(1 + i % 28), 3, 2024));
-            loans.ReplaceRecord();
-        }
-        transaction.Commit();
-    }
+    AddMarchLoans("T2", "D7", kLoans);
     History("T2", "D7", Day(5, 3, 2024), Day(12, 3, 2024), "");
-    CScriptedPrinter printer;
-    printer.PrintToPdf(Pdf("cancelled.pdf")).AcceptSetup();
+    CPdfReport report(KEL250_MODULE_DIR, m_library, "cancelled.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     m_user.ExpectMessageBox("Report terminated by user request", IDOK, "Report");
     long nLoansRead = 0;
     long nHistoryRead = 0;
@@ -318,7 +222,7 @@ TEST_F(C250EndToEndTest, CancelDuringTheBuildStopsItAndTheRun)
     bool bOpenAfter = false;
     m_user.OnModal(IDD_MONTHSTAT, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CMonthStatisticDlg*>(pWnd);
-        pDlg->AddView("LLOAN", new CCancellingLoans(pDlg, &nLoansRead));
+        pDlg->AddView("LLOAN", new CInterruptedLoans(pDlg, &nLoansRead));
         pDlg->AddView("LLOANHIS", new CCountedHistory(&nHistoryRead));
         GetDlgItemAs<CComboBox>(pDlg, IDC_250_FROM_MONTH)->SetCurSel(2);
         GetDlgItemAs<CComboBox>(pDlg, IDC_250_TO_MONTH)->SetCurSel(2);

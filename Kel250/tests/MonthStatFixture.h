@@ -15,6 +15,7 @@
 #include "VUMAX32/LLoanhis.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,7 @@ protected:
     {
         m_library.SetToday(15, 5, 2024);
         m_permission.SetRights(CPermission::RightAll);
-        std::filesystem::copy_file(std::filesystem::path(KEL250_LAYOUT_SOURCE_DIR) / "MSTATR01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "MSTATR01.ZMT");
+        CopyShippedLayouts(KEL250_LAYOUT_SOURCE_DIR, m_library, {"MSTATR01.ZMT"});
         // barcode, type, sex, scholastic year
         for (auto [pszBarcode, pszType, pszSex, pszYear] :
              {std::tuple{"D7", "D", "F", "7"}, {"D10", "D", "M", "10"}, {"DK", "D", "F", "K"}, {"F1", "F", "M", ""},

@@ -15,6 +15,8 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <algorithm>
@@ -62,31 +64,18 @@ const SComponentRow s_aComponents[] = {
 
 TEST(C251ComponentTest, ReportComponentsOfTheFrame)
 {
-    for (const SComponentRow& row : s_aComponents)
-    {
-        SCOPED_TRACE(row.pszNumber);
-        std::unique_ptr<CQorComponent> p(GetMenuComponent(row.nEntryIndex));
-        ASSERT_NE(p, nullptr);
-        auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-        ASSERT_NE(pComponent, nullptr);
-        EXPECT_STREQ(pComponent->GetID(), row.pszNumber);
-        EXPECT_EQ(pComponent->GetFlags(), 66);
-        EXPECT_EQ(pComponent->m_nDialog, 1);
-        EXPECT_EQ(pComponent->m_nBuildMask, 0x100u);
-        EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-        for (const SAliasRow& a : row.vecAliases)
-        {
-            SCOPED_TRACE(a.nIndex);
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
-            EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
-        }
-    }
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "251",
+                     .nEntryIndex = 0,
+                     .nBuildMask = 0x100,
+                     .vecAliases = {{"Reports", "Catalogues", "Subject", 5}, {"Management", "Catalogues", "Subject", 5}}},
+                    {.pszNumber = "911",
+                     .nEntryIndex = 1,
+                     .nBuildMask = 0x100,
+                     .vecAliases = {{"Management", "Catalogue export", "Subject", 10}}}},
+                   2);
     std::unique_ptr<CQorComponent> pExport(GetMenuComponent(1));
     EXPECT_NE(dynamic_cast<C251Component*>(pExport.get()), nullptr) << "the export is a subject catalogue component";
-    EXPECT_EQ(GetMenuComponent(2), nullptr);
 }
 
 namespace
@@ -100,19 +89,8 @@ protected:
     std::vector<std::string> Print(const char* pszNumber, const char* pszLayout,
                                    const std::function<void(CQorDlg*)>& fnInputs, std::string& strCaption)
     {
-        CLoadedModule processor(KEL251_MODULE_DIR, "Kel402");
-        CLoadedModule outputs(KEL251_MODULE_DIR, "Kel406");
-        EXPECT_TRUE(processor.IsLoaded()) << processor.GetError();
-        EXPECT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-        const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "subjects.pdf").string();
-        CScriptedPrinter printer;
-        printer.PrintToPdf(strPdf).AcceptSetup();
-        CMenuComponents::RegisterModule("Kel251", &GetMenuComponent);
-        std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent(pszNumber));
-        EXPECT_NE(pComponent, nullptr);
-        if (!pComponent)
-            return {};
-        pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+        CPdfReport report(KEL251_MODULE_DIR, m_library, "subjects.pdf");
+        EXPECT_TRUE(report.IsLoaded()) << report.GetError();
         m_user.OnModal(IDD_SUBJECTCATALOGUE, [&](CWnd* pWnd) -> INT_PTR {
             auto* pDlg = static_cast<CQorDlg*>(pWnd);
             strCaption = pDlg->GetWindowTextString();
@@ -121,12 +99,9 @@ protected:
             GetDlgItemAs<CButton>(pDlg, IDC_CAT_PRINT)->Click();
             return IDCANCEL;
         });
-        EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-        for (const auto& box : m_user.MessageBoxes())
-            ADD_FAILURE() << "unexpected message: " << box.strText;
-        pComponent.reset();
-        CMenuComponents::UnregisterModule(&GetMenuComponent);
-        return FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+        RunReportComponent("Kel251", &GetMenuComponent, pszNumber);
+        ExpectNoMessageBoxes(m_user);
+        return report.Lines();
     }
 
     // The lines of the PDF that begin with a subject's name or a title.

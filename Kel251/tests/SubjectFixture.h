@@ -22,6 +22,7 @@
 #include "VUMAX32/LSubhead.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,7 @@ protected:
     CSubjectFixture()
     {
         m_library.SetToday(1, 5, 2024);
-        for (const char* pszLayout : {"SUBJEC01.ZMT", "SUBJEC02.ZMT", "SUBJEC03.ZMT", "SUBJEC04.ZMT", "SUBJEB01.ZMT"})
-            std::filesystem::copy_file(std::filesystem::path(KEL251_LAYOUT_SOURCE_DIR) / pszLayout,
-                                       std::filesystem::path(m_library.GetHome()) / "RZEMAR" / pszLayout);
+        CopyShippedLayouts(KEL251_LAYOUT_SOURCE_DIR, m_library, {"SUBJEC01.ZMT", "SUBJEC02.ZMT", "SUBJEC03.ZMT", "SUBJEC04.ZMT", "SUBJEB01.ZMT"});
         CLGMD gmd;
         CTestLibrary::AddRecord(gmd, {{"GMDCODE", "B"}, {"DESC", "Book"}}, {});
         CTestLibrary::AddRecord(gmd, {{"GMDCODE", "V"}, {"DESC", "Video recording"}}, {});

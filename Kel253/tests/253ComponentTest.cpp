@@ -14,6 +14,8 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <algorithm>
@@ -27,30 +29,11 @@ using namespace kel253test;
 
 TEST(C253ComponentTest, ReportComponentOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "253");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x100u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    const struct
-    {
-        unsigned nIndex;
-        const char* apszParts[3];
-        unsigned nPosition;
-    } aAliases[] = {{0, {"Reports", "Catalogues", "Author"}, 15},
-                    {1, {"Management", "Catalogues", "Author"}, 15},
-                    {2, {"", "", ""}, 0xFFFFFFFF}};
-    for (const auto& a : aAliases)
-    {
-        SCOPED_TRACE(a.nIndex);
-        for (unsigned nPart = 0; nPart < 3; ++nPart)
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, nPart), CText(a.apszParts[nPart]));
-        EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
-    }
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "253",
+                     .nBuildMask = 0x100,
+                     .vecAliases = {{"Reports", "Catalogues", "Author", 15}, {"Management", "Catalogues", "Author", 15}}}},
+                   1);
 }
 
 namespace
@@ -99,17 +82,8 @@ TEST_F(C253EndToEndTest, PrintsTheAuthorsOfTheRestrictedTitlesToPdf)
     vecWant.push_back("Authors " + std::to_string(nAuthors) + " Titles " + std::to_string(nTitles));
     ASSERT_EQ(nAuthors, 2);
 
-    CLoadedModule processor(KEL253_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL253_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "authors.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
-    CMenuComponents::RegisterModule("Kel253", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("253"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    CPdfReport report(KEL253_MODULE_DIR, m_library, "authors.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     m_user.OnModal(IDD_AUTHORCATALOGUE, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         pDlg->SetDlgItemText(IDC_CALL_LOC_FROM, "A");
@@ -120,10 +94,7 @@ TEST_F(C253EndToEndTest, PrintsTheAuthorsOfTheRestrictedTitlesToPdf)
         GetDlgItemAs<CButton>(pDlg, IDC_CAT_PRINT)->Click();
         return IDCANCEL;
     });
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
-    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant);
+    RunReportComponent("Kel253", &GetMenuComponent, "253");
+    ExpectNoMessageBoxes(m_user);
+    EXPECT_EQ(report.Lines(), vecWant);
 }

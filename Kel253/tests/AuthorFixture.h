@@ -17,6 +17,7 @@
 #include "VUMAX32/LSubCat.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,7 @@ protected:
     CAuthorFixture()
     {
         m_library.SetToday(1, 5, 2024);
-        for (const char* pszLayout : {"AUTHOC01.ZMT", "AUTHOC02.ZMT"})
-            std::filesystem::copy_file(std::filesystem::path(KEL253_LAYOUT_SOURCE_DIR) / pszLayout,
-                                       std::filesystem::path(m_library.GetHome()) / "RZEMAR" / pszLayout);
+        CopyShippedLayouts(KEL253_LAYOUT_SOURCE_DIR, m_library, {"AUTHOC01.ZMT", "AUTHOC02.ZMT"});
         CLGMD gmd;
         CTestLibrary::AddRecord(gmd, {{"GMDCODE", "B"}, {"DESC", "Book"}}, {});
         m_library.AddLoanCategory("A", "Standard");

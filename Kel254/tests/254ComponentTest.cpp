@@ -15,6 +15,8 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <algorithm>
@@ -28,41 +30,18 @@ using namespace kel254test;
 
 TEST(C254ComponentTest, ReportComponentsOfTheFrame)
 {
-    const struct
-    {
-        const char* pszNumber;
-        unsigned nEntry;
-        const char* apszAlias0[3];
-        unsigned nPosition0;
-        const char* apszAlias1[3];
-        unsigned nPosition1;
-    } aRows[] = {
-        {"254", 0, {"Reports", "Catalogues", "Series"}, 20, {"Management", "Catalogues", "Series"}, 20},
-        {"912", 1, {"Management", "Catalogue export", "Series"}, 15, {"", "", ""}, 0xFFFFFFFF},
-    };
-    for (const auto& row : aRows)
-    {
-        SCOPED_TRACE(row.pszNumber);
-        std::unique_ptr<CQorComponent> p(GetMenuComponent(row.nEntry));
-        auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-        ASSERT_NE(pComponent, nullptr);
-        EXPECT_STREQ(pComponent->GetID(), row.pszNumber);
-        EXPECT_EQ(pComponent->GetFlags(), 66);
-        EXPECT_EQ(pComponent->m_nDialog, 1);
-        EXPECT_EQ(pComponent->m_nBuildMask, 0x100u);
-        EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-        for (unsigned nPart = 0; nPart < 3; ++nPart)
-        {
-            EXPECT_EQ(pComponent->GetAliasPart(0, nPart), CText(row.apszAlias0[nPart]));
-            EXPECT_EQ(pComponent->GetAliasPart(1, nPart), CText(row.apszAlias1[nPart]));
-            EXPECT_EQ(pComponent->GetAliasPart(2, nPart), CText());
-        }
-        EXPECT_EQ(pComponent->GetAliasPosition(0), row.nPosition0);
-        EXPECT_EQ(pComponent->GetAliasPosition(1), row.nPosition1);
-    }
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "254",
+                     .nEntryIndex = 0,
+                     .nBuildMask = 0x100,
+                     .vecAliases = {{"Reports", "Catalogues", "Series", 20}, {"Management", "Catalogues", "Series", 20}}},
+                    {.pszNumber = "912",
+                     .nEntryIndex = 1,
+                     .nBuildMask = 0x100,
+                     .vecAliases = {{"Management", "Catalogue export", "Series", 15}}}},
+                   2);
     std::unique_ptr<CQorComponent> pExport(GetMenuComponent(1));
     EXPECT_NE(dynamic_cast<C254Component*>(pExport.get()), nullptr);
-    EXPECT_EQ(GetMenuComponent(2), nullptr);
 }
 
 namespace
@@ -113,17 +92,8 @@ TEST_F(C254EndToEndTest, PrintsTheSeriesOfTheRestrictedTitlesToPdf)
     vecWant.push_back("Series " + std::to_string(nSeries) + " Titles " + std::to_string(nTitles));
     ASSERT_EQ(nSeries, 1);
 
-    CLoadedModule processor(KEL254_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL254_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "series.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
-    CMenuComponents::RegisterModule("Kel254", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("254"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    CPdfReport report(KEL254_MODULE_DIR, m_library, "series.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     m_user.OnModal(IDD_SERIESCATALOGUE, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         pDlg->SetDlgItemText(IDC_CALL_LOC_FROM, "A");
@@ -134,27 +104,15 @@ TEST_F(C254EndToEndTest, PrintsTheSeriesOfTheRestrictedTitlesToPdf)
         GetDlgItemAs<CButton>(pDlg, IDC_CAT_PRINT)->Click();
         return IDCANCEL;
     });
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
-    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant);
+    RunReportComponent("Kel254", &GetMenuComponent, "254");
+    ExpectNoMessageBoxes(m_user);
+    EXPECT_EQ(report.Lines(), vecWant);
 }
 
 TEST_F(C254EndToEndTest, TheExportPrintsOneTitleALineUnderItsOwnCaption)
 {
-    CLoadedModule processor(KEL254_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL254_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "export.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
-    CMenuComponents::RegisterModule("Kel254", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("912"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    CPdfReport report(KEL254_MODULE_DIR, m_library, "export.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     std::string strCaption;
     m_user.OnModal(IDD_SERIESCATALOGUE, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
@@ -163,11 +121,8 @@ TEST_F(C254EndToEndTest, TheExportPrintsOneTitleALineUnderItsOwnCaption)
         GetDlgItemAs<CButton>(pDlg, IDC_CAT_PRINT)->Click();
         return IDCANCEL;
     });
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    RunReportComponent("Kel254", &GetMenuComponent, "912");
+    ExpectNoMessageBoxes(m_user);
     EXPECT_EQ(strCaption, "Series: Catalogue export: Management: Kel");
     const std::vector<std::string> vecWant = {
         "Series Catalogue Export",
@@ -175,5 +130,5 @@ TEST_F(C254EndToEndTest, TheExportPrintsOneTitleALineUnderItsOwnCaption)
         "ART SERIES Vol. 1 T1 Painting",
         "BIRD BOOKS ENG T2 Birds of prey",
     };
-    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant);
+    EXPECT_EQ(report.Lines(), vecWant);
 }

@@ -14,6 +14,7 @@
 #include "VUMAX32/LSubhead.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -59,9 +60,7 @@ protected:
     CSeriesFixture()
     {
         m_library.SetToday(1, 5, 2024);
-        for (const char* pszLayout : {"SERIEC01.ZMT", "SERIEB01.ZMT"})
-            std::filesystem::copy_file(std::filesystem::path(KEL254_LAYOUT_SOURCE_DIR) / pszLayout,
-                                       std::filesystem::path(m_library.GetHome()) / "RZEMAR" / pszLayout);
+        CopyShippedLayouts(KEL254_LAYOUT_SOURCE_DIR, m_library, {"SERIEC01.ZMT", "SERIEB01.ZMT"});
         CLGMD gmd;
         CTestLibrary::AddRecord(gmd, {{"GMDCODE", "B"}, {"DESC", "Book"}}, {});
         m_library.AddLoanCategory("A", "Standard");

@@ -17,6 +17,8 @@
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <map>
@@ -28,62 +30,18 @@ extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace kel256test;
 
-namespace
-{
-
-struct SAliasRow
-{
-    unsigned nIndex;
-    const char* pszMenu;
-    const char* pszSubmenu;
-    const char* pszItem;
-    unsigned nPosition;
-};
-
-struct SComponentRow
-{
-    const char* pszNumber;
-    unsigned nEntryIndex;
-    std::vector<SAliasRow> vecAliases;
-};
-
-const SComponentRow s_aComponents[] = {
-    {"256", 0,
-     {{0, "Reports", "Circulation Lists", "Borrower", 5},
-      {1, "Circulation", "Lists", "Borrower", 5},
-      {2, "", "", "", 0xFFFFFFFF}}},
-    {"1256", 1,
-     {{0, "System", "Utilities", "Borrower Details Export", 25},
-      {1, "Reports", "Circulation Reports", "Borrower Details Export", 24},
-      {2, "", "", "", 0xFFFFFFFF}}},
-};
-
-} // namespace
-
 TEST(C256ComponentTest, TheModulesTwoComponents)
 {
-    for (const SComponentRow& row : s_aComponents)
-    {
-        SCOPED_TRACE(row.pszNumber);
-        std::unique_ptr<CQorComponent> p(GetMenuComponent(row.nEntryIndex));
-        ASSERT_NE(p, nullptr);
-        auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-        ASSERT_NE(pComponent, nullptr);
-        EXPECT_STREQ(pComponent->GetID(), row.pszNumber);
-        EXPECT_EQ(pComponent->GetFlags(), 66);
-        EXPECT_EQ(pComponent->m_nDialog, 1);
-        EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-        for (const SAliasRow& a : row.vecAliases)
-        {
-            SCOPED_TRACE(a.nIndex);
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
-            EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
-        }
-    }
-    EXPECT_EQ(GetMenuComponent(2), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "256",
+                     .nEntryIndex = 0,
+                     .vecAliases = {{"Reports", "Circulation Lists", "Borrower", 5},
+                                    {"Circulation", "Lists", "Borrower", 5}}},
+                    {.pszNumber = "1256",
+                     .nEntryIndex = 1,
+                     .vecAliases = {{"System", "Utilities", "Borrower Details Export", 25},
+                                    {"Reports", "Circulation Reports", "Borrower Details Export", 24}}}},
+                   2);
 }
 
 namespace
@@ -92,37 +50,15 @@ namespace
 class C256EndToEndTest : public CBorrowerFixture
 {
 protected:
-    void SetUp() override
+    // Runs component pszNumber with fnScript on its dialog.
+    void Print(const char* pszNumber, const std::function<void(CQorDlg*)>& fnScript)
     {
-        m_pProcessor = std::make_unique<CLoadedModule>(KEL256_MODULE_DIR, "Kel402");
-        m_pOutputs = std::make_unique<CLoadedModule>(KEL256_MODULE_DIR, "Kel406");
-        ASSERT_TRUE(m_pProcessor->IsLoaded()) << m_pProcessor->GetError();
-        ASSERT_TRUE(m_pOutputs->IsLoaded()) << m_pOutputs->GetError();
-        CMenuComponents::RegisterModule("Kel256", &GetMenuComponent);
-    }
-    void TearDown() override { CMenuComponents::UnregisterModule(&GetMenuComponent); }
-
-    std::string Pdf(const char* pszName) { return (std::filesystem::path(m_library.GetHome()) / pszName).string(); }
-
-    // Runs component pszNumber with fnScript on its dialog; the PDF's lines.
-    std::vector<std::string> Print(const char* pszNumber, const std::string& strPdf,
-                                   const std::function<void(CQorDlg*)>& fnScript)
-    {
-        CScriptedPrinter printer;
-        printer.PrintToPdf(strPdf).AcceptSetup();
-        std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent(pszNumber));
-        EXPECT_NE(pComponent, nullptr);
-        if (!pComponent)
-            return {};
-        pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
         m_user.OnModal(IDD_BORRLIST, [&](CWnd* pWnd) -> INT_PTR {
             fnScript(static_cast<CQorDlg*>(pWnd));
             return IDCANCEL;
         });
-        EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-        for (const auto& box : m_user.MessageBoxes())
-            ADD_FAILURE() << "unexpected message: " << box.strText;
-        return FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+        RunReportComponent("Kel256", &GetMenuComponent, pszNumber);
+        ExpectNoMessageBoxes(m_user);
     }
 
     static void Choose(CQorDlg* pDlg, std::initializer_list<int> ids, const char* pszLayout)
@@ -132,9 +68,6 @@ protected:
         GetDlgItemAs<CReportCombo>(pDlg, IDC_256_FORMAT)->ChooseLayout(pszLayout);
         GetDlgItemAs<CButton>(pDlg, IDC_256_PRINT)->Click();
     }
-
-    std::unique_ptr<CLoadedModule> m_pProcessor;
-    std::unique_ptr<CLoadedModule> m_pOutputs;
 };
 
 // The fixture's borrowers as the reports should list them.
@@ -155,10 +88,12 @@ const SListed s_aFixture[] = {
 
 TEST_F(C256EndToEndTest, BorrowersByRollClass)
 {
-    const std::string strPdf = Pdf("byroll.pdf");
-    const std::vector<std::string> vecLines = Print("256", strPdf, [](CQorDlg* pDlg) {
+    CPdfReport report(KEL256_MODULE_DIR, m_library, "byroll.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
+    Print("256", [](CQorDlg* pDlg) {
         Choose(pDlg, {IDC_256_STUDENT, IDC_256_STAFF, IDC_256_ALL, IDC_256_CONTACT_ALL}, "02");
     });
+    const std::vector<std::string> vecLines = report.Lines();
     // Students and staff, grouped by roll class, each class's members by name.
     std::map<std::string, std::set<std::pair<std::string, std::string>>> mapClasses;
     for (const SListed& b : s_aFixture)
@@ -172,15 +107,17 @@ TEST_F(C256EndToEndTest, BorrowersByRollClass)
         for (const auto& [strName, strBarcode] : setMembers)
             vecWant.push_back(strBarcode + " " + strName);
     }
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(vecLines, vecWant) << report.Text();
 }
 
 TEST_F(C256EndToEndTest, BorrowersInNameOrderWithNameAndAddress)
 {
-    const std::string strPdf = Pdf("byname.pdf");
-    const std::vector<std::string> vecLines = Print("256", strPdf, [](CQorDlg* pDlg) {
+    CPdfReport report(KEL256_MODULE_DIR, m_library, "byname.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
+    Print("256", [](CQorDlg* pDlg) {
         Choose(pDlg, {IDC_256_STUDENT, IDC_256_STAFF, IDC_256_EXTERNAL, IDC_256_ALL, IDC_256_CONTACT_ALL}, "01");
     });
+    const std::vector<std::string> vecLines = report.Lines();
     const std::vector<std::string> vecWant = {
         "Borrower List 01/05/2024",
         "All records",
@@ -197,7 +134,7 @@ TEST_F(C256EndToEndTest, BorrowersInNameOrderWithNameAndAddress)
         "C/- Dot DAVIS Eastside Shelbyville 4100",
         "Borrowers 4",
     };
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(vecLines, vecWant) << report.Text();
 }
 
 TEST_F(C256EndToEndTest, TheExportPrintsFromItsOwnTablesBesideAnOpenBorrowerList)
@@ -206,11 +143,13 @@ TEST_F(C256EndToEndTest, TheExportPrintsFromItsOwnTablesBesideAnOpenBorrowerList
     permission.SetRights(CPermission::RightAll);
     CBorrowerListDlg list(kBorrowerListPrefix, nullptr, &permission);
     ASSERT_TRUE(list.Create());
-    const std::string strPdf = Pdf("export.pdf");
-    const std::vector<std::string> vecLines = Print("1256", strPdf, [](CQorDlg* pDlg) {
+    CPdfReport report(KEL256_MODULE_DIR, m_library, "export.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
+    Print("1256", [](CQorDlg* pDlg) {
         EXPECT_EQ(CText(pDlg->GetWindowTextString()), CText("Borrower Details Export: Utilities: System: Kel"));
         Choose(pDlg, {IDC_256_STAFF, IDC_256_EXTERNAL, IDC_256_ALL, IDC_256_CONTACT_ALL}, "01");
     });
+    const std::vector<std::string> vecLines = report.Lines();
     const std::vector<std::string> vecWant = {
         "Borrower Details Export 01/05/2024",
         "All records",
@@ -218,7 +157,7 @@ TEST_F(C256EndToEndTest, TheExportPrintsFromItsOwnTablesBesideAnOpenBorrowerList
         "B1 CLARK Cal F 7CX 10 01/03/2025",
         "B2 DAVIS Dot E 7D 11 5 Low Rd Eastside Shelbyville 4100",
     };
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(vecLines, vecWant) << report.Text();
     // The borrower list's own tables are still there.
     EXPECT_TRUE(list.GetGroupTable()->IsOpen());
     EXPECT_EQ(list.GetGroupTable()->GetName().str().substr(0, 8), "LBORRWL1");
@@ -249,12 +188,7 @@ TEST_F(C256EndToEndTest, BothMenuEntriesOpenTheDialogWithTheirLayouts)
         std::vector<std::string> vecLayouts;
         m_user.OnModal(IDD_BORRLIST, [&](CWnd* pWnd) -> INT_PTR {
             auto* pFormats = GetDlgItemAs<CComboBox>(static_cast<CQorDlg*>(pWnd), IDC_256_FORMAT);
-            for (int i = 0; i < pFormats->GetCount(); ++i)
-            {
-                CText str;
-                pFormats->GetLBText(i, str);
-                vecLayouts.push_back(str.str());
-            }
+            vecLayouts = ComboEntries(*pFormats);
             return IDCANCEL;
         });
         EXPECT_TRUE(runner.Run(e.pszMenu, e.pszSubmenu, e.pszItem));

@@ -16,6 +16,7 @@
 #include "VUMAX32/LPeriod.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,7 @@ protected:
         m_library.SetToday(1, 5, 2024);
         for (int i = 0; i < 20; ++i)
             CQorControl::m_sParams.SetUDBorrPrompt(i, "");
-        for (const char* pszLayout : {"BORRWL01.ZMT", "BORRWL02.ZMT", "BORRWL03.ZMT", "BORRWB01.ZMT"})
-            std::filesystem::copy_file(std::filesystem::path(KEL256_LAYOUT_SOURCE_DIR) / pszLayout,
-                                       std::filesystem::path(m_library.GetHome()) / "RZEMAR" / pszLayout);
+        CopyShippedLayouts(KEL256_LAYOUT_SOURCE_DIR, m_library, {"BORRWL01.ZMT", "BORRWL02.ZMT", "BORRWL03.ZMT", "BORRWB01.ZMT"});
         m_library.AddBorrowerCategory("S", "Students");
         m_library.AddBorrowerCategory("Y", "Year long");
         // barcode, type, surname, given name, roll class, year, category,

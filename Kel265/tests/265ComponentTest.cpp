@@ -12,6 +12,8 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <memory>
@@ -24,25 +26,12 @@ using namespace kel265test;
 
 TEST(C265ComponentTest, TheAccessionRegisterRowOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "265");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x100u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    EXPECT_EQ(pComponent->GetAliasPart(0, 0), CText("Reports"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 1), CText("Management"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 0), CText("Management"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 1), CText("Reports"));
-    for (unsigned i = 0; i < 2; ++i)
-        EXPECT_EQ(pComponent->GetAliasPart(i, 2), CText("Accession Register"));
-    EXPECT_EQ(pComponent->GetAliasPosition(0), 70u);
-    EXPECT_EQ(pComponent->GetAliasPosition(1), 40u);
-    EXPECT_EQ(pComponent->GetAliasPart(2, 0), CText());
-    EXPECT_EQ(pComponent->GetAliasPart(0, 3), CText());
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "265",
+                     .nBuildMask = 0x100,
+                     .vecAliases = {{"Reports", "Management", "Accession Register", 70},
+                                    {"Management", "Reports", "Accession Register", 40}}}},
+                   1);
 }
 
 namespace
@@ -54,17 +43,8 @@ class C265EndToEndTest : public CAccessionFixture
 
 TEST_F(C265EndToEndTest, TheAccessionNumbersOfTheRangeInOrder)
 {
-    CLoadedModule processor(KEL265_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL265_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "accession.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
-    CMenuComponents::RegisterModule("Kel265", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("265"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    CPdfReport report(KEL265_MODULE_DIR, m_library, "accession.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     m_user.OnModal(IDD_ACCESSION, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         GetDlgItemAs<CReportCombo>(pDlg, IDC_265_FORMAT)->ChooseLayout("01");
@@ -75,15 +55,12 @@ TEST_F(C265EndToEndTest, TheAccessionNumbersOfTheRangeInOrder)
         GetDlgItemAs<CButton>(pDlg, IDC_265_PRINT)->Click();
         return IDCANCEL;
     });
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    RunReportComponent("Kel265", &GetMenuComponent, "265");
+    ExpectNoMessageBoxes(m_user);
 
     // The fixture's accession numbers from A002 to B001, in their order.
     const std::vector<std::string> vecWant = {"A002", "A003", "A004", "B001"};
-    const std::string strText = RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    const std::string strText = report.Text("-layout");
     std::vector<std::string> vecFound;
     for (const std::string& strLine : FoldedLines(strText))
     {

@@ -5,6 +5,7 @@
 
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,7 @@ protected:
     CAccessionFixture()
     {
         m_library.SetToday(1, 5, 2024);
-        for (const char* pszLayout : {"ACCSNR01.ZMT", "ACCSNR02.ZMT"})
-            std::filesystem::copy_file(std::filesystem::path(KEL265_LAYOUT_SOURCE_DIR) / pszLayout,
-                                       std::filesystem::path(m_library.GetHome()) / "RZEMAR" / pszLayout);
+        CopyShippedLayouts(KEL265_LAYOUT_SOURCE_DIR, m_library, {"ACCSNR01.ZMT", "ACCSNR02.ZMT"});
         m_library.AddTitle("T1", "Animals");
         // Barcode, accession number, accession date, location.
         AddCopy("C1", "A001", CTestLibrary::Day(1, 3, 2024), "ADL");

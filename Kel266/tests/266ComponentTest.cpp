@@ -14,6 +14,8 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <algorithm>
@@ -26,22 +28,12 @@ using namespace kel266test;
 
 TEST(C266ComponentTest, ReportComponentOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "266");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x100u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    const char* aParts[2][3] = {{"Reports", "Management", "Shelf List"}, {"Management", "Reports", "Shelf List"}};
-    for (unsigned nIndex = 0; nIndex < 2; ++nIndex)
-        for (unsigned nPart = 0; nPart < 3; ++nPart)
-            EXPECT_EQ(pComponent->GetAliasPart(nIndex, nPart), CText(aParts[nIndex][nPart]));
-    EXPECT_EQ(pComponent->GetAliasPosition(0), 75u);
-    EXPECT_EQ(pComponent->GetAliasPosition(1), 55u);
-    EXPECT_EQ(pComponent->GetAliasPart(2, 0), CText());
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "266",
+                     .nBuildMask = 0x100,
+                     .vecAliases = {{"Reports", "Management", "Shelf List", 75},
+                                    {"Management", "Reports", "Shelf List", 55}}}},
+                   1);
 }
 
 namespace
@@ -80,17 +72,8 @@ TEST_F(C266EndToEndTest, PrintsTheCopiesInCallNumberOrderToPdf)
     vecWant.push_back("Copies " + std::to_string(vecCopies.size()));
     ASSERT_EQ(vecCopies.size(), 4u);
 
-    CLoadedModule processor(KEL266_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL266_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "shelf.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
-    CMenuComponents::RegisterModule("Kel266", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("266"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    CPdfReport report(KEL266_MODULE_DIR, m_library, "shelf.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     m_user.OnModal(IDD_SHELFLIST, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         for (int nID : {IDC_CALL_RANGE, IDC_266_DATE_ALL, IDC_266_REFNO_ALL})
@@ -102,20 +85,13 @@ TEST_F(C266EndToEndTest, PrintsTheCopiesInCallNumberOrderToPdf)
         GetDlgItemAs<CButton>(pDlg, IDC_266_PRINT)->Click();
         return IDCANCEL;
     });
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
-    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant);
+    RunReportComponent("Kel266", &GetMenuComponent, "266");
+    ExpectNoMessageBoxes(m_user);
+    EXPECT_EQ(report.Lines(), vecWant);
 }
 
 TEST_F(C266EndToEndTest, TheOtherShippedLayoutsPrint)
 {
-    CLoadedModule processor(KEL266_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL266_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
     const struct
     {
         const char* pszLayout;
@@ -130,17 +106,11 @@ TEST_F(C266EndToEndTest, TheOtherShippedLayoutsPrint)
         {"04", {"Shelf List of Periodicals", "All call numbers", "Nature monthly 01/01/2024 C6 P",
                 "Nature monthly 01/02/2024 C5 P"}},
     };
-    CMenuComponents::RegisterModule("Kel266", &GetMenuComponent);
     for (const auto& c : aCases)
     {
         SCOPED_TRACE(c.pszLayout);
-        const std::string strPdf =
-            (std::filesystem::path(m_library.GetHome()) / (std::string("shelf") + c.pszLayout + ".pdf")).string();
-        CScriptedPrinter printer;
-        printer.PrintToPdf(strPdf).AcceptSetup();
-        std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("266"));
-        ASSERT_NE(pComponent, nullptr);
-        pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+        CPdfReport report(KEL266_MODULE_DIR, m_library, (std::string("shelf") + c.pszLayout + ".pdf").c_str());
+        ASSERT_TRUE(report.IsLoaded()) << report.GetError();
         m_user.OnModal(IDD_SHELFLIST, [&](CWnd* pWnd) -> INT_PTR {
             auto* pDlg = static_cast<CQorDlg*>(pWnd);
             for (int nID : {IDC_CALL_ALL, IDC_266_DATE_ALL, IDC_266_REFNO_ALL})
@@ -149,11 +119,9 @@ TEST_F(C266EndToEndTest, TheOtherShippedLayoutsPrint)
             GetDlgItemAs<CButton>(pDlg, IDC_266_PRINT)->Click();
             return IDCANCEL;
         });
-        EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-        for (const auto& box : m_user.MessageBoxes())
-            ADD_FAILURE() << "unexpected message: " << box.strText;
+        RunReportComponent("Kel266", &GetMenuComponent, "266");
+        ExpectNoMessageBoxes(m_user);
         m_user.ClearRecords();
-        EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), c.vecWant);
+        EXPECT_EQ(report.Lines(), c.vecWant);
     }
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
 }

@@ -9,6 +9,7 @@
 #include "VUMAX32/LPeriod.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +53,7 @@ protected:
     CShelfListFixture()
     {
         m_library.SetToday(1, 5, 2024);
-        for (const char* pszLayout : {"SHELFR01.ZMT", "SHELFR02.ZMT", "SHELFR03.ZMT", "SHELFR04.ZMT"})
-            std::filesystem::copy_file(std::filesystem::path(KEL266_LAYOUT_SOURCE_DIR) / pszLayout,
-                                       std::filesystem::path(m_library.GetHome()) / "RZEMAR" / pszLayout);
+        CopyShippedLayouts(KEL266_LAYOUT_SOURCE_DIR, m_library, {"SHELFR01.ZMT", "SHELFR02.ZMT", "SHELFR03.ZMT", "SHELFR04.ZMT"});
         CLGMD gmd;
         CTestLibrary::AddRecord(gmd, {{"GMDCODE", "B"}, {"DESC", "Book"}}, {});
         CTestLibrary::AddRecord(gmd, {{"GMDCODE", "V"}, {"DESC", "Video recording"}}, {});

@@ -20,8 +20,11 @@
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/SqliteProbe.h"
+#include "testing/VersionGate.h"
 
 #include <cstdio>
 #include <memory>
@@ -32,83 +35,19 @@ extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace kel267test;
 
-namespace
-{
-
-struct SAliasRow
-{
-    unsigned nIndex;
-    const char* pszMenu;
-    const char* pszSubmenu;
-    const char* pszItem;
-    unsigned nPosition;
-};
-
-struct SComponentRow
-{
-    const char* pszNumber;
-    GetMenuComponentFn pfnEntry;
-    unsigned nEntryIndex;
-    std::vector<SAliasRow> vecAliases;
-};
-
-const SComponentRow s_aComponents[] = {
-    {"267", &GetMenuComponent, 0,
-     {{0, "Reports", "Circulation Reports", "Loan Activity", 10},
-      {1, "Circulation", "Reports", "Loan Activity", 10},
-      {2, "", "", "", 0xFFFFFFFF}}},
-};
-
-} // namespace
-
 TEST(C267ComponentTest, ReportComponentsOfTheFrame)
 {
-    for (const SComponentRow& row : s_aComponents)
-    {
-        SCOPED_TRACE(row.pszNumber);
-        std::unique_ptr<CQorComponent> p(row.pfnEntry(row.nEntryIndex));
-        ASSERT_NE(p, nullptr);
-        auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-        ASSERT_NE(pComponent, nullptr);
-        EXPECT_STREQ(pComponent->GetID(), row.pszNumber);
-        EXPECT_EQ(pComponent->GetFlags(), 66);
-        EXPECT_EQ(pComponent->m_nDialog, 1);
-        EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-        for (const SAliasRow& a : row.vecAliases)
-        {
-            SCOPED_TRACE(a.nIndex);
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
-            EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
-        }
-        EXPECT_EQ(pComponent->ConvertTo("IReportDatabase"), nullptr);
-        EXPECT_EQ(row.pfnEntry(row.nEntryIndex + 1), nullptr);
-    }
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "267",
+                     .vecAliases = {{"Reports", "Circulation Reports", "Loan Activity", 10},
+                                    {"Circulation", "Reports", "Loan Activity", 10}},
+                     .fnAlso = [](CDlgComponent& c) { EXPECT_EQ(c.ConvertTo("IReportDatabase"), nullptr); }}},
+                   1);
 }
 
 TEST(C267ComponentTest, OnADatabaseOfVersionTwoTheDialogDoesNotOpen)
 {
-    CTestLibrary library;
-    CScriptedUser user;
-    std::unique_ptr<CQorComponent> pComponent(GetMenuComponent(0));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
-    int nOpened = 0;
-    user.OnModal(IDD_LOANACTIVITY, [&](CWnd*) -> INT_PTR {
-        ++nOpened;
-        return IDCANCEL;
-    });
-    const int nWas = CQorControl::SetVersion(2);
-    EXPECT_TRUE(pComponent->IsPrevented());
-    EXPECT_FALSE(pComponent->Do(true));
-    EXPECT_EQ(nOpened, 0);
-    CQorControl::SetVersion(3);
-    EXPECT_FALSE(pComponent->IsPrevented());
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    EXPECT_EQ(nOpened, 1);
-    CQorControl::SetVersion(nWas);
+    CheckVersionGate(&GetMenuComponent, 0, IDD_LOANACTIVITY);
 }
 
 namespace
@@ -174,13 +113,8 @@ protected:
 
 TEST_F(C267EndToEndTest, TheMenuEntryPrintsEachCallNumberAndTitleWithItsCounts)
 {
-    CLoadedModule processor(KEL267_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL267_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "loanactivity.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL267_MODULE_DIR, m_library, "loanactivity.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
 
     CMenuEntryRunner runner(KEL267_MODULE_DIR, "Kel267", "31");
     ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
@@ -205,8 +139,7 @@ TEST_F(C267EndToEndTest, TheMenuEntryPrintsEachCallNumberAndTitleWithItsCounts)
     EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Loan Activity"));
     EXPECT_EQ(strFormats, CText("01 Loan activity by call number and title"));
     EXPECT_EQ(strAfter, CText("none|off"));
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     std::vector<std::string> vecWant = {
         "Loan Activity",
@@ -218,8 +151,8 @@ TEST_F(C267EndToEndTest, TheMenuEntryPrintsEachCallNumberAndTitleWithItsCounts)
     const std::vector<std::string> vecExpected = ExpectedLines();
     ASSERT_EQ(vecExpected.size(), 4u) << "the fixture's groups with loans in 2024";
     vecWant.insert(vecWant.end(), vecExpected.begin(), vecExpected.end());
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+    const std::vector<std::string> vecLines = report.Lines();
+    EXPECT_EQ(vecLines, vecWant) << report.Text();
 }
 
 TEST_F(C267EndToEndTest, BothMenuEntriesOpenTheDialogWithItsLayout)
@@ -232,12 +165,7 @@ TEST_F(C267EndToEndTest, BothMenuEntriesOpenTheDialogWithItsLayout)
         std::vector<std::string> vecLayouts;
         m_user.OnModal(IDD_LOANACTIVITY, [&](CWnd* pWnd) -> INT_PTR {
             auto* pFormats = GetDlgItemAs<CComboBox>(static_cast<CQorDlg*>(pWnd), IDC_267_FORMAT);
-            for (int i = 0; i < pFormats->GetCount(); ++i)
-            {
-                CText str;
-                pFormats->GetLBText(i, str);
-                vecLayouts.push_back(str.str());
-            }
+            vecLayouts = ComboEntries(*pFormats);
             return IDCANCEL;
         });
         EXPECT_TRUE(runner.Run(pszMenu, pszSubmenu, "Loan Activity"));

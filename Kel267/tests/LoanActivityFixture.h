@@ -30,6 +30,7 @@
 #include "VUMAX32/LSubhead.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,7 @@ protected:
     CLoanActivityFixture()
     {
         m_library.SetToday(1, 5, 2024);
-        std::filesystem::copy_file(std::filesystem::path(KEL267_LAYOUT_SOURCE_DIR) / "LNACTR01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "LNACTR01.ZMT");
+        CopyShippedLayouts(KEL267_LAYOUT_SOURCE_DIR, m_library, {"LNACTR01.ZMT"});
         m_library.AddLoanCategory("A", "Standard");
         m_library.AddLoanCategory("R", "Reference");
         CLGMD gmd;

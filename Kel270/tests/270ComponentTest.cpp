@@ -18,8 +18,11 @@
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/SqliteProbe.h"
+#include "testing/VersionGate.h"
 
 #include <cstdio>
 #include <fstream>
@@ -31,83 +34,19 @@ extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace kel270test;
 
-namespace
-{
-
-struct SAliasRow
-{
-    unsigned nIndex;
-    const char* pszMenu;
-    const char* pszSubmenu;
-    const char* pszItem;
-    unsigned nPosition;
-};
-
-struct SComponentRow
-{
-    const char* pszNumber;
-    GetMenuComponentFn pfnEntry;
-    unsigned nEntryIndex;
-    std::vector<SAliasRow> vecAliases;
-};
-
-const SComponentRow s_aComponents[] = {
-    {"270", &GetMenuComponent, 0,
-     {{0, "Reports", "Circulation Reports", "Top 100", 25},
-      {1, "Circulation", "Reports", "Top 100", 25},
-      {2, "", "", "", 0xFFFFFFFF}}},
-};
-
-} // namespace
-
 TEST(C270ComponentTest, ReportComponentsOfTheFrame)
 {
-    for (const SComponentRow& row : s_aComponents)
-    {
-        SCOPED_TRACE(row.pszNumber);
-        std::unique_ptr<CQorComponent> p(row.pfnEntry(row.nEntryIndex));
-        ASSERT_NE(p, nullptr);
-        auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-        ASSERT_NE(pComponent, nullptr);
-        EXPECT_STREQ(pComponent->GetID(), row.pszNumber);
-        EXPECT_EQ(pComponent->GetFlags(), 66);
-        EXPECT_EQ(pComponent->m_nDialog, 1);
-        EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-        for (const SAliasRow& a : row.vecAliases)
-        {
-            SCOPED_TRACE(a.nIndex);
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
-            EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
-        }
-        EXPECT_EQ(pComponent->ConvertTo("IReportDatabase"), nullptr);
-        EXPECT_EQ(row.pfnEntry(row.nEntryIndex + 1), nullptr);
-    }
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "270",
+                     .vecAliases = {{"Reports", "Circulation Reports", "Top 100", 25},
+                                    {"Circulation", "Reports", "Top 100", 25}},
+                     .fnAlso = [](CDlgComponent& c) { EXPECT_EQ(c.ConvertTo("IReportDatabase"), nullptr); }}},
+                   1);
 }
 
 TEST(C270ComponentTest, OnADatabaseOfVersionTwoTheDialogDoesNotOpen)
 {
-    CTestLibrary library;
-    CScriptedUser user;
-    std::unique_ptr<CQorComponent> pComponent(GetMenuComponent(0));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
-    int nOpened = 0;
-    user.OnModal(IDD_TOP100, [&](CWnd*) -> INT_PTR {
-        ++nOpened;
-        return IDCANCEL;
-    });
-    const int nWas = CQorControl::SetVersion(2);
-    EXPECT_TRUE(pComponent->IsPrevented());
-    EXPECT_FALSE(pComponent->Do(true));
-    EXPECT_EQ(nOpened, 0);
-    CQorControl::SetVersion(3);
-    EXPECT_FALSE(pComponent->IsPrevented());
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    EXPECT_EQ(nOpened, 1);
-    CQorControl::SetVersion(nWas);
+    CheckVersionGate(&GetMenuComponent, 0, IDD_TOP100);
 }
 
 namespace
@@ -126,10 +65,8 @@ protected:
     // PDF's lines.
     std::vector<std::string> Print(CMenuEntryRunner& runner, const char* pszLayout, const char* pszNumber = "100")
     {
-        const std::string strPdf =
-            (std::filesystem::path(m_library.GetHome()) / (std::string(pszLayout) + ".pdf")).string();
-        CScriptedPrinter printer;
-        printer.PrintToPdf(strPdf).AcceptSetup();
+        CPdfReport report(KEL270_MODULE_DIR, m_library, (std::string(pszLayout) + ".pdf").c_str());
+        EXPECT_TRUE(report.IsLoaded()) << report.GetError();
         m_user.OnModal(IDD_TOP100, [&](CWnd* pWnd) -> INT_PTR {
             auto* pDlg = static_cast<CQorDlg*>(pWnd);
             GetDlgItemAs<CButton>(pDlg, IDC_270_DATES_RANGE)->Click();
@@ -141,11 +78,10 @@ protected:
             return IDCANCEL;
         });
         EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Top 100"));
-        for (const auto& box : m_user.MessageBoxes())
-            ADD_FAILURE() << "unexpected message: " << box.strText;
-        std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+        ExpectNoMessageBoxes(m_user);
+        std::vector<std::string> vecLines = report.Lines();
         if (vecLines.empty())
-            ADD_FAILURE() << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+            ADD_FAILURE() << report.Text();
         return vecLines;
     }
 
@@ -156,10 +92,6 @@ protected:
 
 TEST_F(C270EndToEndTest, TheMenuEntryPrintsBothRankingsAsTheTablesCountThem)
 {
-    CLoadedModule processor(KEL270_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL270_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
     CMenuEntryRunner runner(KEL270_MODULE_DIR, "Kel270", "31");
     ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
     for (auto [pszMenu, pszSubmenu] : {std::pair{"Reports", "Circulation Reports"}, {"Circulation", "Reports"}})
@@ -202,10 +134,6 @@ TEST_F(C270EndToEndTest, TheMenuEntryPrintsBothRankingsAsTheTablesCountThem)
 // never reads it lists every entry.
 TEST_F(C270EndToEndTest, TheRankLimitHoldsWhileTheLayoutProcessorSteps)
 {
-    CLoadedModule processor(KEL270_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL270_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
     std::ofstream(std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "TP100R09.ZMT")
         << "Titles without ranks\nBLOCK TOP100\n  LINE COLUMN 40 FIELD ResBRLK->TITLE COLUMN 8 RIGHT FIELD LOAN_COUNT N\n"
            "ENDBLOCK\nREPORT 80\n  INSERT TOP100\nENDREPORT\n";
@@ -227,12 +155,7 @@ TEST_F(C270EndToEndTest, BothMenuEntriesOpenTheDialogWithItsLayouts)
         std::vector<std::string> vecLayouts;
         m_user.OnModal(IDD_TOP100, [&](CWnd* pWnd) -> INT_PTR {
             auto* pFormats = GetDlgItemAs<CComboBox>(static_cast<CQorDlg*>(pWnd), IDC_270_FORMAT);
-            for (int i = 0; i < pFormats->GetCount(); ++i)
-            {
-                CText str;
-                pFormats->GetLBText(i, str);
-                vecLayouts.push_back(str.str());
-            }
+            vecLayouts = ComboEntries(*pFormats);
             return IDCANCEL;
         });
         EXPECT_TRUE(runner.Run(pszMenu, pszSubmenu, "Top 100"));

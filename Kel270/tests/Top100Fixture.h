@@ -23,6 +23,7 @@
 #include "VUMAX32/LLoanhis.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +46,7 @@ protected:
     CTop100Fixture()
     {
         m_library.SetToday(1, 5, 2024);
-        for (const char* pszLayout : {"TP100R01.ZMT", "TP100R02.ZMT"})
-            std::filesystem::copy_file(std::filesystem::path(KEL270_LAYOUT_SOURCE_DIR) / pszLayout,
-                                       std::filesystem::path(m_library.GetHome()) / "RZEMAR" / pszLayout);
+        CopyShippedLayouts(KEL270_LAYOUT_SOURCE_DIR, m_library, {"TP100R01.ZMT", "TP100R02.ZMT"});
         m_library.AddLoanCategory("A", "Standard");
         m_library.AddLoanCategory("R", "Reference");
         m_library.AddBorrowerCategory("S", "Students");

@@ -12,6 +12,8 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/Tool.h"
 
@@ -28,26 +30,12 @@ using namespace kel287test;
 
 TEST(C287ComponentTest, TheBorrowerCardsRowOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "287");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x100u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    const char* aAliases[2][3] = {{"Circulation", "Forms", "Borrower Cards"}, {"Reports", "Forms", "Borrower Cards"}};
-    const unsigned aPositions[2] = {5, 0xFFFFFFFF};
-    for (unsigned i = 0; i < 2; ++i)
-    {
-        SCOPED_TRACE(i);
-        for (unsigned nPart = 0; nPart < 3; ++nPart)
-            EXPECT_EQ(pComponent->GetAliasPart(i, nPart), CText(aAliases[i][nPart]));
-        EXPECT_EQ(pComponent->GetAliasPart(i, 3), CText());
-        EXPECT_EQ(pComponent->GetAliasPosition(i), aPositions[i]);
-    }
-    EXPECT_EQ(pComponent->GetAliasPart(2, 0), CText());
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "287",
+                     .nBuildMask = 0x100,
+                     .vecAliases = {{"Circulation", "Forms", "Borrower Cards", 5},
+                                    {"Reports", "Forms", "Borrower Cards", CDlgComponent::NoPosition}}}},
+                   1);
 }
 
 namespace
@@ -125,8 +113,7 @@ protected:
         EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
         pComponent.reset();
         CMenuComponents::UnregisterModule(&GetMenuComponent);
-        for (const auto& box : m_user.MessageBoxes())
-            ADD_FAILURE() << "unexpected message: " << box.strText;
+        ExpectNoMessageBoxes(m_user);
     }
 
     // The barcodes a reader finds on page 1, sorted.

@@ -14,6 +14,7 @@
 #include "KelDlg/ReportCombo.h"
 #include "QORDB32/Permission.h"
 #include "testing/ScreenCheck.h"
+#include "testing/TempTableFile.h"
 
 #include <QWidget>
 
@@ -236,17 +237,7 @@ TEST_F(CBorrowerCardRptDlgTest, AListTableThatCannotBeMadeEndsTheDialog)
     std::string strFile;
     {
         CRollBorrowerTemp probe;
-        const std::filesystem::path dir(probe.GetPath().str());
-        std::set<std::string> setBefore;
-        if (std::filesystem::exists(dir))
-            for (const auto& entry : std::filesystem::directory_iterator(dir))
-                setBefore.insert(entry.path().filename().string());
-        ASSERT_TRUE(probe.CreateView());
-        for (const auto& entry : std::filesystem::directory_iterator(dir))
-            if (!setBefore.count(entry.path().filename().string()) && strFile.empty())
-                strFile = entry.path().string();
-        probe.Close();
-        ASSERT_TRUE(probe.EraseTable(1));
+        strFile = TempTableFile(probe, [&probe] { return probe.CreateView(); });
     }
     ASSERT_FALSE(strFile.empty());
     std::filesystem::create_directory(strFile);

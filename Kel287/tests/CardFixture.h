@@ -8,6 +8,7 @@
 #include "VUMAX32/LRoll.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,7 @@ protected:
     {
         m_library.SetToday(1, 5, 2024);
         m_library.SetParameter("RepHead", "Kel High");
-        const std::filesystem::path layouts = std::filesystem::path(m_library.GetHome()) / "RZEMAR";
-        for (const char* pszFile : {"BCARDR01.ZMT", "BCARDR02.ZMT"})
-            std::filesystem::copy_file(std::filesystem::path(KEL287_LAYOUT_SOURCE_DIR) / pszFile, layouts / pszFile);
+        CopyShippedLayouts(KEL287_LAYOUT_SOURCE_DIR, m_library, {"BCARDR01.ZMT", "BCARDR02.ZMT"});
         CLRoll roll;
         for (const char* pszCode : {"5A", "9", "10"})
             CTestLibrary::AddRecord(roll, {{"CODE", pszCode}, {"DESC", pszCode}}, {});

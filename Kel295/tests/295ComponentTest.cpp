@@ -10,9 +10,10 @@
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
-
-#include <sqlite3.h>
+#include "testing/SqliteProbe.h"
 
 #include <map>
 
@@ -20,44 +21,15 @@ extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace kel295test;
 
-namespace
-{
-
-struct SAliasRow
-{
-    unsigned nIndex;
-    const char* pszMenu;
-    const char* pszSubmenu;
-    const char* pszItem;
-    unsigned nPosition;
-};
-
-} // namespace
-
 TEST(C295ComponentTest, TheComponentInTheReportFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    ASSERT_NE(p, nullptr);
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "295");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    for (const SAliasRow& a : {SAliasRow{0, "Reports", "Circulation Reports", "Reservation", 55},
-                               {1, "Circulation", "Reports", "Reservation", 60},
-                               {2, "", "", "", 0xFFFFFFFF}})
-    {
-        SCOPED_TRACE(a.nIndex);
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
-        EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
-    }
-    EXPECT_EQ(pComponent->ConvertTo("IReportDatabase"), nullptr);
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "295",
+                     .nBuildMask = 0,
+                     .vecAliases = {{"Reports", "Circulation Reports", "Reservation", 55},
+                                    {"Circulation", "Reports", "Reservation", 60}},
+                     .fnAlso = [](CDlgComponent& c) { EXPECT_EQ(c.ConvertTo("IReportDatabase"), nullptr); }}},
+                   1);
 }
 
 namespace
@@ -66,34 +38,9 @@ namespace
 class C295EndToEndTest : public CReservationFixture
 {
 protected:
-    void SetUp() override
+    std::vector<std::vector<std::string>> Query(const std::string& strSql)
     {
-        m_pProcessor = std::make_unique<CLoadedModule>(KEL295_MODULE_DIR, "Kel402");
-        m_pOutputs = std::make_unique<CLoadedModule>(KEL295_MODULE_DIR, "Kel406");
-        ASSERT_TRUE(m_pProcessor->IsLoaded()) << m_pProcessor->GetError();
-        ASSERT_TRUE(m_pOutputs->IsLoaded()) << m_pOutputs->GetError();
-    }
-
-    std::vector<std::vector<std::string>> Query(const char* pszSql)
-    {
-        std::vector<std::vector<std::string>> vecRows;
-        const std::string strDb = m_library.GetDataDirectory() + "/library.db";
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(strDb.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK) << strDb;
-        sqlite3_stmt* pStmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, pszSql, -1, &pStmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        while (pStmt && sqlite3_step(pStmt) == SQLITE_ROW)
-        {
-            vecRows.emplace_back();
-            for (int i = 0; i < sqlite3_column_count(pStmt); ++i)
-            {
-                const unsigned char* psz = sqlite3_column_text(pStmt, i);
-                vecRows.back().push_back(psz ? reinterpret_cast<const char*>(psz) : "");
-            }
-        }
-        sqlite3_finalize(pStmt);
-        sqlite3_close(db);
-        return vecRows;
+        return sqliteprobe::Query(m_library.GetDataDirectory() + "/library.db", strSql);
     }
 
     static std::string Display(const std::string& strDtoS)
@@ -102,8 +49,6 @@ protected:
                                    : std::string();
     }
 
-    std::unique_ptr<CLoadedModule> m_pProcessor;
-    std::unique_ptr<CLoadedModule> m_pOutputs;
 };
 
 } // namespace
@@ -119,21 +64,15 @@ TEST_F(C295EndToEndTest, ReservationsToRetrievePrintedFromTheMenu)
     Reserve("B3", "T3", "", Day(1, 5, 2024), Day(28, 5, 2024));    // no loan rule: a bare line
     Reserve("B2", "T4", "", Day(1, 4, 2024), Day(28, 5, 2024));    // before the range
 
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "reservations.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL295_MODULE_DIR, m_library, "reservations.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     CMenuEntryRunner runner(KEL295_MODULE_DIR, "Kel295", "31");
     ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
     std::vector<std::string> vecLayouts;
     m_user.OnModal(IDD_RESERVATIONLIST, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         auto* pFormats = GetDlgItemAs<CReportCombo>(pDlg, IDC_295_FORMAT);
-        for (int i = 0; i < pFormats->GetCount(); ++i)
-        {
-            CText str;
-            pFormats->GetLBText(i, str);
-            vecLayouts.push_back(str.str());
-        }
+        vecLayouts = ComboEntries(*pFormats);
         pDlg->SetDlgItemText(IDC_295_FROM, "01/05/2024");
         pDlg->SetDlgItemText(IDC_295_TO, "15/05/2024");
         pFormats->ChooseLayout("01");
@@ -143,8 +82,7 @@ TEST_F(C295EndToEndTest, ReservationsToRetrievePrintedFromTheMenu)
     EXPECT_TRUE(runner.Run("Circulation", "Reports", "Reservation"));
     EXPECT_EQ(vecLayouts.size(), 5u);
     EXPECT_EQ(vecLayouts.front(), "01 Reservations to retrieve");
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     // The reservations to retrieve, by end date, and each one's candidates:
     // the copy reserved, or the copies of the title the borrower's category
@@ -183,6 +121,6 @@ TEST_F(C295EndToEndTest, ReservationsToRetrievePrintedFromTheMenu)
             vecWant.push_back(str);
         }
     }
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    const std::vector<std::string> vecLines = report.Lines();
+    EXPECT_EQ(vecLines, vecWant) << report.Text("-layout");
 }

@@ -14,6 +14,7 @@
 #include "QORDB32/Permission.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,7 @@ protected:
     {
         m_library.SetToday(15, 5, 2024);
         m_permission.SetRights(CPermission::RightAll);
-        for (const char* pszLayout : {"RESRVL01.ZMT", "RESRVL02.ZMT", "RESRVL03.ZMT", "RESRVL04.ZMT", "RESRVL51.ZMT"})
-            std::filesystem::copy_file(std::filesystem::path(KEL295_LAYOUT_SOURCE_DIR) / pszLayout,
-                                       std::filesystem::path(m_library.GetHome()) / "RZEMAR" / pszLayout);
+        CopyShippedLayouts(KEL295_LAYOUT_SOURCE_DIR, m_library, {"RESRVL01.ZMT", "RESRVL02.ZMT", "RESRVL03.ZMT", "RESRVL04.ZMT", "RESRVL51.ZMT"});
         // barcode, category, surname
         for (auto [pszBarcode, pszCategory, pszSurname] :
              {std::tuple{"B1", "A", "Adams"}, {"B2", "A", "Brown"}, {"B3", "Z", "Clark"}, {"L1", "A", "Lee"},

@@ -12,6 +12,8 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/Tool.h"
 
@@ -25,26 +27,12 @@ using namespace kel326test;
 
 TEST(C326ComponentTest, TheLabelsRowOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "326");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x100u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    const char* aAliases[2][3] = {{"Management", "Forms", "Labels"}, {"Reports", "Forms", "Labels"}};
-    for (unsigned i = 0; i < 2; ++i)
-    {
-        SCOPED_TRACE(i);
-        for (unsigned nPart = 0; nPart < 3; ++nPart)
-            EXPECT_EQ(pComponent->GetAliasPart(i, nPart), CText(aAliases[i][nPart]));
-        EXPECT_EQ(pComponent->GetAliasPart(i, 3), CText());
-        EXPECT_EQ(pComponent->GetAliasPosition(i), 10u);
-    }
-    EXPECT_EQ(pComponent->GetAliasPart(2, 0), CText());
-    EXPECT_EQ(pComponent->GetAliasPosition(2), 0xFFFFFFFFu);
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "326",
+                     .nBuildMask = 0x100,
+                     .vecAliases = {{"Management", "Forms", "Labels", 10},
+                                    {"Reports", "Forms", "Labels", 10}}}},
+                   1);
 }
 
 namespace
@@ -119,8 +107,7 @@ TEST_F(C326EndToEndTest, ClipboardAndRangeLabelsPrintInWalkOrderAfterTheOffset)
         GetDlgItemAs<CButton>(pDlg, IDC_326_OFFSET)->Click();
         pDlg->SetDlgItemText(IDC_326_SKIP, "2");
     });
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
     ASSERT_TRUE(std::filesystem::exists(strPdf));
     const std::vector<std::string> vecWant = {"", "", "C4", "C6", "C1", "C2", "C3", ""};
     for (int nCell = 0; nCell < static_cast<int>(vecWant.size()); ++nCell)

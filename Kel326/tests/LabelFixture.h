@@ -9,6 +9,7 @@
 #include "VUMAX32/LPrnbar.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,7 @@ protected:
     CLabelFixture()
     {
         const std::filesystem::path layouts = std::filesystem::path(m_library.GetHome()) / "RZEMAR";
-        for (const char* pszFile : {"LABELR01.ZMT", "LABELR02.ZMT"})
-            std::filesystem::copy_file(std::filesystem::path(KEL326_LAYOUT_SOURCE_DIR) / pszFile, layouts / pszFile);
+        CopyShippedLayouts(KEL326_LAYOUT_SOURCE_DIR, m_library, {"LABELR01.ZMT", "LABELR02.ZMT"});
         std::ofstream(layouts / "LABELR09.ZMT") << kListLayout;
 
         CLGMD gmd;

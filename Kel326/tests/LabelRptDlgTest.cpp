@@ -15,6 +15,7 @@
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScreenCheck.h"
 #include "testing/Tool.h"
+#include "testing/PdfReport.h"
 
 #include <QWidget>
 
@@ -168,8 +169,7 @@ TEST_F(CLabelRptDlgTest, ClipboardLabelsComeFirstThenTheTypedRange)
     m_dlg.SetDlgItemText(IDC_326_FROM, "C1");
     m_dlg.SetDlgItemText(IDC_326_SKIP, "5");
     EXPECT_EQ(Print("09"), (CLines{"C1"}));
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
     m_dlg.DestroyWindow();
 }
 

@@ -14,6 +14,8 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <cstdio>
@@ -24,63 +26,15 @@ extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace kel640test;
 
-namespace
-{
-
-struct SAliasRow
-{
-    unsigned nIndex;
-    const char* pszMenu;
-    const char* pszSubmenu;
-    const char* pszItem;
-    unsigned nPosition;
-};
-
-// The report components of the frame as their modules exist here.
-struct SComponentRow
-{
-    const char* pszNumber;
-    GetMenuComponentFn pfnEntry;
-    unsigned nEntryIndex;
-    unsigned nBuildMask;
-    std::vector<SAliasRow> vecAliases;
-};
-
-const SComponentRow s_aComponents[] = {
-    {"640", &GetMenuComponent, 0, 0x2,
-     {{0, "Reports", "Circulation Reports", "Fine statistics", 70},
-      {1, "Circulation", "Reports", "Fine statistics", 65},
-      {2, "", "", "", 0xFFFFFFFF}}},
-};
-
-} // namespace
-
 TEST(C640ComponentTest, ReportComponentsOfTheFrame)
 {
-    for (const SComponentRow& row : s_aComponents)
-    {
-        SCOPED_TRACE(row.pszNumber);
-        std::unique_ptr<CQorComponent> p(row.pfnEntry(row.nEntryIndex));
-        ASSERT_NE(p, nullptr);
-        auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-        ASSERT_NE(pComponent, nullptr);
-        EXPECT_STREQ(pComponent->GetID(), row.pszNumber);
-        EXPECT_EQ(pComponent->GetFlags(), 66);
-        EXPECT_EQ(pComponent->m_nDialog, 1);
-        EXPECT_EQ(pComponent->m_nBuildMask, row.nBuildMask);
-        EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-        for (const SAliasRow& a : row.vecAliases)
-        {
-            SCOPED_TRACE(a.nIndex);
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
-            EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
-            EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
-        }
-        EXPECT_EQ(pComponent->ConvertTo("IReportDatabase"), nullptr);
-        EXPECT_EQ(row.pfnEntry(row.nEntryIndex + 1), nullptr);
-    }
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "640",
+                     .nBuildMask = 0x2,
+                     .vecAliases = {{"Reports", "Circulation Reports", "Fine statistics", 70},
+                                    {"Circulation", "Reports", "Fine statistics", 65}},
+                     .fnAlso = [](CDlgComponent& c) { EXPECT_EQ(c.ConvertTo("IReportDatabase"), nullptr); }}},
+                   1);
 }
 
 namespace
@@ -94,18 +48,9 @@ class C640EndToEndTest : public CFineStatFixture
 
 TEST_F(C640EndToEndTest, PrintsTheRestrictedLedgerToPdf)
 {
-    CLoadedModule processor(KEL640_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL640_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "finestat.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL640_MODULE_DIR, m_library, "finestat.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
 
-    CMenuComponents::RegisterModule("Kel640", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("640"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
     CText strFormats;
     CText strAfter;
     m_user.OnModal(IDD_FINESTAT, [&](CWnd* pWnd) -> INT_PTR {
@@ -127,15 +72,12 @@ TEST_F(C640EndToEndTest, PrintsTheRestrictedLedgerToPdf)
                    (pDlg->GetDlgItem(IDC_640_PRINT)->IsWindowEnabled() ? "on" : "off");
         return IDCANCEL;
     });
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
+    RunReportComponent("Kel640", &GetMenuComponent, "640");
     EXPECT_EQ(strFormats, CText("01 Fine statistics"));
     EXPECT_EQ(strAfter, CText("none||off"));
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    ExpectNoMessageBoxes(m_user);
 
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    const std::vector<std::string> vecLines = report.Lines();
     const std::vector<std::string> vecWant = {
         "Fine Statistics",
         "Roll class: from 5A to 5B",
@@ -145,55 +87,38 @@ TEST_F(C640EndToEndTest, PrintsTheRestrictedLedgerToPdf)
         "15/03/2024 B2 BROWN, Pat 5B Blue 1.00 0.00",
         "Entries 2 3.50 0.00",
     };
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(vecLines, vecWant) << report.Text();
 }
 
 TEST_F(C640EndToEndTest, TheFixedPitchOutputChosenInTheDialogPrintsTheReport)
 {
-    CLoadedModule processor(KEL640_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL640_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    CScriptedPrinter printer;
-    CMenuComponents::RegisterModule("Kel640", &GetMenuComponent);
     std::vector<std::string> vecOutputs;
     // Two runs, one to each output, each to a file of its own.
     for (const char* pszOutput : {"Printer (fixed pitch)", "Printer (variable pitch)"})
     {
         SCOPED_TRACE(pszOutput);
         const std::string strFile = std::string(pszOutput).substr(9, 5) + ".pdf";  // "fixed", "varia"
-        const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / strFile).string();
-        printer.PrintToPdf(strPdf).AcceptSetup();
-        std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("640"));
-        ASSERT_NE(pComponent, nullptr);
-        pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+        CPdfReport report(KEL640_MODULE_DIR, m_library, strFile.c_str());
+        ASSERT_TRUE(report.IsLoaded()) << report.GetError();
         m_user.OnModal(IDD_FINESTAT, [&](CWnd* pWnd) -> INT_PTR {
             auto* pDlg = static_cast<CQorDlg*>(pWnd);
             auto* pList = GetDlgItemAs<CComboBox>(pDlg, IDC_REPORT_OUTPUT);
-            vecOutputs.clear();
-            for (int i = 0; i < pList->GetCount(); ++i)
-            {
-                CText strEntry;
-                pList->GetLBText(i, strEntry);
-                vecOutputs.push_back(strEntry.str());
-            }
+            vecOutputs = ComboEntries(*pList);
             pList->SetCurSel(pList->FindStringExact(-1, pszOutput));
             GetDlgItemAs<CReportCombo>(pDlg, IDC_640_FORMAT)->ChooseLayout("01");
             GetDlgItemAs<CButton>(pDlg, IDC_640_PRINT)->Click();
             return IDCANCEL;
         });
-        EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
+        RunReportComponent("Kel640", &GetMenuComponent, "640");
         EXPECT_EQ(vecOutputs, (std::vector<std::string>{"Printer (variable pitch)", "Printer (fixed pitch)"}));
-        for (const auto& box : m_user.MessageBoxes())
-            ADD_FAILURE() << "unexpected message: " << box.strText;
+        ExpectNoMessageBoxes(m_user);
         // The fixed-pitch output prints in a monospaced face, the other not.
-        const std::string strFonts = RunTool("pdffonts '" + strPdf + "' 2>&1");
+        const std::string strFonts = RunTool("pdffonts '" + report.GetPath() + "' 2>&1");
         EXPECT_EQ(strFonts.find("Mono") != std::string::npos, std::string(pszOutput) == "Printer (fixed pitch)")
             << strFonts;
-        const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+        const std::vector<std::string> vecLines = report.Lines();
         ASSERT_FALSE(vecLines.empty());
         EXPECT_EQ(vecLines.front(), "Fine Statistics");
         EXPECT_EQ(vecLines.back(), "Entries 7 17.25 0.00");
     }
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
 }

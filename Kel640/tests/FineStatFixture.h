@@ -9,6 +9,7 @@
 #include "VUMAX32/LRoll.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,7 @@ protected:
     CFineStatFixture()
     {
         m_library.SetToday(1, 5, 2024);
-        std::filesystem::copy_file(std::filesystem::path(KEL640_LAYOUT_SOURCE_DIR) / "FSTATR01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "FSTATR01.ZMT");
+        CopyShippedLayouts(KEL640_LAYOUT_SOURCE_DIR, m_library, {"FSTATR01.ZMT"});
         CLRoll roll;
         for (auto [pszCode, pszDesc] : {std::pair{"5A", "5a Red"}, {"5B", "5B Blue"}, {"5C", "5C Green"}, {"6C", "6C"}})
             CTestLibrary::AddRecord(roll, {{"CODE", pszCode}, {"DESC", pszDesc}}, {});

@@ -13,7 +13,10 @@
 #include "QORDB32/QorException.h"
 #include "VUMAX32/LLoan.h"
 #include "outside/ReportPrinter.h"
+#include "testing/InterruptedLoans.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "win/Wnd.h"
 
@@ -28,44 +31,15 @@ extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace kel641test;
 
-namespace
-{
-
-struct SAliasRow
-{
-    unsigned nIndex;
-    const char* pszMenu;
-    const char* pszSubmenu;
-    const char* pszItem;
-    unsigned nPosition;
-};
-
-} // namespace
-
 TEST(C641ComponentTest, TheComponentInTheReportFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    ASSERT_NE(p, nullptr);
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "641");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x1133u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    for (const SAliasRow& a : {SAliasRow{0, "Circulation", "Reports", "Loan Statistics by Classification", 30},
-                               {1, "Reports", "Circulation Reports", "Loan Statistics by Classification", 30},
-                               {2, "", "", "", 0xFFFFFFFF}})
-    {
-        SCOPED_TRACE(a.nIndex);
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
-        EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
-    }
-    EXPECT_EQ(pComponent->ConvertTo("IReportDatabase"), nullptr);
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "641",
+                     .nBuildMask = 0x1133,
+                     .vecAliases = {{"Circulation", "Reports", "Loan Statistics by Classification", 30},
+                                    {"Reports", "Circulation Reports", "Loan Statistics by Classification", 30}},
+                     .fnAlso = [](CDlgComponent& c) { EXPECT_EQ(c.ConvertTo("IReportDatabase"), nullptr); }}},
+                   1);
 }
 
 namespace
@@ -74,8 +48,6 @@ namespace
 class C641EndToEndTest : public CLoanStatClassFixture
 {
 protected:
-    std::string Pdf(const char* pszName) { return (std::filesystem::path(m_library.GetHome()) / pszName).string(); }
-
     // Loans (kind 0), returns (1) and copies (2) per first letter of the
     // class number in capitals, worked out with SQL of the test's own:
     // current loans by LENT, history by SENT (loans) and DUEDATE (returns).
@@ -117,13 +89,8 @@ protected:
 
 TEST_F(C641EndToEndTest, MarchPrintedFromTheMenuEqualsTheCountsOfTheTables)
 {
-    CLoadedModule processor(KEL641_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL641_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = Pdf("classification.pdf");
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL641_MODULE_DIR, m_library, "classification.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     CMenuEntryRunner runner(KEL641_MODULE_DIR, "Kel641", "31");
     ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
     std::vector<std::string> vecLayouts;
@@ -131,12 +98,7 @@ TEST_F(C641EndToEndTest, MarchPrintedFromTheMenuEqualsTheCountsOfTheTables)
     m_user.OnModal(IDD_LOANSTATCLASS, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         auto* pFormats = GetDlgItemAs<CReportCombo>(pDlg, IDC_641_FORMAT);
-        for (int i = 0; i < pFormats->GetCount(); ++i)
-        {
-            CText str;
-            pFormats->GetLBText(i, str);
-            vecLayouts.push_back(str.str());
-        }
+        vecLayouts = ComboEntries(*pFormats);
         pDlg->SetDlgItemText(IDC_RANGE_DATE_FROM, "01/03/2024");
         pDlg->SetDlgItemText(IDC_RANGE_DATE_TO, "31/03/2024");
         pFormats->ChooseLayout("01");
@@ -150,8 +112,7 @@ TEST_F(C641EndToEndTest, MarchPrintedFromTheMenuEqualsTheCountsOfTheTables)
     EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Loan Statistics by Classification"));
     EXPECT_EQ(vecLayouts, (std::vector<std::string>{"01 Loan statistics by classification"}));
     EXPECT_EQ(strAfter, CText("none||off"));
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     const auto mapLetters = CountWithSql("20240301", "20240331");
     std::vector<std::string> vecWant = {"Loan Statistics by Classification", "Date: 01/03/2024 to 31/03/2024",
@@ -172,57 +133,16 @@ TEST_F(C641EndToEndTest, MarchPrintedFromTheMenuEqualsTheCountsOfTheTables)
                           std::to_string(a[1]) + " " + text(dRate));
     }
     vecWant.push_back("Total " + std::to_string(nLoans) + " " + std::to_string(nReturns) + " " + text(dRates));
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    const std::vector<std::string> vecLines = report.Lines();
+    EXPECT_EQ(vecLines, vecWant) << report.Text("-layout");
     // Samples the SQL and the report must both hold.
     EXPECT_EQ(nLoans, 4);
     EXPECT_EQ(mapLetters.at('A')[2], 2);
 }
 
-namespace
-{
-
-// The loans table as the counts read it: at its first record it throws, or
-// posts a Cancel click to the dialog; it counts the records read.
-class CFailingLoans : public CLLoan
-{
-public:
-    CFailingLoans(CWnd* pDlg, bool bThrow, long* pnRead) : m_pDlg(pDlg), m_bThrow(bThrow), m_pnRead(pnRead) {}
-    CDate GetDate(const char* pszName) override
-    {
-        if (CText(pszName) == "LENT" && (*m_pnRead)++ == 0)
-        {
-            if (m_bThrow)
-                throw CQorException(0, "The loans table cannot be read.", "Loans");
-            m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        }
-        return CLLoan::GetDate(pszName);
-    }
-
-private:
-    CWnd* m_pDlg;
-    bool m_bThrow;
-    long* m_pnRead;
-};
-
-} // namespace
-
 TEST_F(C641EndToEndTest, ACountThatFailsOrIsCancelledPrintsNothingAndEndsTheWaitCursor)
 {
-    {
-        CLLoan loans;
-        loans.MustUse(1, 1);
-        CDBTransaction transaction("add the loans");
-        for (long i = 0; i < 1000; ++i)
-        {
-            ASSERT_TRUE(loans.AppendBlank());
-            loans.Replace("BARCODE", "A1");
-            loans.Replace("BORRCODE", "P1");
-            loans.Replace("LENT", CDate(static_cast<int>(1 + i % 28), 3, 2024));
-            loans.ReplaceRecord();
-        }
-        transaction.Commit();
-    }
+    AddMarchLoans("A1", "P1", 1000);
     std::atomic<int> nPrinters{0};
     CMenuComponents::RegisterFactory("401", [&] {
         ++nPrinters;
@@ -235,7 +155,7 @@ TEST_F(C641EndToEndTest, ACountThatFailsOrIsCancelledPrintsNothingAndEndsTheWait
             m_user.ExpectMessageBox("The loans table cannot be read.", IDOK);
         long nRead = 0;
         Open();
-        m_pDlg->AddView("LLOAN", new CFailingLoans(m_pDlg.get(), bThrow, &nRead));
+        m_pDlg->AddView("LLOAN", new CInterruptedLoans(m_pDlg.get(), &nRead, bThrow));
         ASSERT_TRUE(Formats().ChooseLayout("01"));
         // Through the message queue, as a click arrives.
         m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_641_PRINT, BN_CLICKED), 0);

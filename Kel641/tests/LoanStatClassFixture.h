@@ -24,6 +24,7 @@
 #include "VUMAX32/LRoll.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,7 @@ protected:
     {
         m_library.SetToday(1, 5, 2024);
         m_permission.SetRights(CPermission::RightAll);
-        std::filesystem::copy_file(std::filesystem::path(KEL641_LAYOUT_SOURCE_DIR) / "LSTCLR01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "LSTCLR01.ZMT");
+        CopyShippedLayouts(KEL641_LAYOUT_SOURCE_DIR, m_library, {"LSTCLR01.ZMT"});
         CLRoll roll;
         for (auto [pszCode, pszDesc] : {std::pair{"5A", "5A RED"}, {"5L", "5b red"}, {"5B", "5B RED"}})
             CTestLibrary::AddRecord(roll, {{"CODE", pszCode}, {"DESC", pszDesc}}, {});

@@ -13,7 +13,10 @@
 #include "QORDB32/QorException.h"
 #include "VUMAX32/LLoan.h"
 #include "outside/ReportPrinter.h"
+#include "testing/InterruptedLoans.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "win/Wnd.h"
 
@@ -29,44 +32,15 @@ extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace kel642test;
 
-namespace
-{
-
-struct SAliasRow
-{
-    unsigned nIndex;
-    const char* pszMenu;
-    const char* pszSubmenu;
-    const char* pszItem;
-    unsigned nPosition;
-};
-
-} // namespace
-
 TEST(C642ComponentTest, TheComponentInTheReportFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    ASSERT_NE(p, nullptr);
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "642");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x2u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    for (const SAliasRow& a : {SAliasRow{0, "Circulation", "Reports", "Loan Statistics by Borrower", 30},
-                               {1, "Reports", "Circulation Reports", "Loan Statistics by Borrower", 30},
-                               {2, "", "", "", 0xFFFFFFFF}})
-    {
-        SCOPED_TRACE(a.nIndex);
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 0), CText(a.pszMenu));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 1), CText(a.pszSubmenu));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 2), CText(a.pszItem));
-        EXPECT_EQ(pComponent->GetAliasPart(a.nIndex, 3), CText());
-        EXPECT_EQ(pComponent->GetAliasPosition(a.nIndex), a.nPosition);
-    }
-    EXPECT_EQ(pComponent->ConvertTo("IReportDatabase"), nullptr);
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "642",
+                     .nBuildMask = 0x2,
+                     .vecAliases = {{"Circulation", "Reports", "Loan Statistics by Borrower", 30},
+                                    {"Reports", "Circulation Reports", "Loan Statistics by Borrower", 30}},
+                     .fnAlso = [](CDlgComponent& c) { EXPECT_EQ(c.ConvertTo("IReportDatabase"), nullptr); }}},
+                   1);
 }
 
 namespace
@@ -75,8 +49,6 @@ namespace
 class C642EndToEndTest : public CLoanStatBorrFixture
 {
 protected:
-    std::string Pdf(const char* pszName) { return (std::filesystem::path(m_library.GetHome()) / pszName).string(); }
-
     // The printed lines of the events of one kind (0 loans, 1 overdue
     // loans, 2 returns) from pszFirst to pszLast (YYYYMMDD), in the
     // report's order, worked out with SQL of the test's own over the loans,
@@ -153,13 +125,8 @@ protected:
 
 TEST_F(C642EndToEndTest, MarchPrintedFromTheMenuEqualsTheEventsOfTheTables)
 {
-    CLoadedModule processor(KEL642_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL642_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = Pdf("borrowers.pdf");
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL642_MODULE_DIR, m_library, "borrowers.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     CMenuEntryRunner runner(KEL642_MODULE_DIR, "Kel642", "31");
     ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
     std::vector<std::string> vecLayouts;
@@ -167,12 +134,7 @@ TEST_F(C642EndToEndTest, MarchPrintedFromTheMenuEqualsTheEventsOfTheTables)
     m_user.OnModal(IDD_LOANSTATBORR, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         auto* pFormats = GetDlgItemAs<CReportCombo>(pDlg, IDC_642_FORMAT);
-        for (int i = 0; i < pFormats->GetCount(); ++i)
-        {
-            CText str;
-            pFormats->GetLBText(i, str);
-            vecLayouts.push_back(str.str());
-        }
+        vecLayouts = ComboEntries(*pFormats);
         pDlg->SetDlgItemText(IDC_RANGE_DATE_FROM, "01/03/2024");
         pDlg->SetDlgItemText(IDC_RANGE_DATE_TO, "31/03/2024");
         pFormats->ChooseLayout("01");
@@ -186,8 +148,7 @@ TEST_F(C642EndToEndTest, MarchPrintedFromTheMenuEqualsTheEventsOfTheTables)
     EXPECT_TRUE(runner.Run("Circulation", "Reports", "Loan Statistics by Borrower"));
     EXPECT_EQ(vecLayouts, (std::vector<std::string>{"01 Loan statistics by borrower"}));
     EXPECT_EQ(strAfter, CText("none||off"));
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     std::vector<std::string> vecWant = {"Loan Statistics by Borrower", "Date: from 01/03/2024 to 31/03/2024",
                                         "Borrower Name Title Lent Due Returned Days Fine"};
@@ -202,54 +163,13 @@ TEST_F(C642EndToEndTest, MarchPrintedFromTheMenuEqualsTheEventsOfTheTables)
         vecWant.push_back(std::string(aTitles[nKind]) + " " + std::to_string(vecEvents.size()));
     }
     EXPECT_EQ(nEvents, 8u) << "5 loans, 1 of them overdue, 2 returns";
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    const std::vector<std::string> vecLines = report.Lines();
+    EXPECT_EQ(vecLines, vecWant) << report.Text("-layout");
 }
-
-namespace
-{
-
-// The loans table as the collection reads it: at its first record it
-// throws, or posts a Cancel click to the dialog; it counts the records read.
-class CFailingLoans : public CLLoan
-{
-public:
-    CFailingLoans(CWnd* pDlg, bool bThrow, long* pnRead) : m_pDlg(pDlg), m_bThrow(bThrow), m_pnRead(pnRead) {}
-    CDate GetDate(const char* pszName) override
-    {
-        if (CText(pszName) == "LENT" && (*m_pnRead)++ == 0)
-        {
-            if (m_bThrow)
-                throw CQorException(0, "The loans table cannot be read.", "Loans");
-            m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        }
-        return CLLoan::GetDate(pszName);
-    }
-
-private:
-    CWnd* m_pDlg;
-    bool m_bThrow;
-    long* m_pnRead;
-};
-
-} // namespace
 
 TEST_F(C642EndToEndTest, ACollectionThatFailsOrIsCancelledPrintsNothingAndEndsTheWaitCursor)
 {
-    {
-        CLLoan loans;
-        loans.MustUse(1, 1);
-        CDBTransaction transaction("add the loans");
-        for (long i = 0; i < 1000; ++i)
-        {
-            ASSERT_TRUE(loans.AppendBlank());
-            loans.Replace("BARCODE", "C1");
-            loans.Replace("BORRCODE", "P1");
-            loans.Replace("LENT", CDate(static_cast<int>(1 + i % 28), 3, 2024));
-            loans.ReplaceRecord();
-        }
-        transaction.Commit();
-    }
+    AddMarchLoans("C1", "P1", 1000);
     std::atomic<int> nPrinters{0};
     CMenuComponents::RegisterFactory("401", [&] {
         ++nPrinters;
@@ -262,7 +182,7 @@ TEST_F(C642EndToEndTest, ACollectionThatFailsOrIsCancelledPrintsNothingAndEndsTh
             m_user.ExpectMessageBox("The loans table cannot be read.", IDOK);
         long nRead = 0;
         Open();
-        m_pDlg->AddView("LLOAN", new CFailingLoans(m_pDlg.get(), bThrow, &nRead));
+        m_pDlg->AddView("LLOAN", new CInterruptedLoans(m_pDlg.get(), &nRead, bThrow));
         ASSERT_TRUE(Formats().ChooseLayout("01"));
         m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_642_PRINT, BN_CLICKED), 0);
         PumpWaitingMessages();

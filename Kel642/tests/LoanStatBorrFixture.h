@@ -22,6 +22,7 @@
 #include "VUMAX32/LRoll.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,7 @@ protected:
     {
         m_library.SetToday(15, 4, 2024);
         m_permission.SetRights(CPermission::RightAll);
-        std::filesystem::copy_file(std::filesystem::path(KEL642_LAYOUT_SOURCE_DIR) / "LSTBOR01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "LSTBOR01.ZMT");
+        CopyShippedLayouts(KEL642_LAYOUT_SOURCE_DIR, m_library, {"LSTBOR01.ZMT"});
         m_library.AddOverdueFineRule("A", "0.20");
         CLRoll roll;
         for (auto [pszCode, pszDesc] : {std::pair{"5A", "5A RED"}, {"5L", "5b red"}, {"5B", "5B RED"}})

@@ -15,8 +15,11 @@
 #include "testing/LoadedModule.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 #include "outside/ReportPrinter.h"
 #include "testing/Tool.h"
+#include "testing/ReportFrameRows.h"
+#include "testing/PdfReport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +38,7 @@ protected:
     CIncomingTest()
     {
         m_permission.SetRights(CPermission::RightAll);
-        std::filesystem::copy_file(std::filesystem::path(KEL650_LAYOUT_SOURCE_DIR) / "INCRER01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "INCRER01.ZMT");
+        CopyShippedLayouts(KEL650_LAYOUT_SOURCE_DIR, m_library, {"INCRER01.ZMT"});
         m_library.AddTitle("T1", "Animals", {{"CLASSN", "A1"}});
         m_library.AddTitle("T2", "Maths", {{"CLASSN", "M2"}});
         m_library.AddTitle("T3", "Unclassed", {{"CLASSN", ""}});
@@ -97,22 +99,12 @@ protected:
 
 TEST(C650ComponentTest, TheIncomingRegistrationRowOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "650");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x1133u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    EXPECT_EQ(pComponent->GetAliasPart(0, 0), CText("Management"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 0), CText("Reports"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 1), CText("Management"));
-    for (unsigned i = 0; i < 2; ++i)
-    {
-        EXPECT_EQ(pComponent->GetAliasPart(i, 2), CText("Incoming Resource Registration"));
-        EXPECT_EQ(pComponent->GetAliasPosition(i), 30u);
-    }
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "650",
+                     .nBuildMask = 0x1133,
+                     .vecAliases = {{"Management", "Reports", "Incoming Resource Registration", 30},
+                                    {"Reports", "Management", "Incoming Resource Registration", 30}}}},
+                   1);
 }
 
 TEST_F(CIncomingTest, OneLinePerBatchInBatchOrder)
@@ -155,17 +147,8 @@ TEST_F(CIncomingTest, OneLinePerBatchInBatchOrder)
 
 TEST_F(CIncomingTest, PrintsTheBatchLinesEndToEnd)
 {
-    CLoadedModule processor(KEL650_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL650_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "incoming.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
-    CMenuComponents::RegisterModule("Kel650", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("650"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    CPdfReport report(KEL650_MODULE_DIR, m_library, "incoming.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     m_user.OnModal(IDD_INCOMING, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         GetDlgItemAs<CReportCombo>(pDlg, IDC_650_FORMAT)->ChooseLayout("01");
@@ -173,11 +156,8 @@ TEST_F(CIncomingTest, PrintsTheBatchLinesEndToEnd)
         GetDlgItemAs<CButton>(pDlg, IDC_650_OK)->Click();
         return IDCANCEL;
     });
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    RunReportComponent("Kel650", &GetMenuComponent, "650");
+    ExpectNoMessageBoxes(m_user);
     // The class columns A to Z: batch 10 has one A, batch 20 one A and one B.
     std::string strZeros;
     for (int i = 0; i < 20; ++i)
@@ -193,8 +173,8 @@ TEST_F(CIncomingTest, PrintsTheBatchLinesEndToEnd)
         "Batches 2",
         "Copies 5 24.00",
     };
-    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant)
-        << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(report.Lines(), vecWant)
+        << report.Text("-layout");
 }
 
 TEST_F(CIncomingTest, APassCancelledPartWayPrintsNothing)

@@ -13,8 +13,11 @@
 #include "QORDB32/QorDlg.h"
 #include "testing/Library.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 #include "testing/Tool.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +37,7 @@ protected:
     CDisposalListTest()
     {
         m_permission.SetRights(CPermission::RightAll);
-        std::filesystem::copy_file(std::filesystem::path(KEL651_LAYOUT_SOURCE_DIR) / "DISPOR01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "DISPOR01.ZMT");
+        CopyShippedLayouts(KEL651_LAYOUT_SOURCE_DIR, m_library, {"DISPOR01.ZMT"});
         m_library.AddTitle("T1", "Animals", {{"CLASSN", "a1"}});
         m_library.AddTitle("T2", "Birds", {{"CLASSN", "B2"}});
         // T1: D1 disposed 1/2/2024 (10.00), D2 status "d" (99.00), C3 current.
@@ -87,23 +89,12 @@ protected:
 
 TEST(C651ComponentTest, TheDisposalListRowOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "651");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x1133u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    EXPECT_EQ(pComponent->GetAliasPart(0, 0), CText("Management"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 1), CText("Reports"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 0), CText("Reports"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 1), CText("Management"));
-    for (unsigned i = 0; i < 2; ++i)
-    {
-        EXPECT_EQ(pComponent->GetAliasPart(i, 2), CText("Disposal List (by classification)"));
-        EXPECT_EQ(pComponent->GetAliasPosition(i), 30u);
-    }
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "651",
+                     .nBuildMask = 0x1133,
+                     .vecAliases = {{"Management", "Reports", "Disposal List (by classification)", 30},
+                                    {"Reports", "Management", "Disposal List (by classification)", 30}}}},
+                   1);
 }
 
 TEST_F(CDisposalListTest, DisposedCopiesByClassWithAndWithoutADateRange)
@@ -149,17 +140,8 @@ TEST_F(CDisposalListTest, DisposedCopiesByClassWithAndWithoutADateRange)
 
 TEST_F(CDisposalListTest, PrintsEveryClassRowEndToEnd)
 {
-    CLoadedModule processor(KEL651_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL651_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "displist.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
-    CMenuComponents::RegisterModule("Kel651", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("651"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    CPdfReport report(KEL651_MODULE_DIR, m_library, "displist.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     m_user.OnModal(IDD_DISPLIST, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         GetDlgItemAs<CReportCombo>(pDlg, IDC_651_FORMAT)->ChooseLayout("01");
@@ -167,11 +149,8 @@ TEST_F(CDisposalListTest, PrintsEveryClassRowEndToEnd)
         GetDlgItemAs<CButton>(pDlg, IDC_651_OK)->Click();
         return IDCANCEL;
     });
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    RunReportComponent("Kel651", &GetMenuComponent, "651");
+    ExpectNoMessageBoxes(m_user);
 
     std::vector<std::string> vecWant = {"Disposal List by Classification", "Class Titles Copies % Cost %"};
     for (const char* p = "ABCDEFGHIJKNOPQRSTUVXZ"; *p; ++p)
@@ -186,6 +165,6 @@ TEST_F(CDisposalListTest, PrintsEveryClassRowEndToEnd)
         vecWant.push_back(sz);
     }
     vecWant.push_back("Total 2 2 15.00");
-    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant)
-        << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(report.Lines(), vecWant)
+        << report.Text("-layout");
 }

@@ -13,8 +13,11 @@
 #include "QORDB32/QorDlg.h"
 #include "testing/Library.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 #include "testing/Tool.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +37,7 @@ protected:
     CDisposalStatTest()
     {
         m_permission.SetRights(CPermission::RightAll);
-        std::filesystem::copy_file(std::filesystem::path(KEL652_LAYOUT_SOURCE_DIR) / "DISPSR01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "DISPSR01.ZMT");
+        CopyShippedLayouts(KEL652_LAYOUT_SOURCE_DIR, m_library, {"DISPSR01.ZMT"});
         m_library.AddTitle("T1", "Old atlas");
         // Accession, barcode, status, disposed.
         Add("R001", "D1", "D", CTestLibrary::Day(10, 1, 2024), "4.00");
@@ -114,22 +116,12 @@ const SCase s_aCases[] = {
 
 TEST(C652ComponentTest, TheDisposalStatisticsRowOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "652");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x2u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    EXPECT_EQ(pComponent->GetAliasPart(0, 0), CText("Management"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 0), CText("Reports"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 1), CText("Management"));
-    for (unsigned i = 0; i < 2; ++i)
-    {
-        EXPECT_EQ(pComponent->GetAliasPart(i, 2), CText("Disposal Statistics"));
-        EXPECT_EQ(pComponent->GetAliasPosition(i), 30u);
-    }
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "652",
+                     .nBuildMask = 0x2,
+                     .vecAliases = {{"Management", "Reports", "Disposal Statistics", 30},
+                                    {"Reports", "Management", "Disposal Statistics", 30}}}},
+                   1);
 }
 
 TEST_F(CDisposalStatTest, EachSetOfRangesListsItsDisposedCopies)
@@ -178,17 +170,8 @@ TEST_F(CDisposalStatTest, CheckWantsAFromInEveryRangeButNoOrder)
 
 TEST_F(CDisposalStatTest, PrintsTheDisposedCopiesInAccessionOrderEndToEnd)
 {
-    CLoadedModule processor(KEL652_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL652_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "dispstat.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
-    CMenuComponents::RegisterModule("Kel652", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("652"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    CPdfReport report(KEL652_MODULE_DIR, m_library, "dispstat.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     m_user.OnModal(IDD_DISPSTAT, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         GetDlgItemAs<CReportCombo>(pDlg, IDC_652_FORMAT)->ChooseLayout("01");
@@ -198,11 +181,8 @@ TEST_F(CDisposalStatTest, PrintsTheDisposedCopiesInAccessionOrderEndToEnd)
         GetDlgItemAs<CButton>(pDlg, IDC_652_OK)->Click();
         return IDCANCEL;
     });
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    RunReportComponent("Kel652", &GetMenuComponent, "652");
+    ExpectNoMessageBoxes(m_user);
     const std::vector<std::string> vecWant = {
         "Disposal Statistics",
         "Accession Number: R001",
@@ -212,6 +192,6 @@ TEST_F(CDisposalStatTest, PrintsTheDisposedCopiesInAccessionOrderEndToEnd)
         "R005 D5 01/03/2024 Old atlas 2.50",
         "Disposed copies 3",
     };
-    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant)
-        << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(report.Lines(), vecWant)
+        << report.Text("-layout");
 }

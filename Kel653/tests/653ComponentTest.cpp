@@ -13,6 +13,8 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <cstdio>
@@ -25,26 +27,12 @@ using namespace kel653test;
 
 TEST(C653ComponentTest, TheCollectionStatisticsRowOfTheFrame)
 {
-    std::unique_ptr<CQorComponent> p(GetMenuComponent(0));
-    auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-    ASSERT_NE(pComponent, nullptr);
-    EXPECT_STREQ(pComponent->GetID(), "653");
-    EXPECT_EQ(pComponent->GetFlags(), 66);
-    EXPECT_EQ(pComponent->m_nDialog, 1);
-    EXPECT_EQ(pComponent->m_nBuildMask, 0x1133u);
-    EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-    const char* pszItem = "Collection Statistics (by Classification)";
-    EXPECT_EQ(pComponent->GetAliasPart(0, 0), CText("Management"));
-    EXPECT_EQ(pComponent->GetAliasPart(0, 1), CText("Reports"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 0), CText("Reports"));
-    EXPECT_EQ(pComponent->GetAliasPart(1, 1), CText("Management"));
-    for (unsigned i = 0; i < 2; ++i)
-    {
-        EXPECT_EQ(pComponent->GetAliasPart(i, 2), CText(pszItem));
-        EXPECT_EQ(pComponent->GetAliasPosition(i), 30u);
-    }
-    EXPECT_EQ(pComponent->GetAliasPart(2, 0), CText());
-    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "653",
+                     .nBuildMask = 0x1133,
+                     .vecAliases = {{"Management", "Reports", "Collection Statistics (by Classification)", 30},
+                                    {"Reports", "Management", "Collection Statistics (by Classification)", 30}}}},
+                   1);
 }
 
 namespace
@@ -56,17 +44,8 @@ class C653EndToEndTest : public CCollStatFixture
 
 TEST_F(C653EndToEndTest, EveryClassRowWithItsSharesAndTheTotals)
 {
-    CLoadedModule processor(KEL653_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL653_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "collstat.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
-    CMenuComponents::RegisterModule("Kel653", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("653"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+    CPdfReport report(KEL653_MODULE_DIR, m_library, "collstat.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     m_user.OnModal(IDD_COLLSTAT, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         GetDlgItemAs<CReportCombo>(pDlg, IDC_653_FORMAT)->ChooseLayout("01");
@@ -76,11 +55,8 @@ TEST_F(C653EndToEndTest, EveryClassRowWithItsSharesAndTheTotals)
         GetDlgItemAs<CButton>(pDlg, IDC_653_OK)->Click();
         return IDCANCEL;
     });
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    RunReportComponent("Kel653", &GetMenuComponent, "653");
+    ExpectNoMessageBoxes(m_user);
 
     // From 1 March 2024: A C11, C12, C13 (60.00); B C42 (25.00); Z C51
     // (40.00); C21 of class M counts nowhere. 3 titles, 5 copies, 125.00.
@@ -107,6 +83,6 @@ TEST_F(C653EndToEndTest, EveryClassRowWithItsSharesAndTheTotals)
         vecWant.push_back(sz);
     }
     vecWant.push_back("Total 3 5 125.00");
-    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant)
-        << RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(report.Lines(), vecWant)
+        << report.Text("-layout");
 }

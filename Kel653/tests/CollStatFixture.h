@@ -7,6 +7,7 @@
 #include "VUMAX32/LSupplr.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,7 @@ protected:
     CCollStatFixture()
     {
         m_library.SetToday(1, 5, 2024);
-        std::filesystem::copy_file(std::filesystem::path(KEL653_LAYOUT_SOURCE_DIR) / "COLLSR01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "COLLSR01.ZMT");
+        CopyShippedLayouts(KEL653_LAYOUT_SOURCE_DIR, m_library, {"COLLSR01.ZMT"});
         CLSupplr suppliers;
         CTestLibrary::AddRecord(suppliers, {{"SUPCODE", "S1"}, {"SUPNAME", "ACME BOOKS"}}, {});
         CTestLibrary::AddRecord(suppliers, {{"SUPCODE", "BW0001"}, {"SUPNAME", "BOOKWORLD"}}, {});

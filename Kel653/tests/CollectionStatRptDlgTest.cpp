@@ -13,6 +13,7 @@
 #include "QORDB32/Permission.h"
 #include "outside/ReportPrinter.h"
 #include "testing/ScreenCheck.h"
+#include "testing/TempTableFile.h"
 
 #include <QWidget>
 
@@ -291,17 +292,7 @@ TEST_F(CCollectionStatRptDlgTest, AClassTableThatCannotBeMadeEndsTheDialog)
     std::string strFile;
     {
         CCollectionStatTempView probe;
-        const std::filesystem::path dir(probe.GetPath().str());
-        std::set<std::string> setBefore;
-        if (std::filesystem::exists(dir))
-            for (const auto& entry : std::filesystem::directory_iterator(dir))
-                setBefore.insert(entry.path().filename().string());
-        ASSERT_TRUE(probe.CreateTempTable());
-        for (const auto& entry : std::filesystem::directory_iterator(dir))
-            if (!setBefore.count(entry.path().filename().string()) && strFile.empty())
-                strFile = entry.path().string();
-        probe.Close();
-        ASSERT_TRUE(probe.EraseTable(1));
+        strFile = TempTableFile(probe, [&probe] { return probe.CreateTempTable(); });
     }
     ASSERT_FALSE(strFile.empty());
     std::filesystem::create_directory(strFile);

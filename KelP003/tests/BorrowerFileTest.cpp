@@ -2,6 +2,8 @@
 // scripted user: the empty file, browsing, the type flags, the two
 // templates, finding, the change of a barcode (everywhere, whole, under the
 // borrower table's lock), the two barcode dialogs and the group dialog.
+#include "BorrowerFrameFixture.h"
+
 #include "borrowers/AddBorrowerDlg.h"
 #include "borrowers/BorrowerDetailsDlg.h"
 #include "borrowers/BorrowerGroupDlg.h"
@@ -25,6 +27,7 @@
 #include "VUMAX32/LVFFP.h"
 #include "outside/FingerprintMonitorComponent.h"
 #include "testing/Library.h"
+#include "testing/ScopedBuild.h"
 #include "testing/ScreenCheck.h"
 #include "testing/ScriptedUser.h"
 
@@ -37,63 +40,16 @@
 #include <string>
 #include <vector>
 
+using namespace borrowerframetest;
+
 namespace
 {
 
 using CFrame = CBorrowerMainDlg;
 
-// Build bits for the length of a test.
-class CBuild
-{
-public:
-    explicit CBuild(unsigned nBits) : m_nOld(CQorComponent::m_nCurrentBuild) { CQorComponent::m_nCurrentBuild = nBits; }
-    ~CBuild() { CQorComponent::m_nCurrentBuild = m_nOld; }
-
-private:
-    unsigned m_nOld;
-};
-
-// The scripted user, with a hook that runs while a message box is open (as
-// another workstation would work meanwhile).
-class CHookedUser : public CScriptedUser
-{
-public:
-    int MessageBox(HWND hOwner, const char* pszText, const char* pszCaption, UINT nType) override
-    {
-        if (fnOnBox)
-            fnOnBox(pszText ? pszText : "");
-        return CScriptedUser::MessageBox(hOwner, pszText, pszCaption, nType);
-    }
-    std::function<void(const std::string&)> fnOnBox;
-};
-
-class CBorrowerFileTest : public CLibraryTest
+class CBorrowerFileTest : public CBorrowerFrameTest
 {
 protected:
-    void SetUp() override { m_permission.SetRights(CPermission::RightAll); }
-
-    // Opens the frame and runs fn on it; the frame closes after.
-    void RunFrame(const std::function<void(CFrame&)>& fn)
-    {
-        m_user.OnModal(CBorrowerDetailsDlg::TemplateId(), [&fn](CWnd* pWnd) -> INT_PTR {
-            fn(*static_cast<CFrame*>(pWnd));
-            return IDCANCEL;
-        });
-        CFrame frame(IDC_FM_FINDEDIT, 1, nullptr, &m_permission);
-        frame.DoModal();
-    }
-
-    static CText Shown(CFrame& frame) { return frame.GetView()->GetString("BARCODE"); }
-    static bool Enabled(CFrame& frame, int nID) { return frame.GetDlgItem(nID)->IsWindowEnabled() != FALSE; }
-    static bool Visible(CFrame& frame, int nID) { return frame.GetDlgItem(nID)->IsWindowVisible() != FALSE; }
-    static void Click(CQorDlg& dlg, int nID) { GetDlgItemAs<CButton>(&dlg, nID)->Click(); }
-
-    static void Find(CFrame& frame, const char* pszText)
-    {
-        frame.SetDlgItemText(IDC_FM_FINDEDIT, pszText);
-        Click(frame, IDC_FM_FIND);
-    }
-
     // The barcode change from the Borrower page's Change button, typing
     // pszNew into the change dialog.
     void ChangeBarcode(CFrame& frame, const char* pszNew)
@@ -108,9 +64,6 @@ protected:
     }
 
     static CText Field(CDBViewOuter& view, const char* pszField) { return view.GetString(pszField); }
-
-    CPermission m_permission;
-    CHookedUser m_user;
 };
 
 // ---- the frame -----------------------------------------------------------------
@@ -194,7 +147,7 @@ TEST_F(CBorrowerFileTest, CompactTemplateShowsOtherAndNeverContract)
     for (unsigned nBuild : {0u, 2u})
     {
         SCOPED_TRACE(nBuild);
-        CBuild build(nBuild);
+        CScopedBuild build(nBuild);
         RunFrame([nBuild](CFrame& frame) {
             EXPECT_EQ(frame.GetTemplateID(), nBuild ? IDD_BORROWER_DETAILS_ALT : IDD_BORROWER_DETAILS);
             EXPECT_TRUE(Visible(frame, CFrame::IDC_THUMB_OTHER));
@@ -219,7 +172,7 @@ TEST_F(CBorrowerFileTest, FrameWithListAndPagesLaysOutSoundly)
     for (unsigned nBuild : {0u, 2u})
     {
         SCOPED_TRACE(nBuild);
-        CBuild build(nBuild);
+        CScopedBuild build(nBuild);
         RunFrame([nBuild](CFrame& frame) {
             auto* pWindow = static_cast<QWidget*>(frame.GetNativeWidget());
             screencheck::Show(pWindow);
@@ -267,7 +220,7 @@ TEST_F(CBorrowerFileTest, FindingByNameBarcodeAndCommaForms)
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.pszWhat);
-        CBuild build(c.nBuild);
+        CScopedBuild build(c.nBuild);
         RunFrame([&c](CFrame& frame) {
             if (c.nOrder == 1)
                 Click(frame, CFrame::IDC_ORDER_BARCODE);

@@ -2,6 +2,8 @@
 // into the borrower file's find edit (Find pressed) unless it edits; into a
 // borrower edit by the rules of the dialog around it; before a window
 // exists; and edits made and destroyed while codes arrive.
+#include "BorrowerFrameFixture.h"
+
 #include "borrowers/BorrowerDetailsDlg.h"
 #include "borrowers/BorrowerMainDlg.h"
 #include "borrowers/BorrowerPage.h"
@@ -26,6 +28,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+
+using namespace borrowerframetest;
 
 namespace
 {
@@ -104,7 +108,7 @@ public:
     CReportTestDlg(char cPress, int nMode) : TEditDlg<CReportDlg>(cPress, IDD_FP_REPORT, nullptr, "TESTF", "", nMode, nullptr) {}
 };
 
-class CBorrowerFingerprintTest : public CLibraryTest
+class CBorrowerFingerprintTest : public CBorrowerFrameTest
 {
 protected:
     void SetUp() override
@@ -114,21 +118,6 @@ protected:
         Library().AddBorrower("5678", {{"SURNAME", "Adams"}});
         Library().AddBorrower("9999", {{"SURNAME", "Moss"}});
     }
-
-    void RunFrame(const std::function<void(CBorrowerMainDlg&)>& fn)
-    {
-        m_user.OnModal(CBorrowerDetailsDlg::TemplateId(), [&fn](CWnd* pWnd) -> INT_PTR {
-            fn(*static_cast<CBorrowerMainDlg*>(pWnd));
-            return IDCANCEL;
-        });
-        CBorrowerMainDlg frame(IDC_FM_FINDEDIT, 1, nullptr, &m_permission);
-        frame.DoModal();
-    }
-
-    static CText Shown(CBorrowerMainDlg& frame) { return frame.GetView()->GetString("BARCODE"); }
-
-    CPermission m_permission;
-    CScriptedUser m_user;
 };
 
 TEST_F(CBorrowerFingerprintTest, BrowsingShowsTheIdentifiedBorrower)

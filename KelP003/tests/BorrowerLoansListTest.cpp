@@ -12,6 +12,7 @@
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
 #include "outside/ReportPrinter.h"
+#include "testing/PdfReport.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <QHeaderView>
@@ -201,8 +202,7 @@ TEST_F(CBorrowerLoansListTest, PrintsTheListToPdfThroughTheShippedLayout)
     OpenDesk();
     List().ShowLoans("B1", nullptr, 1);
     List().Print();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     const std::vector<std::string> vecWant = {
         "All items currently on loan to SurnameB1, Given 10 March 2027",
@@ -271,8 +271,7 @@ TEST_F(CBorrowerLoansListTest, SecondPrintDuringAPrintIsRefusedAndTheFirstReadsI
     ASSERT_TRUE(List().GetDlgItem(CBorrowerLoansList::IDC_PRINT)->IsWindowEnabled());
 
     List().SendMessage(WM_COMMAND, MAKEWPARAM(CBorrowerLoansList::IDC_PRINT, BN_CLICKED));
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
     EXPECT_EQ(read.nRuns, 1);
     EXPECT_FALSE(bPrintEnabledDuring);
     EXPECT_EQ(read.vecRows,

@@ -2,6 +2,8 @@
 // user: the thumbs and the toolbar each sets, the compact build, the audit
 // page, the Image page (the chooser, the image directory, the picture) and
 // the save of the Image and Advance Booking sub-pages.
+#include "BorrowerFrameFixture.h"
+
 #include "borrowers/AddBorrowerDlg.h"
 #include "borrowers/AdvanceBookingPage.h"
 #include "borrowers/BorrowerAuditPage.h"
@@ -19,6 +21,7 @@
 #include "VUMAX32/LLucodes.h"
 #include "testing/Library.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/ScopedBuild.h"
 #include "testing/ScriptedUser.h"
 #include "win/FileDialog.h"
 
@@ -34,47 +37,17 @@
 #include <set>
 #include <string>
 
+using namespace borrowerframetest;
+
 namespace
 {
 
 using CFrame = CBorrowerMainDlg;
 using O = CBorrowerOtherPage;
 
-class CBuild
-{
-public:
-    explicit CBuild(unsigned nBits) : m_nOld(CQorComponent::m_nCurrentBuild) { CQorComponent::m_nCurrentBuild = nBits; }
-    ~CBuild() { CQorComponent::m_nCurrentBuild = m_nOld; }
-
-private:
-    unsigned m_nOld;
-};
-
-class CBorrowerOtherPageTest : public CLibraryTest
+class CBorrowerOtherPageTest : public CBorrowerFrameTest
 {
 protected:
-    void SetUp() override { m_permission.SetRights(CPermission::RightAll); }
-
-    void RunFrame(const std::function<void(CFrame&)>& fn)
-    {
-        m_user.OnModal(CBorrowerDetailsDlg::TemplateId(), [&fn](CWnd* pWnd) -> INT_PTR {
-            fn(*static_cast<CFrame*>(pWnd));
-            return IDCANCEL;
-        });
-        CFrame frame(IDC_FM_FINDEDIT, 1, nullptr, &m_permission);
-        frame.DoModal();
-    }
-
-    static void Click(CQorDlg& dlg, int nID) { GetDlgItemAs<CButton>(&dlg, nID)->Click(); }
-    static bool Enabled(CWnd& wnd, int nID) { return wnd.GetDlgItem(nID)->IsWindowEnabled() != FALSE; }
-
-    static void Show(CFrame& frame, const char* pszBarcode)
-    {
-        frame.SetDlgItemText(IDC_FM_FINDEDIT, pszBarcode);
-        Click(frame, IDC_FM_FIND);
-        ASSERT_EQ(frame.GetView()->GetString("BARCODE"), pszBarcode);
-    }
-
     static CBorrowerOtherPage& Other(CFrame& frame)
     {
         Click(frame, CBorrowerDetailsDlg::IDC_THUMB_OTHER);
@@ -98,9 +71,6 @@ protected:
         image.fill(Qt::gray);
         image.save(QString::fromStdString((dir / pszName).string()), "PNG");
     }
-
-    CPermission m_permission;
-    CScriptedUser m_user;
 };
 
 TEST_F(CBorrowerOtherPageTest, ThumbsSetTheToolbarAndTheAuditPageShowsWhoAdded)
@@ -141,7 +111,7 @@ TEST_F(CBorrowerOtherPageTest, ThumbsSetTheToolbarAndTheAuditPageShowsWhoAdded)
 
 TEST_F(CBorrowerOtherPageTest, CompactBuildPutsIdentificationInThePlaceOfInterests)
 {
-    CBuild build(0x02);
+    CScopedBuild build(0x02);
     Library().AddBorrower("100");
     RunFrame([&](CFrame& frame) {
         CBorrowerOtherPage& other = Other(frame);

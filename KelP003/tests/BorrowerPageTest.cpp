@@ -19,6 +19,7 @@
 #include "VUMAX32/LFinevnt.h"
 #include "VUMAX32/LMemtype.h"
 #include "testing/Library.h"
+#include "testing/ScopedBuild.h"
 #include "testing/ScreenCheck.h"
 #include "testing/ScriptedUser.h"
 #include "win/SecureRandom.h"
@@ -40,16 +41,6 @@ using CFrame = CBorrowerMainDlg;
 using P = CBorrowerPage;
 
 const CDate kToday(10, 3, 2027);
-
-class CBuild
-{
-public:
-    explicit CBuild(unsigned nBits) : m_nOld(CQorComponent::m_nCurrentBuild) { CQorComponent::m_nCurrentBuild = nBits; }
-    ~CBuild() { CQorComponent::m_nCurrentBuild = m_nOld; }
-
-private:
-    unsigned m_nOld;
-};
 
 class CBorrowerPageTest : public CLibraryTest
 {
@@ -208,7 +199,7 @@ TEST_F(CBorrowerPageTest, ShowsTheFieldsOfEachBorrowerType)
 TEST_F(CBorrowerPageTest, BuildBit0x20HidesTheScholasticYear)
 {
     Library().AddBorrower("S1", {{"INTEXT", "D"}});
-    CBuild build(0x20);
+    CScopedBuild build(0x20);
     RunFrame("S1", [](CFrame& frame, P& page) {
         EXPECT_FALSE(Visible(page, P::IDC_SCHYEAR));
         EXPECT_FALSE(Visible(page, P::IDC_SCHYEAR_LABEL));

@@ -3,6 +3,8 @@
 // the family code), deleting (the refusals, made again after the question,
 // and what goes with the borrower), the Limits page's save, and the
 // borrower table's own operations behind them.
+#include "BorrowerFrameFixture.h"
+
 #include "borrowers/AddBorrowerDlg.h"
 #include "borrowers/BorrowerDetailsDlg.h"
 #include "borrowers/BorrowerLimitsPage.h"
@@ -49,48 +51,16 @@
 #include <tuple>
 #include <vector>
 
+using namespace borrowerframetest;
+
 namespace
 {
 
 using CFrame = CBorrowerMainDlg;
 
-class CHookedUser : public CScriptedUser
-{
-public:
-    int MessageBox(HWND hOwner, const char* pszText, const char* pszCaption, UINT nType) override
-    {
-        if (fnOnBox)
-            fnOnBox(pszText ? pszText : "");
-        return CScriptedUser::MessageBox(hOwner, pszText, pszCaption, nType);
-    }
-    std::function<void(const std::string&)> fnOnBox;
-};
-
-class CBorrowerRecordTest : public CLibraryTest
+class CBorrowerRecordTest : public CBorrowerFrameTest
 {
 protected:
-    void SetUp() override { m_permission.SetRights(CPermission::RightAll); }
-
-    void RunFrame(const std::function<void(CFrame&)>& fn)
-    {
-        m_user.OnModal(CBorrowerDetailsDlg::TemplateId(), [&fn](CWnd* pWnd) -> INT_PTR {
-            fn(*static_cast<CFrame*>(pWnd));
-            return IDCANCEL;
-        });
-        CFrame frame(IDC_FM_FINDEDIT, 1, nullptr, &m_permission);
-        frame.DoModal();
-    }
-
-    static void Click(CQorDlg& dlg, int nID) { GetDlgItemAs<CButton>(&dlg, nID)->Click(); }
-    static CText Shown(CFrame& frame) { return frame.GetView()->GetString("BARCODE"); }
-
-    static void Show(CFrame& frame, const char* pszBarcode)
-    {
-        frame.SetDlgItemText(IDC_FM_FINDEDIT, pszBarcode);
-        Click(frame, IDC_FM_FIND);
-        ASSERT_EQ(Shown(frame), pszBarcode);
-    }
-
     // Add with the add dialog answered: barcode, type letter.
     void Add(CFrame& frame, const char* pszBarcode, char cType)
     {
@@ -122,9 +92,6 @@ protected:
             n += !view.IsDeleted() && view.GetString(pszField) == pszValue;
         return n;
     }
-
-    CPermission m_permission;
-    CHookedUser m_user;
 };
 
 // ---- add ------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // driven by the scripted user: the prompts (blank ones hide their rows, the
 // rows keep their places), the field widths, Edit making the user-defined
 // record, and the save writing only the defined prompts.
+#include "BorrowerFrameFixture.h"
+
 #include "borrowers/BorrowerDetailsDlg.h"
 #include "borrowers/BorrowerMainDlg.h"
 #include "borrowers/BorrowerSpecialPage.h"
@@ -17,29 +19,17 @@
 #include <functional>
 #include <string>
 
+using namespace borrowerframetest;
+
 namespace
 {
 
 using CFrame = CBorrowerMainDlg;
 using S = CBorrowerSpecialPage;
 
-class CBorrowerSpecialPageTest : public CLibraryTest
+class CBorrowerSpecialPageTest : public CBorrowerFrameTest
 {
 protected:
-    void SetUp() override { m_permission.SetRights(CPermission::RightAll); }
-
-    void RunFrame(const std::function<void(CFrame&)>& fn)
-    {
-        m_user.OnModal(CBorrowerDetailsDlg::TemplateId(), [&fn](CWnd* pWnd) -> INT_PTR {
-            fn(*static_cast<CFrame*>(pWnd));
-            return IDCANCEL;
-        });
-        CFrame frame(IDC_FM_FINDEDIT, 1, nullptr, &m_permission);
-        frame.DoModal();
-    }
-
-    static void Click(CQorDlg& dlg, int nID) { GetDlgItemAs<CButton>(&dlg, nID)->Click(); }
-
     static CBorrowerSpecialPage& Special(CFrame& frame)
     {
         Click(frame, CBorrowerDetailsDlg::IDC_THUMB_SPECIAL);
@@ -62,9 +52,6 @@ protected:
             return "?";
         return view.GetString(pszField);
     }
-
-    CPermission m_permission;
-    CScriptedUser m_user;
 };
 
 TEST_F(CBorrowerSpecialPageTest, BlankPromptsHideTheirRowsInPlace)

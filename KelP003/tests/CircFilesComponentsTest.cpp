@@ -12,6 +12,7 @@
 #include "circfiles/176Component.h"
 
 #include "QORDB32/Permission.h"
+#include "testing/ReportFrameRows.h"
 
 #include <gtest/gtest.h>
 
@@ -32,22 +33,11 @@ TEST(CCircFilesComponentsTest, NumberMenuPlaceAndRights)
         {std::make_shared<C156Component>(), "156", "Calendar", 25},
     };
     for (const auto& c : aCases)
-    {
-        SCOPED_TRACE(c.pszNumber);
-        CDlgComponent& component = *c.pComponent;
-        EXPECT_STREQ(component.GetID(), c.pszNumber);
-        EXPECT_EQ(component.GetFlags(), 66);
-        EXPECT_EQ(component.m_nDialog, 1);
-        EXPECT_EQ(component.GetAliasPart(0, 0), "Circulation");
-        EXPECT_EQ(component.GetAliasPart(0, 1), "File");
-        EXPECT_EQ(component.GetAliasPart(0, 2), c.pszItem);
-        EXPECT_EQ(component.GetAliasPosition(0), c.nPosition);
-        EXPECT_EQ(component.GetAliasPart(1, 0), "");
-        EXPECT_EQ(component.GetAliasPart(1, 2), "");
-        EXPECT_EQ(component.GetAliasPosition(1), CDlgComponent::NoPosition);
-        EXPECT_EQ(component.m_Permission.GetNeeded(),
-                  unsigned(CPermission::RightModify | CPermission::RightDelete | CPermission::RightAdd));
-    }
+        CheckFrameRow(*c.pComponent,
+                      {.pszNumber = c.pszNumber,
+                       .vecAliases = {{"Circulation", "File", c.pszItem, c.nPosition}},
+                       .nRights = CPermission::RightModify | CPermission::RightDelete | CPermission::RightAdd,
+                       .bOnlyTheseRights = true});
 }
 
 // The dialogs that run a worker and their two workers, which have no menu

@@ -16,6 +16,7 @@
 #include "VUMAX32/LLucodes.h"
 #include "outside/ReportPrinter.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/Tool.h"
 
@@ -183,8 +184,7 @@ TEST_F(CDailyReconciliationTest, PrintsEachUsersTotalsToPdf)
     EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
     pComponent.reset();
     CMenuComponents::RegisterFactory("079", {});
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
     EXPECT_EQ(strAfter, CText("|chosen"));
     const std::vector<std::string> vecWant = {
         "Daily reconciliation",

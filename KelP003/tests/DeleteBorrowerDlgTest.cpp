@@ -16,6 +16,7 @@
 #include "outside/ReportPrinter.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/PdfReport.h"
 #include "testing/ScreenCheck.h"
 #include "testing/ScriptedPrinter.h"
 
@@ -251,8 +252,7 @@ TEST_F(CDeleteBorrowerDlgTest, MenuEntryDeletesAndPrintsTheKeptToPdf)
     });
     EXPECT_TRUE(runner.Run("Circulation", "Global Change", "Delete"));
     ASSERT_TRUE(bOpened);
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     EXPECT_EQ(strCriteria, "Students in scholastic year 7  Year 7");
     const std::vector<std::string> lines = deskprinttest::PdfLines(strPdf);

@@ -13,6 +13,7 @@
 #include "VUMAX32/LNonStud.h"
 #include "outside/289ResourceBoxReport.h"
 #include "outside/ReportPrinter.h"
+#include "testing/PdfReport.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <cstring>
@@ -150,8 +151,7 @@ TEST_F(CDeskPrintTest, SlipDataAnswersTheLayoutByName)
     OpenDesk();
     LendBoth("E1");
     m_pDesk->PrintLoanSlip();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     EXPECT_EQ(read.strFile, CText(".\\RZEMAR\\CIRCLD01.ZMT"));
     EXPECT_EQ(read.strPrefix, CText("CIRCLD"));
@@ -215,8 +215,7 @@ TEST_F(CDeskPrintTest, SecondPrintDuringAPrintIsRefusedAndTheFirstReadsItsOwnSli
     LendBoth("E1");
 
     m_pDesk->SendMessage(WM_COMMAND, MAKEWPARAM(CCirculateDlg::IDC_PRINT, BN_CLICKED), 0);
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
     EXPECT_EQ(read.nRuns, 1);
     EXPECT_FALSE(bPrintEnabledDuring);
     EXPECT_EQ(read.vecRows, (std::vector<std::string>{"C2/ABC", "C1/ADL"}));
@@ -277,8 +276,7 @@ TEST_F(CDeskPrintTest, LoanSlipPrintsToPdfThroughTheShippedLayout)
     OpenDesk();
     LendBoth("E1");
     m_pDesk->PrintLoanSlip();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     const std::vector<std::string> vecWant = {
         "Loan slip 10 March 2027",

@@ -13,7 +13,9 @@
 #include "VUMAX32/LCstEvent.h"
 #include "outside/ReportPrinter.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
 #include "testing/ScriptedPrinter.h"
+#include "testing/ShippedLayouts.h"
 #include "testing/Tool.h"
 
 #include <filesystem>
@@ -44,8 +46,7 @@ protected:
         for (auto [pszCost, pszEvent] : {std::pair{"FINES", "O"}, {"FEES", "R"}})
             CTestLibrary::AddRecord(links, {{"COSTTYPE", pszCost}, {"EVENT", pszEvent}}, {});
         std::filesystem::create_directories(std::filesystem::path(m_library.GetHome()) / "RZEMAR");
-        std::filesystem::copy_file(std::filesystem::path(KELP003_LAYOUT_SOURCE_DIR) / "RECPTD01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "RECPTD01.ZMT");
+        CopyShippedLayouts(KELP003_LAYOUT_SOURCE_DIR, m_library, {"RECPTD01.ZMT"});
         CMenuComponents::RegisterFactory("077", [] { return new C077Component; });
         CReportPrinter::Register();
     }
@@ -91,8 +92,7 @@ TEST_F(CDeskReceiptEndToEndTest, APaymentAtTheDeskPrintsItsReceiptToPdf)
     panel.OnPayment();
     EXPECT_EQ(strCopies, "1");  // the shipped layout offers one copy
     EXPECT_TRUE(bClosed);
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
     EXPECT_TRUE(printer.SetupCalls().empty());
 
     const std::vector<std::string> vecWant = {

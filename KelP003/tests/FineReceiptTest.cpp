@@ -19,6 +19,8 @@
 #include "QORDB32/QorControl.h"
 #include "outside/ReportPrinter.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/Tool.h"
 #include "win/Wnd.h"
@@ -38,55 +40,41 @@ constexpr unsigned kWaitMs = 10000;
 
 TEST(CReceiptComponentsTest, NumberAliasesPositionsRightsAndBuildMask)
 {
-    struct SAlias
-    {
-        const char* pszMenu;
-        const char* pszSubmenu;
-        const char* pszItem;
-        unsigned nPosition;
-    };
     const struct
     {
         std::function<CDlgComponent*()> fnMake;
-        const char* pszNumber;
-        unsigned nRights;
-        unsigned nBuildMask;
-        SAlias alias0;
-        SAlias alias1;
+        SFrameRow row;
     } aCases[] = {
-        {[] { return new C076Component; }, "076",
-         CPermission::RightModify | CPermission::RightDelete | CPermission::RightAdd, 2,
-         {"Circulation", "File", "Cost type", 100}, {"", "", "", CDlgComponent::NoPosition}},
-        {[] { return new C077Component; }, "077", CPermission::RightPrint, 0,
-         {"Circulation", "Notices", "Fine receipt", 95}, {"Reports", "Circulation Notices", "Fine receipt", 95}},
-        {[] { return new C078Component; }, "078", CPermission::RightPrint, 0,
-         {"Circulation", "Utilities", "Delete receipt", 105}, {"", "", "", CDlgComponent::NoPosition}},
-        {[] { return new C079Component; }, "079", CPermission::RightPrint, 0,
-         {"Circulation", "Reports", "Daily reconciliation", 95},
-         {"Reports", "Circulation Reports", "Daily reconciliation", 95}},
+        {[] { return new C076Component; },
+         {.pszNumber = "076",
+          .nBuildMask = 2,
+          .vecAliases = {{"Circulation", "File", "Cost type", 100}},
+          .nRights = CPermission::RightModify | CPermission::RightDelete | CPermission::RightAdd,
+          .bOnlyTheseRights = true}},
+        {[] { return new C077Component; },
+         {.pszNumber = "077",
+          .nBuildMask = 0,
+          .vecAliases = {{"Circulation", "Notices", "Fine receipt", 95},
+                         {"Reports", "Circulation Notices", "Fine receipt", 95}},
+          .bOnlyTheseRights = true}},
+        {[] { return new C078Component; },
+         {.pszNumber = "078",
+          .nBuildMask = 0,
+          .vecAliases = {{"Circulation", "Utilities", "Delete receipt", 105}},
+          .bOnlyTheseRights = true}},
+        {[] { return new C079Component; },
+         {.pszNumber = "079",
+          .nBuildMask = 0,
+          .vecAliases = {{"Circulation", "Reports", "Daily reconciliation", 95},
+                         {"Reports", "Circulation Reports", "Daily reconciliation", 95}},
+          .bOnlyTheseRights = true}},
     };
     for (const auto& c : aCases)
     {
-        SCOPED_TRACE(c.pszNumber);
         std::unique_ptr<CDlgComponent> p(c.fnMake());
-        EXPECT_STREQ(p->GetID(), c.pszNumber);
-        EXPECT_EQ(p->GetFlags(), 66);
-        EXPECT_EQ(p->m_nDialog, 1);
-        EXPECT_EQ(p->m_nBuildMask, c.nBuildMask);
-        EXPECT_EQ(p->m_Permission.GetNeeded(), c.nRights);
-        const SAlias* aAliases[] = {&c.alias0, &c.alias1};
-        for (unsigned i = 0; i < 2; ++i)
-        {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(p->GetAliasPart(i, 0), CText(aAliases[i]->pszMenu));
-            EXPECT_EQ(p->GetAliasPart(i, 1), CText(aAliases[i]->pszSubmenu));
-            EXPECT_EQ(p->GetAliasPart(i, 2), CText(aAliases[i]->pszItem));
-            EXPECT_EQ(p->GetAliasPart(i, 3), CText());
-            EXPECT_EQ(p->GetAliasPosition(i), aAliases[i]->nPosition);
-        }
-        EXPECT_EQ(p->GetAliasPart(2, 0), CText());
-        EXPECT_EQ(p->GetAliasPosition(2), CDlgComponent::NoPosition);
-        EXPECT_EQ(p->ConvertTo("IPrintFineReceipt") != nullptr, std::string(c.pszNumber) == "077");
+        CheckFrameRow(*p, c.row);
+        EXPECT_EQ(p->ConvertTo("IPrintFineReceipt") != nullptr, std::string(c.row.pszNumber) == "077")
+            << c.row.pszNumber;
     }
     C077Component component;
     auto* pPrint = static_cast<IPrintFineReceipt*>(component.ConvertTo("IPrintFineReceipt"));
@@ -296,8 +284,7 @@ TEST_F(CFineReceiptPrintTest, DirectModePrintsTheReceiptToPdfAndCloses)
         CScriptedPrinter printer;
         printer.PrintToPdf(strPdf);
         EXPECT_TRUE(PrintDirect("12", nCopies));
-        for (const auto& box : m_user.MessageBoxes())
-            ADD_FAILURE() << "unexpected message: " << box.strText;
+        ExpectNoMessageBoxes(m_user);
         EXPECT_TRUE(printer.SetupCalls().empty());  // the default printer, no question
         std::vector<std::string> vecWant;
         for (int i = 0; i < nCopies; ++i)
@@ -335,8 +322,7 @@ TEST_F(CFineReceiptPrintTest, FromTheMenuTheSameReceiptPrintsThroughPrintSetup)
         return IDCANCEL;
     });
     EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
     EXPECT_EQ(printer.SetupCalls().size(), 1u);
     EXPECT_EQ(strAfter, CText("|open"));
     EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), Receipt12());

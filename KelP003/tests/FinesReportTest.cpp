@@ -18,6 +18,8 @@
 #include "VUMAX32/LMemtype.h"
 #include "testing/Library.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScriptedUser.h"
 
@@ -205,48 +207,34 @@ TEST_F(CFinesReportTest, ATemporaryTableThatCannotBeMadeEndsTheDialog)
 TEST(CFinesComponentsTest, NumbersAliasesPositionsRightsAndBuildMask)
 {
     CTestLibrary library;
-    struct SAlias
-    {
-        const char* pszMenu;
-        const char* pszSubmenu;
-        const char* pszItem;
-        unsigned nPosition;
-    };
-    struct SRow
+    const struct
     {
         std::function<CDlgComponent*()> fnMake;
-        const char* pszNumber;
-        unsigned nRights;
-        std::vector<SAlias> vecAliases;
-    };
-    const SRow aRows[] = {
-        {[] { return new C153Component; }, "153", 4 | 16 | 8, {{"Circulation", "File", "Fine Schedule", 10}}},
-        {[] { return new C892Component; }, "892", 4 | 16, {{"Circulation", "File", "Fine rule", 11}}},
+        SFrameRow row;
+    } aCases[] = {
+        {[] { return new C153Component; },
+         {.pszNumber = "153",
+          .nBuildMask = 2,
+          .vecAliases = {{"Circulation", "File", "Fine Schedule", 10}},
+          .nRights = 4 | 16 | 8,
+          .bOnlyTheseRights = true}},
+        {[] { return new C892Component; },
+         {.pszNumber = "892",
+          .nBuildMask = 2,
+          .vecAliases = {{"Circulation", "File", "Fine rule", 11}},
+          .nRights = 4 | 16,
+          .bOnlyTheseRights = true}},
         {[] { return new C893Component; },
-         "893",
-         4 | 16 | 2,
-         {{"Circulation", "Reports", "Fines", 90}, {"Reports", "Circulation Reports", "Fines", 90}}},
+         {.pszNumber = "893",
+          .nBuildMask = 2,
+          .vecAliases = {{"Circulation", "Reports", "Fines", 90}, {"Reports", "Circulation Reports", "Fines", 90}},
+          .nRights = 4 | 16 | 2,
+          .bOnlyTheseRights = true}},
     };
-    for (const SRow& row : aRows)
+    for (const auto& c : aCases)
     {
-        SCOPED_TRACE(row.pszNumber);
-        std::unique_ptr<CDlgComponent> p(row.fnMake());
-        EXPECT_STREQ(p->GetID(), row.pszNumber);
-        EXPECT_EQ(p->GetFlags(), 66);
-        EXPECT_EQ(p->m_nDialog, 1);
-        EXPECT_EQ(p->m_nBuildMask, 2u);
-        EXPECT_EQ(p->m_Permission.GetNeeded(), row.nRights);
-        const unsigned nAliases = static_cast<unsigned>(row.vecAliases.size());
-        for (unsigned i = 0; i <= nAliases; ++i)
-        {
-            SCOPED_TRACE(i);
-            const SAlias a = i < nAliases ? row.vecAliases[i] : SAlias{"", "", "", 0xFFFFFFFF};
-            EXPECT_EQ(p->GetAliasPart(i, 0), CText(a.pszMenu));
-            EXPECT_EQ(p->GetAliasPart(i, 1), CText(a.pszSubmenu));
-            EXPECT_EQ(p->GetAliasPart(i, 2), CText(a.pszItem));
-            EXPECT_EQ(p->GetAliasPart(i, 3), CText());
-            EXPECT_EQ(p->GetAliasPosition(i), a.nPosition);
-        }
+        std::unique_ptr<CDlgComponent> p(c.fnMake());
+        CheckFrameRow(*p, c.row);
     }
 }
 
@@ -305,8 +293,7 @@ TEST_F(CFinesReportTest, MenuEntryPrintsTheDefaultLayoutToPdf)
     });
     EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Fines"));
     EXPECT_TRUE(bPrinted);
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     const std::vector<std::string> vecLines = deskprinttest::PdfLines(strPdf);
     std::string strAll;

@@ -13,6 +13,7 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/Library.h"
+#include "testing/ReportFrameRows.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -81,20 +82,12 @@ TEST_F(CGlobalChangeComponentsTest, NumberMenuPlaceRightsBuildsAndTemplate)
     };
     for (const auto& c : aCases)
     {
-        SCOPED_TRACE(c.pszNumber);
-        CDlgComponent& component = *c.pComponent;
-        EXPECT_STREQ(component.GetID(), c.pszNumber);
-        EXPECT_EQ(component.GetFlags(), 66);
-        EXPECT_EQ(component.m_nDialog, 1);
-        EXPECT_EQ(component.GetAliasPart(0, 0), "Circulation");
-        EXPECT_EQ(component.GetAliasPart(0, 1), c.pszSubmenu);
-        EXPECT_EQ(component.GetAliasPart(0, 2), c.pszItem);
-        EXPECT_EQ(component.GetAliasPosition(0), c.nPosition);
-        EXPECT_EQ(component.GetAliasPart(1, 2), "");
-        EXPECT_EQ(component.GetAliasPosition(1), CDlgComponent::NoPosition);
-        EXPECT_EQ(component.m_Permission.GetNeeded(), c.nRights);
-        EXPECT_EQ(component.m_nBuildMask, c.nBuildMask);
-        EXPECT_EQ(c.fnTemplate(), c.nTemplate);
+        CheckFrameRow(*c.pComponent, {.pszNumber = c.pszNumber,
+                                      .nBuildMask = c.nBuildMask,
+                                      .vecAliases = {{"Circulation", c.pszSubmenu, c.pszItem, c.nPosition}},
+                                      .nRights = c.nRights,
+                                      .bOnlyTheseRights = true});
+        EXPECT_EQ(c.fnTemplate(), c.nTemplate) << c.pszNumber;
     }
 }
 

@@ -46,10 +46,9 @@ std::string Due(const char* pszCopy)
     return Text(loans.GetDate("DUEDATE"));
 }
 
-class CWorkerDialogTest : public CLibraryTest
+class CWorkerDialogTest : public CWorkerDialogFixture
 {
 protected:
-    CWorkerDialogTest() { m_permission.SetRights(CPermission::RightAll); }
     ~CWorkerDialogTest() override
     {
         CMenuComponents::RegisterFactory("1001", {});
@@ -60,9 +59,6 @@ protected:
         CMenuComponents::RegisterFactory("1001", [bHold] { return new CExpiryWorker(bHold); });
         CMenuComponents::RegisterFactory("1002", [bHold] { return new CTextbookWorker(bHold); });
     }
-
-    CScriptedUser m_user;
-    CPermission m_permission;
 };
 
 // ---- Membership expiry -----------------------------------------------------
@@ -86,19 +82,7 @@ protected:
     // Opens the dialog and runs fn in it; fn leaves it open or closed.
     void Open(const std::function<void(Dlg&)>& fn)
     {
-        bool bRan = false;
-        m_user.OnModal(Dlg::IDD, [&](CWnd* pWnd) -> INT_PTR {
-            bRan = true;
-            auto& dlg = *static_cast<Dlg*>(pWnd);
-            fn(dlg);
-            if (dlg.GetResult() == 0)
-                Click(dlg, IDCANCEL);
-            EXPECT_EQ(dlg.GetResult(), IDCANCEL);
-            return dlg.GetResult();
-        });
-        Dlg dlg(nullptr, &m_permission);
-        dlg.DoModal();
-        EXPECT_TRUE(bRan);
+        RunDialog<Dlg>(fn);
         EXPECT_EQ(CExpiryWorker::s_nLive, 0);
     }
 
@@ -281,19 +265,7 @@ protected:
 
     void Open(const std::function<void(Dlg&)>& fn)
     {
-        bool bRan = false;
-        m_user.OnModal(Dlg::IDD, [&](CWnd* pWnd) -> INT_PTR {
-            bRan = true;
-            auto& dlg = *static_cast<Dlg*>(pWnd);
-            fn(dlg);
-            if (dlg.GetResult() == 0)
-                Click(dlg, IDCANCEL);
-            EXPECT_EQ(dlg.GetResult(), IDCANCEL);
-            return dlg.GetResult();
-        });
-        Dlg dlg(nullptr, &m_permission);
-        dlg.DoModal();
-        EXPECT_TRUE(bRan);
+        RunDialog<Dlg>(fn);
         EXPECT_EQ(CTextbookWorker::s_nLive, 0);
     }
 

@@ -9,6 +9,7 @@
 
 #include "QORDB32/Permission.h"
 #include "outside/ReportPrinter.h"
+#include "testing/PdfReport.h"
 #include "testing/ScriptedPrinter.h"
 
 #include <atomic>
@@ -117,8 +118,7 @@ TEST_F(ImportReportTest, ClosingPrintsTheRowsToPdfThroughTheShippedLayout)
     });
     Click(IDCANCEL);
     EXPECT_TRUE(bPrinted);
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     const std::vector<std::string> lines = deskprinttest::PdfLines(strPdf);
     std::string strText;

@@ -23,10 +23,9 @@ using Dlg = CInquiryProcessingDlg;
 using CProcessor = CTrackedWorker<CLoadLBibreq>;
 using CNotAProcessor = CTrackedWorker<C1001Component>;
 
-class CInquiryProcessingDlgTest : public CLibraryTest
+class CInquiryProcessingDlgTest : public CWorkerDialogFixture
 {
 protected:
-    CInquiryProcessingDlgTest() { m_permission.SetRights(CPermission::RightAll); }
     ~CInquiryProcessingDlgTest() override { CLoadLBibreq::Register(); }
 
     void SetUp() override
@@ -45,19 +44,7 @@ protected:
 
     void Open(const std::function<void(Dlg&)>& fn)
     {
-        bool bRan = false;
-        m_user.OnModal(Dlg::IDD, [&](CWnd* pWnd) -> INT_PTR {
-            bRan = true;
-            auto& dlg = *static_cast<Dlg*>(pWnd);
-            fn(dlg);
-            if (dlg.GetResult() == 0)
-                Click(dlg, IDCANCEL);
-            EXPECT_EQ(dlg.GetResult(), IDCANCEL);
-            return dlg.GetResult();
-        });
-        Dlg dlg(nullptr, &m_permission);
-        dlg.DoModal();
-        EXPECT_TRUE(bRan);
+        RunDialog<Dlg>(fn);
         EXPECT_EQ(CProcessor::s_nLive, 0);
         EXPECT_EQ(CNotAProcessor::s_nLive, 0);
     }
@@ -67,9 +54,6 @@ protected:
         view.MustUse(0, 1);
         return view.RecCount();
     }
-
-    CScriptedUser m_user;
-    CPermission m_permission;
 };
 
 TEST_F(CInquiryProcessingDlgTest, ARunProcessesTheRequestsAndLeavesOnlyClose)

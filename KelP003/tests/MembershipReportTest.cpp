@@ -18,8 +18,11 @@
 #include "testing/MenuEntryRunner.h"
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 #include "testing/Tool.h"
 #include "VUMAX32/LMemtype.h"
+#include "testing/ReportFrameRows.h"
+#include "testing/PdfReport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,42 +41,21 @@ namespace
 
 using D = CNewMembershipReportDlg;
 
-// The report components in the module's catalogue.
-struct SComponentRow
-{
-    const char* pszNumber;
-    unsigned nEntryIndex;
-    const char* pszItem;
-    unsigned nPosition;
-};
-
 TEST(CMembershipReportComponentsTest, NumbersAliasesPositionsAndRights)
 {
-    for (const SComponentRow& row :
-         {SComponentRow{"1006", 16, "New membership", 80}, SComponentRow{"1007", 17, "Membership", 85}})
-    {
-        SCOPED_TRACE(row.pszNumber);
-        std::unique_ptr<CQorComponent> p(GetMenuComponent(row.nEntryIndex));
-        auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-        ASSERT_NE(pComponent, nullptr);
-        EXPECT_STREQ(pComponent->GetID(), row.pszNumber);
-        EXPECT_EQ(pComponent->GetFlags(), 66);
-        EXPECT_EQ(pComponent->m_nDialog, 1);
-        const unsigned nRights =
-            CPermission::RightModify | CPermission::RightDelete | CPermission::RightAdd | CPermission::RightPrint;
-        EXPECT_EQ(pComponent->m_Permission.GetNeeded() & nRights, nRights);
-        EXPECT_EQ(pComponent->GetAliasPart(0u, 0u), "Circulation");
-        EXPECT_EQ(pComponent->GetAliasPart(0u, 1u), "Reports");
-        EXPECT_EQ(pComponent->GetAliasPart(0u, 2u), row.pszItem);
-        EXPECT_EQ(pComponent->GetAliasPart(1u, 0u), "Reports");
-        EXPECT_EQ(pComponent->GetAliasPart(1u, 1u), "Circulation Reports");
-        EXPECT_EQ(pComponent->GetAliasPart(1u, 2u), row.pszItem);
-        EXPECT_EQ(pComponent->GetAliasPart(1u, 3u), "");
-        EXPECT_EQ(pComponent->GetAliasPart(2u, 0u), "");
-        EXPECT_EQ(pComponent->GetAliasPosition(0u), row.nPosition);
-        EXPECT_EQ(pComponent->GetAliasPosition(1u), row.nPosition);
-        EXPECT_EQ(pComponent->GetAliasPosition(2u), 0xFFFFFFFFu);
-    }
+    const unsigned nRights =
+        CPermission::RightModify | CPermission::RightDelete | CPermission::RightAdd | CPermission::RightPrint;
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "1006",
+                     .nEntryIndex = 16,
+                     .vecAliases = {{"Circulation", "Reports", "New membership", 80},
+                                    {"Reports", "Circulation Reports", "New membership", 80}},
+                     .nRights = nRights},
+                    {.pszNumber = "1007",
+                     .nEntryIndex = 17,
+                     .vecAliases = {{"Circulation", "Reports", "Membership", 85},
+                                    {"Reports", "Circulation Reports", "Membership", 85}},
+                     .nRights = nRights}});
 }
 
 class CNewMembershipReportTest : public CLibraryTest
@@ -89,8 +71,7 @@ protected:
     void SetUp() override
     {
         Library().SetToday(10, 3, 2027);
-        std::filesystem::copy_file(std::filesystem::path(KELP003_LAYOUT_SOURCE_DIR) / "NEWMER01.ZMT",
-                                   std::filesystem::path(Library().GetHome()) / "RZEMAR" / "NEWMER01.ZMT");
+        CopyShippedLayouts(KELP003_LAYOUT_SOURCE_DIR, Library(), {"NEWMER01.ZMT"});
         for (const SMember& m : m_aMembers)
             Library().AddBorrower(m.pszBarcode, {{"SURNAME", m.pszSurname},
                                                  {"MEMTYPE", "TWO"},
@@ -154,8 +135,7 @@ TEST_F(CNewMembershipReportTest, MenuEntryPrintsTheNewMembersToPdf)
     });
     EXPECT_TRUE(runner.Run("Circulation", "Reports", "New membership"));
     EXPECT_EQ(strAfter, "||-1|off");
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
     const std::vector<std::string> vecWant = Expected(CDate(1, 2, 2027), CDate(28, 2, 2027));
@@ -239,8 +219,7 @@ protected:
     void SetUp() override
     {
         Library().SetToday(10, 3, 2027);
-        std::filesystem::copy_file(std::filesystem::path(KELP003_LAYOUT_SOURCE_DIR) / "MEMBER01.ZMT",
-                                   std::filesystem::path(Library().GetHome()) / "RZEMAR" / "MEMBER01.ZMT");
+        CopyShippedLayouts(KELP003_LAYOUT_SOURCE_DIR, Library(), {"MEMBER01.ZMT"});
         Library().SetParameter("UDBorrPrompt1", "House");
         CLMemtype types;
         for (const auto& [pszCode, pszDesc] : {std::pair{"TWO", "Two weeks"}, {"ONE", "Annual"}, {"ANN", "Annual"}})
@@ -330,8 +309,7 @@ TEST_F(CMembershipReportTest, MenuEntryPrintsTheCountsByTypeAndSpecialField)
     });
     EXPECT_TRUE(runner.Run("Circulation", "Reports", "Membership"));
     EXPECT_EQ(strAfter, "||-1|off");
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    ExpectNoMessageBoxes(m_user);
 
     std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
     std::vector<std::string> vecWant = {"Membership", "Membership dates: 01/02/2027 - 28/02/2027",

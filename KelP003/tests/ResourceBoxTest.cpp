@@ -18,6 +18,7 @@
 #include "VUMAX32/LLucodes.h"
 #include "testing/Library.h"
 #include "testing/MenuEntryRunner.h"
+#include "testing/ReportFrameRows.h"
 #include "testing/ScriptedUser.h"
 
 #include <gtest/gtest.h>
@@ -407,35 +408,25 @@ TEST_F(CResourceBoxTest, TheFindEditIsRearrangedBeforeTheSearch)
 
 TEST_F(CResourceBoxTest, TheComponentsGiveTheirMenuPlacesRightsAndBuildMask)
 {
-    struct Case
-    {
-        unsigned nIndex;
-        const char* pszNumber;
-        std::vector<std::string> vecAlias;
-        unsigned nPosition;
-        unsigned nRights;
-        unsigned nBuildMask;
-    };
-    const Case aCases[] = {
-        {3, "152", {"Circulation", "Utilities", "Resource Box"}, 15, 4 | 8 | 16, 0},
-        {64, "1152", {"Periodicals", "Binder", ""}, 10, 4 | 8 | 16, 2},
-        {8, "163", {"Circulation", "Utilities", "Change Resource Category"}, 10, 4, 0},
-    };
-    for (const Case& c : aCases)
-    {
-        SCOPED_TRACE(c.pszNumber);
-        std::unique_ptr<CQorComponent> p(GetMenuComponent(c.nIndex));
-        auto* pDlg = dynamic_cast<CDlgComponent*>(p.get());
-        ASSERT_NE(pDlg, nullptr);
-        EXPECT_STREQ(pDlg->GetID(), c.pszNumber);
-        for (unsigned n = 0; n < 3; ++n)
-            EXPECT_EQ(pDlg->GetAliasPart(0u, n).str(), c.vecAlias[n]);
-        EXPECT_EQ(pDlg->GetAliasPosition(0u), c.nPosition);
-        EXPECT_EQ(pDlg->GetAliasPosition(1u), CDlgComponent::NoPosition);
-        EXPECT_EQ(pDlg->m_Permission.GetNeeded(), c.nRights);
-        EXPECT_EQ(pDlg->m_nBuildMask, c.nBuildMask);
-        EXPECT_EQ(pDlg->GetFlags(), 66);
-    }
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "152",
+                     .nEntryIndex = 3,
+                     .nBuildMask = 0,
+                     .vecAliases = {{"Circulation", "Utilities", "Resource Box", 15}},
+                     .nRights = 4 | 8 | 16,
+                     .bOnlyTheseRights = true},
+                    {.pszNumber = "1152",
+                     .nEntryIndex = 64,
+                     .nBuildMask = 2,
+                     .vecAliases = {{"Periodicals", "Binder", "", 10}},
+                     .nRights = 4 | 8 | 16,
+                     .bOnlyTheseRights = true},
+                    {.pszNumber = "163",
+                     .nEntryIndex = 8,
+                     .nBuildMask = 0,
+                     .vecAliases = {{"Circulation", "Utilities", "Change Resource Category", 10}},
+                     .nRights = 4,
+                     .bOnlyTheseRights = true}});
 }
 
 TEST_F(CResourceBoxTest, TheMenuEntriesMakeFillEditEmptyAndDeleteABox)

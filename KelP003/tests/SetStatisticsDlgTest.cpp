@@ -25,10 +25,9 @@ using CGenerator = CTrackedWorker<CLoanStatUpdate>;
 CDate March(int nDay) { return CDate(nDay, 3, 2027); }
 std::string Text(const CDate& date) { return date.Export(-2).str(); }
 
-class CSetStatisticsDlgTest : public CLibraryTest
+class CSetStatisticsDlgTest : public CWorkerDialogFixture
 {
 protected:
-    CSetStatisticsDlgTest() { m_permission.SetRights(CPermission::RightAll); }
     ~CSetStatisticsDlgTest() override { CLoanStatUpdate::Register(); }
 
     void SetUp() override
@@ -48,19 +47,7 @@ protected:
 
     void Open(const std::function<void(Dlg&)>& fn)
     {
-        bool bRan = false;
-        m_user.OnModal(Dlg::IDD, [&](CWnd* pWnd) -> INT_PTR {
-            bRan = true;
-            auto& dlg = *static_cast<Dlg*>(pWnd);
-            fn(dlg);
-            if (dlg.GetResult() == 0)
-                Click(dlg, IDCANCEL);
-            EXPECT_EQ(dlg.GetResult(), IDCANCEL);
-            return dlg.GetResult();
-        });
-        Dlg dlg(nullptr, &m_permission);
-        dlg.DoModal();
-        EXPECT_TRUE(bRan);
+        RunDialog<Dlg>(fn);
         EXPECT_EQ(CGenerator::s_nLive, 0);
     }
 
@@ -77,9 +64,6 @@ protected:
         EXPECT_TRUE(calendar.Seek(calendar.Key(March(nDay).DtoS().c_str())));
         return calendar.GetLong("LOANS");
     }
-
-    CScriptedUser m_user;
-    CPermission m_permission;
 };
 
 TEST_F(CSetStatisticsDlgTest, OKRefusesAPeriodThatIsNotOne)

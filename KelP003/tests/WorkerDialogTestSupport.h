@@ -2,20 +2,27 @@
 // choosing as the user does (the control changes, then the dialog hears the
 // notification), Escape on the dialog's window, and a worker held back until
 // the dialog has raised its abort flag, so that Cancel meets a running
-// worker however fast the machine is.
+// worker however fast the machine is; and the fixture that runs such a
+// dialog modally with every right.
 #pragma once
 
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/Controls.h"
+#include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
+#include "testing/Library.h"
+#include "testing/ScriptedUser.h"
 #include "win/Wnd.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace workerdialogtest
@@ -69,6 +76,37 @@ public:
 
 private:
     bool m_bHold;
+};
+
+// A library of the test's own, every right, and a dialog run modally
+// through the scripted user.
+class CWorkerDialogFixture : public CLibraryTest
+{
+protected:
+    CWorkerDialogFixture() { m_permission.SetRights(CPermission::RightAll); }
+
+    // Opens a TDlg and runs fn in it; fn leaves it open or closed (Cancel
+    // closes one left open). The dialog must have opened and end cancelled.
+    template <class TDlg>
+    void RunDialog(const std::function<void(TDlg&)>& fn)
+    {
+        bool bRan = false;
+        m_user.OnModal(TDlg::IDD, [&](CWnd* pWnd) -> INT_PTR {
+            bRan = true;
+            auto& dlg = *static_cast<TDlg*>(pWnd);
+            fn(dlg);
+            if (dlg.GetResult() == 0)
+                Click(dlg, IDCANCEL);
+            EXPECT_EQ(dlg.GetResult(), IDCANCEL);
+            return dlg.GetResult();
+        });
+        TDlg dlg(nullptr, &m_permission);
+        dlg.DoModal();
+        EXPECT_TRUE(bRan);
+    }
+
+    CScriptedUser m_user;
+    CPermission m_permission;
 };
 
 } // namespace workerdialogtest
