@@ -24,7 +24,8 @@
 #include "VUMAX32/LSupplr.h"
 #include "VUMAX32/Operator.h"
 #include "testing/LoadedModule.h"
-#include "testing/ScriptedPrinter.h"
+#include "testing/PdfReport.h"
+#include "testing/ShippedLayouts.h"
 
 #include <cstdio>
 #include <map>
@@ -45,18 +46,12 @@ protected:
     ~C1192EndToEndTest() override { CMenuComponents::UnregisterModule(&GetMenuComponent); }
 
     // Runs component pszNumber with all rights: the scope From - To ("" for
-    // All) and layout 01 chosen, then Print; the report goes to strPdf.
-    void Print(const char* pszNumber, const char* pszFrom, const char* pszTo, const std::string& strPdf)
+    // All) and layout 01 chosen, then Print; the report goes to the PDF file
+    // pszFile in the library's home, whose lines it returns.
+    std::vector<std::string> Print(const char* pszNumber, const char* pszFrom, const char* pszTo, const char* pszFile)
     {
-        CLoadedModule processor(KEL192_MODULE_DIR, "Kel402");
-        CLoadedModule outputs(KEL192_MODULE_DIR, "Kel406");
-        ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-        ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-        CScriptedPrinter printer;
-        printer.PrintToPdf(strPdf).AcceptSetup();
-        std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent(pszNumber));
-        ASSERT_NE(pComponent, nullptr);
-        pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+        CPdfReport report(KEL192_MODULE_DIR, m_library, pszFile);
+        EXPECT_TRUE(report.IsLoaded()) << report.GetError();
         m_user.OnModal(IDD_CANCELORDER, [&](CWnd* pWnd) -> INT_PTR {
             auto* pDlg = static_cast<CQorDlg*>(pWnd);
             if (*pszFrom == 0)
@@ -71,15 +66,8 @@ protected:
             GetDlgItemAs<CButton>(pDlg, IDC_192_PRINT)->Click();
             return IDCANCEL;
         });
-        EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    }
-    static std::vector<std::string> PdfLines(const std::string& strPdf)
-    {
-        return FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
-    }
-    std::string PdfPath(const char* pszName) const
-    {
-        return (std::filesystem::path(m_library.GetHome()) / pszName).string();
+        RunReportComponent("Kel192", &GetMenuComponent, pszNumber);
+        return report.Lines();
     }
 
     // One class row as the layout prints it: description, titles and their
@@ -129,9 +117,8 @@ protected:
 
 TEST_F(C1192EndToEndTest, PrintsTheCancelledItemsOfTheRangeAndPurgesThem)
 {
-    const std::string strPdf = PdfPath("cancelled.pdf");
     m_user.ExpectMessageBox("Do you wish to purge the printed order items?", IDYES, "Orders", MB_YESNO);
-    Print("1192", "01/03/2026", "10/03/2026", strPdf);
+    const std::vector<std::string> vecLines = Print("1192", "01/03/2026", "10/03/2026", "cancelled.pdf");
     EXPECT_EQ(m_user.MessageBoxes().size(), 1u);
 
     // T1 and T2 were ordered within the range; T3 after it, T4 never.
@@ -143,16 +130,14 @@ TEST_F(C1192EndToEndTest, PrintsTheCancelledItemsOfTheRangeAndPurgesThem)
         "10/03/2026 T2 Beta Botany",
         "Cancelled items 2",
     };
-    EXPECT_EQ(PdfLines(strPdf), vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(vecLines, vecWant);
     EXPECT_EQ(Cancelled(), "T3 T4");
 }
 
 TEST_F(C1192EndToEndTest, PrintsTheClassRowsAndSharesOfTheOrderDates)
 {
-    const std::string strPdf = PdfPath("statistics.pdf");
-    Print("1193", "02/03/2026", "07/03/2026", strPdf);
-    for (const auto& box : m_user.MessageBoxes())
-        ADD_FAILURE() << "unexpected message: " << box.strText;
+    const std::vector<std::string> vecLines = Print("1193", "02/03/2026", "07/03/2026", "statistics.pdf");
+    ExpectNoMessageBoxes(m_user);
 
     // From 02/03 to 07/03: T1 (b12) twice, with T2 and T3 between, so two
     // titles of B, with 2 + 0 copies and 30.00 + 20.00; T2 (Q5) on 02/03
@@ -165,7 +150,7 @@ TEST_F(C1192EndToEndTest, PrintsTheClassRowsAndSharesOfTheOrderDates)
     };
     for (const std::string& str : ClassLines({{'B', {2, 2, 50.0}}, {'Q', {1, 2, 20.0}}}))
         vecWant.push_back(str);
-    EXPECT_EQ(PdfLines(strPdf), vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(vecLines, vecWant);
 }
 
 TEST_F(C1192EndToEndTest, WithoutTheRightForComponent1192PrintStaysDisabled)
@@ -192,8 +177,7 @@ TEST_F(C1192EndToEndTest, WithoutTheRightForComponent1192PrintStaysDisabled)
 TEST_F(C1192EndToEndTest, ASubscriptionOrderedThroughComponent215CountsItsCostOnce)
 {
     m_library.SetToday(1, 12, 2024);
-    std::filesystem::copy_file(std::filesystem::path(KEL192_LAYOUT_SOURCE_DIR) / "PSORDN01.ZMT",
-                               std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "PSORDN01.ZMT");
+    CopyShippedLayouts(KEL192_LAYOUT_SOURCE_DIR, m_library, {"PSORDN01.ZMT"});
     CLSupplr suppliers;
     CTestLibrary::AddRecord(suppliers, {{"SUPCODE", "ABC"}, {"SUPNAME", "Acme Subscriptions"}}, {});
     // Monthly on the 15th, 52 issues a year, its title T2 (class Q5).
@@ -223,13 +207,9 @@ TEST_F(C1192EndToEndTest, ASubscriptionOrderedThroughComponent215CountsItsCostOn
 
     {
         CLoadedModule ordering(KEL192_MODULE_DIR, "Kel215");
-        CLoadedModule processor(KEL192_MODULE_DIR, "Kel402");
-        CLoadedModule outputs(KEL192_MODULE_DIR, "Kel406");
+        CPdfReport report(KEL192_MODULE_DIR, m_library, "orders.pdf");
         ASSERT_TRUE(ordering.IsLoaded()) << ordering.GetError();
-        ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-        ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-        CScriptedPrinter printer;
-        printer.PrintToPdf(PdfPath("orders.pdf")).AcceptSetup();
+        ASSERT_TRUE(report.IsLoaded()) << report.GetError();
         std::unique_ptr<CQorComponent> pOrdering(CMenuComponents().GetComponent("215"));
         ASSERT_NE(pOrdering, nullptr);
         pOrdering->m_DlgPermission.SetRights(CPermission::RightAll);
@@ -248,8 +228,7 @@ TEST_F(C1192EndToEndTest, ASubscriptionOrderedThroughComponent215CountsItsCostOn
     }
     ASSERT_EQ(m_user.MessageBoxes().size(), 1u);
 
-    const std::string strPdf = PdfPath("statistics.pdf");
-    Print("1193", "01/12/2024", "", strPdf);
+    const std::vector<std::string> vecLines = Print("1193", "01/12/2024", "", "statistics.pdf");
     // 2 copies x 52 issues; the cost as the order left it, not 104 x 10.25.
     std::vector<std::string> vecWant = {
         "Ordering Statistics",
@@ -258,5 +237,5 @@ TEST_F(C1192EndToEndTest, ASubscriptionOrderedThroughComponent215CountsItsCostOn
     };
     for (const std::string& str : ClassLines({{'Q', {1, 104, 10.25}}}))
         vecWant.push_back(str);
-    EXPECT_EQ(PdfLines(strPdf), vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(vecLines, vecWant);
 }

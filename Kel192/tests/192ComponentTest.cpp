@@ -7,19 +7,15 @@
 
 #include "Kel192Ids.h"
 
-#include "KELCPNT/DlgComponent.h"
-#include "KELCPNT/MenuComponents.h"
 #include "KelDlg/ReportCombo.h"
-#include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
-#include "testing/LoadedModule.h"
-#include "testing/ScriptedPrinter.h"
+#include "testing/PdfReport.h"
+#include "testing/ReportFrameRows.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,83 +23,33 @@ extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace kel192test;
 
-namespace
-{
-
-struct SAliasRow
-{
-    const char* pszMenu;
-    const char* pszSubmenu;
-    const char* pszItem;
-    unsigned nPosition;
-};
-
-struct SFrameRow
-{
-    unsigned nIndex;
-    const char* pszNumber;
-    unsigned nBuildMask;
-    SAliasRow aAliases[2];
-};
-
-const SFrameRow s_aRows[] = {
-    {0, "192", 0x102,
-     {{"Acquisitions", "Reports", "Claims for Late Orders", 20},
-      {"Reports", "Acquisitions", "Claims for Late Orders", 0xFFFFFFFF}}},
-    {1, "1192", 0x102,
-     {{"Acquisitions", "Reports", "Cancelled orders", 40},
-      {"Reports", "Acquisitions", "Cancelled orders", 0xFFFFFFFF}}},
-    {2, "1193", 0x1133,
-     {{"Acquisitions", "Reports", "Ordering Statistics", 45},
-      {"Reports", "Acquisitions", "Ordering Statistics", 45}}},
-};
-
-} // namespace
-
 TEST(C192ComponentTest, TheComponentRowsOfTheFrame)
 {
-    for (const SFrameRow& row : s_aRows)
-    {
-        SCOPED_TRACE(row.pszNumber);
-        std::unique_ptr<CQorComponent> p(GetMenuComponent(row.nIndex));
-        ASSERT_NE(p, nullptr);
-        auto* pComponent = dynamic_cast<CDlgComponent*>(p.get());
-        ASSERT_NE(pComponent, nullptr);
-        EXPECT_STREQ(pComponent->GetID(), row.pszNumber);
-        EXPECT_EQ(pComponent->GetFlags(), 66);
-        EXPECT_EQ(pComponent->m_nDialog, 1);
-        EXPECT_EQ(pComponent->m_nBuildMask, row.nBuildMask);
-        EXPECT_EQ(pComponent->m_Permission.GetNeeded() & CPermission::RightPrint, CPermission::RightPrint);
-        for (unsigned nAlias = 0; nAlias < 2; ++nAlias)
-        {
-            const SAliasRow& alias = row.aAliases[nAlias];
-            EXPECT_EQ(pComponent->GetAliasPart(nAlias, 0), CText(alias.pszMenu));
-            EXPECT_EQ(pComponent->GetAliasPart(nAlias, 1), CText(alias.pszSubmenu));
-            EXPECT_EQ(pComponent->GetAliasPart(nAlias, 2), CText(alias.pszItem));
-            EXPECT_EQ(pComponent->GetAliasPosition(nAlias), alias.nPosition);
-        }
-        EXPECT_EQ(pComponent->GetAliasPart(2, 0), CText());
-        EXPECT_EQ(pComponent->GetAliasPart(0, 3), CText());
-        EXPECT_EQ(pComponent->GetAliasPosition(2), 0xFFFFFFFFu);
-    }
-    EXPECT_EQ(GetMenuComponent(3), nullptr);
+    CheckFrameRows(&GetMenuComponent,
+                   {{.pszNumber = "192",
+                     .nEntryIndex = 0,
+                     .nBuildMask = 0x102,
+                     .vecAliases = {{"Acquisitions", "Reports", "Claims for Late Orders", 20},
+                                    {"Reports", "Acquisitions", "Claims for Late Orders", 0xFFFFFFFF}}},
+                    {.pszNumber = "1192",
+                     .nEntryIndex = 1,
+                     .nBuildMask = 0x102,
+                     .vecAliases = {{"Acquisitions", "Reports", "Cancelled orders", 40},
+                                    {"Reports", "Acquisitions", "Cancelled orders", 0xFFFFFFFF}}},
+                    {.pszNumber = "1193",
+                     .nEntryIndex = 2,
+                     .nBuildMask = 0x1133,
+                     .vecAliases = {{"Acquisitions", "Reports", "Ordering Statistics", 45},
+                                    {"Reports", "Acquisitions", "Ordering Statistics", 45}}}},
+                   3);
 }
 
 TEST_F(CLateOrderFixture, PrintsOneClaimPerSupplierWithItsLateLinesToPdf)
 {
-    CLoadedModule processor(KEL192_MODULE_DIR, "Kel402");
-    CLoadedModule outputs(KEL192_MODULE_DIR, "Kel406");
-    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
-    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
-    const std::string strPdf = (std::filesystem::path(m_library.GetHome()) / "claims.pdf").string();
-    CScriptedPrinter printer;
-    printer.PrintToPdf(strPdf).AcceptSetup();
+    CPdfReport report(KEL192_MODULE_DIR, m_library, "claims.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
     const char* pszMessage = "Please deliver these items or tell us when they will come.";
 
-    CMenuComponents::RegisterModule("Kel192", &GetMenuComponent);
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent("192"));
-    ASSERT_NE(pComponent, nullptr);
-    pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
     m_user.OnModal(IDD_LATEORDER, [&](CWnd* pWnd) -> INT_PTR {
         auto* pDlg = static_cast<CQorDlg*>(pWnd);
         GetDlgItemAs<CButton>(pDlg, IDC_192_ALL)->Click();
@@ -113,9 +59,7 @@ TEST_F(CLateOrderFixture, PrintsOneClaimPerSupplierWithItsLateLinesToPdf)
         return IDCANCEL;
     });
     m_user.ExpectMessageBox("Did the claims for late orders print successfully?", IDYES, "Orders", MB_YESNO);
-    EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
-    pComponent.reset();
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    RunReportComponent("Kel192", &GetMenuComponent, "192");
 
     // The late lines of the fixture per supplier (Blank with the date its
     // order gave it when the dialog opened), in supplier-name order.
@@ -155,10 +99,9 @@ TEST_F(CLateOrderFixture, PrintsOneClaimPerSupplierWithItsLateLinesToPdf)
                               std::to_string(line.nQuantity) + " " + money(line.dCost) + " " +
                               money(line.nQuantity * line.dCost));
     }
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
-    EXPECT_EQ(vecLines, vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+    EXPECT_EQ(report.Lines(), vecWant) << report.Text();
     // One letter per supplier.
-    EXPECT_EQ(FoldedLines(RunTool("pdfinfo '" + strPdf + "' | grep '^Pages:'")),
+    EXPECT_EQ(FoldedLines(RunTool("pdfinfo '" + report.GetPath() + "' | grep '^Pages:'")),
               std::vector<std::string>{"Pages: " + std::to_string(std::size(aClaims))});
     EXPECT_TRUE(Item(m_nLate).bClaimed);
     EXPECT_FALSE(Item(m_nToday).bClaimed);

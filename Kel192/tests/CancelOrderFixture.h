@@ -18,10 +18,10 @@
 #include "VUMAX32/LOrdhist.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace kel1192test
@@ -33,9 +33,7 @@ protected:
     CCancelOrderFixture()
     {
         m_library.SetToday(15, 3, 2026);
-        for (const char* pszLayout : {"CANCOR01.ZMT", "ORDSTR01.ZMT"})
-            std::filesystem::copy_file(std::filesystem::path(KEL192_LAYOUT_SOURCE_DIR) / pszLayout,
-                                       std::filesystem::path(m_library.GetHome()) / "RZEMAR" / pszLayout);
+        CopyShippedLayouts(KEL192_LAYOUT_SOURCE_DIR, m_library, {"CANCOR01.ZMT", "ORDSTR01.ZMT"});
         m_library.AddTitle("T1", "Alpha Atlas", {{"CLASSN", "b12"}});
         m_library.AddTitle("T2", "Beta Botany", {{"CLASSN", "Q5"}});
         m_library.AddTitle("T3", "Gamma Guide", {{"CLASSN", "L3"}});

@@ -26,10 +26,10 @@
 #include "VUMAX32/LWish.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "testing/ShippedLayouts.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 namespace kel192test
 {
@@ -40,8 +40,7 @@ protected:
     CLateOrderFixture()
     {
         m_library.SetToday(15, 3, 2026);
-        std::filesystem::copy_file(std::filesystem::path(KEL192_LAYOUT_SOURCE_DIR) / "ACLATN01.ZMT",
-                                   std::filesystem::path(m_library.GetHome()) / "RZEMAR" / "ACLATN01.ZMT");
+        CopyShippedLayouts(KEL192_LAYOUT_SOURCE_DIR, m_library, {"ACLATN01.ZMT"});
         CLSupplr suppliers;
         CTestLibrary::AddRecord(suppliers,
                                 {{"SUPCODE", "S1"},

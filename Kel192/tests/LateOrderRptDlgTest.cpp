@@ -15,6 +15,7 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
