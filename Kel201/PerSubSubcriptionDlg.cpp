@@ -181,6 +181,7 @@ CWnd* CPerSubSubcriptionDlg::CreateFindDlg()
     const int aStops[] = {48};
     pFind->SetTabStops(1, aStops);
     pFind->SetHorizontalExtent(1000);
+    pFind->SetHeadings(CText(IDS_201_HEAD_SUBSCRIPTIONS, true).c_str());
     pFind->Create(this);
     if (auto* pArea = GetDlgItemAs<CCtrlWnd>(this, IDC_SUB_FIND_AREA))
     {

@@ -83,15 +83,21 @@ private:
     CQorDlg* m_pDlg;
 };
 
-// A list box whose tab-separated rows stand in columns under a header row
-// (the headings of its template): the columns start at the tab stops, the
+// The widget of every list box. Given headings, its tab-separated rows stand
+// in columns under a header row: the columns start at the tab stops, the
 // operator may widen them, and a text too long for its column is cut short
-// with "..." and shown whole as the tooltip.
+// with "..." and shown whole as the tooltip. The header takes its height from
+// inside the list. Without headings it is a plain list with no header.
 class CHeaderList : public QListWidget
 {
 public:
-    explicit CHeaderList(const QStringList& headings);
+    explicit CHeaderList(const QStringList& headings = {});
 
+    // Empty headings remove the header.
+    void SetHeadings(const QStringList& headings);
+    QStringList Headings() const;
+    bool HasHeader() const { return m_pHeader != nullptr; }
+    // Null without headings.
     QHeaderView* Header() const { return m_pHeader; }
     int ColumnCount() const;
     // Column nColumn's left edge (viewport coordinates) and width.
@@ -99,7 +105,8 @@ public:
     // The part of a row's text that column nColumn shows (the last column
     // shows the rest of the row).
     static QString ColumnText(const QString& strRow, int nColumn, int nColumns);
-    // Columns start at these offsets in pixels (the first at 0).
+    // Columns start at these offsets in pixels (the first at 0); kept for
+    // headings given later.
     void SetStops(const std::vector<int>& vecPixels);
 
 protected:
@@ -109,10 +116,12 @@ protected:
 
 private:
     void PlaceHeader();
+    void ApplyStops();
 
-    QHeaderView* m_pHeader;
-    QStandardItemModel* m_pModel;
-    bool m_bStopsSet = false; // SetStops placed the columns
+    QHeaderView* m_pHeader = nullptr;
+    QStandardItemModel* m_pModel = nullptr;
+    std::vector<int> m_vecStops; // pixels
+    bool m_bStopsSet = false;    // tab stops or the operator placed the columns
 };
 
 struct CQorDlgPrivate

@@ -7,40 +7,77 @@
 #include <QToolTip>
 
 CHeaderList::CHeaderList(const QStringList& headings)
-    : m_pHeader(new QHeaderView(Qt::Horizontal, this)), m_pModel(new QStandardItemModel(0, int(headings.size()), this))
 {
+    SetHeadings(headings);
+}
+
+void CHeaderList::SetHeadings(const QStringList& headings)
+{
+    if (headings.isEmpty())
+    {
+        if (!m_pHeader)
+            return;
+        delete m_pHeader;
+        delete m_pModel;
+        m_pHeader = nullptr;
+        m_pModel = nullptr;
+        setViewportMargins(0, 0, 0, 0);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        viewport()->update();
+        return;
+    }
+    if (!m_pHeader)
+    {
+        m_pModel = new QStandardItemModel(0, int(headings.size()), this);
+        m_pHeader = new QHeaderView(Qt::Horizontal, this);
+        m_pHeader->setModel(m_pModel);
+        m_pHeader->setSectionResizeMode(QHeaderView::Interactive);
+        m_pHeader->setStretchLastSection(true);
+        m_pHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_pHeader->setTextElideMode(Qt::ElideRight);
+        m_pHeader->setHighlightSections(false);
+        m_pHeader->setSectionsClickable(false);
+        // The columns always fit the list's width; a text wider than its
+        // column is cut short rather than scrolled to.
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setTextElideMode(Qt::ElideRight);
+        connect(m_pHeader, &QHeaderView::sectionResized, this, [this] { viewport()->update(); });
+        m_pHeader->viewport()->installEventFilter(this);
+        m_pHeader->show();
+    }
+    m_pModel->setColumnCount(int(headings.size()));
     m_pModel->setHorizontalHeaderLabels(headings);
-    m_pHeader->setModel(m_pModel);
-    m_pHeader->setSectionResizeMode(QHeaderView::Interactive);
-    m_pHeader->setStretchLastSection(true);
-    m_pHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_pHeader->setTextElideMode(Qt::ElideRight);
-    m_pHeader->setHighlightSections(false);
-    m_pHeader->setSectionsClickable(false);
-    // The columns always fit the list's width; a text wider than its column
-    // is cut short rather than scrolled to.
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setTextElideMode(Qt::ElideRight);
-    connect(m_pHeader, &QHeaderView::sectionResized, this, [this] { viewport()->update(); });
-    m_pHeader->viewport()->installEventFilter(this);
     PlaceHeader();
+    ApplyStops();
+    viewport()->update();
+}
+
+QStringList CHeaderList::Headings() const
+{
+    QStringList headings;
+    for (int i = 0; m_pModel && i < m_pModel->columnCount(); ++i)
+        headings << m_pModel->headerData(i, Qt::Horizontal).toString();
+    return headings;
 }
 
 bool CHeaderList::eventFilter(QObject* pObject, QEvent* pEvent)
 {
     // Columns the operator has set keep their widths from now on.
-    if (pObject == m_pHeader->viewport() && pEvent->type() == QEvent::MouseButtonPress)
+    if (m_pHeader && pObject == m_pHeader->viewport() && pEvent->type() == QEvent::MouseButtonPress)
         m_bStopsSet = true;
     return QListWidget::eventFilter(pObject, pEvent);
 }
 
 int CHeaderList::ColumnCount() const
 {
-    return m_pModel->columnCount();
+    return m_pModel ? m_pModel->columnCount() : 0;
 }
 
 void CHeaderList::Column(int nColumn, int& nLeft, int& nWidth) const
 {
+    nLeft = nWidth = 0;
+    if (!m_pHeader)
+        return;
     nLeft = m_pHeader->sectionViewportPosition(nColumn);
     nWidth = m_pHeader->sectionSize(nColumn);
 }
@@ -57,14 +94,22 @@ QString CHeaderList::ColumnText(const QString& strRow, int nColumn, int nColumns
 
 void CHeaderList::SetStops(const std::vector<int>& vecPixels)
 {
-    int nLeft = 0;
-    for (int i = 0; i + 1 < ColumnCount() && i < static_cast<int>(vecPixels.size()); ++i)
-    {
-        m_pHeader->resizeSection(i, std::max(8, vecPixels[i] - nLeft));
-        nLeft = vecPixels[i];
-    }
+    m_vecStops = vecPixels;
     m_bStopsSet = true;
+    ApplyStops();
     viewport()->update();
+}
+
+void CHeaderList::ApplyStops()
+{
+    if (!m_pHeader || !m_bStopsSet)
+        return;
+    int nLeft = 0;
+    for (int i = 0; i + 1 < ColumnCount() && i < static_cast<int>(m_vecStops.size()); ++i)
+    {
+        m_pHeader->resizeSection(i, std::max(8, m_vecStops[i] - nLeft));
+        nLeft = m_vecStops[i];
+    }
 }
 
 void CHeaderList::resizeEvent(QResizeEvent* pEvent)
@@ -75,6 +120,8 @@ void CHeaderList::resizeEvent(QResizeEvent* pEvent)
 
 void CHeaderList::PlaceHeader()
 {
+    if (!m_pHeader)
+        return;
     const int nHeight = m_pHeader->sizeHint().height();
     setViewportMargins(0, nHeight, 0, 0);
     const QRect rc = viewport()->geometry();
@@ -87,7 +134,7 @@ void CHeaderList::PlaceHeader()
 
 bool CHeaderList::viewportEvent(QEvent* pEvent)
 {
-    if (pEvent->type() == QEvent::ToolTip)
+    if (m_pHeader && pEvent->type() == QEvent::ToolTip)
     {
         auto* pHelp = static_cast<QHelpEvent*>(pEvent);
         if (QListWidgetItem* pItem = itemAt(pHelp->pos()))
