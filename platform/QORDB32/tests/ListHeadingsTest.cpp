@@ -176,6 +176,16 @@ TEST_F(CListHeadingsTest, HeadingsGivenEarlyOrOverATemplatesApplyAndALinedListCo
     ASSERT_NE(pEarly, nullptr);
     EXPECT_EQ(pEarly->count(), 2);
     EXPECT_EQ(m_dlg.m_early.GetHeadings(), CText("Code\tName"));
+    // A code wider than its tab stop widens its column rather than being cut;
+    // emptied, the list has its columns at the stops again.
+    const int anStops[] = {8};
+    m_dlg.m_early.SetTabStops(1, anStops);
+    const int nStop = pEarly->sectionSize(0);
+    m_dlg.m_early.AddString("ABCDEFGHIJ\tAmber");
+    const int nWide = ListOf(m_dlg.m_early)->fontMetrics().horizontalAdvance("ABCDEFGHIJ");
+    EXPECT_GE(pEarly->sectionSize(0), nWide + 4);
+    m_dlg.m_early.ResetContent();
+    EXPECT_EQ(pEarly->sectionSize(0), nStop);
 
     // The template's headings are read back, and code may replace them.
     EXPECT_EQ(m_dlg.m_template.GetHeadings(), CText("Barcode\tTitle"));

@@ -84,14 +84,16 @@ private:
 };
 
 // The widget of every list box. Given headings, its tab-separated rows stand
-// in columns under a header row: the columns start at the tab stops, the
-// operator may widen them, and a text too long for its column is cut short
-// with "..." and shown whole as the tooltip. The header takes its height from
+// in columns under a header row: the columns start at the tab stops, or
+// further on where a row's text needs the room, the operator may widen them,
+// and a text too long for its column is cut short with "..." and shown whole
+// as the tooltip. The header takes its height from
 // inside the list. Without headings it is a plain list with no header.
 class CHeaderList : public QListWidget
 {
 public:
     explicit CHeaderList(const QStringList& headings = {});
+    ~CHeaderList() override;
 
     // Empty headings remove the header.
     void SetHeadings(const QStringList& headings);
@@ -116,12 +118,15 @@ protected:
 
 private:
     void PlaceHeader();
-    void ApplyStops();
+    // The columns at the tab stops (or sharing the width), widened to the rows.
+    void LayOutColumns();
+    void FitRows(int nFirst, int nLast);
 
     QHeaderView* m_pHeader = nullptr;
     QStandardItemModel* m_pModel = nullptr;
-    std::vector<int> m_vecStops; // pixels
-    bool m_bStopsSet = false;    // tab stops or the operator placed the columns
+    std::vector<int> m_vecStops;  // pixels
+    bool m_bStopsSet = false;     // tab stops placed the columns
+    bool m_bOperatorSized = false; // the operator has set the widths
 };
 
 struct CQorDlgPrivate

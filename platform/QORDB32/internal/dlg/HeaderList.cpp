@@ -11,6 +11,15 @@ CHeaderList::CHeaderList(const QStringList& headings)
     SetHeadings(headings);
 }
 
+CHeaderList::~CHeaderList()
+{
+    // The model and the header outlive this part of the list while the
+    // widget's children go; they must no longer reach it.
+    disconnect(model(), nullptr, this, nullptr);
+    if (m_pHeader)
+        disconnect(m_pHeader, nullptr, this, nullptr);
+}
+
 void CHeaderList::SetHeadings(const QStringList& headings)
 {
     if (headings.isEmpty())
@@ -44,11 +53,15 @@ void CHeaderList::SetHeadings(const QStringList& headings)
         connect(m_pHeader, &QHeaderView::sectionResized, this, [this] { viewport()->update(); });
         m_pHeader->viewport()->installEventFilter(this);
         m_pHeader->show();
+        // A column is widened to the text of the rows added to it.
+        connect(model(), &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int nFirst, int nLast) { FitRows(nFirst, nLast); });
+        connect(model(), &QAbstractItemModel::modelReset, this, [this] { LayOutColumns(); });
     }
     m_pModel->setColumnCount(int(headings.size()));
     m_pModel->setHorizontalHeaderLabels(headings);
     PlaceHeader();
-    ApplyStops();
+    LayOutColumns();
     viewport()->update();
 }
 
@@ -64,7 +77,7 @@ bool CHeaderList::eventFilter(QObject* pObject, QEvent* pEvent)
 {
     // Columns the operator has set keep their widths from now on.
     if (m_pHeader && pObject == m_pHeader->viewport() && pEvent->type() == QEvent::MouseButtonPress)
-        m_bStopsSet = true;
+        m_bOperatorSized = true;
     return QListWidget::eventFilter(pObject, pEvent);
 }
 
@@ -96,19 +109,54 @@ void CHeaderList::SetStops(const std::vector<int>& vecPixels)
 {
     m_vecStops = vecPixels;
     m_bStopsSet = true;
-    ApplyStops();
+    LayOutColumns();
     viewport()->update();
 }
 
-void CHeaderList::ApplyStops()
+void CHeaderList::LayOutColumns()
 {
-    if (!m_pHeader || !m_bStopsSet)
+    if (!m_pHeader || m_bOperatorSized)
         return;
-    int nLeft = 0;
-    for (int i = 0; i + 1 < ColumnCount() && i < static_cast<int>(m_vecStops.size()); ++i)
+    const int nColumns = ColumnCount();
+    if (m_bStopsSet)
     {
-        m_pHeader->resizeSection(i, std::max(8, m_vecStops[i] - nLeft));
-        nLeft = m_vecStops[i];
+        int nLeft = 0;
+        for (int i = 0; i + 1 < nColumns && i < static_cast<int>(m_vecStops.size()); ++i)
+        {
+            m_pHeader->resizeSection(i, std::max(8, m_vecStops[i] - nLeft));
+            nLeft = m_vecStops[i];
+        }
+    }
+    else if (nColumns > 0 && viewport()->width() > 0)
+    {
+        // Until tab stops place them, the columns share the width alike.
+        for (int i = 0; i + 1 < nColumns; ++i)
+            m_pHeader->resizeSection(i, viewport()->width() / nColumns);
+    }
+    FitRows(0, count() - 1);
+}
+
+void CHeaderList::FitRows(int nFirst, int nLast)
+{
+    // A tab stop set for a narrower font than this one would cut every
+    // row's text short: the column grows to the widest text instead (up to
+    // half the list), never shrinks, and the last column takes the rest.
+    if (!m_pHeader || m_bOperatorSized || nFirst > nLast)
+        return;
+    const int nColumns = ColumnCount();
+    const QFontMetrics metrics(font());
+    const int nMost = std::max(8, viewport()->width() / 2);
+    for (int nRow = std::max(0, nFirst); nRow <= nLast && nRow < count(); ++nRow)
+    {
+        const QString strRow = item(nRow)->text();
+        if (!strRow.contains('\t'))
+            continue;
+        for (int i = 0; i + 1 < nColumns; ++i)
+        {
+            const int nNeed = std::min(nMost, metrics.horizontalAdvance(ColumnText(strRow, i, nColumns)) + 8);
+            if (nNeed > m_pHeader->sectionSize(i))
+                m_pHeader->resizeSection(i, nNeed);
+        }
     }
 }
 
@@ -126,10 +174,8 @@ void CHeaderList::PlaceHeader()
     setViewportMargins(0, nHeight, 0, 0);
     const QRect rc = viewport()->geometry();
     m_pHeader->setGeometry(rc.left(), rc.top() - nHeight, rc.width(), nHeight);
-    // Until tab stops place them, the columns share the width alike.
-    if (!m_bStopsSet && ColumnCount() > 0 && rc.width() > 0)
-        for (int i = 0; i + 1 < ColumnCount(); ++i)
-            m_pHeader->resizeSection(i, rc.width() / ColumnCount());
+    if (!m_bStopsSet)
+        LayOutColumns();
 }
 
 bool CHeaderList::viewportEvent(QEvent* pEvent)
