@@ -133,6 +133,11 @@ void CHeaderList::LayOutColumns()
         for (int i = 0; i + 1 < nColumns; ++i)
             m_pHeader->resizeSection(i, viewport()->width() / nColumns);
     }
+    // Each heading shows whole, up to half the list.
+    const int nMost = std::max(8, viewport()->width() / 2);
+    for (int i = 0; i + 1 < nColumns; ++i)
+        if (m_pHeader->sectionSize(i) < m_pHeader->sectionSizeHint(i))
+            m_pHeader->resizeSection(i, std::min(nMost, m_pHeader->sectionSizeHint(i)));
     FitRows(0, count() - 1);
 }
 
