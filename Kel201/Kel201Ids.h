@@ -62,6 +62,11 @@ constexpr UINT IDS_201_HEAD_ISSUES = 20605;
 constexpr UINT IDS_201_HEAD_GENERATED = 20606;
 constexpr UINT IDS_201_HEAD_VARIABLES = 20607;
 constexpr UINT IDS_201_HEAD_AUTO_CIRC = 20608;
+// ... and of the lookups' find lists: description, then code.
+constexpr UINT IDS_201_HEAD_RESOURCE_LOOKUP = 20609;
+constexpr UINT IDS_201_HEAD_SUPPLIER_LOOKUP = 20610;
+constexpr UINT IDS_201_HEAD_PUBLISHER_LOOKUP = 20611;
+constexpr UINT IDS_201_HEAD_BORROWER_LOOKUP = 20612;
 
 // ---- templates ----
 constexpr UINT IDD_PERIODICAL_DETAILS = 20107;

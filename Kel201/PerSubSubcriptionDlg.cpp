@@ -231,6 +231,7 @@ void CPerSubSubcriptionDlg::PostInitDialog()
     m_edBorrower.SetButton(IDC_SUB_BORROWER_SEARCH);
     m_edBorrower.SetDescID(IDC_SUB_BORROWER_DESC);
     m_edBorrower.SetFindTemplate(IDD_BORROWER_FIND);
+    m_edBorrower.SetFindHeadings(CText(IDS_201_HEAD_BORROWER_LOOKUP, true).c_str());
     m_edBorrower.SetOption1(1);
     m_edBorrower.SetOption2(1000);
     Redraw();
