@@ -6,6 +6,8 @@
 #include <QStandardItemModel>
 #include <QToolTip>
 
+#include <utility>
+
 CHeaderList::CHeaderList(const QStringList& headings)
 {
     SetHeadings(headings);
@@ -17,7 +19,10 @@ CHeaderList::~CHeaderList()
     // widget's children go; they must no longer reach it.
     disconnect(model(), nullptr, this, nullptr);
     if (m_pHeader)
+    {
+        m_pHeader->viewport()->removeEventFilter(this);
         disconnect(m_pHeader, nullptr, this, nullptr);
+    }
 }
 
 void CHeaderList::SetHeadings(const QStringList& headings)
@@ -26,10 +31,12 @@ void CHeaderList::SetHeadings(const QStringList& headings)
     {
         if (!m_pHeader)
             return;
-        delete m_pHeader;
-        delete m_pModel;
-        m_pHeader = nullptr;
-        m_pModel = nullptr;
+        // Let go of the header before it goes, so nothing reaches it half gone.
+        QHeaderView* pHeader = std::exchange(m_pHeader, nullptr);
+        pHeader->viewport()->removeEventFilter(this);
+        disconnect(pHeader, nullptr, this, nullptr);
+        delete pHeader;
+        delete std::exchange(m_pModel, nullptr);
         setViewportMargins(0, 0, 0, 0);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         viewport()->update();
