@@ -77,6 +77,7 @@ int CAddToListDlg::InitDialog()
     m_edName.SetButton(IDC_ATL_SEARCH);
     m_edName.SetDescID(IDC_ATL_NAME_DESC);
     m_edName.SetFindTemplate(IDD_BORROWER_FIND);
+    m_edName.SetFindHeadings(CText(IDS_201_HEAD_BORROWER_LOOKUP, true).c_str());
     m_edName.SetOption1(5);
     m_edName.SetOption2(1000);
     OnByName();

@@ -39,6 +39,7 @@ int CAutoCirculationListDlg::InitDialog()
     if (!m_borrowers.IsOpen() && !m_borrowers.Use(0, 1))
         return 0;
     auto* pList = GetDlgItemAs<CListBox>(this, IDC_AUTO_LIST);
+    pList->SetHeadings(Text(IDS_201_HEAD_AUTO_CIRC).c_str());
     const int nWidth = m_borrowers.GetFieldLength("BARCODE");
     for (size_t i = 0; i < m_aBarcodes.size() && i < m_aBorrowers.size(); ++i)
     {

@@ -103,6 +103,7 @@ CWnd* CCirculationListsPage::CreateFindDlg()
     const int aStops[] = {60};
     pFind->SetTabStops(1, aStops);
     pFind->SetHorizontalExtent(1000);
+    pFind->SetHeadings(CText(IDS_201_HEAD_CIRC_BORROWERS, true).c_str());
     pFind->Create(this);
     if (auto* pArea = GetDlgItemAs<CCtrlWnd>(this, IDC_CIRC_FIND_AREA))
     {
@@ -131,6 +132,7 @@ void CCirculationListsPage::PostInitDialog()
     CFileMainDlg::PostInitDialog();
     m_lbLists.SetView(&m_lists);
     m_lbLists.SetField("LIST_TEXT");
+    m_lbLists.SetHeadings(CText(IDS_201_HEAD_CIRC_LISTS, true).c_str());
     FillLists(-1);
 }
 

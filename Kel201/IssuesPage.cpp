@@ -89,6 +89,7 @@ CWnd* CIssuesPage::CreateFindDlg()
     const int aStops[] = {45, 57, 90, 200};
     pFind->SetTabStops(4, aStops);
     pFind->SetHorizontalExtent(1000);
+    pFind->SetHeadings(CText(IDS_201_HEAD_ISSUES, true).c_str());
     pFind->Create(this);
     if (auto* pArea = GetDlgItemAs<CCtrlWnd>(this, IDC_ISS_FIND_AREA))
     {

@@ -53,6 +53,20 @@ constexpr UINT IDS_201_NO_PAYMENT = 20326;
 constexpr UINT IDS_201_NO_PAYER = 20327;
 constexpr UINT IDS_201_SAVE = 20328;
 constexpr UINT IDS_201_NO_RENEWAL = 20329;
+// Column headings of the lists (tab-separated, one per column).
+constexpr UINT IDS_201_HEAD_CIRC_LISTS = 20601;
+constexpr UINT IDS_201_HEAD_CIRC_BORROWERS = 20602;
+constexpr UINT IDS_201_HEAD_PERIODICALS = 20603;
+constexpr UINT IDS_201_HEAD_SUBSCRIPTIONS = 20604;
+constexpr UINT IDS_201_HEAD_ISSUES = 20605;
+constexpr UINT IDS_201_HEAD_GENERATED = 20606;
+constexpr UINT IDS_201_HEAD_VARIABLES = 20607;
+constexpr UINT IDS_201_HEAD_AUTO_CIRC = 20608;
+// ... and of the lookups' find lists: description, then code.
+constexpr UINT IDS_201_HEAD_RESOURCE_LOOKUP = 20609;
+constexpr UINT IDS_201_HEAD_SUPPLIER_LOOKUP = 20610;
+constexpr UINT IDS_201_HEAD_PUBLISHER_LOOKUP = 20611;
+constexpr UINT IDS_201_HEAD_BORROWER_LOOKUP = 20612;
 
 // ---- templates ----
 constexpr UINT IDD_PERIODICAL_DETAILS = 20107;

@@ -179,6 +179,7 @@ void CPerBindDlg::PostInitDialog()
     RefreshIssues();
     m_edResource.SetDescField("TITLE_GMD");
     m_edResource.SetCodeField("BRLK");
+    m_edResource.SetFindHeadings(CText(IDS_201_HEAD_RESOURCE_LOOKUP, true).c_str());
     m_edResource.SetCodeView(&m_binderBRLK);
     m_edResource.SetCodeView2(&m_binderTitle);
     m_edResource.SetButton(IDC_BIND_RESOURCE_SEARCH);

@@ -181,6 +181,7 @@ CWnd* CPerSubSubcriptionDlg::CreateFindDlg()
     const int aStops[] = {48};
     pFind->SetTabStops(1, aStops);
     pFind->SetHorizontalExtent(1000);
+    pFind->SetHeadings(CText(IDS_201_HEAD_SUBSCRIPTIONS, true).c_str());
     pFind->Create(this);
     if (auto* pArea = GetDlgItemAs<CCtrlWnd>(this, IDC_SUB_FIND_AREA))
     {
@@ -230,6 +231,7 @@ void CPerSubSubcriptionDlg::PostInitDialog()
     m_edBorrower.SetButton(IDC_SUB_BORROWER_SEARCH);
     m_edBorrower.SetDescID(IDC_SUB_BORROWER_DESC);
     m_edBorrower.SetFindTemplate(IDD_BORROWER_FIND);
+    m_edBorrower.SetFindHeadings(CText(IDS_201_HEAD_BORROWER_LOOKUP, true).c_str());
     m_edBorrower.SetOption1(1);
     m_edBorrower.SetOption2(1000);
     Redraw();

@@ -191,6 +191,7 @@ CWnd* CPeriodicalDetailsDlg::CreateFindDlg()
     const int aStops[] = {48};
     pFind->SetTabStops(1, aStops);
     pFind->SetHorizontalExtent(1000);
+    pFind->SetHeadings(CText(IDS_201_HEAD_PERIODICALS, true).c_str());
     pFind->Create(this);
     // The list sits in the place the template keeps for it.
     if (auto* pArea = GetDlgItemAs<CCtrlWnd>(this, IDC_FIND_AREA))

@@ -165,18 +165,21 @@ void CPeriodicalPage::PostInitDialog()
         CLookUpEdit& edit;
         const char* pszDesc;
         const char* pszCode;
+        UINT nHeadings;
         CDBViewOuter& nameView;
         CDBViewOuter& codeView;
         int nButton;
         int nDesc;
     };
     const SConfig aConfig[] = {
-        {m_edResource, "TITLE_GMD", "BRLK", m_resTitle, m_resBrlk, IDC_PER_RESOURCE_SEARCH, IDC_PER_RESOURCE_DESC},
-        {m_edSupplier, "SUPNAME", "SUPCODE", m_suppName, m_suppCode, IDC_PER_SUPPLIER_SEARCH, IDC_PER_SUPPLIER_DESC},
-        {m_edPrevSupplier, "SUPNAME", "SUPCODE", m_prevSuppName, m_prevSuppCode, IDC_PER_PREVSUPPLIER_SEARCH,
-         IDC_PER_PREVSUPPLIER_DESC},
-        {m_edPublisher, "PUBNAME_PLACE", "PUBCODE", m_publishName, m_publishCode, IDC_PER_PUBLISHER_SEARCH,
-         IDC_PER_PUBLISHER_DESC},
+        {m_edResource, "TITLE_GMD", "BRLK", IDS_201_HEAD_RESOURCE_LOOKUP, m_resTitle, m_resBrlk,
+         IDC_PER_RESOURCE_SEARCH, IDC_PER_RESOURCE_DESC},
+        {m_edSupplier, "SUPNAME", "SUPCODE", IDS_201_HEAD_SUPPLIER_LOOKUP, m_suppName, m_suppCode,
+         IDC_PER_SUPPLIER_SEARCH, IDC_PER_SUPPLIER_DESC},
+        {m_edPrevSupplier, "SUPNAME", "SUPCODE", IDS_201_HEAD_SUPPLIER_LOOKUP, m_prevSuppName, m_prevSuppCode,
+         IDC_PER_PREVSUPPLIER_SEARCH, IDC_PER_PREVSUPPLIER_DESC},
+        {m_edPublisher, "PUBNAME_PLACE", "PUBCODE", IDS_201_HEAD_PUBLISHER_LOOKUP, m_publishName, m_publishCode,
+         IDC_PER_PUBLISHER_SEARCH, IDC_PER_PUBLISHER_DESC},
     };
     for (const SConfig& config : aConfig)
     {
@@ -187,6 +190,7 @@ void CPeriodicalPage::PostInitDialog()
         config.edit.SetButton(config.nButton);
         config.edit.SetDescID(config.nDesc);
         config.edit.SetFindTemplate(IDD_LOOKUP_FIND);
+        config.edit.SetFindHeadings(CText(config.nHeadings, true).c_str());
         config.edit.SetOption1(1);
         config.edit.SetOption2(1);
     }

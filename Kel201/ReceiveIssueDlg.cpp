@@ -201,6 +201,7 @@ void CReceiveIssueDlg::PostInitDialog()
     m_edSupplier.SetButton(IDC_REC_SUPPLIER_SEARCH);
     m_edSupplier.SetDescID(IDC_REC_SUPPLIER_DESC);
     m_edSupplier.SetFindTemplate(IDD_LOOKUP_FIND);
+    m_edSupplier.SetFindHeadings(CText(IDS_201_HEAD_SUPPLIER_LOOKUP, true).c_str());
     m_edSupplier.SetOption1(5);
     m_edSupplier.SetOption2(1000);
 

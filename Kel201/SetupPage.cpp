@@ -162,6 +162,7 @@ int CSetupPage::InitDialog()
     }
     const int aStops[] = {kListTabStop};
     m_lbIssues.SetTabStops(1, aStops);
+    m_lbIssues.SetHeadings(CText(IDS_201_HEAD_GENERATED, true).c_str());
     return 1;
 }
 
@@ -241,6 +242,7 @@ void CSetupPage::OnVariable()
     CFindDlg find(IDD_FIND_VARIABLE, this, 1, nullptr);
     find.SetIndex(0, &view);
     find.SetListField("CODE_VARIABLE_TRANSLATE");
+    find.SetHeadings(CText(IDS_201_HEAD_VARIABLES, true).c_str());
     find.SetSearchKeyLength(5);
     if (find.DoModal() == IDOK && find.GetSelectedRecNo() > 0 && view.GoTo(find.GetSelectedRecNo()))
     {

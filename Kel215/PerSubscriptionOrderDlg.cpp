@@ -254,6 +254,7 @@ void CPerSubscriptionOrderDlg::PostInitDialog()
     m_cSupplier.SetCodeView2(GetView("SUPPNAME"));
     m_cSupplier.SetButton(IDC_215_SEARCH);
     m_cSupplier.SetFindTemplate(IDD_PERSUBORDER_FIND);
+    m_cSupplier.SetFindHeadings(CText(IDS_215_HEAD_SUPPLIERS, true).c_str());
     m_cSupplier.SetOption1(1);
     m_cSupplier.SetOption2(1);
     m_cSupplier.SetCode("      ");

@@ -60,6 +60,7 @@ const DLGITEM s_findItems[] = {
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel"},
     {.nID = A::IDC_HELP, .nKind = DLG_BUTTON, .pszText = "Help"},
 };
+constexpr unsigned IDS_ENTRY_FIND_HEADINGS = 17965; // "Entry\tCode"
 const CDlgTemplateReg s_regFind(IDD_ADD_INTEREST_FIND, "Select: SDI: Borrower: Circulation: Kel", s_findItems);
 
 // The views, in this order: by description and by code of each looked-up
@@ -159,6 +160,7 @@ void CAddInterestDlg::PostInitDialog()
     m_editEntry.SetCodeView(m_apViews[AuthorCode].get());
     m_editEntry.SetButton(IDC_SEARCH);
     m_editEntry.SetFindTemplate(IDD_ADD_INTEREST_FIND);
+    m_editEntry.SetFindHeadings(CText(IDS_ENTRY_FIND_HEADINGS, true).c_str());
     m_editEntry.SetOption1(kListSetting);
     m_editEntry.SetCode(kBlankCode);
     m_cmbDepartment.Fill();

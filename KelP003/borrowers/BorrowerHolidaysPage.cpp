@@ -40,6 +40,7 @@ const CDlgTemplateReg s_regFind(IDD_BORROWER_HOLIDAYS_FIND, "Holidays", s_findIt
 
 constexpr int kFindLines = 5;
 constexpr int s_anTabStops[] = {50};
+constexpr unsigned IDS_HOLIDAY_HEADINGS = 17961; // "Start\tEnd"
 } // namespace
 
 CBorrowerHolidaysPage::CBorrowerHolidaysPage(CBorrowerOtherPage* pParent, CBorrowerDetailsDlg* pFrame, int nTab,
@@ -85,6 +86,7 @@ CWnd* CBorrowerHolidaysPage::CreateFindDlg()
     pFind->SetListField("START_END");
     pFind->SetNumLines(kFindLines);
     pFind->SetTabStops(static_cast<int>(std::size(s_anTabStops)), s_anTabStops);
+    pFind->SetHeadings(CText(IDS_HOLIDAY_HEADINGS, true).c_str());
     pFind->Create(this);
     if (auto* pArea = GetDlgItemAs<CCtrlWnd>(this, IDC_LIST_AREA))
     {

@@ -54,6 +54,7 @@ constexpr unsigned IDS_RENEWAL_CHARGE_QUESTION = 15185;
 
 constexpr unsigned kBuildNoScholasticYear = 0x20;
 constexpr UINT IDD_MASTER_FIND = 15117;
+constexpr unsigned IDS_MASTER_FIND_HEADINGS = 17963; // "Borrower\tBarcode"
 
 using P = CBorrowerPage;
 
@@ -324,6 +325,7 @@ void CBorrowerPage::PostInitDialog()
     }
     m_editMaster.SetButton(IDC_SEARCH);
     m_editMaster.SetFindTemplate(IDD_MASTER_FIND);
+    m_editMaster.SetFindHeadings(CText(IDS_MASTER_FIND_HEADINGS, true).c_str());
     m_editMaster.SetOption1(1000);
     m_cmbDepartment.SetOption(1);
     m_cmbDepartment.Fill();

@@ -33,6 +33,7 @@ constexpr unsigned IDS_ADD = 15481;
 constexpr int kFindLines = 5;
 constexpr int kFindSetting = 1000;
 constexpr int s_anTabStops[] = {50};
+constexpr unsigned IDS_PROFILE_HEADINGS = 17962; // "File\tInterest"
 
 const DLGITEM s_items[] = {
     {.nID = I::IDC_LIST_AREA, .nKind = DLG_CUSTOM, .x = 4, .y = 2, .cx = 392, .cy = 56},
@@ -148,6 +149,7 @@ CWnd* CInterestProfilePage::CreateFindDlg()
     pFind->SetNumLines(kFindLines);
     pFind->SetSetting(kFindSetting);
     pFind->SetTabStops(static_cast<int>(std::size(s_anTabStops)), s_anTabStops);
+    pFind->SetHeadings(CText(IDS_PROFILE_HEADINGS, true).c_str());
     pFind->Create(this);
     if (auto* pArea = GetDlgItemAs<CCtrlWnd>(this, IDC_LIST_AREA))
     {

@@ -26,6 +26,7 @@ const CDlgTemplateReg s_regFind(IDD_FINESCH_FIND, "Fine Schedules", s_aFindItems
 
 constexpr int kFindLines = 5;
 constexpr int s_anTabStops[] = {15};
+constexpr unsigned IDS_FINESCH_HEADINGS = 17960; // "Code\tFormula"
 constexpr int kFindSetting = 2000;
 
 // The edit of a page control, whatever class the template made for it.
@@ -89,6 +90,7 @@ CWnd* CFineSchedulePage::CreateFindDlg()
     pFind->AddField("FORMULA");
     pFind->SetNumLines(kFindLines);
     pFind->SetTabStops(static_cast<int>(std::size(s_anTabStops)), s_anTabStops);
+    pFind->SetHeadings(CText(IDS_FINESCH_HEADINGS, true).c_str());
     pFind->SetSearchKeyLength(m_pTable->GetFieldLength("FINECODE"));
     pFind->SetSetting(kFindSetting);
     pFind->Create(this);

@@ -22,6 +22,7 @@ namespace
 {
 
 constexpr const char* kCaption = "Textbook";
+constexpr unsigned IDS_TITLE_FIND_HEADINGS = 17964; // "Title\tResource"
 
 const DLGITEM s_aItems17600[] = {
     {.nID = CTextbookDlg::IDC_TITLE, .nKind = DLG_EDIT, .pszText = "Title\nTitle to be adjusted", .dwStyle = ES_UPPERCASE},
@@ -117,6 +118,7 @@ int CTextbookDlg::InitDialog()
     m_cTitle.SetOption1(1);
     m_cTitle.SetOption2(1);
     m_cTitle.SetFindTemplate(IDD_FIND);
+    m_cTitle.SetFindHeadings(CText(IDS_TITLE_FIND_HEADINGS, true).c_str());
     m_cProgress.SetStatusStatic(&m_cProgressText);
     m_cTitle.SetFocus();
     return 1;

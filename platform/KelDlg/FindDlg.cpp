@@ -87,6 +87,13 @@ void CFindDlg::SetTabStops(int nCount, const int* pStops)
         pList->SetTabStops(static_cast<int>(m_vecTabStops.size()), m_vecTabStops.data());
 }
 
+void CFindDlg::SetHeadings(const char* pszHeadings)
+{
+    m_strHeadings = pszHeadings ? pszHeadings : "";
+    if (CListBox* pList = GetList())
+        pList->SetHeadings(m_strHeadings.c_str());
+}
+
 CDBViewOuter* CFindDlg::GetIndexView(int nIndex) const
 {
     if (nIndex < 0)
@@ -126,6 +133,8 @@ int CFindDlg::InitDialog()
     {
         if (!m_vecTabStops.empty())
             pList->SetTabStops(static_cast<int>(m_vecTabStops.size()), m_vecTabStops.data());
+        if (!m_strHeadings.IsEmpty())
+            pList->SetHeadings(m_strHeadings.c_str());
         if (m_nExtent > 0)
             pList->SetHorizontalExtent(m_nExtent);
         AddCommand(m_nListID, m_nListID, LBN_SELCHANGE, [this](UINT) { OnSelChange(); });

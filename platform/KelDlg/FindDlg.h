@@ -66,6 +66,9 @@ public:
     // Tab stops of the list, in dialog units.
     void SetTabStops(int nCount, const int* pStops);
     void SetHorizontalExtent(int nPixels) { m_nExtent = nPixels; }
+    // A header row over the columns: the headings separated by tabs, one per
+    // column (CListBox::SetHeadings).
+    void SetHeadings(const char* pszHeadings);
     // Characters of a typed key that are sought (0: the index's key width).
     void SetSearchKeyLength(int nLength) { m_nSearchKeyLength = nLength; }
     int GetSearchKeyLength() const { return m_nSearchKeyLength; }
@@ -174,6 +177,7 @@ protected:
     int m_nNumLines = 10;
     std::vector<int> m_vecTabStops; // dialog units
     int m_nExtent = 0;              // pixels, 0 none
+    CText m_strHeadings;            // tab-separated, empty: the template's
     int m_nSearchKeyLength = 0;
     int m_nSetting = 0;
     int m_nSetting2 = 0;

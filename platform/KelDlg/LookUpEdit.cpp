@@ -114,6 +114,8 @@ void CLookUpEdit::OnButton(CQorDlg* pDlg)
     if (!m_strDescField.IsEmpty())
         find.SetField(m_strDescField);
     find.AddField(m_strCodeField);
+    if (!m_strFindHeadings.IsEmpty())
+        find.SetHeadings(m_strFindHeadings.c_str());
     if (m_nRecNo > 0 && pListView == m_pCodeView)
         pListView->GoTo(m_nRecNo);
     if (find.DoModal() != IDOK)

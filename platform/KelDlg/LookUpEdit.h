@@ -41,6 +41,9 @@ public:
     void SetDescID(int nID) { m_nDescID = nID; }
     // The find list's template (a plain list when the module declares none).
     void SetFindTemplate(UINT nID) { m_nFindTemplate = nID; }
+    // Headings of the find list's two columns, description and code,
+    // separated by a tab (empty: the template's, if any).
+    void SetFindHeadings(const char* pszHeadings) { m_strFindHeadings = pszHeadings ? pszHeadings : ""; }
     // The modules' two settings (both set to 1 by them); kept for derived
     // edits, the base reads neither.
     void SetOption1(int n) { m_nOption1 = n; }
@@ -80,6 +83,7 @@ protected:
     int m_nButtonID = 0;
     int m_nDescID = 0;
     UINT m_nFindTemplate = 0;
+    CText m_strFindHeadings;
     int m_nOption1 = 0;
     int m_nOption2 = 0;
     long m_nRecNo = -1;

@@ -122,7 +122,10 @@ public:
     void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QString strText = index.data().toString();
-        if (!strText.contains('\t') && !dynamic_cast<const CHeaderList*>(option.widget))
+        auto* pHeaded = dynamic_cast<const CHeaderList*>(option.widget);
+        if (pHeaded && !pHeaded->HasHeader())
+            pHeaded = nullptr;
+        if (!strText.contains('\t') && !pHeaded)
         {
             QStyledItemDelegate::paint(pPainter, option, index);
             return;
@@ -132,7 +135,7 @@ public:
         opt.text.clear();
         const QWidget* pWidget = option.widget;
         pWidget->style()->drawControl(QStyle::CE_ItemViewItem, &opt, pPainter, pWidget);
-        if (auto* pList = dynamic_cast<const CHeaderList*>(pWidget))
+        if (auto* pList = pHeaded)
         {
             // Under a header: each part in its column, cut short to fit.
             pPainter->save();
@@ -1022,10 +1025,45 @@ BOOL CListBox::SetTabStops(int nCount, const int* pStops)
     return TRUE;
 }
 
+void CListBox::SetHeadings(const char* pszHeadings)
+{
+    m_strHeadings = pszHeadings ? pszHeadings : "";
+    m_bHeadingsSet = true;
+    auto* pList = dynamic_cast<CHeaderList*>(WidgetAs<QListWidget>(m_pNative));
+    if (!pList)
+        return;
+    const QString strHeadings = Q(m_strHeadings.c_str());
+    pList->SetHeadings(strHeadings.isEmpty() ? QStringList() : strHeadings.split('\t'));
+    // The columns are drawn by the tab-stop delegate.
+    if (!dynamic_cast<CTabStopDelegate*>(pList->itemDelegate()))
+    {
+        delete pList->itemDelegate();
+        pList->setItemDelegate(new CTabStopDelegate(pList, m_vecTabStops));
+    }
+    OnHeadingsChanged();
+}
+
+CText CListBox::GetHeadings() const
+{
+    auto* pList = dynamic_cast<CHeaderList*>(WidgetAs<QListWidget>(m_pNative));
+    if (!pList)
+        return m_strHeadings;
+    return CText(pList->Headings().join('\t').toUtf8().toStdString());
+}
+
+void CListBox::OnAttached()
+{
+    CCtrlWnd::OnAttached();
+    if (m_bHeadingsSet)
+        SetHeadings(CText(m_strHeadings).c_str());
+}
+
 void CListBox::SetHorizontalExtent(int nPixels)
 {
     // A list under a header fits its columns to its width instead.
-    if (auto* p = WidgetAs<QListWidget>(m_pNative); p && !dynamic_cast<CHeaderList*>(p))
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    auto* pHeaded = dynamic_cast<CHeaderList*>(p);
+    if (p && !(pHeaded && pHeaded->HasHeader()))
         p->setHorizontalScrollBarPolicy(nPixels > p->viewport()->width() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 

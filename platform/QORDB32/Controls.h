@@ -186,6 +186,16 @@ public:
     DWORD_PTR GetItemData(int nIndex) const;
     // Tab stops in dialog units; a tab in an item's text moves to the next.
     BOOL SetTabStops(int nCount, const int* pStops);
+    // A header row over the columns of a list whose items are tab-separated:
+    // one heading per column, themselves separated by tabs ("Barcode\tDate
+    // due"). The columns start at the tab stops; the last one takes the rest
+    // of each item. The header takes its height from inside the list's
+    // rectangle; items, selection and item data are untouched. Null or empty
+    // removes the header. Given before the list is bound, the headings apply
+    // when it is; a template's own headings stay until this is called.
+    void SetHeadings(const char* pszHeadings);
+    // The headings shown (tab-separated), empty when the list has no header.
+    CText GetHeadings() const;
     void SetHorizontalExtent(int nPixels);
     int GetTopIndex() const;
     int SetTopIndex(int nIndex);
@@ -196,7 +206,13 @@ public:
     void OnNativeEvent(int nEvent) override;
 
 protected:
+    void OnAttached() override;
+    // After the header row came, went or changed.
+    virtual void OnHeadingsChanged() {}
+
     std::vector<int> m_vecTabStops; // dialog units
+    CText m_strHeadings;            // as last set; applied when bound
+    bool m_bHeadingsSet = false;    // SetHeadings was called
 };
 
 // A list box whose lines carry check boxes (template kind DLG_CHECKLISTBOX).

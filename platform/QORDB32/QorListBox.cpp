@@ -10,6 +10,7 @@
 
 void CQorListBox::OnAttached()
 {
+    CListBox::OnAttached();
     if (m_nLines > 0)
         SetNumLines(m_nLines);
     if (m_pScrollBar)
@@ -57,7 +58,14 @@ void CQorListBox::SetNumLines(int nLines)
     int nFrame = 2 * pList->frameWidth();
     // The header row comes on top of the lines.
     int nHeader = 0;
-    if (auto* pHeaded = dynamic_cast<CHeaderList*>(pList))
+    if (auto* pHeaded = dynamic_cast<CHeaderList*>(pList); pHeaded && pHeaded->HasHeader())
         nHeader = pHeaded->Header()->sizeHint().height();
     pList->setFixedHeight(nLines * nRow + nFrame + nHeader);
+}
+
+void CQorListBox::OnHeadingsChanged()
+{
+    // A list of a fixed number of lines counts its header row.
+    if (m_nLines > 0)
+        SetNumLines(m_nLines);
 }

@@ -18,6 +18,7 @@ public:
 
 protected:
     void OnAttached() override;
+    void OnHeadingsChanged() override;
 
     CWnd* m_pScrollBar = nullptr; // not owned
     int m_nLines = 0;             // 0 = as the layout gives

@@ -224,6 +224,9 @@ TEST_F(CLookUpComboTest, LookUpEditSeeksCodeShowsDescriptionAndTellsParent)
         if (!pFind)
             return IDCANCEL;
         EXPECT_EQ(pFind->GetLineCount(), 2);
+        // Description and code stand under the headings the edit was given.
+        auto* pList = GetDlgItemAs<CListBox>(pFind, 1000);
+        EXPECT_TRUE(pList && pList->GetHeadings() == CText("Loan type\tCode"));
         // Filling the list put the view back on no record, where it stood.
         EXPECT_EQ(pFind->GetIndexView()->RecNo(), -1);
         EXPECT_TRUE(pFind->SelectRecNo(1));
@@ -231,6 +234,7 @@ TEST_F(CLookUpComboTest, LookUpEditSeeksCodeShowsDescriptionAndTellsParent)
         return pFind->GetResult();
     });
     EXPECT_FALSE(dlg.m_loanTypes.Seek(dlg.m_loanTypes.Key("Z")));
+    edit.SetFindHeadings("Loan type\tCode");
     GetDlgItemAs<CButton>(&dlg, IDC_LOOKUP_BUTTON)->Click();
     EXPECT_EQ(edit.GetCode(), "A");
     EXPECT_EQ(edit.GetDesc(), "Standard");

@@ -184,7 +184,9 @@ TEST(CPlacedDialogTest, ListsWithTabStopsHaveAHeaderRowOverTheirColumns)
     EXPECT_LE(pHeader->geometry().bottom(), pLoans->viewport()->geometry().top());
     const int nCharX = QFontMetrics(pLoans->font()).averageCharWidth();
     EXPECT_EQ(pHeader->sectionPosition(1), (40 * nCharX + 2) / 4);
-    EXPECT_EQ(pHeader->sectionPosition(2), (80 * nCharX + 2) / 4);
+    // A column whose text needs more room than its stops leave grows to it.
+    EXPECT_GE(pHeader->sectionPosition(2), (80 * nCharX + 2) / 4);
+    EXPECT_GE(pHeader->sectionSize(1), QFontMetrics(pLoans->font()).horizontalAdvance("01/02/2027") + 4);
     EXPECT_EQ(pHeader->sectionResizeMode(0), QHeaderView::Interactive);
     // No label beside the list repeats the headings.
     for (QLabel* pLabel : pWindow->findChildren<QLabel*>())

@@ -227,7 +227,8 @@ QWidget* MakeWidget(const DLGITEM& item, CNativeCtrl* pNative, CQorDlgPrivate& d
     case DLG_LISTBOX:
     case DLG_CHECKLISTBOX:
     {
-        auto* p = headings.isEmpty() ? new QListWidget : new CHeaderList(headings);
+        // Every list can take a header later (CListBox::SetHeadings).
+        auto* p = new CHeaderList(headings);
         p->setSelectionMode((dwStyle & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
                             : (dwStyle & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
                                                           : QAbstractItemView::SingleSelection);

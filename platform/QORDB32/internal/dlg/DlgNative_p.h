@@ -83,15 +83,23 @@ private:
     CQorDlg* m_pDlg;
 };
 
-// A list box whose tab-separated rows stand in columns under a header row
-// (the headings of its template): the columns start at the tab stops, the
-// operator may widen them, and a text too long for its column is cut short
-// with "..." and shown whole as the tooltip.
+// The widget of every list box. Given headings, its tab-separated rows stand
+// in columns under a header row: the columns start at the tab stops, or
+// further on where a row's text needs the room, the operator may widen them,
+// and a text too long for its column is cut short with "..." and shown whole
+// as the tooltip. The header takes its height from
+// inside the list. Without headings it is a plain list with no header.
 class CHeaderList : public QListWidget
 {
 public:
-    explicit CHeaderList(const QStringList& headings);
+    explicit CHeaderList(const QStringList& headings = {});
+    ~CHeaderList() override;
 
+    // Empty headings remove the header.
+    void SetHeadings(const QStringList& headings);
+    QStringList Headings() const;
+    bool HasHeader() const { return m_pHeader != nullptr; }
+    // Null without headings.
     QHeaderView* Header() const { return m_pHeader; }
     int ColumnCount() const;
     // Column nColumn's left edge (viewport coordinates) and width.
@@ -99,7 +107,8 @@ public:
     // The part of a row's text that column nColumn shows (the last column
     // shows the rest of the row).
     static QString ColumnText(const QString& strRow, int nColumn, int nColumns);
-    // Columns start at these offsets in pixels (the first at 0).
+    // Columns start at these offsets in pixels (the first at 0); kept for
+    // headings given later.
     void SetStops(const std::vector<int>& vecPixels);
 
 protected:
@@ -109,10 +118,15 @@ protected:
 
 private:
     void PlaceHeader();
+    // The columns at the tab stops (or sharing the width), widened to the rows.
+    void LayOutColumns();
+    void FitRows(int nFirst, int nLast);
 
-    QHeaderView* m_pHeader;
-    QStandardItemModel* m_pModel;
-    bool m_bStopsSet = false; // SetStops placed the columns
+    QHeaderView* m_pHeader = nullptr;
+    QStandardItemModel* m_pModel = nullptr;
+    std::vector<int> m_vecStops;  // pixels
+    bool m_bStopsSet = false;     // tab stops placed the columns
+    bool m_bOperatorSized = false; // the operator has set the widths
 };
 
 struct CQorDlgPrivate
