@@ -723,8 +723,24 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
                     a.nCount = 0;
                 else if (a.nSerial != c.nReadSerial || sqlite3_get_autocommit(c.Db()))
                 {
-                    if (c.DataVersion() == a.nVersion)
+                    // The header unchanged since the fill: no commit since,
+                    // without the cost of asking for data_version.
+                    CConnection::CommitMark mark;
+                    const bool bMark = c.ReadCommitMark(mark);
+                    if (bMark && a.bMark && mark == a.mark)
                         a.nSerial = c.nReadSerial;
+                    else if (c.DataVersion() == a.nVersion)
+                    {
+                        // Outside a transaction data_version was read after
+                        // the header, so the header now marks the rows; a
+                        // transaction's snapshot may be older than it.
+                        if (sqlite3_get_autocommit(c.Db()))
+                        {
+                            a.bMark = bMark;
+                            a.mark = mark;
+                        }
+                        a.nSerial = c.nReadSerial;
+                    }
                     else
                         a.nCount = 0;
                 }
@@ -755,6 +771,9 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
     SReadAhead& a = m_ahead;
     a.nCount = 0;
     // Read before the rows: a commit in between only makes them look stale.
+    // Inside a transaction the rows come from its snapshot, which may be
+    // older than the header: no mark then.
+    a.bMark = sqlite3_get_autocommit(c.Db()) && c.ReadCommitMark(a.mark);
     a.nVersion = c.DataVersion();
     a.nLocal = c.nLocalChanges;
     a.pConn = &c;

@@ -283,6 +283,8 @@ private:
         bool bEnd = false;       // nothing lies beyond the last row
         size_t nBatch = 0;       // rows asked for by the last fill
         long long nVersion = -1; // data_version when filled
+        bool bMark = false;      // mark holds the WAL-index header read before the rows
+        std::array<unsigned char, 48> mark{};
         unsigned nSerial = 0;    // read transaction the rows were confirmed in
         unsigned long long nLocal = 0;  // the connection's own changes when filled
         const CConnection* pConn = nullptr;
