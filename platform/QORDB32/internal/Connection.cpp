@@ -700,7 +700,7 @@ void CConnection::Join(SViewState& s)
     STxParticipant p;
     p.pView = &s;
     p.bOnRecord = s.bOnRecord && !s.bAppendPending;
-    p.rec = s.orig;  // the record as stored (the buffer may already hold the change)
+    p.rec = s.Orig();  // the record as stored (the buffer may already hold the change)
     aParticipants.push_back(std::move(p));
 }
 

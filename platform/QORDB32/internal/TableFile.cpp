@@ -710,9 +710,8 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
     size_t nBatch = kFirstBatch;
     if (a.nCount > 0 && a.pConn == &c && a.nOrder == nOrder && a.bForward == bForward && a.nPos < a.nCount)
     {
-        const SRecord& here = a.aRows[a.nPos];
-        if (here.nRecNo == from.nRecNo && (nOrder == 0 || here.aKey[static_cast<size_t>(nOrder - 1)] ==
-                                                              from.aKey[static_cast<size_t>(nOrder - 1)]))
+        if (a.nPosRecNo == from.nRecNo &&
+            (nOrder == 0 || a.strPosKey == from.aKey[static_cast<size_t>(nOrder - 1)]))
         {
             const bool bMore = a.nPos + 1 < a.nCount;
             if (bMore || a.bEnd)
@@ -748,7 +747,7 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
                 {
                     if (!bMore)
                         return false;
-                    rec = a.aRows[++a.nPos];
+                    HandOut(++a.nPos, nOrder, rec);
                     return true;
                 }
             }
@@ -761,8 +760,17 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
     const std::string strKey = nOrder > 0 ? from.aKey[static_cast<size_t>(nOrder - 1)] : std::string();
     if (!FillReadAhead(nOrder, bForward, nRecNo, strKey, nBatch))
         return false;
-    rec = a.aRows[0];
+    HandOut(0, nOrder, rec);
     return true;
+}
+
+void CTableFile::HandOut(size_t nRow, int nOrder, SRecord& rec)
+{
+    SReadAhead& a = m_ahead;
+    std::swap(rec, a.aRows[nRow]);
+    a.nPosRecNo = rec.nRecNo;
+    if (nOrder > 0)
+        a.strPosKey = rec.aKey[static_cast<size_t>(nOrder - 1)];
 }
 
 bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch)

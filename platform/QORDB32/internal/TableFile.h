@@ -277,9 +277,13 @@ private:
     {
         int nOrder = -1;
         bool bForward = true;
-        std::vector<SRecord> aRows;  // [0, nCount) hold rows; the rest keep their buffers
+        // [nPos + 1, nCount) hold rows still to come; a row handed out is
+        // swapped with the caller's buffer, so every slot keeps a buffer.
+        std::vector<SRecord> aRows;
         size_t nCount = 0;
         size_t nPos = 0;         // the row the walk last returned
+        long nPosRecNo = -1;     // its number and its key in the walk's order
+        std::string strPosKey;
         bool bEnd = false;       // nothing lies beyond the last row
         size_t nBatch = 0;       // rows asked for by the last fill
         long long nVersion = -1; // data_version when filled
@@ -292,6 +296,7 @@ private:
     bool Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec);
     bool FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch);
     void ReadRow(sqlite3_stmt* p, SRecord& rec);  // the current row of a stepped statement
+    void HandOut(size_t nRow, int nOrder, SRecord& rec);  // row nRow of the read-ahead into rec
 
     void Exec(const std::string& strSql, const char* pszWhat);
     void SyncSchema();  // m_schema from the connection's cache of the layout
