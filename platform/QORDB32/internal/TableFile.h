@@ -286,6 +286,7 @@ private:
         std::string strPosKey;
         bool bEnd = false;       // nothing lies beyond the last row
         size_t nBatch = 0;       // rows asked for by the last fill
+        bool bVersion = false;   // nVersion was read
         long long nVersion = -1; // data_version when filled
         bool bMark = false;      // mark holds the WAL-index header read before the rows
         std::array<unsigned char, 48> mark{};
@@ -294,7 +295,13 @@ private:
         const CConnection* pConn = nullptr;
     };
     bool Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec);
-    bool FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch);
+    // Fills the read-ahead with the rows after (bForward) or before the
+    // record (nRecNo, strKey); with bSeek, the rows from the first key
+    // >= strKey.
+    bool FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch,
+                       bool bSeek = false);
+    // The read-ahead still holds what the table holds; forgets it if not.
+    bool AheadStands(CConnection& c);
     void ReadRow(sqlite3_stmt* p, SRecord& rec);  // the current row of a stepped statement
     void HandOut(size_t nRow, int nOrder, SRecord& rec);  // row nRow of the read-ahead into rec
 
