@@ -154,8 +154,9 @@ struct STableCache;
 
 // RAII: a read transaction on the thread's connection, so that a long walk
 // pays for the transaction once. Nested uses are harmless. BEGIN is issued
-// only when a second statement runs: a step served from the read-ahead
-// costs one data_version read, a seek that one statement answers just it.
+// only when a second statement runs: a step or seek served from the
+// read-ahead costs a look at the WAL-index header (data_version where there
+// is none), a seek that one statement answers just it.
 class CReadTransaction
 {
 public:
@@ -270,9 +271,10 @@ private:
     std::string Name() const;  // the quoted SQL name
 
     // The rows that follow (or precede) a record in one order, read in one
-    // batch: a walk then costs one query per batch instead of one per step.
-    // Valid while data_version is unchanged and this connection has not
-    // written.
+    // batch: a walk, or seeks going forward, then cost one query per batch
+    // instead of one per step. Valid while no connection has committed
+    // (the WAL-index header, else data_version, unchanged) and this
+    // connection has not written.
     struct SReadAhead
     {
         int nOrder = -1;
