@@ -231,7 +231,7 @@ struct CViewNav
     {
         ++s.nStands;
         s.rec = r;
-        s.orig = r;
+        s.OrigIsRec();
         s.bOnRecord = true;
         s.bDirty = false;
     }
@@ -430,7 +430,7 @@ int CDBView::MustUse(int nMode, int bIndexes)
     if (s.nOrder > static_cast<int>(s.pFile->Schema().aIndexes.size()))
         s.nOrder = 0;
     s.rec = s.pFile->Blank();
-    s.orig = s.rec;
+    s.OrigIsRec();
     s.bOnRecord = false;
     s.bDirty = false;
     s.bAppendPending = false;
@@ -713,7 +713,10 @@ int CDBView::Skip(long nCount)
     // A deleted current record (just deleted, or reached by GoTo) has no key:
     // continue from the key it had.
     if (s.rec.bDeleted && s.nOrder > 0)
+    {
+        s.KeepOrig();
         s.rec.aKey[static_cast<size_t>(s.nOrder - 1)] = s.pFile->ComputeKey(s.nOrder - 1, s.rec);
+    }
     for (; nCount > 0; --nCount)
         if (!nav.StepForward())
             return 0;
@@ -1016,7 +1019,7 @@ static void WritePending(SViewState& s)
     {
         for (size_t i = 0; i < s.pFile->Schema().aFields.size(); ++i)
         {
-            const std::string strOld = LogValue(s, s.orig, i), strNew = LogValue(s, s.rec, i);
+            const std::string strOld = LogValue(s, s.Orig(), i), strNew = LogValue(s, s.rec, i);
             if (strOld != strNew)
                 aEntries.push_back({'E', s.rec.nRecNo, s.pFile->Schema().aFields[i].strName, strOld, strNew});
         }
@@ -1035,7 +1038,7 @@ static void WritePending(SViewState& s)
             s.rec.nRecNo = 0;
         throw;
     }
-    s.orig = s.rec;
+    s.OrigIsRec();
     s.bDirty = false;
     s.bAppendPending = false;
 }
@@ -1046,7 +1049,7 @@ void qordb::RestoreView(SViewState& s, const STxParticipant& p)
 {
     ++s.nStands;
     s.rec = p.rec;
-    s.orig = p.rec;
+    s.OrigIsRec();
     s.bOnRecord = p.bOnRecord;
     s.bDirty = false;
     s.bAppendPending = false;
@@ -1184,6 +1187,7 @@ void CDBView::Replace(const char* pszName, const char* pszValue)
     auto refuse = [&](const char* pszKind) {
         s.Fail("field " + f.strName + " takes " + pszKind + ", not \"" + v + "\"");
     };
+    s.KeepOrig();
     switch (f.cType)
     {
     case 'C':
@@ -1252,6 +1256,7 @@ void CDBView::Replace(const char* pszName, double dValue)
     {
         if (!s.bDirty)
             Participate(s);
+        s.KeepOrig();
         s.rec.aNumber[static_cast<size_t>(n)] = qordb::RoundTo(dValue, f.nDecimals);
         s.bDirty = true;
     }
@@ -1301,7 +1306,7 @@ void CDBView::Delete()
         s.log.Write(s.TableName(), {{'D', s.rec.nRecNo, {}, {}, {}}});
     s.pFile->SetDeleted(s.rec, true);
     tx.Commit();
-    s.orig = s.rec;
+    s.OrigIsRec();
 }
 
 int CDBView::Recall(long nRecNo)
@@ -1501,7 +1506,8 @@ int CDBView::Lock(int, long nRecord)
         else
         {
             s.rec.bDeleted = true;  // packed away
-            s.orig.bDeleted = true;
+            if (!s.bOrigIsRec)
+                s.orig.bDeleted = true;
         }
     }
     return 1;

@@ -618,6 +618,30 @@ long long CConnection::DataVersion()
     return n;
 }
 
+bool CConnection::ReadCommitMark(CommitMark& mark)
+{
+    // Region 0 of the WAL index (32 KiB) begins with the header, written by
+    // every commit twice (second copy first); the first copy is read here,
+    // as SQLite's own readers read it, without a lock: a copy caught
+    // half-written differs from the mark taken before it and so only costs
+    // a needless reread. Its change counter moves at every commit, so a
+    // header never comes back to an earlier value. A connection not in WAL
+    // mode, or whose index is not mapped yet, has no mark.
+    sqlite3_file* pFile = nullptr;
+    if (sqlite3_file_control(m_pDb, "main", SQLITE_FCNTL_FILE_POINTER, &pFile) != SQLITE_OK || !pFile ||
+        !pFile->pMethods || pFile->pMethods->iVersion < 2 || !pFile->pMethods->xShmMap)
+        return false;
+    volatile void* pRegion = nullptr;
+    if (pFile->pMethods->xShmMap(pFile, 0, 32768, 0, &pRegion) != SQLITE_OK || !pRegion)
+        return false;
+    pFile->pMethods->xShmBarrier(pFile);
+    const volatile unsigned char* p = static_cast<const volatile unsigned char*>(pRegion);
+    for (size_t i = 0; i < mark.size(); ++i)
+        mark[i] = p[i];
+    // The header's isInit byte: an index not yet built has nothing to mark.
+    return mark[12] != 0;
+}
+
 void CConnection::BeginWrite(const std::string& strWho)
 {
     if (!m_beginWrite.m_p)
@@ -676,7 +700,7 @@ void CConnection::Join(SViewState& s)
     STxParticipant p;
     p.pView = &s;
     p.bOnRecord = s.bOnRecord && !s.bAppendPending;
-    p.rec = s.orig;  // the record as stored (the buffer may already hold the change)
+    p.rec = s.Orig();  // the record as stored (the buffer may already hold the change)
     aParticipants.push_back(std::move(p));
 }
 

@@ -23,6 +23,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -118,6 +119,13 @@ public:
 
     // data_version: changes when another connection commits.
     long long DataVersion();
+    // The WAL-index header as it stands in shared memory: every commit, of
+    // any connection in any process, rewrites it, so an unchanged header
+    // means nothing was committed meanwhile. Reading it costs no lock and no
+    // statement, where data_version is a read transaction of its own. False
+    // when the database has no shared WAL index to read.
+    using CommitMark = std::array<unsigned char, 48>;
+    bool ReadCommitMark(CommitMark& mark);
     void BeginReadIfNeeded();  // the deferred BEGIN of an open CReadTransaction
 
     // ---- read transactions (CReadTransaction) ----

@@ -417,7 +417,7 @@ std::string CTableFile::StatementSql(EStatement e, int nOrder) const
     case kPrevKey:
         return nOrder == 0 ? strSelect + "_recno<?1 AND _del=0 ORDER BY _recno DESC LIMIT ?2"
                            : strSelect + k + "<?1" + strDown + "?2";
-    case kSeekGE: return strSelect + k + ">=?" + strUp + "1";
+    case kSeekGE: return strSelect + k + ">=?1" + strUp + "?2";
     case kSeekLT: return strSelect + k + "<?" + strDown + "1";
     case kInsert:
     {
@@ -702,6 +702,39 @@ constexpr size_t kLargestBatch = 256;
 
 }  // namespace
 
+bool CTableFile::AheadStands(CConnection& c)
+{
+    SReadAhead& a = m_ahead;
+    // The rows stand while nobody has committed since they were read and
+    // this connection has not written.
+    if (a.nLocal != c.nLocalChanges)
+        a.nCount = 0;
+    else if (a.nSerial != c.nReadSerial || sqlite3_get_autocommit(c.Db()))
+    {
+        // The header unchanged since the fill: no commit since, without
+        // the cost of asking for data_version.
+        CConnection::CommitMark mark;
+        const bool bMark = c.ReadCommitMark(mark);
+        if (bMark && a.bMark && mark == a.mark)
+            a.nSerial = c.nReadSerial;
+        else if (a.bVersion && c.DataVersion() == a.nVersion)
+        {
+            // Outside a transaction data_version was read after the
+            // header, so the header now marks the rows; a transaction's
+            // snapshot may be older than it.
+            if (sqlite3_get_autocommit(c.Db()))
+            {
+                a.bMark = bMark;
+                a.mark = mark;
+            }
+            a.nSerial = c.nReadSerial;
+        }
+        else
+            a.nCount = 0;
+    }
+    return a.nCount > 0;
+}
+
 bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec)
 {
     CReadTransaction read(*this);
@@ -710,29 +743,17 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
     size_t nBatch = kFirstBatch;
     if (a.nCount > 0 && a.pConn == &c && a.nOrder == nOrder && a.bForward == bForward && a.nPos < a.nCount)
     {
-        const SRecord& here = a.aRows[a.nPos];
-        if (here.nRecNo == from.nRecNo && (nOrder == 0 || here.aKey[static_cast<size_t>(nOrder - 1)] ==
-                                                              from.aKey[static_cast<size_t>(nOrder - 1)]))
+        if (a.nPosRecNo == from.nRecNo &&
+            (nOrder == 0 || a.strPosKey == from.aKey[static_cast<size_t>(nOrder - 1)]))
         {
             const bool bMore = a.nPos + 1 < a.nCount;
             if (bMore || a.bEnd)
             {
-                // The rows stand while nobody has committed since they were
-                // read and this connection has not written.
-                if (a.nLocal != c.nLocalChanges)
-                    a.nCount = 0;
-                else if (a.nSerial != c.nReadSerial || sqlite3_get_autocommit(c.Db()))
-                {
-                    if (c.DataVersion() == a.nVersion)
-                        a.nSerial = c.nReadSerial;
-                    else
-                        a.nCount = 0;
-                }
-                if (a.nCount > 0)
+                if (AheadStands(c))
                 {
                     if (!bMore)
                         return false;
-                    rec = a.aRows[++a.nPos];
+                    HandOut(++a.nPos, nOrder, rec);
                     return true;
                 }
             }
@@ -745,17 +766,34 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
     const std::string strKey = nOrder > 0 ? from.aKey[static_cast<size_t>(nOrder - 1)] : std::string();
     if (!FillReadAhead(nOrder, bForward, nRecNo, strKey, nBatch))
         return false;
-    rec = a.aRows[0];
+    HandOut(0, nOrder, rec);
     return true;
 }
 
-bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch)
+void CTableFile::HandOut(size_t nRow, int nOrder, SRecord& rec)
+{
+    SReadAhead& a = m_ahead;
+    std::swap(rec, a.aRows[nRow]);
+    a.nPosRecNo = rec.nRecNo;
+    if (nOrder > 0)
+        a.strPosKey = rec.aKey[static_cast<size_t>(nOrder - 1)];
+}
+
+bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch,
+                                bool bSeek)
 {
     CConnection& c = Conn();
     SReadAhead& a = m_ahead;
     a.nCount = 0;
     // Read before the rows: a commit in between only makes them look stale.
-    a.nVersion = c.DataVersion();
+    // Inside a transaction the rows come from its snapshot, which may be
+    // older than the header: no mark then.
+    a.bMark = sqlite3_get_autocommit(c.Db()) && c.ReadCommitMark(a.mark);
+    // data_version is asked only without a mark: a statement of its own,
+    // as dear as the seek that one row answers.
+    a.bVersion = !a.bMark;
+    if (a.bVersion)
+        a.nVersion = c.DataVersion();
     a.nLocal = c.nLocalChanges;
     a.pConn = &c;
     a.nOrder = nOrder;
@@ -764,7 +802,7 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
     a.nBatch = nBatch;
     if (a.aRows.size() < nBatch)
         a.aRows.resize(nBatch);
-    const char* pszWhat = bForward ? "skip" : "skip back";
+    const char* pszWhat = bSeek ? "seek" : bForward ? "skip" : "skip back";
     auto run = [&](sqlite3_stmt* p) {
         int rc;
         while ((rc = sqlite3_step(p)) == SQLITE_ROW)
@@ -775,7 +813,15 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
         Check(rc, pszWhat);
     };
     const auto nLimit = [&] { return static_cast<sqlite3_int64>(nBatch - a.nCount); };
-    if (nOrder == 0)
+    if (bSeek)
+    {
+        // The rows from the first key >= strKey.
+        sqlite3_stmt* p = Statement(kSeekGE, nOrder);
+        sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(p, 2, nLimit());
+        run(p);
+    }
+    else if (nOrder == 0)
     {
         sqlite3_stmt* p = Statement(bForward ? kNextKey : kPrevKey, 0);
         sqlite3_bind_int64(p, 1, nRecNo);
@@ -804,9 +850,36 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
 
 bool CTableFile::SeekGE(int nOrder, const std::string& strKey, SRecord& rec)
 {
-    sqlite3_stmt* p = Statement(kSeekGE, nOrder);
-    sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
-    return StepRecord(p, rec, "seek");
+    CReadTransaction read(*this);
+    CConnection& c = *m_pConn;
+    SReadAhead& a = m_ahead;
+    // A seek reads one row, unless seeks go forward through the order (a
+    // link followed along a walk in the same order, say): a seek past the
+    // rows read ahead that had served others reads more ahead each time.
+    size_t nBatch = 1;
+    const size_t nKey = static_cast<size_t>(nOrder - 1);
+    if (nOrder > 0 && a.nCount > 0 && a.pConn == &c && a.nOrder == nOrder && a.bForward && a.nPos < a.nCount &&
+        a.strPosKey < strKey && AheadStands(c))
+    {
+        // The rows follow the one handed out last, whose key is below
+        // strKey: the first of them with a key >= strKey is the answer.
+        for (size_t i = a.nPos + 1; i < a.nCount; ++i)
+        {
+            if (a.aRows[i].aKey[nKey] >= strKey)
+            {
+                a.nPos = i;
+                HandOut(i, nOrder, rec);
+                return true;
+            }
+        }
+        if (a.bEnd)
+            return false;
+        nBatch = a.nPos > 0 ? std::min(std::max(a.nBatch * 4, kFirstBatch), kLargestBatch) : 2;
+    }
+    if (!FillReadAhead(nOrder, true, 0, strKey, nBatch, true))
+        return false;
+    HandOut(0, nOrder, rec);
+    return true;
 }
 
 bool CTableFile::SeekLT(int nOrder, const std::string& strKey, SRecord& rec)

@@ -154,8 +154,9 @@ struct STableCache;
 
 // RAII: a read transaction on the thread's connection, so that a long walk
 // pays for the transaction once. Nested uses are harmless. BEGIN is issued
-// only when a second statement runs: a step served from the read-ahead
-// costs one data_version read, a seek that one statement answers just it.
+// only when a second statement runs: a step or seek served from the
+// read-ahead costs a look at the WAL-index header (data_version where there
+// is none), a seek that one statement answers just it.
 class CReadTransaction
 {
 public:
@@ -270,26 +271,41 @@ private:
     std::string Name() const;  // the quoted SQL name
 
     // The rows that follow (or precede) a record in one order, read in one
-    // batch: a walk then costs one query per batch instead of one per step.
-    // Valid while data_version is unchanged and this connection has not
-    // written.
+    // batch: a walk, or seeks going forward, then cost one query per batch
+    // instead of one per step. Valid while no connection has committed
+    // (the WAL-index header, else data_version, unchanged) and this
+    // connection has not written.
     struct SReadAhead
     {
         int nOrder = -1;
         bool bForward = true;
-        std::vector<SRecord> aRows;  // [0, nCount) hold rows; the rest keep their buffers
+        // [nPos + 1, nCount) hold rows still to come; a row handed out is
+        // swapped with the caller's buffer, so every slot keeps a buffer.
+        std::vector<SRecord> aRows;
         size_t nCount = 0;
         size_t nPos = 0;         // the row the walk last returned
+        long nPosRecNo = -1;     // its number and its key in the walk's order
+        std::string strPosKey;
         bool bEnd = false;       // nothing lies beyond the last row
         size_t nBatch = 0;       // rows asked for by the last fill
+        bool bVersion = false;   // nVersion was read
         long long nVersion = -1; // data_version when filled
+        bool bMark = false;      // mark holds the WAL-index header read before the rows
+        std::array<unsigned char, 48> mark{};
         unsigned nSerial = 0;    // read transaction the rows were confirmed in
         unsigned long long nLocal = 0;  // the connection's own changes when filled
         const CConnection* pConn = nullptr;
     };
     bool Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec);
-    bool FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch);
+    // Fills the read-ahead with the rows after (bForward) or before the
+    // record (nRecNo, strKey); with bSeek, the rows from the first key
+    // >= strKey.
+    bool FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch,
+                       bool bSeek = false);
+    // The read-ahead still holds what the table holds; forgets it if not.
+    bool AheadStands(CConnection& c);
     void ReadRow(sqlite3_stmt* p, SRecord& rec);  // the current row of a stepped statement
+    void HandOut(size_t nRow, int nOrder, SRecord& rec);  // row nRow of the read-ahead into rec
 
     void Exec(const std::string& strSql, const char* pszWhat);
     void SyncSchema();  // m_schema from the connection's cache of the layout

@@ -47,7 +47,22 @@ struct SViewState
 
     // position
     SRecord rec;          // the current record and the record buffer
-    SRecord orig;         // the record as last read or written
+    // The record as last read or written: Orig(). Copied from rec only when
+    // the buffer is first changed, so that a walk does not copy every
+    // record twice.
+    SRecord orig;
+    bool bOrigIsRec = true;
+    const SRecord& Orig() const { return bOrigIsRec ? rec : orig; }
+    void OrigIsRec() { bOrigIsRec = true; }
+    // Before the buffer changes.
+    void KeepOrig()
+    {
+        if (bOrigIsRec)
+        {
+            orig = rec;
+            bOrigIsRec = false;
+        }
+    }
     bool bOnRecord = false;
     bool bDirty = false;
     bool bAppendPending = false;  // appended, not yet written (rec.nRecNo 0 until then)

@@ -989,6 +989,65 @@ TEST_F(CDBViewTest, StepsSeeWritesMadeWhileWalking)
     EXPECT_EQ(strAll.substr(strAll.size() - 12), "i56 i58 i99 ");
 }
 
+// Seeks that go forward through the order read ahead as a walk does; what
+// another connection (here or in another process) or the view itself
+// writes between them shows at the next seek.
+TEST_F(CDBViewTest, ForwardSeeksSeeWritesMadeBetweenThem)
+{
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    v.SetOrderTo(2);
+    for (int i = 10; i < 90; i += 2)
+        AddLoan(v, "A1", ("i" + std::to_string(i)).c_str(), "20240101");
+    CChild child([](CChild& self) {
+        CTestLoan w;
+        w.MustUse(1, 1);
+        for (char c; (c = self.Receive()) != 0;)
+        {
+            AddLoan(w, "A1", "i31", "20240101");
+            self.Send('y');
+        }
+    });
+    auto here = [&] { return v.GetString("BARCODE").str(); };
+
+    for (int i = 10; i <= 20; i += 2)
+    {
+        ASSERT_TRUE(v.Seek(("I" + std::to_string(i)).c_str())) << i;
+        EXPECT_EQ(here(), "i" + std::to_string(i));
+    }
+    {
+        CTestLoan other;  // another connection of this process
+        ASSERT_TRUE(other.MustUse(1, 1));
+        AddLoan(other, "A1", "i23", "20240101");
+        other.SetOrderTo(2);
+        ASSERT_TRUE(other.Seek("I26"));
+        other.Replace("BARCODE", "i99");
+        other.ReplaceRecord();
+    }
+    EXPECT_TRUE(v.Seek("I23")) << "appended ahead by another view";
+    EXPECT_FALSE(v.Seek("I26")) << "moved away by another view";
+    EXPECT_TRUE(v.IsEof());
+    EXPECT_FALSE(v.Seek("I25")) << "no such key: the next one is not it";
+    ASSERT_TRUE(v.Seek("I28"));
+    child.Send('1');  // appends i31
+    ASSERT_EQ(child.Receive(), 'y');
+    ASSERT_TRUE(v.Seek("I31")) << "appended by another process";
+    EXPECT_EQ(here(), "i31");
+    ASSERT_TRUE(v.Seek("I3")) << "a seek back";
+    EXPECT_EQ(here(), "i30");
+
+    ASSERT_TRUE(v.Seek("I40"));
+    v.Replace("BARCODE", "i45");
+    ASSERT_TRUE(v.Seek("I42"));
+    EXPECT_TRUE(v.Seek("I45")) << "the view's own write";
+    ASSERT_EQ(v.Skip(1), 1);
+    EXPECT_EQ(here(), "i46");
+    ASSERT_TRUE(v.Seek("I88"));
+    EXPECT_FALSE(v.Seek("I89")) << "past the last key";
+    EXPECT_TRUE(v.Seek("I99"));
+    EXPECT_FALSE(v.Seek("J"));
+}
+
 // Records counted by ReIndex's progress object.
 class CCountingProgress : public IProgress
 {
