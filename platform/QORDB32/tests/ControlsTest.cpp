@@ -3,6 +3,7 @@
 // the active language.
 #include "QORDB32/Controls.h"
 
+#include "ColourRolls.h"
 #include "QORDB32/CurrencyEdit.h"
 #include "QORDB32/Date.h"
 #include "QORDB32/DateEdit.h"
@@ -367,16 +368,7 @@ TEST_F(CControlsFixture, ViewBoxListsTheViewsRecordsAndSelectsByRecordNumber)
     static const STableDef def{"TVBRoll", {{"CODE", 'C', 4}, {"DESC", 'C', 20}}, {{"CODE"}}, {}};
     CDBViewOuter view(def);
     ASSERT_TRUE(view.Use(1, 1));
-    long aRec[3] = {};
-    const char* aRows[3][2] = {{"B", "Blue"}, {"A", "Amber"}, {"C", "Cyan"}};
-    for (int i = 0; i < 3; ++i)
-    {
-        ASSERT_TRUE(view.AppendBlank());
-        view.Replace("CODE", aRows[i][0]);
-        view.Replace("DESC", aRows[i][1]);
-        view.ReplaceRecord();
-        aRec[i] = view.RecNo();
-    }
+    const std::array<long, 3> aRec = AddColourRolls(view);
     view.SetOrderTo(1); // by CODE
     view.GoTo(aRec[2]);
 

@@ -1,6 +1,7 @@
 // Headings given to a list box by code: the header row over its tab-stop
 // columns, inside the list's own rectangle, with the rows, selection, item
 // data, record numbers and keyboard working as they did without it.
+#include "ColourRolls.h"
 #include "QORDB32/Controls.h"
 #include "QORDB32/DBView.h"
 #include "QORDB32/DlgTemplate.h"
@@ -93,16 +94,7 @@ TEST_F(CListHeadingsTest, ViewBoxUnderHeadingsKeepsItsRowsSelectionKeysAndRectan
     static const STableDef def{"THRoll", {{"CODE", 'C', 4}, {"DESC", 'C', 20}}, {{"CODE"}}, {}};
     CDBViewOuter view(def);
     ASSERT_TRUE(view.Use(1, 1));
-    long aRec[3] = {};
-    const char* aRows[3][2] = {{"B", "Blue"}, {"A", "Amber"}, {"C", "Cyan"}};
-    for (int i = 0; i < 3; ++i)
-    {
-        ASSERT_TRUE(view.AppendBlank());
-        view.Replace("CODE", aRows[i][0]);
-        view.Replace("DESC", aRows[i][1]);
-        view.ReplaceRecord();
-        aRec[i] = view.RecNo();
-    }
+    const std::array<long, 3> aRec = AddColourRolls(view);
     view.SetOrderTo(1);
 
     CViewBox& box = m_dlg.m_rolls;
