@@ -4,6 +4,8 @@
 #include "DisposedCopyAccession.h"
 #include "Kel652Ids.h"
 
+#include "ClassStatRptDlg.h"
+
 #include "QORDB32/Icon.h"
 #include "QORDB32/Permission.h"
 
@@ -12,34 +14,36 @@
 namespace
 {
 
-constexpr const char* kDateGroup = "Disposal Date";
 constexpr const char* kAccGroup = "Accession Number";
 constexpr const char* kBarcodeGroup = "Barcode";
 
-#define KEL652_GROUP(GROUP, ALL, RANGE, FROM_LABEL, FROM, TO_LABEL, TO, KIND, STYLE)                                 \
+#define KEL652_GROUP(GROUP, ALL, RANGE, FROM_LABEL, FROM, TO_LABEL, TO)                                              \
     {.nKind = DLG_GROUPBOX, .pszText = GROUP},                                                                       \
     {.nID = ALL, .nKind = DLG_RADIO, .pszText = "All", .dwStyle = WS_GROUP, .pszGroup = GROUP},                      \
     {.nID = RANGE, .nKind = DLG_RADIO, .pszText = "Range", .pszGroup = GROUP},                                       \
     {.nID = FROM_LABEL, .nKind = DLG_STATIC, .pszText = "From", .dwStyle = WS_DISABLED, .pszGroup = GROUP},          \
-    {.nID = FROM, .nKind = KIND, .dwStyle = (STYLE) | WS_DISABLED, .pszGroup = GROUP},                               \
+    {.nID = FROM, .nKind = DLG_EDIT, .dwStyle = ES_UPPERCASE | WS_DISABLED, .pszGroup = GROUP},                      \
     {.nID = TO_LABEL, .nKind = DLG_STATIC, .pszText = "To", .dwStyle = WS_DISABLED, .pszGroup = GROUP},              \
-    {.nID = TO, .nKind = KIND, .dwStyle = (STYLE) | WS_DISABLED, .pszGroup = GROUP},
+    {.nID = TO, .nKind = DLG_EDIT, .dwStyle = ES_UPPERCASE | WS_DISABLED, .pszGroup = GROUP},
 
-const DLGITEM s_aItems8601[] = {
-    {.nID = IDC_652_FORMAT, .nKind = DLG_COMBO, .pszText = "Report format", .dwStyle = CBS_DROPDOWNLIST | CBS_SORT},
-    {.nID = IDC_652_ANIMATE, .nKind = DLG_STATIC, .pszText = ""},
-    KEL652_GROUP(kDateGroup, IDC_652_DATE_ALL, IDC_652_DATE_RANGE, IDC_652_DATE_FROM_LABEL, IDC_652_DATE_FROM,
-                 IDC_652_DATE_TO_LABEL, IDC_652_DATE_TO, DLG_DATEEDIT, 0)
+// The format list, the date group, OK, Cancel and Help come from the class
+// statistics' template, under the same ids as this module's.
+const DLGITEM s_aOwn8601[] = {
     KEL652_GROUP(kAccGroup, IDC_652_ACC_ALL, IDC_652_ACC_RANGE, IDC_652_ACC_FROM_LABEL, IDC_652_ACC_FROM,
-                 IDC_652_ACC_TO_LABEL, IDC_652_ACC_TO, DLG_EDIT, ES_UPPERCASE)
+                 IDC_652_ACC_TO_LABEL, IDC_652_ACC_TO)
     KEL652_GROUP(kBarcodeGroup, IDC_652_BARCODE_ALL, IDC_652_BARCODE_RANGE, IDC_652_BARCODE_FROM_LABEL,
-                 IDC_652_BARCODE_FROM, IDC_652_BARCODE_TO_LABEL, IDC_652_BARCODE_TO, DLG_EDIT, ES_UPPERCASE)
-    {.nID = IDC_652_OK, .nKind = DLG_BUTTON, .pszText = "OK", .dwStyle = BS_DEFPUSHBUTTON | BS_ICON},
-    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel"},
-    {.nID = IDC_652_HELP, .nKind = DLG_BUTTON, .pszText = "Button1"},
+                 IDC_652_BARCODE_FROM, IDC_652_BARCODE_TO_LABEL, IDC_652_BARCODE_TO)
 };
 #undef KEL652_GROUP
-const CDlgTemplateReg s_reg8601(IDD_DISPSTAT, "Disposal Statistics: Reports: Management: Kel", s_aItems8601);
+const CClassStatTemplateReg s_reg8601(IDD_DISPSTAT, "Disposal Statistics: Reports: Management: Kel", "Disposal Date",
+                                      s_aOwn8601);
+
+static_assert(IDC_652_FORMAT == IDC_CLASSSTAT_FORMAT && IDC_652_OK == IDC_CLASSSTAT_OK &&
+              IDC_652_ANIMATE == IDC_CLASSSTAT_ANIMATE && IDC_652_DATE_FROM == IDC_CLASSSTAT_DATE_FROM &&
+              IDC_652_DATE_TO == IDC_CLASSSTAT_DATE_TO && IDC_652_DATE_ALL == IDC_CLASSSTAT_DATE_ALL &&
+              IDC_652_DATE_RANGE == IDC_CLASSSTAT_DATE_RANGE &&
+              IDC_652_DATE_FROM_LABEL == IDC_CLASSSTAT_DATE_FROM_LABEL &&
+              IDC_652_DATE_TO_LABEL == IDC_CLASSSTAT_DATE_TO_LABEL && IDC_652_HELP == IDC_CLASSSTAT_HELP);
 
 } // namespace
 

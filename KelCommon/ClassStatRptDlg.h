@@ -14,7 +14,8 @@
 //
 // CClassStatTemplateReg registers such a dialog's template: the format
 // list, the animation and the date group, the dialog's own groups, then
-// OK, Cancel and Help. UI thread.
+// OK, Cancel and Help. The disposal statistics' dialog, which runs no
+// class-bucket pass, registers its template through it too. UI thread.
 #pragma once
 
 #include "ClassStatistics.h"
