@@ -6,9 +6,6 @@
 
 #include "ClassStatRptDlg.h"
 
-#include "QORDB32/Icon.h"
-#include "QORDB32/Permission.h"
-
 #include <cstring>
 
 namespace
@@ -48,20 +45,12 @@ static_assert(IDC_652_FORMAT == IDC_CLASSSTAT_FORMAT && IDC_652_OK == IDC_CLASSS
 } // namespace
 
 CDisposalStatRptDlg::CDisposalStatRptDlg(CWnd* pParent, CPermission* pPermission)
-    : CReportDlg(IDD_DISPSTAT, pParent, kDispStatPrefix, "", 1, pPermission)
+    : CDateRangeRptDlg(IDD_DISPSTAT, pParent, kDispStatPrefix, pPermission)
 {
-    MapCommand(IDC_652_OK, BN_CLICKED, &CReportDlg::OnReport);
-    for (int nID : {IDC_652_DATE_ALL, IDC_652_DATE_RANGE, IDC_652_ACC_ALL, IDC_652_ACC_RANGE, IDC_652_BARCODE_ALL,
-                    IDC_652_BARCODE_RANGE})
+    for (int nID : {IDC_652_ACC_ALL, IDC_652_ACC_RANGE, IDC_652_BARCODE_ALL, IDC_652_BARCODE_RANGE})
         MapCommand(nID, BN_CLICKED, &CDisposalStatRptDlg::OnGroupClicked);
-    MapCommand(IDC_652_DATE_FROM, EN_UPDATE, &CDisposalStatRptDlg::OnUpdateDateFrom);
-    MapCommand(IDC_652_DATE_TO, EN_UPDATE, &CDisposalStatRptDlg::OnUpdateDateTo);
 
     AddView(kDispStatAlias, new CDisposedCopyAccession);
-    m_cOK.SetType(CPermission::RightPrint);
-    m_pReportCombo = &m_cReportCombo;
-    m_pAnimateCtrl = &m_cAnimate;
-    m_date = {&m_cDateAll, &m_cDateRange, nullptr, {&m_cDateFromLabel, &m_cDateFrom, &m_cDateToLabel, &m_cDateTo}, {}};
     m_accession = {&m_cAccAll, &m_cAccRange, nullptr, {&m_cAccFromLabel, &m_cAccFrom, &m_cAccToLabel, &m_cAccTo}, {}};
     m_barcode = {&m_cBarcodeAll, &m_cBarcodeRange, nullptr,
                  {&m_cBarcodeFromLabel, &m_cBarcodeFrom, &m_cBarcodeToLabel, &m_cBarcodeTo}, {}};
@@ -76,16 +65,7 @@ CDisposedCopyAccession* CDisposalStatRptDlg::GetDisposedView()
 
 void CDisposalStatRptDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CReportDlg::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_652_FORMAT, m_cReportCombo);
-    DDX_Control(pDX, IDC_652_OK, m_cOK);
-    DDX_Control(pDX, IDC_652_ANIMATE, m_cAnimate);
-    DDX_Control(pDX, IDC_652_DATE_ALL, m_cDateAll);
-    DDX_Control(pDX, IDC_652_DATE_RANGE, m_cDateRange);
-    DDX_Control(pDX, IDC_652_DATE_FROM_LABEL, m_cDateFromLabel);
-    DDX_Control(pDX, IDC_652_DATE_TO_LABEL, m_cDateToLabel);
-    DDX_Control(pDX, IDC_652_DATE_FROM, m_cDateFrom);
-    DDX_Control(pDX, IDC_652_DATE_TO, m_cDateTo);
+    CDateRangeRptDlg::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_652_ACC_ALL, m_cAccAll);
     DDX_Control(pDX, IDC_652_ACC_RANGE, m_cAccRange);
     DDX_Control(pDX, IDC_652_ACC_FROM_LABEL, m_cAccFromLabel);
@@ -98,36 +78,6 @@ void CDisposalStatRptDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_652_BARCODE_TO_LABEL, m_cBarcodeToLabel);
     DDX_Control(pDX, IDC_652_BARCODE_FROM, m_cBarcodeFrom);
     DDX_Control(pDX, IDC_652_BARCODE_TO, m_cBarcodeTo);
-}
-
-int CDisposalStatRptDlg::InitDialog()
-{
-    const int nResult = CReportDlg::InitDialog();
-    m_cOK.SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(LoadIcon(nullptr, "IDI_BAR_PRINT")));
-    return nResult;
-}
-
-CText CDisposalStatRptDlg::EditText(const CEdit& edit) const
-{
-    CText str;
-    edit.GetWindowText(str);
-    return str;
-}
-
-void CDisposalStatRptDlg::OnGroupClicked()
-{
-    for (SRangeGroup* pGroup : {&m_date, &m_accession, &m_barcode})
-        pGroup->Enable(true);
-}
-
-void CDisposalStatRptDlg::EnableWindow(int bEnable)
-{
-    const bool b = bEnable != 0;
-    m_cReportCombo.CWnd::EnableWindow(b);
-    for (SRangeGroup* pGroup : {&m_date, &m_accession, &m_barcode})
-        pGroup->Enable(b);
-    if (m_cOK.IsWindowEnabled())
-        m_cOK.Enable(!m_bBusy);
 }
 
 void CDisposalStatRptDlg::Check()
@@ -177,17 +127,10 @@ bool CDisposalStatRptDlg::PreReport()
     return false;
 }
 
-void CDisposalStatRptDlg::PostReport()
+void CDisposalStatRptDlg::ClearOwnLimits()
 {
-    m_cReportCombo.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1));
-    for (SRangeGroup* pGroup : {&m_date, &m_accession, &m_barcode})
-        pGroup->Clear();
-    m_cDateFrom.SetWindowText(CDate());
-    m_cDateTo.SetWindowText(CDate());
     for (CEdit* pEdit : {&m_cAccFrom, &m_cAccTo, &m_cBarcodeFrom, &m_cBarcodeTo})
         pEdit->SetWindowText("");
-    CReportDlg::PostReport();
-    EndWaitCursor();
 }
 
 CText CDisposalStatRptDlg::Retrieve(const char* pszName)
