@@ -1,5 +1,7 @@
 #include "LateOrderView.h"
 
+#include "OpenLinkView.h"
+
 #include "QORDB32/Date.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/Tables.h"
@@ -12,20 +14,6 @@ namespace
 
 constexpr int kSupCodeWidth = 6;
 constexpr int kOrderNoWidth = 20;
-
-// Opens a link view on first use; drops it again when it cannot be opened.
-template <class TView>
-bool OpenLink(std::unique_ptr<TView>& pView, long* pnPositions)
-{
-    if (!pView)
-    {
-        pView = std::make_unique<TView>();
-        pnPositions[0] = pnPositions[1] = -1;
-        if (!pView->UseIfOpen(1, 1))
-            pView.reset();
-    }
-    return pView != nullptr;
-}
 
 } // namespace
 
@@ -69,17 +57,17 @@ CText CLateOrderView::Key(const char* pszPart1, const char* pszPart2, const char
 
 bool CLateOrderView::OpenSuppCode()
 {
-    return OpenLink(m_pSuppliers, m_anSupplier);
+    return OpenLinkView(m_pSuppliers, m_anSupplier);
 }
 
 bool CLateOrderView::OpenOrder()
 {
-    return OpenLink(m_pOrders, m_anOrder);
+    return OpenLinkView(m_pOrders, m_anOrder);
 }
 
 bool CLateOrderView::OpenResBRLK()
 {
-    return OpenLink(m_pTitles, m_anTitle);
+    return OpenLinkView(m_pTitles, m_anTitle);
 }
 
 CDBViewOuter* CLateOrderView::Linked(const char* pszName, bool& bLink, CText& strField)

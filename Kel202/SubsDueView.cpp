@@ -1,5 +1,7 @@
 #include "SubsDueView.h"
 
+#include "OpenLinkView.h"
+
 #include "QORDB32/Date.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/SortOrder.h"
@@ -60,14 +62,7 @@ int CSubsDueView::Create()
 
 bool CSubsDueView::OpenSuppCode()
 {
-    if (!m_pSuppliers)
-    {
-        m_pSuppliers = std::make_unique<CSuppCode>();
-        m_anPositions[0] = m_anPositions[1] = -1;
-        if (!m_pSuppliers->UseIfOpen(1, 1))
-            m_pSuppliers.reset();
-    }
-    return m_pSuppliers != nullptr;
+    return OpenLinkView(m_pSuppliers, m_anPositions);
 }
 
 void CSubsDueView::SetSupplier(const char* pszSupCode)

@@ -4,60 +4,53 @@
 #include "DisposedCopyAccession.h"
 #include "Kel652Ids.h"
 
-#include "QORDB32/Icon.h"
-#include "QORDB32/Permission.h"
+#include "ClassStatRptDlg.h"
 
 #include <cstring>
 
 namespace
 {
 
-constexpr const char* kDateGroup = "Disposal Date";
 constexpr const char* kAccGroup = "Accession Number";
 constexpr const char* kBarcodeGroup = "Barcode";
 
-#define KEL652_GROUP(GROUP, ALL, RANGE, FROM_LABEL, FROM, TO_LABEL, TO, KIND, STYLE)                                 \
+#define KEL652_GROUP(GROUP, ALL, RANGE, FROM_LABEL, FROM, TO_LABEL, TO)                                              \
     {.nKind = DLG_GROUPBOX, .pszText = GROUP},                                                                       \
     {.nID = ALL, .nKind = DLG_RADIO, .pszText = "All", .dwStyle = WS_GROUP, .pszGroup = GROUP},                      \
     {.nID = RANGE, .nKind = DLG_RADIO, .pszText = "Range", .pszGroup = GROUP},                                       \
     {.nID = FROM_LABEL, .nKind = DLG_STATIC, .pszText = "From", .dwStyle = WS_DISABLED, .pszGroup = GROUP},          \
-    {.nID = FROM, .nKind = KIND, .dwStyle = (STYLE) | WS_DISABLED, .pszGroup = GROUP},                               \
+    {.nID = FROM, .nKind = DLG_EDIT, .dwStyle = ES_UPPERCASE | WS_DISABLED, .pszGroup = GROUP},                      \
     {.nID = TO_LABEL, .nKind = DLG_STATIC, .pszText = "To", .dwStyle = WS_DISABLED, .pszGroup = GROUP},              \
-    {.nID = TO, .nKind = KIND, .dwStyle = (STYLE) | WS_DISABLED, .pszGroup = GROUP},
+    {.nID = TO, .nKind = DLG_EDIT, .dwStyle = ES_UPPERCASE | WS_DISABLED, .pszGroup = GROUP},
 
-const DLGITEM s_aItems8601[] = {
-    {.nID = IDC_652_FORMAT, .nKind = DLG_COMBO, .pszText = "Report format", .dwStyle = CBS_DROPDOWNLIST | CBS_SORT},
-    {.nID = IDC_652_ANIMATE, .nKind = DLG_STATIC, .pszText = ""},
-    KEL652_GROUP(kDateGroup, IDC_652_DATE_ALL, IDC_652_DATE_RANGE, IDC_652_DATE_FROM_LABEL, IDC_652_DATE_FROM,
-                 IDC_652_DATE_TO_LABEL, IDC_652_DATE_TO, DLG_DATEEDIT, 0)
+// The format list, the date group, OK, Cancel and Help come from the class
+// statistics' template, under the same ids as this module's.
+const DLGITEM s_aOwn8601[] = {
     KEL652_GROUP(kAccGroup, IDC_652_ACC_ALL, IDC_652_ACC_RANGE, IDC_652_ACC_FROM_LABEL, IDC_652_ACC_FROM,
-                 IDC_652_ACC_TO_LABEL, IDC_652_ACC_TO, DLG_EDIT, ES_UPPERCASE)
+                 IDC_652_ACC_TO_LABEL, IDC_652_ACC_TO)
     KEL652_GROUP(kBarcodeGroup, IDC_652_BARCODE_ALL, IDC_652_BARCODE_RANGE, IDC_652_BARCODE_FROM_LABEL,
-                 IDC_652_BARCODE_FROM, IDC_652_BARCODE_TO_LABEL, IDC_652_BARCODE_TO, DLG_EDIT, ES_UPPERCASE)
-    {.nID = IDC_652_OK, .nKind = DLG_BUTTON, .pszText = "OK", .dwStyle = BS_DEFPUSHBUTTON | BS_ICON},
-    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel"},
-    {.nID = IDC_652_HELP, .nKind = DLG_BUTTON, .pszText = "Button1"},
+                 IDC_652_BARCODE_FROM, IDC_652_BARCODE_TO_LABEL, IDC_652_BARCODE_TO)
 };
 #undef KEL652_GROUP
-const CDlgTemplateReg s_reg8601(IDD_DISPSTAT, "Disposal Statistics: Reports: Management: Kel", s_aItems8601);
+const CClassStatTemplateReg s_reg8601(IDD_DISPSTAT, "Disposal Statistics: Reports: Management: Kel", "Disposal Date",
+                                      s_aOwn8601);
+
+static_assert(IDC_652_FORMAT == IDC_CLASSSTAT_FORMAT && IDC_652_OK == IDC_CLASSSTAT_OK &&
+              IDC_652_ANIMATE == IDC_CLASSSTAT_ANIMATE && IDC_652_DATE_FROM == IDC_CLASSSTAT_DATE_FROM &&
+              IDC_652_DATE_TO == IDC_CLASSSTAT_DATE_TO && IDC_652_DATE_ALL == IDC_CLASSSTAT_DATE_ALL &&
+              IDC_652_DATE_RANGE == IDC_CLASSSTAT_DATE_RANGE &&
+              IDC_652_DATE_FROM_LABEL == IDC_CLASSSTAT_DATE_FROM_LABEL &&
+              IDC_652_DATE_TO_LABEL == IDC_CLASSSTAT_DATE_TO_LABEL && IDC_652_HELP == IDC_CLASSSTAT_HELP);
 
 } // namespace
 
 CDisposalStatRptDlg::CDisposalStatRptDlg(CWnd* pParent, CPermission* pPermission)
-    : CReportDlg(IDD_DISPSTAT, pParent, kDispStatPrefix, "", 1, pPermission)
+    : CDateRangeRptDlg(IDD_DISPSTAT, pParent, kDispStatPrefix, pPermission)
 {
-    MapCommand(IDC_652_OK, BN_CLICKED, &CReportDlg::OnReport);
-    for (int nID : {IDC_652_DATE_ALL, IDC_652_DATE_RANGE, IDC_652_ACC_ALL, IDC_652_ACC_RANGE, IDC_652_BARCODE_ALL,
-                    IDC_652_BARCODE_RANGE})
+    for (int nID : {IDC_652_ACC_ALL, IDC_652_ACC_RANGE, IDC_652_BARCODE_ALL, IDC_652_BARCODE_RANGE})
         MapCommand(nID, BN_CLICKED, &CDisposalStatRptDlg::OnGroupClicked);
-    MapCommand(IDC_652_DATE_FROM, EN_UPDATE, &CDisposalStatRptDlg::OnUpdateDateFrom);
-    MapCommand(IDC_652_DATE_TO, EN_UPDATE, &CDisposalStatRptDlg::OnUpdateDateTo);
 
     AddView(kDispStatAlias, new CDisposedCopyAccession);
-    m_cOK.SetType(CPermission::RightPrint);
-    m_pReportCombo = &m_cReportCombo;
-    m_pAnimateCtrl = &m_cAnimate;
-    m_date = {&m_cDateAll, &m_cDateRange, nullptr, {&m_cDateFromLabel, &m_cDateFrom, &m_cDateToLabel, &m_cDateTo}, {}};
     m_accession = {&m_cAccAll, &m_cAccRange, nullptr, {&m_cAccFromLabel, &m_cAccFrom, &m_cAccToLabel, &m_cAccTo}, {}};
     m_barcode = {&m_cBarcodeAll, &m_cBarcodeRange, nullptr,
                  {&m_cBarcodeFromLabel, &m_cBarcodeFrom, &m_cBarcodeToLabel, &m_cBarcodeTo}, {}};
@@ -72,16 +65,7 @@ CDisposedCopyAccession* CDisposalStatRptDlg::GetDisposedView()
 
 void CDisposalStatRptDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CReportDlg::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_652_FORMAT, m_cReportCombo);
-    DDX_Control(pDX, IDC_652_OK, m_cOK);
-    DDX_Control(pDX, IDC_652_ANIMATE, m_cAnimate);
-    DDX_Control(pDX, IDC_652_DATE_ALL, m_cDateAll);
-    DDX_Control(pDX, IDC_652_DATE_RANGE, m_cDateRange);
-    DDX_Control(pDX, IDC_652_DATE_FROM_LABEL, m_cDateFromLabel);
-    DDX_Control(pDX, IDC_652_DATE_TO_LABEL, m_cDateToLabel);
-    DDX_Control(pDX, IDC_652_DATE_FROM, m_cDateFrom);
-    DDX_Control(pDX, IDC_652_DATE_TO, m_cDateTo);
+    CDateRangeRptDlg::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_652_ACC_ALL, m_cAccAll);
     DDX_Control(pDX, IDC_652_ACC_RANGE, m_cAccRange);
     DDX_Control(pDX, IDC_652_ACC_FROM_LABEL, m_cAccFromLabel);
@@ -94,36 +78,6 @@ void CDisposalStatRptDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_652_BARCODE_TO_LABEL, m_cBarcodeToLabel);
     DDX_Control(pDX, IDC_652_BARCODE_FROM, m_cBarcodeFrom);
     DDX_Control(pDX, IDC_652_BARCODE_TO, m_cBarcodeTo);
-}
-
-int CDisposalStatRptDlg::InitDialog()
-{
-    const int nResult = CReportDlg::InitDialog();
-    m_cOK.SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(LoadIcon(nullptr, "IDI_BAR_PRINT")));
-    return nResult;
-}
-
-CText CDisposalStatRptDlg::EditText(const CEdit& edit) const
-{
-    CText str;
-    edit.GetWindowText(str);
-    return str;
-}
-
-void CDisposalStatRptDlg::OnGroupClicked()
-{
-    for (SRangeGroup* pGroup : {&m_date, &m_accession, &m_barcode})
-        pGroup->Enable(true);
-}
-
-void CDisposalStatRptDlg::EnableWindow(int bEnable)
-{
-    const bool b = bEnable != 0;
-    m_cReportCombo.CWnd::EnableWindow(b);
-    for (SRangeGroup* pGroup : {&m_date, &m_accession, &m_barcode})
-        pGroup->Enable(b);
-    if (m_cOK.IsWindowEnabled())
-        m_cOK.Enable(!m_bBusy);
 }
 
 void CDisposalStatRptDlg::Check()
@@ -173,17 +127,10 @@ bool CDisposalStatRptDlg::PreReport()
     return false;
 }
 
-void CDisposalStatRptDlg::PostReport()
+void CDisposalStatRptDlg::ClearOwnLimits()
 {
-    m_cReportCombo.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1));
-    for (SRangeGroup* pGroup : {&m_date, &m_accession, &m_barcode})
-        pGroup->Clear();
-    m_cDateFrom.SetWindowText(CDate());
-    m_cDateTo.SetWindowText(CDate());
     for (CEdit* pEdit : {&m_cAccFrom, &m_cAccTo, &m_cBarcodeFrom, &m_cBarcodeTo})
         pEdit->SetWindowText("");
-    CReportDlg::PostReport();
-    EndWaitCursor();
 }
 
 CText CDisposalStatRptDlg::Retrieve(const char* pszName)

@@ -1,8 +1,6 @@
 // The class-bucket statistics' report dialog and its template.
 #include "ClassStatRptDlg.h"
 
-#include "QORDB32/Icon.h"
-#include "QORDB32/Permission.h"
 #include "VUMAX32/LBaritem.h"
 
 #include <cstring>
@@ -45,20 +43,10 @@ CClassStatTemplateReg::~CClassStatTemplateReg()
 
 CClassStatRptDlg::CClassStatRptDlg(UINT nIDTemplate, CWnd* pParent, const char* pszPrefix, CPermission* pPermission,
                                    const char* pszAlias, const STexts& texts, const CStringTable* pTexts)
-    : CReportDlg(nIDTemplate, pParent, pszPrefix, "", 1, pPermission), m_pszAlias(pszAlias), m_texts(texts),
+    : CDateRangeRptDlg(nIDTemplate, pParent, pszPrefix, pPermission), m_pszAlias(pszAlias), m_texts(texts),
       m_pTexts(pTexts)
 {
-    MapCommand(IDC_CLASSSTAT_OK, BN_CLICKED, &CReportDlg::OnReport);
-    MapCommand(IDC_CLASSSTAT_DATE_ALL, BN_CLICKED, &CClassStatRptDlg::OnGroupClicked);
-    MapCommand(IDC_CLASSSTAT_DATE_RANGE, BN_CLICKED, &CClassStatRptDlg::OnGroupClicked);
-    MapCommand(IDC_CLASSSTAT_DATE_FROM, EN_UPDATE, &CClassStatRptDlg::OnUpdateDateFrom);
-    MapCommand(IDC_CLASSSTAT_DATE_TO, EN_UPDATE, &CClassStatRptDlg::OnUpdateDateTo);
-
     AddView("COPYBRLK", new CCopyBRLK);
-    m_cOK.SetType(CPermission::RightPrint);
-    m_pReportCombo = &m_cReportCombo;
-    m_pAnimateCtrl = &m_cAnimate;
-    m_date = {&m_cDateAll, &m_cDateRange, nullptr, {&m_cDateFromLabel, &m_cDateFrom, &m_cDateToLabel, &m_cDateTo}, {}};
 }
 
 CClassStatRptDlg::~CClassStatRptDlg()
@@ -75,27 +63,6 @@ CText CClassStatRptDlg::Text(UINT nID) const
     return CText(nID, true, false, m_pTexts);
 }
 
-CText CClassStatRptDlg::EditText(const CEdit& edit)
-{
-    CText str;
-    edit.GetWindowText(str);
-    return str;
-}
-
-void CClassStatRptDlg::DoDataExchange(CDataExchange* pDX)
-{
-    CReportDlg::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_CLASSSTAT_FORMAT, m_cReportCombo);
-    DDX_Control(pDX, IDC_CLASSSTAT_OK, m_cOK);
-    DDX_Control(pDX, IDC_CLASSSTAT_ANIMATE, m_cAnimate);
-    DDX_Control(pDX, IDC_CLASSSTAT_DATE_ALL, m_cDateAll);
-    DDX_Control(pDX, IDC_CLASSSTAT_DATE_RANGE, m_cDateRange);
-    DDX_Control(pDX, IDC_CLASSSTAT_DATE_FROM_LABEL, m_cDateFromLabel);
-    DDX_Control(pDX, IDC_CLASSSTAT_DATE_TO_LABEL, m_cDateToLabel);
-    DDX_Control(pDX, IDC_CLASSSTAT_DATE_FROM, m_cDateFrom);
-    DDX_Control(pDX, IDC_CLASSSTAT_DATE_TO, m_cDateTo);
-}
-
 int CClassStatRptDlg::InitDialog()
 {
     m_pTable = NewTable();
@@ -106,25 +73,7 @@ int CClassStatRptDlg::InitDialog()
         EndDialog(3);
         return 0;
     }
-    const int nResult = CReportDlg::InitDialog();
-    m_cOK.SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(LoadIcon(nullptr, "IDI_BAR_PRINT")));
-    return nResult;
-}
-
-void CClassStatRptDlg::OnGroupClicked()
-{
-    for (SRangeGroup* pGroup : Groups())
-        pGroup->Enable(true);
-}
-
-void CClassStatRptDlg::EnableWindow(int bEnable)
-{
-    const bool b = bEnable != 0;
-    m_cReportCombo.CWnd::EnableWindow(b);
-    for (SRangeGroup* pGroup : Groups())
-        pGroup->Enable(b);
-    if (m_cOK.IsWindowEnabled())
-        m_cOK.Enable(!m_bBusy);
+    return CDateRangeRptDlg::InitDialog();
 }
 
 void CClassStatRptDlg::Check()
@@ -177,17 +126,10 @@ bool CClassStatRptDlg::PreReport()
 
 void CClassStatRptDlg::PostReport()
 {
-    m_cReportCombo.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1));
-    for (SRangeGroup* pGroup : Groups())
-        pGroup->Clear();
-    m_cDateFrom.SetWindowText(CDate());
-    m_cDateTo.SetWindowText(CDate());
-    ClearOwnLimits();
     if (m_pTable)
         m_pTable->Empty();
     m_buckets.Clear();
-    CReportDlg::PostReport();
-    EndWaitCursor();
+    CDateRangeRptDlg::PostReport();
 }
 
 CDBViewOuter* CClassStatRptDlg::GetDBFile(const char* pszName)

@@ -1,7 +1,7 @@
 // CClassStatRptDlg: the report dialog of a class-bucket statistic (the
 // disposal list and the collection statistics, ClassStatistics.h). It holds
-// the format list, OK, the animation, the date group (All or a Range of
-// dates) and the class table the layouts read under the dialog's alias.
+// the controls of a statistics dialog (DateRangeRptDlg.h) and the class
+// table the layouts read under the dialog's alias.
 // PreReport reads the date range and the catalogue's own limits, runs the
 // class-bucket pass over the copies in title order ("COPYBRLK") with the
 // catalogue's test of a copy and fills the table; "Nothing to print" when
@@ -14,34 +14,20 @@
 //
 // CClassStatTemplateReg registers such a dialog's template: the format
 // list, the animation and the date group, the dialog's own groups, then
-// OK, Cancel and Help. UI thread.
+// OK, Cancel and Help. The disposal statistics' dialog, which runs no
+// class-bucket pass, registers its template through it too. UI thread.
 #pragma once
 
 #include "ClassStatistics.h"
+#include "DateRangeRptDlg.h"
 
-#include "KelDlg/ReportCombo.h"
-#include "KelDlg/ReportDlg.h"
-#include "QORDB32/DateEdit.h"
 #include "QORDB32/DlgTemplate.h"
-#include "QORDB32/QorButton.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 class CStringTable;
-
-// Controls every class statistics template has under these ids.
-constexpr int IDC_CLASSSTAT_FORMAT = 2000;
-constexpr int IDC_CLASSSTAT_OK = 2001;
-constexpr int IDC_CLASSSTAT_ANIMATE = 2002;
-constexpr int IDC_CLASSSTAT_DATE_FROM = 2006;
-constexpr int IDC_CLASSSTAT_DATE_TO = 2007;
-constexpr int IDC_CLASSSTAT_DATE_ALL = 2008;
-constexpr int IDC_CLASSSTAT_DATE_RANGE = 2009;
-constexpr int IDC_CLASSSTAT_DATE_FROM_LABEL = 2010;
-constexpr int IDC_CLASSSTAT_DATE_TO_LABEL = 2011;
-constexpr int IDC_CLASSSTAT_HELP = 57670;
 
 class CClassStatTemplateReg
 {
@@ -68,7 +54,7 @@ private:
     std::vector<DLGITEM> m_vecItems;
 };
 
-class CClassStatRptDlg : public CReportDlg
+class CClassStatRptDlg : public CDateRangeRptDlg
 {
 public:
     // The ids, in the module's string table, of the messages and of the
@@ -87,7 +73,6 @@ public:
                      const char* pszAlias, const STexts& texts, const CStringTable* pTexts);
     ~CClassStatRptDlg() override;
 
-    void EnableWindow(int bEnable) override;
     void Check() override;
     bool PreReport() override;
     void PostReport() override;
@@ -97,43 +82,25 @@ public:
     const SClassBuckets& GetBuckets() const { return m_buckets; }
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
     int InitDialog() override;
 
     // ---- What the statistic supplies ---------------------------------------------
     // A new class table of the module (not yet created).
     virtual std::unique_ptr<CClassStatTempView> NewTable() = 0;
-    // Every range group of the dialog, the date's first.
-    virtual std::vector<SRangeGroup*> Groups() { return {&m_date}; }
     // Check's tests of the dialog's own groups.
     virtual bool CheckOwnLimits() { return true; }
     // Reads the dialog's own limits before a pass.
     virtual void ReadOwnLimits() {}
     // Whether the copy the view stands on passes the limits.
     virtual bool Passes(CDBViewOuter& copy) = 0;
-    // Empties the dialog's own fields after a run.
-    virtual void ClearOwnLimits() {}
     // Adds the criteria lines of the dialog's own limits to strText.
     virtual void AddOwnCriteria(CText& strText) {}
 
     // Whether a date passes the date range read for the run (always with All).
     bool InDateRange(const CDate& date) const;
     CClassStatTempView* Table() const { return m_pTable.get(); }
-    static CText EditText(const CEdit& edit);
-    // A click on a radio of any group: the fields follow the selections.
-    void OnGroupClicked();
-
-    CReportCombo m_cReportCombo;
-    CQorButton m_cOK;
-    CAnimateCtrl m_cAnimate;
-    CButton m_cDateAll, m_cDateRange;
-    CStatic m_cDateFromLabel, m_cDateToLabel;
-    CDateEdit m_cDateFrom, m_cDateTo;
-    SRangeGroup m_date;
 
 private:
-    void OnUpdateDateFrom() { m_cDateFrom.OnUpdate(); }
-    void OnUpdateDateTo() { m_cDateTo.OnUpdate(); }
     // The table and the accumulators emptied, the wait cursor ended: a run
     // that prints nothing.
     bool RefuseRun();

@@ -13,21 +13,13 @@
 #include "VUMAX32/LAuthor.h"
 #include "VUMAX32/LDept.h"
 #include "VUMAX32/LDeptsub.h"
-#include "VUMAX32/LGMD.h"
 #include "VUMAX32/LSubCat.h"
-#include "testing/Library.h"
-#include "testing/ScriptedUser.h"
-#include "testing/ShippedLayouts.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
+#include "testing/CatalogueFixture.h"
 
 namespace kel253test
 {
 
-class CAuthorFixture : public ::testing::Test
+class CAuthorFixture : public CCatalogueFixture
 {
 protected:
     struct SAuthor
@@ -64,13 +56,8 @@ protected:
                                         {"C4", "T4", false, "A", "750"}};
     static constexpr SLink kLinks[] = {{"A1", "T1"}, {"A1", "T2"}, {"A2", "T2"}, {"A2", "T4"}, {"A3", "T3"}};
 
-    CAuthorFixture()
+    CAuthorFixture() : CCatalogueFixture(KEL253_LAYOUT_SOURCE_DIR, {"AUTHOC01.ZMT", "AUTHOC02.ZMT"})
     {
-        m_library.SetToday(1, 5, 2024);
-        CopyShippedLayouts(KEL253_LAYOUT_SOURCE_DIR, m_library, {"AUTHOC01.ZMT", "AUTHOC02.ZMT"});
-        CLGMD gmd;
-        CTestLibrary::AddRecord(gmd, {{"GMDCODE", "B"}, {"DESC", "Book"}}, {});
-        m_library.AddLoanCategory("A", "Standard");
         CLDept departments;
         CTestLibrary::AddRecord(departments, {{"DEPCODE", "SCI"}, {"DESC", "Science"}}, {});
         CLDeptsub deptsub;
@@ -96,19 +83,6 @@ protected:
             CTestLibrary::AddRecord(links, {{"AUTCODE", link.pszAuthor}, {"BRLK", link.pszBrlk}}, {});
         }
     }
-
-    // A field of the records a view lets through, in order, joined by blanks.
-    static std::string Names(CDBViewOuter& view, const char* pszField)
-    {
-        std::string str;
-        const char* pszSeparator = "";
-        for (int bOn = view.GoTop(); bOn; bOn = view.Skip(1), pszSeparator = "|")
-            str += pszSeparator + view.GetString(pszField).str();
-        return str;
-    }
-
-    CTestLibrary m_library;
-    CScriptedUser m_user;
 };
 
 } // namespace kel253test

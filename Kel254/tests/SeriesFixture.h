@@ -9,22 +9,14 @@
 
 #include "QORDB32/LOverFlw.h"
 #include "QORDB32/LType.h"
-#include "VUMAX32/LGMD.h"
 #include "VUMAX32/LSubCat.h"
 #include "VUMAX32/LSubhead.h"
-#include "testing/Library.h"
-#include "testing/ScriptedUser.h"
-#include "testing/ShippedLayouts.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
+#include "testing/CatalogueFixture.h"
 
 namespace kel254test
 {
 
-class CSeriesFixture : public ::testing::Test
+class CSeriesFixture : public CCatalogueFixture
 {
 protected:
     struct SSeries
@@ -57,13 +49,8 @@ protected:
     static constexpr SCopy kCopies[] = {{"C1", "T1", "A", "700"}, {"C2", "T2", "B", "598"}, {"C5", "T5", "A", "701"}};
     static constexpr SLink kLinks[] = {{"R1", "T1", "Vol. 1"}, {"R1", "T5", ""}, {"R2", "T2", ""}, {"R3", "T3", ""}};
 
-    CSeriesFixture()
+    CSeriesFixture() : CCatalogueFixture(KEL254_LAYOUT_SOURCE_DIR, {"SERIEC01.ZMT", "SERIEB01.ZMT"})
     {
-        m_library.SetToday(1, 5, 2024);
-        CopyShippedLayouts(KEL254_LAYOUT_SOURCE_DIR, m_library, {"SERIEC01.ZMT", "SERIEB01.ZMT"});
-        CLGMD gmd;
-        CTestLibrary::AddRecord(gmd, {{"GMDCODE", "B"}, {"DESC", "Book"}}, {});
-        m_library.AddLoanCategory("A", "Standard");
         for (const SSeries& series : kSeries)
         {
             CLSubhead headings;
@@ -87,18 +74,6 @@ protected:
         }
         overflow.Close();
     }
-
-    static std::string Names(CDBViewOuter& view, const char* pszField)
-    {
-        std::string str;
-        const char* pszSeparator = "";
-        for (int bOn = view.GoTop(); bOn; bOn = view.Skip(1), pszSeparator = "|")
-            str += pszSeparator + view.GetString(pszField).str();
-        return str;
-    }
-
-    CTestLibrary m_library;
-    CScriptedUser m_user;
 };
 
 } // namespace kel254test
