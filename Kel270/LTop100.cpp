@@ -1,6 +1,7 @@
 // The ranking table of the top 100 report.
 #include "LTop100.h"
 
+#include "OpenLinkView.h"
 #include "QORDB32/Date.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/Tables.h"
@@ -73,24 +74,12 @@ int CLTop100::CreateAndIndex()
 
 int CLTop100::OpenResourceView()
 {
-    if (!m_pResource)
-    {
-        m_pResource = std::make_unique<CResBRLK>();
-        if (!m_pResource->UseIfOpen(1, 1))
-            m_pResource.reset();
-    }
-    return m_pResource != nullptr;
+    return OpenLinkView(m_pResource);
 }
 
 int CLTop100::OpenBorrowerView()
 {
-    if (!m_pBorrower)
-    {
-        m_pBorrower = std::make_unique<CBorrBarcode>();
-        if (!m_pBorrower->UseIfOpen(1, 1))
-            m_pBorrower.reset();
-    }
-    return m_pBorrower != nullptr;
+    return OpenLinkView(m_pBorrower);
 }
 
 void CLTop100::ResetRank()

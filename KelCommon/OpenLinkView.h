@@ -1,18 +1,19 @@
 // OpenLinkView: the lazy open of a report view's link view. The first call
-// makes the view, forgets the hook positions (pnPositions[0] and [1]) and
-// opens it; a view that cannot be opened is dropped again, so that a later
+// makes the view, forgets the hook positions (pnPositions[0] and [1], when
+// the caller keeps them) and opens it; a view that cannot be opened is dropped again, so that a later
 // call tries anew. True while the view is open.
 #pragma once
 
 #include <memory>
 
 template <class TView>
-bool OpenLinkView(std::unique_ptr<TView>& pView, long* pnPositions)
+bool OpenLinkView(std::unique_ptr<TView>& pView, long* pnPositions = nullptr)
 {
     if (!pView)
     {
         pView = std::make_unique<TView>();
-        pnPositions[0] = pnPositions[1] = -1;
+        if (pnPositions)
+            pnPositions[0] = pnPositions[1] = -1;
         if (!pView->UseIfOpen(1, 1))
             pView.reset();
     }
