@@ -6,6 +6,7 @@
 #include "KelDlg/FindDlg.h"
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DlgTemplate.h"
+#include "QORDB32/PlaceOverArea.h"
 #include "QORDB32/QorButton.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorImage.h"
@@ -94,12 +95,7 @@ CWnd* CArticleImagesDlg::CreateFindDlg()
     pFind->SetField("DESC");
     pFind->SetNumLines(5);
     pFind->Create(this);
-    if (auto* pArea = GetDlgItemAs<CCtrlWnd>(this, IDC_IMG_LIST_AREA))
-    {
-        int x = 0, y = 0, cx = 0, cy = 0;
-        pArea->GetWindowRect(x, y, cx, cy);
-        pFind->MoveWindow(x, y, cx, cy);
-    }
+    PlaceOverArea(*this, IDC_IMG_LIST_AREA, *pFind);
     return pFind;
 }
 

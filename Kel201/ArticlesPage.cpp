@@ -12,6 +12,7 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/Permission.h"
+#include "QORDB32/PlaceOverArea.h"
 #include "QORDB32/QorButton.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
@@ -177,12 +178,8 @@ int CArticlesPage::OpenFiles()
 
 void CArticlesPage::PlaceFindDlg(CWnd* pFind)
 {
-    if (auto* pArea = GetDlgItemAs<CCtrlWnd>(this, IDC_ART_FIND_AREA); pArea && pFind)
-    {
-        int x = 0, y = 0, cx = 0, cy = 0;
-        pArea->GetWindowRect(x, y, cx, cy);
-        static_cast<CQorDlg*>(pFind)->MoveWindow(x, y, cx, cy);
-    }
+    if (pFind)
+        PlaceOverArea(*this, IDC_ART_FIND_AREA, *static_cast<CQorDlg*>(pFind));
 }
 
 int CArticlesPage::InitDialog()

@@ -9,6 +9,7 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/Permission.h"
+#include "QORDB32/PlaceOverArea.h"
 #include "QORDB32/RecordLock.h"
 #include "win/Wnd.h"
 
@@ -105,14 +106,8 @@ CWnd* CCirculationListsPage::CreateFindDlg()
     pFind->SetHorizontalExtent(1000);
     pFind->SetHeadings(CText(IDS_201_HEAD_CIRC_BORROWERS, true).c_str());
     pFind->Create(this);
-    if (auto* pArea = GetDlgItemAs<CCtrlWnd>(this, IDC_CIRC_FIND_AREA))
-    {
-        int x = 0, y = 0, cx = 0, cy = 0;
-        pArea->GetWindowRect(x, y, cx, cy);
-        pFind->MoveWindow(x, y, cx, cy);
-        // The list takes the area's place.
-        pArea->ShowWindow(SW_HIDE);
-    }
+    // The list takes the area's place.
+    PlaceOverArea(*this, IDC_CIRC_FIND_AREA, *pFind, true);
     return pFind;
 }
 

@@ -12,6 +12,7 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/Permission.h"
+#include "QORDB32/PlaceOverArea.h"
 #include "QORDB32/QorButton.h"
 #include "QORDB32/RecordLock.h"
 #include "outside/PositionCataloguing.h"
@@ -91,13 +92,7 @@ CWnd* CIssuesPage::CreateFindDlg()
     pFind->SetHorizontalExtent(1000);
     pFind->SetHeadings(CText(IDS_201_HEAD_ISSUES, true).c_str());
     pFind->Create(this);
-    if (auto* pArea = GetDlgItemAs<CCtrlWnd>(this, IDC_ISS_FIND_AREA))
-    {
-        int x = 0, y = 0, cx = 0, cy = 0;
-        pArea->GetWindowRect(x, y, cx, cy);
-        pFind->MoveWindow(x, y, cx, cy);
-        pArea->ShowWindow(SW_HIDE);
-    }
+    PlaceOverArea(*this, IDC_ISS_FIND_AREA, *pFind, true);
     return pFind;
 }
 

@@ -9,6 +9,7 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/Date.h"
 #include "QORDB32/DlgTemplate.h"
+#include "QORDB32/PlaceOverArea.h"
 #include "QORDB32/QorButton.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
@@ -153,13 +154,7 @@ int CPerBindDlg::InitDialog()
     m_pResources->SetNumLines(7);
     m_pResources->SetHorizontalExtent(1000);
     m_pResources->Create(this);
-    if (auto* pArea = GetDlgItemAs<CCtrlWnd>(this, IDC_BIND_RESOURCES_AREA))
-    {
-        int x = 0, y = 0, cx = 0, cy = 0;
-        pArea->GetWindowRect(x, y, cx, cy);
-        m_pResources->MoveWindow(x, y, cx, cy);
-        pArea->ShowWindow(SW_HIDE);
-    }
+    PlaceOverArea(*this, IDC_BIND_RESOURCES_AREA, *m_pResources, true);
     m_pResources->SendMessage(WM_FINDDLG_GOTO, 0, nRecNo);
     (void)m_resBRLK.GoTo(nRecNo);
     return 1;

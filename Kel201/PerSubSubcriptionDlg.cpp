@@ -9,6 +9,7 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/Permission.h"
+#include "QORDB32/PlaceOverArea.h"
 #include "QORDB32/QorButton.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
@@ -183,12 +184,7 @@ CWnd* CPerSubSubcriptionDlg::CreateFindDlg()
     pFind->SetHorizontalExtent(1000);
     pFind->SetHeadings(CText(IDS_201_HEAD_SUBSCRIPTIONS, true).c_str());
     pFind->Create(this);
-    if (auto* pArea = GetDlgItemAs<CCtrlWnd>(this, IDC_SUB_FIND_AREA))
-    {
-        int x = 0, y = 0, cx = 0, cy = 0;
-        pArea->GetWindowRect(x, y, cx, cy);
-        pFind->MoveWindow(x, y, cx, cy);
-    }
+    PlaceOverArea(*this, IDC_SUB_FIND_AREA, *pFind);
     return pFind;
 }
 

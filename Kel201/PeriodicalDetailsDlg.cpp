@@ -18,6 +18,7 @@
 #include "KelDlg/FindDlg.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/Permission.h"
+#include "QORDB32/PlaceOverArea.h"
 #include "VUMAX32/LMultipl.h"
 #include "outside/PositionCataloguing.h"
 
@@ -194,12 +195,7 @@ CWnd* CPeriodicalDetailsDlg::CreateFindDlg()
     pFind->SetHeadings(CText(IDS_201_HEAD_PERIODICALS, true).c_str());
     pFind->Create(this);
     // The list sits in the place the template keeps for it.
-    if (auto* pArea = GetDlgItemAs<CCtrlWnd>(this, IDC_FIND_AREA))
-    {
-        int x = 0, y = 0, cx = 0, cy = 0;
-        pArea->GetWindowRect(x, y, cx, cy);
-        pFind->MoveWindow(x, y, cx, cy);
-    }
+    PlaceOverArea(*this, IDC_FIND_AREA, *pFind);
     return pFind;
 }
 

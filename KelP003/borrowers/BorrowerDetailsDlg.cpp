@@ -18,6 +18,7 @@
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/LType.h"
 #include "QORDB32/LUdborr.h"
+#include "QORDB32/PlaceOverArea.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
@@ -407,16 +408,7 @@ CWnd* CBorrowerDetailsDlg::CreateFindDlg()
     pFind->SetTabStops(static_cast<int>(std::size(s_anTabStops)), s_anTabStops);
     pFind->SetSetting(kFindListSetting);
     pFind->Create(this);
-    if (CWnd* pArea = GetDlgItem(IDC_FIND_AREA))
-    {
-        int x = 0, y = 0, cx = 0, cy = 0;
-        if (auto* pCtrl = dynamic_cast<CCtrlWnd*>(pArea))
-        {
-            pCtrl->GetWindowRect(x, y, cx, cy);
-            pFind->MoveWindow(x, y, cx, cy);
-        }
-        pArea->ShowWindow(SW_HIDE);
-    }
+    PlaceOverArea(*this, IDC_FIND_AREA, *pFind, true);
     return pFind;
 }
 

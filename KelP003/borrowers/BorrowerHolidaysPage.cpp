@@ -7,6 +7,7 @@
 
 #include "KelDlg/FindDlg.h"
 #include "QORDB32/DlgTemplate.h"
+#include "QORDB32/PlaceOverArea.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
 #include "VUMAX32/LBorrhol.h"
@@ -88,13 +89,7 @@ CWnd* CBorrowerHolidaysPage::CreateFindDlg()
     pFind->SetTabStops(static_cast<int>(std::size(s_anTabStops)), s_anTabStops);
     pFind->SetHeadings(CText(IDS_HOLIDAY_HEADINGS, true).c_str());
     pFind->Create(this);
-    if (auto* pArea = GetDlgItemAs<CCtrlWnd>(this, IDC_LIST_AREA))
-    {
-        int x = 0, y = 0, cx = 0, cy = 0;
-        pArea->GetWindowRect(x, y, cx, cy);
-        pFind->MoveWindow(x, y, cx, cy);
-        pArea->ShowWindow(SW_HIDE);
-    }
+    PlaceOverArea(*this, IDC_LIST_AREA, *pFind, true);
     return pFind;
 }
 
