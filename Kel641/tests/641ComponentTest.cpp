@@ -12,7 +12,6 @@
 #include "QORDB32/QorDlg.h"
 #include "QORDB32/QorException.h"
 #include "VUMAX32/LLoan.h"
-#include "outside/ReportPrinter.h"
 #include "testing/InterruptedLoans.h"
 #include "testing/MenuEntryRunner.h"
 #include "testing/PdfReport.h"
@@ -22,7 +21,6 @@
 
 #include <sqlite3.h>
 
-#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
@@ -143,35 +141,15 @@ TEST_F(C641EndToEndTest, MarchPrintedFromTheMenuEqualsTheCountsOfTheTables)
 TEST_F(C641EndToEndTest, ACountThatFailsOrIsCancelledPrintsNothingAndEndsTheWaitCursor)
 {
     AddMarchLoans("A1", "P1", 1000);
-    std::atomic<int> nPrinters{0};
-    CMenuComponents::RegisterFactory("401", [&] {
-        ++nPrinters;
-        return new CReportPrinter;
-    });
-    for (const bool bThrow : {true, false})
-    {
-        SCOPED_TRACE(bThrow ? "throws" : "cancelled");
-        if (bThrow)
-            m_user.ExpectMessageBox("The loans table cannot be read.", IDOK);
-        long nRead = 0;
-        Open();
-        m_pDlg->AddView("LLOAN", new CInterruptedLoans(m_pDlg.get(), &nRead, bThrow));
-        ASSERT_TRUE(Formats().ChooseLayout("01"));
-        // Through the message queue, as a click arrives.
-        m_pDlg->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_641_PRINT, BN_CLICKED), 0);
-        PumpWaitingMessages();
-        EXPECT_GE(nRead, 1);
-        EXPECT_LE(nRead, 200) << "the count stops at the first look at the queue";
-        EXPECT_FALSE(m_pDlg->IsWaitCursor());
-        EXPECT_FALSE(m_pDlg->IsBusy());
-        EXPECT_TRUE(m_pDlg->IsOpen()) << "the run stopped, not the dialog";
-        // The dialog is usable: the inputs are back and Print answers.
-        EXPECT_TRUE(m_pDlg->GetDlgItem(IDC_RANGE_ROLL_FROM)->IsWindowEnabled());
-        EXPECT_TRUE(m_pDlg->GetDlgItem(IDC_641_PRINT)->IsWindowEnabled());
-        m_pDlg->DestroyWindow();
-        m_pDlg.reset();
-    }
-    EXPECT_EQ(nPrinters.load(), 0);
-    EXPECT_EQ(m_user.MessageBoxes().size(), 1u);
-    CReportPrinter::Register();
+    ExpectInterruptedCountsStopCleanly(
+        m_user, IDC_641_PRINT, IDC_RANGE_ROLL_FROM, "count",
+        [&]() -> CReportDlg* {
+            Open();
+            EXPECT_TRUE(Formats().ChooseLayout("01"));
+            return m_pDlg.get();
+        },
+        [&] {
+            m_pDlg->DestroyWindow();
+            m_pDlg.reset();
+        });
 }

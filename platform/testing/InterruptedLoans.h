@@ -9,6 +9,8 @@
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
 
+#include <functional>
+
 class CWnd;
 
 class CInterruptedLoans : public CLLoan
@@ -38,3 +40,16 @@ private:
 // Adds nLoans loans of copy pszCopy to borrower pszBorrower, lent on the
 // days 1 to 28 of March 2024 in turn, in one transaction.
 void AddMarchLoans(const char* pszCopy, const char* pszBorrower, long nLoans);
+
+class CReportDlg;
+class CScriptedUser;
+
+// Runs a report's count twice through the message queue, its loan table
+// first throwing the engine's error, then posting Cancel: each run stops at
+// the first look at the queue, prints nothing, ends the wait cursor and
+// leaves the dialog open and usable (the input nInputId and Print nPrintId
+// enabled). fnOpen opens a new dialog with its layout chosen and returns
+// it; fnClose destroys it. pszWhat names the count in a failure.
+void ExpectInterruptedCountsStopCleanly(CScriptedUser& user, int nPrintId, int nInputId, const char* pszWhat,
+                                        const std::function<CReportDlg*()>& fnOpen,
+                                        const std::function<void()>& fnClose);
