@@ -1,6 +1,7 @@
 #include "ReservationTempView.h"
 
 #include "Kel295Ids.h"
+#include "OpenLinkView.h"
 
 #include "QORDB32/Date.h"
 #include "QORDB32/QorException.h"
@@ -9,26 +10,6 @@
 #include "VUMAX32/LBorrow.h"
 
 #include <strings.h>
-
-namespace
-{
-
-// Opens a link view on first use; false (and no view) when it cannot be.
-template <class TView>
-bool OpenOnce(std::unique_ptr<CDBViewOuter>& pView)
-{
-    if (pView)
-        return true;
-    pView = std::make_unique<TView>();
-    if (!pView->Use(1, 1))
-    {
-        pView.reset();
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 CReservationTempView::CReservationTempView()
 {
@@ -42,17 +23,17 @@ CReservationTempView::~CReservationTempView() = default;
 
 bool CReservationTempView::OpenCopyView()
 {
-    return OpenOnce<CCopyBarcode>(m_pCopies);
+    return OpenLinkViewAs<CCopyBarcode>(m_pCopies);
 }
 
 bool CReservationTempView::OpenBorrowerView()
 {
-    return OpenOnce<CBorrBarcode>(m_pBorrowers);
+    return OpenLinkViewAs<CBorrBarcode>(m_pBorrowers);
 }
 
 bool CReservationTempView::OpenTitleView()
 {
-    return OpenOnce<CResBRLK>(m_pTitles);
+    return OpenLinkViewAs<CResBRLK>(m_pTitles);
 }
 
 bool CReservationTempView::CreateAndIndex()

@@ -1,6 +1,7 @@
 #include "LTmp642.h"
 
 #include "Kel642Ids.h"
+#include "OpenLinkView.h"
 
 #include "QORDB32/Date.h"
 #include "QORDB32/QorException.h"
@@ -13,21 +14,6 @@
 
 namespace
 {
-
-// Opens a link view on first use; false (and no view) when it cannot be.
-template <class TView>
-bool OpenOnce(std::unique_ptr<CDBViewOuter>& pView)
-{
-    if (pView)
-        return true;
-    pView = std::make_unique<TView>();
-    if (!pView->Use(1, 1))
-    {
-        pView.reset();
-        return false;
-    }
-    return true;
-}
 
 // The link part and the field of "Link->FIELD"; false without "->".
 bool SplitLink(const CText& strName, CText& strLink, CText& strField)
@@ -54,22 +40,22 @@ CLTmp642::~CLTmp642() = default;
 
 bool CLTmp642::OpenCopyView()
 {
-    return OpenOnce<CCopyBarcode>(m_pCopies);
+    return OpenLinkViewAs<CCopyBarcode>(m_pCopies);
 }
 
 bool CLTmp642::OpenBorrView()
 {
-    return OpenOnce<CBorrBarcode>(m_pBorrowers);
+    return OpenLinkViewAs<CBorrBarcode>(m_pBorrowers);
 }
 
 bool CLTmp642::OpenLoanView()
 {
-    return OpenOnce<CLLoan>(m_pLoans);
+    return OpenLinkViewAs<CLLoan>(m_pLoans);
 }
 
 bool CLTmp642::OpenLoanHisView()
 {
-    return OpenOnce<CLLoanhis>(m_pHistory);
+    return OpenLinkViewAs<CLLoanhis>(m_pHistory);
 }
 
 int CLTmp642::CreateAndIndex()
