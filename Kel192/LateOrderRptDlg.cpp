@@ -180,8 +180,9 @@ void CLateOrderRptDlg::CompleteDueDates()
         CLogFileScope log(*pItems, pItems->GetString("BRLK", 1).c_str());
         if (!log.IsOpen())
             continue;
+        // Read again under the lock: another desk may have given it a date.
         CRecordLock lock(*pItems, 1);
-        if (!lock.IsLocked() || pItems->IsDeleted())
+        if (!lock.IsLocked() || pItems->IsDeleted() || !pItems->GetDate("DUE").IsEmpty())
             continue;
         pItems->Replace("DUE", pOrders->GetDate("DATE"));
         pItems->Replace("DELIVERY", pSuppliers->GetLong("LEAD"));
