@@ -25,6 +25,7 @@
 
 #include "KELCPNT/ComponentMessages.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/internal/ThreadConnections.h"
 #include "win/Sync.h"
 #include "win/Wnd.h"
 
@@ -175,6 +176,9 @@ private:
                 run = t_self.next;
                 RunEnded(); // the successor is counted already
             }
+            // The engine's connections go back as a thread's do when it
+            // ends: the next run's is checked against layouts changed since.
+            qordb::ReleaseThreadConnections();
             // Back among the waiting before the run counts as ended: whoever
             // waited for the end finds this thread ready for the next run.
             SWaiter waiter;

@@ -2,6 +2,7 @@
 
 #include "QORDB32/QorException.h"
 #include "QORDB32/internal/Paths.h"
+#include "QORDB32/internal/ThreadConnections.h"
 #include "QORDB32/internal/ViewState.h"
 #include "win/Path.h"
 #include "win/Wnd.h"
@@ -309,6 +310,11 @@ std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, 
     else
         r.mapHeld[strPath] = p;
     return p;
+}
+
+void ReleaseThreadConnections()
+{
+    Registry().mapKept.clear();  // each goes to the pool once its views let it go
 }
 
 std::shared_ptr<CConnection> CConnection::Existing(const std::string& strPath)
@@ -745,10 +751,7 @@ void CWriteScope::Commit()
 
 bool IsLibraryDirectory(const std::string& strDir)
 {
-    std::string strData = CPath::GetDataDirectory();
-    if (!strData.empty() && strData.back() != '/')
-        strData += '/';
-    if (strDir == strData)
+    if (strDir == DataDirectory())
         return true;
     struct stat st;
     return ::stat((strDir + kLibraryFile).c_str(), &st) == 0;
