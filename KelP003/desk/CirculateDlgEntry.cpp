@@ -14,6 +14,7 @@
 #include "QORDB32/QorControl.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBaritem.h"
+#include "win/RedrawHold.h"
 #include "win/User.h"
 
 namespace
@@ -58,6 +59,19 @@ void CCirculateDlg::OnDataEntryChanged()
 
 void CCirculateDlg::OnSearch()
 {
+    // The scan and what it starts are drawn once: at the end of the chain
+    // it starts, or here when it starts none.
+    if (!m_pRedrawHold)
+        m_pRedrawHold = std::make_unique<CRedrawHold>(this);
+    struct SDrawUnlessBusy
+    {
+        CCirculateDlg& desk;
+        ~SDrawUnlessBusy()
+        {
+            if (!desk.m_bBusy)
+                desk.m_pRedrawHold.reset();
+        }
+    } drawUnlessBusy{*this};
     CText strText;
     bool bRead = true;
     if (m_bSelfCirculation && m_bFirstKeySeen)
