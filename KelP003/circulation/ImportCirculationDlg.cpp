@@ -32,6 +32,8 @@ namespace
 {
 constexpr UINT_PTR kIdleTimer = 1;
 constexpr UINT kIdleTimerMs = 500;
+constexpr UINT_PTR kShowTimer = 2;
+constexpr UINT kShowTokenMs = 100;
 // Bytes read ahead to test a file's encoding.
 constexpr unsigned kEncodingProbe = 1024;
 constexpr int kDateLength = 10;
@@ -311,7 +313,44 @@ LRESULT CImportCirculationDlg::OnTimer(WPARAM wParam, LPARAM)
 {
     if (wParam == kIdleTimer)
         UpdateProcessButton();
+    else if (wParam == kShowTimer)
+    {
+        if (m_bTokenPending)
+            ShowPendingToken();
+        else
+        {
+            // Nothing new for a whole period: the next token shows at once.
+            (void)KillTimer(GetSafeHwnd(), kShowTimer);
+            m_bShowTimer = false;
+        }
+    }
     return 0;
+}
+
+void CImportCirculationDlg::ShowToken(const CText& strToken)
+{
+    if (!IsOpen())
+        return;
+    m_sPendingToken = strToken;
+    m_bTokenPending = true;
+    if (m_nRunMethod != METHOD_FILE || m_nState != STATE_RUNNING)
+    {
+        ShowPendingToken();
+        return;
+    }
+    if (m_bShowTimer)
+        return;
+    ShowPendingToken();
+    m_bShowTimer = SetTimer(GetSafeHwnd(), kShowTimer, kShowTokenMs) != 0;
+}
+
+void CImportCirculationDlg::ShowPendingToken()
+{
+    if (!m_bTokenPending)
+        return;
+    m_bTokenPending = false;
+    if (IsOpen())
+        m_editDirect.SetWindowText(m_sPendingToken.c_str());
 }
 
 void CImportCirculationDlg::UpdateProcessButton()
@@ -382,6 +421,12 @@ void CImportCirculationDlg::ReturnToIdle(CWnd* pFocus)
         m_pFile.reset();
     }
     m_nState = STATE_IDLE;
+    if (m_bShowTimer)
+    {
+        (void)KillTimer(GetSafeHwnd(), kShowTimer);
+        m_bShowTimer = false;
+    }
+    ShowPendingToken();
     EnableControls(1);
     if (!IsOpen())
         return;
@@ -661,6 +706,7 @@ void CImportCirculationDlg::OnCancel()
 void CImportCirculationDlg::PostEndDialog()
 {
     (void)KillTimer(GetSafeHwnd(), kIdleTimer);
+    (void)KillTimer(GetSafeHwnd(), kShowTimer);
     if (m_nLoans > 0 || m_nRenewals > 0)
         (void)BookCounters(CDate::GetSysDate(), m_nLoans, m_nRenewals);
 }

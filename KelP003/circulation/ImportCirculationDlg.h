@@ -175,6 +175,12 @@ private:
     // the focus in pFocus (or the box of the run's method) with its text
     // selected.
     void ReturnToIdle(CWnd* pFocus = nullptr);
+    // Shows the token being processed in the entry box. A file run shows
+    // at most one every kShowTokenMs (timer 2 brings the latest), so that a
+    // run of thousands of lines does not wait on its screen; the end of the
+    // run shows the last.
+    void ShowToken(const CText& strToken);
+    void ShowPendingToken();
     // Runs fn (a part of a run that may start a transaction); a class-library
     // exception is shown to the operator and the dialog returns to idle.
     void RunGuarded(const std::function<void()>& fn);
@@ -240,4 +246,7 @@ private:
     bool m_bTransaction = false;  // a started transaction has not ended
     bool m_bReserving = false;    // the running transaction is a reservation
     bool m_bErrorTable = false;   // the error table was created
+    CText m_sPendingToken;        // the token a file run has not shown yet
+    bool m_bTokenPending = false;
+    bool m_bShowTimer = false;    // timer 2 runs
 };

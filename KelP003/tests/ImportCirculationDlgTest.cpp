@@ -13,6 +13,7 @@
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LCalendr.h"
 #include "win/FileDialog.h"
+#include "win/TimerClock.h"
 
 #include <filesystem>
 #include <random>
@@ -553,6 +554,32 @@ TEST_F(ImportCirculationDlgTest, AnyBytesEndInRowsOrIgnoredTokensNeverInACrash)
             << "file " << nFile;
     }
     EXPECT_FALSE(m_pDlg->IsFileOpen());
+}
+
+// A file run shows its tokens at most once a timer period, so that a long
+// file does not wait on its screen: the first at once, then the latest at
+// each tick, and the last when the run ends. The test clock drives the
+// timer; what the entry box shows is read as each loan starts.
+TEST_F(ImportCirculationDlgTest, AFileRunShowsItsTokensAtMostOncePerPeriod)
+{
+    UseManualTimerClock(true);
+    std::vector<std::string> seen;
+    int nLoans = 0;
+    CMenuComponents::RegisterFactory("2081", [&]() -> CQorComponent* {
+        seen.push_back(m_pDlg->m_editDirect.GetWindowTextString());
+        if (++nLoans == 2)
+        {
+            EXPECT_EQ(AdvanceTimerClock(100), 1u);
+            seen.push_back(m_pDlg->m_editDirect.GetWindowTextString());
+        }
+        return new CNotingLoan("2081", &m_started);
+    });
+    Open();
+    ASSERT_TRUE(RunFile("LOAN\nB1\nC1\nC2\nC3\n"));
+    UseManualTimerClock(false);
+    EXPECT_EQ(seen, (std::vector<std::string>{"LOAN", "LOAN", "C2", "C2"}));
+    EXPECT_EQ(m_pDlg->m_editDirect.GetWindowTextString(), "C3");
+    EXPECT_EQ(m_pDlg->GetLoanCount(), 3);
 }
 
 } // namespace
