@@ -54,10 +54,13 @@ unsigned ForkGeneration()
 // address of a thread-local variable comes back for a later thread).
 std::atomic<unsigned long> s_nThreads{0};
 
+thread_local unsigned long t_nThreadKey = 0;  // 0 until the thread first asks
+
 unsigned long ThreadKey()
 {
-    static thread_local unsigned long t_nKey = ++s_nThreads;
-    return t_nKey;
+    if (t_nThreadKey == 0)
+        t_nThreadKey = ++s_nThreads;
+    return t_nThreadKey;
 }
 
 // Library connections nobody holds any more, ready for the next thread: a
@@ -314,7 +317,13 @@ std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, 
 
 void ReleaseThreadConnections()
 {
-    Registry().mapKept.clear();  // each goes to the pool once its views let it go
+    SRegistry& r = Registry();
+    r.mapKept.clear();  // each goes to the pool once its views let it go
+    r.mapHeld.clear();
+    // From now on the engine takes the thread for a new one: a view still
+    // bound to one of its connections binds again before it reads, as on
+    // another thread, and never goes on with that connection's snapshot.
+    t_nThreadKey = ++s_nThreads;
 }
 
 std::shared_ptr<CConnection> CConnection::Existing(const std::string& strPath)

@@ -8,7 +8,9 @@
 namespace qordb {
 
 // The calling thread's kept library connections go to the engine's pool
-// once no view holds them any more. Any thread; acts on its own.
+// once no view holds them any more, and the engine takes the thread for a
+// new one: a view still bound to one of them binds again before it reads.
+// Any thread; acts on its own.
 void ReleaseThreadConnections();
 
 }  // namespace qordb
