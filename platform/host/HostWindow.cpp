@@ -12,6 +12,9 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 constexpr unsigned IDS_UNABLE_TO_RUN = 1;
@@ -97,6 +100,15 @@ int RunHostWindow(const std::vector<CMenuEntry>& vecEntries, const char* pszStar
     }
     window.resize(800, 600);
     window.show();
+    // Start-up measurements (bench/startup): the window, painted, is what
+    // they wait for; the program says so and ends as if closed.
+    if (std::getenv("KEL_QUIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, &window, [&window] {
+            window.repaint();
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
     if (pszStartNumber)
         for (const CMenuEntry& entry : vecEntries)
             if (entry.strNumber == pszStartNumber)
