@@ -17,6 +17,9 @@ function(kel_unity target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KEL_UNITY_BATCH})
+  # A class of one source file that uses that file's local types is local
+  # enough; in a batch the compiler would take it for a header's and warn.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   set(launcher ${CMAKE_SOURCE_DIR}/cmake/unity-compile)
   if(CMAKE_CXX_COMPILER_LAUNCHER)
     list(APPEND launcher ${CMAKE_CXX_COMPILER_LAUNCHER})
@@ -95,5 +98,14 @@ function(kel_add_module name)
   set(exports ${CMAKE_SOURCE_DIR}/cmake/ModuleExports.map)
   target_link_options(${name} PRIVATE "LINKER:--version-script=${exports}")
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${exports})
+  # Its menu manifest beside it, so that the host offers its menu without
+  # loading it until it is used (platform/host/ModuleLoader.h).
+  if(TARGET kel)
+    add_dependencies(${name} kel)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+              $<TARGET_FILE:kel> --write-menu $<TARGET_FILE:${name}> $<TARGET_FILE:${name}>.menu
+      VERBATIM)
+  endif()
   kel_add_tests(${name}_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests ${name}_static)
 endfunction()

@@ -49,6 +49,18 @@ std::string CHost::ProgramFolder()
 int CHost::Main(int argc, char** argv, std::ostream& out, std::ostream& err)
 {
     const std::string strCommand = argc > 1 ? argv[1] : "";
+    // The build writes each module's menu manifest with the host's own
+    // loader (ModuleLoader.h): kel --write-menu LIBRARY MANIFEST.
+    if (strCommand == "--write-menu")
+    {
+        if (argc < 4)
+        {
+            err << "kel: --write-menu needs a module library and the manifest to write\n";
+            return 2;
+        }
+        CQorControl::Initialise();
+        return CModuleLoader::WriteManifest(argv[2], argv[3], err) ? 0 : 1;
+    }
     if (!strCommand.empty() && strCommand != "--list" && strCommand != "--run" && strCommand != "--demo")
     {
         err << "kel: unknown option " << strCommand << " (use --list, --run NUMBER or --demo)\n";

@@ -5,6 +5,7 @@
 #include "host/ModuleLoader.h"
 #include "host/ProcessRunner.h"
 #include "host/ShippedFiles.h"
+#include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/DlgComponent.h"
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/Progress.h"
@@ -25,10 +26,13 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -402,6 +406,69 @@ TEST(CHostTest, KelGivesANewLibraryTheShippedLayouts)
     ASSERT_TRUE(fs::is_directory(folder.path / "LZEMAR"));
     for (const auto& entry : fs::directory_iterator(fs::path(KEL_SOURCE_DIR) / "RZEMAR"))
         EXPECT_TRUE(fs::exists(folder.path / "RZEMAR" / entry.path().filename())) << entry.path();
+}
+
+const CModuleLoader::Module& Module(const CModuleLoader& loader, const std::string& strFile)
+{
+    for (const auto& pModule : loader.GetModules())
+        if (pModule->strFile == strFile)
+            return *pModule;
+    throw std::runtime_error("no module " + strFile);
+}
+
+// True when the library at path is loaded in this process.
+bool IsLoaded(const fs::path& path)
+{
+    void* hLib = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (hLib)
+        dlclose(hLib);
+    return hLib != nullptr;
+}
+
+// A module with its menu manifest beside it is offered from the manifest
+// without being loaded, with the same menu; it loads when one of its numbers
+// is first asked for. A manifest of another library (the file changed
+// since) is not used.
+TEST(CHostTest, AModuleWithAManifestLoadsOnlyWhenFirstUsed)
+{
+    CTempFolder folder;
+    const fs::path library = folder.path / "libKel653.so";
+    fs::copy_file(BinDir() + "/libKel653.so", library);
+    const CKelRun loaded = RunKel(folder, {"--list"});
+    ASSERT_EQ(loaded.nExit, 0) << loaded.strErr;
+    ASSERT_FALSE(loaded.strOut.empty());
+    const CKelRun written = RunKel(folder, {"--write-menu", QString::fromStdString(library.string()),
+                                            QString::fromStdString(library.string() + ".menu")});
+    ASSERT_EQ(written.nExit, 0) << written.strErr;
+    EXPECT_EQ(RunKel(folder, {"--list"}).strOut, loaded.strOut);
+
+    CRights rights("31");
+    {
+        CModuleLoader loader;
+        std::ostringstream err;
+        // The module and the platform kel runs on.
+        ASSERT_EQ(loader.LoadFolder(folder.path.string(), err), 2) << err.str();
+        ASSERT_TRUE(Module(loader, "libKel653.so").bLazy);
+        std::ostringstream menu;
+        CMenuBuilder::Print(CMenuBuilder::Build(loader.GetComponents()), menu);
+        EXPECT_EQ(menu.str(), loaded.strOut);
+        EXPECT_FALSE(IsLoaded(library));
+
+        // The number of the first entry: its component, from the library.
+        const std::string strLine = loaded.strOut.substr(0, loaded.strOut.find('\n'));
+        const std::string strNumber = strLine.substr(strLine.rfind('\t') + 1);
+        std::unique_ptr<CQorComponent> pComp(CMenuComponents().GetComponent(strNumber.c_str()));
+        ASSERT_NE(pComp, nullptr);
+        EXPECT_EQ(pComp->GetID(), strNumber);
+        EXPECT_TRUE(IsLoaded(library));
+    }
+
+    fs::last_write_time(library, fs::last_write_time(library) + std::chrono::seconds(2));
+    CModuleLoader loader;
+    std::ostringstream err;
+    ASSERT_EQ(loader.LoadFolder(folder.path.string(), err), 2) << err.str();
+    EXPECT_FALSE(Module(loader, "libKel653.so").bLazy);
+    EXPECT_FALSE(Module(loader, "libKel653.so").vecComponents.empty());
 }
 
 } // namespace
