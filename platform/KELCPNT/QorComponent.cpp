@@ -15,6 +15,10 @@
 // one of the orders the chains' protocol allows (rules/LoanWorker.h). A
 // run that would wait for what it invokes uses Invoke.
 //
+// A pooled thread that goes back to waiting gives its engine connections
+// back as an ending thread does (QORDB32/internal/ThreadConnections.h), so
+// the next run starts as on a thread of its own.
+//
 // The number of runs still going is counted so that the host can wait for
 // them before it unloads the modules whose code they execute. A thread
 // touches a component only until its Post returns (see the ownership rule
@@ -102,9 +106,10 @@ thread_local SPoolThread t_self;
 
 } // namespace
 
-// The framework's threads; see the file header. One for the process. A run goes to
-// the thread that began to wait last: its engine connection and caches are
-// the warmest, and the threads that wait longest are the ones that end.
+// The framework's threads; see the file header. One for the process (made
+// anew in a child after fork). A run goes to the thread that began to wait
+// last: its caches are the warmest, and the threads that wait longest are
+// the ones that end.
 class CRunPool
 {
 public:
