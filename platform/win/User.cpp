@@ -167,6 +167,27 @@ public:
             return IDCANCEL;
         return static_cast<INT_PTR>(kelwin::CallOnUIThread([&] { return static_cast<LRESULT>(request.fnShow()); }));
     }
+
+    void Notify(const char* pszText, const char* pszCaption) override
+    {
+        const QString strText = QString::fromUtf8(pszText ? pszText : "");
+        const QString strCaption = QString::fromUtf8(pszCaption ? pszCaption : "");
+        qInfo("kel: %s", qPrintable(strText));
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
+        // Not modal and not activated: a desk scanning on keeps its focus.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [strText, strCaption] {
+                auto* pBox = new QMessageBox(QMessageBox::Information, strCaption, strText, QMessageBox::Ok);
+                pBox->setAttribute(Qt::WA_DeleteOnClose);
+                pBox->setAttribute(Qt::WA_ShowWithoutActivating);
+                pBox->setWindowModality(Qt::NonModal);
+                pBox->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                pBox->show();
+            },
+            Qt::QueuedConnection);
+    }
 };
 
 CProgramUser& ProgramUser()
@@ -209,4 +230,9 @@ BOOL PlaySound(const char* pszSound, void*, DWORD fdwSound)
 INT_PTR RunModal(const CModalRequest& request)
 {
     return GetUserService().RunModal(request);
+}
+
+void NotifyUser(const char* pszText, const char* pszCaption)
+{
+    GetUserService().Notify(pszText, pszCaption);
 }
