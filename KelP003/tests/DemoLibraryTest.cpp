@@ -146,7 +146,7 @@ TEST_F(DemoLibraryTest, PaymentMethodsAreThere)
     std::vector<std::string> vecMethods;
     for (int b = methods.GoTop(); b; b = methods.Skip(1))
         vecMethods.push_back(methods.GetString("CODE_DESC").AllTrim().str());
-    EXPECT_EQ(vecMethods, (std::vector<std::string>{"CARD   Card", "CASH   Cash", "CHEQUE Cheque"}));
+    EXPECT_EQ(vecMethods, (std::vector<std::string>{"CARD Card", "CASH Cash", "CHEQUE Cheque"}));
 }
 
 TEST_F(DemoLibraryTest, DeskComponentOpensOneModelessDesk)
