@@ -176,10 +176,18 @@ public:
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
             return;
         // Not modal and not activated: a desk scanning on keeps its focus.
+        // Owned by the window in use, it goes with that window at the latest.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [strText, strCaption] {
-                auto* pBox = new QMessageBox(QMessageBox::Information, strCaption, strText, QMessageBox::Ok);
+                QWidget* pOwner = QApplication::activeWindow();
+                for (QWidget* pWidget : QApplication::topLevelWidgets())
+                    if (!pOwner && pWidget->isVisible() && !qobject_cast<QMessageBox*>(pWidget))
+                        pOwner = pWidget;
+                if (!pOwner)
+                    return; // nobody to show it beside: the log line has it
+                auto* pBox =
+                    new QMessageBox(QMessageBox::Information, strCaption, strText, QMessageBox::Ok, pOwner);
                 pBox->setAttribute(Qt::WA_DeleteOnClose);
                 pBox->setAttribute(Qt::WA_ShowWithoutActivating);
                 pBox->setWindowModality(Qt::NonModal);
