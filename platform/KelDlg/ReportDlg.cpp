@@ -427,6 +427,34 @@ void CReportDlg::UpdatePrintTip()
             vecMissing.push_back(ReportDlgText(kReportDlgMissingChoice) + " " +
                                  CText((group.strCaption.empty() ? strChoices : group.strCaption).c_str()));
     }
+    // Boxes of a group of which at least one is usually ticked ("Loans",
+    // "Renewals"): two or more check boxes in a row under one caption.
+    std::string strBox;
+    std::vector<const DLGITEM*> vecChecks;
+    auto endChecks = [&] {
+        bool bTicked = false;
+        bool bEnabled = false;
+        for (const DLGITEM* pItem : vecChecks)
+        {
+            auto* pBox = GetDlgItemAs<CButton>(this, pItem->nID);
+            bTicked = bTicked || (pBox && pBox->GetCheck() == BST_CHECKED);
+            bEnabled = bEnabled || (pBox && pBox->IsWindowEnabled() && pBox->IsWindowVisible());
+        }
+        if (vecChecks.size() >= 2 && !bTicked && bEnabled && !strBox.empty())
+            vecMissing.push_back(ReportDlgText(kReportDlgMissingChoice) + " " + CText(strBox.c_str()));
+        vecChecks.clear();
+    };
+    for (const DLGITEM* p = tpl.pItems; p < tpl.pItems + tpl.nItems; ++p)
+    {
+        const bool bCheck = p->nKind == DLG_CHECK && !(p->dwStyle & BS_PUSHLIKE);
+        if (!bCheck)
+            endChecks();
+        if (p->nKind == DLG_GROUPBOX)
+            strBox = PlainText(p->pszText);
+        else if (bCheck)
+            vecChecks.push_back(p);
+    }
+    endChecks();
     if (vecMissing.empty())
         vecMissing.push_back(ReportDlgText(kReportDlgMissingRange));
     CText strMissing = ReportDlgText(kReportDlgPrintNeeds) + ":";
