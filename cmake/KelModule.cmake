@@ -107,5 +107,6 @@ function(kel_add_module name)
               $<TARGET_FILE:kel> --write-menu $<TARGET_FILE:${name}> $<TARGET_FILE:${name}>.menu
       VERBATIM)
   endif()
+  set_property(GLOBAL APPEND PROPERTY KEL_MODULE_LIBRARIES ${name})
   kel_add_tests(${name}_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests ${name}_static)
 endfunction()

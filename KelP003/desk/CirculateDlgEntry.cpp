@@ -14,6 +14,7 @@
 #include "QORDB32/QorControl.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBaritem.h"
+#include "rules/CirculationPrompt.h"
 #include "win/RedrawHold.h"
 #include "win/User.h"
 
@@ -23,6 +24,9 @@ constexpr int ICON_ERROR = 32513;
 constexpr int ICON_QUESTION = 32514;
 constexpr int ICON_WARNING = 32515;
 constexpr int ICON_INFORMATION = 32516;
+// Labels over the entry field while a question is open.
+constexpr unsigned IDS_LABEL_OVERRIDE_OR_FINISH = 9701;  // "Override or Finish"
+constexpr unsigned IDS_LABEL_FINISH = 9702;              // "Enter Finish"
 
 // A button counts for its command word only while the operator can see and
 // press it.
@@ -60,8 +64,9 @@ void CCirculateDlg::OnDataEntryChanged()
 void CCirculateDlg::OnSearch()
 {
     // The scan and what it starts are drawn once: at the end of the chain
-    // it starts, or here when it starts none.
-    if (!m_pRedrawHold)
+    // it starts, or here when it starts none. While the operator is asked,
+    // what is typed is drawn at once.
+    if (!m_pRedrawHold && !m_pPromptEvent)
         m_pRedrawHold = std::make_unique<CRedrawHold>(this);
     struct SDrawUnlessBusy
     {
@@ -89,6 +94,14 @@ void CCirculateDlg::OnSearch()
 
     if (m_mapCommandTails.count(strText))
         strText.Empty();
+    // While a worker waits for an answer only answers are taken: anything
+    // else would wait unseen behind the question or be lost, so it is
+    // refused aloud.
+    if (m_pPromptEvent && !strText.IsEmpty() && strText != "OVERRIDE" && strText != "FINISH" && strText != "RENEW")
+    {
+        MessageBeep(MB_ICONHAND);
+        return;
+    }
     if (m_mapCommandWords.count(strText))
     {
         OnDataEntry(strText.c_str());
@@ -369,6 +382,18 @@ CText CCirculateDlg::GetPromptLabel() const
 
 void CCirculateDlg::SetPromptLabel(const char* pszText)
 {
+    if (m_bAsking)
+    {
+        m_sDeskPromptLabel = pszText ? pszText : "";
+        return;
+    }
     if (m_stPromptLabel.GetSafeHwnd())
         m_stPromptLabel.SetWindowText(pszText);
+}
+
+void CCirculateDlg::ShowQuestionLabel(const CCirculationPrompt& prompt)
+{
+    if (!m_stPromptLabel.GetSafeHwnd())
+        return;
+    m_stPromptLabel.SetWindowText(CText(prompt.m_bButton1Shown ? IDS_LABEL_OVERRIDE_OR_FINISH : IDS_LABEL_FINISH, true));
 }
