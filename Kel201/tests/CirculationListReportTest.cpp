@@ -103,7 +103,7 @@ TEST_F(CCirculationListReportTest, ShippedLayoutPrintsEachListWithItsCopyAndBorr
     ExpectNoMessageBoxes(m_user);
 
     // The lines the fixture gives, in place order within each list.
-    std::vector<std::string> aLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    std::vector<std::string> aLines = PrintedLines(strPdf);
     ASSERT_GE(aLines.size(), 2u) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
     EXPECT_EQ(aLines[1].rfind("Reading Monthly 10/06/2024", 0), 0u) << aLines[1];
     aLines.erase(aLines.begin() + 1);

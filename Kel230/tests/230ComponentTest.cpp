@@ -71,7 +71,7 @@ TEST_F(CSourceFixture, PrintsTheJournalsOfTheSourceToPdf)
         EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
         ExpectNoMessageBoxes(m_user);
         m_user.ClearRecords();
-        const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+        const std::vector<std::string> vecLines = PrintedLines(strPdf);
         EXPECT_EQ(vecLines, run.vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
     }
     CMenuComponents::UnregisterModule(&GetMenuComponent);

@@ -60,7 +60,7 @@ TEST_F(C265EndToEndTest, TheAccessionNumbersOfTheRangeInOrder)
 
     // The fixture's accession numbers from A002 to B001, in their order.
     const std::vector<std::string> vecWant = {"A002", "A003", "A004", "B001"};
-    const std::string strText = report.Text("-layout");
+    const std::string strText = report.PrintedText();
     std::vector<std::string> vecFound;
     for (const std::string& strLine : FoldedLines(strText))
     {

@@ -213,6 +213,6 @@ TEST_F(CDailyReconciliationTest, PrintsEachUsersTotalsToPdf)
         "Total Cheque 2.50",
         "User total 2.50",
     };
-    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant)
+    EXPECT_EQ(PrintedLines(strPdf), vecWant)
         << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
 }
