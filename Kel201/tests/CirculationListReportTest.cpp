@@ -108,7 +108,7 @@ TEST_F(CCirculationListReportTest, ShippedLayoutPrintsEachListWithItsCopyAndBorr
     EXPECT_EQ(aLines[1].rfind("Reading Monthly 10/06/2024", 0), 0u) << aLines[1];
     aLines.erase(aLines.begin() + 1);
     const std::vector<std::string> aWant = {
-        "Circulation List",
+        "Circulation List Page 1",
         "List 1 Copy P100",
         "B1 ADAMS, Pat 5A",
         "B2 BROWN, Sam 6B",

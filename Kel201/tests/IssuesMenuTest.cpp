@@ -181,7 +181,7 @@ TEST(CIssuesMenuTest, AnIssueIsGeneratedReceivedPrintedAndCirculated)
     std::vector<std::string> aLines = PrintedLines(strPdf);
     ASSERT_GE(aLines.size(), 2u);
     aLines.erase(aLines.begin() + 1);  // the title and the time of printing
-    EXPECT_EQ(aLines, (std::vector<std::string>{"Circulation List", "List 1 Copy P100", "B1 ADAMS, Pat 5A",
+    EXPECT_EQ(aLines, (std::vector<std::string>{"Circulation List Page 1", "List 1 Copy P100", "B1 ADAMS, Pat 5A",
                                                  "B2 BROWN, Sam 6B", "List 2 Copy P101", "B3 CARTER, Jo 5A"}));
 
     CLLoan loans;

@@ -46,10 +46,10 @@ TEST_F(CSourceFixture, PrintsTheJournalsOfTheSourceToPdf)
     };
     const SRun aRuns[] = {
         {false,
-         {"Article Index Sources", "Source : Library", "All journals", "Source Title key Months", "L 1", "L T1 6",
+         {"Article Index Sources Page 1", "Source : Library", "All journals", "Source Title key Months", "L 1", "L T1 6",
           "L T2 3", "L T4 2", "Journals 4"}},
         {true,
-         {"Article Index Sources", "Source : Library", "Journals with held articles", "Source Title key Months",
+         {"Article Index Sources Page 1", "Source : Library", "Journals with held articles", "Source Title key Months",
           "L T1 6", "Journals 1"}},
     };
     for (const SRun& run : aRuns)

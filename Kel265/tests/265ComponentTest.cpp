@@ -70,4 +70,9 @@ TEST_F(C265EndToEndTest, TheAccessionNumbersOfTheRangeInOrder)
     }
     EXPECT_EQ(vecFound, vecWant) << strText;
     EXPECT_NE(strText.find("Accession numbers from A002 To B001"), std::string::npos) << strText;
+    // The title with its page number, and the columns' headings.
+    const std::vector<std::string> vecLines = report.Lines();
+    ASSERT_GE(vecLines.size(), 3u) << strText;
+    EXPECT_EQ(vecLines[0], "Accession Register Page 1");
+    EXPECT_EQ(vecLines[2], "Accession no. Accessioned Barcode Title");
 }

@@ -152,7 +152,7 @@ TEST_F(CDisposalListTest, PrintsEveryClassRowEndToEnd)
     RunReportComponent("Kel651", &GetMenuComponent, "651");
     ExpectNoMessageBoxes(m_user);
 
-    std::vector<std::string> vecWant = {"Disposal List by Classification", "Class Titles Copies % Cost %"};
+    std::vector<std::string> vecWant = {"Disposal List by Classification Page 1", "Class Titles Copies % Cost %"};
     for (const char* p = "ABCDEFGHIJKNOPQRSTUVXZ"; *p; ++p)
     {
         char sz[120];

@@ -184,7 +184,7 @@ TEST_F(CDisposalStatTest, PrintsTheDisposedCopiesInAccessionOrderEndToEnd)
     RunReportComponent("Kel652", &GetMenuComponent, "652");
     ExpectNoMessageBoxes(m_user);
     const std::vector<std::string> vecWant = {
-        "Disposal Statistics",
+        "Disposal Statistics Page 1",
         "Accession Number: R001",
         "Accession Barcode Disposed Title Cost",
         "R001 D1 10/01/2024 Old atlas 4.00",

@@ -187,7 +187,7 @@ TEST_F(CDailyReconciliationTest, PrintsEachUsersTotalsToPdf)
     ExpectNoMessageBoxes(m_user);
     EXPECT_EQ(strAfter, CText("|chosen"));
     const std::vector<std::string> vecWant = {
-        "Daily reconciliation",
+        "Daily reconciliation Page 1",
         "User: AB",
         "Date Time Receipt Borrower Amount",
         "01/03/2024 09:00:00 R1 B1 2.00",

@@ -312,7 +312,7 @@ TEST_F(CMembershipReportTest, MenuEntryPrintsTheCountsByTypeAndSpecialField)
     ExpectNoMessageBoxes(m_user);
 
     std::vector<std::string> vecLines = PrintedLines(strPdf);
-    std::vector<std::string> vecWant = {"Membership", "Membership dates: 01/02/2027 - 28/02/2027",
+    std::vector<std::string> vecWant = {"Membership Page 1", "Membership dates: 01/02/2027 - 28/02/2027",
                                         "House New Renewed"};
     const std::vector<std::string> vecRows = Expected(kFrom, kTo);
     ASSERT_EQ(vecRows, (std::vector<std::string>{"ANN Annual", "Green 1 0", "ONE Annual", "Red 0 1", "TWO Two weeks",

@@ -194,14 +194,14 @@ CPrintedPdf::CPrintedPdf(const std::string& strPdf, int nMargin)
     }
 }
 
-std::vector<std::string> CPrintedPdf::Lines() const
+std::vector<std::string> CPrintedPdf::Lines(int nPage) const
 {
     // Words of one line have boxes that overlap by more than half the
     // lower one's height (a line of a larger or smaller size included); a
     // line's words read left to right.
     std::vector<const SPdfWord*> vecWords;
     for (const SPdfWord& word : m_vecWords)
-        if (word.IsPrinted())
+        if (word.IsPrinted() && (nPage == 0 || word.nPage == nPage))
             vecWords.push_back(&word);
     std::stable_sort(vecWords.begin(), vecWords.end(), [](const SPdfWord* a, const SPdfWord* b) {
         return a->nPage != b->nPage ? a->nPage < b->nPage : a->fTop < b->fTop;

@@ -51,8 +51,9 @@ public:
     const std::vector<SPdfWord>& Words() const { return m_vecWords; }
     int GetPages() const { return m_nPages; }
     // The printed words as lines: words whose boxes share a line on a page,
-    // left to right, joined by one blank; pages in order.
-    std::vector<std::string> Lines() const;
+    // left to right, joined by one blank; pages in order. With nPage (from
+    // 1), that page's only.
+    std::vector<std::string> Lines(int nPage = 0) const;
     // The printed lines, each ended by a line end: for finding a phrase.
     std::string Text() const;
     // The words the text layer holds but the page does not show, each with
