@@ -39,10 +39,10 @@ constexpr unsigned kBuildAlternative = 0x200;
          .cy = 14},                                                                                                   \
         {.nID = IDC_FM_DELETE, .nKind = DLG_BUTTON, .pszText = "&Delete", .pszTip = "Delete the selected item",       \
          .dwStyle = WS_DISABLED, .x = 92, .y = 4, .cx = 40, .cy = 14},                                                \
-        {.nID = IDC_BIND, .nKind = DLG_BUTTON, .pszText = "Bind", .pszTip = "Bind issues", .x = 140, .y = 4,          \
-         .cx = 34, .cy = 14},                                                                                         \
-        {.nID = IDC_POSITION_CATALOGUING, .nKind = DLG_BUTTON, .pszText = "Catalogue",                                \
-         .pszTip = "Position cataloguing", .x = 176, .y = 4, .cx = 48, .cy = 14},                                     \
+        {.nID = IDC_BIND, .nKind = DLG_BUTTON, .pszText = "", .pszTip = "Bind issues", .dwStyle = BS_ICON,            \
+         .x = 140, .y = 4, .cx = 20, .cy = 14},                                                                       \
+        {.nID = IDC_POSITION_CATALOGUING, .nKind = DLG_BUTTON, .pszText = "", .pszTip = "Position cataloguing",        \
+         .dwStyle = BS_ICON, .x = 162, .y = 4, .cx = 20, .cy = 14},                                                   \
         {.nID = IDC_PREVIOUS, .nKind = DLG_BUTTON, .pszText = "<", .pszTip = "Display the previous periodical",       \
          .x = 329, .y = 4, .cx = 20, .cy = 14},                                                                       \
         {.nID = IDC_NEXT, .nKind = DLG_BUTTON, .pszText = ">", .pszTip = "Display the next periodical", .x = 351,     \
@@ -286,6 +286,8 @@ void CPeriodicalDetailsDlg::PostInitDialog()
     IncNoClose();
     PumpWaitingMessages();
     DecNoClose();
+    m_btnBind.SetIconName("IDI_BAR_BIND");
+    m_btnPosition.SetIconName("IDI_BAR_BINOCULARS");
     CFileMainDlg::PostInitDialog();
     if (GetState() != StateEmpty)
         EnableBrowse(true);

@@ -13,6 +13,7 @@
 #include "VUMAX32/LCirtrns.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "win/FileDialog.h"
 #include "win/Wnd.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,19 @@ TEST_F(CirculationExportTest, NoKeepsTheLogAndYesEmptiesIt)
     ASSERT_TRUE(RunOK(2));
     EXPECT_EQ(m_pDlg->GetResult(), IDOK);
     EXPECT_EQ(LogCount(), 0);
+}
+
+TEST_F(CirculationExportTest, BrowseAsksForTheExportDestinationPath)
+{
+    Open();
+    m_user.OnModal(CFileDialog::IDD_FILE_SAVE, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pChooser = static_cast<CFileDialog*>(pWnd);
+        EXPECT_EQ(pChooser->GetTitle(), CText("Export destination path"));
+        pChooser->SetPathName(Target("Out.dat").c_str());
+        return IDOK;
+    });
+    m_pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXPORT_BROWSE, BN_CLICKED), 0);
+    EXPECT_EQ(m_pDlg->GetDlgItemText(IDC_EXPORT_FILE), Target("Out.dat"));
 }
 
 TEST_F(CirculationExportTest, EmptyFileFieldKeepsOKDisabled)

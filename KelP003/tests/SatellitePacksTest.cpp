@@ -7,6 +7,7 @@
 #include "circulation/1058Component.h"
 #include "circulation/1059Component.h"
 #include "circulation/SatelliteUpdateDlg.h"
+#include "win/FileDialog.h"
 
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
@@ -424,6 +425,39 @@ TEST_F(SatellitePacksTest, UpdateFromCentralDialogReplacesTheTables)
     EXPECT_TRUE(m_pDlg->GetDlgItem(IDC_IMPORT_PATH)->IsWindowEnabled());
     EXPECT_EQ(Snapshot(), central);
     EXPECT_EQ(CQorControl::m_sParams.GetMCDBPath().str(), m_strPacks);
+}
+
+// Browse asks for a pack file under the dialog's own title and takes its
+// folder: a file to save at the central library, a pack to open at a
+// satellite.
+TEST_F(SatellitePacksTest, BrowseNamesWhatItAsksForAndTakesTheFolder)
+{
+    const struct
+    {
+        bool bCentral;
+        UINT nTemplate;
+        const char* pszTitle;
+        size_t nFilters;
+        int nPathID;
+    } aCases[] = {{true, CFileDialog::IDD_FILE_SAVE, "Export destination path", 0, IDC_EXPORT_PATH},
+                  {false, CFileDialog::IDD_FILE_OPEN, "Import source path", 1, IDC_IMPORT_PATH}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszTitle);
+        m_pDlg = std::make_unique<CSatelliteUpdateDlg>(c.bCentral);
+        ASSERT_TRUE(m_pDlg->Create());
+        m_user.OnModal(c.nTemplate, [&](CWnd* pWnd) -> INT_PTR {
+            auto* pChooser = static_cast<CFileDialog*>(pWnd);
+            EXPECT_EQ(pChooser->GetTitle(), CText(c.pszTitle));
+            EXPECT_EQ(pChooser->GetFilters().size(), c.nFilters);
+            pChooser->SetPathName((m_strPacks + "/LLoan.zd").c_str());
+            return IDOK;
+        });
+        m_pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(c.bCentral ? IDC_EXPORT_PATH_BROWSE : IDC_IMPORT_PATH_BROWSE,
+                                                   BN_CLICKED), 0);
+        EXPECT_EQ(m_pDlg->GetDlgItemText(c.nPathID), m_strPacks);
+        m_pDlg.reset();
+    }
 }
 
 TEST_F(SatellitePacksTest, EachEntryOnlyAtItsSite)
