@@ -33,7 +33,7 @@ namespace
 {
 
 constexpr unsigned kWaitMs = 20000;
-constexpr const char* kEdgeCaseLines =
+constexpr const char* kLoanReturnReserveLines =
     "LOAN\r\nB1\r\nC1\r\nFINISH\r\n"
     "RETURN\r\nC2\r\nFINISH\r\n"
     "RESERVE\r\nB1\r\nC3\r\nF\r\nFINISH\r\n";
@@ -85,7 +85,7 @@ protected:
 
     // The loan, the return that names its borrower and the reservation of
     // kind "F".
-    static void LogEdgeCase()
+    static void LogLoanReturnAndReservation()
     {
         Log("LOAN", "B1", "C1", " ");
         Log("RETURN", "B1", "C2", " ");
@@ -143,10 +143,10 @@ protected:
     std::unique_ptr<CCirculationExportDlg> m_pDlg;
 };
 
-TEST_F(CirculationExportTest, EdgeCaseLogGivesThePartsLinesAndNoBorrowerAfterReturn)
+TEST_F(CirculationExportTest, EachCommandWritesItsLinesAndAReturnNamesNoBorrower)
 {
-    LogEdgeCase();
-    EXPECT_EQ(Export(0), kEdgeCaseLines);
+    LogLoanReturnAndReservation();
+    EXPECT_EQ(Export(0), kLoanReturnReserveLines);
 }
 
 TEST_F(CirculationExportTest, ByteOrderMarkOnlyForUtf16)
@@ -157,8 +157,8 @@ TEST_F(CirculationExportTest, ByteOrderMarkOnlyForUtf16)
         unsigned long nLocale;
         std::string strExpected;
     } aCases[] = {
-        {true, CLocaleTextFile::LOCALE_UTF16, Utf16(kEdgeCaseLines)},
-        {true, 1033, kEdgeCaseLines},
+        {true, CLocaleTextFile::LOCALE_UTF16, Utf16(kLoanReturnReserveLines)},
+        {true, 1033, kLoanReturnReserveLines},
         {false, CLocaleTextFile::LOCALE_UTF16, "\xFF\xFE"},
         {false, 0, ""},
     };
@@ -169,14 +169,14 @@ TEST_F(CirculationExportTest, ByteOrderMarkOnlyForUtf16)
         log.Zap();
         log.Close();
         if (c.bRecords)
-            LogEdgeCase();
+            LogLoanReturnAndReservation();
         EXPECT_EQ(Export(c.nLocale), c.strExpected) << c.nLocale << " records " << c.bRecords;
     }
 }
 
 TEST_F(CirculationExportTest, NoKeepsTheLogAndYesEmptiesIt)
 {
-    LogEdgeCase();
+    LogLoanReturnAndReservation();
     Open();
     m_pDlg->m_editFile.SetWindowText(Target().c_str());
     m_user.ExpectMessageBox("Export completed. Was the export file created successfully?", IDNO, "Satellite update",
@@ -217,7 +217,7 @@ TEST_F(CirculationExportTest, EmptyFileFieldKeepsOKDisabled)
 
 TEST_F(CirculationExportTest, LogHeldByAnotherProgramRefusesOK)
 {
-    LogEdgeCase();
+    LogLoanReturnAndReservation();
     int aReady[2], aEnd[2];
     ASSERT_EQ(::pipe(aReady), 0);
     ASSERT_EQ(::pipe(aEnd), 0);
@@ -256,7 +256,7 @@ TEST_F(CirculationExportTest, LogHeldByAnotherProgramRefusesOK)
 
 TEST_F(CirculationExportTest, UncreatableTargetEndsUnderExportError)
 {
-    LogEdgeCase();
+    LogLoanReturnAndReservation();
     Open();
     m_pDlg->m_editFile.SetWindowText(Target("no-such-folder/SCExport.dat").c_str());
     m_user.AnswerMessageBox(IDOK);
