@@ -7,6 +7,7 @@
 #include "circulation/1058Component.h"
 #include "circulation/1059Component.h"
 #include "circulation/SatelliteUpdateDlg.h"
+#include "QORDB32/Progress.h"
 #include "win/FileDialog.h"
 
 #include "KELCPNT/MenuComponents.h"
@@ -310,6 +311,43 @@ TEST_F(SatellitePacksTest, FailedUpdatesLeaveTheSatellitesTablesAsTheyWere)
         EXPECT_EQ(strReason.substr(0, c.strReasonStart.size()), c.strReasonStart) << c.pszName << ": " << strReason;
         EXPECT_EQ(Snapshot(), before) << c.pszName;
     }
+}
+
+// Cancel pressed while the packs are being unpacked: the pack being
+// unpacked stops, the run ends as cancelled and no table is replaced.
+TEST_F(SatellitePacksTest, CancelDuringTheUnpackLeavesTheTablesAsTheyWere)
+{
+    Pack();
+    BecomeSatellite();
+    const CSnapshot before = Snapshot();
+    // The operator's Cancel as the first pack is done.
+    class CCancelAfterFirstPack : public IProgress
+    {
+    public:
+        explicit CCancelAfterFirstPack(bool& bAbort) : m_bAbort(bAbort) {}
+        void SetRange(long, int) override {}
+        void SetStep(long, int) override {}
+        void SetCaption(const char* pszText, int) override { m_vecCaptions.push_back(pszText ? pszText : ""); }
+        void Step(long, int) override { m_bAbort = true; }
+        void Reset(int) override {}
+        void Init(int) override {}
+        std::vector<std::string> m_vecCaptions;
+
+    private:
+        bool& m_bAbort;
+    };
+    bool bAbort = false;
+    CCancelAfterFirstPack progress(bAbort);
+    C1057Component worker;
+    worker.SetSourcePath(m_strPacks.c_str());
+    worker.SetProgress(&progress);
+    (void)worker.SetAbortPtr(&bAbort);
+    ASSERT_TRUE(worker.Do(true));
+    EXPECT_EQ(worker.m_bSucceeded, 0);
+    EXPECT_EQ(worker.GetReason().str(), "The update from central was cancelled; the tables are as they were.");
+    // The first pack unpacked, the second begun and stopped.
+    EXPECT_EQ(progress.m_vecCaptions.size(), 2u);
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(SatellitePacksTest, AnotherProgramOnTheLibraryStopsTheUpdate)
