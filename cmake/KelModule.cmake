@@ -63,6 +63,7 @@ function(kel_add_module name)
   add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objs>)
   target_link_libraries(${name} PRIVATE kelplatform KelCommon)
   set_target_properties(${name} PROPERTIES PREFIX "lib")
+  set_property(GLOBAL APPEND PROPERTY KEL_MODULE_LIBRARIES ${name})
   kel_add_tests(${name}_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests ${name}_static)
 endfunction()
 
