@@ -418,6 +418,14 @@ void PumpWaitingMessages()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void KeepWindowsPainted()
+{
+    if (!IsUIThread() || !QCoreApplication::instance())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+}
+
 bool PumpMessagesUntil(const std::function<bool()>& done, unsigned timeoutMs)
 {
     QDeadlineTimer deadline = timeoutMs == INFINITE ? QDeadlineTimer(QDeadlineTimer::Forever)
