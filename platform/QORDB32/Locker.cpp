@@ -2,7 +2,7 @@
 
 #include "QORDB32/internal/LockTable.h"
 #include "QORDB32/internal/Paths.h"
-#include "win/Wnd.h"
+#include "win/Repaint.h"
 
 #include <chrono>
 #include <mutex>

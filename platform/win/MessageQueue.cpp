@@ -10,6 +10,7 @@
 // wait (CEvent::Lock). An event Qt discards unhandled (the application ends)
 // releases its sender with 0 in its destructor, so no sender waits for ever.
 #include "win/MessageQueue_p.h"
+#include "win/Repaint.h"
 #include "win/TsanHandOff.h"
 #include "win/TimerClock.h"
 #include "win/Wnd.h"

@@ -170,11 +170,6 @@ bool IsUIThread();
 // messages, timers, Qt events) and returns; a quit request is left for the
 // outer loop, never swallowed. Elsewhere does nothing.
 void PumpWaitingMessages();
-// UI thread: lets windows repaint what is queued for painting and nothing
-// else (no input, timers or messages whose handlers could reach the tables
-// in the middle of a change), for waits that must keep the screen alive
-// without running the program's own code. Elsewhere does nothing.
-void KeepWindowsPainted();
 // UI thread: handles messages until done() is true or timeoutMs has passed
 // (INFINITE: no limit); done() is checked after each batch and at least every
 // few milliseconds. Elsewhere waits without pumping. Returns done().
