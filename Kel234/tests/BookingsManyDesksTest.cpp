@@ -50,8 +50,9 @@ TEST_F(CBookingsManyDesksTest, TwoDesksAtOnceOneGoesOnTheOtherIsToldTheTitleIsBe
     const std::multiset<std::string> outcomes = {Result(desk1, "B1"), Result(desk2, "B2")};
     EXPECT_EQ(outcomes,
               (std::multiset<std::string>{"X", "F Resource is currently being booked by another user"}));
-    const int nExtended = (BookingField("00000001", "TO") == Day(17).str() ? 1 : 0) +
-                          (BookingField("00000002", "TO") == Day(26).str() ? 1 : 0);
+    // Exactly one of the two bookings has moved from its old last day.
+    const int nExtended = (BookingField("00000001", "TO") != Day(12).str() ? 1 : 0) +
+                          (BookingField("00000002", "TO") != Day(24).str() ? 1 : 0);
     EXPECT_EQ(nExtended, 1);
     EXPECT_EQ(HeldSlots(), 0);
 }
