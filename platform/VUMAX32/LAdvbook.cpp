@@ -9,6 +9,7 @@
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBibres.h"
 #include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LLucodes.h"
 
 std::vector<SFieldDef> AdvanceBookingFields()
 {
@@ -47,6 +48,7 @@ std::vector<SLinkDef> AdvanceBookingLinks()
         {"BorrFullBarcode", "BORRCODE", &NewLinkView<CBorrFBarcode>},
         {"MemberBarcode", "MEMBER", &NewLinkView<CBorrBarcode>},
         {"CopyBarcode", "BARCODE", &NewLinkView<CCopyBarcode>},
+        {"LookupDispatchMode", "\"D\"+DESPATCHM", []() -> CDBViewOuter* { return new CALUCodes('D'); }},
     };
 }
 
