@@ -365,6 +365,7 @@ CText C701Component::Criteria(UINT nPicked, UINT nDispatched) const
 
 CText C701Component::RequiredFor()
 {
+    m_pBookings->SyncRecord();
     const CDate dSend = m_pBookings->GetDate("SEND");
     CSystemParameters& params = CQorControl::m_sParams;
     for (int nTerm = 4; nTerm >= 1; --nTerm)
@@ -492,6 +493,8 @@ void C701Component::RebuildBarcodeOrder()
         m_pBarcodeOrder->SetKeyPrefix(0, nullptr);
         m_pBarcodeOrder->Zap();
         m_pBarcodeOrder->ReIndex(-1, nullptr);
+        // New rows reuse the record numbers of the old ones.
+        m_pBarcodeOrder->ForgetTitles();
     }
     else
     {

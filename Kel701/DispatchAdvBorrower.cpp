@@ -282,8 +282,11 @@ int CDispatchAdvBorrower::MoveItems(int nFrom)
     if (pItems && nFrom < pItems->GetSize())
     {
         nIndex = nFrom;
-        if (nLevel == Deliveries)
-            GoTo(pItems->At<CBorrowerSequence_701>(nFrom)->m_nRecNo);
+        // Every item stands on its booking, collections and overdue items
+        // too: the layout processor runs a block only while its view stands
+        // on a record, and a list of deliveries before them leaves the
+        // table past its end.
+        GoTo(pItems->At<CBorrowerSequence_701>(nFrom)->m_nRecNo);
         return 1;
     }
     nIndex = -1;

@@ -11,9 +11,11 @@
 //   "ROUTE_FLAG" routes, "BORROWER_FLAG" the stops of the current route,
 //   "DELIVERY_FLAG", "COLLECTION_FLAG", "OVERDUE_FLAG" the items of the
 //   current stop.
-// Level -1 is the table's own order. The end of a level's walk goes back up
-// one level and leaves the table past its last record. Fields of a route,
-// stop or item read the booking that made it.
+// Level -1 is the table's own order. A route or stop stands the table on
+// its first passing booking, an item on its own booking. The end of a
+// level's walk goes back up one level; the ends of routes, stops and
+// deliveries leave the table past its last record. Fields of a route, stop
+// or item read the booking that made it.
 //
 // One thread at a time (the layout processor's); the abort flag (CDBView's)
 // may be set from another thread: while it is set, no booking passes.

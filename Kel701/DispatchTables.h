@@ -40,6 +40,8 @@ public:
     CBarcodeOrderView();
     ~CBarcodeOrderView() override;
     bool Create();
+    // After the table was emptied: its rows' titles are read again.
+    void ForgetTitles() { m_aTitleHook[0] = m_aTitleHook[1] = -1; }
 
     CText GetString(const char* pszName, int nTrim = 1) override;
     long GetLong(const char* pszName) override;
