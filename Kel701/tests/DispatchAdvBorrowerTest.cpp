@@ -272,3 +272,23 @@ TEST_F(CDispatchAdvBorrowerTest, AFullRestrictionWalksOneRouteAndOneStop)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(CDispatchAdvBorrowerTest, WhileTheAbortFlagIsSetNoBookingPasses)
+{
+    AddBorrower("P1", "A", "1");
+    AddBooking("K1", "P1", "T1", {});
+    CDispatchAdvBorrower& view = Open(0);
+    bool bAbort = true;
+    view.SetAbortPtr(&bAbort);
+    view.BuildSequences();
+    EXPECT_EQ(view.GetRoutes().GetSize(), 0);
+    bAbort = false;
+    view.BuildSequences();
+    EXPECT_EQ(view.GetRoutes().GetSize(), 1);
+    view.SetAbortPtr(nullptr);
+}
+
+} // namespace
