@@ -174,12 +174,14 @@ void C701Component::SetInt(int nKind, int nValue)
 
 void C701Component::SetFilterOn(bool bOn)
 {
+    m_bFilterOn = bOn;
     if (m_pBookings)
         m_pBookings->SetFilterOn(bOn);
 }
 
 void C701Component::SetDBAbortPtr(bool* pbAbort)
 {
+    m_pbAbort = pbAbort;
     if (m_pBookings)
         m_pBookings->SetAbortPtr(pbAbort);
 }
@@ -223,6 +225,8 @@ bool C701Component::OpenViews()
         pBookings->SetRouteFrom(m_strRouteFrom.c_str());
     if (!m_strRouteTo.IsEmpty())
         pBookings->SetRouteTo(m_strRouteTo.c_str());
+    pBookings->SetFilterOn(m_bFilterOn);
+    pBookings->SetAbortPtr(m_pbAbort);
     std::vector<std::unique_ptr<CDBViewOuter>> aLookups;
     aLookups.emplace_back(new CBorrName);
     aLookups.emplace_back(new CBorrBarcode);

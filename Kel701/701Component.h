@@ -89,6 +89,8 @@ private:
     int m_nRouteOrder = 2;
     int m_nStopOrder = 2;
     bool m_bUnavailableIncluded = false;
+    bool m_bFilterOn = false;     // handed to the bookings view when it opens
+    bool* m_pbAbort = nullptr;    // the same; the caller's, not owned
     std::unique_ptr<CModeRouteView> m_pModeRoute;
     std::unique_ptr<CBarcodeOrderView> m_pBarcodeOrder;
     std::unique_ptr<CDispatchAdvBorrower> m_pBookings;

@@ -275,10 +275,11 @@ TEST_F(C701ComponentTest, TheTemporaryTablesGoWithTheComponent)
         C701Component component;
         auto& db = *static_cast<IReportDatabase*>(component.ConvertTo("IReportDatabase"));
         auto& dispatch = *static_cast<IAdvancedBookingDispatch*>(component.ConvertTo("IAdvancedBookingDispatch"));
-        ASSERT_TRUE(db.OpenViews());
+        // Set up before the views are open: they take the settings along.
         dispatch.SetString(0, CDate(10, 3, 2027).Export(-2).c_str());
         dispatch.SetInt(0, 0);
         dispatch.SetFilterOn(true);
+        ASSERT_TRUE(db.OpenViews());
         EXPECT_NE(dispatch.GoTop(), 0);
         CDBViewOuter* pLoop = db.GetDBFile("MODE_ROUTE_LOOP_TEMP");
         ASSERT_NE(pLoop, nullptr);
