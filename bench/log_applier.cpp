@@ -73,11 +73,14 @@ struct SFixture
             }
             batch.Commit();
         }
-        for (const CText& strTable : kTables)
+        // The other tables exist, empty, before the log begins.
         {
-            CDBViewOuter table;
-            table.SetName(strTable);
-            (void)table.Use(1, 1);
+            CLLoanhis history;
+            CLBorrow borrowers;
+            CLFamily families;
+            CLCstEvent events;
+            for (CDBView* p : std::vector<CDBView*>{&history, &borrowers, &families, &events})
+                p->MustUse(1, 1);
         }
         strBefore = strHome + "/before.db";
         CDBViewOuter::ExportTables(kTables, strBefore.c_str());
