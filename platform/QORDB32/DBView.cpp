@@ -752,6 +752,14 @@ long CDBView::RecNo() const
 
 long CDBView::RecCount() { return State().File().CountLive(); }
 
+long CDBView::GetNextRecNo()
+{
+    SViewState& s = State();
+    if (s.bOnRecord && s.bAppendPending)
+        WritePending(s);
+    return s.File().NextRecNo();
+}
+
 bool CDBView::IsEof() const { return !State().bOnRecord; }
 
 bool CDBView::IsDeleted() const

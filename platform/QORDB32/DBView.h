@@ -143,6 +143,10 @@ public:
     [[nodiscard]] long RecNo() const;  // -1 on no record
     // Number of records that are not deleted.
     [[nodiscard]] long RecCount();
+    // The number the next appended record will receive: one after the
+    // highest number the table ever gave (1 on a new or zapped table). A
+    // pending append is written first.
+    [[nodiscard]] long GetNextRecNo();
     [[nodiscard]] bool IsEof() const;
     [[nodiscard]] bool IsDeleted() const;
 

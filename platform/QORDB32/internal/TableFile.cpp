@@ -904,6 +904,24 @@ long CTableFile::CountLive()
     return n;
 }
 
+long CTableFile::NextRecNo()
+{
+    sqlite3_stmt* p = Conn().Prepare("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name=?1), 0), "
+                                     "coalesce((SELECT max(_recno) FROM " + Name() + "), 0))",
+                                     m_loc.strSqlName);
+    sqlite3_bind_text(p, 1, m_loc.strSqlName.c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(p);
+    if (rc != SQLITE_ROW)
+    {
+        sqlite3_reset(p);
+        Check(rc, "read the record numbering");
+        return 1;
+    }
+    const long n = static_cast<long>(sqlite3_column_int64(p, 0)) + 1;
+    sqlite3_reset(p);
+    return n;
+}
+
 SExprValue CTableFile::Value(const SRecord& rec, int nVariable) const
 {
     const int nField = m_schema.VariableField(nVariable);

@@ -223,6 +223,9 @@ public:
     bool SeekGE(int nOrder, const std::string& strKey, SRecord& rec);  // first key >= strKey
     bool SeekLT(int nOrder, const std::string& strKey, SRecord& rec);  // last key < strKey
     long CountLive();
+    // The number the next insert will receive: one after the highest ever
+    // given (1 on a new or zapped table).
+    long NextRecNo();
 
     // Writing, each in its own write transaction unless one is open.
     // Keys are computed here from the record's values.
