@@ -17,6 +17,7 @@
 namespace qordb {
 
 struct STxParticipant;
+class CConnection;
 
 struct SLink
 {
@@ -24,6 +25,19 @@ struct SLink
     std::unique_ptr<CExpression> pKey;  // over this table's fields
     std::string strLastKey;             // the key the target was last sought by
     long nLastTargetRecNo = -2;         // where that seek left the target
+
+    // The last few targets sought, kept while nothing has been committed
+    // since the first of them was (stamp): a walk whose records share a
+    // few targets (a roll class, a borrower's run of loans) seeks each once.
+    struct SRecent
+    {
+        std::string strKey;
+        bool bFound = false;
+        SRecord rec;  // the target as the seek left it
+    };
+    std::vector<SRecent> aRecent;
+    size_t nNextRecent = 0;  // the slot the next seek replaces
+    SCommitStamp stamp;
 };
 
 struct SViewState
@@ -44,6 +58,24 @@ struct SViewState
 
     std::unique_ptr<CTableFile> pFile;
     std::string strLockFile;
+    // A temporary table of this process (internal/TableFile.h): opened and
+    // written without locks, its connections kept (pKeep) until the view
+    // is erased or destroyed, so that reopening it costs nothing.
+    bool bPrivate = false;
+    std::vector<std::shared_ptr<CConnection>> aKeep;
+
+    // The fields this view has been asked for, by position. A view opened
+    // read only learns them (a report's walk reads the fields its layout
+    // and filter ask for, no more), one told them (SetFieldList) starts
+    // from those; either then reads just those fields as it moves, and a
+    // field asked later is read with its record and from then on.
+    std::vector<char> aAsked;
+    bool bLearnFields = false;
+    bool bToldFields = false;
+    std::vector<std::string> aToldNames;  // upper case; resolved when the view opens
+    unsigned nAskedCount = 0;    // fields flagged in aAsked
+    unsigned nAskedChanges = 0;  // bumped when aAsked changes
+    unsigned nAskedApplied = 0;  // nAskedChanges as the file reads them now
 
     // position
     SRecord rec;          // the current record and the record buffer
@@ -106,10 +138,16 @@ struct SViewState
     std::string TableName() const; // stem, as errors and the change log name it
     CTableFile& File() const;      // throws when closed
     [[noreturn]] void Fail(const std::string& strMessage) const;
+
+    // The state of any view (the engine's own access).
+    static SViewState& Of(CDBView& view) { return *view.m_pState; }
 };
 
 // Writes the view's pending record (CDBTransaction::Commit).
 void FlushView(SViewState& s);
+// The calling thread's connection to the database the view's table lives
+// in (the library's, or a temporary table's own file), open or not.
+std::shared_ptr<CConnection> ConnectionOf(CDBView& view);
 // Puts the view back as it stood before a rolled-back transaction.
 void RestoreView(SViewState& s, const STxParticipant& p);
 
