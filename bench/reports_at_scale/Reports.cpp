@@ -22,6 +22,14 @@ CReportRegistration::CReportRegistration(SReport report)
     Reports().push_back(std::move(report));
 }
 
+namespace
+{
+CScriptedUser* g_pUser = nullptr;
+}  // namespace
+
+CScriptedUser& User() { return *g_pUser; }
+void SetUser(CScriptedUser* pUser) { g_pUser = pUser; }
+
 void Text(CQorDlg& dlg, int nID, const char* pszText)
 {
     dlg.SetDlgItemText(nID, pszText);

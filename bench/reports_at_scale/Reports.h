@@ -10,9 +10,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CQorDlg;
+class CScriptedUser;
 
 namespace scale
 {
@@ -30,6 +32,10 @@ struct SReport
     // Small tables the report needs beyond the big library, written into
     // the run's library before it prints; null for none.
     std::function<void()> fnPrepare = nullptr;
+    // The questions the run asks (a message box's text) and the answers
+    // given, in order: a report that offers to mark or purge what it
+    // printed is told no, so the library stays as it was.
+    std::vector<std::pair<std::string, int>> aQuestions = {};
 };
 
 // Adds a report to the list (at static initialisation).
@@ -38,6 +44,10 @@ struct CReportRegistration
     explicit CReportRegistration(SReport report);
 };
 std::vector<SReport>& Reports();
+
+// The scripted user of the run under way (for dialogs that open dialogs).
+CScriptedUser& User();
+void SetUser(CScriptedUser* pUser);
 
 // ---- Filling in a dialog ---------------------------------------------------------
 void Text(CQorDlg& dlg, int nID, const char* pszText);

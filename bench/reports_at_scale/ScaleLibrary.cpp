@@ -32,7 +32,7 @@ namespace
 {
 
 // Version of what Build writes: a change to it builds the library again.
-constexpr int kBuilderVersion = 1;
+constexpr int kBuilderVersion = 3;
 // Records written per transaction while building.
 constexpr long kBatch = 5000;
 
@@ -120,6 +120,13 @@ std::string Numbered(const char* pszPrefix, long n)
     return sz;
 }
 
+std::string TitleCode(long n)
+{
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "T%06ld", n);
+    return sz;
+}
+
 std::string RollCode(long n)
 {
     char sz[32];
@@ -182,7 +189,7 @@ void Build(const SSizes& s, void (*pfnProgress)(const char* pszTable))
     {
         CLBibres titles;
         Write(titles, s.nTitles, [&](long i) {
-            titles.Replace("BRLK", Numbered("T", i).c_str());
+            titles.Replace("BRLK", TitleCode(i).c_str());
             titles.Replace("TITLE", (std::string(s_aSurnames[i % 21]) + " and the " + std::to_string(i) +
                                      (i % 3 ? " stories" : " guide to everything"))
                                         .c_str());
@@ -209,7 +216,7 @@ void Build(const SSizes& s, void (*pfnProgress)(const char* pszTable))
         CLAutCat authorLinks;
         Write(authorLinks, s.nTitles + s.nTitles / 4, [&](long i) {
             const long nTitle = i <= s.nTitles ? i : (i - s.nTitles) * 4;
-            authorLinks.Replace("BRLK", Numbered("T", nTitle).c_str());
+            authorLinks.Replace("BRLK", TitleCode(nTitle).c_str());
             authorLinks.Replace("AUTCODE", Numbered("", 1 + (nTitle * 13 + i / s.nTitles) % s.nAuthors).substr(1).c_str());
         });
         CLSubhead headings;
@@ -242,15 +249,15 @@ void Build(const SSizes& s, void (*pfnProgress)(const char* pszTable))
                 nHeading = s.nSubjects + 1 + nTitle % s.nSeries;
                 pszType = "R";
             }
-            links.Replace("BRLK", Numbered("T", nTitle).c_str());
+            links.Replace("BRLK", TitleCode(nTitle).c_str());
             links.Replace("SUBCODE", Numbered("", nHeading).substr(1).c_str());
             links.Replace("SUBSER", pszType);
         });
         CLMultipl parts;
         Write(parts, s.nPartOwners * 3, [&](long i) {
             const long nOwner = 1 + ((i - 1) / 3) * (s.nTitles / s.nPartOwners);
-            parts.Replace("OWNER", Numbered("T", nOwner).c_str());
-            parts.Replace("OWNED", Numbered("T", 1 + (nOwner + i) % s.nTitles).c_str());
+            parts.Replace("OWNER", TitleCode(nOwner).c_str());
+            parts.Replace("OWNED", TitleCode(1 + (nOwner + i) % s.nTitles).c_str());
         });
     }
 
@@ -260,7 +267,7 @@ void Build(const SSizes& s, void (*pfnProgress)(const char* pszTable))
         Write(copies, s.nCopies, [&](long i) {
             const long nTitle = 1 + (i - 1) % s.nTitles;
             copies.Replace("BARCODE", Numbered("C", i).c_str());
-            copies.Replace("BRLK", Numbered("T", nTitle).c_str());
+            copies.Replace("BRLK", TitleCode(nTitle).c_str());
             copies.Replace("LOANSTATUS", i % 20 == 0 ? "S" : "A");
             copies.Replace("LOCATION", s_aLocations[nTitle % 5]);
             copies.Replace("DEWCLASS", (std::string(1, ClassLetter(nTitle)) + std::to_string(100 + nTitle % 900)).c_str());
@@ -279,6 +286,8 @@ void Build(const SSizes& s, void (*pfnProgress)(const char* pszTable))
                 copies.Replace("STATUS", "D");
                 copies.Replace("DISPMISS", Dated(today - 1 - i % 700));
             }
+            else
+                copies.Replace("STATUS", "A");
         });
     }
 
@@ -315,7 +324,7 @@ void Build(const SSizes& s, void (*pfnProgress)(const char* pszTable))
             const CDate due = sent + 14;
             const CDate back = sent + 3 + random.Below(20);
             history.Replace("BARCODE", Numbered("C", nCopy).c_str());
-            history.Replace("BRLK", Numbered("T", 1 + (nCopy - 1) % s.nTitles).c_str());
+            history.Replace("BRLK", TitleCode(1 + (nCopy - 1) % s.nTitles).c_str());
             history.Replace("BORRCODE", Numbered("B", nBorrower).c_str());
             history.Replace("SENT", Dated(sent));
             // One record in twelve is a renewal: no due date of its own.

@@ -43,8 +43,10 @@ CDate Today();
 // The first day of the loan history (five years before today).
 CDate HistoryStart();
 
-// "T0000012", "C0000012", "B0000012", "A0000012" ...
+// "C0000012", "B0000012", "A0000012" ...
 std::string Numbered(const char* pszPrefix, long n);
+// The title key of title n (1..): "T000012", the seven characters of BRLK.
+std::string TitleCode(long n);
 // The roll class code and description of roll class n (1..).
 std::string RollCode(long n);
 // The classification letter of title n, one of the 22 class letters or,

@@ -146,6 +146,9 @@ void BM_Report(benchmark::State& state, const scale::SReport* pReport)
             return;
         }
         CScriptedUser user;
+        for (const auto& [strText, nAnswer] : report.aQuestions)
+            user.ExpectMessageBox(strText, nAnswer);
+        scale::SetUser(&user);
         bool bPrinted = false;
         user.OnModal(report.nTemplate, [&](CWnd* pWnd) -> INT_PTR {
             report.fnPrint(*static_cast<CQorDlg*>(pWnd));
@@ -167,7 +170,8 @@ void BM_Report(benchmark::State& state, const scale::SReport* pReport)
         figures.dSeconds = Seconds(start);
         state.SetIterationTime(figures.dSeconds);
         for (const auto& box : user.MessageBoxes())
-            figures.strProblem += (figures.strProblem.empty() ? "" : "; ") + box.strText;
+            if (!box.bExpected)
+                figures.strProblem += (figures.strProblem.empty() ? "" : "; ") + box.strText;
         user.ForgetScript();
         if (!bPrinted && figures.strProblem.empty())
             figures.strProblem = "the dialog never opened";
