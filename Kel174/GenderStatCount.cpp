@@ -6,6 +6,8 @@
 #include "GenderStatTemp.h"
 #include "Kel174Ids.h"
 
+#include "QORDB32/DBTransaction.h"
+#include "QORDB32/DBWalk.h"
 #include "win/Wnd.h"
 
 #include <cctype>
@@ -46,6 +48,10 @@ CText CGenderStatDlg::PadYear(const char* pszYear, int nWidth)
 
 void CGenderStatDlg::BuildStatistics()
 {
+    // One read of the library for the count, and the counts written in one
+    // transaction: one commit for the run, not one a loan.
+    CDBWalk walk;
+    CDBTransaction transaction(*m_pWrite, "count the loans by gender");
     // The classification views of an earlier request in this run keep the
     // writing view to one gender; the rows are sought and added by whole
     // keys, so that goes first.
@@ -70,6 +76,7 @@ void CGenderStatDlg::BuildStatistics()
         CountLoans();
     if (!m_bAbort)
         CountLoanHistory();
+    transaction.Commit();
 }
 
 void CGenderStatDlg::AddClassRows(const char* pszGroup)

@@ -5,6 +5,8 @@
 #include "CollectionTitleAdd.h"
 #include "LoanActivityFilter.h"
 
+#include "QORDB32/DBTransaction.h"
+#include "QORDB32/DBWalk.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/Icon.h"
 #include "QORDB32/L5Appl.h"
@@ -493,6 +495,10 @@ void CLoanWorksheetDlg::Tally()
 {
     if (!m_bWorksheetMade)
         return;
+    // One read of the library for the count, and the worksheet written in
+    // one transaction: one commit for the run, not one a loan.
+    CDBWalk walk;
+    CDBTransaction transaction(*m_pWorksheet, "count the worksheet");
     std::map<std::string, int> mapColumns;
     m_nColumns = 0;
     for (int k = 1; k <= 10; ++k)
@@ -518,6 +524,7 @@ void CLoanWorksheetDlg::Tally()
             CountLoan(pView->GetString("CopyBarcode->DEWCLASS", 1), it->second);
         }
     }
+    transaction.Commit();
 }
 
 CDBViewOuter* CLoanWorksheetDlg::GetDBFile(const char* pszName)

@@ -441,7 +441,9 @@ CDBViewOuter* CShelfListRptDlg::GetDBFile(const char* pszName)
             }
             pParts->SetKeyPrefix(0, nullptr);
         }
-        (void)m_pList->GoTop();
+        // An empty table stands on no record already.
+        if (m_bListHolds)
+            (void)m_pList->GoTop();
         return m_pList.get();
     }
     if (Is(pszName, "SHELFLIST_UNIQUE"))

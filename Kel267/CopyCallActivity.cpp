@@ -33,6 +33,21 @@ private:
     int m_nWas;
 };
 
+// Walks a view in record order for the life of a scope, then puts its
+// index order back.
+class CRecordOrderForScope
+{
+public:
+    explicit CRecordOrderForScope(CDBViewOuter& view) : m_view(view), m_nOrder(view.GetOrder()) { m_view.SetOrderTo(0); }
+    ~CRecordOrderForScope() { m_view.SetOrderTo(m_nOrder); }
+    CRecordOrderForScope(const CRecordOrderForScope&) = delete;
+    CRecordOrderForScope& operator=(const CRecordOrderForScope&) = delete;
+
+private:
+    CDBViewOuter& m_view;
+    int m_nOrder;
+};
+
 } // namespace
 
 CCopyCallActivity::CCopyCallActivity()
@@ -105,9 +120,12 @@ void CCopyCallActivity::TallyLoans()
         return;
     m_mapHistory.clear();
     m_mapLoans.clear();
+    // The tallies do not depend on the order they are counted in: the views
+    // are walked in the order the records lie in, not through an index.
     if (m_pLoanHistory)
     {
         m_pLoanHistory->SetRestrictTo("");
+        CRecordOrderForScope order(*m_pLoanHistory);
         for (int bOn = m_pLoanHistory->GoTop(); bOn; bOn = m_pLoanHistory->Skip(1))
         {
             SCopyLoans& copy =
@@ -121,6 +139,7 @@ void CCopyCallActivity::TallyLoans()
     if (m_pLoan)
     {
         m_pLoan->SetRestrictTo("");
+        CRecordOrderForScope order(*m_pLoan);
         for (int bOn = m_pLoan->GoTop(); bOn; bOn = m_pLoan->Skip(1))
             ++m_mapLoans[m_pLoan->GetString("BARCODE", 0).str()];
     }

@@ -6,6 +6,7 @@
 #include "KelDlg/ReportCombo.h"
 #include "KelRept/ReportInterfaces.h"
 #include "QORDB32/DBView.h"
+#include "QORDB32/DBWalk.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/StringTable.h"
 #include "QORDB32/SystemParameters.h"
@@ -530,7 +531,14 @@ void CReportDlg::RunPrinter(const CText& strLayout)
     if (m_pAnimateCtrl)
         m_pAnimateCtrl->Play();
     BeginWaitCursor();
-    const bool bPrinted = pPrinter->Do(true);
+    bool bPrinted = false;
+    {
+        // The dialog answers the report's questions on this thread while it
+        // runs, a few for every record printed: one read of the library for
+        // all of them (DBWalk.h).
+        CDBWalk walk;
+        bPrinted = pPrinter->Do(true);
+    }
     EndWaitCursor();
     if (m_pAnimateCtrl)
         m_pAnimateCtrl->Stop();

@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
+#include <strings.h>
 
 using qordb::CLockTable;
 using qordb::CTableFile;
@@ -237,6 +239,17 @@ struct CViewNav
         s.bDirty = false;
     }
 
+    // As Stand, taking r's buffers (r is a candidate buffer no longer wanted):
+    // a walk then copies no record.
+    void StandTaking(SRecord& r)
+    {
+        ++s.nStands;
+        std::swap(s.rec, r);
+        s.OrigIsRec();
+        s.bOnRecord = true;
+        s.bDirty = false;
+    }
+
     void StandNowhere()
     {
         ++s.nStands;
@@ -264,7 +277,7 @@ struct CViewNav
             if (AboveLower(r) && Accepts(r, bStanding))
             {
                 if (!bStanding)
-                    Stand(r);
+                    StandTaking(r);
                 return 1;
             }
             bFound = f.Next(s.nOrder, r, r);
@@ -535,6 +548,7 @@ int CDBView::MustUse(int nMode, int bIndexes)
         throw;
     }
     PrepareFields(s, nMode);
+    ++s.nOpening;
     s.strLockFile = strLock;
     s.nMode = nMode;
     s.InvalidateBounds();
@@ -710,6 +724,11 @@ CText CDBView::GetKey() const
     SViewState& s = State();
     if (!s.bOnRecord || s.nOrder == 0)
         return CText();
+    // A record as stored carries its key: no need to read every field to
+    // compute it again.
+    const std::string& strStored = s.rec.aKey[static_cast<size_t>(s.nOrder - 1)];
+    if (!s.bDirty && !s.rec.bDeleted && s.pFile->HasKey(s.rec, s.nOrder) && !strStored.empty())
+        return CText(strStored);
     LoadWhole(s);
     return CText(s.pFile->ComputeKey(s.nOrder - 1, s.rec));
 }
@@ -906,10 +925,24 @@ bool SplitLink(const char* pszName, std::string& strLink, std::string& strRest)
 
 int FieldOrThrow(const SViewState& s, const char* pszName)
 {
-    const int n = s.File().Schema().FindField(qordb::Upper(pszName ? pszName : ""));
-    if (n < 0)
-        s.Fail(std::string("unknown field ") + (pszName ? pszName : "(none)"));
-    return n;
+    if (pszName)
+    {
+        auto& slot = const_cast<SViewState&>(s).aNameSlots[(reinterpret_cast<std::uintptr_t>(pszName) >> 3) & 15];
+        if (slot.psz == pszName && slot.nOpening == s.nOpening && s.pFile &&
+            slot.nSchema == s.pFile->SchemaGeneration() && strcasecmp(pszName, slot.strName.c_str()) == 0)
+            return slot.nField;
+        std::string strUpper = qordb::Upper(pszName);
+        const int n = s.File().Schema().FindField(strUpper);
+        if (n < 0)
+            s.Fail(std::string("unknown field ") + pszName);
+        slot.psz = pszName;
+        slot.strName = std::move(strUpper);
+        slot.nField = n;
+        slot.nOpening = s.nOpening;
+        slot.nSchema = s.pFile->SchemaGeneration();
+        return n;
+    }
+    s.Fail("unknown field (none)");
 }
 
 // A field to be read from the current record: its position, the field read

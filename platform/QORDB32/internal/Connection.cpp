@@ -418,6 +418,13 @@ void CConnection::Open()
     if (m_bLibrary)
     {
         Exec("PRAGMA cache_size=-16384", strWho, "open");
+        // Pages are read through a mapping of the file, not a read call
+        // each: a report that walks the loan history in an index's order
+        // reaches its records all over the file, a read call and a copy for
+        // every one otherwise (bench/reports_at_scale). The mapping is
+        // address space only; the system's file cache holds the pages, once
+        // for every connection.
+        Exec("PRAGMA mmap_size=1073741824", strWho, "open");
         // In place of the automatic checkpoint (see OnWalCommit).
         sqlite3_wal_hook(m_pDb, &OnWalCommit, nullptr);
     }

@@ -368,6 +368,7 @@ void CTableFile::SyncSchema()
             m_pCache->aCompiled.push_back(ix.pExpression);
     }
     m_nGeneration = m_pCache->nGeneration;
+    ++m_nSchemaSyncs;
     InvalidateReadAhead();
 }
 

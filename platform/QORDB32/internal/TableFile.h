@@ -225,6 +225,8 @@ public:
     // pDef the table must exist.
     void Open(const STableDef* pDef);
     const SSchema& Schema() const { return m_schema; }
+    // Changes whenever Schema() is made again from the stored layout.
+    unsigned SchemaGeneration() const { return m_nSchemaSyncs; }
     const std::string& Table() const { return m_strTable; }
     const STableLocation& Location() const { return m_loc; }
     // The calling thread's connection, with this table's layout current.
@@ -373,6 +375,7 @@ private:
     STableCache* m_pCache = nullptr;  // in *m_pConn
     std::vector<std::shared_ptr<CConnection>>* m_pKeep = nullptr;
     unsigned m_nGeneration = 0;       // of the layout m_schema was made from
+    unsigned m_nSchemaSyncs = 0;      // SyncSchema calls
     SSchema m_schema;
     SReadAhead m_ahead;
 

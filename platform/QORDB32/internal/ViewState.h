@@ -7,6 +7,7 @@
 #include "QORDB32/LogFile.h"
 #include "QORDB32/internal/TableFile.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -120,6 +121,22 @@ struct SViewState
     // reused from step to step; [1] serves navigation inside PassFilter.
     SRecord aCandidate[2];
     unsigned nStands = 0;  // counts Stand, so a filter that moved the view is seen
+
+    // Field positions by the text a caller names them with: a walk reads
+    // the same few fields by the same literal names for every record, and
+    // the slot found by the text's address (its text confirmed) spares
+    // turning the name to upper case and looking it up each time. Slots
+    // hold for one opening (nOpening).
+    struct SNameSlot
+    {
+        const char* psz = nullptr;
+        std::string strName;  // the name as found (upper case)
+        int nField = -1;
+        unsigned nOpening = 0;
+        unsigned nSchema = 0;  // the file's SchemaGeneration
+    };
+    std::array<SNameSlot, 16> aNameSlots;
+    unsigned nOpening = 0;  // counts openings (MustUse)
 
     // locks held by this view
     std::set<long> setRecordLocks;
