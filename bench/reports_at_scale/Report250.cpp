@@ -1,4 +1,5 @@
-// Monthly loan statistics (250) from March 2020 to March 2025.
+// Monthly loan statistics (250) of the last year, the longest the dialog
+// takes: April 2024 to March 2025.
 #include "Kel250Ids.h"
 #include "Reports.h"
 
@@ -21,8 +22,8 @@ const scale::CReportRegistration s_report{{
     .nTemplate = IDD_MONTHSTAT,
     .fnPrint =
         [](CQorDlg& dlg) {
-            Choose(dlg, IDC_250_FROM_MONTH, 2);
-            Choose(dlg, IDC_250_FROM_YEAR, 2020 - 1990);
+            Choose(dlg, IDC_250_FROM_MONTH, 3);
+            Choose(dlg, IDC_250_FROM_YEAR, 2024 - 1990);
             Choose(dlg, IDC_250_TO_MONTH, 2);
             Choose(dlg, IDC_250_TO_YEAR, 2025 - 1990);
             for (int nID : {IDC_250_LOANS, IDC_250_RENEWALS, IDC_250_YEAR_ALL, IDC_250_SEX_ALL})
@@ -31,7 +32,7 @@ const scale::CReportRegistration s_report{{
             scale::Click(dlg, IDC_250_PRINT);
         },
     .strTwin = "SELECT substr(SENT, 1, 6), count(*) FROM LLOANHIS WHERE _del = 0 "
-               "AND SENT BETWEEN '20200301' AND '20250331' GROUP BY 1",
+               "AND SENT BETWEEN '20240401' AND '20250331' GROUP BY 1",
 }};
 
 }  // namespace

@@ -21,7 +21,7 @@ const scale::CReportRegistration s_report{{
     .nTemplate = IDD_BORRLIST,
     .fnPrint = [](CQorDlg& dlg) { Print(dlg, "02"); },
     .strTwin = "SELECT b.GROUPCODE, b.SURNAME, b.GIVENNAME, b.BARCODE, r.DESC FROM LBORROW b "
-               "LEFT JOIN LROLL r ON r.CODE = b.GROUPCODE AND r._del = 0 "
+               "LEFT JOIN LROLL r ON r._k1 = printf('%-3s', b.GROUPCODE) AND r._del = 0 "
                "WHERE b._del = 0 ORDER BY b.GROUPCODE, b.SURNAME, b.GIVENNAME",
 }};
 

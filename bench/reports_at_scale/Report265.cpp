@@ -20,7 +20,7 @@ const scale::CReportRegistration s_report{{
             scale::Click(dlg, IDC_265_PRINT);
         },
     .strTwin = "SELECT c.REFNO, c.RECEIVED, c.BARCODE, t.TITLE FROM LBARITEM c "
-               "LEFT JOIN LBIBRES t ON t.BRLK = c.BRLK AND t._del = 0 "
+               "LEFT JOIN LBIBRES t ON t._k1 = printf('%-7s', c.BRLK) AND t._del = 0 "
                "WHERE c._del = 0 AND c.RECEIVED BETWEEN '20100101' AND '20251231' ORDER BY c._k4, c._recno",
 }};
 

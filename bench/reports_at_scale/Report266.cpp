@@ -19,11 +19,10 @@ const scale::CReportRegistration s_report{{
             scale::Layout(dlg, IDC_266_FORMAT, "01");
             scale::Click(dlg, IDC_266_PRINT);
         },
-    .strTwin = "SELECT c.LOCATION, c.DEWCLASS, c.DEWSUFFIX, c.BARCODE, t.TITLE, p.TITLE FROM LBARITEM c "
-               "LEFT JOIN LBIBRES t ON t.BRLK = c.BRLK AND t._del = 0 "
-               "LEFT JOIN LMULTIPL m ON m.OWNER = c.BRLK AND m._del = 0 "
-               "LEFT JOIN LBIBRES p ON p.BRLK = m.OWNED AND p._del = 0 "
-               "WHERE c._del = 0 ORDER BY c._k3, c._recno",
+    .strTwin = "WITH parts AS MATERIALIZED (SELECT OWNER, OWNED FROM LMULTIPL WHERE _del = 0) SELECT c.LOCATION, "
+               "c.DEWCLASS, c.DEWSUFFIX, c.BARCODE, t.TITLE, p.TITLE FROM LBARITEM c LEFT JOIN LBIBRES t ON t._k1 = "
+               "printf('%-7s', c.BRLK) AND t._del = 0 LEFT JOIN parts m ON m.OWNER = c.BRLK LEFT JOIN LBIBRES p ON "
+               "p._k1 = printf('%-7s', m.OWNED) AND p._del = 0 WHERE c._del = 0 ORDER BY c._k3, c._recno",
 }};
 
 }  // namespace

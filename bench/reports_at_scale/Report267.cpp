@@ -29,7 +29,7 @@ const scale::CReportRegistration s_report{{
                "SELECT substr(c._k3, 1, 55) AS grp, count(*), sum(COALESCE(h.lent, 0) + COALESCE(l.lent, 0)), "
                "  sum(COALESCE(h.renewed, 0)), t.TITLE "
                "FROM LBARITEM c LEFT JOIN h ON h.BARCODE = c.BARCODE LEFT JOIN l ON l.BARCODE = c.BARCODE "
-               "LEFT JOIN LBIBRES t ON t.BRLK = c.BRLK AND t._del = 0 "
+               "LEFT JOIN LBIBRES t ON t._k1 = printf('%-7s', c.BRLK) AND t._del = 0 "
                "WHERE c._del = 0 GROUP BY grp ORDER BY grp",
 }};
 

@@ -21,9 +21,9 @@ const scale::CReportRegistration s_report{{
         },
     .strTwin = "WITH n AS (SELECT brlk, count(*) AS lent FROM ("
                "  SELECT BRLK AS brlk FROM LLOANHIS WHERE _del = 0 AND SENT BETWEEN '20200101' AND '20251231' "
-               "  UNION ALL SELECT c.BRLK FROM LLOAN l JOIN LBARITEM c ON c.BARCODE = l.BARCODE AND c._del = 0 "
+               "  UNION ALL SELECT c.BRLK FROM LLOAN l JOIN LBARITEM c ON c._k1 = printf('%-14s', l.BARCODE) AND c._del = 0 "
                "  WHERE l._del = 0 AND l.LENT BETWEEN '20200101' AND '20251231') GROUP BY brlk) "
-               "SELECT n.brlk, n.lent, t.TITLE FROM n LEFT JOIN LBIBRES t ON t.BRLK = n.brlk AND t._del = 0 "
+               "SELECT n.brlk, n.lent, t.TITLE FROM n LEFT JOIN LBIBRES t ON t._k1 = printf('%-7s', n.brlk) AND t._del = 0 "
                "ORDER BY n.lent DESC LIMIT 100",
 }};
 

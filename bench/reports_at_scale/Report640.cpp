@@ -19,8 +19,8 @@ const scale::CReportRegistration s_report{{
         },
     // The ledger in its order with each entry's borrower and roll class.
     .strTwin = "SELECT f.DATE, f.BORRCODE, b.SURNAME || ', ' || b.GIVENNAME, r.DESC, f.DEBIT, f.CREDIT "
-               "FROM LFINELED f LEFT JOIN LBORROW b ON b.BARCODE = f.BORRCODE AND b._del = 0 "
-               "LEFT JOIN LROLL r ON r.CODE = b.GROUPCODE AND r._del = 0 "
+               "FROM LFINELED f LEFT JOIN LBORROW b ON b._k1 = printf('%-14s', f.BORRCODE) AND b._del = 0 "
+               "LEFT JOIN LROLL r ON r._k1 = printf('%-3s', b.GROUPCODE) AND r._del = 0 "
                "WHERE f._del = 0 AND f.DATE BETWEEN '20200101' AND '20251231' ORDER BY f._k1, f._recno",
 }};
 

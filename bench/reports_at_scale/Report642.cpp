@@ -22,17 +22,16 @@ const scale::CReportRegistration s_report{{
     // Every event (a loan and a return per history record, a loan per
     // current loan) with its borrower, roll class and title, in the
     // report's order.
-    .strTwin = "WITH ev(type, who, item, lent, due, back) AS ("
-               "  SELECT CASE WHEN DUEDATE < '20250310' THEN 'LO' ELSE 'L' END, BORRCODE, BARCODE, LENT, DUEDATE, '' "
-               "  FROM LLOAN WHERE _del = 0 "
-               "  UNION ALL SELECT 'L', BORRCODE, BARCODE, SENT, ACTUAL, DUEDATE FROM LLOANHIS WHERE _del = 0 "
-               "  UNION ALL SELECT 'R', BORRCODE, BARCODE, SENT, ACTUAL, DUEDATE FROM LLOANHIS WHERE _del = 0) "
-               "SELECT ev.type, r.DESC, b.SURNAME || ', ' || b.GIVENNAME, ev.who, t.TITLE, ev.lent, ev.due, ev.back "
-               "FROM ev LEFT JOIN LBORROW b ON b.BARCODE = ev.who AND b._del = 0 "
-               "LEFT JOIN LROLL r ON r.CODE = b.GROUPCODE AND r._del = 0 "
-               "LEFT JOIN LBARITEM c ON c.BARCODE = ev.item AND c._del = 0 "
-               "LEFT JOIN LBIBRES t ON t.BRLK = c.BRLK AND t._del = 0 "
-               "ORDER BY ev.type, r.DESC, b.SURNAME, b.GIVENNAME",
+    .strTwin = "WITH ev(type, who, item, lent, due, back) AS (SELECT CASE WHEN DUEDATE < '20250310' THEN 'LO' ELSE "
+               "'L' END, BORRCODE, BARCODE, LENT, DUEDATE, '' FROM LLOAN WHERE _del = 0 UNION ALL SELECT 'L', "
+               "BORRCODE, BARCODE, SENT, ACTUAL, DUEDATE FROM LLOANHIS WHERE _del = 0 UNION ALL SELECT 'R', "
+               "BORRCODE, BARCODE, SENT, ACTUAL, DUEDATE FROM LLOANHIS WHERE _del = 0), bor AS MATERIALIZED (SELECT "
+               "b.BARCODE AS code, b.SURNAME AS surname, b.SURNAME || ', ' || b.GIVENNAME AS name, r.DESC AS roll "
+               "FROM LBORROW b LEFT JOIN LROLL r ON r._k1 = printf('%-3s', b.GROUPCODE) AND r._del = 0 WHERE b._del "
+               "= 0), ct AS MATERIALIZED (SELECT c.BARCODE AS item, t.TITLE AS title FROM LBARITEM c LEFT JOIN "
+               "LBIBRES t ON t._k1 = printf('%-7s', c.BRLK) AND t._del = 0 WHERE c._del = 0) SELECT ev.type, "
+               "bor.roll, bor.name, ev.who, ct.title, ev.lent, ev.due, ev.back FROM ev LEFT JOIN bor ON bor.code = "
+               "ev.who LEFT JOIN ct ON ct.item = ev.item ORDER BY ev.type, bor.roll, bor.surname, bor.name",
 }};
 
 }  // namespace

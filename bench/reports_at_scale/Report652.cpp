@@ -19,7 +19,7 @@ const scale::CReportRegistration s_report{{
             scale::Click(dlg, IDC_652_OK);
         },
     .strTwin = "SELECT c.REFNO, c.BARCODE, c.DISPMISS, t.TITLE FROM LBARITEM c "
-               "LEFT JOIN LBIBRES t ON t.BRLK = c.BRLK AND t._del = 0 "
+               "LEFT JOIN LBIBRES t ON t._k1 = printf('%-7s', c.BRLK) AND t._del = 0 "
                "WHERE c._del = 0 AND c.STATUS = 'D' ORDER BY c._k4",
 }};
 

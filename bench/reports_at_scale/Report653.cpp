@@ -21,7 +21,7 @@ const scale::CReportRegistration s_report{{
             scale::Click(dlg, IDC_653_OK);
         },
     .strTwin = "SELECT upper(substr(t.CLASSN, 1, 1)), count(DISTINCT c.BRLK), count(*), sum(c.COST) FROM LBARITEM c "
-               "JOIN LBIBRES t ON t.BRLK = c.BRLK AND t._del = 0 "
+               "JOIN LBIBRES t ON t._k1 = printf('%-7s', c.BRLK) AND t._del = 0 "
                "WHERE c._del = 0 AND c.RECEIVED BETWEEN '20100101' AND '20251231' GROUP BY 1",
 }};
 

@@ -32,7 +32,7 @@ namespace
 {
 
 // Version of what Build writes: a change to it builds the library again.
-constexpr int kBuilderVersion = 3;
+constexpr int kBuilderVersion = 4;
 // Records written per transaction while building.
 constexpr long kBatch = 5000;
 
@@ -201,6 +201,9 @@ void Build(const SSizes& s, void (*pfnProgress)(const char* pszTable))
             titles.Replace("ISBN", ("978" + std::to_string(1000000000L + i)).c_str());
             titles.Replace("EDITION", i % 5 ? "1st" : "2nd");
             titles.Replace("DATEADDED", Dated(first - (i % 2000)));
+            // Its own copies: the catalogues reach a title's copies by it.
+            titles.Replace("OWNER_BRLK", TitleCode(i).c_str());
+            titles.Replace("COPY_COUNT", (s.nCopies - i) / s.nTitles + 1);
         });
     }
 

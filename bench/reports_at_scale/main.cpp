@@ -3,7 +3,8 @@
 // the whole library and printed through the shipped layout to a PDF file,
 // as a librarian prints it. Each is one benchmark, timed from opening the
 // component to its end; the table printed at the end gives per report the
-// seconds, pages, pages a second, KB a page and the ratio of the time to
+// seconds, the processor time of all its threads (the figure to compare on
+// a shared machine), pages, pages a second, KB a page and the ratio of the time to
 // that of its SQL twin, one query computing the same figures over the same
 // database (Reports.h).
 //
@@ -32,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -49,6 +51,7 @@ namespace
 struct SFigures
 {
     double dSeconds = 0;
+    double dCpuSeconds = 0;  // of every thread of the process: repeatable where the machine is shared
     long nPages = 0;
     double dKbPerPage = 0;
     double dTwinSeconds = -1;  // -1: no twin
@@ -59,6 +62,15 @@ CTestLibrary* g_pLibrary = nullptr;
 std::map<std::string, SFigures> g_mapFigures;
 fs::path g_keepFolder;
 std::string g_strModules = KEL_MODULE_DIR;
+
+// User and system time of the whole process so far.
+double CpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 double Seconds(std::chrono::steady_clock::time_point since)
 {
@@ -156,6 +168,7 @@ void BM_Report(benchmark::State& state, const scale::SReport* pReport)
             return IDCANCEL;
         });
         const auto start = std::chrono::steady_clock::now();
+        const double dCpuStart = CpuSeconds();
         {
             std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent(report.pszComponent));
             if (!pComponent)
@@ -168,6 +181,7 @@ void BM_Report(benchmark::State& state, const scale::SReport* pReport)
                 figures.strProblem = "the component failed: " + pComponent->GetReason().str();
         }
         figures.dSeconds = Seconds(start);
+        figures.dCpuSeconds = CpuSeconds() - dCpuStart;
         state.SetIterationTime(figures.dSeconds);
         for (const auto& box : user.MessageBoxes())
             if (!box.bExpected)
@@ -187,6 +201,7 @@ void BM_Report(benchmark::State& state, const scale::SReport* pReport)
     if (!report.strTwin.empty())
         figures.dTwinSeconds = RunTwin(report.strTwin, figures.strProblem);
     state.counters["pages"] = static_cast<double>(figures.nPages);
+    state.counters["cpu s"] = figures.dCpuSeconds;
     state.counters["pages/s"] = figures.dSeconds > 0 ? figures.nPages / figures.dSeconds : 0;
     state.counters["KB/page"] = figures.dKbPerPage;
     if (figures.dTwinSeconds > 0)
@@ -198,7 +213,8 @@ void BM_Report(benchmark::State& state, const scale::SReport* pReport)
 
 void PrintTable()
 {
-    std::printf("\n%-44s %8s %7s %8s %8s %8s\n", "report", "seconds", "pages", "pages/s", "KB/page", "x twin");
+    std::printf("\n%-44s %8s %8s %7s %8s %8s %8s\n", "report", "seconds", "cpu s", "pages", "pages/s", "KB/page",
+                "x twin");
     for (const scale::SReport& report : scale::Reports())
     {
         const auto it = g_mapFigures.find(report.strName);
@@ -208,7 +224,8 @@ void PrintTable()
         char szTwin[32] = "-";
         if (f.dTwinSeconds > 0)
             std::snprintf(szTwin, sizeof szTwin, "%.1f", f.dSeconds / f.dTwinSeconds);
-        std::printf("%-44s %8.2f %7ld %8.0f %8.1f %8s%s%s\n", report.strName.c_str(), f.dSeconds, f.nPages,
+        std::printf("%-44s %8.2f %8.2f %7ld %8.0f %8.1f %8s%s%s\n", report.strName.c_str(), f.dSeconds, f.dCpuSeconds,
+                    f.nPages,
                     f.dSeconds > 0 ? f.nPages / f.dSeconds : 0.0, f.dKbPerPage, szTwin,
                     f.strProblem.empty() ? "" : "  ! ", f.strProblem.c_str());
     }
@@ -245,6 +262,12 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "building the library (kept in %s)\n", cache.c_str());
         scale::Build(sizes, &Progress);
+        // A library at rest: its WAL copied back into the database, as the
+        // engine's checkpointer leaves it between sessions.
+        sqlite3* pDb = nullptr;
+        if (sqlite3_open((library.GetDataDirectory() + "/library.db").c_str(), &pDb) == SQLITE_OK)
+            sqlite3_exec(pDb, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        sqlite3_close(pDb);
         fs::path part = cache;
         part += ".part";
         fs::remove_all(part, ec);
