@@ -433,6 +433,8 @@ void Asked(SViewState& s, int n)
 {
     if (!s.bLearnFields && !s.bToldFields)
         return;
+    if (static_cast<size_t>(n) >= s.aAsked.size())
+        s.aAsked.resize(static_cast<size_t>(n) + 1, 0);  // a field added since the view opened
     char& c = s.aAsked[static_cast<size_t>(n)];
     if (!c)
     {

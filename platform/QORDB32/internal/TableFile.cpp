@@ -369,6 +369,10 @@ void CTableFile::SyncSchema()
     }
     m_nGeneration = m_pCache->nGeneration;
     ++m_nSchemaSyncs;
+    // A field added since is read by no column set (a record read so reads
+    // it again when asked).
+    for (size_t n = 1; n < m_aColumnSets.size(); ++n)
+        m_aColumnSets[n].resize(m_schema.aFields.size(), 0);
     InvalidateReadAhead();
 }
 

@@ -287,7 +287,10 @@ public:
     [[nodiscard]] bool ReadsAllColumns() const { return m_nColumnSet == 0; }
     [[nodiscard]] bool HasField(const SRecord& rec, int nField) const
     {
-        return rec.nColumnSet == 0 || m_aColumnSets[rec.nColumnSet][static_cast<size_t>(nField)] != 0;
+        if (rec.nColumnSet == 0)
+            return true;
+        const std::vector<char>& aSet = m_aColumnSets[rec.nColumnSet];
+        return static_cast<size_t>(nField) < aSet.size() && aSet[static_cast<size_t>(nField)] != 0;
     }
     [[nodiscard]] bool HasKey(const SRecord& rec, int nOrder) const
     {
