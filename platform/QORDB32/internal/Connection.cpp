@@ -413,6 +413,11 @@ void CConnection::Open()
     Exec("PRAGMA journal_mode=WAL", strWho, "open");
     // Temporary tables die with the process: no sync is worth its time.
     Exec(m_bLibrary ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF", strWho, "open");
+    // A run fills a temporary table in one transaction (a report's events,
+    // two a loan of the history): room for its pages, so that the
+    // transaction does not write them out and read them back halfway.
+    if (!m_bLibrary)
+        Exec("PRAGMA cache_size=-32768", strWho, "open");
     // Every table of the library shares this one connection's page cache
     // (where each table had a connection and a cache of its own).
     if (m_bLibrary)
