@@ -162,6 +162,14 @@ public:
     virtual double GetDouble(const char* pszName);
     virtual bool GetBool(const char* pszName);
     virtual CDate GetDate(const char* pszName);  // empty when unset
+    // The fields a walk reads. A view opened read only reads every field
+    // of the first records it moves to, learns from what it is asked which
+    // fields it needs, and then reads only those as it moves on; SetFieldList
+    // names them in advance (on any view; an empty list reads every field
+    // again). Either way a field asked later is read with its record and
+    // from then on, and a change reads the whole record first, so what a
+    // view answers never depends on it.
+    void SetFieldList(const std::vector<CText>& aNames);
     // Width of a field, 0 when there is no such field (a presence test).
     [[nodiscard]] int GetFieldLength(const char* pszName);
     [[nodiscard]] int GetFieldDecimals(const char* pszName);

@@ -413,11 +413,23 @@ void CConnection::Open()
     Exec("PRAGMA journal_mode=WAL", strWho, "open");
     // Temporary tables die with the process: no sync is worth its time.
     Exec(m_bLibrary ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF", strWho, "open");
+    // A run fills a temporary table in one transaction (a report's events,
+    // two a loan of the history): room for its pages, so that the
+    // transaction does not write them out and read them back halfway.
+    if (!m_bLibrary)
+        Exec("PRAGMA cache_size=-32768", strWho, "open");
     // Every table of the library shares this one connection's page cache
     // (where each table had a connection and a cache of its own).
     if (m_bLibrary)
     {
         Exec("PRAGMA cache_size=-16384", strWho, "open");
+        // Pages are read through a mapping of the file, not a read call
+        // each: a report that walks the loan history in an index's order
+        // reaches its records all over the file, a read call and a copy for
+        // every one otherwise (bench/reports_at_scale). The mapping is
+        // address space only; the system's file cache holds the pages, once
+        // for every connection.
+        Exec("PRAGMA mmap_size=1073741824", strWho, "open");
         // In place of the automatic checkpoint (see OnWalCommit).
         sqlite3_wal_hook(m_pDb, &OnWalCommit, nullptr);
     }
@@ -582,9 +594,14 @@ void CConnection::BeginReadIfNeeded()
     if (nReadDepth == 0 || bReadBegun || !sqlite3_get_autocommit(m_pDb))
         return;
     // The first statement is a read transaction of its own: a seek that one
-    // statement answers pays for no BEGIN and COMMIT.
-    if (nReadStatements++ == 0)
+    // statement answers pays for no BEGIN and COMMIT. A walk's read begins
+    // at once, so that it outlives the guard.
+    if (nWalkDepth == 0 && nReadStatements++ == 0)
         return;
+    // Read before the snapshot is taken: a commit in between only makes the
+    // read look stale.
+    if (nWalkDepth > 0)
+        bWalkMark = ReadCommitMark(walkMark);
     if (!m_begin.m_p)
         Check(sqlite3_prepare_v3(m_pDb, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT, &m_begin.m_p, nullptr), m_strPath,
               "prepare");
@@ -592,6 +609,36 @@ void CConnection::BeginReadIfNeeded()
     sqlite3_reset(m_begin.m_p);
     Check(rc, m_strPath, "read");
     bReadBegun = true;
+}
+
+bool CConnection::WalkReadStands()
+{
+    CommitMark mark;
+    return bWalkMark && ReadCommitMark(mark) && mark == walkMark;
+}
+
+void CConnection::EndRead()
+{
+    if (!bReadBegun || nTxDepth > 0)
+        return;
+    bReadBegun = false;
+    ++nReadSerial;  // its snapshot is gone
+    if (sqlite3_get_autocommit(m_pDb))
+        return;
+    try
+    {
+        CommitWrite(m_strPath);
+    }
+    catch (const CException&)
+    {
+        RollbackWrite();
+    }
+}
+
+void CConnection::EndKeptRead()
+{
+    if (nReadDepth == 0)
+        EndRead();
 }
 
 long long CConnection::DataVersion()
@@ -720,6 +767,10 @@ CWriteScope::CWriteScope(CTableFile& file, const char* pszWhat) : m_conn(file.Co
         throw CQorException(kErrorCode,
                             ("Table " + m_strWho + ": the transaction was rolled back, so nothing more is written").c_str(),
                             "Database");
+    // A read transaction open on the connection (a walk's, or a long
+    // read's) ends first: the write sees the latest state and is durable
+    // when it returns, not when the read ends.
+    m_conn.EndRead();
     if (sqlite3_get_autocommit(m_conn.Db()))
     {
         m_conn.BeginWrite(m_strWho);

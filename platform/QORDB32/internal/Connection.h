@@ -130,7 +130,7 @@ public:
 
     // ---- read transactions (CReadTransaction) ----
     int nReadDepth = 0;
-    bool bReadBegun = false;
+    bool bReadBegun = false;  // a read transaction (BEGIN) is open
     int nReadStatements = 0;  // run under the outermost guard before BEGIN
     unsigned nReadSerial = 0;
     unsigned nVersionSerial = 0;
@@ -146,6 +146,20 @@ public:
     std::vector<STxParticipant> aParticipants;
     void Join(SViewState& s);   // records how s stands, once per transaction
     void Leave(SViewState& s);  // s closes: nothing to put back
+
+    // ---- CDBWalk: one read transaction kept across the reads of a walk ----
+    int nWalkDepth = 0;
+    bool bWalkMark = false;  // walkMark holds the WAL-index header read as the walk's read began
+    CommitMark walkMark{};
+    // The walk's read still sees everything committed: nothing was since
+    // it began.
+    bool WalkReadStands();
+    // Ends an open read transaction (not a write); the next read begins
+    // another.
+    void EndRead();
+    // Ends the read a walk keeps open between reads, when no read is under
+    // way: before a write, a CDBTransaction, the end of the walk.
+    void EndKeptRead();
 
     // Forgets every table's layout when a table was replaced anywhere.
     void CheckLayoutEpoch();

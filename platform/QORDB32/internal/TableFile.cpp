@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -140,6 +141,14 @@ CReadTransaction::CReadTransaction(CTableFile& file)
     m_pConn = file.m_pConn;
     if (c.nReadDepth++ != 0)
         return;
+    if (c.bReadBegun)
+    {
+        // A walk's read, kept from its last read: it goes on while nothing
+        // has been committed since it began, else a new one begins.
+        if (c.nWalkDepth > 0 && c.WalkReadStands())
+            return;
+        c.EndRead();
+    }
     ++c.nReadSerial;
     c.bReadBegun = false;
     c.nReadStatements = 0;
@@ -152,6 +161,8 @@ CReadTransaction::~CReadTransaction()
     CConnection& c = *m_pConn;
     if (--c.nReadDepth != 0 || !c.bReadBegun)
         return;
+    if (c.nWalkDepth > 0 && c.nTxDepth == 0)
+        return;  // kept for the walk's next read (CDBWalk)
     c.bReadBegun = false;
     if (!sqlite3_get_autocommit(c.Db()))
     {
@@ -313,8 +324,11 @@ CConnection& CTableFile::Conn()
     if (!m_pConn || !m_pConn->IsCurrent())
     {
         m_pConn = CConnection::ForThread(m_loc.strDbPath, m_loc.bLibrary);
+        if (m_pKeep && std::find(m_pKeep->begin(), m_pKeep->end(), m_pConn) == m_pKeep->end())
+            m_pKeep->push_back(m_pConn);
         m_pCache = &m_pConn->Table(m_loc.strSqlName);
         m_nGeneration = 0;
+        m_pSetCache = nullptr;
         InvalidateReadAhead();
     }
     else
@@ -354,6 +368,11 @@ void CTableFile::SyncSchema()
             m_pCache->aCompiled.push_back(ix.pExpression);
     }
     m_nGeneration = m_pCache->nGeneration;
+    ++m_nSchemaSyncs;
+    // A field added since is read by no column set (a record read so reads
+    // it again when asked).
+    for (size_t n = 1; n < m_aColumnSets.size(); ++n)
+        m_aColumnSets[n].resize(m_schema.aFields.size(), 0);
     InvalidateReadAhead();
 }
 
@@ -394,9 +413,9 @@ void CTableFile::Changed()
     InvalidateReadAhead();
 }
 
-std::string CTableFile::StatementSql(EStatement e, int nOrder) const
+std::string CTableFile::StatementSql(EStatement e, int nOrder, unsigned nColumnSet) const
 {
-    const std::string strSelect = "SELECT " + SelectList() + " FROM " + Name() + " WHERE ";
+    const std::string strSelect = "SELECT " + SelectList(nColumnSet, nOrder) + " FROM " + Name() + " WHERE ";
     const std::string k = nOrder > 0 ? KeyColumn(nOrder - 1) : std::string();
     const std::string strUp = " ORDER BY " + k + ", _recno LIMIT ";
     const std::string strDown = " ORDER BY " + k + " DESC, _recno DESC LIMIT ";
@@ -473,6 +492,61 @@ sqlite3_stmt* CTableFile::Statement(EStatement e, int nOrder)
         p = std::move(pNew);
     }
     return p->m_p;
+}
+
+sqlite3_stmt* CTableFile::ReadStatement(EStatement e, int nOrder)
+{
+    if (m_nColumnSet == 0)
+        return Statement(e, nOrder);
+    CConnection& c = Conn();
+    c.BeginReadIfNeeded();
+    const size_t nOrders = m_schema.aIndexes.size() + 1;
+    if (m_pSetCache != m_pCache || m_nSetGeneration != m_pCache->nGeneration || m_nSetStatementsSet != m_nColumnSet ||
+        m_aSetStatements.size() != kStatementKinds * nOrders)
+    {
+        m_aSetStatements.assign(kStatementKinds * nOrders, nullptr);
+        m_pSetCache = m_pCache;
+        m_nSetGeneration = m_pCache->nGeneration;
+        m_nSetStatementsSet = m_nColumnSet;
+    }
+    sqlite3_stmt*& p = m_aSetStatements[static_cast<size_t>(e) * nOrders + static_cast<size_t>(nOrder)];
+    if (!p)
+    {
+        auto& pStatement = m_pCache->mapStatements[StatementSql(e, nOrder, m_nColumnSet)];
+        if (!pStatement)
+        {
+            auto pNew = std::make_unique<CStatement>();
+            Check(sqlite3_prepare_v3(c.Db(), StatementSql(e, nOrder, m_nColumnSet).c_str(), -1,
+                                     SQLITE_PREPARE_PERSISTENT, &pNew->m_p, nullptr),
+                  "prepare");
+            pStatement = std::move(pNew);
+        }
+        p = pStatement->m_p;
+    }
+    return p;
+}
+
+void CTableFile::ReadColumns(const std::vector<char>& aFields)
+{
+    bool bAll = aFields.size() == m_schema.aFields.size();
+    for (size_t i = 0; bAll && i < aFields.size(); ++i)
+        bAll = aFields[i] != 0;
+    if (aFields.empty() || bAll)
+    {
+        m_nColumnSet = 0;
+        return;
+    }
+    std::vector<char> aSet(m_schema.aFields.size(), 0);
+    for (size_t i = 0; i < aSet.size() && i < aFields.size(); ++i)
+        aSet[i] = aFields[i] ? 1 : 0;
+    for (size_t n = 1; n < m_aColumnSets.size(); ++n)
+        if (m_aColumnSets[n] == aSet)
+        {
+            m_nColumnSet = static_cast<unsigned>(n);
+            return;
+        }
+    m_aColumnSets.push_back(std::move(aSet));
+    m_nColumnSet = static_cast<unsigned>(m_aColumnSets.size() - 1);
 }
 
 void CTableFile::Open(const STableDef* pDef)
@@ -601,9 +675,19 @@ void CTableFile::AddIndex(const std::string& strExpression, int nKeyLength, int 
     tx.Commit();
 }
 
-std::string CTableFile::SelectList() const
+std::string CTableFile::SelectList(unsigned nColumnSet, int nOrder) const
 {
     std::string s = "_recno, _del";
+    if (nColumnSet != 0)
+    {
+        const std::vector<char>& aSet = m_aColumnSets[nColumnSet];
+        for (size_t i = 0; i < m_schema.aFields.size(); ++i)
+            if (aSet[i])
+                s += ", " + Quote(m_schema.aFields[i].strName);
+        if (nOrder > 0)
+            s += ", " + KeyColumn(nOrder - 1);
+        return s;
+    }
     for (const auto& f : m_schema.aFields)
         s += ", " + Quote(f.strName);
     for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
@@ -627,17 +711,23 @@ SRecord CTableFile::Blank() const
     return rec;
 }
 
-void CTableFile::ReadRow(sqlite3_stmt* p, SRecord& rec)
+void CTableFile::ReadRow(sqlite3_stmt* p, SRecord& rec, unsigned nColumnSet, int nOrder)
 {
     const size_t nFields = m_schema.aFields.size();
     rec.nRecNo = static_cast<long>(sqlite3_column_int64(p, 0));
     rec.bDeleted = sqlite3_column_int(p, 1) != 0;
     rec.aText.resize(nFields);
     rec.aNumber.resize(nFields);
+    rec.aKey.resize(m_schema.aIndexes.size());
+    rec.nColumnSet = nColumnSet;
+    rec.nKeyOrder = nOrder;
+    const std::vector<char>* pSet = nColumnSet != 0 ? &m_aColumnSets[nColumnSet] : nullptr;
+    int nCol = 2;
     for (size_t i = 0; i < nFields; ++i)
     {
+        if (pSet && !(*pSet)[i])
+            continue;
         const auto& f = m_schema.aFields[i];
-        const int nCol = static_cast<int>(i) + 2;
         switch (f.cType)
         {
         case 'N':
@@ -652,17 +742,24 @@ void CTableFile::ReadRow(sqlite3_stmt* p, SRecord& rec)
                 rec.aText[i].resize(static_cast<size_t>(f.nWidth), ' ');
         }
         }
+        ++nCol;
     }
-    rec.aKey.resize(m_schema.aIndexes.size());
-    for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
-    {
-        const int nCol = static_cast<int>(nFields + 2 + i);
+    auto readKey = [&](size_t i) {
         const char* psz = reinterpret_cast<const char*>(sqlite3_column_text(p, nCol));
         rec.aKey[i].assign(psz ? psz : "", static_cast<size_t>(sqlite3_column_bytes(p, nCol)));
+        ++nCol;
+    };
+    if (pSet)
+    {
+        if (nOrder > 0)
+            readKey(static_cast<size_t>(nOrder - 1));
+        return;
     }
+    for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
+        readKey(i);
 }
 
-bool CTableFile::StepRecord(sqlite3_stmt* p, SRecord& rec, const char* pszWhat)
+bool CTableFile::StepRecord(sqlite3_stmt* p, SRecord& rec, const char* pszWhat, int nOrder)
 {
     const int rc = sqlite3_step(p);
     if (rc != SQLITE_ROW)
@@ -671,7 +768,7 @@ bool CTableFile::StepRecord(sqlite3_stmt* p, SRecord& rec, const char* pszWhat)
         Check(rc, pszWhat);
         return false;
     }
-    ReadRow(p, rec);
+    ReadRow(p, rec, nOrder < 0 ? 0 : m_nColumnSet, nOrder < 0 ? 0 : nOrder);
     sqlite3_reset(p);
     return true;
 }
@@ -680,12 +777,18 @@ bool CTableFile::ReadRecNo(long nRecNo, SRecord& rec)
 {
     sqlite3_stmt* p = Statement(kReadRecNo, 0);
     sqlite3_bind_int64(p, 1, nRecNo);
-    return StepRecord(p, rec, "read a record");
+    return StepRecord(p, rec, "read a record", -1);  // every column
 }
 
-bool CTableFile::First(int nOrder, SRecord& rec) { return StepRecord(Statement(kFirst, nOrder), rec, "go to the first record"); }
+bool CTableFile::First(int nOrder, SRecord& rec)
+{
+    return StepRecord(ReadStatement(kFirst, nOrder), rec, "go to the first record", nOrder);
+}
 
-bool CTableFile::Last(int nOrder, SRecord& rec) { return StepRecord(Statement(kLast, nOrder), rec, "go to the last record"); }
+bool CTableFile::Last(int nOrder, SRecord& rec)
+{
+    return StepRecord(ReadStatement(kLast, nOrder), rec, "go to the last record", nOrder);
+}
 
 bool CTableFile::Next(int nOrder, const SRecord& from, SRecord& rec) { return Step(nOrder, true, from, rec); }
 
@@ -702,37 +805,64 @@ constexpr size_t kLargestBatch = 256;
 
 }  // namespace
 
-bool CTableFile::AheadStands(CConnection& c)
+SCommitStamp CTableFile::Stamp()
 {
-    SReadAhead& a = m_ahead;
+    CConnection& c = Conn();
+    SCommitStamp st;
+    // Read before the rows: a commit in between only makes them look stale.
+    // Inside a transaction the rows come from its snapshot, which may be
+    // older than the header: no mark then.
+    st.bMark = sqlite3_get_autocommit(c.Db()) && c.ReadCommitMark(st.mark);
+    // data_version is asked only without a mark: a statement of its own,
+    // as dear as the seek that one row answers.
+    st.bVersion = !st.bMark;
+    if (st.bVersion)
+        st.nVersion = c.DataVersion();
+    st.nLocal = c.nLocalChanges;
+    st.nSerial = c.nReadSerial;
+    st.pConn = &c;
+    return st;
+}
+
+bool CTableFile::StampStands(SCommitStamp& st)
+{
+    CConnection& c = Conn();
     // The rows stand while nobody has committed since they were read and
     // this connection has not written.
-    if (a.nLocal != c.nLocalChanges)
-        a.nCount = 0;
-    else if (a.nSerial != c.nReadSerial || sqlite3_get_autocommit(c.Db()))
+    if (st.pConn != &c || st.nLocal != c.nLocalChanges)
+        return false;
+    if (st.nSerial == c.nReadSerial && !sqlite3_get_autocommit(c.Db()))
+        return true;  // the same snapshot
+    // The header unchanged since the stamp: no commit since, without the
+    // cost of asking for data_version.
+    CConnection::CommitMark mark;
+    const bool bMark = c.ReadCommitMark(mark);
+    if (bMark && st.bMark && mark == st.mark)
     {
-        // The header unchanged since the fill: no commit since, without
-        // the cost of asking for data_version.
-        CConnection::CommitMark mark;
-        const bool bMark = c.ReadCommitMark(mark);
-        if (bMark && a.bMark && mark == a.mark)
-            a.nSerial = c.nReadSerial;
-        else if (a.bVersion && c.DataVersion() == a.nVersion)
-        {
-            // Outside a transaction data_version was read after the
-            // header, so the header now marks the rows; a transaction's
-            // snapshot may be older than it.
-            if (sqlite3_get_autocommit(c.Db()))
-            {
-                a.bMark = bMark;
-                a.mark = mark;
-            }
-            a.nSerial = c.nReadSerial;
-        }
-        else
-            a.nCount = 0;
+        st.nSerial = c.nReadSerial;
+        return true;
     }
-    return a.nCount > 0;
+    if (st.bVersion && c.DataVersion() == st.nVersion)
+    {
+        // Outside a transaction data_version was read after the header, so
+        // the header now marks the rows; a transaction's snapshot may be
+        // older than it.
+        if (sqlite3_get_autocommit(c.Db()))
+        {
+            st.bMark = bMark;
+            st.mark = mark;
+        }
+        st.nSerial = c.nReadSerial;
+        return true;
+    }
+    return false;
+}
+
+bool CTableFile::AheadStands(CConnection&)
+{
+    if (!StampStands(m_ahead.stamp))
+        m_ahead.nCount = 0;
+    return m_ahead.nCount > 0;
 }
 
 bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec)
@@ -741,7 +871,7 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
     CConnection& c = *m_pConn;
     SReadAhead& a = m_ahead;
     size_t nBatch = kFirstBatch;
-    if (a.nCount > 0 && a.pConn == &c && a.nOrder == nOrder && a.bForward == bForward && a.nPos < a.nCount)
+    if (a.nCount > 0 && a.stamp.pConn == &c && a.nOrder == nOrder && a.bForward == bForward && a.nPos < a.nCount)
     {
         if (a.nPosRecNo == from.nRecNo &&
             (nOrder == 0 || a.strPosKey == from.aKey[static_cast<size_t>(nOrder - 1)]))
@@ -785,17 +915,7 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
     CConnection& c = Conn();
     SReadAhead& a = m_ahead;
     a.nCount = 0;
-    // Read before the rows: a commit in between only makes them look stale.
-    // Inside a transaction the rows come from its snapshot, which may be
-    // older than the header: no mark then.
-    a.bMark = sqlite3_get_autocommit(c.Db()) && c.ReadCommitMark(a.mark);
-    // data_version is asked only without a mark: a statement of its own,
-    // as dear as the seek that one row answers.
-    a.bVersion = !a.bMark;
-    if (a.bVersion)
-        a.nVersion = c.DataVersion();
-    a.nLocal = c.nLocalChanges;
-    a.pConn = &c;
+    a.stamp = Stamp();
     a.nOrder = nOrder;
     a.bForward = bForward;
     a.nPos = 0;
@@ -806,7 +926,7 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
     auto run = [&](sqlite3_stmt* p) {
         int rc;
         while ((rc = sqlite3_step(p)) == SQLITE_ROW)
-            ReadRow(p, a.aRows[a.nCount++]);
+            ReadRow(p, a.aRows[a.nCount++], m_nColumnSet, nOrder);
         sqlite3_reset(p);
         if (rc != SQLITE_DONE)
             a.nCount = 0;
@@ -816,34 +936,34 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
     if (bSeek)
     {
         // The rows from the first key >= strKey.
-        sqlite3_stmt* p = Statement(kSeekGE, nOrder);
+        sqlite3_stmt* p = ReadStatement(kSeekGE, nOrder);
         sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
         sqlite3_bind_int64(p, 2, nLimit());
         run(p);
     }
     else if (nOrder == 0)
     {
-        sqlite3_stmt* p = Statement(bForward ? kNextKey : kPrevKey, 0);
+        sqlite3_stmt* p = ReadStatement(bForward ? kNextKey : kPrevKey, 0);
         sqlite3_bind_int64(p, 1, nRecNo);
         sqlite3_bind_int64(p, 2, nLimit());
         run(p);
     }
     else
     {
-        sqlite3_stmt* p = Statement(bForward ? kNextSameKey : kPrevSameKey, nOrder);
+        sqlite3_stmt* p = ReadStatement(bForward ? kNextSameKey : kPrevSameKey, nOrder);
         sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
         sqlite3_bind_int64(p, 2, nRecNo);
         sqlite3_bind_int64(p, 3, nLimit());
         run(p);
         if (a.nCount < nBatch)
         {
-            p = Statement(bForward ? kNextKey : kPrevKey, nOrder);
+            p = ReadStatement(bForward ? kNextKey : kPrevKey, nOrder);
             sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
             sqlite3_bind_int64(p, 2, nLimit());
             run(p);
         }
     }
-    a.nSerial = c.nReadSerial;
+    a.stamp.nSerial = c.nReadSerial;
     a.bEnd = a.nCount < nBatch;
     return a.nCount > 0;
 }
@@ -858,7 +978,7 @@ bool CTableFile::SeekGE(int nOrder, const std::string& strKey, SRecord& rec)
     // rows read ahead that had served others reads more ahead each time.
     size_t nBatch = 1;
     const size_t nKey = static_cast<size_t>(nOrder - 1);
-    if (nOrder > 0 && a.nCount > 0 && a.pConn == &c && a.nOrder == nOrder && a.bForward && a.nPos < a.nCount &&
+    if (nOrder > 0 && a.nCount > 0 && a.stamp.pConn == &c && a.nOrder == nOrder && a.bForward && a.nPos < a.nCount &&
         a.strPosKey < strKey && AheadStands(c))
     {
         // The rows follow the one handed out last, whose key is below
@@ -884,9 +1004,9 @@ bool CTableFile::SeekGE(int nOrder, const std::string& strKey, SRecord& rec)
 
 bool CTableFile::SeekLT(int nOrder, const std::string& strKey, SRecord& rec)
 {
-    sqlite3_stmt* p = Statement(kSeekLT, nOrder);
+    sqlite3_stmt* p = ReadStatement(kSeekLT, nOrder);
     sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
-    return StepRecord(p, rec, "seek");
+    return StepRecord(p, rec, "seek", nOrder);
 }
 
 long CTableFile::CountLive()

@@ -7,6 +7,7 @@
 #include "QORDB32/LogFile.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
+#include "VUMAX32/TempView.h"
 #include "win/Path.h"
 
 #include <QCoreApplication>
@@ -646,4 +647,80 @@ TEST_F(CDBTransactionTest, TheWalIsCopiedBackWhileTheDeskGoesOn)
         ::usleep(10000);
     EXPECT_GE(fs::file_size(Library()), nBefore + 2 * 1024 * 1024) << "the WAL was copied back";
     EXPECT_EQ(CDirect(Library()).Count("SELECT count(*) FROM THIST WHERE NOTE='copied'"), 30 * 4000);
+}
+
+namespace {
+
+// A report's temporary table: created, indexed and filled by one run.
+class CRunTable : public CTempView
+{
+public:
+    CRunTable() { SetName("LTMP_RUN.D"); }
+    // Creates the table and its index and writes nRecords records; after
+    // nStop of them (when given) calls fnStop, which does not return.
+    void Fill(int nRecords, int nStop = -1, const std::function<void()>& fnStop = nullptr)
+    {
+        CDBTransaction transaction(*this, "fill the run table");
+        ASSERT_TRUE(CreateTable(std::vector<CDBField>{CDBField("CODE", 'C', 8), CDBField("N", 'N', 6, 0)}));
+        ASSERT_TRUE(MustUse(1, 1));
+        ASSERT_TRUE(CreateIndex(GetPath() + "LTMP_RUN.X1", 'C', "CODE", 8));
+        SetOrderTo(1);
+        for (int i = 1; i <= nRecords; ++i)
+        {
+            if (i == nStop && fnStop)
+                fnStop();
+            ASSERT_TRUE(AppendBlank());
+            Replace("CODE", ("R" + std::to_string(i)).c_str());
+            Replace("N", static_cast<long>(i));
+            // Locks on a table of this process cost nothing and always hold.
+            ASSERT_TRUE(Lock(0, -1));
+            ReplaceRecord();
+            Unlock(-1);
+        }
+        transaction.Commit();
+    }
+};
+
+}  // namespace
+
+// A run fills its temporary table in one transaction: killed half-way, it
+// leaves no table (so none the next run could take for whole); run to its
+// end, the table is there with every record.
+TEST_F(CDBTransactionTest, ATemporaryTableFilledInOneTransactionIsWholeOrAbsent)
+{
+    const std::string strTable = CRunTable().GetPath().str() + "LTMP_RUN.D";
+    int aPipe[2];
+    ASSERT_EQ(::pipe(aPipe), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::close(aPipe[0]);
+        ::alarm(60);
+        CRunTable table;
+        table.Fill(2000, 1000, [&] {
+            const char c = 'h';
+            (void)!::write(aPipe[1], &c, 1);
+            ::pause();  // until killed
+        });
+        ::_exit(0);
+    }
+    ::close(aPipe[1]);
+    char c = 0;
+    ASSERT_EQ(::read(aPipe[0], &c, 1), 1) << "the child filled half its table";
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(aPipe[0]);
+
+    {
+        CRunTable next;
+        EXPECT_EQ(next.Use(0, 1), 0) << "no table is left of the killed run";
+    }
+    CRunTable table;
+    table.Fill(2000);
+    EXPECT_EQ(table.RecCount(), 2000);
+    ASSERT_TRUE(table.Seek("R1999"));
+    EXPECT_EQ(table.GetLong("N"), 1999);
+    table.Close();
+    EXPECT_TRUE(table.EraseTable(1));
+    EXPECT_FALSE(std::filesystem::exists(strTable));
 }

@@ -3,6 +3,7 @@
 // bad input, the change log, and locks and durability across processes.
 #include "QORDB32/DBView.h"
 
+#include "QORDB32/DBWalk.h"
 #include "QORDB32/Date.h"
 #include "QORDB32/LogFile.h"
 #include "QORDB32/Progress.h"
@@ -1110,3 +1111,169 @@ TEST_F(CDBViewTest, ReIndexRebuildsEveryKeyInBatchesAndReportsProgress)
 }
 
 }  // namespace
+
+// ---- walks that read only what they are asked --------------------------------
+
+namespace {
+
+// Every field of the current record as text, FINE left out when asked.
+std::string Whole(CDBView& v, bool bFine = true)
+{
+    std::string s;
+    for (const char* psz : {"BORRCODE", "BARCODE", "DUEDATE", "FINE", "RENEW"})
+        if (bFine || std::string(psz) != "FINE")
+            s += v.GetString(psz, 0).str() + "|";
+    return s;
+}
+
+}  // namespace
+
+// A read-only view learns the fields its walk asks for and then reads only
+// those; a field asked later, a key, another order, a link or a change must
+// still see the whole record as a full read does.
+TEST_F(CDBViewTest, AWalkReadingSomeFieldsAnswersAsAFullRead)
+{
+    {
+        CTestRoll rolls;
+        ASSERT_TRUE(rolls.MustUse(1, 1));
+        CTestBorrower borrowers;
+        ASSERT_TRUE(borrowers.MustUse(1, 1));
+        for (int i = 0; i < 7; ++i)
+        {
+            ASSERT_TRUE(borrowers.AppendBlank());
+            borrowers.Replace("BARCODE", ("B" + std::to_string(i)).c_str());
+            borrowers.Replace("SURNAME", ("NAME" + std::to_string(i)).c_str());
+            borrowers.ReplaceRecord();
+        }
+        CTestLoan loans;
+        ASSERT_TRUE(loans.MustUse(1, 1));
+        for (int i = 0; i < 600; ++i)
+        {
+            ASSERT_TRUE(loans.AppendBlank());
+            loans.Replace("BORRCODE", ("B" + std::to_string(i % 7)).c_str());
+            loans.Replace("BARCODE", ("i" + std::to_string(1000 + i)).c_str());
+            loans.Replace("DUEDATE", CDate(1, 1, 2024) + i % 50);
+            loans.Replace("FINE", 0.25 * (i % 9));
+            loans.Replace("RENEW", i % 3 == 0);
+            loans.ReplaceRecord();
+        }
+    }
+    CTestLoan full;
+    ASSERT_TRUE(full.MustUse(1, 1));
+    full.SetOrderTo(2);
+
+    CTestLoan walk;
+    ASSERT_TRUE(walk.MustUse(0, 1));
+    walk.SetOrderTo(2);
+    int nRecords = 0;
+    for (int bOn = walk.GoTop(); bOn; bOn = walk.Skip(1), ++nRecords)
+    {
+        SCOPED_TRACE(nRecords);
+        ASSERT_TRUE(full.GoTo(walk.RecNo()));
+        // Two fields on every record; the others only now and then, so that
+        // they are missing from what the walk has learned to read.
+        EXPECT_EQ(walk.GetString("BARCODE"), full.GetString("BARCODE"));
+        EXPECT_DOUBLE_EQ(walk.GetDouble("FINE"), full.GetDouble("FINE"));
+        if (nRecords % 97 == 50)
+        {
+            EXPECT_EQ(walk.GetDate("DUEDATE").DtoS(), full.GetDate("DUEDATE").DtoS());
+        }
+        if (nRecords == 300)
+        {
+            EXPECT_EQ(Whole(walk), Whole(full));
+        }
+        if (nRecords % 131 == 70)
+        {
+            EXPECT_EQ(walk.GetString("BorrBarcode->SURNAME"), full.GetString("BorrBarcode->SURNAME"));
+            EXPECT_EQ(walk.GetKey(), full.GetKey());
+        }
+    }
+    EXPECT_EQ(nRecords, 600);
+
+    // Into another order in the middle: the key of that order is the
+    // record's, and the walk goes on from it.
+    ASSERT_TRUE(walk.Seek("I1300"));
+    walk.SetOrderTo(1);
+    full.SetOrderTo(1);
+    ASSERT_TRUE(full.GoTo(walk.RecNo()));
+    for (int i = 0; i < 20; ++i)
+    {
+        ASSERT_EQ(walk.Skip(1), full.Skip(1));
+        EXPECT_EQ(walk.RecNo(), full.RecNo());
+    }
+    EXPECT_EQ(Whole(walk), Whole(full));
+
+    // Told its fields, a writable view changes one field and keeps the rest.
+    CTestLoan told;
+    ASSERT_TRUE(told.MustUse(1, 1));
+    told.SetOrderTo(2);
+    told.SetFieldList({"BARCODE"});
+    ASSERT_TRUE(told.GoTop());
+    ASSERT_EQ(told.Skip(40), 1);
+    ASSERT_TRUE(full.GoTo(told.RecNo()));
+    const std::string strBefore = Whole(full, false);
+    told.Replace("FINE", 9.5);
+    told.ReplaceRecord();
+    ASSERT_TRUE(full.GoTo(told.RecNo()));
+    EXPECT_EQ(Whole(full, false), strBefore);
+    EXPECT_DOUBLE_EQ(full.GetDouble("FINE"), 9.5);
+}
+
+// A link followed for every record remembers its last few targets; another
+// connection's commit between two records makes it seek again, with a walk
+// holding its read open or without.
+TEST_F(CDBViewTest, ALinkFollowedAcrossACommitSeesTheNewTarget)
+{
+    {
+        CTestBorrower borrowers;
+        ASSERT_TRUE(borrowers.MustUse(1, 1));
+        for (const char* psz : {"A1", "B2", "C3"})
+        {
+            ASSERT_TRUE(borrowers.AppendBlank());
+            borrowers.Replace("BARCODE", psz);
+            borrowers.Replace("SURNAME", (std::string("OLD") + psz).c_str());
+            borrowers.ReplaceRecord();
+        }
+        CTestLoan loans;
+        ASSERT_TRUE(loans.MustUse(1, 1));
+        // In item order the borrowers alternate, so the last target is never
+        // the one wanted.
+        AddLoan(loans, "A1", "i1", "20240101");
+        AddLoan(loans, "B2", "i2", "20240101");
+        AddLoan(loans, "A1", "i3", "20240101");
+        AddLoan(loans, "C3", "i4", "20240101");
+        AddLoan(loans, "A1", "i5", "20240101");
+        AddLoan(loans, "B2", "i6", "20240101");
+    }
+    auto commitElsewhere = [&](const char* pszSql) {
+        sqlite3* pDb = nullptr;
+        ASSERT_EQ(sqlite3_open((DataDir() + "library.db").c_str(), &pDb), SQLITE_OK);
+        sqlite3_busy_timeout(pDb, 5000);
+        EXPECT_EQ(sqlite3_exec(pDb, pszSql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(pDb);
+        sqlite3_close(pDb);
+    };
+    for (bool bWalk : {false, true})
+    {
+        SCOPED_TRACE(bWalk ? "inside a walk" : "without a walk");
+        commitElsewhere("UPDATE TBORROW SET SURNAME = 'OLD' || BARCODE, _del = 0, _k1 = substr(BARCODE || '      ', 1, 6)");
+        std::unique_ptr<CDBWalk> pWalk(bWalk ? new CDBWalk : nullptr);
+        CTestLoan v;
+        ASSERT_TRUE(v.MustUse(0, 1));
+        v.SetOrderTo(2);
+        auto name = [&] { return v.GetString("BorrBarcode->SURNAME").str(); };
+        ASSERT_TRUE(v.GoTop());
+        EXPECT_EQ(name(), "OLDA1");
+        ASSERT_EQ(v.Skip(1), 1);
+        EXPECT_EQ(name(), "OLDB2");
+        ASSERT_EQ(v.Skip(1), 1);
+        EXPECT_EQ(name(), "OLDA1") << "remembered";
+        commitElsewhere("UPDATE TBORROW SET SURNAME = 'NEW' || BARCODE WHERE BARCODE IN ('A1', 'B2')");
+        ASSERT_EQ(v.Skip(1), 1);
+        EXPECT_EQ(name(), "OLDC3");
+        ASSERT_EQ(v.Skip(1), 1);
+        EXPECT_EQ(name(), "NEWA1") << "a target remembered from before the commit";
+        commitElsewhere("UPDATE TBORROW SET _del = 1, _k1 = NULL WHERE BARCODE = 'B2'");
+        ASSERT_EQ(v.Skip(1), 1);
+        EXPECT_EQ(name(), "") << "a target deleted since";
+    }
+}
