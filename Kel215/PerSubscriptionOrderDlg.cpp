@@ -15,6 +15,7 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "VUMAX32/LFineled.h"
 #include "VUMAX32/LIssues.h"
 #include "VUMAX32/LOrdhist.h"
@@ -27,14 +28,14 @@
 
 #include <cmath>
 #include <cstdio>
-#include <chrono>
 #include <strings.h>
-#include <thread>
 
 namespace
 {
 
 constexpr const char* kSupplierGroup = "Supplier";
+// How long a renewal waits for another desk's hold on the issues' numbering.
+constexpr unsigned kIssuesLockWaitMs = 200;
 constexpr const char* kDateGroup = "Renewal date";
 constexpr const char* kTypeGroup = "Periodical Type";
 
@@ -595,12 +596,9 @@ bool CPerSubscriptionOrderDlg::ProcessRow(int nRow, bool& bStop, CText& strNotPo
     if (bIssues)
     {
         bGate = bPeriodLocked = period.Lock(0, -1) != 0;
-        for (int nTry = 0; bGate && nTry < 5 && !bIssuesLocked; ++nTry)
-        {
-            bIssuesLocked = m_pIssues->LogicalLock(1) != 0;
-            if (!bIssuesLocked)
-                std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        }
+        // Another desk holds the issues' numbering only for the moment it
+        // adds; the window repaints while this one waits.
+        bIssuesLocked = bGate && WaitRepainting([&] { return m_pIssues->LogicalLock(1) != 0; }, kIssuesLockWaitMs);
         bGate = bGate && bIssuesLocked;
     }
     bGate = bGate && (bSubLocked = sub.Lock(0, -1) != 0);

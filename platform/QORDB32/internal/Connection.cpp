@@ -6,14 +6,14 @@
 #include "win/Path.h"
 #include "win/Wnd.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -220,17 +220,6 @@ int OnWalCommit(void*, sqlite3* pDb, const char* pszDb, int nFrames)
     }
     c.cv.notify_one();
     return SQLITE_OK;
-}
-
-// While BeginWrite waits on the UI thread: let windows repaint what is
-// queued for painting, nothing else (no input, no timers or messages whose
-// handlers could reach the tables halfway through a write).
-void KeepPainting()
-{
-    if (!IsUIThread() || !QCoreApplication::instance())
-        return;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
@@ -661,6 +650,7 @@ void CConnection::BeginWrite(const std::string& strWho)
         }
         if (!IsBusy(rc) || NowMs() - nStart >= s_nBusyMs)
             Check(rc, strWho, "begin a write");
+        // On the UI thread the windows repaint meanwhile (win/Wnd.h).
         KeepPainting();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
