@@ -411,8 +411,12 @@ int CDBView::MustUse(int nMode, int bIndexes)
     const std::string& strLock = loc.strLockFile;
     const bool bExclusive = nMode >= 2;
     if (!CLockTable::Instance().TryLock(strLock, CLockTable::kOpenByte, bExclusive, this))
+    {
+        if (const int nErrno = CLockTable::Instance().OpenError(strLock))
+            s.Fail(qordb::FolderProblem(strLock.substr(0, strLock.rfind('/')), nErrno));
         s.Fail(bExclusive ? "the table is in use and cannot be opened exclusively"
                           : "the table is opened exclusively elsewhere");
+    }
     try
     {
         auto pFile = std::make_unique<CTableFile>(strDir, strFile, s.TableName());

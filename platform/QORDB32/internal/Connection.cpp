@@ -389,9 +389,16 @@ bool CConnection::IsIdle() const
 void CConnection::Open()
 {
     const size_t nSlash = m_strPath.rfind('/');
-    if (nSlash != std::string::npos)
-        ::mkdir(m_strPath.substr(0, nSlash).c_str(), 0777);
     const std::string strWho = m_bLibrary ? LibraryLabel() : m_strPath;
+    if (nSlash != std::string::npos)
+    {
+        const std::string strFolder = m_strPath.substr(0, nSlash);
+        ::mkdir(strFolder.c_str(), 0777);
+        // SQLite would answer "unable to open database file" or "readonly
+        // database"; a WAL database needs its folder writable even to read.
+        if (::access(strFolder.c_str(), W_OK | X_OK) != 0)
+            throw CQorException(kErrorCode, (strWho + ": " + FolderProblem(strFolder, errno)).c_str(), "Database");
+    }
     Check(sqlite3_open_v2(m_strPath.c_str(), &m_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                           nullptr),
           strWho, "open");
@@ -747,6 +754,19 @@ bool IsLibraryDirectory(const std::string& strDir)
 std::shared_ptr<CConnection> LibraryConnection()
 {
     return CConnection::ForThread(DataDirectory() + kLibraryFile, true);
+}
+
+std::string FolderProblem(const std::string& strFolder, int nErrno)
+{
+    switch (nErrno)
+    {
+    case ENOENT:
+    case ENOTDIR: return "the folder " + strFolder + " does not exist";
+    case EACCES:
+    case EPERM:
+    case EROFS: return "the folder " + strFolder + " cannot be written";
+    default: return "the folder " + strFolder + " cannot be used: " + std::strerror(nErrno);
+    }
 }
 
 std::string LibraryLabel()

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -775,6 +776,62 @@ TEST_F(CDBViewTest, LocksExcludeOtherViewsOfTheProcess)
 
     CTestLoan c;
     EXPECT_EQ(c.Use(2, 1), 0) << "exclusive while others have it open";
+}
+
+// ---- the library folder ------------------------------------------------------
+
+// The message of opening a loan view, or empty when it opened.
+std::string OpenRefusal()
+{
+    try
+    {
+        CTestLoan v;
+        v.MustUse(1, 1);
+        return {};
+    }
+    catch (const CException& e)
+    {
+        return e.what();
+    }
+}
+
+TEST_F(CDBViewTest, MissingLibraryFolderSaysSoNamingIt)
+{
+    const std::string strHome = m_strHome + "/gone/home";
+    CPath::SetHome(strHome.c_str());
+    EXPECT_EQ(OpenRefusal(), "Table TLoan: the folder " + strHome + "/LZEMAR does not exist");
+}
+
+TEST_F(CDBViewTest, ReadOnlyLibraryFolderSaysSoNamingIt)
+{
+    // A folder others may read and nobody may write; root passes over
+    // permissions, so the child that opens the view gives root up first.
+    const std::string strData = m_strHome + "/LZEMAR";
+    ASSERT_EQ(::mkdir(strData.c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(m_strHome.c_str(), 0755), 0);
+    int aPipe[2];
+    ASSERT_EQ(::pipe(aPipe), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::close(aPipe[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        const std::string strMessage = OpenRefusal();
+        (void)!::write(aPipe[1], strMessage.data(), strMessage.size());
+        ::_exit(0);
+    }
+    ::close(aPipe[1]);
+    std::string strMessage;
+    char sz[256];
+    for (ssize_t n; (n = ::read(aPipe[0], sz, sizeof sz)) > 0;)
+        strMessage.append(sz, static_cast<size_t>(n));
+    ::close(aPipe[0]);
+    int nStatus = 0;
+    ::waitpid(pid, &nStatus, 0);
+    ::chmod(strData.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+    EXPECT_EQ(strMessage, "Table TLoan: the folder " + strData + " cannot be written");
 }
 
 // ---- other processes ---------------------------------------------------------
