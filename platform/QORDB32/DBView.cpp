@@ -16,6 +16,7 @@
 #include "QORDB32/internal/LockTable.h"
 #include "QORDB32/internal/Paths.h"
 #include "QORDB32/internal/TableTransfer.h"
+#include "QORDB32/internal/TextWidth.h"
 #include "QORDB32/internal/ViewState.h"
 
 #include <cctype>
@@ -582,8 +583,7 @@ CText CDBView::Key(const char* pszPart1, const char* pszPart2, const char* pszPa
         else
             r += *aParts[i];
     }
-    if (static_cast<int>(r.size()) > ix.nKeyLength)
-        r.resize(static_cast<size_t>(ix.nKeyLength));
+    qordb::CutText(r, static_cast<size_t>(ix.nKeyLength));
     return CText(r);
 }
 
@@ -820,8 +820,8 @@ CDBViewOuter* LinkTarget(SViewState& s, const std::string& strLink)
     }
     std::string strKey = link.pKey->EvaluateText([&](int n) { return s.pFile->Value(s.rec, n); });
     const int nKeyLength = pTarget->GetKeyLength();
-    if (nKeyLength > 0 && static_cast<int>(strKey.size()) > nKeyLength)
-        strKey.resize(static_cast<size_t>(nKeyLength));
+    if (nKeyLength > 0)
+        qordb::CutText(strKey, static_cast<size_t>(nKeyLength));
     if (strKey != link.strLastKey || pTarget->RecNo() != link.nLastTargetRecNo)
     {
         (void)pTarget->Seek(strKey.c_str());
@@ -857,8 +857,7 @@ CText CDBView::GetString(const char* pszName, int nTrim)
         v.resize(8, ' ');
         break;
     case 'C':
-        v = bOn ? s.rec.aText[i] : std::string();
-        v.resize(static_cast<size_t>(f.nWidth), ' ');
+        v = qordb::FitText(bOn ? s.rec.aText[i] : std::string(), static_cast<size_t>(f.nWidth));
         break;
     default:
         v = bOn ? s.rec.aText[i] : std::string();
@@ -1195,8 +1194,7 @@ void CDBView::Replace(const char* pszName, const char* pszValue)
     switch (f.cType)
     {
     case 'C':
-        s.rec.aText[i] = v.substr(0, static_cast<size_t>(f.nWidth));
-        s.rec.aText[i].resize(static_cast<size_t>(f.nWidth), ' ');
+        s.rec.aText[i] = qordb::FitText(v, static_cast<size_t>(f.nWidth));
         break;
     case 'N':
     {

@@ -3,15 +3,18 @@
 #include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/internal/Connection.h"
+#include "QORDB32/internal/TextWidth.h"
 
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 namespace qordb {
 
@@ -920,9 +923,8 @@ SExprValue CTableFile::Value(const SRecord& rec, int nVariable) const
 std::string CTableFile::ComputeKey(int nIndex, const SRecord& rec) const
 {
     const SIndexInfo& ix = m_schema.aIndexes[static_cast<size_t>(nIndex)];
-    std::string s = ix.pExpression->Evaluate([&](int nVar) { return Value(rec, nVar); }).str;
-    s.resize(static_cast<size_t>(ix.nKeyLength), ' ');
-    return s;
+    return FitText(ix.pExpression->Evaluate([&](int nVar) { return Value(rec, nVar); }).str,
+                   static_cast<size_t>(ix.nKeyLength));
 }
 
 void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
@@ -942,7 +944,7 @@ void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
         case 'C':
         {
             const std::string& s = rec.aText[i];
-            size_t n = std::min(s.size(), static_cast<size_t>(f.nWidth));
+            size_t n = WholeCharacters(s, static_cast<size_t>(f.nWidth));
             while (n > 0 && s[n - 1] == ' ')
                 --n;
             sqlite3_bind_text(p, nCol, s.data(), static_cast<int>(n), SQLITE_TRANSIENT);
