@@ -72,6 +72,40 @@ std::string Upper(std::string s)
     return s;
 }
 
+bool IsEngineName(const std::string& strName)
+{
+    if (strName.empty() || strName.size() > kMaxNameLength || !(strName[0] >= 'A' && strName[0] <= 'Z'))
+        return false;
+    for (const char c : strName)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return strName.compare(0, 7, "SQLITE_") != 0;
+}
+
+bool IsEngineField(const SFieldInfo& f, std::string& strWhy)
+{
+    if (!IsEngineName(f.strName))
+    {
+        strWhy = "the field name \"" + f.strName + "\" is not one the library can hold";
+        return false;
+    }
+    // Widths in bytes: the widest text field of any library table is 254;
+    // numbers keep to what a double holds exactly.
+    bool bFits = false;
+    switch (f.cType)
+    {
+    case 'C': bFits = f.nWidth >= 1 && f.nWidth <= 254 && f.nDecimals == 0; break;
+    case 'N': bFits = f.nWidth >= 1 && f.nWidth <= 20 && f.nDecimals >= 0 && f.nDecimals <= 15 && f.nDecimals < f.nWidth; break;
+    case 'D': bFits = f.nWidth == 8 && f.nDecimals == 0; break;
+    case 'L': bFits = f.nWidth == 1 && f.nDecimals == 0; break;
+    case 'M': bFits = f.nWidth >= 0 && f.nWidth <= 10 && f.nDecimals == 0; break;
+    default: break;
+    }
+    if (!bFits)
+        strWhy = "field " + f.strName + " has a kind or width the library cannot hold";
+    return bFits;
+}
+
 std::string StoreText(const std::string& s)
 {
     size_t n = s.size();

@@ -328,6 +328,17 @@ private:
     friend class CReadTransaction;
 };
 
+// The engine's rules for the names of tables and fields that come from
+// outside (a table pack): upper-case letters, digits and underscores,
+// beginning with a letter, at most kMaxNameLength bytes, and not a name
+// SQLite keeps for itself.
+inline constexpr size_t kMaxNameLength = 32;
+bool IsEngineName(const std::string& strName);
+// A field the engine can hold: its name by the rules above, a kind it knows
+// (C N D L M) and a width and decimals within that kind's bounds. False
+// with strWhy saying which rule the field breaks.
+bool IsEngineField(const SFieldInfo& f, std::string& strWhy);
+
 // Right-trimmed text of a field value as stored.
 std::string StoreText(const std::string& s);
 // A number rounded to nDecimals.
