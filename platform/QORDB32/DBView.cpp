@@ -1144,6 +1144,11 @@ void CDBView::ThrowOnAppendForTest(const char* pszTable, int nPassing)
         s_mapAppendThrows.erase(UpperName(pszTable));
 }
 
+void CDBView::SetLibraryTables(std::vector<const STableDef*> (*pfnTables)())
+{
+    qordb::CTableFile::SetLibraryTables(pfnTables);
+}
+
 void CDBView::FailLogOpensForTest(const char* pszTable, int nCount)
 {
     SetFault(s_mapLogFaults, pszTable, nCount);

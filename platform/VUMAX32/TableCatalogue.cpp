@@ -109,6 +109,7 @@
 #include "QORDB32/LUdborr.h"
 
 #include <cstring>
+#include <vector>
 #include <strings.h>
 
 namespace {
@@ -260,3 +261,18 @@ const STableEntry* GetLibraryTables(int& nCount)
     nCount = static_cast<int>(sizeof kTables / sizeof kTables[0]);
     return kTables;
 }
+
+namespace {
+
+std::vector<const STableDef*> LibraryDefinitions()
+{
+    std::vector<const STableDef*> aDefs;
+    for (const STableEntry& entry : kTables)
+        aDefs.push_back(&entry.pfnDefinition());
+    return aDefs;
+}
+
+// The engine makes a new library's tables from these, all at once.
+[[maybe_unused]] const bool s_bLibraryTablesGiven = (CDBView::SetLibraryTables(&LibraryDefinitions), true);
+
+}  // namespace

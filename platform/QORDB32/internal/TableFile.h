@@ -200,8 +200,12 @@ public:
 
     // Opens the table; with pDef creates it when missing and adds declared
     // fields and indexes it lacks, and answers its second names. Without
-    // pDef the table must exist.
+    // pDef the table must exist. A library table that is missing is made
+    // together with every declared library table the library lacks
+    // (SetLibraryTables), in one write.
     void Open(const STableDef* pDef);
+    // See CDBView::SetLibraryTables.
+    static void SetLibraryTables(std::vector<const STableDef*> (*pfnTables)());
     const SSchema& Schema() const { return m_schema; }
     const std::string& Table() const { return m_strTable; }
     const STableLocation& Location() const { return m_loc; }
@@ -310,6 +314,10 @@ private:
     void Exec(const std::string& strSql, const char* pszWhat);
     void SyncSchema();  // m_schema from the connection's cache of the layout
     void CreateHere(const std::vector<SFieldInfo>& aFields, const std::vector<std::pair<std::string, int>>& aIndexes);
+    void CreateHere(const STableDef& def);
+    // Inside a write: every declared library table the database lacks
+    // (but this table, which its opener's declaration makes).
+    void CreateMissingLibraryTables();
     void DropHere();
     void ApplyDefinition(const STableDef& def);
     void BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst);
