@@ -81,10 +81,14 @@ void C1001Component::Change()
         {
             CRecordLock lock(borrowers, 1);
             if (!lock.IsLocked())
-                throw CQorException(4, ("Borrower " + borrowers.GetString("BARCODE") + " is in use").c_str(),
-                                    kTitle);
-            borrowers.Replace("EXPIRY", expiry);
-            borrowers.ReplaceRecord();
+                PassOver(borrowers.GetString("BARCODE"));
+            // Read again under the lock: changed or deleted meanwhile.
+            else if (!borrowers.IsDeleted() &&
+                     IsSelected(borrowers.GetDate("EXPIRY"), borrowers.GetString("BORRCAT", 0)))
+            {
+                borrowers.Replace("EXPIRY", expiry);
+                borrowers.ReplaceRecord();
+            }
         }
         if (pProgress && ++nVisited % kRecordsPerStep == 0)
             pProgress->Step(1, 0);

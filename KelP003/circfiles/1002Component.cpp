@@ -85,10 +85,13 @@ void C1002Component::Change()
                     {
                         CRecordLock lock(loans, 1);
                         if (!lock.IsLocked())
-                            throw CQorException(4, ("The loan of " + copies.GetString("BARCODE") + " is in use").c_str(),
-                                                kTitle);
-                        loans.Replace("DUEDATE", due);
-                        loans.ReplaceRecord();
+                            PassOver(copies.GetString("BARCODE"));
+                        // Read again under the lock: returned meanwhile.
+                        else if (!loans.IsDeleted() && loans.GetString("BARCODE").AllTrim() == strBarcode.AllTrim())
+                        {
+                            loans.Replace("DUEDATE", due);
+                            loans.ReplaceRecord();
+                        }
                     }
                 }
             }

@@ -61,6 +61,12 @@ constexpr unsigned IDS_DEL_BORROWERS = 16826;     // "borrowers"
 constexpr unsigned IDS_DEL_WITH_EXPIRY = 16827;   // "with expiry date"
 constexpr unsigned IDS_DEL_CLOSE = 16828;         // "Close"
 
+// What a global change passed over because another desk held it (the
+// 16850 block).
+constexpr unsigned IDS_RUN_PASSED_OVER = 16850;   // "record(s) in use at another desk were passed over ..."
+constexpr unsigned IDS_RUN_AND = 16851;           // "and"
+constexpr unsigned IDS_RUN_MORE = 16852;          // "more"
+
 // The overdue messages file.
 constexpr unsigned IDS_OVD_UNABLE = 16920;        // "Unable to add"
 constexpr unsigned IDS_OVD_DAYS_ZERO = 16921;     // "Days must be greater than zero"
