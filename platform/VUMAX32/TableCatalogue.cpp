@@ -48,6 +48,7 @@
 #include "VUMAX32/LFinevnt.h"
 #include "VUMAX32/LFreq.h"
 #include "VUMAX32/LGMD.h"
+#include "VUMAX32/LGchrun.h"
 #include "VUMAX32/LGlimmet.h"
 #include "VUMAX32/LGroupl.h"
 #include "VUMAX32/LILL.h"
@@ -172,6 +173,7 @@ constexpr STableEntry kTables[] = {
     {"LFP", &CLFP::Definition, &NewTable<CLFP>},
     {"LFreq", &CLFreq::Definition, &NewTable<CLFreq>},
     {"LGlimmet", &CLGlimmet::Definition, &NewTable<CLGlimmet>},
+    {"LGchrun", &CLGchrun::Definition, &NewTable<CLGchrun>},
     {"LGMD", &CLGMD::Definition, &NewTable<CLGMD>},
     {"LGROUPL", &CLGroupl::Definition, &NewTable<CLGroupl>},
     {"LILL", &CLILL::Definition, &NewTable<CLILL>},
