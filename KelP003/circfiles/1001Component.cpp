@@ -1,5 +1,6 @@
 #include "circfiles/1001Component.h"
 
+#include "circfiles/CircFilesTexts.h"
 #include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
@@ -9,9 +10,9 @@
 
 namespace
 {
-constexpr const char* kLogTitle = "Set expiry date";
-constexpr const char* kAborted = "Operation aborted by user request";
-constexpr const char* kTitle = "Change expiry date";
+const CText kLogTitle(IDS_1001_LOG_TITLE, true);
+const CText kAborted(IDS_1001_ABORTED, true);
+const CText kTitle(IDS_1001_TITLE, true);
 constexpr long kRecordsPerStep = 100;
 } // namespace
 
