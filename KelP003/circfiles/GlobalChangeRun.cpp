@@ -1,6 +1,8 @@
 // Global changes to borrowers in batches; see GlobalChangeRun.h.
 #include "circfiles/GlobalChangeRun.h"
 
+#include "circfiles/GlobalChangeTexts.h"
+
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/Date.h"
 #include "QORDB32/LogFile.h"
@@ -58,7 +60,7 @@ CText CChoices::Text() const
 namespace
 {
 
-constexpr const char* kTitle = "Global change";
+CText Title() { return CText(IDS_RUN_CAPTION, true); }
 
 std::atomic<long long> s_nBatchMs{CGlobalChangeRun::kBatch.count()};
 
@@ -108,6 +110,8 @@ struct SOrderBack
 
 void CGlobalChangeRun::SetBatchLengthForTest(std::chrono::milliseconds batch) { s_nBatchMs = batch.count(); }
 
+std::chrono::milliseconds CGlobalChangeRun::BatchLength() { return std::chrono::milliseconds(s_nBatchMs.load()); }
+
 std::optional<CText> CGlobalChangeRun::Unfinished(const char* pszKind)
 {
     CLGchrun runs;
@@ -149,7 +153,7 @@ CGlobalChangeRun::SResult CGlobalChangeRun::Run(CDBViewOuter& borrowers, const S
             return result;
         }
         if (runs.GetString("CHOICES", 0) != change.strChoices)
-            throw CQorException(4, "A global change must be completed with the choices it was started with", kTitle);
+            throw CQorException(4, CText(IDS_RUN_OTHER_CHOICES, true).c_str(), Title().c_str());
         result.bResumed = true;
         nLast = runs.GetLong("LASTREC");
         nEnd = runs.GetLong("ENDREC");
@@ -192,10 +196,9 @@ CGlobalChangeRun::SResult CGlobalChangeRun::Run(CDBViewOuter& borrowers, const S
                     result.eEnd = EEnd::NotStarted;
                     return result;
                 }
-                throw CQorException(4, "The borrowers' change log cannot be opened: no more borrowers were changed",
-                                    kTitle);
+                throw CQorException(4, CText(IDS_RUN_NO_LOG, true).c_str(), Title().c_str());
             }
-            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(s_nBatchMs.load());
+            const auto until = std::chrono::steady_clock::now() + BatchLength();
             while (bOn && borrowers.RecNo() <= nEnd)
             {
                 const long nRecNo = borrowers.RecNo();
@@ -231,7 +234,7 @@ CGlobalChangeRun::SResult CGlobalChangeRun::Run(CDBViewOuter& borrowers, const S
                 if (!bRecorded)
                 {
                     if (!runs.AppendBlank())
-                        throw CQorException(4, "The global change could not record how far it has come", kTitle);
+                        throw CQorException(4, CText(IDS_RUN_NOT_RECORDED, true).c_str(), Title().c_str());
                     runs.Replace("KIND", change.pszKind);
                     runs.Replace("CHOICES", change.strChoices);
                     runs.Replace("ENDREC", nEnd);

@@ -86,6 +86,8 @@ public:
 
     // Tests only: the batch length from now on (0: one borrower a batch).
     static void SetBatchLengthForTest(std::chrono::milliseconds batch);
+    // The batch length now (kBatch unless a test set another).
+    [[nodiscard]] static std::chrono::milliseconds BatchLength();
 
     // The choices of the run of pszKind that has not reached its end.
     [[nodiscard]] static std::optional<CText> Unfinished(const char* pszKind);

@@ -74,6 +74,9 @@ constexpr unsigned IDS_RUN_STOPPED = 16857;       // "The change was stopped aft
 constexpr unsigned IDS_RUN_START_AGAIN = 16858;   // "Starting it again completes it ..."
 constexpr unsigned IDS_RUN_BORROWERS = 16859;     // "borrowers"
 constexpr unsigned IDS_RUN_BUSY = 16860;          // "The same global change is running at another workstation; ..."
+constexpr unsigned IDS_RUN_OTHER_CHOICES = 16861; // "A global change must be completed with the choices it was started with"
+constexpr unsigned IDS_RUN_NO_LOG = 16862;        // "The borrowers' change log cannot be opened: ..."
+constexpr unsigned IDS_RUN_NOT_RECORDED = 16863;  // "The global change could not record how far it has come"
 
 // The overdue messages file.
 constexpr unsigned IDS_OVD_UNABLE = 16920;        // "Unable to add"
