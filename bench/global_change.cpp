@@ -8,10 +8,16 @@
 // check that every student moved once. The library is built once per run
 // in a temporary folder and rolled back between iterations by the reverse
 // map.
+//
+// The membership expiry worker (1001) over the same borrowers, every one
+// given a new expiry date: in batches of about 50 ms as it runs, and with
+// one commit per borrower (a batch length of 0), as it wrote before.
+#include "circfiles/1001Component.h"
 #include "circfiles/GlobalChangeRun.h"
 #include "circfiles/ScholasticRollover.h"
 
 #include "QORDB32/DBTransaction.h"
+#include "QORDB32/Date.h"
 #include "VUMAX32/LBorrow.h"
 #include "win/Path.h"
 
@@ -50,7 +56,7 @@ const std::string& Home()
         borrowers.MustUse(1, 1);
         for (long n = 1; n <= Borrowers(); ++n)
         {
-            char szBarcode[16];
+            char szBarcode[24];
             std::snprintf(szBarcode, sizeof szBarcode, "S%07ld", n);
             borrowers.AppendBlank();
             borrowers.Replace("BARCODE", szBarcode);
@@ -123,8 +129,27 @@ void BM_SqliteRollover(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Borrowers());
 }
 
+// Arg: the batch length in milliseconds (0: one commit per borrower).
+void BM_MembershipExpiry(benchmark::State& state)
+{
+    (void)Home();
+    CGlobalChangeRun::SetBatchLengthForTest(std::chrono::milliseconds(state.range(0)));
+    long nDay = 1;
+    for (auto _ : state)
+    {
+        C1001Component worker;
+        worker.SetAll(true);
+        worker.SetExpiryDate(CDate(static_cast<int>(nDay++ % 28 + 1), 12, 2030));
+        if (!worker.Do(true) || worker.m_bSucceeded != 1 || !worker.GetSkipped().empty())
+            state.SkipWithError("the expiry run did not change every borrower");
+    }
+    CGlobalChangeRun::SetBatchLengthForTest(CGlobalChangeRun::kBatch);
+    state.SetItemsProcessed(state.iterations() * Borrowers());
+}
+
 } // namespace
 
+BENCHMARK(BM_MembershipExpiry)->Arg(50)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ScholasticRollover)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_SqliteRollover)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 

@@ -1,6 +1,7 @@
 #include "circfiles/1001Component.h"
 
 #include "circfiles/CircFilesTexts.h"
+#include "circfiles/WriteBatch.h"
 #include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
@@ -68,10 +69,11 @@ void C1001Component::Change()
         pProgress->SetRange(borrowers.RecCount(), 0);
         pProgress->SetStep(kRecordsPerStep, 0);
     }
-    // A log that cannot be opened does not stop the run by itself: the
-    // view then refuses the first write, which ends the run with the
-    // engine's reason and nothing changed unlogged.
-    CLogFileScope log(borrowers, kLogTitle);
+    // Written in short batches beside working desks. A log that cannot be
+    // opened does not stop the run by itself: the view then refuses the
+    // first write, which ends the run with the engine's reason and nothing
+    // changed unlogged.
+    CWriteBatch batch(borrowers, kLogTitle);
     const CDate expiry = GetExpiryDate();
     long nVisited = 0;
     for (int bRecord = borrowers.GoTop(); bRecord; bRecord = borrowers.Skip(1))
@@ -87,14 +89,16 @@ void C1001Component::Change()
             else if (!borrowers.IsDeleted() &&
                      IsSelected(borrowers.GetDate("EXPIRY"), borrowers.GetString("BORRCAT", 0)))
             {
+                batch.Open();
                 borrowers.Replace("EXPIRY", expiry);
                 borrowers.ReplaceRecord();
             }
         }
+        batch.Tick();
         if (pProgress && ++nVisited % kRecordsPerStep == 0)
             pProgress->Step(1, 0);
     }
-    log.Close();
+    batch.Commit();
     if (pProgress)
         pProgress->Reset(0);
     if (IsAborting())
