@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 // ---- CChoices -----------------------------------------------------------------------------
 
@@ -111,6 +112,8 @@ struct SOrderBack
 void CGlobalChangeRun::SetBatchLengthForTest(std::chrono::milliseconds batch) { s_nBatchMs = batch.count(); }
 
 std::chrono::milliseconds CGlobalChangeRun::BatchLength() { return std::chrono::milliseconds(s_nBatchMs.load()); }
+
+void CGlobalChangeRun::Yield() { std::this_thread::sleep_for(kYield); }
 
 std::optional<CText> CGlobalChangeRun::Unfinished(const char* pszKind)
 {
@@ -251,6 +254,8 @@ CGlobalChangeRun::SResult CGlobalChangeRun::Run(CDBViewOuter& borrowers, const S
             log.Close();
             transaction.Commit();
         }
+        if (!bEnd)
+            Yield();
         if (!runLock && !bEnd)
         {
             // The new run's record, held from now on; then other desks may

@@ -57,6 +57,12 @@ public:
     // The longest a batch holds the library for its writes. A desk's loan
     // waits at most this long (and the commit) behind a running change.
     static constexpr std::chrono::milliseconds kBatch{50};
+    // The pause after a batch while more follow: a desk that waits for the
+    // library polls every few milliseconds and would otherwise find the
+    // next batch already begun, again and again, until it gave up as busy.
+    static constexpr std::chrono::milliseconds kYield{10};
+    // Gives waiting desks their turn between two batches.
+    static void Yield();
 
     // One kind of change.
     struct SChange

@@ -15,7 +15,10 @@ void CWriteBatch::Open()
 void CWriteBatch::Tick()
 {
     if (m_transaction && std::chrono::steady_clock::now() >= m_until)
+    {
         Commit();
+        CGlobalChangeRun::Yield();
+    }
 }
 
 void CWriteBatch::Commit()
