@@ -13,6 +13,7 @@
 #include "QORDB32/LType.h"
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
@@ -231,7 +232,10 @@ void CLoanWorksheetDlg::SaveColumnNames()
     try
     {
         CL5Appl appl;
-        if (!appl.Use(1, 1) || !appl.OpenLogFile("Updating parameters"))
+        if (!appl.Use(1, 1))
+            return;
+        CLogFileScope log(appl, "Updating parameters");
+        if (!log.IsOpen())
             return;
         bool bStandsOnRecord = appl.GoTop() != 0;
         bool bLogicalLock = false;
@@ -257,7 +261,7 @@ void CLoanWorksheetDlg::SaveColumnNames()
         }
         if (bLogicalLock)
             appl.LogicalUnlock();
-        appl.CloseLogFile();
+        log.Close();
     }
     catch (const CException& e)
     {

@@ -16,6 +16,7 @@
 #include "QORDB32/internal/LockTable.h"
 #include "QORDB32/internal/Paths.h"
 #include "QORDB32/internal/TableTransfer.h"
+#include "QORDB32/internal/TextWidth.h"
 #include "QORDB32/internal/ViewState.h"
 
 #include <algorithm>
@@ -533,8 +534,12 @@ int CDBView::MustUse(int nMode, int bIndexes)
     // folder, so it is opened, locked and written without the lock table.
     s.bPrivate = !loc.bLibrary && strDir == qordb::SessionTempDirectory();
     if (!s.bPrivate && !CLockTable::Instance().TryLock(strLock, CLockTable::kOpenByte, bExclusive, this))
+    {
+        if (const int nErrno = CLockTable::Instance().OpenError(strLock))
+            s.Fail(qordb::FolderProblem(strLock.substr(0, strLock.rfind('/')), nErrno));
         s.Fail(bExclusive ? "the table is in use and cannot be opened exclusively"
                           : "the table is opened exclusively elsewhere");
+    }
     try
     {
         auto pFile = std::make_unique<CTableFile>(strDir, strFile, s.TableName());
@@ -708,8 +713,7 @@ CText CDBView::Key(const char* pszPart1, const char* pszPart2, const char* pszPa
         else
             r += *aParts[i];
     }
-    if (static_cast<int>(r.size()) > ix.nKeyLength)
-        r.resize(static_cast<size_t>(ix.nKeyLength));
+    qordb::CutText(r, static_cast<size_t>(ix.nKeyLength));
     return CText(r);
 }
 
@@ -1002,8 +1006,8 @@ CDBViewOuter* LinkTarget(SViewState& s, const std::string& strLink)
         return s.pFile->Value(s.rec, n);
     });
     const int nKeyLength = pTarget->GetKeyLength();
-    if (nKeyLength > 0 && static_cast<int>(strKey.size()) > nKeyLength)
-        strKey.resize(static_cast<size_t>(nKeyLength));
+    if (nKeyLength > 0)
+        qordb::CutText(strKey, static_cast<size_t>(nKeyLength));
     if (strKey == link.strLastKey && pTarget->RecNo() == link.nLastTargetRecNo)
         return pTarget;
     SViewState& t = SViewState::Of(*pTarget);
@@ -1071,8 +1075,7 @@ CText CDBView::GetString(const char* pszName, int nTrim)
         v.resize(8, ' ');
         break;
     case 'C':
-        v = bOn ? s.rec.aText[i] : std::string();
-        v.resize(static_cast<size_t>(f.nWidth), ' ');
+        v = qordb::FitText(bOn ? s.rec.aText[i] : std::string(), static_cast<size_t>(f.nWidth));
         break;
     default:
         v = bOn ? s.rec.aText[i] : std::string();
@@ -1373,6 +1376,11 @@ void CDBView::ThrowOnAppendForTest(const char* pszTable, int nPassing)
         s_mapAppendThrows.erase(UpperName(pszTable));
 }
 
+void CDBView::SetLibraryTables(std::vector<const STableDef*> (*pfnTables)())
+{
+    qordb::CTableFile::SetLibraryTables(pfnTables);
+}
+
 void CDBView::FailLogOpensForTest(const char* pszTable, int nCount)
 {
     SetFault(s_mapLogFaults, pszTable, nCount);
@@ -1424,8 +1432,7 @@ void CDBView::Replace(const char* pszName, const char* pszValue)
     switch (f.cType)
     {
     case 'C':
-        s.rec.aText[i] = v.substr(0, static_cast<size_t>(f.nWidth));
-        s.rec.aText[i].resize(static_cast<size_t>(f.nWidth), ' ');
+        s.rec.aText[i] = qordb::FitText(v, static_cast<size_t>(f.nWidth));
         break;
     case 'N':
     {

@@ -274,6 +274,13 @@ public:
     // table pszTable (as GetName answers it; case ignored) fail as a log
     // that cannot be opened does. 0 ends it. Process-wide.
     static void FailLogOpensForTest(const char* pszTable, int nCount);
+
+    // The declarations of every table a library holds, given once by the
+    // catalogue of typed tables. The first table a library lacks is then
+    // made together with every other table it lacks, in one transaction:
+    // a new library gets all its tables at once, so that no desk has to
+    // create one later while other desks write.
+    static void SetLibraryTables(std::vector<const STableDef*> (*pfnTables)());
     // 0: this view never logs (temporary tables); 1 (default) it logs
     // inside OpenLogFile/CloseLogFile.
     void SetLogFile(int bLog);

@@ -463,6 +463,31 @@ void Sleep(DWORD ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+void KeepPainting()
+{
+    if (!IsUIThread() || !QCoreApplication::instance())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+}
+
+bool WaitRepainting(const std::function<bool()>& done, unsigned timeoutMs)
+{
+    // Short enough that a lock let go is taken at once, long enough that
+    // the holder is not kept from its work by the asking.
+    constexpr auto kStep = std::chrono::milliseconds(5);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;)
+    {
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        KeepPainting();
+        std::this_thread::sleep_for(kStep);
+    }
+}
+
 UINT RegisterWindowMessage(const char* pszName)
 {
     if (!pszName || !*pszName)

@@ -6,14 +6,14 @@
 #include "win/Path.h"
 #include "win/Wnd.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -222,17 +222,6 @@ int OnWalCommit(void*, sqlite3* pDb, const char* pszDb, int nFrames)
     return SQLITE_OK;
 }
 
-// While BeginWrite waits on the UI thread: let windows repaint what is
-// queued for painting, nothing else (no input, no timers or messages whose
-// handlers could reach the tables halfway through a write).
-void KeepPainting()
-{
-    if (!IsUIThread() || !QCoreApplication::instance())
-        return;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
-}
-
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 }  // namespace
@@ -400,9 +389,16 @@ bool CConnection::IsIdle() const
 void CConnection::Open()
 {
     const size_t nSlash = m_strPath.rfind('/');
-    if (nSlash != std::string::npos)
-        ::mkdir(m_strPath.substr(0, nSlash).c_str(), 0777);
     const std::string strWho = m_bLibrary ? LibraryLabel() : m_strPath;
+    if (nSlash != std::string::npos)
+    {
+        const std::string strFolder = m_strPath.substr(0, nSlash);
+        ::mkdir(strFolder.c_str(), 0777);
+        // SQLite would answer "unable to open database file" or "readonly
+        // database"; a WAL database needs its folder writable even to read.
+        if (::access(strFolder.c_str(), W_OK | X_OK) != 0)
+            throw CQorException(kErrorCode, (strWho + ": " + FolderProblem(strFolder, errno)).c_str(), "Database");
+    }
     Check(sqlite3_open_v2(m_strPath.c_str(), &m_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                           nullptr),
           strWho, "open");
@@ -708,6 +704,7 @@ void CConnection::BeginWrite(const std::string& strWho)
         }
         if (!IsBusy(rc) || NowMs() - nStart >= s_nBusyMs)
             Check(rc, strWho, "begin a write");
+        // On the UI thread the windows repaint meanwhile (win/Wnd.h).
         KeepPainting();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -808,6 +805,19 @@ bool IsLibraryDirectory(const std::string& strDir)
 std::shared_ptr<CConnection> LibraryConnection()
 {
     return CConnection::ForThread(DataDirectory() + kLibraryFile, true);
+}
+
+std::string FolderProblem(const std::string& strFolder, int nErrno)
+{
+    switch (nErrno)
+    {
+    case ENOENT:
+    case ENOTDIR: return "the folder " + strFolder + " does not exist";
+    case EACCES:
+    case EPERM:
+    case EROFS: return "the folder " + strFolder + " cannot be written";
+    default: return "the folder " + strFolder + " cannot be used: " + std::strerror(nErrno);
+    }
 }
 
 std::string LibraryLabel()

@@ -210,5 +210,10 @@ bool IsLibraryDirectory(const std::string& strDir);
 std::shared_ptr<CConnection> LibraryConnection();
 // How messages name the current library.
 std::string LibraryLabel();
+// What is wrong with a folder that a table's files cannot be made in, from
+// the errno of the failure: "the folder <path> does not exist" or "... cannot
+// be written", so that a missing or read-only library is not taken for a
+// table in use elsewhere.
+std::string FolderProblem(const std::string& strFolder, int nErrno);
 
 }  // namespace qordb

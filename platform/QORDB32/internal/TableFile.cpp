@@ -3,6 +3,7 @@
 #include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/internal/Connection.h"
+#include "QORDB32/internal/TextWidth.h"
 
 #include <dirent.h>
 #include <strings.h>
@@ -10,9 +11,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 namespace qordb {
 
@@ -68,6 +71,40 @@ std::string Upper(std::string s)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return s;
+}
+
+bool IsEngineName(const std::string& strName)
+{
+    if (strName.empty() || strName.size() > kMaxNameLength || !(strName[0] >= 'A' && strName[0] <= 'Z'))
+        return false;
+    for (const char c : strName)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return strName.compare(0, 7, "SQLITE_") != 0;
+}
+
+bool IsEngineField(const SFieldInfo& f, std::string& strWhy)
+{
+    if (!IsEngineName(f.strName))
+    {
+        strWhy = "the field name \"" + f.strName + "\" is not one the library can hold";
+        return false;
+    }
+    // Widths in bytes: the widest text field of any library table is 254;
+    // numbers keep to what a double holds exactly.
+    bool bFits = false;
+    switch (f.cType)
+    {
+    case 'C': bFits = f.nWidth >= 1 && f.nWidth <= 254 && f.nDecimals == 0; break;
+    case 'N': bFits = f.nWidth >= 1 && f.nWidth <= 20 && f.nDecimals >= 0 && f.nDecimals <= 15 && f.nDecimals < f.nWidth; break;
+    case 'D': bFits = f.nWidth == 8 && f.nDecimals == 0; break;
+    case 'L': bFits = f.nWidth == 1 && f.nDecimals == 0; break;
+    case 'M': bFits = f.nWidth >= 0 && f.nWidth <= 10 && f.nDecimals == 0; break;
+    default: break;
+    }
+    if (!bFits)
+        strWhy = "field " + f.strName + " has a kind or width the library cannot hold";
+    return bFits;
 }
 
 std::string StoreText(const std::string& s)
@@ -282,10 +319,20 @@ void CTableFile::DropHere()
 void CTableFile::CreateHere(const std::vector<SFieldInfo>& aFields,
                             const std::vector<std::pair<std::string, int>>& aIndexes)
 {
+    // Compile the indexes first: a bad expression makes nothing.
+    SSchema probe;
+    probe.aFields = aFields;
+    for (const auto& [strExpression, nKeyLength] : aIndexes)
+        probe.AddIndex(strExpression, nKeyLength);
     CConnection& c = Conn();
+    // One statement with the key columns, no ALTER TABLE: each ALTER makes
+    // SQLite read the whole schema again, which a new library, making all
+    // its tables at once, would pay for once per index.
     std::string strSql = "CREATE TABLE " + Name() + "(_recno INTEGER PRIMARY KEY AUTOINCREMENT, _del INTEGER NOT NULL DEFAULT 0";
     for (const auto& f : aFields)
         strSql += ", " + Quote(f.strName);
+    for (size_t i = 0; i < aIndexes.size(); ++i)
+        strSql += ", " + KeyColumn(static_cast<int>(i)) + " TEXT";
     strSql += ")";
     Exec(strSql, "create");
     for (size_t i = 0; i < aFields.size(); ++i)
@@ -302,10 +349,71 @@ void CTableFile::CreateHere(const std::vector<SFieldInfo>& aFields,
         sqlite3_reset(p);
         Check(rc, "create");
     }
+    for (size_t i = 0; i < aIndexes.size(); ++i)
+    {
+        Exec("CREATE INDEX " + Quote(m_loc.strSqlName + "#k" + std::to_string(i + 1)) + " ON " + Name() + "(" +
+                 KeyColumn(static_cast<int>(i)) + ")",
+             "create an index");
+        sqlite3_stmt* p = c.Prepare("INSERT OR REPLACE INTO _qor_index VALUES(?,?,?,?)", m_loc.strSqlName);
+        sqlite3_bind_text(p, 1, m_loc.strSqlName.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(p, 2, static_cast<int>(i));
+        sqlite3_bind_text(p, 3, aIndexes[i].first.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(p, 4, probe.aIndexes[i].nKeyLength);
+        const int rc = sqlite3_step(p);
+        sqlite3_reset(p);
+        Check(rc, "create an index");
+    }
     c.TableChanged(*m_pCache);
     SyncSchema();
-    for (size_t i = 0; i < aIndexes.size(); ++i)
-        AddIndex(aIndexes[i].first, aIndexes[i].second, static_cast<int>(i));
+}
+
+void CTableFile::CreateHere(const STableDef& def)
+{
+    std::vector<SFieldInfo> aFields;
+    for (const auto& f : def.aFields)
+        aFields.push_back({Upper(f.pszName), f.cType, f.cType == 'D' ? 8 : f.cType == 'L' ? 1 : f.nWidth, f.nDecimals});
+    std::vector<std::pair<std::string, int>> aIndexes;
+    for (const auto& x : def.aIndexes)
+        aIndexes.emplace_back(x.pszExpression, 0);
+    CreateHere(aFields, aIndexes);
+}
+
+namespace {
+std::atomic<std::vector<const STableDef*> (*)()> s_pfnLibraryTables{nullptr};
+}  // namespace
+
+void CTableFile::SetLibraryTables(std::vector<const STableDef*> (*pfnTables)()) { s_pfnLibraryTables = pfnTables; }
+
+void CTableFile::CreateMissingLibraryTables()
+{
+    const auto pfnTables = s_pfnLibraryTables.load();
+    if (!pfnTables)
+        return;
+    CConnection& c = Conn();
+    std::set<std::string> aHeld;
+    {
+        sqlite3_stmt* p = c.Prepare("SELECT name FROM sqlite_schema WHERE type='table'", m_strTable);
+        int rc;
+        while ((rc = sqlite3_step(p)) == SQLITE_ROW)
+            aHeld.insert(Upper(reinterpret_cast<const char*>(sqlite3_column_text(p, 0))));
+        sqlite3_reset(p);
+        Check(rc, "look for the library's tables");
+    }
+    const std::string strDir = m_loc.strDbPath.substr(0, m_loc.strDbPath.rfind('/') + 1);
+    for (const STableDef* pDef : pfnTables())
+    {
+        if (!pDef || !pDef->pszFile || pDef->aFields.empty())
+            continue;
+        CTableFile table(strDir, pDef->pszFile, pDef->pszFile);
+        // The table being opened is made from its opener's declaration.
+        if (!table.m_loc.bLibrary || aHeld.count(table.m_loc.strSqlName) || table.m_loc.strSqlName == m_loc.strSqlName)
+            continue;
+        table.Conn();
+        table.CreateHere(*pDef);
+        // Read when the table is first used, as any table's layout is.
+        c.TableChanged(*table.m_pCache);
+        aHeld.insert(table.m_loc.strSqlName);
+    }
 }
 
 // ---- the table --------------------------------------------------------------
@@ -556,17 +664,16 @@ void CTableFile::Open(const STableDef* pDef)
     {
         if (!pDef)
             Fail("the table does not exist");
-        std::vector<SFieldInfo> aFields;
-        for (const auto& f : pDef->aFields)
-            aFields.push_back({Upper(f.pszName), f.cType, f.cType == 'D' ? 8 : f.cType == 'L' ? 1 : f.nWidth, f.nDecimals});
-        std::vector<std::pair<std::string, int>> aIndexes;
-        for (const auto& x : pDef->aIndexes)
-            aIndexes.emplace_back(x.pszExpression, 0);
         CWriteScope tx(*this, "create");
         c.EnsureCatalogue();
         // Another desk may have made it meanwhile: the write sees the latest.
         if (!c.TableExists(m_loc.strSqlName))
-            CreateHere(aFields, aIndexes);
+        {
+            if (m_loc.bLibrary)
+                CreateMissingLibraryTables();
+            if (!c.TableExists(m_loc.strSqlName))
+                CreateHere(*pDef);
+        }
         tx.Commit();
         c.TableChanged(*m_pCache);
     }
@@ -1058,9 +1165,8 @@ SExprValue CTableFile::Value(const SRecord& rec, int nVariable) const
 std::string CTableFile::ComputeKey(int nIndex, const SRecord& rec) const
 {
     const SIndexInfo& ix = m_schema.aIndexes[static_cast<size_t>(nIndex)];
-    std::string s = ix.pExpression->Evaluate([&](int nVar) { return Value(rec, nVar); }).str;
-    s.resize(static_cast<size_t>(ix.nKeyLength), ' ');
-    return s;
+    return FitText(ix.pExpression->Evaluate([&](int nVar) { return Value(rec, nVar); }).str,
+                   static_cast<size_t>(ix.nKeyLength));
 }
 
 void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
@@ -1080,7 +1186,7 @@ void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
         case 'C':
         {
             const std::string& s = rec.aText[i];
-            size_t n = std::min(s.size(), static_cast<size_t>(f.nWidth));
+            size_t n = WholeCharacters(s, static_cast<size_t>(f.nWidth));
             while (n > 0 && s[n - 1] == ' ')
                 --n;
             sqlite3_bind_text(p, nCol, s.data(), static_cast<int>(n), SQLITE_TRANSIENT);

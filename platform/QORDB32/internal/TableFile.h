@@ -222,8 +222,12 @@ public:
 
     // Opens the table; with pDef creates it when missing and adds declared
     // fields and indexes it lacks, and answers its second names. Without
-    // pDef the table must exist.
+    // pDef the table must exist. A library table that is missing is made
+    // together with every declared library table the library lacks
+    // (SetLibraryTables), in one write.
     void Open(const STableDef* pDef);
+    // See CDBView::SetLibraryTables.
+    static void SetLibraryTables(std::vector<const STableDef*> (*pfnTables)());
     const SSchema& Schema() const { return m_schema; }
     // Changes whenever Schema() is made again from the stored layout.
     unsigned SchemaGeneration() const { return m_nSchemaSyncs; }
@@ -368,6 +372,10 @@ private:
     void Exec(const std::string& strSql, const char* pszWhat);
     void SyncSchema();  // m_schema from the connection's cache of the layout
     void CreateHere(const std::vector<SFieldInfo>& aFields, const std::vector<std::pair<std::string, int>>& aIndexes);
+    void CreateHere(const STableDef& def);
+    // Inside a write: every declared library table the database lacks
+    // (but this table, which its opener's declaration makes).
+    void CreateMissingLibraryTables();
     void DropHere();
     void ApplyDefinition(const STableDef& def);
     void BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst);
@@ -399,6 +407,17 @@ private:
 
     friend class CReadTransaction;
 };
+
+// The engine's rules for the names of tables and fields that come from
+// outside (a table pack): upper-case letters, digits and underscores,
+// beginning with a letter, at most kMaxNameLength bytes, and not a name
+// SQLite keeps for itself.
+inline constexpr size_t kMaxNameLength = 32;
+bool IsEngineName(const std::string& strName);
+// A field the engine can hold: its name by the rules above, a kind it knows
+// (C N D L M) and a width and decimals within that kind's bounds. False
+// with strWhy saying which rule the field breaks.
+bool IsEngineField(const SFieldInfo& f, std::string& strWhy);
 
 // Right-trimmed text of a field value as stored.
 std::string StoreText(const std::string& s);

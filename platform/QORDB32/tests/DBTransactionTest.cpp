@@ -488,6 +488,77 @@ TEST_F(CDBTransactionTest, ExportedTablesImportWholeOrNotAtAll)
     EXPECT_EQ(item.RecNo(), 3) << "numbering goes on from the exported table's";
 }
 
+TEST_F(CDBTransactionTest, PackCarryingMoreThanItsTablesIsRefusedAndChangesNothing)
+{
+    // Each case tampers with a pack that ExportTables made, as a pack from
+    // another site could be; the import must refuse it naming the pack and
+    // what it holds, and leave the library exactly as it was.
+    const struct
+    {
+        const char* pszWhat;
+        const char* pszTamper;
+        const char* pszNamed;  // in the message
+    } aCases[] = {
+        {"a planted trigger",
+         "CREATE TRIGGER evil AFTER INSERT ON TITEM BEGIN UPDATE TITEM SET STATUS='X'; END", "trigger evil"},
+        {"a planted view", "CREATE VIEW peek AS SELECT * FROM TITEM", "view peek"},
+        {"a view in place of the table",
+         "ALTER TABLE TITEM RENAME TO T2; CREATE VIEW TITEM AS SELECT * FROM T2", "view TITEM"},
+        {"an index the catalogue does not declare", "CREATE INDEX \"TITEM#k9\" ON TITEM(STATUS)", "index TITEM#k9"},
+        {"a field name with a quote and a semicolon",
+         "UPDATE _qor_field SET name='STATUS\"; DROP TABLE THIST; --' WHERE tbl='TITEM' AND name='STATUS'",
+         "STATUS\"; DROP TABLE THIST; --"},
+        {"a catalogue that names a field the table lacks",
+         "INSERT INTO _qor_field VALUES('TITEM', 2, 'EXTRA', 'C', 5, 0)", "does not match its table"},
+        {"a table with a column the catalogue lacks", "ALTER TABLE TITEM ADD COLUMN EXTRA", "does not match its table"},
+        {"an index expression the engine cannot use", "UPDATE _qor_index SET expression='CODE+' WHERE tbl='TITEM'",
+         "TITEM"},
+        {"a field kind the engine does not know", "UPDATE _qor_field SET type='X' WHERE tbl='TITEM' AND pos=1",
+         "STATUS"},
+    };
+    const std::string strBefore = Stored("TITEM");
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        const std::string strFile = m_strHome + "/pack.db";
+        CDBViewOuter::ExportTables({"TItem", "THist"}, strFile.c_str());
+        {
+            CDirect pack(strFile);
+            ASSERT_TRUE(pack.Exec(c.pszTamper)) << sqlite3_errmsg(pack.m_db);
+        }
+        std::string strMessage;
+        try
+        {
+            CDBViewOuter::ImportTables(strFile.c_str());
+        }
+        catch (const CException& e)
+        {
+            strMessage = e.what();
+        }
+        EXPECT_NE(strMessage.find(strFile + " cannot be imported"), std::string::npos) << strMessage;
+        EXPECT_NE(strMessage.find(c.pszNamed), std::string::npos) << strMessage;
+        EXPECT_EQ(Stored("TITEM"), strBefore);
+        EXPECT_EQ(Stored("THIST"), "H0/ ");
+        CDirect library(Library());
+        EXPECT_EQ(library.Count("SELECT count(*) FROM sqlite_schema WHERE type IN ('trigger', 'view')"), 0);
+        EXPECT_EQ(library.Count("SELECT count(*) FROM sqlite_schema WHERE tbl_name='TITEM'"), 2);
+    }
+
+    // The same pack untouched still comes in, and a loan-like append after
+    // it carries on the pack's numbering.
+    const std::string strFile = m_strHome + "/pack.db";
+    CDBViewOuter::ExportTables({"TItem"}, strFile.c_str());
+    CDBViewOuter::ImportTables(strFile.c_str());
+    EXPECT_EQ(Stored("TITEM"), strBefore);
+    CItem item;
+    ASSERT_TRUE(item.MustUse(1, 1));
+    ASSERT_TRUE(item.Seek("A2"));
+    item.AppendBlank();
+    item.Replace("CODE", "A3");
+    item.ReplaceRecord();
+    EXPECT_EQ(item.RecNo(), 3);
+}
+
 }  // namespace
 
 namespace {

@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -776,6 +777,146 @@ TEST_F(CDBViewTest, LocksExcludeOtherViewsOfTheProcess)
 
     CTestLoan c;
     EXPECT_EQ(c.Use(2, 1), 0) << "exclusive while others have it open";
+}
+
+// ---- text widths ---------------------------------------------------------------
+
+bool IsUtf8(const std::string& s)
+{
+    for (size_t i = 0; i < s.size();)
+    {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || i + n > s.size())
+            return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += n;
+    }
+    return true;
+}
+
+const STableDef& NameDef()
+{
+    static const STableDef def{"TName", {{"NAME", 'C', 3}, {"FIRST", 'C', 3}, {"LAST", 'C', 3}}, {{"FIRST+LAST"}}, {}};
+    return def;
+}
+
+TEST_F(CDBViewTest, TextFieldsAreCutAtTheLastWholeCharacterThatFits)
+{
+    CDBViewOuter v(NameDef());
+    ASSERT_TRUE(v.MustUse(1, 1));
+    struct SCase
+    {
+        const char* pszWhat;
+        const char* pszGiven;
+        const char* pszStored;  // as the field reads, padded to 3 bytes
+    } const aCases[] = {
+        {"ASCII at the width", "abcd", "abc"},
+        {"2-byte character straddling the width", "ab\xC3\xA9", "ab "},
+        {"2-byte character ending at the width", "a\xC3\xA9x", "a\xC3\xA9"},
+        {"3-byte character straddling the width", "\\N\xE2\x82\xAC", "\\N "},
+        {"4-byte character straddling the width", "a\xF0\x9F\x98\x80", "a  "},
+        {"3-byte character exactly at the width", "\xE2\x82\xAC!", "\xE2\x82\xAC"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        ASSERT_TRUE(v.AppendBlank());
+        v.Replace("NAME", c.pszGiven);
+        v.ReplaceRecord();
+        const long nRecNo = v.RecNo();
+        v.GoTo(-1);
+        ASSERT_TRUE(v.GoTo(nRecNo));
+        EXPECT_EQ(v.GetString("NAME", 0).str(), c.pszStored);
+        EXPECT_TRUE(IsUtf8(v.GetString("NAME", 0).str()));
+    }
+
+    // A key of two joined fields lines up field by field: each part is cut
+    // at a whole character and padded to its own width, so the keys sort
+    // by the first field, then the second.
+    v.Zap();
+    const std::pair<const char*, const char*> aNames[] = {
+        {"b\xC3\xA9", "z"},           // fits: "bé"
+        {"a\xC3\xA9", "\xC3\xA9y"},   // "aé", "éy"
+        {"ab\xC3\xA9", "x"},          // "ab " after the cut
+        {"a", "\xE2\x82\xAC\xC3\xA9"} // "€ " after the cut
+    };
+    for (const auto& [pszFirst, pszLast] : aNames)
+    {
+        ASSERT_TRUE(v.AppendBlank());
+        v.Replace("FIRST", pszFirst);
+        v.Replace("LAST", pszLast);
+        v.ReplaceRecord();
+    }
+    v.SetOrderTo(1);
+    std::vector<std::string> aKeys;
+    for (int b = v.GoTop(); b; b = v.Skip(1))
+    {
+        aKeys.push_back(v.GetKey().str());
+        EXPECT_TRUE(IsUtf8(aKeys.back()));
+        EXPECT_EQ(aKeys.back(), v.GetString("FIRST", 0).str() + v.GetString("LAST", 0).str());
+    }
+    EXPECT_EQ(aKeys, (std::vector<std::string>{"a  \xE2\x82\xAC", "ab x  ", "a\xC3\xA9\xC3\xA9y", "b\xC3\xA9z  "}));
+    EXPECT_TRUE(v.Seek(v.Key("ab\xC3\xA9", "x")));
+    EXPECT_EQ(v.GetString("LAST"), "x");
+}
+
+// ---- the library folder ------------------------------------------------------
+
+// The message of opening a loan view, or empty when it opened.
+std::string OpenRefusal()
+{
+    try
+    {
+        CTestLoan v;
+        v.MustUse(1, 1);
+        return {};
+    }
+    catch (const CException& e)
+    {
+        return e.what();
+    }
+}
+
+TEST_F(CDBViewTest, MissingLibraryFolderSaysSoNamingIt)
+{
+    const std::string strHome = m_strHome + "/gone/home";
+    CPath::SetHome(strHome.c_str());
+    EXPECT_EQ(OpenRefusal(), "Table TLoan: the folder " + strHome + "/LZEMAR does not exist");
+}
+
+TEST_F(CDBViewTest, ReadOnlyLibraryFolderSaysSoNamingIt)
+{
+    // A folder others may read and nobody may write; root passes over
+    // permissions, so the child that opens the view gives root up first.
+    const std::string strData = m_strHome + "/LZEMAR";
+    ASSERT_EQ(::mkdir(strData.c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(m_strHome.c_str(), 0755), 0);
+    int aPipe[2];
+    ASSERT_EQ(::pipe(aPipe), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::close(aPipe[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        const std::string strMessage = OpenRefusal();
+        (void)!::write(aPipe[1], strMessage.data(), strMessage.size());
+        ::_exit(0);
+    }
+    ::close(aPipe[1]);
+    std::string strMessage;
+    char sz[256];
+    for (ssize_t n; (n = ::read(aPipe[0], sz, sizeof sz)) > 0;)
+        strMessage.append(sz, static_cast<size_t>(n));
+    ::close(aPipe[0]);
+    int nStatus = 0;
+    ::waitpid(pid, &nStatus, 0);
+    ::chmod(strData.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+    EXPECT_EQ(strMessage, "Table TLoan: the folder " + strData + " cannot be written");
 }
 
 // ---- other processes ---------------------------------------------------------
