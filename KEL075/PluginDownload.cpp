@@ -317,7 +317,7 @@ int CPluginUpdater::WriteDownloadMarker(const CText& strLocal, const char* pszNa
     {
         const std::string strText =
             std::string("PLUGIN = ") + (pszName ? pszName : "") + "{FLAG = \"" + pEntry->m_strFlag.str() + "\"}";
-        bWritten = write(fd, strText.data(), strText.size()) == static_cast<ssize_t>(strText.size()) && fsync(fd) == 0;
+        bWritten = write(fd, strText.data(), strText.size()) == static_cast<ssize_t>(strText.size());
     }
     close(fd);
     return bWritten ? 1 : 0;
@@ -388,6 +388,8 @@ void CPluginUpdater::UpdateApplier()
         if (fetch(strRemote, strNew) && fetch(strRemote + SignatureSuffix, codesignature::SignatureOf(strNew)) &&
             check.VerifyFile(strNew.c_str(), strSigner))
         {
+            // A program: the fetched copy becomes runnable.
+            (void)chmod(strNew.c_str(), 0755);
             (void)rename(codesignature::SignatureOf(strNew).c_str(), codesignature::SignatureOf(strLocal).c_str());
             (void)rename(strNew.c_str(), strLocal.c_str());
         }

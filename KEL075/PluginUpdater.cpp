@@ -20,6 +20,7 @@
 #include "win/VersionInfo.h"
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -40,7 +41,23 @@ CText Unprotected(const CText& strStored)
 }
 } // namespace
 
-CPluginUpdater::CPluginUpdater() = default;
+namespace
+{
+std::mutex s_mutexPause;
+std::function<void(unsigned)> s_fnDefaultPause;
+} // namespace
+
+CPluginUpdater::CPluginUpdater()
+{
+    std::lock_guard<std::mutex> lock(s_mutexPause);
+    m_fnPause = s_fnDefaultPause;
+}
+
+void CPluginUpdater::SetDefaultPause(std::function<void(unsigned)> fnPause)
+{
+    std::lock_guard<std::mutex> lock(s_mutexPause);
+    s_fnDefaultPause = std::move(fnPause);
+}
 
 CPluginUpdater::~CPluginUpdater()
 {

@@ -72,6 +72,8 @@ public:
     // The pause between two attempts of a transfer (500 ms); tests record it
     // instead. An empty function sleeps.
     void SetPause(std::function<void(unsigned)> fnPause) { m_fnPause = std::move(fnPause); }
+    // The pause every updater made from now on starts with (tests).
+    static void SetDefaultPause(std::function<void(unsigned)> fnPause);
 
     // The local plug-in folder .\PLUGINS (a real path, no trailing '/').
     [[nodiscard]] static CText LocalPluginsFolder();

@@ -7,6 +7,10 @@
 #include "win/VersionInfo.h"
 
 #include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -25,6 +29,7 @@ void CPluginTest::SetUp()
     dataprotection::SetKeyFile(m_strProgram + "/protect.key");
     // A server that stops answering fails a test quickly.
     CInternetSession::SetTimeouts(10, 10);
+    CPluginUpdater::SetDefaultPause([this](unsigned nMs) { m_vecPauses.push_back(nMs); });
 
     ASSERT_TRUE(m_server.Start({{"kelauto", RefPassword, Account("kelauto")},
                                 {"kelsite", SitePassword, Account("kelsite")},
@@ -43,6 +48,7 @@ void CPluginTest::SetUp()
 void CPluginTest::TearDown()
 {
     m_server.Stop();
+    CPluginUpdater::SetDefaultPause({});
     versioninfo::SetProgramFolder("");
     dataprotection::SetKeyFile("");
     CInternetSession::SetTimeouts(30, 30);
@@ -132,4 +138,61 @@ void CPluginTest::ExpectNoPassword(const CPluginUpdater& updater)
         EXPECT_EQ(updater.GetUpdateLog().str().find(pszPassword), std::string::npos);
         EXPECT_EQ(updater.GetStatus().str().find(pszPassword), std::string::npos);
     }
+}
+
+std::string CPluginTest::TestApplierScript()
+{
+    return "#!/bin/sh\n"
+           "d=$(dirname \"$0\")\n"
+           "printf '%s\\n' \"$0\" \"$@\" \"$KEL_PROGRAM_FOLDER\" \"$$\" > \"$d/applier.args.tmp\"\n"
+           "mv \"$d/applier.args.tmp\" \"$d/applier.args\"\n";
+}
+
+void CPluginTest::InstallTestApplier(bool bSigned)
+{
+    const std::string strPath = Home() + "/KELPlgin.exe";
+    WriteTestFile(strPath, TestApplierScript());
+    fs::permissions(strPath, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    if (bSigned)
+        CTestSigner::Get().Sign(strPath);
+    else
+        fs::remove(strPath + ".p7s");
+}
+
+std::vector<std::string> CPluginTest::WaitForApplierArgs(unsigned nTimeoutMs)
+{
+    const std::string strFile = Home() + "/applier.args";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
+    while (!fs::exists(strFile) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<std::string> vec;
+    std::ifstream in(strFile);
+    for (std::string strLine; std::getline(in, strLine);)
+        vec.push_back(strLine);
+    // The applier was started by this process: reap it.
+    if (!vec.empty())
+    {
+        const pid_t pid = static_cast<pid_t>(std::atol(vec.back().c_str()));
+        int nStatus = 0;
+        (void)waitpid(pid, &nStatus, 0);
+        vec.pop_back();
+    }
+    return vec;
+}
+
+std::vector<std::string> CPluginTest::LogLines(const CPluginUpdater& updater)
+{
+    std::vector<std::string> vec;
+    const std::string& str = updater.GetUpdateLog().str();
+    if (str.empty())
+        return vec;
+    for (size_t nPos = 0;;)
+    {
+        const size_t nEnd = str.find("\r\n", nPos);
+        vec.push_back(str.substr(nPos, nEnd == std::string::npos ? std::string::npos : nEnd - nPos));
+        if (nEnd == std::string::npos)
+            break;
+        nPos = nEnd + 2;
+    }
+    return vec;
 }

@@ -57,6 +57,20 @@ protected:
     // The passwords the tests use never reach the log or the status.
     static void ExpectNoPassword(const CPluginUpdater& updater);
 
+    // The library home and a path in its .\PLUGINS.
+    [[nodiscard]] std::string Home() { return Library().GetHome(); }
+    [[nodiscard]] std::string Local(const std::string& strPath) { return Home() + "/PLUGINS/" + strPath; }
+    // A test applier: a script that records its path, its arguments and the
+    // program folder it was given into "applier.args" beside itself.
+    [[nodiscard]] static std::string TestApplierScript();
+    // Puts the test applier in the library home, signed by the maker (or not).
+    void InstallTestApplier(bool bSigned = true);
+    // What the test applier recorded (waiting for it, bounded); empty when it
+    // did not run.
+    std::vector<std::string> WaitForApplierArgs(unsigned nTimeoutMs = 20000);
+    // The lines of the update log.
+    static std::vector<std::string> LogLines(const CPluginUpdater& updater);
+
     CFtpTestServer m_server;
     std::string m_strSites;   // the server's folders
     std::string m_strProgram; // the program folder with kel.version

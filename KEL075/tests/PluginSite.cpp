@@ -83,7 +83,7 @@ class Handler(FTPHandler):
             return
         return super().ftp_MLSD(path)
 
-logging.basicConfig(level=logging.CRITICAL)
+logging.basicConfig(level=logging.DEBUG if os.environ.get("KEL_FTP_SERVER_LOG") else logging.CRITICAL, filename=os.environ.get("KEL_FTP_SERVER_LOG"))
 auth = DummyAuthorizer()
 for i in range(0, len(accounts), 3):
     auth.add_user(accounts[i], accounts[i + 1], accounts[i + 2], perm="elr")

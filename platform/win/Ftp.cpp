@@ -295,6 +295,9 @@ struct CFtpConnection::SImpl
         curl_easy_setopt(pCurl, CURLOPT_LOW_SPEED_TIME, nStallSeconds);
         curl_easy_setopt(pCurl, CURLOPT_HEADERFUNCTION, &SImpl::OnHeader);
         curl_easy_setopt(pCurl, CURLOPT_HEADERDATA, this);
+        // Nothing goes to standard output: what a request does not collect
+        // is dropped.
+        curl_easy_setopt(pCurl, CURLOPT_WRITEFUNCTION, +[](char*, size_t nSize, size_t nCount, void*) { return nSize * nCount; });
         strLastReply.clear();
         fnSetUp(pCurl);
         const CURLcode rc = curl_easy_perform(pCurl);
@@ -400,13 +403,13 @@ bool CFtpConnection::SetCurrentDirectory(const char* pszDirectory)
         SetLastError(InternetInternalError);
         return false;
     }
-    const std::string strCommand = "CWD " + strPath;
-    curl_slist* pQuote = curl_slist_append(nullptr, strCommand.c_str());
-    const CURLcode rc = m_pImpl->Perform(m_pImpl->strBase + "/", [pQuote](CURL* p) {
+    // The server changes into the folder (one CWD with the whole path) and
+    // nothing more is asked.
+    const std::string strUrl = strPath == "/" ? m_pImpl->strBase + "/%2F/" : m_pImpl->Url(strPath, true);
+    const CURLcode rc = m_pImpl->Perform(strUrl, [](CURL* p) {
         curl_easy_setopt(p, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(p, CURLOPT_QUOTE, pQuote);
+        curl_easy_setopt(p, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     });
-    curl_slist_free_all(pQuote);
     if (rc != CURLE_OK)
         return false;
     m_strCwd = strPath.size() > 1 && strPath.ends_with('/') ? strPath.substr(0, strPath.size() - 1) : strPath;
@@ -483,7 +486,8 @@ bool CFtpConnection::GetFile(const char* pszRemote, const char* pszLocal, bool b
         curl_easy_setopt(p, CURLOPT_WRITEFUNCTION, onData);
         curl_easy_setopt(p, CURLOPT_WRITEDATA, &nFd);
     });
-    const bool bWritten = fsync(fd) == 0 && close(fd) == 0;
+    // No sync: whatever a crash leaves is checked again before it is used.
+    const bool bWritten = close(fd) == 0;
     if (rc != CURLE_OK || !bWritten)
     {
         if (rc == CURLE_OK)
