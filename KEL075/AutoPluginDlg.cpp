@@ -25,9 +25,9 @@ const DLGITEM s_itemsPlugins[] = {
 const CDlgTemplateReg s_regPlugins(IDD_AUTOPLUGIN, "Plugin Manager", s_itemsPlugins, 320, 129);
 
 const DLGITEM s_itemsStatus[] = {
-    {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "OK", .x = 55, .y = 43, .cx = 34, .cy = 14},
-    {.nID = IDC_STATUS_DONE, .nKind = DLG_STATIC, .pszText = "Downloading of plugins complete", .x = 21, .y = 28, .cx = 107, .cy = 12},
-    {.nID = IDC_STATUS_RUNNING, .nKind = DLG_STATIC, .pszText = "Downloading plugins", .x = 36, .y = 15, .cx = 78, .cy = 13},
+    {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "OK", .x = 55, .y = 45, .cx = 34, .cy = 14},
+    {.nID = IDC_STATUS_DONE, .nKind = DLG_STATIC, .pszText = "Downloading of plugins complete", .dwStyle = SS_CENTER, .x = 6, .y = 28, .cx = 133, .cy = 12},
+    {.nID = IDC_STATUS_RUNNING, .nKind = DLG_STATIC, .pszText = "Downloading plugins", .dwStyle = SS_CENTER, .x = 6, .y = 12, .cx = 133, .cy = 13},
 };
 const CDlgTemplateReg s_regStatus(IDD_DOWNLOAD_STATUS, "Downloading Plugins", s_itemsStatus, 145, 69);
 } // namespace
