@@ -59,11 +59,6 @@ constexpr UINT IDS_LAUNCH_26 = 7564;
 constexpr UINT IDS_LAUNCH_27 = 7565;
 
 // The Plugin Manager (template 7505) and its status window (template 7515).
-constexpr UINT IDS_DLG_CAPTION = 7570;     // "Plugin Manager"
-constexpr UINT IDS_DLG_DOWNLOAD = 7571;    // "Download"
-constexpr UINT IDS_STATUS_CAPTION = 7572;  // "Downloading Plugins"
-constexpr UINT IDS_STATUS_DONE = 7573;     // "Downloading of plugins complete"
-constexpr UINT IDS_STATUS_RUNNING = 7574;  // "Downloading plugins"
 constexpr UINT IDS_DLG_LIST_HEADER = 7575; // "Plugins on the site"
 
 constexpr UINT IDD_AUTOPLUGIN = 7505;
