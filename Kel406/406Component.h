@@ -62,8 +62,13 @@ protected:
     // none (cancelled, or no printer).
     bool CreateDCA();
     void DestroyDC();
-    // Starts the document "<prefix>: Report: Kel"; false when refused.
+    // "<prefix>: Report: Kel", the name of the document (and of a PDF file).
+    CText DocumentName() const;
+    // Starts the document; false when refused.
     bool BeginPrintJob();
+    // Ends the document and tells the operator where a PDF file went; a
+    // report the user stopped (the abort flag) is abandoned instead, with
+    // the success word 2.
     void EndPrintJob();
     // Hundredths of a millimetre, y up.
     void InitialiseDC();

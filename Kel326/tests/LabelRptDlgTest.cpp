@@ -221,6 +221,9 @@ TEST_F(CLabelRptDlgTest, TheDialogOpensSoundOnTheScreen)
     EXPECT_TRUE(screencheck::FitsScreen(pWindow)) << pWindow->width() << "x" << pWindow->height();
     for (const std::string& strFault : screencheck::LayoutFaults(pWindow))
         ADD_FAILURE() << strFault;
+    // The offset toggle says what it is; the count's arrows sit by the count.
+    for (const std::string& strFault : screencheck::ControlFaults(pWindow))
+        ADD_FAILURE() << strFault;
     m_dlg.DestroyWindow();
 }
 

@@ -110,7 +110,8 @@ TEST(C650ComponentTest, TheIncomingRegistrationRowOfTheFrame)
 TEST_F(CIncomingTest, OneLinePerBatchInBatchOrder)
 {
     ASSERT_TRUE(m_dlg.Create());
-    EXPECT_FALSE(OKEnabled());
+    // It opens with the first layout chosen, ready to print.
+    EXPECT_TRUE(OKEnabled());
     // No radio chosen: OK, and every batch.
     Choose();
     EXPECT_TRUE(OKEnabled());

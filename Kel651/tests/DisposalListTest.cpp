@@ -100,7 +100,8 @@ TEST(C651ComponentTest, TheDisposalListRowOfTheFrame)
 TEST_F(CDisposalListTest, DisposedCopiesByClassWithAndWithoutADateRange)
 {
     ASSERT_TRUE(m_dlg.Create());
-    EXPECT_FALSE(OKEnabled());
+    // It opens with the first layout and All chosen, ready to print.
+    EXPECT_TRUE(OKEnabled());
     // All: every copy of status "D" whatever its date; "d" is not disposed;
     // B's two current copies are not counted.
     Choose(IDC_651_DATE_ALL);

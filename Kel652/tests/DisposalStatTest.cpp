@@ -157,7 +157,8 @@ TEST_F(CDisposalStatTest, EachSetOfRangesListsItsDisposedCopies)
 TEST_F(CDisposalStatTest, CheckWantsAFromInEveryRangeButNoOrder)
 {
     ASSERT_TRUE(m_dlg.Create());
-    EXPECT_FALSE(OKEnabled());
+    // It opens with the first layout and All chosen, ready to print.
+    EXPECT_TRUE(OKEnabled());
     Fill({{IDC_652_DATE_RANGE, kClick}, {IDC_652_ACC_ALL, kClick}, {IDC_652_BARCODE_ALL, kClick}});
     EXPECT_FALSE(OKEnabled()) << "a date range without From";
     m_dlg.SetDlgItemText(IDC_652_DATE_FROM, "01/03/2024");

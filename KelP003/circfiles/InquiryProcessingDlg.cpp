@@ -28,8 +28,11 @@ constexpr const char* kNumber = "345";
 constexpr const char* kInterface = "ILoadLBibreq";
 
 const DLGITEM s_aItems16201[] = {
-    {.nID = CInquiryProcessingDlg::IDC_STATUS, .nKind = DLG_STATIC, .pszText = "", .cx = 200},
-    {.nID = CInquiryProcessingDlg::IDC_PROGRESS, .nKind = DLG_PROGRESS},
+    // Until the processing writes its own texts the status line says what
+    // Process does.
+    {.nID = CInquiryProcessingDlg::IDC_STATUS, .nKind = DLG_STATIC,
+     .pszText = "Process applies the requests made at Inquiry.", .cx = 200},
+    {.nID = CInquiryProcessingDlg::IDC_PROGRESS, .nKind = DLG_PROGRESS, .pszText = "Progress"},
     {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "Process", .pszTip = "Process data created by Inquiry",
      .dwStyle = BS_DEFPUSHBUTTON},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel"},

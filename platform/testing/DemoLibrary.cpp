@@ -3,6 +3,7 @@
 #include "testing/LibraryBuilder.h"
 
 #include "QORDB32/DBTransaction.h"
+#include "VUMAX32/LLucodes.h"
 #include "QORDB32/Date.h"
 #include "win/Path.h"
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -97,6 +99,12 @@ void CDemoLibrary::Build()
     library.AddDueDateRule("S", "A", 28);
     library.AddDueDateRule("S", "S", 7);
     library.AddOverdueFineRule("A", "0.20");
+    // The ways a fine is paid at the desk (lookup codes of type Q).
+    for (const auto& [pszCode, pszDesc] : {std::pair{"CASH", "Cash"}, {"CARD", "Card"}, {"CHEQUE", "Cheque"}})
+    {
+        CLLucodes codes;
+        CLibraryBuilder::AddRecord(codes, {{"TYPE", "Q"}, {"CODE", pszCode}, {"DESC", pszDesc}}, {});
+    }
 
     const char* const aGroups[] = {"7A", "7B", "8A", "8B", "9A"};
     for (int i = 0; i < kBorrowers; ++i)
@@ -136,8 +144,12 @@ void CDemoLibrary::Build()
     }
 
     library.AddFine(BorrowerFined, "2.40", {{"DESC", "Overdue fine"}, {"DATE", (today - 7).DtoS()}});
-    // 1004 reserves the title of copy 2100, which 1002 has.
-    library.AddReservation(BorrowerReserving, Title(99 * kTitles / kCopies).c_str());
+    // 1004 reserves the title of copies 2100 and 2099, which 1002 has. A
+    // reservation lasts until its expiry date, as the desk's reservations
+    // have one: without it the reservation would count as lapsed and no
+    // returned copy would reach it.
+    library.AddReservation(BorrowerReserving, Title(99 * kTitles / kCopies).c_str(),
+                           {{"ENDDATE", (today + 30).DtoS()}});
     transaction.Commit();
 
     std::ofstream(fs::path(CPath::GetHome()) / MarkerFile)
