@@ -193,6 +193,7 @@ void C406Component::Run()
     m_bRTL = CQorControl::m_sParams.GetRTLReading();
     m_nLastBorderX = -1;
     m_vecBadBarcodes.clear();
+    m_setCutLines.clear();
 
     if (!CreateDCA())
     {

@@ -28,6 +28,9 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 class CLColumnCommand;
@@ -117,6 +120,10 @@ protected:
     // Continues the open vertical borders of the last line down to y, then
     // moves there.
     void ContinueBorderTo(int nY);
+    // A text line whose columns and gaps reach past the report's width loses
+    // its end at the edge: notes it in the program log, naming the layout,
+    // the line and the first column cut, once per layout line and run.
+    void NoteCutLine(const CLLineCommand& line);
 
     // ---- Barcodes (406Barcode.cpp) ----
     // A bar of nWidth device pixels and nHeight lines (0: two lines), filled
@@ -186,4 +193,6 @@ protected:
 
     // Barcode texts that could not be encoded (the first is named in the reason).
     std::vector<CText> m_vecBadBarcodes;
+    // Layout lines (layout, line of the file) noted as cut in this run.
+    std::set<std::pair<std::string, int>> m_setCutLines;
 };

@@ -48,7 +48,7 @@ protected:
         Box(IDC_326_PRINT).Click();
         if (!std::filesystem::exists(strPdf))
             return {};
-        return FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+        return PrintedLines(strPdf);
     }
 
     CPermission m_permission;

@@ -118,13 +118,19 @@ void CDemoLibrary::Build()
 
     for (int i = 0; i < kTitles; ++i)
         library.AddTitle(Title(i).c_str(), kTitleNames[i]);
-    // Copies in title order, two or three of each; every tenth is a short loan.
+    // Copies in title order, two or three of each; every tenth is a short
+    // loan. The call number is kept in its parts too, which the shelf order
+    // and the catalogue reports go by.
     for (int i = 0; i < kCopies; ++i)
     {
         const int nTitle = i * kTitles / kCopies;
-        CText strCallNo = CText("5") + Number(10 + nTitle) + " " + CText(kTitleNames[nTitle]).Left(3).Upper();
+        const CText strClass = CText("5") + Number(10 + nTitle);
+        const CText strSuffix = CText(kTitleNames[nTitle]).Left(3).Upper();
         library.AddCopy(Copy(i).c_str(), Title(nTitle).c_str(),
-                        {{"LOANSTATUS", i % 10 == 9 ? "S" : "A"}, {"CALLNO", strCallNo}});
+                        {{"LOANSTATUS", i % 10 == 9 ? "S" : "A"},
+                         {"CALLNO", strClass + " " + strSuffix},
+                         {"DEWCLASS", strClass},
+                         {"DEWSUFFIX", strSuffix}});
     }
 
     // Loans: 1002 has two overdue loans, 1006 one; 1005 and 1007 have
