@@ -13,9 +13,12 @@
 #include "testing/Library.h"
 #include "testing/MenuEntryRunner.h"
 #include "testing/ReportFrameRows.h"
+#include "testing/ScreenCheck.h"
 #include "testing/ScriptedUser.h"
 
 #include <gtest/gtest.h>
+
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -134,6 +137,14 @@ TEST_F(CLookupFileTest, CaptionAndControlModuleComeFromTheMenuPlace)
         CLookupFileDlg dlg(c.nMenu, c.nSubmenu, c.nItem, c.cType, nullptr, &m_permission);
         ASSERT_TRUE(dlg.Create());
         EXPECT_EQ(dlg.GetCaption(), CText(c.pszCaption));
+        auto* pWindow = static_cast<QWidget*>(dlg.GetNativeWidget());
+        ASSERT_NE(pWindow, nullptr);
+        screencheck::Show(pWindow);
+        EXPECT_TRUE(screencheck::FitsScreen(pWindow)) << pWindow->width() << "x" << pWindow->height();
+        for (const std::string& strFault : screencheck::LayoutFaults(pWindow))
+            ADD_FAILURE() << strFault;
+        if (c.cType == 'B' && c.nSubmenu != -1)
+            EXPECT_FALSE(screencheck::SaveScreenshot(pWindow, "lookup-country").empty());
         EXPECT_EQ(CQorControl::SetModule(""), CText(std::string("A1L") + c.cType));
         EXPECT_EQ(dlg.GetState(), CFileMainDlg::StateEmpty);
         EXPECT_EQ(dlg.GetDlgItemText(IDC_LU_CODE), CText());
