@@ -197,6 +197,22 @@ TEST_F(CCodePageMapTest, TheFromCodeAsTypedAndTheRefusalsOfAdd)
     EXPECT_EQ(dlg.GetDlgItemText(IDC_MAP_FROM_CODE), CText("25"));
     EXPECT_EQ(dlg.GetDlgItemText(IDC_MAP_FROM_CHAR), CText());
 
+    // A character picked from a source file of the code page.
+    const std::string strSource = m_strDir + "/source.txt";
+    std::ofstream(strSource, std::ios::binary) << "x\xE9y\x80";
+    ChooseFile(CFileDialog::IDD_FILE_OPEN, strSource);
+    Click(dlg, IDC_MAP_OPEN_SOURCE);
+    auto* pSource = GetDlgItemAs<CEdit>(&dlg, IDC_MAP_SOURCE);
+    EXPECT_EQ(pSource->GetWindowTextString(), "x\xC3\xA9y\xE2\x82\xAC");
+    pSource->SetSel(1, 2);
+    Click(dlg, IDC_MAP_COPY_SELECTION);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_MAP_FROM_CODE), CText("233"));
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_MAP_FROM_CHAR), CText("\xC3\xA9"));
+    pSource->SetSel(3, 4);
+    Click(dlg, IDC_MAP_COPY_SELECTION);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_MAP_FROM_CODE), CText("128"));
+    dlg.SetDlgItemText(IDC_MAP_FROM_CODE, "");
+
     // Outside 32 to 255: the range check's message, nothing added.
     for (const char* pszCode : {"031", "256"})
     {
