@@ -162,19 +162,16 @@ int CCodePageMapDlg::InitDialog()
     m_cToChar.LimitText(1);
     m_cFromChar.SetReadOnly(TRUE);
 
-    int nWidest = 0;
     for (int c = kFirstCode; c <= kLastCode; ++c)
-    {
-        const std::string strChar = codepage::AnsiToUtf8(static_cast<unsigned char>(c));
-        m_cGrid.AddString(strChar.c_str());
-        nWidest = std::max(nWidest, m_cGrid.GetTextWidth(strChar.c_str()));
-    }
+        m_cGrid.AddString(codepage::AnsiToUtf8(static_cast<unsigned char>(c)).c_str());
     for (CCtrlWnd* pControl : std::initializer_list<CCtrlWnd*>{&m_cList, &m_cSource, &m_cGrid})
         pControl->ScaleFont(kFontScale);
-    // Measured in the grid's own (scaled) font.
-    nWidest = 0;
+    // Measured in the grid's own (scaled) font. The five bytes the code page
+    // leaves undefined are control characters with no glyph to measure.
+    int nWidest = 0;
     for (int c = kFirstCode; c <= kLastCode; ++c)
-        nWidest = std::max(nWidest, m_cGrid.GetTextWidth(codepage::AnsiToUtf8(static_cast<unsigned char>(c)).c_str()));
+        if (!codepage::IsUndefined(static_cast<unsigned char>(c)))
+            nWidest = std::max(nWidest, m_cGrid.GetTextWidth(codepage::AnsiToUtf8(static_cast<unsigned char>(c)).c_str()));
     m_cGrid.SetColumnWidth(nWidest > 0 ? nWidest * 4 / 3 : kUnmeasuredWidth);
     Close();
     return 1;
@@ -247,11 +244,12 @@ void CCodePageMapDlg::OnOpen()
     LoadMappings();
 }
 
-void CCodePageMapDlg::LoadMappings()
+std::vector<CCodePageMapDlg::SMapping> CCodePageMapDlg::ReadMappings(const std::string& strPath)
 {
     // Only what the format allows is loaded: a damaged file, or one another
     // program wrote, gives its valid mappings and nothing else.
-    for (const auto& [strKey, strValue] : profile::ReadSection(m_strPath, MapSection))
+    std::vector<SMapping> vecMappings;
+    for (const auto& [strKey, strValue] : profile::ReadSection(strPath, MapSection))
     {
         if (strValue.empty())
             continue;
@@ -259,12 +257,17 @@ void CCodePageMapDlg::LoadMappings()
         const int nTo = CodeOf(strValue);
         if (nFrom < 0 || nTo < 0)
             continue;
-        bool bTaken = false;
-        for (int i = 0; i < m_cList.GetCount() && !bTaken; ++i)
-            bTaken = (m_cList.GetItemData(i) >> 8) == static_cast<DWORD_PTR>(nFrom);
-        if (!bTaken)
-            AddLine(static_cast<unsigned char>(nFrom), strKey, static_cast<unsigned char>(nTo), strValue);
+        if (std::none_of(vecMappings.begin(), vecMappings.end(),
+                         [nFrom](const SMapping& m) { return m.cFrom == nFrom; }))
+            vecMappings.push_back({static_cast<unsigned char>(nFrom), static_cast<unsigned char>(nTo), strKey, strValue});
     }
+    return vecMappings;
+}
+
+void CCodePageMapDlg::LoadMappings()
+{
+    for (const SMapping& m : ReadMappings(m_strPath))
+        AddLine(m.cFrom, m.strFrom, m.cTo, m.strTo);
 }
 
 void CCodePageMapDlg::AddLine(unsigned char cFrom, const std::string& strFrom, unsigned char cTo,

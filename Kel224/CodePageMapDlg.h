@@ -11,6 +11,7 @@
 #include "QORDB32/QorDlg.h"
 
 #include <string>
+#include <vector>
 
 class CCodePageMapDlg : public CQorDlg
 {
@@ -32,6 +33,18 @@ public:
     void OnOpenSource();
     void OnCopySelection();
     void OnCopyCharacter();
+
+    // One mapping of a map file: the two codes and their texts as written.
+    struct SMapping
+    {
+        unsigned char cFrom;
+        unsigned char cTo;
+        std::string strFrom;
+        std::string strTo;
+    };
+    // The valid mappings of a map file's MAP section, in file order: both
+    // codes plain decimals from 32 to 255, each 'from' code once (its first).
+    static std::vector<SMapping> ReadMappings(const std::string& strPath);
 
     // The codes of a list line: from in the high byte, to in the low one.
     static unsigned LineCodes(unsigned char cFrom, unsigned char cTo) { return (cFrom << 8) | cTo; }

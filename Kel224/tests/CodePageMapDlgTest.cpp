@@ -339,20 +339,22 @@ TEST_F(CCodePageMapTest, DamagedAndRandomFilesLoadOnlyWhatIsValid)
         EXPECT_EQ(Lines(dlg), (std::vector<std::string>{"A (65) = B (66)", "F (70) = G (71)"}));
         dlg.DestroyWindow();
     }
+    // Random bytes after the header: whatever is read is a valid mapping.
     std::mt19937 random(7);
-    for (int nRun = 0; nRun < 20; ++nRun)
+    for (int nRun = 0; nRun < 50; ++nRun)
     {
         std::string strText = "[NAME]\r\nDESCRIPTION=Random\r\n[MAP]\r\n";
         const size_t nLength = random() % 2000;
         for (size_t i = 0; i < nLength; ++i)
             strText += static_cast<char>(random() % 256);
         Write(strText);
-        CCodePageMapDlg dlg(nullptr, &m_permission);
-        Open(dlg);
-        for (const std::string& strLine : Lines(dlg))
-            EXPECT_NE(strLine.find(") = "), std::string::npos);
-        m_user.ForgetScript();
-        dlg.DestroyWindow();
+        for (const CCodePageMapDlg::SMapping& m : CCodePageMapDlg::ReadMappings(m_strPath))
+        {
+            EXPECT_GE(m.cFrom, 32);
+            EXPECT_GE(m.cTo, 32);
+            EXPECT_EQ(std::stoi(m.strFrom), m.cFrom);
+            EXPECT_EQ(std::stoi(m.strTo), m.cTo);
+        }
     }
 }
 

@@ -49,6 +49,11 @@ size_t SequenceLength(unsigned char lead)
 
 } // namespace
 
+bool IsUndefined(unsigned char c)
+{
+    return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
 std::string AnsiToUtf8(unsigned char c)
 {
     std::string str;

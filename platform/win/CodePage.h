@@ -10,6 +10,8 @@
 namespace codepage
 {
 
+// True for the five bytes the code page leaves undefined.
+bool IsUndefined(unsigned char c);
 // The character of one byte.
 std::string AnsiToUtf8(unsigned char c);
 // A single-byte text; a zero byte ends it.
