@@ -108,6 +108,15 @@ constexpr SDefault kDefaults[] = {
     {"DispBin", "0"},
     {"PrintFace", ""},
     {"FixedFace", ""},
+    // plug-in update: the reference site (an empty server reaches none; a
+    // password the library sets is kept protected), the maker's signer name
+    // and the bundle of the maker's CA certificates (none: nothing passes)
+    {"PluginRefServer", ""},
+    {"PluginRefPort", "21"},
+    {"PluginRefUser", "kelauto"},
+    {"PluginRefPassword", "Vmq_73946152"},
+    {"PluginSigner", "Kel Library Systems"},
+    {"PluginCABundle", ""},
     // version level of the base library
     {"VersionMajor", "5"},
     {"VersionMinor", "0"},

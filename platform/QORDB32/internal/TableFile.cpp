@@ -692,13 +692,20 @@ void CTableFile::Open(const STableDef* pDef)
 void CTableFile::ApplyDefinition(const STableDef& def)
 {
     bool bNewField = false;
+    bool bWider = false;
     for (const auto& f : def.aFields)
-        if (m_schema.FindStoredField(Upper(f.pszName)) < 0)
+    {
+        const int n = m_schema.FindStoredField(Upper(f.pszName));
+        if (n < 0)
             bNewField = true;
+        else if (f.cType == 'C' && m_schema.aFields[static_cast<size_t>(n)].cType == 'C' &&
+                 m_schema.aFields[static_cast<size_t>(n)].nWidth < f.nWidth)
+            bWider = true;
+    }
     bool bIndexChanged = def.aIndexes.size() > m_schema.aIndexes.size();
     for (size_t i = 0; !bIndexChanged && i < def.aIndexes.size(); ++i)
         bIndexChanged = m_schema.aIndexes[i].strExpression != def.aIndexes[i].pszExpression;
-    if (!bNewField && !bIndexChanged)
+    if (!bNewField && !bWider && !bIndexChanged)
         return;
 
     CConnection& c = Conn();
@@ -708,8 +715,26 @@ void CTableFile::ApplyDefinition(const STableDef& def)
     for (const auto& f : def.aFields)
     {
         const std::string strName = Upper(f.pszName);
-        if (m_schema.FindStoredField(strName) >= 0)
+        const int nStored = m_schema.FindStoredField(strName);
+        if (nStored >= 0)
+        {
+            // A text field declared wider than a library made before holds
+            // it: the stored values stay, longer ones fit from now on.
+            const SFieldInfo& stored = m_schema.aFields[static_cast<size_t>(nStored)];
+            if (f.cType == 'C' && stored.cType == 'C' && stored.nWidth < f.nWidth)
+            {
+                sqlite3_stmt* p = c.Prepare("UPDATE _qor_field SET width=? WHERE tbl=? AND name=?", m_loc.strSqlName);
+                sqlite3_bind_int(p, 1, f.nWidth);
+                sqlite3_bind_text(p, 2, m_loc.strSqlName.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(p, 3, strName.c_str(), -1, SQLITE_TRANSIENT);
+                const int rc = sqlite3_step(p);
+                sqlite3_reset(p);
+                Check(rc, "widen a field");
+                c.TableChanged(*m_pCache);
+                SyncSchema();
+            }
             continue;
+        }
         const int nWidth = f.cType == 'D' ? 8 : f.cType == 'L' ? 1 : f.nWidth;
         Exec("ALTER TABLE " + Name() + " ADD COLUMN " + Quote(strName), "add a field");
         sqlite3_stmt* p = c.Prepare("INSERT INTO _qor_field VALUES(?,?,?,?,?,?)", m_loc.strSqlName);
