@@ -486,11 +486,20 @@ void CCirculateDlg::EndLoanChain()
             pRecorder = GetWorker(kRecorder, kLoanWorkerInterface, pInterface);
             static_cast<ILoanWorker*>(pInterface)->SetLoanDetail(pDetail);
             // A loan worker deletes itself at the end of its run, also when
-            // Do answers false; only an exception leaves it to us.
+            // Do answers false; only an exception leaves it to us. What it
+            // said of its run outlives it.
+            const auto pRun = pRecorder->GetRunRecord();
             const bool bDone = pRecorder->Do(true);
             (void)pRecorder.release();
             if (!bDone)
+            {
+                // A recorder that ran and failed (the library busy, the disk
+                // full) gives the reason, shown once; the desk's own words
+                // only for one that could not run at all.
+                if (!pRun->strReason.empty())
+                    throw CQorException(4, pRun->strReason.c_str(), CText(IDS_CHAIN_LOAN_FAILURE, true).c_str());
                 ThrowStartFailure(IDS_UNABLE_TO_RUN_COMPONENT, kRecorder);
+            }
 
             // The recorder can end well and still record nothing (a refused
             // renewal, a temporary item already out): no line, no count.

@@ -100,12 +100,15 @@ protected:
     }
 };
 
-TEST_F(DeskBusyLibraryTest, LoanAndReturnSayTheLibraryIsBusyWriteNothingAndGoThroughOnceItIsFree)
+// A loan refused as busy: the operator reads the reason in one box (and on
+// the message line), nothing is written, and the scan goes through once the
+// other workstation is done.
+TEST_F(DeskBusyLibraryTest, ALoanRefusedAsBusyGivesTheReasonInOneBoxAndGoesThroughOnceFree)
 {
     CCirculateDlg& desk = OpenDesk();
     Scan("B1");
     ASSERT_EQ(desk.GetBorrowerState(), 7);
-    // A library in use: loans have been made and returned before.
+    // A library in use: loans have been made before.
     for (const char* pszItem : {"C2", "C3"})
     {
         Scan(pszItem);
@@ -114,13 +117,13 @@ TEST_F(DeskBusyLibraryTest, LoanAndReturnSayTheLibraryIsBusyWriteNothingAndGoThr
     }
     {
         COtherWorkstation other;
-        // The recorder ends failed; the desk says so, and its message line
-        // gives the reason.
-        m_user.ExpectMessageBox("Unable to run component: 2091", IDOK, "Loan failure");
+        m_user.ClearRecords();
+        m_user.ExpectMessageBox(BusyMessage(m_library.GetHome()), IDOK, "Loan failure");
         const auto start = std::chrono::steady_clock::now();
         Scan("C1");
         ASSERT_TRUE(WaitIdle());
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(m_user.MessageBoxCount(), 1u);
         EXPECT_FALSE(OnLoan("C1"));
         EXPECT_NE(desk.GetMessageText().str().find(kBusy), std::string::npos) << desk.GetMessageText().str();
         EXPECT_EQ(LoanLines().size(), 2u);
@@ -130,7 +133,18 @@ TEST_F(DeskBusyLibraryTest, LoanAndReturnSayTheLibraryIsBusyWriteNothingAndGoThr
     ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(OnLoan("C1")) << desk.GetMessageText().str();
     EXPECT_EQ(LoanLines().size(), 3u);
+}
 
+// The return half: refused as busy, nothing is written; once free it goes through.
+TEST_F(DeskBusyLibraryTest, AReturnRefusedAsBusyWritesNothingAndGoesThroughOnceFree)
+{
+    CCirculateDlg& desk = OpenDesk();
+    Scan("B1");
+    for (const char* pszItem : {"C2", "C3"})
+    {
+        Scan(pszItem);
+        ASSERT_TRUE(WaitIdle());
+    }
     Scan("RETURN");
     ASSERT_EQ(desk.GetMode(), CCirculateDlg::MODE_RETURNS);
     Scan("C3");
