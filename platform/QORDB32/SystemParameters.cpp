@@ -207,7 +207,6 @@ void CSystemParameters::Reset()
 
 bool CSystemParameters::LoadL9Appl()
 {
-    CSettingsView view;
     // No library yet: nothing is stored, as in an empty table.
     if (!LibraryExists())
     {
@@ -220,6 +219,7 @@ bool CSystemParameters::LoadL9Appl()
         m_bLoaded = true;
         return true;
     }
+    CSettingsView view;
     if (!view.Use(1, 1) && !view.Use(0, 1))
         return false;
     std::map<std::string, std::string> mapValues;
