@@ -284,7 +284,7 @@ TEST_F(CFinesLogTest, ADeskPaymentIsInTheDailyReconciliationWithItsReceiptAndMet
     CMenuComponents::RegisterFactory("079", {});
     ExpectNoMessageBoxes(m_user);
     const std::vector<std::string> vecWant = {
-        "Daily reconciliation",
+        "Daily reconciliation Page 1",
         "User: OP",
         "Date Time Receipt Borrower Amount",
         "10/03/2027 12:00:00 1 B1 5.00",
