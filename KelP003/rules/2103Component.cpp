@@ -23,6 +23,7 @@ constexpr unsigned IDS_ITEMS_REMAIN = 437;
 constexpr unsigned IDS_ITEM_REMAINS = 438;
 constexpr unsigned IDS_BELONGS_TO_BOX = 5796;
 constexpr unsigned IDS_NOT_MOVED_TO_HISTORY = 10350;
+constexpr unsigned IDS_MEMBERSHIP_NOT_MARKED = 10353;
 constexpr const char* kSeparator = ".  ";
 constexpr WPARAM kPrintButton = 1066;
 
@@ -134,10 +135,19 @@ void C2103Component::ApplyRule(bool&, CText& strNext)
         }
         if (!strStatus.IsEmpty() && pOwned->OpenLogFile((strBox + " " + strBarcode).c_str()))
         {
-            pOwned->Lock(1, -1);
-            pOwned->Replace("STATUS", strStatus);
-            pOwned->ReplaceRecord();
-            pOwned->Unlock(-1);
+            // Marked only under its lock, as the record now stands.
+            if (pOwned->Lock(1, -1))
+            {
+                if (!pOwned->IsDeleted())
+                {
+                    pOwned->Replace("STATUS", strStatus);
+                    pOwned->ReplaceRecord();
+                }
+                pOwned->Unlock(-1);
+            }
+            else
+                detail.AddMessage((CText(IDS_MEMBERSHIP_NOT_MARKED, true) + kSeparator).c_str(),
+                                  CReturnDetail::MSG_WARNING);
             pOwned->CloseLogFile();
         }
         transaction.Commit();

@@ -22,6 +22,7 @@ constexpr unsigned IDS_RETURN_INDIVIDUALLY = 560;
 constexpr unsigned IDS_RETURN_AUTOMATICALLY = 561;
 constexpr unsigned IDS_PROCESSING_BOX = 5781;
 constexpr unsigned IDS_PROCESSING_ITEM = 5782;
+constexpr unsigned IDS_MEMBERSHIP_NOT_MARKED = 10353;
 constexpr const char* kBoxSound = "ReturnResbox.wav";
 
 CText Text(unsigned nId) { return CText(nId, true); }
@@ -110,16 +111,24 @@ void C2106Component::ApplyRule(bool&, CText&)
             Notice(Text(IDS_PROCESSING_ITEM) + " " + CText().FromLong(++nMember));
             if (!pLoans->Seek(pLoans->Key(strMember.c_str())) || pLoans->GetString("BARCODE") != strMember)
                 continue;
-            // A content's return and its membership mark are one change.
+            // A content's return and its membership mark are one change; a
+            // content whose return failed keeps its mark.
             CDBTransaction transaction("return the box's item");
-            if (pHelper)
-                (void)pHelper->ReturnToHistory(strMember.c_str(), &detail);
-            if (!strStatus.IsEmpty() && pOwning->OpenLogFile((strBarcode + " " + strMember).c_str()))
+            const bool bReturned = pHelper && pHelper->ReturnToHistory(strMember.c_str(), &detail);
+            if (bReturned && !strStatus.IsEmpty() && pOwning->OpenLogFile((strBarcode + " " + strMember).c_str()))
             {
-                pOwning->Lock(1, -1);
-                pOwning->Replace("STATUS", strStatus);
-                pOwning->ReplaceRecord();
-                pOwning->Unlock(-1);
+                // Marked only under its lock, as the record now stands.
+                if (pOwning->Lock(1, -1))
+                {
+                    if (!pOwning->IsDeleted())
+                    {
+                        pOwning->Replace("STATUS", strStatus);
+                        pOwning->ReplaceRecord();
+                    }
+                    pOwning->Unlock(-1);
+                }
+                else
+                    detail.AddMessage((Text(IDS_MEMBERSHIP_NOT_MARKED) + ".  ").c_str(), CReturnDetail::MSG_WARNING);
                 pOwning->CloseLogFile();
             }
             transaction.Commit();

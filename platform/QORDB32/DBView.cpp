@@ -65,6 +65,10 @@ CTableFile& SViewState::File() const
     return *pFile;
 }
 
+void SViewState::JournalWritten(bool bAppended) const { pView->OnRecordWritten(bAppended); }
+
+void SViewState::JournalDeleted() const { pView->OnRecordDeleted(); }
+
 void SViewState::Fail(const std::string& strMessage) const
 {
     const std::string msg = "Table " + TableName() + ": " + strMessage;
@@ -1251,6 +1255,7 @@ static void WritePending(SViewState& s)
             s.log.Write(s.TableName(), aEntries);
         if (!s.bAppendPending)
             s.pFile->Update(s.rec);
+        s.JournalWritten(s.bAppendPending);
         tx.Commit();
     }
     catch (...)
@@ -1546,6 +1551,15 @@ void CDBView::Delete()
     if (Logging(s))
         s.log.Write(s.TableName(), {{'D', s.rec.nRecNo, {}, {}, {}}});
     s.pFile->SetDeleted(s.rec, true);
+    try
+    {
+        s.JournalDeleted();
+    }
+    catch (...)
+    {
+        s.rec.bDeleted = false;
+        throw;
+    }
     tx.Commit();
     s.OrigIsRec();
 }
@@ -1857,6 +1871,7 @@ bool CDBView::OpenLogFile(const char* pszTitle)
     }
     s.bLogOpen = bOk;
     s.bLogRefused = !bOk;
+    s.strLogTitle = bOk && pszTitle ? pszTitle : "";
     return bOk;
 }
 
@@ -1880,6 +1895,7 @@ void CDBView::CloseLogFile()
     }
     s.bLogOpen = false;
     s.bLogRefused = false;
+    s.strLogTitle.clear();
     s.log.Close();
     if (pError)
         std::rethrow_exception(pError);
@@ -1896,6 +1912,27 @@ void CDBView::SetOperatorProvider(std::function<long()> fnOperator)
 // ---- hooks --------------------------------------------------------------------------
 
 int CDBView::PassFilter() { return 1; }
+
+void CDBView::OnRecordWritten(bool) {}
+
+void CDBView::OnRecordDeleted() {}
+
+double CDBView::GetDoubleBeforeWrite(const char* pszName) const
+{
+    const SViewState& s = State();
+    const int n = FieldOrThrow(s, pszName);
+    const SRecord& r = s.Orig();
+    return static_cast<size_t>(n) < r.aNumber.size() ? r.aNumber[static_cast<size_t>(n)] : 0;
+}
+
+bool CDBView::GetLogTitle(CText& strTitle) const
+{
+    const SViewState& s = State();
+    if (!Logging(s))
+        return false;
+    strTitle = CText(s.strLogTitle);
+    return true;
+}
 
 CDBViewOuter* CDBView::NewView()
 {
