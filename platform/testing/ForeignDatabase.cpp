@@ -122,21 +122,23 @@ std::pair<std::string, std::string> SchemaAndTable(const std::string& strName)
 
 }  // namespace
 
-CForeignDatabase::CForeignDatabase(const std::string& strFolder) : m_strFolder(strFolder)
+CForeignDatabase::CForeignDatabase(const std::string& strFolder, bool bCreate) : m_strFolder(strFolder)
 {
     RegisterDriver();
     std::error_code error;
     std::filesystem::create_directories(strFolder, error);
     m_strPath = (std::filesystem::path(strFolder) / "foreign.db").string();
-    for (const char* pszSuffix : {"", ".dbo", "-journal", ".dbo-journal"})
-        std::filesystem::remove(m_strPath + pszSuffix, error);
+    if (bCreate)
+        for (const char* pszSuffix : {"", ".dbo", "-journal", ".dbo-journal"})
+            std::filesystem::remove(m_strPath + pszSuffix, error);
     if (sqlite3_open_v2(m_strPath.c_str(), &m_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot create " + m_strPath);
     sqlite3_busy_timeout(m_pDb, 5000);
     Exec("ATTACH DATABASE '" + m_strPath + ".dbo' AS dbo");
     // Test data: a lost machine loses the test, never a library.
     Exec("PRAGMA main.synchronous=OFF; PRAGMA dbo.synchronous=OFF");
-    Exec(std::string("BEGIN;") + kMainSchema + "COMMIT;");
+    if (bCreate)
+        Exec(std::string("BEGIN;") + kMainSchema + "COMMIT;");
 }
 
 CForeignDatabase::~CForeignDatabase() { sqlite3_close_v2(m_pDb); }
@@ -210,8 +212,7 @@ void CForeignDatabase::FailReadingFrom(const char* pszTable, long nRow)
                              : strName;
         bFirst = false;
     }
-    Exec("CREATE VIEW " + strSchema + "." + strTable + " AS SELECT " + strColumns + " FROM " + strRows +
-         " ORDER BY rowid");
+    Exec("CREATE VIEW " + strSchema + "." + strTable + " AS SELECT " + strColumns + " FROM " + strRows);
 }
 
 void CForeignDatabase::Populate(const SPopulation& pop)

@@ -26,8 +26,10 @@ class CForeignDatabase
 {
 public:
     // Makes the two files, with every table empty, in strFolder (made when
-    // missing); an existing database there is replaced.
-    explicit CForeignDatabase(const std::string& strFolder);
+    // missing); an existing database there is replaced. With bCreate false
+    // the database already in strFolder is used as it is (a child process
+    // of the test that made it).
+    explicit CForeignDatabase(const std::string& strFolder, bool bCreate = true);
     ~CForeignDatabase();
     CForeignDatabase(const CForeignDatabase&) = delete;
     CForeignDatabase& operator=(const CForeignDatabase&) = delete;

@@ -1,0 +1,18 @@
+// The module's entry: GetMenuComponent, through which the host reaches the
+// foreign-system import. Index 0 makes the dialog component 228, 1 the
+// resource reader 1228; each a new object the caller owns. Any other index
+// gives null.
+#include "1228Component.h"
+
+#include <new>
+
+extern "C" __attribute__((visibility("default"))) CQorComponent* GetMenuComponent(unsigned nIndex)
+{
+    switch (nIndex)
+    {
+    case 1:
+        return new (std::nothrow) C1228Component(1);
+    default:
+        return nullptr;
+    }
+}
