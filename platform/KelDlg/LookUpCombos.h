@@ -10,10 +10,23 @@
 
 // ---- Name classes -------------------------------------------------------------------
 
+// The one-character enumerations name the codes the system knows; the
+// underlying type is char, so any other code read from outside passes
+// through unchanged as itself.
+
 // Borrower types: D student, F staff, E external, I institution.
 class CBorrowerType
 {
 public:
+    enum Type : char
+    {
+        Blank = ' ',
+        Student = 'D',
+        Staff = 'F',
+        External = 'E',
+        Institution = 'I',
+    };
+
     // The display name of a type letter; empty for an unknown letter.
     static CText GetName(char cType);
 };
@@ -40,7 +53,51 @@ public:
 class CArticleSource
 {
 public:
+    enum Type : char
+    {
+        Library = 'L',
+    };
+
     static CText GetName(char cSource);
+};
+
+// A borrower's sex as the borrower file stores it (SEX): M or F; blank
+// when not known.
+class CSexSource
+{
+public:
+    enum Type : char
+    {
+        Blank = ' ',
+        Male = 'M',
+        Female = 'F',
+    };
+};
+
+// The format of a borrower's immediate disk copy of loans (LXFORMAT).
+class CDataExportFormat
+{
+public:
+    enum Type : char
+    {
+        Blank = ' ',
+        QorMarc = 'A',
+        UsMarcIso = 'O',
+        UsMarcMicroLif = 'M',
+        Sims = 'S',
+        UkMarc = 'U',
+    };
+};
+
+// The kind of a circulation transaction handed between loaders; '?' until
+// a loader knows it.
+class CTransactionType
+{
+public:
+    enum Type : char
+    {
+        Unknown = '?',
+    };
 };
 
 // ---- Table combos ---------------------------------------------------------------------

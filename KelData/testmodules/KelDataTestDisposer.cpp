@@ -1,0 +1,8 @@
+#include "TestModules.h"
+
+#include "KelEntity.h"
+
+void KelDataTestDispose(CKelEntity* pEntity)
+{
+    delete pEntity;
+}
