@@ -63,6 +63,8 @@ public:
     // A numeric as a double; 0 when it does not convert.
     virtual double DBConvert(const DB_NUMERIC& num);
 
+    // A timestamp stands for a date when its day, month and year are above 0.
+    [[nodiscard]] static bool IsValid(const DBTIMESTAMP& ts) { return ts.day > 0 && ts.month > 0 && ts.year > 0; }
     // A foreign text with every TAB, CR and LF made a blank.
     [[nodiscard]] static CText OneLine(const CText& strText);
 
