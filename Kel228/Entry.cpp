@@ -3,6 +3,7 @@
 // resource reader 1228; each a new object the caller owns. Any other index
 // gives null.
 #include "1228Component.h"
+#include "1230Component.h"
 #include "1231Component.h"
 #include "1232Component.h"
 
@@ -14,6 +15,8 @@ extern "C" __attribute__((visibility("default"))) CQorComponent* GetMenuComponen
     {
     case 1:
         return new (std::nothrow) C1228Component(1);
+    case 3:
+        return new (std::nothrow) C1230Component(1);
     case 4:
         return new (std::nothrow) C1231Component(1);
     case 5:

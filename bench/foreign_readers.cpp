@@ -8,6 +8,7 @@
 // file holds one record (line, table row) per source row. Goal: 5,000 rows
 // a second for each reader.
 #include "1228Component.h"
+#include "1230Component.h"
 #include "1231Component.h"
 #include "1232Component.h"
 
@@ -136,6 +137,10 @@ void BM_ResourceReader(benchmark::State& state)
 {
     RunReader(state, [] { return new C1228Component(1); }, [] { return CountRecords('M'); }, kRows);
 }
+void BM_PeriodicalReader(benchmark::State& state)
+{
+    RunReader(state, [] { return new C1230Component(1); }, CountPeriodicals, kPapers);
+}
 void BM_BorrowerReader(benchmark::State& state)
 {
     RunReader(state, [] { return new C1231Component(1); }, [] { return CountRecords('B'); }, kRows);
@@ -149,6 +154,7 @@ void BM_LoansReader(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_ResourceReader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_PeriodicalReader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_BorrowerReader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_LoansReader)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
