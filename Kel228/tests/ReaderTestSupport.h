@@ -19,14 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <poll.h>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -108,9 +105,9 @@ public:
     std::vector<std::string> m_aCaptions;
 };
 
-// At the first report of rows: tells the parent through the FIFO, then
-// waits on standard input, which the parent never closes: the parent kills
-// the process there.
+// At the first report of rows: tells the parent (CChildSignal), then waits
+// on standard input, which the parent never closes: the parent kills the
+// process there.
 class CFreezingProgress : public IProgress
 {
 public:
@@ -119,12 +116,7 @@ public:
     void SetStep(long, int) override {}
     void SetCaption(const char*, int) override
     {
-        const int fd = ::open(m_strFifo.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd >= 0)
-        {
-            (void)!::write(fd, "x", 1);
-            ::close(fd);
-        }
+        CChildSignal::Raise(m_strFifo);
         char c;
         while (::read(0, &c, 1) > 0)
         {
@@ -144,23 +136,11 @@ private:
 // False when it did not get there in time.
 inline bool StartFrozenChild(CChildProcess& child, const std::string& strTest, const std::string& strHome)
 {
-    const std::string strFifo = strHome + "/frozen.fifo";
-    ::unlink(strFifo.c_str());
-    if (::mkfifo(strFifo.c_str(), 0600) != 0)
-        return false;
-    const int fd = ::open(strFifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool bStarted = child.Start(CChildProcess::Self(), {CChildProcess::Self(), "--gtest_filter=" + strTest},
-                                      {{kEnvHome, strHome}, {kEnvFifo, strFifo}}, true);
-    bool bFrozen = false;
-    if (bStarted)
-    {
-        pollfd p{fd, POLLIN, 0};
-        bFrozen = ::poll(&p, 1, kChildWaitMs) == 1 && (p.revents & POLLIN);
-    }
-    ::close(fd);
-    return bFrozen;
+    CChildSignal frozen(strHome + "/frozen.fifo");
+    return frozen.IsReady() &&
+           child.Start(CChildProcess::Self(), {CChildProcess::Self(), "--gtest_filter=" + strTest},
+                       {{kEnvHome, strHome}, {kEnvFifo, frozen.GetPath()}}, true) &&
+           frozen.Wait(kChildWaitMs);
 }
 
 // A test of the import: a fresh library, its foreign database in the
