@@ -19,6 +19,9 @@ struct CRegistration
     CRegistration() { CBorrowerLoad389::Register(); }
 } s_registration;
 
+// A loan limit that limits nothing.
+constexpr long kUnlimited = 9999;
+
 // The names a classification may give, with the borrower field of each.
 struct SColumnName
 {
@@ -216,6 +219,10 @@ bool CBorrowerLoad389::WriteRecord(long n)
     CRecordLock lock(full, 1);
     full.Replace("BORRCAT", m_header.GetLoanCat());
     full.Replace("DATEADDED", CDate::GetSysDate());
+    // The file carries no loan limits: the borrower may borrow as he could
+    // in the system he comes from, until the library sets his limits.
+    for (const char* pszLimit : {"LIMITCAT1", "LIMITCAT2", "LIMITCAT3", "LIMITCAT4", "LIMITCAT5"})
+        full.Replace(pszLimit, kUnlimited);
     for (const auto& [strField, strValue] : borrower.aFields)
         full.Replace(strField.c_str(), strValue);
     full.ReplaceRecord();

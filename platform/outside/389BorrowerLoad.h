@@ -16,7 +16,8 @@
 // not listed here. A borrower whose barcode is on file is updated with
 // the fields the line carries (a field the line leaves empty keeps its
 // value); any other is added, with his address record, as a borrower of
-// the header's type and loan category. Applying a file twice changes
+// the header's type and loan category, without loan limits (9999 in each
+// limit category: the file carries none). Applying a file twice changes
 // nothing the second time.
 #pragma once
 
