@@ -52,23 +52,6 @@ std::vector<std::pair<const char*, CText>> Changes(CDBView& view,
     return aChanged;
 }
 
-// Writes the changes to the record the view stands on, under its lock and a
-// change log titled pszLog; throws when the record is held elsewhere.
-void WriteChanges(CDBView& view, const char* pszLog, const std::vector<std::pair<const char*, CText>>& aChanged)
-{
-    if (aChanged.empty())
-        return;
-    CRecordLock lock(view, 1);
-    if (!lock.IsLocked() || view.IsDeleted())
-        throw CQorException(4, (CText(pszLog) + " is in use at a desk").c_str());
-    CLogFileScope log(view, pszLog);
-    if (!log.IsOpen())
-        throw CQorException(4, (CText("the change log for ") + pszLog + " cannot be opened").c_str());
-    for (const auto& [pszField, strValue] : aChanged)
-        view.Replace(pszField, strValue);
-    view.ReplaceRecord();
-}
-
 }  // namespace
 
 CMarcLoad::CMarcLoad() : CLoadFileApply("1228") {}
@@ -83,21 +66,54 @@ const std::string* CMarcLoad::CCodes::Find(const std::string& strKey) const
     return it == m_mapStored.end() ? nullptr : &it->second;
 }
 
+void CMarcLoad::OnBatchBegin() { m_pTitleNumbering.reset(); }
+
 void CMarcLoad::OnBatchCommitted()
 {
+    m_pTitleNumbering.reset();
     for (CCodes* p : {&m_byIsbn, &m_byTitle, &m_authors, &m_publishers, &m_subjects})
         p->Keep();
 }
 
 void CMarcLoad::OnBatchRolledBack()
 {
+    m_pTitleNumbering.reset();
     for (CCodes* p : {&m_byIsbn, &m_byTitle, &m_authors, &m_publishers, &m_subjects})
         p->Forget();
+}
+
+CText CMarcLoad::NextTitleKey()
+{
+    CResBRLK& codes = *m_pTitleCodes;
+    if (!m_pTitleNumbering)
+    {
+        auto pLock = std::make_unique<CHeldLogicalLock>(*m_pTitles);
+        if (!pLock->IsHeld())
+            throw CQorException(4, "the titles are being numbered at another workstation");
+        // Digits sort before letters: the last key below ':' is the highest
+        // numbered title.
+        m_nNextTitle = codes.SeekLess(codes.Key(":")) ? codes.GetString("BRLK").AllTrim().AsLong() + 1 : 1;
+        m_pTitleNumbering = std::move(pLock);
+    }
+    const int nWidth = codes.GetFieldLength("BRLK");
+    for (;; ++m_nNextTitle)
+    {
+        std::string strDigits = std::to_string(m_nNextTitle);
+        if (static_cast<int>(strDigits.size()) > nWidth)
+            throw CQorException(4, "no title key is free");
+        strDigits.insert(0, static_cast<size_t>(nWidth) - strDigits.size(), '0');
+        if (!codes.Seek(codes.Key(strDigits.c_str())))
+        {
+            ++m_nNextTitle;
+            return strDigits;
+        }
+    }
 }
 
 bool CMarcLoad::Parse(const std::vector<CText>& aLines, long& nLine, CText& strFault)
 {
     m_aRecords.clear();
+    m_aRecords.reserve(aLines.size() / 8);
     nLine = 0;
     // The record under way, and each copy of it: a 906 a starts a copy.
     std::vector<SRecord> aCopies;
@@ -107,16 +123,16 @@ bool CMarcLoad::Parse(const std::vector<CText>& aLines, long& nLine, CText& strF
     auto Finish = [&] {
         if (!bInRecord)
             return;
-        if (aCopies.empty())
-            m_aRecords.push_back(record);
-        for (SRecord& copy : aCopies)
+        for (size_t i = 0; i < aCopies.size(); ++i)
         {
-            SRecord whole = record;
-            whole.strBarcode = copy.strBarcode;
-            whole.strStatus = copy.strStatus;
-            whole.strLocation = copy.strLocation;
-            m_aRecords.push_back(whole);
+            SRecord whole = i + 1 < aCopies.size() ? record : std::move(record);
+            whole.strBarcode = std::move(aCopies[i].strBarcode);
+            whole.strStatus = std::move(aCopies[i].strStatus);
+            whole.strLocation = std::move(aCopies[i].strLocation);
+            m_aRecords.push_back(std::move(whole));
         }
+        if (aCopies.empty())
+            m_aRecords.push_back(std::move(record));
         aCopies.clear();
         record = SRecord();
     };
@@ -218,6 +234,12 @@ void CMarcLoad::Open()
     m_pCopies->MustUse(1, 1);
     m_pTitles = std::make_unique<CResBRLK>();
     m_pTitles->MustUse(1, 1);
+    m_pTitleCodes = std::make_unique<CResBRLK>();
+    m_pTitleCodes->MustUse(0, 1);
+    m_pAuthorCodes = std::make_unique<CAuthorCode>();
+    m_pAuthorCodes->MustUse(0, 1);
+    m_pSubjectCodes = std::make_unique<CSubjectCode>();
+    m_pSubjectCodes->MustUse(0, 1);
     m_pAuthors = std::make_unique<CAuthorName>();
     m_pAuthors->MustUse(1, 1);
     m_pAuthorLinks = std::make_unique<CAutCatBRLK>();
@@ -263,8 +285,9 @@ void CMarcLoad::Open()
     m_bOpen = true;
 }
 
-CText CMarcLoad::FindOrAddTitle(const SRecord& record)
+CText CMarcLoad::FindOrAddTitle(const SRecord& record, bool& bAdded)
 {
+    bAdded = false;
     if (!record.strIsbn.IsEmpty())
         if (const std::string* p = m_byIsbn.Find(record.strIsbn.str()))
             return *p;
@@ -272,13 +295,21 @@ CText CMarcLoad::FindOrAddTitle(const SRecord& record)
                                     Fitted(*m_pAuthors, "AUTNAME", record.strAuthor).str();
     if (const std::string* p = m_byTitle.Find(strTitleKey))
         return *p;
-    const CText strBrlk = m_pTitles->AddItem(record.strTitle);
-    if (strBrlk.IsEmpty())
-        throw CQorException(4, ("the title \"" + record.strTitle + "\" cannot be added").c_str());
-    WriteChanges(*m_pTitles, strBrlk, {{"DATEADDED", CDate::GetSysDate().DtoS()}});
+    // A new title is written whole in one append, with the next free key.
+    const CText strPublisher = PublisherCode(record);
+    const CText strBrlk = NextTitleKey();
+    AppendInBatch(*m_pTitles, {{"BRLK", strBrlk},
+                               {"TITLE", record.strTitle},
+                               {"DATEADDED", CDate::GetSysDate().DtoS()},
+                               {"ISBN", record.strIsbn},
+                               {"PUBYEAR", record.strYear},
+                               {"COLLATION", record.strExtent},
+                               {"CLASSN", record.strClass},
+                               {"PUBCODE", strPublisher}});
     m_byTitle.Add(strTitleKey, strBrlk.str());
     if (!record.strIsbn.IsEmpty())
         m_byIsbn.Add(record.strIsbn.str(), strBrlk.str());
+    bAdded = true;
     return strBrlk;
 }
 
@@ -299,7 +330,7 @@ CText CMarcLoad::PublisherCode(const SRecord& record)
     return strCode;
 }
 
-void CMarcLoad::LinkAuthor(const CText& strBrlk, const CText& strAuthor)
+void CMarcLoad::LinkAuthor(const CText& strBrlk, const CText& strAuthor, bool bNewTitle)
 {
     if (strAuthor.IsEmpty())
         return;
@@ -309,22 +340,18 @@ void CMarcLoad::LinkAuthor(const CText& strBrlk, const CText& strAuthor)
         strCode = *p;
     else
     {
-        strCode = m_pAuthors->AddItem(strName);
+        strCode = vumax::AppendNumbered(*m_pAuthors, *m_pAuthorCodes, "AUTCODE", "AUTNAME", strName);
         if (strCode.IsEmpty())
             throw CQorException(4, ("the author \"" + strName + "\" cannot be added").c_str());
         m_authors.Add(strName.str(), strCode.str());
     }
     CAutCatBRLK& links = *m_pAuthorLinks;
-    if (links.Seek(links.Key(strBrlk, strCode)))
+    if (!bNewTitle && links.Seek(links.Key(strBrlk, strCode)))
         return;
-    if (!AppendLogged(links, strBrlk, [&] {
-            links.Replace("BRLK", strBrlk);
-            links.Replace("AUTCODE", strCode);
-        }))
-        throw CQorException(4, ("the author of title " + strBrlk + " cannot be linked").c_str());
+    AppendInBatch(links, {{"BRLK", strBrlk}, {"AUTCODE", strCode}});
 }
 
-void CMarcLoad::LinkSubject(const CText& strBrlk, const CText& strSubject)
+void CMarcLoad::LinkSubject(const CText& strBrlk, const CText& strSubject, bool bNewTitle)
 {
     if (strSubject.IsEmpty())
         return;
@@ -334,74 +361,66 @@ void CMarcLoad::LinkSubject(const CText& strBrlk, const CText& strSubject)
         strCode = *p;
     else
     {
-        strCode = m_pSubjects->AddItem(strName + "|N");
+        strCode = vumax::AppendNumbered(*m_pSubjects, *m_pSubjectCodes, "SUBCODE", "SUBNAME", strName,
+                                        [](CDBViewOuter& subject) {
+                                            subject.Replace("SUBTYPE", "S");
+                                            subject.Replace("SOURCE", "L");
+                                            subject.Replace("DATE", CDate::GetSysDate());
+                                        });
         if (strCode.IsEmpty())
             throw CQorException(4, ("the subject \"" + strName + "\" cannot be added").c_str());
         m_subjects.Add(strName.str(), strCode.str());
     }
     CSubCatBRLK& links = *m_pSubjectLinks;
-    if (links.Seek(links.Key(strBrlk, strCode)))
+    if (!bNewTitle && links.Seek(links.Key(strBrlk, strCode)))
         return;
-    if (!AppendLogged(links, strBrlk, [&] {
-            links.Replace("SUBSER", "S");
-            links.Replace("BRLK", strBrlk);
-            links.Replace("SUBCODE", strCode);
-        }))
-        throw CQorException(4, ("the subject of title " + strBrlk + " cannot be linked").c_str());
+    AppendInBatch(links, {{"SUBSER", "S"}, {"BRLK", strBrlk}, {"SUBCODE", strCode}});
 }
 
 void CMarcLoad::UpdateTitle(const CText& strBrlk, const SRecord& record)
 {
     CResBRLK& titles = *m_pTitles;
-    if (!titles.Seek(titles.Key(strBrlk)))
-        throw CQorException(4, ("title " + strBrlk + " is not on file").c_str());
     const CText strPublisher = PublisherCode(record);
     if (!titles.Seek(titles.Key(strBrlk)))
         throw CQorException(4, ("title " + strBrlk + " is not on file").c_str());
-    WriteChanges(titles, strBrlk,
-                 Changes(titles, {{"TITLE", record.strTitle},
-                                  {"ISBN", record.strIsbn},
-                                  {"PUBYEAR", record.strYear},
-                                  {"COLLATION", record.strExtent},
-                                  {"CLASSN", record.strClass},
-                                  {"PUBCODE", strPublisher}}));
-    LinkAuthor(strBrlk, record.strAuthor);
-    LinkSubject(strBrlk, record.strSubject);
+    UpdateInBatch(titles, ("title " + strBrlk).c_str(),
+                  Changes(titles, {{"TITLE", record.strTitle},
+                                   {"ISBN", record.strIsbn},
+                                   {"PUBYEAR", record.strYear},
+                                   {"COLLATION", record.strExtent},
+                                   {"CLASSN", record.strClass},
+                                   {"PUBCODE", strPublisher}}));
 }
 
 void CMarcLoad::WriteCopy(const CText& strBrlk, const SRecord& record, bool bOnFile)
 {
     CCopyBarcode& copies = *m_pCopies;
     const CText strStatus = record.strStatus == "C" ? CText() : record.strStatus;
-    if (bOnFile)
+    if (!bOnFile)
     {
-        if (!copies.Seek(copies.Key(record.strBarcode)))
-            throw CQorException(4, ("copy " + record.strBarcode + " is not on file").c_str());
-        auto aChanged = Changes(copies, {{"LOCATION", record.strLocation},
-                                         {"DEWCLASS", record.strCallClass},
-                                         {"DEWSUFFIX", record.strCallNumber},
-                                         {"COST", record.strPrice},
-                                         {"RECEIVED", record.strReceived}});
-        // The status is the record's, also when it puts the copy back on
-        // the shelf (a blank status).
-        if (copies.GetString("STATUS") != strStatus)
-            aChanged.emplace_back("STATUS", strStatus);
-        WriteChanges(copies, record.strBarcode, aChanged);
+        AppendInBatch(copies, {{"BARCODE", record.strBarcode},
+                               {"BRLK", strBrlk},
+                               {"LOANSTATUS", kNewCopyLoanCategory},
+                               {"STATUS", strStatus},
+                               {"LOCATION", record.strLocation},
+                               {"DEWCLASS", record.strCallClass},
+                               {"DEWSUFFIX", record.strCallNumber},
+                               {"COST", record.strPrice},
+                               {"RECEIVED", record.strReceived}});
         return;
     }
-    if (!AppendLogged(copies, record.strBarcode, [&] {
-            copies.Replace("BARCODE", record.strBarcode);
-            copies.Replace("BRLK", strBrlk);
-            copies.Replace("LOANSTATUS", kNewCopyLoanCategory);
-            copies.Replace("STATUS", strStatus);
-            copies.Replace("LOCATION", record.strLocation);
-            copies.Replace("DEWCLASS", record.strCallClass);
-            copies.Replace("DEWSUFFIX", record.strCallNumber);
-            if (!record.strPrice.IsEmpty())
-                copies.Replace("COST", record.strPrice.AsDouble());
-            copies.Replace("RECEIVED", record.strReceived);
-        }))
-        throw CQorException(4, ("copy " + record.strBarcode + " cannot be added").c_str());
+    if (!copies.Seek(copies.Key(record.strBarcode)))
+        throw CQorException(4, ("copy " + record.strBarcode + " is not on file").c_str());
+    auto aChanged = Changes(copies, {{"LOCATION", record.strLocation},
+                                     {"DEWCLASS", record.strCallClass},
+                                     {"DEWSUFFIX", record.strCallNumber},
+                                     {"COST", record.strPrice},
+                                     {"RECEIVED", record.strReceived}});
+    // The status is the record's, also when it puts the copy back on the
+    // shelf (a blank status).
+    if (copies.GetString("STATUS") != strStatus)
+        aChanged.emplace_back("STATUS", strStatus);
+    UpdateInBatch(copies, ("copy " + record.strBarcode).c_str(), aChanged);
 }
 
 bool CMarcLoad::WriteRecord(long n)
@@ -416,8 +435,12 @@ bool CMarcLoad::WriteRecord(long n)
     CCopyBarcode& copies = *m_pCopies;
     const bool bOnFile = !record.strBarcode.IsEmpty() && copies.Seek(copies.Key(record.strBarcode)) &&
                          copies.GetString("BARCODE") == record.strBarcode;
-    const CText strBrlk = bOnFile ? copies.GetString("BRLK") : FindOrAddTitle(record);
-    UpdateTitle(strBrlk, record);
+    bool bNewTitle = false;
+    const CText strBrlk = bOnFile ? copies.GetString("BRLK") : FindOrAddTitle(record, bNewTitle);
+    if (!bNewTitle)
+        UpdateTitle(strBrlk, record);
+    LinkAuthor(strBrlk, record.strAuthor, bNewTitle);
+    LinkSubject(strBrlk, record.strSubject, bNewTitle);
     if (!record.strBarcode.IsEmpty())
         WriteCopy(strBrlk, record, bOnFile);
     return true;

@@ -45,6 +45,9 @@
 class CCopyBarcode;
 class CResBRLK;
 class CAuthorName;
+class CAuthorCode;
+class CSubjectCode;
+class CHeldLogicalLock;
 class CAutCatBRLK;
 class CPublishName;
 class CPublishCode;
@@ -72,6 +75,7 @@ protected:
     long GetRecordLine(long n) const override { return m_aRecords[static_cast<size_t>(n)].nLine; }
     void OnBatchCommitted() override;
     void OnBatchRolledBack() override;
+    void OnBatchBegin() override;
 
 private:
     // Names to codes (or titles to keys) as stored, and those added by the
@@ -92,18 +96,30 @@ private:
 
     // Opens the views and reads what the catalogue holds (once per run).
     void Open();
-    // The title key for a record: found or added. Empty: passed over.
-    CText FindOrAddTitle(const SRecord& record);
+    // The title key for a record: found, or added with the record's fields
+    // (bAdded then true).
+    CText FindOrAddTitle(const SRecord& record, bool& bAdded);
     void UpdateTitle(const CText& strBrlk, const SRecord& record);
-    void LinkAuthor(const CText& strBrlk, const CText& strAuthor);
-    void LinkSubject(const CText& strBrlk, const CText& strSubject);
+    // Links the title to its author or subject; bNewTitle: the title has
+    // no link yet.
+    void LinkAuthor(const CText& strBrlk, const CText& strAuthor, bool bNewTitle);
+    void LinkSubject(const CText& strBrlk, const CText& strSubject, bool bNewTitle);
     CText PublisherCode(const SRecord& record);
+    // The next free title key, taken under the titles' logical lock, which
+    // the batch holds from its first new title to its end (the numbering
+    // rule of NumberedAdd.h, without a lock and log per title).
+    CText NextTitleKey();
     void WriteCopy(const CText& strBrlk, const SRecord& record, bool bOnFile);
 
     std::vector<SRecord> m_aRecords;
     bool m_bOpen = false;
     std::unique_ptr<CCopyBarcode> m_pCopies;
-    std::unique_ptr<CResBRLK> m_pTitles;
+    std::unique_ptr<CResBRLK> m_pTitles;       // updates, under the batch's log
+    std::unique_ptr<CResBRLK> m_pTitleCodes;   // the title keys, for numbering
+    std::unique_ptr<CHeldLogicalLock> m_pTitleNumbering;  // held by a batch that adds titles
+    long m_nNextTitle = 0;                     // the next title number to try while it is held
+    std::unique_ptr<CAuthorCode> m_pAuthorCodes;
+    std::unique_ptr<CSubjectCode> m_pSubjectCodes;
     std::unique_ptr<CAuthorName> m_pAuthors;
     std::unique_ptr<CAutCatBRLK> m_pAuthorLinks;
     std::unique_ptr<CPublishName> m_pPublishers;

@@ -159,7 +159,13 @@ bool CLoanLoad1372::WriteRecord(long n)
     }
 
     const CText strLoanType = copies.GetString("LOANSTATUS");
-    const CText strLimitCat = m_pTypes->Seek(m_pTypes->Key(strLoanType)) ? m_pTypes->GetString("LIMITCAT") : CText();
+    auto itLimit = m_mapLimitCats.find(strLoanType.str());
+    if (itLimit == m_mapLimitCats.end())
+        itLimit = m_mapLimitCats
+                      .emplace(strLoanType.str(),
+                               m_pTypes->Seek(m_pTypes->Key(strLoanType)) ? m_pTypes->GetString("LIMITCAT") : CText())
+                      .first;
+    const CText strLimitCat = itLimit->second;
     const CText strMaster = borrowers.GetString("MASTER").AllTrim();
     const bool bToMaster = CQorControl::m_sParams.GetLoansToMaster() && !strMaster.IsEmpty();
     CDate lent;
@@ -167,50 +173,27 @@ bool CLoanLoad1372::WriteRecord(long n)
         lent = CDate::GetSysDate();
     else
         (void)lent.Import(loan.strLent, -1);
-    const bool bAdded = AppendLogged(loans, (loan.strItem + loan.strBorrower).c_str(), [&] {
-        loans.Replace("BARCODE", loan.strItem);
-        loans.Replace("BORRCODE", bToMaster ? strMaster : loan.strBorrower);
-        if (bToMaster)
-            loans.Replace("MEMBER", loan.strBorrower);
-        loans.Replace("LENT", lent);
-        loans.Replace("DUEDATE", loan.strDue);
-        loans.Replace("LOANTYPE", strLoanType);
-        loans.Replace("RLC", strLoanType);
-        loans.Replace("BLC", borrowers.GetString("BORRCAT"));
-        loans.Replace("LIMITCAT", strLimitCat);
-        loans.Replace("GMDCODE", copies.GetString("ResBRLK->GMDCODE"));
-        loans.Replace("SCHYEAR", borrowers.GetString("SCHYEAR"));
-        loans.Replace("SEX", borrowers.GetString("SEX"));
-        loans.Replace("ODNOTICE", 0L);
-        loans.Replace("UPDATED", "N");
-        loans.Replace("ADVBOOK", false);
-    });
-    if (!bAdded)
-        throw CQorException(4, ("the loan of " + loan.strItem + " cannot be added").c_str());
+    AppendInBatch(loans, {{"BARCODE", loan.strItem},
+                          {"BORRCODE", bToMaster ? strMaster : loan.strBorrower},
+                          {"MEMBER", bToMaster ? loan.strBorrower : CText()},
+                          {"LENT", lent.DtoS()},
+                          {"DUEDATE", loan.strDue},
+                          {"LOANTYPE", strLoanType},
+                          {"RLC", strLoanType},
+                          {"BLC", borrowers.GetString("BORRCAT")},
+                          {"LIMITCAT", strLimitCat},
+                          {"GMDCODE", copies.GetString("ResBRLK->GMDCODE")},
+                          {"SCHYEAR", borrowers.GetString("SCHYEAR")},
+                          {"SEX", borrowers.GetString("SEX")},
+                          {"UPDATED", "N"}});
 
     const CText strRestricted = borrowers.GetString("RCATEGORY").AllTrim();
-    if (!strRestricted.IsEmpty() && strRestricted == strLoanType.AllTrim() &&
-        borrowers.GetLong("RLOANS") < kMostRestricted)
-    {
-        CRecordLock lock(borrowers, 1);
-        CLogFileScope log(borrowers, loan.strBorrower);
-        if (!lock.IsLocked() || borrowers.IsDeleted() || !log.IsOpen())
-            throw CQorException(4, ("borrower " + loan.strBorrower + " is in use at a desk").c_str());
-        if (borrowers.GetLong("RLOANS") < kMostRestricted)
-        {
-            borrowers.Replace("RLOANS", borrowers.GetLong("RLOANS") + 1);
-            borrowers.ReplaceRecord();
-        }
-    }
+    const long nRestricted = borrowers.GetLong("RLOANS");
+    if (!strRestricted.IsEmpty() && strRestricted == strLoanType.AllTrim() && nRestricted < kMostRestricted)
+        UpdateInBatch(borrowers, ("borrower " + loan.strBorrower).c_str(),
+                      {{"RLOANS", CText().FromLong(nRestricted + 1)}});
     const CText strStocktake = copies.GetString("STOCKTAKE").AllTrim();
     if (strStocktake == "M" || strStocktake == "P")
-    {
-        CRecordLock lock(copies, 1);
-        CLogFileScope log(copies, loan.strItem);
-        if (!lock.IsLocked() || copies.IsDeleted() || !log.IsOpen())
-            throw CQorException(4, ("copy " + loan.strItem + " is in use at a desk").c_str());
-        copies.Replace("STOCKTAKE", "C");
-        copies.ReplaceRecord();
-    }
+        UpdateInBatch(copies, ("copy " + loan.strItem).c_str(), {{"STOCKTAKE", "C"}});
     return true;
 }

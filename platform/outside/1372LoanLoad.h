@@ -20,7 +20,9 @@
 
 #include "outside/LoadFileApply.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CBorrBarcode;
@@ -61,4 +63,5 @@ private:
     std::unique_ptr<CCopyBarcode> m_pCopies;
     std::unique_ptr<CLoanBarcode> m_pLoans;
     std::unique_ptr<CLType> m_pTypes;
+    std::map<std::string, CText> m_mapLimitCats;  // resource loan category -> its limit category
 };

@@ -200,23 +200,17 @@ bool CBorrowerLoad389::WriteRecord(long n)
         }
         if (bSame)
             return true;  // as the file has him already
-        CRecordLock lock(borrowers, 1);
-        if (!lock.IsLocked() || borrowers.IsDeleted())
-            throw CQorException(4, ("borrower " + borrower.strBarcode + " is in use at a desk").c_str());
-        CLogFileScope log(borrowers, borrower.strBarcode);
-        if (!log.IsOpen())
-            throw CQorException(4, ("the change log of borrower " + borrower.strBarcode + " cannot be opened").c_str());
+        std::vector<std::pair<const char*, CText>> aChanged;
         for (const auto& [strField, strValue] : borrower.aFields)
-            borrowers.Replace(strField.c_str(), strValue);
-        borrowers.ReplaceRecord();
+            aChanged.emplace_back(strField.c_str(), strValue);
+        UpdateInBatch(borrowers, ("borrower " + borrower.strBarcode).c_str(), aChanged);
         return true;
     }
     CBorrFull& full = *m_pNew;
-    CLogFileScope log(full, borrower.strBarcode);
+    LogInBatch(full);
     const char szType[2] = {m_header.GetBorrowerType(), '\0'};
-    if (!log.IsOpen() || !full.AppendBlank(szType, borrower.strBarcode))
+    if (!full.AppendBlank(szType, borrower.strBarcode))
         throw CQorException(4, ("borrower " + borrower.strBarcode + " cannot be added").c_str());
-    CRecordLock lock(full, 1);
     full.Replace("BORRCAT", m_header.GetLoanCat());
     full.Replace("DATEADDED", CDate::GetSysDate());
     // The file carries no loan limits: the borrower may borrow as he could

@@ -4,8 +4,10 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "win/CodePage.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -63,6 +65,61 @@ void CLoadFileApply::Note(long nLine, const CText& strWhy)
     m_aNotes.push_back(strNote);
 }
 
+void CLoadFileApply::LogInBatch(CDBView& view)
+{
+    if (std::find(m_aBatchLogs.begin(), m_aBatchLogs.end(), &view) != m_aBatchLogs.end())
+        return;
+    if (!view.OpenLogFile(m_strFileName))
+    {
+        view.CloseLogFile();
+        throw CQorException(4, ("the change log of " + view.GetName() + " cannot be opened").c_str());
+    }
+    m_aBatchLogs.push_back(&view);
+}
+
+void CLoadFileApply::CloseBatchLogs(bool bThrow)
+{
+    std::vector<CDBView*> aViews;
+    aViews.swap(m_aBatchLogs);
+    for (CDBView* pView : aViews)
+    {
+        try
+        {
+            pView->CloseLogFile();
+        }
+        catch (const CException&)
+        {
+            if (bThrow)
+                throw;
+        }
+    }
+}
+
+void CLoadFileApply::AppendInBatch(CDBView& view, const std::vector<std::pair<const char*, CText>>& aFields)
+{
+    LogInBatch(view);
+    if (!view.AppendBlank())
+        throw CQorException(4, ("a record cannot be added to " + view.GetName()).c_str());
+    for (const auto& [pszField, strValue] : aFields)
+        if (!strValue.IsEmpty())
+            view.Replace(pszField, strValue);
+    view.ReplaceRecord();
+}
+
+void CLoadFileApply::UpdateInBatch(CDBView& view, const char* pszWho,
+                                   const std::vector<std::pair<const char*, CText>>& aFields)
+{
+    if (aFields.empty())
+        return;
+    CRecordLock lock(view, 1);
+    if (!lock.IsLocked() || view.IsDeleted())
+        throw CQorException(4, (CText(pszWho) + " is in use at a desk").c_str());
+    LogInBatch(view);
+    for (const auto& [pszField, strValue] : aFields)
+        view.Replace(pszField, strValue);
+    view.ReplaceRecord();
+}
+
 bool CLoadFileApply::ReadLines(std::vector<CText>& aLines, long& nLine, CText& strFault)
 {
     nLine = 0;
@@ -96,11 +153,16 @@ bool CLoadFileApply::ReadLines(std::vector<CText>& aLines, long& nLine, CText& s
             aLines.emplace_back(strLine);
         return true;
     }
-    // CR and LF are never part of a double-byte character: the lines are
-    // cut in the file's own bytes and each is converted on its own.
-    const std::vector<std::string> aRaw = SplitLines(strBytes);
-    aLines.reserve(aRaw.size());
-    for (const std::string& strRaw : aRaw)
+    // CR and LF are never part of a double-byte character: the file is
+    // converted whole and cut into lines after, and only a file that does
+    // not convert is gone through line by line to find the line at fault.
+    if (CCodePage::ToUtf8(nCodePage, strBytes, strText) && strText.find('\0') == std::string::npos)
+    {
+        for (std::string& strLine : SplitLines(strText))
+            aLines.emplace_back(std::move(strLine));
+        return true;
+    }
+    for (const std::string& strRaw : SplitLines(strBytes))
     {
         ++nLine;
         std::string strLine;
@@ -109,10 +171,9 @@ bool CLoadFileApply::ReadLines(std::vector<CText>& aLines, long& nLine, CText& s
             strFault.Format("the line is not text in code page %u", nCodePage);
             return false;
         }
-        aLines.emplace_back(std::move(strLine));
     }
-    nLine = 0;
-    return true;
+    strFault.Format("the file is not text in code page %u", nCodePage);
+    return false;
 }
 
 void CLoadFileApply::Run()
@@ -178,16 +239,25 @@ bool CLoadFileApply::WriteBatch(long nFirst, long& nEnd)
     try
     {
         CDBTransaction transaction("apply a load file");
-        const auto start = std::chrono::steady_clock::now();
-        const long nCount = GetRecordCount();
-        for (long n = nFirst; n < nCount && n - nFirst < kBatchRecords; ++n)
+        try
         {
-            if (n > nFirst &&
-                std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kBatchMilliseconds))
-                break;
-            nEnd = n + 1;
-            if (WriteRecord(n))
-                ++nApplied;
+            const auto start = std::chrono::steady_clock::now();
+            const long nCount = GetRecordCount();
+            for (long n = nFirst; n < nCount && n - nFirst < kBatchRecords; ++n)
+            {
+                if (n > nFirst &&
+                    std::chrono::steady_clock::now() - start > std::chrono::milliseconds(kBatchMilliseconds))
+                    break;
+                nEnd = n + 1;
+                if (WriteRecord(n))
+                    ++nApplied;
+            }
+            CloseBatchLogs(true);
+        }
+        catch (...)
+        {
+            CloseBatchLogs(false);
+            throw;
         }
         transaction.Commit();
     }
@@ -219,7 +289,17 @@ void CLoadFileApply::WriteOneByOne(long nFirst, long nEnd)
         try
         {
             CDBTransaction transaction("apply a load file record");
-            const bool bWritten = WriteRecord(n);
+            bool bWritten = false;
+            try
+            {
+                bWritten = WriteRecord(n);
+                CloseBatchLogs(true);
+            }
+            catch (...)
+            {
+                CloseBatchLogs(false);
+                throw;
+            }
             transaction.Commit();
             m_nApplied += bWritten ? 1 : 0;
             OnBatchCommitted();

@@ -33,9 +33,11 @@
 #include "KELCPNT/Interfaces.h"
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/MarcLoadHeader.h"
+#include "QORDB32/DBView.h"
 #include "QORDB32/Text.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class IApplyLoadFile
@@ -101,6 +103,19 @@ protected:
 
     // Adds a note on the record from line nLine.
     void Note(long nLine, const CText& strWhy);
+    // Opens the view's change log for the batch under way, titled with the
+    // file's name, unless it is open already; the batch closes it inside
+    // its transaction. A view written this way takes no other log title
+    // until then. Throws CQorException when the log cannot be opened.
+    void LogInBatch(CDBView& view);
+    // Appends a record to a view whose log is open for the batch, with the
+    // fields given (empty values left blank). The new record is seen by no
+    // one before the batch commits, so it is not locked.
+    void AppendInBatch(CDBView& view, const std::vector<std::pair<const char*, CText>>& aFields);
+    // Writes the changed fields of the record the view stands on, under
+    // its lock and the batch's log; throws when the record is held
+    // elsewhere (pszWho names it in the failure).
+    void UpdateInBatch(CDBView& view, const char* pszWho, const std::vector<std::pair<const char*, CText>>& aFields);
 
     // The header as read in step 1.
     CMarcLoadHeader m_header;
@@ -109,6 +124,8 @@ protected:
 
 private:
     bool ReadLines(std::vector<CText>& aLines, long& nLine, CText& strFault);
+    // Ends the batch's logs; with bThrow a failure to write passes on.
+    void CloseBatchLogs(bool bThrow);
     // Writes records from nFirst in one transaction, as many as one batch
     // takes; nEnd is set past the last one tried. False when the batch
     // failed and was rolled back.
@@ -117,6 +134,7 @@ private:
 
     CText m_strHeaderFile;
     IProgress* m_pProgress = nullptr;  // not owned
+    std::vector<CDBView*> m_aBatchLogs;  // views whose log the batch opened
     std::vector<CText> m_aNotes;
     long m_nApplied = 0;
 };
