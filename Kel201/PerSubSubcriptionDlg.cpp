@@ -88,11 +88,15 @@ const DLGITEM s_aFindItems[] = {
 };
 const CDlgTemplateReg s_regFind(IDD_SUBSCRIPTIONS_FIND, "Subscriptions", s_aFindItems);
 
+// The borrower finder of the subscriptions and of the circulation lists'
+// add-to-list dialog.
 const DLGITEM s_aBorrowerFindItems[] = {
-    {.nID = IDC_FIND_LIST, .nKind = DLG_LISTBOX, .pszTip = "Select the borrower",
+    {.nID = IDC_FIND_LIST, .nKind = DLG_LISTBOX, .pszTip = "Select a borrower",
      .dwStyle = LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL},
-    {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "OK", .dwStyle = BS_DEFPUSHBUTTON},
+    {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "OK", .pszTip = "Select the current borrower",
+     .dwStyle = BS_DEFPUSHBUTTON},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel"},
+    {.nID = IDC_HELP_201, .nKind = DLG_BUTTON, .pszText = "Help"},
 };
 const CDlgTemplateReg s_regBorrowerFind(IDD_BORROWER_FIND, "Find Borrower: Subscriptions: Periodicals: Kel",
                                         s_aBorrowerFindItems);

@@ -39,10 +39,10 @@ constexpr unsigned kBuildAlternative = 0x200;
          .cy = 14},                                                                                                   \
         {.nID = IDC_FM_DELETE, .nKind = DLG_BUTTON, .pszText = "&Delete", .pszTip = "Delete the selected item",       \
          .dwStyle = WS_DISABLED, .x = 92, .y = 4, .cx = 40, .cy = 14},                                                \
-        {.nID = IDC_BIND, .nKind = DLG_BUTTON, .pszText = "Bind", .pszTip = "Bind issues", .x = 140, .y = 4,          \
-         .cx = 34, .cy = 14},                                                                                         \
-        {.nID = IDC_POSITION_CATALOGUING, .nKind = DLG_BUTTON, .pszText = "Catalogue",                                \
-         .pszTip = "Position cataloguing", .x = 176, .y = 4, .cx = 48, .cy = 14},                                     \
+        {.nID = IDC_BIND, .nKind = DLG_BUTTON, .pszText = "", .pszTip = "Bind issues", .dwStyle = BS_ICON,            \
+         .x = 140, .y = 4, .cx = 20, .cy = 14},                                                                       \
+        {.nID = IDC_POSITION_CATALOGUING, .nKind = DLG_BUTTON, .pszText = "", .pszTip = "Position cataloguing",        \
+         .dwStyle = BS_ICON, .x = 162, .y = 4, .cx = 20, .cy = 14},                                                   \
         {.nID = IDC_PREVIOUS, .nKind = DLG_BUTTON, .pszText = "<", .pszTip = "Display the previous periodical",       \
          .x = 329, .y = 4, .cx = 20, .cy = 14},                                                                       \
         {.nID = IDC_NEXT, .nKind = DLG_BUTTON, .pszText = ">", .pszTip = "Display the next periodical", .x = 351,     \
@@ -203,63 +203,49 @@ int CPeriodicalDetailsDlg::InitDialog()
 {
     if (!CFileMainDlg::InitDialog())
         return 0;
-    struct SPageDef
+    // Every tab has its own page, made in this order.
+    const int aTabs[] = {IDC_TAB_ALL_ARTICLES, IDC_TAB_ARTICLES_HELD, IDC_TAB_ORDERING, IDC_TAB_CIRCULATION,
+                         IDC_TAB_SETUP,        IDC_TAB_ISSUES,        IDC_TAB_PERIODICAL};
+    for (const int nTab : aTabs)
     {
-        int nTab;
-        UINT nTemplate;
-    };
-    const SPageDef aPages[] = {
-        {IDC_TAB_ALL_ARTICLES, IDD_ALL_ARTICLES_PAGE}, {IDC_TAB_ARTICLES_HELD, IDD_ARTICLES_HELD_PAGE},
-        {IDC_TAB_ORDERING, IDD_ORDERING_PAGE},         {IDC_TAB_CIRCULATION, IDD_CIRCULATION_PAGE},
-        {IDC_TAB_SETUP, IDD_SETUP_PAGE},               {IDC_TAB_ISSUES, IDD_ISSUES_PAGE},
-        {IDC_TAB_PERIODICAL, IDD_PERIODICAL_PAGE},
-    };
-    for (const SPageDef& def : aPages)
-    {
-        const int i = TabIndex(def.nTab);
-        if (def.nTab == IDC_TAB_PERIODICAL)
+        const int i = TabIndex(nTab);
+        if (nTab == IDC_TAB_PERIODICAL)
         {
-            m_pPeriodicalPage = new CPeriodicalPage(this, def.nTab, &m_aTabButtons[i]);
+            m_pPeriodicalPage = new CPeriodicalPage(this, nTab, &m_aTabButtons[i]);
             m_aPages[i] = m_pPeriodicalPage;
             m_aContracts[i] = m_pPeriodicalPage;
         }
-        else if (def.nTab == IDC_TAB_ORDERING)
+        else if (nTab == IDC_TAB_ORDERING)
         {
-            m_pOrderingPage = new CPerSubs(this, def.nTab, &m_aTabButtons[i]);
+            m_pOrderingPage = new CPerSubs(this, nTab, &m_aTabButtons[i]);
             m_aPages[i] = m_pOrderingPage;
             m_aContracts[i] = m_pOrderingPage;
         }
-        else if (def.nTab == IDC_TAB_CIRCULATION)
+        else if (nTab == IDC_TAB_CIRCULATION)
         {
-            auto* pLists = new CCirculationListsPage(this, def.nTab, &m_aTabButtons[i]);
+            auto* pLists = new CCirculationListsPage(this, nTab, &m_aTabButtons[i]);
             m_aPages[i] = pLists;
             m_aContracts[i] = pLists->GetContract();
         }
-        else if (def.nTab == IDC_TAB_ISSUES)
+        else if (nTab == IDC_TAB_ISSUES)
         {
-            auto* pIssues = new CIssuesPage(this, def.nTab, &m_aTabButtons[i]);
+            auto* pIssues = new CIssuesPage(this, nTab, &m_aTabButtons[i]);
             m_aPages[i] = pIssues;
             m_aContracts[i] = pIssues->GetContract();
         }
-        else if (def.nTab == IDC_TAB_SETUP)
+        else if (nTab == IDC_TAB_SETUP)
         {
-            m_pSetupPage = new CSetupPage(this, def.nTab, &m_aTabButtons[i]);
+            m_pSetupPage = new CSetupPage(this, nTab, &m_aTabButtons[i]);
             m_aPages[i] = m_pSetupPage;
             m_aContracts[i] = m_pSetupPage;
         }
-        else if (def.nTab == IDC_TAB_ALL_ARTICLES || def.nTab == IDC_TAB_ARTICLES_HELD)
-        {
-            CArticlesPage* pArticles = def.nTab == IDC_TAB_ALL_ARTICLES
-                                           ? static_cast<CArticlesPage*>(new CAllArticlesPage(this, def.nTab, &m_aTabButtons[i]))
-                                           : new CArticlesHeldPage(this, def.nTab, &m_aTabButtons[i]);
-            m_aPages[i] = pArticles;
-            m_aContracts[i] = pArticles;
-        }
         else
         {
-            auto* pPage = new CTabPage(def.nTemplate, this, def.nTab, &m_aTabButtons[i]);
-            m_aPages[i] = pPage;
-            m_aContracts[i] = pPage;
+            CArticlesPage* pArticles = nTab == IDC_TAB_ALL_ARTICLES
+                                           ? static_cast<CArticlesPage*>(new CAllArticlesPage(this, nTab, &m_aTabButtons[i]))
+                                           : new CArticlesHeldPage(this, nTab, &m_aTabButtons[i]);
+            m_aPages[i] = pArticles;
+            m_aContracts[i] = pArticles;
         }
         m_aPages[i]->Create(this);
         m_tab.AddPage(m_aPages[i]);
@@ -286,6 +272,8 @@ void CPeriodicalDetailsDlg::PostInitDialog()
     IncNoClose();
     PumpWaitingMessages();
     DecNoClose();
+    m_btnBind.SetIconName("IDI_BAR_BIND");
+    m_btnPosition.SetIconName("IDI_BAR_BINOCULARS");
     CFileMainDlg::PostInitDialog();
     if (GetState() != StateEmpty)
         EnableBrowse(true);

@@ -50,24 +50,27 @@ int CAuthorTitlesTable::HookAuthorCode()
     return 1;
 }
 
-bool CAuthorTitlesTable::SeekAuthor()
+bool CAuthorTitlesTable::SeekAuthor(int nTrim)
 {
-    return HookAuthorCode() && m_pAuthors->Seek(m_pAuthors->Key(CTempView::GetString("AUTCODE", 1)));
+    return HookAuthorCode() && m_pAuthors->Seek(m_pAuthors->Key(CTempView::GetString("AUTCODE", nTrim)));
 }
 
 CText CAuthorTitlesTable::GetString(const char* pszName, int nTrim)
 {
     if (IsAuthorName(pszName))
-        return SeekAuthor() ? m_pAuthors->GetString("AUTNAME", 1) : CText();
+        return SeekAuthor(1) ? m_pAuthors->GetString("AUTNAME", 1) : CText();
     if (IsAuthorLink(pszName))
-        return SeekAuthor() ? m_pAuthors->GetString(pszName + std::strlen(kAuthorLink), 1) : CText();
+        return SeekAuthor(0) ? m_pAuthors->GetString(pszName + std::strlen(kAuthorLink), 1) : CText();
     return CCatalogueTitlesTable::GetString(pszName, nTrim);
 }
 
 CDate CAuthorTitlesTable::GetDate(const char* pszName)
 {
+    // The table has no AUTNAME of its own: the name is the author's.
+    if (IsAuthorName(pszName))
+        return SeekAuthor(1) ? m_pAuthors->GetDate("AUTNAME") : CDate();
     if (IsAuthorLink(pszName))
-        return SeekAuthor() ? m_pAuthors->GetDate(pszName + std::strlen(kAuthorLink)) : CDate();
+        return SeekAuthor(0) ? m_pAuthors->GetDate(pszName + std::strlen(kAuthorLink)) : CDate();
     return CCatalogueTitlesTable::GetDate(pszName);
 }
 

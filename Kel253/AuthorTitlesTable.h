@@ -25,8 +25,9 @@ public:
     CDBViewOuter* NewView() override;
 
 private:
-    // The author of the record's AUTCODE; false when there is none.
-    bool SeekAuthor();
+    // The author of the record's AUTCODE (read with nTrim); false when there
+    // is none.
+    bool SeekAuthor(int nTrim);
 
     std::unique_ptr<CDBViewOuter> m_pAuthors;
 };

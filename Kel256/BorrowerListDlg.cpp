@@ -213,6 +213,7 @@ CText PersonName(CDBView& view)
 CBorrowerListDlg::CBorrowerListDlg(const char* pszPrefix, CWnd* pParent, CPermission* pPermission)
     : CReportDlg(IDD_BORRLIST, pParent, pszPrefix, "", 1, pPermission)
 {
+    m_bChooseDefaults = true;
     MapCommand(IDC_256_PRINT, BN_CLICKED, &CReportDlg::OnReport);
     MapCommand(IDC_256_ALL, BN_CLICKED, &CBorrowerListDlg::OnAllRange);
     MapCommand(IDC_256_RANGE, BN_CLICKED, &CBorrowerListDlg::OnRangeRange);

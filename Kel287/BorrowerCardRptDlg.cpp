@@ -28,61 +28,69 @@ constexpr const char* kRangeGroup = "Range";
 constexpr const char* kEmptyAlias = "BORRNAMEEMPTY";
 
 // The controls of both templates; the smaller one hides the roll-class and
-// scholastic-year radios and gives the range labels tips.
-#define KEL287_ITEMS(RADIO_STYLE, FROM_LABEL, TO_LABEL)                                                               \
+// scholastic-year radios and gives the range labels tips. Placed: the offset
+// toggle, the count it enables and the count's arrows share one row.
+#define KEL287_ITEMS(RADIO_STYLE, FROM_TIP, TO_TIP)                                                               \
     {.nID = IDC_287_FORMAT, .nKind = DLG_COMBO, .pszText = "Report format", .pszTip = "Select a report format",     \
-     .dwStyle = CBS_DROPDOWNLIST | CBS_SORT},                                                                        \
-    {.nID = IDC_287_OFFSET, .nKind = DLG_CHECK, .pszText = "",                                                       \
-     .pszTip = " Press to activate/deactivate label offset", .dwStyle = BS_PUSHLIKE | BS_ICON},                      \
+     .dwStyle = CBS_DROPDOWNLIST | CBS_SORT, .x = 68, .y = 8, .cx = 126, .cy = 13, .nLabelCx = 62},                 \
+    {.nID = IDC_287_OFFSET, .nKind = DLG_CHECK, .pszText = "Label offset",                                           \
+     .pszTip = " Press to activate/deactivate label offset", .dwStyle = BS_PUSHLIKE | BS_ICON, .x = 6, .y = 28,     \
+     .cx = 66, .cy = 15},                                                                                            \
     {.nID = IDC_287_SKIP, .nKind = DLG_EDIT, .pszText = "Labels to skip",                                            \
-     .pszTip = "The number of labels to skip on the first page", .dwStyle = ES_NUMBER | WS_DISABLED, .nLimit = 2}, \
-    {.nID = IDC_287_SPIN, .nKind = DLG_SPIN, .dwStyle = WS_DISABLED},                                                \
-    {.nID = IDC_287_ANIMATE, .nKind = DLG_STATIC, .pszText = ""},                                                    \
-    {.nKind = DLG_GROUPBOX, .pszText = kWhoGroup},                                                                   \
+     .pszTip = "The number of labels to skip on the first page", .dwStyle = ES_NUMBER | WS_DISABLED, .x = 144,     \
+     .y = 29, .cx = 24, .cy = 13, .nLimit = 2, .nLabelCx = 64},                                                      \
+    {.nID = IDC_287_SPIN, .nKind = DLG_SPIN, .dwStyle = WS_DISABLED, .x = 169, .y = 29},                           \
+    {.nID = IDC_287_ANIMATE, .nKind = DLG_STATIC, .pszText = "", .x = 200, .y = 31, .cx = 10, .cy = 8},            \
+    {.nKind = DLG_GROUPBOX, .pszText = kWhoGroup, .x = 6, .y = 50, .cx = 122, .cy = 64},                           \
     {.nID = IDC_287_STUDENT, .nKind = DLG_CHECK, .pszText = "Student",                                               \
-     .pszTip = "Include student borrowers in report", .pszGroup = kWhoGroup},                                        \
+     .pszTip = "Include student borrowers in report", .x = 12, .y = 61, .cx = 110, .cy = 11, .pszGroup = kWhoGroup}, \
     {.nID = IDC_287_STAFF, .nKind = DLG_CHECK, .pszText = "Staff", .pszTip = "Include staff borrowers in report",   \
-     .pszGroup = kWhoGroup},                                                                                         \
+     .x = 12, .y = 73, .cx = 110, .cy = 11, .pszGroup = kWhoGroup},                                                  \
     {.nID = IDC_287_EXTERNAL, .nKind = DLG_CHECK, .pszText = "External",                                             \
-     .pszTip = "Include external borrowers in report", .pszGroup = kWhoGroup},                                       \
+     .pszTip = "Include external borrowers in report", .x = 12, .y = 85, .cx = 110, .cy = 11, .pszGroup = kWhoGroup}, \
     {.nID = IDC_287_INSTITUTION, .nKind = DLG_CHECK, .pszText = "Institution",                                       \
-     .pszTip = "Include institution borrowers in report", .pszGroup = kWhoGroup},                                    \
-    {.nKind = DLG_GROUPBOX, .pszText = kSelectGroup},                                                                \
+     .pszTip = "Include institution borrowers in report", .x = 12, .y = 97, .cx = 110, .cy = 11,                   \
+     .pszGroup = kWhoGroup},                                                                                         \
+    {.nKind = DLG_GROUPBOX, .pszText = kSelectGroup, .x = 134, .y = 50, .cx = 120, .cy = 64},                      \
     {.nID = IDC_287_ALL, .nKind = DLG_RADIO, .pszText = "All Borrowers",                                             \
-     .pszTip = "Print borrower cards for all borrowers", .dwStyle = WS_GROUP, .pszGroup = kSelectGroup},             \
+     .pszTip = "Print borrower cards for all borrowers", .dwStyle = WS_GROUP, .x = 140, .y = 63, .cx = 108,         \
+     .cy = 11, .pszGroup = kSelectGroup},                                                                            \
     {.nID = IDC_287_RANGE, .nKind = DLG_RADIO, .pszText = "Range", .pszTip = "Print a selection of borrower cards", \
-     .pszGroup = kSelectGroup},                                                                                      \
-    {.nKind = DLG_GROUPBOX, .pszText = kRangeGroup},                                                                 \
+     .x = 140, .y = 78, .cx = 108, .cy = 11, .pszGroup = kSelectGroup},                                              \
+    {.nKind = DLG_GROUPBOX, .pszText = kRangeGroup, .x = 6, .y = 118, .cx = 248, .cy = 50},                        \
     {.nID = IDC_287_NAME, .nKind = DLG_RADIO, .pszText = "Name", .pszTip = "Select borrowers by name",              \
-     .dwStyle = WS_GROUP | WS_DISABLED, .pszGroup = kRangeGroup},                                                    \
+     .dwStyle = WS_GROUP | WS_DISABLED, .x = 12, .y = 130, .cx = 44, .cy = 11, .pszGroup = kRangeGroup},            \
     {.nID = IDC_287_BARCODE, .nKind = DLG_RADIO, .pszText = "Barcode", .pszTip = "Select borrowers by barcode",     \
-     .dwStyle = WS_DISABLED, .pszGroup = kRangeGroup},                                                               \
+     .dwStyle = WS_DISABLED, .x = 58, .y = 130, .cx = 52, .cy = 11, .pszGroup = kRangeGroup},                       \
     {.nID = IDC_287_ROLLCLASS, .nKind = DLG_RADIO, .pszText = "Roll class",                                          \
-     .pszTip = "Select borrowers by roll class", .dwStyle = WS_DISABLED | (RADIO_STYLE), .pszGroup = kRangeGroup},   \
+     .pszTip = "Select borrowers by roll class", .dwStyle = WS_DISABLED | (RADIO_STYLE), .x = 112, .y = 130,        \
+     .cx = 60, .cy = 11, .pszGroup = kRangeGroup},                                                                   \
     {.nID = IDC_287_SCHYEAR, .nKind = DLG_RADIO, .pszText = "Scholastic year",                                       \
-     .pszTip = "Select borrowers by scholastic year", .dwStyle = WS_DISABLED | (RADIO_STYLE),                       \
-     .pszGroup = kRangeGroup},                                                                                       \
-    {.nID = IDC_287_FROM_LABEL, .nKind = DLG_STATIC, .pszText = FROM_LABEL, .dwStyle = WS_DISABLED,                  \
-     .pszGroup = kRangeGroup},                                                                                       \
+     .pszTip = "Select borrowers by scholastic year", .dwStyle = WS_DISABLED | (RADIO_STYLE), .x = 174, .y = 130,  \
+     .cx = 78, .cy = 11, .pszGroup = kRangeGroup},                                                                   \
+    {.nID = IDC_287_FROM_LABEL, .nKind = DLG_STATIC, .pszText = "From", .pszTip = FROM_TIP, .dwStyle = WS_DISABLED, .x = 12,         \
+     .y = 150, .cx = 24, .cy = 9, .pszGroup = kRangeGroup},                                                          \
     {.nID = IDC_287_FROM, .nKind = DLG_EDIT, .pszTip = "The lower limit for selection of borrowers",                 \
-     .dwStyle = ES_UPPERCASE | WS_DISABLED, .pszGroup = kRangeGroup},                                                \
-    {.nID = IDC_287_TO_LABEL, .nKind = DLG_STATIC, .pszText = TO_LABEL, .dwStyle = WS_DISABLED,                      \
-     .pszGroup = kRangeGroup},                                                                                       \
+     .dwStyle = ES_UPPERCASE | WS_DISABLED, .x = 38, .y = 148, .cx = 92, .cy = 13, .pszGroup = kRangeGroup},       \
+    {.nID = IDC_287_TO_LABEL, .nKind = DLG_STATIC, .pszText = "To", .pszTip = TO_TIP, .dwStyle = WS_DISABLED, .x = 136, .y = 150, \
+     .cx = 16, .cy = 9, .pszGroup = kRangeGroup},                                                                    \
     {.nID = IDC_287_TO, .nKind = DLG_EDIT, .pszTip = "The upper limit for selection of borrowers",                   \
-     .dwStyle = ES_UPPERCASE | WS_DISABLED, .pszGroup = kRangeGroup},                                                \
+     .dwStyle = ES_UPPERCASE | WS_DISABLED, .x = 154, .y = 148, .cx = 94, .cy = 13, .pszGroup = kRangeGroup},      \
     {.nID = IDC_287_EXPIRY, .nKind = DLG_DATEEDIT, .pszText = "Expiry date",                                         \
-     .pszTip = "Expiry date to appear on borrower cards"},                                                           \
+     .pszTip = "Expiry date to appear on borrower cards", .x = 62, .y = 176, .cx = 60, .cy = 13, .nLabelCx = 56},   \
     {.nID = IDC_287_PRINT, .nKind = DLG_BUTTON, .pszText = "Print", .pszTip = "Output report now",                 \
-     .dwStyle = BS_DEFPUSHBUTTON | BS_ICON | WS_DISABLED},                                                           \
-    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel", .pszTip = "Cancel"},                               \
-    {.nID = IDC_287_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help"},
+     .dwStyle = BS_DEFPUSHBUTTON | BS_ICON | WS_DISABLED, .x = 6, .y = 198, .cx = 60, .cy = 15},                    \
+    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel", .pszTip = "Cancel", .x = 70, .y = 198, .cx = 60,   \
+     .cy = 15},                                                                                                      \
+    {.nID = IDC_287_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help", .x = 134, .y = 198, .cx = 60,  \
+     .cy = 15},
 
-const DLGITEM s_aItems28701[] = {KEL287_ITEMS(0, "From", "To")};
-const DLGITEM s_aItems28702[] = {KEL287_ITEMS(CTS_HIDDEN, "From\nThe lower limit for selection of borrowers",
-                                              "To\nThe upper limit for selection of borrowers")};
+const DLGITEM s_aItems28701[] = {KEL287_ITEMS(0, nullptr, nullptr)};
+const DLGITEM s_aItems28702[] = {KEL287_ITEMS(CTS_HIDDEN, "The lower limit for selection of borrowers",
+                                              "The upper limit for selection of borrowers")};
 #undef KEL287_ITEMS
-const CDlgTemplateReg s_reg28701(IDD_BCARD, "Borrower Cards: Circulation: Kel", s_aItems28701);
-const CDlgTemplateReg s_reg28702(IDD_BCARD_SMALL, "Borrower Cards: Circulation: Kel", s_aItems28702);
+const CDlgTemplateReg s_reg28701(IDD_BCARD, "Borrower Cards: Circulation: Kel", s_aItems28701, 260, 220);
+const CDlgTemplateReg s_reg28702(IDD_BCARD_SMALL, "Borrower Cards: Circulation: Kel", s_aItems28702, 260, 220);
 
 bool Is(const char* pszName, const char* pszAlias)
 {

@@ -29,29 +29,36 @@ namespace
 
 constexpr const char* kSelectGroup = "Select for printing";
 
+// Placed: the offset toggle, the count it enables and the count's arrows
+// share one row, the arrows right beside their count.
 const DLGITEM s_aItems32601[] = {
     {.nID = IDC_326_FORMAT, .nKind = DLG_COMBO, .pszText = "Report format", .pszTip = "Select a report format",
-     .dwStyle = CBS_DROPDOWNLIST | CBS_SORT},
-    {.nID = IDC_326_OFFSET, .nKind = DLG_CHECK, .pszText = "",
-     .pszTip = " Press to activate/deactivate label offset", .dwStyle = BS_PUSHLIKE | BS_ICON},
+     .dwStyle = CBS_DROPDOWNLIST | CBS_SORT, .x = 68, .y = 8, .cx = 126, .cy = 13, .nLabelCx = 62},
+    {.nID = IDC_326_OFFSET, .nKind = DLG_CHECK, .pszText = "Label offset",
+     .pszTip = " Press to activate/deactivate label offset", .dwStyle = BS_PUSHLIKE | BS_ICON, .x = 6, .y = 28,
+     .cx = 66, .cy = 15},
     {.nID = IDC_326_SKIP, .nKind = DLG_EDIT, .pszText = "Labels to skip",
-     .pszTip = "The number of labels to skip on the first page", .dwStyle = ES_NUMBER | WS_DISABLED, .nLimit = 2},
-    {.nID = IDC_326_SPIN, .nKind = DLG_SPIN, .dwStyle = WS_DISABLED},
-    {.nID = IDC_326_ANIMATE, .nKind = DLG_STATIC, .pszText = ""},
-    {.nKind = DLG_GROUPBOX, .pszText = kSelectGroup},
+     .pszTip = "The number of labels to skip on the first page", .dwStyle = ES_NUMBER | WS_DISABLED, .x = 144,
+     .y = 29, .cx = 24, .cy = 13, .nLimit = 2, .nLabelCx = 64},
+    {.nID = IDC_326_SPIN, .nKind = DLG_SPIN, .dwStyle = WS_DISABLED, .x = 169, .y = 29},
+    {.nID = IDC_326_ANIMATE, .nKind = DLG_STATIC, .pszText = "", .x = 184, .y = 31, .cx = 10, .cy = 8},
+    {.nKind = DLG_GROUPBOX, .pszText = kSelectGroup, .x = 6, .y = 50, .cx = 188, .cy = 52},
     {.nID = IDC_326_CLIPBOARD, .nKind = DLG_CHECK, .pszText = "Process clipboard",
-     .pszTip = "Print labels for barcodes held on the clipboard", .pszGroup = kSelectGroup},
+     .pszTip = "Print labels for barcodes held on the clipboard", .x = 12, .y = 62, .cx = 120, .cy = 12,
+     .pszGroup = kSelectGroup},
     {.nID = IDC_326_FROM, .nKind = DLG_EDIT, .pszText = "Barcode",
      .pszTip = "The barcode to include OR the first barcode in a range to include", .dwStyle = ES_UPPERCASE,
-     .pszGroup = kSelectGroup},
+     .x = 50, .y = 80, .cx = 60, .cy = 13, .pszGroup = kSelectGroup, .nLabelCx = 38},
     {.nID = IDC_326_TO, .nKind = DLG_EDIT, .pszText = "to", .pszTip = "the last in a range of barcodes to include",
-     .dwStyle = ES_UPPERCASE, .pszGroup = kSelectGroup},
+     .dwStyle = ES_UPPERCASE, .x = 128, .y = 80, .cx = 60, .cy = 13, .pszGroup = kSelectGroup, .nLabelCx = 16},
     {.nID = IDC_326_PRINT, .nKind = DLG_BUTTON, .pszText = "&Print", .pszTip = "Print the report",
-     .dwStyle = BS_DEFPUSHBUTTON | BS_ICON},
-    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel", .pszTip = "Cancel"},
-    {.nID = IDC_326_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help"},
+     .dwStyle = BS_DEFPUSHBUTTON | BS_ICON, .x = 6, .y = 110, .cx = 60, .cy = 15},
+    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel", .pszTip = "Cancel", .x = 70, .y = 110, .cx = 60,
+     .cy = 15},
+    {.nID = IDC_326_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help", .x = 134, .y = 110, .cx = 60,
+     .cy = 15},
 };
-const CDlgTemplateReg s_reg32601(IDD_LABELRPT, "Print labels: Utilities: Kel", s_aItems32601);
+const CDlgTemplateReg s_reg32601(IDD_LABELRPT, "Print labels: Utilities: Kel", s_aItems32601, 200, 132);
 
 bool IsAlias(const char* pszName, const char* pszAlias)
 {

@@ -42,6 +42,10 @@ void CZMTFile::Load(const char* pszPath)
     m_nBufferLength = m_nBufferPos = 0;
     m_bAtEnd = false;
     m_nTokenLine = 0;
+    // The code writes layout paths the Windows way (".\\RZEMAR\\X.ZMT").
+    const std::string strPath = pszPath ? pszPath : "";
+    const size_t nSlash = strPath.find_last_of("\\/");
+    m_strLayoutName = strPath.substr(nSlash == std::string::npos ? 0 : nSlash + 1).c_str();
     // The file is closed however the parse ends.
     struct SCloser
     {

@@ -112,6 +112,10 @@ public:
     // Notes that the byte just read starts a token: a format error raised
     // while loading names the line of the last token so marked.
     void MarkToken() { m_nTokenLine = m_nLine; }
+    // The line of the last token so marked (0 before the first).
+    int GetTokenLine() const { return m_nTokenLine; }
+    // The name of the layout file being loaded or run, without its folder.
+    const CText& GetLayoutName() const { return m_strLayoutName; }
     // A new unit carrying the report's page settings.
     CReportUnit* NewUnit() const;
     // Hands pUnit to the queue.
@@ -148,6 +152,7 @@ private:
     bool m_bAtEnd = false;
     int m_nLine = 1;       // the line of the last byte read (1: the title)
     int m_nTokenLine = 0;  // the line of the last token, 0 before the first
+    CText m_strLayoutName; // the file's name, for the lines' sources
 
     // While running.
     IReportDatabase* m_pReportDB = nullptr;

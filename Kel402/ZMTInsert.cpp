@@ -68,22 +68,28 @@ void CZMTInsert::Run(CZMTFile& file, int nIndent)
     const CInsertNesting nesting(file, m_sBlock);
     CZMTBlock* pBlock = nullptr;
     CDBViewOuter* pView = nullptr;
-    if (!Prepare(file, pBlock, pView))
-        return;
-    CZMTBlock* pFooter = m_sFooter.IsEmpty() ? nullptr : file.FindBlock(m_sFooter);
-    do
+    if (Prepare(file, pBlock, pView))
     {
-        if (file.IsAborting())
-            file.Abort();
-        if (pFooter)
+        CZMTBlock* pFooter = m_sFooter.IsEmpty() ? nullptr : file.FindBlock(m_sFooter);
+        do
         {
-            std::unique_ptr<CReportUnit> pUnit(file.NewUnit());
-            pUnit->m_bFooter = 1;
-            pFooter->RunInto(file, *pUnit, pView, 0);
-            file.PutUnit(pUnit.release());
-        }
-        pBlock->Run(file, pView, nIndent);
-    } while (Next(pView));
+            if (file.IsAborting())
+                file.Abort();
+            if (pFooter)
+            {
+                std::unique_ptr<CReportUnit> pUnit(file.NewUnit());
+                pUnit->m_bFooter = 1;
+                pFooter->RunInto(file, *pUnit, pView, 0);
+                file.PutUnit(pUnit.release());
+            }
+            pBlock->Run(file, pView, nIndent);
+        } while (Next(pView));
+    }
+    // A view that watches the same abort flag ends its walk when Cancel is
+    // pressed, as if it had no more records (or none at all): the report is
+    // stopped, not finished short.
+    if (file.IsAborting())
+        file.Abort();
 }
 
 void CZMTInsert::RunInto(CZMTFile& file, CReportUnit& unit, int nIndent)
@@ -91,12 +97,15 @@ void CZMTInsert::RunInto(CZMTFile& file, CReportUnit& unit, int nIndent)
     const CInsertNesting nesting(file, m_sBlock);
     CZMTBlock* pBlock = nullptr;
     CDBViewOuter* pView = nullptr;
-    if (!Prepare(file, pBlock, pView))
-        return;
-    do
+    if (Prepare(file, pBlock, pView))
     {
-        pBlock->RunInto(file, unit, pView, nIndent);
-        if (file.IsAborting())
-            file.Abort();
-    } while (Next(pView));
+        do
+        {
+            pBlock->RunInto(file, unit, pView, nIndent);
+            if (file.IsAborting())
+                file.Abort();
+        } while (Next(pView));
+    }
+    if (file.IsAborting())
+        file.Abort();
 }

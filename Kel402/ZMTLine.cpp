@@ -3,6 +3,7 @@
 
 #include "KelRept/ReportCommand.h"
 #include "ZMTColumn.h"
+#include "ZMTField.h"
 #include "ZMTFile.h"
 
 namespace {
@@ -16,6 +17,25 @@ const struct
                   {"BT", 0x40},   {"BN", 0x80},   {"LS", 0x100},  {"LD", 0x200},  {"LT", 0x400},  {"LN", 0x800},
                   {"RS", 0x1000}, {"RD", 0x2000}, {"RT", 0x4000}, {"RN", 0x8000}};
 
+// A field as the layout names it (the parse keeps the name without its
+// source's prefix, and a literal without its quotes).
+CText LayoutName(const CZMTField& field)
+{
+    switch (field.m_nSource)
+    {
+    case CZMTField::sourceLiteral:
+        return "\"" + field.m_sName + "\"";
+    case CZMTField::sourceReport:
+        return "REPORT->" + field.m_sName;
+    case CZMTField::sourceDialog:
+        return "REPORTDB->" + field.m_sName;
+    case CZMTField::sourceParam:
+        return "PARAM->" + field.m_sName;
+    default:
+        return field.m_sName;
+    }
+}
+
 } // namespace
 
 CZMTLine::CZMTLine() = default;
@@ -23,6 +43,9 @@ CZMTLine::~CZMTLine() = default;
 
 void CZMTLine::Parse(CZMTFile& file, CText& strToken)
 {
+    auto pSource = std::make_shared<SLineSource>();
+    pSource->strLayout = file.GetLayoutName();
+    pSource->nLine = file.GetTokenLine();
     for (;;)
     {
         NextToken(file, strToken);
@@ -57,8 +80,17 @@ void CZMTLine::Parse(CZMTFile& file, CText& strToken)
         m_nType = 1;
         auto pColumn = std::make_unique<CZMTColumn>();
         pColumn->Parse(file, strToken);
+        CText strFields;
+        for (const auto& pField : pColumn->m_listFields)
+        {
+            if (!strFields.IsEmpty())
+                strFields += "+";
+            strFields += LayoutName(*pField);
+        }
+        pSource->vecFields.push_back(strFields);
         m_listColumns.push_back(std::move(pColumn));
     }
+    m_pSource = std::move(pSource);
 }
 
 CLLineCommand* CZMTLine::Build(CZMTFile& file, CDBViewOuter* pView, int nIndent)
@@ -68,6 +100,7 @@ CLLineCommand* CZMTLine::Build(CZMTFile& file, CDBViewOuter* pView, int nIndent)
     pLine->m_nType = m_nType;
     pLine->m_nBorders = m_nBorders;
     pLine->m_nIndent = nIndent + m_nIndent;
+    pLine->m_pSource = m_pSource;
 
     SZMTLineCounts counts;
     for (const auto& pColumn : m_listColumns)

@@ -5,9 +5,12 @@
 
 #include "ZMTElement.h"
 
+#include <memory>
+
 class CDBViewOuter;
 class CLLineCommand;
 class CZMTColumn;
+struct SLineSource;
 
 class CZMTLine : public CZMTElement
 {
@@ -28,4 +31,7 @@ public:
     int m_nBorders = 0;  // border bits (KelRept/ReportCommand.h)
     int m_nIndent = 0;   // characters
     std::vector<std::unique_ptr<CZMTColumn>> m_listColumns;
+    // The layout, the line of the file and the columns' field names, shared
+    // by every line command built from this line.
+    std::shared_ptr<const SLineSource> m_pSource;
 };

@@ -8,6 +8,7 @@
 #include "QORDB32/QorException.h"
 #include "QORDB32/SystemParameters.h"
 #include "win/PrintService.h"
+#include "win/User.h"
 
 #include <cstring>
 
@@ -109,6 +110,7 @@ bool C406Component::CreateDCA()
     bool bDefault = service.GetDefaultPrinter(settings);
     CPrintSetupOptions options;
     options.bRightToLeft = m_bRTL;
+    options.strDocument = DocumentName().str();
 
     auto copies = []() {
         long nCopies = CQorControl::m_sParams.GetMemLong("PrintCopies");
@@ -151,15 +153,32 @@ void C406Component::DestroyDC()
     m_pDC.reset();
 }
 
+CText C406Component::DocumentName() const
+{
+    return m_sPrefix + ": " + CText(IDS_406_DOCUMENT, true);
+}
+
 bool C406Component::BeginPrintJob()
 {
-    CText strDoc = m_sPrefix + ": " + CText(IDS_406_DOCUMENT, true);
-    return m_pDC->StartDoc(strDoc) > 0;
+    return m_pDC->StartDoc(DocumentName()) > 0;
 }
 
 void C406Component::EndPrintJob()
 {
-    m_pDC->EndDoc();
+    // A report stopped half way leaves no half-printed file or job behind.
+    if (IsAborting())
+    {
+        m_pDC->AbortDoc();
+        m_bSucceeded = 2;
+        SetReason(CText(IDS_406_CANCELLED, true));
+        return;
+    }
+    if (m_pDC->EndDoc() <= 0)
+        return;
+    // Without a printer the report is a file: the operator is told where.
+    const std::string strFile = m_pDC->GetDocumentFile();
+    if (!strFile.empty())
+        NotifyUser(CText(IDS_406_WRITTEN_TO, true) + " " + CText(strFile.c_str()), DocumentName());
 }
 
 void C406Component::InitialiseDC()
@@ -174,6 +193,7 @@ void C406Component::Run()
     m_bRTL = CQorControl::m_sParams.GetRTLReading();
     m_nLastBorderX = -1;
     m_vecBadBarcodes.clear();
+    m_setCutLines.clear();
 
     if (!CreateDCA())
     {
@@ -218,8 +238,15 @@ void C406Component::Run()
                 m_nHeadingRule = 1;
                 DeterminePaperSize();
                 CreateFontTemplate();
-                while (CReportUnit* pNext = m_pReadBuffer->GetNext(m_posRead))
+                // Cancel stops the report between units; the document is
+                // then abandoned (EndPrintJob).
+                while (!IsAborting())
+                {
+                    CReportUnit* pNext = m_pReadBuffer->GetNext(m_posRead);
+                    if (!pNext)
+                        break;
                     PrintUnit(*pNext);
+                }
                 if (m_pFooter && m_nPhysicalPage >= 0)
                     DrawUnit(m_pFooter, true, false);
             }

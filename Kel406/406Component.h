@@ -28,6 +28,9 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 class CLColumnCommand;
@@ -62,8 +65,13 @@ protected:
     // none (cancelled, or no printer).
     bool CreateDCA();
     void DestroyDC();
-    // Starts the document "<prefix>: Report: Kel"; false when refused.
+    // "<prefix>: Report: Kel", the name of the document (and of a PDF file).
+    CText DocumentName() const;
+    // Starts the document; false when refused.
     bool BeginPrintJob();
+    // Ends the document and tells the operator where a PDF file went; a
+    // report the user stopped (the abort flag) is abandoned instead, with
+    // the success word 2.
     void EndPrintJob();
     // Hundredths of a millimetre, y up.
     void InitialiseDC();
@@ -112,6 +120,10 @@ protected:
     // Continues the open vertical borders of the last line down to y, then
     // moves there.
     void ContinueBorderTo(int nY);
+    // A text line whose columns and gaps reach past the report's width loses
+    // its end at the edge: notes it in the program log, naming the layout,
+    // the line and the first column cut, once per layout line and run.
+    void NoteCutLine(const CLLineCommand& line);
 
     // ---- Barcodes (406Barcode.cpp) ----
     // A bar of nWidth device pixels and nHeight lines (0: two lines), filled
@@ -181,4 +193,6 @@ protected:
 
     // Barcode texts that could not be encoded (the first is named in the reason).
     std::vector<CText> m_vecBadBarcodes;
+    // Layout lines (layout, line of the file) noted as cut in this run.
+    std::set<std::pair<std::string, int>> m_setCutLines;
 };

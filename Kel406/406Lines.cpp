@@ -10,10 +10,13 @@
 #include "406Component.h"
 
 #include "Code39.h"
+#include "Kel406Texts.h"
 
 #include "QORDB32/QorException.h"
+#include "KelRept/PrintedWidth.h"
 #include "QORDB32/QorImage.h"
 #include "win/Path.h"
+#include "win/ProgramLog.h"
 
 #include <algorithm>
 #include <cstring>
@@ -195,8 +198,30 @@ void C406Component::DrawBlankLine(CLLineCommand* pLine, CReportUnit* pUnit, bool
     m_nY -= m_nLineHeight;
 }
 
+void C406Component::NoteCutLine(const CLLineCommand& line)
+{
+    const int nColumn = FirstColumnPast(line, LineWidth());
+    if (nColumn < 0)
+        return;
+    const SLineSource* pSource = line.m_pSource.get();
+    const std::string strLayout = pSource ? pSource->strLayout.str() : m_sPrefix.str();
+    if (!m_setCutLines.emplace(strLayout, pSource ? pSource->nLine : 0).second)
+        return;
+    const std::vector<int> vecEnds = PrintedColumnEnds(line);
+    CText strColumn;
+    strColumn.FromInt(nColumn + 1);
+    if (pSource && nColumn < static_cast<int>(pSource->vecFields.size()))
+        strColumn += " (" + pSource->vecFields[static_cast<size_t>(nColumn)] + ")";
+    CText strText;
+    strText.Format(CText(IDS_406_CUT_LINE, true).c_str(), strLayout.c_str(), pSource ? pSource->nLine : 0,
+                   (vecEnds.back() + 1) / 2, LineWidth(), strColumn.c_str());
+    CProgramLog::Write(strText);
+}
+
 void C406Component::DrawTextLine(CLLineCommand* pLine, CReportUnit* pUnit, bool bMeasure)
 {
+    if (!bMeasure)
+        NoteCutLine(*pLine);
     const int s = Dir();
     const int py = m_nPixelY;
     const int b = pLine->m_nBorders;

@@ -9,3 +9,5 @@ constexpr unsigned IDS_406_REFUSED = 40610;           // the document was not ac
 constexpr unsigned IDS_406_NO_FONT = 40611;           // not even the template font, followed by its face
 constexpr unsigned IDS_406_BAD_BARCODE = 40612;       // followed by the text in quotes
 constexpr unsigned IDS_406_MORE_BAD_BARCODES = 40613; // followed by the other texts
+constexpr unsigned IDS_406_WRITTEN_TO = 40614;        // followed by the PDF file's path
+constexpr unsigned IDS_406_CUT_LINE = 40615;          // the program log's line for a cut layout line

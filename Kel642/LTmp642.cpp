@@ -38,6 +38,15 @@ CLTmp642::CLTmp642()
 
 CLTmp642::~CLTmp642() = default;
 
+CText CLTmp642::Key(const char* pszPart1, const char* pszPart2, const char*, const char*)
+{
+    if (pszPart1 && !pszPart2)
+        return GetNumKeyPrefix() == 0 ? CText(pszPart1) : CText();
+    if (!pszPart1)
+        return GetNumKeyPrefix() == 1 ? CTempView::Key() : CText();
+    return CText();
+}
+
 bool CLTmp642::OpenCopyView()
 {
     return OpenLinkViewAs<CCopyBarcode>(m_pCopies);

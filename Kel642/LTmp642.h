@@ -37,6 +37,11 @@ public:
     // otherwise.
     virtual int CreateAndIndex();
 
+    // Keys of the event table: Key(value) is the value itself while no key
+    // prefix is set, else an empty key; Key() is the one key prefix when
+    // exactly one is set, else an empty key. No other form makes a key.
+    CText Key(const char* pszPart1 = nullptr, const char* pszPart2 = nullptr, const char* pszPart3 = nullptr,
+              const char* pszPart4 = nullptr) override;
     CText GetString(const char* pszName, int nTrim = 1) override;
     long GetLong(const char* pszName) override;
     double GetDouble(const char* pszName) override;

@@ -85,6 +85,24 @@ void KelCopyOwnedList(const std::list<T*>& source, std::list<T*>& target, CKelEn
     }
 }
 
+// Copies an owned link object, when the source has one, into the same place
+// of a new owner and appends the copy to the new owner's EntityList.
+template <class T>
+void KelCopyOwnedPointer(const T* pSource, T*& pTarget, CKelEntityList& entities)
+{
+    if (!pSource)
+        return;
+    pTarget = new T(pSource);
+    entities.push_back(pTarget);
+}
+
+// Deletes an owned link object and clears its place.
+template <class T>
+void KelDeleteOwnedPointer(T*& p)
+{
+    delete std::exchange(p, nullptr);
+}
+
 // Deletes and removes every member of an owned list.
 template <class T>
 void KelDeleteOwnedList(std::list<T*>& list)

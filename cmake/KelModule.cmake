@@ -63,5 +63,18 @@ function(kel_add_module name)
   add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objs>)
   target_link_libraries(${name} PRIVATE kelplatform KelCommon)
   set_target_properties(${name} PROPERTIES PREFIX "lib")
+  set_property(GLOBAL APPEND PROPERTY KEL_MODULE_LIBRARIES ${name})
   kel_add_tests(${name}_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests ${name}_static)
+endfunction()
+
+# kel_test_loads(<module> <targets...>)
+# The tests of <module> load these targets as the host loads them (module
+# libraries lib<name>.so, the host kel): building <module>_tests builds them
+# first. The dependency holds whatever order the top CMakeLists.txt adds the
+# directories in, since a dependency may name a target defined later; a
+# name that never becomes a target fails the configure.
+function(kel_test_loads module)
+  if(TARGET ${module}_tests)
+    add_dependencies(${module}_tests ${ARGN})
+  endif()
 endfunction()

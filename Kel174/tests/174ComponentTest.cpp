@@ -133,7 +133,7 @@ TEST_F(C174EndToEndTest, PrintedFromTheMenuTheCountsEqualThoseOfTheTables)
         vec.resize(vecYears.size());
         ++vec[static_cast<size_t>(std::find(vecYears.begin(), vecYears.end(), strKey) - vecYears.begin())];
     }
-    std::vector<std::string> vecWant = {"Loan Statistics by Gender", "Including loans and Including renewals",
+    std::vector<std::string> vecWant = {"Loan Statistics by Gender Page 1", "Including loans and Including renewals",
                                         "From: 01/03/2024", "To: 31/03/2024"};
     std::string strHeader = "Class";
     for (const std::string& str : vecYears)

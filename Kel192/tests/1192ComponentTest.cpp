@@ -123,7 +123,7 @@ TEST_F(C1192EndToEndTest, PrintsTheCancelledItemsOfTheRangeAndPurgesThem)
 
     // T1 and T2 were ordered within the range; T3 after it, T4 never.
     const std::vector<std::string> vecWant = {
-        "Cancelled Orders",
+        "Cancelled Orders Page 1",
         "Dates ordered: 01/03/2026 - 10/03/2026",
         "Ordered Title no. Title",
         "01/03/2026 T1 Alpha Atlas",
@@ -144,7 +144,7 @@ TEST_F(C1192EndToEndTest, PrintsTheClassRowsAndSharesOfTheOrderDates)
     // and 05/03 in a row, one title, 1 + 1 copies, 10.00 + 10.00; T3 (L3)
     // nowhere. The record of 01/02 lies outside.
     std::vector<std::string> vecWant = {
-        "Ordering Statistics",
+        "Ordering Statistics Page 1",
         "Dates ordered: 02/03/2026 - 07/03/2026",
         "Class Titles % Copies % Cost %",
     };
@@ -231,7 +231,7 @@ TEST_F(C1192EndToEndTest, ASubscriptionOrderedThroughComponent215CountsItsCostOn
     const std::vector<std::string> vecLines = Print("1193", "01/12/2024", "", "statistics.pdf");
     // 2 copies x 52 issues; the cost as the order left it, not 104 x 10.25.
     std::vector<std::string> vecWant = {
-        "Ordering Statistics",
+        "Ordering Statistics Page 1",
         "Dates ordered: 01/12/2024 - 01/12/2024",
         "Class Titles % Copies % Cost %",
     };

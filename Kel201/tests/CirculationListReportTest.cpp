@@ -103,12 +103,12 @@ TEST_F(CCirculationListReportTest, ShippedLayoutPrintsEachListWithItsCopyAndBorr
     ExpectNoMessageBoxes(m_user);
 
     // The lines the fixture gives, in place order within each list.
-    std::vector<std::string> aLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    std::vector<std::string> aLines = PrintedLines(strPdf);
     ASSERT_GE(aLines.size(), 2u) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
     EXPECT_EQ(aLines[1].rfind("Reading Monthly 10/06/2024", 0), 0u) << aLines[1];
     aLines.erase(aLines.begin() + 1);
     const std::vector<std::string> aWant = {
-        "Circulation List",
+        "Circulation List Page 1",
         "List 1 Copy P100",
         "B1 ADAMS, Pat 5A",
         "B2 BROWN, Sam 6B",

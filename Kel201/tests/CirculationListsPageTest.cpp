@@ -247,6 +247,30 @@ TEST_F(CCirculationListsPageTest, AddDialogChecksTheBorrowerAndKeepsItselfOpen)
     EXPECT_EQ(Places(), (std::vector<std::string>{"B1:0. 1"}));
 }
 
+TEST_F(CCirculationListsPageTest, TheNameFinderOffersTheBorrowersWithItsTips)
+{
+    Place(0, 1, "B1");
+    OpenLists();
+    std::string strTips;
+    int nListed = -1;
+    m_user.OnModal(IDD_ADD_TO_LIST, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        m_user.OnModal(IDD_BORROWER_FIND, [&](CWnd* pFindWnd) -> INT_PTR {
+            auto* pFind = static_cast<CQorDlg*>(pFindWnd);
+            nListed = GetDlgItemAs<CListBox>(pFind, IDC_FIND_LIST)->GetCount();
+            strTips = GetDlgItemAs<CListBox>(pFind, IDC_FIND_LIST)->GetToolTip().str() + "|" +
+                      GetDlgItemAs<CButton>(pFind, IDOK)->GetToolTip().str();
+            EXPECT_NE(pFind->GetDlgItem(IDC_HELP_201), nullptr);
+            return IDCANCEL;
+        });
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ATL_SEARCH, BN_CLICKED), 0);
+        return IDCANCEL;
+    });
+    Click(*m_pDlg, IDC_FM_ADD);
+    EXPECT_EQ(strTips, "Select a borrower|Select the current borrower");
+    EXPECT_GT(nListed, 0);
+}
+
 TEST_F(CCirculationListsPageTest, ButtonsByMode)
 {
     CCirculationListsPage& page = OpenLists();

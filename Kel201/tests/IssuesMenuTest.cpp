@@ -24,6 +24,7 @@
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScriptedUser.h"
 #include "testing/ShippedLayouts.h"
+#include "testing/PdfReport.h"
 #include "testing/Tool.h"
 #include "win/Wnd.h"
 
@@ -177,10 +178,10 @@ TEST(CIssuesMenuTest, AnIssueIsGeneratedReceivedPrintedAndCirculated)
     EXPECT_EQ(aPairs[0].substr(0, 5), "P100\t");
     EXPECT_EQ(aPairs[1].substr(0, 5), "P101\t");
 
-    std::vector<std::string> aLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    std::vector<std::string> aLines = PrintedLines(strPdf);
     ASSERT_GE(aLines.size(), 2u);
     aLines.erase(aLines.begin() + 1);  // the title and the time of printing
-    EXPECT_EQ(aLines, (std::vector<std::string>{"Circulation List", "List 1 Copy P100", "B1 ADAMS, Pat 5A",
+    EXPECT_EQ(aLines, (std::vector<std::string>{"Circulation List Page 1", "List 1 Copy P100", "B1 ADAMS, Pat 5A",
                                                  "B2 BROWN, Sam 6B", "List 2 Copy P101", "B3 CARTER, Jo 5A"}));
 
     CLLoan loans;

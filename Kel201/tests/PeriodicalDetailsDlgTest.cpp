@@ -8,6 +8,8 @@
 #include "IssuesPage.h"
 #include "IssuesIds.h"
 #include "KelDlg/FindDlg.h"
+#include "QORDB32/Icon.h"
+#include "testing/ScreenCheck.h"
 #include "VUMAX32/LBibres.h"
 
 #include <QKeySequence>
@@ -61,6 +63,33 @@ TEST_F(CPeriodicalDetailsDlgTest, EmptyFileShowsItsMessageAndOnlyTheCurrentTab)
     EXPECT_EQ(Issues(dlg)->GetShownPerCode(), CText("      "));
     dlg.OnTab(IDC_TAB_PERIODICAL);
     EXPECT_EQ(Page(dlg, IDC_TAB_PERIODICAL)->GetTold().nRecNo, -1);
+}
+
+TEST_F(CPeriodicalDetailsDlgTest, BindAndPositionCataloguingAreIconButtonsWithTheirTips)
+{
+    AddPeriodical("P1", "Periodical one");
+    CPeriodicalDetailsDlg& dlg = Open(false);
+    const struct
+    {
+        int nID;
+        const char* pszIcon;
+        const char* pszTip;
+    } aButtons[] = {{IDC_BIND, "IDI_BAR_BIND", "Bind issues"},
+                    {IDC_POSITION_CATALOGUING, "IDI_BAR_BINOCULARS", "Position cataloguing"}};
+    for (const auto& b : aButtons)
+    {
+        SCOPED_TRACE(b.pszTip);
+        auto* pButton = GetDlgItemAs<CButton>(&dlg, b.nID);
+        ASSERT_NE(pButton, nullptr);
+        EXPECT_STREQ(GetIconName(pButton->GetIcon()), b.pszIcon);
+        EXPECT_EQ(dlg.GetDlgItemText(b.nID), "");
+        EXPECT_EQ(pButton->GetToolTip(), CText(b.pszTip));
+    }
+    auto* pWindow = static_cast<QWidget*>(dlg.GetNativeWidget());
+    screencheck::Show(pWindow);
+    EXPECT_FALSE(screencheck::SaveScreenshot(pWindow, "periodical-details").empty());
+    for (const std::string& strFault : screencheck::LayoutFaults(pWindow))
+        ADD_FAILURE() << strFault;
 }
 
 TEST_F(CPeriodicalDetailsDlgTest, OrderComboChangesTheIndex)

@@ -51,7 +51,7 @@ TEST_F(CSubsDueFixture, PrintsTheSubscriptionsDuePerSupplierToPdf)
 
     const std::vector<std::string> vecLines = report.Lines();
     const std::vector<std::string> vecWant = {
-        "Subscriptions Due",
+        "Subscriptions Due Page 1",
         "All dates",
         "Acme Subscriptions",
         "01/04/2026 P2 Beta Weekly 1 45.50",

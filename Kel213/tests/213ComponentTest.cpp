@@ -51,7 +51,7 @@ TEST_F(CExpiredIssuesFixture, PrintsTheExpiredIssuesToPdf)
 
     const std::vector<std::string> vecLines = report.Lines();
     const std::vector<std::string> vecWant = {
-        "Expired Issues",
+        "Expired Issues Page 1",
         "Expired as at 16/03/2026",
         "Issue date Barcode",
         "Alpha Monthly",

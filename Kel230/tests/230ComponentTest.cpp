@@ -46,10 +46,10 @@ TEST_F(CSourceFixture, PrintsTheJournalsOfTheSourceToPdf)
     };
     const SRun aRuns[] = {
         {false,
-         {"Article Index Sources", "Source : Library", "All journals", "Source Title key Months", "L 1", "L T1 6",
+         {"Article Index Sources Page 1", "Source : Library", "All journals", "Source Title key Months", "L 1", "L T1 6",
           "L T2 3", "L T4 2", "Journals 4"}},
         {true,
-         {"Article Index Sources", "Source : Library", "Journals with held articles", "Source Title key Months",
+         {"Article Index Sources Page 1", "Source : Library", "Journals with held articles", "Source Title key Months",
           "L T1 6", "Journals 1"}},
     };
     for (const SRun& run : aRuns)
@@ -71,7 +71,7 @@ TEST_F(CSourceFixture, PrintsTheJournalsOfTheSourceToPdf)
         EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
         ExpectNoMessageBoxes(m_user);
         m_user.ClearRecords();
-        const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+        const std::vector<std::string> vecLines = PrintedLines(strPdf);
         EXPECT_EQ(vecLines, run.vecWant) << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
     }
     CMenuComponents::UnregisterModule(&GetMenuComponent);

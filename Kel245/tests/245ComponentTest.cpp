@@ -100,7 +100,7 @@ TEST_F(C245EndToEndTest, PrintsTheDetailedReportThenPurgesOnYes)
         if (bSelected)
             vecSelected.push_back(c.pszBarcode);
     }
-    const std::string strText = report.Text("-layout");
+    const std::string strText = report.PrintedText();
     std::vector<std::string> vecPrinted;
     for (const std::string& strLine : FoldedLines(strText))
     {
@@ -144,7 +144,7 @@ TEST_F(C245EndToEndTest, TheAbbreviatedReportPrintsOneLinePerGroupAndNoKeepsEver
         Fill(pDlg);
         GetDlgItemAs<CButton>(pDlg, IDC_245_PRINT)->Click();
     });
-    const std::string strText = report.Text("-layout");
+    const std::string strText = report.PrintedText();
     std::vector<std::string> vecGroups;
     for (const std::string& strLine : FoldedLines(strText))
         if (strLine.rfind("ADL ", 0) == 0 || strLine.rfind("JNR ", 0) == 0)

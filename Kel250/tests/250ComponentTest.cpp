@@ -185,7 +185,7 @@ TEST_F(C250EndToEndTest, ThreeMonthsPrintedFromTheMenuEqualTheCountsOfTheTables)
     EXPECT_EQ(strAfter, CText());
     ExpectNoMessageBoxes(m_user);
 
-    std::vector<std::string> vecWant = {"Monthly Loan Statistics", "Including loans and Including renewals",
+    std::vector<std::string> vecWant = {"Monthly Loan Statistics Page 1", "Including loans and Including renewals",
                                         "Including Students, Staff, External, Institutions"};
     std::string strHeader = "Class";
     for (int nDay = 1; nDay <= 31; ++nDay)

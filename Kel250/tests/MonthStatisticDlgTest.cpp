@@ -70,8 +70,10 @@ TEST_F(CMonthStatDlgTest, OpensWithItsDefaults)
     EXPECT_EQ(List(IDC_250_SEX).GetCurSel(), -1);
     for (int nID : {IDC_250_STUDENT, IDC_250_STAFF, IDC_250_EXTERNAL, IDC_250_INSTITUTION})
         EXPECT_TRUE(Checked(nID)) << nID;
-    for (int nID : {IDC_250_YEAR_ALL, IDC_250_YEAR_SELECT, IDC_250_SEX_ALL, IDC_250_SEX_SELECT, IDC_250_LOANS,
-                    IDC_250_RENEWALS})
+    // All is chosen for the restrictions; what to count is the user's.
+    for (int nID : {IDC_250_YEAR_ALL, IDC_250_SEX_ALL})
+        EXPECT_TRUE(Checked(nID)) << nID;
+    for (int nID : {IDC_250_YEAR_SELECT, IDC_250_SEX_SELECT, IDC_250_LOANS, IDC_250_RENEWALS})
         EXPECT_FALSE(Checked(nID)) << nID;
     for (int nID : {IDC_250_YEAR_FROM, IDC_250_YEAR_TO, IDC_250_SEX, IDC_250_PRINT})
         EXPECT_FALSE(Enabled(nID)) << nID;
@@ -146,16 +148,16 @@ TEST_F(CMonthStatDlgTest, PrintNeedsACompleteChoice)
         m_pDlg->DestroyWindow();
         m_pDlg.reset();
     }
-    // Without a sex choice (and a year choice for students) Print stays off.
+    // A restriction chosen without its value keeps Print off.
     Open();
     Period(5, 2024, 5, 2024);
     Click(IDC_250_LOANS);
     Formats().ChooseLayout("01");
+    EXPECT_TRUE(PrintOn()) << "All is chosen for the year and the sex";
+    Click(IDC_250_SEX_SELECT);
     EXPECT_FALSE(PrintOn());
     Click(IDC_250_SEX_ALL);
-    EXPECT_FALSE(PrintOn());
-    Click(IDC_250_STUDENT);
-    EXPECT_TRUE(PrintOn()) << "no year choice without students";
+    EXPECT_TRUE(PrintOn());
 }
 
 TEST_F(CMonthStatDlgTest, CriteriaAndIncludingTexts)
@@ -301,6 +303,15 @@ TEST_F(CMonthStatDlgTest, BothTemplatesOpenSoundOnTheScreen)
         EXPECT_EQ(m_pDlg->GetDlgItem(IDC_250_STUDENT) == nullptr, bShort);
         EXPECT_EQ(m_pDlg->GetDlgItem(IDC_250_SEX_ALL)->IsWindowVisible(), !bShort);
         EXPECT_EQ(m_pDlg->GetDlgItem(IDC_250_YEAR_ALL)->IsWindowEnabled(), !bShort);
+        // It opens with the first format and All chosen; what Print still
+        // needs its tip says.
+        EXPECT_EQ(Formats().GetSelectedNumber(), CText("01"));
+        EXPECT_FALSE(PrintOn());
+        EXPECT_EQ(GetDlgItemAs<CButton>(m_pDlg.get(), IDC_250_PRINT)->GetToolTip(),
+                  CText("Print needs: a choice under Include"));
+        if (!bShort)
+            for (int nID : {IDC_250_YEAR_ALL, IDC_250_SEX_ALL})
+                EXPECT_EQ(GetDlgItemAs<CButton>(m_pDlg.get(), nID)->GetCheck(), BST_CHECKED) << nID;
         if (bShort)
         {
             // Every type counts: a format, a period and Loans suffice.

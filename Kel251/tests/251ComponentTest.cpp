@@ -180,7 +180,7 @@ TEST_F(C251EndToEndTest, PrintsTheSubjectsOfTheRestrictedTitlesToPdf)
         strCaption);
     EXPECT_EQ(strCaption, "Subject: Catalogues: Reports: Kel");
     ASSERT_FALSE(vecLines.empty());
-    EXPECT_EQ(vecLines.front(), "Subject Catalogue");
+    EXPECT_EQ(vecLines.front(), "Subject Catalogue Page 1");
     const std::string strAll = [&] {
         std::string s;
         for (const std::string& str : vecLines)
@@ -199,7 +199,7 @@ TEST_F(C251EndToEndTest, TheExportPrintsUnderItsOwnCaption)
         "911", "01", [](CQorDlg* pDlg) { pDlg->SetDlgItemText(IDC_251_HEADING_FROM, "BIRDS"); }, strCaption);
     EXPECT_EQ(strCaption, "Subject: Catalogue export: Management: Kel");
     const std::vector<std::string> vecWant = {
-        "Subject Catalogue Export",
+        "Subject Catalogue Export Page 1",
         "From BIRDS To BIRDS",
         "BIRDS",
         "T3 Birds of prey 2005 B",
@@ -215,12 +215,12 @@ TEST_F(C251EndToEndTest, TheOtherShippedLayoutsPrint)
         std::vector<std::string> vecWant;  // the lines after the heading and the rule
     } aCases[] = {
         {"02",
-         {"Subject Catalogue by Shelf Location", "ART", "A 100 Art history", "A 700 Painting", "A 750 Video art",
+         {"Subject Catalogue by Shelf Location Page 1", "ART", "A 100 Art history", "A 700 Painting", "A 750 Video art",
           "BIRDS", "B 598 Birds of prey", "DRAWING", "ZOOLOGY", "590 Zebras"}},
         {"03",
-         {"Subject Catalogue by Material", "ART", "Book", "Art history", "Painting", "Video recording", "Video art",
+         {"Subject Catalogue by Material Page 1", "ART", "Book", "Art history", "Painting", "Video recording", "Video art",
           "BIRDS", "Book", "Birds of prey", "DRAWING", "ZOOLOGY", "Book", "Zebras"}},
-        {"04", {"Subject Index", "ART", "BIRDS", "ETCHING", "ZOOLOGY"}},
+        {"04", {"Subject Index Page 1", "ART", "BIRDS", "ETCHING", "ZOOLOGY"}},
     };
     for (const auto& c : aCases)
     {

@@ -60,7 +60,7 @@ TEST_F(C253EndToEndTest, PrintsTheAuthorsOfTheRestrictedTitlesToPdf)
                 mapTitles[title.pszBrlk] = std::string(title.pszTitle) + " " + title.pszYear + " " +
                                            copy.pszLocation + " " + copy.pszClass;
         }
-    std::vector<std::string> vecWant = {"Author Catalogue", "Restrictions:", "Call numbers:", "From: A 600",
+    std::vector<std::string> vecWant = {"Author Catalogue Page 1", "Restrictions:", "Call numbers:", "From: A 600",
                                         "To: B 599"};
     int nAuthors = 0;
     for (const SAuthor& author : kAuthors)  // in name order

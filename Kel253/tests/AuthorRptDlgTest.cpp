@@ -73,6 +73,9 @@ TEST_F(CAuthorRptDlgTest, AuthorsAndTheirTitles)
     CDBViewOuter* pTitles = dlg.GetDBFile("AUTHORTITLESALL");
     ASSERT_TRUE(pTitles->GoTop());
     EXPECT_EQ(pTitles->GetString("AUTNAME"), CText("COOK"));
+    // A date read of the name is the author view's (a name holds no date),
+    // not of a field the table lacks.
+    EXPECT_TRUE(pTitles->GetDate("AUTNAME").IsEmpty());
     EXPECT_EQ(pTitles->GetString("AuthorCode->AUTCODE"), CText("A3"));
     EXPECT_EQ(TitlesOf("ADAMS", "AUTHORTITLES", false, "ResBRLK->PUBYEAR"), "2005|1999");
     EXPECT_EQ(TitlesOf("ADAMS", "AUTHORTITLES", false, "AuthorCode->AUTNAME"), "ADAMS|ADAMS");

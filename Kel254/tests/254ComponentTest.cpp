@@ -65,7 +65,7 @@ TEST_F(C254EndToEndTest, PrintsTheSeriesOfTheRestrictedTitlesToPdf)
         if (strCall >= strFrom && strCall.substr(0, strTo.size()) <= strTo)
             mapCall[copy.pszBrlk] = std::string(copy.pszLocation) + " " + copy.pszClass;
     }
-    std::vector<std::string> vecWant = {"Series Catalogue", "Restrictions:", "Call numbers:", "From: A 700",
+    std::vector<std::string> vecWant = {"Series Catalogue Page 1", "Restrictions:", "Call numbers:", "From: A 700",
                                         "To: A 700"};
     int nSeries = 0;
     int nTitles = 0;
@@ -125,7 +125,7 @@ TEST_F(C254EndToEndTest, TheExportPrintsOneTitleALineUnderItsOwnCaption)
     ExpectNoMessageBoxes(m_user);
     EXPECT_EQ(strCaption, "Series: Catalogue export: Management: Kel");
     const std::vector<std::string> vecWant = {
-        "Series Catalogue Export",
+        "Series Catalogue Export Page 1",
         "ART SERIES T5 Art history",
         "ART SERIES Vol. 1 T1 Painting",
         "BIRD BOOKS ENG T2 Birds of prey",

@@ -99,7 +99,7 @@ TEST_F(C256EndToEndTest, BorrowersByRollClass)
     for (const SListed& b : s_aFixture)
         if (std::string(b.pszType) == "D" || std::string(b.pszType) == "F")
             mapClasses[b.pszRoll].insert({std::string(b.pszSurname) + " " + b.pszGiven, b.pszBarcode});
-    std::vector<std::string> vecWant = {"Borrowers by Roll Class 01/05/2024", "All records",
+    std::vector<std::string> vecWant = {"Borrowers by Roll Class 01/05/2024 Page 1", "All records",
                                         "Including Students, Staff"};
     for (const auto& [strClass, setMembers] : mapClasses)
     {
@@ -119,7 +119,7 @@ TEST_F(C256EndToEndTest, BorrowersInNameOrderWithNameAndAddress)
     });
     const std::vector<std::string> vecLines = report.Lines();
     const std::vector<std::string> vecWant = {
-        "Borrower List 01/05/2024",
+        "Borrower List 01/05/2024 Page 1",
         "All records",
         "Including Students, Staff, External",
         "Barcode Name Address",
@@ -151,7 +151,7 @@ TEST_F(C256EndToEndTest, TheExportPrintsFromItsOwnTablesBesideAnOpenBorrowerList
     });
     const std::vector<std::string> vecLines = report.Lines();
     const std::vector<std::string> vecWant = {
-        "Borrower Details Export 01/05/2024",
+        "Borrower Details Export 01/05/2024 Page 1",
         "All records",
         "Including Staff, External",
         "B1 CLARK Cal F 7CX 10 01/03/2025",

@@ -80,11 +80,13 @@ TEST_F(CBorrowerListDlgTest, PrintFollowsTheChoicesAndPrompt5WithoutALabelIsHidd
         EXPECT_EQ(Visible(IDC_256_PROMPT5_FROM), bPrompt5);
         if (bPrompt5)
             EXPECT_EQ(Text(IDC_256_PROMPT5_GROUP), CText("Sport"));
-        // Opening: no radio chosen, the range edits disabled, Print off.
-        for (int nID : {IDC_256_ALL, IDC_256_RANGE, IDC_256_CONTACT_ALL, IDC_256_CONTACT_RANGE, IDC_256_PROMPT5_ALL})
+        // Opening: the first format and All chosen, the range edits disabled.
+        EXPECT_EQ(Formats().GetSelectedNumber(), CText("01"));
+        for (int nID : {IDC_256_ALL, IDC_256_CONTACT_ALL})
+            EXPECT_EQ(m_pDlg->IsDlgButtonChecked(nID), 1) << nID;
+        for (int nID : {IDC_256_RANGE, IDC_256_CONTACT_RANGE})
             EXPECT_EQ(m_pDlg->IsDlgButtonChecked(nID), 0) << nID;
         EXPECT_FALSE(Enabled(IDC_256_RANGE_FROM));
-        EXPECT_FALSE(Enabled(IDC_256_PRINT));
         struct SStep
         {
             const char* pszWhy;
@@ -92,12 +94,11 @@ TEST_F(CBorrowerListDlgTest, PrintFollowsTheChoicesAndPrompt5WithoutALabelIsHidd
             bool bPrint;
         };
         const SStep aSteps[] = {
-            {"a type and a format, no range choice", [&] { Click(IDC_256_STAFF); Formats().ChooseLayout("01"); }, false},
+            {"a type and a format, All everywhere", [&] { Click(IDC_256_STAFF); Formats().ChooseLayout("01"); }, true},
             {"Range with an empty From", [&] { Click(IDC_256_RANGE); }, false},
-            {"Range with a From; contact not chosen", [&] { Set(IDC_256_RANGE_FROM, "A"); }, false},
+            {"Range with a From", [&] { Set(IDC_256_RANGE_FROM, "A"); }, true},
             {"contact Range with an empty From", [&] { Click(IDC_256_CONTACT_RANGE); }, false},
-            {"contact From", [&] { Set(IDC_256_CONTACT_FROM, "B"); }, !bPrompt5},
-            {"prompt 5 All, where shown", [&] { if (bPrompt5) Click(IDC_256_PROMPT5_ALL); }, true},
+            {"contact From", [&] { Set(IDC_256_CONTACT_FROM, "B"); }, true},
             {"no type", [&] { Click(IDC_256_STAFF); }, false},
         };
         for (const SStep& step : aSteps)

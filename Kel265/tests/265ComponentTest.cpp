@@ -60,7 +60,7 @@ TEST_F(C265EndToEndTest, TheAccessionNumbersOfTheRangeInOrder)
 
     // The fixture's accession numbers from A002 to B001, in their order.
     const std::vector<std::string> vecWant = {"A002", "A003", "A004", "B001"};
-    const std::string strText = report.Text("-layout");
+    const std::string strText = report.PrintedText();
     std::vector<std::string> vecFound;
     for (const std::string& strLine : FoldedLines(strText))
     {
@@ -70,4 +70,9 @@ TEST_F(C265EndToEndTest, TheAccessionNumbersOfTheRangeInOrder)
     }
     EXPECT_EQ(vecFound, vecWant) << strText;
     EXPECT_NE(strText.find("Accession numbers from A002 To B001"), std::string::npos) << strText;
+    // The title with its page number, and the columns' headings.
+    const std::vector<std::string> vecLines = report.Lines();
+    ASSERT_GE(vecLines.size(), 3u) << strText;
+    EXPECT_EQ(vecLines[0], "Accession Register Page 1");
+    EXPECT_EQ(vecLines[2], "Accession no. Accessioned Barcode Title");
 }

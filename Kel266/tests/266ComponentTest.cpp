@@ -59,7 +59,7 @@ TEST_F(C266EndToEndTest, PrintsTheCopiesInCallNumberOrderToPdf)
     std::sort(vecCopies.begin(), vecCopies.end(), [](const SCopy* a, const SCopy* b) {
         return std::string(a->pszLocation) + a->pszClass < std::string(b->pszLocation) + b->pszClass;
     });
-    std::vector<std::string> vecWant = {"Shelf List", "Call numbers from A to B 599"};
+    std::vector<std::string> vecWant = {"Shelf List Page 1", "Call numbers from A to B 599", "Call number Barcode Title"};
     for (const SCopy* pCopy : vecCopies)
     {
         for (const STitle& title : kTitles)
@@ -98,12 +98,12 @@ TEST_F(C266EndToEndTest, TheOtherShippedLayoutsPrint)
         std::vector<std::string> vecWant;
     } aCases[] = {
         {"02",
-         {"Shelf List by Location", "All call numbers", "A", "C1 Painting", "C2 Painting", "B", "C3 Birds on video",
+         {"Shelf List by Location Page 1", "All call numbers", "Location", "Barcode Title", "A", "C1 Painting", "C2 Painting", "B", "C3 Birds on video",
           "C4 Birds on video", "P", "C5 Nature", "C6 Nature"}},
         {"03",
-         {"Shelf List by Classification", "All call numbers", "050 C5 P Nature", "050 C6 P Nature",
+         {"Shelf List by Classification Page 1", "All call numbers", "Call number Barcode Loc. Title", "050 C5 P Nature", "050 C6 P Nature",
           "100 C4 B Birds on video", "598 C3 B Birds on video", "700 C1 A Painting", "710 C2 A Painting"}},
-        {"04", {"Shelf List of Periodicals", "All call numbers", "Nature monthly 01/01/2024 C6 P",
+        {"04", {"Shelf List of Periodicals Page 1", "All call numbers", "Title Issue date Barcode Location", "Nature monthly 01/01/2024 C6 P",
                 "Nature monthly 01/02/2024 C5 P"}},
     };
     for (const auto& c : aCases)
@@ -124,4 +124,42 @@ TEST_F(C266EndToEndTest, TheOtherShippedLayoutsPrint)
         m_user.ClearRecords();
         EXPECT_EQ(report.Lines(), c.vecWant);
     }
+}
+
+TEST_F(C266EndToEndTest, EveryPageOfALongShelfListHasItsNumberAndTheHeadings)
+{
+    // 80 more copies of one title: the list runs over two pages.
+    for (int i = 0; i < 80; ++i)
+        m_library.AddCopy(("D" + std::to_string(100 + i)).c_str(), "T2",
+                          {{"LOCATION", "D"}, {"DEWCLASS", std::to_string(100 + i).c_str()}});
+    CPdfReport report(KEL266_MODULE_DIR, m_library, "long.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
+    m_user.OnModal(IDD_SHELFLIST, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        for (int nID : {IDC_CALL_ALL, IDC_266_DATE_ALL, IDC_266_REFNO_ALL})
+            GetDlgItemAs<CButton>(pDlg, nID)->Click();
+        EXPECT_TRUE(GetDlgItemAs<CReportCombo>(pDlg, IDC_266_FORMAT)->ChooseLayout("01"));
+        GetDlgItemAs<CButton>(pDlg, IDC_266_PRINT)->Click();
+        return IDCANCEL;
+    });
+    RunReportComponent("Kel266", &GetMenuComponent, "266");
+    ExpectNoMessageBoxes(m_user);
+
+    const CPrintedPdf printed = report.Printed();
+    ASSERT_EQ(printed.GetPages(), 2) << report.Text();
+    int nCopies = 0;
+    for (int nPage = 1; nPage <= printed.GetPages(); ++nPage)
+    {
+        SCOPED_TRACE(nPage);
+        const std::vector<std::string> vecLines = printed.Lines(nPage);
+        ASSERT_GE(vecLines.size(), 4u);
+        EXPECT_EQ(vecLines[0], "Shelf List Page " + std::to_string(nPage));
+        EXPECT_EQ(vecLines[1], "All call numbers");
+        EXPECT_EQ(vecLines[2], "Call number Barcode Title");
+        for (const std::string& strLine : vecLines)
+            nCopies += strLine.find(" D1") != std::string::npos ? 1 : 0;
+    }
+    // Every copy printed once, with its call number.
+    EXPECT_EQ(nCopies, 80);
+    EXPECT_NE(printed.Text().find("D 100 D100 Birds on video"), std::string::npos) << printed.Text();
 }

@@ -178,8 +178,13 @@ TEST_F(CShelfListRptDlgTest, CriteriaWithEveryRestrictionAndPrintAfterAReport)
 {
     CShelfListRptDlg& dlg = *m_pDlg;
     auto* pFormats = GetDlgItemAs<CReportCombo>(&dlg, IDC_266_FORMAT);
-    ASSERT_TRUE(pFormats->ChooseLayout("01"));
-    EXPECT_FALSE(dlg.GetDlgItem(IDC_266_PRINT)->IsWindowEnabled()) << "no choices made";
+    // The dialog opens ready to print everything: the first layout, All in
+    // every group.
+    EXPECT_EQ(pFormats->GetSelectedNumber(), CText("01"));
+    for (int nID : {IDC_CALL_ALL, IDC_266_DATE_ALL, IDC_266_REFNO_ALL})
+        EXPECT_EQ(GetDlgItemAs<CButton>(&dlg, nID)->GetCheck(), BST_CHECKED) << nID;
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_266_PRINT)->IsWindowEnabled());
+    EXPECT_EQ(GetDlgItemAs<CButton>(&dlg, IDC_266_PRINT)->GetToolTip(), CText("Print: Output report now"));
     Click(IDC_CALL_RANGE);
     dlg.SetDlgItemText(IDC_CALL_LOC_FROM, "A");
     dlg.SetDlgItemText(IDC_CALL_CLAS_FROM, "700");
@@ -209,6 +214,11 @@ TEST_F(CShelfListRptDlgTest, CriteriaWithEveryRestrictionAndPrintAfterAReport)
         EXPECT_EQ(GetDlgItemAs<CButton>(&dlg, nID)->GetCheck(), BST_UNCHECKED) << nID;
     dlg.Check();
     EXPECT_FALSE(dlg.GetDlgItem(IDC_266_PRINT)->IsWindowEnabled());
+    // Print's tip names what it still needs.
+    dlg.UpdatePrintTip();
+    EXPECT_EQ(GetDlgItemAs<CButton>(&dlg, IDC_266_PRINT)->GetToolTip(),
+              CText("Print needs: a report format; a choice under Call numbers; a choice under Dates accessioned; "
+                    "a choice under Accession numbers"));
     ASSERT_TRUE(pFormats->ChooseLayout("01"));
     EXPECT_FALSE(dlg.GetDlgItem(IDC_266_PRINT)->IsWindowEnabled());
     AllThree();

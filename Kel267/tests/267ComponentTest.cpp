@@ -142,7 +142,7 @@ TEST_F(C267EndToEndTest, TheMenuEntryPrintsEachCallNumberAndTitleWithItsCounts)
     ExpectNoMessageBoxes(m_user);
 
     std::vector<std::string> vecWant = {
-        "Loan Activity",
+        "Loan Activity Page 1",
         "All call numbers",
         "Loans from 01/01/2024 to 31/12/2024",
         "Average loans per copy from 0.001 to 9999.0",

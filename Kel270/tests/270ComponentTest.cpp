@@ -107,7 +107,7 @@ TEST_F(C270EndToEndTest, TheMenuEntryPrintsBothRankingsAsTheTablesCountThem)
         " + (SELECT COUNT(*) FROM LLOAN l JOIN LBARITEM c ON c.BARCODE = l.BARCODE AND c._del = 0"
         "    WHERE l._del = 0 AND c.BRLK = t.BRLK AND l.LENT" + kInRange + ") AS n"
         " FROM LBIBRES t WHERE t._del = 0) WHERE n > 0 ORDER BY n DESC, BRLK";
-    std::vector<std::string> vecWant = {"Top 100 Titles", "Loans from 01/01/2024 to 31/12/2024", "Rank Title Loans"};
+    std::vector<std::string> vecWant = {"Top 100 Titles Page 1", "Loans from 01/01/2024 to 31/12/2024", "Rank Title Loans"};
     int nRank = 0;
     for (const auto& r : Sql(strTitles))
         vecWant.push_back(std::to_string(++nRank) + " " + r[0] + " " + r[1]);
@@ -121,7 +121,7 @@ TEST_F(C270EndToEndTest, TheMenuEntryPrintsBothRankingsAsTheTablesCountThem)
         "    AND COALESCE(h.ACTUAL, '') <> '' AND h.SENT" + std::string(kInRange) + ")"
         " + (SELECT COUNT(*) FROM LLOAN l WHERE l._del = 0 AND l.BORRCODE = b.BARCODE AND l.LENT" + kInRange +
         ") AS n FROM LBORROW b WHERE b._del = 0) WHERE n > 0 ORDER BY n DESC, BARCODE";
-    vecWant = {"Top 100 Borrowers", "Loans from 01/01/2024 to 31/12/2024", "Rank Barcode Name Roll class Loans"};
+    vecWant = {"Top 100 Borrowers Page 1", "Loans from 01/01/2024 to 31/12/2024", "Rank Barcode Name Roll class Loans"};
     nRank = 0;
     for (const auto& r : Sql(strBorrowers))
         vecWant.push_back(std::to_string(++nRank) + " " + r[0] + " " + r[1] + ", " + r[2] + " " + r[3]);
@@ -139,7 +139,7 @@ TEST_F(C270EndToEndTest, TheRankLimitHoldsWhileTheLayoutProcessorSteps)
            "ENDBLOCK\nREPORT 80\n  INSERT TOP100\nENDREPORT\n";
     CMenuEntryRunner runner(KEL270_MODULE_DIR, "Kel270", "31");
     ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
-    EXPECT_EQ(Print(runner, "01", "2"), (std::vector<std::string>{"Top 100 Titles", "Displaying the top 2",
+    EXPECT_EQ(Print(runner, "01", "2"), (std::vector<std::string>{"Top 100 Titles Page 1", "Displaying the top 2",
                                                                   "Loans from 01/01/2024 to 31/12/2024",
                                                                   "Rank Title Loans", "1 Alpha 4", "2 Beta 2"}));
     EXPECT_EQ(Print(runner, "09", "2"), (std::vector<std::string>{"Alpha 4", "Beta 2", "Gamma 2", "Delta 1"}));

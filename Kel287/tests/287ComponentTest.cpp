@@ -146,7 +146,7 @@ TEST_F(C287EndToEndTest, CardsOfTwoTypesPrintWithTheirNamesClassesExpiryAndBarco
     // In the range B002 to B004: the students B002, B003 and the staff
     // member B004; the external B005 and the student B001 are outside.
     EXPECT_EQ(Barcodes(strPdf), (std::vector<std::string>{"B002", "B003", "B004"}));
-    const std::string strText = RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
+    const std::string strText = PrintedText(strPdf);
     for (const char* pszWant : {"Ben BROWN", "BROWN, Ben (10)", "Cat CLARK", "CLARK, Cat (9)", "Dee DAVIS",
                                 "Expires 31/12/2024", "STUDENT", "STAFF"})
         EXPECT_NE(strText.find(pszWant), std::string::npos) << pszWant << "\n" << strText;
@@ -184,5 +184,5 @@ TEST_F(C287EndToEndTest, RollClassListsPrintTheGirlsThenTheBoysOfEachClass)
         "Roll class lists: girls", "Roll class 9",  "B003 CLARK Cat F",   "Roll class 5A", "B001 ADAMS Amy F",
         "Roll class lists: boys",  "Roll class 10", "B002 BROWN Ben M",
     };
-    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant);
+    EXPECT_EQ(PrintedLines(strPdf), vecWant);
 }

@@ -263,6 +263,8 @@ TEST_F(CBorrowerCardRptDlgTest, BothTemplatesOpenSoundOnTheScreen)
         screencheck::Show(pWindow);
         EXPECT_FALSE(screencheck::SaveScreenshot(pWindow, nBits ? "borrower-cards-small" : "borrower-cards").empty());
         EXPECT_TRUE(screencheck::FitsScreen(pWindow)) << pWindow->width() << "x" << pWindow->height();
+        for (const std::string& strFault : screencheck::ControlFaults(pWindow))
+            ADD_FAILURE() << strFault;
         for (const std::string& strFault : screencheck::LayoutFaults(pWindow))
             ADD_FAILURE() << strFault;
         dlg.DestroyWindow();

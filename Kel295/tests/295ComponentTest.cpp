@@ -93,7 +93,7 @@ TEST_F(C295EndToEndTest, ReservationsToRetrievePrintedFromTheMenu)
         FROM LRESERVE r JOIN LBORROW b ON b.BARCODE = r.BORRCODE JOIN LBIBRES t ON t.BRLK = r.BRLK
         WHERE r._del = 0 AND r.AVAIL = 0 AND r.STARTDATE BETWEEN '20240501' AND '20240515'
         ORDER BY r.ENDDATE, r.BORRCODE, r.BRLK)SQL");
-    std::vector<std::string> vecWant = {"Reservations to Retrieve", "From 01/05/2024 To 15/05/2024",
+    std::vector<std::string> vecWant = {"Reservations to Retrieve Page 1", "From 01/05/2024 To 15/05/2024",
                                         "Reserved Expires Borrower Name Title Title name",
                                         "Copy Status Rank On loan to Name Due"};
     for (const auto& r : vecReservations)

@@ -116,7 +116,7 @@ TEST_F(C326EndToEndTest, ClipboardAndRangeLabelsPrintInWalkOrderAfterTheOffset)
         EXPECT_EQ(ReadCell(strPdf, nCell), vecWant[static_cast<size_t>(nCell)]);
     }
     // Each label also shows its barcode, title and call number as text.
-    const std::string strText = RunTool("pdftotext -layout '" + strPdf + "' - 2>&1");
+    const std::string strText = PrintedText(strPdf);
     EXPECT_NE(strText.find("THE"), std::string::npos);
     EXPECT_NE(strText.find("636.7"), std::string::npos) << strText;
 }

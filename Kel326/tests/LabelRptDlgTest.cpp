@@ -48,7 +48,7 @@ protected:
         Box(IDC_326_PRINT).Click();
         if (!std::filesystem::exists(strPdf))
             return {};
-        return FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+        return PrintedLines(strPdf);
     }
 
     CPermission m_permission;
@@ -220,6 +220,9 @@ TEST_F(CLabelRptDlgTest, TheDialogOpensSoundOnTheScreen)
     EXPECT_FALSE(screencheck::SaveScreenshot(pWindow, "labels").empty());
     EXPECT_TRUE(screencheck::FitsScreen(pWindow)) << pWindow->width() << "x" << pWindow->height();
     for (const std::string& strFault : screencheck::LayoutFaults(pWindow))
+        ADD_FAILURE() << strFault;
+    // The offset toggle says what it is; the count's arrows sit by the count.
+    for (const std::string& strFault : screencheck::ControlFaults(pWindow))
         ADD_FAILURE() << strFault;
     m_dlg.DestroyWindow();
 }

@@ -7,6 +7,7 @@
 #include "QORDB32/Flag.h"
 #include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
+#include "VUMAX32/ALock.h"
 #include "VUMAX32/LAscis.h"
 #include "VUMAX32/LLoan.h"
 #include "host/ProcessRunner.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
@@ -241,6 +243,27 @@ TEST_F(C330ComponentTest, HostListsRebuildAmongItsProcesses)
         EXPECT_EQ(list[0].pComponent, &component);
         EXPECT_EQ(list[0].nPosition, nPosition);
     }
+}
+
+
+// The program holds its own application lock from start to end; the
+// rebuild it runs at start (on a new, empty library as on a used one) must
+// not fail on it.
+TEST_F(C330ComponentTest, StartRebuildSucceedsWhileTheProgramHoldsItsApplicationLock)
+{
+    ASSERT_TRUE(CALock::Hold());
+    struct CRelease
+    {
+        ~CRelease() { CALock::Release(); }
+    } release;
+    C330Component component;
+    std::ostringstream err;
+    const auto vecRan = CProcessRunner::RunStart({&component}, nullptr, err);
+    EXPECT_EQ(vecRan, std::vector<std::string>{"330"});
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(component.m_bSucceeded, 1) << component.GetReason().str();
+    EXPECT_TRUE(CFlag(C330Component::kRebuiltFlag).Get());
+    EXPECT_TRUE(CALock::IsHeld());
 }
 
 } // namespace

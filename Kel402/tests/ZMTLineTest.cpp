@@ -78,3 +78,17 @@ TEST(CZMTLineTest, ColumnOptionsGoIntoTheColumnCommand)
 }
 
 } // namespace
+
+TEST(CZMTLineTest, ALineCommandNamesItsLayoutLineAndFields)
+{
+    // The title is line 1 of the file.
+    const SLayoutRun run = RunLayout("REPORT 80\n"
+                                     "  LINE\n"
+                                     "    COLUMN 5 FIELD \"Total\" FIELD #N N COLUMN 6 FIELD REPORT->DATE\n"
+                                     "ENDREPORT\n");
+    const CLLineCommand& line = OnlyLine(run);
+    ASSERT_NE(line.m_pSource, nullptr);
+    EXPECT_EQ(line.m_pSource->strLayout, CText("TESTRP01.ZMT"));
+    EXPECT_EQ(line.m_pSource->nLine, 3);
+    EXPECT_EQ(line.m_pSource->vecFields, (std::vector<CText>{"\"Total\"+#N", "REPORT->DATE"}));
+}

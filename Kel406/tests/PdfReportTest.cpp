@@ -1,38 +1,20 @@
-// One report end to end on the PDF printer: the text a PDF reader extracts
-// is the report's, in order, on the expected number of pages; real glyphs
-// (not empty boxes) are what makes the text extractable.
+// One report end to end on the PDF printer: the words printed on the page
+// are the report's, in order, on the expected number of pages; real glyphs
+// (not empty boxes) are what makes the text extractable. And the reading of
+// a printed page itself: a word counts only where the sheet shows it.
 #include "PrintFixture.h"
+#include "testing/PdfReport.h"
 #include "testing/Tool.h"
+
+#include "win/PrintService.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 
 using namespace kel406test;
 
 namespace
 {
-// Non-empty lines, each with its blanks at either end taken off.
-std::vector<std::string> Lines(const std::string& str)
-{
-    std::vector<std::string> vec;
-    std::istringstream in(str);
-    std::string strLine;
-    while (std::getline(in, strLine))
-    {
-        size_t a = strLine.find_first_not_of(" \t\f\r");
-        if (a == std::string::npos)
-            continue;
-        size_t b = strLine.find_last_not_of(" \t\f\r");
-        std::string strOut;
-        for (char c : strLine.substr(a, b - a + 1))
-            if (c != ' ' || strOut.empty() || strOut.back() != ' ')
-                strOut += c;
-        vec.push_back(strOut);
-    }
-    return vec;
-}
-
 class CPdfReportTest : public COutputTest
 {
 };
@@ -70,7 +52,7 @@ TEST_F(CPdfReportTest, ExtractedTextIsTheReportsOnTheExpectedPages)
 
     // Every row once, in order, each page under the heading; a single
     // footer prints on the last page (and on pages that end inside a unit).
-    std::vector<std::string> vecLines = Lines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    std::vector<std::string> vecLines = PrintedLines(strPdf);
     std::vector<std::string> vecRows;
     int nHeadings = 0;
     for (const std::string& strLine : vecLines)
@@ -110,5 +92,41 @@ TEST_F(CPdfReportTest, RightAlignedTextOfALineWiderThanTheReportPrintsWhole)
     C406Component output;
     CRunResult r = RunOutput(output, units);
     ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
-    EXPECT_EQ(Lines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant);
+    EXPECT_EQ(PrintedLines(strPdf), vecWant) << CPrintedPdf(strPdf).Unprinted();
+}
+
+TEST(CPrintedPdfTest, OnlyWordsWholeInsideThePrintableAreaCount)
+{
+    char szFolder[] = "/tmp/kel-printed-XXXXXX";
+    ASSERT_NE(::mkdtemp(szFolder), nullptr);
+    const std::string strPdf = std::string(szFolder) + "/words.pdf";
+    {
+        auto pSurface = CreatePdfSurface(strPdf.c_str(), "", 600);
+        ASSERT_NE(pSurface, nullptr);
+        ASSERT_GT(pSurface->StartDoc("Words"), 0);
+        ASSERT_GT(pSurface->StartPage(), 0);
+        pSurface->SetMapMode(MM_HIMETRIC);
+        const int nRight = 19000;  // the printable width of A4 less 10 mm at either side, in 0.01 mm
+        pSurface->ExtTextOut(0, 0, 0, nullptr, "Whole");
+        // Clipped by its box after its first letters, as a column too narrow
+        // for its text cuts it.
+        const CLogRect rcClip{0, -1000, 600, -1600};
+        pSurface->ExtTextOut(0, -1000, ETO_CLIPPED, &rcClip, "Clipped12345");
+        // Across the right edge of the printable area, and wholly in the margin.
+        pSurface->ExtTextOut(nRight - 500, -2000, 0, nullptr, "Across");
+        pSurface->ExtTextOut(nRight + 200, -3000, 0, nullptr, "M");
+        pSurface->ExtTextOut(5000, -4000, 0, nullptr, "Last");
+        pSurface->EndPage();
+        ASSERT_GT(pSurface->EndDoc(), 0);
+    }
+    const CPrintedPdf printed(strPdf);
+    EXPECT_EQ(printed.GetPages(), 1);
+    EXPECT_EQ(printed.Lines(), (std::vector<std::string>{"Whole", "Last"})) << printed.Unprinted();
+    std::vector<std::string> vecWords;
+    for (const SPdfWord& word : printed.Words())
+        vecWords.push_back(word.strText + (word.bInside ? "" : " outside") + (word.bInked ? "" : " not inked"));
+    // The text layer still holds every word.
+    EXPECT_EQ(vecWords, (std::vector<std::string>{"Whole", "Clipped12345 not inked", "Across outside", "M outside",
+                                                   "Last"}));
+    std::filesystem::remove_all(szFolder);
 }

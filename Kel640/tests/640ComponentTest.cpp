@@ -79,7 +79,7 @@ TEST_F(C640EndToEndTest, PrintsTheRestrictedLedgerToPdf)
 
     const std::vector<std::string> vecLines = report.Lines();
     const std::vector<std::string> vecWant = {
-        "Fine Statistics",
+        "Fine Statistics Page 1",
         "Roll class: from 5A to 5B",
         "Fine date: from 01/03/2024 to 31/03/2024",
         "Date Barcode Name Roll class Debit Paid",
@@ -118,7 +118,7 @@ TEST_F(C640EndToEndTest, TheFixedPitchOutputChosenInTheDialogPrintsTheReport)
             << strFonts;
         const std::vector<std::string> vecLines = report.Lines();
         ASSERT_FALSE(vecLines.empty());
-        EXPECT_EQ(vecLines.front(), "Fine Statistics");
+        EXPECT_EQ(vecLines.front(), "Fine Statistics Page 1");
         EXPECT_EQ(vecLines.back(), "Entries 7 17.25 0.00");
     }
 }

@@ -113,7 +113,7 @@ TEST_F(C641EndToEndTest, MarchPrintedFromTheMenuEqualsTheCountsOfTheTables)
     ExpectNoMessageBoxes(m_user);
 
     const auto mapLetters = CountWithSql("20240301", "20240331");
-    std::vector<std::string> vecWant = {"Loan Statistics by Classification", "Date: 01/03/2024 to 31/03/2024",
+    std::vector<std::string> vecWant = {"Loan Statistics by Classification Page 1", "Date: 01/03/2024 to 31/03/2024",
                                         "Classification Loans Returns Rate"};
     int nLoans = 0;
     int nReturns = 0;

@@ -148,7 +148,7 @@ TEST_F(C642EndToEndTest, MarchPrintedFromTheMenuEqualsTheEventsOfTheTables)
     EXPECT_EQ(strAfter, CText("none||off"));
     ExpectNoMessageBoxes(m_user);
 
-    std::vector<std::string> vecWant = {"Loan Statistics by Borrower", "Date: from 01/03/2024 to 31/03/2024",
+    std::vector<std::string> vecWant = {"Loan Statistics by Borrower Page 1", "Date: from 01/03/2024 to 31/03/2024",
                                         "Borrower Name Title Lent Due Returned Days Fine"};
     const char* aTitles[] = {"Loans", "Overdue loans", "Returns"};
     size_t nEvents = 0;

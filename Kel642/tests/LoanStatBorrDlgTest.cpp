@@ -142,6 +142,25 @@ TEST_F(CLoanStatBorrDlgTest, TheEventTableByKindOrderAndComputedNames)
     m_pDlg->PostReport();
 }
 
+TEST_F(CLoanStatBorrDlgTest, TheEventTableMakesAKeyOnlyOfOneValueOrOnePrefix)
+{
+    Open();
+    ASSERT_TRUE(m_pDlg->PreReport());
+    CLTmp642& table = *m_pDlg->GetTable();
+    table.SetOrderTo(2);
+    // The value as it is, not padded to the type's width, while no prefix is set.
+    EXPECT_EQ(table.Key("L"), CText("L"));
+    EXPECT_EQ(table.Key("L", "P1"), CText());
+    EXPECT_EQ(table.Key(), CText());
+    table.SetKeyPrefix(0, "LO");
+    EXPECT_EQ(table.Key(), CText("LO"));
+    EXPECT_EQ(table.Key("P2"), CText());
+    table.SetKeyPrefix(1, "P2");
+    EXPECT_EQ(table.Key(), CText());
+    table.ClearKeyPrefixes();
+    m_pDlg->PostReport();
+}
+
 TEST_F(CLoanStatBorrDlgTest, ATableThatCannotBeMadeEndsTheDialogWithItsText)
 {
     CLTmp642 probe;

@@ -110,7 +110,8 @@ TEST(C650ComponentTest, TheIncomingRegistrationRowOfTheFrame)
 TEST_F(CIncomingTest, OneLinePerBatchInBatchOrder)
 {
     ASSERT_TRUE(m_dlg.Create());
-    EXPECT_FALSE(OKEnabled());
+    // It opens with the first layout chosen, ready to print.
+    EXPECT_TRUE(OKEnabled());
     // No radio chosen: OK, and every batch.
     Choose();
     EXPECT_TRUE(OKEnabled());
@@ -163,7 +164,7 @@ TEST_F(CIncomingTest, PrintsTheBatchLinesEndToEnd)
     for (int i = 0; i < 20; ++i)
         strZeros += " 0";
     const std::vector<std::string> vecWant = {
-        "Incoming Resource Registration",
+        "Incoming Resource Registration Page 1",
         "Batch Date Invoice Count First Last Cost",
         "Classes A B C D E F G H I J K N O P Q R S T U V X Z",
         "10 05/01/2024 INVA 2 7.00",

@@ -11,6 +11,7 @@
 #include "KelDlg/ReportCombo.h"
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
+#include "outside/ReportPrinter.h"
 #include "testing/Library.h"
 #include "testing/LoadedModule.h"
 #include "testing/PdfReport.h"
@@ -18,10 +19,12 @@
 #include "testing/ScriptedPrinter.h"
 #include "testing/ScriptedUser.h"
 #include "testing/ShippedLayouts.h"
+#include "testing/TempTableFile.h"
 #include "testing/Tool.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -100,7 +103,8 @@ TEST(C651ComponentTest, TheDisposalListRowOfTheFrame)
 TEST_F(CDisposalListTest, DisposedCopiesByClassWithAndWithoutADateRange)
 {
     ASSERT_TRUE(m_dlg.Create());
-    EXPECT_FALSE(OKEnabled());
+    // It opens with the first layout and All chosen, ready to print.
+    EXPECT_TRUE(OKEnabled());
     // All: every copy of status "D" whatever its date; "d" is not disposed;
     // B's two current copies are not counted.
     Choose(IDC_651_DATE_ALL);
@@ -152,7 +156,7 @@ TEST_F(CDisposalListTest, PrintsEveryClassRowEndToEnd)
     RunReportComponent("Kel651", &GetMenuComponent, "651");
     ExpectNoMessageBoxes(m_user);
 
-    std::vector<std::string> vecWant = {"Disposal List by Classification", "Class Titles Copies % Cost %"};
+    std::vector<std::string> vecWant = {"Disposal List by Classification Page 1", "Class Titles Copies % Cost %"};
     for (const char* p = "ABCDEFGHIJKNOPQRSTUVXZ"; *p; ++p)
     {
         char sz[120];
@@ -167,4 +171,49 @@ TEST_F(CDisposalListTest, PrintsEveryClassRowEndToEnd)
     vecWant.push_back("Total 2 2 15.00");
     EXPECT_EQ(report.Lines(), vecWant)
         << report.Text("-layout");
+}
+
+// Cancel pressed while the copies are counted: nothing is printed and
+// nothing said, the dialog stays open.
+TEST_F(CDisposalListTest, APassCancelledPartWayPrintsNothing)
+{
+    for (int i = 0; i < 600; ++i)
+        m_library.AddCopy(("X" + std::to_string(1000 + i)).c_str(), "T2",
+                          {{"STATUS", "D"}, {"DISPMISS", CTestLibrary::Day(1, 3, 2024)}, {"COST", "1"}});
+    std::atomic<int> nPrinters{0};
+    CMenuComponents::RegisterFactory("401", [&] {
+        ++nPrinters;
+        return new CReportPrinter;
+    });
+    ASSERT_TRUE(m_dlg.Create());
+    Choose(IDC_651_DATE_ALL);
+    // Cancel, waiting in the queue until the pass handles its messages.
+    m_dlg.PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    GetDlgItemAs<CButton>(&m_dlg, IDC_651_OK)->Click();
+    EXPECT_EQ(nPrinters.load(), 0);
+    EXPECT_TRUE(m_user.MessageBoxes().empty());
+    EXPECT_EQ(m_dlg.GetTable()->RecCount(), 0);
+    EXPECT_FALSE(m_dlg.IsWaitCursor());
+    EXPECT_TRUE(m_dlg.GetSafeHwnd() != nullptr) << "the dialog stays open";
+    m_dlg.DestroyWindow();
+    CReportPrinter::Register();
+}
+
+// A folder where the class table's file would go: the dialog says so and
+// does not open.
+TEST_F(CDisposalListTest, AClassTableThatCannotBeMadeEndsTheDialog)
+{
+    std::string strFile;
+    {
+        CDisposalListTempView probe;
+        strFile = TempTableFile(probe, [&probe] { return probe.CreateTempTable(); });
+    }
+    ASSERT_FALSE(strFile.empty());
+    std::filesystem::create_directory(strFile);
+    m_user.ExpectMessageBox("Unable to create temporary file", IDOK, "File Open", MB_OK | MB_ICONEXCLAMATION);
+    {
+        CDisposalListRptDlg dlg(nullptr, &m_permission);
+        EXPECT_FALSE(dlg.Create());
+    }
+    std::filesystem::remove(strFile);
 }

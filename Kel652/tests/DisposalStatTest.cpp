@@ -157,7 +157,8 @@ TEST_F(CDisposalStatTest, EachSetOfRangesListsItsDisposedCopies)
 TEST_F(CDisposalStatTest, CheckWantsAFromInEveryRangeButNoOrder)
 {
     ASSERT_TRUE(m_dlg.Create());
-    EXPECT_FALSE(OKEnabled());
+    // It opens with the first layout and All chosen, ready to print.
+    EXPECT_TRUE(OKEnabled());
     Fill({{IDC_652_DATE_RANGE, kClick}, {IDC_652_ACC_ALL, kClick}, {IDC_652_BARCODE_ALL, kClick}});
     EXPECT_FALSE(OKEnabled()) << "a date range without From";
     m_dlg.SetDlgItemText(IDC_652_DATE_FROM, "01/03/2024");
@@ -184,7 +185,7 @@ TEST_F(CDisposalStatTest, PrintsTheDisposedCopiesInAccessionOrderEndToEnd)
     RunReportComponent("Kel652", &GetMenuComponent, "652");
     ExpectNoMessageBoxes(m_user);
     const std::vector<std::string> vecWant = {
-        "Disposal Statistics",
+        "Disposal Statistics Page 1",
         "Accession Number: R001",
         "Accession Barcode Disposed Title Cost",
         "R001 D1 10/01/2024 Old atlas 4.00",
@@ -194,4 +195,28 @@ TEST_F(CDisposalStatTest, PrintsTheDisposedCopiesInAccessionOrderEndToEnd)
     };
     EXPECT_EQ(report.Lines(), vecWant)
         << report.Text("-layout");
+}
+
+// Cancel while the report prints: the copy view watching the dialog's abort
+// flag ends its walk, and the report ends as stopped, with nothing of the
+// list on paper, rather than as a finished report that lists nothing.
+TEST_F(CDisposalStatTest, CancelWhilePrintingStopsTheReportAndKeepsTheDialog)
+{
+    for (int i = 0; i < 400; ++i)
+        Add(("S" + std::to_string(1000 + i)).c_str(), ("E" + std::to_string(1000 + i)).c_str(), "D",
+            CTestLibrary::Day(1, 3, 2024), "1.00");
+    CPdfReport report(KEL652_MODULE_DIR, m_library, "cancelled.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
+    ASSERT_TRUE(m_dlg.Create());
+    Fill({{IDC_652_DATE_ALL, kClick}, {IDC_652_ACC_ALL, kClick}, {IDC_652_BARCODE_ALL, kClick}});
+    m_user.ExpectMessageBox("Report terminated by user request", IDOK, "Report", MB_OK | MB_ICONEXCLAMATION);
+    // Cancel, waiting in the queue until the print handles its messages.
+    m_dlg.PostMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    GetDlgItemAs<CButton>(&m_dlg, IDC_652_OK)->Click();
+    EXPECT_EQ(m_user.MessageBoxCount(), 1u);
+    for (const std::string& strLine : report.Lines())
+        EXPECT_EQ(strLine.find("Old atlas"), std::string::npos) << strLine;
+    EXPECT_FALSE(m_dlg.IsWaitCursor());
+    EXPECT_TRUE(m_dlg.GetSafeHwnd() != nullptr) << "the dialog stays open";
+    m_dlg.DestroyWindow();
 }

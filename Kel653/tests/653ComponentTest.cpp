@@ -68,7 +68,7 @@ TEST_F(C653EndToEndTest, EveryClassRowWithItsSharesAndTheTotals)
         double fCost;
     };
     const SRow aCounted[] = {{'A', 1, 3, 60}, {'B', 1, 1, 25}, {'Z', 1, 1, 40}};
-    std::vector<std::string> vecWant = {"Collection Statistics by Classification", "Accession Date: 01/03/2024",
+    std::vector<std::string> vecWant = {"Collection Statistics by Classification Page 1", "Accession Date: 01/03/2024",
                                         "Class Titles % Copies % Cost %"};
     for (const char* p = "ABCDEFGHIJKNOPQRSTUVXZ"; *p; ++p)
     {

@@ -215,7 +215,7 @@ TEST_F(CCollectionStatRptDlgTest, CheckNeedsALayoutAndAValidChoiceInEveryGroup)
     const SCheck aChecks[] = {
         {"every group on All", kAll, true, true},
         {"no layout", kAll, false, false},
-        {"a group without a choice", {{IDC_653_DATE_ALL, kClick}, {IDC_653_BARCODE_ALL, kClick}}, true, false},
+        {"as it opens: the first layout, All in every group", {}, true, true},
         {"a date range without From", With({{IDC_653_DATE_RANGE, kClick}, {IDC_653_DATE_TO, "01/03/2024"}}), true,
          false},
         {"dates the wrong way round",
@@ -235,6 +235,8 @@ TEST_F(CCollectionStatRptDlgTest, CheckNeedsALayoutAndAValidChoiceInEveryGroup)
         ASSERT_TRUE(dlg.Create());
         if (c.bLayout)
             ASSERT_TRUE(GetDlgItemAs<CReportCombo>(&dlg, IDC_653_FORMAT)->ChooseLayout("01"));
+        else
+            GetDlgItemAs<CReportCombo>(&dlg, IDC_653_FORMAT)->SetCurSel(-1);
         for (auto [nID, pszText] : c.mapInputs)
         {
             if (!pszText)

@@ -3,13 +3,18 @@
 // whichever module runs the new and the delete (the sanitizer build checks
 // the pairing).
 #include "KelBorrower500.h"
+#include "KelResource500.h"
 #include "TestModules.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 TEST(CKelEntityModulesTest, EntityMadeInOneModuleIsDeletedInAnother)
 {
-    for (const char* pszClass : {"CKelBorrower500", "CKelTransaction500", "CKelPeriodical500", "CKelSupplier500"})
+    // The title and the article take their owned objects with them.
+    for (const char* pszClass : {"CKelBorrower500", "CKelTransaction500", "CKelPeriodical500", "CKelSupplier500",
+                                 "CKelResource500", "CKelArticle500"})
     {
         SCOPED_TRACE(pszClass);
         CKelEntity* pEntity = KelDataTestMake(pszClass);
@@ -32,4 +37,15 @@ TEST(CKelEntityModulesTest, BorrowerMadeElsewhereReadsBackHere)
     const CKelBorrower500 copy(pBorrower);
     KelDataTestDispose(pEntity);
     EXPECT_EQ(copy.GetSurname(), "Made elsewhere");
+}
+
+TEST(CKelEntityModulesTest, TitleMadeElsewhereIsCopiedHereAndOutlivesIt)
+{
+    CKelEntity* pEntity = KelDataTestMake("CKelResource500");
+    ASSERT_TRUE(pEntity->IsKindOf(CKelResource500::GetThisClass()));
+    std::unique_ptr<CKelEntity> pCopy(pEntity->Copy());
+    KelDataTestDispose(pEntity);
+    const auto* pTitle = static_cast<const CKelResource500*>(pCopy.get());
+    EXPECT_EQ(pTitle->GetTitle(), "Made elsewhere");
+    EXPECT_EQ(pTitle->GetEntityList().size(), 3u);
 }

@@ -152,6 +152,19 @@ const DLGITEM s_items[] = {
 };
 const CDlgTemplateReg s_reg(IDD_BORROWER_PAGE, "Borrower", s_items, 412, 140);
 
+// The master lookup's list of borrowers.
+constexpr int IDC_MASTER_LIST = 2013;
+constexpr int IDC_MASTER_HELP = 57670;
+const DLGITEM s_aMasterFindItems[] = {
+    {.nID = IDC_MASTER_LIST, .nKind = DLG_LISTBOX, .pszTip = "Select a borrower from the list",
+     .dwStyle = LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL},
+    {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "&OK", .pszTip = "Accept the highlighted borrower",
+     .dwStyle = BS_DEFPUSHBUTTON},
+    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel"},
+    {.nID = IDC_MASTER_HELP, .nKind = DLG_BUTTON, .pszText = "&Help"},
+};
+const CDlgTemplateReg s_regMasterFind(IDD_MASTER_FIND, "Master: Borrower: Circulation: Kel", s_aMasterFindItems);
+
 // Deletes the renewal calculation on every way out.
 struct SRenewal
 {

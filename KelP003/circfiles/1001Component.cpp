@@ -1,5 +1,6 @@
 #include "circfiles/1001Component.h"
 
+#include "circfiles/CircFilesTexts.h"
 #include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
@@ -9,9 +10,9 @@
 
 namespace
 {
-constexpr const char* kLogTitle = "Set expiry date";
-constexpr const char* kAborted = "Operation aborted by user request";
-constexpr const char* kTitle = "Change expiry date";
+const CText kLogTitle(IDS_1001_LOG_TITLE, true);
+const CText kAborted(IDS_1001_ABORTED, true);
+const CText kTitle(IDS_1001_TITLE, true);
 constexpr long kRecordsPerStep = 100;
 } // namespace
 
@@ -81,7 +82,7 @@ void C1001Component::Change()
         {
             CRecordLock lock(borrowers, 1);
             if (!lock.IsLocked())
-                throw CQorException(4, ("Borrower " + borrowers.GetString("BARCODE") + " is in use").c_str(),
+                throw CQorException(4, CText().Format(CText(IDS_1001_IN_USE, true), borrowers.GetString("BARCODE").c_str()),
                                     kTitle);
             borrowers.Replace("EXPIRY", expiry);
             borrowers.ReplaceRecord();

@@ -1,5 +1,6 @@
 #include "circfiles/1002Component.h"
 
+#include "circfiles/CircFilesTexts.h"
 #include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
@@ -12,9 +13,9 @@
 
 namespace
 {
-constexpr const char* kLogTitle = "Global change textbook due date";
-constexpr const char* kAborted = "Operation aborted at user request";
-constexpr const char* kTitle = "Global change due date";
+const CText kLogTitle(IDS_1002_LOG_TITLE, true);
+const CText kAborted(IDS_1002_ABORTED, true);
+const CText kTitle(IDS_1002_TITLE, true);
 } // namespace
 
 C1002Component::C1002Component() : CGlobalChangeWorker("1002") {}
@@ -56,7 +57,7 @@ void C1002Component::Change()
     {
         pProgress->SetRange(m_nCopies, 0);
         pProgress->SetStep(1, 0);
-        pProgress->SetCaption(bCheckOnly ? "Checking copies" : "Checking and modifying due dates", 0);
+        pProgress->SetCaption(CText(bCheckOnly ? IDS_1002_CHECKING : IDS_1002_MODIFYING, true), 0);
     }
     // As with every change log here, one that cannot be opened makes the
     // view refuse the first write: the run then fails with nothing changed.
@@ -85,7 +86,7 @@ void C1002Component::Change()
                     {
                         CRecordLock lock(loans, 1);
                         if (!lock.IsLocked())
-                            throw CQorException(4, ("The loan of " + copies.GetString("BARCODE") + " is in use").c_str(),
+                            throw CQorException(4, CText().Format(CText(IDS_1002_IN_USE, true), copies.GetString("BARCODE").c_str()),
                                                 kTitle);
                         loans.Replace("DUEDATE", due);
                         loans.ReplaceRecord();

@@ -305,12 +305,22 @@ void CFinesReportDlg::CalculateStatistics()
             ++m_anCounts[nSlot];
         }
     }
-    m_adSums[kOutstanding] = m_adSums[kMembers] + m_adSums[kRenewals] + m_adSums[kOverdue] + m_adSums[kEditDebit] +
-                             m_adSums[kEditCredit] - m_adSums[kDeleted] - m_adSums[kPayments];
+    // What is outstanding is what the ledger still holds unpaid, whatever
+    // the range: the count and the amount of one line of the report come
+    // from the same entries. The range's levies less its payments would
+    // print beside that count a figure nobody owes (nothing, or less than
+    // nothing, in a range with more payments than fines).
     if (CDBViewOuter* pLedger = GetView("LFINELED"))
         for (int b = pLedger->GoTop(); b; b = pLedger->Skip(1))
-            if (pLedger->GetDouble("CREDIT") < pLedger->GetDouble("DEBIT"))
+        {
+            const double dDebit = pLedger->GetDouble("DEBIT");
+            const double dCredit = pLedger->GetDouble("CREDIT");
+            if (dCredit < dDebit)
+            {
                 ++m_anCounts[kOutstanding];
+                m_adSums[kOutstanding] += dDebit - dCredit;
+            }
+        }
 }
 
 CText CFinesReportDlg::Retrieve(const char* pszName)

@@ -2,6 +2,7 @@
 #include "circfiles/InquiryProcessingDlg.h"
 
 #include "ComponentIds.h"
+#include "circfiles/CircFilesTexts.h"
 #include "circfiles/WorkerDialogSupport.h"
 #include "KELCPNT/ComponentMessages.h"
 #include "KELCPNT/MenuComponents.h"
@@ -28,8 +29,11 @@ constexpr const char* kNumber = "345";
 constexpr const char* kInterface = "ILoadLBibreq";
 
 const DLGITEM s_aItems16201[] = {
-    {.nID = CInquiryProcessingDlg::IDC_STATUS, .nKind = DLG_STATIC, .pszText = "", .cx = 200},
-    {.nID = CInquiryProcessingDlg::IDC_PROGRESS, .nKind = DLG_PROGRESS},
+    // Until the processing writes its own texts the status line says what
+    // Process does.
+    {.nID = CInquiryProcessingDlg::IDC_STATUS, .nKind = DLG_STATIC,
+     .pszText = "Process applies the requests made at Inquiry.", .cx = 200},
+    {.nID = CInquiryProcessingDlg::IDC_PROGRESS, .nKind = DLG_PROGRESS, .pszText = "Progress"},
     {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "Process", .pszTip = "Process data created by Inquiry",
      .dwStyle = BS_DEFPUSHBUTTON},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel"},
@@ -119,7 +123,7 @@ void CInquiryProcessingDlg::OnOK()
         throw;
     }
     m_cProcess.EnableWindow(false);
-    m_cCancel.SetWindowText("Cancel");
+    m_cCancel.SetWindowText(CText(IDS_WORKER_CANCEL, true));
     m_bRunning = true;
 }
 
@@ -139,10 +143,10 @@ LRESULT CInquiryProcessingDlg::OnComponentDone(WPARAM, LPARAM lParam)
     auto* pDone = reinterpret_cast<CQorComponent*>(lParam);
     if (!pDone || pDone != m_pProcessor)
         return 0;
-    m_cCancel.SetWindowText("Close");
-    m_cProgress.SetCaption("Processing completed.");
+    m_cCancel.SetWindowText(CText(IDS_WORKER_CLOSE, true));
+    m_cProgress.SetCaption(CText(IDS_162_COMPLETED, true));
     if (m_pProcessor->m_bSucceeded == 0)
-        MessageBox(m_pProcessor->GetReason().c_str(), "Processing failed", MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(m_pProcessor->GetReason().c_str(), CText(IDS_162_FAILED, true).c_str(), MB_OK | MB_ICONEXCLAMATION);
     m_bRunning = false;
     m_cCancel.EnableWindow(true);
     m_cProgress.Reset(0);

@@ -1,6 +1,7 @@
 // The membership expiry dialog and its template.
 #include "circfiles/MembershipExpiryDlg.h"
 
+#include "circfiles/CircFilesTexts.h"
 #include "circfiles/WorkerDialogSupport.h"
 #include "KELCPNT/ComponentMessages.h"
 #include "KELCPNT/MenuComponents.h"
@@ -15,9 +16,6 @@ namespace
 {
 
 constexpr const char* kRangeGroup = "Membership expiry date range";
-constexpr const char* kNoStart = "Unable to start \"expiry date\" component";
-constexpr const char* kNoCategories = "The chosen borrower loan categories could not be read";
-constexpr const char* kComponentError = "Component error";
 
 const DLGITEM s_aItems17500[] = {
     {.nID = CMembershipExpiryDlg::IDC_SELECTION, .nKind = DLG_COMBO, .pszText = "Borrower selection",
@@ -85,8 +83,8 @@ int CMembershipExpiryDlg::InitDialog()
         return 0;
     if (!CQorDlg::InitDialog())
         return 0;
-    for (const char* psz : {"All borrowers", "Borrowers expiring within a range of dates", "Borrowers with no expiry date"})
-        m_cSelection.AddString(psz);
+    for (unsigned nID : {IDS_175_ALL, IDS_175_RANGE, IDS_175_NO_EXPIRY})
+        m_cSelection.AddString(CText(nID, true));
     for (int bRecord = m_pBorrCat->GoTop(); bRecord; bRecord = m_pBorrCat->Skip(1))
     {
         const int nItem = m_cCategories.AddString(m_pBorrCat->GetString("DESC").c_str());
@@ -180,7 +178,7 @@ void CMembershipExpiryDlg::FillCategoryMap()
     // An empty map means every category to the worker: categories were
     // chosen, so a map left empty must not start a run.
     if (m_mapCategories.empty())
-        throw CQorException(4, kNoCategories, kComponentError);
+        throw CQorException(4, CText(IDS_175_NO_CATEGORIES, true).c_str(), CText(IDS_175_COMPONENT_ERROR, true).c_str());
 }
 
 void CMembershipExpiryDlg::OnOK()
@@ -194,7 +192,7 @@ void CMembershipExpiryDlg::OnOK()
         auto* pExpiry = m_pWorker ? static_cast<IExpiryDate*>(m_pWorker->ConvertTo("IExpiryDate")) : nullptr;
         auto* pProgress = m_pWorker ? static_cast<IProgressSupport*>(m_pWorker->ConvertTo("IProgressSupport")) : nullptr;
         if (!pExpiry || !pProgress)
-            throw CQorException(4, kNoStart, kComponentError);
+            throw CQorException(4, CText(IDS_175_NO_START, true).c_str(), CText(IDS_175_COMPONENT_ERROR, true).c_str());
         CDate from;
         CDate to;
         CDate expiry;
@@ -214,7 +212,7 @@ void CMembershipExpiryDlg::OnOK()
         m_pWorker->SetAbortPtr(&m_bAbort);
         m_pWorker->UpdateState(nullptr);
         if (!m_pWorker->Invoke(GetSafeHwnd()))
-            throw CQorException(4, kNoStart, kComponentError);
+            throw CQorException(4, CText(IDS_175_NO_START, true).c_str(), CText(IDS_175_COMPONENT_ERROR, true).c_str());
     }
     catch (...)
     {
@@ -224,8 +222,8 @@ void CMembershipExpiryDlg::OnOK()
     }
     m_cOK.EnableWindow(false);
     m_cCancel.EnableWindow(true);
-    m_cCancel.SetWindowText("Cancel");
-    SetDlgItemText(IDC_CANCEL_TIP, "{Tip}\nCancel");
+    m_cCancel.SetWindowText(CText(IDS_WORKER_CANCEL, true));
+    SetDlgItemText(IDC_CANCEL_TIP, CText(IDS_WORKER_CANCEL_TIP, true));
     EnableChoices(false);
 }
 
@@ -245,13 +243,13 @@ LRESULT CMembershipExpiryDlg::OnComponentDone(WPARAM, LPARAM lParam)
     if (!pDone || pDone != m_pWorker)
         return 0;
     if (m_pWorker->m_bSucceeded != 1)
-        MessageBox(m_pWorker->GetReason().c_str(), "Operation failed", MB_OK | MB_ICONERROR);
+        MessageBox(m_pWorker->GetReason().c_str(), CText(IDS_OPERATION_FAILED, true).c_str(), MB_OK | MB_ICONERROR);
     delete m_pWorker;
     m_pWorker = nullptr;
     m_cOK.EnableWindow(true);
     m_cCancel.EnableWindow(true);
-    m_cCancel.SetWindowText("Close");
-    SetDlgItemText(IDC_CANCEL_TIP, "{Tip}\nClose");
+    m_cCancel.SetWindowText(CText(IDS_WORKER_CLOSE, true));
+    SetDlgItemText(IDC_CANCEL_TIP, CText(IDS_WORKER_CLOSE_TIP, true));
     EnableChoices(true);
     ApplySelectionRule();
     return 0;

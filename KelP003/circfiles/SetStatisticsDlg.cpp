@@ -1,6 +1,7 @@
 // The set loan statistics dialog and its template.
 #include "circfiles/SetStatisticsDlg.h"
 
+#include "circfiles/CircFilesTexts.h"
 #include "circfiles/WorkerDialogSupport.h"
 #include "KELCPNT/ComponentMessages.h"
 #include "KELCPNT/MenuComponents.h"
@@ -13,8 +14,6 @@
 
 namespace
 {
-
-constexpr const char* kRunTitle = "Error attempting to update statistics";
 
 const DLGITEM s_aItems17200[] = {
     {.nID = CSetStatisticsDlg::IDC_START, .nKind = DLG_DATEEDIT,
@@ -63,8 +62,8 @@ int CSetStatisticsDlg::InitDialog()
 
 void CSetStatisticsDlg::Refuse(const char* pszText, CDateEdit& control)
 {
-    const CText strText = CText("Unable to generate") + ".\r\n" + pszText + ".";
-    MessageBox(strText.c_str(), "Update loan statistics", MB_OK | MB_ICONEXCLAMATION);
+    const CText strText = CText(IDS_172_UNABLE, true) + ".\r\n" + pszText + ".";
+    MessageBox(strText.c_str(), CText(IDS_172_UPDATE, true).c_str(), MB_OK | MB_ICONEXCLAMATION);
     GotoDlgCtrl(&control);
 }
 
@@ -82,11 +81,11 @@ void CSetStatisticsDlg::OnOK()
     if (!m_cStop.GetWindowText(stop))
         stop = CDate();
     if (start.IsEmpty())
-        return Refuse("Start date must be entered", m_cStart);
+        return Refuse(CText(IDS_172_NO_START, true), m_cStart);
     if (stop.IsEmpty())
-        return Refuse("Stop date must be entered", m_cStop);
+        return Refuse(CText(IDS_172_NO_STOP, true), m_cStop);
     if (stop < start)
-        return Refuse("Stop date must be later than start date", m_cStart);
+        return Refuse(CText(IDS_172_ORDER, true), m_cStart);
     try
     {
         Generate(start, stop);
@@ -96,7 +95,7 @@ void CSetStatisticsDlg::OnOK()
         delete m_pGenerator;
         m_pGenerator = nullptr;
         const std::string strMessage = CText(e.what()).Left(255).str();
-        MessageBox(strMessage.c_str(), "Error generating statistics", MB_OK);
+        MessageBox(strMessage.c_str(), CText(IDS_172_GENERATE_ERROR, true).c_str(), MB_OK);
     }
 }
 
@@ -104,10 +103,10 @@ void CSetStatisticsDlg::Generate(const CDate& start, const CDate& stop)
 {
     m_pGenerator = CMenuComponents().GetComponent("363");
     if (!m_pGenerator)
-        throw CQorException(4, "Statistics generator was unable to be started", kRunTitle);
+        throw CQorException(4, CText(IDS_172_NO_GENERATOR, true).c_str(), CText(IDS_172_RUN_TITLE, true).c_str());
     auto* pUpdate = static_cast<ILoanStatUpdate*>(m_pGenerator->ConvertTo("ILoanStatUpdate"));
     if (!pUpdate)
-        throw CQorException(4, "Statistics interface could not be found", kRunTitle);
+        throw CQorException(4, CText(IDS_172_NO_INTERFACE, true).c_str(), CText(IDS_172_RUN_TITLE, true).c_str());
     workerdialog::SetFlag(m_bAbort, false);
     m_pGenerator->SetAbortPtr(&m_bAbort);
     pUpdate->SetStartDate(start);
@@ -115,7 +114,7 @@ void CSetStatisticsDlg::Generate(const CDate& start, const CDate& stop)
     pUpdate->SetProgress(&m_cProgress);
     m_pGenerator->UpdateState(nullptr);
     if (!m_pGenerator->Invoke(GetSafeHwnd()))
-        throw CQorException(4, "Unable to run statistics generation", kRunTitle);
+        throw CQorException(4, CText(IDS_172_NOT_RUN, true).c_str(), CText(IDS_172_RUN_TITLE, true).c_str());
     m_cStart.EnableWindow(false);
     m_cStop.EnableWindow(false);
     m_cOK.EnableWindow(false);
@@ -138,9 +137,9 @@ LRESULT CSetStatisticsDlg::OnComponentDone(WPARAM, LPARAM lParam)
     if (!pDone || pDone != m_pGenerator)
         return 0;
     if (m_pGenerator->m_bSucceeded == 0)
-        MessageBox(m_pGenerator->GetReason().c_str(), kRunTitle, MB_OK | MB_ICONERROR);
+        MessageBox(m_pGenerator->GetReason().c_str(), CText(IDS_172_RUN_TITLE, true).c_str(), MB_OK | MB_ICONERROR);
     else if (m_pGenerator->m_bSucceeded == 2)
-        MessageBox(m_pGenerator->GetReason().c_str(), "Warning", MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(m_pGenerator->GetReason().c_str(), CText(IDS_172_WARNING, true).c_str(), MB_OK | MB_ICONEXCLAMATION);
     delete m_pGenerator;
     m_pGenerator = nullptr;
     m_cStart.EnableWindow(true);

@@ -2,6 +2,7 @@
 #include "circfiles/TextbookDlg.h"
 
 #include "circfiles/1002Component.h"
+#include "circfiles/CircFilesTexts.h"
 #include "circfiles/WorkerDialogSupport.h"
 #include "KELCPNT/ComponentMessages.h"
 #include "KELCPNT/MenuComponents.h"
@@ -21,7 +22,6 @@
 namespace
 {
 
-constexpr const char* kCaption = "Textbook";
 constexpr unsigned IDS_TITLE_FIND_HEADINGS = 17964; // "Title\tResource"
 
 const DLGITEM s_aItems17600[] = {
@@ -106,8 +106,8 @@ int CTextbookDlg::InitDialog()
             m_vecTables.push_back(Opened(std::make_unique<CLOverFlw>(), 0, false));
         }))
         return 0;
-    m_cAction.AddString("View only");
-    m_cAction.AddString("Modify");
+    m_cAction.AddString(CText(IDS_176_VIEW_ONLY, true));
+    m_cAction.AddString(CText(IDS_176_MODIFY, true));
     m_cAction.SetCurSel(0);
 
     m_cTitle.SetDescField("TITLE_GMD");
@@ -126,7 +126,7 @@ int CTextbookDlg::InitDialog()
 
 bool CTextbookDlg::Refuse(const char* pszText, CEdit& control)
 {
-    MessageBox(pszText, kCaption, MB_OK | MB_ICONERROR);
+    MessageBox(pszText, CText(IDS_176_CAPTION, true).c_str(), MB_OK | MB_ICONERROR);
     GotoDlgCtrl(&control);
     control.SetSel(0, -1);
     return false;
@@ -157,45 +157,45 @@ void CTextbookDlg::OnOK()
     const bool bEarliestRead = m_cEarliest.GetWindowText(earliest);
     const bool bLatestRead = m_cLatest.GetWindowText(latest);
     if (strBRLK.IsEmpty())
-        return (void)Refuse("Must select a title", m_cTitle);
+        return (void)Refuse(CText(IDS_176_NO_TITLE, true), m_cTitle);
     if (!bCheckOnly && (due.IsEmpty() || !bDueRead))
-        return (void)Refuse("Must enter a due date", m_cDueDate);
+        return (void)Refuse(CText(IDS_176_NO_DUEDATE, true), m_cDueDate);
     if (earliest.IsEmpty() || !bEarliestRead)
-        return (void)Refuse("Must enter an earliest due date", m_cEarliest);
+        return (void)Refuse(CText(IDS_176_NO_EARLIEST, true), m_cEarliest);
     if (!bLatestRead)
-        return (void)Refuse("Must enter a valid latest due date", m_cLatest);
+        return (void)Refuse(CText(IDS_176_BAD_LATEST, true), m_cLatest);
 
     try
     {
         m_pWorker = CMenuComponents().GetComponent("1002");
         if (!m_pWorker)
-            throw CQorException(4, "Unable to create worker component", "");
+            throw CQorException(4, CText(IDS_176_NO_WORKER, true).c_str(), "");
         auto* pTextbook = static_cast<IGlobalChangeTextbook*>(m_pWorker->ConvertTo("IGlobalChangeTextbook"));
         if (!pTextbook)
-            throw CQorException(4, "Unable to create worker component interface", "");
+            throw CQorException(4, CText(IDS_176_NO_WORKER_INTERFACE, true).c_str(), "");
         auto* pProgress = static_cast<IProgressSupport*>(m_pWorker->ConvertTo("IProgressSupport"));
         if (!pProgress)
-            throw CQorException(4, "Unable to create progress interface", "");
+            throw CQorException(4, CText(IDS_176_NO_PROGRESS, true).c_str(), "");
         pTextbook->SetBRLK(strBRLK);
         pTextbook->SetCheckOnly(bCheckOnly);
         pTextbook->SetDuedate(due);
         pTextbook->SetDuedate1(earliest);
         pTextbook->SetDuedate2(latest);
         pProgress->SetProgress(&m_cProgress);
-        m_cClose.SetWindowText("Cancel");
-        SetDlgItemText(IDC_CLOSE_TIP, "{Tip}\nCancel");
+        m_cClose.SetWindowText(CText(IDS_WORKER_CANCEL, true));
+        SetDlgItemText(IDC_CLOSE_TIP, CText(IDS_WORKER_CANCEL_TIP, true));
         workerdialog::SetFlag(m_bAbort, false);
         m_pWorker->SetAbortPtr(&m_bAbort);
         m_pWorker->UpdateState(nullptr);
         if (!m_pWorker->Invoke(GetSafeHwnd()))
-            throw CQorException(4, "Unable to run worker component", "");
+            throw CQorException(4, CText(IDS_176_NOT_RUN, true).c_str(), "");
     }
     catch (...)
     {
         delete m_pWorker;
         m_pWorker = nullptr;
-        m_cClose.SetWindowText("Close");
-        SetDlgItemText(IDC_CLOSE_TIP, "{Tip}\nClose");
+        m_cClose.SetWindowText(CText(IDS_WORKER_CLOSE, true));
+        SetDlgItemText(IDC_CLOSE_TIP, CText(IDS_WORKER_CLOSE_TIP, true));
         throw;
     }
     m_cProcess.EnableWindow(false);
@@ -223,11 +223,11 @@ LRESULT CTextbookDlg::OnComponentDone(WPARAM, LPARAM lParam)
         ShowCounts(pTextbook->GetCopies(), pTextbook->GetCompliant(), pTextbook->GetNoncompliant());
     }
     else
-        MessageBox(m_pWorker->GetReason().c_str(), "Operation failed", MB_OK | MB_ICONERROR);
+        MessageBox(m_pWorker->GetReason().c_str(), CText(IDS_OPERATION_FAILED, true).c_str(), MB_OK | MB_ICONERROR);
     m_cProcess.EnableWindow(true);
     m_cClose.EnableWindow(true);
-    m_cClose.SetWindowText("Close");
-    SetDlgItemText(IDC_CLOSE_TIP, "{Tip}\nClose");
+    m_cClose.SetWindowText(CText(IDS_WORKER_CLOSE, true));
+    SetDlgItemText(IDC_CLOSE_TIP, CText(IDS_WORKER_CLOSE_TIP, true));
     delete m_pWorker;
     m_pWorker = nullptr;
     return 0;

@@ -116,8 +116,14 @@ void C1057Component::ExtractAndRebuild(const char* pszName, CQorComponent* pComp
         m_pProgress->SetCaption(CText(pszName) + ".d");
     pFiles->SetFileName(CText(pszName) + ".zd");
     if (!Succeeded(pCompressor))
+    {
+        // A compressor stopped by the operator's Cancel has not failed: the
+        // run ends as cancelled, nothing replaced yet.
+        if (IsAborting())
+            throw CQorException(4, CText(IDS_STOPPED, true), CText(IDS_IMPORT_CAPTION, true));
         throw CQorException(4, CText(IDS_COMPRESSOR_FAILED, true) + "\r\n\r\n" + pszName,
                             CText(IDS_COMPRESS_CAPTION, true));
+    }
     if (m_pProgress)
         m_pProgress->Step(1);
 }

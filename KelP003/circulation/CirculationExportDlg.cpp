@@ -23,6 +23,7 @@ constexpr unsigned IDS_RUN_FAILED = 5908;
 constexpr unsigned IDS_EXPORT_DONE = 5909;        // "Export completed. Was the export file ..."
 constexpr unsigned IDS_SATELLITE_UPDATE = 5910;   // "Satellite update"
 constexpr unsigned IDS_EXPORT_ERROR = 5911;       // "Export error"
+constexpr unsigned IDS_EXPORT_PATH = 5932;        // "Export destination path"
 constexpr const char* kLogTitle = "Mobile Circ Export";
 constexpr const char* kDefaultFile = "SCExport.dat";
 constexpr int kPathLength = 127;
@@ -105,6 +106,7 @@ void CCirculationExportDlg::OnBrowse()
 {
     CFileDialog dialog(FALSE, nullptr, kDefaultFile, OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST, nullptr,
                        this);
+    dialog.SetTitle(CText(IDS_EXPORT_PATH, true));
     if (dialog.DoModal() != IDOK)
         return;
     m_editFile.SetWindowText(dialog.GetPathName().c_str());

@@ -27,6 +27,9 @@ constexpr unsigned IDS_EXPORT_RUN_FAILED = 5908;
 constexpr unsigned IDS_SATELLITE_UPDATE = 5910;
 constexpr unsigned IDS_EXPORT_ERROR = 5911;
 constexpr unsigned IDS_UPDATE_FROM_CENTRAL = 5913;
+constexpr unsigned IDS_EXPORT_PATH = 5932;   // "Export destination path"
+constexpr unsigned IDS_IMPORT_PATH = 5933;   // "Import source path"
+constexpr unsigned IDS_PACK_FILTER = 5934;   // "Exported Circulation Files (*.zD)|*.zD||"
 constexpr unsigned IDS_UNABLE_TO_CREATE = 5914;
 constexpr unsigned IDS_EXPORT_COMPLETED = 5915;
 constexpr unsigned IDS_IMPORT_NO_COMPONENT = 5920;
@@ -158,8 +161,10 @@ void CSatelliteUpdateDlg::OnChangePath()
 void CSatelliteUpdateDlg::OnBrowse()
 {
     const DWORD dwFlags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | (m_bCentral ? 0 : OFN_FILEMUSTEXIST);
+    const CText strFilter = m_bCentral ? CText() : CText(IDS_PACK_FILTER, true);
     CFileDialog dialog(m_bCentral ? FALSE : TRUE, nullptr, "LLoan.zd", dwFlags,
-                       m_bCentral ? nullptr : "Exported Circulation Files (*.zD)|*.zD||", this);
+                       m_bCentral ? nullptr : strFilter.c_str(), this);
+    dialog.SetTitle(CText(m_bCentral ? IDS_EXPORT_PATH : IDS_IMPORT_PATH, true));
     if (dialog.DoModal() != IDOK)
         return;
     m_editPath.SetWindowText(FolderOf(dialog.GetPathName()).c_str());

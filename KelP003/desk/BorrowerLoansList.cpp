@@ -201,14 +201,16 @@ int CBorrowerLoansList::InitDialog()
     const CText strNone = m_pLoans->Key("", "");
     RestrictLoans(strNone, &strNone);
 
+    // Widths in pixels that leave the title, the last column, room within
+    // the page of the desk's smaller layout; it takes whatever is left.
     const bool bNoCopyNumber = (CQorComponent::m_nCurrentBuild & 0x20) != 0;
-    m_lcLoans.InsertColumn(0, CText(IDS_LIST_BARCODE, true).c_str(), 0, 100);
-    m_lcLoans.InsertColumn(1, bNoCopyNumber ? "" : CText(IDS_LIST_COPY, true).c_str(), 0, bNoCopyNumber ? 0 : 40);
+    m_lcLoans.InsertColumn(0, CText(IDS_LIST_BARCODE, true).c_str(), 0, 68);
+    m_lcLoans.InsertColumn(1, bNoCopyNumber ? "" : CText(IDS_LIST_COPY, true).c_str(), 0, bNoCopyNumber ? 0 : 26);
     m_lcLoans.InsertColumn(
-        2, CText(CQorControl::m_sParams.GetDisplayLent() ? IDS_LIST_LENT : IDS_LIST_RETURN, true).c_str(), 0, 100);
-    m_lcLoans.InsertColumn(3, CText(IDS_LIST_CALLNO, true).c_str(), 0, 140);
-    m_lcLoans.InsertColumn(4, CText(IDS_LIST_RLC, true).c_str(), 0, 40);
-    m_lcLoans.InsertColumn(5, CText(IDS_LIST_TITLE, true).c_str(), 0, 200);
+        2, CText(CQorControl::m_sParams.GetDisplayLent() ? IDS_LIST_LENT : IDS_LIST_RETURN, true).c_str(), 0, 82);
+    m_lcLoans.InsertColumn(3, CText(IDS_LIST_CALLNO, true).c_str(), 0, 76);
+    m_lcLoans.InsertColumn(4, CText(IDS_LIST_RLC, true).c_str(), 0, 34);
+    m_lcLoans.InsertColumn(5, CText(IDS_LIST_TITLE, true).c_str(), 0, 90);
     FillList();
     return nResult;
 }

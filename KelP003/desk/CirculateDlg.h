@@ -397,7 +397,12 @@ private:
     void SoundPrompt(const CCirculationPrompt& prompt);
     // The checks of borrower state 1 (fills the check flags).
     void RunBorrowerChecks();
+    // The label over the entry field. While a worker's question is open the
+    // label says what the question awaits; the desk's own label is kept and
+    // comes back when the last question is answered.
     void SetPromptLabel(const char* pszText);
+    // Says on the label what the open question awaits (ShowNextPrompt).
+    void ShowQuestionLabel(const CCirculationPrompt& prompt);
     void SetOverrideEnabled(bool bEnable);
     // Takes the prompt bar's first button away (a state the operator may not
     // override); nothing without a bar.
@@ -552,6 +557,8 @@ private:
     double m_dblFinesTotal = 0; // currency units
     // 24.
     int m_nPromptsShown = 0;
+    bool m_bAsking = false;    // a worker's question is open: the label is the question's
+    CText m_sDeskPromptLabel;  // the desk's own label meanwhile
     CText m_sLanguagePath;
     CText m_sResourceBox;
     int m_nLoansCounted = 0;

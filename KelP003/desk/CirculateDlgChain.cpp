@@ -689,6 +689,13 @@ void CCirculateDlg::ShowNextPrompt()
         if (m_nPromptsShown == 0)
             EnableModeButtons(0);
         ++m_nPromptsShown;
+        if (m_pPromptEvent)
+        {
+            if (!m_bAsking)
+                m_sDeskPromptLabel = GetPromptLabel();
+            m_bAsking = true;
+            ShowQuestionLabel(*pPrompt);
+        }
         m_btnOverride.EnableWindow(pPrompt->m_bButton1Shown ? TRUE : FALSE);
         m_btnFinish.EnableWindow(pPrompt->m_bButton2Enabled ? TRUE : FALSE);
 
@@ -734,6 +741,11 @@ void CCirculateDlg::ClosePrompt()
     if (m_editEntry.GetSafeHwnd())
         m_editEntry.SetFocus();
     ShowNextPrompt();
+    if (m_bAsking && !m_pPromptEvent)
+    {
+        m_bAsking = false;
+        SetPromptLabel(m_sDeskPromptLabel.c_str());
+    }
 }
 
 LRESULT CCirculateDlg::OnPromptOverride(WPARAM, LPARAM)

@@ -14,6 +14,7 @@
 #include "QORDB32/QorControl.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBaritem.h"
+#include "rules/CirculationPrompt.h"
 #include "win/User.h"
 
 namespace
@@ -22,6 +23,9 @@ constexpr int ICON_ERROR = 32513;
 constexpr int ICON_QUESTION = 32514;
 constexpr int ICON_WARNING = 32515;
 constexpr int ICON_INFORMATION = 32516;
+// Labels over the entry field while a question is open.
+constexpr unsigned IDS_LABEL_OVERRIDE_OR_FINISH = 9701;  // "Override or Finish"
+constexpr unsigned IDS_LABEL_FINISH = 9702;              // "Enter Finish"
 
 // A button counts for its command word only while the operator can see and
 // press it.
@@ -75,6 +79,14 @@ void CCirculateDlg::OnSearch()
 
     if (m_mapCommandTails.count(strText))
         strText.Empty();
+    // While a worker waits for an answer only answers are taken: anything
+    // else would wait unseen behind the question or be lost, so it is
+    // refused aloud.
+    if (m_pPromptEvent && !strText.IsEmpty() && strText != "OVERRIDE" && strText != "FINISH" && strText != "RENEW")
+    {
+        MessageBeep(MB_ICONHAND);
+        return;
+    }
     if (m_mapCommandWords.count(strText))
     {
         OnDataEntry(strText.c_str());
@@ -355,6 +367,18 @@ CText CCirculateDlg::GetPromptLabel() const
 
 void CCirculateDlg::SetPromptLabel(const char* pszText)
 {
+    if (m_bAsking)
+    {
+        m_sDeskPromptLabel = pszText ? pszText : "";
+        return;
+    }
     if (m_stPromptLabel.GetSafeHwnd())
         m_stPromptLabel.SetWindowText(pszText);
+}
+
+void CCirculateDlg::ShowQuestionLabel(const CCirculationPrompt& prompt)
+{
+    if (!m_stPromptLabel.GetSafeHwnd())
+        return;
+    m_stPromptLabel.SetWindowText(CText(prompt.m_bButton1Shown ? IDS_LABEL_OVERRIDE_OR_FINISH : IDS_LABEL_FINISH, true));
 }

@@ -217,6 +217,20 @@ TEST_F(CBorrowerLoanCategoryDlgTest, LoansAndContractOpenOnlyWhileBrowsingWithTh
 }
 
 // Through the menu entry: add (an existing code refused), edit, delete.
+// A change log that cannot be opened: the save writes nothing.
+TEST_F(CBorrowerLoanCategoryDlgTest, ASaveWithoutItsChangeLogWritesNothing)
+{
+    m_library.AddBorrowerCategory("S", "Students", {{"MAXRES", "3"}});
+    Dlg dlg(nullptr, &m_permission);
+    ASSERT_TRUE(dlg.Create());
+    {
+        const CRefusedChangeLog refused("LBorrCat");
+        EditAndSave(dlg, [&] { dlg.SetDlgItemText(Dlg::IDC_MAXRES, "9"); });
+    }
+    EXPECT_EQ(StoredLong("S", "MAXRES"), 3);
+    dlg.DestroyWindow();
+}
+
 TEST_F(CBorrowerLoanCategoryDlgTest, MenuEntryAddsEditsAndDeletes)
 {
     m_library.AddBorrowerCategory("A", "Students");

@@ -252,6 +252,35 @@ TEST_F(CBorrowerPageTest, AMasterShowsSelfAndHisMasterFieldIsNeverEditable)
     RunFrame("30", [](CFrame&, P& page) { EXPECT_EQ(page.GetDlgItemText(P::IDC_MASTER), "12"); });
 }
 
+TEST_F(CBorrowerPageTest, TheMasterSearchListsTheBorrowersToChooseFrom)
+{
+    Library().AddBorrower("1", {{"SURNAME", "One"}});
+    Library().AddBorrower("2", {{"SURNAME", "Two"}});
+    constexpr UINT kMasterFind = 15117;
+    int nListed = -1;
+    m_user.OnModal(kMasterFind, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pFind = static_cast<CQorDlg*>(pWnd);
+        auto* pList = GetDlgItemAs<CListBox>(pFind, 2013);
+        EXPECT_NE(pList, nullptr);
+        if (!pList)
+            return IDCANCEL;
+        nListed = pList->GetCount();
+        EXPECT_EQ(pList->GetToolTip(), CText("Select a borrower from the list"));
+        auto* pOK = GetDlgItemAs<CButton>(pFind, IDOK);
+        EXPECT_EQ(pOK->GetToolTip(), CText("Accept the highlighted borrower"));
+        EXPECT_EQ(pFind->GetDlgItemText(IDOK), "&OK");
+        for (int nID : {IDCANCEL, 57670})
+            EXPECT_NE(pFind->GetDlgItem(nID), nullptr) << nID;
+        return IDCANCEL;
+    });
+    RunFrame("1", [](CFrame& frame, P& page) {
+        Edit(frame);
+        Click(page, P::IDC_SEARCH);
+    });
+    // Every borrower but the one being edited.
+    EXPECT_EQ(nListed, 1);
+}
+
 TEST_F(CBorrowerPageTest, RendersAFixtureBorrower)
 {
     Library().AddBorrower("1001", {{"SURNAME", "Adams"},

@@ -272,6 +272,23 @@ TEST_F(CCalendarDlgTest, DayTypeChangedAndSavedAndADateFound)
     dlg.DestroyWindow();
 }
 
+// A change log that cannot be opened: the save writes nothing.
+TEST_F(CCalendarDlgTest, ASaveWithoutItsChangeLogWritesNothing)
+{
+    m_library.SetToday(4, 3, 2024);
+    AddDays(CDate(4, 3, 2024), 7);
+    Dlg dlg(nullptr, &m_permission);
+    ASSERT_TRUE(dlg.Create());
+    {
+        const CRefusedChangeLog refused("LCalendr");
+        Click(dlg, IDC_FM_EDITSAVE);
+        GetDlgItemAs<CLibraryCalendarDayCombo>(&dlg, Dlg::IDC_DAYTYPE)->SelectCode("H");
+        Click(dlg, IDC_FM_EDITSAVE);
+    }
+    EXPECT_EQ(StoredDays()["20240304"].strDay, "S");
+    dlg.DestroyWindow();
+}
+
 TEST_F(CCalendarDlgTest, ButtonsFollowTheRightsOfTheirKind)
 {
     AddDays(CDate(4, 3, 2024), 2);

@@ -6,6 +6,7 @@
 #include "KelDlg/FileMainDlg.h"
 #include "KelDlg/FindDlg.h"
 #include "QORDB32/Controls.h"
+#include "QORDB32/LogFile.h"
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
 #include "testing/Library.h"
@@ -60,6 +61,16 @@ inline CScriptedUser::DialogHandler TypeAndOK(int nEditID, const char* pszText)
         return pDlg->IsOpen() ? IDCANCEL : pDlg->GetResult();
     };
 }
+
+// While it lives, no view of the table can open its change log.
+class CRefusedChangeLog
+{
+public:
+    explicit CRefusedChangeLog(const char* pszTable) { CChangeLog::RefuseOpenForTesting(pszTable); }
+    ~CRefusedChangeLog() { CChangeLog::RefuseOpenForTesting(""); }
+    CRefusedChangeLog(const CRefusedChangeLog&) = delete;
+    CRefusedChangeLog& operator=(const CRefusedChangeLog&) = delete;
+};
 
 class CCircFileTest : public ::testing::Test
 {

@@ -13,6 +13,7 @@
 #include "VUMAX32/LCirtrns.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+#include "win/FileDialog.h"
 #include "win/Wnd.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ namespace
 {
 
 constexpr unsigned kWaitMs = 20000;
-constexpr const char* kEdgeCaseLines =
+constexpr const char* kLoanReturnReserveLines =
     "LOAN\r\nB1\r\nC1\r\nFINISH\r\n"
     "RETURN\r\nC2\r\nFINISH\r\n"
     "RESERVE\r\nB1\r\nC3\r\nF\r\nFINISH\r\n";
@@ -84,7 +85,7 @@ protected:
 
     // The loan, the return that names its borrower and the reservation of
     // kind "F".
-    static void LogEdgeCase()
+    static void LogLoanReturnAndReservation()
     {
         Log("LOAN", "B1", "C1", " ");
         Log("RETURN", "B1", "C2", " ");
@@ -142,10 +143,10 @@ protected:
     std::unique_ptr<CCirculationExportDlg> m_pDlg;
 };
 
-TEST_F(CirculationExportTest, EdgeCaseLogGivesThePartsLinesAndNoBorrowerAfterReturn)
+TEST_F(CirculationExportTest, EachCommandWritesItsLinesAndAReturnNamesNoBorrower)
 {
-    LogEdgeCase();
-    EXPECT_EQ(Export(0), kEdgeCaseLines);
+    LogLoanReturnAndReservation();
+    EXPECT_EQ(Export(0), kLoanReturnReserveLines);
 }
 
 TEST_F(CirculationExportTest, ByteOrderMarkOnlyForUtf16)
@@ -156,8 +157,8 @@ TEST_F(CirculationExportTest, ByteOrderMarkOnlyForUtf16)
         unsigned long nLocale;
         std::string strExpected;
     } aCases[] = {
-        {true, CLocaleTextFile::LOCALE_UTF16, Utf16(kEdgeCaseLines)},
-        {true, 1033, kEdgeCaseLines},
+        {true, CLocaleTextFile::LOCALE_UTF16, Utf16(kLoanReturnReserveLines)},
+        {true, 1033, kLoanReturnReserveLines},
         {false, CLocaleTextFile::LOCALE_UTF16, "\xFF\xFE"},
         {false, 0, ""},
     };
@@ -168,14 +169,14 @@ TEST_F(CirculationExportTest, ByteOrderMarkOnlyForUtf16)
         log.Zap();
         log.Close();
         if (c.bRecords)
-            LogEdgeCase();
+            LogLoanReturnAndReservation();
         EXPECT_EQ(Export(c.nLocale), c.strExpected) << c.nLocale << " records " << c.bRecords;
     }
 }
 
 TEST_F(CirculationExportTest, NoKeepsTheLogAndYesEmptiesIt)
 {
-    LogEdgeCase();
+    LogLoanReturnAndReservation();
     Open();
     m_pDlg->m_editFile.SetWindowText(Target().c_str());
     m_user.ExpectMessageBox("Export completed. Was the export file created successfully?", IDNO, "Satellite update",
@@ -192,6 +193,19 @@ TEST_F(CirculationExportTest, NoKeepsTheLogAndYesEmptiesIt)
     EXPECT_EQ(LogCount(), 0);
 }
 
+TEST_F(CirculationExportTest, BrowseAsksForTheExportDestinationPath)
+{
+    Open();
+    m_user.OnModal(CFileDialog::IDD_FILE_SAVE, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pChooser = static_cast<CFileDialog*>(pWnd);
+        EXPECT_EQ(pChooser->GetTitle(), CText("Export destination path"));
+        pChooser->SetPathName(Target("Out.dat").c_str());
+        return IDOK;
+    });
+    m_pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXPORT_BROWSE, BN_CLICKED), 0);
+    EXPECT_EQ(m_pDlg->GetDlgItemText(IDC_EXPORT_FILE), Target("Out.dat"));
+}
+
 TEST_F(CirculationExportTest, EmptyFileFieldKeepsOKDisabled)
 {
     Open();
@@ -203,7 +217,7 @@ TEST_F(CirculationExportTest, EmptyFileFieldKeepsOKDisabled)
 
 TEST_F(CirculationExportTest, LogHeldByAnotherProgramRefusesOK)
 {
-    LogEdgeCase();
+    LogLoanReturnAndReservation();
     int aReady[2], aEnd[2];
     ASSERT_EQ(::pipe(aReady), 0);
     ASSERT_EQ(::pipe(aEnd), 0);
@@ -242,7 +256,7 @@ TEST_F(CirculationExportTest, LogHeldByAnotherProgramRefusesOK)
 
 TEST_F(CirculationExportTest, UncreatableTargetEndsUnderExportError)
 {
-    LogEdgeCase();
+    LogLoanReturnAndReservation();
     Open();
     m_pDlg->m_editFile.SetWindowText(Target("no-such-folder/SCExport.dat").c_str());
     m_user.AnswerMessageBox(IDOK);

@@ -120,6 +120,26 @@ TEST_F(CContractFeeRuleDlgTest, HiddenFormulaIsTranslatedAgainAndTheEarlyAmountS
     dlg.DestroyWindow();
 }
 
+// A change log that cannot be opened: the save writes nothing.
+TEST_F(CContractFeeRuleDlgTest, ASaveWithoutItsChangeLogWritesNothing)
+{
+    {
+        CLContfee fees;
+        CTestLibrary::AddRecord(fees, {{"BORRCAT", "S"}, {"CFRC", "KIT"}, {"MOLOAN", "2.50"}}, {});
+    }
+    Dlg dlg(nullptr, "S", &m_permission);
+    ASSERT_TRUE(dlg.Create());
+    {
+        const CRefusedChangeLog refused("LContfee");
+        Click(dlg, IDC_FM_EDITSAVE);
+        dlg.SetDlgItemText(Dlg::IDC_LOAN, "9.00");
+        Click(dlg, IDC_FM_EDITSAVE);
+        EXPECT_EQ(dlg.GetState(), CFileMainDlg::StateBrowse);
+    }
+    EXPECT_DOUBLE_EQ(StoredFee("KIT").dLoan, 2.5);
+    dlg.DestroyWindow();
+}
+
 TEST_F(CContractFeeRuleDlgTest, InvalidBandsBeepAndAddRefusals)
 {
     m_library.SetParameter("FeeFormula", "T");

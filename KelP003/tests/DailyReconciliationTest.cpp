@@ -187,7 +187,7 @@ TEST_F(CDailyReconciliationTest, PrintsEachUsersTotalsToPdf)
     ExpectNoMessageBoxes(m_user);
     EXPECT_EQ(strAfter, CText("|chosen"));
     const std::vector<std::string> vecWant = {
-        "Daily reconciliation",
+        "Daily reconciliation Page 1",
         "User: AB",
         "Date Time Receipt Borrower Amount",
         "01/03/2024 09:00:00 R1 B1 2.00",
@@ -213,6 +213,6 @@ TEST_F(CDailyReconciliationTest, PrintsEachUsersTotalsToPdf)
         "Total Cheque 2.50",
         "User total 2.50",
     };
-    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant)
+    EXPECT_EQ(PrintedLines(strPdf), vecWant)
         << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
 }

@@ -12,6 +12,9 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorControl.h"
 #include "VUMAX32/LLoan.h"
+#include "VUMAX32/LLucodes.h"
+#include "VUMAX32/LReserve.h"
+#include "desk/OverrideBar.h"
 #include "testing/DemoLibrary.h"
 
 #include <QCoreApplication>
@@ -85,6 +88,65 @@ TEST_F(DemoLibraryTest, ListedBarcodesLendAndReturnAtTheDesk)
     Scan(CDemoLibrary::BorrowerOverdue);
     EXPECT_EQ(desk.GetBorrowerState(), 3);
     EXPECT_TRUE(m_user.MessageBoxes().empty());
+}
+
+// As the README walks through it: either copy of the title 1004 reserved,
+// returned at the desk, first charges its overdue fine, then offers itself
+// to the reservation, which holds it once the operator says it is ready.
+class DemoLibraryReturnTest : public DemoLibraryTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(DemoLibraryReturnTest, ReturnedReservedCopyReachesTheReservation)
+{
+    const char* pszCopy = GetParam();
+    CCirculateDlg& desk = OpenDesk();
+    Scan("RETURN");
+    Scan(pszCopy);
+    std::vector<std::string> vecAsked;
+    for (int nPrompt = 0; nPrompt < 4; ++nPrompt)
+    {
+        ASSERT_TRUE(PumpMessagesUntil(
+            [&] { return desk.GetOverrideBar() || (!desk.IsBusy() && desk.GetRunningWorkerCount() == 0); }, kWaitMs));
+        COverrideBar* pBar = desk.GetOverrideBar();
+        if (!pBar)
+            break;
+        vecAsked.push_back(pBar->GetMessage1().str());
+        // The fine is accepted as it stands; the copy is made ready for the
+        // reservation.
+        if (vecAsked.back().find("Item reserved for") == 0)
+            pBar->m_btnOverride.Click();
+        else
+            pBar->m_btnFinish.Click();
+        ASSERT_TRUE(PumpMessagesUntil([&] { return desk.GetOverrideBar() != pBar; }, kWaitMs));
+    }
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_FALSE(IsLent(pszCopy));
+    ASSERT_EQ(vecAsked.size(), 2u) << desk.GetMessageText().str();
+    EXPECT_EQ(vecAsked[0].find("Overdue by"), 0u) << vecAsked[0];
+    EXPECT_EQ(vecAsked[1].find("Item reserved for borrower"), 0u) << vecAsked[1];
+    EXPECT_NE(vecAsked[1].find(CDemoLibrary::BorrowerReserving), std::string::npos) << vecAsked[1];
+
+    CLReserve reservations;
+    reservations.MustUse(0, 1);
+    ASSERT_EQ(reservations.GoTop(), 1);
+    EXPECT_EQ(reservations.GetString("BORRCODE"), CDemoLibrary::BorrowerReserving);
+    EXPECT_TRUE(reservations.GetBool("AVAIL"));
+    EXPECT_EQ(reservations.GetString("BARCODE"), pszCopy);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothCopiesOfTheTitle, DemoLibraryReturnTest,
+                         ::testing::Values(CDemoLibrary::CopyOnLoan, "2099"));
+
+// The fines panel's payment dialog offers the demo's ways of paying.
+TEST_F(DemoLibraryTest, PaymentMethodsAreThere)
+{
+    CALUCodes methods('Q');
+    methods.MustUse(0, 1);
+    std::vector<std::string> vecMethods;
+    for (int b = methods.GoTop(); b; b = methods.Skip(1))
+        vecMethods.push_back(methods.GetString("CODE_DESC").AllTrim().str());
+    EXPECT_EQ(vecMethods, (std::vector<std::string>{"CARD Card", "CASH Cash", "CHEQUE Cheque"}));
 }
 
 TEST_F(DemoLibraryTest, DeskComponentOpensOneModelessDesk)

@@ -8,6 +8,7 @@
 #include "KelRept/ReportInterfaces.h"
 #include "QORDB32/DBView.h"
 #include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
 #include "testing/Tool.h"
 #include "win/Wnd.h"
 
@@ -35,7 +36,7 @@ inline void CopyLayout(const std::string& strHome, const char* pszFile, const ch
 // The lines of a PDF's text, runs of blanks made one, empty lines dropped.
 inline std::vector<std::string> PdfLines(const std::string& strPdf)
 {
-    return FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    return PrintedLines(strPdf);
 }
 
 // What a CPumpingReadPrinter read, and when.

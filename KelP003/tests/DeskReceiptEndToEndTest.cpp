@@ -107,6 +107,6 @@ TEST_F(CDeskReceiptEndToEndTest, APaymentAtTheDeskPrintsItsReceiptToPdf)
         "FEES 1.00",
         "FINES 5.00",
     };
-    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant)
+    EXPECT_EQ(PrintedLines(strPdf), vecWant)
         << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
 }

@@ -17,7 +17,10 @@
 #include "KELCPNT/QorComponent.h"
 #include "testing/ScreenCheck.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTreeWidget>
 #include <QWidget>
 
 using namespace desktest;
@@ -129,6 +132,16 @@ TEST_F(CDeskScreenTest, EveryModeAndStateFitsTheScreenWithoutOverlaps)
         ASSERT_NE(loans.GetOverrideBar(), nullptr);
         EXPECT_TRUE(loans.GetBorrowerLoansList()->IsWindowVisible());
         Check(strLayout + "borrower-prompt");
+        {
+            // The overdue list shows its title column without a scroll bar.
+            auto* pTree = static_cast<QTreeWidget*>(
+                loans.GetBorrowerLoansList()->GetDlgItem(CBorrowerLoansList::IDC_LOANS)->GetNativeWidget());
+            ASSERT_NE(pTree, nullptr);
+            EXPECT_FALSE(pTree->horizontalScrollBar()->isVisible());
+            const int nTitle = pTree->header()->count() - 1;
+            EXPECT_EQ(pTree->headerItem()->text(nTitle), "Title");
+            EXPECT_LE(pTree->header()->sectionViewportPosition(nTitle) + 60, pTree->viewport()->width());
+        }
         EXPECT_EQ(Window()->size(), size) << "the desk keeps its size while borrowers change";
         Scan("OVERRIDE");
 

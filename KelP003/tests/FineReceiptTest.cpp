@@ -290,7 +290,7 @@ TEST_F(CFineReceiptPrintTest, DirectModePrintsTheReceiptToPdfAndCloses)
         for (int i = 0; i < nCopies; ++i)
             for (const std::string& str : Receipt12())
                 vecWant.push_back(str);
-        EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), vecWant)
+        EXPECT_EQ(PrintedLines(strPdf), vecWant)
             << RunTool("pdftotext -raw '" + strPdf + "' - 2>&1");
         EXPECT_EQ(RunTool("pdfinfo '" + strPdf + "' | grep Pages").find(std::to_string(nCopies)) != std::string::npos,
                   true);
@@ -325,7 +325,7 @@ TEST_F(CFineReceiptPrintTest, FromTheMenuTheSameReceiptPrintsThroughPrintSetup)
     ExpectNoMessageBoxes(m_user);
     EXPECT_EQ(printer.SetupCalls().size(), 1u);
     EXPECT_EQ(strAfter, CText("|open"));
-    EXPECT_EQ(FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1")), Receipt12());
+    EXPECT_EQ(PrintedLines(strPdf), Receipt12());
 }
 
 TEST_F(CFineReceiptPrintTest, DirectModeWithoutThePrinterOutputSaysSoOnce)

@@ -10,6 +10,7 @@
 
 #include "KelDlg/FileMainDlg.h"
 #include "QORDB32/L2Appl.h"
+#include "QORDB32/LogFile.h"
 #include "VUMAX32/LFineled.h"
 #include "VUMAX32/LLucodes.h"
 #include "VUMAX32/LReceipt.h"
@@ -262,6 +263,26 @@ INSTANTIATE_TEST_SUITE_P(
         SPaymentCase{"LessThanTheFirstFine", "2.25", nullptr, {2.25, 1.00, 0}},
         SPaymentCase{"IntoTheSecondFine", "6.00", nullptr, {5.00, 2.00, 0}}),
     [](const auto& info) { return std::string(info.param.pszName); });
+
+// The receipt's lines cannot be logged: the payment is still credited and
+// its receipt kept, but the operator is warned instead of a receipt that
+// could not be reprinted whole being printed.
+TEST_F(CFinesPanelTest, AReceiptLineThatCannotBeLoggedWarnsThatTheReceiptIsIncomplete)
+{
+    AddLedger();
+    CFinesPanel& panel = OpenWithBorrower();
+    PayAs("6.00");
+    m_user.ExpectMessageBox("Warning : you may not be able to reprint every item on this receipt", IDOK, "Fines",
+                            MB_OK | MB_ICONEXCLAMATION);
+    CChangeLog::RefuseOpenForTesting("LReceiptLine");
+    panel.OnPayment();
+    CChangeLog::RefuseOpenForTesting("");
+    EXPECT_EQ(m_user.MessageBoxCount(), 1u);
+    EXPECT_EQ(m_printed.nRuns, 0);
+    EXPECT_EQ(Receipts(), (std::vector<std::string>{"1/B1/6.00"}));
+    EXPECT_EQ(Fines(), (std::vector<std::pair<double, std::string>>{{5.00, "P"}, {2.00, "P"}, {0, ""}}));
+    EXPECT_TRUE(ReceiptLines().empty());
+}
 
 TEST_F(CFinesPanelTest, EveryFineThePaymentReachesIsStampedWithTheReceipt)
 {

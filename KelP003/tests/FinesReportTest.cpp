@@ -16,6 +16,7 @@
 #include "QORDB32/Permission.h"
 #include "VUMAX32/LFinelog.h"
 #include "VUMAX32/LMemtype.h"
+#include "testing/DemoLibrary.h"
 #include "testing/Library.h"
 #include "testing/MenuEntryRunner.h"
 #include "testing/PdfReport.h"
@@ -156,7 +157,8 @@ TEST_F(CFinesReportTest, TableAndStatisticsOfARange)
             {"EDIT_CREDIT_COUNT", "1"},  {"EDIT_NETT", "1.50"},    {"EDIT_NETT_COUNT", "2"},
             {"DELETED", "1.50"},         {"DELETEDCOUNT", "1"},    {"PAYMENTS", "25.00"},
             {"PAYMENTCOUNT", "3"},       {"LEVIED", "19.50"},      {"LEVIEDCOUNT", "3"},
-            {"OUTSTANDING", "-5.50"},    {"OUTSTANDING_COUNT", "2"},
+            // The ledger's unpaid entries: 5.00 and 4.00 - 1.00.
+            {"OUTSTANDING", "8.00"},     {"OUTSTANDING_COUNT", "2"},
         };
         for (const auto& [strName, strValue] : mapWant)
             EXPECT_EQ(dlg.Retrieve(strName.c_str()), CText(strValue)) << strName;
@@ -177,13 +179,35 @@ TEST_F(CFinesReportTest, AnEmptyRangeListsEveryPairWithZeros)
         };
         EXPECT_EQ(TableRows(dlg), vecWant);
         dlg.GetDBFile("STATISTICS");
-        for (const char* pszName : {"MEMBERS", "PAYMENTS", "LEVIED", "EDIT_NETT", "OUTSTANDING"})
+        for (const char* pszName : {"MEMBERS", "PAYMENTS", "LEVIED", "EDIT_NETT"})
             EXPECT_EQ(dlg.Retrieve(pszName), CText("0.00")) << pszName;
         for (const char* pszName : {"MEMBERCOUNT", "PAYMENTCOUNT", "LEVIEDCOUNT", "EDIT_NETT_COUNT"})
             EXPECT_EQ(dlg.Retrieve(pszName), CText("0")) << pszName;
         // The ledger counts whatever the range.
         EXPECT_EQ(dlg.Retrieve("OUTSTANDING_COUNT"), CText("2"));
+        EXPECT_EQ(dlg.Retrieve("OUTSTANDING"), CText("8.00"));
     });
+}
+
+// The demo library's one fine, 2.40 owed by its fined borrower since last
+// week, is outstanding in a report of today alone.
+TEST(CFinesReportDemoTest, OutstandingIsWhatTheDemoBorrowerOwes)
+{
+    CTestLibrary library;
+    CDemoLibrary::Build();
+    CScriptedUser user;
+    user.OnModal(IDD_FINESREPORT, [&](CWnd* pWnd) -> INT_PTR {
+        auto& dlg = *static_cast<CFinesReportDlg*>(pWnd);
+        EXPECT_TRUE(dlg.OpenViews());
+        dlg.SetRange(CDate::GetSysDate(), CDate::GetSysDate());
+        (void)dlg.GetDBFile("STATISTICS");
+        EXPECT_EQ(dlg.Retrieve("OUTSTANDING_COUNT"), CText("1"));
+        EXPECT_EQ(dlg.Retrieve("OUTSTANDING"), CText("2.40"));
+        EXPECT_EQ(dlg.Retrieve("LEVIED"), CText("0.00"));
+        return IDCANCEL;
+    });
+    CFinesReportDlg dlg(nullptr, nullptr);
+    dlg.DoModal();
 }
 
 TEST_F(CFinesReportTest, ATemporaryTableThatCannotBeMadeEndsTheDialog)
@@ -301,7 +325,7 @@ TEST_F(CFinesReportTest, MenuEntryPrintsTheDefaultLayoutToPdf)
         strAll += str + "\n";
     for (const char* pszWant : {"Fines and Membership Income", "Dates: 01/03/2026 - 31/03/2026",
                                 "Membership charges 1 10.00", "Levied 3 19.50", "Edits nett 2 1.50",
-                                "Payments 3 25.00", "Outstanding 2 -5.50", "Adults", "Standard 1 1 18.00",
+                                "Payments 3 25.00", "Outstanding 2 8.00", "Adults", "Standard 1 1 18.00",
                                 "Family 0 0 0.00", "Children"})
         EXPECT_NE(strAll.find(pszWant), std::string::npos) << pszWant << "\n" << strAll;
 }

@@ -10,10 +10,14 @@
 #include "VUMAX32/LRequest.h"
 #include "outside/LoadLBibreq.h"
 #include "testing/Library.h"
+#include "testing/ScreenCheck.h"
 #include "testing/ScriptedUser.h"
 #include "WorkerDialogTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QWidget>
 
 namespace
 {
@@ -55,6 +59,28 @@ protected:
         return view.RecCount();
     }
 };
+
+// Before a run the dialog says what Process does and labels its bar.
+TEST_F(CInquiryProcessingDlgTest, TheDialogSaysWhatItDoesOnTheScreen)
+{
+    Dlg dlg(nullptr, nullptr);
+    ASSERT_TRUE(dlg.Create());
+    auto* pWindow = static_cast<QWidget*>(dlg.GetNativeWidget());
+    ASSERT_NE(pWindow, nullptr);
+    screencheck::Show(pWindow);
+    EXPECT_FALSE(screencheck::SaveScreenshot(pWindow, "inquiry-processing").empty());
+    EXPECT_TRUE(screencheck::FitsScreen(pWindow)) << pWindow->width() << "x" << pWindow->height();
+    for (const std::string& strFault : screencheck::LayoutFaults(pWindow))
+        ADD_FAILURE() << strFault;
+    for (const std::string& strFault : screencheck::ControlFaults(pWindow))
+        ADD_FAILURE() << strFault;
+    EXPECT_NE(dlg.GetDlgItemText(Dlg::IDC_STATUS).str().find("Process"), std::string::npos);
+    bool bBarLabelled = false;
+    for (const QLabel* pLabel : pWindow->findChildren<QLabel*>())
+        bBarLabelled = bBarLabelled || (pLabel->isVisible() && pLabel->text() == "Progress");
+    EXPECT_TRUE(bBarLabelled);
+    dlg.DestroyWindow();
+}
 
 TEST_F(CInquiryProcessingDlgTest, ARunProcessesTheRequestsAndLeavesOnlyClose)
 {

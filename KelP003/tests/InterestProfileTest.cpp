@@ -185,30 +185,28 @@ TEST_F(CInterestProfileTest, SaveRefusesLevelsThatMeetAnotherEntry)
                             IDOK, std::string("Save"), MB_OK | MB_ICONEXCLAMATION);
     RunPage([&](CFrame& frame, I& page) {
         ASSERT_EQ(page.GetState(), CFileMainDlg::StateBrowse);
+        // Entries of one key show in the order they were added: 4 to 6 first.
         EXPECT_EQ(page.GetDlgItemText(I::IDC_ENTRY), "Author A1");
-        const CText strFrom = page.m_cmbLevelFrom.GetCode();
-        const CText strTo = page.m_cmbLevelTo.GetCode();
+        ASSERT_EQ(page.m_cmbLevelFrom.GetCode(), CText("L4"));
+        ASSERT_EQ(page.m_cmbLevelTo.GetCode(), CText("L6"));
         Click(frame, IDC_FM_EDITSAVE);
         ASSERT_EQ(page.GetState(), CFileMainDlg::StateEdit);
         EXPECT_TRUE(page.m_cmbLevelFrom.IsWindowEnabled());
         EXPECT_FALSE(page.m_cmbFile.IsWindowEnabled());
-        // Whichever entry is shown, widen it to 1-5: it meets the other.
+        // Widened to 1-5 it meets the entry 1-2: refused, 4-6 shown again.
         page.m_cmbLevelFrom.SelectCode("L1");
         page.m_cmbLevelTo.SelectCode("L5");
         Click(frame, IDC_FM_EDITSAVE);
         EXPECT_EQ(page.GetState(), CFileMainDlg::StateEdit);
-        EXPECT_EQ(page.m_cmbLevelFrom.GetCode(), strFrom);
-        EXPECT_EQ(page.m_cmbLevelTo.GetCode(), strTo);
-        // One level clear of the other entry, level to blank.
-        page.m_cmbLevelFrom.SelectCode(strFrom == "L1" ? "L3" : "L5");
+        EXPECT_EQ(page.m_cmbLevelFrom.GetCode(), CText("L4"));
+        EXPECT_EQ(page.m_cmbLevelTo.GetCode(), CText("L6"));
+        // One level, clear of the other entry, level to blank.
+        page.m_cmbLevelFrom.SelectCode("L5");
         page.m_cmbLevelTo.SelectCode("");
         Click(frame, IDC_FM_EDITSAVE);
         EXPECT_EQ(page.GetState(), CFileMainDlg::StateBrowse);
     });
-    const std::set<std::string> entries = Entries("100");
-    EXPECT_TRUE(entries == (std::set<std::string>{"A A1 L3-", "A A1 L4-L6"}) ||
-                entries == (std::set<std::string>{"A A1 L1-L2", "A A1 L5-"}))
-        << ::testing::PrintToString(entries);
+    EXPECT_EQ(Entries("100"), (std::set<std::string>{"A A1 L1-L2", "A A1 L5-"}));
 }
 
 // The dialog: authors first; periodicals hide the levels and keep them;

@@ -166,6 +166,28 @@ TEST_F(CLoanRuleDlgTest, SavingRefusesADueDateKindWithoutADateAndWritesABlankUni
     dlg.DestroyWindow();
 }
 
+// A change log that cannot be opened: the save writes nothing.
+TEST_F(CLoanRuleDlgTest, ASaveWithoutItsChangeLogWritesNothing)
+{
+    m_library.AddBorrowerCategory("S", "Students");
+    m_library.AddLoanCategory("A", "Standard");
+    m_library.AddDueDateRule("S", "A", 5);
+    Dlg dlg(nullptr, "S", &m_permission);
+    ASSERT_TRUE(dlg.Create());
+    {
+        const CRefusedChangeLog refused("LDuedate");
+        Click(dlg, IDC_FM_EDITSAVE);
+        dlg.SetDlgItemText(Dlg::IDC_LENGTH, "9");
+        Click(dlg, IDC_FM_EDITSAVE);
+        EXPECT_EQ(dlg.GetState(), CFileMainDlg::StateBrowse);
+    }
+    CLDueDate rules;
+    ASSERT_TRUE(rules.Use(0, 1));
+    ASSERT_TRUE(rules.Seek(rules.Key("S", "A")));
+    EXPECT_EQ(rules.GetLong("PERIODDAYS"), 5);
+    dlg.DestroyWindow();
+}
+
 TEST_F(CLoanRuleDlgTest, AddRefusesAnExistingPairAndNoCategory)
 {
     m_library.AddBorrowerCategory("S", "Students");

@@ -137,7 +137,7 @@ TEST_F(CNewMembershipReportTest, MenuEntryPrintsTheNewMembersToPdf)
     EXPECT_EQ(strAfter, "||-1|off");
     ExpectNoMessageBoxes(m_user);
 
-    const std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
+    const std::vector<std::string> vecLines = PrintedLines(strPdf);
     const std::vector<std::string> vecWant = Expected(CDate(1, 2, 2027), CDate(28, 2, 2027));
     ASSERT_EQ(vecWant, (std::vector<std::string>{"B1", "B10", "B3"}));
     std::vector<std::string> vecListed;
@@ -311,8 +311,8 @@ TEST_F(CMembershipReportTest, MenuEntryPrintsTheCountsByTypeAndSpecialField)
     EXPECT_EQ(strAfter, "||-1|off");
     ExpectNoMessageBoxes(m_user);
 
-    std::vector<std::string> vecLines = FoldedLines(RunTool("pdftotext -layout '" + strPdf + "' - 2>&1"));
-    std::vector<std::string> vecWant = {"Membership", "Membership dates: 01/02/2027 - 28/02/2027",
+    std::vector<std::string> vecLines = PrintedLines(strPdf);
+    std::vector<std::string> vecWant = {"Membership Page 1", "Membership dates: 01/02/2027 - 28/02/2027",
                                         "House New Renewed"};
     const std::vector<std::string> vecRows = Expected(kFrom, kTo);
     ASSERT_EQ(vecRows, (std::vector<std::string>{"ANN Annual", "Green 1 0", "ONE Annual", "Red 0 1", "TWO Two weeks",

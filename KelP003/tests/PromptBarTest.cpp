@@ -64,6 +64,36 @@ TEST_F(CPromptBarTest, WorkerQuestionIsShownOnTheBar)
     ASSERT_TRUE(WaitIdle());
 }
 
+// While the worker waits, the label says what it waits for; a barcode or
+// another command scanned meanwhile is refused with the error sound and
+// not kept for later; once answered the desk's own label comes back.
+TEST_F(CPromptBarTest, InputWhileAskedIsRefusedAloud)
+{
+    CCirculateDlg& desk = OpenDesk();
+    Scan("B1");
+    const CText strBefore = desk.GetPromptLabel();
+    Scan("C1");
+    ASSERT_TRUE(PumpMessagesUntil([&] { return desk.GetOverrideBar() != nullptr; }, kWaitMs));
+    EXPECT_EQ(desk.GetPromptLabel(), "Override or Finish");
+    m_user.ClearRecords();
+    for (const char* pszInput : {"C1", "RETURN"})
+    {
+        SCOPED_TRACE(pszInput);
+        const size_t nBeeps = m_user.Beeps().size();
+        Scan(pszInput);
+        ASSERT_EQ(m_user.Beeps().size(), nBeeps + 1);
+        EXPECT_EQ(m_user.Beeps().back(), static_cast<UINT>(MB_ICONHAND));
+        EXPECT_NE(desk.GetOverrideBar(), nullptr);
+        EXPECT_EQ(desk.GetMode(), CCirculateDlg::MODE_LOANS);
+    }
+    Scan("FINISH");
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(m_nAnswer, CCirculationPrompt::ANSWER_SECOND);
+    EXPECT_TRUE(RecordedBarcodes().empty());
+    EXPECT_EQ(desk.GetOverrideBar(), nullptr);
+    EXPECT_EQ(desk.GetPromptLabel(), strBefore);
+}
+
 // Every way of answering, and what the worker then does with the loan.
 TEST_F(CPromptBarTest, AnswersReachTheWorkerWhichResumes)
 {

@@ -149,6 +149,20 @@ TEST_F(CResourceLoanCategoryDlgTest, NameBeginningWithAnotherKeepsTheStoredNumbe
     dlg.DestroyWindow();
 }
 
+// A change log that cannot be opened: the save writes nothing.
+TEST_F(CResourceLoanCategoryDlgTest, ASaveWithoutItsChangeLogWritesNothing)
+{
+    m_library.AddLoanCategory("A", "Standard");
+    Dlg dlg(nullptr, &m_permission);
+    ASSERT_TRUE(dlg.Create());
+    {
+        const CRefusedChangeLog refused("LType");
+        EditAndSave(dlg, "A", [&] { dlg.SetDlgItemText(Dlg::IDC_DESC, "Changed"); });
+    }
+    EXPECT_EQ(Stored("A").strDesc, "Standard");
+    dlg.DestroyWindow();
+}
+
 TEST_F(CResourceLoanCategoryDlgTest, AlternativeBuildHidesContractFeeAndBookHireAndKeepsThem)
 {
     const unsigned nBuild = CQorComponent::m_nCurrentBuild;

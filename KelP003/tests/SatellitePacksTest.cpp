@@ -7,6 +7,8 @@
 #include "circulation/1058Component.h"
 #include "circulation/1059Component.h"
 #include "circulation/SatelliteUpdateDlg.h"
+#include "QORDB32/Progress.h"
+#include "win/FileDialog.h"
 
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
@@ -311,6 +313,43 @@ TEST_F(SatellitePacksTest, FailedUpdatesLeaveTheSatellitesTablesAsTheyWere)
     }
 }
 
+// Cancel pressed while the packs are being unpacked: the pack being
+// unpacked stops, the run ends as cancelled and no table is replaced.
+TEST_F(SatellitePacksTest, CancelDuringTheUnpackLeavesTheTablesAsTheyWere)
+{
+    Pack();
+    BecomeSatellite();
+    const CSnapshot before = Snapshot();
+    // The operator's Cancel as the first pack is done.
+    class CCancelAfterFirstPack : public IProgress
+    {
+    public:
+        explicit CCancelAfterFirstPack(bool& bAbort) : m_bAbort(bAbort) {}
+        void SetRange(long, int) override {}
+        void SetStep(long, int) override {}
+        void SetCaption(const char* pszText, int) override { m_vecCaptions.push_back(pszText ? pszText : ""); }
+        void Step(long, int) override { m_bAbort = true; }
+        void Reset(int) override {}
+        void Init(int) override {}
+        std::vector<std::string> m_vecCaptions;
+
+    private:
+        bool& m_bAbort;
+    };
+    bool bAbort = false;
+    CCancelAfterFirstPack progress(bAbort);
+    C1057Component worker;
+    worker.SetSourcePath(m_strPacks.c_str());
+    worker.SetProgress(&progress);
+    (void)worker.SetAbortPtr(&bAbort);
+    ASSERT_TRUE(worker.Do(true));
+    EXPECT_EQ(worker.m_bSucceeded, 0);
+    EXPECT_EQ(worker.GetReason().str(), "The update from central was cancelled; the tables are as they were.");
+    // The first pack unpacked, the second begun and stopped.
+    EXPECT_EQ(progress.m_vecCaptions.size(), 2u);
+    EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(SatellitePacksTest, AnotherProgramOnTheLibraryStopsTheUpdate)
 {
     Pack();
@@ -424,6 +463,39 @@ TEST_F(SatellitePacksTest, UpdateFromCentralDialogReplacesTheTables)
     EXPECT_TRUE(m_pDlg->GetDlgItem(IDC_IMPORT_PATH)->IsWindowEnabled());
     EXPECT_EQ(Snapshot(), central);
     EXPECT_EQ(CQorControl::m_sParams.GetMCDBPath().str(), m_strPacks);
+}
+
+// Browse asks for a pack file under the dialog's own title and takes its
+// folder: a file to save at the central library, a pack to open at a
+// satellite.
+TEST_F(SatellitePacksTest, BrowseNamesWhatItAsksForAndTakesTheFolder)
+{
+    const struct
+    {
+        bool bCentral;
+        UINT nTemplate;
+        const char* pszTitle;
+        size_t nFilters;
+        int nPathID;
+    } aCases[] = {{true, CFileDialog::IDD_FILE_SAVE, "Export destination path", 0, IDC_EXPORT_PATH},
+                  {false, CFileDialog::IDD_FILE_OPEN, "Import source path", 1, IDC_IMPORT_PATH}};
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszTitle);
+        m_pDlg = std::make_unique<CSatelliteUpdateDlg>(c.bCentral);
+        ASSERT_TRUE(m_pDlg->Create());
+        m_user.OnModal(c.nTemplate, [&](CWnd* pWnd) -> INT_PTR {
+            auto* pChooser = static_cast<CFileDialog*>(pWnd);
+            EXPECT_EQ(pChooser->GetTitle(), CText(c.pszTitle));
+            EXPECT_EQ(pChooser->GetFilters().size(), c.nFilters);
+            pChooser->SetPathName((m_strPacks + "/LLoan.zd").c_str());
+            return IDOK;
+        });
+        m_pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(c.bCentral ? IDC_EXPORT_PATH_BROWSE : IDC_IMPORT_PATH_BROWSE,
+                                                   BN_CLICKED), 0);
+        EXPECT_EQ(m_pDlg->GetDlgItemText(c.nPathID), m_strPacks);
+        m_pDlg.reset();
+    }
 }
 
 TEST_F(SatellitePacksTest, EachEntryOnlyAtItsSite)

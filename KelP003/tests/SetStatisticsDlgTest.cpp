@@ -5,6 +5,7 @@
 
 #include "KELCPNT/MenuComponents.h"
 #include "QORDB32/Permission.h"
+#include "QORDB32/QorProgressCtrl.h"
 #include "VUMAX32/LCalendr.h"
 #include "outside/LoanStatUpdate.h"
 #include "testing/Library.h"
@@ -13,7 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QProgressBar>
+
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -65,6 +71,70 @@ protected:
         return calendar.GetLong("LOANS");
     }
 };
+
+// The generator's progress passed to the dialog's bar, held after its
+// second day until the test lets it go on.
+class CPausingProgress : public IProgress
+{
+public:
+    void SetRange(long nTotal, int n) override { m_pBar->SetRange(nTotal, n); }
+    void SetStep(long nSize, int n) override { m_pBar->SetStep(nSize, n); }
+    void SetCaption(const char* pszText, int n) override { m_pBar->SetCaption(pszText, n); }
+    void Step(long nSteps, int n) override
+    {
+        m_pBar->Step(nSteps, n);
+        if (++m_nSteps != 2)
+            return;
+        m_bHeld = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (!m_bGoOn && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    void Reset(int n) override { m_pBar->Reset(n); }
+    void Init(int nOption) override { m_pBar->Init(nOption); }
+
+    IProgress* m_pBar = nullptr;
+    int m_nSteps = 0;
+    std::atomic<bool> m_bHeld{false};
+    std::atomic<bool> m_bGoOn{false};
+};
+
+class CPausingGenerator : public CLoanStatUpdate
+{
+public:
+    explicit CPausingGenerator(CPausingProgress& progress) : m_progress(progress) {}
+    void SetProgress(IProgress* pProgress) override
+    {
+        m_progress.m_pBar = pProgress;
+        CLoanStatUpdate::SetProgress(&m_progress);
+    }
+
+private:
+    CPausingProgress& m_progress;
+};
+
+TEST_F(CSetStatisticsDlgTest, TheBarShowsTheDaysCountedWhileTheRunGoesOn)
+{
+    Library().AddCalendarDay(March(3));
+    CPausingProgress progress;
+    CMenuComponents::RegisterFactory("363", [&progress] { return new CPausingGenerator(progress); });
+    Open([&](Dlg& dlg) {
+        auto* pBar = GetDlgItemAs<CQorProgressCtrl>(&dlg, Dlg::IDC_PROGRESS);
+        ASSERT_NE(pBar, nullptr);
+        auto* pWidget = static_cast<QProgressBar*>(pBar->GetNativeWidget());
+        Period(dlg, Text(March(1)), Text(March(3)));
+        Click(dlg, IDOK);
+        // Two of the three days counted, the third not yet.
+        EXPECT_TRUE(PumpMessagesUntil([&] { return progress.m_bHeld && pWidget->value() == 2; }, kWaitMs))
+            << pWidget->value();
+        EXPECT_EQ(pWidget->maximum(), 3);
+        EXPECT_NE(dlg.GetGenerator(), nullptr);
+        progress.m_bGoOn = true;
+        ASSERT_TRUE(PumpMessagesUntil([&] { return dlg.GetGenerator() == nullptr; }, kWaitMs));
+        EXPECT_TRUE(PumpMessagesUntil([&] { return pWidget->value() <= 0; }, kWaitMs)) << "reset after the run";
+    });
+    EXPECT_EQ(Loans(2), 1);
+}
 
 TEST_F(CSetStatisticsDlgTest, OKRefusesAPeriodThatIsNotOne)
 {

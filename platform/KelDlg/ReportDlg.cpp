@@ -6,6 +6,8 @@
 #include "KelDlg/ReportCombo.h"
 #include "KelRept/ReportInterfaces.h"
 #include "QORDB32/DBView.h"
+#include "QORDB32/DlgTemplate.h"
+#include "QORDB32/QorProgressCtrl.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/StringTable.h"
 #include "QORDB32/SystemParameters.h"
@@ -33,6 +35,12 @@ const CStringTable& Table()
 4 Could not open report layout file!
 5 No data in report layout!
 6 Nothing to print.
+7 Print needs
+8 a report format
+9 a choice under
+10 the range chosen filled in
+11 Printing the report
+12 Stop the report; nothing of it is printed
 )KELSTR");
     return table;
 }
@@ -46,6 +54,21 @@ bool EqualNoCase(const char* a, const char* b)
             return false;
     return *a == *b;
 }
+
+// A report that runs longer than this shows its progress window.
+constexpr UINT kProgressDelayMs = 1000;
+constexpr UINT_PTR kProgressTimer = 0x4B52;  // the timer id of that delay
+
+// The progress window of a running report.
+constexpr UINT IDD_REPORT_PROGRESS = 0xF0E2;
+constexpr int IDC_REPORT_PROGRESS_STATUS = 1001;
+constexpr int IDC_REPORT_PROGRESS_BAR = 1002;
+const DLGITEM s_aProgressItems[] = {
+    {.nID = IDC_REPORT_PROGRESS_STATUS, .nKind = DLG_STATIC, .pszText = "", .cx = 180},
+    {.nID = IDC_REPORT_PROGRESS_BAR, .nKind = DLG_PROGRESS, .cx = 180},
+    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel"},
+};
+const CDlgTemplateReg s_regProgress(IDD_REPORT_PROGRESS, "Report", s_aProgressItems);
 
 // The outputs a report may go to, in the order they are offered.
 const char* const s_aOutputs[] = {"406", "412"};
@@ -95,6 +118,49 @@ std::string LayoutPathNumber(const std::string& strPath)
     return strStem.substr(n);
 }
 
+// A control's text without its access-key mark ("&All" is "All").
+std::string PlainText(const char* psz)
+{
+    std::string str;
+    for (; psz && *psz; ++psz)
+        if (*psz != '&')
+            str += *psz;
+    return str;
+}
+
+// One radio group of a template: its radios (consecutive radio items, a
+// new group at WS_GROUP) and the caption of the group box before them.
+struct SRadioGroup
+{
+    std::vector<const DLGITEM*> vecRadios;
+    std::string strCaption;
+};
+
+std::vector<SRadioGroup> RadioGroups(const CDlgTemplate& tpl)
+{
+    std::vector<SRadioGroup> vecGroups;
+    std::string strBox;
+    bool bInGroup = false;
+    for (const DLGITEM* p = tpl.pItems; p < tpl.pItems + tpl.nItems; ++p)
+    {
+        if (p->nKind == DLG_GROUPBOX)
+            strBox = PlainText(p->pszText);
+        if (p->nKind != DLG_RADIO)
+        {
+            bInGroup = false;
+            continue;
+        }
+        if (!bInGroup || (p->dwStyle & WS_GROUP))
+        {
+            vecGroups.emplace_back();
+            vecGroups.back().strCaption = strBox;
+        }
+        bInGroup = true;
+        vecGroups.back().vecRadios.push_back(p);
+    }
+    return vecGroups;
+}
+
 } // namespace
 
 CText ReportDlgText(EReportDlgText nID)
@@ -132,6 +198,55 @@ BOOL CAnimateCtrl::Close()
     m_strClip.Empty();
     return TRUE;
 }
+
+// ---- The progress window of a running report -------------------------------------------
+
+// Shown beside the report dialog while a report runs long: what runs, a bar
+// that moves while it runs, and Cancel, which raises the report's abort
+// flag (the layout processor then stops before its next record, and the
+// output abandons the document). UI thread.
+class CReportDlg::CRunProgress final : public CQorDlg
+{
+public:
+    CRunProgress(CWnd* pParent, bool* pAbort, const CText& strCaption)
+        : CQorDlg(IDD_REPORT_PROGRESS, pParent, 1, nullptr), m_pAbort(pAbort), m_strCaption(strCaption)
+    {
+    }
+
+    void OnCancel() override
+    {
+        // The window stays until the report is over.
+        *m_pAbort = true;
+        m_stStatus.SetWindowText(ReportDlgText(kReportDlgCancelTip));
+    }
+
+    CQorProgressCtrl m_progress;
+    CStatic m_stStatus;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        CQorDlg::DoDataExchange(pDX);
+        DDX_Control(pDX, IDC_REPORT_PROGRESS_BAR, m_progress);
+        DDX_Control(pDX, IDC_REPORT_PROGRESS_STATUS, m_stStatus);
+    }
+    int InitDialog() override
+    {
+        if (!CQorDlg::InitDialog())
+            return 0;
+        m_progress.SetStatusStatic(&m_stStatus);
+        // No count is known ahead: the bar shows that the report runs.
+        m_progress.SetRange(0);
+        m_progress.SetCaption(m_strCaption);
+        if (auto* pCancel = GetDlgItemAs<CButton>(this, IDCANCEL))
+            pCancel->SetToolTip(ReportDlgText(kReportDlgCancelTip));
+        return 1;
+    }
+
+private:
+    bool* m_pAbort;
+    CText m_strCaption;
+};
 
 // ---- The report database the printer's threads see ------------------------------------
 
@@ -190,6 +305,7 @@ CReportDlg::CReportDlg(UINT nIDTemplate, CWnd* pParent, const char* pszPrefix, c
       m_nCallMessage(RegisterWindowMessage("KelReportDlgCall"))
 {
     MapMessage(m_nCallMessage, &CReportDlg::OnUIThreadCall);
+    MapMessage(WM_TIMER, &CReportDlg::OnRunTimer);
 }
 
 CReportDlg::~CReportDlg()
@@ -232,7 +348,119 @@ void CReportDlg::SetControls()
 void CReportDlg::UpdateControls()
 {
     if (!m_bBusy)
+    {
         Check();
+        UpdatePrintTip();
+    }
+}
+
+CButton* CReportDlg::FindPrintButton(const CDlgTemplate& tpl) const
+{
+    for (const DLGITEM* p = tpl.pItems; p < tpl.pItems + tpl.nItems; ++p)
+        if (p->nKind == DLG_BUTTON && PlainText(p->pszText) == "Print")
+            return GetDlgItemAs<CButton>(const_cast<CReportDlg*>(this), p->nID);
+    return nullptr;
+}
+
+void CReportDlg::ChooseDefaults()
+{
+    if (m_pReportCombo && m_pReportCombo->GetNative() && m_pReportCombo->GetCurSel() < 0 &&
+        m_pReportCombo->GetCount() > 0)
+        (void)m_pReportCombo->ChooseLayout(m_pReportCombo->GetLayoutNumber(0));
+    CDlgTemplate tpl;
+    if (!CDlgTemplate::Find(GetTemplateID(), tpl))
+        return;
+    for (const SRadioGroup& group : RadioGroups(tpl))
+    {
+        CButton* pAll = nullptr;
+        bool bChosen = false;
+        for (const DLGITEM* pItem : group.vecRadios)
+        {
+            auto* pRadio = GetDlgItemAs<CButton>(this, pItem->nID);
+            if (!pRadio)
+                continue;
+            bChosen = bChosen || pRadio->GetCheck() == BST_CHECKED;
+            if (PlainText(pItem->pszText) == "All" && pRadio->IsWindowEnabled())
+                pAll = pRadio;
+        }
+        // Clicked as the user would: the dialog's own handler disables the
+        // range that goes with it.
+        if (!bChosen && pAll)
+            pAll->Click();
+    }
+}
+
+void CReportDlg::UpdatePrintTip()
+{
+    CDlgTemplate tpl;
+    if (!IsOpen() || !CDlgTemplate::Find(GetTemplateID(), tpl))
+        return;
+    CButton* pPrint = FindPrintButton(tpl);
+    if (!pPrint)
+        return;
+    const DLGITEM* pItem = tpl.FindItem(pPrint->GetDlgCtrlID());
+    const CText strTip(pItem && pItem->pszTip ? pItem->pszTip : "");
+    if (pPrint->IsWindowEnabled() || m_bBusy)
+    {
+        pPrint->SetToolTip(strTip);
+        return;
+    }
+    // What is still missing, in the order the dialog reads: the format,
+    // then each group with nothing chosen; else the range of a choice.
+    std::vector<CText> vecMissing;
+    if (m_pReportCombo && m_pReportCombo->GetNative() && m_pReportCombo->GetCount() > 0 &&
+        m_pReportCombo->GetCurSel() < 0)
+        vecMissing.push_back(ReportDlgText(kReportDlgMissingFormat));
+    for (const SRadioGroup& group : RadioGroups(tpl))
+    {
+        bool bChosen = false;
+        bool bEnabled = false;
+        std::string strChoices;
+        for (const DLGITEM* pRadio : group.vecRadios)
+        {
+            auto* pButton = GetDlgItemAs<CButton>(this, pRadio->nID);
+            bChosen = bChosen || (pButton && pButton->GetCheck() == BST_CHECKED);
+            bEnabled = bEnabled || (pButton && pButton->IsWindowEnabled());
+            strChoices += (strChoices.empty() ? "" : "/") + PlainText(pRadio->pszText);
+        }
+        if (!bChosen && bEnabled)
+            vecMissing.push_back(ReportDlgText(kReportDlgMissingChoice) + " " +
+                                 CText((group.strCaption.empty() ? strChoices : group.strCaption).c_str()));
+    }
+    // Boxes of a group of which at least one is usually ticked ("Loans",
+    // "Renewals"): two or more check boxes in a row under one caption.
+    std::string strBox;
+    std::vector<const DLGITEM*> vecChecks;
+    auto endChecks = [&] {
+        bool bTicked = false;
+        bool bEnabled = false;
+        for (const DLGITEM* pItem : vecChecks)
+        {
+            auto* pBox = GetDlgItemAs<CButton>(this, pItem->nID);
+            bTicked = bTicked || (pBox && pBox->GetCheck() == BST_CHECKED);
+            bEnabled = bEnabled || (pBox && pBox->IsWindowEnabled() && pBox->IsWindowVisible());
+        }
+        if (vecChecks.size() >= 2 && !bTicked && bEnabled && !strBox.empty())
+            vecMissing.push_back(ReportDlgText(kReportDlgMissingChoice) + " " + CText(strBox.c_str()));
+        vecChecks.clear();
+    };
+    for (const DLGITEM* p = tpl.pItems; p < tpl.pItems + tpl.nItems; ++p)
+    {
+        const bool bCheck = p->nKind == DLG_CHECK && !(p->dwStyle & BS_PUSHLIKE);
+        if (!bCheck)
+            endChecks();
+        if (p->nKind == DLG_GROUPBOX)
+            strBox = PlainText(p->pszText);
+        else if (bCheck)
+            vecChecks.push_back(p);
+    }
+    endChecks();
+    if (vecMissing.empty())
+        vecMissing.push_back(ReportDlgText(kReportDlgMissingRange));
+    CText strMissing = ReportDlgText(kReportDlgPrintNeeds) + ":";
+    for (std::size_t i = 0; i < vecMissing.size(); ++i)
+        strMissing += CText(i == 0 ? " " : "; ") + vecMissing[i];
+    pPrint->SetToolTip(strMissing);
 }
 
 void CReportDlg::EnableWindow(int bEnable)
@@ -406,7 +634,10 @@ int CReportDlg::InitDialog()
 
 void CReportDlg::PostInitDialog()
 {
+    if (m_bChooseDefaults)
+        ChooseDefaults();
     SetControls();
+    UpdatePrintTip();
 }
 
 BOOL CReportDlg::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -487,6 +718,7 @@ void CReportDlg::OnReport()
                 dlg.m_cOutputs.CWnd::EnableWindow(true);
             dlg.EnableWindow(1);
             dlg.Check();
+            dlg.UpdatePrintTip();
         }
     };
     m_bBusy = true;
@@ -530,6 +762,22 @@ void CReportDlg::RunPrinter(const CText& strLayout)
     if (m_pAnimateCtrl)
         m_pAnimateCtrl->Play();
     BeginWaitCursor();
+    // A report that runs longer than a moment shows its progress window;
+    // it goes when the report is over, however it ends.
+    struct CProgressGuard
+    {
+        CReportDlg& dlg;
+        ~CProgressGuard()
+        {
+            if (dlg.GetSafeHwnd())
+                (void)::KillTimer(dlg.GetSafeHwnd(), kProgressTimer);
+            if (dlg.m_pRunProgress)
+                dlg.m_pRunProgress->DestroyWindow();
+            dlg.m_pRunProgress.reset();
+        }
+    } progress{*this};
+    if (GetSafeHwnd())
+        (void)::SetTimer(GetSafeHwnd(), kProgressTimer, kProgressDelayMs);
     const bool bPrinted = pPrinter->Do(true);
     EndWaitCursor();
     if (m_pAnimateCtrl)
@@ -541,6 +789,30 @@ void CReportDlg::RunPrinter(const CText& strLayout)
         strReason = ReportDlgText(kReportDlgError);
     MessageBoxA(strReason, ReportDlgText(m_bAbort ? kReportDlgCaption : kReportDlgError),
                 MB_OK | (m_bAbort ? MB_ICONEXCLAMATION : MB_ICONSTOP));
+}
+
+LRESULT CReportDlg::OnRunTimer(WPARAM wParam, LPARAM)
+{
+    if (wParam != kProgressTimer)
+        return 0;
+    (void)::KillTimer(GetSafeHwnd(), kProgressTimer);
+    if (!m_bBusy || m_pRunProgress)
+        return 0;
+    auto pProgress = std::make_unique<CRunProgress>(this, &m_bAbort,
+                                                    ReportDlgText(kReportDlgPrinting) + ": " + GetReportPrefix());
+    if (pProgress->Create(this))
+        m_pRunProgress = std::move(pProgress);
+    return 0;
+}
+
+void CReportDlg::ShowRunProgress()
+{
+    OnRunTimer(kProgressTimer, 0);
+}
+
+CQorDlg* CReportDlg::GetRunProgress() const
+{
+    return m_pRunProgress.get();
 }
 
 LRESULT CReportDlg::OnUIThreadCall(WPARAM, LPARAM lParam)

@@ -19,6 +19,9 @@
 //      dialogs answer on their own thread and may read their controls.
 //      Cancel during the run raises the abort flag instead of closing.
 //   5. PostReport; then the busy flag is lowered, EnableWindow(1) and Check.
+// A run that lasts longer than a second shows a progress window beside the
+// dialog until it ends; its Cancel raises the abort flag, as the dialog's
+// own Cancel does during a run.
 // Check and UpdateControls are also called after every input notification
 // (an edit's EN_CHANGE, a click, a combo or list selection) outside a run.
 //
@@ -49,9 +52,11 @@
 #include <utility>
 #include <vector>
 
+class CButton;
 class CDBViewOuter;
 class CPermission;
 class CReportCombo;
+struct CDlgTemplate;
 
 // Texts of the report dialog base, by id of its own table.
 enum EReportDlgText : unsigned
@@ -62,6 +67,12 @@ enum EReportDlgText : unsigned
     kReportDlgNoLayout = 4,   // "Could not open report layout file!"
     kReportDlgNoData = 5,     // "No data in report layout!"
     kReportDlgNothing = 6,    // "Nothing to print."
+    kReportDlgPrintNeeds = 7,      // "Print needs", the tooltip of a disabled Print
+    kReportDlgMissingFormat = 8,   // "a report format"
+    kReportDlgMissingChoice = 9,   // "a choice under", then the group's caption
+    kReportDlgMissingRange = 10,   // "the range chosen filled in"
+    kReportDlgPrinting = 11,       // "Printing the report", the progress window's text
+    kReportDlgCancelTip = 12,      // "Stop the report; nothing of it is printed"
 };
 CText ReportDlgText(EReportDlgText nID);
 
@@ -145,6 +156,11 @@ public:
     void OnReport();
     // While a report runs: raises the abort flag; otherwise closes.
     void OnCancel() override;
+    // Shows the progress window of the running report now, as the run does
+    // after its first second (tests call it from inside a run).
+    void ShowRunProgress();
+    // The progress window of the running report; null when none shows.
+    CQorDlg* GetRunProgress() const;
 
     const CText& GetPrefix() const { return m_strPrefix; }
     // True when the prefix given is a layout path (see the file header).
@@ -190,14 +206,34 @@ protected:
     // Raised when the user cancels a running report; views and the printer
     // read it from their threads.
     bool m_bAbort = false;
+    // Set by a dialog whose inputs have no first state of their own: it
+    // opens with the first layout chosen and the "All" choice of each radio
+    // group that has nothing chosen (ChooseDefaults).
+    bool m_bChooseDefaults = false;
+
+    // Chooses the first layout when none is, and clicks the enabled "All"
+    // radio of every group with nothing chosen, as the user would.
+    void ChooseDefaults();
+
+public:
+    // The tooltip of the template's Print button: its own while Print is
+    // enabled; otherwise what is still missing ("Print needs: a report
+    // format; a choice under Call numbers"). Called after every Check the
+    // base makes.
+    void UpdatePrintTip();
+
+protected:
 
 private:
     class CUIThreadDatabase;
     friend class CUIThreadDatabase;
+    class CRunProgress;
 
     // Checks the layout file; shows the reason and answers false when it
     // cannot be printed.
     bool CheckLayoutFile(const CText& strLayout);
+    // The template's button captioned "Print"; null when it has none.
+    CButton* FindPrintButton(const CDlgTemplate& tpl) const;
     // Fills the output list with the outputs found, the remembered one
     // selected.
     void FillOutputs();
@@ -207,6 +243,8 @@ private:
     // The printer run of step 4; shows a failure.
     void RunPrinter(const CText& strLayout);
     LRESULT OnUIThreadCall(WPARAM wParam, LPARAM lParam);
+    // The delay of the progress window is over: shows it while a run lasts.
+    LRESULT OnRunTimer(WPARAM wParam, LPARAM lParam);
     void ShowMessage(EReportDlgText nText, EReportDlgText nCaption, UINT nIcon);
 
     CText m_strPrefix;
@@ -217,4 +255,5 @@ private:
     CComboBox m_cOutputs;               // bound when the template has the list
     std::vector<CText> m_vecListed;     // the outputs of the list, in its order
     UINT m_nCallMessage;  // carries IReportDatabase calls to the UI thread
+    std::unique_ptr<CRunProgress> m_pRunProgress;  // while a long run shows it
 };

@@ -68,7 +68,8 @@ CLLineCommand::CLLineCommand(const CLLineCommand& other)
       m_nType(other.m_nType),
       m_nBorders(other.m_nBorders),
       m_bVisible(other.m_bVisible),
-      m_nIndent(other.m_nIndent)
+      m_nIndent(other.m_nIndent),
+      m_pSource(other.m_pSource)
 {
     m_vecColumns.reserve(other.m_vecColumns.size());
     for (const auto& pColumn : other.m_vecColumns)

@@ -110,6 +110,18 @@ private:
     std::vector<std::unique_ptr<CLFieldCommand>> m_vecFields;
 };
 
+// Where a line command comes from: the layout file, the line of the file
+// its LINE keyword stands on, and each column's fields as the layout names
+// them. The layout processor makes one per LINE of a layout and every line
+// command built from that LINE shares it; the printer outputs name it in
+// their log. Never changed once made, so any thread may read it.
+struct SLineSource
+{
+    CText strLayout;               // the layout file's name, without its folder
+    int nLine = 0;                 // line of the file, from 1 (the title)
+    std::vector<CText> vecFields;  // per column: its fields' names, '+' between
+};
+
 class CLLineCommand : public CLineCommand
 {
 public:
@@ -132,6 +144,7 @@ public:
     int m_nBorders = 0;  // border bits: top TS 0x01 .. TN 0x08, bottom 0x10..0x80, left 0x100..0x800, right 0x1000..0x8000
     unsigned char m_bVisible = 0;  // 1 visible, 0 hidden
     int m_nIndent = 0;   // in characters
+    std::shared_ptr<const SLineSource> m_pSource;  // null for a line not made from a layout
 
 private:
     CLLineCommand(const CLLineCommand& other);

@@ -13,6 +13,7 @@
 #include <QBoxLayout>
 #include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 
 #include <cstdint>
@@ -349,6 +350,32 @@ INT_PTR CQorDlg::DoModal()
     return ::RunModal(request);
 }
 
+namespace
+{
+// How far a dialog opened from another modal dialog steps down and right of
+// it, in pixels.
+constexpr int kCascadeStep = 36;
+
+// A dialog opened from a modal dialog, which waits under it, steps down and
+// right of that dialog, kept on its screen: centred on the same spot, the
+// two (or three) would read as one window with its fields twice.
+void CascadeOverModalParent(QWidget* pWidget)
+{
+    auto* pParent = qobject_cast<QDialog*>(pWidget->parentWidget());
+    if (!pParent || !pParent->isVisible() || !pParent->isModal() || !pParent->isWindow())
+        return;
+    pWidget->adjustSize();
+    QPoint pt = pParent->frameGeometry().topLeft() + QPoint(kCascadeStep, kCascadeStep);
+    if (const QScreen* pScreen = pParent->screen())
+    {
+        const QRect rcScreen = pScreen->availableGeometry();
+        pt.setX(std::max(rcScreen.left(), std::min(pt.x(), rcScreen.right() - pWidget->width())));
+        pt.setY(std::max(rcScreen.top(), std::min(pt.y(), rcScreen.bottom() - pWidget->height())));
+    }
+    pWidget->move(pt);
+}
+} // namespace
+
 INT_PTR CQorDlg::RunShown()
 {
     if (!Open(true))
@@ -356,6 +383,7 @@ INT_PTR CQorDlg::RunShown()
     CQorDlgPrivate* d = m_pPrivate.get();
     if (!d->bEnded)
     {
+        CascadeOverModalParent(d->pWidget);
         QMetaObject::invokeMethod(d->pWidget, [this] { Guarded([this] { PostInitDialog(); }); }, Qt::QueuedConnection);
         d->bInExec = true;
         d->pWidget->exec();

@@ -4,6 +4,7 @@
 #include "QORDB32/DBView.h"
 #include "QORDB32/Progress.h"
 #include "QORDB32/internal/TableFile.h"
+#include "VUMAX32/ALock.h"
 #include "VUMAX32/TableCatalogue.h"
 
 #include <memory>
@@ -53,9 +54,18 @@ bool CTamselDB::Rebuild(bool bPack, IProgress* pProgress, IAbortable* pAbort)
             t_strLastError += pTables[i].pszFile;
             break;
         }
-        std::unique_ptr<CDBViewOuter> pTable(pTables[i].pfnNew());
         if (pProgress)
             pProgress->SetCaption(pTables[i].pszFile, 0);
+        // The application lock holds no records, and every running program
+        // (the one running the rebuild included) keeps it open for as long
+        // as it runs: asking for it alone would fail every time.
+        if (pTables[i].pfnDefinition == &CALock::Definition)
+        {
+            if (pProgress)
+                pProgress->Step(1, 0);
+            continue;
+        }
+        std::unique_ptr<CDBViewOuter> pTable(pTables[i].pfnNew());
         // A table the library never used does not exist: nothing to
         // rebuild, and opening it would make one.
         std::string strFile = pTable->GetName().str();

@@ -21,7 +21,8 @@ public:
     [[nodiscard]] static CDBViewOuter* CreateFile(const char* pszFile, const char* pszOption = nullptr);
     // Frees what Initialise prepared.
     static void RemoveFiles();
-    // Rebuilds every table whose file exists: checks its integrity, removes
+    // Rebuilds every table whose file exists (all but the application lock,
+    // which holds nothing and which running programs keep open): checks its integrity, removes
     // its deleted records when bPack and the table's own pack setting allow
     // it, then recomputes its indexes. Reports one step per table to
     // pProgress and stops between tables when pAbort is aborting. False when

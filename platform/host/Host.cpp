@@ -154,6 +154,10 @@ int CHost::RunOne(const std::string& strNumber, int argc, char** argv, std::ostr
             << " cannot run by itself: it does its part of the work another component hands it\n";
         return 1;
     }
+    // Asked before the run: a component may delete itself in Post. They give
+    // the reason of a refusal or failure that says none itself.
+    const bool bRunnable = pComp->IsRunnable();
+    const bool bInMenu = !CMenuBuilder::Build({pComp.get()}, false).empty();
     QApplication app(argc, argv);
     // From the command line a failure goes to stderr, not to a message box.
     // A component may delete itself in Post: what is known of the run after
@@ -188,6 +192,17 @@ int CHost::RunOne(const std::string& strNumber, int argc, char** argv, std::ostr
         strReason = pComp ? pComp->GetReason().str() : pRecord->strReason;
     }
 
+    if (strReason.empty() && !bThrew && (!bRan || nSucceeded == 0))
+    {
+        if (!bRunnable)
+            strReason = "this library's settings do not offer it here (a satellite component at a central site, "
+                        "or the other way round, or a device the library does not have)";
+        else if (!bInMenu)
+            strReason = "it has no menu entry: it does its part of the work that another component (a report, "
+                        "a dialog, the desk) gives it";
+        else
+            strReason = "it ended without a reason of its own; run it from the program's menu to see its messages";
+    }
     int nExit = 0;
     if (!bRan && !bThrew)
     {

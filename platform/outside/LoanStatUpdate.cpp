@@ -20,8 +20,20 @@ struct CRegistration
     CRegistration() { CLoanStatUpdate::Register(); }
 } s_registration;
 
-constexpr const char* kTitle = "Update loan statistics";
-constexpr const char* kLogTitle = "Set loan statistics";
+// Texts of the generator (platform.str).
+constexpr unsigned IDS_363_TITLE = 9181;        // "Update loan statistics"
+constexpr unsigned IDS_363_LOG_TITLE = 9182;    // "Set loan statistics"
+constexpr unsigned IDS_363_NO_PERIOD = 9183;    // "No period to count"
+constexpr unsigned IDS_363_UPDATING = 9184;     // "Updating loan statistics"
+constexpr unsigned IDS_363_NO_LOG = 9185;       // "The calendar's change log could not be opened"
+constexpr unsigned IDS_363_DAY_IN_USE = 9186;   // "The calendar day %s is in use"
+constexpr unsigned IDS_363_ABORTED = 9187;      // "Statistics update aborted at user request"
+constexpr unsigned IDS_363_NOT_COUNTED = 9188;  // "Days not in the calendar, not counted: %s"
+
+CText Text(unsigned nID)
+{
+    return CText(nID, true);
+}
 
 // Loans and renewals of a day, by its key form.
 using CDayCounts = std::map<CText, std::pair<long, long>>;
@@ -58,7 +70,7 @@ void CLoanStatUpdate::Run()
 void CLoanStatUpdate::Update()
 {
     if (m_dStart.IsEmpty() || m_dStop.IsEmpty() || m_dStop < m_dStart)
-        throw CQorException(4, "No period to count", kTitle);
+        throw CQorException(4, Text(IDS_363_NO_PERIOD), Text(IDS_363_TITLE));
 
     CLCalendr calendar;
     calendar.MustUse(1, 1);
@@ -94,11 +106,11 @@ void CLoanStatUpdate::Update()
     {
         m_pProgress->SetRange(nDays, 0);
         m_pProgress->SetStep(1, 0);
-        m_pProgress->SetCaption("Updating loan statistics", 0);
+        m_pProgress->SetCaption(Text(IDS_363_UPDATING), 0);
     }
-    CLogFileScope log(calendar, kLogTitle);
+    CLogFileScope log(calendar, Text(IDS_363_LOG_TITLE));
     if (!log.IsOpen())
-        throw CQorException(4, "The calendar's change log could not be opened", kTitle);
+        throw CQorException(4, Text(IDS_363_NO_LOG), Text(IDS_363_TITLE));
     CText strMissing;
     int nMissing = 0;
     for (CDate day = m_dStart; day <= m_dStop; day += 1)
@@ -109,7 +121,7 @@ void CLoanStatUpdate::Update()
         {
             CRecordLock lock(calendar, 1);
             if (!lock.IsLocked())
-                throw CQorException(4, ("The calendar day " + day.Export(-2) + " is in use").c_str(), kTitle);
+                throw CQorException(4, CText().Format(Text(IDS_363_DAY_IN_USE), day.Export(-2).c_str()), Text(IDS_363_TITLE));
             const auto it = counts.find(day.DtoS());
             calendar.Replace("LOANS", it == counts.end() ? 0L : it->second.first);
             calendar.Replace("RENEWALS", it == counts.end() ? 0L : it->second.second);
@@ -126,10 +138,10 @@ void CLoanStatUpdate::Update()
     if (m_pProgress)
         m_pProgress->Reset(0);
     if (IsAborting())
-        throw CQorException(4, "Statistics update aborted at user request", kTitle);
+        throw CQorException(4, Text(IDS_363_ABORTED), Text(IDS_363_TITLE));
     if (nMissing > 0)
     {
         m_bSucceeded = 2;
-        SetReason(("Days not in the calendar, not counted: " + strMissing).c_str());
+        SetReason(CText().Format(Text(IDS_363_NOT_COUNTED), strMissing.c_str()));
     }
 }

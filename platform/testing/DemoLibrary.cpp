@@ -3,6 +3,7 @@
 #include "testing/LibraryBuilder.h"
 
 #include "QORDB32/DBTransaction.h"
+#include "VUMAX32/LLucodes.h"
 #include "QORDB32/Date.h"
 #include "win/Path.h"
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -97,6 +99,12 @@ void CDemoLibrary::Build()
     library.AddDueDateRule("S", "A", 28);
     library.AddDueDateRule("S", "S", 7);
     library.AddOverdueFineRule("A", "0.20");
+    // The ways a fine is paid at the desk (lookup codes of type Q).
+    for (const auto& [pszCode, pszDesc] : {std::pair{"CASH", "Cash"}, {"CARD", "Card"}, {"CHEQUE", "Cheque"}})
+    {
+        CLLucodes codes;
+        CLibraryBuilder::AddRecord(codes, {{"TYPE", "Q"}, {"CODE", pszCode}, {"DESC", pszDesc}}, {});
+    }
 
     const char* const aGroups[] = {"7A", "7B", "8A", "8B", "9A"};
     for (int i = 0; i < kBorrowers; ++i)
@@ -110,13 +118,19 @@ void CDemoLibrary::Build()
 
     for (int i = 0; i < kTitles; ++i)
         library.AddTitle(Title(i).c_str(), kTitleNames[i]);
-    // Copies in title order, two or three of each; every tenth is a short loan.
+    // Copies in title order, two or three of each; every tenth is a short
+    // loan. The call number is kept in its parts too, which the shelf order
+    // and the catalogue reports go by.
     for (int i = 0; i < kCopies; ++i)
     {
         const int nTitle = i * kTitles / kCopies;
-        CText strCallNo = CText("5") + Number(10 + nTitle) + " " + CText(kTitleNames[nTitle]).Left(3).Upper();
+        const CText strClass = CText("5") + Number(10 + nTitle);
+        const CText strSuffix = CText(kTitleNames[nTitle]).Left(3).Upper();
         library.AddCopy(Copy(i).c_str(), Title(nTitle).c_str(),
-                        {{"LOANSTATUS", i % 10 == 9 ? "S" : "A"}, {"CALLNO", strCallNo}});
+                        {{"LOANSTATUS", i % 10 == 9 ? "S" : "A"},
+                         {"CALLNO", strClass + " " + strSuffix},
+                         {"DEWCLASS", strClass},
+                         {"DEWSUFFIX", strSuffix}});
     }
 
     // Loans: 1002 has two overdue loans, 1006 one; 1005 and 1007 have
@@ -136,8 +150,12 @@ void CDemoLibrary::Build()
     }
 
     library.AddFine(BorrowerFined, "2.40", {{"DESC", "Overdue fine"}, {"DATE", (today - 7).DtoS()}});
-    // 1004 reserves the title of copy 2100, which 1002 has.
-    library.AddReservation(BorrowerReserving, Title(99 * kTitles / kCopies).c_str());
+    // 1004 reserves the title of copies 2100 and 2099, which 1002 has. A
+    // reservation lasts until its expiry date, as the desk's reservations
+    // have one: without it the reservation would count as lapsed and no
+    // returned copy would reach it.
+    library.AddReservation(BorrowerReserving, Title(99 * kTitles / kCopies).c_str(),
+                           {{"ENDDATE", (today + 30).DtoS()}});
     transaction.Commit();
 
     std::ofstream(fs::path(CPath::GetHome()) / MarkerFile)

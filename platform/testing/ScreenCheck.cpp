@@ -9,6 +9,8 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QScreen>
 #include <QPushButton>
 #include <QWidget>
@@ -189,6 +191,47 @@ std::vector<std::string> LayoutFaults(const QWidget* pWindow)
             faults.push_back(Describe(a.pWidget) + " " + Rect(a.rc) + " overlaps " + Describe(b.pWidget) + " " +
                              Rect(b.rc));
         }
+    return faults;
+}
+
+std::vector<std::string> ControlFaults(const QWidget* pWindow)
+{
+    std::vector<std::string> faults;
+    std::vector<CControl> controls;
+    std::vector<CControl> covers;
+    Collect(pWindow, pWindow, {}, controls, covers);
+    std::vector<const CControl*> vecEdits;
+    for (const CControl& c : controls)
+        if (qobject_cast<const QLineEdit*>(c.pWidget))
+            vecEdits.push_back(&c);
+    for (const CControl& c : controls)
+    {
+        const QWidget* p = c.pWidget;
+        auto* pButton = qobject_cast<const QAbstractButton*>(p);
+        if (!pButton)
+            continue;
+        auto* pArrow = qobject_cast<const QToolButton*>(p);
+        if (pArrow && pArrow->arrowType() != Qt::NoArrow)
+        {
+            // Spin arrows: the holder of "up" and "down" sits by its edit.
+            const QWidget* pSpin = p->parentWidget();
+            if (p->objectName() != "up" || !pSpin)
+                continue;
+            const QRect rcSpin(pSpin->mapTo(pWindow, QPoint(0, 0)), pSpin->size());
+            const QRect rcNear = rcSpin.adjusted(-6, 0, 6, 0);
+            const bool bBeside = std::any_of(vecEdits.begin(), vecEdits.end(), [&](const CControl* pEdit) {
+                return rcNear.intersects(pEdit->rc) && rcSpin.top() <= pEdit->rc.center().y() &&
+                       pEdit->rc.center().y() <= rcSpin.bottom();
+            });
+            if (!bBeside)
+                faults.push_back("spin arrows " + Rect(rcSpin) + " do not sit beside an edit");
+            continue;
+        }
+        QString strText = pButton->text();
+        strText.remove('&');
+        if (strText.trimmed().isEmpty() && pButton->icon().isNull())
+            faults.push_back(Describe(p) + " " + Rect(c.rc) + " has neither text nor icon");
+    }
     return faults;
 }
 

@@ -17,6 +17,11 @@ namespace screencheck
 // is sound. The window should be shown (events processed) first.
 std::vector<std::string> LayoutFaults(const QWidget* pWindow);
 
+// Controls that say nothing or stand apart from what they belong to, one
+// line each: a button, check or radio with neither text nor icon,
+// and spin arrows that do not sit right beside an edit.
+std::vector<std::string> ControlFaults(const QWidget* pWindow);
+
 // Buttons whose text reads with less than 4.5:1 contrast on the button as
 // drawn (icons left out), one line each.
 std::vector<std::string> ContrastFaults(const QWidget* pWindow);

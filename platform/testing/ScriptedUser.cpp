@@ -113,6 +113,7 @@ void CScriptedUser::ClearRecords()
     m_vecDialogs.clear();
     m_vecBeeps.clear();
     m_vecSounds.clear();
+    m_vecNotices.clear();
 }
 
 bool CScriptedUser::WaitForMessageBoxes(size_t nCount, unsigned timeoutMs)
@@ -157,6 +158,18 @@ int CScriptedUser::MessageBox(HWND hOwner, const char* pszText, const char* pszC
                           << std::dec << " (text \"" << box.strText << "\")";
     }
     return box.nAnswer;
+}
+
+std::vector<std::string> CScriptedUser::Notices() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_vecNotices;
+}
+
+void CScriptedUser::Notify(const char* pszText, const char*)
+{
+    std::lock_guard lock(m_mutex);
+    m_vecNotices.emplace_back(pszText ? pszText : "");
 }
 
 void CScriptedUser::MessageBeep(UINT nType)

@@ -79,6 +79,8 @@ public:
     std::vector<CShownDialog> Dialogs() const;
     std::vector<UINT> Beeps() const;
     std::vector<std::string> Sounds() const;
+    // The texts the user was told without being asked (Notify), in order.
+    std::vector<std::string> Notices() const;
     size_t MessageBoxCount() const;
     // Forgets the records (not the script).
     void ClearRecords();
@@ -92,6 +94,7 @@ public:
     void MessageBeep(UINT nType) override;
     void PlaySound(const char* pszFile) override;
     INT_PTR RunModal(const CModalRequest& request) override;
+    void Notify(const char* pszText, const char* pszCaption) override;
 
 private:
     struct CBoxAnswer
@@ -111,4 +114,5 @@ private:
     std::vector<CShownDialog> m_vecDialogs;
     std::vector<UINT> m_vecBeeps;
     std::vector<std::string> m_vecSounds;
+    std::vector<std::string> m_vecNotices;
 };

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <set>
+#include <strings.h>
 
 std::string TempTableFile(CDBViewOuter& probe, const std::function<bool()>& fnCreate)
 {
@@ -18,10 +19,21 @@ std::string TempTableFile(CDBViewOuter& probe, const std::function<bool()>& fnCr
     EXPECT_TRUE(bCreated) << "the table could not be made";
     if (!bCreated)
         return {};
+    // The table's own file among what appeared (its lock file, named after
+    // it, appears beside it).
+    const std::string strTable = std::filesystem::path(probe.GetName().str()).filename().string();
     std::string strFile;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
-        if (!setBefore.count(entry.path().filename().string()) && strFile.empty())
+    {
+        const std::string strName = entry.path().filename().string();
+        if (setBefore.count(strName))
+            continue;
+        const bool bTable = strcasecmp(strName.c_str(), strTable.c_str()) == 0;
+        if (strFile.empty() || bTable)
             strFile = entry.path().string();
+        if (bTable)
+            break;
+    }
     probe.Close();
     EXPECT_TRUE(probe.EraseTable(1));
     EXPECT_FALSE(strFile.empty()) << "no file appeared in " << dir.string();

@@ -98,6 +98,8 @@ INT_PTR CFileDialog::ShowNative()
     QFileDialog dialog(pParent);
     dialog.setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(m_bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!m_strTitle.IsEmpty())
+        dialog.setWindowTitle(QString::fromUtf8(m_strTitle.c_str()));
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
     if (!m_strDefExt.IsEmpty())

@@ -50,6 +50,10 @@ public:
     // Sets the chosen path: the scripted user's answer.
     void SetPathName(const char* pszPath) { m_strPath = pszPath ? pszPath : ""; }
 
+    // The chooser's title (the class library's lpstrTitle); empty: the
+    // toolkit's own ("Open", "Save As").
+    void SetTitle(const char* pszTitle) { m_strTitle = pszTitle ? pszTitle : ""; }
+    const CText& GetTitle() const { return m_strTitle; }
     // The folder the chooser opens in (the process's current directory is
     // left alone); empty: the toolkit's choice.
     void SetInitialDir(const char* pszDir) { m_strInitialDir = pszDir ? pszDir : ""; }
@@ -78,6 +82,7 @@ private:
     CWnd* m_pParent;      // not owned
     CText m_strPath;      // the chosen path
     CText m_strInitialDir;
+    CText m_strTitle;
     bool m_bTopmost = false;
     bool m_bRightToLeft = false;
 };

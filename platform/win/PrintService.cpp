@@ -50,14 +50,31 @@ public:
             return false;
         bool bChosen = false;
         CPrinterSettings chosen = settings;
+        // A PDF proposed is a new file of the print folder, which is made
+        // first: the dialog refuses a file in a folder that does not exist.
+        std::string strProposed;
+        if (settings.bPdf)
+        {
+            strProposed = settings.strFile.empty()
+                              ? NewPdfFilePath(PrintFolder().toStdString(), options.strDocument.c_str())
+                              : settings.strFile;
+            chosen.strFile = strProposed;
+        }
         CModalRequest request;
         request.strCaption = "Print Setup";
+        // Scripted, OK takes what the dialog proposes.
+        request.fnScripted = [&](const std::function<INT_PTR(CWnd*)>& fnHandler) -> INT_PTR {
+            const INT_PTR nResult = fnHandler(nullptr);
+            bChosen = nResult == IDOK;
+            return nResult;
+        };
         request.fnShow = [&]() -> INT_PTR {
             QPrinter printer(QPrinter::HighResolution);
+            printer.setDocName(QString::fromStdString(options.strDocument));
             if (settings.bPdf)
             {
                 printer.setOutputFormat(QPrinter::PdfFormat);
-                printer.setOutputFileName(QDir(PrintFolder()).filePath("Report.pdf"));
+                printer.setOutputFileName(QString::fromStdString(strProposed));
             }
             else if (!settings.strPrinter.empty())
                 printer.setPrinterName(QString::fromStdString(settings.strPrinter));

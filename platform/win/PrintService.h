@@ -8,7 +8,8 @@
 // printer writes the file the user named in the setup, or, when none was
 // named (printing without a dialog), a new file in the print folder (the
 // profile string "print"/"pdffolder", by default PRINTOUT in the library
-// home) named after the document.
+// home) named after the document. The setup proposes such a new file too
+// (NewPdfFilePath), the folder made first: no report overwrites another.
 //
 // In the program the setup dialog runs on the UI thread through the user
 // service (the calling worker waits). Tests install a scripted service
@@ -36,6 +37,7 @@ struct CPrinterSettings
 struct CPrintSetupOptions
 {
     bool bRightToLeft = false;  // mirror the dialog (right-to-left reading)
+    std::string strDocument;    // the document's name: a PDF file proposed is named after it
 };
 
 class IPrinterService
@@ -71,6 +73,11 @@ IPrinterService* SetPrinterService(IPrinterService* pService);
 // copy after another.
 std::unique_ptr<CPageSurface> CreatePdfSurface(const char* pszFile, const char* pszFolder, int nResolution = 600,
                                                int nMargin = 1000, int nCopies = 1);
+// A new file in strFolder named after the document and the date and time
+// ("EXINCR-Report-Kel-20270310-142501.pdf", "-2", "-3" ... after it when
+// that name is taken); the folder is made when missing. Empty when the
+// folder cannot be made.
+std::string NewPdfFilePath(const std::string& strFolder, const char* pszDocName);
 // A system printer by name, with the copies and paper bin of the settings;
 // null when there is no such printer.
 std::unique_ptr<CPageSurface> CreatePrinterSurface(const CPrinterSettings& settings);

@@ -181,6 +181,9 @@ public:
     virtual int AbortDoc() = 0;
     virtual int StartPage() = 0;
     virtual int EndPage() = 0;
+    // The file the last document went to (a PDF file); empty for a printer
+    // and for a document that was aborted.
+    virtual std::string GetDocumentFile() const { return {}; }
 
     // The "printing" mark of a device context made for a print job.
     bool IsPrinting() const { return m_bPrinting; }

@@ -146,14 +146,9 @@ public:
             QString strFile = m_strFile;
             if (strFile.isEmpty())
             {
-                QDir dir(m_strFolder);
-                if (!dir.exists() && !QDir().mkpath(m_strFolder))
+                strFile = QString::fromStdString(NewPdfFilePath(m_strFolder.toStdString(), pszDocName));
+                if (strFile.isEmpty())
                     return 0;
-                QString strBase = FileNameOf(pszDocName) + "-" +
-                                  QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
-                strFile = dir.filePath(strBase + ".pdf");
-                for (int n = 2; QFileInfo::exists(strFile); ++n)
-                    strFile = dir.filePath(QString("%1-%2.pdf").arg(strBase).arg(n));
             }
             m_pPdf = std::make_unique<QPdfWriter>(strFile);
             m_pPdf->setResolution(m_nResolution);
@@ -174,6 +169,8 @@ public:
         m_pending = CPending();
         return 1;
     }
+
+    std::string GetDocumentFile() const override { return m_strWritten.toStdString(); }
 
     int EndDoc() override
     {
@@ -219,6 +216,7 @@ public:
         {
             m_pPdf.reset();
             QFile::remove(m_strWritten);
+            m_strWritten.clear();
         }
         return 1;
     }
@@ -552,6 +550,19 @@ private:
     kelwin::CQtPageWriter m_writer;
 };
 } // namespace
+
+std::string NewPdfFilePath(const std::string& strFolder, const char* pszDocName)
+{
+    const QString strDir = QString::fromStdString(strFolder);
+    QDir dir(strDir);
+    if (!dir.exists() && !QDir().mkpath(strDir))
+        return {};
+    const QString strBase = FileNameOf(pszDocName) + "-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+    QString strFile = dir.filePath(strBase + ".pdf");
+    for (int n = 2; QFileInfo::exists(strFile); ++n)
+        strFile = dir.filePath(QString("%1-%2.pdf").arg(strBase).arg(n));
+    return strFile.toStdString();
+}
 
 std::unique_ptr<CPageSurface> CreatePdfSurface(const char* pszFile, const char* pszFolder, int nResolution,
                                                int nMargin, int nCopies)

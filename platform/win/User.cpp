@@ -167,6 +167,35 @@ public:
             return IDCANCEL;
         return static_cast<INT_PTR>(kelwin::CallOnUIThread([&] { return static_cast<LRESULT>(request.fnShow()); }));
     }
+
+    void Notify(const char* pszText, const char* pszCaption) override
+    {
+        const QString strText = QString::fromUtf8(pszText ? pszText : "");
+        const QString strCaption = QString::fromUtf8(pszCaption ? pszCaption : "");
+        qInfo("kel: %s", qPrintable(strText));
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
+        // Not modal and not activated: a desk scanning on keeps its focus.
+        // Owned by the window in use, it goes with that window at the latest.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [strText, strCaption] {
+                QWidget* pOwner = QApplication::activeWindow();
+                for (QWidget* pWidget : QApplication::topLevelWidgets())
+                    if (!pOwner && pWidget->isVisible() && !qobject_cast<QMessageBox*>(pWidget))
+                        pOwner = pWidget;
+                if (!pOwner)
+                    return; // nobody to show it beside: the log line has it
+                auto* pBox =
+                    new QMessageBox(QMessageBox::Information, strCaption, strText, QMessageBox::Ok, pOwner);
+                pBox->setAttribute(Qt::WA_DeleteOnClose);
+                pBox->setAttribute(Qt::WA_ShowWithoutActivating);
+                pBox->setWindowModality(Qt::NonModal);
+                pBox->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                pBox->show();
+            },
+            Qt::QueuedConnection);
+    }
 };
 
 CProgramUser& ProgramUser()
@@ -209,4 +238,9 @@ BOOL PlaySound(const char* pszSound, void*, DWORD fdwSound)
 INT_PTR RunModal(const CModalRequest& request)
 {
     return GetUserService().RunModal(request);
+}
+
+void NotifyUser(const char* pszText, const char* pszCaption)
+{
+    GetUserService().Notify(pszText, pszCaption);
 }

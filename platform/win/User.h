@@ -47,6 +47,11 @@ public:
     virtual void PlaySound(const char* pszFile) = 0;
     // Runs a modal dialog; returns its result (IDOK, IDCANCEL ...).
     virtual INT_PTR RunModal(const CModalRequest& request) = 0;
+    // Tells the user something that needs no answer (where a report's file
+    // went) and returns at once: the program shows it beside the windows
+    // without taking the focus from the one in use. A service that has
+    // nobody to tell does nothing.
+    virtual void Notify(const char* pszText, const char* pszCaption) {}
 };
 
 // The service in use: the program's own unless a test installed another.
@@ -63,3 +68,4 @@ BOOL MessageBeep(UINT nType);
 // SND_PURGE stops. hModule is ignored.
 BOOL PlaySound(const char* pszSound, void* hModule = nullptr, DWORD fdwSound = SND_ASYNC | SND_FILENAME);
 INT_PTR RunModal(const CModalRequest& request);
+void NotifyUser(const char* pszText, const char* pszCaption);

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
@@ -231,6 +232,37 @@ TEST(CQorDlgTest, RefusedDataKeepsTheDialogOpenWithTheStandardMessage)
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
         EXPECT_TRUE(bStillOpen);
     }
+}
+
+// Shown for real (the program's user service): a dialog opened from a
+// modal dialog steps down and right of it rather than covering it on the
+// same spot, where the two would read as one window.
+TEST(CQorDlgTest, ADialogOpenedFromAModalDialogStepsAsideOfIt)
+{
+    CTestDlg outer;
+    QPoint ptOuter;
+    QPoint ptInner;
+    bool bSeen = false;
+    QTimer::singleShot(0, [&] {
+        CTestDlg inner(&outer);
+        QTimer::singleShot(0, [&] {
+            auto* pInner = static_cast<QWidget*>(inner.GetNativeWidget());
+            auto* pOuter = static_cast<QWidget*>(outer.GetNativeWidget());
+            bSeen = pInner && pOuter && pInner->isVisible();
+            if (bSeen)
+            {
+                ptInner = pInner->frameGeometry().topLeft();
+                ptOuter = pOuter->frameGeometry().topLeft();
+            }
+            inner.EndDialog(IDCANCEL);
+        });
+        (void)inner.DoModal();
+        outer.EndDialog(IDCANCEL);
+    });
+    (void)outer.DoModal();
+    ASSERT_TRUE(bSeen);
+    EXPECT_GT(ptInner.x(), ptOuter.x());
+    EXPECT_GT(ptInner.y(), ptOuter.y());
 }
 
 TEST(CQorDlgTest, HandlerAnswerEndsAnUntouchedDialogWithThatResult)

@@ -312,6 +312,36 @@ TEST(CHostTest, KelRunSaysWhyAComponentCannotRunAndNeverCrashes)
     }
 }
 
+// A component that cannot run from the command line, or fails there
+// without a reason of its own, is still given one; the rebuild the host
+// runs at start runs from the command line on a new library without
+// failing on the program's own application lock.
+TEST(CHostTest, KelRunGivesEveryRefusalAReasonAndRebuildsANewLibrary)
+{
+    CTempFolder folder;
+    for (const char* pszModule : {"libKelP003.so", "libKel330.so", "libKel402.so", "libKel406.so"})
+        fs::create_symlink(BinDir() + "/" + pszModule, folder.path / pszModule);
+
+    const CKelRun rebuild = RunKel(folder, {"--run", "330"});
+    EXPECT_EQ(rebuild.nExit, 0) << rebuild.strErr;
+    EXPECT_EQ(rebuild.strErr.find("kel: component 330"), std::string::npos) << rebuild.strErr;
+
+    for (const char* pszNumber : {"402", "406", "412", "1056", "1057", "1058"})
+    {
+        SCOPED_TRACE(pszNumber);
+        const CKelRun run = RunKel(folder, {"--run", pszNumber});
+        EXPECT_EQ(run.nExit, 1) << run.strErr;
+        const std::string strStart = std::string("kel: component ") + pszNumber + " ";
+        const std::size_t nAt = run.strErr.find(strStart);
+        ASSERT_NE(nAt, std::string::npos) << run.strErr;
+        const std::string strLine = run.strErr.substr(nAt, run.strErr.find('\n', nAt) - nAt);
+        // "cannot run here: why", "failed: why" or "cannot run by itself: why".
+        const std::size_t nColon = strLine.find(": ", strStart.size());
+        ASSERT_NE(nColon, std::string::npos) << strLine;
+        EXPECT_GT(strLine.size(), nColon + 10) << strLine;
+    }
+}
+
 // The demo library opens at the loans desk, modeless beside the main
 // window; closing the main window closes the desk with it.
 TEST(CHostTest, DemoLibraryOpensAtTheDeskBesideTheMainWindow)

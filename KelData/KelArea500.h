@@ -1,0 +1,30 @@
+// CKelArea500: one area code of the catalogue.
+#pragma once
+
+#include "KelEntity.h"
+
+#include "QORDB32/Text.h"
+
+#include <cstddef>
+#include <utility>
+
+class CKelArea500 : public CKelEntity
+{
+    DECLARE_DYNAMIC(CKelArea500)
+public:
+    // Null default-constructs; a source is copied (the entity part afresh).
+    explicit CKelArea500(const CKelArea500* pSource = nullptr);
+    [[nodiscard]] CKelEntity* Copy() const override;
+
+    CText GetCode() const { return m_strCode; }
+    CText SetCode(const char* psz) { return std::exchange(m_strCode, CText(psz)); }
+    CText GetDescription() const { return m_strDescription; }
+    CText SetDescription(const char* psz) { return std::exchange(m_strDescription, CText(psz)); }
+
+    static void* operator new(std::size_t nSize);
+    static void operator delete(void* p) noexcept;
+
+private:
+    CText m_strCode;
+    CText m_strDescription;
+};
