@@ -137,6 +137,8 @@ void CSQLImportDlg::Start()
     {
         m_pImport = pImport.release();
         m_bRunning = true;
+        // Cancel stays at hand while importing: it asks whether to stop.
+        m_btnCancel.EnableWindow(true);
     }
     else
     {

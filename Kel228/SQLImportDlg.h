@@ -5,8 +5,8 @@
 // line, and the completion message shows the result and deletes it.
 //
 // Idle: the buttons are enabled. Importing (from a successful start until
-// the completion message has been handled): the buttons are disabled and
-// Cancel or Escape never close the dialog; they ask whether to stop the
+// the completion message has been handled): OK is disabled, and Cancel or
+// Escape never close the dialog; they ask whether to stop the
 // import, and Yes raises the orchestrator's abort flag: the reader under way
 // stops and removes its files, no later reader runs, and the completion
 // reports "Operation cancelled by user request". Nothing typed is kept

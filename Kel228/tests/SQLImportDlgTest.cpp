@@ -237,7 +237,7 @@ TEST_F(CSQLImportDlgTest, TheReadersRunInTheirFixedOrderWithATotalOfTheKindsTick
             Click(dlg, IDOK);
             ASSERT_TRUE(dlg.IsRunning());
             EXPECT_FALSE(dlg.GetDlgItem(IDOK)->IsWindowEnabled());
-            EXPECT_FALSE(dlg.GetDlgItem(IDCANCEL)->IsWindowEnabled());
+            EXPECT_TRUE(dlg.GetDlgItem(IDCANCEL)->IsWindowEnabled());
             ASSERT_TRUE(WaitForEnd(dlg));
             auto* pProgress = GetDlgItemAs<CQorProgressCtrl>(&dlg, IDC_228_PROGRESS);
             EXPECT_EQ(static_cast<long>(c.aRan.size()), pProgress->GetTotal());
@@ -275,8 +275,6 @@ TEST_F(CSQLImportDlgTest, CancelAndEscapeNeverCloseAnImportAndYesStopsIt)
         Fill(dlg, {IDC_228_RESOURCES, IDC_228_PERIODICALS, IDC_228_BORROWERS, IDC_228_LOANS});
         Click(dlg, IDOK);
         ASSERT_TRUE(PumpMessagesUntil([] { return g_log.bHeldRunning.load(); }, kWaitMs));
-        // The buttons are disabled; the dialog is asked all the same, as the
-        // window's close and Escape would.
         dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         PressEscape(dlg);
         EXPECT_EQ(0, dlg.GetResult());
