@@ -124,7 +124,7 @@ void C1230Component::Run()
             table.ReplaceRecord();
         });
         table.Close();
-        if (!CDBView::MoveTable(strDirectory, strWriting, strName))
+        if (!CQorFile::MoveTable(strDirectory, strWriting, strName))
         {
             CText strReason;
             strReason.Format(CText(IDS_228_NOT_WRITTEN, true).c_str(), strName.c_str());

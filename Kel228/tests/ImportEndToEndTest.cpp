@@ -126,7 +126,10 @@ TEST_F(ImportEndToEndTest, AllFourKindsThroughTheMenuThenShutdownThenALoanAtTheD
     constexpr int kEntry = 1054;         // the desk's entry field
     constexpr int kSearch = 1075;        // its Search button
     constexpr int kBorrowerName = 1071;  // the name of the borrower at the desk
-    pWindow->SetDlgItemText(kEntry, "P000001");
+    // A borrower with a Latin name (every third one): showing other scripts
+    // makes the toolkit look up fallback fonts, whose patterns it keeps
+    // past exit, and the leak checker would report them.
+    pWindow->SetDlgItemText(kEntry, "P000003");
     pWindow->SendMessage(WM_COMMAND, MAKEWPARAM(kSearch, BN_CLICKED), 0);
     ASSERT_TRUE(PumpMessagesUntil([&] { return !pWindow->GetDlgItemText(kBorrowerName).IsEmpty(); }, kWaitMs));
     pWindow->SetDlgItemText(kEntry, "B0000040");
@@ -142,7 +145,7 @@ TEST_F(ImportEndToEndTest, AllFourKindsThroughTheMenuThenShutdownThenALoanAtTheD
     CLoanBarcode loans;
     loans.MustUse(0, 1);
     ASSERT_TRUE(loans.Seek(loans.Key("B0000040")));
-    EXPECT_EQ("P000001", loans.GetString("BORRCODE"));
+    EXPECT_EQ("P000003", loans.GetString("BORRCODE"));
     CDlgControl::CloseAdopted();
     EXPECT_TRUE(CQorComponent::WaitForInvoked(kWaitMs));
 }

@@ -1383,14 +1383,6 @@ void CDBView::Rebuild(IProgress* pProgress)
     ReIndex(-1, pProgress);
 }
 
-int CDBView::MoveTable(const char* pszPath, const char* pszFrom, const char* pszTo)
-{
-    std::string strDir = qordb::NativeDirectory(pszPath ? pszPath : "");
-    if (strDir.empty())
-        strDir = qordb::DataDirectory();
-    return CTableFile::Move(strDir, pszFrom ? pszFrom : "", pszTo ? pszTo : "") ? 1 : 0;
-}
-
 int CDBView::EraseTable(int)
 {
     SViewState& s = State();

@@ -209,13 +209,6 @@ public:
     // Closes and removes the table (and its lock file); a temporary table's
     // file goes with it. Nonzero when the table is gone.
     int EraseTable(int nFlag = 1);
-    // Renames a table that is a database file of its own (in a directory
-    // other than the library's data directory), closed by every view: the
-    // file is made whole and durable on its own first, so that whoever
-    // finds it under the new name finds every record written. pszPath is
-    // the directory as SetPath takes it; pszFrom and pszTo file names in it.
-    // Never replaces a file. Nonzero on success.
-    static int MoveTable(const char* pszPath, const char* pszFrom, const char* pszTo);
     // Writes the record buffer; earlier writes are already durable.
     void Flush();
 

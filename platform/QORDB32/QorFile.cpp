@@ -1,6 +1,8 @@
 // File operations over std::filesystem; failures keep their errno per thread.
 #include "QORDB32/QorFile.h"
 
+#include "QORDB32/internal/Paths.h"
+#include "QORDB32/internal/TableFile.h"
 #include "win/Path.h"
 
 #include <algorithm>
@@ -152,4 +154,12 @@ bool CQorFile::RemoveDirectory(const char* pszPath)
 int CQorFile::GetLastError()
 {
     return t_nLastError;
+}
+
+int CQorFile::MoveTable(const char* pszPath, const char* pszFrom, const char* pszTo)
+{
+    std::string strDir = qordb::NativeDirectory(pszPath ? pszPath : "");
+    if (strDir.empty())
+        strDir = qordb::DataDirectory();
+    return qordb::CTableFile::Move(strDir, pszFrom ? pszFrom : "", pszTo ? pszTo : "") ? 1 : 0;
 }

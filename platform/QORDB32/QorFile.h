@@ -27,6 +27,13 @@ public:
     // '*' and '?' in the name part only, ASCII case ignored), as paths in
     // the folder, sorted. Empty when none match or the folder is missing.
     [[nodiscard]] static std::vector<CText> FindFiles(const char* pszMask);
+    // Renames an engine table that is a database file of its own (in a
+    // directory other than the library's data directory), closed by every
+    // view: the file is made whole and durable on its own first, so that
+    // whoever finds it under the new name finds every record written.
+    // pszPath is the directory as CDBView::SetPath takes it; pszFrom and
+    // pszTo file names in it. Never replaces a file. Nonzero on success.
+    static int MoveTable(const char* pszPath, const char* pszFrom, const char* pszTo);
     // Copies a file; an existing target is replaced only when bOverwrite.
     [[nodiscard]] static bool Copy(const char* pszFrom, const char* pszTo, bool bOverwrite = true);
     // Creates the directory and any missing parents; true when it exists

@@ -7,6 +7,7 @@
 #include "QORDB32/LogFile.h"
 #include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/QorFile.h"
 #include "VUMAX32/TempView.h"
 #include "win/Path.h"
 
@@ -1128,12 +1129,12 @@ TEST_F(CDBViewTest, ATableOfItsOwnFileMovesWholeAndNeverOverAnother)
             t.Replace("CODE", pszCode);
             t.ReplaceRecord();
         }
-        EXPECT_EQ(0, CDBView::MoveTable(strDir.c_str(), "ML000001.PLN", "ML000001.PLD")) << "still open";
+        EXPECT_EQ(0, CQorFile::MoveTable(strDir.c_str(), "ML000001.PLN", "ML000001.PLD")) << "still open";
         t.Close();
     }
     std::ofstream(strDir + "TAKEN.PLD") << "x";
-    EXPECT_EQ(0, CDBView::MoveTable(strDir.c_str(), "ML000001.PLN", "TAKEN.PLD"));
-    EXPECT_EQ(1, CDBView::MoveTable(strDir.c_str(), "ML000001.PLN", "ML000001.PLD"));
+    EXPECT_EQ(0, CQorFile::MoveTable(strDir.c_str(), "ML000001.PLN", "TAKEN.PLD"));
+    EXPECT_EQ(1, CQorFile::MoveTable(strDir.c_str(), "ML000001.PLN", "ML000001.PLD"));
     std::vector<std::string> aNames;
     for (const auto& entry : std::filesystem::directory_iterator(strDir))
         aNames.push_back(entry.path().filename().string());
@@ -1145,5 +1146,5 @@ TEST_F(CDBViewTest, ATableOfItsOwnFileMovesWholeAndNeverOverAnother)
     ASSERT_TRUE(moved.Use(0, 0));
     EXPECT_EQ(3, moved.RecCount());
     moved.Close();
-    EXPECT_EQ(0, CDBView::MoveTable(nullptr, "LLoan.d", "LLoan.x")) << "the library's own tables stay";
+    EXPECT_EQ(0, CQorFile::MoveTable(nullptr, "LLoan.d", "LLoan.x")) << "the library's own tables stay";
 }
