@@ -6,6 +6,8 @@
 #include "GenderStatTemp.h"
 #include "Kel174Ids.h"
 
+#include "QORDB32/DBTransaction.h"
+#include "QORDB32/DBWalk.h"
 #include "win/Wnd.h"
 
 #include <cctype>
@@ -46,11 +48,20 @@ CText CGenderStatDlg::PadYear(const char* pszYear, int nWidth)
 
 void CGenderStatDlg::BuildStatistics()
 {
+    // One read of the library for the count, and the counts written in one
+    // transaction: one commit for the run, not one a loan.
+    CDBWalk walk;
+    CDBTransaction transaction(*m_pWrite, "count the loans by gender");
     // The classification views of an earlier request in this run keep the
     // writing view to one gender; the rows are sought and added by whole
     // keys, so that goes first.
     m_pWrite->SetKeyPrefix(0, nullptr);
     m_pRead->SetUnique(0);
+    m_mapCopyClass.clear();
+    m_mapBorrowers.clear();
+    m_setGroupsMade.clear();
+    m_mapRows.clear();
+    m_mapCounts.clear();
     CDBViewOuter* pBorrowers = GetView("BORRBARCODE");
     const int nWidth = pBorrowers ? pBorrowers->GetFieldLength("SCHYEAR") : 2;
     long nRecords = 0;
@@ -70,6 +81,26 @@ void CGenderStatDlg::BuildStatistics()
         CountLoans();
     if (!m_bAbort)
         CountLoanHistory();
+    WriteCounts();
+    transaction.Commit();
+}
+
+void CGenderStatDlg::WriteCounts()
+{
+    for (const auto& [key, aCounts] : m_mapCounts)
+    {
+        if (!m_pWrite->Seek(m_pWrite->Key(key.first.c_str(), key.second.c_str())))
+            continue;
+        for (size_t i = 0; i < aCounts.size(); ++i)
+        {
+            if (aCounts[i] == 0)
+                continue;
+            const CText strField = "COUNT" + CText().FromInt(static_cast<int>(i) + 1);
+            m_pWrite->Replace(strField, m_pWrite->GetLong(strField) + aCounts[i]);
+        }
+        m_pWrite->ReplaceRecord();
+    }
+    m_mapCounts.clear();
 }
 
 void CGenderStatDlg::AddClassRows(const char* pszGroup)
@@ -132,17 +163,23 @@ void CGenderStatDlg::CountLoanHistory()
 
 void CGenderStatDlg::CountLoan(const char* pszCopyBarcode, const char* pszBorrower, CDBViewOuter*)
 {
-    CDBViewOuter* pCopies = GetView("COPYBARCODE");
-    CText strClass;
-    if (pCopies && pCopies->Seek(pCopies->Key(pszCopyBarcode)))
-        strClass = pCopies->GetString("DEWCLASS", 1);
-    strClass.MakeAllTrim();
+    auto itCopy = m_mapCopyClass.find(pszCopyBarcode);
+    if (itCopy == m_mapCopyClass.end())
+    {
+        CDBViewOuter* pCopies = GetView("COPYBARCODE");
+        CText strFound;
+        if (pCopies && pCopies->Seek(pCopies->Key(pszCopyBarcode)))
+            strFound = pCopies->GetString("DEWCLASS", 1);
+        strFound.MakeAllTrim();
+        itCopy = m_mapCopyClass.emplace(pszCopyBarcode, strFound).first;
+    }
+    const CText& strClass = itCopy->second;
     CText strGroup;
     if (strClass.IsEmpty())
     {
         if (!AllClasses())
             return;
-        strGroup = " ";
+        strGroup = CText(1, ' ');
     }
     else if (!std::isdigit(static_cast<unsigned char>(strClass.GetAt(0))))
     {
@@ -155,19 +192,36 @@ void CGenderStatDlg::CountLoan(const char* pszCopyBarcode, const char* pszBorrow
         const long n = strClass.AsLong();
         strGroup = n >= 900 ? CText("900") : n < 100 ? CText("000") : CText().FromLong(n).Left(1) + "00";
     }
-    EnsureClassRows(strGroup);
+    if (m_setGroupsMade.insert(strGroup.str()).second)
+        EnsureClassRows(strGroup);
 
-    CDBViewOuter* pBorrowers = GetView("BORRBARCODE");
-    if (!pBorrowers || !pBorrowers->Seek(pBorrowers->Key(pszBorrower)))
+    auto itBorrower = m_mapBorrowers.find(pszBorrower);
+    if (itBorrower == m_mapBorrowers.end())
+    {
+        SBorrowerYear borrower;
+        CDBViewOuter* pBorrowers = GetView("BORRBARCODE");
+        if (pBorrowers && pBorrowers->Seek(pBorrowers->Key(pszBorrower)))
+        {
+            borrower.bFound = true;
+            borrower.strYear = PadYear(pBorrowers->GetString("SCHYEAR", 1), pBorrowers->GetFieldLength("SCHYEAR"));
+            borrower.strSex = pBorrowers->GetString("SEX", 1);
+        }
+        itBorrower = m_mapBorrowers.emplace(pszBorrower, borrower).first;
+    }
+    const SBorrowerYear& borrower = itBorrower->second;
+    if (!borrower.bFound || borrower.strSex.IsEmpty())
         return;
-    const CText strYear = PadYear(pBorrowers->GetString("SCHYEAR", 1), pBorrowers->GetFieldLength("SCHYEAR"));
-    const CText strSex = pBorrowers->GetString("SEX", 1);
-    if (strSex.IsEmpty())
+    const int i = m_aYears.Find(borrower.strYear);
+    if (i < 0 || i >= kYearColumns)
         return;
-    const int i = m_aYears.Find(strYear);
-    if (i < 0 || i >= kYearColumns || !m_pWrite->Seek(m_pWrite->Key(strSex, strGroup)))
+    const auto key = std::make_pair(borrower.strSex.str(), strGroup.str());
+    auto itRow = m_mapRows.find(key);
+    if (itRow == m_mapRows.end())
+        itRow = m_mapRows.emplace(key, m_pWrite->Seek(m_pWrite->Key(borrower.strSex, strGroup)) != 0).first;
+    if (!itRow->second)
         return;
-    const CText strField = "COUNT" + CText().FromInt(i + 1);
-    m_pWrite->Replace(strField, m_pWrite->GetLong(strField) + 1);
-    m_pWrite->ReplaceRecord();
+    std::vector<long>& aCounts = m_mapCounts[key];
+    if (aCounts.size() <= static_cast<size_t>(i))
+        aCounts.resize(static_cast<size_t>(i) + 1, 0);
+    ++aCounts[static_cast<size_t>(i)];
 }

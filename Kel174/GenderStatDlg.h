@@ -25,7 +25,13 @@
 #include "QORDB32/DateEdit.h"
 #include "QORDB32/QorButton.h"
 
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 class CGenderStatTemp;
 
@@ -93,4 +99,21 @@ private:
     // The range of the scan under way.
     CDate m_dFrom;
     CDate m_dTo;
+
+    // What a count reads once, not once a loan: a copy's class number by
+    // barcode, a borrower's year key and gender by barcode, whether the row
+    // of a gender and group is there; and the loans counted per row and
+    // year column, added to the table when the scans end (WriteCounts).
+    struct SBorrowerYear
+    {
+        bool bFound = false;
+        CText strYear;
+        CText strSex;
+    };
+    std::unordered_map<std::string, CText> m_mapCopyClass;
+    std::unordered_map<std::string, SBorrowerYear> m_mapBorrowers;
+    std::set<std::string> m_setGroupsMade;
+    std::map<std::pair<std::string, std::string>, bool> m_mapRows;  // gender, group: the row is there
+    std::map<std::pair<std::string, std::string>, std::vector<long>> m_mapCounts;
+    void WriteCounts();
 };

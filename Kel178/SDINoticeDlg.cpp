@@ -5,6 +5,8 @@
 #include "Kel178Ids.h"
 #include "SDIMatchTemp.h"
 
+#include "QORDB32/DBTransaction.h"
+#include "QORDB32/DBWalk.h"
 #include "QORDB32/Date.h"
 #include "QORDB32/Icon.h"
 #include "QORDB32/LOverFlw.h"
@@ -181,7 +183,14 @@ CDBViewOuter* CSDINoticeDlg::GetDBFile(const char* pszName)
     const CText strName = pszName ? pszName : "";
     if (strName == kBorrowerNotice)
     {
-        MatchInterestProfiles();
+        {
+            // One read of the library for the matching, and the matches
+            // written in one transaction, not one commit a match.
+            CDBWalk walk;
+            CDBTransaction transaction(*m_pWriter, "match the interest profiles");
+            MatchInterestProfiles();
+            transaction.Commit();
+        }
         m_pBorrowers->SetUnique(m_pBorrowers->GetFieldLength("BORRCODE"));
         return m_pBorrowers;
     }

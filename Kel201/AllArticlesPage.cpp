@@ -8,6 +8,7 @@
 #include "QORDB32/Date.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 
 namespace
@@ -71,7 +72,8 @@ void CAllArticlesPage::Save()
 {
     CWaitScope wait(*this);
     const CText strTitle = m_article.GetString("SOURCE") + m_article.GetString("ARTKEY");
-    if (m_article.OpenLogFile(strTitle.c_str()))
+    CLogFileScope log(m_article, strTitle.c_str());
+    if (log.IsOpen())
     {
         m_article.Replace("ARTNAME", GetDlgItemText(IDC_ART_TITLE));
         m_article.Replace("PAGE", GetDlgItemText(IDC_ART_PAGE));
@@ -83,7 +85,7 @@ void CAllArticlesPage::Save()
         m_article.Replace("AUTHOR", GetDlgItemText(IDC_ART_AUTHOR));
         m_article.ReplaceRecord();
     }
-    m_article.CloseLogFile();
+    log.Close();
 }
 
 void CAllArticlesPage::EnableBrowse(bool bEnable)
@@ -103,7 +105,8 @@ void CAllArticlesPage::OnDeleteUnheld()
     bool bStopped = false;
     {
         CWaitScope wait(*this);
-        if (m_article.OpenLogFile(CText(IDS_201_PURGE_TITLE, true).c_str()))
+        CLogFileScope log(m_article, CText(IDS_201_PURGE_TITLE, true).c_str());
+        if (log.IsOpen())
         {
             // Backwards from the chosen article: the undated ones come first.
             // An article another desk holds stops the purge there; those
@@ -134,7 +137,7 @@ void CAllArticlesPage::OnDeleteUnheld()
                     break;
             }
         }
-        m_article.CloseLogFile();
+        log.Close();
     }
     if (!m_article.GoTop())
         SetState(StateEmpty);

@@ -10,6 +10,7 @@
 #include "QORDB32/QorButton.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorImage.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 
 namespace
@@ -158,14 +159,15 @@ void CArticleImagesDlg::Redraw()
 void CArticleImagesDlg::Save()
 {
     const CText strLocation = GetDlgItemText(IDC_IMG_LOCATION);
-    if (m_pImage->OpenLogFile((Title() + strLocation).c_str()))
+    CLogFileScope log(*m_pImage, (Title() + strLocation).c_str());
+    if (log.IsOpen())
     {
         m_pImage->Replace("DESC", GetDlgItemText(IDC_IMG_DESC));
         m_pImage->Replace("FILE", strLocation);
         m_pImage->Replace("FORMAT", GetDlgItemText(IDC_IMG_FORMAT));
         m_pImage->ReplaceRecord();
     }
-    m_pImage->CloseLogFile();
+    log.Close();
     PositionFindDlg(1);
 }
 
@@ -194,7 +196,8 @@ int CArticleImagesDlg::PreAdd()
 {
     CWaitScope wait(*this);
     int nAdded = 0;
-    if (m_pImage->OpenLogFile(Title().c_str()) && m_pImage->AppendBlank())
+    CLogFileScope log(*m_pImage, Title().c_str());
+    if (log.IsOpen() && m_pImage->AppendBlank())
     {
         (void)m_pImage->Lock(1, -1);
         m_pImage->Replace("TYPE", m_sImageType);
@@ -203,7 +206,7 @@ int CArticleImagesDlg::PreAdd()
         GotoDlgCtrl(GetDlgItem(IDC_IMG_DESC));
         nAdded = 1;
     }
-    m_pImage->CloseLogFile();
+    log.Close();
     return nAdded;
 }
 
@@ -216,12 +219,14 @@ int CArticleImagesDlg::PreDelete()
     if (!m_pImage->Lock(0, -1))
         return 0;
     int nDeleted = 0;
-    if (m_pImage->OpenLogFile((Title() + m_pImage->GetString("FILE")).c_str()))
     {
-        m_pImage->Delete();
-        nDeleted = 1;
+        CLogFileScope log(*m_pImage, (Title() + m_pImage->GetString("FILE")).c_str());
+        if (log.IsOpen())
+        {
+            m_pImage->Delete();
+            nDeleted = 1;
+        }
     }
-    m_pImage->CloseLogFile();
     m_pImage->Unlock(-1);
     return nDeleted;
 }

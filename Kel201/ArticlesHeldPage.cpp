@@ -10,6 +10,7 @@
 #include "QORDB32/Date.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 
 namespace
@@ -123,7 +124,8 @@ int CArticlesHeldPage::PreAdd()
             return 0;
         (void)m_article.Lock(1, -1);
         const CText strTitle = CText("L") + m_article.GetString("ARTKEY");
-        const bool bLogged = m_article.OpenLogFile(strTitle.c_str());
+        CLogFileScope log(m_article, strTitle.c_str());
+        const bool bLogged = log.IsOpen();
         if (bLogged)
         {
             m_article.Replace("BRLK", m_issues.GetString("BRLK"));
@@ -131,7 +133,7 @@ int CArticlesHeldPage::PreAdd()
             m_article.Replace("ISSUEDESC", m_issues.GetString("COMMENT"));
             m_article.ReplaceRecord();
         }
-        m_article.CloseLogFile();
+        log.Close();
         if (!bLogged)
         {
             m_article.Unlock(-1);
@@ -151,7 +153,8 @@ void CArticlesHeldPage::Save()
 {
     CWaitScope wait(*this);
     const CText strTitle = m_article.GetString("SOURCE") + m_article.GetString("ARTKEY");
-    if (m_article.OpenLogFile(strTitle.c_str()))
+    CLogFileScope log(m_article, strTitle.c_str());
+    if (log.IsOpen())
     {
         m_article.Replace("ARTNAME", GetDlgItemText(IDC_ART_TITLE));
         m_article.Replace("PAGE", GetDlgItemText(IDC_ART_PAGE));
@@ -159,5 +162,5 @@ void CArticlesHeldPage::Save()
         m_article.Replace("AUTHOR", GetDlgItemText(IDC_ART_AUTHOR));
         m_article.ReplaceRecord();
     }
-    m_article.CloseLogFile();
+    log.Close();
 }

@@ -16,6 +16,7 @@
 #include "QORDB32/QorButton.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "win/Wnd.h"
 
@@ -379,18 +380,20 @@ int CArticlesPage::PreDelete()
     int nDeleted = 0;
     const CText strTitle =
         m_article.GetString("SOURCE") + m_article.GetString("ARTKEY") + m_article.GetString("ARTNAME");
-    if (m_article.OpenLogFile(strTitle.c_str()))
     {
-        try
+        CLogFileScope log(m_article, strTitle.c_str());
+        if (log.IsOpen())
         {
-            nDeleted = m_article.Delete() ? 1 : 0;
-        }
-        catch (const CQorException&)
-        {
-            nDeleted = 0;
+            try
+            {
+                nDeleted = m_article.Delete() ? 1 : 0;
+            }
+            catch (const CQorException&)
+            {
+                nDeleted = 0;
+            }
         }
     }
-    m_article.CloseLogFile();
     m_article.Unlock(-1);
     return nDeleted;
 }
@@ -450,20 +453,22 @@ void CArticlesPage::AddCodeLink(CDBViewOuter& links, CViewBox& list, const char*
         return;
     }
     bool bAdded = false;
-    if (links.OpenLogFile(strCode.c_str()))
     {
-        try
+        CLogFileScope log(links, strCode.c_str());
+        if (log.IsOpen())
         {
-            CDBTransaction transaction("link to the article");
-            bAdded = AppendLink(links, pszField, strCode);
-            transaction.Commit();
-        }
-        catch (const CQorException&)
-        {
-            bAdded = false;
+            try
+            {
+                CDBTransaction transaction("link to the article");
+                bAdded = AppendLink(links, pszField, strCode);
+                transaction.Commit();
+            }
+            catch (const CQorException&)
+            {
+                bAdded = false;
+            }
         }
     }
-    links.CloseLogFile();
     links.LogicalUnlock();
     if (!bAdded)
         return;
@@ -537,24 +542,24 @@ void CArticlesPage::OnAddKeyword()
     }
     bool bAdded = false;
     // Each view logs its own changes: both logs or nothing.
-    const bool bLinkLog = m_keyart.OpenLogFile(strTitle.c_str());
-    const bool bMasterLog = m_keyword.OpenLogFile(strTitle.c_str());
-    if (bLinkLog && bMasterLog)
     {
-        try
+        CLogFileScope linkLog(m_keyart, strTitle.c_str());
+        CLogFileScope masterLog(m_keyword, strTitle.c_str());
+        if (linkLog.IsOpen() && masterLog.IsOpen())
         {
-            CDBTransaction transaction("add a keyword");
-            bAdded = AppendLink(m_keyart, "KEYWORD", strPadded);
-            (void)AddMasterKeyword(strPadded, strTitle);
-            transaction.Commit();
-        }
-        catch (const CQorException&)
-        {
-            bAdded = false;
+            try
+            {
+                CDBTransaction transaction("add a keyword");
+                bAdded = AppendLink(m_keyart, "KEYWORD", strPadded);
+                (void)AddMasterKeyword(strPadded, strTitle);
+                transaction.Commit();
+            }
+            catch (const CQorException&)
+            {
+                bAdded = false;
+            }
         }
     }
-    m_keyword.CloseLogFile();
-    m_keyart.CloseLogFile();
     m_keyword.LogicalUnlock();
     m_keyart.LogicalUnlock();
     if (!bAdded)
@@ -587,24 +592,24 @@ LRESULT CArticlesPage::AddKeywordText(WPARAM, LPARAM lParam)
     }
     const CText strTitle = Source() + " " + ArtKey() + " " + strPadded;
     bool bAdded = false;
-    const bool bLinkLog = m_keyart.OpenLogFile(strTitle.c_str());
-    const bool bMasterLog = m_keyword.OpenLogFile(strTitle.c_str());
-    if (bLinkLog && bMasterLog)
     {
-        try
+        CLogFileScope linkLog(m_keyart, strTitle.c_str());
+        CLogFileScope masterLog(m_keyword, strTitle.c_str());
+        if (linkLog.IsOpen() && masterLog.IsOpen())
         {
-            CDBTransaction transaction("add a keyword");
-            (void)AddMasterKeyword(strPadded, strTitle);
-            bAdded = AppendLink(m_keyart, "KEYWORD", strPadded);
-            transaction.Commit();
-        }
-        catch (const CQorException&)
-        {
-            bAdded = false;
+            try
+            {
+                CDBTransaction transaction("add a keyword");
+                (void)AddMasterKeyword(strPadded, strTitle);
+                bAdded = AppendLink(m_keyart, "KEYWORD", strPadded);
+                transaction.Commit();
+            }
+            catch (const CQorException&)
+            {
+                bAdded = false;
+            }
         }
     }
-    m_keyword.CloseLogFile();
-    m_keyart.CloseLogFile();
     m_keyword.LogicalUnlock();
     m_keyart.LogicalUnlock();
     if (bAdded)
@@ -639,9 +644,11 @@ void CArticlesPage::DeleteLink(CViewBox& list, const char* pszField, UINT nCapti
     }
     const CText strCode = strcmp(pszField, "AUTCODE") == 0 ? pView->GetString(pszField, 0) : pView->GetString(pszField);
     const CText strTitle = pView->GetString("SOURCE") + pView->GetString("ARTKEY") + " " + strCode;
-    if (pView->OpenLogFile(strTitle.c_str()))
-        pView->Delete();
-    pView->CloseLogFile();
+    {
+        CLogFileScope log(*pView, strTitle.c_str());
+        if (log.IsOpen())
+            pView->Delete();
+    }
     pView->Unlock(-1);
     if (!pView->Skip(1))
         pView->GoBottom();

@@ -13,6 +13,7 @@
 #include "QORDB32/QorButton.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "win/Wnd.h"
 
 #include <set>
@@ -436,7 +437,8 @@ int CPerSubSubcriptionDlg::PreAdd()
     else
     {
         const CText strTitle = m_strShown + "-" + TwoDigits(nNumber);
-        if (m_persub.OpenLogFile(strTitle.c_str()))
+        CLogFileScope log(m_persub, strTitle.c_str());
+        if (log.IsOpen())
         {
             try
             {
@@ -462,7 +464,7 @@ int CPerSubSubcriptionDlg::PreAdd()
                 bAdded = false;
             }
         }
-        m_persub.CloseLogFile();
+        log.Close();
         EndWaitCursor();
     }
     others.LogicalUnlock();
@@ -487,12 +489,14 @@ int CPerSubSubcriptionDlg::PreDelete()
     if (m_persub.Lock(0, -1))
     {
         // Its expected issues keep their number: only the subscription goes.
-        if (m_persub.OpenLogFile(LogTitle().c_str()))
         {
-            m_persub.Delete();
-            nDeleted = 1;
+            CLogFileScope log(m_persub, LogTitle().c_str());
+            if (log.IsOpen())
+            {
+                m_persub.Delete();
+                nDeleted = 1;
+            }
         }
-        m_persub.CloseLogFile();
         m_persub.Unlock(-1);
     }
     EndWaitCursor();
@@ -573,7 +577,8 @@ void CPerSubSubcriptionDlg::Save()
     if (!pView)
         return;
     BeginWaitCursor();
-    if (pView->OpenLogFile(LogTitle().c_str()))
+    CLogFileScope log(*pView, LogTitle().c_str());
+    if (log.IsOpen())
     {
         const CText strDissection = m_cbDissection.GetCode().AllTrim();
         bool bIssues = IsDlgButtonChecked(IDC_SUB_GENISSUES) == BST_CHECKED;
@@ -606,7 +611,7 @@ void CPerSubSubcriptionDlg::Save()
         pView->Replace("ROLLCLASS", m_cbRollClass.GetCode());
         pView->ReplaceRecord();
     }
-    pView->CloseLogFile();
+    log.Close();
     EndWaitCursor();
 }
 

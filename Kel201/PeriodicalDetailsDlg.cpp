@@ -19,6 +19,7 @@
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/Permission.h"
 #include "QORDB32/PlaceOverArea.h"
+#include "QORDB32/RecordLock.h"
 #include "VUMAX32/LMultipl.h"
 #include "outside/PositionCataloguing.h"
 
@@ -436,10 +437,12 @@ int CPeriodicalDetailsDlg::PreDelete()
     if (!pView || !pView->Lock(0, -1))
         return 0;
     int nDeleted = 0;
-    if (pView->OpenLogFile(m_sPerCode.c_str()))
-        nDeleted = pView->Delete() ? 1 : 0;
-    pView->Unlock(-1);
-    pView->CloseLogFile(); // also after a refusal, so the view takes writes again
+    {
+        CLogFileScope log(*pView, m_sPerCode.c_str());
+        if (log.IsOpen())
+            nDeleted = pView->Delete() ? 1 : 0;
+        pView->Unlock(-1);
+    }
     return nDeleted;
 }
 
@@ -517,7 +520,8 @@ int CPeriodicalDetailsDlg::PreAdd()
     if (!pView->Lock(0, -1))
         return 0;
     bool bWritten = false;
-    if (pView->OpenLogFile(strCode.c_str()))
+    CLogFileScope log(*pView, strCode.c_str());
+    if (log.IsOpen())
     {
         pView->Replace("PERCODE", strCode);
         pView->Replace("SUBCOPIES", 1L);
@@ -527,7 +531,7 @@ int CPeriodicalDetailsDlg::PreAdd()
         pView->ReplaceRecord();
         bWritten = true;
     }
-    pView->CloseLogFile();
+    log.Close();
     if (!bWritten)
     {
         pView->Unlock(-1);
@@ -681,7 +685,8 @@ void CPeriodicalDetailsDlg::SavePricingPage()
         return;
     }
     const long nIssues = pPricing->IssuesPerYear();
-    if (pView->OpenLogFile(m_sPerCode.c_str()))
+    CLogFileScope log(*pView, m_sPerCode.c_str());
+    if (log.IsOpen())
     {
         pView->Replace("SUBNO", nIssues);
         pView->Replace("SUBSCOST", pPricing->GetCostPerYear());
@@ -707,7 +712,7 @@ void CPeriodicalDetailsDlg::SavePricingPage()
         }
         pView->ReplaceRecord();
     }
-    pView->CloseLogFile();
+    log.Close();
     UpdateAddDeleteButtons();
 }
 
@@ -717,7 +722,8 @@ void CPeriodicalDetailsDlg::SavePeriodicalPage()
     if (!m_pPeriodicalPage || !pView || !m_pPeriodicalPage->UpdateData(TRUE))
         return;
     CPeriodicalPage& page = *m_pPeriodicalPage;
-    if (pView->OpenLogFile(m_sPerCode.c_str()))
+    CLogFileScope log(*pView, m_sPerCode.c_str());
+    if (log.IsOpen())
     {
         pView->Replace("TITLE", page.m_strTitle);
         pView->Replace("PREVTITLE", page.m_strPrevTitle);
@@ -735,7 +741,7 @@ void CPeriodicalDetailsDlg::SavePeriodicalPage()
             pView->Replace("LOCATION", page.GetLocationCode());
         pView->ReplaceRecord();
     }
-    pView->CloseLogFile();
+    log.Close();
 }
 
 void CPeriodicalDetailsDlg::SaveSetupPage()
@@ -743,10 +749,11 @@ void CPeriodicalDetailsDlg::SaveSetupPage()
     CDBViewOuter* pView = GetView();
     if (!m_pSetupPage || !pView || !m_pSetupPage->UpdateData(TRUE))
         return;
-    if (pView->OpenLogFile(m_sPerCode.c_str()))
+    CLogFileScope log(*pView, m_sPerCode.c_str());
+    if (log.IsOpen())
     {
         m_pSetupPage->WriteEntries(*pView);
         pView->ReplaceRecord();
     }
-    pView->CloseLogFile();
+    log.Close();
 }

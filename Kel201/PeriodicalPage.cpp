@@ -6,6 +6,7 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 
 namespace
 {
@@ -341,23 +342,30 @@ void CPeriodicalPage::OnNewResource()
         if (!strBrlk.IsEmpty() && m_bibres.Lock(0, -1))
         {
             bool bWritten = false;
-            if (m_bibres.OpenLogFile(strBrlk.c_str()))
             {
-                m_bibres.Replace("GMDCODE", "TE");
-                m_bibres.Replace("ISBN", pPeriod->GetString("ISSN"));
-                m_bibres.Replace("NOTE", pPeriod->GetString("NOTE"));
-                m_bibres.ReplaceRecord();
-                bWritten = true;
+                CLogFileScope log(m_bibres, strBrlk.c_str());
+                if (log.IsOpen())
+                {
+                    m_bibres.Replace("GMDCODE", "TE");
+                    m_bibres.Replace("ISBN", pPeriod->GetString("ISSN"));
+                    m_bibres.Replace("NOTE", pPeriod->GetString("NOTE"));
+                    m_bibres.ReplaceRecord();
+                    bWritten = true;
+                }
+                log.Close();
             }
-            m_bibres.CloseLogFile();
             m_bibres.Unlock(-1);
-            if (bWritten && pPeriod->OpenLogFile(strBrlk.c_str()))
+            if (bWritten)
             {
-                pPeriod->Replace("BRLK", strBrlk);
-                pPeriod->ReplaceRecord();
-                transaction.Commit();
+                CLogFileScope log(*pPeriod, strBrlk.c_str());
+                if (log.IsOpen())
+                {
+                    pPeriod->Replace("BRLK", strBrlk);
+                    pPeriod->ReplaceRecord();
+                    log.Close();
+                    transaction.Commit();
+                }
             }
-            pPeriod->CloseLogFile();
         }
         if (!transaction.IsCommitted())
             strBrlk.Empty();

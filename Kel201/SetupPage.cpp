@@ -7,6 +7,7 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/Permission.h"
+#include "QORDB32/RecordLock.h"
 #include "win/Wnd.h"
 
 #include <algorithm>
@@ -718,11 +719,9 @@ void CSetupPage::WriteAccepted(const CText& strCode, const SIssueNumbers& number
     CDBViewOuter* pView = Details()->GetView();
     CDBTransaction transaction("write the generated issues");
     // 9.1: the issues, each line once per periodical, date and subscription.
-    if (!m_issues.OpenLogFile(strCode.c_str()))
-    {
-        m_issues.CloseLogFile(); // the view takes writes again
-        return;                  // nothing written, and no numbers that no issue carries
-    }
+    CLogFileScope issuesLog(m_issues, strCode.c_str());
+    if (!issuesLog.IsOpen())
+        return; // nothing written, and no numbers that no issue carries
     BeginWaitCursor();
     {
         CLIssues existing;
@@ -765,10 +764,11 @@ void CSetupPage::WriteAccepted(const CText& strCode, const SIssueNumbers& number
         }
     }
     EndWaitCursor();
-    m_issues.CloseLogFile();
+    issuesLog.Close();
 
     // 9.2: the numbers of the date after the last listed one.
-    if (pView->OpenLogFile(strCode.c_str()))
+    CLogFileScope periodLog(*pView, strCode.c_str());
+    if (periodLog.IsOpen())
     {
         if (numbers.bVolume || numbers.bFolio)
             pView->Replace("FOVOLCHG", numbers.changeDate);
@@ -781,7 +781,7 @@ void CSetupPage::WriteAccepted(const CText& strCode, const SIssueNumbers& number
         if (numbers.bVolume || numbers.bFolio || numbers.bIssue)
             pView->ReplaceRecord();
     }
-    pView->CloseLogFile();
+    periodLog.Close();
     transaction.Commit();
 }
 

@@ -15,6 +15,7 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "VUMAX32/LFineled.h"
 #include "VUMAX32/LIssues.h"
 #include "VUMAX32/LOrdhist.h"
@@ -27,14 +28,15 @@
 
 #include <cmath>
 #include <cstdio>
-#include <chrono>
+#include <optional>
 #include <strings.h>
-#include <thread>
 
 namespace
 {
 
 constexpr const char* kSupplierGroup = "Supplier";
+// How long a renewal waits for another desk's hold on the issues' numbering.
+constexpr unsigned kIssuesLockWaitMs = 200;
 constexpr const char* kDateGroup = "Renewal date";
 constexpr const char* kTypeGroup = "Periodical Type";
 
@@ -577,13 +579,11 @@ bool CPerSubscriptionOrderDlg::ProcessRow(int nRow, bool& bStop, CText& strNotPo
     bool bPeriodLocked = false;
     bool bIssuesLocked = false;
     bool bSubLocked = false;
-    bool bSubLog = false;
-    bool bIssueLog = false;
+    std::optional<CLogFileScope> subLog;
+    std::optional<CLogFileScope> issueLog;
     const auto Release = [&] {
-        if (bIssueLog)
-            m_pIssues->CloseLogFile();
-        if (bSubLog)
-            sub.CloseLogFile();
+        issueLog.reset();
+        subLog.reset();
         if (bSubLocked)
             sub.Unlock(-1);
         if (bIssuesLocked)
@@ -595,18 +595,16 @@ bool CPerSubscriptionOrderDlg::ProcessRow(int nRow, bool& bStop, CText& strNotPo
     if (bIssues)
     {
         bGate = bPeriodLocked = period.Lock(0, -1) != 0;
-        for (int nTry = 0; bGate && nTry < 5 && !bIssuesLocked; ++nTry)
-        {
-            bIssuesLocked = m_pIssues->LogicalLock(1) != 0;
-            if (!bIssuesLocked)
-                std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        }
+        // Another desk holds the issues' numbering only for the moment it
+        // adds; the window repaints while this one waits.
+        bIssuesLocked = bGate && WaitRepainting([&] { return m_pIssues->LogicalLock(1) != 0; }, kIssuesLockWaitMs);
         bGate = bGate && bIssuesLocked;
     }
     bGate = bGate && (bSubLocked = sub.Lock(0, -1) != 0);
-    bGate = bGate && (bSubLog = sub.OpenLogFile(strRow.Left(6).Pad(6) + strRow.Mid(7, 2).Pad(2)));
-    if (bIssues)
-        bGate = bGate && (bIssueLog = m_pIssues->OpenLogFile(strCode));
+    if (bGate)
+        bGate = subLog.emplace(sub, (strRow.Left(6).Pad(6) + strRow.Mid(7, 2).Pad(2)).c_str()).IsOpen();
+    if (bIssues && bGate)
+        bGate = issueLog.emplace(*m_pIssues, strCode.c_str()).IsOpen();
     if (!bGate)
     {
         Release();
@@ -669,18 +667,22 @@ bool CPerSubscriptionOrderDlg::ProcessRow(int nRow, bool& bStop, CText& strNotPo
                 m_pIssues->ReplaceRecord();
             }
             if (sub.GetString("DESC") == CText(IDS_215_LIBRARY, true) &&
-                (numbers.bVolume || numbers.bFolio || numbers.bIssue) && period.OpenLogFile(strCode))
+                (numbers.bVolume || numbers.bFolio || numbers.bIssue))
             {
-                if (numbers.bVolume || numbers.bFolio)
-                    period.Replace("FOVOLCHG", numbers.changeDate);
-                if (numbers.bFolio)
-                    period.Replace("NEXTFOLIO", static_cast<long>(numbers.nFolio));
-                if (numbers.bVolume)
-                    period.Replace("NEXTVOL", static_cast<long>(numbers.nVolume));
-                if (numbers.bIssue)
-                    period.Replace("NXTISSNUM", static_cast<long>(numbers.nIssue));
-                period.ReplaceRecord();
-                period.CloseLogFile();
+                CLogFileScope log(period, strCode.c_str());
+                if (log.IsOpen())
+                {
+                    if (numbers.bVolume || numbers.bFolio)
+                        period.Replace("FOVOLCHG", numbers.changeDate);
+                    if (numbers.bFolio)
+                        period.Replace("NEXTFOLIO", static_cast<long>(numbers.nFolio));
+                    if (numbers.bVolume)
+                        period.Replace("NEXTVOL", static_cast<long>(numbers.nVolume));
+                    if (numbers.bIssue)
+                        period.Replace("NXTISSNUM", static_cast<long>(numbers.nIssue));
+                    period.ReplaceRecord();
+                    log.Close();
+                }
             }
         }
 
@@ -690,8 +692,9 @@ bool CPerSubscriptionOrderDlg::ProcessRow(int nRow, bool& bStop, CText& strNotPo
         if (!strBorrower.IsEmpty() && sub.GetBool("GENFINE") && strPayment == "B")
         {
             // The fine is written even unlogged.
-            if (!m_pFineled->OpenLogFile(strBorrower + " PER SUBS"))
-                m_pFineled->CloseLogFile();
+            CLogFileScope log(*m_pFineled, (strBorrower + " PER SUBS").c_str());
+            if (!log.IsOpen())
+                log.Close();
             bPaid = m_pFineled->AppendBlank();
             if (bPaid)
             {
@@ -703,22 +706,24 @@ bool CPerSubscriptionOrderDlg::ProcessRow(int nRow, bool& bStop, CText& strNotPo
                 m_pFineled->Replace("DEBIT", dCost);
                 m_pFineled->ReplaceRecord();
             }
-            m_pFineled->CloseLogFile();
+            log.Close();
         }
         else if (!sub.GetString("DISSCODE").IsEmpty() && strPayment == "D")
         {
             bPaid = false;
-            if (m_pSubdis->Seek(m_pSubdis->Key(sub.GetString("DISSCODE_6"))) &&
-                m_pSubdis->OpenLogFile(sub.GetString("DISSCODE")))
+            if (m_pSubdis->Seek(m_pSubdis->Key(sub.GetString("DISSCODE_6"))))
             {
-                if (m_pSubdis->Lock(0, -1))
+                CLogFileScope log(*m_pSubdis, sub.GetString("DISSCODE").c_str());
+                if (log.IsOpen())
                 {
-                    m_pSubdis->Replace("SPENT", m_pSubdis->GetDouble("SPENT") + dCost);
-                    m_pSubdis->ReplaceRecord();
-                    m_pSubdis->Unlock(-1);
-                    bPaid = true;
+                    CRecordLock lock(*m_pSubdis);
+                    if (lock.IsLocked())
+                    {
+                        m_pSubdis->Replace("SPENT", m_pSubdis->GetDouble("SPENT") + dCost);
+                        m_pSubdis->ReplaceRecord();
+                        bPaid = true;
+                    }
                 }
-                m_pSubdis->CloseLogFile();
             }
         }
         transaction.Commit();
@@ -784,11 +789,9 @@ void CPerSubscriptionOrderDlg::PostOrderHistory(const std::vector<long>& vecRene
         else if (strLength.Left(1) == "M")
             nQuantity = nCopies * nUnits * nPerYear / 12;
         const CText strTitle = sub.GetString("PERCODE") + "-" + sub.GetString("SUBNUMBER");
-        if (!m_pOrdhist->OpenLogFile(strTitle))
-        {
-            m_pOrdhist->CloseLogFile();
+        CLogFileScope log(*m_pOrdhist, strTitle.c_str());
+        if (!log.IsOpen())
             continue;
-        }
         try
         {
             CDBTransaction transaction("record the order");
@@ -805,7 +808,7 @@ void CPerSubscriptionOrderDlg::PostOrderHistory(const std::vector<long>& vecRene
         catch (const CQorException&)
         {
         }
-        m_pOrdhist->CloseLogFile();
+        log.Close();
     }
 }
 

@@ -5,12 +5,15 @@
 #include "CollectionTitleAdd.h"
 #include "LoanActivityFilter.h"
 
+#include "QORDB32/DBTransaction.h"
+#include "QORDB32/DBWalk.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/Icon.h"
 #include "QORDB32/L5Appl.h"
 #include "QORDB32/LType.h"
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
@@ -18,6 +21,10 @@
 #include "win/Wnd.h"
 
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <cstring>
 
 namespace
@@ -225,7 +232,10 @@ void CLoanWorksheetDlg::SaveColumnNames()
     try
     {
         CL5Appl appl;
-        if (!appl.Use(1, 1) || !appl.OpenLogFile("Updating parameters"))
+        if (!appl.Use(1, 1))
+            return;
+        CLogFileScope log(appl, "Updating parameters");
+        if (!log.IsOpen())
             return;
         bool bStandsOnRecord = appl.GoTop() != 0;
         bool bLogicalLock = false;
@@ -251,7 +261,7 @@ void CLoanWorksheetDlg::SaveColumnNames()
         }
         if (bLogicalLock)
             appl.LogicalUnlock();
-        appl.CloseLogFile();
+        log.Close();
     }
     catch (const CException& e)
     {
@@ -493,6 +503,10 @@ void CLoanWorksheetDlg::Tally()
 {
     if (!m_bWorksheetMade)
         return;
+    // One read of the library for the count, and the worksheet written in
+    // one transaction: one commit for the run, not one a loan.
+    CDBWalk walk;
+    CDBTransaction transaction(*m_pWorksheet, "count the worksheet");
     std::map<std::string, int> mapColumns;
     m_nColumns = 0;
     for (int k = 1; k <= 10; ++k)
@@ -501,6 +515,11 @@ void CLoanWorksheetDlg::Tally()
     AddCollectionToMap(List(kCollections), Title(kCollections), mapColumns, m_nColumns);
     FillRows();
     m_strTotalField = m_pWorksheet->GetFieldName(m_nColumns + 2);
+    // A copy's location and class are read once, not once a loan; the loans
+    // are counted per row and column here and written to the worksheet
+    // when the scans end, as CountLoan would have added them one by one.
+    std::unordered_map<std::string, std::pair<CText, CText>> mapCopies;
+    std::map<std::pair<long, int>, long> mapCells;  // record, column: loans
     long nRecords = 0;
     for (const char* pszAlias : {"LOANFILTER", "LOANHISFILTER", "LOANHISFILTERRENEWAL"})
     {
@@ -509,15 +528,38 @@ void CLoanWorksheetDlg::Tally()
             continue;
         for (int bOn = pView->GoTop(); bOn && KeepCounting(nRecords); bOn = pView->Skip(1))
         {
-            const CText strLocation = pView->GetString("CopyBarcode->LOCATION", 0);
+            const std::string strCopy = pView->GetString("BARCODE", 0).str();
+            auto itCopy = mapCopies.find(strCopy);
+            if (itCopy == mapCopies.end())
+                itCopy = mapCopies
+                             .emplace(strCopy, std::pair{pView->GetString("CopyBarcode->LOCATION", 0),
+                                                         pView->GetString("CopyBarcode->DEWCLASS", 1)})
+                             .first;
+            const CText& strLocation = itCopy->second.first;
             if (strLocation.IsEmpty())
                 continue;
             const auto it = mapColumns.find(strLocation.str());
             if (it == mapColumns.end())
                 continue;
-            CountLoan(pView->GetString("CopyBarcode->DEWCLASS", 1), it->second);
+            const CText strFirst = itCopy->second.second.AllTrim().Left(1);
+            const long nRow = strFirst.IsNumeric() ? std::atol(strFirst.c_str()) + 1 : 11;
+            for (long nRecord : {nRow, 12L})
+                ++mapCells[{nRecord, it->second}];
         }
     }
+    CLoanWorksheetTemp& table = *m_pWorksheet;
+    for (const auto& [cell, nLoans] : mapCells)
+    {
+        if (!table.GoTo(cell.first))
+            continue;
+        const CText strField = table.GetFieldName(cell.second + 1);
+        table.Lock(1, -1);
+        table.Replace(strField.c_str(), table.GetLong(strField.c_str()) + nLoans);
+        table.Replace(m_strTotalField.c_str(), table.GetLong(m_strTotalField.c_str()) + nLoans);
+        table.ReplaceRecord();
+        table.Unlock(-1);
+    }
+    transaction.Commit();
 }
 
 CDBViewOuter* CLoanWorksheetDlg::GetDBFile(const char* pszName)

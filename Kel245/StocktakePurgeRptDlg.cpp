@@ -377,7 +377,8 @@ void CStocktakePurgeRptDlg::DeleteTitleIfUnused(const CText& strBrlk, CDBViewOut
         if (pWish->Seek(pWish->Key(pszType, strBrlk)))
             return;
     // A failed title deletion leaves the title and is not reported.
-    if (!pTitles->OpenLogFile(strBrlk))
+    CLogFileScope log(*pTitles, strBrlk.c_str());
+    if (!log.IsOpen())
         return;
     try
     {
@@ -396,7 +397,6 @@ void CStocktakePurgeRptDlg::DeleteTitleIfUnused(const CText& strBrlk, CDBViewOut
     catch (const CQorException&)
     {
     }
-    pTitles->CloseLogFile();
 }
 
 bool CStocktakePurgeRptDlg::PurgeCopy(CStocktakeCopyView& copy, CDBViewOuter& writoff, CDBViewOuter* pCopyBRLK,

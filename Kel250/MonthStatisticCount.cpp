@@ -6,6 +6,7 @@
 #include "MonthStatisticView.h"
 #include "MonthView.h"
 
+#include "QORDB32/DBWalk.h"
 #include "QORDB32/SortOrder.h"
 #include "VUMAX32/LBorrow.h"
 #include "win/Wnd.h"
@@ -63,6 +64,8 @@ bool CMonthStatisticDlg::KeepScanning(long& nRecords)
 
 CDBViewOuter* CMonthStatisticDlg::BuildStatistics()
 {
+    // One read of the library for the count.
+    CDBWalk walk;
     m_pCopyView = GetView("COPYBARCODE");
     MakeMonths();
     m_setClassifications.clear();

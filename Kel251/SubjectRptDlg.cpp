@@ -7,6 +7,7 @@
 #include "SubjectCatalogueView.h"
 #include "SubjectTitlesTable.h"
 
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/LOverFlw.h"
 #include "QORDB32/LType.h"
 #include "QORDB32/QorException.h"
@@ -203,6 +204,14 @@ void CSubjectRptDlg::PostReport()
     CCatalogueRptDlg::PostReport();
 }
 
+void CSubjectRptDlg::FillTitlesWhole(EFill eFill)
+{
+    // Asked for every subject: its titles written in one transaction.
+    CDBTransaction transaction(*GetTitlesTable(), "list the titles of the subject");
+    FillTitles(eFill);
+    transaction.Commit();
+}
+
 void CSubjectRptDlg::FillTitles(EFill eFill)
 {
     CSubjectTitlesTable* pTable = GetTitlesTable();
@@ -250,14 +259,14 @@ CDBViewOuter* CSubjectRptDlg::GetDBFile(const char* pszName)
     if (IsName(pszName, "SUBJECTTITLES") || IsName(pszName, "SUBJECTTITLESBYSHELFLOCN"))
     {
         const bool bShelf = IsName(pszName, "SUBJECTTITLESBYSHELFLOCN");
-        FillTitles(bShelf ? kFillShelf : kFillTitles);
+        FillTitlesWhole(bShelf ? kFillShelf : kFillTitles);
         GetTitlesTable()->SetOrderTo(bShelf ? 2 : 1);
         m_pCurrentTitles = GetTitlesTable();
         return m_pCurrentTitles;
     }
     if (IsName(pszName, "SUBJECTGMD"))
     {
-        FillTitles(kFillGMD);
+        FillTitlesWhole(kFillGMD);
         m_pGMDTitles[0]->SetUnique(2);
         m_pCurrentTitles = m_pGMDTitles[0].get();
         return m_pGMDTitles[0].get();

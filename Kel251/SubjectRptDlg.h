@@ -55,6 +55,8 @@ private:
     // LTEMPSUB.D emptied and filled with the passing titles of the current
     // subject.
     void FillTitles(EFill eFill);
+    // FillTitles in one transaction.
+    void FillTitlesWhole(EFill eFill);
 
     int m_nSubjectMode;
     std::unique_ptr<CSubjectGMDTitlesTable> m_pGMDTitles[2];

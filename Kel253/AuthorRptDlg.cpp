@@ -7,6 +7,7 @@
 #include "CatalogueTemplate.h"
 #include "Kel253Ids.h"
 
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/LOverFlw.h"
 #include "QORDB32/LType.h"
 #include "VUMAX32/LDept.h"
@@ -176,7 +177,10 @@ CDBViewOuter* CAuthorRptDlg::GetDBFile(const char* pszName)
 {
     if (IsName(pszName, "AUTHORTITLES") || IsName(pszName, "AUTHORTITLESALL"))
     {
+        // Asked for every author: the titles written in one transaction.
+        CDBTransaction transaction(*GetTitlesTable(), "list the titles of the author");
         FillTitles(IsName(pszName, "AUTHORTITLESALL"));
+        transaction.Commit();
         return GetTitlesTable();
     }
     return CCatalogueRptDlg::GetDBFile(pszName);

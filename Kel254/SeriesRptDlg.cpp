@@ -7,6 +7,7 @@
 #include "SeriesCatalogueView.h"
 #include "SeriesTitlesTable.h"
 
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/LOverFlw.h"
 #include "QORDB32/LType.h"
 #include "VUMAX32/LAutCat.h"
@@ -159,7 +160,10 @@ CDBViewOuter* CSeriesRptDlg::GetDBFile(const char* pszName)
 {
     if (IsName(pszName, "SERIESTITLES"))
     {
+        // Asked for every series: the titles written in one transaction.
+        CDBTransaction transaction(*GetTitlesTable(), "list the titles of the series");
         FillTitles();
+        transaction.Commit();
         return GetTitlesTable();
     }
     return CCatalogueRptDlg::GetDBFile(pszName);

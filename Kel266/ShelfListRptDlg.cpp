@@ -424,9 +424,10 @@ CDBViewOuter* CShelfListRptDlg::GetDBFile(const char* pszName)
         return nullptr;
     if (Is(pszName, "PARTITEM"))
     {
+        // Asked for every copy listed, and most titles have no parts: the
+        // table is emptied only when the last title's parts are in it.
         m_pList->SetOrderTo(1);
-        m_pList->Zap();
-        m_pList->ReIndex(-1, nullptr);
+        EmptyList();
         if (CDBViewOuter* pParts = GetView(kParts))
         {
             pParts->SetKeyPrefix(0, pList->GetString("BRLK", 0));
@@ -434,13 +435,16 @@ CDBViewOuter* CShelfListRptDlg::GetDBFile(const char* pszName)
             {
                 if (!m_pList->AppendBlank())
                     break;
+                m_bListHolds = true;
                 m_pList->Replace("BRLK", pParts->GetString("OWNED", 1));
                 m_pList->Replace("TITLE", pParts->GetString("OWNED_TITLE", 1));
                 m_pList->ReplaceRecord();
             }
             pParts->SetKeyPrefix(0, nullptr);
         }
-        (void)m_pList->GoTop();
+        // An empty table stands on no record already.
+        if (m_bListHolds)
+            (void)m_pList->GoTop();
         return m_pList.get();
     }
     if (Is(pszName, "SHELFLIST_UNIQUE"))
@@ -451,8 +455,7 @@ CDBViewOuter* CShelfListRptDlg::GetDBFile(const char* pszName)
     if (Is(pszName, "BARCODE"))
     {
         m_pList->SetOrderTo(2);
-        m_pList->Zap();
-        m_pList->ReIndex(-1, nullptr);
+        EmptyList();
         if (CShelfListCopyView* pExtract = GetCopies(true))
         {
             pExtract->SetKeyPrefix(0, pList->GetString("LOCATION", 0));
@@ -460,6 +463,7 @@ CDBViewOuter* CShelfListRptDlg::GetDBFile(const char* pszName)
             {
                 if (!m_pList->AppendBlank())
                     break;
+                m_bListHolds = true;
                 m_pList->Replace("BRLK", pExtract->GetString("BRLK", 1));
                 m_pList->Replace("TITLE", pExtract->GetString("ResBRLK->TITLE", 1));
                 m_pList->Replace("BARCODE", pExtract->GetString("BARCODE", 1));
@@ -488,8 +492,7 @@ CDBViewOuter* CShelfListRptDlg::GetDBFile(const char* pszName)
     if (Is(pszName, "PERIODICALS"))
     {
         m_pList->SetOrderTo(3);
-        m_pList->Zap();
-        m_pList->ReIndex(-1, nullptr);
+        EmptyList();
         for (int bOn = pList->GoTop(); bOn; bOn = pList->Skip(1))
         {
             const CText strTitle = pList->GetString("ResBRLK->PeriodBRLK->TITLE", 1);
@@ -497,6 +500,7 @@ CDBViewOuter* CShelfListRptDlg::GetDBFile(const char* pszName)
                 continue;
             if (!m_pList->AppendBlank())
                 break;
+            m_bListHolds = true;
             m_pList->Replace("BRLK", pList->GetString("BRLK", 1));
             m_pList->Replace("TITLE", strTitle);
             m_pList->Replace("BARCODE", pList->GetString("BARCODE", 1));
@@ -506,6 +510,15 @@ CDBViewOuter* CShelfListRptDlg::GetDBFile(const char* pszName)
         return m_pList.get();
     }
     return nullptr;
+}
+
+void CShelfListRptDlg::EmptyList()
+{
+    if (!m_bListHolds)
+        return;
+    m_pList->Zap();
+    m_pList->ReIndex(-1, nullptr);
+    m_bListHolds = false;
 }
 
 CText CShelfListRptDlg::Retrieve(const char* pszName)

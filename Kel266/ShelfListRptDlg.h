@@ -57,6 +57,8 @@ private:
     void OnUpdateDateFrom() { m_cDateFrom.OnUpdate(); }
     void OnUpdateDateTo() { m_cDateTo.OnUpdate(); }
     CShelfListCopyView* GetCopies(bool bExtract);
+    // Empties the listing table when it holds records.
+    void EmptyList();
     void Enable(int nID, bool bEnable);
 
     CReportCombo m_cReportCombo;
@@ -75,5 +77,6 @@ private:
     std::vector<CText> m_vecGmdCodes;
     CText m_strGmdCriteria;
     std::unique_ptr<CShelfListTempView> m_pList;
+    bool m_bListHolds = false;  // m_pList may hold records of an earlier listing
     std::unique_ptr<CShelfClassTempView> m_pClass;
 };

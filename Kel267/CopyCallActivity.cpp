@@ -33,17 +33,19 @@ private:
     int m_nWas;
 };
 
-// Restricts a view to one key for the life of a scope, then lifts it.
-class CRestrictForScope
+// Walks a view in record order for the life of a scope, then puts its
+// index order back.
+class CRecordOrderForScope
 {
 public:
-    CRestrictForScope(CDBViewOuter& view, const CText& strKey) : m_view(view) { m_view.SetRestrictTo(strKey); }
-    ~CRestrictForScope() { m_view.SetRestrictTo(""); }
-    CRestrictForScope(const CRestrictForScope&) = delete;
-    CRestrictForScope& operator=(const CRestrictForScope&) = delete;
+    explicit CRecordOrderForScope(CDBViewOuter& view) : m_view(view), m_nOrder(view.GetOrder()) { m_view.SetOrderTo(0); }
+    ~CRecordOrderForScope() { m_view.SetOrderTo(m_nOrder); }
+    CRecordOrderForScope(const CRecordOrderForScope&) = delete;
+    CRecordOrderForScope& operator=(const CRecordOrderForScope&) = delete;
 
 private:
     CDBViewOuter& m_view;
+    int m_nOrder;
 };
 
 } // namespace
@@ -103,11 +105,46 @@ bool CCopyCallActivity::MeetsCriteria(CDBViewOuter& copy, bool bLoans)
         return false;
     if (!bLoans || (!m_pLoanHistory && !m_pLoan))
         return true;
-    // The loan views' own filters hold the date range.
-    const CText strBarcode = copy.GetString("BARCODE", 0);
-    if (m_pLoanHistory && m_pLoanHistory->Seek(m_pLoanHistory->Key(strBrlk, strBarcode)))
+    // The loan views' own filters hold the date range; the tallies count
+    // what passes them.
+    TallyLoans();
+    const std::string strBarcode = copy.GetString("BARCODE", 0).str();
+    if (m_pLoanHistory && m_mapHistory.count(strBrlk.str() + strBarcode))
         return true;
-    return m_pLoan && m_pLoan->Seek(m_pLoan->Key(strBarcode));
+    return m_pLoan && m_mapLoans.count(strBarcode);
+}
+
+void CCopyCallActivity::TallyLoans()
+{
+    if (m_bTallied)
+        return;
+    m_mapHistory.clear();
+    m_mapLoans.clear();
+    // The tallies do not depend on the order they are counted in: the views
+    // are walked in the order the records lie in, not through an index.
+    if (m_pLoanHistory)
+    {
+        m_pLoanHistory->SetRestrictTo("");
+        CRecordOrderForScope order(*m_pLoanHistory);
+        for (int bOn = m_pLoanHistory->GoTop(); bOn; bOn = m_pLoanHistory->Skip(1))
+        {
+            SCopyLoans& copy =
+                m_mapHistory[m_pLoanHistory->GetString("BRLK", 0).str() + m_pLoanHistory->GetString("BARCODE", 0).str()];
+            if (m_pLoanHistory->GetDate("ACTUAL").IsEmpty())
+                ++copy.nRenewed;
+            else
+                ++copy.nBorrowed;
+        }
+    }
+    if (m_pLoan)
+    {
+        m_pLoan->SetRestrictTo("");
+        CRecordOrderForScope order(*m_pLoan);
+        for (int bOn = m_pLoan->GoTop(); bOn; bOn = m_pLoan->Skip(1))
+            ++m_mapLoans[m_pLoan->GetString("BARCODE", 0).str()];
+    }
+    // A walk cut short by Cancel counted part of the loans only.
+    m_bTallied = !IsAborting();
 }
 
 CDBViewOuter* CCopyCallActivity::CountingView()
@@ -131,23 +168,16 @@ CDBViewOuter* CCopyCallActivity::CountingView()
 
 void CCopyCallActivity::CountCopyLoans(const CText& strBrlk, const CText& strBarcode)
 {
+    TallyLoans();
     if (m_pLoanHistory)
-    {
-        CRestrictForScope restrict(*m_pLoanHistory, m_pLoanHistory->Key(strBrlk, strBarcode));
-        for (int bOn = m_pLoanHistory->GoTop(); bOn; bOn = m_pLoanHistory->Skip(1))
+        if (const auto it = m_mapHistory.find(strBrlk.str() + strBarcode.str()); it != m_mapHistory.end())
         {
-            if (m_pLoanHistory->GetDate("ACTUAL").IsEmpty())
-                ++m_nTimesRenewed;
-            else
-                ++m_nTimesBorrowed;
+            m_nTimesBorrowed += it->second.nBorrowed;
+            m_nTimesRenewed += it->second.nRenewed;
         }
-    }
     if (m_pLoan)
-    {
-        CRestrictForScope restrict(*m_pLoan, m_pLoan->Key(strBarcode));
-        for (int bOn = m_pLoan->GoTop(); bOn; bOn = m_pLoan->Skip(1))
-            ++m_nTimesBorrowed;
-    }
+        if (const auto it = m_mapLoans.find(strBarcode.str()); it != m_mapLoans.end())
+            m_nTimesBorrowed += it->second;
 }
 
 void CCopyCallActivity::CountTitleLoans()

@@ -27,6 +27,11 @@
 // lies in the loans-per-copy range (both ends included). The counts of the
 // last group counted are kept, so a group asked about again is not counted
 // again; changing any criterion forgets them.
+//
+// The loans of a copy are not looked up copy by copy: the first group that
+// needs them after the criteria changed counts the loans of every copy in
+// one pass over each loan view (through its own filter), and each copy's
+// test and counts are then read from those tallies.
 // Used on one thread at a time (the dialog's, then the report's).
 #pragma once
 
@@ -34,6 +39,8 @@
 #include "VUMAX32/LBaritem.h"
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 class CCopyCallActivity : public CCopyCall
 {
@@ -75,10 +82,16 @@ private:
     bool MeetsCriteria(CDBViewOuter& copy, bool bLoans);
     // Adds the copy's history and current loans to the counts.
     void CountCopyLoans(const CText& strBrlk, const CText& strBarcode);
+    // The tallies of the loan views, made once after the criteria changed.
+    void TallyLoans();
     // The second copy view the groups are counted over; null when it
     // cannot be opened.
     CDBViewOuter* CountingView();
-    void Forget() { m_strCounted.Empty(); }
+    void Forget()
+    {
+        m_strCounted.Empty();
+        m_bTallied = false;
+    }
 
     int m_bFilter = 0;
     CText m_strLoanCategory;
@@ -94,4 +107,14 @@ private:
     CDBViewOuter* m_pLoan = nullptr;         // not owned
     std::unique_ptr<CDBViewOuter> m_pCounting;
     CText m_strCounted;  // the 55-character key of the group the counts are of
+
+    // The loans that pass the loan views' filters, per copy.
+    struct SCopyLoans
+    {
+        long nBorrowed = 0;  // returned loans of the history
+        long nRenewed = 0;   // renewal records of the history
+    };
+    bool m_bTallied = false;
+    std::unordered_map<std::string, SCopyLoans> m_mapHistory;  // BRLK + BARCODE at full width
+    std::unordered_map<std::string, long> m_mapLoans;          // current loans by BARCODE at full width
 };

@@ -9,6 +9,8 @@
 #include "ResBRLKActivity.h"
 
 #include "KELCPNT/QorComponent.h"
+#include "QORDB32/DBTransaction.h"
+#include "QORDB32/DBWalk.h"
 #include "QORDB32/Date.h"
 #include "QORDB32/Icon.h"
 #include "QORDB32/LOverFlw.h"
@@ -361,6 +363,10 @@ void CTop100Dlg::CountView(CDBViewOuter& loans, const char* pszKeyField, CDBView
 
 CDBViewOuter* CTop100Dlg::CountRanking(bool bTitles)
 {
+    // One read of the library for the count, and the ranking written in one
+    // transaction rather than one a title.
+    CDBWalk walk;
+    CDBTransaction transaction(*m_pRanking, "count the ranking");
     m_pRanking->Zap();
     CDBViewOuter* pFilter = GetView(bTitles ? kResActivityAlias : kBorrowerAlias);
     CDBViewOuter* pHistory = GetView(kLoanHisResAlias);
@@ -375,6 +381,7 @@ CDBViewOuter* CTop100Dlg::CountRanking(bool bTitles)
         CountView(*pHistory, bTitles ? "BRLK" : "BORRCODE", *pFilter, *pTarget, pszTargetField);
         CountView(*pLoans, bTitles ? "CopyBarcode->BRLK" : "BORRCODE", *pFilter, *pTarget, pszTargetField);
     }
+    transaction.Commit();
     if (!pCount)
         return nullptr;
     pCount->SetRankLimit(EditText(m_cNumber).AsInt());

@@ -1,6 +1,7 @@
 // C402Component: binding and the run of one report layout.
 #include "402Component.h"
 
+#include "QORDB32/DBWalk.h"
 #include "QORDB32/QorException.h"
 #include "ZMTFile.h"
 #include "ZMTFormatError.h"
@@ -43,6 +44,9 @@ void C402Component::Run()
     try
     {
         pFile->Load(m_sZMT);
+        // The report's views are walked on this thread: one read of the
+        // library for the whole report.
+        CDBWalk walk;
         pFile->Run(m_pReportDB, m_pWriteBuffer);
         m_bSucceeded = 1;
     }

@@ -10,6 +10,9 @@
 
 #include <cstring>
 #include <numeric>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace
 {
@@ -75,6 +78,27 @@ bool CLoanStatClassDlg::Gather()
     m_aLoans.assign(kLetterCount, 0);
     m_aCopies.assign(kLetterCount, 0);
     m_aReturns.assign(kLetterCount, 0);
+    // What the links answer for a copy or a borrower does not change during
+    // the run: each is read once, not once a loan.
+    std::unordered_map<std::string, int> mapCopyLetter;
+    std::unordered_map<std::string, std::pair<CText, CText>> mapBorrower;  // roll class, name
+    auto copyLetter = [&](CDBViewOuter& view) {
+        const std::string strCopy = view.GetString("BARCODE", 0).str();
+        auto it = mapCopyLetter.find(strCopy);
+        if (it == mapCopyLetter.end())
+            it = mapCopyLetter.emplace(strCopy, LetterOf(view.GetString("CopyBarcode->ResBRLK->CLASSN", 1))).first;
+        return it->second;
+    };
+    auto borrower = [&](CDBViewOuter& view) -> const std::pair<CText, CText>& {
+        const std::string strCode = view.GetString("BORRCODE", 0).str();
+        auto it = mapBorrower.find(strCode);
+        if (it == mapBorrower.end())
+            it = mapBorrower
+                     .emplace(strCode, std::pair{view.GetString("BorrBarcode->LRoll->Desc", 0),
+                                                 view.GetString("BorrBarcode->BORROWER_NAME", 0)})
+                     .first;
+        return it->second;
+    };
     long nRecords = 0;
     if (pCopies)
         for (int bOn = pCopies->GoTop(); bOn && KeepScanning(nRecords); bOn = pCopies->Skip(1))
@@ -83,23 +107,22 @@ bool CLoanStatClassDlg::Gather()
     if (pLoans)
         for (int bOn = pLoans->GoTop(); bOn && KeepScanning(nRecords); bOn = pLoans->Skip(1))
         {
-            if (!PassCriteria(pLoans->GetDate("LENT"), pLoans->GetString("BorrBarcode->LRoll->Desc", 0),
-                              pLoans->GetString("BORRCODE", 1), pLoans->GetString("BorrBarcode->BORROWER_NAME", 0)))
+            const auto& [strRoll, strName] = borrower(*pLoans);
+            if (!PassCriteria(pLoans->GetDate("LENT"), strRoll, pLoans->GetString("BORRCODE", 1), strName))
                 continue;
-            if (const int n = LetterOf(pLoans->GetString("CopyBarcode->ResBRLK->CLASSN", 1)); n >= 0)
+            if (const int n = copyLetter(*pLoans); n >= 0)
                 ++m_aLoans[n];
         }
     if (pHistory)
         for (int bOn = pHistory->GoTop(); bOn && KeepScanning(nRecords); bOn = pHistory->Skip(1))
         {
-            const CText strRoll = pHistory->GetString("BorrBarcode->LRoll->Desc", 0);
+            const auto& [strRoll, strName] = borrower(*pHistory);
             const CText strCode = pHistory->GetString("BORRCODE", 1);
-            const CText strName = pHistory->GetString("BorrBarcode->BORROWER_NAME", 0);
             const bool bLoan = PassCriteria(pHistory->GetDate("SENT"), strRoll, strCode, strName);
             const bool bReturn = PassCriteria(pHistory->GetDate("DUEDATE"), strRoll, strCode, strName);
             if (!bLoan && !bReturn)
                 continue;
-            const int n = LetterOf(pHistory->GetString("CopyBarcode->ResBRLK->CLASSN", 1));
+            const int n = copyLetter(*pHistory);
             if (n < 0)
                 continue;
             if (bLoan)

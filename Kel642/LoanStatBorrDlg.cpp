@@ -5,6 +5,7 @@
 #include "Kel642Ids.h"
 #include "LTmp642.h"
 
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorControl.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
@@ -89,6 +90,10 @@ bool CLoanStatBorrDlg::Gather()
     }
     if (!m_bTableMade)
         return true;
+    // The events go into the table in one transaction: one commit for the
+    // run, not one an event; a run cancelled or failing leaves the table as
+    // it was, and the next run empties it first.
+    CDBTransaction transaction(*m_pTable, "collect the loan events");
     m_pTable->Zap();
     m_pTable->ReIndex(-1, nullptr);
     const CDate today = CDate::GetSysDate();
@@ -113,7 +118,10 @@ bool CLoanStatBorrDlg::Gather()
             if (IsIncluded(pHistory->GetDate("DUEDATE"), strRoll, strCode, strName))
                 AddEvent("R", *pHistory, true, strName, strRoll);
         }
-    return !m_bAbort;
+    if (m_bAbort)
+        return false;
+    transaction.Commit();
+    return true;
 }
 
 CDBViewOuter* CLoanStatBorrDlg::GetDBFile(const char* pszName)

@@ -236,6 +236,10 @@ void CCatalogueRptDlg::PrepareTitleTables(CDBViewOuter* pTitleSource)
 
 void CCatalogueRptDlg::ZapTitles()
 {
+    // Asked for every heading, and many headings list no title: a table
+    // that holds nothing is not emptied again.
+    if (m_pTitles->RecCount() == 0)
+        return;
     m_pTitles->Zap();
     m_pTitles->ReIndex(-1, nullptr);
 }

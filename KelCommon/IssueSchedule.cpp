@@ -3,6 +3,7 @@
 
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DBView.h"
+#include "QORDB32/RecordLock.h"
 
 #include <algorithm>
 
@@ -433,33 +434,18 @@ bool CIssueSchedule::EnsureVariables(CDBViewOuter& pervar)
     if (pervar.RecCount() > 0)
         return true;
     CDBTransaction transaction("write the formula variables");
-    if (!pervar.OpenLogFile(""))
-    {
-        pervar.CloseLogFile(); // the view takes writes again
+    CLogFileScope log(pervar, "");
+    if (!log.IsOpen())
         return false;
-    }
-    bool bWritten = true;
-    try
+    for (const SVariable& v : KnownVariables())
     {
-        for (const SVariable& v : KnownVariables())
-        {
-            if (!pervar.AppendBlank())
-            {
-                bWritten = false; // the transaction's end takes back the rows before
-                break;
-            }
-            pervar.Replace("CODE", v.pszCode);
-            pervar.Replace("LENGTH", v.nLength);
-            pervar.ReplaceRecord();
-        }
-        pervar.CloseLogFile();
-        if (bWritten)
-            transaction.Commit();
+        if (!pervar.AppendBlank())
+            return false; // the transaction's end takes back the rows before
+        pervar.Replace("CODE", v.pszCode);
+        pervar.Replace("LENGTH", v.nLength);
+        pervar.ReplaceRecord();
     }
-    catch (...)
-    {
-        pervar.CloseLogFile();
-        throw;
-    }
-    return bWritten;
+    log.Close();
+    transaction.Commit();
+    return true;
 }

@@ -1,6 +1,7 @@
 // The report dialogs with range groups that gather their figures first.
 #include "RangeReportDlg.h"
 
+#include "QORDB32/DBWalk.h"
 #include "QORDB32/Icon.h"
 #include "QORDB32/Permission.h"
 #include "win/Wnd.h"
@@ -118,7 +119,13 @@ bool CRangeScanRptDlg::PreReport()
     bool bRun = false;
     try
     {
-        bRun = Gather() && CRangeReportDlg::PreReport();
+        bool bGathered = false;
+        {
+            // One read of the library for the whole collection.
+            CDBWalk walk;
+            bGathered = Gather();
+        }
+        bRun = bGathered && CRangeReportDlg::PreReport();
     }
     catch (...)
     {

@@ -4,6 +4,7 @@
 #include "ArticleFixture.h"
 
 #include "ArticleImagesDlg.h"
+#include "ChangeLogTitles.h"
 
 #include "win/FileDialog.h"
 
@@ -124,6 +125,30 @@ TEST_F(CArticleImagesTest, AddEditAndDeleteWriteUnderTheirLogTitles)
     EXPECT_EQ(LogTitles("LIMAGE"),
               (std::vector<std::string>{"I0000001L", "I0000001L/srv/maps/bay.gif", "I0000001L/srv/maps/bay2.gif",
                                         "I0000001L/srv/maps/bay2.gif"}));
+}
+
+TEST_F(CArticleImagesTest, AnAddThatFailsHalfwayClosesItsLogSoTheNextChangeIsLoggedUnderItsOwnTitle)
+{
+    AddImage("I", "0000001L", "The bay", "/srv/bay.png");
+    RunImages([&](CArticleImagesDlg& dlg) {
+        // The append throws between the log's open and its close.
+        CDBView::ThrowOnAppendForTest("LImage", 0);
+        m_user.AnswerMessageBox(IDOK);
+        Click(dlg, IDC_FM_ADD);
+        EXPECT_EQ(m_user.MessageBoxCount(), 1u);
+        EXPECT_NE(dlg.GetState(), CFileMainDlg::StateEdit);
+
+        // The image on file is edited next.
+        Click(dlg, IDC_FM_EDITSAVE);
+        ASSERT_EQ(dlg.GetState(), CFileMainDlg::StateEdit);
+        dlg.SetDlgItemText(IDC_IMG_DESC, "The bay at dawn");
+        Click(dlg, IDC_FM_EDITSAVE);
+    });
+    EXPECT_EQ(Images(), std::vector<std::string>{"I|0000001L|The bay at dawn|/srv/bay.png|PNG"});
+    // The failed add's bracket is closed; the edit sits in a bracket of its
+    // own title, not in the add's.
+    EXPECT_EQ(LogRecords("LIMAGE"),
+              (std::vector<std::string>{"O I0000001L", "C", "O I0000001L/srv/bay.png", "E DESC", "C"}));
 }
 
 TEST_F(CArticleImagesTest, TheLocationsExtensionSelectsItsFormat)

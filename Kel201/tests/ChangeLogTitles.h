@@ -25,4 +25,26 @@ inline std::vector<std::string> LogTitles(const char* pszTable)
     return aTitles;
 }
 
+// The log's records of one table in order, each as its type, and for a
+// bracket opened its title ("O title"), for an edit its field ("E FIELD").
+inline std::vector<std::string> LogRecords(const char* pszTable)
+{
+    std::vector<std::string> aRecords;
+    CDBViewOuter changes(CChangeLog::Definition());
+    EXPECT_TRUE(changes.Use(0, 1));
+    for (int bOn = changes.GoTop(); bOn && !changes.IsEof(); bOn = changes.Skip(1))
+    {
+        if (changes.GetString("FNAME") != pszTable)
+            continue;
+        const std::string strType = changes.GetString("TYPE").str();
+        if (strType == "O")
+            aRecords.push_back("O " + changes.GetString("DATA").str());
+        else if (strType == "E")
+            aRecords.push_back("E " + changes.GetString("FLDNAME").str());
+        else
+            aRecords.push_back(strType);
+    }
+    return aRecords;
+}
+
 } // namespace kel201test

@@ -151,6 +151,40 @@ TEST_F(CShelfListRptDlgTest, DerivedListings)
     EXPECT_EQ(Names(List()), "C1 C2 C4 C3 C5 C6");
 }
 
+// "PARTITEM" is asked for every copy the layout lists: the parts table is
+// emptied only when it holds something, so each copy must still see its
+// own title's parts and none left from an earlier copy or listing.
+TEST_F(CShelfListRptDlgTest, EachCopySeesItsOwnTitlesPartsAndNoneLeftOver)
+{
+    CShelfListRptDlg& dlg = *m_pDlg;
+    AllThree();
+    ASSERT_TRUE(dlg.PreReport());
+    const struct
+    {
+        const char* pszCopy;
+        const char* pszParts;
+    } aSteps[] = {
+        {"C3", ""},                   // no parts, nothing before
+        {"C1", "Painting volume 2"},  // T1 owns T9
+        {"C4", ""},                   // after a copy with parts
+        {"C5", ""},                   // after one without
+        {"C2", "Painting volume 2"},  // T1 again
+    };
+    for (const auto& step : aSteps)
+    {
+        SCOPED_TRACE(step.pszCopy);
+        ASSERT_TRUE(StandOn(step.pszCopy));
+        EXPECT_EQ(Names(*dlg.GetDBFile("PARTITEM"), "TITLE"), step.pszParts);
+    }
+    // Another listing fills the same table: the parts of a title without
+    // any are still none.
+    ASSERT_TRUE(StandOn("C1"));
+    EXPECT_EQ(Names(*dlg.GetDBFile("BARCODE")), "C1 C2");
+    ASSERT_TRUE(StandOn("C3"));
+    EXPECT_EQ(Names(*dlg.GetDBFile("PARTITEM"), "TITLE"), "");
+    dlg.PostReport();
+}
+
 TEST_F(CShelfListRptDlgTest, TheCopiesOfALocationLieAlsoOutsideTheCallNumberRange)
 {
     CShelfListRptDlg& dlg = *m_pDlg;

@@ -169,6 +169,22 @@ TEST_F(CLoanActivityViewTest, APassDeliversEachCallNumberAndTitleOnceWithItsCoun
     EXPECT_EQ(vecBack, s_vecAll);
 }
 
+// The loans of every copy are counted in one pass when a run first needs
+// them: copies of one title lent from the history and on loan add up, and
+// a loan recorded after a run counts in the next one.
+TEST_F(CLoanActivityViewTest, TheLoansOfARunAreTalliedForThatRun)
+{
+    Set("", "", "");
+    EXPECT_EQ(Pass(m_copies), s_vecAll);
+    m_library.AddLoan("A3", "P2", CDate(20, 5, 2024), {{"LENT", D(20, 4, 2024)}});
+    AddHistory("D2", "0000004", D(1, 3, 2024), "", D(10, 3, 2024));
+    Set("", "", "");
+    Lines vecWant = s_vecAll;
+    vecWant[0] = "B 100|0000004|2|1|1|1.000|1|*";   // D2's renewal
+    vecWant[1] = "FIC ADA|0000001|3|4|1|1.667|1|";  // A3 on loan besides A1, A2's history
+    EXPECT_EQ(Pass(m_copies), vecWant);
+}
+
 TEST_F(CLoanActivityViewTest, TheRangeOfACallNumberRestrictionAndTheCriteriaSwitchedOff)
 {
     Set("", "", "");

@@ -110,6 +110,39 @@ TEST_F(CLoanStatClassDlgTest, TheFiguresTheLayoutsReadByName)
     CText::SetXLatTable("", "");
 }
 
+// A copy's class and a borrower's roll class and name are read once a run:
+// each of many loans still counts under its own copy's letter and passes
+// or fails by its own borrower.
+TEST_F(CLoanStatClassDlgTest, ManyLoansOfOneBorrowerAndOfCopiesOfOneClassCountEach)
+{
+    // P1 (5A RED) back from A1 and A2 (both class A) twelve times each in
+    // March; P3 (5B RED) once from A2 and once from B1.
+    for (int i = 1; i <= 12; ++i)
+        for (const char* pszCopy : {"A1", "A2"})
+            History(pszCopy, "P1", Day(i, 3, 2024), Day(i + 10, 3, 2024));
+    History("A2", "P3", Day(2, 3, 2024), Day(20, 3, 2024));
+    History("B1", "P3", Day(3, 3, 2024), Day(21, 3, 2024));
+    const struct
+    {
+        const char* pszWhy;
+        std::map<int, const char*> mapFields;
+        const char* pszFigures;
+    } aCases[] = {
+        {"every loan", {}, "A28 B3 Z2/A26 B2 Z1"},
+        {"P1's roll class only", {{IDC_RANGE_ROLL_FROM, "5A"}, {IDC_RANGE_ROLL_TO, "5A"}}, "A25 B1/A24 B1"},
+        {"P3 by name only", {{IDC_RANGE_NAME_FROM, "CARTER"}, {IDC_RANGE_NAME_TO, "CARTER"}}, "A2 B2/A2 B1"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhy);
+        Fill(c.mapFields);
+        ASSERT_TRUE(m_pDlg->PreReport());
+        EXPECT_EQ(Figures(), c.pszFigures);
+        EXPECT_EQ(Counts(m_pDlg->GetCopies()), "A2 B1 Z1");
+        m_pDlg->PostReport();
+    }
+}
+
 TEST_F(CLoanStatClassDlgTest, ALetterWithLoansAndNoCopiesRatesItsLoans)
 {
     m_pDlg->AddView("COPYBARCODE", new CNoCopies);

@@ -4,6 +4,7 @@
 // be made; the template on the screen.
 #include "LoanStatBorrFixture.h"
 
+#include "QORDB32/QorException.h"
 #include "VUMAX32/LLoan.h"
 #include "testing/ScreenCheck.h"
 
@@ -140,6 +141,23 @@ TEST_F(CLoanStatBorrDlgTest, TheEventTableByKindOrderAndComputedNames)
     EXPECT_EQ(m_pDlg->GetTable()->GetString("BorrBarcode->SURNAME"), CText("BROWN"));
     EXPECT_EQ(m_pDlg->GetTable()->GetString("NoSuchLink->TITLE"), CText());
     m_pDlg->PostReport();
+}
+
+// A run writes its events (a loan and a return for each history record)
+// in one transaction: a collection that fails part way leaves the table as
+// the run before filled it, not half of the new run.
+TEST_F(CLoanStatBorrDlgTest, TheEventsOfARunAreWrittenWholeOrNotAtAll)
+{
+    Open();
+    ASSERT_TRUE(m_pDlg->PreReport());
+    const std::string strBefore = AllEvents();
+    EXPECT_EQ(strBefore, "LOb LOc La Ld Lr Ls Lt Rr Rs Rt");
+    m_pDlg->PostReport();
+    Set(IDC_RANGE_DATE_FROM, "01/03/2024");
+    CDBView::ThrowOnAppendForTest(kLoanStatBorrFile, 3);
+    EXPECT_THROW(m_pDlg->PreReport(), CQorException);
+    CDBView::ThrowOnAppendForTest(kLoanStatBorrFile, -1);
+    EXPECT_EQ(AllEvents(), strBefore);
 }
 
 TEST_F(CLoanStatBorrDlgTest, TheEventTableMakesAKeyOnlyOfOneValueOrOnePrefix)

@@ -1,6 +1,7 @@
 #include "circfiles/1001Component.h"
 
 #include "circfiles/CircFilesTexts.h"
+#include "circfiles/WriteBatch.h"
 #include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
@@ -68,10 +69,11 @@ void C1001Component::Change()
         pProgress->SetRange(borrowers.RecCount(), 0);
         pProgress->SetStep(kRecordsPerStep, 0);
     }
-    // A log that cannot be opened does not stop the run by itself: the
-    // view then refuses the first write, which ends the run with the
-    // engine's reason and nothing changed unlogged.
-    CLogFileScope log(borrowers, kLogTitle);
+    // Written in short batches beside working desks. A log that cannot be
+    // opened does not stop the run by itself: the view then refuses the
+    // first write, which ends the run with the engine's reason and nothing
+    // changed unlogged.
+    CWriteBatch batch(borrowers, kLogTitle);
     const CDate expiry = GetExpiryDate();
     long nVisited = 0;
     for (int bRecord = borrowers.GoTop(); bRecord; bRecord = borrowers.Skip(1))
@@ -82,15 +84,21 @@ void C1001Component::Change()
         {
             CRecordLock lock(borrowers, 1);
             if (!lock.IsLocked())
-                throw CQorException(4, CText().Format(CText(IDS_1001_IN_USE, true), borrowers.GetString("BARCODE").c_str()),
-                                    kTitle);
-            borrowers.Replace("EXPIRY", expiry);
-            borrowers.ReplaceRecord();
+                PassOver(borrowers.GetString("BARCODE"));
+            // Read again under the lock: changed or deleted meanwhile.
+            else if (!borrowers.IsDeleted() &&
+                     IsSelected(borrowers.GetDate("EXPIRY"), borrowers.GetString("BORRCAT", 0)))
+            {
+                batch.Open();
+                borrowers.Replace("EXPIRY", expiry);
+                borrowers.ReplaceRecord();
+            }
         }
+        batch.Tick();
         if (pProgress && ++nVisited % kRecordsPerStep == 0)
             pProgress->Step(1, 0);
     }
-    log.Close();
+    batch.Commit();
     if (pProgress)
         pProgress->Reset(0);
     if (IsAborting())

@@ -1,6 +1,7 @@
 #include "circfiles/1002Component.h"
 
 #include "circfiles/CircFilesTexts.h"
+#include "circfiles/WriteBatch.h"
 #include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
@@ -9,7 +10,6 @@
 #include "VUMAX32/LLoan.h"
 
 #include <cstring>
-#include <optional>
 
 namespace
 {
@@ -59,11 +59,10 @@ void C1002Component::Change()
         pProgress->SetStep(1, 0);
         pProgress->SetCaption(CText(bCheckOnly ? IDS_1002_CHECKING : IDS_1002_MODIFYING, true), 0);
     }
-    // As with every change log here, one that cannot be opened makes the
-    // view refuse the first write: the run then fails with nothing changed.
-    std::optional<CLogFileScope> log;
-    if (!bCheckOnly)
-        log.emplace(loans, kLogTitle);
+    // Written in short batches beside working desks. As with every change
+    // log here, one that cannot be opened makes the view refuse the first
+    // write: the run then fails with nothing changed.
+    CWriteBatch batch(loans, kLogTitle);
 
     const CDate from = GetDuedate1();
     const CDate to = GetDuedate2();
@@ -86,19 +85,23 @@ void C1002Component::Change()
                     {
                         CRecordLock lock(loans, 1);
                         if (!lock.IsLocked())
-                            throw CQorException(4, CText().Format(CText(IDS_1002_IN_USE, true), copies.GetString("BARCODE").c_str()),
-                                                kTitle);
-                        loans.Replace("DUEDATE", due);
-                        loans.ReplaceRecord();
+                            PassOver(copies.GetString("BARCODE"));
+                        // Read again under the lock: returned meanwhile.
+                        else if (!loans.IsDeleted() && loans.GetString("BARCODE").AllTrim() == strBarcode.AllTrim())
+                        {
+                            batch.Open();
+                            loans.Replace("DUEDATE", due);
+                            loans.ReplaceRecord();
+                        }
                     }
                 }
             }
         }
+        batch.Tick();
         if (pProgress)
             pProgress->Step(1, 0);
     }
-    if (log)
-        log->Close();
+    batch.Commit();
     if (IsAborting())
         throw CQorException(4, kAborted, kTitle);
     if (pProgress)

@@ -1,15 +1,20 @@
 // Textbook control; see BookHireDlg.h.
 #include "circfiles/BookHireDlg.h"
 
-#include "circfiles/BorrowerWalk.h"
+#include "circfiles/GlobalChangeProgressDlg.h"
 #include "circfiles/GlobalChangeTexts.h"
 
 #include "QORDB32/DlgTemplate.h"
 
 #include <initializer_list>
+#include <optional>
+#include <string>
 
 namespace
 {
+
+// The run record's key of this change (CLGchrun).
+constexpr const char* kKind = "BOOKHIRE";
 
 using D = CBookHireDlg;
 
@@ -87,25 +92,44 @@ void CBookHireDlg::UpdateButton()
     for (int nID : {IDC_STUDENTS, IDC_STAFF, IDC_INSTITUTION, IDC_EXTERNAL})
         bType = bType || IsDlgButtonChecked(nID);
     const bool bYear = m_cYear.GetSelectedRecNo() > 0 || !m_cYear.IsWindowEnabled();
-    GetDlgItem(IDOK)->EnableWindow(bType && bYear);
+    // A change stopped halfway is completed with its own choices.
+    GetDlgItem(IDOK)->EnableWindow((bType && bYear) || CGlobalChangeRun::Unfinished(kKind).has_value());
 }
 
 void CBookHireDlg::OnOK()
 {
     if (!GetDlgItem(IDOK)->IsWindowEnabled())
         return;
-    const bool bInclude = IsDlgButtonChecked(IDC_INCLUDE) != 0;
+    // A change stopped before its end is completed first, with its choices.
+    const std::optional<CText> strUnfinished = CGlobalChangeRun::Unfinished(kKind);
+    CChoices choices;
+    if (strUnfinished)
+        choices = CChoices(*strUnfinished);
+    else
+    {
+        choices.Set("include", IsDlgButtonChecked(IDC_INCLUDE) != 0);
+        choices.Set("year", m_cYear.GetCode().AllTrim().str());
+        choices.Set("students", IsDlgButtonChecked(IDC_STUDENTS) != 0);
+        choices.Set("staff", IsDlgButtonChecked(IDC_STAFF) != 0);
+        choices.Set("institution", IsDlgButtonChecked(IDC_INSTITUTION) != 0);
+        choices.Set("external", IsDlgButtonChecked(IDC_EXTERNAL) != 0);
+    }
+    const bool bInclude = choices.GetBool("include");
     CWaitScope wait(*this);
     for (int nID : {static_cast<int>(IDOK), static_cast<int>(IDC_STUDENTS), static_cast<int>(IDC_STAFF),
                     static_cast<int>(IDC_INSTITUTION), static_cast<int>(IDC_EXTERNAL), static_cast<int>(IDC_YEAR),
                     static_cast<int>(IDC_INCLUDE), static_cast<int>(IDC_REMOVE)})
         GetDlgItem(nID)->EnableWindow(FALSE);
-    const CText strYear = m_cYear.GetCode().AllTrim();
-    const bool bStudents = IsDlgButtonChecked(IDC_STUDENTS) != 0;
-    const bool bStaff = IsDlgButtonChecked(IDC_STAFF) != 0;
-    const bool bInstitution = IsDlgButtonChecked(IDC_INSTITUTION) != 0;
-    const bool bExternal = IsDlgButtonChecked(IDC_EXTERNAL) != 0;
-    const auto Chosen = [&] {
+    const CText strYear(choices.Get("year").c_str());
+    const bool bStudents = choices.GetBool("students");
+    const bool bStaff = choices.GetBool("staff");
+    const bool bInstitution = choices.GetBool("institution");
+    const bool bExternal = choices.GetBool("external");
+    CGlobalChangeRun::SChange change;
+    change.pszKind = kKind;
+    change.strChoices = choices.Text();
+    change.strLogTitle = "";
+    change.fnChosen = [&] {
         const CText strType = m_borrowers.GetString("INTEXT").Left(1);
         if (strType == "F")
             return bStaff;
@@ -117,6 +141,6 @@ void CBookHireDlg::OnOK()
             return bStudents && m_borrowers.GetString("SCHYEAR_CODE").AllTrim() == strYear;
         return false;
     };
-    (void)ChangeEachBorrower(m_borrowers, "", "change the book hire membership", Chosen,
-                             [&] { m_borrowers.Replace("BHMEMBER", bInclude); });
+    change.fnWrite = [&] { m_borrowers.Replace("BHMEMBER", bInclude); };
+    (void)RunGlobalChange(this, m_borrowers, change, CText(IDS_167_ITEM, true));
 }

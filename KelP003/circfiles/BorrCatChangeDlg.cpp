@@ -1,16 +1,22 @@
 // The loan category global change; see BorrCatChangeDlg.h.
 #include "circfiles/BorrCatChangeDlg.h"
 
-#include "circfiles/BorrowerWalk.h"
+#include "circfiles/GlobalChangeProgressDlg.h"
+#include "circfiles/GlobalChangeTexts.h"
 
 #include "QORDB32/DlgTemplate.h"
 
 #include <initializer_list>
+#include <optional>
+#include <string>
 
 namespace
 {
 
 using D = CBorrCatChangeDlg;
+
+// The run record's key of this change (CLGchrun).
+constexpr const char* kKind = "BORRCAT";
 
 // The two templates differ only in the year controls, hidden in the second.
 #define BORRCAT_ITEMS(YEARSTYLE)                                                                                  \
@@ -149,7 +155,9 @@ void CBorrCatChangeDlg::UpdateButton()
         bDate = m_cDate.GetWindowText(date) && !date.IsEmpty();
     }
     const bool bCategory = !m_cCategory.GetCode().AllTrim().IsEmpty();
-    GetDlgItem(IDOK)->EnableWindow(bType && bYear && bDate && bCategory);
+    // A change stopped halfway is completed with its own choices.
+    GetDlgItem(IDOK)->EnableWindow((bType && bYear && bDate && bCategory) ||
+                                   CGlobalChangeRun::Unfinished(kKind).has_value());
 }
 
 void CBorrCatChangeDlg::OnOK()
@@ -165,17 +173,40 @@ void CBorrCatChangeDlg::OnOK()
                     static_cast<int>(IDC_DATE_LABEL)})
         GetDlgItem(nID)->EnableWindow(FALSE);
 
-    m_view.SetStudents(IsDlgButtonChecked(IDC_STUDENTS) != 0);
-    m_view.SetStaff(IsDlgButtonChecked(IDC_STAFF) != 0);
-    m_view.SetInstitution(IsDlgButtonChecked(IDC_INSTITUTION) != 0);
-    m_view.SetExternal(IsDlgButtonChecked(IDC_EXTERNAL) != 0);
-    m_view.SetYear(IsDlgButtonChecked(IDC_YEAR_SELECT) ? m_cYear.GetCode().c_str() : "");
+    // A change stopped before its end is completed first, with its choices.
+    const std::optional<CText> strUnfinished = CGlobalChangeRun::Unfinished(kKind);
+    CChoices choices;
+    if (strUnfinished)
+        choices = CChoices(*strUnfinished);
+    else
+    {
+        choices.Set("students", IsDlgButtonChecked(IDC_STUDENTS) != 0);
+        choices.Set("staff", IsDlgButtonChecked(IDC_STAFF) != 0);
+        choices.Set("institution", IsDlgButtonChecked(IDC_INSTITUTION) != 0);
+        choices.Set("external", IsDlgButtonChecked(IDC_EXTERNAL) != 0);
+        choices.Set("year", IsDlgButtonChecked(IDC_YEAR_SELECT) ? m_cYear.GetCode().str() : std::string());
+        CDate date;
+        if (IsDlgButtonChecked(IDC_ACTIVITY_RESTRICT) && !m_cDate.GetWindowText(date))
+            date = CDate();
+        choices.Set("date", date.DtoS().str());
+        choices.Set("category", m_cCategory.GetCode().AllTrim().str());
+    }
+    m_view.SetStudents(choices.GetBool("students"));
+    m_view.SetStaff(choices.GetBool("staff"));
+    m_view.SetInstitution(choices.GetBool("institution"));
+    m_view.SetExternal(choices.GetBool("external"));
+    m_view.SetYear(choices.Get("year").c_str());
     CDate date;
-    if (IsDlgButtonChecked(IDC_ACTIVITY_RESTRICT) && !m_cDate.GetWindowText(date))
-        date = CDate();
+    if (!choices.Get("date").empty())
+        (void)date.Import(choices.Get("date").c_str(), -1);
     m_view.SetDate(date);
 
-    const CText strCategory = m_cCategory.GetCode().AllTrim();
-    (void)ChangeEachBorrower(m_view, "", "change the borrower loan category", [] { return true; },
-                             [&] { m_view.Replace("BORRCAT", strCategory); });
+    const CText strCategory(choices.Get("category").c_str());
+    CGlobalChangeRun::SChange change;
+    change.pszKind = kKind;
+    change.strChoices = choices.Text();
+    change.strLogTitle = "";
+    change.fnChosen = [] { return true; };
+    change.fnWrite = [&] { m_view.Replace("BORRCAT", strCategory); };
+    (void)RunGlobalChange(this, m_view, change, CText(IDS_166_ITEM, true));
 }

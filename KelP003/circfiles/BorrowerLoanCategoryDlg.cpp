@@ -199,11 +199,9 @@ int CBorrowerLoanCategoryDlg::ValidRecord()
 
 void CBorrowerLoanCategoryDlg::Save()
 {
-    if (!m_borrCats.OpenLogFile(m_borrCats.GetString("BORRCAT")))
-    {
-        m_borrCats.CloseLogFile();
+    CLogFileScope log(m_borrCats, m_borrCats.GetString("BORRCAT"));
+    if (!log.IsOpen())
         return;
-    }
     CDate masterDue;
     if (!m_editMasterDue.GetWindowText(masterDue))
         masterDue.Clear();
@@ -218,7 +216,7 @@ void CBorrowerLoanCategoryDlg::Save()
         if (m_abInUse[i])
             m_borrCats.Replace(LimitField(i), GetDlgItemText(IDC_LIMIT1 + i).AllTrim().AsLong());
     m_borrCats.ReplaceRecord();
-    m_borrCats.CloseLogFile();
+    log.Close();
 }
 
 void CBorrowerLoanCategoryDlg::SetControls(int nState)

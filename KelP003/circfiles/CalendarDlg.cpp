@@ -179,14 +179,12 @@ void CCalendarDlg::Redraw()
 
 void CCalendarDlg::Save()
 {
-    if (!m_calendar.OpenLogFile(m_calendar.GetDate("DATE").Export(-2)))
-    {
-        m_calendar.CloseLogFile();
+    CLogFileScope log(m_calendar, m_calendar.GetDate("DATE").Export(-2));
+    if (!log.IsOpen())
         return;
-    }
     m_calendar.Replace("DAY", m_comboDayType.GetCode());
     m_calendar.ReplaceRecord();
-    m_calendar.CloseLogFile();
+    log.Close();
 }
 
 void CCalendarDlg::SetControls(int nState)
@@ -265,7 +263,8 @@ void CCalendarDlg::OnGenerate()
         return;
     }
     CDBTransaction transaction("generate the calendar year");
-    if (m_calendar.OpenLogFile(first.Export(-2)))
+    CLogFileScope log(m_calendar, first.Export(-2));
+    if (log.IsOpen())
     {
         for (CDate day = first; day.GetYear() == nYear; day += 1)
         {
@@ -278,7 +277,7 @@ void CCalendarDlg::OnGenerate()
             m_calendar.Unlock(-1);
         }
     }
-    m_calendar.CloseLogFile();
+    log.Close();
     transaction.Commit();
 }
 
@@ -308,13 +307,14 @@ void CCalendarDlg::OnHolidays()
             CRecordLock lock(m_calendar);
             if (lock.IsLocked() && !m_calendar.IsDeleted())
             {
-                if (m_calendar.OpenLogFile(strTitle))
+                CLogFileScope log(m_calendar, strTitle);
+                if (log.IsOpen())
                 {
                     m_calendar.Replace("DAY", "H");
                     m_calendar.Replace("CYCLE", "");
                     m_calendar.ReplaceRecord();
                 }
-                m_calendar.CloseLogFile();
+                log.Close();
             }
         }
         if (!m_calendar.Skip(1))
@@ -341,7 +341,8 @@ void CCalendarDlg::OnPurge()
         return;
     }
     CDBTransaction transaction("purge the calendar year");
-    if (m_calendar.OpenLogFile(m_calendar.GetDate("DATE").Export(-2)))
+    CLogFileScope log(m_calendar, m_calendar.GetDate("DATE").Export(-2));
+    if (log.IsOpen())
     {
         while (m_calendar.GetDate("DATE").GetYear() == nYear)
         {
@@ -358,7 +359,7 @@ void CCalendarDlg::OnPurge()
             }
         }
     }
-    m_calendar.CloseLogFile();
+    log.Close();
     transaction.Commit();
 }
 
@@ -408,11 +409,9 @@ CCalendarDlg::ECycleResult CCalendarDlg::AllocateCycleDays(CLCalendr& calendar, 
     // on a Monday met, and only closed days since; 2: normal.
     int h = 2;
     CDBTransaction transaction("allocate the cycle days");
-    if (!calendar.OpenLogFile("Cycle from " + from.Export(-2) + " to " + to.Export(-2)))
-    {
-        calendar.CloseLogFile();
+    CLogFileScope log(calendar, "Cycle from " + from.Export(-2) + " to " + to.Export(-2));
+    if (!log.IsOpen())
         return CycleDone;
-    }
     do
     {
         const CText strDay = calendar.GetString("DAY");
@@ -447,7 +446,7 @@ CCalendarDlg::ECycleResult CCalendarDlg::AllocateCycleDays(CLCalendr& calendar, 
         }
     } while (calendar.Skip(1));
     calendar.GoBottom();
-    calendar.CloseLogFile();
+    log.Close();
     transaction.Commit();
     return CycleDone;
 }

@@ -85,7 +85,6 @@ constexpr unsigned IDS_175_COMPONENT_ERROR = 17515; // "Component error"
 constexpr unsigned IDS_1001_LOG_TITLE = 10010;      // "Set expiry date"
 constexpr unsigned IDS_1001_ABORTED = 10011;        // "Operation aborted by user request"
 constexpr unsigned IDS_1001_TITLE = 10012;          // "Change expiry date"
-constexpr unsigned IDS_1001_IN_USE = 10013;         // "Borrower %s is in use"
 
 // Textbook (176) and its worker (1002).
 constexpr unsigned IDS_176_CAPTION = 17610;               // "Textbook"
@@ -102,6 +101,5 @@ constexpr unsigned IDS_176_NOT_RUN = 17620;               // "Unable to run work
 constexpr unsigned IDS_1002_LOG_TITLE = 10020;            // "Global change textbook due date"
 constexpr unsigned IDS_1002_ABORTED = 10021;              // "Operation aborted at user request"
 constexpr unsigned IDS_1002_TITLE = 10022;                // "Global change due date"
-constexpr unsigned IDS_1002_IN_USE = 10023;               // "The loan of %s is in use"
 constexpr unsigned IDS_1002_CHECKING = 10024;             // "Checking copies"
 constexpr unsigned IDS_1002_MODIFYING = 10025;            // "Checking and modifying due dates"

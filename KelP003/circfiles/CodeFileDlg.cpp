@@ -67,9 +67,9 @@ bool CCodeFileDlg::AddCodeRecord(CDBViewOuter& table, const char* pszCodeField, 
     }
     table.GoTo(nWas);
     bool bAdded = false;
-    if (table.OpenLogFile(strLogPrefix + strCode))
     {
-        if (table.AppendBlank() && table.Lock(1, -1))
+        CLogFileScope log(table, strLogPrefix + strCode);
+        if (log.IsOpen() && table.AppendBlank() && table.Lock(1, -1))
         {
             table.Replace(pszCodeField, strCode);
             if (fnFill)
@@ -77,8 +77,8 @@ bool CCodeFileDlg::AddCodeRecord(CDBViewOuter& table, const char* pszCodeField, 
             table.ReplaceRecord();
             bAdded = true;
         }
+        log.Close();
     }
-    table.CloseLogFile();
     table.LogicalUnlock();
     EndWaitCursor();
     if (!bAdded && nWas > 0)
@@ -92,12 +92,10 @@ int CCodeFileDlg::DeleteCodeRecord(CDBViewOuter& table, const char* pszCodeField
     CRecordLock lock(table);
     if (!lock.IsLocked() || table.IsDeleted())
         return 0;
-    int nResult = 0;
-    if (table.OpenLogFile(strLogPrefix + table.GetString(pszCodeField)))
-    {
-        table.Delete();
-        nResult = 1;
-    }
-    table.CloseLogFile();
-    return nResult;
+    CLogFileScope log(table, strLogPrefix + table.GetString(pszCodeField));
+    if (!log.IsOpen())
+        return 0;
+    table.Delete();
+    log.Close();
+    return 1;
 }

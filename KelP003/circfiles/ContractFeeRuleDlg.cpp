@@ -239,7 +239,8 @@ int CContractFeeRuleDlg::ValidRecord()
 
 void CContractFeeRuleDlg::Save()
 {
-    if (m_fees.OpenLogFile(m_strBorrCat + m_fees.GetString("CFRC")))
+    CLogFileScope log(m_fees, m_strBorrCat + m_fees.GetString("CFRC"));
+    if (log.IsOpen())
     {
         m_fees.Replace("MOLOAN", m_editLoan.GetAmount());
         m_fees.Replace("MORENEW", m_editRenew.GetAmount());
@@ -250,7 +251,7 @@ void CContractFeeRuleDlg::Save()
         m_fees.Replace("FORMULA", m_strFormula);
         m_fees.ReplaceRecord();
     }
-    m_fees.CloseLogFile();
+    log.Close();
 }
 
 void CContractFeeRuleDlg::SetControls(int nState)

@@ -61,6 +61,23 @@ constexpr unsigned IDS_DEL_BORROWERS = 16826;     // "borrowers"
 constexpr unsigned IDS_DEL_WITH_EXPIRY = 16827;   // "with expiry date"
 constexpr unsigned IDS_DEL_CLOSE = 16828;         // "Close"
 
+// Long global changes: the progress window of the changes to borrowers,
+// run in batches, and the records a change passed over (the 16850 block).
+constexpr unsigned IDS_RUN_PASSED_OVER = 16850;   // "record(s) in use at another desk were passed over ..."
+constexpr unsigned IDS_RUN_AND = 16851;           // "and"
+constexpr unsigned IDS_RUN_MORE = 16852;          // "more"
+constexpr unsigned IDS_RUN_CAPTION = 16853;       // "Global change"
+constexpr unsigned IDS_RUN_CHANGING = 16854;      // "Changing the borrowers"
+constexpr unsigned IDS_RUN_COMPLETING = 16855;    // "Completing the change that was stopped before its end"
+constexpr unsigned IDS_RUN_RESUMES = 16856;       // "A change that is cancelled or cut off is completed by starting it again."
+constexpr unsigned IDS_RUN_STOPPED = 16857;       // "The change was stopped after ... borrowers"
+constexpr unsigned IDS_RUN_START_AGAIN = 16858;   // "Starting it again completes it ..."
+constexpr unsigned IDS_RUN_BORROWERS = 16859;     // "borrowers"
+constexpr unsigned IDS_RUN_BUSY = 16860;          // "The same global change is running at another workstation; ..."
+constexpr unsigned IDS_RUN_OTHER_CHOICES = 16861; // "A global change must be completed with the choices it was started with"
+constexpr unsigned IDS_RUN_NO_LOG = 16862;        // "The borrowers' change log cannot be opened: ..."
+constexpr unsigned IDS_RUN_NOT_RECORDED = 16863;  // "The global change could not record how far it has come"
+
 // The overdue messages file.
 constexpr unsigned IDS_OVD_UNABLE = 16920;        // "Unable to add"
 constexpr unsigned IDS_OVD_DAYS_ZERO = 16921;     // "Days must be greater than zero"

@@ -22,6 +22,7 @@ void* CGlobalChangeWorker::ConvertTo(const char* pszName)
 void CGlobalChangeWorker::Run()
 {
     CQorComponent::Run();
+    m_aSkipped.clear();
     try
     {
         if (!RunCatching([this] { Change(); }) && m_pProgress)

@@ -1,7 +1,7 @@
 // The limits global change; see LimitsChangeDlg.h.
 #include "circfiles/LimitsChangeDlg.h"
 
-#include "circfiles/BorrowerWalk.h"
+#include "circfiles/GlobalChangeProgressDlg.h"
 #include "circfiles/GlobalChangeTexts.h"
 
 #include "KELCPNT/QorComponent.h"
@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
+#include <string>
 
 namespace
 {
@@ -79,6 +81,8 @@ const CDlgTemplateReg s_reg16501(CLimitsChangeDlg::IDD, "Limits: Global Change: 
 constexpr int s_anTypeBoxes[] = {CLimitsChangeDlg::IDC_STUDENTS, CLimitsChangeDlg::IDC_STAFF,
                                  CLimitsChangeDlg::IDC_INSTITUTION, CLimitsChangeDlg::IDC_EXTERNAL};
 constexpr char s_acTypes[] = {'D', 'F', 'I', 'E'};
+// The run record's key of this change (CLGchrun).
+constexpr const char* kKind = "LIMITS";
 
 } // namespace
 
@@ -214,7 +218,8 @@ void CLimitsChangeDlg::UpdateButton()
     }
     else
         bLimit = IsDlgButtonChecked(IDC_RENEWAL_LIMITS) && !GetDlgItemText(IDC_RENEWAL).AllTrim().IsEmpty();
-    GetDlgItem(IDOK)->EnableWindow(bType && bYear && bLimit);
+    // A change stopped halfway is completed with its own choices.
+    GetDlgItem(IDOK)->EnableWindow((bType && bYear && bLimit) || CGlobalChangeRun::Unfinished(kKind).has_value());
 }
 
 void CLimitsChangeDlg::OnOK()
@@ -246,19 +251,42 @@ void CLimitsChangeDlg::OnOK()
         }
     } enableAgain{*this};
 
+    // A change stopped before its end is completed first, with its choices.
+    const std::optional<CText> strUnfinished = CGlobalChangeRun::Unfinished(kKind);
+    CChoices choices;
+    if (strUnfinished)
+        choices = CChoices(*strUnfinished);
+    else
+    {
+        for (int nTerm = 0; nTerm < 5; ++nTerm)
+            choices.Set("limit" + std::to_string(nTerm), std::atol(GetDlgItemText(s_anLimitEdits[nTerm]).c_str()));
+        choices.Set("renewal", std::atol(GetDlgItemText(IDC_RENEWAL).c_str()));
+        choices.Set("year", m_cYear.GetCode().AllTrim().str());
+        choices.Set("yearshown", IsYearShown());
+        choices.Set("loanlimits", IsDlgButtonChecked(IDC_LOAN_LIMITS) != 0);
+        choices.Set("restrict", IsDlgButtonChecked(IDC_RESTRICTION) != 0);
+        choices.Set("category", strCategory.str());
+        for (int i = 0; i < 4; ++i)
+            choices.Set(std::string("type") + s_acTypes[i], IsDlgButtonChecked(s_anTypeBoxes[i]) != 0);
+    }
     long anLimits[5];
     for (int nTerm = 0; nTerm < 5; ++nTerm)
-        anLimits[nTerm] = std::atol(GetDlgItemText(s_anLimitEdits[nTerm]).c_str());
-    const long nRenewal = std::atol(GetDlgItemText(IDC_RENEWAL).c_str());
-    const CText strYear = m_cYear.GetCode().AllTrim();
-    const bool bYearShown = IsYearShown();
-    const bool bLoanLimits = IsDlgButtonChecked(IDC_LOAN_LIMITS) != 0;
-    const bool bRestrict = IsDlgButtonChecked(IDC_RESTRICTION) != 0;
+        anLimits[nTerm] = choices.GetLong("limit" + std::to_string(nTerm));
+    const long nRenewal = choices.GetLong("renewal");
+    const CText strYear(choices.Get("year").c_str());
+    const bool bYearShown = choices.GetBool("yearshown");
+    const bool bLoanLimits = choices.GetBool("loanlimits");
+    const bool bRestrict = choices.GetBool("restrict");
+    const CText strChosenCategory(choices.Get("category").c_str());
     bool abTypes[4];
     for (int i = 0; i < 4; ++i)
-        abTypes[i] = IsDlgButtonChecked(s_anTypeBoxes[i]) != 0;
+        abTypes[i] = choices.GetBool(std::string("type") + s_acTypes[i]);
 
-    const auto Chosen = [&] {
+    CGlobalChangeRun::SChange change;
+    change.pszKind = kKind;
+    change.strChoices = choices.Text();
+    change.strLogTitle = CText(IDS_LIMITS_LOG, true);
+    change.fnChosen = [&] {
         const CText strType = m_borrowers.GetString("INTEXT").Left(1);
         bool bType = false;
         for (int i = 0; i < 4; ++i)
@@ -268,19 +296,19 @@ void CLimitsChangeDlg::OnOK()
         // The year applies to every borrower type while the combo is shown.
         if (bYearShown && m_borrowers.GetString("SCHYEAR_CODE").AllTrim() != strYear)
             return false;
-        return strCategory.IsEmpty() || m_borrowers.GetString("BORRCAT").AllTrim() == strCategory;
+        return strChosenCategory.IsEmpty() || m_borrowers.GetString("BORRCAT").AllTrim() == strChosenCategory;
     };
-    (void)ChangeEachBorrower(m_borrowers, CText(IDS_LIMITS_LOG, true).c_str(), "change the borrower limits", Chosen,
-                             [&] {
-                                 if (bLoanLimits)
-                                 {
-                                     for (int nTerm = 0; nTerm < 5; ++nTerm)
-                                         m_borrowers.Replace(s_apszLimitFields[nTerm], anLimits[nTerm]);
-                                 }
-                                 else
-                                 {
-                                     m_borrowers.Replace("RENLIMIT", nRenewal);
-                                     m_borrowers.Replace("RESRENEW", bRestrict ? "T" : "F");
-                                 }
-                             });
+    change.fnWrite = [&] {
+        if (bLoanLimits)
+        {
+            for (int nTerm = 0; nTerm < 5; ++nTerm)
+                m_borrowers.Replace(s_apszLimitFields[nTerm], anLimits[nTerm]);
+        }
+        else
+        {
+            m_borrowers.Replace("RENLIMIT", nRenewal);
+            m_borrowers.Replace("RESRENEW", bRestrict ? "T" : "F");
+        }
+    };
+    (void)RunGlobalChange(this, m_borrowers, change, CText(IDS_165_ITEM, true));
 }

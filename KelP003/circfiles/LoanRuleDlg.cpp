@@ -319,7 +319,8 @@ int CLoanRuleDlg::ValidRecord()
 
 void CLoanRuleDlg::Save()
 {
-    if (m_dueDates.OpenLogFile(m_strBorrCat + m_dueDates.GetString("LType->DESC")))
+    CLogFileScope log(m_dueDates, m_strBorrCat + m_dueDates.GetString("LType->DESC"));
+    if (log.IsOpen())
     {
         CDate due;
         if (!m_editDueDate.GetWindowText(due))
@@ -331,7 +332,7 @@ void CLoanRuleDlg::Save()
         m_dueDates.Replace("UNIT", strUnit.IsEmpty() ? CText("D") : strUnit);
         m_dueDates.ReplaceRecord();
     }
-    m_dueDates.CloseLogFile();
+    log.Close();
     CalculateDueDates();
 }
 

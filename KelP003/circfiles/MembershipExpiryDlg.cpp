@@ -2,6 +2,8 @@
 #include "circfiles/MembershipExpiryDlg.h"
 
 #include "circfiles/CircFilesTexts.h"
+#include "circfiles/GlobalChangeWorker.h"
+#include "circfiles/PassedOver.h"
 #include "circfiles/WorkerDialogSupport.h"
 #include "KELCPNT/ComponentMessages.h"
 #include "KELCPNT/MenuComponents.h"
@@ -244,6 +246,11 @@ LRESULT CMembershipExpiryDlg::OnComponentDone(WPARAM, LPARAM lParam)
         return 0;
     if (m_pWorker->m_bSucceeded != 1)
         MessageBox(m_pWorker->GetReason().c_str(), CText(IDS_OPERATION_FAILED, true).c_str(), MB_OK | MB_ICONERROR);
+    else if (const auto* pChange = dynamic_cast<const CGlobalChangeWorker*>(m_pWorker); pChange)
+    {
+        if (const CText strPassed = PassedOverMessage(pChange->GetSkipped()); !strPassed.IsEmpty())
+            MessageBox(strPassed.c_str(), CText(IDS_175_ITEM, true).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    }
     delete m_pWorker;
     m_pWorker = nullptr;
     m_cOK.EnableWindow(true);

@@ -4,6 +4,7 @@
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/QorControl.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 
 namespace
@@ -193,11 +194,9 @@ void CResourceLoanCategoryDlg::Redraw()
 
 void CResourceLoanCategoryDlg::Save()
 {
-    if (!m_types.OpenLogFile(GetDlgItemText(IDC_CODE)))
-    {
-        m_types.CloseLogFile();
+    CLogFileScope log(m_types, GetDlgItemText(IDC_CODE));
+    if (!log.IsOpen())
         return;
-    }
     m_types.Replace("DESC", GetDlgItemText(IDC_DESC));
     m_types.Replace("PARTDAY", m_checkPartDay.GetCheck() == 1);
     m_types.Replace("ADVBOOK", m_checkAdvBook.GetCheck() == 1);
@@ -205,7 +204,7 @@ void CResourceLoanCategoryDlg::Save()
     m_types.Replace("CFRC", m_comboCfrc.GetCode());
     m_types.Replace("LIMITCAT", GetSelectedLimitCategory());
     m_types.ReplaceRecord();
-    m_types.CloseLogFile();
+    log.Close();
 }
 
 void CResourceLoanCategoryDlg::SetControls(int nState)

@@ -1,16 +1,16 @@
 // The scholastic-year rollover; see SchYrChangeDlg.h.
 #include "circfiles/SchYrChangeDlg.h"
 
+#include "circfiles/GlobalChangeProgressDlg.h"
 #include "circfiles/GlobalChangeTexts.h"
 
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
-#include "QORDB32/DBTransaction.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/QorException.h"
-#include "QORDB32/RecordLock.h"
 
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -197,6 +197,20 @@ void CSchYrChangeDlg::OnOK()
     if (!m_cChange.IsWindowEnabled())
         return;
     CWaitScope wait(*this);
+    // A rollover stopped before its end is completed first, with the
+    // choices and maps it began with.
+    if (const std::optional<CText> strChoices = CGlobalChangeRun::Unfinished(CScholasticRollover::kKind))
+    {
+        EnableControls(false);
+        struct CEnableAgain
+        {
+            CSchYrChangeDlg& dlg;
+            ~CEnableAgain() { dlg.EnableControls(true); }
+        } enableAgain{*this};
+        if (ChangeBorrowers(CScholasticRollover(CChoices(*strChoices))))
+            MessageBoxA(Text(IDS_ROLL_DONE), Text(IDS_ROLL_CAPTION), MB_OK);
+        return;
+    }
     const bool bOneYear = IsDlgButtonChecked(IDC_ONE_YEAR) != 0;
     CText strOld;
     CText strNew;
@@ -221,51 +235,17 @@ void CSchYrChangeDlg::OnOK()
         CSchYrChangeDlg& dlg;
         ~CEnableAgain() { dlg.EnableControls(true); }
     } enableAgain{*this};
-    if (ChangeBorrowers(bOneYear, strOld, strNew))
+    if (ChangeBorrowers(CScholasticRollover(bOneYear, Trimmed(strOld), Trimmed(strNew),
+                                            bOneYear ? CCodeMap() : m_mapYears, m_mapRolls)))
         MessageBoxA(Text(IDS_ROLL_DONE), Text(IDS_ROLL_CAPTION), MB_OK);
 }
 
-bool CSchYrChangeDlg::ChangeBorrowers(bool bOneYear, const CText& strOld, const CText& strNew)
+bool CSchYrChangeDlg::ChangeBorrowers(const CScholasticRollover& rollover)
 {
     if (!m_borrowers.GoTop())
         return false;
-    const bool bRollClass = IsDlgButtonChecked(IDC_ROLL_CLASS) != 0;
-    CDBTransaction transaction("roll the scholastic years over");
-    CLogFileScope log(m_borrowers, m_borrowers.GetString("BARCODE").c_str());
-    if (!log.IsOpen())
-        return false;
-    // The new year of the borrower the view stands on; empty when he is
-    // not moved.
-    const auto NewYear = [&]() -> std::string {
-        if (m_borrowers.GetString("INTEXT").Left(1) != "D")
-            return {};
-        const std::string strYear = Trimmed(m_borrowers.GetString("SCHYEAR_CODE"));
-        if (bOneYear)
-            return strYear == Trimmed(strOld) ? Trimmed(strNew) : std::string();
-        const auto it = m_mapYears.find(strYear);
-        return it == m_mapYears.end() ? std::string() : it->second;
-    };
-    for (int bOn = m_borrowers.GoTop(); bOn; bOn = m_borrowers.Skip(1))
-    {
-        if (NewYear().empty())
-            continue;
-        // A borrower held elsewhere is passed over; the change goes on.
-        CRecordLock lock(m_borrowers);
-        if (!lock.IsLocked() || m_borrowers.IsDeleted())
-            continue;
-        const std::string strYear = NewYear();
-        if (strYear.empty())
-            continue;
-        m_borrowers.Replace("SCHYEAR_CODE", strYear.c_str());
-        if (bRollClass)
-        {
-            const auto it = m_mapRolls.find(Trimmed(m_borrowers.GetString("GROUPCODE")));
-            if (it != m_mapRolls.end())
-                m_borrowers.Replace("GROUPCODE", it->second.c_str());
-        }
-        m_borrowers.ReplaceRecord();
-    }
-    log.Close();
-    transaction.Commit();
-    return true;
+    // The change log of every batch carries the first borrower's barcode.
+    const CGlobalChangeRun::SChange change = rollover.Change(m_borrowers, m_borrowers.GetString("BARCODE"));
+    return RunGlobalChange(this, m_borrowers, change, Text(IDS_ROLL_CAPTION)).eEnd ==
+           CGlobalChangeRun::EEnd::Completed;
 }

@@ -6,8 +6,10 @@
 // codes. A file with a record that has no change-to code voids its map; the
 // dialog then offers the file's own dialog (components 914 and 915, run
 // modally through the component registry) for the user to complete it.
-// The walk writes every changed borrower in one transaction under one
-// change log; a borrower held locked elsewhere is passed over. UI thread.
+// The change runs in batches beside working desks (CGlobalChangeRun,
+// CScholasticRollover); a rollover stopped halfway is completed, with the
+// choices it began with, the next time the change is run. A borrower held
+// locked elsewhere is passed over and named at the end. UI thread.
 #pragma once
 
 #include "KelDlg/LookUpCombos.h"
@@ -17,11 +19,9 @@
 #include "VUMAX32/LRoll.h"
 #include "VUMAX32/LSchyr.h"
 
-#include <map>
-#include <string>
+#include "circfiles/ScholasticRollover.h"
 
-// Old code to new code, both trimmed.
-using CCodeMap = std::map<std::string, std::string>;
+#include <string>
 
 // Builds the map of an authority file with CODE and NEXT, in the file's
 // order: CODE to NEXT, or NEXT to CODE when bDecrement; the first record of
@@ -74,9 +74,9 @@ private:
     // cannot be made.
     bool CompleteMap(void (CSchYrChangeDlg::*pfnBuild)(), const CCodeMap& map, unsigned nQuestion,
                      unsigned nCaption, const char* pszComponent, unsigned nMissing);
-    // Moves the students on; false when nothing could be written (no
-    // borrower, or the change log could not be opened).
-    bool ChangeBorrowers(bool bOneYear, const CText& strOld, const CText& strNew);
+    // Moves the students on by rollover, with the progress window; true
+    // when it reached every borrower.
+    bool ChangeBorrowers(const CScholasticRollover& rollover);
 
     CLBorrow m_borrowers;
     CLRoll m_rolls;

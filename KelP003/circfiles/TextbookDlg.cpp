@@ -2,6 +2,7 @@
 #include "circfiles/TextbookDlg.h"
 
 #include "circfiles/1002Component.h"
+#include "circfiles/PassedOver.h"
 #include "circfiles/CircFilesTexts.h"
 #include "circfiles/WorkerDialogSupport.h"
 #include "KELCPNT/ComponentMessages.h"
@@ -221,6 +222,9 @@ LRESULT CTextbookDlg::OnComponentDone(WPARAM, LPARAM lParam)
     {
         auto* pTextbook = static_cast<IGlobalChangeTextbook*>(m_pWorker->ConvertTo("IGlobalChangeTextbook"));
         ShowCounts(pTextbook->GetCopies(), pTextbook->GetCompliant(), pTextbook->GetNoncompliant());
+        if (const auto* pChange = dynamic_cast<const CGlobalChangeWorker*>(m_pWorker); pChange)
+            if (const CText strPassed = PassedOverMessage(pChange->GetSkipped()); !strPassed.IsEmpty())
+                MessageBox(strPassed.c_str(), CText(IDS_176_CAPTION, true).c_str(), MB_OK | MB_ICONEXCLAMATION);
     }
     else
         MessageBox(m_pWorker->GetReason().c_str(), CText(IDS_OPERATION_FAILED, true).c_str(), MB_OK | MB_ICONERROR);

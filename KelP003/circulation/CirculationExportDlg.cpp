@@ -9,6 +9,7 @@
 #include "QORDB32/Icon.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LCirtrns.h"
 #include "win/FileDialog.h"
@@ -170,16 +171,16 @@ bool CCirculationExportDlg::EmptyLog()
 {
     try
     {
-        if (!m_pLog->OpenLogFile(kLogTitle))
+        CLogFileScope log(*m_pLog, kLogTitle);
+        if (!log.IsOpen())
             throw CQorException(4, "The change log could not be opened", CText(IDS_EXPORT_CAPTION, true));
         m_pLog->Zap();
         m_pLog->Pack();
-        m_pLog->CloseLogFile();
+        log.Close();
         return true;
     }
     catch (const CException& error)
     {
-        m_pLog->CloseLogFile();
         (void)error.ReportError(MB_ICONSTOP);
         return false;
     }

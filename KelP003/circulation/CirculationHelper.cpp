@@ -23,38 +23,12 @@
 #include "VUMAX32/LTmploan.h"
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
 
 constexpr unsigned IDS_ALREADY_RETURNED = 10360;
-
-// The view's change log open for the scope: what a record move appends or
-// deletes reaches the log applier. Write only when IsOpen.
-class CLogBracket
-{
-public:
-    CLogBracket(CDBView& view, const char* pszTitle) : m_view(view), m_bOpen(view.OpenLogFile(pszTitle)) {}
-    ~CLogBracket()
-    {
-        try
-        {
-            if (m_bOpen)
-                m_view.CloseLogFile();
-        }
-        catch (const CException&)
-        {
-            // The write failed; the view reports it on its next use.
-        }
-    }
-    CLogBracket(const CLogBracket&) = delete;
-    CLogBracket& operator=(const CLogBracket&) = delete;
-    bool IsOpen() const { return m_bOpen; }
-
-private:
-    CDBView& m_view;
-    bool m_bOpen;
-};
 
 // A record edit: the record locked and the change log open for the scope.
 // Edit only when IsReady; the log is closed (writing the record) and the
@@ -66,14 +40,13 @@ public:
     {
         m_bLocked = view.Lock(1, -1) != 0;
         if (m_bLocked)
-            m_bLogged = view.OpenLogFile(pszLogTitle);
+            m_log.emplace(view, pszLogTitle);
     }
     ~CRecordEdit()
     {
+        m_log.reset();
         try
         {
-            if (m_bLogged)
-                m_view.CloseLogFile();
             if (m_bLocked)
                 m_view.Unlock(m_nRecNo);
         }
@@ -84,13 +57,13 @@ public:
     }
     CRecordEdit(const CRecordEdit&) = delete;
     CRecordEdit& operator=(const CRecordEdit&) = delete;
-    bool IsReady() const { return m_bLocked && m_bLogged; }
+    bool IsReady() const { return m_bLocked && m_log && m_log->IsOpen(); }
 
 private:
     CDBView& m_view;
     long m_nRecNo;
     bool m_bLocked = false;
-    bool m_bLogged = false;
+    std::optional<CLogFileScope> m_log;
 };
 
 // Copies one field by its kind; texts trimmed.
@@ -604,11 +577,11 @@ bool CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* 
             return false;
         }
         strLoanBorrower = loans.GetString("BORRCODE");
-        CLogBracket loanLog(loans, strBarcode + strLoanBorrower);
+        CLogFileScope loanLog(loans, strBarcode + strLoanBorrower);
         if (!loanLog.IsOpen())
             return false;
         // The history record first: a loan deleted without one would be lost.
-        CLogBracket historyLog(history, strBarcode + strLoanBorrower);
+        CLogFileScope historyLog(history, strBarcode + strLoanBorrower);
         if (!historyLog.IsOpen() || !history.AppendBlank())
             return false;
         if (loans.GetBool("ADVBOOK"))
@@ -650,7 +623,8 @@ bool CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* 
     {
         CLCirtrns transactions;
         transactions.MustUse(1, 1);
-        if (transactions.OpenLogFile("Mobile Reservation"))
+        CLogFileScope log(transactions, "Mobile Reservation");
+        if (log.IsOpen())
         {
             if (transactions.AppendBlank())
             {
@@ -661,7 +635,7 @@ bool CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* 
                 transactions.Replace("TYPE", " ");
                 transactions.ReplaceRecord();
             }
-            transactions.CloseLogFile();
+            log.Close();
         }
     }
     transaction.Commit();
@@ -700,8 +674,8 @@ void CCirculationHelper::ReturnAdvanceBooking(CDBViewOuter* pLoans, CReturnDetai
     if (!bFound)
         return;
     const CText strLog = bookings.GetString("BOOKNUM", 0);
-    CLogBracket bookingLog(bookings, strLog);
-    CLogBracket historyLog(history, strLog);
+    CLogFileScope bookingLog(bookings, strLog);
+    CLogFileScope historyLog(history, strLog);
     if (!bookingLog.IsOpen() || !historyLog.IsOpen() || !history.AppendBlank())
         return;
     CRecordLock bookingLock(bookings);

@@ -17,6 +17,7 @@
 #include "QORDB32/LDueDate.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrCat.h"
@@ -621,7 +622,8 @@ bool CImportCirculationDlg::BookCounters(const CDate& date, int nLoans, int nRen
     if (!m_pCalendar->IsOpen() || !m_pCalendar->Seek(m_pCalendar->Key(strDay.c_str())))
         return false;
     CDBTransaction transaction("count the imported loans");
-    if (!m_pCalendar->OpenLogFile(strDay.c_str()))
+    CLogFileScope log(*m_pCalendar, strDay.c_str());
+    if (!log.IsOpen())
         return false;
     bool bBooked = false;
     if (m_pCalendar->Lock(1, -1))
@@ -633,7 +635,7 @@ bool CImportCirculationDlg::BookCounters(const CDate& date, int nLoans, int nRen
         m_pCalendar->Unlock(-1);
         bBooked = true;
     }
-    m_pCalendar->CloseLogFile();
+    log.Close();
     if (bBooked)
         transaction.Commit();
     return bBooked;

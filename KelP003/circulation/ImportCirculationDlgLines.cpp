@@ -36,6 +36,7 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
@@ -263,13 +264,9 @@ bool CImportCirculationDlg::EnsurePlaceholderBorrower(const CText& strItem)
     try
     {
         CDBTransaction transaction("add the import borrower");
-        if (!m_pBorrow->OpenLogFile(kPlaceholderBorrower))
+        CLogFileScope log(*m_pBorrow, kPlaceholderBorrower);
+        if (!log.IsOpen())
             throw CQorException(0, "The change log could not be opened");
-        struct CLogGuard
-        {
-            CLBorrow& view;
-            ~CLogGuard() { view.CloseLogFile(); }
-        } guard{*m_pBorrow};
         if (!m_pBorrow->AppendBlank())
             throw CQorException(0, "No record could be added to the borrowers");
         if (!m_pBorrow->Lock(1, -1))

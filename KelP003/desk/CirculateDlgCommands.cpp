@@ -125,7 +125,8 @@ void CCirculateDlg::OnItemStatus()
     try
     {
         CDBTransaction transaction("change the item's status");
-        if (copy.OpenLogFile(strBarcode.c_str()))
+        CLogFileScope log(copy, strBarcode.c_str());
+        if (log.IsOpen())
         {
             if (IsGoneStatus(strNew))
                 copy.Replace("DISPMISS", today);
@@ -139,7 +140,7 @@ void CCirculateDlg::OnItemStatus()
             copy.Replace("STATUS", strNew);
             copy.Replace("STATUSDESC", CCirculationHelper::StatusDescription(strNew));
             copy.ReplaceRecord();
-            copy.CloseLogFile();
+            log.Close();
         }
         transaction.Commit();
     }

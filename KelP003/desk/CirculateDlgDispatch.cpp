@@ -55,28 +55,6 @@ CText Words(unsigned n1, unsigned n2, unsigned n3)
     throw CQorException(4, Words(nFirst, nSecond, IDS_TO_LOCATE_BOOKING).c_str(),
                         (CText(IDS_LOCATE_BOOKING, true) + " " + CText(IDS_ERROR_LOWER, true)).c_str());
 }
-
-// Closes the booking's change log however the recording ends.
-class CLogScope
-{
-public:
-    explicit CLogScope(CDBView& view) : m_view(view) {}
-    ~CLogScope()
-    {
-        try
-        {
-            m_view.CloseLogFile();
-        }
-        catch (const CException&)
-        {
-        }
-    }
-    CLogScope(const CLogScope&) = delete;
-    CLogScope& operator=(const CLogScope&) = delete;
-
-private:
-    CDBView& m_view;
-};
 } // namespace
 
 CDeskBookingViews& CCirculateDlg::BookingViews()
@@ -264,8 +242,8 @@ int CCirculateDlg::RecordDispatch(int nBookingRecord)
             ShowMessage(CText(IDS_BOOKING_NOT_FOUND, true).c_str(), ICON_ERROR);
             return 1;
         }
-        CLogScope log(booking);
-        if (!booking.OpenLogFile((m_sLoanBorrower + " " + strBarcode).c_str()))
+        CLogFileScope log(booking, (m_sLoanBorrower + " " + strBarcode).c_str());
+        if (!log.IsOpen())
             throw CQorException(4, CText(IDS_BOOKING_NOT_FOUND, true).c_str(), CText(IDS_RECORD_LOAN, true).c_str());
 
         if (!RecordDispatchItem(strBarcode.c_str(), m_pCopy.get()))
@@ -360,10 +338,10 @@ bool CCirculateDlg::RecordDispatchItem(const char* pszBarcode, CDBViewOuter* pVi
     try
     {
         CLLoan loans;
-        if (!loans.Use(1, 1) || !loans.OpenLogFile((m_sLoanBorrower + " " + strBarcode).c_str()))
+        if (!loans.Use(1, 1))
             return false;
-        const CLogScope log(loans);
-        if (!loans.AppendBlank())
+        CLogFileScope log(loans, (m_sLoanBorrower + " " + strBarcode).c_str());
+        if (!log.IsOpen() || !loans.AppendBlank())
             return false;
         CRecordLock lock(loans);
         loans.Replace("BORRCODE", m_sLoanBorrower);

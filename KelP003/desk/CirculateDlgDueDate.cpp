@@ -205,11 +205,12 @@ bool CCirculateDlg::WriteDueDate(CDBViewOuter& loans, const CDate& dDue, const C
     CRecordLock lock(loans);
     if (!lock.IsLocked() || loans.IsDeleted())
         return false;
-    if (!loans.OpenLogFile((strItem + m_sBorrower).c_str()))
+    CLogFileScope log(loans, (strItem + m_sBorrower).c_str());
+    if (!log.IsOpen())
         return false;
     loans.Replace("DUEDATE", dDue);
     loans.ReplaceRecord();
-    loans.CloseLogFile();
+    log.Close();
     return true;
 }
 
@@ -303,10 +304,11 @@ bool CCirculateDlg::ChangeBookingDueDate(const CText& strItem, const CDate& dNew
         CRecordLock lock(segments);
         if (!lock.IsLocked() || segments.IsDeleted())
             continue;
-        if (!segments.OpenLogFile(strLogTitle.c_str()))
+        CLogFileScope log(segments, strLogTitle.c_str());
+        if (!log.IsOpen())
             continue;
         segments.Delete();
-        segments.CloseLogFile();
+        log.Close();
     }
     segments.SetRestrictTo("");
 

@@ -51,12 +51,13 @@ constexpr unsigned IDS_RENEW = 5787;                // "Renew"
 // record is then left as it was).
 bool WritePeriod(CDBViewOuter& borrower, const CText& strBarcode, const CDate& start, const CDate& expiry)
 {
-    if (!borrower.OpenLogFile(strBarcode.c_str()))
+    CLogFileScope log(borrower, strBarcode.c_str());
+    if (!log.IsOpen())
         return false;
     borrower.Replace("MEMSINCE", start);
     borrower.Replace("EXPIRY", expiry);
     borrower.ReplaceRecord();
-    borrower.CloseLogFile();
+    log.Close();
     return true;
 }
 

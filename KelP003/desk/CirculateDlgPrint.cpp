@@ -31,6 +31,7 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
@@ -320,12 +321,13 @@ void CCirculateDlg::WriteDailyCounts(int nResult)
         return; // no record for today: the counts are lost, as the calendar has no day to hold them
     if (!m_pCalendar->Lock(1, -1))
         return;
-    if (m_pCalendar->OpenLogFile(CDate::GetSysDate().Export(-2).c_str()))
+    CLogFileScope log(*m_pCalendar, CDate::GetSysDate().Export(-2).c_str());
+    if (log.IsOpen())
     {
         m_pCalendar->Replace("LOANS", m_pCalendar->GetLong("LOANS") + m_nLoansCounted);
         m_pCalendar->Replace("RENEWALS", m_pCalendar->GetLong("RENEWALS") + m_nRenewalsCounted);
         m_pCalendar->ReplaceRecord();
-        m_pCalendar->CloseLogFile();
+        log.Close();
         // Counted once: a second close of the same desk adds nothing more.
         m_nLoansCounted = 0;
         m_nRenewalsCounted = 0;

@@ -18,6 +18,7 @@
 #include "QORDB32/LDueDate.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
@@ -264,13 +265,16 @@ int CReservationsPanel::ValidRecord()
 void CReservationsPanel::Save()
 {
     BeginWaitCursor();
-    if (m_pReservations->OpenLogFile(m_pReservations->GetString("BORRCODE").c_str()))
     {
-        CDate expiry;
-        (void)m_editExpires.GetWindowText(expiry);
-        m_pReservations->Replace("ENDDATE", expiry);
-        m_pReservations->ReplaceRecord();
-        m_pReservations->CloseLogFile();
+        CLogFileScope log(*m_pReservations, m_pReservations->GetString("BORRCODE").c_str());
+        if (log.IsOpen())
+        {
+            CDate expiry;
+            (void)m_editExpires.GetWindowText(expiry);
+            m_pReservations->Replace("ENDDATE", expiry);
+            m_pReservations->ReplaceRecord();
+            log.Close();
+        }
     }
     EndWaitCursor();
 }
@@ -288,14 +292,17 @@ int CReservationsPanel::PreDelete()
         {
             const CText strTitle =
                 view.GetString("BORRCODE") + m_sBorrower + view.GetDate("ENDDATE").Export(-2);
-            if (view.OpenLogFile(strTitle.c_str()))
             {
-                if (view.GetBool("AVAIL"))
-                    strMessage = Text(IDS_RESV_PROCESS_ITEM) + " " + view.GetString("BARCODE") + " " +
-                                 Text(IDS_RESV_IN_RETURNS);
-                view.Delete();
-                bDeleted = true;
-                view.CloseLogFile();
+                CLogFileScope log(view, strTitle.c_str());
+                if (log.IsOpen())
+                {
+                    if (view.GetBool("AVAIL"))
+                        strMessage = Text(IDS_RESV_PROCESS_ITEM) + " " + view.GetString("BARCODE") + " " +
+                                     Text(IDS_RESV_IN_RETURNS);
+                    view.Delete();
+                    bDeleted = true;
+                    log.Close();
+                }
             }
             view.Unlock(-1);
         }

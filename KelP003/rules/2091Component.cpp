@@ -30,6 +30,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -95,10 +96,13 @@ template <typename TChange>
 void ChangeLogged(CDBView& view, const char* pszLog, TChange fnChange)
 {
     view.Lock(1, -1);
-    if (view.OpenLogFile(pszLog))
     {
-        fnChange();
-        view.CloseLogFile();
+        CLogFileScope log(view, pszLog);
+        if (log.IsOpen())
+        {
+            fnChange();
+            log.Close();
+        }
     }
     view.Unlock(-1);
 }
@@ -403,6 +407,7 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
     CGrOwned owned;
     owned.MustUse(1, 1);
 
+    std::optional<CLogFileScope> loanLog;
     if (detail.IsRenewal())
     {
         const CDate dRenewed = CDate::GetSysDate();
@@ -421,8 +426,9 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
             loans.Unlock(-1);
             nResult = 0;
         }
-        else if (!loans.OpenLogFile((strBarcode + strBorrower).c_str()))
+        else if (!loanLog.emplace(loans, (strBarcode + strBorrower).c_str()).IsOpen())
         {
+            loanLog.reset();
             loans.Unlock(-1);
             nResult = 0;
         }
@@ -486,7 +492,7 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
             if (!bHistory)
                 detail.AddMessage((CText(IDS_HISTORY_NOT_WRITTEN, true) + ".  ").c_str(), CLoanDetail::MSG_ERROR);
 
-            loans.CloseLogFile();
+            loanLog->Close();
             loans.Unlock(-1);
 
             if (detail.IsExtendBooking())
@@ -514,11 +520,11 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
             nResult = 0;
         }
     }
-    else if (!loans.OpenLogFile((strBarcode + strBorrower).c_str()))
+    else if (!loanLog.emplace(loans, (strBarcode + strBorrower).c_str()).IsOpen())
         nResult = 0;
     else if (!loans.AppendBlank())
     {
-        loans.CloseLogFile();
+        loanLog->Close();
         nResult = 0;
     }
     else
@@ -568,17 +574,19 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
             loans.Replace("STARTSLOT", bookings.GetLong("STARTSLOT"));
             loans.Replace("ENDSLOT", bookings.GetLong("ENDSLOT"));
             // The booking is used up by the loan.
-            if (bookings.OpenLogFile((bookings.GetString("BARCODE", 0) + bookings.GetString("BORRCODE", 0)).c_str()))
+            CLogFileScope bookingLog(bookings,
+                                     (bookings.GetString("BARCODE", 0) + bookings.GetString("BORRCODE", 0)).c_str());
+            if (bookingLog.IsOpen())
             {
                 bookings.Delete();
-                bookings.CloseLogFile();
+                bookingLog.Close();
             }
         }
         loans.ReplaceRecord();
         loans.Unlock(-1);
         if (bBooking)
             bookings.Unlock(-1);
-        loans.CloseLogFile();
+        loanLog->Close();
         bWritten = true;
 
         if (detail.IsMakeBooking())

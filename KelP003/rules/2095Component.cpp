@@ -9,6 +9,7 @@
 #include "QORDB32/LDueDate.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
@@ -408,7 +409,8 @@ void C2095Component::CheckQueue(bool& bGoOn)
 long C2095Component::WriteReservation(const CDate& startDate)
 {
     CRsvBorrower& view = *m_pReservations;
-    if (!view.OpenLogFile(m_sBorrower.c_str()))
+    CLogFileScope log(view, m_sBorrower.c_str());
+    if (!log.IsOpen())
         return -1;
     long nRecNo = -1;
     bool bAppended = false;
@@ -434,12 +436,11 @@ long C2095Component::WriteReservation(const CDate& startDate)
     catch (...)
     {
         DropBlank(bAppended);
-        view.CloseLogFile();
         throw;
     }
     if (nRecNo < 0)
         DropBlank(bAppended);
-    view.CloseLogFile();
+    log.Close();
     return nRecNo;
 }
 
@@ -464,7 +465,8 @@ void C2095Component::WriteTransaction()
     {
         CLCirtrns log;
         log.MustUse(1, 1);
-        if (!log.OpenLogFile("Mobile Reservation"))
+        CLogFileScope changes(log, "Mobile Reservation");
+        if (!changes.IsOpen())
             return;
         if (log.AppendBlank() && log.Lock(1, -1))
         {
@@ -488,7 +490,7 @@ void C2095Component::WriteTransaction()
             log.ReplaceRecord();
             log.Unlock(-1);
         }
-        log.CloseLogFile();
+        changes.Close();
     }
     catch (const CException&)
     {

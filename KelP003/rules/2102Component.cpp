@@ -9,6 +9,7 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/LType.h"
 #include "QORDB32/QorControl.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LGroupl.h"
@@ -129,18 +130,24 @@ void C2102Component::ApplyRule(bool& bGoesOn, CText& strNext)
             if (!strIll.IsEmpty() && pIllCodes->Seek(pIllCodes->Key(strIll.c_str())))
             {
                 pIllCodes->Lock(1, -1);
-                if (pIllCodes->OpenLogFile((strIll + pIllCodes->GetString("TITLE", 0).Left(40)).c_str()))
                 {
-                    pIllCodes->Replace("RETURNED", dReturn);
-                    pIllCodes->ReplaceRecord();
-                    pIllCodes->CloseLogFile();
+                    CLogFileScope log(*pIllCodes, (strIll + pIllCodes->GetString("TITLE", 0).Left(40)).c_str());
+                    if (log.IsOpen())
+                    {
+                        pIllCodes->Replace("RETURNED", dReturn);
+                        pIllCodes->ReplaceRecord();
+                        log.Close();
+                    }
                 }
                 pIllCodes->Unlock(-1);
             }
-            if (pTemps->OpenLogFile((strBarcode + pTemps->GetString("TITLE")).c_str()))
             {
-                pTemps->Delete();
-                pTemps->CloseLogFile();
+                CLogFileScope log(*pTemps, (strBarcode + pTemps->GetString("TITLE")).c_str());
+                if (log.IsOpen())
+                {
+                    pTemps->Delete();
+                    log.Close();
+                }
             }
             pTemps->Unlock(-1);
         }

@@ -6,6 +6,7 @@
 
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorControl.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LAdvbook.h"
 #include "VUMAX32/LBaritem.h"
@@ -36,12 +37,15 @@ bool ChangeReservation(CRsvResource& reservations, const char* pszWhat, TChange 
     if (!reservations.Lock(1, -1))
         return false;
     bool bChanged = false;
-    if (!reservations.IsDeleted() &&
-        reservations.OpenLogFile((reservations.GetString("BORRCODE") + " " + reservations.GetString("BRLK")).c_str()))
+    if (!reservations.IsDeleted())
     {
-        fnChange();
-        reservations.CloseLogFile();
-        bChanged = true;
+        CLogFileScope log(reservations, (reservations.GetString("BORRCODE") + " " + reservations.GetString("BRLK")).c_str());
+        if (log.IsOpen())
+        {
+            fnChange();
+            log.Close();
+            bChanged = true;
+        }
     }
     reservations.Unlock(-1);
     transaction.Commit();

@@ -5,6 +5,7 @@
 
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "VUMAX32/LLoan.h"
 
 namespace {
@@ -30,15 +31,22 @@ void C2108Component::ApplyRule(bool&, CText&)
         if (!loans.Lock(1, -1))
             throw CQorException(4, CText(IDS_NOT_RECORDED, true).c_str());
         // Read again under the lock: returned at another desk meanwhile.
-        if (loans.IsDeleted() ||
-            !loans.OpenLogFile((loans.GetString("BARCODE") + loans.GetString("BORRCODE")).c_str()))
+        if (loans.IsDeleted())
         {
             loans.Unlock(-1);
             throw CQorException(4, CText(IDS_NOT_RECORDED, true).c_str());
         }
-        loans.Replace("ITEMSRETN", loans.GetLong("ITEMSRETN") + static_cast<long>(detail.GetItemsReturned()));
-        loans.ReplaceRecord();
-        loans.CloseLogFile();
+        {
+            CLogFileScope log(loans, (loans.GetString("BARCODE") + loans.GetString("BORRCODE")).c_str());
+            if (!log.IsOpen())
+            {
+                loans.Unlock(-1);
+                throw CQorException(4, CText(IDS_NOT_RECORDED, true).c_str());
+            }
+            loans.Replace("ITEMSRETN", loans.GetLong("ITEMSRETN") + static_cast<long>(detail.GetItemsReturned()));
+            loans.ReplaceRecord();
+            log.Close();
+        }
         loans.Unlock(-1);
         transaction.Commit();
     }

@@ -1,6 +1,7 @@
 #include "rules/PendingFine.h"
 
 #include "QORDB32/QorControl.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LFineled.h"
 
@@ -44,7 +45,8 @@ bool CPendingFine::Write(const SPendingFine& fine)
 {
     CLFineled ledger;
     ledger.MustUse(1, 1);
-    if (!ledger.OpenLogFile((fine.strMaster + " " + fine.strBorrower + " " + fine.dReturn.Export(-2)).c_str()))
+    CLogFileScope log(ledger, (fine.strMaster + " " + fine.strBorrower + " " + fine.dReturn.Export(-2)).c_str());
+    if (!log.IsOpen())
         return false;
     // Our ledger table takes its context as a field of the new record; it
     // needs none before the append.
@@ -64,6 +66,6 @@ bool CPendingFine::Write(const SPendingFine& fine)
         ledger.Unlock(-1);
         bWritten = true;
     }
-    ledger.CloseLogFile();
+    log.Close();
     return bWritten;
 }

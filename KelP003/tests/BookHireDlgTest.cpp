@@ -82,6 +82,9 @@ TEST_F(CBookHireDlgTest, IncludesOrRemovesTheChosenBorrowers)
             mapExpected[strBarcode] = strMember;
         {
             CHeldBorrower held(c.pszHeld);
+            m_user.ClearRecords();
+            if (*c.pszHeld)
+                m_user.ExpectMessageBox(PassedOver(c.pszHeld), IDOK, "Textbook Control", MB_OK | MB_ICONEXCLAMATION);
             RunDialog<D>(D::IDD, [&](D& dlg) {
                 EXPECT_TRUE(dlg.IsDlgButtonChecked(D::IDC_INCLUDE));
                 EXPECT_FALSE(dlg.GetDlgItem(D::IDC_YEAR)->IsWindowEnabled());
@@ -94,7 +97,7 @@ TEST_F(CBookHireDlgTest, IncludesOrRemovesTheChosenBorrowers)
             });
         }
         EXPECT_EQ(EachBorrower(Member), mapExpected);
-        EXPECT_EQ(m_user.MessageBoxCount(), 0u);
+        EXPECT_EQ(m_user.MessageBoxCount(), *c.pszHeld ? 1u : 0u) << "a borrower held elsewhere is named";
     }
 }
 

@@ -127,6 +127,9 @@ TEST_F(CBorrCatChangeDlgTest, SetsTheCategoryOfTheChosenBorrowers)
 
         {
             CHeldBorrower held(c.pszHeld);
+            m_user.ClearRecords();
+            if (*c.pszHeld)
+                m_user.ExpectMessageBox(PassedOver(c.pszHeld), IDOK, "Loan Category", MB_OK | MB_ICONEXCLAMATION);
             Run(c.nTemplate, [&](D& dlg) {
                 EXPECT_TRUE(dlg.IsDlgButtonChecked(D::IDC_ACTIVITY_ALL));
                 EXPECT_FALSE(dlg.IsDlgButtonChecked(D::IDC_YEAR_ALL));
@@ -142,7 +145,7 @@ TEST_F(CBorrCatChangeDlgTest, SetsTheCategoryOfTheChosenBorrowers)
             });
         }
         EXPECT_EQ(EachBorrower(Category), mapExpected);
-        EXPECT_EQ(m_user.MessageBoxCount(), 0u);
+        EXPECT_EQ(m_user.MessageBoxCount(), *c.pszHeld ? 1u : 0u) << "a borrower held elsewhere is named";
     }
 }
 

@@ -13,7 +13,7 @@
 // with its settings in the environment; a desk writes a line to its report
 // file after each operation has returned, so a line means done.
 #include "CircMessages.h"
-#include "tests/ChainDeskWindow.h"
+#include "tests/ChainDesk.h"
 #include "circulation/CirculationHelper.h"
 #include "desk/LoanDetail.h"
 #include "desk/ReturnDetail.h"
@@ -82,97 +82,11 @@ std::string SharedCopy(int n) { return "S" + std::to_string(n); }
 
 // ---- the desk (child side) -------------------------------------------------------
 
-// One desk: a window standing in for the desk's (running workers, prompts
-// answered as import circulation answers them), the helper, and the loans
-// and returns it makes.
-class CDesk
+// One desk (tests/ChainDesk.h) lending to and returning from its own borrower.
+class CDesk : public CChainDesk
 {
 public:
-    explicit CDesk(int nDesk) : m_strBorrower(DeskBorrower(nDesk))
-    {
-        for (double& d : m_adAmounts)
-            d = 1000;
-    }
-
-    // A loan of the item to this desk's borrower through the loan chain and
-    // the recorder; true when it was recorded.
-    bool Lend(const std::string& strItem, std::string& strWhy)
-    {
-        CLoanDetail detail(m_window.GetSafeHwnd(), false, &m_dueDates);
-        detail.SetImport(true);
-        detail.SetHelper(&m_helper);
-        detail.SetBorrower(m_strBorrower.c_str());
-        detail.SetBarcode(strItem.c_str());
-        detail.SetLoanDate(kToday);
-        detail.SetCategoryArrays(m_adAmounts, m_anCounts);
-        (void)m_helper.FindBorrower(m_strBorrower.c_str(), CCirculationHelper::MODE_LOANS, &detail);
-        (void)m_helper.ClassifyBarcode(strItem.c_str(), CCirculationHelper::MODE_LOANS, &detail);
-        m_window.StartChain();
-        CMenuComponents menu;
-        CQorComponent* pHead = menu.GetComponent("2081");
-        if (!pHead)
-            return false;
-        auto* pWorker = static_cast<ILoanWorker*>(pHead->ConvertTo("ILoanWorker"));
-        pWorker->SetLoanDetail(&detail);
-        pHead->UpdateState(nullptr);
-        if (!pHead->Invoke())
-            return false;
-        if (!m_window.WaitChainEnded(30000) ||
-            !CQorComponent::WaitForInvoked(30000))
-        {
-            strWhy = "the loan chain did not end";
-            std::_Exit(3);
-        }
-        if (detail.IsFailed())
-        {
-            strWhy = detail.GetErrorMessage().str();
-            return false;
-        }
-        CQorComponent* pRecorder = menu.GetComponent("2091");
-        if (!pRecorder)
-            return false;
-        static_cast<ILoanWorker*>(pRecorder->ConvertTo("ILoanWorker"))->SetLoanDetail(&detail);
-        (void)pRecorder->Do(true); // deletes itself
-        strWhy = detail.GetErrorMessage().str();
-        return !detail.GetLoanLine().IsEmpty();
-    }
-
-    // A return of the item through the return chain, without a window;
-    // true when it ended without failing.
-    bool Return(const std::string& strItem, std::string& strWhy)
-    {
-        CReturnDetail detail(nullptr, false);
-        detail.SetHelper(&m_helper);
-        detail.SetBarcode(strItem.c_str());
-        detail.SetBorrower(m_strBorrower.c_str());
-        detail.SetCategoryAmounts(m_adAmounts);
-        CMenuComponents menu;
-        CQorComponent* pHead = menu.GetComponent("2100");
-        if (!pHead)
-            return false;
-        static_cast<IReturnWorker*>(pHead->ConvertTo("IReturnWorker"))->SetReturnDetail(&detail);
-        pHead->UpdateState(nullptr);
-        detail.WorkerStarted();
-        if (!pHead->Invoke())
-            return false;
-        if (!detail.GetDoneEvent()->Lock(30000) || !CQorComponent::WaitForInvoked(30000))
-        {
-            strWhy = "the return chain did not end";
-            std::_Exit(3);
-        }
-        strWhy = detail.GetNoWindowMessage().str();
-        return !detail.IsFailed();
-    }
-
-private:
-    std::string m_strBorrower;
-    CChainDeskWindow m_window;
-    CCirculationHelper m_helper;
-    double m_adAmounts[CLoanDetail::kCategories]{};
-    int m_anCounts[CLoanDetail::kCategories]{};
-    // The loan period table the desk hands the chain: borrower category and
-    // loan category to the due date.
-    std::map<CText, CDate> m_dueDates{{CText("AA"), kToday + 14}};
+    explicit CDesk(int nDesk) : CChainDesk(DeskBorrower(nDesk), kToday) {}
 };
 
 // The loan of an item now (record number and borrower), or -1.

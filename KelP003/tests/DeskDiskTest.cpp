@@ -258,4 +258,67 @@ TEST_F(CDiskExportTest, Utf16LocaleWritesTheByteOrderMarkFirst)
     EXPECT_EQ(strFile.substr(2, 2), std::string("0\0", 2)); // the leader's first digit, in UTF-16
 }
 
+
+bool IsUtf8(const std::string& s)
+{
+    for (std::size_t i = 0; i < s.size();)
+    {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || i + n > s.size())
+            return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += n;
+    }
+    return true;
+}
+
+TEST_F(CDiskExportTest, AccentedTitlesAtFullWidthExportAsValidUtf8)
+{
+    // Titles longer than the 127 bytes of TITLE, so that the cut meets a
+    // 2-, 3- or 4-byte character at each offset it can fall on; the stored
+    // title keeps the whole characters that fit.
+    const struct
+    {
+        const char* pszCharacter;
+        std::size_t nLead;  // ASCII letters before the repeats
+    } aCases[] = {{"\xC3\xA9", 0}, {"\xC3\xA9", 1}, {"\xE2\x82\xAC", 0}, {"\xE2\x82\xAC", 1}, {"\xE2\x82\xAC", 2},
+                  {"\xF0\x9F\x93\x9A", 0}, {"\xF0\x9F\x93\x9A", 1}, {"\xF0\x9F\x93\x9A", 2}, {"\xF0\x9F\x93\x9A", 3}};
+    std::vector<std::string> aExpected;
+    OpenWith("DO");
+    int nTitle = 0;
+    for (const auto& c : aCases)
+    {
+        const std::string strCharacter = c.pszCharacter;
+        std::string strTitle(c.nLead, 'x');
+        while (strTitle.size() <= 127)
+            strTitle += strCharacter;
+        std::string strKept(c.nLead, 'x');
+        while (strKept.size() + strCharacter.size() <= 127)
+            strKept += strCharacter;
+        aExpected.push_back(strKept);
+        const std::string strBrlk = "W" + std::to_string(++nTitle);
+        m_library.AddTitle(strBrlk.c_str(), strTitle.c_str(), {{"ADDTITLE", strTitle.c_str()}});
+        m_library.AddCopy(("CW" + std::to_string(nTitle)).c_str(), strBrlk.c_str());
+        AddLines({("CW" + std::to_string(nTitle)).c_str()});
+    }
+    PressDisk();
+    const std::vector<std::string> records = Records(Read(DiskFile("USMARC.DAT")), false);
+    ASSERT_EQ(records.size(), aExpected.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(IsUtf8(records[i]));
+        // Converting from UTF-8 drops a subfield that is not: the title
+        // comes through whole only when every byte of it is.
+        const fs::path file = fs::path(m_library.GetHome()) / "one.mrc";
+        std::ofstream(file, std::ios::binary) << records[i];
+        const std::string strOut =
+            RunTool("yaz-marcdump -f utf-8 -t utf-8 -i marc -o line '" + file.string() + "' 2>&1");
+        EXPECT_NE(strOut.find("$a " + aExpected[i]), std::string::npos) << strOut;
+    }
+}
+
 } // namespace

@@ -16,8 +16,21 @@
 #include "VUMAX32/LReceipt.h"
 #include "VUMAX32/LReceiptLine.h"
 
+#include "testing/ChildProcess.h"
+#include "win/Path.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 using namespace desktest;
 
@@ -531,6 +544,87 @@ TEST_F(CFinesPanelTest, AFineHeldAtAnotherDeskLeavesThePaymentUnrecordedAsAWhole
     EXPECT_EQ(m_printed.nRuns, 0);
     EXPECT_NEAR(panel.GetTotal(), 12.50, 1e-9);
     EXPECT_EQ(m_pDesk->GetFineEditState(), 0);
+}
+
+// ---- a lock held at another desk ------------------------------------------------------------
+
+constexpr const char* kEnvHolderHome = "KEL_FINES_HOLDER_HOME";
+constexpr const char* kEnvHolderReport = "KEL_FINES_HOLDER_REPORT";
+
+// Another desk, as this executable run again: it takes the receipts'
+// numbering lock, says so in its report file, and holds the lock until its
+// input closes.
+TEST(FinesPanelLockHolder, Run)
+{
+    const char* pszHome = std::getenv(kEnvHolderHome);
+    if (!pszHome)
+        GTEST_SKIP() << "only run as the other desk";
+    CPath::SetHome(pszHome);
+    CLReceipt receipts;
+    ASSERT_TRUE(receipts.MustUse(1, 1));
+    ASSERT_TRUE(receipts.LogicalLock(1));
+    std::ofstream(std::getenv(kEnvHolderReport)) << "R" << std::flush;
+    char c;
+    while (::read(0, &c, 1) > 0)
+    {
+    }
+    receipts.LogicalUnlock();
+}
+
+// Counts the paint events a widget receives once armed.
+class CPaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (m_bArmed && pEvent->type() == QEvent::Paint)
+            ++m_nPaints;
+        return false;
+    }
+    bool m_bArmed = false;
+    int m_nPaints = 0;
+};
+
+TEST_F(CFinesPanelTest, ThePanelRepaintsWhileItWaitsForAReceiptNumberHeldAtAnotherDesk)
+{
+    AddLedger();
+    CFinesPanel& panel = OpenWithBorrower();
+    auto* pWidget = static_cast<QWidget*>(panel.GetNativeWidget());
+    ASSERT_NE(pWidget, nullptr);
+    pWidget->window()->show();
+    QCoreApplication::processEvents();
+
+    const std::string strReport = m_library.GetHome() + "/holder.txt";
+    CChildProcess holder;
+    ASSERT_TRUE(holder.Start(CChildProcess::Self(), {CChildProcess::Self(), "--gtest_filter=FinesPanelLockHolder.Run"},
+                             {{kEnvHolderHome, m_library.GetHome()}, {kEnvHolderReport, strReport}}, true));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(strReport) && std::chrono::steady_clock::now() < until && holder.IsRunning())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(std::filesystem::exists(strReport)) << "the other desk did not take the lock";
+
+    // The window needs painting from the moment the operator confirms the
+    // payment: it must be painted while the panel waits for the number,
+    // not only after it has given up.
+    CPaintCounter counter;
+    pWidget->installEventFilter(&counter);
+    m_user.OnModal(CPaymentDlg::IDD, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CPaymentDlg*>(pWnd);
+        pDlg->m_editAmount.SetWindowText("6.00");
+        GetDlgItemAs<CButton>(pDlg, IDOK)->Click();
+        counter.m_bArmed = true;
+        pWidget->update();
+        return pDlg->GetResult();
+    });
+    m_user.AnswerMessageBox(IDOK);
+    panel.OnPayment();
+    pWidget->removeEventFilter(&counter);
+    holder.CloseStdin();
+    (void)holder.Wait(30000);
+
+    EXPECT_EQ(m_user.MessageBoxCount(), 1u) << "the wait ends with a message";
+    EXPECT_GT(counter.m_nPaints, 0) << "the panel was not painted while it waited";
+    EXPECT_TRUE(Receipts().empty());
 }
 
 // ---- receipt numbers -------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "KELCPNT/MenuComponents.h"
 #include "QORDB32/Permission.h"
+#include "QORDB32/RecordLock.h"
 #include "VUMAX32/LBorrCat.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LLoan.h"
@@ -173,6 +174,27 @@ TEST_F(CMembershipExpiryDlgTest, ARunChangesTheChosenBorrowersAndLeavesTheRangeA
     EXPECT_EQ(Expiry("B2"), m_newExpiry);
     EXPECT_EQ(Expiry("B3"), "");
     EXPECT_EQ(Expiry("B4"), Text(CDate(20, 3, 2027)));
+}
+
+TEST_F(CMembershipExpiryDlgTest, ABorrowerHeldAtAnotherDeskIsNamedWhenTheRunEnds)
+{
+    CBorrBarcode other;
+    ASSERT_TRUE(other.MustUse(1, 1));
+    ASSERT_TRUE(other.Seek(other.Key("B2")));
+    CRecordLock held(other, 1);
+    ASSERT_TRUE(held.IsLocked());
+    m_user.ExpectMessageBox("1 record(s) in use at another desk were passed over and not changed:\r\nB2", IDOK,
+                            "Membership expiry", MB_OK | MB_ICONEXCLAMATION);
+    Open([&](Dlg& dlg) {
+        Choose(dlg, Dlg::IDC_SELECTION, 0);
+        Type(dlg, Dlg::IDC_EXPIRY, m_newExpiry.c_str());
+        Click(dlg, IDOK);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return dlg.GetWorker() == nullptr; }, kWaitMs));
+    });
+    EXPECT_EQ(m_user.MessageBoxCount(), 1u);
+    EXPECT_EQ(Expiry("B1"), m_newExpiry);
+    EXPECT_EQ(Expiry("B2"), Text(CDate(15, 2, 2027)));
+    EXPECT_EQ(Expiry("B4"), m_newExpiry);
 }
 
 TEST_F(CMembershipExpiryDlgTest, CancelOrEscapeDuringARunAbortsItAndTheDialogStaysOpen)

@@ -99,4 +99,11 @@ protected:
     CPermission m_permission;
 };
 
+// What a change says at its end about one borrower it passed over because
+// another desk held him (the run goes on with the others).
+inline std::string PassedOver(const char* pszBarcode)
+{
+    return std::string("1 record(s) in use at another desk were passed over and not changed:\r\n") + pszBarcode;
+}
+
 } // namespace globalchangetest

@@ -7,6 +7,7 @@
 
 #include "QORDB32/LogFile.h"
 #include "QORDB32/Progress.h"
+#include "QORDB32/RecordLock.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LLoan.h"
@@ -17,9 +18,11 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace
 {
@@ -279,6 +282,28 @@ TEST_F(CExpiryWorkerTest, EachSelectionChangesItsBorrowers)
     }
 }
 
+TEST_F(CExpiryWorkerTest, BorrowersHeldAtAnotherDeskArePassedOverAndNamedAndTheRunGoesOn)
+{
+    // Held by another desk while the run passes them.
+    CBorrBarcode other;
+    ASSERT_TRUE(other.MustUse(1, 1));
+    std::vector<std::unique_ptr<CRecordLock>> held;
+    for (const char* psz : {"B2", "B5"})
+    {
+        ASSERT_TRUE(other.Seek(other.Key(psz)));
+        held.push_back(std::make_unique<CRecordLock>(other, 1));
+        ASSERT_TRUE(held.back()->IsLocked());
+    }
+
+    C1001Component worker;
+    worker.SetAll(true);
+    worker.SetExpiryDate(kNewExpiry);
+    ASSERT_TRUE(worker.Do(true));
+    EXPECT_EQ(worker.m_bSucceeded, 1) << worker.GetReason();
+    EXPECT_EQ(Changed(), (std::set<std::string>{"B1", "B3", "B4", "B6"}));
+    EXPECT_EQ(worker.GetSkipped(), (std::vector<CText>{"B2", "B5"}));
+}
+
 TEST_F(CExpiryWorkerTest, AnEmptyExpiryDateIsWrittenAndProgressIsReported)
 {
     C1001Component worker;
@@ -471,6 +496,26 @@ TEST_F(CTextbookWorkerTest, CountsAndChangesTheBookHireLoansDueInTheWindow)
             loans.Unlock(-1);
         }
     }
+}
+
+TEST_F(CTextbookWorkerTest, ALoanHeldAtAnotherDeskIsPassedOverAndNamedAndTheRunGoesOn)
+{
+    CLoanBarcode other;
+    ASSERT_TRUE(other.MustUse(1, 1));
+    ASSERT_TRUE(other.Seek(other.Key("C1")));
+    CRecordLock held(other, 1);
+    ASSERT_TRUE(held.IsLocked());
+
+    C1002Component worker;
+    worker.SetBRLK("T1");
+    worker.SetDuedate(m_newDue);
+    worker.SetDuedate1(m_earliest);
+    worker.SetDuedate2(m_latest);
+    ASSERT_TRUE(worker.Do(true));
+    ASSERT_EQ(worker.m_bSucceeded, 1) << worker.GetReason();
+    EXPECT_EQ(worker.GetCompliant(), 2) << "it matched, though it could not be changed";
+    EXPECT_EQ(Changed(), (std::set<std::string>{"C2"}));
+    EXPECT_EQ(worker.GetSkipped(), std::vector<CText>{"C1"});
 }
 
 TEST_F(CTextbookWorkerTest, AnAbortKeepsTheLoansChangedSoFar)

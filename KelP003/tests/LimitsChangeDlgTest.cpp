@@ -122,6 +122,9 @@ TEST_F(CLimitsChangeDlgTest, WritesTheLimitsOfTheChosenBorrowers)
         CQorComponent::m_nCurrentBuild = c.nBuild;
         {
             CHeldBorrower held(c.pszHeld);
+            m_user.ClearRecords();
+            if (*c.pszHeld)
+                m_user.ExpectMessageBox(PassedOver(c.pszHeld), IDOK, "Limits", MB_OK | MB_ICONEXCLAMATION);
             RunDialog<D>(D::IDD, [&](D& dlg) {
                 EXPECT_EQ(dlg.GetDlgItemText(D::IDC_LABEL1), "Fiction");
                 EXPECT_FALSE(dlg.GetDlgItem(D::IDC_LIMIT4)->IsWindowVisible());
@@ -136,7 +139,7 @@ TEST_F(CLimitsChangeDlgTest, WritesTheLimitsOfTheChosenBorrowers)
         }
         CQorComponent::m_nCurrentBuild = nWas;
         EXPECT_EQ(EachBorrower(Limits), mapExpected);
-        EXPECT_EQ(m_user.MessageBoxCount(), 0u);
+        EXPECT_EQ(m_user.MessageBoxCount(), *c.pszHeld ? 1u : 0u) << "a borrower held elsewhere is named";
     }
 }
 

@@ -200,6 +200,8 @@ TEST_F(CSchYrChangeDlgTest, MenuEntryCompletesTheFileThroughComponent914)
         Click(file, IDC_FM_EDITSAVE);
         return IDCANCEL;
     });
+    m_user.ExpectMessageBox("1 record(s) in use at another desk were passed over and not changed:\r\nL7", IDOK,
+                            std::string("Scholastic Year"));
     m_user.ExpectMessageBox(kDone, IDOK, std::string("Scholastic Year"));
     bool bOpened = false;
     m_user.OnModal(D::IDD, [&](CWnd* pWnd) -> INT_PTR {

@@ -57,6 +57,13 @@ CFindDlg::CFindDlg(UINT nIDTemplate, CWnd* pParent, int nMode, CPermission* pPer
     MapMessage(WM_FINDDLG_REPLY, &CFindDlg::OnReplyMessage);
 }
 
+CFindDlg::CFindDlg(UINT nIDTemplate, CWnd* pParent, CPermission* pPermission, int nTab, CThumbButton* pButton)
+    : CQorDlg(nIDTemplate, pParent, 2, pPermission, nTab, pButton), m_nMode(0), m_pParentWnd(pParent)
+{
+    MapMessage(WM_FINDDLG_GOTO, &CFindDlg::OnGotoMessage);
+    MapMessage(WM_FINDDLG_REPLY, &CFindDlg::OnReplyMessage);
+}
+
 CFindDlg::~CFindDlg() = default;
 
 void CFindDlg::SetField(const char* pszField)

@@ -38,6 +38,9 @@ class CFindDlg : public CQorDlg
 public:
     // nMode: 0 a page of its parent, anything else a dialog of its own.
     CFindDlg(UINT nIDTemplate, CWnd* pParent, int nMode = 0, CPermission* pPermission = nullptr);
+    // A page of its parent's page set (CThumbTab): shown by the thumb
+    // button pButton, whose id is its tab value nTab.
+    CFindDlg(UINT nIDTemplate, CWnd* pParent, CPermission* pPermission, int nTab, CThumbButton* pButton);
     ~CFindDlg() override;
 
     // Modal use: OK needs a selected line and leaves the index view on it.

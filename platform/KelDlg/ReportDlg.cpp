@@ -6,6 +6,7 @@
 #include "KelDlg/ReportCombo.h"
 #include "KelRept/ReportInterfaces.h"
 #include "QORDB32/DBView.h"
+#include "QORDB32/DBWalk.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/QorProgressCtrl.h"
 #include "QORDB32/QorControl.h"
@@ -778,7 +779,14 @@ void CReportDlg::RunPrinter(const CText& strLayout)
     } progress{*this};
     if (GetSafeHwnd())
         (void)::SetTimer(GetSafeHwnd(), kProgressTimer, kProgressDelayMs);
-    const bool bPrinted = pPrinter->Do(true);
+    bool bPrinted = false;
+    {
+        // The dialog answers the report's questions on this thread while it
+        // runs, a few for every record printed: one read of the library for
+        // all of them (DBWalk.h).
+        CDBWalk walk;
+        bPrinted = pPrinter->Do(true);
+    }
     EndWaitCursor();
     if (m_pAnimateCtrl)
         m_pAnimateCtrl->Stop();

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -195,6 +196,29 @@ void CCtrlWnd::GetWindowText(CText& strText) const
 void* CCtrlWnd::GetNativeWidget() const
 {
     return m_pNative ? m_pNative->pWidget.data() : nullptr;
+}
+
+void CCtrlWnd::ScaleFont(double dFactor)
+{
+    auto* p = m_pNative ? m_pNative->pWidget.data() : nullptr;
+    if (!p)
+        return;
+    QFont font = p->font();
+    const int nPixels = QFontInfo(font).pixelSize();
+    font.setPixelSize(std::max(1, static_cast<int>(nPixels * dFactor)));
+    p->setFont(font);
+}
+
+int CCtrlWnd::GetFontPixelSize() const
+{
+    auto* p = m_pNative ? m_pNative->pWidget.data() : nullptr;
+    return p ? QFontInfo(p->font()).pixelSize() : 0;
+}
+
+int CCtrlWnd::GetTextWidth(const char* pszText) const
+{
+    auto* p = m_pNative ? m_pNative->pWidget.data() : nullptr;
+    return p ? p->fontMetrics().horizontalAdvance(Q(pszText)) : 0;
 }
 
 EDlgItemKind CCtrlWnd::GetKind() const
@@ -1065,6 +1089,18 @@ void CListBox::SetHorizontalExtent(int nPixels)
     auto* pHeaded = dynamic_cast<CHeaderList*>(p);
     if (p && !(pHeaded && pHeaded->HasHeader()))
         p->setHorizontalScrollBarPolicy(nPixels > p->viewport()->width() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void CListBox::SetColumnWidth(int nPixels)
+{
+    if (auto* p = WidgetAs<QListWidget>(m_pNative))
+        p->setGridSize(QSize(std::max(1, nPixels), p->fontMetrics().height() + 4));
+}
+
+int CListBox::GetColumnWidth() const
+{
+    auto* p = WidgetAs<QListWidget>(m_pNative);
+    return p ? p->gridSize().width() : 0;
 }
 
 int CListBox::GetTopIndex() const

@@ -65,6 +65,14 @@ public:
     // Position and size within the parent, in pixels.
     void GetWindowRect(int& x, int& y, int& cx, int& cy) const;
 
+    // The control's font made dFactor times the size of the font it has
+    // (the dialog's until changed), truncated to whole pixels.
+    void ScaleFont(double dFactor);
+    // The height of the control's font in pixels; 0 unbound.
+    int GetFontPixelSize() const;
+    // The width of pszText in the control's font in pixels; 0 unbound.
+    int GetTextWidth(const char* pszText) const;
+
     // Dialog layer only: ties the control to its widget (null unties).
     void AttachNative(CNativeCtrl* pNative);
     CNativeCtrl* GetNative() const { return m_pNative; }
@@ -197,6 +205,9 @@ public:
     // The headings shown (tab-separated), empty when the list has no header.
     CText GetHeadings() const;
     void SetHorizontalExtent(int nPixels);
+    // The width of each column of an LBS_MULTICOLUMN list, in pixels.
+    void SetColumnWidth(int nPixels);
+    int GetColumnWidth() const;
     int GetTopIndex() const;
     int SetTopIndex(int nIndex);
     // Rows that fit in the visible area.

@@ -1,5 +1,7 @@
 #include "QORDB32/DBTransaction.h"
 
+#include "QORDB32/DBView.h"
+
 #include "QORDB32/QorException.h"
 #include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/Paths.h"
@@ -18,7 +20,18 @@ namespace {
 
 CDBTransaction::CDBTransaction(const char* pszWhat) : m_pszWhat(pszWhat)
 {
-    std::shared_ptr<CConnection> p = qordb::LibraryConnection();
+    Begin(qordb::LibraryConnection(), qordb::LibraryLabel());
+}
+
+CDBTransaction::CDBTransaction(CDBView& table, const char* pszWhat) : m_pszWhat(pszWhat)
+{
+    std::shared_ptr<CConnection> p = qordb::ConnectionOf(table);
+    const std::string strWho = p->IsLibrary() ? qordb::LibraryLabel() : "Table " + table.GetName().str();
+    Begin(std::move(p), strWho);
+}
+
+void CDBTransaction::Begin(std::shared_ptr<CConnection> p, const std::string& strWho)
+{
     CConnection& c = *p;
     if (c.nTxDepth > 0)
     {
@@ -26,13 +39,20 @@ CDBTransaction::CDBTransaction(const char* pszWhat) : m_pszWhat(pszWhat)
         m_pConnection = std::move(p);
         return;
     }
+    // A walk's read kept between reads is no walk under way.
+    c.EndKeptRead();
     if (!sqlite3_get_autocommit(c.Db()))
-        Fail(qordb::LibraryLabel() + ": a transaction cannot begin in the middle of a walk through a table");
-    c.BeginWrite(qordb::LibraryLabel());
+        Fail(strWho + ": a transaction cannot begin in the middle of a walk through a table");
+    c.BeginWrite(strWho);
     c.nTxDepth = 1;
     c.bTxAborted = false;
     c.aParticipants.clear();
     m_pConnection = std::move(p);
+}
+
+std::string CDBTransaction::Who() const
+{
+    return m_pConnection && !m_pConnection->IsLibrary() ? "Table " + m_pConnection->Path() : qordb::LibraryLabel();
 }
 
 CDBTransaction::~CDBTransaction()
@@ -67,7 +87,7 @@ void CDBTransaction::Commit()
     CConnection& c = *m_pConnection;
     const std::string strWhat = m_pszWhat ? m_pszWhat : "the change";
     if (c.bTxAborted)
-        Fail(qordb::LibraryLabel() + ": " + strWhat + " was rolled back");
+        Fail(Who() + ": " + strWhat + " was rolled back");
     if (c.nTxDepth > 1)
     {
         m_bCommitted = true;  // the outermost one writes
@@ -78,7 +98,7 @@ void CDBTransaction::Commit()
         // Record buffers changed inside and not yet written belong to it.
         for (size_t i = 0; i < c.aParticipants.size(); ++i)
             qordb::FlushView(*c.aParticipants[i].pView);
-        c.CommitWrite(qordb::LibraryLabel());
+        c.CommitWrite(Who());
     }
     catch (...)
     {

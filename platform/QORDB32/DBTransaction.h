@@ -17,9 +17,19 @@
 // is being updated at another workstation; try again"); nothing has been
 // written. A write inside that meets a failure throws; leaving the scope
 // then rolls back.
+//
+// A temporary table is a database of its own: CDBTransaction(table) opens
+// the write transaction on the database the view's table lives in, so that
+// a run that fills a temporary table (creating it, its indexes and its
+// records) writes it in one transaction, whole or not at all - a run cut
+// short, even by a killed process, leaves the table as it was before. For
+// a table of the library it is the library's transaction, as above.
 #pragma once
 
 #include <memory>
+#include <string>
+
+class CDBView;
 
 namespace qordb {
 class CConnection;
@@ -30,6 +40,8 @@ class CDBTransaction
 public:
     // pszWhat: the action, for failure messages ("record the loan").
     explicit CDBTransaction(const char* pszWhat = nullptr);
+    // The transaction of the database table lives in (open or not).
+    explicit CDBTransaction(CDBView& table, const char* pszWhat = nullptr);
     ~CDBTransaction();
     CDBTransaction(const CDBTransaction&) = delete;
     CDBTransaction& operator=(const CDBTransaction&) = delete;
@@ -47,7 +59,9 @@ public:
     static void SetBusyTimeout(int nMilliseconds);
 
 private:
+    void Begin(std::shared_ptr<qordb::CConnection> p, const std::string& strWho);
     void RollBack();
+    std::string Who() const;
 
     const char* m_pszWhat;
     bool m_bCommitted = false;

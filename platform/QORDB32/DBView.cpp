@@ -16,8 +16,10 @@
 #include "QORDB32/internal/LockTable.h"
 #include "QORDB32/internal/Paths.h"
 #include "QORDB32/internal/TableTransfer.h"
+#include "QORDB32/internal/TextWidth.h"
 #include "QORDB32/internal/ViewState.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -25,6 +27,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
+#include <strings.h>
 
 using qordb::CLockTable;
 using qordb::CTableFile;
@@ -236,6 +240,17 @@ struct CViewNav
         s.bDirty = false;
     }
 
+    // As Stand, taking r's buffers (r is a candidate buffer no longer wanted):
+    // a walk then copies no record.
+    void StandTaking(SRecord& r)
+    {
+        ++s.nStands;
+        std::swap(s.rec, r);
+        s.OrigIsRec();
+        s.bOnRecord = true;
+        s.bDirty = false;
+    }
+
     void StandNowhere()
     {
         ++s.nStands;
@@ -263,7 +278,7 @@ struct CViewNav
             if (AboveLower(r) && Accepts(r, bStanding))
             {
                 if (!bStanding)
-                    Stand(r);
+                    StandTaking(r);
                 return 1;
             }
             bFound = f.Next(s.nOrder, r, r);
@@ -401,6 +416,111 @@ CDBViewOuter* CDBView::Outer() { return dynamic_cast<CDBViewOuter*>(this); }
 
 static void WritePending(SViewState& s);
 
+namespace {
+
+// ---- the fields a view reads ----------------------------------------------
+//
+// A view reads every field of the records it moves to until it knows which
+// it needs: a read-only view learns them from what it is asked (a report's
+// layout and filter), a view given SetFieldList starts from those. From its
+// next move on it reads only those fields (and the key of its order). A
+// record read so holds nothing else: asking it for another field reads the
+// whole record again and adds the field to the view's list (so the walk
+// reads it from then on), and so does anything that needs every field (a
+// change, a key computed from the fields, another order).
+
+// Field n was asked for.
+void Asked(SViewState& s, int n)
+{
+    if (!s.bLearnFields && !s.bToldFields)
+        return;
+    if (static_cast<size_t>(n) >= s.aAsked.size())
+        s.aAsked.resize(static_cast<size_t>(n) + 1, 0);  // a field added since the view opened
+    char& c = s.aAsked[static_cast<size_t>(n)];
+    if (!c)
+    {
+        c = 1;
+        ++s.nAskedCount;
+        ++s.nAskedChanges;
+    }
+}
+
+// The current record with every field and key, read again when it was read
+// without some.
+void LoadWhole(SViewState& s)
+{
+    if (!s.bOnRecord || s.rec.nColumnSet == 0 || s.bAppendPending || !s.pFile)
+        return;
+    qordb::CReadTransaction read(*s.pFile);
+    SRecord r;
+    if (s.pFile->ReadRecNo(s.rec.nRecNo, r))
+    {
+        s.rec = std::move(r);
+        s.OrigIsRec();
+        return;
+    }
+    // Packed away since: what was not read reads blank.
+    const SRecord blank = s.pFile->Blank();
+    for (size_t i = 0; i < blank.aText.size(); ++i)
+        if (!s.pFile->HasField(s.rec, static_cast<int>(i)))
+        {
+            s.rec.aText[i] = blank.aText[i];
+            s.rec.aNumber[i] = blank.aNumber[i];
+        }
+    s.rec.bDeleted = true;
+    s.rec.nColumnSet = 0;
+    s.OrigIsRec();
+}
+
+// Field n of the current record, read if the record was read without it.
+void EnsureField(SViewState& s, int n)
+{
+    Asked(s, n);
+    if (s.bOnRecord && !s.pFile->HasField(s.rec, n))
+    {
+        // The rows read ahead lack it too: read them again with it.
+        s.pFile->InvalidateReadAhead();
+        LoadWhole(s);
+    }
+}
+
+// Before a move: the file reads the fields the view knows it needs.
+void ApplyFields(SViewState& s)
+{
+    if (s.nAskedChanges == s.nAskedApplied || !s.pFile)
+        return;
+    s.nAskedApplied = s.nAskedChanges;
+    if (s.nAskedCount > 0)
+        s.pFile->ReadColumns(s.aAsked);
+}
+
+// After opening: the asked fields fit the file's fields; told names are
+// resolved now.
+void PrepareFields(SViewState& s, int nMode)
+{
+    const qordb::SSchema& schema = s.pFile->Schema();
+    s.bLearnFields = nMode == 0;
+    if (s.aAsked.size() != schema.aFields.size())
+    {
+        s.aAsked.assign(schema.aFields.size(), 0);
+        s.nAskedCount = 0;
+    }
+    for (const std::string& strName : s.aToldNames)
+    {
+        const int n = schema.FindField(strName);
+        if (n >= 0 && !s.aAsked[static_cast<size_t>(n)])
+        {
+            s.aAsked[static_cast<size_t>(n)] = 1;
+            ++s.nAskedCount;
+        }
+    }
+    s.aToldNames.clear();
+    // The new file reads every column until told otherwise.
+    s.nAskedApplied = s.nAskedChanges + 1;
+}
+
+}  // namespace
+
 int CDBView::MustUse(int nMode, int bIndexes)
 {
     SViewState& s = State();
@@ -410,20 +530,32 @@ int CDBView::MustUse(int nMode, int bIndexes)
     const qordb::STableLocation loc = CTableFile::Resolve(strDir, strFile);
     const std::string& strLock = loc.strLockFile;
     const bool bExclusive = nMode >= 2;
-    if (!CLockTable::Instance().TryLock(strLock, CLockTable::kOpenByte, bExclusive, this))
+    // A temporary table of this process: no other process ever sees its
+    // folder, so it is opened, locked and written without the lock table.
+    s.bPrivate = !loc.bLibrary && strDir == qordb::SessionTempDirectory();
+    if (!s.bPrivate && !CLockTable::Instance().TryLock(strLock, CLockTable::kOpenByte, bExclusive, this))
+    {
+        if (const int nErrno = CLockTable::Instance().OpenError(strLock))
+            s.Fail(qordb::FolderProblem(strLock.substr(0, strLock.rfind('/')), nErrno));
         s.Fail(bExclusive ? "the table is in use and cannot be opened exclusively"
                           : "the table is opened exclusively elsewhere");
+    }
     try
     {
         auto pFile = std::make_unique<CTableFile>(strDir, strFile, s.TableName());
+        if (s.bPrivate)
+            pFile->KeepConnections(&s.aKeep);
         pFile->Open(s.pDef && !s.pDef->aFields.empty() ? s.pDef : nullptr);
         s.pFile = std::move(pFile);
     }
     catch (...)
     {
-        CLockTable::Instance().Unlock(strLock, CLockTable::kOpenByte, bExclusive, this);
+        if (!s.bPrivate)
+            CLockTable::Instance().Unlock(strLock, CLockTable::kOpenByte, bExclusive, this);
         throw;
     }
+    PrepareFields(s, nMode);
+    ++s.nOpening;
     s.strLockFile = strLock;
     s.nMode = nMode;
     s.InvalidateBounds();
@@ -478,7 +610,8 @@ void CDBView::Close()
     s.mapLinks.clear();
     s.log.Close();
     s.bLogOpen = s.bLogRefused = false;
-    CLockTable::Instance().UnlockAll(this, s.strLockFile);
+    if (!s.bPrivate)
+        CLockTable::Instance().UnlockAll(this, s.strLockFile);
     s.setRecordLocks.clear();
     s.bTableLock = s.bLogicalLock = false;
     s.pFile.reset();
@@ -532,6 +665,8 @@ void CDBView::SetOrderTo(int nOrder)
         s.Fail("there is no index " + std::to_string(nOrder));
     s.nOrder = nOrder < 0 ? 0 : nOrder;
     s.InvalidateBounds();
+    if (s.pFile && s.bOnRecord && !s.pFile->HasKey(s.rec, s.nOrder))
+        LoadWhole(s);
 }
 
 int CDBView::GetOrder() const { return State().nOrder; }
@@ -578,8 +713,7 @@ CText CDBView::Key(const char* pszPart1, const char* pszPart2, const char* pszPa
         else
             r += *aParts[i];
     }
-    if (static_cast<int>(r.size()) > ix.nKeyLength)
-        r.resize(static_cast<size_t>(ix.nKeyLength));
+    qordb::CutText(r, static_cast<size_t>(ix.nKeyLength));
     return CText(r);
 }
 
@@ -593,9 +727,15 @@ int CDBView::GetKeyLength() const
 
 CText CDBView::GetKey() const
 {
-    const SViewState& s = State();
+    SViewState& s = State();
     if (!s.bOnRecord || s.nOrder == 0)
         return CText();
+    // A record as stored carries its key: no need to read every field to
+    // compute it again.
+    const std::string& strStored = s.rec.aKey[static_cast<size_t>(s.nOrder - 1)];
+    if (!s.bDirty && !s.rec.bDeleted && s.pFile->HasKey(s.rec, s.nOrder) && !strStored.empty())
+        return CText(strStored);
+    LoadWhole(s);
     return CText(s.pFile->ComputeKey(s.nOrder - 1, s.rec));
 }
 
@@ -608,6 +748,7 @@ int CDBView::Seek(const char* pszKey)
     SViewState& s = State();
     WritePending(s);
     CTableFile& f = s.File();
+    ApplyFields(s);
     if (s.nOrder == 0)
         s.Fail("Seek needs an index order");
     const std::string strKey = pszKey ? pszKey : "";
@@ -637,6 +778,7 @@ int CDBView::SeekSoft(const char* pszKey)
     SViewState& s = State();
     WritePending(s);
     CTableFile& f = s.File();
+    ApplyFields(s);
     if (s.nOrder == 0)
         s.Fail("SeekSoft needs an index order");
     CViewNav nav = Nav(*this, s);
@@ -651,6 +793,7 @@ int CDBView::SeekLast(const char* pszKey)
     SViewState& s = State();
     WritePending(s);
     CTableFile& f = s.File();
+    ApplyFields(s);
     if (s.nOrder == 0)
         s.Fail("SeekLast needs an index order");
     const std::string strKey = pszKey ? pszKey : "";
@@ -670,6 +813,7 @@ int CDBView::SeekLess(const char* pszKey)
     SViewState& s = State();
     WritePending(s);
     CTableFile& f = s.File();
+    ApplyFields(s);
     if (s.nOrder == 0)
         s.Fail("SeekLess needs an index order");
     CViewNav nav = Nav(*this, s);
@@ -684,6 +828,7 @@ int CDBView::GoTop()
     SViewState& s = State();
     WritePending(s);
     qordb::CReadTransaction read(s.File());
+    ApplyFields(s);
     return Nav(*this, s).Top();
 }
 
@@ -692,6 +837,7 @@ int CDBView::GoBottom()
     SViewState& s = State();
     WritePending(s);
     qordb::CReadTransaction read(s.File());
+    ApplyFields(s);
     return Nav(*this, s).Bottom();
 }
 
@@ -701,6 +847,7 @@ int CDBView::Skip(long nCount)
     WritePending(s);
     CViewNav nav = Nav(*this, s);
     qordb::CReadTransaction read(s.File());
+    ApplyFields(s);
     if (nCount == 0)
         return s.bOnRecord ? 1 : 0;
     if (!s.bOnRecord)
@@ -714,6 +861,7 @@ int CDBView::Skip(long nCount)
     // continue from the key it had.
     if (s.rec.bDeleted && s.nOrder > 0)
     {
+        LoadWhole(s);
         s.KeepOrig();
         s.rec.aKey[static_cast<size_t>(s.nOrder - 1)] = s.pFile->ComputeKey(s.nOrder - 1, s.rec);
     }
@@ -732,6 +880,7 @@ int CDBView::GoTo(long nRecNo)
     WritePending(s);
     CViewNav nav = Nav(*this, s);
     SRecord& r = nav.Candidate();
+    qordb::CReadTransaction read(s.File());
     if (nRecNo >= 1 && s.File().ReadRecNo(nRecNo, r))
     {
         nav.Stand(r);
@@ -750,7 +899,20 @@ long CDBView::RecNo() const
     return s.bOnRecord ? s.rec.nRecNo : -1;
 }
 
-long CDBView::RecCount() { return State().File().CountLive(); }
+long CDBView::RecCount()
+{
+    CTableFile& f = State().File();
+    qordb::CReadTransaction read(f);
+    return f.CountLive();
+}
+
+long CDBView::GetNextRecNo()
+{
+    SViewState& s = State();
+    if (s.bOnRecord && s.bAppendPending)
+        WritePending(s);
+    return s.File().NextRecNo();
+}
 
 bool CDBView::IsEof() const { return !State().bOnRecord; }
 
@@ -777,9 +939,32 @@ bool SplitLink(const char* pszName, std::string& strLink, std::string& strRest)
 
 int FieldOrThrow(const SViewState& s, const char* pszName)
 {
-    const int n = s.File().Schema().FindField(qordb::Upper(pszName ? pszName : ""));
-    if (n < 0)
-        s.Fail(std::string("unknown field ") + (pszName ? pszName : "(none)"));
+    if (pszName)
+    {
+        auto& slot = const_cast<SViewState&>(s).aNameSlots[(reinterpret_cast<std::uintptr_t>(pszName) >> 3) & 15];
+        if (slot.psz == pszName && slot.nOpening == s.nOpening && s.pFile &&
+            slot.nSchema == s.pFile->SchemaGeneration() && strcasecmp(pszName, slot.strName.c_str()) == 0)
+            return slot.nField;
+        std::string strUpper = qordb::Upper(pszName);
+        const int n = s.File().Schema().FindField(strUpper);
+        if (n < 0)
+            s.Fail(std::string("unknown field ") + pszName);
+        slot.psz = pszName;
+        slot.strName = std::move(strUpper);
+        slot.nField = n;
+        slot.nOpening = s.nOpening;
+        slot.nSchema = s.pFile->SchemaGeneration();
+        return n;
+    }
+    s.Fail("unknown field (none)");
+}
+
+// A field to be read from the current record: its position, the field read
+// when the record was read without it.
+int ReadField(SViewState& s, const char* pszName)
+{
+    const int n = FieldOrThrow(s, pszName);
+    EnsureField(s, n);
     return n;
 }
 
@@ -802,7 +987,8 @@ CDBViewOuter* LinkTarget(SViewState& s, const std::string& strLink)
         link.pTarget.reset(pDef->pfnNewTarget());
         if (!link.pTarget)
             s.Fail("link " + strLink + " has no target view");
-        link.pTarget->MustUse(1, 1);
+        // Only read through the link: read only, so it learns its fields.
+        link.pTarget->MustUse(0, 1);
         it = s.mapLinks.emplace(strUpper, std::move(link)).first;
     }
     qordb::SLink& link = it->second;
@@ -814,16 +1000,52 @@ CDBViewOuter* LinkTarget(SViewState& s, const std::string& strLink)
         link.nLastTargetRecNo = -2;
         return pTarget;
     }
-    std::string strKey = link.pKey->EvaluateText([&](int n) { return s.pFile->Value(s.rec, n); });
+    const qordb::SSchema& schema = s.pFile->Schema();
+    std::string strKey = link.pKey->EvaluateText([&](int n) {
+        EnsureField(s, schema.VariableField(n));
+        return s.pFile->Value(s.rec, n);
+    });
     const int nKeyLength = pTarget->GetKeyLength();
-    if (nKeyLength > 0 && static_cast<int>(strKey.size()) > nKeyLength)
-        strKey.resize(static_cast<size_t>(nKeyLength));
-    if (strKey != link.strLastKey || pTarget->RecNo() != link.nLastTargetRecNo)
+    if (nKeyLength > 0)
+        qordb::CutText(strKey, static_cast<size_t>(nKeyLength));
+    if (strKey == link.strLastKey && pTarget->RecNo() == link.nLastTargetRecNo)
+        return pTarget;
+    SViewState& t = SViewState::Of(*pTarget);
+    CTableFile& target = t.File();
+    if (!link.aRecent.empty() && !t.bDirty && target.StampStands(link.stamp))
     {
-        (void)pTarget->Seek(strKey.c_str());
-        link.strLastKey = strKey;
-        link.nLastTargetRecNo = pTarget->RecNo();
+        for (const qordb::SLink::SRecent& recent : link.aRecent)
+            if (recent.strKey == strKey)
+            {
+                CViewNav nav{t, *pTarget};
+                if (recent.bFound)
+                    nav.Stand(recent.rec);
+                else
+                    nav.StandNowhere();
+                link.strLastKey = strKey;
+                link.nLastTargetRecNo = pTarget->RecNo();
+                return pTarget;
+            }
     }
+    else
+    {
+        link.aRecent.clear();
+        link.nNextRecent = 0;
+    }
+    if (link.aRecent.empty())
+        link.stamp = target.Stamp();  // before the seek: a commit after it only makes them look stale
+    (void)pTarget->Seek(strKey.c_str());
+    link.strLastKey = strKey;
+    link.nLastTargetRecNo = pTarget->RecNo();
+    constexpr size_t kRecentTargets = 8;
+    if (link.aRecent.size() < kRecentTargets)
+        link.aRecent.emplace_back();
+    qordb::SLink::SRecent& slot = link.aRecent[link.nNextRecent];
+    link.nNextRecent = (link.nNextRecent + 1) % kRecentTargets;
+    slot.strKey = strKey;
+    slot.bFound = t.bOnRecord;
+    if (t.bOnRecord)
+        slot.rec = t.rec;
     return pTarget;
 }
 
@@ -835,7 +1057,7 @@ CText CDBView::GetString(const char* pszName, int nTrim)
     std::string strLink, strRest;
     if (SplitLink(pszName, strLink, strRest))
         return LinkTarget(s, strLink)->GetString(strRest.c_str(), nTrim);
-    const int n = FieldOrThrow(s, pszName);
+    const int n = ReadField(s, pszName);
     const auto& f = s.pFile->Schema().aFields[static_cast<size_t>(n)];
     std::string v;
     const size_t i = static_cast<size_t>(n);
@@ -853,8 +1075,7 @@ CText CDBView::GetString(const char* pszName, int nTrim)
         v.resize(8, ' ');
         break;
     case 'C':
-        v = bOn ? s.rec.aText[i] : std::string();
-        v.resize(static_cast<size_t>(f.nWidth), ' ');
+        v = qordb::FitText(bOn ? s.rec.aText[i] : std::string(), static_cast<size_t>(f.nWidth));
         break;
     default:
         v = bOn ? s.rec.aText[i] : std::string();
@@ -870,7 +1091,7 @@ double CDBView::GetDouble(const char* pszName)
     std::string strLink, strRest;
     if (SplitLink(pszName, strLink, strRest))
         return LinkTarget(s, strLink)->GetDouble(strRest.c_str());
-    const int n = FieldOrThrow(s, pszName);
+    const int n = ReadField(s, pszName);
     const auto& f = s.pFile->Schema().aFields[static_cast<size_t>(n)];
     if (!s.bOnRecord)
         return 0;
@@ -885,7 +1106,7 @@ bool CDBView::GetBool(const char* pszName)
     std::string strLink, strRest;
     if (SplitLink(pszName, strLink, strRest))
         return LinkTarget(s, strLink)->GetBool(strRest.c_str());
-    const int n = FieldOrThrow(s, pszName);
+    const int n = ReadField(s, pszName);
     const auto& f = s.pFile->Schema().aFields[static_cast<size_t>(n)];
     if (!s.bOnRecord)
         return false;
@@ -901,7 +1122,7 @@ CDate CDBView::GetDate(const char* pszName)
     std::string strLink, strRest;
     if (SplitLink(pszName, strLink, strRest))
         return LinkTarget(s, strLink)->GetDate(strRest.c_str());
-    const int n = FieldOrThrow(s, pszName);
+    const int n = ReadField(s, pszName);
     CDate date;
     if (s.bOnRecord && !date.Import(s.rec.aText[static_cast<size_t>(n)].c_str(), -1))
         date.Clear();
@@ -1045,6 +1266,20 @@ static void WritePending(SViewState& s)
 
 void qordb::FlushView(SViewState& s) { WritePending(s); }
 
+std::shared_ptr<qordb::CConnection> qordb::ConnectionOf(CDBView& view)
+{
+    SViewState& s = SViewState::Of(view);
+    if (s.pFile)
+        return s.pFile->Connection();
+    const qordb::STableLocation loc = CTableFile::Resolve(s.Directory(), s.FileName());
+    std::shared_ptr<qordb::CConnection> p = qordb::CConnection::ForThread(loc.strDbPath, loc.bLibrary);
+    // A temporary table's connection made now stays with its view.
+    if (!loc.bLibrary && s.Directory() == qordb::SessionTempDirectory() &&
+        std::find(s.aKeep.begin(), s.aKeep.end(), p) == s.aKeep.end())
+        s.aKeep.push_back(p);
+    return p;
+}
+
 void qordb::RestoreView(SViewState& s, const STxParticipant& p)
 {
     ++s.nStands;
@@ -1141,6 +1376,11 @@ void CDBView::ThrowOnAppendForTest(const char* pszTable, int nPassing)
         s_mapAppendThrows.erase(UpperName(pszTable));
 }
 
+void CDBView::SetLibraryTables(std::vector<const STableDef*> (*pfnTables)())
+{
+    qordb::CTableFile::SetLibraryTables(pfnTables);
+}
+
 void CDBView::FailLogOpensForTest(const char* pszTable, int nCount)
 {
     SetFault(s_mapLogFaults, pszTable, nCount);
@@ -1187,12 +1427,12 @@ void CDBView::Replace(const char* pszName, const char* pszValue)
     auto refuse = [&](const char* pszKind) {
         s.Fail("field " + f.strName + " takes " + pszKind + ", not \"" + v + "\"");
     };
+    LoadWhole(s);
     s.KeepOrig();
     switch (f.cType)
     {
     case 'C':
-        s.rec.aText[i] = v.substr(0, static_cast<size_t>(f.nWidth));
-        s.rec.aText[i].resize(static_cast<size_t>(f.nWidth), ' ');
+        s.rec.aText[i] = qordb::FitText(v, static_cast<size_t>(f.nWidth));
         break;
     case 'N':
     {
@@ -1256,6 +1496,7 @@ void CDBView::Replace(const char* pszName, double dValue)
     {
         if (!s.bDirty)
             Participate(s);
+        LoadWhole(s);
         s.KeepOrig();
         s.rec.aNumber[static_cast<size_t>(n)] = qordb::RoundTo(dValue, f.nDecimals);
         s.bDirty = true;
@@ -1387,6 +1628,7 @@ int CDBView::EraseTable(int)
 {
     SViewState& s = State();
     Close();
+    s.aKeep.clear();
     const std::string strDir = s.Directory(), strFile = s.FileName();
     ::unlink(CTableFile::Resolve(strDir, strFile).strLockFile.c_str());
     return CTableFile::Erase(strDir, strFile, s.TableName()) ? 1 : 0;
@@ -1475,6 +1717,22 @@ int CDBView::Lock(int, long nRecord)
     SViewState& s = State();
     s.File();
     CLockTable& locks = CLockTable::Instance();
+    if (s.bPrivate)
+    {
+        // Nobody else writes a temporary table of this process: the lock is
+        // the view's own note, and the record as read stays as stored.
+        if (nRecord == -2)
+        {
+            s.bTableLock = true;
+            return 1;
+        }
+        if (nRecord == -1)
+            nRecord = RecNo();
+        if (nRecord < 1)
+            return 0;
+        s.setRecordLocks.insert(nRecord);
+        return 1;
+    }
     if (nRecord == -2)
     {
         if (s.bTableLock)
@@ -1500,6 +1758,7 @@ int CDBView::Lock(int, long nRecord)
     // changed or deleted the record meanwhile. Read it again.
     if (s.bOnRecord && s.rec.nRecNo == nRecord && !s.bDirty)
     {
+        qordb::CReadTransaction read(*s.pFile);
         SRecord r;
         if (s.pFile->ReadRecNo(nRecord, r))
             Nav(*this, s).Stand(r);
@@ -1520,6 +1779,16 @@ void CDBView::Unlock(long nRecord)
         return;
     WritePending(s);
     CLockTable& locks = CLockTable::Instance();
+    if (s.bPrivate)
+    {
+        if (nRecord == -2)
+            s.bTableLock = false;
+        else if (nRecord == -1)
+            s.setRecordLocks.clear();
+        else
+            s.setRecordLocks.erase(nRecord);
+        return;
+    }
     if (nRecord == -2)
     {
         if (s.bTableLock)
@@ -1552,14 +1821,15 @@ int CDBView::LogicalLock(int)
     SViewState& s = State();
     s.File();
     if (!s.bLogicalLock)
-        s.bLogicalLock = CLockTable::Instance().TryLock(s.strLockFile, CLockTable::kLogicalByte, true, this);
+        s.bLogicalLock =
+            s.bPrivate || CLockTable::Instance().TryLock(s.strLockFile, CLockTable::kLogicalByte, true, this);
     return s.bLogicalLock ? 1 : 0;
 }
 
 void CDBView::LogicalUnlock()
 {
     SViewState& s = State();
-    if (s.bLogicalLock)
+    if (s.bLogicalLock && !s.bPrivate)
         CLockTable::Instance().Unlock(s.strLockFile, CLockTable::kLogicalByte, true, this);
     s.bLogicalLock = false;
 }
@@ -1682,6 +1952,30 @@ int CDBView::HookView(CDBView* pLinkView, const char* pszKey, long* pnPositions)
         pnPositions[1] = bFound ? pLinkView->RecNo() : -1;
     }
     return bFound;
+}
+
+void CDBView::SetFieldList(const std::vector<CText>& aNames)
+{
+    SViewState& s = State();
+    s.bToldFields = !aNames.empty();
+    for (const CText& strName : aNames)
+        s.aToldNames.push_back(qordb::Upper(strName.str()));
+    if (!s.pFile)
+        return;
+    const qordb::SSchema& schema = s.pFile->Schema();
+    if (!s.bToldFields)
+    {
+        // Every field again.
+        s.aAsked.assign(schema.aFields.size(), 0);
+        s.nAskedCount = 0;
+        s.pFile->ReadColumns({});
+        s.nAskedApplied = ++s.nAskedChanges;
+        return;
+    }
+    for (const std::string& strName : s.aToldNames)
+        if (const int n = schema.FindField(strName); n >= 0)
+            Asked(s, n);
+    s.aToldNames.clear();
 }
 
 void CDBView::SetAbortPtr(bool* pbAbort) { State().pbAbort = pbAbort; }

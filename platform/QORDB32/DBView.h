@@ -143,6 +143,10 @@ public:
     [[nodiscard]] long RecNo() const;  // -1 on no record
     // Number of records that are not deleted.
     [[nodiscard]] long RecCount();
+    // The number the next appended record will receive: one after the
+    // highest number the table ever gave (1 on a new or zapped table). A
+    // pending append is written first.
+    [[nodiscard]] long GetNextRecNo();
     [[nodiscard]] bool IsEof() const;
     [[nodiscard]] bool IsDeleted() const;
 
@@ -158,6 +162,14 @@ public:
     virtual double GetDouble(const char* pszName);
     virtual bool GetBool(const char* pszName);
     virtual CDate GetDate(const char* pszName);  // empty when unset
+    // The fields a walk reads. A view opened read only reads every field
+    // of the first records it moves to, learns from what it is asked which
+    // fields it needs, and then reads only those as it moves on; SetFieldList
+    // names them in advance (on any view; an empty list reads every field
+    // again). Either way a field asked later is read with its record and
+    // from then on, and a change reads the whole record first, so what a
+    // view answers never depends on it.
+    void SetFieldList(const std::vector<CText>& aNames);
     // Width of a field, 0 when there is no such field (a presence test).
     [[nodiscard]] int GetFieldLength(const char* pszName);
     [[nodiscard]] int GetFieldDecimals(const char* pszName);
@@ -262,6 +274,13 @@ public:
     // table pszTable (as GetName answers it; case ignored) fail as a log
     // that cannot be opened does. 0 ends it. Process-wide.
     static void FailLogOpensForTest(const char* pszTable, int nCount);
+
+    // The declarations of every table a library holds, given once by the
+    // catalogue of typed tables. The first table a library lacks is then
+    // made together with every other table it lacks, in one transaction:
+    // a new library gets all its tables at once, so that no desk has to
+    // create one later while other desks write.
+    static void SetLibraryTables(std::vector<const STableDef*> (*pfnTables)());
     // 0: this view never logs (temporary tables); 1 (default) it logs
     // inside OpenLogFile/CloseLogFile.
     void SetLogFile(int bLog);

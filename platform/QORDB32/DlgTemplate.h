@@ -132,6 +132,8 @@ constexpr DWORD LBS_NOTIFY = 0x0001;
 constexpr DWORD LBS_SORT = 0x0002;
 constexpr DWORD LBS_MULTIPLESEL = 0x0008;
 constexpr DWORD LBS_USETABSTOPS = 0x0080;
+// Items flow down each column, then into the next (CListBox::SetColumnWidth).
+constexpr DWORD LBS_MULTICOLUMN = 0x0200;
 constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 
 constexpr DWORD CBS_SIMPLE = 0x0001;

@@ -4,6 +4,7 @@
 
 #include "QORDB32/QorException.h"
 #include "QORDB32/internal/Collate.h"
+#include "QORDB32/internal/TextWidth.h"
 
 #include <algorithm>
 #include <cctype>
@@ -57,8 +58,7 @@ std::string Fit(std::string s, int nWidth)
 {
     if (nWidth < 0)
         return s;
-    s.resize(static_cast<size_t>(nWidth), ' ');
-    return s;
+    return FitText(std::move(s), static_cast<size_t>(nWidth));
 }
 
 std::string RightTrim(std::string s)
@@ -631,7 +631,12 @@ SExprValue Eval(const SExprNode& n, const CExpression::Lookup& fnLookup)
     case ENode::SubStr:
     {
         const std::string s = Eval(*n.aArgs[0], fnLookup).str;
-        const int nStart = ClampToInt(Eval(*n.aArgs[1], fnLookup).dNumber, 1, INT_MAX) - 1;
+        int nStart = ClampToInt(Eval(*n.aArgs[1], fnLookup).dNumber, 1, INT_MAX) - 1;
+        // A start inside a character begins at the next whole one.
+        for (int nSkip = 0; nSkip < 3 && nStart < static_cast<int>(s.size()) &&
+                            (static_cast<unsigned char>(s[static_cast<size_t>(nStart)]) & 0xC0) == 0x80;
+             ++nSkip)
+            ++nStart;
         std::string r = nStart < static_cast<int>(s.size()) ? s.substr(static_cast<size_t>(nStart)) : std::string();
         return SExprValue::Text(Fit(std::move(r), n.nWidth));
     }

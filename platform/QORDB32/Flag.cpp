@@ -2,9 +2,9 @@
 
 #include "QORDB32/DBView.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -34,18 +34,9 @@ void CFlag::Set(bool bValue)
     // The logical lock keeps two desks from adding the same name twice.
     // Another desk holds it only for the moment of its own Set.
     constexpr auto kLockWait = std::chrono::seconds(2);
-    const auto tEnd = std::chrono::steady_clock::now() + kLockWait;
-    while (!view.LogicalLock(1))
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (std::chrono::steady_clock::now() > tEnd)
-            throw CQorException(4, ("Flag " + m_strName.str() + ": the flag table stays locked").c_str(), "Database");
-    }
-    struct SGuard
-    {
-        CDBViewOuter& v;
-        ~SGuard() { v.LogicalUnlock(); }
-    } guard{view};
+    CHeldLogicalLock lock(view, kLockWait);
+    if (!lock.IsHeld())
+        throw CQorException(4, ("Flag " + m_strName.str() + ": the flag table stays locked").c_str(), "Database");
     if (!view.Seek(view.Key(m_strName)))
     {
         if (!view.AppendBlank())

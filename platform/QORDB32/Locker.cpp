@@ -2,9 +2,12 @@
 
 #include "QORDB32/internal/LockTable.h"
 #include "QORDB32/internal/Paths.h"
+#include "win/Repaint.h"
 
+#include <chrono>
 #include <mutex>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -42,4 +45,23 @@ void CLocker::Close()
     for (long n : s_setHeld)
         qordb::CLockTable::Instance().Unlock(s_strFile, n, true, &s_owner);
     s_setHeld.clear();
+}
+
+CHeldLocker::CHeldLocker(long nNumber, unsigned nWaitMs) : m_nNumber(nNumber)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nWaitMs);
+    while (!(m_bHeld = CLocker::Lock(nNumber)))
+    {
+        if (std::chrono::steady_clock::now() >= until)
+            return;
+        KeepWindowsPainted();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void CHeldLocker::Release()
+{
+    if (m_bHeld)
+        CLocker::Unlock(m_nNumber);
+    m_bHeld = false;
 }

@@ -15,3 +15,31 @@ public:
     // Releases every numbered lock of this process.
     static void Close();
 };
+
+// CHeldLocker: numbered lock nNumber for a scope, released however the
+// scope ends. Lock never waits, while another desk holds such a lock only
+// for the moment it works under it (a walk over the booking slots): the
+// holder retries for a bounded time, and on the UI thread keeps windows
+// painted meanwhile (nothing else runs), as the engine's wait for another
+// desk's write does. IsHeld says whether it got the lock; the caller decides
+// what a refusal means and does nothing that needs the lock without it.
+class CHeldLocker
+{
+public:
+    // How long a taker waits for another desk's hold, in milliseconds: the
+    // engine's bound for another desk's write.
+    static constexpr unsigned kDefaultWaitMs = 2000;
+
+    explicit CHeldLocker(long nNumber, unsigned nWaitMs = kDefaultWaitMs);
+    ~CHeldLocker() { Release(); }
+    CHeldLocker(const CHeldLocker&) = delete;
+    CHeldLocker& operator=(const CHeldLocker&) = delete;
+
+    [[nodiscard]] bool IsHeld() const { return m_bHeld; }
+    // Gives the lock up before the scope ends.
+    void Release();
+
+private:
+    long m_nNumber;
+    bool m_bHeld = false;
+};

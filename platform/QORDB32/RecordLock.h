@@ -18,8 +18,10 @@
 #include "QORDB32/DBView.h"
 #include "QORDB32/QorException.h"
 
+#include "win/Wnd.h"
+
+#include <algorithm>
 #include <chrono>
-#include <thread>
 
 class CRecordLock
 {
@@ -75,20 +77,15 @@ public:
     [[nodiscard]] bool IsHeld() const { return m_bHeld; }
 
     // Takes the lock, retrying until wait has passed; true when held (also
-    // when it was held already).
+    // when it was held already). On the UI thread the windows repaint while
+    // it waits (WaitRepainting).
     bool Take(std::chrono::milliseconds wait = kDefaultWait)
     {
         if (m_bHeld)
             return true;
-        constexpr std::chrono::milliseconds kStep{10};
-        const auto until = std::chrono::steady_clock::now() + wait;
-        while (!(m_bHeld = m_view.LogicalLock(1) != 0))
-        {
-            if (std::chrono::steady_clock::now() >= until)
-                return false;
-            std::this_thread::sleep_for(kStep);
-        }
-        return true;
+        m_bHeld = WaitRepainting([this] { return m_view.LogicalLock(1) != 0; },
+                                 static_cast<unsigned>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0)));
+        return m_bHeld;
     }
     void Release()
     {

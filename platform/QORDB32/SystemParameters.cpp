@@ -2,6 +2,7 @@
 
 #include "QORDB32/DBView.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 
 #include <algorithm>
 #include <cctype>
@@ -110,6 +111,15 @@ constexpr SDefault kDefaults[] = {
     {"DispBin", "0"},
     {"PrintFace", ""},
     {"FixedFace", ""},
+    // plug-in update: the reference site (an empty server reaches none; a
+    // password the library sets is kept protected), the maker's signer name
+    // and the bundle of the maker's CA certificates (none: nothing passes)
+    {"PluginRefServer", ""},
+    {"PluginRefPort", "21"},
+    {"PluginRefUser", "kelauto"},
+    {"PluginRefPassword", "Vmq_73946152"},
+    {"PluginSigner", "Kel Library Systems"},
+    {"PluginCABundle", ""},
     // version level of the base library
     {"VersionMajor", "5"},
     {"VersionMinor", "0"},
@@ -226,11 +236,14 @@ bool CSystemParameters::SaveL2Appl()
     CSettingsView view;
     if (!view.Use(1, 1))
         return false;
-    if (!view.OpenLogFile("System parameters"))
-        return false;
-    for (const auto& [strKey, strValue] : mapToWrite)
-        WriteSetting(view, strKey, strValue);
-    view.CloseLogFile();
+    {
+        CLogFileScope log(view, "System parameters");
+        if (!log.IsOpen())
+            return false;
+        for (const auto& [strKey, strValue] : mapToWrite)
+            WriteSetting(view, strKey, strValue);
+        log.Close();
+    }
     view.Close();
 
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -339,13 +352,16 @@ CText CSystemParameters::TakeNumber(const char* pszName)
     }
     CText strNext = strTaken;
     strNext.Inc(strTaken.GetLength(), 1);
-    if (!view.OpenLogFile("System parameters"))
     {
-        view.LogicalUnlock();
-        throw CQorException(4, ("Unable to record the setting " + strKey).c_str(), "System parameters");
+        CLogFileScope log(view, "System parameters");
+        if (!log.IsOpen())
+        {
+            view.LogicalUnlock();
+            throw CQorException(4, ("Unable to record the setting " + strKey).c_str(), "System parameters");
+        }
+        WriteSetting(view, strKey, strNext.str());
+        log.Close();
     }
-    WriteSetting(view, strKey, strNext.str());
-    view.CloseLogFile();
     view.LogicalUnlock();
 
     std::lock_guard<std::mutex> lock(m_mutex);

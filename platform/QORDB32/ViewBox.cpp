@@ -2,6 +2,7 @@
 #include "QORDB32/ViewBox.h"
 
 #include "QORDB32/DBView.h"
+#include "QORDB32/Date.h"
 
 void CViewBox::SetField(const char* pszField)
 {
@@ -37,8 +38,14 @@ int CViewBox::Refill()
         {
             if (i > 0)
                 strRow += '\t';
-            if (!m_vecFields[i].empty())
-                strRow += m_pView->GetString(m_vecFields[i].c_str(), 1).str();
+            if (m_vecFields[i].empty())
+                continue;
+            const char* pszField = m_vecFields[i].c_str();
+            // A date reads in the library's date form, never as stored.
+            if (m_pView->GetFieldType(pszField) == 'D')
+                strRow += m_pView->GetDate(pszField).Export().str();
+            else
+                strRow += m_pView->GetString(pszField, 1).str();
         }
         int nIndex = AddString(strRow.c_str());
         SetItemData(nIndex, static_cast<DWORD_PTR>(m_pView->RecNo()));

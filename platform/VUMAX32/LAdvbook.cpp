@@ -2,10 +2,14 @@
 
 #include "VUMAX32/AdvanceBooking_p.h"
 
+#include "QORDB32/DBTransaction.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/Tables.h"
+#include "VUMAX32/LAdvseg.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBibres.h"
 #include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LLucodes.h"
 
 std::vector<SFieldDef> AdvanceBookingFields()
 {
@@ -44,6 +48,7 @@ std::vector<SLinkDef> AdvanceBookingLinks()
         {"BorrFullBarcode", "BORRCODE", &NewLinkView<CBorrFBarcode>},
         {"MemberBarcode", "MEMBER", &NewLinkView<CBorrBarcode>},
         {"CopyBarcode", "BARCODE", &NewLinkView<CCopyBarcode>},
+        {"LookupDispatchMode", "\"D\"+DESPATCHM", []() -> CDBViewOuter* { return new CALUCodes('D'); }},
     };
 }
 
@@ -65,6 +70,35 @@ const STableDef& CLAdvbook::Definition()
 CLAdvbook::CLAdvbook() : CDBViewOuter(Definition()) {}
 
 CDBViewOuter* CLAdvbook::NewView() { return CopyViewSettings(*this, new CLAdvbook); }
+
+bool CLAdvbook::Delete()
+{
+    if (RecNo() <= 0 || IsDeleted())
+        return false;
+    const CText strBookNum = GetString("BOOKNUM");
+    CDBTransaction transaction("cancel the booking");
+    CDBView::Delete();
+    if (!strBookNum.IsEmpty())
+    {
+        CSegBookNumFrom segments;
+        segments.MustUse(1, 1);
+        CLogFileScope log(segments, strBookNum.c_str());
+        if (!log.IsOpen())
+            return false; // leaving the scope takes the booking's delete back
+        const CText strKey = segments.Key(strBookNum.c_str());
+        while (segments.Seek(strKey.c_str()) && segments.GetString("BOOKNUM") == strBookNum)
+        {
+            CRecordLock lock(segments, 1);
+            if (!lock.IsLocked())
+                return false;
+            if (!segments.IsDeleted())
+                segments.CDBView::Delete();
+        }
+        log.Close();
+    }
+    transaction.Commit();
+    return true;
+}
 
 CAdvBooking::CAdvBooking() { SetOrderTo(1); }
 

@@ -3,6 +3,7 @@
 
 #include "QORDB32/Date.h"
 #include "QORDB32/DBTransaction.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/Tables.h"
 #include "VUMAX32/LAutart.h"
 #include "VUMAX32/LBNotes.h"
@@ -93,18 +94,16 @@ bool DeleteByKey(CDBViewOuter& view, const char* pszTitle, int nFirst, const cha
 {
     if (!view.Use(1, 1))
         return false;
-    const bool bLogged = view.OpenLogFile(pszTitle);
-    if (bLogged)
-    {
-        view.SetKeyPrefix(nFirst, pszPart0);
-        if (pszPart1)
-            view.SetKeyPrefix(nFirst + 1, pszPart1);
-        for (int bOn = view.GoTop(); bOn; bOn = view.GoTop())
-            view.CDBView::Delete();
-    }
-    // Also after a refusal, so that the view takes writes again.
-    view.CloseLogFile();
-    return bLogged;
+    CLogFileScope log(view, pszTitle);
+    if (!log.IsOpen())
+        return false;
+    view.SetKeyPrefix(nFirst, pszPart0);
+    if (pszPart1)
+        view.SetKeyPrefix(nFirst + 1, pszPart1);
+    for (int bOn = view.GoTop(); bOn; bOn = view.GoTop())
+        view.CDBView::Delete();
+    log.Close();
+    return true;
 }
 } // namespace
 

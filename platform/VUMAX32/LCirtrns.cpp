@@ -1,5 +1,6 @@
 #include "VUMAX32/LCirtrns.h"
 
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/Tables.h"
 
 const STableDef& CLCirtrns::Definition()
@@ -26,20 +27,10 @@ bool CLCirtrns::AppendLoan(const char* pszBorrower, const char* pszBarcode)
 {
     CLCirtrns transactions;
     transactions.MustUse(1, 1);
-    if (!transactions.OpenLogFile("Mobile Reservation"))
-        return false;
-    bool bAppended = false;
-    if (transactions.AppendBlank())
-    {
-        transactions.Lock(1, -1);
+    return AppendLogged(transactions, "Mobile Reservation", [&] {
         transactions.Replace("COMMAND", "LOAN");
         transactions.Replace("BORRCODE", pszBorrower);
         transactions.Replace("BARCODE", pszBarcode);
         transactions.Replace("TYPE", " ");
-        transactions.ReplaceRecord();
-        transactions.Unlock(-1);
-        bAppended = true;
-    }
-    transactions.CloseLogFile();
-    return bAppended;
+    });
 }

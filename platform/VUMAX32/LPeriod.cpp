@@ -2,6 +2,7 @@
 #include "VUMAX32/NumberedAdd.h"
 
 #include "QORDB32/DBTransaction.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/Tables.h"
 #include "VUMAX32/LIssues.h"
 #include "VUMAX32/LPercirc.h"
@@ -105,13 +106,14 @@ bool DeleteByCode(CDBViewOuter& view, const CText& strCode)
 {
     if (!view.Use(1, 1))
         return false;
-    if (!view.OpenLogFile(strCode.c_str()))
+    CLogFileScope log(view, strCode.c_str());
+    if (!log.IsOpen())
         return false;
     view.SetKeyPrefix(0, strCode.c_str());
     for (int bOn = view.GoTop(); bOn; bOn = view.GoTop())
         view.CDBView::Delete();
     view.ClearKeyPrefixes();
-    view.CloseLogFile();
+    log.Close();
     return true;
 }
 } // namespace

@@ -13,6 +13,7 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DBView.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/Text.h"
 
 #include <functional>
@@ -55,29 +56,30 @@ inline CText AppendNumbered(CDBViewOuter& table, CDBViewOuter& codes, const char
             break;
     }
     bool bAdded = false;
-    if (table.OpenLogFile(strCode.c_str()))
     {
-        try
+        CLogFileScope log(table, strCode.c_str());
+        if (log.IsOpen())
         {
-            CDBTransaction transaction("add a record");
-            if (table.AppendBlank())
+            try
             {
-                table.Replace(pszCodeField, strCode);
-                table.Replace(pszTitleField, strTitle);
-                if (fnMore)
-                    fnMore(table);
-                table.ReplaceRecord();
-                transaction.Commit();
-                bAdded = true;
+                CDBTransaction transaction("add a record");
+                if (table.AppendBlank())
+                {
+                    table.Replace(pszCodeField, strCode);
+                    table.Replace(pszTitleField, strTitle);
+                    if (fnMore)
+                        fnMore(table);
+                    table.ReplaceRecord();
+                    transaction.Commit();
+                    bAdded = true;
+                }
+            }
+            catch (const CQorException&)
+            {
+                bAdded = false;
             }
         }
-        catch (const CQorException&)
-        {
-            bAdded = false;
-        }
     }
-    // Also after a refused log, so that the view takes writes again.
-    table.CloseLogFile();
     table.LogicalUnlock();
     return bAdded ? strCode : CText();
 }

@@ -9,7 +9,7 @@ const STableDef& COArcappl::Definition()
         {
             {"AUTOPLUGIN", 'L', 1},
             {"FTPLASTIME", 'D', 8},
-            {"FTPSITECHE", 'C', 80},
+            {"FTPSITECHE", 'C', 254},
         },
         {},
         {},

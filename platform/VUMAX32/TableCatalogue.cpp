@@ -48,6 +48,7 @@
 #include "VUMAX32/LFinevnt.h"
 #include "VUMAX32/LFreq.h"
 #include "VUMAX32/LGMD.h"
+#include "VUMAX32/LGchrun.h"
 #include "VUMAX32/LGlimmet.h"
 #include "VUMAX32/LGroupl.h"
 #include "VUMAX32/LILL.h"
@@ -109,6 +110,7 @@
 #include "QORDB32/LUdborr.h"
 
 #include <cstring>
+#include <vector>
 #include <strings.h>
 
 namespace {
@@ -171,6 +173,7 @@ constexpr STableEntry kTables[] = {
     {"LFP", &CLFP::Definition, &NewTable<CLFP>},
     {"LFreq", &CLFreq::Definition, &NewTable<CLFreq>},
     {"LGlimmet", &CLGlimmet::Definition, &NewTable<CLGlimmet>},
+    {"LGchrun", &CLGchrun::Definition, &NewTable<CLGchrun>},
     {"LGMD", &CLGMD::Definition, &NewTable<CLGMD>},
     {"LGROUPL", &CLGroupl::Definition, &NewTable<CLGroupl>},
     {"LILL", &CLILL::Definition, &NewTable<CLILL>},
@@ -260,3 +263,18 @@ const STableEntry* GetLibraryTables(int& nCount)
     nCount = static_cast<int>(sizeof kTables / sizeof kTables[0]);
     return kTables;
 }
+
+namespace {
+
+std::vector<const STableDef*> LibraryDefinitions()
+{
+    std::vector<const STableDef*> aDefs;
+    for (const STableEntry& entry : kTables)
+        aDefs.push_back(&entry.pfnDefinition());
+    return aDefs;
+}
+
+// The engine makes a new library's tables from these, all at once.
+[[maybe_unused]] const bool s_bLibraryTablesGiven = (CDBView::SetLibraryTables(&LibraryDefinitions), true);
+
+}  // namespace

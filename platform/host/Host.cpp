@@ -6,6 +6,7 @@
 #include "host/ProcessProgressDlg.h"
 #include "host/ProcessRunner.h"
 #include "host/ShippedFiles.h"
+#include "host/Termination.h"
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/DlgControl.h"
@@ -61,6 +62,10 @@ int CHost::Main(int argc, char** argv, std::ostream& out, std::ostream& err)
         return 2;
     }
 
+    // With the window, a request to end from the system closes it: the
+    // shutdown processes still run.
+    if (strCommand.empty() || strCommand == "--demo")
+        termination::Install();
     // The operator and the rights come from the environment, not the library.
     CQorControl::Initialise();
     m_loader.LoadFolder(m_strModuleFolder, err);
@@ -255,6 +260,7 @@ void CHost::RunProcesses(const std::vector<CQorComponent*>& vecComponents, bool 
 int CHost::RunWindow(int argc, char** argv, const char* pszStartNumber, std::ostream& err)
 {
     QApplication app(argc, argv);
+    termination::CloseWindowsWhenRequested();
     const auto vecComponents = m_loader.GetComponents();
     RunProcesses(vecComponents, true, err);
     const auto vecMenu = CMenuBuilder::Build(vecComponents);

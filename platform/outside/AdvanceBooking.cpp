@@ -1,6 +1,7 @@
 #include "outside/AdvanceBooking.h"
 
 #include "KELCPNT/MenuComponents.h"
+#include "QORDB32/RecordLock.h"
 #include "VUMAX32/LAdvbook.h"
 #include "VUMAX32/LAdvseg.h"
 #include "VUMAX32/LBaritem.h"
@@ -84,12 +85,7 @@ void CMakeBookingStandIn::Run()
     long nNext = 1;
     if (bookings.GoBottom())
         nNext = bookings.GetString("BOOKNUM").AsLong() + 1;
-    bool bMade = false;
-    if (bookings.OpenLogFile("Make booking"))
-    {
-        if (bookings.AppendBlank())
-        {
-            bookings.Lock(1, -1);
+    const bool bMade = AppendLogged(bookings, "Make booking", [&] {
             bookings.Replace("BOOKNUM", m_sBookNum.IsEmpty() ? CText().FromLong(nNext, 8) : m_sBookNum);
             bookings.Replace("BRLK", m_sBrlk);
             bookings.Replace("BORRCODE", m_sBorrower);
@@ -105,12 +101,7 @@ void CMakeBookingStandIn::Run()
             bookings.Replace("RETURNM", m_sReturnMode);
             bookings.Replace("REMARKS", m_sRemarks);
             bookings.Replace("BOOKED", CDate::GetSysDate());
-            bookings.ReplaceRecord();
-            bookings.Unlock(-1);
-            bMade = true;
-        }
-        bookings.CloseLogFile();
-    }
+    });
     const long nRecNo = bookings.RecNo();
     bookings.LogicalUnlock();
     if (bMade && m_pView->GoTo(nRecNo))
@@ -145,17 +136,18 @@ void CExtendBookingStandIn::Run()
             break;
         if (bookings.GetString("BARCODE") != strItem)
             continue;
-        if (!bookings.Lock(1, -1))
+        CRecordLock lock(bookings, 1);
+        if (!lock.IsLocked())
             return;
-        if (bookings.OpenLogFile("Extend booking"))
+        CLogFileScope log(bookings, "Extend booking");
+        if (log.IsOpen())
         {
             bookings.Replace("TO", m_dDue);
             bookings.Replace("RETURN", m_dDue);
             bookings.ReplaceRecord();
-            bookings.CloseLogFile();
+            log.Close();
             m_bSucceeded = 1;
         }
-        bookings.Unlock(-1);
         return;
     }
     SetReason("No booking of the item for the borrower");
@@ -302,7 +294,13 @@ void CGenerateSegmentsStandIn::Run()
         return;
     }
     CSegBookNumFrom segments;
-    if (!segments.Use(1, 1) || !segments.OpenLogFile("Generate segments"))
+    if (!segments.Use(1, 1))
+    {
+        SetReason("The booking segments cannot be written");
+        return;
+    }
+    CLogFileScope log(segments, "Generate segments");
+    if (!log.IsOpen())
     {
         SetReason("The booking segments cannot be written");
         return;
@@ -318,7 +316,7 @@ void CGenerateSegmentsStandIn::Run()
         segments.ReplaceRecord();
         bWritten = true;
     }
-    segments.CloseLogFile();
+    log.Close();
     if (bWritten)
         m_bSucceeded = 1;
     else

@@ -93,6 +93,13 @@ void CBookResource::Run()
     m_dUntil = dUntil;
     m_dReturn = dUntil;
     m_dReturn.ForwardWorkDays(1, pCalendar, strOpenDays.c_str());
-    m_nAvailable = (m_nRequest == REQUEST_LOAN || dUntil >= m_dStart) ? 1 : 0;
+    if (m_nRequest == REQUEST_BOOKING_EXTENSION)
+        m_nAvailable = dUntil >= dEnd ? 1 : 0;
+    else
+        m_nAvailable = (m_nRequest == REQUEST_LOAN || dUntil >= m_dStart) ? 1 : 0;
+    if (!m_nAvailable)
+        SetReason(("The resource is booked from " + (dUntil + 1).Export() + " (booking " + m_strBlocking.AllTrim() +
+                   ")")
+                      .c_str());
     m_bSucceeded = 1;
 }

@@ -15,10 +15,12 @@
 //
 // Availability (slot 21): a loan (request 25) is always answered with 1 and
 // the last free day, which lies before the start when a booking holds the
-// resource on the start day; every other request (41 an extension of an
-// advance-booking loan, 11 a booking extension) is available only when at
-// least the start day is free. Failure (success word 0, reason): no BRLK, or
-// the bookings table cannot be read.
+// resource on the start day; an extension of an advance-booking loan
+// (request 41) is available when at least the start day is free; a booking
+// extension (request 11) only when the whole period is. An unavailable
+// answer gives the booking in the way as its reason (the run still
+// succeeds). Failure (success word 0, reason): no BRLK, or the bookings
+// table cannot be read.
 #pragma once
 
 #include "KELCPNT/QorComponent.h"

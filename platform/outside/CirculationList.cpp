@@ -4,6 +4,7 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/LDueDate.h"
 #include "QORDB32/QorControl.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrCat.h"
@@ -240,12 +241,7 @@ void CLoanIssueStandIn::Run()
         return Refuse(Text(IDS_DUE_DATE_PASSED) + ": " + dDue.Export(-2));
 
     CDBTransaction transaction("lend the issue");
-    if (!loans.OpenLogFile((strItem + strBorrower).c_str()))
-        return Refuse(Text(IDS_NOT_RECORDED));
-    const bool bAppended = loans.AppendBlank() != 0;
-    if (bAppended)
-    {
-        loans.Lock(1, -1);
+    const bool bAppended = AppendLogged(loans, (strItem + strBorrower).c_str(), [&] {
         loans.Replace("BARCODE", strItem);
         loans.Replace("BORRCODE", strBorrower);
         loans.Replace("LENT", dToday);
@@ -261,10 +257,7 @@ void CLoanIssueStandIn::Run()
         loans.Replace("UPDATED", "N");
         loans.Replace("PERCODE", m_sPerCode.AllTrim());
         loans.Replace("PERLIST", m_nList);
-        loans.ReplaceRecord();
-        loans.Unlock(-1);
-    }
-    loans.CloseLogFile();
+    });
     if (!bAppended)
         return Refuse(Text(IDS_NOT_RECORDED));
     if (CQorControl::m_sParams.GetMCMobile() && !CLCirtrns::AppendLoan(strBorrower.c_str(), strItem.c_str()))

@@ -10,6 +10,7 @@
 // wait (CEvent::Lock). An event Qt discards unhandled (the application ends)
 // releases its sender with 0 in its destructor, so no sender waits for ever.
 #include "win/MessageQueue_p.h"
+#include "win/Repaint.h"
 #include "win/TsanHandOff.h"
 #include "win/TimerClock.h"
 #include "win/Wnd.h"
@@ -418,6 +419,14 @@ void PumpWaitingMessages()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void KeepWindowsPainted()
+{
+    if (!IsUIThread() || !QCoreApplication::instance())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+}
+
 bool PumpMessagesUntil(const std::function<bool()>& done, unsigned timeoutMs)
 {
     QDeadlineTimer deadline = timeoutMs == INFINITE ? QDeadlineTimer(QDeadlineTimer::Forever)
@@ -452,6 +461,31 @@ bool PumpMessagesUntil(const std::function<bool()>& done, unsigned timeoutMs)
 void Sleep(DWORD ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void KeepPainting()
+{
+    if (!IsUIThread() || !QCoreApplication::instance())
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+}
+
+bool WaitRepainting(const std::function<bool()>& done, unsigned timeoutMs)
+{
+    // Short enough that a lock let go is taken at once, long enough that
+    // the holder is not kept from its work by the asking.
+    constexpr auto kStep = std::chrono::milliseconds(5);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;)
+    {
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        KeepPainting();
+        std::this_thread::sleep_for(kStep);
+    }
 }
 
 UINT RegisterWindowMessage(const char* pszName)

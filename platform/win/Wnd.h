@@ -176,3 +176,13 @@ void PumpWaitingMessages();
 bool PumpMessagesUntil(const std::function<bool()>& done, unsigned timeoutMs);
 // Blocks the calling thread for ms milliseconds without pumping.
 void Sleep(DWORD ms);
+// The wait of the UI thread for a lock or a busy library: asks done() at
+// once and then every few milliseconds until it is true or timeoutMs has
+// passed, and meanwhile lets the windows repaint what is queued for
+// painting - nothing else, no input, timers or messages, whose handlers
+// could reach the tables halfway through a change. Elsewhere it waits
+// without pumping. Returns done()'s last answer; the caller says what a
+// wait that ran out means.
+bool WaitRepainting(const std::function<bool()>& done, unsigned timeoutMs);
+// UI thread: the repaints queued now, nothing else (see WaitRepainting).
+void KeepPainting();

@@ -6,14 +6,14 @@
 #include "win/Path.h"
 #include "win/Wnd.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -222,17 +222,6 @@ int OnWalCommit(void*, sqlite3* pDb, const char* pszDb, int nFrames)
     return SQLITE_OK;
 }
 
-// While BeginWrite waits on the UI thread: let windows repaint what is
-// queued for painting, nothing else (no input, no timers or messages whose
-// handlers could reach the tables halfway through a write).
-void KeepPainting()
-{
-    if (!IsUIThread() || !QCoreApplication::instance())
-        return;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
-}
-
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 }  // namespace
@@ -400,9 +389,16 @@ bool CConnection::IsIdle() const
 void CConnection::Open()
 {
     const size_t nSlash = m_strPath.rfind('/');
-    if (nSlash != std::string::npos)
-        ::mkdir(m_strPath.substr(0, nSlash).c_str(), 0777);
     const std::string strWho = m_bLibrary ? LibraryLabel() : m_strPath;
+    if (nSlash != std::string::npos)
+    {
+        const std::string strFolder = m_strPath.substr(0, nSlash);
+        ::mkdir(strFolder.c_str(), 0777);
+        // SQLite would answer "unable to open database file" or "readonly
+        // database"; a WAL database needs its folder writable even to read.
+        if (::access(strFolder.c_str(), W_OK | X_OK) != 0)
+            throw CQorException(kErrorCode, (strWho + ": " + FolderProblem(strFolder, errno)).c_str(), "Database");
+    }
     Check(sqlite3_open_v2(m_strPath.c_str(), &m_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                           nullptr),
           strWho, "open");
@@ -413,11 +409,23 @@ void CConnection::Open()
     Exec("PRAGMA journal_mode=WAL", strWho, "open");
     // Temporary tables die with the process: no sync is worth its time.
     Exec(m_bLibrary ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF", strWho, "open");
+    // A run fills a temporary table in one transaction (a report's events,
+    // two a loan of the history): room for its pages, so that the
+    // transaction does not write them out and read them back halfway.
+    if (!m_bLibrary)
+        Exec("PRAGMA cache_size=-32768", strWho, "open");
     // Every table of the library shares this one connection's page cache
     // (where each table had a connection and a cache of its own).
     if (m_bLibrary)
     {
         Exec("PRAGMA cache_size=-16384", strWho, "open");
+        // Pages are read through a mapping of the file, not a read call
+        // each: a report that walks the loan history in an index's order
+        // reaches its records all over the file, a read call and a copy for
+        // every one otherwise (bench/reports_at_scale). The mapping is
+        // address space only; the system's file cache holds the pages, once
+        // for every connection.
+        Exec("PRAGMA mmap_size=1073741824", strWho, "open");
         // In place of the automatic checkpoint (see OnWalCommit).
         sqlite3_wal_hook(m_pDb, &OnWalCommit, nullptr);
     }
@@ -582,9 +590,14 @@ void CConnection::BeginReadIfNeeded()
     if (nReadDepth == 0 || bReadBegun || !sqlite3_get_autocommit(m_pDb))
         return;
     // The first statement is a read transaction of its own: a seek that one
-    // statement answers pays for no BEGIN and COMMIT.
-    if (nReadStatements++ == 0)
+    // statement answers pays for no BEGIN and COMMIT. A walk's read begins
+    // at once, so that it outlives the guard.
+    if (nWalkDepth == 0 && nReadStatements++ == 0)
         return;
+    // Read before the snapshot is taken: a commit in between only makes the
+    // read look stale.
+    if (nWalkDepth > 0)
+        bWalkMark = ReadCommitMark(walkMark);
     if (!m_begin.m_p)
         Check(sqlite3_prepare_v3(m_pDb, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT, &m_begin.m_p, nullptr), m_strPath,
               "prepare");
@@ -592,6 +605,36 @@ void CConnection::BeginReadIfNeeded()
     sqlite3_reset(m_begin.m_p);
     Check(rc, m_strPath, "read");
     bReadBegun = true;
+}
+
+bool CConnection::WalkReadStands()
+{
+    CommitMark mark;
+    return bWalkMark && ReadCommitMark(mark) && mark == walkMark;
+}
+
+void CConnection::EndRead()
+{
+    if (!bReadBegun || nTxDepth > 0)
+        return;
+    bReadBegun = false;
+    ++nReadSerial;  // its snapshot is gone
+    if (sqlite3_get_autocommit(m_pDb))
+        return;
+    try
+    {
+        CommitWrite(m_strPath);
+    }
+    catch (const CException&)
+    {
+        RollbackWrite();
+    }
+}
+
+void CConnection::EndKeptRead()
+{
+    if (nReadDepth == 0)
+        EndRead();
 }
 
 long long CConnection::DataVersion()
@@ -661,6 +704,7 @@ void CConnection::BeginWrite(const std::string& strWho)
         }
         if (!IsBusy(rc) || NowMs() - nStart >= s_nBusyMs)
             Check(rc, strWho, "begin a write");
+        // On the UI thread the windows repaint meanwhile (win/Wnd.h).
         KeepPainting();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -720,6 +764,10 @@ CWriteScope::CWriteScope(CTableFile& file, const char* pszWhat) : m_conn(file.Co
         throw CQorException(kErrorCode,
                             ("Table " + m_strWho + ": the transaction was rolled back, so nothing more is written").c_str(),
                             "Database");
+    // A read transaction open on the connection (a walk's, or a long
+    // read's) ends first: the write sees the latest state and is durable
+    // when it returns, not when the read ends.
+    m_conn.EndRead();
     if (sqlite3_get_autocommit(m_conn.Db()))
     {
         m_conn.BeginWrite(m_strWho);
@@ -757,6 +805,19 @@ bool IsLibraryDirectory(const std::string& strDir)
 std::shared_ptr<CConnection> LibraryConnection()
 {
     return CConnection::ForThread(DataDirectory() + kLibraryFile, true);
+}
+
+std::string FolderProblem(const std::string& strFolder, int nErrno)
+{
+    switch (nErrno)
+    {
+    case ENOENT:
+    case ENOTDIR: return "the folder " + strFolder + " does not exist";
+    case EACCES:
+    case EPERM:
+    case EROFS: return "the folder " + strFolder + " cannot be written";
+    default: return "the folder " + strFolder + " cannot be used: " + std::strerror(nErrno);
+    }
 }
 
 std::string LibraryLabel()

@@ -130,7 +130,7 @@ public:
 
     // ---- read transactions (CReadTransaction) ----
     int nReadDepth = 0;
-    bool bReadBegun = false;
+    bool bReadBegun = false;  // a read transaction (BEGIN) is open
     int nReadStatements = 0;  // run under the outermost guard before BEGIN
     unsigned nReadSerial = 0;
     unsigned nVersionSerial = 0;
@@ -146,6 +146,20 @@ public:
     std::vector<STxParticipant> aParticipants;
     void Join(SViewState& s);   // records how s stands, once per transaction
     void Leave(SViewState& s);  // s closes: nothing to put back
+
+    // ---- CDBWalk: one read transaction kept across the reads of a walk ----
+    int nWalkDepth = 0;
+    bool bWalkMark = false;  // walkMark holds the WAL-index header read as the walk's read began
+    CommitMark walkMark{};
+    // The walk's read still sees everything committed: nothing was since
+    // it began.
+    bool WalkReadStands();
+    // Ends an open read transaction (not a write); the next read begins
+    // another.
+    void EndRead();
+    // Ends the read a walk keeps open between reads, when no read is under
+    // way: before a write, a CDBTransaction, the end of the walk.
+    void EndKeptRead();
 
     // Forgets every table's layout when a table was replaced anywhere.
     void CheckLayoutEpoch();
@@ -196,5 +210,10 @@ bool IsLibraryDirectory(const std::string& strDir);
 std::shared_ptr<CConnection> LibraryConnection();
 // How messages name the current library.
 std::string LibraryLabel();
+// What is wrong with a folder that a table's files cannot be made in, from
+// the errno of the failure: "the folder <path> does not exist" or "... cannot
+// be written", so that a missing or read-only library is not taken for a
+// table in use elsewhere.
+std::string FolderProblem(const std::string& strFolder, int nErrno);
 
 }  // namespace qordb

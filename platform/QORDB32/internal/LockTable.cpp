@@ -38,7 +38,10 @@ CLockTable::SFile& CLockTable::File(const std::string& strLockFile)
 {
     SFile& file = m_mapFiles[strLockFile];
     if (file.fd < 0)
+    {
         file.fd = ::open(strLockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        file.nOpenErrno = file.fd < 0 ? errno : 0;
+    }
     return file;
 }
 
@@ -155,6 +158,13 @@ bool CLockTable::Holds(const std::string& strLockFile, std::int64_t nByte, const
     auto it = itFile->second.mapBytes.find(nByte);
     return it != itFile->second.mapBytes.end() &&
            (it->second.pExclusive == pOwner || it->second.mapShared.count(pOwner) != 0);
+}
+
+int CLockTable::OpenError(const std::string& strLockFile)
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    auto it = m_mapFiles.find(strLockFile);
+    return it == m_mapFiles.end() || it->second.fd >= 0 ? 0 : it->second.nOpenErrno;
 }
 
 }  // namespace qordb

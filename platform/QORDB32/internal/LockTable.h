@@ -55,6 +55,10 @@ public:
     // Everything pOwner holds in strLockFile, or in every file when empty.
     void UnlockAll(const void* pOwner, const std::string& strLockFile = std::string());
     [[nodiscard]] bool Holds(const std::string& strLockFile, std::int64_t nByte, const void* pOwner);
+    // The errno of the last attempt to open strLockFile when it could not
+    // be opened (its folder missing or not writable), else 0: a refusal of
+    // TryLock is then no holder's doing.
+    [[nodiscard]] int OpenError(const std::string& strLockFile);
 
     void ForgetAfterFork();
 
@@ -70,6 +74,7 @@ private:
     struct SFile
     {
         int fd = -1;
+        int nOpenErrno = 0;  // why fd could not be opened
         std::map<std::int64_t, SHolders> mapBytes;
     };
 

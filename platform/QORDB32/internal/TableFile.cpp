@@ -3,6 +3,7 @@
 #include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/internal/Connection.h"
+#include "QORDB32/internal/TextWidth.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,9 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 namespace qordb {
 
@@ -68,6 +72,40 @@ std::string Upper(std::string s)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return s;
+}
+
+bool IsEngineName(const std::string& strName)
+{
+    if (strName.empty() || strName.size() > kMaxNameLength || !(strName[0] >= 'A' && strName[0] <= 'Z'))
+        return false;
+    for (const char c : strName)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return strName.compare(0, 7, "SQLITE_") != 0;
+}
+
+bool IsEngineField(const SFieldInfo& f, std::string& strWhy)
+{
+    if (!IsEngineName(f.strName))
+    {
+        strWhy = "the field name \"" + f.strName + "\" is not one the library can hold";
+        return false;
+    }
+    // Widths in bytes: the widest text field of any library table is 254;
+    // numbers keep to what a double holds exactly.
+    bool bFits = false;
+    switch (f.cType)
+    {
+    case 'C': bFits = f.nWidth >= 1 && f.nWidth <= 254 && f.nDecimals == 0; break;
+    case 'N': bFits = f.nWidth >= 1 && f.nWidth <= 20 && f.nDecimals >= 0 && f.nDecimals <= 15 && f.nDecimals < f.nWidth; break;
+    case 'D': bFits = f.nWidth == 8 && f.nDecimals == 0; break;
+    case 'L': bFits = f.nWidth == 1 && f.nDecimals == 0; break;
+    case 'M': bFits = f.nWidth >= 0 && f.nWidth <= 10 && f.nDecimals == 0; break;
+    default: break;
+    }
+    if (!bFits)
+        strWhy = "field " + f.strName + " has a kind or width the library cannot hold";
+    return bFits;
 }
 
 std::string StoreText(const std::string& s)
@@ -141,6 +179,14 @@ CReadTransaction::CReadTransaction(CTableFile& file)
     m_pConn = file.m_pConn;
     if (c.nReadDepth++ != 0)
         return;
+    if (c.bReadBegun)
+    {
+        // A walk's read, kept from its last read: it goes on while nothing
+        // has been committed since it began, else a new one begins.
+        if (c.nWalkDepth > 0 && c.WalkReadStands())
+            return;
+        c.EndRead();
+    }
     ++c.nReadSerial;
     c.bReadBegun = false;
     c.nReadStatements = 0;
@@ -153,6 +199,8 @@ CReadTransaction::~CReadTransaction()
     CConnection& c = *m_pConn;
     if (--c.nReadDepth != 0 || !c.bReadBegun)
         return;
+    if (c.nWalkDepth > 0 && c.nTxDepth == 0)
+        return;  // kept for the walk's next read (CDBWalk)
     c.bReadBegun = false;
     if (!sqlite3_get_autocommit(c.Db()))
     {
@@ -318,10 +366,20 @@ void CTableFile::DropHere()
 void CTableFile::CreateHere(const std::vector<SFieldInfo>& aFields,
                             const std::vector<std::pair<std::string, int>>& aIndexes)
 {
+    // Compile the indexes first: a bad expression makes nothing.
+    SSchema probe;
+    probe.aFields = aFields;
+    for (const auto& [strExpression, nKeyLength] : aIndexes)
+        probe.AddIndex(strExpression, nKeyLength);
     CConnection& c = Conn();
+    // One statement with the key columns, no ALTER TABLE: each ALTER makes
+    // SQLite read the whole schema again, which a new library, making all
+    // its tables at once, would pay for once per index.
     std::string strSql = "CREATE TABLE " + Name() + "(_recno INTEGER PRIMARY KEY AUTOINCREMENT, _del INTEGER NOT NULL DEFAULT 0";
     for (const auto& f : aFields)
         strSql += ", " + Quote(f.strName);
+    for (size_t i = 0; i < aIndexes.size(); ++i)
+        strSql += ", " + KeyColumn(static_cast<int>(i)) + " TEXT";
     strSql += ")";
     Exec(strSql, "create");
     for (size_t i = 0; i < aFields.size(); ++i)
@@ -338,10 +396,71 @@ void CTableFile::CreateHere(const std::vector<SFieldInfo>& aFields,
         sqlite3_reset(p);
         Check(rc, "create");
     }
+    for (size_t i = 0; i < aIndexes.size(); ++i)
+    {
+        Exec("CREATE INDEX " + Quote(m_loc.strSqlName + "#k" + std::to_string(i + 1)) + " ON " + Name() + "(" +
+                 KeyColumn(static_cast<int>(i)) + ")",
+             "create an index");
+        sqlite3_stmt* p = c.Prepare("INSERT OR REPLACE INTO _qor_index VALUES(?,?,?,?)", m_loc.strSqlName);
+        sqlite3_bind_text(p, 1, m_loc.strSqlName.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(p, 2, static_cast<int>(i));
+        sqlite3_bind_text(p, 3, aIndexes[i].first.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(p, 4, probe.aIndexes[i].nKeyLength);
+        const int rc = sqlite3_step(p);
+        sqlite3_reset(p);
+        Check(rc, "create an index");
+    }
     c.TableChanged(*m_pCache);
     SyncSchema();
-    for (size_t i = 0; i < aIndexes.size(); ++i)
-        AddIndex(aIndexes[i].first, aIndexes[i].second, static_cast<int>(i));
+}
+
+void CTableFile::CreateHere(const STableDef& def)
+{
+    std::vector<SFieldInfo> aFields;
+    for (const auto& f : def.aFields)
+        aFields.push_back({Upper(f.pszName), f.cType, f.cType == 'D' ? 8 : f.cType == 'L' ? 1 : f.nWidth, f.nDecimals});
+    std::vector<std::pair<std::string, int>> aIndexes;
+    for (const auto& x : def.aIndexes)
+        aIndexes.emplace_back(x.pszExpression, 0);
+    CreateHere(aFields, aIndexes);
+}
+
+namespace {
+std::atomic<std::vector<const STableDef*> (*)()> s_pfnLibraryTables{nullptr};
+}  // namespace
+
+void CTableFile::SetLibraryTables(std::vector<const STableDef*> (*pfnTables)()) { s_pfnLibraryTables = pfnTables; }
+
+void CTableFile::CreateMissingLibraryTables()
+{
+    const auto pfnTables = s_pfnLibraryTables.load();
+    if (!pfnTables)
+        return;
+    CConnection& c = Conn();
+    std::set<std::string> aHeld;
+    {
+        sqlite3_stmt* p = c.Prepare("SELECT name FROM sqlite_schema WHERE type='table'", m_strTable);
+        int rc;
+        while ((rc = sqlite3_step(p)) == SQLITE_ROW)
+            aHeld.insert(Upper(reinterpret_cast<const char*>(sqlite3_column_text(p, 0))));
+        sqlite3_reset(p);
+        Check(rc, "look for the library's tables");
+    }
+    const std::string strDir = m_loc.strDbPath.substr(0, m_loc.strDbPath.rfind('/') + 1);
+    for (const STableDef* pDef : pfnTables())
+    {
+        if (!pDef || !pDef->pszFile || pDef->aFields.empty())
+            continue;
+        CTableFile table(strDir, pDef->pszFile, pDef->pszFile);
+        // The table being opened is made from its opener's declaration.
+        if (!table.m_loc.bLibrary || aHeld.count(table.m_loc.strSqlName) || table.m_loc.strSqlName == m_loc.strSqlName)
+            continue;
+        table.Conn();
+        table.CreateHere(*pDef);
+        // Read when the table is first used, as any table's layout is.
+        c.TableChanged(*table.m_pCache);
+        aHeld.insert(table.m_loc.strSqlName);
+    }
 }
 
 // ---- the table --------------------------------------------------------------
@@ -360,8 +479,11 @@ CConnection& CTableFile::Conn()
     if (!m_pConn || !m_pConn->IsCurrent())
     {
         m_pConn = CConnection::ForThread(m_loc.strDbPath, m_loc.bLibrary);
+        if (m_pKeep && std::find(m_pKeep->begin(), m_pKeep->end(), m_pConn) == m_pKeep->end())
+            m_pKeep->push_back(m_pConn);
         m_pCache = &m_pConn->Table(m_loc.strSqlName);
         m_nGeneration = 0;
+        m_pSetCache = nullptr;
         InvalidateReadAhead();
     }
     else
@@ -401,6 +523,11 @@ void CTableFile::SyncSchema()
             m_pCache->aCompiled.push_back(ix.pExpression);
     }
     m_nGeneration = m_pCache->nGeneration;
+    ++m_nSchemaSyncs;
+    // A field added since is read by no column set (a record read so reads
+    // it again when asked).
+    for (size_t n = 1; n < m_aColumnSets.size(); ++n)
+        m_aColumnSets[n].resize(m_schema.aFields.size(), 0);
     InvalidateReadAhead();
 }
 
@@ -441,9 +568,9 @@ void CTableFile::Changed()
     InvalidateReadAhead();
 }
 
-std::string CTableFile::StatementSql(EStatement e, int nOrder) const
+std::string CTableFile::StatementSql(EStatement e, int nOrder, unsigned nColumnSet) const
 {
-    const std::string strSelect = "SELECT " + SelectList() + " FROM " + Name() + " WHERE ";
+    const std::string strSelect = "SELECT " + SelectList(nColumnSet, nOrder) + " FROM " + Name() + " WHERE ";
     const std::string k = nOrder > 0 ? KeyColumn(nOrder - 1) : std::string();
     const std::string strUp = " ORDER BY " + k + ", _recno LIMIT ";
     const std::string strDown = " ORDER BY " + k + " DESC, _recno DESC LIMIT ";
@@ -522,6 +649,61 @@ sqlite3_stmt* CTableFile::Statement(EStatement e, int nOrder)
     return p->m_p;
 }
 
+sqlite3_stmt* CTableFile::ReadStatement(EStatement e, int nOrder)
+{
+    if (m_nColumnSet == 0)
+        return Statement(e, nOrder);
+    CConnection& c = Conn();
+    c.BeginReadIfNeeded();
+    const size_t nOrders = m_schema.aIndexes.size() + 1;
+    if (m_pSetCache != m_pCache || m_nSetGeneration != m_pCache->nGeneration || m_nSetStatementsSet != m_nColumnSet ||
+        m_aSetStatements.size() != kStatementKinds * nOrders)
+    {
+        m_aSetStatements.assign(kStatementKinds * nOrders, nullptr);
+        m_pSetCache = m_pCache;
+        m_nSetGeneration = m_pCache->nGeneration;
+        m_nSetStatementsSet = m_nColumnSet;
+    }
+    sqlite3_stmt*& p = m_aSetStatements[static_cast<size_t>(e) * nOrders + static_cast<size_t>(nOrder)];
+    if (!p)
+    {
+        auto& pStatement = m_pCache->mapStatements[StatementSql(e, nOrder, m_nColumnSet)];
+        if (!pStatement)
+        {
+            auto pNew = std::make_unique<CStatement>();
+            Check(sqlite3_prepare_v3(c.Db(), StatementSql(e, nOrder, m_nColumnSet).c_str(), -1,
+                                     SQLITE_PREPARE_PERSISTENT, &pNew->m_p, nullptr),
+                  "prepare");
+            pStatement = std::move(pNew);
+        }
+        p = pStatement->m_p;
+    }
+    return p;
+}
+
+void CTableFile::ReadColumns(const std::vector<char>& aFields)
+{
+    bool bAll = aFields.size() == m_schema.aFields.size();
+    for (size_t i = 0; bAll && i < aFields.size(); ++i)
+        bAll = aFields[i] != 0;
+    if (aFields.empty() || bAll)
+    {
+        m_nColumnSet = 0;
+        return;
+    }
+    std::vector<char> aSet(m_schema.aFields.size(), 0);
+    for (size_t i = 0; i < aSet.size() && i < aFields.size(); ++i)
+        aSet[i] = aFields[i] ? 1 : 0;
+    for (size_t n = 1; n < m_aColumnSets.size(); ++n)
+        if (m_aColumnSets[n] == aSet)
+        {
+            m_nColumnSet = static_cast<unsigned>(n);
+            return;
+        }
+    m_aColumnSets.push_back(std::move(aSet));
+    m_nColumnSet = static_cast<unsigned>(m_aColumnSets.size() - 1);
+}
+
 void CTableFile::Open(const STableDef* pDef)
 {
     CConnection& c = Conn();
@@ -529,17 +711,16 @@ void CTableFile::Open(const STableDef* pDef)
     {
         if (!pDef)
             Fail("the table does not exist");
-        std::vector<SFieldInfo> aFields;
-        for (const auto& f : pDef->aFields)
-            aFields.push_back({Upper(f.pszName), f.cType, f.cType == 'D' ? 8 : f.cType == 'L' ? 1 : f.nWidth, f.nDecimals});
-        std::vector<std::pair<std::string, int>> aIndexes;
-        for (const auto& x : pDef->aIndexes)
-            aIndexes.emplace_back(x.pszExpression, 0);
         CWriteScope tx(*this, "create");
         c.EnsureCatalogue();
         // Another desk may have made it meanwhile: the write sees the latest.
         if (!c.TableExists(m_loc.strSqlName))
-            CreateHere(aFields, aIndexes);
+        {
+            if (m_loc.bLibrary)
+                CreateMissingLibraryTables();
+            if (!c.TableExists(m_loc.strSqlName))
+                CreateHere(*pDef);
+        }
         tx.Commit();
         c.TableChanged(*m_pCache);
     }
@@ -558,13 +739,20 @@ void CTableFile::Open(const STableDef* pDef)
 void CTableFile::ApplyDefinition(const STableDef& def)
 {
     bool bNewField = false;
+    bool bWider = false;
     for (const auto& f : def.aFields)
-        if (m_schema.FindStoredField(Upper(f.pszName)) < 0)
+    {
+        const int n = m_schema.FindStoredField(Upper(f.pszName));
+        if (n < 0)
             bNewField = true;
+        else if (f.cType == 'C' && m_schema.aFields[static_cast<size_t>(n)].cType == 'C' &&
+                 m_schema.aFields[static_cast<size_t>(n)].nWidth < f.nWidth)
+            bWider = true;
+    }
     bool bIndexChanged = def.aIndexes.size() > m_schema.aIndexes.size();
     for (size_t i = 0; !bIndexChanged && i < def.aIndexes.size(); ++i)
         bIndexChanged = m_schema.aIndexes[i].strExpression != def.aIndexes[i].pszExpression;
-    if (!bNewField && !bIndexChanged)
+    if (!bNewField && !bWider && !bIndexChanged)
         return;
 
     CConnection& c = Conn();
@@ -574,8 +762,26 @@ void CTableFile::ApplyDefinition(const STableDef& def)
     for (const auto& f : def.aFields)
     {
         const std::string strName = Upper(f.pszName);
-        if (m_schema.FindStoredField(strName) >= 0)
+        const int nStored = m_schema.FindStoredField(strName);
+        if (nStored >= 0)
+        {
+            // A text field declared wider than a library made before holds
+            // it: the stored values stay, longer ones fit from now on.
+            const SFieldInfo& stored = m_schema.aFields[static_cast<size_t>(nStored)];
+            if (f.cType == 'C' && stored.cType == 'C' && stored.nWidth < f.nWidth)
+            {
+                sqlite3_stmt* p = c.Prepare("UPDATE _qor_field SET width=? WHERE tbl=? AND name=?", m_loc.strSqlName);
+                sqlite3_bind_int(p, 1, f.nWidth);
+                sqlite3_bind_text(p, 2, m_loc.strSqlName.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(p, 3, strName.c_str(), -1, SQLITE_TRANSIENT);
+                const int rc = sqlite3_step(p);
+                sqlite3_reset(p);
+                Check(rc, "widen a field");
+                c.TableChanged(*m_pCache);
+                SyncSchema();
+            }
             continue;
+        }
         const int nWidth = f.cType == 'D' ? 8 : f.cType == 'L' ? 1 : f.nWidth;
         Exec("ALTER TABLE " + Name() + " ADD COLUMN " + Quote(strName), "add a field");
         sqlite3_stmt* p = c.Prepare("INSERT INTO _qor_field VALUES(?,?,?,?,?,?)", m_loc.strSqlName);
@@ -648,9 +854,19 @@ void CTableFile::AddIndex(const std::string& strExpression, int nKeyLength, int 
     tx.Commit();
 }
 
-std::string CTableFile::SelectList() const
+std::string CTableFile::SelectList(unsigned nColumnSet, int nOrder) const
 {
     std::string s = "_recno, _del";
+    if (nColumnSet != 0)
+    {
+        const std::vector<char>& aSet = m_aColumnSets[nColumnSet];
+        for (size_t i = 0; i < m_schema.aFields.size(); ++i)
+            if (aSet[i])
+                s += ", " + Quote(m_schema.aFields[i].strName);
+        if (nOrder > 0)
+            s += ", " + KeyColumn(nOrder - 1);
+        return s;
+    }
     for (const auto& f : m_schema.aFields)
         s += ", " + Quote(f.strName);
     for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
@@ -674,17 +890,23 @@ SRecord CTableFile::Blank() const
     return rec;
 }
 
-void CTableFile::ReadRow(sqlite3_stmt* p, SRecord& rec)
+void CTableFile::ReadRow(sqlite3_stmt* p, SRecord& rec, unsigned nColumnSet, int nOrder)
 {
     const size_t nFields = m_schema.aFields.size();
     rec.nRecNo = static_cast<long>(sqlite3_column_int64(p, 0));
     rec.bDeleted = sqlite3_column_int(p, 1) != 0;
     rec.aText.resize(nFields);
     rec.aNumber.resize(nFields);
+    rec.aKey.resize(m_schema.aIndexes.size());
+    rec.nColumnSet = nColumnSet;
+    rec.nKeyOrder = nOrder;
+    const std::vector<char>* pSet = nColumnSet != 0 ? &m_aColumnSets[nColumnSet] : nullptr;
+    int nCol = 2;
     for (size_t i = 0; i < nFields; ++i)
     {
+        if (pSet && !(*pSet)[i])
+            continue;
         const auto& f = m_schema.aFields[i];
-        const int nCol = static_cast<int>(i) + 2;
         switch (f.cType)
         {
         case 'N':
@@ -699,17 +921,24 @@ void CTableFile::ReadRow(sqlite3_stmt* p, SRecord& rec)
                 rec.aText[i].resize(static_cast<size_t>(f.nWidth), ' ');
         }
         }
+        ++nCol;
     }
-    rec.aKey.resize(m_schema.aIndexes.size());
-    for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
-    {
-        const int nCol = static_cast<int>(nFields + 2 + i);
+    auto readKey = [&](size_t i) {
         const char* psz = reinterpret_cast<const char*>(sqlite3_column_text(p, nCol));
         rec.aKey[i].assign(psz ? psz : "", static_cast<size_t>(sqlite3_column_bytes(p, nCol)));
+        ++nCol;
+    };
+    if (pSet)
+    {
+        if (nOrder > 0)
+            readKey(static_cast<size_t>(nOrder - 1));
+        return;
     }
+    for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
+        readKey(i);
 }
 
-bool CTableFile::StepRecord(sqlite3_stmt* p, SRecord& rec, const char* pszWhat)
+bool CTableFile::StepRecord(sqlite3_stmt* p, SRecord& rec, const char* pszWhat, int nOrder)
 {
     const int rc = sqlite3_step(p);
     if (rc != SQLITE_ROW)
@@ -718,7 +947,7 @@ bool CTableFile::StepRecord(sqlite3_stmt* p, SRecord& rec, const char* pszWhat)
         Check(rc, pszWhat);
         return false;
     }
-    ReadRow(p, rec);
+    ReadRow(p, rec, nOrder < 0 ? 0 : m_nColumnSet, nOrder < 0 ? 0 : nOrder);
     sqlite3_reset(p);
     return true;
 }
@@ -727,12 +956,18 @@ bool CTableFile::ReadRecNo(long nRecNo, SRecord& rec)
 {
     sqlite3_stmt* p = Statement(kReadRecNo, 0);
     sqlite3_bind_int64(p, 1, nRecNo);
-    return StepRecord(p, rec, "read a record");
+    return StepRecord(p, rec, "read a record", -1);  // every column
 }
 
-bool CTableFile::First(int nOrder, SRecord& rec) { return StepRecord(Statement(kFirst, nOrder), rec, "go to the first record"); }
+bool CTableFile::First(int nOrder, SRecord& rec)
+{
+    return StepRecord(ReadStatement(kFirst, nOrder), rec, "go to the first record", nOrder);
+}
 
-bool CTableFile::Last(int nOrder, SRecord& rec) { return StepRecord(Statement(kLast, nOrder), rec, "go to the last record"); }
+bool CTableFile::Last(int nOrder, SRecord& rec)
+{
+    return StepRecord(ReadStatement(kLast, nOrder), rec, "go to the last record", nOrder);
+}
 
 bool CTableFile::Next(int nOrder, const SRecord& from, SRecord& rec) { return Step(nOrder, true, from, rec); }
 
@@ -749,37 +984,64 @@ constexpr size_t kLargestBatch = 256;
 
 }  // namespace
 
-bool CTableFile::AheadStands(CConnection& c)
+SCommitStamp CTableFile::Stamp()
 {
-    SReadAhead& a = m_ahead;
+    CConnection& c = Conn();
+    SCommitStamp st;
+    // Read before the rows: a commit in between only makes them look stale.
+    // Inside a transaction the rows come from its snapshot, which may be
+    // older than the header: no mark then.
+    st.bMark = sqlite3_get_autocommit(c.Db()) && c.ReadCommitMark(st.mark);
+    // data_version is asked only without a mark: a statement of its own,
+    // as dear as the seek that one row answers.
+    st.bVersion = !st.bMark;
+    if (st.bVersion)
+        st.nVersion = c.DataVersion();
+    st.nLocal = c.nLocalChanges;
+    st.nSerial = c.nReadSerial;
+    st.pConn = &c;
+    return st;
+}
+
+bool CTableFile::StampStands(SCommitStamp& st)
+{
+    CConnection& c = Conn();
     // The rows stand while nobody has committed since they were read and
     // this connection has not written.
-    if (a.nLocal != c.nLocalChanges)
-        a.nCount = 0;
-    else if (a.nSerial != c.nReadSerial || sqlite3_get_autocommit(c.Db()))
+    if (st.pConn != &c || st.nLocal != c.nLocalChanges)
+        return false;
+    if (st.nSerial == c.nReadSerial && !sqlite3_get_autocommit(c.Db()))
+        return true;  // the same snapshot
+    // The header unchanged since the stamp: no commit since, without the
+    // cost of asking for data_version.
+    CConnection::CommitMark mark;
+    const bool bMark = c.ReadCommitMark(mark);
+    if (bMark && st.bMark && mark == st.mark)
     {
-        // The header unchanged since the fill: no commit since, without
-        // the cost of asking for data_version.
-        CConnection::CommitMark mark;
-        const bool bMark = c.ReadCommitMark(mark);
-        if (bMark && a.bMark && mark == a.mark)
-            a.nSerial = c.nReadSerial;
-        else if (a.bVersion && c.DataVersion() == a.nVersion)
-        {
-            // Outside a transaction data_version was read after the
-            // header, so the header now marks the rows; a transaction's
-            // snapshot may be older than it.
-            if (sqlite3_get_autocommit(c.Db()))
-            {
-                a.bMark = bMark;
-                a.mark = mark;
-            }
-            a.nSerial = c.nReadSerial;
-        }
-        else
-            a.nCount = 0;
+        st.nSerial = c.nReadSerial;
+        return true;
     }
-    return a.nCount > 0;
+    if (st.bVersion && c.DataVersion() == st.nVersion)
+    {
+        // Outside a transaction data_version was read after the header, so
+        // the header now marks the rows; a transaction's snapshot may be
+        // older than it.
+        if (sqlite3_get_autocommit(c.Db()))
+        {
+            st.bMark = bMark;
+            st.mark = mark;
+        }
+        st.nSerial = c.nReadSerial;
+        return true;
+    }
+    return false;
+}
+
+bool CTableFile::AheadStands(CConnection&)
+{
+    if (!StampStands(m_ahead.stamp))
+        m_ahead.nCount = 0;
+    return m_ahead.nCount > 0;
 }
 
 bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec)
@@ -788,7 +1050,7 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
     CConnection& c = *m_pConn;
     SReadAhead& a = m_ahead;
     size_t nBatch = kFirstBatch;
-    if (a.nCount > 0 && a.pConn == &c && a.nOrder == nOrder && a.bForward == bForward && a.nPos < a.nCount)
+    if (a.nCount > 0 && a.stamp.pConn == &c && a.nOrder == nOrder && a.bForward == bForward && a.nPos < a.nCount)
     {
         if (a.nPosRecNo == from.nRecNo &&
             (nOrder == 0 || a.strPosKey == from.aKey[static_cast<size_t>(nOrder - 1)]))
@@ -832,17 +1094,7 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
     CConnection& c = Conn();
     SReadAhead& a = m_ahead;
     a.nCount = 0;
-    // Read before the rows: a commit in between only makes them look stale.
-    // Inside a transaction the rows come from its snapshot, which may be
-    // older than the header: no mark then.
-    a.bMark = sqlite3_get_autocommit(c.Db()) && c.ReadCommitMark(a.mark);
-    // data_version is asked only without a mark: a statement of its own,
-    // as dear as the seek that one row answers.
-    a.bVersion = !a.bMark;
-    if (a.bVersion)
-        a.nVersion = c.DataVersion();
-    a.nLocal = c.nLocalChanges;
-    a.pConn = &c;
+    a.stamp = Stamp();
     a.nOrder = nOrder;
     a.bForward = bForward;
     a.nPos = 0;
@@ -853,7 +1105,7 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
     auto run = [&](sqlite3_stmt* p) {
         int rc;
         while ((rc = sqlite3_step(p)) == SQLITE_ROW)
-            ReadRow(p, a.aRows[a.nCount++]);
+            ReadRow(p, a.aRows[a.nCount++], m_nColumnSet, nOrder);
         sqlite3_reset(p);
         if (rc != SQLITE_DONE)
             a.nCount = 0;
@@ -863,34 +1115,34 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
     if (bSeek)
     {
         // The rows from the first key >= strKey.
-        sqlite3_stmt* p = Statement(kSeekGE, nOrder);
+        sqlite3_stmt* p = ReadStatement(kSeekGE, nOrder);
         sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
         sqlite3_bind_int64(p, 2, nLimit());
         run(p);
     }
     else if (nOrder == 0)
     {
-        sqlite3_stmt* p = Statement(bForward ? kNextKey : kPrevKey, 0);
+        sqlite3_stmt* p = ReadStatement(bForward ? kNextKey : kPrevKey, 0);
         sqlite3_bind_int64(p, 1, nRecNo);
         sqlite3_bind_int64(p, 2, nLimit());
         run(p);
     }
     else
     {
-        sqlite3_stmt* p = Statement(bForward ? kNextSameKey : kPrevSameKey, nOrder);
+        sqlite3_stmt* p = ReadStatement(bForward ? kNextSameKey : kPrevSameKey, nOrder);
         sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
         sqlite3_bind_int64(p, 2, nRecNo);
         sqlite3_bind_int64(p, 3, nLimit());
         run(p);
         if (a.nCount < nBatch)
         {
-            p = Statement(bForward ? kNextKey : kPrevKey, nOrder);
+            p = ReadStatement(bForward ? kNextKey : kPrevKey, nOrder);
             sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
             sqlite3_bind_int64(p, 2, nLimit());
             run(p);
         }
     }
-    a.nSerial = c.nReadSerial;
+    a.stamp.nSerial = c.nReadSerial;
     a.bEnd = a.nCount < nBatch;
     return a.nCount > 0;
 }
@@ -905,7 +1157,7 @@ bool CTableFile::SeekGE(int nOrder, const std::string& strKey, SRecord& rec)
     // rows read ahead that had served others reads more ahead each time.
     size_t nBatch = 1;
     const size_t nKey = static_cast<size_t>(nOrder - 1);
-    if (nOrder > 0 && a.nCount > 0 && a.pConn == &c && a.nOrder == nOrder && a.bForward && a.nPos < a.nCount &&
+    if (nOrder > 0 && a.nCount > 0 && a.stamp.pConn == &c && a.nOrder == nOrder && a.bForward && a.nPos < a.nCount &&
         a.strPosKey < strKey && AheadStands(c))
     {
         // The rows follow the one handed out last, whose key is below
@@ -931,9 +1183,9 @@ bool CTableFile::SeekGE(int nOrder, const std::string& strKey, SRecord& rec)
 
 bool CTableFile::SeekLT(int nOrder, const std::string& strKey, SRecord& rec)
 {
-    sqlite3_stmt* p = Statement(kSeekLT, nOrder);
+    sqlite3_stmt* p = ReadStatement(kSeekLT, nOrder);
     sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
-    return StepRecord(p, rec, "seek");
+    return StepRecord(p, rec, "seek", nOrder);
 }
 
 long CTableFile::CountLive()
@@ -947,6 +1199,24 @@ long CTableFile::CountLive()
         return 0;
     }
     const long n = static_cast<long>(sqlite3_column_int64(p, 0));
+    sqlite3_reset(p);
+    return n;
+}
+
+long CTableFile::NextRecNo()
+{
+    sqlite3_stmt* p = Conn().Prepare("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name=?1), 0), "
+                                     "coalesce((SELECT max(_recno) FROM " + Name() + "), 0))",
+                                     m_loc.strSqlName);
+    sqlite3_bind_text(p, 1, m_loc.strSqlName.c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(p);
+    if (rc != SQLITE_ROW)
+    {
+        sqlite3_reset(p);
+        Check(rc, "read the record numbering");
+        return 1;
+    }
+    const long n = static_cast<long>(sqlite3_column_int64(p, 0)) + 1;
     sqlite3_reset(p);
     return n;
 }
@@ -967,9 +1237,8 @@ SExprValue CTableFile::Value(const SRecord& rec, int nVariable) const
 std::string CTableFile::ComputeKey(int nIndex, const SRecord& rec) const
 {
     const SIndexInfo& ix = m_schema.aIndexes[static_cast<size_t>(nIndex)];
-    std::string s = ix.pExpression->Evaluate([&](int nVar) { return Value(rec, nVar); }).str;
-    s.resize(static_cast<size_t>(ix.nKeyLength), ' ');
-    return s;
+    return FitText(ix.pExpression->Evaluate([&](int nVar) { return Value(rec, nVar); }).str,
+                   static_cast<size_t>(ix.nKeyLength));
 }
 
 void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
@@ -989,7 +1258,7 @@ void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
         case 'C':
         {
             const std::string& s = rec.aText[i];
-            size_t n = std::min(s.size(), static_cast<size_t>(f.nWidth));
+            size_t n = WholeCharacters(s, static_cast<size_t>(f.nWidth));
             while (n > 0 && s[n - 1] == ' ')
                 --n;
             sqlite3_bind_text(p, nCol, s.data(), static_cast<int>(n), SQLITE_TRANSIENT);

@@ -130,6 +130,11 @@ struct SSchema
 
 // One record as held in memory: text values for C, D, M (C at full width),
 // numbers for N, L as a number 0/1.
+//
+// A record read by a walk that reads only some columns (CTableFile::
+// ReadColumns) holds the fields of its column set and the key of the order
+// it was read in; the other fields and keys hold whatever the buffer held
+// before and must not be used (CTableFile::HasField, HasKey).
 struct SRecord
 {
     long nRecNo = -1;
@@ -137,6 +142,8 @@ struct SRecord
     std::vector<std::string> aText;
     std::vector<double> aNumber;
     std::vector<std::string> aKey;  // the stored keys ([0] is index 1)
+    unsigned nColumnSet = 0;  // 0: every field and key was read
+    int nKeyOrder = 0;        // with a column set: the order whose key was read
 };
 
 class CStatement
@@ -151,6 +158,21 @@ public:
 
 class CConnection;
 struct STableCache;
+
+// Whether anything was committed to a database since a moment: taken by
+// CTableFile::Stamp, tested by CTableFile::StampStands. No commit of any
+// connection (the WAL-index header, else data_version, unchanged) and no
+// write of this connection means rows read before the stamp still hold.
+struct SCommitStamp
+{
+    bool bVersion = false;   // nVersion was read
+    long long nVersion = -1; // data_version when taken
+    bool bMark = false;      // mark holds the WAL-index header read when taken
+    std::array<unsigned char, 48> mark{};
+    unsigned nSerial = 0;    // read transaction the rows were confirmed in
+    unsigned long long nLocal = 0;  // the connection's own changes when taken
+    const CConnection* pConn = nullptr;
+};
 
 // RAII: a read transaction on the thread's connection, so that a long walk
 // pays for the transaction once. Nested uses are harmless. BEGIN is issued
@@ -205,13 +227,28 @@ public:
 
     // Opens the table; with pDef creates it when missing and adds declared
     // fields and indexes it lacks, and answers its second names. Without
-    // pDef the table must exist.
+    // pDef the table must exist. A library table that is missing is made
+    // together with every declared library table the library lacks
+    // (SetLibraryTables), in one write.
     void Open(const STableDef* pDef);
+    // See CDBView::SetLibraryTables.
+    static void SetLibraryTables(std::vector<const STableDef*> (*pfnTables)());
     const SSchema& Schema() const { return m_schema; }
+    // Changes whenever Schema() is made again from the stored layout.
+    unsigned SchemaGeneration() const { return m_nSchemaSyncs; }
     const std::string& Table() const { return m_strTable; }
     const STableLocation& Location() const { return m_loc; }
     // The calling thread's connection, with this table's layout current.
     CConnection& Conn();
+    const std::shared_ptr<CConnection>& Connection()
+    {
+        Conn();
+        return m_pConn;
+    }
+    // pKeep (the view's, which outlives this object) keeps every connection
+    // this table is used through, one per thread, open: a temporary table
+    // filled on one thread and printed on another then opens neither again.
+    void KeepConnections(std::vector<std::shared_ptr<CConnection>>* pKeep) { m_pKeep = pKeep; }
     bool IsLibrary() const { return m_loc.bLibrary; }
 
     // Throws the engine's exception when rc is not one of the good codes.
@@ -228,6 +265,9 @@ public:
     bool SeekGE(int nOrder, const std::string& strKey, SRecord& rec);  // first key >= strKey
     bool SeekLT(int nOrder, const std::string& strKey, SRecord& rec);  // last key < strKey
     long CountLive();
+    // The number the next insert will receive: one after the highest ever
+    // given (1 on a new or zapped table).
+    long NextRecNo();
 
     // Writing, each in its own write transaction unless one is open.
     // Keys are computed here from the record's values.
@@ -251,6 +291,29 @@ public:
     // Forgets the read-ahead.
     void InvalidateReadAhead() { m_ahead.nCount = 0; }
 
+    // The columns the navigation reads from now on: the fields flagged in
+    // aFields (by position) and the key of the order walked; an empty
+    // vector reads every column again. A record read so carries its set
+    // (SRecord::nColumnSet); ReadRecNo always reads every column.
+    void ReadColumns(const std::vector<char>& aFields);
+    [[nodiscard]] bool ReadsAllColumns() const { return m_nColumnSet == 0; }
+    [[nodiscard]] bool HasField(const SRecord& rec, int nField) const
+    {
+        if (rec.nColumnSet == 0)
+            return true;
+        const std::vector<char>& aSet = m_aColumnSets[rec.nColumnSet];
+        return static_cast<size_t>(nField) < aSet.size() && aSet[static_cast<size_t>(nField)] != 0;
+    }
+    [[nodiscard]] bool HasKey(const SRecord& rec, int nOrder) const
+    {
+        return rec.nColumnSet == 0 || nOrder == 0 || rec.nKeyOrder == nOrder;
+    }
+
+    // A stamp of the moment (see SCommitStamp), on the calling thread's
+    // connection; StampStands: nothing was committed since it was taken.
+    SCommitStamp Stamp();
+    bool StampStands(SCommitStamp& stamp);
+
 private:
     // Statements run on every navigation step: prepared once per connection,
     // table and order, and found by position without building their text.
@@ -271,8 +334,11 @@ private:
         kStatementKinds
     };
     sqlite3_stmt* Statement(EStatement e, int nOrder);
+    // The navigation statement of kind e and order nOrder that reads the
+    // current column set.
+    sqlite3_stmt* ReadStatement(EStatement e, int nOrder);
     sqlite3_stmt* Prepare(const std::string& strSql);
-    std::string StatementSql(EStatement e, int nOrder) const;
+    std::string StatementSql(EStatement e, int nOrder, unsigned nColumnSet = 0) const;
     std::string Name() const;  // the quoted SQL name
 
     // The rows that follow (or precede) a record in one order, read in one
@@ -293,13 +359,7 @@ private:
         std::string strPosKey;
         bool bEnd = false;       // nothing lies beyond the last row
         size_t nBatch = 0;       // rows asked for by the last fill
-        bool bVersion = false;   // nVersion was read
-        long long nVersion = -1; // data_version when filled
-        bool bMark = false;      // mark holds the WAL-index header read before the rows
-        std::array<unsigned char, 48> mark{};
-        unsigned nSerial = 0;    // read transaction the rows were confirmed in
-        unsigned long long nLocal = 0;  // the connection's own changes when filled
-        const CConnection* pConn = nullptr;
+        SCommitStamp stamp;      // taken before the rows were read
     };
     bool Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec);
     // Fills the read-ahead with the rows after (bForward) or before the
@@ -309,29 +369,60 @@ private:
                        bool bSeek = false);
     // The read-ahead still holds what the table holds; forgets it if not.
     bool AheadStands(CConnection& c);
-    void ReadRow(sqlite3_stmt* p, SRecord& rec);  // the current row of a stepped statement
+    // The current row of a stepped statement that read column set
+    // nColumnSet in order nOrder.
+    void ReadRow(sqlite3_stmt* p, SRecord& rec, unsigned nColumnSet = 0, int nOrder = 0);
     void HandOut(size_t nRow, int nOrder, SRecord& rec);  // row nRow of the read-ahead into rec
 
     void Exec(const std::string& strSql, const char* pszWhat);
     void SyncSchema();  // m_schema from the connection's cache of the layout
     void CreateHere(const std::vector<SFieldInfo>& aFields, const std::vector<std::pair<std::string, int>>& aIndexes);
+    void CreateHere(const STableDef& def);
+    // Inside a write: every declared library table the database lacks
+    // (but this table, which its opener's declaration makes).
+    void CreateMissingLibraryTables();
     void DropHere();
     void ApplyDefinition(const STableDef& def);
     void BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst);
-    bool StepRecord(sqlite3_stmt* p, SRecord& rec, const char* pszWhat);
-    std::string SelectList() const;
+    bool StepRecord(sqlite3_stmt* p, SRecord& rec, const char* pszWhat, int nOrder = 0);
+    std::string SelectList(unsigned nColumnSet = 0, int nOrder = 0) const;
     void Changed();  // a write of this connection: read-aheads are stale
 
     STableLocation m_loc;
     std::string m_strTable;
     std::shared_ptr<CConnection> m_pConn;
     STableCache* m_pCache = nullptr;  // in *m_pConn
+    std::vector<std::shared_ptr<CConnection>>* m_pKeep = nullptr;
     unsigned m_nGeneration = 0;       // of the layout m_schema was made from
+    unsigned m_nSchemaSyncs = 0;      // SyncSchema calls
     SSchema m_schema;
     SReadAhead m_ahead;
 
+    // Column sets, by number: [0] stands for every column; each set flags
+    // the fields it reads. Sets are only added, so a record's number keeps
+    // its meaning while the view lives.
+    std::vector<std::vector<char>> m_aColumnSets{std::vector<char>()};
+    unsigned m_nColumnSet = 0;  // the set navigation reads now
+    // The statements of the current set, by kind and order: prepared in the
+    // connection's cache (by their text) and found here without building it.
+    std::vector<sqlite3_stmt*> m_aSetStatements;
+    const STableCache* m_pSetCache = nullptr;  // what m_aSetStatements were made for
+    unsigned m_nSetGeneration = 0;
+    unsigned m_nSetStatementsSet = 0;
+
     friend class CReadTransaction;
 };
+
+// The engine's rules for the names of tables and fields that come from
+// outside (a table pack): upper-case letters, digits and underscores,
+// beginning with a letter, at most kMaxNameLength bytes, and not a name
+// SQLite keeps for itself.
+inline constexpr size_t kMaxNameLength = 32;
+bool IsEngineName(const std::string& strName);
+// A field the engine can hold: its name by the rules above, a kind it knows
+// (C N D L M) and a width and decimals within that kind's bounds. False
+// with strWhy saying which rule the field breaks.
+bool IsEngineField(const SFieldInfo& f, std::string& strWhy);
 
 // Right-trimmed text of a field value as stored.
 std::string StoreText(const std::string& s);

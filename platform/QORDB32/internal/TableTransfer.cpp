@@ -4,17 +4,27 @@
 // The export reads the library through a connection of its own, attached
 // to the new file; the import attaches the file to the thread's library
 // connection and replaces the tables in one write transaction.
+//
+// A pack comes from outside (another site, a disk): the import runs none of
+// its SQL. Each table is made from the pack's catalogue (_qor_field,
+// _qor_index), whose names and kinds must obey the engine's rules, by the
+// statements the engine writes for any table; the rows are copied column by
+// named column. A pack holding anything else - a view, a trigger, an index
+// the catalogue does not declare, a table whose columns disagree with its
+// catalogue - is refused whole, naming the pack and the object.
 #include "QORDB32/internal/TableTransfer.h"
 
 #include "QORDB32/QorException.h"
 #include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/Paths.h"
+#include "QORDB32/internal/TableFile.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace qordb {
 
@@ -47,6 +57,8 @@ bool Run(sqlite3* db, const std::string& strSql, const std::vector<std::string>&
     sqlite3_finalize(p);
     return rc == SQLITE_DONE;
 }
+
+std::string KeyColumn(int nIndex) { return "_k" + std::to_string(nIndex + 1); }
 
 std::string Quote(const std::string& s)
 {
@@ -206,6 +218,211 @@ bool CheckTable(const std::string& strTable, std::string& strProblem)
     return true;
 }
 
+namespace {
+
+// A table of a pack as its catalogue declares it, checked against the
+// engine's rules and against what the pack holds.
+struct SPackTable
+{
+    std::string strName;
+    std::vector<SFieldInfo> aFields;
+    std::vector<std::pair<std::string, int>> aIndexes;  // expression, key length
+    long long nSequence = 0;                            // sqlite_sequence: the highest number given
+};
+
+// Reads and checks the catalogue of table strTable in the attached pack
+// "imp": its fields and indexes obey the engine's rules, the pack's table
+// has exactly the columns they make, and nothing else in the pack belongs
+// to the table. False with strWhy saying what is wrong.
+bool ReadPackTable(sqlite3* db, const std::string& strTable, SPackTable& t, std::string& strWhy)
+{
+    std::string strError;
+    t.strName = strTable;
+    if (!IsEngineName(strTable))
+    {
+        strWhy = "the table name \"" + strTable + "\" is not one the library can hold";
+        return false;
+    }
+    bool bBad = false;
+    long long nPos = 0;
+    if (!Run(db, "SELECT pos, name, type, width, decimals, typeof(name), typeof(type) FROM imp._qor_field WHERE tbl=? "
+                 "ORDER BY pos",
+             {strTable}, strError, [&](sqlite3_stmt* p) {
+                 SFieldInfo f;
+                 const auto* pszName = reinterpret_cast<const char*>(sqlite3_column_text(p, 1));
+                 const auto* pszType = reinterpret_cast<const char*>(sqlite3_column_text(p, 2));
+                 f.strName = pszName ? pszName : "";
+                 f.cType = pszType && pszType[0] && !pszType[1] ? pszType[0] : '?';
+                 f.nWidth = sqlite3_column_int(p, 3);
+                 f.nDecimals = sqlite3_column_int(p, 4);
+                 const bool bTexts = std::string(reinterpret_cast<const char*>(sqlite3_column_text(p, 5))) == "text" &&
+                                     std::string(reinterpret_cast<const char*>(sqlite3_column_text(p, 6))) == "text";
+                 if (bBad)
+                     return;
+                 if (sqlite3_column_int64(p, 0) != nPos++ || !bTexts)
+                 {
+                     bBad = true;
+                     strWhy = "the field list of " + strTable + " is damaged";
+                 }
+                 else if (!IsEngineField(f, strWhy))
+                 {
+                     bBad = true;
+                     strWhy = "table " + strTable + ": " + strWhy;
+                 }
+                 t.aFields.push_back(std::move(f));
+             }))
+    {
+        strWhy = strError;
+        return false;
+    }
+    if (bBad)
+        return false;
+    if (t.aFields.empty())
+    {
+        strWhy = "there is no table " + strTable;
+        return false;
+    }
+    SSchema probe;
+    probe.aFields = t.aFields;
+    probe.Rebuild();
+    if (probe.mapField.size() != t.aFields.size())
+    {
+        strWhy = "table " + strTable + " names a field twice";
+        return false;
+    }
+    long long nNum = 0;
+    if (!Run(db, "SELECT num, expression, keylen, typeof(expression) FROM imp._qor_index WHERE tbl=? ORDER BY num",
+             {strTable}, strError, [&](sqlite3_stmt* p) {
+                 const auto* pszExpression = reinterpret_cast<const char*>(sqlite3_column_text(p, 1));
+                 const std::string strExpression = pszExpression ? pszExpression : "";
+                 const long long nKeyLength = sqlite3_column_int64(p, 2);
+                 if (bBad)
+                     return;
+                 if (sqlite3_column_int64(p, 0) != nNum++ ||
+                     std::string(reinterpret_cast<const char*>(sqlite3_column_text(p, 3))) != "text" ||
+                     nKeyLength < 1 || nKeyLength > CExpression::kMaxWidth)
+                 {
+                     bBad = true;
+                     strWhy = "the index list of " + strTable + " is damaged";
+                     return;
+                 }
+                 try
+                 {
+                     probe.AddIndex(strExpression, static_cast<int>(nKeyLength));
+                 }
+                 catch (const CException& e)
+                 {
+                     bBad = true;
+                     strWhy = "table " + strTable + ": " + e.what();
+                     return;
+                 }
+                 t.aIndexes.emplace_back(strExpression, static_cast<int>(nKeyLength));
+             }))
+    {
+        strWhy = strError;
+        return false;
+    }
+    if (bBad)
+        return false;
+
+    // The pack's own objects of the table: the table, and the index of each
+    // catalogue index under the engine's name for it. Nothing else.
+    std::set<std::string> aExpected{"table " + strTable};
+    for (size_t i = 0; i < t.aIndexes.size(); ++i)
+        aExpected.insert("index " + strTable + "#k" + std::to_string(i + 1));
+    std::set<std::string> aFound;
+    if (!Run(db, "SELECT type, name FROM imp.sqlite_schema WHERE tbl_name=? COLLATE NOCASE OR name=? COLLATE NOCASE",
+             {strTable, strTable}, strError, [&](sqlite3_stmt* p) {
+                 const auto* pszType = reinterpret_cast<const char*>(sqlite3_column_text(p, 0));
+                 const auto* pszName = reinterpret_cast<const char*>(sqlite3_column_text(p, 1));
+                 const std::string strObject = std::string(pszType ? pszType : "") + " " + (pszName ? pszName : "");
+                 if (!aExpected.count(strObject) && strWhy.empty())
+                     strWhy = "it holds the " + strObject + " for table " + strTable + ", which a table pack never carries";
+                 aFound.insert(strObject);
+             }))
+    {
+        strWhy = strError;
+        return false;
+    }
+    if (!strWhy.empty())
+        return false;
+    if (aFound != aExpected)
+    {
+        strWhy = "the catalogue of " + strTable + " does not match its table";
+        return false;
+    }
+    std::set<std::string> aColumns{"_recno", "_del"}, aHeld;
+    for (const SFieldInfo& f : t.aFields)
+        aColumns.insert(f.strName);
+    for (size_t i = 0; i < t.aIndexes.size(); ++i)
+        aColumns.insert(KeyColumn(static_cast<int>(i)));
+    bool bKey = false;
+    if (!Run(db, "SELECT name, pk FROM pragma_table_info(?, 'imp')", {strTable}, strError, [&](sqlite3_stmt* p) {
+            const auto* pszName = reinterpret_cast<const char*>(sqlite3_column_text(p, 0));
+            const std::string strColumn = pszName ? pszName : "";
+            aHeld.insert(strColumn);
+            if (sqlite3_column_int(p, 1) != 0)
+                bKey = bKey || strColumn == "_recno";
+        }))
+    {
+        strWhy = strError;
+        return false;
+    }
+    if (aHeld != aColumns || !bKey)
+    {
+        strWhy = "the catalogue of " + strTable + " does not match its table";
+        return false;
+    }
+    (void)Run(db, "SELECT seq FROM imp.sqlite_sequence WHERE name=? AND typeof(seq)='integer'", {strTable}, strError,
+              [&](sqlite3_stmt* p) { t.nSequence = sqlite3_column_int64(p, 0); });
+    return true;
+}
+
+// Views and triggers are SQL that would run in the library: a pack made
+// by ExportTables has none, so one that has any is refused whole.
+bool PackHoldsNoCode(sqlite3* db, std::string& strWhy)
+{
+    std::string strError;
+    const bool bRead = Run(db,
+                           "SELECT type, name FROM imp.sqlite_schema WHERE type NOT IN ('table', 'index') OR "
+                           "(name IN ('_qor_field', '_qor_index', 'sqlite_sequence') AND type<>'table') LIMIT 1",
+                           {}, strError, [&](sqlite3_stmt* p) {
+                               strWhy = std::string("it holds the ") +
+                                        reinterpret_cast<const char*>(sqlite3_column_text(p, 0)) + " " +
+                                        reinterpret_cast<const char*>(sqlite3_column_text(p, 1)) +
+                                        ", which a table pack never carries";
+                           });
+    if (!bRead)
+        strWhy = strError;
+    return bRead && strWhy.empty();
+}
+
+// Replaces the library's table t.strName with the pack's: made from the
+// checked catalogue by the engine's own statements, the rows copied by
+// named columns. Inside the import's write transaction.
+bool PutPackTable(sqlite3* db, const SPackTable& t, std::string& strError)
+{
+    if (!DropTable(db, "main", t.strName, strError))
+        return false;
+    CTableFile::Create(DataDirectory(), t.strName, t.strName, t.aFields, t.aIndexes);
+    std::string strColumns = "_recno, _del";
+    for (const SFieldInfo& f : t.aFields)
+        strColumns += ", " + Quote(f.strName);
+    for (size_t i = 0; i < t.aIndexes.size(); ++i)
+        strColumns += ", " + KeyColumn(static_cast<int>(i));
+    const std::string strName = Quote(t.strName);
+    return Run(db,
+               "INSERT INTO main." + strName + "(" + strColumns + ") SELECT " + strColumns + " FROM imp." + strName,
+               {}, strError) &&
+           Run(db, "DELETE FROM main.sqlite_sequence WHERE name=?", {t.strName}, strError) &&
+           Run(db,
+               "INSERT INTO main.sqlite_sequence(name, seq) SELECT ?, max(" + std::to_string(t.nSequence) +
+                   ", ifnull((SELECT max(_recno) FROM main." + strName + "), 0))",
+               {t.strName}, strError);
+}
+
+}  // namespace
+
 void ImportTables(const std::string& strFile, const std::vector<std::string>& aTables)
 {
     if (::access(strFile.c_str(), R_OK) != 0)
@@ -221,18 +438,24 @@ void ImportTables(const std::string& strFile, const std::vector<std::string>& aT
     bool bOk = false;
     try
     {
+        // A pack is outside input: nothing of it reaches SQL but checked
+        // names and values, and nothing of it runs.
         std::vector<std::string> aWhich = aTables;
-        bOk = aWhich.empty() ? Run(db, "SELECT DISTINCT tbl FROM imp._qor_field ORDER BY tbl", {}, strError,
-                                   [&](sqlite3_stmt* p) {
-                                       aWhich.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(p, 0)));
-                                   })
-                             : true;
+        bOk = PackHoldsNoCode(db, strError);
+        if (bOk && aWhich.empty())
+            bOk = Run(db, "SELECT DISTINCT tbl FROM imp._qor_field ORDER BY tbl", {}, strError, [&](sqlite3_stmt* p) {
+                const auto* psz = reinterpret_cast<const char*>(sqlite3_column_text(p, 0));
+                aWhich.emplace_back(psz ? psz : "");
+            });
+        std::vector<SPackTable> aPack(aWhich.size());
+        for (size_t i = 0; bOk && i < aWhich.size(); ++i)
+            bOk = ReadPackTable(db, aWhich[i], aPack[i], strError);
         if (bOk)
         {
             c.BeginWrite(LibraryLabel());
             bOk = MakeCatalogue(db, "main", strError);
-            for (size_t i = 0; bOk && i < aWhich.size(); ++i)
-                bOk = DropTable(db, "main", aWhich[i], strError) && CopyTable(db, "imp", "main", aWhich[i], strError);
+            for (size_t i = 0; bOk && i < aPack.size(); ++i)
+                bOk = PutPackTable(db, aPack[i], strError);
             if (bOk)
                 c.CommitWrite(LibraryLabel());
         }
@@ -241,6 +464,7 @@ void ImportTables(const std::string& strFile, const std::vector<std::string>& aT
     {
         c.RollbackWrite();
         Run(db, "DETACH DATABASE imp", {}, strError);
+        CConnection::LayoutChangedEverywhere();
         throw;
     }
     if (!bOk)

@@ -7,6 +7,7 @@
 #include "QORDB32/LogFile.h"
 #include "QORDB32/internal/TableFile.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 namespace qordb {
 
 struct STxParticipant;
+class CConnection;
 
 struct SLink
 {
@@ -24,6 +26,19 @@ struct SLink
     std::unique_ptr<CExpression> pKey;  // over this table's fields
     std::string strLastKey;             // the key the target was last sought by
     long nLastTargetRecNo = -2;         // where that seek left the target
+
+    // The last few targets sought, kept while nothing has been committed
+    // since the first of them was (stamp): a walk whose records share a
+    // few targets (a roll class, a borrower's run of loans) seeks each once.
+    struct SRecent
+    {
+        std::string strKey;
+        bool bFound = false;
+        SRecord rec;  // the target as the seek left it
+    };
+    std::vector<SRecent> aRecent;
+    size_t nNextRecent = 0;  // the slot the next seek replaces
+    SCommitStamp stamp;
 };
 
 struct SViewState
@@ -44,6 +59,24 @@ struct SViewState
 
     std::unique_ptr<CTableFile> pFile;
     std::string strLockFile;
+    // A temporary table of this process (internal/TableFile.h): opened and
+    // written without locks, its connections kept (pKeep) until the view
+    // is erased or destroyed, so that reopening it costs nothing.
+    bool bPrivate = false;
+    std::vector<std::shared_ptr<CConnection>> aKeep;
+
+    // The fields this view has been asked for, by position. A view opened
+    // read only learns them (a report's walk reads the fields its layout
+    // and filter ask for, no more), one told them (SetFieldList) starts
+    // from those; either then reads just those fields as it moves, and a
+    // field asked later is read with its record and from then on.
+    std::vector<char> aAsked;
+    bool bLearnFields = false;
+    bool bToldFields = false;
+    std::vector<std::string> aToldNames;  // upper case; resolved when the view opens
+    unsigned nAskedCount = 0;    // fields flagged in aAsked
+    unsigned nAskedChanges = 0;  // bumped when aAsked changes
+    unsigned nAskedApplied = 0;  // nAskedChanges as the file reads them now
 
     // position
     SRecord rec;          // the current record and the record buffer
@@ -89,6 +122,22 @@ struct SViewState
     SRecord aCandidate[2];
     unsigned nStands = 0;  // counts Stand, so a filter that moved the view is seen
 
+    // Field positions by the text a caller names them with: a walk reads
+    // the same few fields by the same literal names for every record, and
+    // the slot found by the text's address (its text confirmed) spares
+    // turning the name to upper case and looking it up each time. Slots
+    // hold for one opening (nOpening).
+    struct SNameSlot
+    {
+        const char* psz = nullptr;
+        std::string strName;  // the name as found (upper case)
+        int nField = -1;
+        unsigned nOpening = 0;
+        unsigned nSchema = 0;  // the file's SchemaGeneration
+    };
+    std::array<SNameSlot, 16> aNameSlots;
+    unsigned nOpening = 0;  // counts openings (MustUse)
+
     // locks held by this view
     std::set<long> setRecordLocks;
     bool bTableLock = false;
@@ -106,10 +155,16 @@ struct SViewState
     std::string TableName() const; // stem, as errors and the change log name it
     CTableFile& File() const;      // throws when closed
     [[noreturn]] void Fail(const std::string& strMessage) const;
+
+    // The state of any view (the engine's own access).
+    static SViewState& Of(CDBView& view) { return *view.m_pState; }
 };
 
 // Writes the view's pending record (CDBTransaction::Commit).
 void FlushView(SViewState& s);
+// The calling thread's connection to the database the view's table lives
+// in (the library's, or a temporary table's own file), open or not.
+std::shared_ptr<CConnection> ConnectionOf(CDBView& view);
 // Puts the view back as it stood before a rolled-back transaction.
 void RestoreView(SViewState& s, const STxParticipant& p);
 

@@ -7,6 +7,7 @@
 #include "QORDB32/LogFile.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
+#include "VUMAX32/TempView.h"
 #include "win/Path.h"
 
 #include <QCoreApplication>
@@ -487,6 +488,77 @@ TEST_F(CDBTransactionTest, ExportedTablesImportWholeOrNotAtAll)
     EXPECT_EQ(item.RecNo(), 3) << "numbering goes on from the exported table's";
 }
 
+TEST_F(CDBTransactionTest, PackCarryingMoreThanItsTablesIsRefusedAndChangesNothing)
+{
+    // Each case tampers with a pack that ExportTables made, as a pack from
+    // another site could be; the import must refuse it naming the pack and
+    // what it holds, and leave the library exactly as it was.
+    const struct
+    {
+        const char* pszWhat;
+        const char* pszTamper;
+        const char* pszNamed;  // in the message
+    } aCases[] = {
+        {"a planted trigger",
+         "CREATE TRIGGER evil AFTER INSERT ON TITEM BEGIN UPDATE TITEM SET STATUS='X'; END", "trigger evil"},
+        {"a planted view", "CREATE VIEW peek AS SELECT * FROM TITEM", "view peek"},
+        {"a view in place of the table",
+         "ALTER TABLE TITEM RENAME TO T2; CREATE VIEW TITEM AS SELECT * FROM T2", "view TITEM"},
+        {"an index the catalogue does not declare", "CREATE INDEX \"TITEM#k9\" ON TITEM(STATUS)", "index TITEM#k9"},
+        {"a field name with a quote and a semicolon",
+         "UPDATE _qor_field SET name='STATUS\"; DROP TABLE THIST; --' WHERE tbl='TITEM' AND name='STATUS'",
+         "STATUS\"; DROP TABLE THIST; --"},
+        {"a catalogue that names a field the table lacks",
+         "INSERT INTO _qor_field VALUES('TITEM', 2, 'EXTRA', 'C', 5, 0)", "does not match its table"},
+        {"a table with a column the catalogue lacks", "ALTER TABLE TITEM ADD COLUMN EXTRA", "does not match its table"},
+        {"an index expression the engine cannot use", "UPDATE _qor_index SET expression='CODE+' WHERE tbl='TITEM'",
+         "TITEM"},
+        {"a field kind the engine does not know", "UPDATE _qor_field SET type='X' WHERE tbl='TITEM' AND pos=1",
+         "STATUS"},
+    };
+    const std::string strBefore = Stored("TITEM");
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        const std::string strFile = m_strHome + "/pack.db";
+        CDBViewOuter::ExportTables({"TItem", "THist"}, strFile.c_str());
+        {
+            CDirect pack(strFile);
+            ASSERT_TRUE(pack.Exec(c.pszTamper)) << sqlite3_errmsg(pack.m_db);
+        }
+        std::string strMessage;
+        try
+        {
+            CDBViewOuter::ImportTables(strFile.c_str());
+        }
+        catch (const CException& e)
+        {
+            strMessage = e.what();
+        }
+        EXPECT_NE(strMessage.find(strFile + " cannot be imported"), std::string::npos) << strMessage;
+        EXPECT_NE(strMessage.find(c.pszNamed), std::string::npos) << strMessage;
+        EXPECT_EQ(Stored("TITEM"), strBefore);
+        EXPECT_EQ(Stored("THIST"), "H0/ ");
+        CDirect library(Library());
+        EXPECT_EQ(library.Count("SELECT count(*) FROM sqlite_schema WHERE type IN ('trigger', 'view')"), 0);
+        EXPECT_EQ(library.Count("SELECT count(*) FROM sqlite_schema WHERE tbl_name='TITEM'"), 2);
+    }
+
+    // The same pack untouched still comes in, and a loan-like append after
+    // it carries on the pack's numbering.
+    const std::string strFile = m_strHome + "/pack.db";
+    CDBViewOuter::ExportTables({"TItem"}, strFile.c_str());
+    CDBViewOuter::ImportTables(strFile.c_str());
+    EXPECT_EQ(Stored("TITEM"), strBefore);
+    CItem item;
+    ASSERT_TRUE(item.MustUse(1, 1));
+    ASSERT_TRUE(item.Seek("A2"));
+    item.AppendBlank();
+    item.Replace("CODE", "A3");
+    item.ReplaceRecord();
+    EXPECT_EQ(item.RecNo(), 3);
+}
+
 }  // namespace
 
 namespace {
@@ -646,4 +718,80 @@ TEST_F(CDBTransactionTest, TheWalIsCopiedBackWhileTheDeskGoesOn)
         ::usleep(10000);
     EXPECT_GE(fs::file_size(Library()), nBefore + 2 * 1024 * 1024) << "the WAL was copied back";
     EXPECT_EQ(CDirect(Library()).Count("SELECT count(*) FROM THIST WHERE NOTE='copied'"), 30 * 4000);
+}
+
+namespace {
+
+// A report's temporary table: created, indexed and filled by one run.
+class CRunTable : public CTempView
+{
+public:
+    CRunTable() { SetName("LTMP_RUN.D"); }
+    // Creates the table and its index and writes nRecords records; after
+    // nStop of them (when given) calls fnStop, which does not return.
+    void Fill(int nRecords, int nStop = -1, const std::function<void()>& fnStop = nullptr)
+    {
+        CDBTransaction transaction(*this, "fill the run table");
+        ASSERT_TRUE(CreateTable(std::vector<CDBField>{CDBField("CODE", 'C', 8), CDBField("N", 'N', 6, 0)}));
+        ASSERT_TRUE(MustUse(1, 1));
+        ASSERT_TRUE(CreateIndex(GetPath() + "LTMP_RUN.X1", 'C', "CODE", 8));
+        SetOrderTo(1);
+        for (int i = 1; i <= nRecords; ++i)
+        {
+            if (i == nStop && fnStop)
+                fnStop();
+            ASSERT_TRUE(AppendBlank());
+            Replace("CODE", ("R" + std::to_string(i)).c_str());
+            Replace("N", static_cast<long>(i));
+            // Locks on a table of this process cost nothing and always hold.
+            ASSERT_TRUE(Lock(0, -1));
+            ReplaceRecord();
+            Unlock(-1);
+        }
+        transaction.Commit();
+    }
+};
+
+}  // namespace
+
+// A run fills its temporary table in one transaction: killed half-way, it
+// leaves no table (so none the next run could take for whole); run to its
+// end, the table is there with every record.
+TEST_F(CDBTransactionTest, ATemporaryTableFilledInOneTransactionIsWholeOrAbsent)
+{
+    const std::string strTable = CRunTable().GetPath().str() + "LTMP_RUN.D";
+    int aPipe[2];
+    ASSERT_EQ(::pipe(aPipe), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::close(aPipe[0]);
+        ::alarm(60);
+        CRunTable table;
+        table.Fill(2000, 1000, [&] {
+            const char c = 'h';
+            (void)!::write(aPipe[1], &c, 1);
+            ::pause();  // until killed
+        });
+        ::_exit(0);
+    }
+    ::close(aPipe[1]);
+    char c = 0;
+    ASSERT_EQ(::read(aPipe[0], &c, 1), 1) << "the child filled half its table";
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(aPipe[0]);
+
+    {
+        CRunTable next;
+        EXPECT_EQ(next.Use(0, 1), 0) << "no table is left of the killed run";
+    }
+    CRunTable table;
+    table.Fill(2000);
+    EXPECT_EQ(table.RecCount(), 2000);
+    ASSERT_TRUE(table.Seek("R1999"));
+    EXPECT_EQ(table.GetLong("N"), 1999);
+    table.Close();
+    EXPECT_TRUE(table.EraseTable(1));
+    EXPECT_FALSE(std::filesystem::exists(strTable));
 }

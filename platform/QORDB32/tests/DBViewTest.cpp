@@ -3,6 +3,7 @@
 // bad input, the change log, and locks and durability across processes.
 #include "QORDB32/DBView.h"
 
+#include "QORDB32/DBWalk.h"
 #include "QORDB32/Date.h"
 #include "QORDB32/LogFile.h"
 #include "QORDB32/Progress.h"
@@ -15,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -779,6 +781,146 @@ TEST_F(CDBViewTest, LocksExcludeOtherViewsOfTheProcess)
     EXPECT_EQ(c.Use(2, 1), 0) << "exclusive while others have it open";
 }
 
+// ---- text widths ---------------------------------------------------------------
+
+bool IsUtf8(const std::string& s)
+{
+    for (size_t i = 0; i < s.size();)
+    {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        if (n == 0 || i + n > s.size())
+            return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += n;
+    }
+    return true;
+}
+
+const STableDef& NameDef()
+{
+    static const STableDef def{"TName", {{"NAME", 'C', 3}, {"FIRST", 'C', 3}, {"LAST", 'C', 3}}, {{"FIRST+LAST"}}, {}};
+    return def;
+}
+
+TEST_F(CDBViewTest, TextFieldsAreCutAtTheLastWholeCharacterThatFits)
+{
+    CDBViewOuter v(NameDef());
+    ASSERT_TRUE(v.MustUse(1, 1));
+    struct SCase
+    {
+        const char* pszWhat;
+        const char* pszGiven;
+        const char* pszStored;  // as the field reads, padded to 3 bytes
+    } const aCases[] = {
+        {"ASCII at the width", "abcd", "abc"},
+        {"2-byte character straddling the width", "ab\xC3\xA9", "ab "},
+        {"2-byte character ending at the width", "a\xC3\xA9x", "a\xC3\xA9"},
+        {"3-byte character straddling the width", "\\N\xE2\x82\xAC", "\\N "},
+        {"4-byte character straddling the width", "a\xF0\x9F\x98\x80", "a  "},
+        {"3-byte character exactly at the width", "\xE2\x82\xAC!", "\xE2\x82\xAC"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        ASSERT_TRUE(v.AppendBlank());
+        v.Replace("NAME", c.pszGiven);
+        v.ReplaceRecord();
+        const long nRecNo = v.RecNo();
+        v.GoTo(-1);
+        ASSERT_TRUE(v.GoTo(nRecNo));
+        EXPECT_EQ(v.GetString("NAME", 0).str(), c.pszStored);
+        EXPECT_TRUE(IsUtf8(v.GetString("NAME", 0).str()));
+    }
+
+    // A key of two joined fields lines up field by field: each part is cut
+    // at a whole character and padded to its own width, so the keys sort
+    // by the first field, then the second.
+    v.Zap();
+    const std::pair<const char*, const char*> aNames[] = {
+        {"b\xC3\xA9", "z"},           // fits: "bé"
+        {"a\xC3\xA9", "\xC3\xA9y"},   // "aé", "éy"
+        {"ab\xC3\xA9", "x"},          // "ab " after the cut
+        {"a", "\xE2\x82\xAC\xC3\xA9"} // "€ " after the cut
+    };
+    for (const auto& [pszFirst, pszLast] : aNames)
+    {
+        ASSERT_TRUE(v.AppendBlank());
+        v.Replace("FIRST", pszFirst);
+        v.Replace("LAST", pszLast);
+        v.ReplaceRecord();
+    }
+    v.SetOrderTo(1);
+    std::vector<std::string> aKeys;
+    for (int b = v.GoTop(); b; b = v.Skip(1))
+    {
+        aKeys.push_back(v.GetKey().str());
+        EXPECT_TRUE(IsUtf8(aKeys.back()));
+        EXPECT_EQ(aKeys.back(), v.GetString("FIRST", 0).str() + v.GetString("LAST", 0).str());
+    }
+    EXPECT_EQ(aKeys, (std::vector<std::string>{"a  \xE2\x82\xAC", "ab x  ", "a\xC3\xA9\xC3\xA9y", "b\xC3\xA9z  "}));
+    EXPECT_TRUE(v.Seek(v.Key("ab\xC3\xA9", "x")));
+    EXPECT_EQ(v.GetString("LAST"), "x");
+}
+
+// ---- the library folder ------------------------------------------------------
+
+// The message of opening a loan view, or empty when it opened.
+std::string OpenRefusal()
+{
+    try
+    {
+        CTestLoan v;
+        v.MustUse(1, 1);
+        return {};
+    }
+    catch (const CException& e)
+    {
+        return e.what();
+    }
+}
+
+TEST_F(CDBViewTest, MissingLibraryFolderSaysSoNamingIt)
+{
+    const std::string strHome = m_strHome + "/gone/home";
+    CPath::SetHome(strHome.c_str());
+    EXPECT_EQ(OpenRefusal(), "Table TLoan: the folder " + strHome + "/LZEMAR does not exist");
+}
+
+TEST_F(CDBViewTest, ReadOnlyLibraryFolderSaysSoNamingIt)
+{
+    // A folder others may read and nobody may write; root passes over
+    // permissions, so the child that opens the view gives root up first.
+    const std::string strData = m_strHome + "/LZEMAR";
+    ASSERT_EQ(::mkdir(strData.c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(m_strHome.c_str(), 0755), 0);
+    int aPipe[2];
+    ASSERT_EQ(::pipe(aPipe), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::close(aPipe[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        const std::string strMessage = OpenRefusal();
+        (void)!::write(aPipe[1], strMessage.data(), strMessage.size());
+        ::_exit(0);
+    }
+    ::close(aPipe[1]);
+    std::string strMessage;
+    char sz[256];
+    for (ssize_t n; (n = ::read(aPipe[0], sz, sizeof sz)) > 0;)
+        strMessage.append(sz, static_cast<size_t>(n));
+    ::close(aPipe[0]);
+    int nStatus = 0;
+    ::waitpid(pid, &nStatus, 0);
+    ::chmod(strData.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+    EXPECT_EQ(strMessage, "Table TLoan: the folder " + strData + " cannot be written");
+}
+
 // ---- other processes ---------------------------------------------------------
 
 // A child process that does one thing on request and answers through pipes.
@@ -1147,4 +1289,170 @@ TEST_F(CDBViewTest, ATableOfItsOwnFileMovesWholeAndNeverOverAnother)
     EXPECT_EQ(3, moved.RecCount());
     moved.Close();
     EXPECT_EQ(0, CQorFile::MoveTable(nullptr, "LLoan.d", "LLoan.x")) << "the library's own tables stay";
+}
+
+// ---- walks that read only what they are asked --------------------------------
+
+namespace {
+
+// Every field of the current record as text, FINE left out when asked.
+std::string Whole(CDBView& v, bool bFine = true)
+{
+    std::string s;
+    for (const char* psz : {"BORRCODE", "BARCODE", "DUEDATE", "FINE", "RENEW"})
+        if (bFine || std::string(psz) != "FINE")
+            s += v.GetString(psz, 0).str() + "|";
+    return s;
+}
+
+}  // namespace
+
+// A read-only view learns the fields its walk asks for and then reads only
+// those; a field asked later, a key, another order, a link or a change must
+// still see the whole record as a full read does.
+TEST_F(CDBViewTest, AWalkReadingSomeFieldsAnswersAsAFullRead)
+{
+    {
+        CTestRoll rolls;
+        ASSERT_TRUE(rolls.MustUse(1, 1));
+        CTestBorrower borrowers;
+        ASSERT_TRUE(borrowers.MustUse(1, 1));
+        for (int i = 0; i < 7; ++i)
+        {
+            ASSERT_TRUE(borrowers.AppendBlank());
+            borrowers.Replace("BARCODE", ("B" + std::to_string(i)).c_str());
+            borrowers.Replace("SURNAME", ("NAME" + std::to_string(i)).c_str());
+            borrowers.ReplaceRecord();
+        }
+        CTestLoan loans;
+        ASSERT_TRUE(loans.MustUse(1, 1));
+        for (int i = 0; i < 600; ++i)
+        {
+            ASSERT_TRUE(loans.AppendBlank());
+            loans.Replace("BORRCODE", ("B" + std::to_string(i % 7)).c_str());
+            loans.Replace("BARCODE", ("i" + std::to_string(1000 + i)).c_str());
+            loans.Replace("DUEDATE", CDate(1, 1, 2024) + i % 50);
+            loans.Replace("FINE", 0.25 * (i % 9));
+            loans.Replace("RENEW", i % 3 == 0);
+            loans.ReplaceRecord();
+        }
+    }
+    CTestLoan full;
+    ASSERT_TRUE(full.MustUse(1, 1));
+    full.SetOrderTo(2);
+
+    CTestLoan walk;
+    ASSERT_TRUE(walk.MustUse(0, 1));
+    walk.SetOrderTo(2);
+    int nRecords = 0;
+    for (int bOn = walk.GoTop(); bOn; bOn = walk.Skip(1), ++nRecords)
+    {
+        SCOPED_TRACE(nRecords);
+        ASSERT_TRUE(full.GoTo(walk.RecNo()));
+        // Two fields on every record; the others only now and then, so that
+        // they are missing from what the walk has learned to read.
+        EXPECT_EQ(walk.GetString("BARCODE"), full.GetString("BARCODE"));
+        EXPECT_DOUBLE_EQ(walk.GetDouble("FINE"), full.GetDouble("FINE"));
+        if (nRecords % 97 == 50)
+        {
+            EXPECT_EQ(walk.GetDate("DUEDATE").DtoS(), full.GetDate("DUEDATE").DtoS());
+        }
+        if (nRecords == 300)
+        {
+            EXPECT_EQ(Whole(walk), Whole(full));
+        }
+        if (nRecords % 131 == 70)
+        {
+            EXPECT_EQ(walk.GetString("BorrBarcode->SURNAME"), full.GetString("BorrBarcode->SURNAME"));
+            EXPECT_EQ(walk.GetKey(), full.GetKey());
+        }
+    }
+    EXPECT_EQ(nRecords, 600);
+
+    // Into another order in the middle: the key of that order is the
+    // record's, and the walk goes on from it.
+    ASSERT_TRUE(walk.Seek("I1300"));
+    walk.SetOrderTo(1);
+    full.SetOrderTo(1);
+    ASSERT_TRUE(full.GoTo(walk.RecNo()));
+    for (int i = 0; i < 20; ++i)
+    {
+        ASSERT_EQ(walk.Skip(1), full.Skip(1));
+        EXPECT_EQ(walk.RecNo(), full.RecNo());
+    }
+    EXPECT_EQ(Whole(walk), Whole(full));
+
+    // Told its fields, a writable view changes one field and keeps the rest.
+    CTestLoan told;
+    ASSERT_TRUE(told.MustUse(1, 1));
+    told.SetOrderTo(2);
+    told.SetFieldList({"BARCODE"});
+    ASSERT_TRUE(told.GoTop());
+    ASSERT_EQ(told.Skip(40), 1);
+    ASSERT_TRUE(full.GoTo(told.RecNo()));
+    const std::string strBefore = Whole(full, false);
+    told.Replace("FINE", 9.5);
+    told.ReplaceRecord();
+    ASSERT_TRUE(full.GoTo(told.RecNo()));
+    EXPECT_EQ(Whole(full, false), strBefore);
+    EXPECT_DOUBLE_EQ(full.GetDouble("FINE"), 9.5);
+}
+
+// A link followed for every record remembers its last few targets; another
+// connection's commit between two records makes it seek again, with a walk
+// holding its read open or without.
+TEST_F(CDBViewTest, ALinkFollowedAcrossACommitSeesTheNewTarget)
+{
+    {
+        CTestBorrower borrowers;
+        ASSERT_TRUE(borrowers.MustUse(1, 1));
+        for (const char* psz : {"A1", "B2", "C3"})
+        {
+            ASSERT_TRUE(borrowers.AppendBlank());
+            borrowers.Replace("BARCODE", psz);
+            borrowers.Replace("SURNAME", (std::string("OLD") + psz).c_str());
+            borrowers.ReplaceRecord();
+        }
+        CTestLoan loans;
+        ASSERT_TRUE(loans.MustUse(1, 1));
+        // In item order the borrowers alternate, so the last target is never
+        // the one wanted.
+        AddLoan(loans, "A1", "i1", "20240101");
+        AddLoan(loans, "B2", "i2", "20240101");
+        AddLoan(loans, "A1", "i3", "20240101");
+        AddLoan(loans, "C3", "i4", "20240101");
+        AddLoan(loans, "A1", "i5", "20240101");
+        AddLoan(loans, "B2", "i6", "20240101");
+    }
+    auto commitElsewhere = [&](const char* pszSql) {
+        sqlite3* pDb = nullptr;
+        ASSERT_EQ(sqlite3_open((DataDir() + "library.db").c_str(), &pDb), SQLITE_OK);
+        sqlite3_busy_timeout(pDb, 5000);
+        EXPECT_EQ(sqlite3_exec(pDb, pszSql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(pDb);
+        sqlite3_close(pDb);
+    };
+    for (bool bWalk : {false, true})
+    {
+        SCOPED_TRACE(bWalk ? "inside a walk" : "without a walk");
+        commitElsewhere("UPDATE TBORROW SET SURNAME = 'OLD' || BARCODE, _del = 0, _k1 = substr(BARCODE || '      ', 1, 6)");
+        std::unique_ptr<CDBWalk> pWalk(bWalk ? new CDBWalk : nullptr);
+        CTestLoan v;
+        ASSERT_TRUE(v.MustUse(0, 1));
+        v.SetOrderTo(2);
+        auto name = [&] { return v.GetString("BorrBarcode->SURNAME").str(); };
+        ASSERT_TRUE(v.GoTop());
+        EXPECT_EQ(name(), "OLDA1");
+        ASSERT_EQ(v.Skip(1), 1);
+        EXPECT_EQ(name(), "OLDB2");
+        ASSERT_EQ(v.Skip(1), 1);
+        EXPECT_EQ(name(), "OLDA1") << "remembered";
+        commitElsewhere("UPDATE TBORROW SET SURNAME = 'NEW' || BARCODE WHERE BARCODE IN ('A1', 'B2')");
+        ASSERT_EQ(v.Skip(1), 1);
+        EXPECT_EQ(name(), "OLDC3");
+        ASSERT_EQ(v.Skip(1), 1);
+        EXPECT_EQ(name(), "NEWA1") << "a target remembered from before the commit";
+        commitElsewhere("UPDATE TBORROW SET _del = 1, _k1 = NULL WHERE BARCODE = 'B2'");
+        ASSERT_EQ(v.Skip(1), 1);
+        EXPECT_EQ(name(), "") << "a target deleted since";
+    }
 }

@@ -56,6 +56,28 @@ TEST_F(CLockerTest, NumberedLockExcludesThreadsAndProcesses)
     EXPECT_TRUE(childCanLock(257));
 }
 
+TEST_F(CLockerTest, HeldLockerWaitsABoundedTimeAndReleasesAtTheEnd)
+{
+    ASSERT_TRUE(CLocker::Lock(197, 0));
+    {
+        // Held here: the taker gives up once its bound has passed.
+        const CHeldLocker waiter(197, 50);
+        EXPECT_FALSE(waiter.IsHeld());
+    }
+    // The holder lets go while the taker waits: the taker gets it.
+    std::thread holder([] { CLocker::Unlock(197); });
+    {
+        const CHeldLocker waiter(197, 10000);
+        holder.join();
+        EXPECT_TRUE(waiter.IsHeld());
+        bool bOtherThread = true;
+        std::thread([&] { bOtherThread = CLocker::Lock(197, 0); }).join();
+        EXPECT_FALSE(bOtherThread);
+    }
+    // Released with its scope.
+    EXPECT_TRUE(CLocker::Lock(197, 0));
+}
+
 TEST_F(CLockerTest, FlagPersists)
 {
     EXPECT_FALSE(CFlag("KEL_330_REBUILT").Get());

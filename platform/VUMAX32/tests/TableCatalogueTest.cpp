@@ -1,11 +1,13 @@
 // Every declared table can be made, opened in each of its orders, written,
 // and read through each of its links: a declaration whose index or link
 // names a field it does not have fails here, not at a desk.
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/DBView.h"
 #include "VUMAX32/TableCatalogue.h"
 #include "testing/Library.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <set>
@@ -53,6 +55,31 @@ TEST_F(CTableCatalogueTest, EveryTableOpensIndexesAndFollowsItsLinks)
             EXPECT_NO_THROW((void)pTable->GetString((std::string(link.pszName) + "->" + pTargetDef->aFields.front().pszName).c_str()));
         }
     }
+}
+
+TEST_F(CTableCatalogueTest, NewLibraryHasEveryTableSoADeskOpensWhileAnotherWorkstationWrites)
+{
+    // The first table opened makes the library, every table with it.
+    {
+        std::unique_ptr<CDBViewOuter> pFirst(NewLibraryTable("LBorrow"));
+        ASSERT_TRUE(pFirst->MustUse(0, 1));
+    }
+    // Another workstation is in the middle of a long write.
+    sqlite3* pOther = nullptr;
+    ASSERT_EQ(sqlite3_open((Library().GetDataDirectory() + "/library.db").c_str(), &pOther), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(pOther, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    CDBTransaction::SetBusyTimeout(100);
+    int nCount = 0;
+    const STableEntry* pTables = GetLibraryTables(nCount);
+    for (int i = 0; i < nCount; ++i)
+    {
+        SCOPED_TRACE(pTables[i].pszFile);
+        std::unique_ptr<CDBViewOuter> pTable(pTables[i].pfnNew());
+        EXPECT_NO_THROW(pTable->MustUse(1, 1)) << "a desk would wait for the other workstation to make this table";
+    }
+    CDBTransaction::SetBusyTimeout(2000);
+    sqlite3_exec(pOther, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(pOther);
 }
 
 TEST_F(CTableCatalogueTest, FindsTablesByFileNameWithoutRegardToCase)

@@ -5,14 +5,34 @@
 #include "testing/Library.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 class CTamselDBTest : public CLibraryTest
 {
+protected:
+    // The tables the library database holds, by name.
+    std::vector<std::string> StoredTables()
+    {
+        std::vector<std::string> aNames;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open((Library().GetDataDirectory() + "/library.db").c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* p = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type='table' ORDER BY name", -1, &p,
+                                     nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(p) == SQLITE_ROW)
+            aNames.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(p, 0)));
+        sqlite3_finalize(p);
+        sqlite3_close(db);
+        return aNames;
+    }
 };
 
 TEST_F(CTamselDBTest, CreateFileGivesTheTypedView)
@@ -38,12 +58,9 @@ TEST_F(CTamselDBTest, RebuildPacksTablesInUseAndMakesNoOthers)
         ASSERT_TRUE(loans.Seek(loans.Key("C1")));
         loans.Delete();
     }
-    const auto nFilesBefore = std::distance(std::filesystem::directory_iterator(Library().GetDataDirectory()),
-                                            std::filesystem::directory_iterator());
+    const std::vector<std::string> aTablesBefore = StoredTables();
     ASSERT_TRUE(CTamselDB::Rebuild(true, nullptr, nullptr));
-    const auto nFilesAfter = std::distance(std::filesystem::directory_iterator(Library().GetDataDirectory()),
-                                           std::filesystem::directory_iterator());
-    EXPECT_EQ(nFilesAfter, nFilesBefore);
+    EXPECT_EQ(StoredTables(), aTablesBefore);
 
     CLoanBarcode loans;
     ASSERT_TRUE(loans.MustUse(0, 1));

@@ -233,6 +233,12 @@ QWidget* MakeWidget(const DLGITEM& item, CNativeCtrl* pNative, CQorDlgPrivate& d
                             : (dwStyle & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
                                                           : QAbstractItemView::SingleSelection);
         p->setUniformItemSizes(true);
+        if (dwStyle & LBS_MULTICOLUMN)
+        {
+            p->setFlow(QListView::TopToBottom);
+            p->setWrapping(true);
+            p->setResizeMode(QListView::Adjust);
+        }
         QObject::connect(p, &QListWidget::itemSelectionChanged, [pNative] { Report(pNative, NE_SELCHANGE); });
         QObject::connect(p, &QListWidget::itemDoubleClicked, [pNative] { Report(pNative, NE_DBLCLK); });
         if (item.nKind == DLG_CHECKLISTBOX)

@@ -1,0 +1,256 @@
+// The automatic plug-in update at shutdown: its place in the host's list,
+// when it runs by default, the update log in the system report, a failed
+// update, Cancel in the host's progress window, and the applier started
+// after it (and what the real applier then applies).
+#include "751Component.h"
+#include "PluginFixture.h"
+
+#include "host/ProcessProgressDlg.h"
+#include "host/ProcessRunner.h"
+#include "VUMAX32/OArcappl.h"
+#include "VUMAX32/OSysrep.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::vector<std::string> ReportLines()
+{
+    std::vector<std::string> vec;
+    COSysrep report;
+    report.MustUse(0, 1);
+    for (bool b = report.GoTop(); b; b = report.Skip(1))
+        vec.push_back(report.GetString("LINE", 1).str());
+    report.Close();
+    return vec;
+}
+
+// The report's records joined: a line cut into records reads whole again.
+std::string JoinedReport()
+{
+    std::string str;
+    for (const std::string& strLine : ReportLines())
+    {
+        EXPECT_LE(strLine.size(), 128u);
+        str += strLine;
+    }
+    return str;
+}
+
+size_t Count(const std::string& str, const std::string& strPart)
+{
+    size_t n = 0;
+    for (size_t nPos = str.find(strPart); nPos != std::string::npos; nPos = str.find(strPart, nPos + 1))
+        ++n;
+    return n;
+}
+
+void SetAutoPlugin(bool bSet)
+{
+    COArcappl appl;
+    appl.MustUse(1, 1);
+    if (!appl.GoTop())
+        (void)appl.AppendBlank();
+    (void)appl.Lock(1, -1);
+    appl.Replace("AUTOPLUGIN", bSet);
+    appl.ReplaceRecord();
+    appl.Unlock(-1);
+    appl.Close();
+}
+
+class C751Test : public CPluginTest
+{
+protected:
+    void SetUp() override
+    {
+        CPluginTest::SetUp();
+        InstallTestApplier();
+    }
+};
+
+TEST_F(C751Test, StandsAt320InTheShutdownListAndRunsUnlessAutoPluginIsSet)
+{
+    std::unique_ptr<CQorComponent> pComp(GetMenuComponent(0));
+    ASSERT_NE(pComp, nullptr);
+    EXPECT_STREQ(pComp->GetID(), "751");
+    EXPECT_EQ(GetMenuComponent(1), nullptr);
+    const auto list = CProcessRunner::List({pComp.get()}, CProcessRunner::ShutdownAlias);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].nPosition, 320u);
+    EXPECT_TRUE(CProcessRunner::List({pComp.get()}, CProcessRunner::StartAlias).empty());
+    EXPECT_EQ(pComp->GetAliasPart("IShutdown", 0, 0), "Automatic Plugin Update");
+    auto* pShutdown = static_cast<IShutdown*>(pComp->ConvertTo("IShutdown"));
+    ASSERT_NE(pShutdown, nullptr);
+    EXPECT_TRUE(pShutdown->GetUserModify());
+    EXPECT_TRUE(pShutdown->GetRunByDefault()); // no record yet
+    for (const bool bSet : {true, false})
+    {
+        SetAutoPlugin(bSet);
+        EXPECT_EQ(pShutdown->GetRunByDefault(), !bSet);
+    }
+}
+
+TEST_F(C751Test, LongLogLinesAreCutInto128ByteRecordsNeverInsideACharacter)
+{
+    const std::string strLong(300, 'x');
+    const std::string strWide = std::string(127, 'a') + "\xC3\xA9" + "b"; // é across byte 128
+    C751Component::WriteReport(CText(strLong + "\r\nshort\r\n" + strWide));
+    const auto vecLines = ReportLines();
+    ASSERT_EQ(vecLines.size(), 6u);
+    EXPECT_EQ(vecLines[0].size(), 128u);
+    EXPECT_EQ(vecLines[1].size(), 128u);
+    EXPECT_EQ(vecLines[2].size(), 44u);
+    EXPECT_EQ(vecLines[3], "short");
+    EXPECT_EQ(vecLines[4], std::string(127, 'a'));
+    EXPECT_EQ(vecLines[5], "\xC3\xA9" "b");
+    C751Component::WriteReport(CText());
+    EXPECT_EQ(ReportLines().size(), 6u);
+}
+
+TEST_F(C751Test, NoSiteReachableWritesTheLogAndOneErrorEntryAndStartsNothing)
+{
+    std::filesystem::remove(Account("kelauto") + "/ftp2.ini");
+    C751Component comp;
+    comp.SetProgress(nullptr);
+    ASSERT_TRUE(comp.Do(true));
+    EXPECT_EQ(comp.m_bSucceeded, 0);
+    const std::string strReport = JoinedReport();
+    EXPECT_EQ(Count(strReport, "(Retrying download)"), 9u);
+    EXPECT_EQ(Count(strReport, "(Aborting download)"), 1u);
+    EXPECT_EQ(Count(strReport, " Automatic plugin error: "), 1u);
+    EXPECT_TRUE(strReport.ends_with(" Automatic plugin error: Connected to reference site. Opening ini file - ftp2.ini "
+                                    "Couldn't find the ftp.ini file on the ftp site"))
+        << strReport;
+    EXPECT_EQ(strReport.find(RefPassword), std::string::npos);
+    EXPECT_EQ(strReport.find(SitePassword), std::string::npos);
+    EXPECT_FALSE(fs::exists(Home() + "/applier.args"));
+}
+
+TEST_F(C751Test, AnUpdateWithNothingToDownloadStillStartsTheApplier)
+{
+    WritePluginList("PLUGIN = \"008\" {}");
+    AddSitePlugin("008");
+    C751Component comp;
+    ASSERT_TRUE(comp.Do(true));
+    EXPECT_EQ(comp.m_bSucceeded, 1) << comp.GetReason().c_str();
+    const auto vecArgs = WaitForApplierArgs();
+    ASSERT_EQ(vecArgs.size(), 4u);
+    EXPECT_EQ(vecArgs[0], Home() + "/KELPlgin.exe");
+    EXPECT_EQ(vecArgs[1], "/PROCESS");
+    EXPECT_EQ(vecArgs[2], std::to_string(getpid()));
+    EXPECT_TRUE(ReportLines().empty());
+    EXPECT_FALSE(fs::exists(Local("008")));
+}
+
+TEST_F(C751Test, ALaunchFailureIsReportedWithItsReason)
+{
+    InstallTestApplier(false);
+    C751Component comp;
+    ASSERT_TRUE(comp.Do(true));
+    const std::string strReport = JoinedReport();
+    EXPECT_TRUE(strReport.ends_with(" Error launching program to apply the downloaded plugins (2 - Could not find "
+                                    "KELPlgin.exe)"))
+        << strReport;
+    EXPECT_EQ(Count(strReport, "Error launching"), 1u);
+}
+
+// The host's progress window, pressed Cancel once the second plug-in starts.
+class CCancellingWindow : public CProcessProgressDlg
+{
+public:
+    void SetCaption(const char* pszText, int nReserved) override
+    {
+        CProcessProgressDlg::SetCaption(pszText, nReserved);
+        if (std::string(pszText ? pszText : "") == "Downloading plugin 011")
+            OnCancel();
+    }
+};
+
+TEST_F(C751Test, CancelKeepsThePluginsCompleteAndTheApplierAppliesOnlyThose)
+{
+    WritePluginList("PLUGIN = \"010\" {}\r\nPLUGIN = \"011\" {}\r\nPLUGIN = \"012\" {}");
+    for (const char* pszName : {"010", "011", "012"})
+        AddSitePlugin(pszName);
+    std::unique_ptr<CQorComponent> pComp(GetMenuComponent(0));
+    CCancellingWindow window;
+    ASSERT_TRUE(window.Create());
+    std::ostringstream err;
+    const auto vecRan = CProcessRunner::RunShutdown({pComp.get()}, &window, err);
+    window.DestroyWindow();
+    ASSERT_EQ(vecRan, std::vector<std::string>{"751"}) << err.str();
+    EXPECT_EQ(pComp->m_bSucceeded, 2);
+    EXPECT_TRUE(fs::exists(Local("010/APPLIED.FTP")));
+    EXPECT_FALSE(fs::exists(Local("011")));
+    EXPECT_FALSE(fs::exists(Local("012")));
+    const auto vecLines = ReportLines();
+    ASSERT_EQ(vecLines.size(), 1u);
+    EXPECT_TRUE(vecLines[0].ends_with(" Cancelled")) << vecLines[0];
+    ASSERT_EQ(WaitForApplierArgs().size(), 4u);
+
+    // The real applier, once the process it waits for has ended, applies
+    // what is complete.
+    const std::string strProgram = m_strProgram + "/bin";
+    fs::create_directories(strProgram);
+    const pid_t pidGone = fork();
+    if (pidGone == 0)
+        _exit(0);
+    int nStatus = 0;
+    (void)waitpid(pidGone, &nStatus, 0);
+    fs::copy_file(KEL075_APPLIER, Home() + "/KELPlgin.exe", fs::copy_options::overwrite_existing);
+    const std::string strCommand = "KEL_PROGRAM_FOLDER='" + strProgram + "' KEL_PLUGIN_SIGNER='" +
+                                   CTestSigner::MakerName + "' KEL_PLUGIN_CA_BUNDLE='" + CTestSigner::Get().GetBundle() +
+                                   "' '" + Home() + "/KELPlgin.exe' /PROCESS " + std::to_string(pidGone);
+    ASSERT_EQ(std::system(strCommand.c_str()), 0);
+    EXPECT_TRUE(fs::exists(strProgram + "/010.so"));
+    EXPECT_FALSE(fs::exists(strProgram + "/010.so.p7s"));
+    EXPECT_FALSE(fs::exists(strProgram + "/APPLIED.FTP"));
+    EXPECT_TRUE(fs::exists(Local("010/APPLIED.OK")));
+    EXPECT_FALSE(fs::exists(strProgram + "/011.so"));
+}
+
+TEST_F(C751Test, TheApplierLeavesAPluginWithAnAlteredFileAndAppliesNothingTwice)
+{
+    const std::string strProgram = m_strProgram + "/bin";
+    fs::create_directories(strProgram);
+    WriteSignedFile(Local("020/a.so"), "fine");
+    WriteSignedFile(Local("020/sub/b.txt"), "fine");
+    WriteTestFile(Local("020/APPLIED.FTP"), "");
+    WriteSignedFile(Local("021/a.so"), "signed");
+    std::ofstream(Local("021/a.so"), std::ios::app) << "altered after download";
+    WriteTestFile(Local("021/APPLIED.FTP"), "");
+    WriteSignedFile(Local("022/c.so"), "no marker");
+    WriteSignedFile(Local("023/d.so"), "applied before");
+    WriteTestFile(Local("023/APPLIED.FTP"), "");
+    WriteTestFile(Local("023/APPLIED.OK"), "");
+    fs::copy_file(KEL075_APPLIER, Home() + "/KELPlgin.exe", fs::copy_options::overwrite_existing);
+    const std::string strCommand = "KEL_PROGRAM_FOLDER='" + strProgram + "' KEL_PLUGIN_SIGNER='" +
+                                   CTestSigner::MakerName + "' KEL_PLUGIN_CA_BUNDLE='" + CTestSigner::Get().GetBundle() +
+                                   "' '" + Home() + "/KELPlgin.exe' /PROCESS 0 2>/dev/null";
+    ASSERT_EQ(std::system(strCommand.c_str()), 0);
+    EXPECT_TRUE(fs::exists(strProgram + "/a.so"));
+    EXPECT_TRUE(fs::exists(strProgram + "/sub/b.txt"));
+    EXPECT_TRUE(fs::exists(Local("020/APPLIED.OK")));
+    EXPECT_FALSE(fs::exists(Local("021/APPLIED.OK")));
+    EXPECT_FALSE(fs::exists(strProgram + "/c.so"));
+    EXPECT_FALSE(fs::exists(strProgram + "/d.so"));
+    {
+        std::ifstream in(strProgram + "/a.so");
+        std::string str;
+        std::getline(in, str);
+        EXPECT_EQ(str, "fine"); // 021's altered a.so never replaced it
+    }
+}
+
+} // namespace

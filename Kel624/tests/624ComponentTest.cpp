@@ -1,0 +1,193 @@
+// The loan history fix-up: which dates are filled, what is left alone, the
+// progress, and a run stopped or killed half-way and completed by the next.
+#include "624Component.h"
+
+#include "BatchedWalk.h"
+#include "QORDB32/Date.h"
+#include "QORDB32/Progress.h"
+#include "VUMAX32/LLoanhis.h"
+#include "testing/ChildProcess.h"
+#include "testing/Library.h"
+#include "win/Path.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+constexpr const char* kEnvHome = "KEL624_CHILD_HOME";
+constexpr const char* kEnvMarker = "KEL624_CHILD_MARKER";
+
+class CStepProgress : public IProgress
+{
+public:
+    void SetRange(long nTotal, int) override { m_nTotal = nTotal; }
+    void SetStep(long nSize, int) override { m_nStepSize = nSize; }
+    void SetCaption(const char* psz, int) override { m_strCaption = psz ? psz : ""; }
+    void Step(long n, int) override
+    {
+        m_nSteps += n;
+        if (m_fnOnStep)
+            m_fnOnStep(m_nSteps);
+    }
+    void Reset(int) override { ++m_nEnds; }
+    void Init(int) override {}
+
+    long m_nTotal = -1;
+    long m_nStepSize = 0;
+    long m_nSteps = 0;
+    int m_nEnds = 0;
+    std::string m_strCaption;
+    std::function<void(long)> m_fnOnStep;
+};
+
+const CText kDue = CLibraryBuilder::Day(10, 3, 2027);
+const CText kSent = CLibraryBuilder::Day(1, 3, 2027);
+const CText kRenewed = CLibraryBuilder::Day(5, 3, 2027);
+
+long AddHistory(const char* pszSent, const char* pszActual, const char* pszRenewed)
+{
+    CLLoanhis history;
+    history.MustUse(1, 1);
+    return CLibraryBuilder::AddRecord(
+        history, {{"BORRCODE", "B1"}, {"DUEDATE", kDue}, {"SENT", pszSent}, {"ACTUAL", pszActual}, {"RENEWDATE", pszRenewed}},
+        {});
+}
+
+// "SENT ACTUAL" of every record, YYYYMMDD or blanks.
+std::vector<std::string> Dates()
+{
+    CLLoanhis history;
+    history.MustUse(0, 1);
+    std::vector<std::string> a;
+    for (int bOn = history.GoTop(); bOn; bOn = history.Skip(1))
+        a.push_back(history.GetDate("SENT").DtoS().str() + " " + history.GetDate("ACTUAL").DtoS().str());
+    return a;
+}
+
+int Fix(IProgress* pProgress = nullptr, C624Component* pComponent = nullptr)
+{
+    C624Component own;
+    C624Component& fix = pComponent ? *pComponent : own;
+    static_cast<ISTAProcess*>(fix.ConvertTo("ISTAProcess"))->SetProgress(pProgress);
+    EXPECT_TRUE(fix.Do(true));
+    return fix.m_bSucceeded;
+}
+
+using C624ComponentTest = CLibraryTest;
+
+TEST_F(C624ComponentTest, FillsEmptySentAndActualDatesOfRecordsNeverRenewed)
+{
+    AddHistory("", "", kRenewed);       // renewed: left alone
+    AddHistory("", kSent, "");          // only SENT empty
+    AddHistory("", "", "");             // both empty
+    AddHistory(kSent, kSent, "");       // nothing to fill
+    EXPECT_EQ(Fix(), 1);
+    const std::string strDue = kDue.str();
+    const std::string strBlank(8, ' ');
+    const std::vector<std::string> aExpected{strBlank + " " + strBlank, strDue + " " + kSent.str(),
+                                             strDue + " " + strDue, kSent.str() + " " + kSent.str()};
+    EXPECT_EQ(Dates(), aExpected);
+    EXPECT_EQ(Fix(), 1);
+    EXPECT_EQ(Dates(), aExpected);
+}
+
+TEST_F(C624ComponentTest, ProgressAdvancesEveryHundredRecordsAndEndsOnAnEmptyHistory)
+{
+    CStepProgress empty;
+    EXPECT_EQ(Fix(&empty), 1);
+    EXPECT_EQ(empty.m_nTotal, 0);
+    EXPECT_EQ(empty.m_nEnds, 1);
+    for (int i = 0; i < 250; ++i)
+        AddHistory(kSent, kSent, "");
+    CStepProgress progress;
+    EXPECT_EQ(Fix(&progress), 1);
+    EXPECT_EQ(progress.m_nTotal, 250);
+    EXPECT_EQ(progress.m_nStepSize, 100);
+    EXPECT_EQ(progress.m_nSteps, 2);
+    EXPECT_EQ(progress.m_nEnds, 1);
+    EXPECT_EQ(progress.m_strCaption, "Fix V2 Loan history");
+}
+
+void ExpectEveryRecordFilled()
+{
+    const std::vector<std::string> aDates = Dates();
+    ASSERT_EQ(aDates.size(), 250u);
+    for (const std::string& str : aDates)
+        EXPECT_EQ(str, kDue.str() + " " + kDue.str());
+}
+
+TEST_F(C624ComponentTest, CancelledHalfWayKeepsWholeBatchesAndTheNextRunCompletes)
+{
+    for (int i = 0; i < 250; ++i)
+        AddHistory("", "", "");
+    SetBatchWritesForTest(50);
+    C624Component fix;
+    CStepProgress progress;
+    progress.m_fnOnStep = [&](long nStep) {
+        if (nStep == 1)
+            fix.Abort();
+    };
+    EXPECT_EQ(Fix(&progress, &fix), 2);
+    EXPECT_EQ(fix.GetReason(), "The loan history fix was stopped before its end");
+    SetBatchWritesForTest(0);
+    const std::vector<std::string> aDates = Dates();
+    EXPECT_EQ(aDates[99], kDue.str() + " " + kDue.str());
+    EXPECT_EQ(aDates[100], std::string(8, ' ') + " " + std::string(8, ' '));
+    EXPECT_EQ(Fix(), 1);
+    ExpectEveryRecordFilled();
+}
+
+// The fix in a child process, stopped for ever at record 100 (inside its
+// second batch of 50) so that the test can kill it there.
+TEST(C624FixChild, Run)
+{
+    const char* pszHome = std::getenv(kEnvHome);
+    if (!pszHome)
+        GTEST_SKIP() << "run only as the child of another test";
+    CPath::SetHome(pszHome);
+    const std::string strMarker = std::getenv(kEnvMarker);
+    SetBatchWritesForTest(50);
+    CStepProgress progress;
+    progress.m_fnOnStep = [&](long) {
+        std::ofstream(strMarker) << "stopped\n";
+        char c;
+        while (read(STDIN_FILENO, &c, 1) > 0)
+        {
+        }
+    };
+    (void)Fix(&progress);
+    std::_Exit(0);
+}
+
+TEST_F(C624ComponentTest, KilledHalfWayKeepsWholeBatchesAndTheNextRunCompletes)
+{
+    for (int i = 0; i < 250; ++i)
+        AddHistory("", "", "");
+    const std::string strMarker = Library().GetHome() + "/stopped";
+    CChildProcess child;
+    ASSERT_TRUE(child.Start(CChildProcess::Self(),
+                            {CChildProcess::Self(), "--gtest_filter=C624FixChild.Run", "--gtest_brief=1"},
+                            {{kEnvHome, Library().GetHome()}, {kEnvMarker, strMarker}}, true));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(strMarker) && std::chrono::steady_clock::now() < until && child.IsRunning())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(std::filesystem::exists(strMarker)) << "the fix did not reach record 100";
+    child.Kill();
+    const std::vector<std::string> aDates = Dates();
+    EXPECT_EQ(aDates[49], kDue.str() + " " + kDue.str());
+    EXPECT_EQ(aDates[50], std::string(8, ' ') + " " + std::string(8, ' '));
+    EXPECT_EQ(Fix(), 1);
+    ExpectEveryRecordFilled();
+}
+
+} // namespace

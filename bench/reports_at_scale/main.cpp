@@ -1,0 +1,298 @@
+// Every report module printed at a big school's scale (ScaleLibrary.h):
+// each report opened through its component and dialog, filled in to select
+// the whole library and printed through the shipped layout to a PDF file,
+// as a librarian prints it. Each is one benchmark, timed from opening the
+// component to its end; the table printed at the end gives per report the
+// seconds, the processor time of all its threads (the figure to compare on
+// a shared machine), pages, pages a second, KB a page and the ratio of the time to
+// that of its SQL twin, one query computing the same figures over the same
+// database (Reports.h).
+//
+// The library is built once and kept (ScaleLibrary.h, CacheFolder); each
+// run prints from a copy. Settings: KEL_BENCH_SCALE shrinks the library
+// (0.01 for a quick look), KEL_BENCH_REPORTS limits the run to reports
+// whose name contains one of its comma-separated words ("642,266"),
+// KEL_BENCH_CACHE names the folder that keeps the library, KEL_BENCH_KEEP
+// keeps the printed PDF files in that folder. To compare with another
+// build, point KEL_BENCH_MODULES at a folder holding its module libraries
+// and LD_LIBRARY_PATH at its platform library.
+#include "Reports.h"
+#include "ScaleLibrary.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "KELCPNT/QorComponent.h"
+#include "QORDB32/Permission.h"
+#include "QORDB32/QorDlg.h"
+#include "testing/Library.h"
+#include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
+#include "testing/ScriptedUser.h"
+#include "testing/Tool.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+struct SFigures
+{
+    double dSeconds = 0;
+    double dCpuSeconds = 0;  // of every thread of the process: repeatable where the machine is shared
+    long nPages = 0;
+    double dKbPerPage = 0;
+    double dTwinSeconds = -1;  // -1: no twin
+    std::string strProblem;    // a message box, a failure
+};
+
+CTestLibrary* g_pLibrary = nullptr;
+std::map<std::string, SFigures> g_mapFigures;
+fs::path g_keepFolder;
+std::string g_strModules = KEL_MODULE_DIR;
+
+// User and system time of the whole process so far.
+double CpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+bool CopyTree(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+    {
+        const fs::path target = to / fs::relative(it->path(), from, ec);
+        const std::string strName = it->path().filename().string();
+        if (it->is_directory(ec))
+            fs::create_directories(target, ec);
+        else if (strName.size() < 4 || strName.compare(strName.size() - 4, 4, "-shm") != 0)
+            fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            return false;
+    }
+    return !ec;
+}
+
+void Progress(const char* pszTable)
+{
+    std::fprintf(stderr, "  writing %s\n", pszTable);
+}
+
+// The pages of a PDF file (pdfinfo), 0 when it cannot be read.
+long PdfPages(const std::string& strPath)
+{
+    const std::string strInfo = RunTool("pdfinfo '" + strPath + "' 2>/dev/null");
+    const size_t n = strInfo.find("Pages:");
+    return n == std::string::npos ? 0 : std::atol(strInfo.c_str() + n + 6);
+}
+
+// Runs the twin query to its end; its seconds, -1 when it fails.
+double RunTwin(const std::string& strSql, std::string& strProblem)
+{
+    const std::string strDb = g_pLibrary->GetDataDirectory() + "/library.db";
+    sqlite3* pDb = nullptr;
+    if (sqlite3_open_v2(strDb.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    {
+        strProblem = "the twin cannot open the library";
+        sqlite3_close(pDb);
+        return -1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    sqlite3_stmt* pStmt = nullptr;
+    double dSeconds = -1;
+    if (sqlite3_prepare_v2(pDb, strSql.c_str(), -1, &pStmt, nullptr) == SQLITE_OK)
+    {
+        long nRows = 0;
+        int rc;
+        while ((rc = sqlite3_step(pStmt)) == SQLITE_ROW)
+            ++nRows;
+        if (rc == SQLITE_DONE && nRows > 0)
+            dSeconds = Seconds(start);
+        else
+            strProblem = "the twin answered nothing";
+    }
+    else
+        strProblem = std::string("twin: ") + sqlite3_errmsg(pDb);
+    sqlite3_finalize(pStmt);
+    sqlite3_close(pDb);
+    return dSeconds;
+}
+
+void BM_Report(benchmark::State& state, const scale::SReport* pReport)
+{
+    const scale::SReport& report = *pReport;
+    SFigures figures;
+    const std::string strFile = std::string(report.pszComponent) + ".pdf";
+    for (auto _ : state)
+    {
+        if (report.fnPrepare)
+            report.fnPrepare();
+        CPdfReport pdf(g_strModules, *g_pLibrary, strFile.c_str());
+        CLoadedModule module(g_strModules, report.pszModule);
+        if (!pdf.IsLoaded() || !module.IsLoaded())
+        {
+            state.SkipWithError((pdf.GetError() + module.GetError()).c_str());
+            return;
+        }
+        CScriptedUser user;
+        for (const auto& [strText, nAnswer] : report.aQuestions)
+            user.ExpectMessageBox(strText, nAnswer);
+        scale::SetUser(&user);
+        bool bPrinted = false;
+        user.OnModal(report.nTemplate, [&](CWnd* pWnd) -> INT_PTR {
+            report.fnPrint(*static_cast<CQorDlg*>(pWnd));
+            bPrinted = true;
+            return IDCANCEL;
+        });
+        const auto start = std::chrono::steady_clock::now();
+        const double dCpuStart = CpuSeconds();
+        {
+            std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent(report.pszComponent));
+            if (!pComponent)
+            {
+                state.SkipWithError("no such component");
+                return;
+            }
+            pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+            if (!pComponent->Do(true))
+                figures.strProblem = "the component failed: " + pComponent->GetReason().str();
+        }
+        figures.dSeconds = Seconds(start);
+        figures.dCpuSeconds = CpuSeconds() - dCpuStart;
+        state.SetIterationTime(figures.dSeconds);
+        for (const auto& box : user.MessageBoxes())
+            if (!box.bExpected)
+                figures.strProblem += (figures.strProblem.empty() ? "" : "; ") + box.strText;
+        user.ForgetScript();
+        if (!bPrinted && figures.strProblem.empty())
+            figures.strProblem = "the dialog never opened";
+        figures.nPages = PdfPages(pdf.GetPath());
+        std::error_code ec;
+        const auto nBytes = fs::file_size(pdf.GetPath(), ec);
+        figures.dKbPerPage = figures.nPages > 0 && !ec ? static_cast<double>(nBytes) / 1024.0 / figures.nPages : 0;
+        if (figures.nPages == 0 && figures.strProblem.empty())
+            figures.strProblem = "nothing printed";
+        if (!g_keepFolder.empty())
+            fs::copy_file(pdf.GetPath(), g_keepFolder / strFile, fs::copy_options::overwrite_existing, ec);
+    }
+    if (!report.strTwin.empty())
+        figures.dTwinSeconds = RunTwin(report.strTwin, figures.strProblem);
+    state.counters["pages"] = static_cast<double>(figures.nPages);
+    state.counters["cpu s"] = figures.dCpuSeconds;
+    state.counters["pages/s"] = figures.dSeconds > 0 ? figures.nPages / figures.dSeconds : 0;
+    state.counters["KB/page"] = figures.dKbPerPage;
+    if (figures.dTwinSeconds > 0)
+        state.counters["x twin"] = figures.dSeconds / figures.dTwinSeconds;
+    if (!figures.strProblem.empty())
+        state.SetLabel(figures.strProblem);
+    g_mapFigures[report.strName] = figures;
+}
+
+void PrintTable()
+{
+    std::printf("\n%-44s %8s %8s %7s %8s %8s %8s\n", "report", "seconds", "cpu s", "pages", "pages/s", "KB/page",
+                "x twin");
+    for (const scale::SReport& report : scale::Reports())
+    {
+        const auto it = g_mapFigures.find(report.strName);
+        if (it == g_mapFigures.end())
+            continue;
+        const SFigures& f = it->second;
+        char szTwin[32] = "-";
+        if (f.dTwinSeconds > 0)
+            std::snprintf(szTwin, sizeof szTwin, "%.1f", f.dSeconds / f.dTwinSeconds);
+        std::printf("%-44s %8.2f %8.2f %7ld %8.0f %8.1f %8s%s%s\n", report.strName.c_str(), f.dSeconds, f.dCpuSeconds,
+                    f.nPages,
+                    f.dSeconds > 0 ? f.nPages / f.dSeconds : 0.0, f.dKbPerPage, szTwin,
+                    f.strProblem.empty() ? "" : "  ! ", f.strProblem.c_str());
+    }
+}
+
+bool Wanted(const std::string& strName)
+{
+    const char* psz = std::getenv("KEL_BENCH_REPORTS");
+    if (!psz || !*psz)
+        return true;
+    std::stringstream in(psz);
+    std::string strWord;
+    while (std::getline(in, strWord, ','))
+        if (!strWord.empty() && strName.find(strWord) != std::string::npos)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    const scale::SSizes sizes = scale::Sizes();
+    CTestLibrary library;
+    g_pLibrary = &library;
+    library.SetToday(scale::Today());
+    const fs::path cache = scale::CacheFolder(sizes, fs::absolute(fs::path(argv[0])).parent_path());
+    std::error_code ec;
+    const auto buildStart = std::chrono::steady_clock::now();
+    if (!fs::is_directory(cache, ec) || !CopyTree(cache, library.GetHome()))
+    {
+        std::fprintf(stderr, "building the library (kept in %s)\n", cache.c_str());
+        scale::Build(sizes, &Progress);
+        // A library at rest: its WAL copied back into the database, as the
+        // engine's checkpointer leaves it between sessions.
+        sqlite3* pDb = nullptr;
+        if (sqlite3_open((library.GetDataDirectory() + "/library.db").c_str(), &pDb) == SQLITE_OK)
+            sqlite3_exec(pDb, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        sqlite3_close(pDb);
+        fs::path part = cache;
+        part += ".part";
+        fs::remove_all(part, ec);
+        if (CopyTree(library.GetHome(), part))
+            fs::rename(part, cache, ec);
+    }
+    std::fprintf(stderr, "library ready in %.1f s\n", Seconds(buildStart));
+    fs::create_directories(fs::path(library.GetHome()) / "RZEMAR", ec);
+    for (const auto& entry : fs::directory_iterator(KEL_LAYOUT_SOURCE_DIR, ec))
+        fs::copy_file(entry.path(), fs::path(library.GetHome()) / "RZEMAR" / entry.path().filename(),
+                      fs::copy_options::overwrite_existing, ec);
+    if (const char* psz = std::getenv("KEL_BENCH_KEEP"); psz && *psz)
+        g_keepFolder = cache.parent_path();
+    if (const char* psz = std::getenv("KEL_BENCH_MODULES"); psz && *psz)
+        g_strModules = psz;
+
+    for (const scale::SReport& report : scale::Reports())
+        if (Wanted(report.strName))
+            benchmark::RegisterBenchmark(("BM_Report/" + report.strName).c_str(), &BM_Report, &report)
+                ->UseManualTime()
+                ->Unit(benchmark::kSecond)
+                ->Iterations(1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintTable();
+    return 0;
+}

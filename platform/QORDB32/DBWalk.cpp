@@ -1,0 +1,27 @@
+#include "QORDB32/DBWalk.h"
+
+#include "QORDB32/QorException.h"
+#include "QORDB32/internal/Connection.h"
+
+CDBWalk::CDBWalk()
+{
+    try
+    {
+        m_pConnection = qordb::LibraryConnection();
+        ++m_pConnection->nWalkDepth;
+    }
+    catch (const CException&)
+    {
+        // No library to read: the walk's reads fail on their own, as usual.
+        m_pConnection.reset();
+    }
+}
+
+CDBWalk::~CDBWalk()
+{
+    if (!m_pConnection)
+        return;
+    qordb::CConnection& c = *m_pConnection;
+    if (--c.nWalkDepth == 0)
+        c.EndKeptRead();
+}

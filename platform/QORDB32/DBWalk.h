@@ -1,0 +1,36 @@
+// CDBWalk: a long read of the library on this thread - a report's
+// collection of its figures, or the print of its layout - in one read
+// transaction. While one lives, the thread's reads of the library share one
+// read transaction instead of beginning and ending one each: a walk that
+// follows links for every record (a borrower, a roll class, a title per
+// loan) pays for one transaction, not one a seek.
+//
+// Readers still hear of every change once it is committed: before each
+// read the engine looks at the WAL index (no statement, no lock) and, when
+// anything was committed since the walk's read began, ends it and begins a
+// new one. A write of the thread (or a CDBTransaction) ends the read first,
+// so the write sees the latest state and is durable when it returns. The
+// read ends with the walk; nested walks join the outer one. Temporary
+// tables, which are files of their own, are read as before.
+//
+// Hold one only for the walk: a read left open keeps the library's WAL
+// from being copied back while it lasts.
+#pragma once
+
+#include <memory>
+
+namespace qordb {
+class CConnection;
+}
+
+class CDBWalk
+{
+public:
+    CDBWalk();
+    ~CDBWalk();
+    CDBWalk(const CDBWalk&) = delete;
+    CDBWalk& operator=(const CDBWalk&) = delete;
+
+private:
+    std::shared_ptr<qordb::CConnection> m_pConnection;
+};

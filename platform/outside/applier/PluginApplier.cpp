@@ -1,0 +1,164 @@
+#include "outside/applier/PluginApplier.h"
+
+#include "win/CodeSignature.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr const char* DownloadMarker = "APPLIED.FTP";
+constexpr const char* AppliedMarker = "APPLIED.OK";
+constexpr const char* SignatureSuffix = ".p7s";
+
+bool IsMarkerOrSignature(const fs::path& path)
+{
+    const std::string strName = path.filename().string();
+    return strName == DownloadMarker || strName == AppliedMarker ||
+           (strName.size() > 4 && strName.compare(strName.size() - 4, 4, SignatureSuffix) == 0);
+}
+
+bool Passes(const std::string& strFile, const std::string& strSigner, const std::string& strBundle)
+{
+    std::string strName;
+    return codesignature::GetSignerName(strFile, strName) && strName == strSigner &&
+           codesignature::Verify(strFile, strBundle);
+}
+
+// Copies a file into place: written beside the target, then renamed over it.
+bool CopyInto(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    fs::create_directories(to.parent_path(), ec);
+    const fs::path temp = to.parent_path() / ("." + to.filename().string() + ".applying");
+    fs::remove(temp, ec);
+    if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec))
+        return false;
+    fs::rename(temp, to, ec);
+    if (ec)
+    {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void CPluginApplier::WaitForExit(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0)
+    {
+        pollfd pfd{fd, POLLIN, 0};
+        while (poll(&pfd, 1, -1) < 0 && errno == EINTR)
+        {
+        }
+        close(fd);
+        return;
+    }
+    // A kernel without process descriptors: look again now and then.
+    while (kill(pid, 0) == 0 || errno == EPERM)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+std::vector<std::string> CPluginApplier::ApplyPending(const std::string& strHome, const std::string& strProgramFolder,
+                                                      const std::string& strSigner, const std::string& strBundle,
+                                                      std::ostream& err)
+{
+    std::vector<std::string> vecApplied;
+    std::error_code ec;
+    std::vector<fs::path> vecFolders;
+    for (const auto& entry : fs::directory_iterator(fs::path(strHome) / "PLUGINS", ec))
+        if (entry.is_directory(ec) && !entry.is_symlink(ec))
+            vecFolders.push_back(entry.path());
+    std::sort(vecFolders.begin(), vecFolders.end());
+    for (const fs::path& folder : vecFolders)
+    {
+        if (!fs::exists(folder / DownloadMarker, ec) || fs::exists(folder / AppliedMarker, ec))
+            continue;
+        const std::string strName = folder.filename().string();
+        std::vector<fs::path> vecFiles;
+        bool bSound = true;
+        for (auto it = fs::recursive_directory_iterator(folder, ec); bSound && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+        {
+            if (ec)
+                break;
+            if (it->is_symlink(ec))
+                bSound = false;
+            else if (it->is_regular_file(ec) && !IsMarkerOrSignature(it->path()))
+            {
+                if (Passes(it->path().string(), strSigner, strBundle))
+                    vecFiles.push_back(it->path());
+                else
+                {
+                    err << "KELPlgin: plugin " << strName << ": " << it->path().string()
+                        << " fails the signature check; not applied\n";
+                    bSound = false;
+                }
+            }
+        }
+        if (ec || !bSound)
+            continue;
+        bool bCopied = true;
+        for (const fs::path& file : vecFiles)
+            bCopied = bCopied && CopyInto(file, fs::path(strProgramFolder) / fs::relative(file, folder));
+        if (!bCopied)
+        {
+            err << "KELPlgin: plugin " << strName << " could not be copied into " << strProgramFolder << '\n';
+            continue;
+        }
+        std::FILE* pMarker = std::fopen((folder / AppliedMarker).c_str(), "wx");
+        if (pMarker)
+            std::fclose(pMarker);
+        vecApplied.push_back(strName);
+    }
+    return vecApplied;
+}
+
+int CPluginApplier::Main(int argc, char** argv, std::ostream& err)
+{
+    if (argc < 3 || std::strcmp(argv[1], "/PROCESS") != 0)
+    {
+        err << "KELPlgin: use KELPlgin.exe /PROCESS <process id>\n";
+        return 2;
+    }
+    const pid_t pid = static_cast<pid_t>(std::atol(argv[2]));
+    std::string strProgramFolder;
+    if (const char* psz = std::getenv(ProgramFolderVariable); psz && *psz)
+        strProgramFolder = psz;
+    else
+    {
+        std::error_code ec;
+        const fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+        if (!ec)
+            strProgramFolder = exe.parent_path().string();
+    }
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (strProgramFolder.empty() || ec)
+    {
+        err << "KELPlgin: the host's program folder is not known\n";
+        return 1;
+    }
+    const char* pszSigner = std::getenv(SignerVariable);
+    const char* pszBundle = std::getenv(BundleVariable);
+    WaitForExit(pid);
+    (void)ApplyPending(self.parent_path().string(), strProgramFolder, pszSigner ? pszSigner : "",
+                       pszBundle ? pszBundle : "", err);
+    return 0;
+}

@@ -1,0 +1,44 @@
+// The plug-in applier (the outside program KELPlgin.exe, started as
+// "KELPlgin.exe /PROCESS <id>"): waits until the host process has ended,
+// then applies every plug-in folder of <home>/PLUGINS that holds
+// "APPLIED.FTP" and no "APPLIED.OK". A plug-in is applied only when every
+// one of its files passes the signature check again (its ".p7s" names the
+// maker's signer and verifies up to the maker's CA certificates, both from
+// the library's settings); its files (without the signatures and markers)
+// are then copied, with their folders, into the host's program folder,
+// where the host loads them at its next start, and "APPLIED.OK" is written.
+// A plug-in with a file that fails, or a symbolic link, is left as it is.
+//
+// The starter gives, in the environment, the maker's signer name
+// (KEL_PLUGIN_SIGNER), the bundle of the maker's CA certificates
+// (KEL_PLUGIN_CA_BUNDLE; without one nothing is applied) and the host's
+// program folder (KEL_PROGRAM_FOLDER; else it is read from the running host
+// before the wait). The library home is the folder the applier lives in.
+// The program stands alone (the C++ library and OpenSSL), so it runs from
+// the library home, away from the host's libraries.
+#pragma once
+
+#include <sys/types.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+class CPluginApplier
+{
+public:
+    static constexpr const char* ProgramFolderVariable = "KEL_PROGRAM_FOLDER";
+    static constexpr const char* SignerVariable = "KEL_PLUGIN_SIGNER";
+    static constexpr const char* BundleVariable = "KEL_PLUGIN_CA_BUNDLE";
+
+    // The whole program: arguments as main gets them. Returns the exit code.
+    static int Main(int argc, char** argv, std::ostream& err);
+
+    // Waits until the process has ended (at once when it has already).
+    static void WaitForExit(pid_t pid);
+    // Applies the pending plug-ins of strHome into strProgramFolder; returns
+    // the names of the plug-ins applied, in name order.
+    static std::vector<std::string> ApplyPending(const std::string& strHome, const std::string& strProgramFolder,
+                                                 const std::string& strSigner, const std::string& strBundle,
+                                                 std::ostream& err);
+};
