@@ -92,6 +92,9 @@ constexpr SDefault kDefaults[] = {
     {"LiveBorrowerComponentID", ""},
     {"LiveBorrowerLoanCategory", ""},
     {"LiveBorrowerType", "D"},
+    // the foreign-system import: the ODBC driver and its own attributes
+    // (the server, database, user and password are typed at each import)
+    {"ForeignSQLDriver", "DRIVER={FreeTDS};Port=1433;TDS_Version=7.4"},
     // devices and site
     {"PlesconPort", "NUL:"},
     {"SchoolNum", ""},
