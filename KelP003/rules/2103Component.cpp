@@ -6,6 +6,7 @@
 
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorControl.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LGroupl.h"
@@ -133,22 +134,23 @@ void C2103Component::ApplyRule(bool&, CText& strNext)
                 detail.AddMessage((CText(IDS_NOT_MOVED_TO_HISTORY, true) + kSeparator).c_str(),
                                   CReturnDetail::MSG_ERROR);
         }
-        if (!strStatus.IsEmpty() && pOwned->OpenLogFile((strBox + " " + strBarcode).c_str()))
+        if (!strStatus.IsEmpty())
         {
-            // Marked only under its lock, as the record now stands.
-            if (pOwned->Lock(1, -1))
+            CLogFileScope log(*pOwned, (strBox + " " + strBarcode).c_str());
+            if (log.IsOpen())
             {
-                if (!pOwned->IsDeleted())
+                // Marked only under its lock, as the record now stands.
+                CRecordLock lock(*pOwned, 1);
+                if (!lock.IsLocked())
+                    detail.AddMessage((CText(IDS_MEMBERSHIP_NOT_MARKED, true) + kSeparator).c_str(),
+                                      CReturnDetail::MSG_WARNING);
+                else if (!pOwned->IsDeleted())
                 {
                     pOwned->Replace("STATUS", strStatus);
                     pOwned->ReplaceRecord();
                 }
-                pOwned->Unlock(-1);
             }
-            else
-                detail.AddMessage((CText(IDS_MEMBERSHIP_NOT_MARKED, true) + kSeparator).c_str(),
-                                  CReturnDetail::MSG_WARNING);
-            pOwned->CloseLogFile();
+            log.Close();  // a log that cannot be written stops the commit
         }
         transaction.Commit();
     }

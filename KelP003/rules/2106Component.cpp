@@ -6,6 +6,7 @@
 
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorControl.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LGroupl.h"
@@ -115,21 +116,22 @@ void C2106Component::ApplyRule(bool&, CText&)
             // content whose return failed keeps its mark.
             CDBTransaction transaction("return the box's item");
             const bool bReturned = pHelper && pHelper->ReturnToHistory(strMember.c_str(), &detail);
-            if (bReturned && !strStatus.IsEmpty() && pOwning->OpenLogFile((strBarcode + " " + strMember).c_str()))
+            if (bReturned && !strStatus.IsEmpty())
             {
-                // Marked only under its lock, as the record now stands.
-                if (pOwning->Lock(1, -1))
+                CLogFileScope log(*pOwning, (strBarcode + " " + strMember).c_str());
+                if (log.IsOpen())
                 {
-                    if (!pOwning->IsDeleted())
+                    // Marked only under its lock, as the record now stands.
+                    CRecordLock lock(*pOwning, 1);
+                    if (!lock.IsLocked())
+                        detail.AddMessage((Text(IDS_MEMBERSHIP_NOT_MARKED) + ".  ").c_str(), CReturnDetail::MSG_WARNING);
+                    else if (!pOwning->IsDeleted())
                     {
                         pOwning->Replace("STATUS", strStatus);
                         pOwning->ReplaceRecord();
                     }
-                    pOwning->Unlock(-1);
                 }
-                else
-                    detail.AddMessage((Text(IDS_MEMBERSHIP_NOT_MARKED) + ".  ").c_str(), CReturnDetail::MSG_WARNING);
-                pOwning->CloseLogFile();
+                log.Close();  // a log that cannot be written stops the commit
             }
             transaction.Commit();
         }
