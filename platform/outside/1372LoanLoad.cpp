@@ -24,22 +24,6 @@ struct CRegistration
 // The most loans of a restrictive category a borrower's count holds.
 constexpr long kMostRestricted = 999;
 
-std::vector<CText> SplitTabs(const CText& strLine)
-{
-    std::vector<CText> aValues;
-    const std::string& s = strLine.str();
-    size_t nStart = 0;
-    for (;;)
-    {
-        const size_t nTab = s.find('\t', nStart);
-        aValues.emplace_back(s.substr(nStart, nTab == std::string::npos ? std::string::npos : nTab - nStart));
-        if (nTab == std::string::npos)
-            break;
-        nStart = nTab + 1;
-    }
-    return aValues;
-}
-
 bool IsDate(const CText& str)
 {
     CDate date;

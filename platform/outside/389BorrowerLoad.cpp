@@ -44,22 +44,6 @@ const SColumnName* FindColumn(const std::string& strField)
     return nullptr;
 }
 
-std::vector<CText> SplitTabs(const CText& strLine)
-{
-    std::vector<CText> aValues;
-    const std::string& s = strLine.str();
-    size_t nStart = 0;
-    for (;;)
-    {
-        const size_t nTab = s.find('\t', nStart);
-        aValues.emplace_back(s.substr(nStart, nTab == std::string::npos ? std::string::npos : nTab - nStart));
-        if (nTab == std::string::npos)
-            break;
-        nStart = nTab + 1;
-    }
-    return aValues;
-}
-
 // "M" or "F" for what a file may give; empty for anything else.
 CText Sex(const CText& str)
 {

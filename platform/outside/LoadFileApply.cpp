@@ -44,6 +44,22 @@ CLoadFileApply::CLoadFileApply(const char* pszNumber) : CQorComponent(pszNumber,
 
 CLoadFileApply::~CLoadFileApply() = default;
 
+std::vector<CText> CLoadFileApply::SplitTabs(const CText& strLine)
+{
+    std::vector<CText> aValues;
+    const std::string& s = strLine.str();
+    size_t nStart = 0;
+    for (;;)
+    {
+        const size_t nTab = s.find('\t', nStart);
+        aValues.emplace_back(s.substr(nStart, nTab == std::string::npos ? std::string::npos : nTab - nStart));
+        if (nTab == std::string::npos)
+            break;
+        nStart = nTab + 1;
+    }
+    return aValues;
+}
+
 void* CLoadFileApply::ConvertTo(const char* pszName)
 {
     if (pszName && std::strcmp(pszName, "IApplyLoadFile") == 0)

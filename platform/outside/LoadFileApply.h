@@ -81,6 +81,8 @@ public:
     static unsigned CodePageOf(long nLocale);
 
 protected:
+    // The TAB-separated values of a line, empty ones included.
+    static std::vector<CText> SplitTabs(const CText& strLine);
     // Checks every line of the file (UTF-8, without line ends; the first
     // line is line 1) and keeps the records to write. False refuses the
     // file, with strFault saying why and nLine the line at fault (0: the
