@@ -5,9 +5,8 @@
 // pick for every 200th booking. The list day takes a twentieth of the
 // bookings to deliver, as many to collect, and the overdue ones.
 //
-// Two runs, each driven the way the lists' caller drives the component
-// (OpenViews, the day, the status, the filter, GoTop, and PostReport when
-// the report is done):
+// Two runs, each setting the component up the way the lists' caller does
+// (OpenViews, the day, the status, the filter, GoTop):
 //   BM_DeliveryListsWalk  the blocks a layout asks for, walked through
 //                         GetDBFile and Retrieve as the layout processor
 //                         walks them: the mode-route-borrower table, each
@@ -16,8 +15,8 @@
 //   BM_DeliveryListsPrint the whole print to PDF through the report printer
 //                         "401" with the shipped layout, the layout processor
 //                         and the printer outputs loaded as the host loads
-//                         them.
-// Each run is checked: the walk meets every booking the test's own count
+//                         them, and PostReport when the report is done.
+// Each run is checked: the walk meets every booking the benchmark's own count
 // puts on the lists, and the print's failed picks are cleared afterwards.
 // Records per second are the bookings on the lists per second.
 #include "701Component.h"
