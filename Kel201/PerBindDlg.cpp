@@ -73,6 +73,26 @@ CText Text(UINT nID)
     return CText(nID, true);
 }
 
+// Appends one record under its change log and its own lock, which fnFill
+// fills; 0 when written, else the text that says why not (the caller's
+// transaction then takes back whatever was begun). A table locked at
+// another workstation refuses the lock of the new record: nInUse.
+template <class TFill>
+UINT AppendLocked(CDBView& view, const CText& strLog, UINT nInUse, TFill fnFill)
+{
+    CLogFileScope log(view, strLog.c_str());
+    if (!log.IsOpen())
+        return IDS_201_BINDER_NO_LOG;
+    if (!view.AppendBlank())
+        return IDS_201_BINDER_NOT_ADDED;
+    CRecordLock lock(view, 1);
+    if (!lock.IsLocked())
+        return nInUse;
+    fnFill();
+    view.ReplaceRecord();
+    return 0;
+}
+
 } // namespace
 
 CPerBindDlg::CPerBindDlg(CWnd* pParent, CPermission* pPermission, const char* pszBrlk, const char* pszLocation)
@@ -324,14 +344,17 @@ void CPerBindDlg::OnOK()
     std::vector<long> aIssues;
     for (int i = 0; i < m_lbToBind.GetCount(); ++i)
         aIssues.push_back(static_cast<long>(m_lbToBind.GetItemData(i)));
-    bool bMade = false;
+    // The binder, its group records and its accession number are one change.
+    UINT nFailure = 0;
+    bool bNumberTaken = false;
     {
         CDBTransaction transaction("create a binder");
         // An accession number is taken only when REFNO uses it, so none is
         // ever given back over another desk's.
-        const CText strRefNo = params.GetMatchBar() ? strTyped.Left(6) : params.GrabNextAccession();
+        bNumberTaken = !params.GetMatchBar();
+        const CText strRefNo = bNumberTaken ? params.GrabNextAccession() : strTyped.Left(6);
         const CText strResourceBrlk = m_resBRLK.GetString("BRLK", 0);
-        bMade = AppendLogged(m_copyBRLK, strResourceBrlk.c_str(), [&] {
+        nFailure = AppendLocked(m_copyBRLK, strResourceBrlk, IDS_201_BINDER_COPIES_LOCKED, [&] {
             m_copyBRLK.Replace("BARCODE", strStored);
             m_copyBRLK.Replace("BRLK", strResourceBrlk);
             m_copyBRLK.Replace("DEWCLASS", m_resBRLK.GetString("CLASSN"));
@@ -347,29 +370,32 @@ void CPerBindDlg::OnOK()
             m_copyBRLK.Replace("REFNO", strRefNo);
             m_copyBRLK.Replace("COPYNUM", nCopyNum + 1);
         });
-        if (bMade)
+        CCopyBarcode issue;
+        if (nFailure == 0 && !issue.Use(0, 1))
+            nFailure = IDS_201_BINDER_NOT_ADDED;
+        for (size_t i = 0; nFailure == 0 && i < aIssues.size(); ++i)
         {
-            CCopyBarcode issue;
-            if (!issue.Use(0, 1))
-                return;
-            for (long nRecNo : aIssues)
-            {
-                if (!issue.GoTo(nRecNo))
-                    continue;
-                const CText strIssue = issue.GetString("BARCODE", 0);
-                if (m_owned.Seek(m_owned.Key(strIssue.c_str())))
-                    continue;
-                if (!AppendLogged(m_owning, strResourceBrlk.c_str(), [&] {
-                        m_owning.Replace("OWNING", strStored);
-                        m_owning.Replace("OWNED", strIssue);
-                    }))
-                    return;
-            }
-            transaction.Commit();
+            if (!issue.GoTo(aIssues[i]))
+                continue;
+            const CText strIssue = issue.GetString("BARCODE", 0);
+            if (m_owned.Seek(m_owned.Key(strIssue.c_str())))
+                continue;
+            nFailure = AppendLocked(m_owning, strResourceBrlk, IDS_201_BINDER_GROUPS_LOCKED, [&] {
+                m_owning.Replace("OWNING", strStored);
+                m_owning.Replace("OWNED", strIssue);
+            });
         }
+        if (nFailure == 0)
+            transaction.Commit();
     }
-    if (!bMade)
+    if (nFailure != 0)
+    {
+        // The number went back with the rest: read it again as stored.
+        if (bNumberTaken)
+            (void)params.LoadL9Appl();
+        MessageBoxA(Text(nFailure).c_str(), Text(IDS_201_BINDING_ERROR).c_str(), MB_OK | MB_ICONEXCLAMATION);
         return;
+    }
     m_sLastBinder = strTyped;
     SetDlgItemText(IDC_BIND_BARCODE, CBarcode(m_sLastBinder.AllTrim()).Inc().c_str());
     m_lbToBind.ResetContent();

@@ -31,7 +31,9 @@ namespace
 {
 
 constexpr long kRecordsPerPump = 200;   // records between two looks at the queue
-constexpr int kLogicalLockTries = 5;
+// Another station holds the parameters' logical lock only while it makes
+// the record: it is retried for about a second before the save gives up.
+constexpr unsigned kLogicalLockWaitMs = 1000;
 
 // Template 5: the tool bar and the date range along the top, the unassigned
 // locations on the left, collections 1 to 5 in the top row and 6 to 11 in
@@ -243,12 +245,8 @@ void CLoanWorksheetDlg::SaveColumnNames()
         {
             // A new library has no parameter record yet: the first save makes
             // it, under the table's logical lock so that two saves make one.
-            for (int nTry = 0; nTry < kLogicalLockTries && !bLogicalLock; ++nTry)
-            {
-                bLogicalLock = appl.LogicalLock(1) != 0;
-                if (!bLogicalLock)
-                    PumpWaitingMessages();
-            }
+            // The window keeps answering (and painting) while it waits.
+            bLogicalLock = PumpMessagesUntil([&appl] { return appl.LogicalLock(1) != 0; }, kLogicalLockWaitMs);
             if (bLogicalLock)
                 bStandsOnRecord = appl.GoTop() || appl.AppendBlank();
         }

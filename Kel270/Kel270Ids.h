@@ -32,6 +32,7 @@ constexpr UINT IDS_270_LIMITCATS = 27029;       // "Including limit category(s)"
 constexpr UINT IDS_270_BORRCATS = 27030;        // "Including borrower loan category(s)"
 constexpr UINT IDS_270_RESCATS = 27031;         // "Including resource loan category(s)"
 constexpr UINT IDS_270_FROM = 27032;            // "from"
+constexpr UINT IDS_270_RANKING_LOCKED = 27033;  // "The ranking could not be counted: ..."
 
 // ---- Dialog template 27001 -------------------------------------------------------
 constexpr UINT IDD_TOP100 = 27001;

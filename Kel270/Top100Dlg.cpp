@@ -317,9 +317,15 @@ void CTop100Dlg::AddRun(const CText& strKey, long nCount, CDBViewOuter& filter, 
     // view's selection) is left out.
     if (!filter.Seek(filter.Key(strKey)))
         return;
+    // A count written without its lock could be lost to another writer: a
+    // refused lock ends the run, which shows why.
+    auto lockOrEnd = [&target] {
+        if (!target.Lock(1, -1))
+            throw CQorException(4, CText(IDS_270_RANKING_LOCKED, true).c_str(), CText(IDS_270_TOP100, true).c_str());
+    };
     if (target.Seek(target.Key(strKey)))
     {
-        target.Lock(1, -1);
+        lockOrEnd();
         target.Replace("COUNT", target.GetLong("COUNT") + nCount);
         target.ReplaceRecord();
         target.Unlock(-1);
@@ -327,7 +333,7 @@ void CTop100Dlg::AddRun(const CText& strKey, long nCount, CDBViewOuter& filter, 
     }
     if (!target.AppendBlank())
         return;
-    target.Lock(1, -1);
+    lockOrEnd();
     target.Replace("COUNT", nCount);
     target.Replace(pszTargetField, strKey);
     target.ReplaceRecord();

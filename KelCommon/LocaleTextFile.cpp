@@ -9,6 +9,7 @@
 // returned is the number of bytes the conversion produced.
 #include "LocaleTextFile.h"
 
+#include "win/CodePage.h"
 #include "win/Path.h"
 
 #include <atomic>
@@ -23,94 +24,6 @@ namespace {
 constexpr std::uint32_t kThreadLocale = 0x0400;
 
 std::atomic<unsigned> g_nAnsiCodePage{CLocaleTextFile::CP_UTF8};
-
-// Appends the UTF-8 form of the UTF-16 units [p, p + n) to str. A lone
-// surrogate becomes U+FFFD.
-void AppendUtf8(std::string& str, const char16_t* p, size_t n)
-{
-    for (size_t i = 0; i < n; ++i)
-    {
-        char32_t c = p[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF)
-        {
-            c = 0x10000 + ((c - 0xD800) << 10) + (p[i + 1] - 0xDC00);
-            ++i;
-        }
-        else if (c >= 0xD800 && c <= 0xDFFF)
-        {
-            c = 0xFFFD;
-        }
-        if (c < 0x80)
-        {
-            str += static_cast<char>(c);
-        }
-        else if (c < 0x800)
-        {
-            str += static_cast<char>(0xC0 | (c >> 6));
-            str += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        else if (c < 0x10000)
-        {
-            str += static_cast<char>(0xE0 | (c >> 12));
-            str += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            str += static_cast<char>(0x80 | (c & 0x3F));
-        }
-        else
-        {
-            str += static_cast<char>(0xF0 | (c >> 18));
-            str += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            str += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            str += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-}
-
-// The UTF-16 units of UTF-8 text. A byte that starts no valid sequence is
-// taken as the Latin-1 character of the same value, so nothing is dropped.
-std::u16string ToUtf16(const char* psz, size_t n)
-{
-    std::u16string out;
-    out.reserve(n);
-    const auto* p = reinterpret_cast<const unsigned char*>(psz);
-    size_t i = 0;
-    while (i < n)
-    {
-        unsigned char b = p[i];
-        char32_t c = b;
-        size_t nLen = 1;
-        if (b >= 0xC2 && b <= 0xDF)
-            nLen = 2, c = b & 0x1F;
-        else if (b >= 0xE0 && b <= 0xEF)
-            nLen = 3, c = b & 0x0F;
-        else if (b >= 0xF0 && b <= 0xF4)
-            nLen = 4, c = b & 0x07;
-        bool bValid = nLen == 1 || i + nLen <= n;
-        for (size_t k = 1; bValid && k < nLen; ++k)
-        {
-            if ((p[i + k] & 0xC0) != 0x80)
-                bValid = false;
-            else
-                c = (c << 6) | (p[i + k] & 0x3F);
-        }
-        if (!bValid)
-        {
-            c = b;
-            nLen = 1;
-        }
-        if (c >= 0x10000)
-        {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        }
-        else
-        {
-            out += static_cast<char16_t>(c);
-        }
-        i += nLen;
-    }
-    return out;
-}
 
 std::string BaseName(const std::string& strPath)
 {
@@ -129,17 +42,7 @@ bool CLocaleTextFile::IsLeadByte(unsigned nCodePage, unsigned char c)
 {
     if (nCodePage == CP_ACP)
         nCodePage = GetAnsiCodePage();
-    switch (nCodePage)
-    {
-    case 932: // Japanese
-        return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-    case 936: // Simplified Chinese
-    case 949: // Korean
-    case 950: // Traditional Chinese
-        return c >= 0x81 && c <= 0xFE;
-    default: // UTF-8 and single-byte code pages: CR and LF are never inside a character
-        return false;
-    }
+    return CCodePage::IsDBCSLeadByteEx(nCodePage, c);
 }
 
 // ---- construction ---------------------------------------------------------------
@@ -403,7 +306,7 @@ unsigned CLocaleTextFile::ReadChars(char* pBuffer, unsigned nCount)
             break; // the pair's second half comes with the next read
         unsigned nUnits = bPair ? 2 : 1;
         std::string strChar;
-        AppendUtf8(strChar, wide.data() + nPlaced, nUnits);
+        strChar += CCodePage::Utf16ToUtf8(wide.data() + nPlaced, nUnits);
         if (strOut.size() + strChar.size() > nCount)
             break;
         strOut += strChar;
@@ -430,7 +333,7 @@ void CLocaleTextFile::WriteChars(const char* pszText, unsigned nLength)
         Write(pszText, nLength);
         return;
     }
-    std::u16string wide = ToUtf16(pszText, nLength);
+    std::u16string wide = CCodePage::Utf8ToUtf16(std::string(pszText, nLength));
     std::vector<unsigned char> bytes;
     bytes.reserve(wide.size() * 2);
     for (char16_t c : wide)
@@ -567,7 +470,7 @@ int CLocaleTextFile::ReadLineWide(CText& strLine)
             m_bEndOfFile = true;
     }
     std::string strOut;
-    AppendUtf8(strOut, wide.data(), nLineEnd);
+    strOut += CCodePage::Utf16ToUtf8(wide.data(), nLineEnd);
     strLine = CText(strOut);
     Seek(static_cast<std::int64_t>(nStart + (nLineEnd + nTerminator) * 2), begin);
     return static_cast<int>(strOut.size());

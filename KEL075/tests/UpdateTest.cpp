@@ -231,6 +231,13 @@ TEST_F(CUpdateTest, PresentPluginsAreMarked)
 // takes the wider text; a text that still does not fit is not cached.
 TEST_F(CUpdateTest, WidenedCacheFieldKeepsTheOldValueAndNeverCutsALongOne)
 {
+    // A new library is made with every table at today's width: the table
+    // goes, so that it is made again as an older library had it.
+    {
+        COArcappl current;
+        current.MustUse(2, 1);
+        ASSERT_NE(current.EraseTable(), 0);
+    }
     {
         static const STableDef oldDef{"OArcAppl", {{"AUTOPLUGIN", 'L', 1}, {"FTPLASTIME", 'D', 8}, {"FTPSITECHE", 'C', 80}}, {}, {}};
         CDBViewOuter old(oldDef);

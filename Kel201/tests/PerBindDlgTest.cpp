@@ -13,6 +13,7 @@
 #include "VUMAX32/LGroupl.h"
 
 #include <functional>
+#include <memory>
 
 using namespace kel201test;
 
@@ -186,6 +187,51 @@ TEST_F(CPerBindDlgTest, RefusalsWriteNothing)
     ASSERT_TRUE(groups.Use(0, 1));
     EXPECT_FALSE(groups.GoTop());
     EXPECT_EQ(CQorControl::m_sParams.GetNextAccNum(), CText("00500"));
+}
+
+// A binder whose copy or group records cannot be written is not made at
+// all (no copy, no group, no accession number taken), and the operator
+// reads why; the issues stay listed to try again.
+TEST_F(CPerBindDlgTest, ABinderThatCannotBeWrittenSavesNothingAndSaysWhy)
+{
+    m_library.AddTitle("0000077", "Bound volumes");
+    m_library.SetParameter("NextAccNum", "00500");
+    struct SCase
+    {
+        const char* pszWhat;
+        std::function<CDBViewOuter*()> fnTable;
+        const char* pszMessage;
+    };
+    const SCase aCases[] = {
+        {"the copy table locked at another desk", [] { return new CLBaritem; },
+         "The binder was not saved: the copies are locked at another workstation.  Try again."},
+        {"the group table locked at another desk", [] { return new CLGroupl; },
+         "The binder was not saved: the binder groups are locked at another workstation.  Try again."},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        std::unique_ptr<CDBViewOuter> pOther(c.fnTable());
+        ASSERT_TRUE(pOther->Use(1, 1));
+        ASSERT_TRUE(pOther->Lock(1, -2));
+        Run([&](CPerBindDlg& dlg) {
+            Scan(dlg, "I1");
+            dlg.SetDlgItemText(IDC_BIND_RESOURCE, "0000077");
+            dlg.SetDlgItemText(IDC_BIND_BARCODE, "bnd09");
+            m_user.ExpectMessageBox(c.pszMessage, IDOK, "Binding error", MB_OK | MB_ICONEXCLAMATION);
+            GetDlgItemAs<CButton>(&dlg, IDOK)->Click();
+            EXPECT_EQ(Lines(dlg, IDC_BIND_TO_BIND), (std::vector<std::string>{"I1"}));
+            EXPECT_EQ(dlg.GetDlgItemText(IDC_BIND_BARCODE), CText("bnd09"));
+        });
+        pOther->Unlock(-2);
+        CCopyBarcode copy;
+        ASSERT_TRUE(copy.Use(0, 1));
+        EXPECT_FALSE(copy.Seek(copy.Key("BND09")));
+        CLGroupl groups;
+        ASSERT_TRUE(groups.Use(0, 1));
+        EXPECT_FALSE(groups.GoTop());
+        EXPECT_EQ(CQorControl::m_sParams.GetNextAccNum(), CText("00500"));
+    }
 }
 
 TEST_F(CPerBindDlgTest, ANewBinderResourceIsATextWithItsTitleInTwoPartsWhenAsked)

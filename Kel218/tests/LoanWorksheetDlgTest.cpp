@@ -12,6 +12,8 @@
 #include "testing/ScreenCheck.h"
 #include "win/Wnd.h"
 
+#include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
@@ -358,6 +360,43 @@ TEST_F(CLoanWorksheetDlgTest, AParameterRecordBeingMadeElsewhereSavesNothing)
     other.LogicalUnlock();
     EXPECT_EQ(m_user.MessageBoxCount(), 0u);
     EXPECT_EQ(StoredTitle("LAWNAME1"), CText("(no record)"));
+}
+
+// Another station that holds the lock a moment longer is waited for, about
+// a second at most, while the window goes on painting: the titles are saved.
+TEST_F(CLoanWorksheetDlgTest, AParameterRecordMadeElsewhereAMomentLongerIsWaitedForWithTheWindowPainted)
+{
+    class CPaintCounter : public QObject
+    {
+    public:
+        int m_nPaints = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* pEvent) override
+        {
+            if (pEvent->type() == QEvent::Paint)
+                ++m_nPaints;
+            return false;
+        }
+    };
+    auto* pWindow = static_cast<QWidget*>(m_pDlg->GetNativeWidget());
+    CPaintCounter painted;
+    pWindow->installEventFilter(&painted);
+    CL5Appl other;
+    ASSERT_TRUE(other.Use(1, 1));
+    ASSERT_TRUE(other.LogicalLock(1));
+    Name(1, "Fict");
+    ASSERT_TRUE(m_pDlg->PreReport());
+    // Let go a tenth of a second into the save's wait.
+    QTimer release;
+    release.setSingleShot(true);
+    QObject::connect(&release, &QTimer::timeout, [&other] { other.LogicalUnlock(); });
+    release.start(100);
+    pWindow->update();
+    m_pDlg->PostReport();
+    pWindow->removeEventFilter(&painted);
+    EXPECT_EQ(StoredTitle("LAWNAME1"), CText("Fict"));
+    EXPECT_GT(painted.m_nPaints, 0);
 }
 
 TEST_F(CLoanWorksheetDlgTest, TheDialogOpensSoundOnTheScreen)

@@ -19,6 +19,7 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorControl.h"
+#include "QORDB32/QorException.h"
 #include "testing/ScreenCheck.h"
 
 #include <QAbstractButton>
@@ -143,6 +144,33 @@ TEST_F(CTop100DlgTest, BothRankingsCountEveryPassingLoanOnce)
     EXPECT_EQ(Counts(kCountAlias), (Lines{"P1=5", "P2=3", "P3=1", "P4=1"}));
     // In rank order, numbered, the highest count first.
     EXPECT_EQ(Listed(kBorrowerRankingName).front(), "1:P1=5");
+    m_pDlg->PostReport();
+}
+
+// A ranking record whose lock is refused ends the count with the reason,
+// which the layout processor makes the run's; once the table is free the
+// count goes through.
+TEST_F(CTop100DlgTest, ARefusedRankingLockEndsTheCountWithTheReason)
+{
+    Open();
+    Click(IDC_270_DATES_ALL);
+    ASSERT_TRUE(m_pDlg->PreReport());
+    {
+        CLTop100 other;
+        ASSERT_TRUE(other.Use(1, 1));
+        ASSERT_TRUE(other.Lock(1, -2));
+        try
+        {
+            (void)m_pDlg->GetDBFile(kTitleRankingName);
+            ADD_FAILURE() << "counted without the ranking's lock";
+        }
+        catch (const CQorException& e)
+        {
+            EXPECT_STREQ(e.what(), "The ranking could not be counted: its table is locked elsewhere");
+        }
+        other.Unlock(-2);
+    }
+    EXPECT_EQ(Counts(kTitleRankingName), (Lines{"0000001=4", "0000002=3", "0000003=2", "0000004=1"}));
     m_pDlg->PostReport();
 }
 

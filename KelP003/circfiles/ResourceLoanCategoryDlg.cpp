@@ -147,6 +147,7 @@ void CResourceLoanCategoryDlg::FillLimitCategories()
         m_comboLimitCat.AddString(strName.c_str());
         m_vecLimitNumbers.push_back(CText().FromInt(i + 1));
     }
+    m_nNamedLimitItems = static_cast<int>(m_vecLimitNumbers.size());
 }
 
 CText CResourceLoanCategoryDlg::GetSelectedLimitCategory() const
@@ -159,10 +160,18 @@ CText CResourceLoanCategoryDlg::GetSelectedLimitCategory() const
 
 // The item of the stored number. Selecting by the name's prefix alone picked
 // "Books large" for a category in "Books" when that came first in the list,
-// and the next save wrote the wrong number; the name rule serves only a
-// number that no item carries.
+// and the next save wrote the wrong number. A value that no item carries (a
+// limit category without a name, a number out of range) is not one of the
+// library's names: it gets an item of its own that shows it as stored, so
+// that a save which leaves the list alone keeps it; a blank selects nothing
+// and stays blank.
 void CResourceLoanCategoryDlg::SelectLimitCategory(const CText& strLimitCat)
 {
+    while (static_cast<int>(m_vecLimitNumbers.size()) > m_nNamedLimitItems)
+    {
+        m_vecLimitNumbers.pop_back();
+        (void)m_comboLimitCat.DeleteString(static_cast<int>(m_vecLimitNumbers.size()));
+    }
     const CText strNumber = CText(strLimitCat).AllTrim();
     for (int i = 0; i < static_cast<int>(m_vecLimitNumbers.size()); ++i)
         if (m_vecLimitNumbers[i] == strNumber)
@@ -170,10 +179,13 @@ void CResourceLoanCategoryDlg::SelectLimitCategory(const CText& strLimitCat)
             m_comboLimitCat.SetCurSel(i);
             return;
         }
-    const long n = strNumber.AsLong();
-    const CText strText = n >= 1 ? CQorControl::m_sParams.GetSpecTerm(static_cast<int>(n - 1)) : strLimitCat;
-    m_comboLimitCat.SetCurSel(-1);
-    m_comboLimitCat.SelectString(-1, strText.c_str());
+    if (strNumber.IsEmpty())
+    {
+        m_comboLimitCat.SetCurSel(-1);
+        return;
+    }
+    m_vecLimitNumbers.push_back(strNumber);
+    m_comboLimitCat.SetCurSel(m_comboLimitCat.AddString(strNumber.c_str()));
 }
 
 void CResourceLoanCategoryDlg::Redraw()

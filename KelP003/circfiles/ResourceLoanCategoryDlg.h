@@ -74,6 +74,9 @@ private:
     CButton m_checkBookHire;
     CButton m_checkAdvBook;
     std::vector<CText> m_vecLimitNumbers; // per item of the limit combo, "1" to "5"
+    // Items of the library's named limit categories; one more shows a stored
+    // value that is none of them.
+    int m_nNamedLimitItems = 0;
 };
 
 // The add dialog of the resource loan categories (CodeFileDlg.h).

@@ -53,6 +53,7 @@ constexpr const char* kLoanWorkerInterface = "ILoanWorker";
 constexpr const char* kReturnWorkerInterface = "IReturnWorker";
 constexpr unsigned IDS_UNABLE_TO_RUN_COMPONENT = 512;
 constexpr unsigned IDS_NOT_PROCESSED = 517;
+constexpr unsigned IDS_NOT_RETURNED = 10362;
 // A desk-started loan is waited for in steps of this length, handling the
 // chain's messages in between; the chain's end or the desk's closing ends
 // the wait.
@@ -459,6 +460,9 @@ void CCirculateDlg::OnWorkerStatus(int nNumber, int nStatus)
     if (!m_pLoanDetail && !m_pReturnDetail)
         return;
 
+    // A failed return of an item on loan leaves it on loan: the line says so.
+    if (!m_pLoanDetail && m_pReturnDetail->IsFailed() && m_pReturnDetail->GetOnLoan() != 0)
+        m_pReturnDetail->AddMessage(CText(IDS_NOT_RETURNED, true).c_str(), CReturnDetail::MSG_ERROR);
     ShowDetailMessage(false);
     if (m_pLoanDetail)
         EndLoanChain();
@@ -491,11 +495,20 @@ void CCirculateDlg::EndLoanChain()
             pRecorder = GetWorker(kRecorder, kLoanWorkerInterface, pInterface);
             static_cast<ILoanWorker*>(pInterface)->SetLoanDetail(pDetail);
             // A loan worker deletes itself at the end of its run, also when
-            // Do answers false; only an exception leaves it to us.
+            // Do answers false; only an exception leaves it to us. What it
+            // said of its run outlives it.
+            const auto pRun = pRecorder->GetRunRecord();
             const bool bDone = pRecorder->Do(true);
             (void)pRecorder.release();
             if (!bDone)
+            {
+                // A recorder that ran and failed (the library busy, the disk
+                // full) gives the reason, shown once; the desk's own words
+                // only for one that could not run at all.
+                if (!pRun->strReason.empty())
+                    throw CQorException(4, pRun->strReason.c_str(), CText(IDS_CHAIN_LOAN_FAILURE, true).c_str());
                 ThrowStartFailure(IDS_UNABLE_TO_RUN_COMPONENT, kRecorder);
+            }
 
             // The recorder can end well and still record nothing (a refused
             // renewal, a temporary item already out): no line, no count.
@@ -589,6 +602,12 @@ void CCirculateDlg::EndReturnChain()
             m_bBusy = false;
             throw;
         }
+    }
+    else if (m_pReturnPanel && m_pReturnPanel->GetSafeHwnd() && pDetail->GetPanelHWnd())
+    {
+        // Nothing was returned: the panel shows no return as if it had been
+        // (the item, nor the borrower who still has it).
+        m_pReturnPanel->Clear();
     }
     delete m_pReturnDetail;
     m_pReturnDetail = nullptr;

@@ -597,6 +597,9 @@ void CFinesPanel::Pay(double dblPayment, const CText& strPayMethod, int nCopies)
 
 CText CFinesPanel::NextReceiptNumber()
 {
+    // A change of its own; a library busy elsewhere says so here, before
+    // the log would fail for that reason unsaid.
+    CDBTransaction transaction("take the next receipt number");
     CL2Appl& params = *m_pAppParams;
     CLogFileScope log(params, kReceiptNumberLog);
     if (!log.IsOpen())
@@ -622,6 +625,8 @@ CText CFinesPanel::NextReceiptNumber()
     CText strNext = strNumber;
     params.Replace("RECEIPTNO", strNext.Inc());
     params.ReplaceRecord();
+    log.Close();
+    transaction.Commit();
     return strNumber;
 }
 

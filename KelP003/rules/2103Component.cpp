@@ -6,6 +6,7 @@
 
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorControl.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LGroupl.h"
@@ -23,6 +24,7 @@ constexpr unsigned IDS_ITEMS_REMAIN = 437;
 constexpr unsigned IDS_ITEM_REMAINS = 438;
 constexpr unsigned IDS_BELONGS_TO_BOX = 5796;
 constexpr unsigned IDS_NOT_MOVED_TO_HISTORY = 10350;
+constexpr unsigned IDS_MEMBERSHIP_NOT_MARKED = 10353;
 constexpr const char* kSeparator = ".  ";
 constexpr WPARAM kPrintButton = 1066;
 
@@ -132,13 +134,23 @@ void C2103Component::ApplyRule(bool&, CText& strNext)
                 detail.AddMessage((CText(IDS_NOT_MOVED_TO_HISTORY, true) + kSeparator).c_str(),
                                   CReturnDetail::MSG_ERROR);
         }
-        if (!strStatus.IsEmpty() && pOwned->OpenLogFile((strBox + " " + strBarcode).c_str()))
+        if (!strStatus.IsEmpty())
         {
-            pOwned->Lock(1, -1);
-            pOwned->Replace("STATUS", strStatus);
-            pOwned->ReplaceRecord();
-            pOwned->Unlock(-1);
-            pOwned->CloseLogFile();
+            CLogFileScope log(*pOwned, (strBox + " " + strBarcode).c_str());
+            if (log.IsOpen())
+            {
+                // Marked only under its lock, as the record now stands.
+                CRecordLock lock(*pOwned, 1);
+                if (!lock.IsLocked())
+                    detail.AddMessage((CText(IDS_MEMBERSHIP_NOT_MARKED, true) + kSeparator).c_str(),
+                                      CReturnDetail::MSG_WARNING);
+                else if (!pOwned->IsDeleted())
+                {
+                    pOwned->Replace("STATUS", strStatus);
+                    pOwned->ReplaceRecord();
+                }
+            }
+            log.Close();  // a log that cannot be written stops the commit
         }
         transaction.Commit();
     }

@@ -6,6 +6,7 @@
 
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorControl.h"
+#include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LGroupl.h"
@@ -22,6 +23,7 @@ constexpr unsigned IDS_RETURN_INDIVIDUALLY = 560;
 constexpr unsigned IDS_RETURN_AUTOMATICALLY = 561;
 constexpr unsigned IDS_PROCESSING_BOX = 5781;
 constexpr unsigned IDS_PROCESSING_ITEM = 5782;
+constexpr unsigned IDS_MEMBERSHIP_NOT_MARKED = 10353;
 constexpr const char* kBoxSound = "ReturnResbox.wav";
 
 CText Text(unsigned nId) { return CText(nId, true); }
@@ -110,17 +112,26 @@ void C2106Component::ApplyRule(bool&, CText&)
             Notice(Text(IDS_PROCESSING_ITEM) + " " + CText().FromLong(++nMember));
             if (!pLoans->Seek(pLoans->Key(strMember.c_str())) || pLoans->GetString("BARCODE") != strMember)
                 continue;
-            // A content's return and its membership mark are one change.
+            // A content's return and its membership mark are one change; a
+            // content whose return failed keeps its mark.
             CDBTransaction transaction("return the box's item");
-            if (pHelper)
-                (void)pHelper->ReturnToHistory(strMember.c_str(), &detail);
-            if (!strStatus.IsEmpty() && pOwning->OpenLogFile((strBarcode + " " + strMember).c_str()))
+            const bool bReturned = pHelper && pHelper->ReturnToHistory(strMember.c_str(), &detail);
+            if (bReturned && !strStatus.IsEmpty())
             {
-                pOwning->Lock(1, -1);
-                pOwning->Replace("STATUS", strStatus);
-                pOwning->ReplaceRecord();
-                pOwning->Unlock(-1);
-                pOwning->CloseLogFile();
+                CLogFileScope log(*pOwning, (strBarcode + " " + strMember).c_str());
+                if (log.IsOpen())
+                {
+                    // Marked only under its lock, as the record now stands.
+                    CRecordLock lock(*pOwning, 1);
+                    if (!lock.IsLocked())
+                        detail.AddMessage((Text(IDS_MEMBERSHIP_NOT_MARKED) + ".  ").c_str(), CReturnDetail::MSG_WARNING);
+                    else if (!pOwning->IsDeleted())
+                    {
+                        pOwning->Replace("STATUS", strStatus);
+                        pOwning->ReplaceRecord();
+                    }
+                }
+                log.Close();  // a log that cannot be written stops the commit
             }
             transaction.Commit();
         }

@@ -31,6 +31,7 @@
 #include "VUMAX32/LFamily.h"
 #include "VUMAX32/LFineSch.h"
 #include "VUMAX32/LFineled.h"
+#include "VUMAX32/LFinelog.h"
 #include "VUMAX32/LFinevnt.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
@@ -447,6 +448,15 @@ TEST_F(CBorrowerRecordTest, NewMembershipIsChargedOnceAtTheFirstSave)
     });
     EXPECT_EQ(Ledger(), (std::vector<std::string>{"M|NEW1|NEW1|New member|10", "M|NEW2|NEW2|New member|10"}));
     EXPECT_EQ(m_user.MessageBoxCount(), 2u);
+    // Both charges are in the fines log as membership charges.
+    std::vector<std::string> vecLog;
+    CLFinelog log;
+    ASSERT_TRUE(log.Use(0, 1));
+    for (int bOn = log.GoTop(); bOn; bOn = log.Skip(1))
+        vecLog.push_back((log.GetString("EVENT") + "|" + log.GetString("BORRCODE") + "|" +
+                          CText().FromDouble(log.GetDouble("AMOUNT"), 2, 0))
+                             .str());
+    EXPECT_EQ(vecLog, (std::vector<std::string>{"M|NEW1|10.00", "M|NEW2|10.00"}));
 }
 
 // The Borrower page's save writes its own fields, not what was typed on

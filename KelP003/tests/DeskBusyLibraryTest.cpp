@@ -5,10 +5,14 @@
 // holding a write transaction on its own connection.
 #include "CirculateDlgTestSupport.h"
 
+#include "desk/FinesPanel.h"
+#include "desk/ReturnPanel.h"
 #include "dialogs/ItemStatusDlg.h"
+#include "dialogs/PaymentDlg.h"
 
 #include "QORDB32/DBTransaction.h"
 #include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBorrCat.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LFineSch.h"
 #include "VUMAX32/LFineled.h"
@@ -17,6 +21,7 @@
 #include "VUMAX32/LLoanhis.h"
 #include "VUMAX32/LLucodes.h"
 #include "VUMAX32/LMemtype.h"
+#include "VUMAX32/LReceipt.h"
 
 #include <filesystem>
 
@@ -100,12 +105,15 @@ protected:
     }
 };
 
-TEST_F(DeskBusyLibraryTest, LoanAndReturnSayTheLibraryIsBusyWriteNothingAndGoThroughOnceItIsFree)
+// A loan refused as busy: the operator reads the reason in one box (and on
+// the message line), nothing is written, and the scan goes through once the
+// other workstation is done.
+TEST_F(DeskBusyLibraryTest, ALoanRefusedAsBusyGivesTheReasonInOneBoxAndGoesThroughOnceFree)
 {
     CCirculateDlg& desk = OpenDesk();
     Scan("B1");
     ASSERT_EQ(desk.GetBorrowerState(), 7);
-    // A library in use: loans have been made and returned before.
+    // A library in use: loans have been made before.
     for (const char* pszItem : {"C2", "C3"})
     {
         Scan(pszItem);
@@ -114,13 +122,13 @@ TEST_F(DeskBusyLibraryTest, LoanAndReturnSayTheLibraryIsBusyWriteNothingAndGoThr
     }
     {
         COtherWorkstation other;
-        // The recorder ends failed; the desk says so, and its message line
-        // gives the reason.
-        m_user.ExpectMessageBox("Unable to run component: 2091", IDOK, "Loan failure");
+        m_user.ClearRecords();
+        m_user.ExpectMessageBox(BusyMessage(m_library.GetHome()), IDOK, "Loan failure");
         const auto start = std::chrono::steady_clock::now();
         Scan("C1");
         ASSERT_TRUE(WaitIdle());
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(m_user.MessageBoxCount(), 1u);
         EXPECT_FALSE(OnLoan("C1"));
         EXPECT_NE(desk.GetMessageText().str().find(kBusy), std::string::npos) << desk.GetMessageText().str();
         EXPECT_EQ(LoanLines().size(), 2u);
@@ -130,12 +138,21 @@ TEST_F(DeskBusyLibraryTest, LoanAndReturnSayTheLibraryIsBusyWriteNothingAndGoThr
     ASSERT_TRUE(WaitIdle());
     EXPECT_TRUE(OnLoan("C1")) << desk.GetMessageText().str();
     EXPECT_EQ(LoanLines().size(), 3u);
+}
 
-    Scan("RETURN");
-    ASSERT_EQ(desk.GetMode(), CCirculateDlg::MODE_RETURNS);
+// A return refused as busy writes nothing, leaves no return shown in the
+// return panel, and the message line says why and that the item was not
+// returned; once the other workstation is done the scan goes through.
+TEST_F(DeskBusyLibraryTest, AReturnRefusedAsBusyClearsTheReturnPanelAndSaysItWasNotReturned)
+{
+    m_library.AddLoan("C2", "B1", CDate(20, 3, 2027));
+    m_library.AddLoan("C3", "B1", CDate(20, 3, 2027));
+    CCirculateDlg& desk = OpenDesk(CCirculateDlg::MODE_RETURNS);
+    CReturnPanel& panel = *desk.GetReturnPanel();
     Scan("C3");
     ASSERT_TRUE(WaitIdle());
     ASSERT_FALSE(OnLoan("C3")) << desk.GetMessageText().str();
+    ASSERT_EQ(panel.m_editBarcode.GetWindowTextString(), "C3");
     CLLoanhis history;
     history.MustUse(0, 1);
     ASSERT_EQ(history.RecCount(), 1);
@@ -146,13 +163,62 @@ TEST_F(DeskBusyLibraryTest, LoanAndReturnSayTheLibraryIsBusyWriteNothingAndGoThr
         ASSERT_TRUE(WaitIdle());
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         EXPECT_TRUE(OnLoan("C2"));
-        EXPECT_NE(desk.GetMessageText().str().find(kBusy), std::string::npos) << desk.GetMessageText().str();
+        const std::string strLine = desk.GetMessageText().str();
+        EXPECT_NE(strLine.find(kBusy), std::string::npos) << strLine;
+        EXPECT_NE(strLine.find("The item was not returned."), std::string::npos) << strLine;
+        for (CEdit* pBox : {&panel.m_editBarcode, &panel.m_editTitle, &panel.m_editBorrower, &panel.m_editDueDate})
+            EXPECT_EQ(pBox->GetWindowTextString(), "") << "nothing shown as returned";
     }
     EXPECT_EQ(history.RecCount(), 1);
     Scan("C2");
     ASSERT_TRUE(WaitIdle());
     EXPECT_FALSE(OnLoan("C2")) << desk.GetMessageText().str();
     EXPECT_EQ(history.RecCount(), 2);
+    EXPECT_EQ(panel.m_editBarcode.GetWindowTextString(), "C2");
+}
+
+// A payment with the library held elsewhere is refused with that reason,
+// not a receipt number that "could not be taken"; nothing is recorded.
+TEST_F(DeskBusyLibraryTest, APaymentWhileTheLibraryIsBusyGivesTheBusyReason)
+{
+    {
+        // Fines well within the category's limit: the desk takes the borrower as he is.
+        CLBorrCat categories;
+        ASSERT_TRUE(categories.MustUse(1, 1));
+        ASSERT_TRUE(categories.GoTop());
+        ASSERT_TRUE(categories.Lock(1, -1));
+        categories.Replace("FINELIMIT", "1000");
+        categories.ReplaceRecord();
+        categories.Unlock(-1);
+    }
+    m_library.AddFine("B1", "5.00");
+    OpenDesk(CCirculateDlg::MODE_FINES);
+    Scan("B1");
+    CFinesPanel& panel = *m_pDesk->GetFinesPanel();
+    ASSERT_EQ(panel.GetBorrower(), "B1");
+    auto fnPay = [this] {
+        m_user.OnModal(CPaymentDlg::IDD, [](CWnd* pWnd) -> INT_PTR {
+            auto* pDlg = static_cast<CPaymentDlg*>(pWnd);
+            pDlg->m_editAmount.SetWindowText("2.00");
+            GetDlgItemAs<CButton>(pDlg, IDOK)->Click();
+            return pDlg->GetResult();
+        });
+    };
+    auto fnReceipts = [] {
+        CLReceipt receipts;
+        receipts.MustUse(0, 1);
+        return receipts.RecCount();
+    };
+    {
+        COtherWorkstation other;
+        fnPay();
+        m_user.ExpectMessageBox(BusyMessage(m_library.GetHome()), IDOK);
+        panel.OnPayment();
+        EXPECT_EQ(fnReceipts(), 0);
+    }
+    fnPay();
+    panel.OnPayment();
+    EXPECT_EQ(fnReceipts(), 1);
 }
 
 // A membership renewal and its charge are one change: with the library held

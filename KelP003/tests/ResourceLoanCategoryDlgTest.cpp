@@ -149,6 +149,33 @@ TEST_F(CResourceLoanCategoryDlgTest, NameBeginningWithAnotherKeepsTheStoredNumbe
     dlg.DestroyWindow();
 }
 
+// A stored limit category that is none of the library's names (its name
+// blank, or no number at all) is shown as stored and kept by a save that
+// leaves the list alone; a blank one stays blank.
+TEST_F(CResourceLoanCategoryDlgTest, AStoredLimitCategoryWithoutANameSurvivesADescriptionEdit)
+{
+    NameLimitCategories({"Fiction", "", "Magazines", "", ""});
+    m_library.AddLoanCategory("A", "Standard", {{"LIMITCAT", "2"}});
+    m_library.AddLoanCategory("B", "Blank", {{"LIMITCAT", ""}});
+    m_library.AddLoanCategory("C", "Named", {{"LIMITCAT", "3"}});
+    Dlg dlg(nullptr, &m_permission);
+    ASSERT_TRUE(dlg.Create());
+    EditAndSave(dlg, "A", [&] {
+        EXPECT_EQ(ComboText(dlg, Dlg::IDC_LIMITCAT), "2");
+        dlg.SetDlgItemText(Dlg::IDC_DESC, "Standard loan");
+    });
+    EXPECT_EQ(Stored("A"), (SStored{"Standard loan", "2", "", false, false, false}));
+    EditAndSave(dlg, "B", [&] { dlg.SetDlgItemText(Dlg::IDC_DESC, "Still blank"); });
+    EXPECT_EQ(Stored("B").strLimitCat, "");
+    // The stored value's own item goes with its record; a named one is chosen as before.
+    EditAndSave(dlg, "C", [&] {
+        EXPECT_EQ(ComboItems(dlg, Dlg::IDC_LIMITCAT), (std::vector<std::string>{"Fiction", "Magazines"}));
+        GetDlgItemAs<CComboBox>(&dlg, Dlg::IDC_LIMITCAT)->SetCurSel(0);
+    });
+    EXPECT_EQ(Stored("C").strLimitCat, "1");
+    dlg.DestroyWindow();
+}
+
 // A change log that cannot be opened: the save writes nothing.
 TEST_F(CResourceLoanCategoryDlgTest, ASaveWithoutItsChangeLogWritesNothing)
 {
@@ -208,7 +235,8 @@ TEST_F(CResourceLoanCategoryDlgTest, MenuEntryAddsEditsAndDeletes)
         dlg.SetDlgItemText(Dlg::IDC_DESC, "Reference");
         dlg.CheckDlgButton(Dlg::IDC_PARTDAY, 1);
         Click(dlg, IDC_FM_EDITSAVE);
-        EXPECT_EQ(Stored("R"), (SStored{"Reference", "1", "", true, false, false}));
+        // Added as "5", which has no name here: kept.
+        EXPECT_EQ(Stored("R"), (SStored{"Reference", "5", "", true, false, false}));
         m_user.ExpectMessageBox("Are you sure?", IDYES, "Delete");
         m_user.ExpectMessageBox("There are no records available.", IDOK, "Empty File");
         Click(dlg, IDC_FM_DELETE);

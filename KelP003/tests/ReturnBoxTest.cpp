@@ -6,6 +6,7 @@
 #include "VUMAX32/LBibres.h"
 #include "VUMAX32/LGMD.h"
 #include "VUMAX32/LGroupl.h"
+#include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
 
 using namespace returnchain;
@@ -205,6 +206,62 @@ TEST_F(ReturnBoxTest, BinderReturnsItsContentsOnLoanWithNumberedNoticesAndNoProm
     ReturnAtDesk(*pAgain);
     EXPECT_TRUE(m_notices.empty());
     EXPECT_TRUE(m_prompts.empty());
+}
+
+// A membership mark is written only under the lock of its record, and not
+// for a content whose own return failed; the return itself goes on.
+TEST_F(ReturnBoxTest, AMembershipIsMarkedOnlyUnderItsLockAndAfterTheItemsReturn)
+{
+    const std::string kNotMarked =
+        "The item's resource box membership is in use at another workstation and was not marked.  ";
+    {
+        SCOPED_TRACE("an item returned on its own, its membership held at another desk");
+        AddBox("PB");
+        m_lib.SetParameter("ReturnWithoutResBox", "R");
+        m_lib.AddLoan("C1", "B1", CDate(20, 6, 2026));
+        CGrOwned other;
+        ASSERT_TRUE(other.MustUse(1, 1));
+        ASSERT_TRUE(other.Seek(other.Key("C1")));
+        ASSERT_TRUE(other.Lock(1, -1));
+        auto pDetail = NewDetail(true, "C1");
+        ReturnAtDesk(*pDetail);
+        EXPECT_FALSE(pDetail->IsFailed());
+        EXPECT_FALSE(OnLoan("C1"));
+        EXPECT_EQ(MembershipStatus("C1"), "X");
+        EXPECT_EQ(pDetail->GetWarningMessage(), kNotMarked);
+    }
+    {
+        SCOPED_TRACE("a binder's contents: one held at another desk, one whose loan is");
+        m_lib.SetParameter("ReturnWithoutResBox", "");
+        m_lib.SetParameter("ReturnWithResBox", "B");
+        m_lib.AddCopy("BND", "T000009", {{"BINDER", "T"}});
+        CLGroupl members;
+        for (const char* psz : {"C4", "C5"})
+        {
+            m_lib.AddCopy(psz, "T000001");
+            CTestLibrary::AddRecord(members, {{"OWNING", "BND"}, {"OWNED", psz}, {"STATUS", "X"}}, {});
+        }
+        m_lib.AddLoan("BND", "B1", CDate(20, 6, 2026));
+        m_lib.AddLoan("C4", "B1", CDate(20, 6, 2026));
+        m_lib.AddLoan("C5", "B1", CDate(20, 6, 2026));
+        CGrOwned otherMember;
+        ASSERT_TRUE(otherMember.MustUse(1, 1));
+        ASSERT_TRUE(otherMember.Seek(otherMember.Key("C4")));
+        ASSERT_TRUE(otherMember.Lock(1, -1));
+        CLoanBarcode otherLoan;
+        ASSERT_TRUE(otherLoan.MustUse(1, 1));
+        ASSERT_TRUE(otherLoan.Seek(otherLoan.Key("C5")));
+        ASSERT_TRUE(otherLoan.Lock(1, -1));
+        ClearReceived();
+        auto pDetail = NewDetail(true, "BND");
+        ReturnAtDesk(*pDetail);
+        EXPECT_FALSE(OnLoan("C4"));
+        EXPECT_EQ(MembershipStatus("C4"), "X") << "held at another desk";
+        EXPECT_TRUE(OnLoan("C5"));
+        EXPECT_EQ(MembershipStatus("C5"), "X") << "its return failed";
+        EXPECT_NE(pDetail->GetWarningMessage().str().find(kNotMarked), std::string::npos)
+            << pDetail->GetWarningMessage().str();
+    }
 }
 
 TEST_F(ReturnBoxTest, ResourceBoxContentsComeBackOnlyWhenTheOperatorSaysSo)

@@ -42,13 +42,12 @@ TEST_F(CWorkerStatusTest, RecorderThatCannotRecordLeavesTheLoanUnprocessed)
     {
         const char* pszName;
         CMenuComponents::Factory fnRecorder;
-        std::string strBox;
+        std::string strBox;  // one box: the run's own reason when it gave one
         std::string strLine; // the reason, when the run gave one, comes first
     };
     const SCase aCases[] = {
         {"no component", [] { return nullptr; }, "Unable to create component: 2091", "Loan was not processed."},
-        {"run fails", [] { return new CFailingRecorder; }, "Unable to run component: 2091",
-         "Disk full.  Loan was not processed."},
+        {"run fails", [] { return new CFailingRecorder; }, "Disk full", "Disk full.  Loan was not processed."},
     };
     for (const SCase& c : aCases)
     {

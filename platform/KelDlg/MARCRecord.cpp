@@ -49,10 +49,29 @@ std::string Fixed(const std::string& s, std::size_t nWidth)
 }
 } // namespace
 
-CMARCRecord::CMARCRecord(const char* pszBrlk, int nFormat)
+CMARCRecord::CMARCRecord(const char* pszBrlk, int nFormat, bool bFlag, int nFlag)
     : m_strBrlk(pszBrlk ? Trim(pszBrlk) : std::string()),
       m_nFormat(nFormat >= FORMAT_OWN && nFormat <= FORMAT_USMARC_001 ? nFormat : FORMAT_UKMARC)
 {
+    (void)bFlag;
+    (void)nFlag;
+}
+
+int CMARCRecord::Add(int nFiller, const char* pszData, const char* pszTag, const char* pszSecond, char cCode)
+{
+    (void)pszSecond;
+    auto pTag = std::make_unique<CMARCTag>(pszTag);
+    pTag->Add(cCode, pszData, static_cast<char>(nFiller), 0);
+    m_aTags.push_back(std::move(pTag));
+    return 1;
+}
+
+CMARCTag* CMARCRecord::FindTag(const char* pszTag)
+{
+    for (auto& pTag : m_aTags)
+        if (pTag->GetTag() == (pszTag ? pszTag : ""))
+            return pTag.get();
+    return nullptr;
 }
 
 bool CMARCRecord::FromResource(bool bWithCopy, const char* pszBarcode)

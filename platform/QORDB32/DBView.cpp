@@ -20,6 +20,7 @@
 #include "QORDB32/internal/ViewState.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -34,6 +35,49 @@ using qordb::CLockTable;
 using qordb::CTableFile;
 using qordb::SRecord;
 using qordb::SViewState;
+
+namespace {
+
+// The table locks taken on temporary tables of this process. Such a table
+// bypasses the lock table (nobody else sees it), but two views of it in this
+// process still exclude each other: a table lock one of them holds refuses
+// the other's locks.
+std::mutex g_privateTableLocksMutex;
+std::map<std::string, const void*> g_privateTableLocks;
+std::atomic<int> g_nPrivateTableLocks{0};
+
+// Whether a view other than pOwner holds the table lock of the temporary
+// table strFile.
+bool PrivateTableLockedByOther(const std::string& strFile, const void* pOwner)
+{
+    if (g_nPrivateTableLocks.load(std::memory_order_relaxed) == 0)
+        return false;
+    std::lock_guard<std::mutex> guard(g_privateTableLocksMutex);
+    const auto it = g_privateTableLocks.find(strFile);
+    return it != g_privateTableLocks.end() && it->second != pOwner;
+}
+
+bool TakePrivateTableLock(const std::string& strFile, const void* pOwner)
+{
+    std::lock_guard<std::mutex> guard(g_privateTableLocksMutex);
+    const auto [it, bNew] = g_privateTableLocks.emplace(strFile, pOwner);
+    if (bNew)
+        ++g_nPrivateTableLocks;
+    return it->second == pOwner;
+}
+
+void ReleasePrivateTableLock(const std::string& strFile, const void* pOwner)
+{
+    std::lock_guard<std::mutex> guard(g_privateTableLocksMutex);
+    const auto it = g_privateTableLocks.find(strFile);
+    if (it != g_privateTableLocks.end() && it->second == pOwner)
+    {
+        g_privateTableLocks.erase(it);
+        --g_nPrivateTableLocks;
+    }
+}
+
+} // namespace
 
 namespace qordb {
 
@@ -64,6 +108,10 @@ CTableFile& SViewState::File() const
         Fail("the table is not open");
     return *pFile;
 }
+
+void SViewState::JournalWritten(bool bAppended) const { pView->OnRecordWritten(bAppended); }
+
+void SViewState::JournalDeleted() const { pView->OnRecordDeleted(); }
 
 void SViewState::Fail(const std::string& strMessage) const
 {
@@ -612,6 +660,8 @@ void CDBView::Close()
     s.bLogOpen = s.bLogRefused = false;
     if (!s.bPrivate)
         CLockTable::Instance().UnlockAll(this, s.strLockFile);
+    else if (s.bTableLock)
+        ReleasePrivateTableLock(s.strLockFile, this);
     s.setRecordLocks.clear();
     s.bTableLock = s.bLogicalLock = false;
     s.pFile.reset();
@@ -1251,6 +1301,7 @@ static void WritePending(SViewState& s)
             s.log.Write(s.TableName(), aEntries);
         if (!s.bAppendPending)
             s.pFile->Update(s.rec);
+        s.JournalWritten(s.bAppendPending);
         tx.Commit();
     }
     catch (...)
@@ -1546,6 +1597,15 @@ void CDBView::Delete()
     if (Logging(s))
         s.log.Write(s.TableName(), {{'D', s.rec.nRecNo, {}, {}, {}}});
     s.pFile->SetDeleted(s.rec, true);
+    try
+    {
+        s.JournalDeleted();
+    }
+    catch (...)
+    {
+        s.rec.bDeleted = false;
+        throw;
+    }
     tx.Commit();
     s.OrigIsRec();
 }
@@ -1723,12 +1783,14 @@ int CDBView::Lock(int, long nRecord)
         // the view's own note, and the record as read stays as stored.
         if (nRecord == -2)
         {
+            if (!s.bTableLock && !TakePrivateTableLock(s.strLockFile, this))
+                return 0;
             s.bTableLock = true;
             return 1;
         }
         if (nRecord == -1)
             nRecord = RecNo();
-        if (nRecord < 1)
+        if (nRecord < 1 || PrivateTableLockedByOther(s.strLockFile, this))
             return 0;
         s.setRecordLocks.insert(nRecord);
         return 1;
@@ -1782,7 +1844,11 @@ void CDBView::Unlock(long nRecord)
     if (s.bPrivate)
     {
         if (nRecord == -2)
+        {
+            if (s.bTableLock)
+                ReleasePrivateTableLock(s.strLockFile, this);
             s.bTableLock = false;
+        }
         else if (nRecord == -1)
             s.setRecordLocks.clear();
         else
@@ -1857,6 +1923,7 @@ bool CDBView::OpenLogFile(const char* pszTitle)
     }
     s.bLogOpen = bOk;
     s.bLogRefused = !bOk;
+    s.strLogTitle = bOk && pszTitle ? pszTitle : "";
     return bOk;
 }
 
@@ -1880,6 +1947,7 @@ void CDBView::CloseLogFile()
     }
     s.bLogOpen = false;
     s.bLogRefused = false;
+    s.strLogTitle.clear();
     s.log.Close();
     if (pError)
         std::rethrow_exception(pError);
@@ -1896,6 +1964,27 @@ void CDBView::SetOperatorProvider(std::function<long()> fnOperator)
 // ---- hooks --------------------------------------------------------------------------
 
 int CDBView::PassFilter() { return 1; }
+
+void CDBView::OnRecordWritten(bool) {}
+
+void CDBView::OnRecordDeleted() {}
+
+double CDBView::GetDoubleBeforeWrite(const char* pszName) const
+{
+    const SViewState& s = State();
+    const int n = FieldOrThrow(s, pszName);
+    const SRecord& r = s.Orig();
+    return static_cast<size_t>(n) < r.aNumber.size() ? r.aNumber[static_cast<size_t>(n)] : 0;
+}
+
+bool CDBView::GetLogTitle(CText& strTitle) const
+{
+    const SViewState& s = State();
+    if (!Logging(s))
+        return false;
+    strTitle = CText(s.strLogTitle);
+    return true;
+}
 
 CDBViewOuter* CDBView::NewView()
 {

@@ -306,6 +306,26 @@ public:
     [[nodiscard]] bool IsAborting() const;
 
 protected:
+    // ---- journal of a typed table -----------------------------------------
+    // A typed table that keeps a journal of its own changes in another table
+    // of the library (the fine ledger's fines log) overrides these. They run
+    // inside the transaction of the change, once it is written, on the
+    // thread that made it: what they write stands or falls with the change,
+    // and a throw from them fails the change (undone with it unless a
+    // CDBTransaction is open, whose caller then must not commit).
+    // OnRecordWritten: the view holds the record as now written; bAppended
+    // for the first write of an appended record; GetDoubleBeforeWrite
+    // answers a field as it stood before this write (0 for a new record).
+    // OnRecordDeleted: the view stands on the record just marked deleted.
+    // Neither may move this view or write through it.
+    virtual void OnRecordWritten(bool bAppended);
+    virtual void OnRecordDeleted();
+    [[nodiscard]] double GetDoubleBeforeWrite(const char* pszName) const;
+    // The title this view's change log was opened with; false (and nothing
+    // written) when none is open, so a journal entry is logged exactly when
+    // the change it follows is.
+    [[nodiscard]] bool GetLogTitle(CText& strTitle) const;
+
     qordb::SViewState& State() const { return *m_pState; }
     // Gives target every setting of this view: file, directory, alias,
     // extension, order, index count, packing, logging, key prefixes, key

@@ -1,13 +1,18 @@
 // File operations over std::filesystem; failures keep their errno per thread.
 #include "QORDB32/QorFile.h"
 
+#include "QORDB32/internal/Paths.h"
+#include "QORDB32/internal/TableFile.h"
 #include "win/Path.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
 #include <fcntl.h>
+#include <fnmatch.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -73,6 +78,51 @@ bool CQorFile::Rename(const char* pszFrom, const char* pszTo)
     return Result(ec);
 }
 
+bool CQorFile::Replace(const char* pszFrom, const char* pszTo)
+{
+    const std::string strFrom = CPath::MapPath(pszFrom);
+    const std::string strTo = CPath::MapPath(pszTo);
+    const int fd = ::open(strFrom.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(errno);
+    const bool bSynced = ::fsync(fd) == 0;
+    const int nSyncError = errno;
+    ::close(fd);
+    if (!bSynced)
+        return Fail(nSyncError);
+    if (::rename(strFrom.c_str(), strTo.c_str()) != 0)
+        return Fail(errno);
+    // The new name itself must survive a power cut: sync the folder.
+    const std::string strFolder = fs::path(strTo).parent_path().string();
+    const int fdDir = ::open(strFolder.empty() ? "." : strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdDir >= 0)
+    {
+        (void)::fsync(fdDir);
+        ::close(fdDir);
+    }
+    return Result({});
+}
+
+std::vector<CText> CQorFile::FindFiles(const char* pszMask)
+{
+    const fs::path mask(CPath::MapPath(pszMask));
+    const std::string strPattern = mask.filename().string();
+    std::vector<CText> aFound;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(mask.parent_path(), ec))
+    {
+        std::error_code ecType;
+        if (!entry.is_regular_file(ecType))
+            continue;
+        const std::string strName = entry.path().filename().string();
+        if (::fnmatch(strPattern.c_str(), strName.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0)
+            aFound.emplace_back(entry.path().string());
+    }
+    std::sort(aFound.begin(), aFound.end());
+    t_nLastError = 0;
+    return aFound;
+}
+
 bool CQorFile::Copy(const char* pszFrom, const char* pszTo, bool bOverwrite)
 {
     std::error_code ec;
@@ -104,4 +154,12 @@ bool CQorFile::RemoveDirectory(const char* pszPath)
 int CQorFile::GetLastError()
 {
     return t_nLastError;
+}
+
+int CQorFile::MoveTable(const char* pszPath, const char* pszFrom, const char* pszTo)
+{
+    std::string strDir = qordb::NativeDirectory(pszPath ? pszPath : "");
+    if (strDir.empty())
+        strDir = qordb::DataDirectory();
+    return qordb::CTableFile::Move(strDir, pszFrom ? pszFrom : "", pszTo ? pszTo : "") ? 1 : 0;
 }

@@ -5,6 +5,10 @@
 // thread's last failure. Stateless apart from that; any thread may call.
 #pragma once
 
+#include "QORDB32/Text.h"
+
+#include <vector>
+
 class CQorFile
 {
 public:
@@ -15,6 +19,21 @@ public:
     // Renames or moves a file or directory. Refuses to replace an existing
     // target, so a rename never destroys a file it was not asked to touch.
     [[nodiscard]] static bool Rename(const char* pszFrom, const char* pszTo);
+    // Puts pszFrom in the place of pszTo, replacing it, in one step that a
+    // crash cannot cut: pszFrom's data is made durable first, so a reader
+    // of pszTo sees the old file or the whole new one, never a part.
+    [[nodiscard]] static bool Replace(const char* pszFrom, const char* pszTo);
+    // The files of one folder whose names match a mask ("<folder>\B*.DAT";
+    // '*' and '?' in the name part only, ASCII case ignored), as paths in
+    // the folder, sorted. Empty when none match or the folder is missing.
+    [[nodiscard]] static std::vector<CText> FindFiles(const char* pszMask);
+    // Renames an engine table that is a database file of its own (in a
+    // directory other than the library's data directory), closed by every
+    // view: the file is made whole and durable on its own first, so that
+    // whoever finds it under the new name finds every record written.
+    // pszPath is the directory as CDBView::SetPath takes it; pszFrom and
+    // pszTo file names in it. Never replaces a file. Nonzero on success.
+    static int MoveTable(const char* pszPath, const char* pszFrom, const char* pszTo);
     // Copies a file; an existing target is replaced only when bOverwrite.
     [[nodiscard]] static bool Copy(const char* pszFrom, const char* pszTo, bool bOverwrite = true);
     // Creates the directory and any missing parents; true when it exists

@@ -3,6 +3,10 @@
 #include "QORDB32/DBView.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
+#include "QORDB32/internal/Connection.h"
+#include "win/Path.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -88,6 +92,9 @@ constexpr SDefault kDefaults[] = {
     {"LiveBorrowerComponentID", ""},
     {"LiveBorrowerLoanCategory", ""},
     {"LiveBorrowerType", "D"},
+    // the foreign-system import: the ODBC driver and its own attributes
+    // (the server, database, user and password are typed at each import)
+    {"ForeignSQLDriver", "DRIVER={FreeTDS};Port=1433;TDS_Version=7.4"},
     // devices and site
     {"PlesconPort", "NUL:"},
     {"SchoolNum", ""},
@@ -146,6 +153,18 @@ public:
     CSettingsView() : CDBViewOuter(SettingsTable()) { SetOrderTo(1); }
 };
 
+// Whether the library has been made in the data directory. Settings are
+// read only from a library that exists, so that asking for them (a menu
+// listing, the first start of a new home) makes none.
+bool LibraryExists()
+{
+    std::string strDir = CPath::GetDataDirectory();
+    if (!strDir.empty() && strDir.back() != '/')
+        strDir += '/';
+    struct stat st;
+    return ::stat((strDir + qordb::kLibraryFile).c_str(), &st) == 0;
+}
+
 std::string KeyOf(const char* pszName)
 {
     std::string str = pszName ? pszName : "";
@@ -201,6 +220,18 @@ void CSystemParameters::Reset()
 
 bool CSystemParameters::LoadL9Appl()
 {
+    // No library yet: nothing is stored, as in an empty table.
+    if (!LibraryExists())
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::map<std::string, std::string> mapValues;
+        for (const auto& [strKey, bChanged] : m_mapChanged)
+            if (bChanged)
+                mapValues[strKey] = m_mapValues[strKey];
+        m_mapValues = std::move(mapValues);
+        m_bLoaded = true;
+        return true;
+    }
     CSettingsView view;
     if (!view.Use(1, 1) && !view.Use(0, 1))
         return false;
@@ -254,6 +285,12 @@ void CSystemParameters::EnsureLoadedLocked()
 {
     if (m_bLoaded)
         return;
+    // No library yet: nothing is stored, as in an empty table.
+    if (!LibraryExists())
+    {
+        m_bLoaded = true;
+        return;
+    }
     CSettingsView view;
     if (!view.Use(0, 1))
         return;

@@ -1,6 +1,7 @@
 #include "VUMAX32/LSupplr.h"
 
 #include "QORDB32/Tables.h"
+#include "VUMAX32/NumberedAdd.h"
 
 const STableDef& CLSupplr::Definition()
 {
@@ -39,6 +40,12 @@ CDBViewOuter* CLSupplr::NewView() { return CopyViewSettings(*this, new CLSupplr)
 CSuppCode::CSuppCode() { SetOrderTo(1); }
 
 CDBViewOuter* CSuppCode::NewView() { return CopyViewSettings(*this, new CSuppCode); }
+
+CText CSuppCode::AddItem(const char* pszName)
+{
+    CSuppCode codes;
+    return vumax::AppendNumbered(*this, codes, "SUPCODE", "SUPNAME", pszName);
+}
 
 CSuppName::CSuppName() { SetOrderTo(2); }
 

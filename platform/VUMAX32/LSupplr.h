@@ -20,6 +20,10 @@ class CSuppCode : public CLSupplr
 public:
     CSuppCode();
     CDBViewOuter* NewView() override;
+    // Appends a supplier named pszName with the next free all-digit
+    // SUPCODE (see NumberedAdd.h) and stands on it; the code, or empty when
+    // nothing was added.
+    CText AddItem(const char* pszName) override;
 };
 
 // Suppliers by name. Index 2: QORORD(SUPNAME).

@@ -1,6 +1,7 @@
 #include "host/Host.h"
 
 #include "host/HostWindow.h"
+#include "host/LoadFileShutdown.h"
 #include "host/MenuBuilder.h"
 #include "host/ProcessProgressDlg.h"
 #include "host/ProcessRunner.h"
@@ -257,7 +258,14 @@ void CHost::RunProcesses(const std::vector<CQorComponent*>& vecComponents, bool 
     if (bStart)
         CProcessRunner::RunStart(vecComponents, &window, err);
     else
-        CProcessRunner::RunShutdown(vecComponents, &window, err);
+    {
+        // The load files the loaders left are applied among the shutdown
+        // processes, by the host itself.
+        CLoadFileShutdown loadFiles(err);
+        std::vector<CQorComponent*> vecShutdown = vecComponents;
+        vecShutdown.push_back(&loadFiles);
+        CProcessRunner::RunShutdown(vecShutdown, &window, err);
+    }
     window.DestroyWindow();
 }
 

@@ -1,8 +1,10 @@
 #include "testing/ChildProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,4 +124,35 @@ std::optional<int> CChildProcess::Wait(unsigned nTimeoutMs)
             return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+CChildSignal::CChildSignal(std::string strPath) : m_strPath(std::move(strPath))
+{
+    ::unlink(m_strPath.c_str());
+    if (::mkfifo(m_strPath.c_str(), 0600) == 0)
+        m_nRead = ::open(m_strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+CChildSignal::~CChildSignal()
+{
+    if (m_nRead >= 0)
+        ::close(m_nRead);
+    ::unlink(m_strPath.c_str());
+}
+
+bool CChildSignal::Wait(unsigned nTimeoutMs)
+{
+    if (m_nRead < 0)
+        return false;
+    pollfd p{m_nRead, POLLIN, 0};
+    return ::poll(&p, 1, static_cast<int>(nTimeoutMs)) == 1 && (p.revents & POLLIN);
+}
+
+void CChildSignal::Raise(const std::string& strPath)
+{
+    const int fd = ::open(strPath.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)!::write(fd, "x", 1);
+    ::close(fd);
 }

@@ -41,3 +41,28 @@ private:
     pid_t m_pid = -1;
     int m_nStdin = -1; // the pipe's write end
 };
+
+// A one-way signal from a child to its parent, for a test that must act
+// while the child stands at a known point (kill it there, say): the parent
+// makes it (a FIFO at strPath) before it starts the child and waits on it;
+// the child raises it once. Waits are bounded.
+class CChildSignal
+{
+public:
+    explicit CChildSignal(std::string strPath);
+    ~CChildSignal();
+    CChildSignal(const CChildSignal&) = delete;
+    CChildSignal& operator=(const CChildSignal&) = delete;
+
+    [[nodiscard]] bool IsReady() const { return m_nRead >= 0; }
+    [[nodiscard]] const std::string& GetPath() const { return m_strPath; }
+    // Parent: true once the child has raised the signal, within nTimeoutMs.
+    bool Wait(unsigned nTimeoutMs);
+    // Child: raises the signal at strPath.
+    static void Raise(const std::string& strPath);
+
+private:
+    std::string m_strPath;
+    int m_nRead = -1;
+};
+

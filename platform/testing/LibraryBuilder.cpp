@@ -148,6 +148,12 @@ long CLibraryBuilder::AddOverdueFineRule(const char* pszFineCode, const char* ps
 
 long CLibraryBuilder::AddFine(const char* pszBorrower, const char* pszDebit, const CFieldValues& aMore)
 {
+    // A fine already on file, as a library brings it: written past the
+    // typed ledger, which would log it in the fines log as a new change.
     CLFineled ledger;
-    return AddRecord(ledger, {{"BORRCODE", pszBorrower}, {"DATE", Today()}, {"DEBIT", pszDebit}}, aMore);
+    ledger.MustUse(1, 1);
+    ledger.Close();
+    CDBViewOuter stored;
+    stored.SetName(CLFineled::Definition().pszFile);
+    return AddRecord(stored, {{"BORRCODE", pszBorrower}, {"DATE", Today()}, {"DEBIT", pszDebit}}, aMore);
 }

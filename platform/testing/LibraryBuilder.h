@@ -51,7 +51,8 @@ public:
     // An overdue fine rule: schedule pszFineCode charging pszDaily a day,
     // and the overdue event that uses it.
     long AddOverdueFineRule(const char* pszFineCode, const char* pszDaily);
-    // A fine in the ledger: pszDebit owed by a borrower, charged today.
+    // A fine in the ledger: pszDebit owed by a borrower, charged today; a
+    // fine on file before the test, so not in the fines log.
     long AddFine(const char* pszBorrower, const char* pszDebit, const CFieldValues& aMore = {});
 
     // Writes a record into any open-able table: defaults first, then aMore.

@@ -6,6 +6,7 @@
 #include "QORDB32/internal/TextWidth.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -259,6 +260,52 @@ void CTableFile::Create(const std::string& strDir, const std::string& strFile, c
     }
     if (file.m_loc.bLibrary)
         CConnection::LayoutChangedEverywhere();
+}
+
+bool CTableFile::Move(const std::string& strDir, const std::string& strFrom, const std::string& strTo)
+{
+    const STableLocation loc = Resolve(strDir, strFrom);
+    if (loc.bLibrary || !FileExists(loc.strDbPath) || strTo.empty() || strTo.find('/') != std::string::npos)
+        return false;
+    const std::string strTarget = strDir + strTo;
+    if (FileExists(strTarget))
+        return false;
+    CConnection::Release(loc.strDbPath);
+    if (CConnection::Existing(loc.strDbPath))
+        return false;  // a view of this thread still has it open
+    // One file that holds every record, on disk: the WAL copied in and
+    // gone, so that the file can move (and be moved again) on its own.
+    sqlite3* pDb = nullptr;
+    bool bSealed = sqlite3_open_v2(loc.strDbPath.c_str(), &pDb, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    if (bSealed)
+    {
+        sqlite3_busy_timeout(pDb, CConnection::BusyTimeout());
+        bSealed = sqlite3_exec(pDb, "PRAGMA synchronous=FULL; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr,
+                               nullptr) == SQLITE_OK;
+        sqlite3_stmt* p = nullptr;
+        bSealed = bSealed && sqlite3_prepare_v2(pDb, "PRAGMA journal_mode=DELETE", -1, &p, nullptr) == SQLITE_OK &&
+                  sqlite3_step(p) == SQLITE_ROW &&
+                  ::strcasecmp(reinterpret_cast<const char*>(sqlite3_column_text(p, 0)), "delete") == 0;
+        sqlite3_finalize(p);
+    }
+    sqlite3_close_v2(pDb);
+    if (!bSealed)
+        return false;
+    const int fd = ::open(loc.strDbPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool bSynced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!bSynced || ::renameat2(AT_FDCWD, loc.strDbPath.c_str(), AT_FDCWD, strTarget.c_str(), RENAME_NOREPLACE) != 0)
+        return false;
+    const int fdDir = ::open(strDir.empty() ? "." : strDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdDir >= 0)
+    {
+        (void)::fsync(fdDir);
+        ::close(fdDir);
+    }
+    // Nobody holds the lock file now; a view of the new name makes its own.
+    ::unlink(loc.strLockFile.c_str());
+    return true;
 }
 
 bool CTableFile::Erase(const std::string& strDir, const std::string& strFile, const std::string& strTable)

@@ -219,6 +219,11 @@ public:
     // Drops the table (a temporary table's file goes with it); false when
     // it is still there.
     static bool Erase(const std::string& strDir, const std::string& strFile, const std::string& strTable);
+    // Renames a table of its own file (not one of a library database) that
+    // no connection has open: the file is made self-contained (its WAL
+    // copied in, rollback journal mode) and durable, then renamed, never
+    // over an existing file. False when it cannot be.
+    static bool Move(const std::string& strDir, const std::string& strFrom, const std::string& strTo);
 
     // Opens the table; with pDef creates it when missing and adds declared
     // fields and indexes it lacks, and answers its second names. Without

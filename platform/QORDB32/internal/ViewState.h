@@ -146,6 +146,7 @@ struct SViewState
     // change log
     bool bLogOpen = false;
     bool bLogRefused = false;  // OpenLogFile failed: writes refused until CloseLogFile
+    std::string strLogTitle;   // while bLogOpen
     CChangeLog log;
 
     std::map<std::string, SLink> mapLinks;  // upper-case link name
@@ -154,6 +155,9 @@ struct SViewState
     std::string FileName() const;  // with extension
     std::string TableName() const; // stem, as errors and the change log name it
     CTableFile& File() const;      // throws when closed
+    // The typed table's journal hooks (CDBView::OnRecordWritten, OnRecordDeleted).
+    void JournalWritten(bool bAppended) const;
+    void JournalDeleted() const;
     [[noreturn]] void Fail(const std::string& strMessage) const;
 
     // The state of any view (the engine's own access).

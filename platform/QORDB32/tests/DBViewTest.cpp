@@ -8,6 +8,7 @@
 #include "QORDB32/LogFile.h"
 #include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/QorFile.h"
 #include "VUMAX32/TempView.h"
 #include "win/Path.h"
 
@@ -21,6 +22,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1252,6 +1254,42 @@ TEST_F(CDBViewTest, ReIndexRebuildsEveryKeyInBatchesAndReportsProgress)
 }
 
 }  // namespace
+
+TEST_F(CDBViewTest, ATableOfItsOwnFileMovesWholeAndNeverOverAnother)
+{
+    const std::string strDir = m_strHome + "/OUT/";
+    std::filesystem::create_directories(strDir);
+    {
+        CDBViewOuter t;
+        t.SetName("ML000001.PLN");
+        t.SetPath(strDir.c_str(), 1);
+        ASSERT_TRUE(t.CreateTable(std::vector<CDBField>{CDBField("CODE", 'C', 4, 0)}));
+        ASSERT_TRUE(t.Use(1, 0));
+        for (const char* pszCode : {"A", "B", "C"})
+        {
+            ASSERT_TRUE(t.AppendBlank());
+            t.Replace("CODE", pszCode);
+            t.ReplaceRecord();
+        }
+        EXPECT_EQ(0, CQorFile::MoveTable(strDir.c_str(), "ML000001.PLN", "ML000001.PLD")) << "still open";
+        t.Close();
+    }
+    std::ofstream(strDir + "TAKEN.PLD") << "x";
+    EXPECT_EQ(0, CQorFile::MoveTable(strDir.c_str(), "ML000001.PLN", "TAKEN.PLD"));
+    EXPECT_EQ(1, CQorFile::MoveTable(strDir.c_str(), "ML000001.PLN", "ML000001.PLD"));
+    std::vector<std::string> aNames;
+    for (const auto& entry : std::filesystem::directory_iterator(strDir))
+        aNames.push_back(entry.path().filename().string());
+    std::sort(aNames.begin(), aNames.end());
+    EXPECT_EQ(aNames, std::vector<std::string>({"ML000001.PLD", "TAKEN.PLD"})) << "one file, nothing beside it";
+    CDBViewOuter moved;
+    moved.SetName("ML000001.PLD");
+    moved.SetPath(strDir.c_str(), 1);
+    ASSERT_TRUE(moved.Use(0, 0));
+    EXPECT_EQ(3, moved.RecCount());
+    moved.Close();
+    EXPECT_EQ(0, CQorFile::MoveTable(nullptr, "LLoan.d", "LLoan.x")) << "the library's own tables stay";
+}
 
 // ---- walks that read only what they are asked --------------------------------
 

@@ -81,3 +81,26 @@ TEST_F(CQorFileTest, CopyDeleteAndDirectories)
     EXPECT_FALSE(CQorFile::Delete("lzemar\\keep.d"));
     EXPECT_EQ(CQorFile::GetLastError(), ENOENT);
 }
+
+TEST_F(CQorFileTest, FindFilesMatchesTheMaskInItsFolderOnly)
+{
+    fs::create_directories(m_strHome + "/LZEMAR/BL000001.DAT.d");  // a folder is never a match
+    std::ofstream(m_strHome + "/LZEMAR/bl000002.dat") << "x";
+    std::ofstream(m_strHome + "/LZEMAR/BL000003.TMP") << "x";
+    std::ofstream(m_strHome + "/LZEMAR/GL000001.DAT") << "x";
+    fs::create_directories(m_strHome + "/LZEMAR/Sub");
+    std::ofstream(m_strHome + "/LZEMAR/Sub/BL000004.DAT") << "x";
+    const auto aFound = CQorFile::FindFiles(".\\LZEMAR\\B*.DAT");
+    ASSERT_EQ(aFound.size(), 1u);
+    EXPECT_EQ(fs::path(aFound[0].str()).filename(), "bl000002.dat");
+    EXPECT_TRUE(CQorFile::FindFiles(".\\NoFolder\\B*.DAT").empty());
+}
+
+TEST_F(CQorFileTest, ReplacePutsTheNewFileInTheOldOnesPlace)
+{
+    EXPECT_TRUE(CQorFile::Replace("LZEMAR\\LLoan.d", "LZEMAR\\Keep.d"));
+    EXPECT_EQ(ReadAll(m_strHome + "/LZEMAR/Keep.d"), "loan");
+    EXPECT_FALSE(CQorFile::Exists("LZEMAR\\LLoan.d"));
+    EXPECT_FALSE(CQorFile::Replace("LZEMAR\\LLoan.d", "LZEMAR\\Keep.d"));
+    EXPECT_EQ(CQorFile::GetLastError(), ENOENT);
+}

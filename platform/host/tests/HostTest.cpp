@@ -274,6 +274,27 @@ TEST(CHostTest, KelListsTheMenuAndSkipsABrokenModule)
     EXPECT_NE(none.strErr.find("kel: the operator may view no component"), std::string::npos) << none.strErr;
 }
 
+// The built kel with the modules beside it, listing in an empty folder: the
+// menu comes without a library being made there, also where a component's
+// place in the menu hangs on the library's settings (059, 1055, 1058).
+TEST(CHostTest, ListingTheRealModulesMakesNoLibrary)
+{
+    CTempFolder folder;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KEL_OPERATOR_RIGHTS", "31");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QString::fromStdString(folder.path.string()));
+    process.start(QString::fromStdString(BinDir() + "/kel"), {"--list"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const std::string strOut = process.readAllStandardOutput().toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    // Satellite update (059), not a satellite's own exports: no settings say otherwise.
+    EXPECT_NE(strOut.find("Satellite update"), std::string::npos) << strOut;
+    EXPECT_TRUE(fs::is_empty(folder.path)) << "made: " << fs::directory_iterator(folder.path)->path().string();
+}
+
 TEST(CHostTest, KelRunOfAnUnknownNumberSaysSoInOneLine)
 {
     CTempFolder folder;

@@ -1,0 +1,56 @@
+// C1229Component: the orchestrator of the foreign-system import. Started by
+// the import dialog with Invoke(window) on a framework thread, it opens one
+// connection and one session to the foreign database and runs the readers
+// of the kinds asked for on that thread with Do, always in the order 1228
+// resources, 1230 periodicals, 1231 borrowers, 1232 loans, handing each the
+// connection, the session, its progress object and its own abort flag. The
+// progress total is the number of kinds; each reader advances it by one.
+//
+// Result: 1 when every reader succeeded; 0 when the connection could not be
+// made or any reader failed (no reason: the readers told the user what
+// they had to), with the readers after a failed one still run. Abort (the
+// dialog's Cancel answered Yes) stops the reader under way, which removes
+// its files; no later reader runs and the reason is "Operation cancelled
+// by user request". The password is handed to the driver once and wiped.
+#pragma once
+
+#include "KELCPNT/QorComponent.h"
+#include "SQLImport.h"
+
+class C1229Component : public CQorComponent, public ISQLImport
+{
+public:
+    explicit C1229Component(int nArgument = 1);
+    ~C1229Component() override;
+
+    // "ISQLImport", then the framework's names.
+    void* ConvertTo(const char* pszName) override;
+    void Default() override;
+    void Run() override;
+
+    // ISQLImport
+    void SetProgress(IProgress* pProgress) override { m_pProgress = pProgress; }
+    CText SetUserId(const char* pszUser) override;
+    CText GetUserID() override { return m_strUserId; }
+    CText SetPassword(const char* pszPassword) override;
+    CText GetPassword() override { return m_strPassword; }
+    CText SetCatalog(const char* pszDatabase) override;
+    CText GetCatalog() override { return m_strCatalog; }
+    CText SetDataSource(const char* pszServer) override;
+    CText GetDataSource() override { return m_strDataSource; }
+    void SetDoResources(bool bDo) override { m_bDoResources = bDo; }
+    void SetDoPeriodicals(bool bDo) override { m_bDoPeriodicals = bDo; }
+    void SetDoBorrowers(bool bDo) override { m_bDoBorrowers = bDo; }
+    void SetDoLoans(bool bDo) override { m_bDoLoans = bDo; }
+
+private:
+    IProgress* m_pProgress = nullptr;  // not owned
+    CText m_strUserId;
+    CText m_strPassword;  // until the connection is made
+    CText m_strCatalog;
+    CText m_strDataSource;
+    bool m_bDoResources = false;
+    bool m_bDoPeriodicals = false;
+    bool m_bDoLoans = false;
+    bool m_bDoBorrowers = false;
+};

@@ -1,0 +1,59 @@
+// Ids of the foreign-system import module: its string table (Kel228.str),
+// component numbers, and the template and controls of its dialog.
+#pragma once
+
+#include "win/WinTypes.h"
+
+// ---- Component numbers
+constexpr const char* kComponent228 = "228";
+constexpr const char* kComponent1228 = "1228";
+constexpr const char* kComponent1229 = "1229";
+constexpr const char* kComponent1230 = "1230";
+constexpr const char* kComponent1231 = "1231";
+constexpr const char* kComponent1232 = "1232";
+// The components that apply the borrower and loans files at shutdown
+// (named in their headers, never called here).
+constexpr const char* kApplyBorrowers = "389";
+constexpr const char* kApplyLoans = "1372";
+
+// ---- Texts
+constexpr UINT IDS_228_MENU = 22801;               // "System"
+constexpr UINT IDS_228_SUBMENU = 22802;            // "Data loading"
+constexpr UINT IDS_228_ITEM = 22803;               // "Foreign System Import"
+constexpr UINT IDS_228_LOAD_FAILED = 22804;        // "Load failed"
+constexpr UINT IDS_228_NO_FILE = 22805;            // "Could not locate file to save to"
+constexpr UINT IDS_228_LOAD_ERROR = 22806;         // "Load Error"
+constexpr UINT IDS_1230_FAILED = 22807;            // "Periodical Load failed"
+constexpr UINT IDS_1228_FAILED = 22808;            // "Resource Load failed"
+constexpr UINT IDS_1228_LOADING = 22809;           // "Loading Resources"
+constexpr UINT IDS_1230_LOADING = 22810;           // "Loading Periodicals"
+constexpr UINT IDS_1229_COMPLETE = 22811;          // "Load Complete"
+constexpr UINT IDS_228_PENDING = 22812;            // "There is already data present. ..."
+constexpr UINT IDS_1231_FAILED = 22814;            // "Borrower Load failed"
+constexpr UINT IDS_1231_LOADING = 22815;           // "Loading Borrowers"
+constexpr UINT IDS_228_SUCCEEDED = 22816;          // "Data Import Succeeded"
+constexpr UINT IDS_228_LOAD_SUCCEEDED = 22817;     // "Load Succeeded"
+constexpr UINT IDS_1232_FAILED = 22818;            // "Borrower Load failed" (the loans reader's caption)
+constexpr UINT IDS_1232_LOADING = 22819;           // "Loading Transactions"
+constexpr UINT IDS_228_NOTHING_TICKED = 22820;     // "You need to select at least one type ..."
+constexpr UINT IDS_228_ROWS = 22830;               // "%s: %ld rows"
+constexpr UINT IDS_228_CANCELLED = 22831;          // "Operation cancelled by user request"
+constexpr UINT IDS_228_ROW_UNREADABLE = 22832;     // "Row %ld of %s could not be read: %s"
+constexpr UINT IDS_228_UNMAPPED = 22833;           // "%ld characters have no form ..."
+constexpr UINT IDS_228_NOT_WRITTEN = 22834;        // "The load file could not be written: %s"
+constexpr UINT IDS_1230_NOT_ADDED = 22835;         // "A periodical could not be added ...: %s"
+constexpr UINT IDS_228_STOP = 22836;               // "Do you want to stop the import?"
+
+// ---- The import dialog (template 11000)
+constexpr UINT IDD_SQL_IMPORT = 11000;
+constexpr int IDC_228_DATABASE = 11001;
+constexpr int IDC_228_USER = 11002;
+constexpr int IDC_228_PASSWORD = 11003;
+constexpr int IDC_228_PROGRESS = 11004;
+constexpr int IDC_228_STATUS = 11005;
+constexpr int IDC_228_SERVER = 11006;
+constexpr int IDC_228_RESOURCES = 11007;
+constexpr int IDC_228_PERIODICALS = 11008;
+constexpr int IDC_228_BORROWERS = 11009;
+constexpr int IDC_228_LOANS = 11010;
+constexpr int IDC_228_LOANS_LABEL = 11011;

@@ -1,0 +1,153 @@
+// The foreign-system import end to end: the readers' files applied at the
+// host's shutdown, and component 228 opened through its menu entry from the
+// loadable module by the scripted user over a fixture foreign database,
+// then the host's shutdown: the library holds what the foreign system held,
+// a copy of it can be lent at the desk, and the periodical load table waits
+// for the periodical import.
+#include "1231Component.h"
+#include "1232Component.h"
+#include "Kel228Ids.h"
+#include "ReaderTestSupport.h"
+#include "SQLImportDlg.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "QORDB32/DlgControl.h"
+#include "QORDB32/QorDlg.h"
+#include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBibres.h"
+#include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LLoan.h"
+#include "host/LoadFileShutdown.h"
+#include "testing/LoadedModule.h"
+#include "testing/MenuEntryRunner.h"
+#include "win/Wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace readertest;
+
+constexpr unsigned kWaitMs = 60000;
+
+long Count(CDBViewOuter&& view)
+{
+    view.MustUse(0, 1);
+    return view.RecCount();
+}
+
+class ImportEndToEndTest : public CForeignImportTest
+{
+protected:
+    bool Shutdown()
+    {
+        CLoadFileShutdown process(m_log);
+        process.UpdateState(nullptr);
+        return process.Do(true);
+    }
+
+    std::ostringstream m_log;
+};
+
+TEST_F(ImportEndToEndTest, TheReadersFilesAreAppliedAtShutdownAndTheNextImportRuns)
+{
+    Foreign().Populate({.nBooks = 30, .nPeople = 20, .nLoans = 12});
+    Library().AddLoanCategory("A");
+    for (int n = 1; n <= 30; ++n)
+    {
+        char szCopy[16];
+        std::snprintf(szCopy, sizeof szCopy, "B%07d", n);
+        Library().AddCopy(szCopy, "T1");
+    }
+    EXPECT_EQ(1, Run(new C1231Component(1)).nSucceeded);
+    EXPECT_EQ(1, Run(new C1232Component(1)).nSucceeded);
+    ASSERT_TRUE(Shutdown());
+    EXPECT_EQ(std::vector<std::string>(), LoadFiles()) << m_log.str();
+    EXPECT_EQ(Foreign().Count("SELECT COUNT(*) FROM dbo.t_person"), Count(CBorrBarcode()));
+    EXPECT_EQ(Foreign().Count("SELECT COUNT(*) FROM dbo.t_leadbook"), Count(CLoanBarcode()));
+    // Nothing pending: the next import is not refused (no box is expected).
+    EXPECT_EQ(1, Run(new C1231Component(1)).nSucceeded);
+}
+
+TEST_F(ImportEndToEndTest, AllFourKindsThroughTheMenuThenShutdownThenALoanAtTheDesk)
+{
+    Foreign().Populate({.nBooks = 40, .nBook9 = 5, .nPeople = 25, .nLoans = 10, .nPapers = 6});
+    Library().SetOperator("OP", 1, "STAFF");
+    Library().AddBorrowerCategory("A");
+    Library().AddLoanCategory("A", "Standard");
+    Library().AddDueDateRule("A", "A", 14);
+
+    CMenuEntryRunner runner(KEL228_MODULE_DIR, "Kel228", "31");
+    ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
+    m_user.ExpectMessageBox("Data Import Succeeded", IDOK, "Load Succeeded", MB_OK | MB_ICONEXCLAMATION);
+    m_user.OnModal(IDD_SQL_IMPORT, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        pDlg->SetDlgItemText(IDC_228_SERVER, "localhost");
+        pDlg->SetDlgItemText(IDC_228_DATABASE, Foreign().GetPath().c_str());
+        for (int nID : {IDC_228_LOANS, IDC_228_BORROWERS, IDC_228_PERIODICALS, IDC_228_RESOURCES})
+            pDlg->CheckDlgButton(nID, 1);
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        EXPECT_TRUE(PumpMessagesUntil([&] { return m_user.MessageBoxCount() == 1; }, kWaitMs));
+        EXPECT_TRUE(pDlg->GetDlgItem(IDOK)->IsWindowEnabled());
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(runner.Run("System", "Data loading", "Foreign System Import"));
+
+    ASSERT_TRUE(Shutdown()) << m_log.str();
+    // What the foreign system holds, counted with its own SQL.
+    const long long nBooks =
+        Foreign().Count("SELECT COUNT(*) FROM t_book1, t_book2, t_book3, t_book4, t_book5 WHERE "
+                        "t_book1.bk_code = t_book2.bk_code AND t_book2.bk_code = t_book3.bk_code AND "
+                        "t_book3.bk_code = t_book4.bk_code AND t_book4.bk_code = t_book5.bk_code") +
+        Foreign().Count("SELECT COUNT(*) FROM t_book9");
+    EXPECT_EQ(nBooks, Count(CResBRLK()));
+    EXPECT_EQ(nBooks, Count(CCopyBarcode()));
+    EXPECT_EQ(Foreign().Count("SELECT COUNT(*) FROM dbo.t_person"), Count(CBorrBarcode()));
+    EXPECT_EQ(Foreign().Count("SELECT COUNT(*) FROM dbo.t_leadbook"), Count(CLoanBarcode()));
+    // Only the periodical load table is left: the periodical import's.
+    const std::vector<std::string> aLeft = LoadFiles();
+    ASSERT_EQ(1u, aLeft.size()) << m_log.str();
+    EXPECT_NE(std::string::npos, aLeft[0].find(".PLD"));
+
+    // A copy the foreign system held and did not lend goes out at the desk.
+    CLoadedModule desk(KEL228_MODULE_DIR, "KelP003");
+    ASSERT_TRUE(desk.IsLoaded()) << desk.GetError();
+    std::unique_ptr<CQorComponent> pDesk(CMenuComponents().GetComponent("057"));
+    ASSERT_NE(pDesk, nullptr);
+    pDesk->m_DlgPermission.SetRights(CPermission::RightAll);
+    pDesk->UpdateState(nullptr);
+    ASSERT_TRUE(pDesk->Do(true));
+    CQorDlg* pWindow = CDlgControl::GetOpen(5722) ? CDlgControl::GetOpen(5722) : CDlgControl::GetOpen(5730);
+    ASSERT_NE(pWindow, nullptr);
+    constexpr int kEntry = 1054;         // the desk's entry field
+    constexpr int kSearch = 1075;        // its Search button
+    constexpr int kBorrowerName = 1071;  // the name of the borrower at the desk
+    // A borrower with a Latin name (every third one): showing other scripts
+    // makes the toolkit look up fallback fonts, whose patterns it keeps
+    // past exit, and the leak checker would report them.
+    pWindow->SetDlgItemText(kEntry, "P000003");
+    pWindow->SendMessage(WM_COMMAND, MAKEWPARAM(kSearch, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !pWindow->GetDlgItemText(kBorrowerName).IsEmpty(); }, kWaitMs));
+    pWindow->SetDlgItemText(kEntry, "B0000040");
+    pWindow->SendMessage(WM_COMMAND, MAKEWPARAM(kSearch, BN_CLICKED), 0);
+    ASSERT_TRUE(PumpMessagesUntil(
+        [] {
+            CLoanBarcode loans;
+            loans.MustUse(0, 1);
+            return loans.Seek(loans.Key("B0000040")) != 0;
+        },
+        kWaitMs))
+        << "the copy was not lent";
+    CLoanBarcode loans;
+    loans.MustUse(0, 1);
+    ASSERT_TRUE(loans.Seek(loans.Key("B0000040")));
+    EXPECT_EQ("P000003", loans.GetString("BORRCODE"));
+    CDlgControl::CloseAdopted();
+    EXPECT_TRUE(CQorComponent::WaitForInvoked(kWaitMs));
+}
+
+}  // namespace

@@ -1,0 +1,306 @@
+// "Foreign System Import" (228) and its orchestrator (1229) through the
+// scripted user and the real message queue: nothing ticked, the fixed order
+// of the readers and the progress total whatever the ticking, completion
+// boxes, Cancel and Escape while importing (No goes on, Yes stops the
+// running reader and runs no later one), and a connection the driver
+// refuses. Readers are stand-ins that record their runs, except where the
+// test says so.
+#include "1229Component.h"
+#include "Kel228Ids.h"
+#include "ReaderTestSupport.h"
+#include "SQLImportDlg.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "QORDB32/Permission.h"
+#include "QORDB32/QorControl.h"
+#include "QORDB32/SystemParameters.h"
+#include "QORDB32/QorProgressCtrl.h"
+#include "testing/ScreenCheck.h"
+#include "win/Wnd.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
+
+namespace {
+
+using namespace readertest;
+
+constexpr unsigned kWaitMs = 20000;
+
+// What the stand-in readers did, in order.
+struct SReaderLog
+{
+    std::mutex mutex;
+    std::vector<std::string> aRan;
+    std::atomic<bool> bHeldRunning{false};
+    std::atomic<int> nImports{0};  // orchestrators made
+};
+SReaderLog g_log;
+
+// A reader that records its number; bHold: it runs until its abort flag is
+// up (bounded), then fails as a cancelled reader does; bFail: it fails.
+class CStandInReader : public CQorComponent, public ISQLData, public IProgressSupport
+{
+public:
+    CStandInReader(const char* pszNumber, bool bHold, bool bFail)
+        : CQorComponent(pszNumber, 65, false), m_bHold(bHold), m_bFail(bFail)
+    {
+    }
+    void* ConvertTo(const char* pszName) override
+    {
+        if (std::string(pszName) == "ISQLData")
+            return static_cast<ISQLData*>(this);
+        if (std::string(pszName) == "IProgressSupport")
+            return static_cast<IProgressSupport*>(this);
+        return CQorComponent::ConvertTo(pszName);
+    }
+    void SetSession(CSession session) override { m_bSession = session.IsOpen(); }
+    void SetDataSource(CDataSource source) override { m_bSource = source.IsOpen(); }
+    void SetProgress(IProgress*) override {}
+    void Run() override
+    {
+        {
+            std::lock_guard lock(g_log.mutex);
+            g_log.aRan.push_back(GetID());
+        }
+        m_bSucceeded = m_bSession && m_bSource && !m_bFail ? 1 : 0;
+        if (!m_bHold)
+            return;
+        g_log.bHeldRunning = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (!IsAborting() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        g_log.bHeldRunning = false;
+        m_bSucceeded = 0;
+        SetReason("Operation cancelled by user request");
+    }
+
+private:
+    bool m_bHold;
+    bool m_bFail;
+    bool m_bSession = false;
+    bool m_bSource = false;
+};
+
+void Click(CQorDlg& dlg, int nID) { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), 0); }
+
+void PressEscape(CQorDlg& dlg)
+{
+    auto* pWidget = static_cast<QWidget*>(dlg.GetNativeWidget());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &escape);
+}
+
+class CSQLImportDlgTest : public CForeignImportTest
+{
+protected:
+    CSQLImportDlgTest()
+    {
+        CMenuComponents::RegisterModule("Kel228", &GetMenuComponent);
+        CMenuComponents::RegisterFactory(kComponent1229, [] {
+            ++g_log.nImports;
+            return new C1229Component(1);
+        });
+        UseStandIns();
+        m_permission.SetRights(CPermission::RightAll);
+        std::lock_guard lock(g_log.mutex);
+        g_log.aRan.clear();
+        g_log.nImports = 0;
+    }
+    ~CSQLImportDlgTest() override
+    {
+        for (const char* pszNumber : {kComponent1228, kComponent1229, kComponent1230, kComponent1231, kComponent1232})
+            CMenuComponents::RegisterFactory(pszNumber, nullptr);
+        CMenuComponents::UnregisterModule(&GetMenuComponent);
+    }
+
+    // Stand-ins for the four readers; pszHeld runs until stopped, pszFailing fails.
+    static void UseStandIns(const char* pszHeld = "", const char* pszFailing = "")
+    {
+        for (const char* pszNumber : {kComponent1228, kComponent1230, kComponent1231, kComponent1232})
+        {
+            const std::string strNumber = pszNumber;
+            const bool bHold = strNumber == pszHeld, bFail = strNumber == pszFailing;
+            CMenuComponents::RegisterFactory(pszNumber, [strNumber, bHold, bFail] {
+                return new CStandInReader(strNumber.c_str(), bHold, bFail);
+            });
+        }
+    }
+
+    // Opens the dialog and runs fn in it; the dialog is cancelled after.
+    void RunDialog(const std::function<void(CSQLImportDlg&)>& fn)
+    {
+        bool bRan = false;
+        m_user.OnModal(IDD_SQL_IMPORT, [&](CWnd* pWnd) -> INT_PTR {
+            bRan = true;
+            auto& dlg = *static_cast<CSQLImportDlg*>(pWnd);
+            fn(dlg);
+            if (dlg.GetResult() == 0 && !dlg.IsRunning())
+                Click(dlg, IDCANCEL);
+            EXPECT_EQ(dlg.GetResult(), IDCANCEL);
+            return dlg.GetResult();
+        });
+        CSQLImportDlg dlg(nullptr, &m_permission);
+        dlg.DoModal();
+        EXPECT_TRUE(bRan);
+    }
+
+    // Types the connection and ticks the boxes in the order given.
+    void Fill(CSQLImportDlg& dlg, const std::vector<int>& aTicks)
+    {
+        dlg.SetDlgItemText(IDC_228_SERVER, "server");
+        dlg.SetDlgItemText(IDC_228_DATABASE, Foreign().GetPath().c_str());
+        dlg.SetDlgItemText(IDC_228_USER, "");
+        dlg.SetDlgItemText(IDC_228_PASSWORD, "");
+        for (int nID : aTicks)
+            dlg.CheckDlgButton(nID, 1);
+    }
+
+    static bool WaitForEnd(CSQLImportDlg& dlg)
+    {
+        return PumpMessagesUntil([&] { return !dlg.IsRunning(); }, kWaitMs);
+    }
+
+    static std::vector<std::string> Ran()
+    {
+        std::lock_guard lock(g_log.mutex);
+        return g_log.aRan;
+    }
+
+    CPermission m_permission;
+};
+
+TEST_F(CSQLImportDlgTest, FitsTheScreenWithNoControlOverAnother)
+{
+    RunDialog([&](CSQLImportDlg& dlg) {
+        auto* pWindow = static_cast<QWidget*>(dlg.GetNativeWidget());
+        ASSERT_NE(pWindow, nullptr);
+        screencheck::Show(pWindow);
+        EXPECT_FALSE(screencheck::SaveScreenshot(pWindow, "foreign-system-import").empty());
+        EXPECT_TRUE(screencheck::FitsScreen(pWindow)) << pWindow->width() << "x" << pWindow->height();
+        for (const std::string& strFault : screencheck::LayoutFaults(pWindow))
+            ADD_FAILURE() << strFault;
+    });
+}
+
+TEST_F(CSQLImportDlgTest, OKWithNothingTickedSaysSoAndMakesNoImport)
+{
+    m_user.ExpectMessageBox("You need to select at least one type of data to load.  Please try again.", IDOK,
+                            "Load failed", MB_OK | MB_ICONEXCLAMATION);
+    RunDialog([&](CSQLImportDlg& dlg) {
+        EXPECT_EQ("Foreign System Import: System: Data Loading: Kel", dlg.GetCaption());
+        EXPECT_EQ("", dlg.GetDlgItemText(IDC_228_STATUS));
+        Fill(dlg, {});
+        Click(dlg, IDOK);
+        EXPECT_FALSE(dlg.IsRunning());
+        EXPECT_TRUE(dlg.GetDlgItem(IDOK)->IsWindowEnabled());
+        EXPECT_TRUE(dlg.GetDlgItem(IDCANCEL)->IsWindowEnabled());
+    });
+    EXPECT_EQ(0, g_log.nImports);
+}
+
+TEST_F(CSQLImportDlgTest, TheReadersRunInTheirFixedOrderWithATotalOfTheKindsTicked)
+{
+    const struct
+    {
+        const char* pszName;
+        std::vector<int> aTicks;
+        std::vector<std::string> aRan;
+    } aCases[] = {
+        {"only transactions", {IDC_228_LOANS}, {"1232"}},
+        {"all four, ticked backwards",
+         {IDC_228_LOANS, IDC_228_BORROWERS, IDC_228_PERIODICALS, IDC_228_RESOURCES},
+         {"1228", "1230", "1231", "1232"}},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        {
+            std::lock_guard lock(g_log.mutex);
+            g_log.aRan.clear();
+        }
+        m_user.ExpectMessageBox("Data Import Succeeded", IDOK, "Load Succeeded", MB_OK | MB_ICONEXCLAMATION);
+        RunDialog([&](CSQLImportDlg& dlg) {
+            Fill(dlg, c.aTicks);
+            Click(dlg, IDOK);
+            ASSERT_TRUE(dlg.IsRunning());
+            EXPECT_FALSE(dlg.GetDlgItem(IDOK)->IsWindowEnabled());
+            EXPECT_TRUE(dlg.GetDlgItem(IDCANCEL)->IsWindowEnabled());
+            ASSERT_TRUE(WaitForEnd(dlg));
+            auto* pProgress = GetDlgItemAs<CQorProgressCtrl>(&dlg, IDC_228_PROGRESS);
+            EXPECT_EQ(static_cast<long>(c.aRan.size()), pProgress->GetTotal());
+            EXPECT_EQ(static_cast<long>(c.aRan.size()), pProgress->GetPos());
+            EXPECT_EQ("Load Complete", pProgress->GetCaption());
+            EXPECT_TRUE(dlg.GetDlgItem(IDOK)->IsWindowEnabled());
+        });
+        EXPECT_EQ(c.aRan, Ran());
+    }
+}
+
+TEST_F(CSQLImportDlgTest, AFailedReaderFailsTheImportAndTheReadersAfterItStillRun)
+{
+    UseStandIns("", kComponent1230);
+    m_user.ExpectMessageBox("", IDOK, "Load failed", MB_OK | MB_ICONEXCLAMATION);
+    RunDialog([&](CSQLImportDlg& dlg) {
+        Fill(dlg, {IDC_228_RESOURCES, IDC_228_PERIODICALS, IDC_228_BORROWERS});
+        Click(dlg, IDOK);
+        ASSERT_TRUE(WaitForEnd(dlg));
+    });
+    EXPECT_EQ(std::vector<std::string>({"1228", "1230", "1231"}), Ran());
+}
+
+TEST_F(CSQLImportDlgTest, CancelAndEscapeNeverCloseAnImportAndYesStopsIt)
+{
+    UseStandIns(kComponent1230);
+    m_user.ExpectMessageBox("Do you want to stop the import?", IDNO, "Foreign System Import",
+                            MB_YESNO | MB_ICONQUESTION);
+    m_user.ExpectMessageBox("Do you want to stop the import?", IDNO, "Foreign System Import",
+                            MB_YESNO | MB_ICONQUESTION);
+    m_user.ExpectMessageBox("Do you want to stop the import?", IDYES, "Foreign System Import",
+                            MB_YESNO | MB_ICONQUESTION);
+    m_user.ExpectMessageBox("Operation cancelled by user request", IDOK, "Load failed", MB_OK | MB_ICONEXCLAMATION);
+    RunDialog([&](CSQLImportDlg& dlg) {
+        Fill(dlg, {IDC_228_RESOURCES, IDC_228_PERIODICALS, IDC_228_BORROWERS, IDC_228_LOANS});
+        Click(dlg, IDOK);
+        ASSERT_TRUE(PumpMessagesUntil([] { return g_log.bHeldRunning.load(); }, kWaitMs));
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        PressEscape(dlg);
+        EXPECT_EQ(0, dlg.GetResult());
+        EXPECT_TRUE(dlg.IsRunning());
+        EXPECT_TRUE(g_log.bHeldRunning);
+        Click(dlg, IDCANCEL);
+        ASSERT_TRUE(WaitForEnd(dlg));
+        EXPECT_EQ(0, dlg.GetResult());
+    });
+    EXPECT_EQ(std::vector<std::string>({"1228", "1230"}), Ran());
+}
+
+TEST_F(CSQLImportDlgTest, ADatabaseTheDriverRefusesFailsBeforeAnyReaderAndWritesNothing)
+{
+    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    CQorControl::m_sParams.SetText(CDataSource::DriverSetting, (Foreign().GetDriverAttributes() + ";NoCreat=1").c_str());
+    m_user.ExpectMessageBox("", IDOK, "Load failed", MB_OK | MB_ICONEXCLAMATION);
+    RunDialog([&](CSQLImportDlg& dlg) {
+        Fill(dlg, {IDC_228_RESOURCES, IDC_228_LOANS});
+        dlg.SetDlgItemText(IDC_228_DATABASE, (Library().GetHome() + "/no such database").c_str());
+        dlg.SetDlgItemText(IDC_228_PASSWORD, "secret");
+        Click(dlg, IDOK);
+        ASSERT_TRUE(WaitForEnd(dlg));
+    });
+    EXPECT_EQ(std::vector<std::string>(), Ran());
+    EXPECT_EQ(std::vector<std::string>(), LoadFiles());
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// The stand-in borrower load "389"; see 389BorrowerLoad.h.
+#include "outside/389BorrowerLoad.h"
+
+#include "KELCPNT/MenuComponents.h"
+#include "QORDB32/Date.h"
+#include "QORDB32/QorControl.h"
+#include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
+#include "QORDB32/SystemParameters.h"
+#include "VUMAX32/LBorrow.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+struct CRegistration
+{
+    CRegistration() { CBorrowerLoad389::Register(); }
+} s_registration;
+
+// A loan limit that limits nothing.
+constexpr long kUnlimited = 9999;
+
+// The names a classification may give, with the borrower field of each.
+struct SColumnName
+{
+    const char* pszName;
+    const char* pszField;
+    bool bDate;
+};
+constexpr SColumnName kColumns[] = {
+    {"BARCODE", "BARCODE", false},      {"SEX", "SEX", false},
+    {"SURNAME", "SURNAME", false},      {"GIVENNAME", "GIVENNAME", false},
+    {"MEMBERSTRT", "MEMBSTART", true},  {"MEMBERCURR", "MEMSINCE", true},
+    {"EXPIRY", "EXPIRY", true},
+};
+
+const SColumnName* FindColumn(const std::string& strField)
+{
+    for (const SColumnName& c : kColumns)
+        if (strField == c.pszField)
+            return &c;
+    return nullptr;
+}
+
+// "M" or "F" for what a file may give; empty for anything else.
+CText Sex(const CText& str)
+{
+    const CText s = str.AllTrim();
+    if (s == "M" || s == "m" || s == "男")
+        return "M";
+    if (s == "F" || s == "f" || s == "女")
+        return "F";
+    return CText();
+}
+
+}  // namespace
+
+CBorrowerLoad389::CBorrowerLoad389() : CLoadFileApply("389") {}
+CBorrowerLoad389::~CBorrowerLoad389() = default;
+
+void CBorrowerLoad389::Register()
+{
+    CMenuComponents::RegisterFactory("389", [] { return new CBorrowerLoad389; });
+}
+
+bool CBorrowerLoad389::CheckHeader(CText& strFault)
+{
+    const char cType = m_header.GetBorrowerType();
+    if (!std::strchr("DFEI", cType) || cType == '\0')
+    {
+        strFault.Format("its header gives the unknown borrower type '%c'", cType);
+        return false;
+    }
+    m_aColumns.clear();
+    std::string strNames = m_header.GetClassification().str();
+    size_t nStart = 0;
+    while (nStart < strNames.size())
+    {
+        size_t nEnd = strNames.find(';', nStart);
+        if (nEnd == std::string::npos)
+            nEnd = strNames.size();
+        const std::string strName = strNames.substr(nStart, nEnd - nStart);
+        nStart = nEnd + 1;
+        if (strName.empty())
+            continue;
+        const SColumnName* pColumn = nullptr;
+        for (const SColumnName& c : kColumns)
+            if (strName == c.pszName)
+                pColumn = &c;
+        if (!pColumn)
+        {
+            strFault = "its header names the unknown field " + CText(strName);
+            return false;
+        }
+        m_aColumns.emplace_back(pColumn->pszField);
+    }
+    if (std::find(m_aColumns.begin(), m_aColumns.end(), "BARCODE") == m_aColumns.end())
+    {
+        strFault = "its header names no BARCODE field";
+        return false;
+    }
+    return true;
+}
+
+bool CBorrowerLoad389::ReadBorrower(const std::vector<CText>& aValues, long nLine, SBorrower& borrower,
+                                    CText& strFault) const
+{
+    if (aValues.size() != m_aColumns.size())
+    {
+        strFault.Format("the line has %zu fields where %zu are expected", aValues.size(), m_aColumns.size());
+        return false;
+    }
+    borrower.nLine = nLine;
+    for (size_t i = 0; i < m_aColumns.size(); ++i)
+    {
+        const SColumnName* pColumn = FindColumn(m_aColumns[i]);
+        CText strValue = aValues[i].AllTrim();
+        if (pColumn->bDate && !strValue.IsEmpty())
+        {
+            CDate date;
+            if (strValue.GetLength() != 8 || !strValue.IsDigit() || !date.Import(strValue, -1) || !date.IsValid())
+            {
+                strFault = CText(pColumn->pszName) + " \"" + strValue + "\" is not a date";
+                return false;
+            }
+        }
+        if (m_aColumns[i] == "BARCODE")
+        {
+            borrower.strBarcode = CQorControl::m_sParams.Rearrange(strValue);
+            continue;
+        }
+        if (m_aColumns[i] == "SEX")
+            strValue = Sex(strValue);
+        if (!strValue.IsEmpty())
+            borrower.aFields.emplace_back(m_aColumns[i], strValue);
+    }
+    if (borrower.strBarcode.IsEmpty())
+    {
+        strFault = "the line has no barcode";
+        return false;
+    }
+    return true;
+}
+
+bool CBorrowerLoad389::Parse(const std::vector<CText>& aLines, long& nLine, CText& strFault)
+{
+    m_aBorrowers.clear();
+    nLine = 0;
+    if (!CheckHeader(strFault))
+        return false;
+    for (const CText& strLine : aLines)
+    {
+        ++nLine;
+        SBorrower borrower;
+        if (!ReadBorrower(SplitTabs(strLine), nLine, borrower, strFault))
+            return false;
+        m_aBorrowers.push_back(std::move(borrower));
+    }
+    return true;
+}
+
+bool CBorrowerLoad389::WriteRecord(long n)
+{
+    const SBorrower& borrower = m_aBorrowers[static_cast<size_t>(n)];
+    if (!m_pBorrowers)
+    {
+        m_pBorrowers = std::make_unique<CBorrBarcode>();
+        m_pBorrowers->MustUse(1, 1);
+        m_pNew = std::make_unique<CBorrFull>();
+        m_pNew->MustUse(1, 1);
+    }
+    CBorrBarcode& borrowers = *m_pBorrowers;
+    if (borrowers.Seek(borrowers.Key(borrower.strBarcode)))
+    {
+        bool bSame = true;
+        for (const auto& [strField, strValue] : borrower.aFields)
+        {
+            const SColumnName* pColumn = FindColumn(strField);
+            const CText strStored = pColumn && pColumn->bDate ? borrowers.GetDate(strField.c_str()).DtoS()
+                                                               : borrowers.GetString(strField.c_str());
+            bSame = bSame && strStored == strValue;
+        }
+        if (bSame)
+            return true;  // as the file has him already
+        std::vector<std::pair<const char*, CText>> aChanged;
+        for (const auto& [strField, strValue] : borrower.aFields)
+            aChanged.emplace_back(strField.c_str(), strValue);
+        UpdateInBatch(borrowers, ("borrower " + borrower.strBarcode).c_str(), aChanged);
+        return true;
+    }
+    CBorrFull& full = *m_pNew;
+    LogInBatch(full);
+    const char szType[2] = {m_header.GetBorrowerType(), '\0'};
+    if (!full.AppendBlank(szType, borrower.strBarcode))
+        throw CQorException(4, ("borrower " + borrower.strBarcode + " cannot be added").c_str());
+    full.Replace("BORRCAT", m_header.GetLoanCat());
+    full.Replace("DATEADDED", CDate::GetSysDate());
+    // The file carries no loan limits: the borrower may borrow as he could
+    // in the system he comes from, until the library sets his limits.
+    for (const char* pszLimit : {"LIMITCAT1", "LIMITCAT2", "LIMITCAT3", "LIMITCAT4", "LIMITCAT5"})
+        full.Replace(pszLimit, kUnlimited);
+    for (const auto& [strField, strValue] : borrower.aFields)
+        full.Replace(strField.c_str(), strValue);
+    full.ReplaceRecord();
+    return true;
+}

@@ -1,0 +1,281 @@
+// The SQL access layer against the SQLite ODBC driver: the connection
+// string keeps every typed value one attribute, the column map reads texts,
+// numbers, numerics and timestamps as the readers need them (NULL included),
+// and only the driver's "no more rows" ends a query normally.
+#include "sqldb/Command.h"
+#include "sqldb/ConnectionString.h"
+#include "sqldb/DataSource.h"
+#include "testing/ForeignDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+// The attributes of a connection string as a driver manager reads them:
+// KEY=value pairs split at ";", a value in braces running to the "}" that
+// is not doubled, "}}" inside braces standing for one "}".
+std::multimap<std::string, std::string> ParseAttributes(const std::string& str)
+{
+    std::multimap<std::string, std::string> map;
+    size_t i = 0;
+    while (i < str.size())
+    {
+        const size_t nEquals = str.find('=', i);
+        if (nEquals == std::string::npos)
+            break;
+        const std::string strKey = str.substr(i, nEquals - i);
+        std::string strValue;
+        i = nEquals + 1;
+        if (i < str.size() && str[i] == '{')
+        {
+            for (++i; i < str.size(); ++i)
+            {
+                if (str[i] == '}' && i + 1 < str.size() && str[i + 1] == '}')
+                    strValue += '}', ++i;
+                else if (str[i] == '}')
+                    break;
+                else
+                    strValue += str[i];
+            }
+            ++i;  // past the closing brace
+        }
+        else
+        {
+            const size_t nEnd = str.find(';', i);
+            strValue = str.substr(i, nEnd == std::string::npos ? std::string::npos : nEnd - i);
+            i = nEnd == std::string::npos ? str.size() : nEnd;
+        }
+        map.emplace(strKey, strValue);
+        if (i < str.size() && str[i] == ';')
+            ++i;
+    }
+    return map;
+}
+
+class SqlDataTest : public ::testing::Test
+{
+protected:
+    SqlDataTest()
+    {
+        std::string strTemplate = (std::filesystem::temp_directory_path() / "kel-sqldb-XXXXXX").string();
+        m_strFolder = ::mkdtemp(strTemplate.data());
+        m_pForeign = std::make_unique<CForeignDatabase>(m_strFolder);
+    }
+    ~SqlDataTest() override
+    {
+        m_pForeign.reset();
+        std::error_code error;
+        std::filesystem::remove_all(m_strFolder, error);
+    }
+
+    CForeignDatabase& Foreign() { return *m_pForeign; }
+
+    // A session on the fixture database.
+    CSession Connect()
+    {
+        CDataSource source;
+        EXPECT_EQ(S_OK, source.OpenWithDriver(Foreign().GetDriverAttributes().c_str(), "", Foreign().GetPath().c_str(),
+                                              "", ""))
+            << source.GetError().c_str();
+        CSession session;
+        EXPECT_EQ(S_OK, session.Open(source));
+        return session;
+    }
+
+    std::string m_strFolder;
+    std::unique_ptr<CForeignDatabase> m_pForeign;
+};
+
+TEST(CConnectionStringTest, EveryTypedValueStaysOneAttribute)
+{
+    struct SCase
+    {
+        const char* pszServer;
+        const char* pszDatabase;
+        const char* pszUser;
+        const char* pszPassword;
+    } aCases[] = {
+        {"srv", "lib", "sa", "pw"},
+        {"srv;DATABASE=other", "lib", "sa", "pw"},
+        {"srv", "lib}", "sa{", "p=w"},
+        {"srv", "a}}b", "u};PWD=x", "{;}"},
+        {"host,1433", "My Library", " sa ", "pw;Trusted_Connection=yes"},
+        {"srv", "图书馆", "用户", "}}"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(std::string(c.pszServer) + " / " + c.pszDatabase + " / " + c.pszUser + " / " + c.pszPassword);
+        std::string str = "DRIVER={FreeTDS};Port=1433";
+        CConnectionString::Append(str, "SERVER", c.pszServer);
+        CConnectionString::Append(str, "DATABASE", c.pszDatabase);
+        CConnectionString::Append(str, "UID", c.pszUser);
+        CConnectionString::Append(str, "PWD", c.pszPassword);
+        const auto map = ParseAttributes(str);
+        EXPECT_EQ(6u, map.size()) << str;
+        const std::pair<const char*, const char*> aExpected[] = {
+            {"SERVER", c.pszServer}, {"DATABASE", c.pszDatabase}, {"UID", c.pszUser}, {"PWD", c.pszPassword}};
+        for (const auto& [pszKey, pszValue] : aExpected)
+        {
+            ASSERT_EQ(1u, map.count(pszKey)) << str;
+            EXPECT_EQ(pszValue, map.find(pszKey)->second) << str;
+        }
+    }
+}
+
+TEST_F(SqlDataTest, APasswordNeverReachesTheErrorText)
+{
+    const char* const apPasswords[] = {"s3cret;PWD=x", "{s3cret}"};
+    for (const char* pszPassword : apPasswords)
+    {
+        SCOPED_TRACE(pszPassword);
+        CDataSource source;
+        // An unknown driver, and a database the SQLite driver refuses.
+        EXPECT_EQ(E_FAIL, source.OpenWithDriver("DRIVER={No Such Driver}", "srv", "lib", "sa", pszPassword));
+        EXPECT_FALSE(source.GetError().IsEmpty());
+        EXPECT_EQ(std::string::npos, source.GetError().str().find("s3cret")) << source.GetError().c_str();
+        const std::string strAttributes = Foreign().GetDriverAttributes() + ";NoCreat=1";
+        EXPECT_EQ(E_FAIL, source.OpenWithDriver(strAttributes.c_str(), "srv", (m_strFolder + "/absent.db").c_str(), "sa",
+                                                pszPassword));
+        EXPECT_FALSE(source.IsOpen());
+        EXPECT_EQ(std::string::npos, source.GetError().str().find("s3cret")) << source.GetError().c_str();
+    }
+}
+
+TEST_F(SqlDataTest, ANullLeavesNothingOfTheRowBefore)
+{
+    Foreign().Exec("INSERT INTO dbo.t_leadbook(bk_id, bk_code, bk_leadtime, bk_beyondday, bk_paymoney) VALUES "
+                   "('王小明', 'X1', '2003-05-17 10:30:00', 7, 120.50), (NULL, NULL, NULL, NULL, NULL)");
+    CColumnMap map({{1, DBTYPE_STR, 10}, {2, DBTYPE_STR, 15}, {3, DBTYPE_DBTIMESTAMP}, {4, DBTYPE_I4},
+                    {5, DBTYPE_NUMERIC, 0, 8, 2}});
+    CCommand command(map);
+    ASSERT_EQ(S_OK, command.Open(Connect(), "SELECT bk_id, bk_code, bk_leadtime, bk_beyondday, bk_paymoney "
+                                            "FROM dbo.t_leadbook"))
+        << command.GetError().c_str();
+    ASSERT_EQ(S_OK, command.MoveFirst());
+    EXPECT_EQ("王小明", map.GetText(1));
+    const DBTIMESTAMP& ts = map.GetTimestamp(3);
+    EXPECT_EQ(2003, ts.year);
+    EXPECT_EQ(5, ts.month);
+    EXPECT_EQ(17, ts.day);
+    EXPECT_EQ(10, ts.hour);
+    EXPECT_EQ(30, ts.minute);
+    EXPECT_EQ(7, map.GetI4(4));
+    double d = 0;
+    EXPECT_EQ(S_OK, ConvertNumericToDouble(map.GetNumeric(5), d));
+    EXPECT_DOUBLE_EQ(120.50, d);
+
+    ASSERT_EQ(S_OK, command.MoveNext());
+    for (int nOrdinal = 1; nOrdinal <= 5; ++nOrdinal)
+        EXPECT_EQ(DBSTATUS_S_ISNULL, map.GetStatus(nOrdinal)) << nOrdinal;
+    EXPECT_EQ("", map.GetText(1));
+    EXPECT_EQ("", map.GetText(2));
+    EXPECT_EQ(0, map.GetTimestamp(3).year);
+    EXPECT_EQ(0, map.GetTimestamp(3).day);
+    EXPECT_EQ(0, map.GetI4(4));
+    EXPECT_EQ(S_OK, ConvertNumericToDouble(map.GetNumeric(5), d));
+    EXPECT_EQ(0.0, d);
+    EXPECT_EQ(DB_S_ENDOFROWSET, command.MoveNext());
+}
+
+TEST_F(SqlDataTest, NumericsAreExactToTheColumnsScaleOrDoNotConvert)
+{
+    // Values as a server's decimal text reaches the driver.
+    struct SCase
+    {
+        const char* pszText;
+        double dExpected;  // 0 where it does not convert
+        bool bConverts;
+    } aCases[] = {
+        {"0.00", 0.0, true},        {"120.50", 120.50, true},    {"-3.5", -3.5, true},
+        {"1.5e+3", 1500.0, true},   {"0.005", 0.01, true},        {"99999.99", 99999.99, true},
+        {"100000", 0.0, false},     {"abc", 0.0, false},          {"", 0.0, false},
+        {"12.3.4", 0.0, false},
+    };
+    Foreign().Exec("CREATE TABLE numbers(n INTEGER, v TEXT)");
+    int n = 0;
+    for (const SCase& c : aCases)
+        Foreign().Exec("INSERT INTO numbers VALUES (" + std::to_string(++n) + ", '" + c.pszText + "')");
+    CColumnMap map({{1, DBTYPE_NUMERIC, 0, 7, 2}});
+    CCommand command(map);
+    ASSERT_EQ(S_OK, command.Open(Connect(), "SELECT v FROM numbers ORDER BY n"));
+    HRESULT hr = command.MoveFirst();
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszText);
+        ASSERT_EQ(S_OK, hr);
+        EXPECT_EQ(c.bConverts ? DBSTATUS_S_OK : DBSTATUS_E_CANTCONVERTVALUE, map.GetStatus(1));
+        double d = -1;
+        (void)ConvertNumericToDouble(map.GetNumeric(1), d);
+        EXPECT_DOUBLE_EQ(c.dExpected, d);
+        hr = command.MoveNext();
+    }
+    EXPECT_EQ(DB_S_ENDOFROWSET, hr);
+
+    DB_NUMERIC bad{};
+    double d = -1;
+    EXPECT_EQ(E_FAIL, ConvertNumericToDouble(bad, d)) << "precision 0";
+    EXPECT_EQ(0.0, d);
+}
+
+TEST_F(SqlDataTest, TextsAreCutToTheirColumnAndConvertedOnce)
+{
+    Foreign().Exec("INSERT INTO dbo.t_person(p_code, p_name) VALUES ('P1', '王小明'), ('P2', 'Abcdefghijk'), "
+                   "('P3', '汉字汉字汉字汉字汉字')");
+    CColumnMap map({{1, DBTYPE_STR, 10}, {2, DBTYPE_STR, 9}});
+    CCommand command(map);
+    ASSERT_EQ(S_OK, command.Open(Connect(), "SELECT p_code, p_name FROM dbo.t_person"));
+    ASSERT_EQ(S_OK, command.MoveFirst());
+    EXPECT_EQ("王小明", map.GetText(2));
+    EXPECT_EQ(DBSTATUS_S_OK, map.GetStatus(2));
+    ASSERT_EQ(S_OK, command.MoveNext());
+    EXPECT_EQ("Abcdefgh", map.GetText(2));
+    EXPECT_EQ(DBSTATUS_S_TRUNCATED, map.GetStatus(2));
+    ASSERT_EQ(S_OK, command.MoveNext());
+    EXPECT_EQ("汉字汉字汉字汉字", map.GetText(2));
+    EXPECT_EQ(DB_S_ENDOFROWSET, command.MoveNext());
+}
+
+TEST_F(SqlDataTest, AFailedFetchIsNotTheEndOfTheRows)
+{
+    for (int n = 1; n <= 5; ++n)
+        Foreign().Exec("INSERT INTO dbo.t_person(p_code) VALUES ('P" + std::to_string(n) + "')");
+    Foreign().FailReadingFrom("dbo.t_person", 3);
+    CColumnMap map({{1, DBTYPE_STR, 10}});
+    CCommand command(map);
+    ASSERT_EQ(S_OK, command.Open(Connect(), "SELECT p_code FROM dbo.t_person"));
+    EXPECT_EQ(S_OK, command.MoveFirst());
+    EXPECT_EQ(S_OK, command.MoveNext());
+    EXPECT_EQ("P2", map.GetText(1));
+    EXPECT_EQ(E_FAIL, command.MoveNext());
+    EXPECT_EQ(2, command.GetRowCount());
+    EXPECT_NE(std::string::npos, command.GetError().str().find("malformed JSON")) << command.GetError().c_str();
+}
+
+TEST_F(SqlDataTest, MoveFirstRunsTheCommandAgainAndABadCommandFailsToOpen)
+{
+    Foreign().Exec("INSERT INTO dbo.t_country VALUES ('156', '中国'), ('840', 'USA')");
+    CColumnMap map({{1, DBTYPE_STR, 5}, {2, DBTYPE_STR, 21}});
+    CCommand command(map);
+    const CSession session = Connect();
+    ASSERT_EQ(S_OK, command.Open(session, "SELECT id, name FROM dbo.t_country"));
+    ASSERT_EQ(S_OK, command.MoveFirst());
+    ASSERT_EQ(S_OK, command.MoveNext());
+    EXPECT_EQ("USA", map.GetText(2));
+    ASSERT_EQ(S_OK, command.MoveFirst());
+    EXPECT_EQ("中国", map.GetText(2));
+    command.Close();
+    ASSERT_EQ(S_OK, command.Open(session, "SELECT id, name FROM dbo.t_country"));
+    ASSERT_EQ(S_OK, command.MoveFirst());
+    EXPECT_EQ("156", map.GetText(1));
+
+    EXPECT_EQ(E_FAIL, command.Open(session, "SELECT id, name FROM dbo.t_nowhere"));
+    EXPECT_FALSE(command.GetError().IsEmpty());
+    EXPECT_EQ(E_FAIL, command.Open(CSession(), "SELECT id, name FROM dbo.t_country"));
+}
+
+}  // namespace
