@@ -11,6 +11,7 @@
 #include "desk/ReturnDetail.h"
 
 #include "LocaleTextFile.h"
+#include "QORDB32/CommitBatch.h"
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/Icon.h"
@@ -421,6 +422,7 @@ void CImportCirculationDlg::ReturnToIdle(CWnd* pFocus)
         m_pFile->Abort();
         m_pFile.reset();
     }
+    m_pCommitBatch.reset();
     m_nState = STATE_IDLE;
     if (m_bShowTimer)
     {
@@ -444,7 +446,9 @@ void CImportCirculationDlg::RunGuarded(const std::function<void()>& fn)
     catch (CException* pException)
     {
         // A transaction that could not start: the operator is told, and
-        // the dialog can be used or closed again.
+        // the dialog can be used or closed again. What the run committed
+        // is made durable before anyone is asked anything.
+        m_pCommitBatch.reset();
         m_bTransaction = false;
         m_bReserving = false;
         pException->ReportError();
@@ -453,6 +457,7 @@ void CImportCirculationDlg::RunGuarded(const std::function<void()>& fn)
     }
     catch (const CException& e)
     {
+        m_pCommitBatch.reset();
         m_bTransaction = false;
         m_bReserving = false;
         e.ReportError();
@@ -587,6 +592,7 @@ void CImportCirculationDlg::RunFile(const CText& strName)
     }
     CQorControl::m_sParams.SetMCTransInPath(strName.c_str());
     (void)CQorControl::m_sParams.SaveL2Appl();
+    m_pCommitBatch = std::make_unique<CCommitBatch>();
     RunGuarded([this] {
         if (ReadNextLine())
         {

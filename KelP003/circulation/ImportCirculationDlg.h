@@ -18,6 +18,9 @@
 //   transaction runs at a time and the stack never grows with the lines:
 //   every line that starts nothing is handled by the loop, and each
 //   transaction's end arrives as a new message.
+//   A file run commits its transactions in a batch (CCommitBatch): each
+//   stays whole and fails alone, and they are made durable together about
+//   every 50 ms instead of one sync each.
 //   m_nState is 2 from Process until the run is over; Process stays
 //   disabled and closing does nothing while it is. Every way a run ends,
 //   refused, finished, or a transaction that cannot start, returns to idle:
@@ -43,6 +46,7 @@
 #include <memory>
 
 class CBorrBarcode;
+class CCommitBatch;
 class CCopyBarcode;
 class CLBorrow;
 class CLCalendr;
@@ -249,4 +253,7 @@ private:
     CText m_sPendingToken;        // the token a file run has not shown yet
     bool m_bTokenPending = false;
     bool m_bShowTimer = false;    // timer 2 runs
+    // A file run's transactions share their syncs, one every ~50 ms, from
+    // the file's opening until the run returns to idle.
+    std::unique_ptr<CCommitBatch> m_pCommitBatch;
 };
