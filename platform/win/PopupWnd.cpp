@@ -88,6 +88,9 @@ void CPopupWnd::ShowCentred()
         d->pWidget->move(frame.topLeft());
     }
     ShowWindow(SW_SHOW);
+    // A headless screen has no front to bring the window to.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
     d->pWidget->raise();
     d->pWidget->activateWindow();
 }
