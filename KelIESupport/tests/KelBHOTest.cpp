@@ -8,12 +8,18 @@
 #include "testing/ChildProcess.h"
 #include "testing/ScriptedUser.h"
 #include "testing/TempRuntime.h"
+#include "win/Wnd.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -120,6 +126,33 @@ protected:
     CChildProcess m_endpoint;
     std::string m_strOut;
 };
+
+// A socket file that nobody listens on, as a host that was killed leaves.
+void LeaveStaleSocket(const fs::path& path)
+{
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    const int nFd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(nFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    close(nFd);
+}
+
+// True once somebody listens on the socket at path, within nTimeoutMs.
+bool WaitForListener(const fs::path& path, unsigned nTimeoutMs)
+{
+    return PumpMessagesUntil(
+        [&] {
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+            const int nFd = socket(AF_UNIX, SOCK_STREAM, 0);
+            const bool bUp = connect(nFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+            close(nFd);
+            return bUp;
+        },
+        nTimeoutMs);
+}
 
 } // namespace
 
@@ -303,6 +336,8 @@ TEST(CKelIESupportAppTest, RegisterWritesBothBrowsersManifestsAndUnregisterRemov
 // The real kel, with and without a module that registers a page handler:
 // a registered handler gets the address and the title and the user sees
 // "Success"; without one the host answers no and the user hears the beep.
+// The first kel finds the socket of a host that was killed and takes its
+// place.
 TEST_F(CKelBHOTest, RealKelHandsThePageToItsRegisteredHandler)
 {
     struct Case
@@ -320,13 +355,15 @@ TEST_F(CKelBHOTest, RealKelHandsThePageToItsRegisteredHandler)
         if (c.bHandler)
             fs::copy_file(KEL_PAGE_HANDLER_MODULE, install.Path() / "libPageHandler.so");
         const fs::path pages = install.Path() / "pages";
+        if (c.bHandler)
+            LeaveStaleSocket(m_runtime.Path() / HandOverName);
         CChildProcess host;
         {
             CScopedCurrentFolder home(install.Path());
             ASSERT_TRUE(host.Start(kel.string(), {}, {{"KEL_OPERATOR_RIGHTS", "31"}, {"QT_QPA_PLATFORM", "offscreen"},
                                                       {"KEL_TEST_PAGE_FILE", pages.string()}}));
         }
-        ASSERT_TRUE(WaitForFile(m_runtime.Path() / HandOverName, ChildWaitMs));
+        ASSERT_TRUE(WaitForListener(m_runtime.Path() / HandOverName, ChildWaitMs));
 
         CScriptedUser user;
         if (c.bHandler)
@@ -339,6 +376,10 @@ TEST_F(CKelBHOTest, RealKelHandsThePageToItsRegisteredHandler)
             EXPECT_EQ(ReadFile(pages), "https://example.org/shelf\nHome\n");
         else
             EXPECT_EQ(user.Beeps(), std::vector<UINT>{MB_ICONEXCLAMATION});
-        StopChild(host.GetPid());
+        // The host ends through its window on SIGTERM and takes its
+        // hand-over point with it.
+        ASSERT_EQ(kill(host.GetPid(), SIGTERM), 0);
+        EXPECT_TRUE(host.Wait(ChildWaitMs).has_value());
+        EXPECT_FALSE(fs::exists(m_runtime.Path() / HandOverName));
     }
 }
