@@ -3,11 +3,16 @@
 #include "SplashDlg.h"
 
 #include "testing/ScriptedUser.h"
+#include "testing/ScreenCheck.h"
 #include "testing/TempRuntime.h"
 #include "win/TimerClock.h"
 #include "win/Wnd.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 
 #include <filesystem>
 #include <fstream>
@@ -160,4 +165,27 @@ TEST_F(CSplashDlgTest, RealHostSendsTheCloseMessageOnceItsWindowIsUp)
     AdvanceTimerClock(CSplashDlg::CloseDelayMs);
     EXPECT_TRUE(dlg.IsEnded());
     EXPECT_EQ(dlg.GetCloseMessages(), 1u) << "the host says it once";
+}
+
+// The splash fits the smallest screen and shows the shipped picture, not
+// a blank window.
+TEST_F(CSplashDlgTest, SplashFitsTheScreenAndShowsItsPictures)
+{
+    CScopedEnv mode("KEL_FAKE_MODE", "idle");
+    CSplashDlg& dlg = OpenAndStart(KEL_FAKE_HOST);
+    auto* pWidget = static_cast<QWidget*>(dlg.GetNativeWidget());
+    ASSERT_NE(pWidget, nullptr);
+    PumpWaitingMessages();
+    EXPECT_TRUE(pWidget->isVisible());
+    EXPECT_TRUE(screencheck::FitsScreen(pWidget));
+    EXPECT_EQ(screencheck::LayoutFaults(pWidget), std::vector<std::string>{});
+    for (const char* pszName : {"splash-first", "splash-second"})
+    {
+        EXPECT_FALSE(screencheck::SaveScreenshot(pWidget, pszName).empty());
+        const QImage image = pWidget->grab().toImage();
+        // The sky at the top and the shelf near the bottom differ in colour.
+        EXPECT_NE(image.pixel(5, 5), image.pixel(5, image.height() * 172 / 241)) << pszName;
+        AdvanceTimerClock(CSplashDlg::PictureMs);
+        PumpWaitingMessages();
+    }
 }
