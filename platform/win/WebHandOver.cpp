@@ -88,9 +88,14 @@ bool IsPeerOwnProcess(int nFd, const std::string& strProgram)
 CWebHandOverResult HandOverToHost(const std::string& strText, const std::string& strHostProgram, unsigned nTimeoutMs)
 {
     CWebHandOverResult result;
+    if (strText.size() > WebHandOverMaxBytes)
+    {
+        result.eOutcome = CWebHandOverResult::Failed; // more than the host takes
+        return result;
+    }
     const std::string strPath = WebHandOverPath();
     sockaddr_un addr{};
-    if (strPath.empty() || strPath.size() >= sizeof addr.sun_path || strText.size() > WebHandOverMaxBytes)
+    if (strPath.empty() || strPath.size() >= sizeof addr.sun_path)
         return result;
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, strPath.c_str(), strPath.size() + 1);

@@ -35,7 +35,7 @@ struct CWebHandOverResult
     {
         NoHost,    // no socket, nobody listening, or a peer that is not the host
         Answered,  // the host took the text; nAnswer says what it did
-        Failed,    // the host was found but the exchange broke off
+        Failed,    // the text is too long, or the exchange broke off
     } eOutcome = NoHost;
     long nAnswer = -1;
 };
