@@ -18,39 +18,45 @@ namespace
 constexpr const char* kLeftHand = "Left hand";
 constexpr const char* kRightHand = "Right hand";
 
+// Placed: the two hands side by side, as the operator looks at them, with
+// the borrower below them.
 const DLGITEM s_aItems7300[] = {
-    {.nKind = DLG_GROUPBOX, .pszText = kLeftHand},
+    {.nKind = DLG_GROUPBOX, .pszText = kLeftHand, .x = 4, .y = 4, .cx = 150, .cy = 82},
     {.nID = IDC_073_FINGER + 0, .nKind = DLG_CHECK, .pszText = "Pinky", .pszTip = "Scan the left pinky fingerprint",
-     .pszGroup = kLeftHand},
+     .x = 14, .y = 16, .cx = 120, .cy = 11, .pszGroup = kLeftHand},
     {.nID = IDC_073_FINGER + 1, .nKind = DLG_CHECK, .pszText = "Ring", .pszTip = "Scan the left ring fingerprint",
-     .pszGroup = kLeftHand},
-    {.nID = IDC_073_FINGER + 2, .nKind = DLG_CHECK, .pszText = "Middle",
-     .pszTip = "Scan the left middle fingerprint", .pszGroup = kLeftHand},
+     .x = 14, .y = 29, .cx = 120, .cy = 11, .pszGroup = kLeftHand},
+    {.nID = IDC_073_FINGER + 2, .nKind = DLG_CHECK, .pszText = "Middle", .pszTip = "Scan the left middle fingerprint",
+     .x = 14, .y = 42, .cx = 120, .cy = 11, .pszGroup = kLeftHand},
     {.nID = IDC_073_FINGER + 3, .nKind = DLG_CHECK, .pszText = "Index", .pszTip = "Scan the left index fingerprint",
-     .pszGroup = kLeftHand},
+     .x = 14, .y = 55, .cx = 120, .cy = 11, .pszGroup = kLeftHand},
     {.nID = IDC_073_FINGER + 4, .nKind = DLG_CHECK, .pszText = "Thumb", .pszTip = "Scan the left thumbprint",
-     .pszGroup = kLeftHand},
-    {.nKind = DLG_GROUPBOX, .pszText = kRightHand},
+     .x = 14, .y = 68, .cx = 120, .cy = 11, .pszGroup = kLeftHand},
+    {.nKind = DLG_GROUPBOX, .pszText = kRightHand, .x = 158, .y = 4, .cx = 150, .cy = 82},
     {.nID = IDC_073_FINGER + 5, .nKind = DLG_CHECK, .pszText = "Thumb", .pszTip = "Scan the right thumbprint",
-     .pszGroup = kRightHand},
-    {.nID = IDC_073_FINGER + 6, .nKind = DLG_CHECK, .pszText = "Index",
-     .pszTip = "Scan the right index fingerprint", .pszGroup = kRightHand},
-    {.nID = IDC_073_FINGER + 7, .nKind = DLG_CHECK, .pszText = "Middle",
-     .pszTip = "Scan the right middle fingerprint", .pszGroup = kRightHand},
+     .x = 168, .y = 16, .cx = 120, .cy = 11, .pszGroup = kRightHand},
+    {.nID = IDC_073_FINGER + 6, .nKind = DLG_CHECK, .pszText = "Index", .pszTip = "Scan the right index fingerprint",
+     .x = 168, .y = 29, .cx = 120, .cy = 11, .pszGroup = kRightHand},
+    {.nID = IDC_073_FINGER + 7, .nKind = DLG_CHECK, .pszText = "Middle", .pszTip = "Scan the right middle fingerprint",
+     .x = 168, .y = 42, .cx = 120, .cy = 11, .pszGroup = kRightHand},
     {.nID = IDC_073_FINGER + 8, .nKind = DLG_CHECK, .pszText = "Ring", .pszTip = "Scan the right ring fingerprint",
-     .pszGroup = kRightHand},
-    {.nID = IDC_073_FINGER + 9, .nKind = DLG_CHECK, .pszText = "Pinky",
-     .pszTip = "Scan the right pinky fingerprint", .pszGroup = kRightHand},
-    {.nID = IDC_073_BORROWER, .nKind = DLG_EDIT, .pszText = "Borrower", .pszTip = "Borrower",
-     .dwStyle = ES_AUTOHSCROLL},
-    {.nID = IDC_073_FIND, .nKind = DLG_BUTTON, .pszText = "", .pszTip = "Find"},
-    {.nID = IDC_073_STATUS, .nKind = DLG_STATIC, .pszText = ""},
+     .x = 168, .y = 55, .cx = 120, .cy = 11, .pszGroup = kRightHand},
+    {.nID = IDC_073_FINGER + 9, .nKind = DLG_CHECK, .pszText = "Pinky", .pszTip = "Scan the right pinky fingerprint",
+     .x = 168, .y = 68, .cx = 120, .cy = 11, .pszGroup = kRightHand},
+    {.nID = IDC_073_BORROWER, .nKind = DLG_EDIT, .pszText = "Borrower", .pszTip = "Borrower", .dwStyle = ES_AUTOHSCROLL,
+     .x = 44, .y = 93, .cx = 242, .cy = 13, .nLabelCx = 38},
+    {.nID = IDC_073_FIND, .nKind = DLG_BUTTON, .pszText = "", .pszTip = "Find", .x = 290, .y = 92, .cx = 18, .cy = 15},
+    {.nID = IDC_073_STATUS, .nKind = DLG_STATIC, .pszText = "", .x = 4, .y = 112, .cx = 304, .cy = 10},
     {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "Start scanning borrowers, using the selected fingers",
-     .pszTip = "Start recording fingerprints", .dwStyle = BS_DEFPUSHBUTTON},
-    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel", .pszTip = "Stop recording fingerprints"},
-    {.nID = IDC_073_HELP, .nKind = DLG_BUTTON, .pszText = "Help", .pszTip = "Help"},
+     .pszTip = "Start recording fingerprints", .dwStyle = BS_DEFPUSHBUTTON, .x = 4, .y = 128, .cx = 222, .cy = 16},
+    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel", .pszTip = "Stop recording fingerprints", .x = 230,
+     .y = 128, .cx = 38, .cy = 16},
+    {.nID = IDC_073_HELP, .nKind = DLG_BUTTON, .pszText = "Help", .pszTip = "Help", .x = 272, .y = 128, .cx = 36,
+     .cy = 16},
 };
-const CDlgTemplateReg s_reg7300(IDD_FINGERPRINT_ENROL, "Fingerprints: File: Circulation: Kel", s_aItems7300);
+
+const CDlgTemplateReg s_reg7300(IDD_FINGERPRINT_ENROL, "Fingerprints: File: Circulation: Kel", s_aItems7300, 312,
+                                150);
 
 // The borrower find list; about five lines high.
 const DLGITEM s_aItems7301[] = {
@@ -116,6 +122,7 @@ int CFingerprintEnrolDlg::InitDialog()
     m_edBorrower.SetCodeView2(m_pByName.get());
     m_edBorrower.SetButton(IDC_073_FIND);
     m_edBorrower.SetFindTemplate(IDD_FINGERPRINT_FIND);
+    m_edBorrower.SetFindHeadings(CText(IDS_073_FIND_HEADINGS, true).c_str());
     m_edBorrower.SetOption1(1);
     m_edBorrower.SetOption2(0);
     SetStatus(IDS_073_SELECT_FINGERS);

@@ -29,6 +29,9 @@ constexpr unsigned IDS_073_ENTER_BORROWER = 7315;
 // The menu entry cannot ask the monitor whether a reader is there.
 constexpr unsigned IDS_073_NO_MONITOR = 7316;
 
+// The borrower find list's column headings.
+constexpr unsigned IDS_073_FIND_HEADINGS = 7320;
+
 // Templates.
 constexpr UINT IDD_FINGERPRINT_ENROL = 7300;
 constexpr UINT IDD_FINGERPRINT_FIND = 7301;
