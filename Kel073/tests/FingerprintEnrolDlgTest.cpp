@@ -10,6 +10,7 @@
 #include "KELCPNT/ComponentMessages.h"
 #include "KelDlg/FindDlg.h"
 #include "QORDB32/Permission.h"
+#include "VUMAX32/LFP.h"
 #include "testing/Library.h"
 #include "testing/ScreenCheck.h"
 #include "testing/ScriptedUser.h"
@@ -21,6 +22,7 @@
 #include <QWidget>
 
 #include <string>
+#include <thread>
 
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
@@ -311,4 +313,23 @@ TEST_F(CFingerprintEnrolDlgTest, TheDialogOpensSoundOnTheScreen)
         ADD_FAILURE() << strFault;
 }
 
+} // namespace
+
+namespace
+{
+// The dialog needs its three tables: one that cannot be opened keeps it
+// shut.
+TEST(CFingerprintEnrolDlgOpenTest, ATableThatCannotBeOpenedKeepsTheDialogShut)
+{
+    CTestLibrary library;
+    // Made on a thread of its own, so that this one meets the damage.
+    std::thread([] {
+        CFPBorr fingers;
+        EXPECT_TRUE(fingers.Use(1, 1));
+    }).join();
+    library.BreakTable("LFP");
+    CPermission permission;
+    D dlg(nullptr, &permission);
+    EXPECT_FALSE(dlg.Create());
+}
 } // namespace
