@@ -1,3 +1,4 @@
+// The fingerprint monitor's number; see MonitorNumber.h.
 #include "MonitorNumber.h"
 
 #include "QORDB32/L2Appl.h"
