@@ -41,7 +41,6 @@
 
 #include <fcntl.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -364,10 +363,7 @@ TEST(CirculationDeskChild, Run)
         // Holds the library for writing until its input ends.
         CDBTransaction transaction("hold the library");
         report.Line("S");
-        char c;
-        while (read(STDIN_FILENO, &c, 1) > 0)
-        {
-        }
+        CChildProcess::StayUntilReleased();
     }
     else
         RunDesk(nDesk, std::atoi(Env(kEnvOps).c_str()), static_cast<unsigned>(std::atol(Env(kEnvSeed).c_str())), report);
