@@ -146,8 +146,14 @@ void RunDesk(int nDesk, int nOperations, unsigned nSeed, const CReport& report)
         }
         else if (desk.Lend(strItem, strWhy))
         {
+            // Another desk may return a shared copy (and lend it again)
+            // between this loan and the look-up: then this desk cannot name
+            // the loan's record, and the history check alone covers it.
             const long nNew = LoanOf(strItem, strBorrower);
-            report.Line("L " + std::to_string(nNew) + " " + strItem + " " + strBorrower);
+            if (nNew > 0 && strBorrower == DeskBorrower(nDesk))
+                report.Line("L " + std::to_string(nNew) + " " + strItem + " " + strBorrower);
+            else
+                report.Line("T " + strItem);
         }
         else
             report.Line("l " + strItem + " " + strWhy);
