@@ -1818,7 +1818,9 @@ int CDBView::Lock(int, long nRecord)
     s.setRecordLocks.insert(nRecord);
     // What was read before the lock may be old: another workstation may have
     // changed or deleted the record meanwhile. Read it again.
-    if (s.bOnRecord && s.rec.nRecNo == nRecord && !s.bDirty)
+    // A record read since the last commit anywhere and the last write of
+    // this connection (inside a batch's transaction, say) is as stored.
+    if (s.bOnRecord && s.rec.nRecNo == nRecord && !s.bDirty && !s.pFile->RecordStands(s.rec))
     {
         qordb::CReadTransaction read(*s.pFile);
         SRecord r;

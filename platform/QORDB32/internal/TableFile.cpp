@@ -1037,6 +1037,12 @@ bool CTableFile::StampStands(SCommitStamp& st)
     return false;
 }
 
+bool CTableFile::RecordStands(const SRecord& rec)
+{
+    return rec.nColumnSet == 0 && m_ahead.nCount > 0 && m_ahead.nPosRecNo == rec.nRecNo && m_pConn &&
+           m_ahead.stamp.pConn == m_pConn.get() && StampStands(m_ahead.stamp);
+}
+
 bool CTableFile::AheadStands(CConnection&)
 {
     if (!StampStands(m_ahead.stamp))
@@ -1293,6 +1299,43 @@ long CTableFile::Insert(SRecord& rec)
     rec.nRecNo = static_cast<long>(sqlite3_last_insert_rowid(m_pConn->Db()));
     tx.Commit();
     return rec.nRecNo;
+}
+
+void CTableFile::InsertMany(std::vector<SRecord>& aRecords, size_t nCount)
+{
+    if (nCount == 0)
+        return;
+    CWriteScope tx(*this, "append");
+    Changed();
+    const size_t nColumns = m_schema.aFields.size() + m_schema.aIndexes.size();
+    for (size_t nFirst = 0; nFirst < nCount;)
+    {
+        // Rows of one statement: the largest power of two up to 32 that
+        // fits, so that a handful of statements serve every count.
+        size_t nRows = 32;
+        while (nRows > nCount - nFirst || (nRows > 1 && nRows * nColumns > 999))
+            nRows /= 2;
+        std::string strSql = StatementSql(kInsert, 0);
+        const size_t nValues = strSql.rfind(" VALUES(");
+        const std::string strRow = strSql.substr(nValues + 7);
+        for (size_t r = 1; r < nRows; ++r)
+            strSql += "," + strRow;
+        sqlite3_stmt* p = Prepare(strSql);
+        for (size_t r = 0; r < nRows; ++r)
+        {
+            SRecord& rec = aRecords[nFirst + r];
+            rec.aKey.resize(m_schema.aIndexes.size());
+            for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
+                rec.aKey[i] = ComputeKey(static_cast<int>(i), rec);
+            rec.bDeleted = false;
+            BindValues(p, rec, static_cast<int>(r * nColumns) + 1);
+        }
+        const int rc = sqlite3_step(p);
+        sqlite3_reset(p);
+        Check(rc, "append");
+        nFirst += nRows;
+    }
+    tx.Commit();
 }
 
 void CTableFile::Update(SRecord& rec)
