@@ -605,6 +605,18 @@ std::string CTableFile::StatementSql(EStatement e, int nOrder, unsigned nColumnS
             strSql += ",?";
         return strSql + ")";
     }
+    case kInsert2:
+    case kInsert4:
+    case kInsert8:
+    case kInsert16:
+    case kInsert32:
+    {
+        std::string strSql = StatementSql(kInsert, 0);
+        const std::string strRow = strSql.substr(strSql.rfind(" VALUES(") + 7);
+        for (int n = 1; n < 1 << (e - kInsert2 + 1); ++n)
+            strSql += "," + strRow;
+        return strSql;
+    }
     case kUpdate:
     {
         std::string strSql;
@@ -1247,6 +1259,8 @@ std::string CTableFile::ComputeKey(int nIndex, const SRecord& rec) const
                    static_cast<size_t>(ix.nKeyLength));
 }
 
+// The values are bound without a copy: every caller steps the statement
+// while rec lives, and binds every parameter again before the next step.
 void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
 {
     int nCol = nFirst;
@@ -1267,11 +1281,11 @@ void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
             size_t n = WholeCharacters(s, static_cast<size_t>(f.nWidth));
             while (n > 0 && s[n - 1] == ' ')
                 --n;
-            sqlite3_bind_text(p, nCol, s.data(), static_cast<int>(n), SQLITE_TRANSIENT);
+            sqlite3_bind_text(p, nCol, s.data(), static_cast<int>(n), SQLITE_STATIC);
             break;
         }
         default:
-            sqlite3_bind_text(p, nCol, rec.aText[i].data(), static_cast<int>(rec.aText[i].size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(p, nCol, rec.aText[i].data(), static_cast<int>(rec.aText[i].size()), SQLITE_STATIC);
         }
     }
     for (size_t i = 0; i < m_schema.aIndexes.size(); ++i, ++nCol)
@@ -1279,7 +1293,7 @@ void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
         if (rec.bDeleted)
             sqlite3_bind_null(p, nCol);
         else
-            sqlite3_bind_text(p, nCol, rec.aKey[i].data(), static_cast<int>(rec.aKey[i].size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(p, nCol, rec.aKey[i].data(), static_cast<int>(rec.aKey[i].size()), SQLITE_STATIC);
     }
 }
 
@@ -1312,15 +1326,14 @@ void CTableFile::InsertMany(std::vector<SRecord>& aRecords, size_t nCount)
     {
         // Rows of one statement: the largest power of two up to 32 that
         // fits, so that a handful of statements serve every count.
+        int nKind = kInsert32;
         size_t nRows = 32;
         while (nRows > nCount - nFirst || (nRows > 1 && nRows * nColumns > 999))
+        {
             nRows /= 2;
-        std::string strSql = StatementSql(kInsert, 0);
-        const size_t nValues = strSql.rfind(" VALUES(");
-        const std::string strRow = strSql.substr(nValues + 7);
-        for (size_t r = 1; r < nRows; ++r)
-            strSql += "," + strRow;
-        sqlite3_stmt* p = Prepare(strSql);
+            nKind = nRows == 1 ? kInsert : nKind - 1;
+        }
+        sqlite3_stmt* p = Statement(static_cast<EStatement>(nKind), 0);
         for (size_t r = 0; r < nRows; ++r)
         {
             SRecord& rec = aRecords[nFirst + r];
