@@ -116,6 +116,40 @@ TEST_F(BorrowerLoadEndToEndTest, BothFormatsLoadedFromTheMenuAreAppliedAtShutdow
     }
 }
 
+// A records-form file whose lines the applier cannot take is refused whole,
+// naming the file and the line.
+TEST_F(BorrowerLoadEndToEndTest, ARecordsFileWithABadLineIsRefusedAtShutdown)
+{
+    const struct
+    {
+        const char* pszText;
+        const char* pszWhy;
+    } aCases[] = {
+        {"BARCODE=R1\nSURNAME=Good\n\nBARCODE=R2\nNOSUCHFIELD=x\n\n", ", line 5: the line names no borrower field"},
+        {"BARCODE=R1\nEXPIRY=20241341\n\n", ", line 2: EXPIRY \"20241341\" is not a date"},
+        {"SURNAME=Nobody\n\n", ", line 1: the borrower has no barcode"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszText);
+        m_log.str("");
+        CMarcLoadHeader header('B', false, 0);
+        header.SetFileType('B');
+        const CText strData = header.CreateUniqueDataFile('B');
+        std::ofstream(strData.str(), std::ios::binary) << c.pszText;
+        header.SetComponentID("389");
+        header.SetFormat("RECORDS");
+        header.SetLoanCat("A");
+        header.SetBorrowerType('D');
+        ASSERT_TRUE(header.Save(header.GetHeaderFile('P')));
+        ASSERT_TRUE(Shutdown());
+        const std::string strName = fs::path(strData.str()).filename().string();
+        EXPECT_NE(m_log.str().find(strName + c.pszWhy), std::string::npos) << m_log.str();
+        EXPECT_EQ(Borrowers(), 0);
+        EXPECT_TRUE(LoadFiles().empty());
+    }
+}
+
 TEST_F(BorrowerLoadEndToEndTest, StopDuringThePrepareRunLeavesNoLoadFile)
 {
     std::string strFixed;
