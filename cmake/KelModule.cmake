@@ -17,7 +17,9 @@ function(kel_string_table target module file)
     "#include \"QORDB32/StringTable.h\"\n"
     "const CStringTable& ${module}_Strings()\n{\n"
     "    static const CStringTable table(\"${module}\", R\"KELSTR(${content})KELSTR\");\n"
-    "    return table;\n}\n")
+    "    return table;\n}\n"
+    "// Built when the module loads, so that its texts are listed before any is asked.\n"
+    "[[maybe_unused]] static const CStringTable& s_${module}_StringsAtLoad = ${module}_Strings();\n")
   file(COPY_FILE ${out}.tmp ${out} ONLY_IF_DIFFERENT)
   target_sources(${target} PRIVATE ${out})
   target_compile_definitions(${target} ${scope} KEL_MODULE_STRINGS=${module}_Strings)
