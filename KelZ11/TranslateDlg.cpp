@@ -49,7 +49,6 @@ const CDlgTemplateReg s_reg(IDD_TRANSLATE, "Translate: Parameters: System: Kel",
 
 // Column widths in pixels.
 constexpr int kColumnWidth = 307;
-constexpr int kIconFind = 0;
 const char* const kFindIcon = "IDI_BAR_FIND";
 
 // A batch of Import is ended after this long, so that other desks wait no
@@ -98,7 +97,6 @@ void CTranslateDlg::SetImportHookForTest(std::function<void(int)> fnHook)
 CTranslateDlg::CTranslateDlg(CWnd* pParent, CPermission* pPermission)
     : CQorDlg(IDD_TRANSLATE, pParent, 1, pPermission)
 {
-    (void)kIconFind;
     CLanguage::SetMarking(true);
     MapCommand(ID_Z11_LOAD_NEW, BN_CLICKED, &CTranslateDlg::OnLoadNew);
     MapCommand(ID_Z11_LOAD_ALL, BN_CLICKED, &CTranslateDlg::OnLoadAll);
@@ -350,5 +348,8 @@ void CTranslateDlg::Import()
 void CTranslateDlg::OnCopy()
 {
     CCopyLanguageDlg dlg(this);
-    dlg.DoModal();
+    // A copy may have replaced the current language's table: the texts
+    // shown follow what it holds now.
+    if (dlg.DoModal() == IDOK)
+        Guarded([] { CLanguage::LoadLanguage(); });
 }

@@ -5,7 +5,7 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/LangTables.h"
 #include "QORDB32/QorException.h"
-#include "QORDB32/StringTable.h"
+#include "QORDB32/StringTableRegistry.h"
 #include "win/Path.h"
 
 #include <atomic>
@@ -201,12 +201,10 @@ void CLanguage::Clear()
 std::vector<CText> CLanguage::GetStringTableTexts()
 {
     std::set<std::string> aTexts;
-    CStringTable::ForEachTable([&](const CStringTable& table) {
-        table.ForEachText([&](const std::string& strText) {
-            const std::string_view s = Trimmed(strText);
-            if (!s.empty() && s.size() <= kMaxTextLength)
-                aTexts.emplace(s);
-        });
+    CStringTableRegistration::ForEachText([&](const std::string& strText) {
+        const std::string_view s = Trimmed(strText);
+        if (!s.empty() && s.size() <= kMaxTextLength)
+            aTexts.emplace(s);
     });
     return std::vector<CText>(aTexts.begin(), aTexts.end());
 }

@@ -1,25 +1,9 @@
 #include "QORDB32/StringTable.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <mutex>
 #include <sstream>
-#include <vector>
 
 namespace {
-
-struct SRegistry
-{
-    std::mutex mutex;  // guards aTables
-    std::vector<const CStringTable*> aTables;
-};
-
-// Made by the first table's constructor, so it outlives every table.
-SRegistry& Registry()
-{
-    static SRegistry r;
-    return r;
-}
 
 std::string Unescape(const std::string& strText)
 {
@@ -60,30 +44,6 @@ CStringTable::CStringTable(const char* pszModule, const char* pszSource) : m_str
             strText.erase(0, 1);
         m_mapTexts[static_cast<unsigned>(nID)] = Unescape(strText);
     }
-    SRegistry& r = Registry();
-    std::lock_guard lock(r.mutex);
-    r.aTables.push_back(this);
-}
-
-CStringTable::~CStringTable()
-{
-    SRegistry& r = Registry();
-    std::lock_guard lock(r.mutex);
-    r.aTables.erase(std::remove(r.aTables.begin(), r.aTables.end(), this), r.aTables.end());
-}
-
-void CStringTable::ForEachText(const std::function<void(const std::string&)>& fn) const
-{
-    for (const auto& [nID, strText] : m_mapTexts)
-        fn(strText);
-}
-
-void CStringTable::ForEachTable(const std::function<void(const CStringTable&)>& fn)
-{
-    SRegistry& r = Registry();
-    std::lock_guard lock(r.mutex);
-    for (const CStringTable* p : r.aTables)
-        fn(*p);
 }
 
 const char* CStringTable::Find(unsigned nID) const

@@ -4,6 +4,7 @@
 #include "QORDB32/LangTables.h"
 #include "QORDB32/Language.h"
 #include "QORDB32/StringTable.h"
+#include "QORDB32/StringTableRegistry.h"
 #include "testing/Library.h"
 #include "win/Path.h"
 
@@ -22,7 +23,9 @@ protected:
     CLanguageTranslationTest() { CLanguage::Clear(); }
     ~CLanguageTranslationTest() override { CLanguage::Clear(); }
 
-    const CStringTable m_strings{"LanguageTest", "1 Find\n2 Help\n3  Padded \n4 Exit\n"};
+    static constexpr const char* kSource = "1 Find\n2 Help\n3  Padded \n# a comment\n4 Exit\n";
+    const CStringTable m_strings{"LanguageTest", kSource};
+    const CStringTableRegistration m_registration{m_strings, kSource};
     CText Text(unsigned nID) const { return CText(nID, true, false, &m_strings); }
 };
 
@@ -74,7 +77,9 @@ TEST_F(CLanguageTranslationTest, LoadLanguageReadsTheCurrentLanguagesTableAndMak
 
 TEST_F(CLanguageTranslationTest, MasterTableIsWrittenFromTheStringTablesWhenEmpty)
 {
-    const CStringTable longText("LanguageTestLong", ("1 " + std::string(300, 'x') + "\n2 Find\n").c_str());
+    const std::string strSource = "1 " + std::string(300, 'x') + "\n2 Find\n";
+    const CStringTable longText("LanguageTestLong", strSource.c_str());
+    const CStringTableRegistration registration(longText, strSource.c_str());
     const std::vector<CText> aTexts = CLanguage::GetStringTableTexts();
     for (const char* psz : {"Find", "Help", "Padded", "Exit"})
         EXPECT_TRUE(std::find(aTexts.begin(), aTexts.end(), CText(psz)) != aTexts.end()) << psz;
