@@ -271,6 +271,16 @@ TEST_F(CGlimmetTest, AddIsOfferedUnder24FoldersAndAboveTheFifthLevel)
 TEST_F(CGlimmetTest, AFolderHoldingFoldersIsNotDeletedAndGetsNoTopic)
 {
     MakeRoot();
+    {
+        CTopic topics;
+        ASSERT_TRUE(topics.Use(1, 1));
+        CLogFileScope log(topics, "topic");
+        ASSERT_TRUE(topics.AppendBlank());
+        topics.Replace("SUBTYPE", "T");
+        topics.Replace("SUBCODE", "BIRDS");
+        topics.Replace("SUBNAME", "Birds");
+        topics.ReplaceRecord();
+    }
     const std::string strParent = AddFolder("Parent", "");
     const std::string strLeaf = AddFolder("Leaf", strParent);
     CGlimmetFolderDlg dlg(nullptr, &m_permission, 0);
@@ -290,9 +300,15 @@ TEST_F(CGlimmetTest, AFolderHoldingFoldersIsNotDeletedAndGetsNoTopic)
         EXPECT_EQ(GetDlgItemAs<CEdit>(&dlg, IDC_GF_TOPIC)->IsReadOnly(), !c.bLeaf) << c.strCode;
         EXPECT_FALSE(GetDlgItemAs<CEdit>(&dlg, IDC_GF_CAPTION)->IsReadOnly());
         EXPECT_TRUE(IsEnabled(dlg, IDC_GF_USED));
+        if (c.bLeaf)
+            dlg.SetDlgItemText(IDC_GF_TOPIC, "birds");
         Click(dlg, IDC_FM_EDITSAVE);
     }
     dlg.DestroyWindow();
+    const std::vector<SFolder> vec = Folders();
+    ASSERT_EQ(vec.size(), 3u);
+    EXPECT_EQ(vec[1].strTopic, "");
+    EXPECT_EQ(vec[2].strTopic, "BIRDS") << "the leaf's topic, found by its code";
 }
 
 TEST_F(CGlimmetTest, UsedMarksTheFoldersAboveButNotTheRootAndWritesUsedOnesOnce)
@@ -507,6 +523,8 @@ TEST_F(CGlimmetTest, ThumbnailsShowTheFirstFourPicturesAndFrameTheMissing)
     ASSERT_NE(pWindow, nullptr);
     screencheck::Show(pWindow);
     EXPECT_FALSE(screencheck::SaveScreenshot(pWindow, "glimmet-folders").empty());
+    for (const std::string& strFault : screencheck::LayoutFaults(pWindow))
+        ADD_FAILURE() << strFault;
 
     // Fewer pictures: the thumbnails and frames beyond them go.
     Show(dlg, str2);
