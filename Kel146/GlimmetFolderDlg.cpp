@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <string>
 
 namespace
@@ -311,11 +310,6 @@ int CGlimmetFolderDlg::InitDialog()
     m_edCaption.LimitText(kCaptionLimit);
     m_edPicture.LimitText(m_folders.GetFieldLength("PICTURE"));
     return 1;
-}
-
-void CGlimmetFolderDlg::PostInitDialog()
-{
-    CFileMainDlg::PostInitDialog();
 }
 
 int CGlimmetFolderDlg::ThumbSide(int nStep)

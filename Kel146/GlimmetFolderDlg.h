@@ -105,7 +105,6 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     int InitDialog() override;
-    void PostInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
