@@ -23,6 +23,7 @@ public:
     void SetReadBuffer(CPeriodicalBuffer* pBuffer) override { m_pQueue = pBuffer; }
 
 protected:
+    CPeriodicalBuffer* GetReadBuffer() const { return m_pQueue; }
     // Saves one periodical through 528; true when its record was held.
     virtual bool DoSavePeriodical(CKelPeriodical500* pPeriodical);
 

@@ -20,6 +20,7 @@ public:
     void SetReadBuffer(CSupplierBuffer* pBuffer) override { m_pQueue = pBuffer; }
 
 protected:
+    CSupplierBuffer* GetReadBuffer() const { return m_pQueue; }
     // Saves one supplier through 529; true when its record was held.
     virtual bool DoSaveSupplier(CKelSupplier500* pSupplier);
 
