@@ -28,7 +28,7 @@ struct SSaverLimits
 {
     // A write transaction ends after this long ...
     int nMilliseconds = 50;
-    // ... and a gathering of copies after this many.
+    // ... and a gathering of copies after this many, or after as long.
     size_t nGather = 256;
 };
 
@@ -62,6 +62,7 @@ SHeldRecords SaveQueueInBatches(CBuffer<T>& queue, const std::function<bool(T&)>
     while (!bEnd)
     {
         batch.clear();
+        Clock::time_point gatherStart;
         while (batch.size() < nGather)
         {
             T* pItem = queue.GetNext(pos);
@@ -71,6 +72,10 @@ SHeldRecords SaveQueueInBatches(CBuffer<T>& queue, const std::function<bool(T&)>
                 break;
             }
             batch.push_back(std::make_unique<T>(pItem));
+            if (batch.size() == 1)
+                gatherStart = Clock::now();
+            else if (nTestBatch == 0 && Clock::now() - gatherStart >= std::chrono::milliseconds(limits.nMilliseconds))
+                break;
         }
         size_t i = 0;
         while (i < batch.size())
