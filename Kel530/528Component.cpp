@@ -155,7 +155,9 @@ void C528Component::DoSave(CKelPeriodical500* pPeriodical, bool)
     long nRecNo = -1;
     if (pPeriodical->GetExists() == 2)
     {
-        if (!m_pItemCodes->Seek(m_pItemCodes->Key(pPeriodical->GetItemCode())))
+        // DoExists left the view on the record found, unless it moved.
+        if (m_pItemCodes->GetString("ITEMCODE", 1) != pPeriodical->GetItemCode() &&
+            !m_pItemCodes->Seek(m_pItemCodes->Key(pPeriodical->GetItemCode())))
             return;
         nRecNo = m_pItemCodes->RecNo();
     }

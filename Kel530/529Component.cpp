@@ -144,7 +144,9 @@ void C529Component::DoSave(CKelSupplier500* pSupplier, bool)
         DoAdd(pSupplier);
         return;
     }
-    if (!m_pCodes->Seek(m_pCodes->Key(pSupplier->GetSupCode())))
+    // DoExists left the view on the record found, unless it moved.
+    if (m_pCodes->GetString("SUPCODE", 1) != pSupplier->GetSupCode() &&
+        !m_pCodes->Seek(m_pCodes->Key(pSupplier->GetSupCode())))
         return;
     const long nRecNo = m_pCodes->RecNo();
     if (nRecNo < 1 || !m_pTable->GoTo(nRecNo))

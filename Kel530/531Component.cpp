@@ -32,6 +32,11 @@ void C531Component::Run()
         return;
     }
     SHeldRecords held;
+    struct CDropSaver
+    {
+        std::unique_ptr<CQorComponent>& pSaver;
+        ~CDropSaver() { pSaver.reset(); }
+    } dropSaver{m_pSaver};
     if (!RunCatching([&] {
             held = SaveQueueInBatches<CKelPeriodical500>(
                 *m_pQueue, [this](CKelPeriodical500& p) { return DoSavePeriodical(&p); },
@@ -51,10 +56,13 @@ void C531Component::Run()
 
 bool C531Component::DoSavePeriodical(CKelPeriodical500* pPeriodical)
 {
-    auto Fail = [](const CText& strMessage) {
+    auto Fail = [this](const CText& strMessage) {
+        m_pSaver.reset();
         throw CQorException(4, strMessage, CText(IDS_528_SAVE_ERROR, true));
     };
-    std::unique_ptr<CQorComponent> pSaver(CMenuComponents().GetComponent("528"));
+    if (!m_pSaver)
+        m_pSaver.reset(CMenuComponents().GetComponent("528"));
+    CQorComponent* pSaver = m_pSaver.get();
     if (!pSaver)
         Fail(CText(IDS_530_PSAVER_NOT_STARTED, true));
     auto* pDB = static_cast<IPeriodicalDB*>(pSaver->ConvertTo("IPeriodicalDB"));
@@ -65,6 +73,10 @@ bool C531Component::DoSavePeriodical(CKelPeriodical500* pPeriodical)
     if (!pSaver->Do(true))
         Fail(CText(IDS_530_PSAVER_NOT_STARTED, true));
     if (!pSaver->m_bSucceeded)
-        Fail(pSaver->GetReason());
+    {
+        const CText strReason = pSaver->GetReason();
+        m_pSaver.reset();
+        Fail(strReason);
+    }
     return pDB->WasHeld();
 }

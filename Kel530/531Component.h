@@ -1,5 +1,6 @@
 // C531Component: the periodical saver. On a framework thread it takes the
-// periodicals from its queue and has each saved by a new component 528, in
+// periodicals from its queue and has each saved by component 528 (one for
+// the run, so that its views stay open), in
 // short batches (BatchedSaver.h). Periodicals whose record another desk
 // held are counted, and the saver then ends as failed, naming how many and
 // the first, so that the import is run again.
@@ -8,6 +9,8 @@
 #include "PeriodicalInterfaces.h"
 
 #include "KELCPNT/QorComponent.h"
+
+#include <memory>
 
 class C531Component : public CQorComponent, public IReadPeriodicalBuffer
 {
@@ -28,5 +31,8 @@ protected:
     virtual bool DoSavePeriodical(CKelPeriodical500* pPeriodical);
 
 private:
+    // The record saver, kept from one record to the next so that its
+    // views stay open for the run; made again after it failed.
+    std::unique_ptr<CQorComponent> m_pSaver;
     CPeriodicalBuffer* m_pQueue = nullptr;
 };

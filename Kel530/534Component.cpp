@@ -32,6 +32,11 @@ void C534Component::Run()
         return;
     }
     SHeldRecords held;
+    struct CDropSaver
+    {
+        std::unique_ptr<CQorComponent>& pSaver;
+        ~CDropSaver() { pSaver.reset(); }
+    } dropSaver{m_pSaver};
     if (!RunCatching([&] {
             held = SaveQueueInBatches<CKelSupplier500>(
                 *m_pQueue, [this](CKelSupplier500& s) { return DoSaveSupplier(&s); },
@@ -49,10 +54,13 @@ void C534Component::Run()
 
 bool C534Component::DoSaveSupplier(CKelSupplier500* pSupplier)
 {
-    auto Fail = [](const CText& strMessage) {
+    auto Fail = [this](const CText& strMessage) {
+        m_pSaver.reset();
         throw CQorException(4, strMessage, CText(IDS_534_SAVE_ERROR, true));
     };
-    std::unique_ptr<CQorComponent> pSaver(CMenuComponents().GetComponent("529"));
+    if (!m_pSaver)
+        m_pSaver.reset(CMenuComponents().GetComponent("529"));
+    CQorComponent* pSaver = m_pSaver.get();
     if (!pSaver)
         Fail(CText(IDS_534_NOT_STARTED, true));
     auto* pDB = static_cast<ISupplierDB*>(pSaver->ConvertTo("ISupplierDB"));
@@ -63,6 +71,10 @@ bool C534Component::DoSaveSupplier(CKelSupplier500* pSupplier)
     if (!pSaver->Do(true))
         Fail(CText(IDS_534_NOT_RUN, true));
     if (!pSaver->m_bSucceeded)
-        Fail(pSaver->GetReason());
+    {
+        const CText strReason = pSaver->GetReason();
+        m_pSaver.reset();
+        Fail(strReason);
+    }
     return pDB->WasHeld();
 }

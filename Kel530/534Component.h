@@ -6,6 +6,8 @@
 
 #include "KELCPNT/QorComponent.h"
 
+#include <memory>
+
 class C534Component : public CQorComponent, public IReadSupplierBuffer
 {
 public:
@@ -25,5 +27,8 @@ protected:
     virtual bool DoSaveSupplier(CKelSupplier500* pSupplier);
 
 private:
+    // The record saver, kept from one record to the next so that its
+    // views stay open for the run; made again after it failed.
+    std::unique_ptr<CQorComponent> m_pSaver;
     CSupplierBuffer* m_pQueue = nullptr;
 };
