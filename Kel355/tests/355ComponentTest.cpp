@@ -22,13 +22,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
@@ -478,11 +473,8 @@ TEST(C355ReplayChild, Run)
     progress.m_fnOnStep = [&](long nStep) {
         if (nStep != 15)
             return;
-        std::ofstream(strMarker) << "stopped\n";
-        char c;
-        while (read(STDIN_FILENO, &c, 1) > 0)
-        {
-        }
+        CChildSignal::Raise(strMarker);
+        CChildProcess::StayUntilReleased();
     };
     (void)Replay(log, nullptr, &progress);
     std::_Exit(0);
@@ -507,15 +499,12 @@ TEST_F(C355ComponentTest, ReplayKilledMidwayKeepsWholeBatchesAndASecondReplayCom
     const std::vector<std::string> aAfter = Snapshot("LLoanhis");
     CDBViewOuter::ImportTables(strBefore.c_str());
 
-    const std::string strMarker = Library().GetHome() + "/stopped";
+    CChildSignal stopped(Library().GetHome() + "/stopped.fifo");
+    ASSERT_TRUE(stopped.IsReady());
+    const std::string& strMarker = stopped.GetPath();
     CChildProcess child;
-    ASSERT_TRUE(child.Start(CChildProcess::Self(),
-                            {CChildProcess::Self(), "--gtest_filter=C355ReplayChild.Run", "--gtest_brief=1"},
-                            {{kEnvHome, Library().GetHome()}, {kEnvMarker, strMarker}}, true));
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!std::filesystem::exists(strMarker) && std::chrono::steady_clock::now() < until && child.IsRunning())
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(std::filesystem::exists(strMarker)) << "the replay did not reach its second batch";
+    ASSERT_TRUE(child.StartSelf("C355ReplayChild.Run", {{kEnvHome, Library().GetHome()}, {kEnvMarker, strMarker}}));
+    ASSERT_TRUE(stopped.Wait(60000)) << "the replay did not reach its second batch";
     child.Kill();
 
     // The log opens with a bracket, then each record is an append and its

@@ -12,14 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -159,11 +154,8 @@ TEST(C624FixChild, Run)
     SetBatchWritesForTest(50);
     CStepProgress progress;
     progress.m_fnOnStep = [&](long) {
-        std::ofstream(strMarker) << "stopped\n";
-        char c;
-        while (read(STDIN_FILENO, &c, 1) > 0)
-        {
-        }
+        CChildSignal::Raise(strMarker);
+        CChildProcess::StayUntilReleased();
     };
     (void)Fix(&progress);
     std::_Exit(0);
@@ -173,15 +165,12 @@ TEST_F(C624ComponentTest, KilledHalfWayKeepsWholeBatchesAndTheNextRunCompletes)
 {
     for (int i = 0; i < 250; ++i)
         AddHistory("", "", "");
-    const std::string strMarker = Library().GetHome() + "/stopped";
+    CChildSignal stopped(Library().GetHome() + "/stopped.fifo");
+    ASSERT_TRUE(stopped.IsReady());
+    const std::string& strMarker = stopped.GetPath();
     CChildProcess child;
-    ASSERT_TRUE(child.Start(CChildProcess::Self(),
-                            {CChildProcess::Self(), "--gtest_filter=C624FixChild.Run", "--gtest_brief=1"},
-                            {{kEnvHome, Library().GetHome()}, {kEnvMarker, strMarker}}, true));
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!std::filesystem::exists(strMarker) && std::chrono::steady_clock::now() < until && child.IsRunning())
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(std::filesystem::exists(strMarker)) << "the fix did not reach record 100";
+    ASSERT_TRUE(child.StartSelf("C624FixChild.Run", {{kEnvHome, Library().GetHome()}, {kEnvMarker, strMarker}}));
+    ASSERT_TRUE(stopped.Wait(60000)) << "the fix did not reach record 100";
     child.Kill();
     const std::vector<std::string> aDates = Dates();
     EXPECT_EQ(aDates[49], kDue.str() + " " + kDue.str());
