@@ -1,8 +1,11 @@
 #include "host/HostWindow.h"
 
+#include "host/WebPageListener.h"
+
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/DlgControl.h"
 #include "QORDB32/Text.h"
+#include "win/SplashPipe.h"
 #include "win/User.h"
 
 #include <QApplication>
@@ -97,6 +100,9 @@ int RunHostWindow(const std::vector<CMenuEntry>& vecEntries, const char* pszStar
     }
     window.resize(800, 600);
     window.show();
+    CWebPageListener webPages;
+    (void)webPages.Listen();
+    QTimer::singleShot(0, &window, [] { (void)SendSplashClose(); }); // the launcher's splash may close
     if (pszStartNumber)
         for (const CMenuEntry& entry : vecEntries)
             if (entry.strNumber == pszStartNumber)
