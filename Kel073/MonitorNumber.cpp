@@ -6,6 +6,11 @@
 
 const char* FingerprintMonitorNumber()
 {
+    // A home without the parameter table (no library yet, as when the menu
+    // is only listed) has nothing that chooses the second scheme, and
+    // opening the table would make the library there.
+    if (!CDBViewOuter::TableExists("L2Appl"))
+        return "1020";
     try
     {
         CL2Appl appl;

@@ -11,6 +11,7 @@
 #include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/Paths.h"
 #include "QORDB32/internal/TableFile.h"
+#include "win/Path.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -52,7 +53,15 @@ void Run(CConnection& c, const std::string& strTable, const std::string& strSql,
         c.Check(rc, strTable, "copy");
 }
 
-bool LibraryFileExists() { return ::access((DataDirectory() + kLibraryFile).c_str(), F_OK) == 0; }
+// Asked without making the data folder: whether a table exists changes
+// nothing in a home that has no library yet.
+bool LibraryFileExists()
+{
+    std::string strDir = CPath::GetDataDirectory();
+    if (!strDir.empty() && strDir.back() != '/')
+        strDir += '/';
+    return ::access((strDir + kLibraryFile).c_str(), F_OK) == 0;
+}
 
 std::string Text(sqlite3_stmt* p, int nColumn)
 {
