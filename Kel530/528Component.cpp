@@ -5,6 +5,7 @@
 #include "LoadRules.h"
 
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "VUMAX32/LPeriod.h"
 
 #include <cstring>
@@ -13,25 +14,6 @@ namespace
 {
 bool Is(const char* psz, const char* pszName) { return psz && std::strcmp(psz, pszName) == 0; }
 
-// The change log of a view for a scope: open it, and it is closed however
-// the scope ends.
-class CLogScope
-{
-public:
-    CLogScope(CDBView& view, const char* pszTitle) : m_view(view), m_bOpen(view.OpenLogFile(pszTitle)) {}
-    ~CLogScope()
-    {
-        if (m_bOpen)
-            m_view.CloseLogFile();
-    }
-    CLogScope(const CLogScope&) = delete;
-    CLogScope& operator=(const CLogScope&) = delete;
-    bool IsOpen() const { return m_bOpen; }
-
-private:
-    CDBView& m_view;
-    bool m_bOpen;
-};
 } // namespace
 
 C528Component::C528Component(int nFlags) : CQorComponent("528", nFlags, false) {}
@@ -211,28 +193,15 @@ bool C528Component::DoAdd(CKelPeriodical500* pPeriodical)
 void C528Component::WriteLocked(CKelPeriodical500& periodical, bool bTitle)
 {
     CLPeriod& table = *m_pTable;
-    if (!table.Lock(1, -1))
+    const CRecordLock lock(table, 1);
+    if (!lock.IsLocked())
     {
         m_bHeld = true;
         return;
     }
-    struct CUnlock
-    {
-        CLPeriod& table;
-        ~CUnlock()
-        {
-            try
-            {
-                table.Unlock(-1);
-            }
-            catch (const CException&)
-            {
-            }
-        }
-    } unlock{table};
     if (table.IsDeleted())
         return;
-    CLogScope log(table, periodical.GetPerCode());
+    const CLogFileScope log(table, periodical.GetPerCode());
     if (!log.IsOpen())
     {
         m_bHeld = true;

@@ -4,6 +4,7 @@
 #include "KelSupplier500.h"
 
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "VUMAX32/LSupplr.h"
 
 #include <cstring>
@@ -11,41 +12,6 @@
 namespace
 {
 bool Is(const char* psz, const char* pszName) { return psz && std::strcmp(psz, pszName) == 0; }
-
-// Unlocks the current record of a view however the scope ends.
-struct CUnlockScope
-{
-    CDBView& view;
-    ~CUnlockScope()
-    {
-        try
-        {
-            view.Unlock(-1);
-        }
-        catch (const CException&)
-        {
-        }
-    }
-};
-
-// The change log of a view for a scope.
-class CLogScope
-{
-public:
-    CLogScope(CDBView& view, const char* pszTitle) : m_view(view), m_bOpen(view.OpenLogFile(pszTitle)) {}
-    ~CLogScope()
-    {
-        if (m_bOpen)
-            m_view.CloseLogFile();
-    }
-    CLogScope(const CLogScope&) = delete;
-    CLogScope& operator=(const CLogScope&) = delete;
-    bool IsOpen() const { return m_bOpen; }
-
-private:
-    CDBView& m_view;
-    bool m_bOpen;
-};
 } // namespace
 
 C529Component::C529Component(int nFlags) : CQorComponent("529", nFlags, false) {}
@@ -151,15 +117,15 @@ void C529Component::DoSave(CKelSupplier500* pSupplier, bool)
     const long nRecNo = m_pCodes->RecNo();
     if (nRecNo < 1 || !m_pTable->GoTo(nRecNo))
         return;
-    if (!m_pTable->Lock(1, -1))
+    const CRecordLock lock(*m_pTable, 1);
+    if (!lock.IsLocked())
     {
         m_bHeld = true;
         return;
     }
-    CUnlockScope unlock{*m_pTable};
     if (m_pTable->IsDeleted())
         return;
-    CLogScope log(*m_pTable, pSupplier->GetSupName());
+    const CLogFileScope log(*m_pTable, pSupplier->GetSupName());
     if (!log.IsOpen())
     {
         m_bHeld = true;
@@ -178,10 +144,10 @@ bool C529Component::DoAdd(CKelSupplier500* pSupplier)
         return false;
     if (!m_pTable->AppendBlank())
         return false;
-    CUnlockScope unlock{*m_pTable};
-    if (!m_pTable->Lock(1, -1))
+    const CRecordLock lock(*m_pTable, 1);
+    if (!lock.IsLocked())
         return false;
-    CLogScope log(*m_pTable, pSupplier->GetSupCode());
+    const CLogFileScope log(*m_pTable, pSupplier->GetSupCode());
     if (!log.IsOpen())
         return false;
     WriteFields(*pSupplier);
