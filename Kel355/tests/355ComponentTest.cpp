@@ -18,6 +18,7 @@
 #include "testing/ChangeLogReplay.h"
 #include "testing/ChildProcess.h"
 #include "testing/Library.h"
+#include "testing/RecordingProgress.h"
 #include "win/Path.h"
 
 #include <gtest/gtest.h>
@@ -100,28 +101,6 @@ public:
             ReplaceRecord();
         }
     }
-};
-
-class CCountingProgress : public IProgress
-{
-public:
-    void SetRange(long nTotal, int) override { m_nTotal = nTotal; }
-    void SetStep(long, int) override {}
-    void SetCaption(const char* psz, int) override { m_strCaption = psz ? psz : ""; }
-    void Step(long n, int) override
-    {
-        m_nSteps += n;
-        if (m_fnOnStep)
-            m_fnOnStep(m_nSteps);
-    }
-    void Reset(int) override { ++m_nEnds; }
-    void Init(int) override {}
-
-    long m_nTotal = -1;
-    long m_nSteps = 0;
-    int m_nEnds = 0;
-    std::string m_strCaption;
-    std::function<void(long)> m_fnOnStep;
 };
 
 struct SRunResult
@@ -264,7 +243,7 @@ TEST_F(C355ComponentTest, LogOfRealEditsReplaysOntoTheCopyBeforeThemToTheSameTab
     CDBViewOuter log(CChangeLog::Definition());
     log.MustUse(0, 1);
     CReportTable report;
-    CCountingProgress progress;
+    CRecordingProgress progress;
     const SRunResult result = Replay(log, &report, &progress);
     EXPECT_EQ(result.nSucceeded, 1) << result.strReason;
     EXPECT_EQ(result.nErrors, 0);
@@ -427,7 +406,7 @@ TEST_F(C355ComponentTest, UnknownTableAndRefusedAppendFailTheRunAndKeepEarlierBa
     {
         CHandLog log({{"A", 4, "LLOANHIS", 1, "", ""}, {"A", 5, "LLOANHIS", 1, "", ""}});
         CDBView::FailAppendsForTest("LLoanhis", 0);
-        CCountingProgress progress;
+        CRecordingProgress progress;
         progress.m_fnOnStep = [](long nStep) {
             if (nStep == 1)
                 CDBView::FailAppendsForTest("LLoanhis", 100);
@@ -469,7 +448,7 @@ TEST(C355ReplayChild, Run)
     C355Component::SetBatchLimit(10);
     CDBViewOuter log(CChangeLog::Definition());
     log.MustUse(0, 1);
-    CCountingProgress progress;
+    CRecordingProgress progress;
     progress.m_fnOnStep = [&](long nStep) {
         if (nStep != 15)
             return;

@@ -13,6 +13,7 @@
 #include "VUMAX32/LPeriod.h"
 #include "VUMAX32/LSupplr.h"
 #include "testing/Library.h"
+#include "testing/RecordingProgress.h"
 
 #include <atomic>
 #include <functional>
@@ -23,28 +24,6 @@
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using CRow = CFieldValues;
-
-class CHookProgress : public IProgress
-{
-public:
-    void SetRange(long nTotal, int) override { m_nTotal = nTotal; }
-    void SetStep(long nSize, int) override { m_nStepSize = nSize; }
-    void SetCaption(const char* psz, int) override { m_strCaption = psz ? psz : ""; }
-    void Step(long n, int) override
-    {
-        m_nSteps += n;
-        if (m_fnOnStep)
-            m_fnOnStep(m_nSteps);
-    }
-    void Reset(int) override {}
-    void Init(int) override {}
-
-    long m_nTotal = -1;
-    long m_nStepSize = 0;
-    std::atomic<long> m_nSteps{0};
-    std::string m_strCaption;
-    std::function<void(long)> m_fnOnStep;
-};
 
 // Writes a load table of the given fields (all fifty when empty) and rows
 // into a directory as the code writes it.

@@ -110,7 +110,7 @@ TEST_F(CProcessTest, SavesEveryRecordAndTheNextRunRemovesTheLoadedTable)
     g_nLongestQueue = 0;
     CMenuComponents::RegisterFactory("531", [] { return new CNotingPeriodicalSaver; });
     CMenuComponents::RegisterFactory("534", [] { return new CNotingSupplierSaver; });
-    CHookProgress progress;
+    CRecordingProgress progress;
     C536Component process;
     ASSERT_EQ(RunProcess(process, &progress), 1) << process.GetReason().str();
     EXPECT_EQ(progress.m_strCaption, "Loading periodicals");
@@ -161,7 +161,7 @@ TEST_F(CProcessTest, AnAbortFromAnotherThreadSavesWhatWasQueuedAndTheNextRunLoad
 {
     MakeWaitingTable(NumberedRows(200));
     C536Component process;
-    CHookProgress progress;
+    CRecordingProgress progress;
     progress.m_fnOnStep = [&](long nSteps) {
         if (nSteps == 100)
             std::thread([&] { process.Abort(); }).join();
@@ -285,7 +285,7 @@ TEST(C530ImportChild, Run)
     CMenuComponents::RegisterModule("Kel530", GetMenuComponent);
     SetSaverBatchForTest(30);
     const std::string strSignal = std::getenv(kEnvSignal);
-    CHookProgress progress;
+    CRecordingProgress progress;
     progress.m_fnOnStep = [&](long nSteps) {
         if (nSteps != 100)
             return;

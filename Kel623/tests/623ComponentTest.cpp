@@ -8,6 +8,7 @@
 #include "VUMAX32/LLoanhis.h"
 #include "testing/ChildProcess.h"
 #include "testing/Library.h"
+#include "testing/RecordingProgress.h"
 #include "win/Path.h"
 
 #include <gtest/gtest.h>
@@ -23,29 +24,6 @@ namespace
 {
 constexpr const char* kEnvHome = "KEL623_CHILD_HOME";
 constexpr const char* kEnvMarker = "KEL623_CHILD_MARKER";
-
-class CStepProgress : public IProgress
-{
-public:
-    void SetRange(long nTotal, int) override { m_nTotal = nTotal; }
-    void SetStep(long nSize, int) override { m_nStepSize = nSize; }
-    void SetCaption(const char* psz, int) override { m_strCaption = psz ? psz : ""; }
-    void Step(long n, int) override
-    {
-        m_nSteps += n;
-        if (m_fnOnStep)
-            m_fnOnStep(m_nSteps);
-    }
-    void Reset(int) override { ++m_nEnds; }
-    void Init(int) override {}
-
-    long m_nTotal = -1;
-    long m_nStepSize = 0;
-    long m_nSteps = 0;
-    int m_nEnds = 0;
-    std::string m_strCaption;
-    std::function<void(long)> m_fnOnStep;
-};
 
 long AddHistory(const char* pszBarcode, const char* pszBrlk)
 {
@@ -98,7 +76,7 @@ TEST_F(C623ComponentTest, ProgressAdvancesEveryHundredRecords)
 {
     for (int i = 0; i < 250; ++i)
         AddHistory("X", "K");
-    CStepProgress progress;
+    CRecordingProgress progress;
     std::vector<long> aAt;
     EXPECT_EQ(Upgrade(&progress), 1);
     EXPECT_EQ(progress.m_nTotal, 250);
@@ -112,7 +90,7 @@ TEST_F(C623ComponentTest, ProgressAdvancesEveryHundredRecords)
     history.MustUse(3, 1);
     history.Zap();
     history.Close();
-    CStepProgress empty;
+    CRecordingProgress empty;
     EXPECT_EQ(Upgrade(&empty), 1);
     EXPECT_EQ(empty.m_nSteps, 0);
     EXPECT_EQ(empty.m_nEnds, 1);
@@ -132,7 +110,7 @@ TEST_F(C623ComponentTest, CancelledHalfWayKeepsWholeBatchesAndTheNextRunComplete
         AddHistory("X", "");
     SetBatchWritesForTest(50);
     C623Component upgrade;
-    CStepProgress progress;
+    CRecordingProgress progress;
     progress.m_fnOnStep = [&](long nStep) {
         if (nStep == 1)
             upgrade.Abort();
@@ -157,7 +135,7 @@ TEST(C623UpgradeChild, Run)
     CPath::SetHome(pszHome);
     const std::string strMarker = std::getenv(kEnvMarker);
     SetBatchWritesForTest(50);
-    CStepProgress progress;
+    CRecordingProgress progress;
     progress.m_fnOnStep = [&](long) {
         CChildSignal::Raise(strMarker);
         CChildProcess::StayUntilReleased();
