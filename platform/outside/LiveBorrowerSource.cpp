@@ -1,5 +1,6 @@
 // The stand-in borrower load source; file formats in LiveBorrowerSource.h.
 #include "outside/LiveBorrowerSource.h"
+#include "outside/LoadFileApply.h"
 
 #include "KELCPNT/MenuComponents.h"
 #include "KelDlg/KelDlgTexts.h"
@@ -326,26 +327,6 @@ namespace {
 // Lines read between two reports to the progress object.
 constexpr long kProgressLines = 500;
 
-// Splits text at CR LF, LF or a lone CR; a line end at the very end starts
-// no further line.
-std::vector<std::string> SplitLines(const std::string& str)
-{
-    std::vector<std::string> aLines;
-    size_t nStart = 0;
-    for (size_t i = 0; i < str.size(); ++i)
-    {
-        if (str[i] != '\r' && str[i] != '\n')
-            continue;
-        aLines.push_back(str.substr(nStart, i - nStart));
-        if (str[i] == '\r' && i + 1 < str.size() && str[i + 1] == '\n')
-            ++i;
-        nStart = i + 1;
-    }
-    if (nStart < str.size())
-        aLines.push_back(str.substr(nStart));
-    return aLines;
-}
-
 std::vector<std::string> SplitTabs(const std::string& str)
 {
     std::vector<std::string> aValues;
@@ -453,7 +434,7 @@ void CLiveBorrowerSource::PrepareFile()
             refuse(0, "the file is not UTF-16 text");
         std::u16string strWide((strBytes.size() - nFrom) / 2, u'\0');
         std::memcpy(strWide.data(), strBytes.data() + nFrom, strWide.size() * 2);
-        aLines = SplitLines(CCodePage::Utf16ToUtf8(strWide.data(), strWide.size()));
+        aLines = CLoadFileApply::SplitLines(CCodePage::Utf16ToUtf8(strWide.data(), strWide.size()));
         for (size_t n = 0; n < aLines.size(); ++n)
             if (aLines[n].find('\0') != std::string::npos)
                 refuse(static_cast<long>(n + 1), "the line is not UTF-16 text");
@@ -464,7 +445,7 @@ void CLiveBorrowerSource::PrepareFile()
         if (nCodePage == 0)
             refuse(0, "its locale " + std::to_string(m_nLocale) + " is not known here");
         long nLine = 0;
-        for (const std::string& strRaw : SplitLines(strBytes))
+        for (const std::string& strRaw : CLoadFileApply::SplitLines(strBytes))
         {
             ++nLine;
             std::string strLine;

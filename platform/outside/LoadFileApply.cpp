@@ -16,9 +16,15 @@
 
 namespace {
 
-// Splits text at CR LF, LF or a lone CR; a line end at the very end starts
-// no further line.
-std::vector<std::string> SplitLines(const std::string& str)
+CText Describe(const CException& ex) { return ex.what(); }
+
+}  // namespace
+
+CLoadFileApply::CLoadFileApply(const char* pszNumber) : CQorComponent(pszNumber, 1, false) {}
+
+CLoadFileApply::~CLoadFileApply() = default;
+
+std::vector<std::string> CLoadFileApply::SplitLines(const std::string& str)
 {
     std::vector<std::string> aLines;
     aLines.reserve(static_cast<size_t>(std::count(str.begin(), str.end(), '\n')) + 1);
@@ -36,14 +42,6 @@ std::vector<std::string> SplitLines(const std::string& str)
         aLines.push_back(str.substr(nStart));
     return aLines;
 }
-
-CText Describe(const CException& ex) { return ex.what(); }
-
-}  // namespace
-
-CLoadFileApply::CLoadFileApply(const char* pszNumber) : CQorComponent(pszNumber, 1, false) {}
-
-CLoadFileApply::~CLoadFileApply() = default;
 
 std::vector<CText> CLoadFileApply::SplitTabs(const CText& strLine)
 {
