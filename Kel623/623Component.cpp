@@ -8,7 +8,6 @@
 #include "VUMAX32/LTmploan.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace
 {
@@ -17,38 +16,14 @@ constexpr unsigned IDS_STOPPED = 62302;
 constexpr unsigned IDS_CAPTION = 62303;
 constexpr unsigned kPosition = 104;
 constexpr long kProgressStep = 100;
-
-bool Is(const char* psz, const char* pszName)
-{
-    return psz && std::strcmp(psz, pszName) == 0;
-}
 } // namespace
 
 C623Component::C623Component(int nFlags)
-    : CQorComponent("623", nFlags, false)
+    : CStartProcess("623", nFlags, CText(IDS_CAPTION, true), kPosition)
 {
 }
 
 C623Component::~C623Component() = default;
-
-void* C623Component::ConvertTo(const char* pszName)
-{
-    if (Is(pszName, "ISTAProcess"))
-        return static_cast<ISTAProcess*>(this);
-    return CQorComponent::ConvertTo(pszName);
-}
-
-CText C623Component::GetAliasPart(const char* pszAlias, unsigned nIndex, unsigned nPart)
-{
-    if (Is(pszAlias, "ISTAProcess") && nIndex == 0 && nPart == 0)
-        return CText(IDS_CAPTION, true);
-    return CText();
-}
-
-unsigned C623Component::GetAliasPosition(const char* pszAlias, unsigned nIndex)
-{
-    return Is(pszAlias, "ISTAProcess") && nIndex == 0 ? kPosition : 0xFFFFFFFF;
-}
 
 CText C623Component::PlaceholderKey(long nRecNo)
 {

@@ -7,22 +7,15 @@
 // asked, and a later run completes what a stopped or killed one left.
 #pragma once
 
-#include "KELCPNT/Interfaces.h"
-#include "KELCPNT/QorComponent.h"
+#include "KELCPNT/StartProcess.h"
 
-class C623Component : public CQorComponent, public ISTAProcess
+class C623Component : public CStartProcess
 {
 public:
     explicit C623Component(int nFlags = 1);
     ~C623Component() override;
 
-    void* ConvertTo(const char* pszName) override;
-    CText GetAliasPart(const char* pszAlias, unsigned nIndex, unsigned nPart) override;
-    unsigned GetAliasPosition(const char* pszAlias, unsigned nIndex) override;
     void Run() override;
-
-    // ISTAProcess
-    void SetProgress(IProgress* pProgress) override { m_pProgress = pProgress; }
 
     // The placeholder key of history record nRecNo.
     static CText PlaceholderKey(long nRecNo);
@@ -30,6 +23,4 @@ public:
 private:
     // False when it was stopped between batches.
     bool Upgrade();
-
-    IProgress* m_pProgress = nullptr;
 };

@@ -6,19 +6,12 @@
 #include "QORDB32/RecordLock.h"
 #include "VUMAX32/LLoanhis.h"
 
-#include <cstring>
-
 namespace
 {
 constexpr unsigned IDS_CAPTION = 62400;
 constexpr unsigned IDS_STOPPED = 62402;
 constexpr unsigned kPosition = 104;
 constexpr long kProgressStep = 100;
-
-bool Is(const char* psz, const char* pszName)
-{
-    return psz && std::strcmp(psz, pszName) == 0;
-}
 
 // Whether the record has a date to fill: no renewal date, an empty sent or
 // actual date, and a due date to fill it with.
@@ -31,30 +24,11 @@ bool NeedsFilling(CLLoanhis& history)
 } // namespace
 
 C624Component::C624Component(int nFlags)
-    : CQorComponent("624", nFlags, false)
+    : CStartProcess("624", nFlags, CText(IDS_CAPTION, true), kPosition)
 {
 }
 
 C624Component::~C624Component() = default;
-
-void* C624Component::ConvertTo(const char* pszName)
-{
-    if (Is(pszName, "ISTAProcess"))
-        return static_cast<ISTAProcess*>(this);
-    return CQorComponent::ConvertTo(pszName);
-}
-
-CText C624Component::GetAliasPart(const char* pszAlias, unsigned nIndex, unsigned nPart)
-{
-    if (Is(pszAlias, "ISTAProcess") && nIndex == 0 && nPart == 0)
-        return CText(IDS_CAPTION, true);
-    return CText();
-}
-
-unsigned C624Component::GetAliasPosition(const char* pszAlias, unsigned nIndex)
-{
-    return Is(pszAlias, "ISTAProcess") && nIndex == 0 ? kPosition : 0xFFFFFFFF;
-}
 
 void C624Component::Run()
 {
@@ -74,7 +48,7 @@ bool C624Component::Fix()
     const long nCount = history.RecCount();
     if (m_pProgress)
     {
-        m_pProgress->SetCaption(CText(IDS_CAPTION, true), 0);
+        m_pProgress->SetCaption(Caption(), 0);
         m_pProgress->SetRange(nCount, 0);
         m_pProgress->SetStep(kProgressStep, 0);
     }

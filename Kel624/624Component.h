@@ -5,26 +5,17 @@
 // honoured, and a later run completes what a stopped or killed one left.
 #pragma once
 
-#include "KELCPNT/Interfaces.h"
-#include "KELCPNT/QorComponent.h"
+#include "KELCPNT/StartProcess.h"
 
-class C624Component : public CQorComponent, public ISTAProcess
+class C624Component : public CStartProcess
 {
 public:
     explicit C624Component(int nFlags = 1);
     ~C624Component() override;
 
-    void* ConvertTo(const char* pszName) override;
-    CText GetAliasPart(const char* pszAlias, unsigned nIndex, unsigned nPart) override;
-    unsigned GetAliasPosition(const char* pszAlias, unsigned nIndex) override;
     void Run() override;
-
-    // ISTAProcess
-    void SetProgress(IProgress* pProgress) override { m_pProgress = pProgress; }
 
 private:
     // False when it was stopped between batches.
     bool Fix();
-
-    IProgress* m_pProgress = nullptr;
 };

@@ -5,44 +5,18 @@
 #include "QORDB32/QorFile.h"
 #include "win/FileFind.h"
 
-#include <cstring>
-
 namespace
 {
 constexpr unsigned IDS_CAPTION = 62401;
 constexpr unsigned kPosition = 106;
-
-bool Is(const char* psz, const char* pszName)
-{
-    return psz && std::strcmp(psz, pszName) == 0;
-}
 } // namespace
 
 C626Component::C626Component(int nFlags)
-    : CQorComponent("626", nFlags, false)
+    : CStartProcess("626", nFlags, CText(IDS_CAPTION, true), kPosition)
 {
 }
 
 C626Component::~C626Component() = default;
-
-void* C626Component::ConvertTo(const char* pszName)
-{
-    if (Is(pszName, "ISTAProcess"))
-        return static_cast<ISTAProcess*>(this);
-    return CQorComponent::ConvertTo(pszName);
-}
-
-CText C626Component::GetAliasPart(const char* pszAlias, unsigned nIndex, unsigned nPart)
-{
-    if (Is(pszAlias, "ISTAProcess") && nIndex == 0 && nPart == 0)
-        return CText(IDS_CAPTION, true);
-    return CText();
-}
-
-unsigned C626Component::GetAliasPosition(const char* pszAlias, unsigned nIndex)
-{
-    return Is(pszAlias, "ISTAProcess") && nIndex == 0 ? kPosition : 0xFFFFFFFF;
-}
 
 void C626Component::Run()
 {
@@ -50,7 +24,7 @@ void C626Component::Run()
     (void)RunCatching([this] {
         if (m_pProgress)
         {
-            m_pProgress->SetCaption(CText(IDS_CAPTION, true), 0);
+            m_pProgress->SetCaption(Caption(), 0);
             m_pProgress->SetRange(1, 0);
         }
         CheckDodgyZMTs(".\\RZEMAR");

@@ -4,29 +4,19 @@
 // the same, letter case included.
 #pragma once
 
-#include "KELCPNT/Interfaces.h"
-#include "KELCPNT/QorComponent.h"
+#include "KELCPNT/StartProcess.h"
 
-class C626Component : public CQorComponent, public ISTAProcess
+class C626Component : public CStartProcess
 {
 public:
     explicit C626Component(int nFlags = 1);
     ~C626Component() override;
 
-    void* ConvertTo(const char* pszName) override;
-    CText GetAliasPart(const char* pszAlias, unsigned nIndex, unsigned nPart) override;
-    unsigned GetAliasPosition(const char* pszAlias, unsigned nIndex) override;
     void Run() override;
-
-    // ISTAProcess
-    void SetProgress(IProgress* pProgress) override { m_pProgress = pProgress; }
 
     // The repair in the folder pszDirectory (a path as the code writes it).
     virtual void CheckDodgyZMTs(const char* pszDirectory);
     // The first line of a layout file, without its line end; false when the
     // file cannot be read.
     virtual bool GetFirstLine(const char* pszPath, CText& strLine);
-
-private:
-    IProgress* m_pProgress = nullptr;
 };

@@ -1,7 +1,7 @@
 // The circulation benchmarks' library: one loan and one borrower category,
 // titles with four copies each and borrowers who may borrow without limit,
 // numbered so that a benchmark can name any of them ("C0000001",
-// "B0000001", "T0000001").
+// "B0000001", "T000001": a title key holds seven characters).
 #pragma once
 
 #include "QORDB32/Date.h"
@@ -32,6 +32,13 @@ inline std::string Numbered(const char* pszPrefix, long n)
     return sz;
 }
 
+inline std::string TitleKey(long n)
+{
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "T%06ld", n);
+    return sz;
+}
+
 // Writes the categories, titles, copies and borrowers. The caller holds the
 // engine transaction, so that it may add records of its own to it.
 inline void WriteCirculationLibrary(CTestLibrary& library, const CDate& today, long nCopies, long nBorrowers)
@@ -48,7 +55,7 @@ inline void WriteCirculationLibrary(CTestLibrary& library, const CDate& today, l
     for (long i = 1; i <= nTitles; ++i)
     {
         titles.AppendBlank();
-        titles.Replace("BRLK", Numbered("T", i).c_str());
+        titles.Replace("BRLK", TitleKey(i).c_str());
         titles.Replace("TITLE", ("Title " + std::to_string(i)).c_str());
         titles.ReplaceRecord();
     }
@@ -58,7 +65,7 @@ inline void WriteCirculationLibrary(CTestLibrary& library, const CDate& today, l
     {
         copies.AppendBlank();
         copies.Replace("BARCODE", Numbered("C", i).c_str());
-        copies.Replace("BRLK", Numbered("T", 1 + (i - 1) % nTitles).c_str());
+        copies.Replace("BRLK", TitleKey(1 + (i - 1) % nTitles).c_str());
         copies.Replace("LOANSTATUS", "A");
         copies.Replace("RECEIVED", strToday);
         copies.ReplaceRecord();

@@ -56,7 +56,7 @@ void BuildLibrary(CTestLibrary& library)
         const long nCopy = 1 + (i * 7) % g_nCopies;
         history.AppendBlank();
         history.Replace("BARCODE", Numbered("C", nCopy).c_str());
-        history.Replace("BRLK", Numbered("T", 1 + (nCopy - 1) % nTitles).c_str());
+        history.Replace("BRLK", bench::TitleKey(1 + (nCopy - 1) % nTitles).c_str());
         history.Replace("BORRCODE", Numbered("B", 1 + (i * 13) % (g_nCopies / 5)).c_str());
         history.Replace("SENT", dFirst + static_cast<int>(i % 716));
         history.Replace("ACTUAL", dFirst + static_cast<int>(i % 716 + 14));

@@ -42,9 +42,13 @@ function(kel_string_table target module file)
   file(READ ${src} content)
   file(WRITE ${out}.tmp
     "#include \"QORDB32/StringTable.h\"\n"
+    "#include \"QORDB32/StringTableRegistry.h\"\n"
+    "static const char s_${module}_StringSource[] = R\"KELSTR(${content})KELSTR\";\n"
     "const CStringTable& ${module}_Strings()\n{\n"
-    "    static const CStringTable table(\"${module}\", R\"KELSTR(${content})KELSTR\");\n"
-    "    return table;\n}\n")
+    "    static const CStringTable table(\"${module}\", s_${module}_StringSource);\n"
+    "    return table;\n}\n"
+    "// Made when the module loads, so that its texts are listed before any is asked.\n"
+    "static const CStringTableRegistration s_${module}_StringsAtLoad(${module}_Strings(), s_${module}_StringSource);\n")
   file(COPY_FILE ${out}.tmp ${out} ONLY_IF_DIFFERENT)
   target_sources(${target} PRIVATE ${out})
   target_compile_definitions(${target} ${scope} KEL_MODULE_STRINGS=${module}_Strings)

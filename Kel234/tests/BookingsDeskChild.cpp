@@ -7,9 +7,8 @@
 #include "QORDB32/Clock.h"
 #include "QORDB32/Locker.h"
 #include "QORDB32/QorControl.h"
+#include "testing/ChildProcess.h"
 #include "win/Path.h"
-
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -17,15 +16,6 @@ using namespace kel234test;
 
 namespace
 {
-
-// Blocks until the test closes this desk's standard input (or ends).
-void WaitForStdinEnd()
-{
-    char c = 0;
-    while (::read(STDIN_FILENO, &c, 1) > 0)
-    {
-    }
-}
 
 void Hold(const std::string& strRole, const std::string& strArg, const std::string& strReport)
 {
@@ -44,7 +34,7 @@ void Hold(const std::string& strRole, const std::string& strArg, const std::stri
         return;
     }
     AppendLine(strReport, "R");
-    WaitForStdinEnd();
+    CChildProcess::StayUntilReleased();
 }
 
 void Extend(const std::string& strRole, const std::string& strBorrower, const std::string& strReport)
@@ -73,7 +63,7 @@ void Extend(const std::string& strRole, const std::string& strBorrower, const st
             return;
         AppendLine(strReport, "C");
         if (strRole == "extend-hold")
-            WaitForStdinEnd();
+            CChildProcess::StayUntilReleased();
         else if (!strOther.empty())
             (void)WaitForLine(strOther, {"C", "F"});
     };

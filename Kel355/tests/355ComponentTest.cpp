@@ -18,17 +18,13 @@
 #include "testing/ChangeLogReplay.h"
 #include "testing/ChildProcess.h"
 #include "testing/Library.h"
+#include "testing/RecordingProgress.h"
 #include "win/Path.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
@@ -105,28 +101,6 @@ public:
             ReplaceRecord();
         }
     }
-};
-
-class CCountingProgress : public IProgress
-{
-public:
-    void SetRange(long nTotal, int) override { m_nTotal = nTotal; }
-    void SetStep(long, int) override {}
-    void SetCaption(const char* psz, int) override { m_strCaption = psz ? psz : ""; }
-    void Step(long n, int) override
-    {
-        m_nSteps += n;
-        if (m_fnOnStep)
-            m_fnOnStep(m_nSteps);
-    }
-    void Reset(int) override { ++m_nEnds; }
-    void Init(int) override {}
-
-    long m_nTotal = -1;
-    long m_nSteps = 0;
-    int m_nEnds = 0;
-    std::string m_strCaption;
-    std::function<void(long)> m_fnOnStep;
 };
 
 struct SRunResult
@@ -269,7 +243,7 @@ TEST_F(C355ComponentTest, LogOfRealEditsReplaysOntoTheCopyBeforeThemToTheSameTab
     CDBViewOuter log(CChangeLog::Definition());
     log.MustUse(0, 1);
     CReportTable report;
-    CCountingProgress progress;
+    CRecordingProgress progress;
     const SRunResult result = Replay(log, &report, &progress);
     EXPECT_EQ(result.nSucceeded, 1) << result.strReason;
     EXPECT_EQ(result.nErrors, 0);
@@ -432,7 +406,7 @@ TEST_F(C355ComponentTest, UnknownTableAndRefusedAppendFailTheRunAndKeepEarlierBa
     {
         CHandLog log({{"A", 4, "LLOANHIS", 1, "", ""}, {"A", 5, "LLOANHIS", 1, "", ""}});
         CDBView::FailAppendsForTest("LLoanhis", 0);
-        CCountingProgress progress;
+        CRecordingProgress progress;
         progress.m_fnOnStep = [](long nStep) {
             if (nStep == 1)
                 CDBView::FailAppendsForTest("LLoanhis", 100);
@@ -474,15 +448,12 @@ TEST(C355ReplayChild, Run)
     C355Component::SetBatchLimit(10);
     CDBViewOuter log(CChangeLog::Definition());
     log.MustUse(0, 1);
-    CCountingProgress progress;
+    CRecordingProgress progress;
     progress.m_fnOnStep = [&](long nStep) {
         if (nStep != 15)
             return;
-        std::ofstream(strMarker) << "stopped\n";
-        char c;
-        while (read(STDIN_FILENO, &c, 1) > 0)
-        {
-        }
+        CChildSignal::Raise(strMarker);
+        CChildProcess::StayUntilReleased();
     };
     (void)Replay(log, nullptr, &progress);
     std::_Exit(0);
@@ -507,15 +478,12 @@ TEST_F(C355ComponentTest, ReplayKilledMidwayKeepsWholeBatchesAndASecondReplayCom
     const std::vector<std::string> aAfter = Snapshot("LLoanhis");
     CDBViewOuter::ImportTables(strBefore.c_str());
 
-    const std::string strMarker = Library().GetHome() + "/stopped";
+    CChildSignal stopped(Library().GetHome() + "/stopped.fifo");
+    ASSERT_TRUE(stopped.IsReady());
+    const std::string& strMarker = stopped.GetPath();
     CChildProcess child;
-    ASSERT_TRUE(child.Start(CChildProcess::Self(),
-                            {CChildProcess::Self(), "--gtest_filter=C355ReplayChild.Run", "--gtest_brief=1"},
-                            {{kEnvHome, Library().GetHome()}, {kEnvMarker, strMarker}}, true));
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!std::filesystem::exists(strMarker) && std::chrono::steady_clock::now() < until && child.IsRunning())
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(std::filesystem::exists(strMarker)) << "the replay did not reach its second batch";
+    ASSERT_TRUE(child.StartSelf("C355ReplayChild.Run", {{kEnvHome, Library().GetHome()}, {kEnvMarker, strMarker}}));
+    ASSERT_TRUE(stopped.Wait(60000)) << "the replay did not reach its second batch";
     child.Kill();
 
     // The log opens with a bracket, then each record is an append and its

@@ -8,18 +8,14 @@
 #include "VUMAX32/LLoanhis.h"
 #include "testing/ChildProcess.h"
 #include "testing/Library.h"
+#include "testing/RecordingProgress.h"
 #include "win/Path.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
@@ -28,29 +24,6 @@ namespace
 {
 constexpr const char* kEnvHome = "KEL623_CHILD_HOME";
 constexpr const char* kEnvMarker = "KEL623_CHILD_MARKER";
-
-class CStepProgress : public IProgress
-{
-public:
-    void SetRange(long nTotal, int) override { m_nTotal = nTotal; }
-    void SetStep(long nSize, int) override { m_nStepSize = nSize; }
-    void SetCaption(const char* psz, int) override { m_strCaption = psz ? psz : ""; }
-    void Step(long n, int) override
-    {
-        m_nSteps += n;
-        if (m_fnOnStep)
-            m_fnOnStep(m_nSteps);
-    }
-    void Reset(int) override { ++m_nEnds; }
-    void Init(int) override {}
-
-    long m_nTotal = -1;
-    long m_nStepSize = 0;
-    long m_nSteps = 0;
-    int m_nEnds = 0;
-    std::string m_strCaption;
-    std::function<void(long)> m_fnOnStep;
-};
 
 long AddHistory(const char* pszBarcode, const char* pszBrlk)
 {
@@ -103,7 +76,7 @@ TEST_F(C623ComponentTest, ProgressAdvancesEveryHundredRecords)
 {
     for (int i = 0; i < 250; ++i)
         AddHistory("X", "K");
-    CStepProgress progress;
+    CRecordingProgress progress;
     std::vector<long> aAt;
     EXPECT_EQ(Upgrade(&progress), 1);
     EXPECT_EQ(progress.m_nTotal, 250);
@@ -117,7 +90,7 @@ TEST_F(C623ComponentTest, ProgressAdvancesEveryHundredRecords)
     history.MustUse(3, 1);
     history.Zap();
     history.Close();
-    CStepProgress empty;
+    CRecordingProgress empty;
     EXPECT_EQ(Upgrade(&empty), 1);
     EXPECT_EQ(empty.m_nSteps, 0);
     EXPECT_EQ(empty.m_nEnds, 1);
@@ -137,7 +110,7 @@ TEST_F(C623ComponentTest, CancelledHalfWayKeepsWholeBatchesAndTheNextRunComplete
         AddHistory("X", "");
     SetBatchWritesForTest(50);
     C623Component upgrade;
-    CStepProgress progress;
+    CRecordingProgress progress;
     progress.m_fnOnStep = [&](long nStep) {
         if (nStep == 1)
             upgrade.Abort();
@@ -162,13 +135,10 @@ TEST(C623UpgradeChild, Run)
     CPath::SetHome(pszHome);
     const std::string strMarker = std::getenv(kEnvMarker);
     SetBatchWritesForTest(50);
-    CStepProgress progress;
+    CRecordingProgress progress;
     progress.m_fnOnStep = [&](long) {
-        std::ofstream(strMarker) << "stopped\n";
-        char c;
-        while (read(STDIN_FILENO, &c, 1) > 0)
-        {
-        }
+        CChildSignal::Raise(strMarker);
+        CChildProcess::StayUntilReleased();
     };
     (void)Upgrade(&progress);
     std::_Exit(0);
@@ -178,15 +148,12 @@ TEST_F(C623ComponentTest, KilledHalfWayKeepsWholeBatchesAndTheNextRunCompletes)
 {
     for (int i = 0; i < 250; ++i)
         AddHistory("X", "");
-    const std::string strMarker = Library().GetHome() + "/stopped";
+    CChildSignal stopped(Library().GetHome() + "/stopped.fifo");
+    ASSERT_TRUE(stopped.IsReady());
+    const std::string& strMarker = stopped.GetPath();
     CChildProcess child;
-    ASSERT_TRUE(child.Start(CChildProcess::Self(),
-                            {CChildProcess::Self(), "--gtest_filter=C623UpgradeChild.Run", "--gtest_brief=1"},
-                            {{kEnvHome, Library().GetHome()}, {kEnvMarker, strMarker}}, true));
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!std::filesystem::exists(strMarker) && std::chrono::steady_clock::now() < until && child.IsRunning())
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(std::filesystem::exists(strMarker)) << "the upgrade did not reach record 100";
+    ASSERT_TRUE(child.StartSelf("C623UpgradeChild.Run", {{kEnvHome, Library().GetHome()}, {kEnvMarker, strMarker}}));
+    ASSERT_TRUE(stopped.Wait(60000)) << "the upgrade did not reach record 100";
     child.Kill();
     const std::vector<std::string> aKeys = Keys();
     EXPECT_EQ(aKeys[49], "ZZ00050");

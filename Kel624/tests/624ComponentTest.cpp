@@ -8,47 +8,20 @@
 #include "VUMAX32/LLoanhis.h"
 #include "testing/ChildProcess.h"
 #include "testing/Library.h"
+#include "testing/RecordingProgress.h"
 #include "win/Path.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
 constexpr const char* kEnvHome = "KEL624_CHILD_HOME";
 constexpr const char* kEnvMarker = "KEL624_CHILD_MARKER";
-
-class CStepProgress : public IProgress
-{
-public:
-    void SetRange(long nTotal, int) override { m_nTotal = nTotal; }
-    void SetStep(long nSize, int) override { m_nStepSize = nSize; }
-    void SetCaption(const char* psz, int) override { m_strCaption = psz ? psz : ""; }
-    void Step(long n, int) override
-    {
-        m_nSteps += n;
-        if (m_fnOnStep)
-            m_fnOnStep(m_nSteps);
-    }
-    void Reset(int) override { ++m_nEnds; }
-    void Init(int) override {}
-
-    long m_nTotal = -1;
-    long m_nStepSize = 0;
-    long m_nSteps = 0;
-    int m_nEnds = 0;
-    std::string m_strCaption;
-    std::function<void(long)> m_fnOnStep;
-};
 
 const CText kDue = CLibraryBuilder::Day(10, 3, 2027);
 const CText kSent = CLibraryBuilder::Day(1, 3, 2027);
@@ -103,13 +76,13 @@ TEST_F(C624ComponentTest, FillsEmptySentAndActualDatesOfRecordsNeverRenewed)
 
 TEST_F(C624ComponentTest, ProgressAdvancesEveryHundredRecordsAndEndsOnAnEmptyHistory)
 {
-    CStepProgress empty;
+    CRecordingProgress empty;
     EXPECT_EQ(Fix(&empty), 1);
     EXPECT_EQ(empty.m_nTotal, 0);
     EXPECT_EQ(empty.m_nEnds, 1);
     for (int i = 0; i < 250; ++i)
         AddHistory(kSent, kSent, "");
-    CStepProgress progress;
+    CRecordingProgress progress;
     EXPECT_EQ(Fix(&progress), 1);
     EXPECT_EQ(progress.m_nTotal, 250);
     EXPECT_EQ(progress.m_nStepSize, 100);
@@ -132,7 +105,7 @@ TEST_F(C624ComponentTest, CancelledHalfWayKeepsWholeBatchesAndTheNextRunComplete
         AddHistory("", "", "");
     SetBatchWritesForTest(50);
     C624Component fix;
-    CStepProgress progress;
+    CRecordingProgress progress;
     progress.m_fnOnStep = [&](long nStep) {
         if (nStep == 1)
             fix.Abort();
@@ -157,13 +130,10 @@ TEST(C624FixChild, Run)
     CPath::SetHome(pszHome);
     const std::string strMarker = std::getenv(kEnvMarker);
     SetBatchWritesForTest(50);
-    CStepProgress progress;
+    CRecordingProgress progress;
     progress.m_fnOnStep = [&](long) {
-        std::ofstream(strMarker) << "stopped\n";
-        char c;
-        while (read(STDIN_FILENO, &c, 1) > 0)
-        {
-        }
+        CChildSignal::Raise(strMarker);
+        CChildProcess::StayUntilReleased();
     };
     (void)Fix(&progress);
     std::_Exit(0);
@@ -173,15 +143,12 @@ TEST_F(C624ComponentTest, KilledHalfWayKeepsWholeBatchesAndTheNextRunCompletes)
 {
     for (int i = 0; i < 250; ++i)
         AddHistory("", "", "");
-    const std::string strMarker = Library().GetHome() + "/stopped";
+    CChildSignal stopped(Library().GetHome() + "/stopped.fifo");
+    ASSERT_TRUE(stopped.IsReady());
+    const std::string& strMarker = stopped.GetPath();
     CChildProcess child;
-    ASSERT_TRUE(child.Start(CChildProcess::Self(),
-                            {CChildProcess::Self(), "--gtest_filter=C624FixChild.Run", "--gtest_brief=1"},
-                            {{kEnvHome, Library().GetHome()}, {kEnvMarker, strMarker}}, true));
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!std::filesystem::exists(strMarker) && std::chrono::steady_clock::now() < until && child.IsRunning())
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(std::filesystem::exists(strMarker)) << "the fix did not reach record 100";
+    ASSERT_TRUE(child.StartSelf("C624FixChild.Run", {{kEnvHome, Library().GetHome()}, {kEnvMarker, strMarker}}));
+    ASSERT_TRUE(stopped.Wait(60000)) << "the fix did not reach record 100";
     child.Kill();
     const std::vector<std::string> aDates = Dates();
     EXPECT_EQ(aDates[49], kDue.str() + " " + kDue.str());

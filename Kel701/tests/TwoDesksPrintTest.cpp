@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -121,10 +120,7 @@ TEST(C701Desk, Run)
                 strTable = (pTable->GetPath() + "LFV_701.D").str();
         }
         std::ofstream(Env(kEnvReport)) << (strTable.empty() ? "E" : strTable) << "\n" << std::flush;
-        char c = 0;
-        while (::read(STDIN_FILENO, &c, 1) > 0)
-        {
-        }
+        CChildProcess::StayUntilReleased();
     }
     std::fflush(nullptr);
     std::_Exit(0);

@@ -6,7 +6,7 @@
 #include "desk/LoanDetail.h"
 #include "desk/ReturnDetail.h"
 
-#include "LocaleTextFile.h"
+#include "QORDB32/FieldOrderFile.h"
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
@@ -504,17 +504,7 @@ bool CCirculationHelper::DeleteTempItem(CDBViewOuter* pView)
 CText CCirculationHelper::ReadFieldOrder()
 {
     WaitUnlocked();
-    CLocaleTextFile file(kFieldOrderFile, CLocaleTextFile::modeRead | CLocaleTextFile::shareDenyWrite, 0);
-    auto nLength = static_cast<unsigned>(file.GetLength());
-    std::vector<char> buffer(nLength);
-    unsigned nRead = nLength ? file.ReadBytes(buffer.data(), nLength) : 0;
-    file.Close();
-    std::string str(buffer.data(), nRead);
-    // The text ends at the first zero byte.
-    size_t nZero = str.find('\0');
-    if (nZero != std::string::npos)
-        str.resize(nZero);
-    return CText(str);
+    return CFieldOrderFile::Read();
 }
 
 void CCirculationHelper::ClearStocktake(const char* pszBarcode)

@@ -120,9 +120,6 @@ public:
     CDate SetStatusDate(const CDate& d);
     CDate GetStatusDate() const;
 
-    // The field order file the borrower file load writes.
-    static constexpr const char* kFieldOrderFile = ".\\LZEMAR\\UDBORROW.WEP";
-
 private:
     // Reads the status of the copy the copy view stands on into the cache
     // and corrects the record; see the file header.

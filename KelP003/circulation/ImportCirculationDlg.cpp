@@ -15,6 +15,7 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/Icon.h"
+#include "win/TextUnicode.h"
 #include "QORDB32/LDueDate.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
@@ -154,22 +155,6 @@ CImportCirculationDlg::~CImportCirculationDlg()
             (void)m_pErrors->EraseTable();
         m_pErrors.reset();
     }
-}
-
-bool CImportCirculationDlg::IsTextUnicode(const void* pBytes, std::size_t nCount)
-{
-    const auto* p = static_cast<const unsigned char*>(pBytes);
-    if (!p || nCount < 2)
-        return false;
-    if (p[0] == 0xFF && p[1] == 0xFE)
-        return true;
-    if (nCount % 2 != 0)
-        return false;
-    std::size_t nZero = 0;
-    for (std::size_t i = 1; i < nCount; i += 2)
-        if (p[i] == 0)
-            ++nZero;
-    return nZero * 2 > nCount / 2;
 }
 
 void CImportCirculationDlg::DoDataExchange(CDataExchange* pDX)

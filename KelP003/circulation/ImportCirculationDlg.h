@@ -95,11 +95,6 @@ public:
     CImportCirculationDlg(CWnd* pParent = nullptr, CPermission* pPermission = nullptr);
     ~CImportCirculationDlg() override;
 
-    // The encoding test of a transaction file's first bytes: UTF-16LE when
-    // they begin with FF FE, or when their count is even and most bytes at
-    // odd offsets (from 0) are zero.
-    static bool IsTextUnicode(const void* pBytes, std::size_t nCount);
-
     // ---- the run and the transactions (see the file header) ----
     virtual void UpdateProcessButton();
     virtual bool ReadNextLine();

@@ -41,7 +41,6 @@
 
 #include <fcntl.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -147,8 +146,14 @@ void RunDesk(int nDesk, int nOperations, unsigned nSeed, const CReport& report)
         }
         else if (desk.Lend(strItem, strWhy))
         {
+            // Another desk may return a shared copy (and lend it again)
+            // between this loan and the look-up: then this desk cannot name
+            // the loan's record, and the history check alone covers it.
             const long nNew = LoanOf(strItem, strBorrower);
-            report.Line("L " + std::to_string(nNew) + " " + strItem + " " + strBorrower);
+            if (nNew > 0 && strBorrower == DeskBorrower(nDesk))
+                report.Line("L " + std::to_string(nNew) + " " + strItem + " " + strBorrower);
+            else
+                report.Line("T " + strItem);
         }
         else
             report.Line("l " + strItem + " " + strWhy);
@@ -364,10 +369,7 @@ TEST(CirculationDeskChild, Run)
         // Holds the library for writing until its input ends.
         CDBTransaction transaction("hold the library");
         report.Line("S");
-        char c;
-        while (read(STDIN_FILENO, &c, 1) > 0)
-        {
-        }
+        CChildProcess::StayUntilReleased();
     }
     else
         RunDesk(nDesk, std::atoi(Env(kEnvOps).c_str()), static_cast<unsigned>(std::atol(Env(kEnvSeed).c_str())), report);

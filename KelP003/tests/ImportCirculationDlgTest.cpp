@@ -14,6 +14,7 @@
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LCalendr.h"
 #include "win/FileDialog.h"
+#include "win/TextUnicode.h"
 #include "win/TimerClock.h"
 
 #include <filesystem>
@@ -109,27 +110,6 @@ TEST_F(ImportCirculationDlgTest, ComponentHasItsMenuEntryAndMakesTheDialog)
     });
     p->UpdateState(nullptr);
     EXPECT_TRUE(p->Do(true)) << p->GetReason().str();
-}
-
-TEST_F(ImportCirculationDlgTest, IsTextUnicodeLooksAtTheMarkAndTheOddBytes)
-{
-    const struct
-    {
-        std::string strBytes;
-        bool bUnicode;
-    } aCases[] = {
-        {std::string("\xFF\xFE", 2), true},
-        {std::string("\xFF\xFE" "A", 3), true},   // the mark decides, whatever the length
-        {Utf16("LOAN\r\nB1", false), true},
-        {Utf16("LOAN\r\nB1", false) + "x", false}, // odd length without the mark
-        {"LOAN\r\nB1\r\n", false},
-        {std::string("A\0B\0CD", 6), true},        // two of three odd bytes are zero
-        {std::string("A\0BCDE", 6), false},        // one of three
-        {"", false},
-    };
-    for (const auto& c : aCases)
-        EXPECT_EQ(CImportCirculationDlg::IsTextUnicode(c.strBytes.data(), c.strBytes.size()), c.bUnicode)
-            << "bytes of length " << c.strBytes.size();
 }
 
 TEST_F(ImportCirculationDlgTest, RefusedRunsSayWhyAndLeaveADialogThatCloses)
@@ -548,7 +528,7 @@ TEST_F(ImportCirculationDlgTest, AnyBytesEndInRowsOrIgnoredTokensNeverInACrash)
             }
             break;
         }
-        if (CImportCirculationDlg::IsTextUnicode(strBytes.data(), std::min<std::size_t>(strBytes.size(), 1024)) !=
+        if (IsTextUnicode(strBytes.data(), std::min<std::size_t>(strBytes.size(), 1024)) !=
             bUtf16Setting)
             m_user.AnswerMessageBox(IDYES);
         ASSERT_TRUE(RunFile(strBytes, std::to_string(1 + random() % 3).c_str(), std::to_string(1 + random() % 3).c_str()))

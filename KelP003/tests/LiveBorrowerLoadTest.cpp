@@ -131,7 +131,7 @@ TEST_F(LiveBorrowerLoadTest, UserDefinedSourceNeedsTheFieldOrder)
     fs::path order = fs::path(Library().GetDataDirectory()) / "UDBORROW.WEP";
     Write(m_live / "U1.csv", "U1,Jones,Bob\n");
 
-    Write(order, "\nBARCODE,SURNAME,GIVENNAME\n");
+    Write(order, "\r\nBARCODE;SURNAME;GIVENNAME;");
     try
     {
         (void)m_helper.FindBorrower("U1", CCirculationHelper::MODE_LOANS, nullptr);
@@ -144,7 +144,7 @@ TEST_F(LiveBorrowerLoadTest, UserDefinedSourceNeedsTheFieldOrder)
     }
     EXPECT_EQ(Borrower("U1", "SURNAME"), "(none)");
 
-    Write(order, "BARCODE,SURNAME,GIVENNAME\nsecond line\n");
+    Write(order, "BARCODE;SURNAME;GIVENNAME;\r\nEMAIL;");
     EXPECT_EQ(m_helper.FindBorrower("U1", CCirculationHelper::MODE_LOANS, nullptr), 1);
     EXPECT_EQ(Borrower("U1", "SURNAME"), "Jones");
     EXPECT_EQ(Borrower("U1", "GIVENNAME"), "Bob");

@@ -39,9 +39,11 @@ struct SLocale
 {
     long nValue; // locale identifier; -1 UTF-16 text
     UINT nTextID;
+    const char* pszAbbreviation; // code format 3
 };
 constexpr SLocale s_aLocales[] = {
-    {-1, 9150}, {0x409, 9151}, {0x809, 9152}, {0xC09, 9153}, {0x1409, 9154}, {0x804, 9155}, {0x404, 9156},
+    {-1, 9150, "UNICODE"}, {0x409, 9151, "ENU"},  {0x809, 9152, "ENG"}, {0xC09, 9153, "ENA"},
+    {0x1409, 9154, "ENZ"}, {0x804, 9155, "CHS"}, {0x404, 9156, "CHT"},
 };
 
 template <std::size_t N>
@@ -338,6 +340,17 @@ long CLocaleCombo::GetValue() const
 {
     const CText strCode = GetCode();
     return strCode.IsEmpty() ? 0 : strCode.AsLong();
+}
+
+CText CLocaleCombo::GetCodeText(int nFormat) const
+{
+    const CText strCode = GetCode();
+    if (strCode.IsEmpty() || nFormat != 3)
+        return strCode;
+    for (const SLocale& locale : s_aLocales)
+        if (locale.nValue == strCode.AsLong())
+            return locale.pszAbbreviation;
+    return strCode;
 }
 
 CText CLocaleCombo::GetEntryText(long nValue)

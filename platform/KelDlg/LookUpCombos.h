@@ -301,6 +301,10 @@ public:
     long GetValue() const;
     // The entry text of a value; empty for a value not listed.
     static CText GetEntryText(long nValue);
+    // The selected locale's code as text in a format: 3 its three-letter
+    // language abbreviation ("ENU", "ENG"; "UNICODE" for UTF-16 text),
+    // any other format the value as decimal text. Empty without a selection.
+    CText GetCodeText(int nFormat) const;
 
 protected:
     void FillFixed() override;

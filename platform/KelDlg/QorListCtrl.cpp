@@ -8,7 +8,11 @@
 #include "QORDB32/Date.h"
 #include "QORDB32/internal/dlg/DlgNative_p.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -17,6 +21,9 @@
 
 namespace
 {
+
+// The object name of the in-place editor while its edit lasts.
+const char* const kEditorName = "kelLabelEditor";
 
 QTreeWidget* TreeOf(CNativeCtrl* pNative)
 {
@@ -305,9 +312,138 @@ int CQorListCtrl::RowOfData(LPARAM nData) const
 
 // ---- The widget -------------------------------------------------------------------------
 
+// ---- Redrawing ---------------------------------------------------------------------------
+
+void CQorListCtrl::SetRedraw(BOOL bRedraw)
+{
+    if (!bRedraw)
+    {
+        ++m_nNoRedraw;
+        return;
+    }
+    if (m_nNoRedraw > 0 && --m_nNoRedraw == 0 && m_bSyncPending)
+        SyncToWidget();
+}
+
+// ---- In-place editing ----------------------------------------------------------------------
+
+CListLabelEdit* CQorListCtrl::EditLabel(int nItem)
+{
+    if (m_nEditItem >= 0)
+        EndLabelEdit(false);
+    if (nItem < 0 || nItem >= GetItemCount())
+        return nullptr;
+    m_nEditItem = nItem;
+    m_edit.SetWindowText(GetItemText(nItem, 0).c_str());
+    m_edit.SetModify(FALSE);
+    if (CWnd* pParent = GetParent(); pParent && GetSafeHwnd())
+    {
+        NMLVDISPINFO nm;
+        nm.hdr.hwndFrom = GetSafeHwnd();
+        nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+        nm.hdr.code = LVN_BEGINLABELEDIT;
+        nm.item.iItem = nItem;
+        const CText strText = GetItemText(nItem, 0);
+        nm.item.pszText = strText.c_str();
+        nm.item.lParam = static_cast<LPARAM>(m_vecRows[nItem].nData);
+        if (pParent->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm)) != 0)
+        {
+            m_nEditItem = -1;
+            return nullptr;
+        }
+    }
+    // The parent may have changed the rows (the row's own text) meanwhile.
+    if (m_nEditItem < 0 || m_nEditItem >= GetItemCount())
+    {
+        m_nEditItem = -1;
+        return nullptr;
+    }
+    ShowEditor();
+    return &m_edit;
+}
+
+bool CQorListCtrl::EndLabelEdit(bool bCancel)
+{
+    const int nItem = m_nEditItem;
+    if (nItem < 0)
+        return false;
+    m_nEditItem = -1;
+    if (nItem >= GetItemCount())
+    {
+        SyncToWidget();
+        return false;
+    }
+    const bool bNewText = !bCancel && m_edit.GetModify();
+    const CText strText = m_edit.GetWindowTextString();
+    LRESULT nAccept = bNewText ? 1 : 0;
+    if (CWnd* pParent = GetParent(); pParent && GetSafeHwnd())
+    {
+        NMLVDISPINFO nm;
+        nm.hdr.hwndFrom = GetSafeHwnd();
+        nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+        nm.hdr.code = LVN_ENDLABELEDIT;
+        nm.item.iItem = nItem;
+        nm.item.pszText = bNewText ? strText.c_str() : nullptr;
+        nm.item.lParam = static_cast<LPARAM>(m_vecRows[nItem].nData);
+        nAccept = pParent->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    }
+    const bool bChanged = bNewText && nAccept != 0 && nItem < GetItemCount();
+    if (bChanged)
+        m_vecRows[nItem].vecTexts[0] = strText;
+    // The editor may be the sender of the signal that ended the edit: it
+    // goes once control is back in the event loop.
+    if (QTreeWidget* pTree = TreeOf(GetNative()))
+        if (auto* pEditor = pTree->findChild<QLineEdit*>(kEditorName))
+        {
+            pEditor->setObjectName(QString());
+            pEditor->hide();
+            pEditor->deleteLater();
+        }
+    // The editor goes: the rows as they stand now.
+    SyncToWidget();
+    return bChanged;
+}
+
+void CQorListCtrl::ShowEditor()
+{
+    QTreeWidget* pTree = TreeOf(GetNative());
+    if (!pTree || m_nEditItem < 0 || m_nEditItem >= pTree->topLevelItemCount())
+        return;
+    auto* pEditor = new QLineEdit(QString::fromUtf8(m_edit.GetWindowTextString().c_str()), pTree);
+    pEditor->setObjectName(kEditorName);
+    // What the user types is the edit box's text, and marks it modified.
+    QObject::connect(pEditor, &QLineEdit::textEdited, pEditor, [this](const QString& str) {
+        m_edit.SetWindowText(str.toUtf8().constData());
+        m_edit.SetModify(TRUE);
+    });
+    QObject::connect(pEditor, &QLineEdit::returnPressed, pEditor, [this]() { EndLabelEdit(false); });
+    struct CEscFilter : QObject
+    {
+        CQorListCtrl* pList;
+        explicit CEscFilter(CQorListCtrl* p, QObject* pParent) : QObject(pParent), pList(p) {}
+        bool eventFilter(QObject*, QEvent* pEvent) override
+        {
+            if (pEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(pEvent)->key() == Qt::Key_Escape)
+            {
+                pList->EndLabelEdit(true);
+                return true;
+            }
+            if (pEvent->type() == QEvent::FocusOut && pList->GetEditItem() >= 0)
+                pList->EndLabelEdit(false);
+            return false;
+        }
+    };
+    pEditor->installEventFilter(new CEscFilter(this, pEditor));
+    pTree->setItemWidget(pTree->topLevelItem(m_nEditItem), 0, pEditor);
+    pEditor->selectAll();
+    pEditor->setFocus();
+}
+
 void CQorListCtrl::OnAttached()
 {
     SyncToWidget();
+    if (GetNative() && (GetNative()->dwStyle & LVS_EDITLABELS))
+        m_bEditLabels = true;
     // Once per widget: the header tells whichever control is bound to it.
     CNativeCtrl* pNative = GetNative();
     QTreeWidget* pTree = TreeOf(pNative);
@@ -319,6 +455,13 @@ void CQorListCtrl::OnAttached()
             if (auto* pList = dynamic_cast<CQorListCtrl*>(pNative->pOwner))
                 pList->ClickColumn(nCol);
         });
+        // A double click on a row begins an in-place edit of its label.
+        pTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        QObject::connect(pTree, &QTreeWidget::itemDoubleClicked, pTree, [pNative, pTree](QTreeWidgetItem* pItem, int) {
+            auto* pList = dynamic_cast<CQorListCtrl*>(pNative->pOwner);
+            if (pList && pList->GetEditLabels() && pItem)
+                pList->EditLabel(pTree->indexOfTopLevelItem(pItem));
+        });
     }
 }
 
@@ -327,6 +470,12 @@ void CQorListCtrl::SyncToWidget()
     QTreeWidget* pTree = TreeOf(GetNative());
     if (!pTree)
         return;
+    if (m_nNoRedraw > 0)
+    {
+        m_bSyncPending = true;
+        return;
+    }
+    m_bSyncPending = false;
     m_bSyncing = true;
     const int nColumns = std::max(1, GetColumnCount());
     pTree->setColumnCount(nColumns);

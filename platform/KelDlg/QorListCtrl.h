@@ -44,7 +44,30 @@ struct NMLISTVIEW
     LPARAM lParam = 0;  // the row's item data
 };
 
+// In-place editing of column 0 (a list with LVS_EDITLABELS, or SetEditLabels):
+// LVN_BEGINLABELEDIT when an edit begins (a nonzero answer refuses it; the
+// parent may set the edit box's text and mark it modified through
+// GetEditControl), LVN_ENDLABELEDIT when it ends, item.pszText the new text,
+// or null when it was cancelled or the edit box was not modified; a nonzero
+// answer lets the list show the new text, zero refuses it.
+struct LVITEM
+{
+    UINT mask = 0;
+    int iItem = -1;
+    int iSubItem = 0;
+    const char* pszText = nullptr;
+    LPARAM lParam = 0;  // the row's item data
+};
+
+struct NMLVDISPINFO
+{
+    NMHDR hdr;
+    LVITEM item;
+};
+
 constexpr UINT LVN_ITEMCHANGED = static_cast<UINT>(-101);
+constexpr UINT LVN_BEGINLABELEDIT = static_cast<UINT>(-175);
+constexpr UINT LVN_ENDLABELEDIT = static_cast<UINT>(-176);
 constexpr UINT LVN_COLUMNCLICK = static_cast<UINT>(-108);
 constexpr UINT LVIS_SELECTED = 0x0002;
 constexpr UINT LVIF_STATE = 0x0008;
@@ -52,6 +75,17 @@ constexpr UINT LVIF_STATE = 0x0008;
 // lParam1, lParam2: the item data of two rows; lParamSort: what SortItems was
 // given. Negative: the first row goes first.
 using PFNLVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+
+// The edit box of an in-place edit: its text and whether it was modified.
+class CListLabelEdit : public CEdit
+{
+public:
+    void SetModify(BOOL bModified = TRUE) { m_bModified = bModified != FALSE; }
+    BOOL GetModify() const { return m_bModified ? TRUE : FALSE; }
+
+private:
+    bool m_bModified = false;
+};
 
 class CQorListCtrl : public CCtrlWnd
 {
@@ -110,6 +144,29 @@ public:
     // rows as they were when it began.
     int RowOfData(LPARAM nData) const;
 
+    // ---- Redrawing --------------------------------------------------------------
+    // FALSE holds the widget as it is while many rows change (WM_SETREDRAW);
+    // TRUE shows the rows again. Counted.
+    void SetRedraw(BOOL bRedraw = TRUE);
+
+    // ---- In-place editing of column 0 ------------------------------------------
+    // On for a list whose template has LVS_EDITLABELS; a double click on a
+    // row begins an edit there.
+    void SetEditLabels(bool bOn) { m_bEditLabels = bOn; }
+    bool GetEditLabels() const { return m_bEditLabels; }
+    // Begins editing row nItem's column 0: the edit box holds the row's text,
+    // unmodified, and the parent is told (LVN_BEGINLABELEDIT). Answers the
+    // edit box, or null when the parent refused or there is no such row.
+    CListLabelEdit* EditLabel(int nItem);
+    // The edit box of the edit under way, null when none is.
+    CListLabelEdit* GetEditControl() { return m_nEditItem >= 0 ? &m_edit : nullptr; }
+    int GetEditItem() const { return m_nEditItem; }
+    // Ends the edit under way as the user does: bCancel as Esc does, else as
+    // Enter (the edit box's text, when modified) - LVN_ENDLABELEDIT, and the
+    // row shows the new text only when the parent accepted it. Answers
+    // whether the row's text changed.
+    bool EndLabelEdit(bool bCancel);
+
     // A click on column nCol's heading: sends LVN_COLUMNCLICK to the parent.
     // The widget's header calls it; so may code that acts for the user.
     void ClickColumn(int nCol);
@@ -137,6 +194,15 @@ private:
     void ApplySelection(const std::vector<bool>& vecSelected);
     void NotifyItemChanged(int nItem, bool bWasSelected, bool bSelected);
 
+    // The widget's editor of row m_nEditItem.
+    void ShowEditor();
+    void NotifyEditEnded();
+
+    CListLabelEdit m_edit;
+    int m_nEditItem = -1;      // the row being edited, -1 when none
+    bool m_bEditLabels = false;
+    int m_nNoRedraw = 0;       // SetRedraw(FALSE) calls outstanding
+    bool m_bSyncPending = false;
     std::vector<CText> m_vecHeadings;
     std::vector<int> m_vecWidths;
     std::vector<SRow> m_vecRows;

@@ -55,6 +55,7 @@ void CDBTransaction::Begin(std::shared_ptr<CConnection> p, const std::string& st
     c.BeginWrite(strWho);
     c.nTxDepth = 1;
     c.bTxAborted = false;
+    c.bTxLayoutChanged = false;
     c.aParticipants.clear();
     m_pConnection = std::move(p);
 }
@@ -83,6 +84,12 @@ void CDBTransaction::RollBack()
     CConnection& c = *m_pConnection;
     c.RollbackWrite();
     c.bTxAborted = true;
+    // A table replaced inside is back as it was: layouts read since are stale.
+    if (c.bTxLayoutChanged)
+    {
+        c.bTxLayoutChanged = false;
+        CConnection::LayoutChangedEverywhere();
+    }
     std::vector<qordb::STxParticipant> aParticipants = std::move(c.aParticipants);
     c.aParticipants.clear();
     for (const qordb::STxParticipant& part : aParticipants)

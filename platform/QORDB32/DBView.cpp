@@ -1288,9 +1288,13 @@ static void WritePending(SViewState& s)
     }
     if (Logging(s))
     {
+        const SRecord& orig = s.Orig();
         for (size_t i = 0; i < s.pFile->Schema().aFields.size(); ++i)
         {
-            const std::string strOld = LogValue(s, s.Orig(), i), strNew = LogValue(s, s.rec, i);
+            // A value as it was shows as it was: only a changed one is formatted.
+            if (orig.aText[i] == s.rec.aText[i] && orig.aNumber[i] == s.rec.aNumber[i])
+                continue;
+            const std::string strOld = LogValue(s, orig, i), strNew = LogValue(s, s.rec, i);
             if (strOld != strNew)
                 aEntries.push_back({'E', s.rec.nRecNo, s.pFile->Schema().aFields[i].strName, strOld, strNew});
         }
@@ -1818,7 +1822,9 @@ int CDBView::Lock(int, long nRecord)
     s.setRecordLocks.insert(nRecord);
     // What was read before the lock may be old: another workstation may have
     // changed or deleted the record meanwhile. Read it again.
-    if (s.bOnRecord && s.rec.nRecNo == nRecord && !s.bDirty)
+    // A record read since the last commit anywhere and the last write of
+    // this connection (inside a batch's transaction, say) is as stored.
+    if (s.bOnRecord && s.rec.nRecNo == nRecord && !s.bDirty && !s.pFile->RecordStands(s.rec))
     {
         qordb::CReadTransaction read(*s.pFile);
         SRecord r;

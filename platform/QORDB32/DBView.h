@@ -426,4 +426,20 @@ public:
     // indexes. False, with what is wrong in strProblem, when it fails or
     // cannot run; a table the library has not made yet passes.
     static bool CheckTable(const char* pszTable, CText& strProblem);
+
+    // Whether the library holds a table of this name (with or without
+    // extension or path; case ignored). Never creates one.
+    [[nodiscard]] static bool TableExists(const char* pszTable);
+    // The names (upper case, without extension) of the library's tables
+    // that begin with pszPrefix (case ignored), sorted.
+    [[nodiscard]] static std::vector<CText> FindTables(const char* pszPrefix);
+    // Puts a copy of table pszFrom in the library under the name pszTo,
+    // replacing a table of that name: layout, indexes, every record with
+    // its record number (deleted ones too) and the numbering. One write:
+    // it joins the thread's open CDBTransaction (then stands or falls with
+    // it), else is one transaction of its own; other workstations' writes
+    // are before it or after it, never partly in it. Throws CQorException
+    // when it cannot (no source, the same name, a name the library cannot
+    // give, the library busy), with nothing of it kept.
+    static void CopyTable(const char* pszFrom, const char* pszTo);
 };

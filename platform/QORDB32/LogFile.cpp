@@ -4,6 +4,7 @@
 #include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/TableFile.h"
 
+#include <algorithm>
 #include <mutex>
 #include <strings.h>
 
@@ -52,7 +53,11 @@ bool CChangeLog::Open(const std::string& strDirectory)
     }
 }
 
-void CChangeLog::Close() { m_pFile.reset(); }
+void CChangeLog::Close()
+{
+    m_pFile.reset();
+    m_aRows.clear();
+}
 
 namespace
 {
@@ -100,7 +105,9 @@ void CChangeLog::Write(const std::string& strTable, const std::vector<SEntry>& a
               nData = schema.FindField("DATA");
     const size_t nWidth = static_cast<size_t>(schema.aFields[static_cast<size_t>(nData)].nWidth);
 
-    qordb::CWriteScope tx(*m_pFile, "write the change log");
+    // Every record of the change in one go; the buffers of the last
+    // change are used again.
+    size_t nRows = 0;
     for (const SEntry& e : aEntries)
     {
         std::string strData;
@@ -112,22 +119,27 @@ void CChangeLog::Write(const std::string& strTable, const std::vector<SEntry>& a
         size_t nPos = 0;
         do
         {
-            qordb::SRecord rec = m_pFile->Blank();
-            auto setText = [&](int nAt, const std::string& s) {
+            if (m_aRows.size() <= nRows)
+                m_aRows.push_back(m_pFile->Blank());
+            qordb::SRecord& rec = m_aRows[nRows++];
+            auto setText = [&](int nAt, const char* p, size_t n) {
                 std::string& t = rec.aText[static_cast<size_t>(nAt)];
-                t = s;
+                t.assign(p, n);
                 t.resize(static_cast<size_t>(schema.aFields[static_cast<size_t>(nAt)].nWidth), ' ');
             };
-            setText(nType, bFirst ? std::string(1, e.cType) : std::string(" "));
+            const char cType = bFirst ? e.cType : ' ';
+            setText(nType, &cType, 1);
             rec.aNumber[static_cast<size_t>(nRecNo)] = static_cast<double>(e.nRecNo);
-            setText(nName, strName);
+            setText(nName, strName.data(), strName.size());
             rec.aNumber[static_cast<size_t>(nOperator)] = dOperator;
-            setText(nField, e.strField);
-            setText(nData, strData.substr(nPos, nWidth));
-            m_pFile->Insert(rec);
+            setText(nField, e.strField.data(), e.strField.size());
+            setText(nData, strData.data() + std::min(nPos, strData.size()),
+                    std::min(nWidth, strData.size() - std::min(nPos, strData.size())));
             nPos += nWidth;
             bFirst = false;
         } while (nPos < strData.size());
     }
+    qordb::CWriteScope tx(*m_pFile, "write the change log");
+    m_pFile->InsertMany(m_aRows, nRows);
     tx.Commit();
 }

@@ -34,6 +34,7 @@
 
 namespace qordb {
 class CTableFile;
+struct SRecord;
 }
 
 class CChangeLog
@@ -80,4 +81,5 @@ public:
 
 private:
     std::unique_ptr<qordb::CTableFile> m_pFile;
+    std::vector<qordb::SRecord> m_aRows;  // the records of the last Write, kept for their buffers
 };

@@ -2,6 +2,8 @@
 // the translation table is the only shared state and has its own lock.
 #include "QORDB32/Text.h"
 
+#include "QORDB32/Language.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -87,7 +89,9 @@ CText::CText(const char* psz, int nLength)
 bool CText::LoadString(unsigned nID, const CStringTable* pTable)
 {
     const char* pszText = pTable ? pTable->Find(nID) : nullptr;
-    m_str = pszText ? pszText : "";
+    // The texts a string table gives are shown: in the current language.
+    if (!pszText || !CLanguage::Translate(pszText, m_str))
+        m_str = pszText ? pszText : "";
     return pszText != nullptr;
 }
 

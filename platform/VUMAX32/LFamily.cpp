@@ -49,23 +49,37 @@ CText CLFamily::GenerateCode(const char* pszPrefix)
     const size_t nWidth = static_cast<size_t>(GetFieldLength("FAMCODE"));
     const size_t nDigits = nWidth > strPrefix.size() ? nWidth - strPrefix.size() : 1;
     unsigned long long nHighest = 0;
-    auto consider = [&](const std::string& strCode) {
+    // Whether strCode begins with the prefix; bFull: the rest is digits of
+    // the full width.
+    auto consider = [&](const std::string& strCode, bool& bFull) {
+        bFull = false;
         if (strCode.compare(0, strPrefix.size(), strPrefix) != 0)
             return false;
         const std::string strRest = strCode.substr(strPrefix.size());
         if (!strRest.empty() && strRest.size() <= 18 &&
             std::all_of(strRest.begin(), strRest.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+        {
             nHighest = std::max(nHighest, std::stoull(strRest));
+            bFull = strRest.size() == nDigits;
+        }
         return true;
     };
+    bool bFull = false;
     if (strPrefix.empty())
     {
         for (int bOn = GoTop(); bOn; bOn = Skip(1))
-            consider(GetString("FAMCODE").str());
+            consider(GetString("FAMCODE").str(), bFull);
     }
-    else if (Seek(strPrefix.c_str()))
+    else if (SeekLast(strPrefix.c_str()))
     {
-        for (int bOn = 1; bOn && consider(GetString("FAMCODE").str()); bOn = Skip(1))
+        // Backward from the last code of the prefix, up to the first whose
+        // rest is digits of the full width (the codes this makes): every
+        // code before it in key order is below it in number too, since a
+        // rest is never wider, and a rest as wide is smaller digit by digit,
+        // while a narrower one, or one with more leading zeros, has fewer
+        // significant digits. A family is added for every borrower a load
+        // file brings: the codes of a prefix are not walked for each.
+        for (int bOn = 1; bOn && consider(GetString("FAMCODE").str(), bFull) && !bFull; bOn = Skip(-1))
         {
         }
     }

@@ -10,6 +10,7 @@
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/DlgControl.h"
+#include "QORDB32/Language.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
 #include "VUMAX32/ALock.h"
@@ -89,6 +90,15 @@ int CHost::Main(int argc, char** argv, std::ostream& out, std::ostream& err)
     // The library's settings before any component runs.
     if (!CQorControl::m_sParams.LoadL9Appl())
         err << "kel: the library settings could not be read; defaults are used\n";
+    // The texts the program shows, in the library's language.
+    try
+    {
+        CLanguage::LoadLanguage();
+    }
+    catch (const CException& e)
+    {
+        err << "kel: the translations could not be read; the texts show untranslated: " << e.what() << '\n';
+    }
     // Held until the program ends: a satellite update, which replaces
     // tables under everybody's feet, waits until no other program runs.
     if (!CALock::Hold())

@@ -1,8 +1,11 @@
 #include "host/HostWindow.h"
 
+#include "host/WebPageListener.h"
+
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/DlgControl.h"
 #include "QORDB32/Text.h"
+#include "win/SplashPipe.h"
 #include "win/User.h"
 
 #include <QApplication>
@@ -100,6 +103,9 @@ int RunHostWindow(const std::vector<CMenuEntry>& vecEntries, const char* pszStar
     }
     window.resize(800, 600);
     window.show();
+    CWebPageListener webPages;
+    (void)webPages.Listen();
+    QTimer::singleShot(0, &window, [] { (void)SendSplashClose(); }); // the launcher's splash may close
     // Start-up measurements (bench/startup): the window, painted, is what
     // they wait for; the program says so and ends as if closed.
     if (std::getenv("KEL_QUIT_WHEN_SHOWN"))

@@ -125,7 +125,11 @@ bool CMarcLoad::Parse(const std::vector<CText>& aLines, long& nLine, CText& strF
             return;
         for (size_t i = 0; i < aCopies.size(); ++i)
         {
-            SRecord whole = i + 1 < aCopies.size() ? record : std::move(record);
+            SRecord whole;
+            if (i + 1 < aCopies.size())
+                whole = record;
+            else
+                whole = std::move(record);
             whole.strBarcode = std::move(aCopies[i].strBarcode);
             whole.strStatus = std::move(aCopies[i].strStatus);
             whole.strLocation = std::move(aCopies[i].strLocation);

@@ -44,6 +44,20 @@ const SColumnName* FindColumn(const std::string& strField)
     return nullptr;
 }
 
+// The borrower table's type of a field; '\0' for a name it does not have.
+char FieldType(const std::string& strField)
+{
+    for (const SFieldDef& field : CLBorrow::Definition().aFields)
+        if (strField == field.pszName)
+            return field.cType;
+    return '\0';
+}
+
+bool IsDateField(const std::string& strField)
+{
+    return FieldType(strField) == 'D';
+}
+
 // "M" or "F" for what a file may give; empty for anything else.
 CText Sex(const CText& str)
 {
@@ -144,10 +158,77 @@ bool CBorrowerLoad389::ReadBorrower(const std::vector<CText>& aValues, long nLin
     return true;
 }
 
+bool CBorrowerLoad389::ParseRecords(const std::vector<CText>& aLines, long& nLine, CText& strFault)
+{
+    SBorrower borrower;
+    auto end = [&]() {
+        if (borrower.nLine == 0)
+            return true;
+        if (borrower.strBarcode.IsEmpty())
+        {
+            nLine = borrower.nLine;
+            strFault = "the borrower has no barcode";
+            return false;
+        }
+        m_aBorrowers.push_back(std::move(borrower));
+        borrower = SBorrower();
+        return true;
+    };
+    for (const CText& strLine : aLines)
+    {
+        ++nLine;
+        const std::string& s = strLine.str();
+        if (CText(s).AllTrim().IsEmpty())
+        {
+            if (!end())
+                return false;
+            continue;
+        }
+        const size_t nEqual = s.find('=');
+        const std::string strField = nEqual == std::string::npos ? std::string() : CText(s.substr(0, nEqual)).AllTrim().str();
+        if (strField.empty() || FieldType(strField) == '\0')
+        {
+            strFault = "the line names no borrower field";
+            return false;
+        }
+        const CText strValue = CText(s.substr(nEqual + 1)).AllTrim();
+        if (borrower.nLine == 0)
+            borrower.nLine = nLine;
+        if (IsDateField(strField) && !strValue.IsEmpty())
+        {
+            CDate date;
+            if (strValue.GetLength() != 8 || !strValue.IsDigit() || !date.Import(strValue, -1) || !date.IsValid())
+            {
+                strFault = CText(strField) + " \"" + strValue + "\" is not a date";
+                return false;
+            }
+        }
+        if (strField == "BARCODE")
+            borrower.strBarcode = CQorControl::m_sParams.Rearrange(strValue);
+        else
+        {
+            const CText strStored = strField == "SEX" ? Sex(strValue) : strValue;
+            if (!strStored.IsEmpty())
+                borrower.aFields.emplace_back(strField, strStored);
+        }
+    }
+    return end();
+}
+
 bool CBorrowerLoad389::Parse(const std::vector<CText>& aLines, long& nLine, CText& strFault)
 {
     m_aBorrowers.clear();
     nLine = 0;
+    if (m_header.GetFormat() == "RECORDS")
+    {
+        const char cType = m_header.GetBorrowerType();
+        if (!std::strchr("DFEI", cType) || cType == '\0')
+        {
+            strFault.Format("its header gives the unknown borrower type '%c'", cType);
+            return false;
+        }
+        return ParseRecords(aLines, nLine, strFault);
+    }
     if (!CheckHeader(strFault))
         return false;
     for (const CText& strLine : aLines)
@@ -177,9 +258,8 @@ bool CBorrowerLoad389::WriteRecord(long n)
         bool bSame = true;
         for (const auto& [strField, strValue] : borrower.aFields)
         {
-            const SColumnName* pColumn = FindColumn(strField);
-            const CText strStored = pColumn && pColumn->bDate ? borrowers.GetDate(strField.c_str()).DtoS()
-                                                               : borrowers.GetString(strField.c_str());
+            const CText strStored = IsDateField(strField) ? borrowers.GetDate(strField.c_str()).DtoS()
+                                                           : borrowers.GetString(strField.c_str()).AllTrim();
             bSame = bSame && strStored == strValue;
         }
         if (bSame)

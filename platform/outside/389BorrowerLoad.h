@@ -19,6 +19,13 @@
 // the header's type and loan category, without loan limits (9999 in each
 // limit category: the file carries none). Applying a file twice changes
 // nothing the second time.
+//
+// A header whose format is "RECORDS" (what the borrower file load
+// prepares) names the records form instead: lines "FIELD=value" with a
+// borrower table field name, a blank line after each borrower, BARCODE
+// required, dates YYYYMMDD; the classification is not used. A line that
+// is not "FIELD=value", names a field the borrower table does not have,
+// or gives a date that is not one refuses the file.
 #pragma once
 
 #include "outside/LoadFileApply.h"
@@ -60,6 +67,8 @@ protected:
     // One line's fields, in classification order, into a borrower. False
     // refuses the file.
     bool ReadBorrower(const std::vector<CText>& aValues, long nLine, SBorrower& borrower, CText& strFault) const;
+    // The records form: every borrower of the file. False refuses it.
+    bool ParseRecords(const std::vector<CText>& aLines, long& nLine, CText& strFault);
 
     std::vector<std::string> m_aColumns;  // table field of each column, in order
     std::vector<SBorrower> m_aBorrowers;

@@ -42,20 +42,36 @@ using CBorrowerBuffer = CBuffer<CBorrowerRecord>;
 constexpr int BORROWER_LOAD_PREPARE = 0; // turn the found file into a load file
 constexpr int BORROWER_LOAD_RECORDS = 1; // put the load file's records into the buffer
 
+// Slots in this order (the borrower file load counts them): a getter
+// beside each setter. Text setters return the previous value.
 class IBorrowerLoadSource
 {
 public:
-    // Text setters return the previous value.
-    virtual CText SetComponentID(const char* pszNumber) = 0;
-    virtual CText SetFileName(const char* pszPath) = 0;
-    // After a prepare run: the file the source wrote, to become the header.
-    virtual CText GetFileName() = 0;
-    virtual CText SetLoanCategory(const char* pszLoanCat) = 0;
-    // The barcode to load (or ".NEXT." for the next automatic number).
-    virtual CText SetNextBarcode(const char* pszBarcode) = 0;
-    virtual char SetBorrowerType(char cType) = 0;
-    virtual int SetLoadType(int nLoadType) = 0;
-    virtual bool SetFromDesk(bool bFromDesk) = 0;
+    virtual CText GetComponentID() = 0;                          // 0
+    virtual CText SetComponentID(const char* pszNumber) = 0;     // 1
+    // After a prepare run from the desk: the file the source wrote.
+    virtual CText GetFileName() = 0;                             // 2
+    virtual CText SetFileName(const char* pszPath) = 0;          // 3
+    virtual CText GetLoanCategory() = 0;                         // 4
+    virtual CText SetLoanCategory(const char* pszLoanCat) = 0;   // 5
+    virtual CText GetNextBarcode() = 0;                          // 6
+    // The barcode to load or to give first (or ".NEXT.": barcodes built
+    // with the prefix).
+    virtual CText SetNextBarcode(const char* pszBarcode) = 0;    // 7
+    virtual CText GetBarcodePrefix() = 0;                        // 8
+    virtual CText SetBarcodePrefix(const char* pszPrefix) = 0;   // 9
+    virtual char GetBorrowerType() = 0;                          // 10
+    virtual char SetBorrowerType(char cType) = 0;                // 11
+    virtual int SetLoadType(int nLoadType) = 0;                  // 12
+    virtual int GetLoadType() = 0;                               // 13
+    // Remove the borrowers the file does not hold.
+    virtual bool SetRefresh(bool bRefresh) = 0;                  // 14
+    virtual bool GetRefresh() = 0;                               // 15
+    virtual bool SetFromDesk(bool bFromDesk) = 0;                // 16
+    virtual bool GetFromDesk() = 0;                              // 17
+    // The locale of the file's text; -1 for UTF-16.
+    virtual long SetLocale(long nLocale) = 0;                    // 18
+    virtual long GetLocale() = 0;                                // 19
 
 protected:
     ~IBorrowerLoadSource() = default;
@@ -79,6 +95,24 @@ public:
 
 protected:
     ~IWriteBorrowerBuffer() = default;
+};
+
+// The borrower saver's fields: codes (borrower table field names) and the
+// names shown for them.
+class IBorrowerSaver
+{
+public:
+    // Every field the saver takes, in the form of line 1 of the field-order
+    // file ("BARCODE;SURNAME;...;").
+    virtual CText GetFieldOrder() = 0;                  // 0
+    // The code of field n (0 first); empty past the last.
+    virtual CText GetFieldCode(int n) = 0;              // 1
+    // The display name of a code ("BLANK" included); the code itself for
+    // a code the saver does not know.
+    virtual CText GetFieldName(const char* pszCode) = 0; // 2
+
+protected:
+    ~IBorrowerSaver() = default;
 };
 
 // A reader of borrower records: reads to the end and releases its place.

@@ -16,11 +16,18 @@
 
 namespace {
 
-// Splits text at CR LF, LF or a lone CR; a line end at the very end starts
-// no further line.
-std::vector<std::string> SplitLines(const std::string& str)
+CText Describe(const CException& ex) { return ex.what(); }
+
+}  // namespace
+
+CLoadFileApply::CLoadFileApply(const char* pszNumber) : CQorComponent(pszNumber, 1, false) {}
+
+CLoadFileApply::~CLoadFileApply() = default;
+
+std::vector<std::string> CLoadFileApply::SplitLines(const std::string& str)
 {
     std::vector<std::string> aLines;
+    aLines.reserve(static_cast<size_t>(std::count(str.begin(), str.end(), '\n')) + 1);
     size_t nStart = 0;
     for (size_t i = 0; i < str.size(); ++i)
     {
@@ -35,14 +42,6 @@ std::vector<std::string> SplitLines(const std::string& str)
         aLines.push_back(str.substr(nStart));
     return aLines;
 }
-
-CText Describe(const CException& ex) { return ex.what(); }
-
-}  // namespace
-
-CLoadFileApply::CLoadFileApply(const char* pszNumber) : CQorComponent(pszNumber, 1, false) {}
-
-CLoadFileApply::~CLoadFileApply() = default;
 
 std::vector<CText> CLoadFileApply::SplitTabs(const CText& strLine)
 {
@@ -146,7 +145,19 @@ bool CLoadFileApply::ReadLines(std::vector<CText>& aLines, long& nLine, CText& s
         strFault = "the file cannot be read";
         return false;
     }
-    const std::string strBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string strBytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff nSize = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (nSize > 0)
+    {
+        strBytes.resize(static_cast<size_t>(nSize));
+        if (!in.read(strBytes.data(), nSize))
+        {
+            strFault = "the file cannot be read";
+            return false;
+        }
+    }
     const unsigned nCodePage = CodePageOf(m_header.GetLocale());
     if (nCodePage == 0)
     {
@@ -174,7 +185,10 @@ bool CLoadFileApply::ReadLines(std::vector<CText>& aLines, long& nLine, CText& s
     // not convert is gone through line by line to find the line at fault.
     if (CCodePage::ToUtf8(nCodePage, strBytes, strText) && strText.find('\0') == std::string::npos)
     {
-        for (std::string& strLine : SplitLines(strText))
+        std::vector<std::string> aSplit = SplitLines(strText);
+        strText = std::string();
+        aLines.reserve(aLines.size() + aSplit.size());
+        for (std::string& strLine : aSplit)
             aLines.emplace_back(std::move(strLine));
         return true;
     }

@@ -79,6 +79,9 @@ public:
     // The code page of a header's locale (0: the program's own text,
     // UTF-8; 0xFFFFFFFF: UTF-16LE); 0 for a locale this program cannot read.
     static unsigned CodePageOf(long nLocale);
+    // Splits text at CR LF, LF or a lone CR; a line end at the very end
+    // starts no further line.
+    static std::vector<std::string> SplitLines(const std::string& str);
 
 protected:
     // The TAB-separated values of a line, empty ones included.

@@ -82,6 +82,24 @@ bool CChildProcess::Start(const std::string& strProgram, const std::vector<std::
     return rc == 0;
 }
 
+bool CChildProcess::StartSelf(const std::string& strTest,
+                              const std::vector<std::pair<std::string, std::string>>& aEnv)
+{
+    const std::string strSelf = Self();
+    return Start(strSelf, {strSelf, "--gtest_filter=" + strTest, "--gtest_brief=1"}, aEnv, true);
+}
+
+void CChildProcess::StayUntilReleased()
+{
+    char c;
+    for (;;)
+    {
+        const ssize_t n = read(STDIN_FILENO, &c, 1);
+        if (n == 0 || (n < 0 && errno != EINTR))
+            return;
+    }
+}
+
 void CChildProcess::CloseStdin()
 {
     if (m_nStdin >= 0)

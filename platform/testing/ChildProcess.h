@@ -27,6 +27,12 @@ public:
                const std::vector<std::pair<std::string, std::string>>& aEnv, bool bStdinPipe = false);
     // This test executable, for re-running it as a child.
     static std::string Self();
+    // Runs this test executable again with only strTest (a test filter) and
+    // aEnv, its input a pipe, so that the child can stand still in
+    // StayUntilReleased.
+    bool StartSelf(const std::string& strTest, const std::vector<std::pair<std::string, std::string>>& aEnv);
+    // Child: stands still until the parent kills it or closes its input.
+    static void StayUntilReleased();
 
     void CloseStdin();
     // SIGKILL, then reaped.

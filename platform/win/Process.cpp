@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,7 +37,8 @@ int ResultOf(int nError)
 } // namespace
 
 int Start(const std::string& strPath, const std::vector<std::string>& aArgs,
-          const std::vector<std::pair<std::string, std::string>>& aEnv, pid_t* pPid)
+          const std::vector<std::pair<std::string, std::string>>& aEnv, pid_t* pPid,
+          int nPassFd)
 {
     if (strPath.empty() || strPath[0] != '/')
         return 2;
@@ -66,7 +68,9 @@ int Start(const std::string& strPath, const std::vector<std::string>& aArgs,
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    if (nPassFd >= 0 && nPassFd != 3)
+        posix_spawn_file_actions_adddup2(&actions, nPassFd, 3);
+    posix_spawn_file_actions_addclosefrom_np(&actions, nPassFd >= 0 ? 4 : 3);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t none;
@@ -88,6 +92,17 @@ int Start(const std::string& strPath, const std::vector<std::string>& aArgs,
     if (pPid)
         *pPid = pid;
     return Started;
+}
+
+bool HasEnded(pid_t pid)
+{
+    int nStatus = 0;
+    pid_t r;
+    do
+        r = waitpid(pid, &nStatus, WNOHANG);
+    while (r < 0 && errno == EINTR);
+    // Not our child (any more): nothing to wait for.
+    return r == pid || (r < 0 && errno == ECHILD);
 }
 
 unsigned long GetCurrentProcessId() { return static_cast<unsigned long>(getpid()); }

@@ -19,10 +19,16 @@ namespace process
 // the system reports them by: 2 the file is missing, 5 access is denied, 8
 // not enough memory, 11 not an executable, 26 the file is busy, 31 any
 // other. aEnv adds to (or replaces in) this process's environment. pPid,
-// when given, receives the started program's id.
+// when given, receives the started program's id. nPassFd, when not -1, is
+// handed to the program as its descriptor 3 (SplashPipe.h).
 constexpr int Started = 42;
 int Start(const std::string& strPath, const std::vector<std::string>& aArgs,
-          const std::vector<std::pair<std::string, std::string>>& aEnv = {}, pid_t* pPid = nullptr);
+          const std::vector<std::pair<std::string, std::string>>& aEnv = {}, pid_t* pPid = nullptr,
+          int nPassFd = -1);
+
+// True once the program pid (started here) has ended, and reaped then; a
+// check that never waits.
+bool HasEnded(pid_t pid);
 
 // The id of this process.
 unsigned long GetCurrentProcessId();

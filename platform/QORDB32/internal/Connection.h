@@ -143,6 +143,7 @@ public:
     // ---- CDBTransaction ----
     int nTxDepth = 0;          // open CDBTransaction objects on this connection
     bool bTxAborted = false;   // an inner one rolled everything back
+    bool bTxLayoutChanged = false;  // a table was replaced inside (a rollback changes layouts back)
     std::vector<STxParticipant> aParticipants;
     void Join(SViewState& s);   // records how s stands, once per transaction
     void Leave(SViewState& s);  // s closes: nothing to put back

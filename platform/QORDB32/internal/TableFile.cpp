@@ -605,6 +605,18 @@ std::string CTableFile::StatementSql(EStatement e, int nOrder, unsigned nColumnS
             strSql += ",?";
         return strSql + ")";
     }
+    case kInsert2:
+    case kInsert4:
+    case kInsert8:
+    case kInsert16:
+    case kInsert32:
+    {
+        std::string strSql = StatementSql(kInsert, 0);
+        const std::string strRow = strSql.substr(strSql.rfind(" VALUES(") + 7);
+        for (int n = 1; n < 1 << (e - kInsert2 + 1); ++n)
+            strSql += "," + strRow;
+        return strSql;
+    }
     case kUpdate:
     {
         std::string strSql;
@@ -1037,6 +1049,12 @@ bool CTableFile::StampStands(SCommitStamp& st)
     return false;
 }
 
+bool CTableFile::RecordStands(const SRecord& rec)
+{
+    return rec.nColumnSet == 0 && m_ahead.nCount > 0 && m_ahead.nPosRecNo == rec.nRecNo && m_pConn &&
+           m_ahead.stamp.pConn == m_pConn.get() && StampStands(m_ahead.stamp);
+}
+
 bool CTableFile::AheadStands(CConnection&)
 {
     if (!StampStands(m_ahead.stamp))
@@ -1241,6 +1259,8 @@ std::string CTableFile::ComputeKey(int nIndex, const SRecord& rec) const
                    static_cast<size_t>(ix.nKeyLength));
 }
 
+// The values are bound without a copy: every caller steps the statement
+// while rec lives, and binds every parameter again before the next step.
 void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
 {
     int nCol = nFirst;
@@ -1261,11 +1281,11 @@ void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
             size_t n = WholeCharacters(s, static_cast<size_t>(f.nWidth));
             while (n > 0 && s[n - 1] == ' ')
                 --n;
-            sqlite3_bind_text(p, nCol, s.data(), static_cast<int>(n), SQLITE_TRANSIENT);
+            sqlite3_bind_text(p, nCol, s.data(), static_cast<int>(n), SQLITE_STATIC);
             break;
         }
         default:
-            sqlite3_bind_text(p, nCol, rec.aText[i].data(), static_cast<int>(rec.aText[i].size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(p, nCol, rec.aText[i].data(), static_cast<int>(rec.aText[i].size()), SQLITE_STATIC);
         }
     }
     for (size_t i = 0; i < m_schema.aIndexes.size(); ++i, ++nCol)
@@ -1273,7 +1293,7 @@ void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
         if (rec.bDeleted)
             sqlite3_bind_null(p, nCol);
         else
-            sqlite3_bind_text(p, nCol, rec.aKey[i].data(), static_cast<int>(rec.aKey[i].size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(p, nCol, rec.aKey[i].data(), static_cast<int>(rec.aKey[i].size()), SQLITE_STATIC);
     }
 }
 
@@ -1293,6 +1313,42 @@ long CTableFile::Insert(SRecord& rec)
     rec.nRecNo = static_cast<long>(sqlite3_last_insert_rowid(m_pConn->Db()));
     tx.Commit();
     return rec.nRecNo;
+}
+
+void CTableFile::InsertMany(std::vector<SRecord>& aRecords, size_t nCount)
+{
+    if (nCount == 0)
+        return;
+    CWriteScope tx(*this, "append");
+    Changed();
+    const size_t nColumns = m_schema.aFields.size() + m_schema.aIndexes.size();
+    for (size_t nFirst = 0; nFirst < nCount;)
+    {
+        // Rows of one statement: the largest power of two up to 32 that
+        // fits, so that a handful of statements serve every count.
+        int nKind = kInsert32;
+        size_t nRows = 32;
+        while (nRows > nCount - nFirst || (nRows > 1 && nRows * nColumns > 999))
+        {
+            nRows /= 2;
+            nKind = nRows == 1 ? kInsert : nKind - 1;
+        }
+        sqlite3_stmt* p = Statement(static_cast<EStatement>(nKind), 0);
+        for (size_t r = 0; r < nRows; ++r)
+        {
+            SRecord& rec = aRecords[nFirst + r];
+            rec.aKey.resize(m_schema.aIndexes.size());
+            for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
+                rec.aKey[i] = ComputeKey(static_cast<int>(i), rec);
+            rec.bDeleted = false;
+            BindValues(p, rec, static_cast<int>(r * nColumns) + 1);
+        }
+        const int rc = sqlite3_step(p);
+        sqlite3_reset(p);
+        Check(rc, "append");
+        nFirst += nRows;
+    }
+    tx.Commit();
 }
 
 void CTableFile::Update(SRecord& rec)

@@ -272,6 +272,11 @@ public:
     // Writing, each in its own write transaction unless one is open.
     // Keys are computed here from the record's values.
     long Insert(SRecord& rec);  // returns the new number, sets rec.nRecNo and keys
+    // Appends aRecords[0, nCount) in order, many rows to a statement: what
+    // the change log writes for one change costs a statement or two rather
+    // than one a row. Keys are computed here; the records' numbers are not
+    // set (nobody asks for a log record's number).
+    void InsertMany(std::vector<SRecord>& aRecords, size_t nCount);
     void Update(SRecord& rec);  // values and keys of rec.nRecNo
     void SetDeleted(SRecord& rec, bool bDeleted);
     void Pack();
@@ -288,6 +293,10 @@ public:
     // variable of Schema().VariablesWithAliases() may be given for nField.
     SExprValue Value(const SRecord& rec, int nField) const;
 
+    // rec, a whole record the navigation handed out, still holds what the
+    // table holds: it was read after the read-ahead's stamp, which stands.
+    // False when that cannot be told cheaply.
+    bool RecordStands(const SRecord& rec);
     // Forgets the read-ahead.
     void InvalidateReadAhead() { m_ahead.nCount = 0; }
 
@@ -331,6 +340,12 @@ private:
         kInsert,
         kUpdate,
         kSetDeleted,
+        // kInsert of 2, 4, 8, 16 and 32 rows (InsertMany)
+        kInsert2,
+        kInsert4,
+        kInsert8,
+        kInsert16,
+        kInsert32,
         kStatementKinds
     };
     sqlite3_stmt* Statement(EStatement e, int nOrder);

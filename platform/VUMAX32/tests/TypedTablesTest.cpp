@@ -219,6 +219,41 @@ TEST_F(CTypedTablesTest, AddressLinesComeFromFamilyOrOwnRecord)
     EXPECT_EQ(borrowers.GetString("BORR_ADDRLINE2"), "Southtown");
 }
 
+// The next family code follows the highest number of its prefix, whatever
+// widths, leading zeros and other characters the codes on file have.
+TEST_F(CTypedTablesTest, FamilyCodeFollowsTheHighestNumberOfItsPrefix)
+{
+    struct SCase
+    {
+        std::vector<const char*> aCodes;
+        const char* pszPrefix;
+        const char* pszNext;
+    };
+    const SCase aCases[] = {
+        {{}, "012", "0120000001"},
+        {{"0120000007", "0120000012", "0130000099"}, "012", "0120000013"},
+        // Narrower rests sort after wider ones but may be higher.
+        {{"0120000012", "01299", "0125"}, "012", "0120000100"},
+        {{"0120000012", "0129", "012ABC", "012 7"}, "012", "0120000013"},
+        // A wide rest of leading zeros below a narrow, higher one.
+        {{"0120000003", "012400"}, "012", "0120000401"},
+        {{"SMI001", "SMI0002"}, "SMI", "SMI0000003"},
+        {{"SMI001", "0000000009", "12"}, "", "0000000013"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszPrefix);
+        CLFamily families;
+        ASSERT_TRUE(families.MustUse(1, 1));
+        families.Zap();
+        families.Close();
+        for (const char* pszCode : c.aCodes)
+            CTestLibrary::AddRecord(families, {{"FAMCODE", pszCode}}, {});
+        ASSERT_TRUE(families.MustUse(1, 1));
+        EXPECT_EQ(families.GenerateCode(c.pszPrefix), c.pszNext);
+    }
+}
+
 TEST_F(CTypedTablesTest, BorrowerColumnsAnswerToBothNames)
 {
     Library().AddBorrower("B1");
