@@ -38,6 +38,32 @@ constexpr int HandedWorkFlags = 65;
 // The demo opens at the loans desk.
 constexpr const char* DemoStartNumber = "057";
 
+// Asks one of a component's questions about itself; false with the reason
+// in strWhy when the answer is an exception.
+template <typename Fn>
+bool Ask(Fn fn, bool& bAnswer, std::string& strWhy)
+{
+    try
+    {
+        bAnswer = fn();
+        return true;
+    }
+    catch (CException* pEx)
+    {
+        strWhy = pEx->what();
+        pEx->Delete();
+    }
+    catch (const std::exception& ex)
+    {
+        strWhy = ex.what();
+    }
+    catch (...)
+    {
+        strWhy = "unknown error";
+    }
+    return false;
+}
+
 } // namespace
 
 CHost::CHost(std::string strModuleFolder) : m_strModuleFolder(std::move(strModuleFolder)) {}
@@ -170,7 +196,16 @@ int CHost::RunOne(const std::string& strNumber, int argc, char** argv, std::ostr
         err << "kel: no component " << strNumber << '\n';
         return 2;
     }
-    if (pComp->IsBanned())
+    bool bBanned = false;
+    bool bRunnable = false;
+    std::string strWhy;
+    if (!Ask([&] { return pComp->IsBanned(); }, bBanned, strWhy) ||
+        !Ask([&] { return pComp->IsRunnable(); }, bRunnable, strWhy))
+    {
+        err << "kel: component " << strNumber << " could not say whether it runs here: " << strWhy << '\n';
+        return 1;
+    }
+    if (bBanned)
     {
         err << "kel: component " << strNumber << " is not granted to this operator\n";
         return 1;
@@ -181,9 +216,9 @@ int CHost::RunOne(const std::string& strNumber, int argc, char** argv, std::ostr
             << " cannot run by itself: it does its part of the work another component hands it\n";
         return 1;
     }
-    // Asked before the run: a component may delete itself in Post. They give
-    // the reason of a refusal or failure that says none itself.
-    const bool bRunnable = pComp->IsRunnable();
+    // Asked before the run (as IsRunnable above): a component may delete
+    // itself in Post. They give the reason of a refusal or failure that says
+    // none itself.
     const bool bInMenu = !CMenuBuilder::Build({pComp.get()}, false).empty();
     QApplication app(argc, argv);
     // From the command line a failure goes to stderr, not to a message box.

@@ -22,10 +22,13 @@
 #include "KELCPNT/LazyModules.h"
 #include "KELCPNT/QorComponent.h"
 #include "host/ProcessRunner.h"
+#include "QORDB32/Language.h"
+#include "QORDB32/StringTableRegistry.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <dlfcn.h>
 #include <filesystem>
@@ -36,6 +39,10 @@
 namespace {
 
 constexpr const char* kManifestHead = "KELMENU 1";
+
+// The loader that the string-table registry loads every module through
+// (the last that read a manifest), while it lives.
+std::atomic<CModuleLoader*> g_pLoadsAll{nullptr};
 constexpr const char* kManifestSuffix = ".menu";
 // More aliases than any component has (as the menu builder's bound).
 constexpr unsigned kMaxAliases = 16;
@@ -140,10 +147,15 @@ public:
     {
     }
 
+    // The texts as the module's string table would give them: in the
+    // library's language (the manifest holds them untranslated).
     CText GetAliasPart(unsigned nIndex, unsigned nPart) override
     {
-        return nIndex < m_vecEntries.size() && nPart < 3 ? CText(m_vecEntries[nIndex].astrParts[nPart].c_str())
-                                                        : CText();
+        if (nIndex >= m_vecEntries.size() || nPart >= 3)
+            return CText();
+        const std::string& strText = m_vecEntries[nIndex].astrParts[nPart];
+        std::string strTranslated;
+        return CText(CLanguage::Translate(strText.c_str(), strTranslated) ? strTranslated.c_str() : strText.c_str());
     }
     unsigned GetAliasPosition(unsigned nIndex) override
     {
@@ -198,6 +210,10 @@ private:
 
 CModuleLoader::~CModuleLoader()
 {
+    // Another loader made since may be the registry's way now.
+    CModuleLoader* pThis = this;
+    if (g_pLoadsAll.compare_exchange_strong(pThis, nullptr))
+        CStringTableRegistration::SetLoadAll(nullptr);
     for (auto& pModule : m_vecModules)
     {
         pModule->vecComponents.clear();
@@ -368,6 +384,10 @@ bool CModuleLoader::LoadFromManifest(const std::string& strPath)
     menucomponents::RegisterLazyModule(strPath.c_str(), std::move(vecNumbers),
                                        [&module] { return CModuleLoader::LoadLazy(module); });
     m_vecModules.push_back(std::move(pModule));
+    // Whoever lists every text there is to translate (the master table)
+    // finds this module's texts too.
+    if (g_pLoadsAll.exchange(this) != this)
+        CStringTableRegistration::SetLoadAll([this] { LoadAllLazy(); });
     return true;
 }
 
@@ -386,13 +406,16 @@ bool CModuleLoader::WriteManifest(const std::string& strPath, const std::string&
     {
         CQorComponent* pComp = module.vecComponents[i].get();
         out << "number\t" << i << '\t' << Escape(pComp->GetID()) << '\n';
-        if (pComp->ConvertTo(CProcessRunner::StartAlias) || pComp->ConvertTo(CProcessRunner::ShutdownAlias) ||
-            DecidesAtRunTime(pComp))
+        const bool bDecides = DecidesAtRunTime(pComp);
+        if (pComp->ConvertTo(CProcessRunner::StartAlias) || pComp->ConvertTo(CProcessRunner::ShutdownAlias) || bDecides)
             bLoadAtStart = true;
         auto* pDlgComp = dynamic_cast<CDlgComponent*>(pComp);
         if (!pDlgComp)
             continue;
-        out << "dialog\t" << i << '\t' << (pComp->IsRunnable() ? 1 : 0) << '\t' << Escape(pComp->m_Permission.GetID())
+        // What a component decides at run time (a device, the library's
+        // settings) is not asked here, at build time: the module loads at
+        // start and asks it then.
+        out << "dialog\t" << i << '\t' << (bDecides || pComp->IsRunnable() ? 1 : 0) << '\t' << Escape(pComp->m_Permission.GetID())
             << '\t' << pComp->m_Permission.GetRights() << '\n';
         for (unsigned nAlias = 0; nAlias < kMaxAliases; ++nAlias)
         {
@@ -422,6 +445,13 @@ bool CModuleLoader::WriteManifest(const std::string& strPath, const std::string&
     if (ec)
         err << "kel: cannot write " << strOut << ": " << ec.message() << '\n';
     return !ec;
+}
+
+void CModuleLoader::LoadAllLazy()
+{
+    for (const auto& pModule : m_vecModules)
+        if (pModule->bLazy)
+            (void)LoadLazy(*pModule);
 }
 
 std::vector<CQorComponent*> CModuleLoader::GetComponents() const

@@ -11,7 +11,10 @@
 // come from the manifest (stand-in components that answer the menu's
 // questions as the module's would), its numbers are registered with the
 // registry as a lazy module, and the library loads the first time one of its
-// components is run or looked up by number. A manifest names the size and
+// components is run or looked up by number (or when every text there is to
+// translate is listed: CStringTableRegistration::SetLoadAll). The manifest
+// holds the menu texts untranslated; the stand-ins show them in the
+// library's language. A manifest names the size and
 // time of the library it describes; any other library, or a manifest that
 // cannot be read, loads the module as before. A module that runs processes
 // at start or shutdown, or whose components decide at run time whether they
@@ -67,6 +70,10 @@ public:
     // Every owned component, modules in load order, each in index order; a
     // lazy module's dialog components by their stand-ins.
     std::vector<CQorComponent*> GetComponents() const;
+    // Loads every lazy module not loaded yet (their string tables register
+    // as they load); any thread. The string-table registry calls it before
+    // it lists the texts of every table, while this loader lives.
+    void LoadAllLazy();
 
 private:
     // A module from its manifest when there is a current one; false when the
