@@ -134,7 +134,9 @@ void BM_Prepare(benchmark::State& state)
         RemovePending();
         state.ResumeTiming();
     }
-    state.counters["borrowers/s"] = benchmark::Counter(static_cast<double>(kBorrowers), benchmark::Counter::kIsRate);
+    // Borrowers of every iteration over the time of every iteration.
+    state.counters["borrowers/s"] =
+        benchmark::Counter(static_cast<double>(kBorrowers), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_Apply(benchmark::State& state)
@@ -165,7 +167,9 @@ void BM_Apply(benchmark::State& state)
         }
         state.ResumeTiming();
     }
-    state.counters["borrowers/s"] = benchmark::Counter(static_cast<double>(kBorrowers), benchmark::Counter::kIsRate);
+    // Borrowers of every iteration over the time of every iteration.
+    state.counters["borrowers/s"] =
+        benchmark::Counter(static_cast<double>(kBorrowers), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 BENCHMARK(BM_Prepare)->ArgName("user_defined")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
