@@ -10,6 +10,7 @@
 #include "QORDB32/Progress.h"
 #include "VUMAX32/LAdvbook.h"
 #include "VUMAX32/LBooking.h"
+#include "VUMAX32/BorrowerDelete.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LReserve.h"
@@ -265,10 +266,19 @@ void CBorrowerLoad389::FindRemovals()
     const CText strType(std::string(1, m_header.GetBorrowerType()));
     std::unordered_set<std::string> setMasters;
     std::vector<CText> aCandidates;
+    // Borrowers of each family: on file, and those the file puts in one.
+    m_mapFamilies.clear();
+    for (const SBorrower& borrower : m_aBorrowers)
+        for (const auto& [strField, strValue] : borrower.aFields)
+            if (strField == "FAMCODE")
+                ++m_mapFamilies[strValue.AllTrim().str()];
     CBorrBarcode borrowers;
     borrowers.MustUse(0, 1);
     for (int bOn = borrowers.GoTop(); bOn; bOn = borrowers.Skip(1))
     {
+        const CText strFamCode = borrowers.GetString("FAMCODE").AllTrim();
+        if (!strFamCode.IsEmpty())
+            ++m_mapFamilies[strFamCode.str()];
         const CText strMaster = borrowers.GetString("MASTER").AllTrim();
         if (!strMaster.IsEmpty())
             setMasters.insert(strMaster.str());
@@ -323,17 +333,37 @@ bool CBorrowerLoad389::RemoveBorrower(const CText& strBarcode)
     CRecordLock lock(borrowers, 1);
     if (!lock.IsLocked() || borrowers.IsDeleted())
         throw CQorException(4, ("borrower " + strBarcode + " is in use at a desk").c_str());
+    // His family's address goes with him only when he is its last member;
+    // the members were counted once, before the first removal.
+    const std::string strFamCode = borrowers.GetString("FAMCODE").AllTrim().str();
+    bool bShared = false;
+    if (!strFamCode.empty())
+    {
+        const auto itGone = m_mapFamiliesGoneInBatch.find(strFamCode);
+        bShared = m_mapFamilies[strFamCode] - (itGone == m_mapFamiliesGoneInBatch.end() ? 0 : itGone->second) > 1;
+    }
     LogInBatch(borrowers);
-    if (!borrowers.Delete())
+    if (!DeleteBorrower(borrowers, bShared))
         throw CQorException(4, ("borrower " + strBarcode + " cannot be removed").c_str());
+    if (!strFamCode.empty())
+        ++m_mapFamiliesGoneInBatch[strFamCode];
     ++m_nRemovedInBatch;
     return true;
+}
+
+void CBorrowerLoad389::OnBatchBegin()
+{
+    m_nRemovedInBatch = m_nKeptInBatch = 0;
+    m_mapFamiliesGoneInBatch.clear();
 }
 
 void CBorrowerLoad389::OnBatchCommitted()
 {
     m_nRemoved += m_nRemovedInBatch;
     m_nKept += m_nKeptInBatch;
+    for (const auto& [strFamCode, nGone] : m_mapFamiliesGoneInBatch)
+        m_mapFamilies[strFamCode] -= nGone;
+    m_mapFamiliesGoneInBatch.clear();
 }
 
 void CBorrowerLoad389::OnApplied()

@@ -44,6 +44,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CBorrBarcode;
@@ -79,7 +80,7 @@ protected:
     {
         return static_cast<size_t>(n) < m_aBorrowers.size() ? m_aBorrowers[static_cast<size_t>(n)].nLine : 0;
     }
-    void OnBatchBegin() override { m_nRemovedInBatch = m_nKeptInBatch = 0; }
+    void OnBatchBegin() override;
     void OnBatchCommitted() override;
     void OnApplied() override;
 
@@ -114,4 +115,7 @@ private:
     long m_nKept = 0;
     long m_nRemovedInBatch = 0;
     long m_nKeptInBatch = 0;
+    // Borrowers of each family code, and those the batch under way removed.
+    std::unordered_map<std::string, long> m_mapFamilies;
+    std::unordered_map<std::string, long> m_mapFamiliesGoneInBatch;
 };

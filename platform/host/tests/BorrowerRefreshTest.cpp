@@ -10,6 +10,7 @@
 #include "QORDB32/MarcLoadHeader.h"
 #include "VUMAX32/LAdvbook.h"
 #include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LFamily.h"
 #include "VUMAX32/LFineled.h"
 #include "outside/389BorrowerLoad.h"
 #include "testing/ChangeLogReplay.h"
@@ -102,7 +103,7 @@ TEST_F(BorrowerRefreshTest, OnlyBorrowersOfTheTypeNothingDependsOnAreRemovedAndT
         const char* pszKept;  // the log's reason, when kept
     };
     const std::vector<SCase> aCases = {
-        {"INFILE", {{"MASTER", "MASTER"}}, false, nullptr},
+        {"INFILE", {{"MASTER", "MASTER"}, {"FAMCODE", "FAM1"}}, false, nullptr},
         {"ABSENT", {}, true, nullptr},
         {"PAIDUP", {}, true, nullptr},  // a fine paid in full
         {"LOAN", {}, false, "he has items on loan"},
@@ -113,6 +114,10 @@ TEST_F(BorrowerRefreshTest, OnlyBorrowersOfTheTypeNothingDependsOnAreRemovedAndT
         {"ADV", {}, false, "he has bookings"},
         {"MASTER", {}, false, "he is the master of a borrower who stays"},
         {"STAFF", {{"INTEXT", "F"}}, false, nullptr},  // of another type
+        {"SIBLING", {{"FAMCODE", "FAM1"}}, true, nullptr},  // INFILE's family stays
+        {"LONE", {{"FAMCODE", "FAM2"}}, true, nullptr},     // his family goes with him
+        {"TWIN1", {{"FAMCODE", "FAM3"}}, true, nullptr},    // the last of the two takes it
+        {"TWIN2", {{"FAMCODE", "FAM3"}}, true, nullptr},
     };
     for (const SCase& c : aCases)
         Library().AddBorrower(c.pszBarcode, c.aMore);
@@ -121,6 +126,11 @@ TEST_F(BorrowerRefreshTest, OnlyBorrowersOfTheTypeNothingDependsOnAreRemovedAndT
     Library().AddFine("FINE", "2.50");
     Library().AddFine("PAIDUP", "1.00", {{"CREDIT", "1.00"}});
     Library().AddReservation("RSV", "T1");
+    for (const char* pszFamily : {"FAM1", "FAM2", "FAM3"})
+    {
+        CLFamily families;
+        CLibraryBuilder::AddRecord(families, {{"FAMCODE", pszFamily}}, {});
+    }
     CLAdvbook bookings;
     CLibraryBuilder::AddRecord(bookings, {{"BOOKNUM", "B1"}, {"BRLK", "T1"}, {"BORRCODE", "ADV"}}, {});
     const std::set<std::string> all = Borrowers();
@@ -147,7 +157,7 @@ TEST_F(BorrowerRefreshTest, OnlyBorrowersOfTheTypeNothingDependsOnAreRemovedAndT
                 << Log();
         }
     }
-    EXPECT_NE(std::string::npos, Log().find("refreshed: 2 borrowers not in the file removed, 7 kept")) << Log();
+    EXPECT_NE(std::string::npos, Log().find("refreshed: 6 borrowers not in the file removed, 7 kept")) << Log();
     // What was his alone went with him; the log replays to the table.
     CLFineled ledger;
     ledger.MustUse(0, 1);
@@ -155,6 +165,12 @@ TEST_F(BorrowerRefreshTest, OnlyBorrowersOfTheTypeNothingDependsOnAreRemovedAndT
     for (int bOn = ledger.GoTop(); bOn; bOn = ledger.Skip(1))
         aAccounts.push_back(ledger.GetString("BORRCODE").AllTrim().str());
     EXPECT_EQ(std::vector<std::string>{"FINE"}, aAccounts) << "the paid fine went with its borrower";
+    CLFamily families;
+    families.MustUse(0, 1);
+    std::vector<std::string> aFamilies;
+    for (int bOn = families.GoTop(); bOn; bOn = families.Skip(1))
+        aFamilies.push_back(families.GetString("FAMCODE").AllTrim().str());
+    EXPECT_EQ(std::vector<std::string>{"FAM1"}, aFamilies) << "a family's address stays while a member does";
     CLBorrow borrowers;
     borrowers.MustUse(0, 1);
     EXPECT_EQ(ReplayChangeLog({{"LBORROW", &borrowers, nRecords}}), std::vector<std::string>{});
