@@ -89,7 +89,8 @@ std::string WriteBorrowerFile(bool bUserDefined)
 class CLoad
 {
 public:
-    CLoad(const std::string& strFile, bool bUserDefined, bool bRefresh = false) : m_dlg(nullptr, &m_permission)
+    CLoad(const std::string& strFile, bool bUserDefined, bool bRefresh = false, const char* pszType = "D")
+        : m_dlg(nullptr, &m_permission)
     {
         m_permission.SetRights(CPermission::RightAll);
         m_bOpen = m_dlg.Create();
@@ -97,7 +98,7 @@ public:
             return;
         (void)GetDlgItemAs<CComponentCombo>(&m_dlg, IDC_BL_FORMAT)
             ->SelectNumber(bUserDefined ? CLiveBorrowerSource::kUserDefinedNumber : CLiveBorrowerSource::kFixedNumber);
-        (void)GetDlgItemAs<CBorrowerTypeCombo>(&m_dlg, IDC_BL_TYPE)->SelectCode("D");
+        (void)GetDlgItemAs<CBorrowerTypeCombo>(&m_dlg, IDC_BL_TYPE)->SelectCode(pszType);
         (void)GetDlgItemAs<CBorrLoanCatCombo>(&m_dlg, IDC_BL_LOANCAT)->SelectCode("A");
         (void)GetDlgItemAs<CLocaleCombo>(&m_dlg, IDC_BL_LOCALE)->SelectValue(0x409);
         m_dlg.SetDlgItemText(IDC_BL_PREFIX, "U");
@@ -174,10 +175,11 @@ void BM_Apply(benchmark::State& state)
         benchmark::Counter(static_cast<double>(kBorrowers), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// A refresh: the library holds the borrowers of one load; the next load's
-// file holds nine in ten of them, so that the tenth is removed. Borrowers
-// per second counts the file's borrowers and those removed. Runs first,
-// once, on a library that holds only that load.
+// A refresh: the library holds the borrowers of one load of staff (the
+// other benchmarks load students, whom a refresh of staff leaves alone);
+// the next load's file holds nine in ten of them, so that the tenth is
+// removed. Borrowers per second counts the file's borrowers and those
+// removed.
 void BM_ApplyRefresh(benchmark::State& state)
 {
     for (auto _ : state)
@@ -185,7 +187,7 @@ void BM_ApplyRefresh(benchmark::State& state)
         state.PauseTiming();
         const std::string strFile = WriteBorrowerFile(false);
         {
-            CLoad load(strFile, false);
+            CLoad load(strFile, false, false, "F");
             std::ostringstream log;
             CLoadFileShutdown process(log);
             process.UpdateState(nullptr);
@@ -207,7 +209,7 @@ void BM_ApplyRefresh(benchmark::State& state)
         const std::string strRefresh = strFile + ".refresh";
         std::ofstream(strRefresh, std::ios::binary) << strKept;
         {
-            CLoad load(strRefresh, false, true);
+            CLoad load(strRefresh, false, true, "F");
             if (!load.Run())
             {
                 state.SkipWithError("the refresh load was not prepared");
@@ -233,9 +235,9 @@ void BM_ApplyRefresh(benchmark::State& state)
         benchmark::Counter(static_cast<double>(kBorrowers / 10), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(BM_ApplyRefresh)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Prepare)->ArgName("user_defined")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Apply)->ArgName("user_defined")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ApplyRefresh)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
