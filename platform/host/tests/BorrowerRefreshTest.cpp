@@ -1,8 +1,8 @@
 // The borrower load's refresh at shutdown: borrowers of the load's type
 // that the file does not hold go, unless something still depends on them;
-// those kept are named in the host's log; the removal is in the change log;
-// a shutdown killed half-way through the removal and run again ends with
-// the tables a whole run gives.
+// those kept, and one held at a desk, are named in the host's log; the
+// removal is in the change log; a shutdown killed half-way through the
+// removal and run again ends with the tables a whole run gives.
 #include "host/LoadFileShutdown.h"
 
 #include "KELCPNT/MenuComponents.h"
@@ -174,6 +174,26 @@ TEST_F(BorrowerRefreshTest, OnlyBorrowersOfTheTypeNothingDependsOnAreRemovedAndT
     CLBorrow borrowers;
     borrowers.MustUse(0, 1);
     EXPECT_EQ(ReplayChangeLog({{"LBORROW", &borrowers, nRecords}}), std::vector<std::string>{});
+}
+
+TEST_F(BorrowerRefreshTest, ABorrowerHeldAtADeskIsLeftOutAndNamedAndGoesWithTheNextRefresh)
+{
+    for (const char* pszBarcode : {"IN", "GONE1", "HELD", "GONE2"})
+        Library().AddBorrower(pszBarcode);
+    CBorrBarcode desk;
+    desk.MustUse(1, 1);
+    ASSERT_TRUE(desk.Seek(desk.Key("HELD")));
+    ASSERT_TRUE(desk.Lock(1, -1));
+    WriteLoad({"IN"}, true);
+    ASSERT_TRUE(Shutdown()) << Log();
+    desk.Unlock(-1);
+    EXPECT_EQ((std::set<std::string>{"HELD", "IN"}), Borrowers());
+    EXPECT_NE(std::string::npos, Log().find(": borrower HELD is in use at a desk")) << Log();
+    EXPECT_NE(std::string::npos, Log().find("refreshed: 2 borrowers not in the file removed, 0 kept")) << Log();
+
+    WriteLoad({"IN"}, true);
+    ASSERT_TRUE(Shutdown()) << Log();
+    EXPECT_EQ((std::set<std::string>{"IN"}), Borrowers());
 }
 
 // A "389" that tells the parent once it is well into its removals and then
