@@ -7,7 +7,11 @@
 // that view and print "CRITERIA", the restrictions as the fields show them.
 // After each report the fields and the format choice are cleared and the
 // view's filter is switched off (RangeReportDlg.h). Builds no temporary
-// table. UI thread (the base carries the report's questions over to it).
+// table. UI thread, but for the report's questions during a run: PreReport
+// fixes the answers ("CRITERIA", "PREFIX", "LAYOUT") and the printer's
+// threads ask for them and for the view directly, a question a page and
+// the ledger's records read on the printer's thread, without waiting on
+// this one.
 #pragma once
 
 #include "RangeReportDlg.h"
@@ -22,10 +26,19 @@ public:
 
     bool PreReport() override;
     void PostReport() override;
+    bool AnswersOffUIThread() const override { return m_bRunAnswers; }
+    // During a run the answers PreReport fixed; otherwise the base's.
+    CText Retrieve(const char* pszName) override;
 
 protected:
     void PostInitDialog() override;
 
 private:
     CFineStatView* GetFineStatView();
+
+    // The answers of the running report, fixed by PreReport.
+    bool m_bRunAnswers = false;
+    CText m_strRunCriteria;
+    CText m_strRunPrefix;
+    CText m_strRunLayout;
 };
