@@ -62,7 +62,7 @@ bool CFineStatDlg::PreReport()
 
 CText CFineStatDlg::Retrieve(const char* pszName)
 {
-    if (!m_bRunAnswers)
+    if (!InRun())
         return CRangeReportDlg::Retrieve(pszName);
     // The names the bases answer, as they compare them.
     const CText strName(pszName ? pszName : "");
