@@ -7,11 +7,10 @@
 // that view and print "CRITERIA", the restrictions as the fields show them.
 // After each report the fields and the format choice are cleared and the
 // view's filter is switched off (RangeReportDlg.h). Builds no temporary
-// table. UI thread, but for the report's questions during a run: PreReport
-// fixes the answers ("CRITERIA", "PREFIX", "LAYOUT") and the printer's
-// threads ask for them and for the view directly, a question a page and
-// the ledger's records read on the printer's thread, without waiting on
-// this one.
+// table. UI thread, except during a run: PreReport fixes the answers to the
+// report's questions ("CRITERIA", "PREFIX", "LAYOUT"), and the printer's
+// threads take them and the view without waiting on this thread (the
+// heading asks for the restrictions again on every page).
 #pragma once
 
 #include "RangeReportDlg.h"
