@@ -4,7 +4,8 @@
 // dialog's Load, and the prepared load file applied by the host's shutdown
 // process. Every run checks its answer: the load file and its header made,
 // or applied and gone with the borrowers in the table.
-// Goal: 5,000 borrowers a second for each step.
+// Goal: 5,000 borrowers a second for each step. A refresh load (nine in
+// ten of the borrowers on file, the tenth removed) is measured too.
 #include "BorrowerLoadDlg.h"
 #include "Kel307Ids.h"
 
@@ -88,7 +89,8 @@ std::string WriteBorrowerFile(bool bUserDefined)
 class CLoad
 {
 public:
-    CLoad(const std::string& strFile, bool bUserDefined) : m_dlg(nullptr, &m_permission)
+    CLoad(const std::string& strFile, bool bUserDefined, bool bRefresh = false, const char* pszType = "D")
+        : m_dlg(nullptr, &m_permission)
     {
         m_permission.SetRights(CPermission::RightAll);
         m_bOpen = m_dlg.Create();
@@ -96,11 +98,12 @@ public:
             return;
         (void)GetDlgItemAs<CComponentCombo>(&m_dlg, IDC_BL_FORMAT)
             ->SelectNumber(bUserDefined ? CLiveBorrowerSource::kUserDefinedNumber : CLiveBorrowerSource::kFixedNumber);
-        (void)GetDlgItemAs<CBorrowerTypeCombo>(&m_dlg, IDC_BL_TYPE)->SelectCode("D");
+        (void)GetDlgItemAs<CBorrowerTypeCombo>(&m_dlg, IDC_BL_TYPE)->SelectCode(pszType);
         (void)GetDlgItemAs<CBorrLoanCatCombo>(&m_dlg, IDC_BL_LOANCAT)->SelectCode("A");
         (void)GetDlgItemAs<CLocaleCombo>(&m_dlg, IDC_BL_LOCALE)->SelectValue(0x409);
         m_dlg.SetDlgItemText(IDC_BL_PREFIX, "U");
         m_dlg.SetDlgItemText(IDC_BL_FILE, strFile.c_str());
+        m_dlg.CheckDlgButton(IDC_BL_REFRESH, bRefresh ? 1 : 0);
     }
     ~CLoad()
     {
@@ -134,7 +137,9 @@ void BM_Prepare(benchmark::State& state)
         RemovePending();
         state.ResumeTiming();
     }
-    state.counters["borrowers/s"] = benchmark::Counter(static_cast<double>(kBorrowers), benchmark::Counter::kIsRate);
+    // Borrowers of every iteration over the time of every iteration.
+    state.counters["borrowers/s"] =
+        benchmark::Counter(static_cast<double>(kBorrowers), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_Apply(benchmark::State& state)
@@ -165,11 +170,74 @@ void BM_Apply(benchmark::State& state)
         }
         state.ResumeTiming();
     }
-    state.counters["borrowers/s"] = benchmark::Counter(static_cast<double>(kBorrowers), benchmark::Counter::kIsRate);
+    // Borrowers of every iteration over the time of every iteration.
+    state.counters["borrowers/s"] =
+        benchmark::Counter(static_cast<double>(kBorrowers), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// A refresh: the library holds the borrowers of one load of staff (the
+// other benchmarks load students, whom a refresh of staff leaves alone);
+// the next load's file holds nine in ten of them, so that the tenth is
+// removed. Borrowers per second counts the file's borrowers and those
+// removed.
+void BM_ApplyRefresh(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const std::string strFile = WriteBorrowerFile(false);
+        {
+            CLoad load(strFile, false, false, "F");
+            std::ostringstream log;
+            CLoadFileShutdown process(log);
+            process.UpdateState(nullptr);
+            if (!load.Run() || !process.Do(true) || process.GetAppliedCount() != 1)
+            {
+                state.SkipWithError("the first load was not applied");
+                return;
+            }
+        }
+        const long nBefore = CountBorrowers();
+        std::string strKept;
+        {
+            std::ifstream in(strFile, std::ios::binary);
+            std::string strLine;
+            for (long n = 1; n <= kBorrowers && std::getline(in, strLine); ++n)
+                if (n % 10 != 0)
+                    strKept += strLine + "\n";
+        }
+        const std::string strRefresh = strFile + ".refresh";
+        std::ofstream(strRefresh, std::ios::binary) << strKept;
+        {
+            CLoad load(strRefresh, false, true, "F");
+            if (!load.Run())
+            {
+                state.SkipWithError("the refresh load was not prepared");
+                return;
+            }
+        }
+        state.ResumeTiming();
+        std::ostringstream log;
+        CLoadFileShutdown process(log);
+        process.UpdateState(nullptr);
+        (void)process.Do(true);
+        state.PauseTiming();
+        if (process.GetAppliedCount() != 1 || CountBorrowers() != nBefore - kBorrowers / 10)
+        {
+            state.SkipWithError(("wrong answer: " + log.str()).c_str());
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["borrowers/s"] =
+        benchmark::Counter(static_cast<double>(kBorrowers), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["removed/s"] =
+        benchmark::Counter(static_cast<double>(kBorrowers / 10), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 BENCHMARK(BM_Prepare)->ArgName("user_defined")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Apply)->ArgName("user_defined")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ApplyRefresh)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -44,7 +44,8 @@ protected:
     // Loads the file through the menu entry with the format, type F and
     // loan category B, and the given next barcode (or a prefix after
     // ".NEXT.").
-    void LoadFromMenu(const std::string& strFile, const char* pszFormat, const char* pszNext, const char* pszPrefix)
+    void LoadFromMenu(const std::string& strFile, const char* pszFormat, const char* pszNext, const char* pszPrefix,
+                      bool bRefresh = false)
     {
         CMenuEntryRunner runner(KEL307_MODULE_DIR, "Kel307", "31");
         ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
@@ -61,6 +62,7 @@ protected:
             pDlg->SetDlgItemText(IDC_BL_NEXT, pszNext);
             pDlg->SetDlgItemText(IDC_BL_PREFIX, pszPrefix);
             pDlg->SetDlgItemText(IDC_BL_FILE, strFile.c_str());
+            pDlg->CheckDlgButton(IDC_BL_REFRESH, bRefresh ? 1 : 0);
             EXPECT_TRUE(pDlg->GetDlgItem(IDOK)->IsWindowEnabled());
             pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -114,6 +116,25 @@ TEST_F(BorrowerLoadEndToEndTest, BothFormatsLoadedFromTheMenuAreAppliedAtShutdow
             WriteFile("fixed.txt", strFixed);
         }
     }
+}
+
+TEST_F(BorrowerLoadEndToEndTest, RefreshFromTheMenuRemovesAtShutdownTheBorrowersTheFileNoLongerHolds)
+{
+    const std::string strFile = WriteFile("staff.txt", "S1\tM\tOne\t\t\t\t\r\nS2\tF\tTwo\t\t\t\t\r\nS3\tM\tThree\t\t\t\t\r\n");
+    LoadFromMenu(strFile, kFixed, "S1", "", true);
+    ASSERT_TRUE(Shutdown()) << m_log.str();
+    EXPECT_EQ(Borrowers(), 3);
+    WriteFile("staff.txt", "S1\tM\tOne\t\t\t\t\r\nS3\tM\tThree\t\t\t\t\r\n");
+    LoadFromMenu(strFile, kFixed, "S1", "", false);
+    ASSERT_TRUE(Shutdown()) << m_log.str();
+    EXPECT_EQ(Borrowers(), 3) << "without Refresh nobody goes";
+    LoadFromMenu(strFile, kFixed, "S1", "", true);
+    ASSERT_TRUE(Shutdown()) << m_log.str();
+    EXPECT_EQ(Borrowers(), 2);
+    EXPECT_EQ(Borrower("S2", "SURNAME"), "(none)");
+    EXPECT_EQ(Borrower("S3", "SURNAME"), "Three");
+    EXPECT_NE(m_log.str().find("refreshed: 1 borrowers not in the file removed, 0 kept"), std::string::npos)
+        << m_log.str();
 }
 
 // A records-form file whose lines the applier cannot take is refused whole,

@@ -2,6 +2,7 @@
 // address (CBorrFull::AppendBlank), his user-defined record (UDBorrRecord)
 // and the cascading delete (CLBorrow::Delete).
 #include "VUMAX32/LBorrow.h"
+#include "VUMAX32/BorrowerDelete.h"
 
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/LOverFlw.h"
@@ -75,9 +76,31 @@ bool CLBorrow::Delete()
 {
     if (RecNo() <= 0 || IsDeleted())
         return false;
-    const CText strBarcode = GetString("BARCODE").AllTrim();
     const CText strFamCode = GetString("FAMCODE").AllTrim();
-    const long nRecNo = RecNo();
+    // Read inside the transaction: no one joins the family meanwhile.
+    CDBTransaction transaction("delete the borrower");
+    bool bShared = false;
+    if (!strFamCode.IsEmpty())
+    {
+        // The family's address stays while anyone else lives there.
+        const long nRecNo = RecNo();
+        CLBorrow others;
+        others.MustUse(0, 1);
+        for (int bOn = others.GoTop(); bOn && !bShared; bOn = others.Skip(1))
+            bShared = others.RecNo() != nRecNo && others.GetString("FAMCODE").AllTrim() == strFamCode;
+    }
+    if (!DeleteBorrower(*this, bShared))
+        return false;
+    transaction.Commit();
+    return true;
+}
+
+bool DeleteBorrower(CLBorrow& borrower, bool bFamilyShared)
+{
+    if (borrower.RecNo() <= 0 || borrower.IsDeleted())
+        return false;
+    const CText strBarcode = borrower.GetString("BARCODE").AllTrim();
+    const CText strFamCode = borrower.GetString("FAMCODE").AllTrim();
     CDBTransaction transaction("delete the borrower");
     for (const SOwnedField& field : OwnedFields())
     {
@@ -87,23 +110,14 @@ bool CLBorrow::Delete()
         if (!strBarcode.IsEmpty() && !DeleteOwned(*pView, field.pszField, strBarcode, strBarcode))
             return false; // leaving the scope rolls back what went before
     }
-    if (!strFamCode.IsEmpty())
+    if (!strFamCode.IsEmpty() && !bFamilyShared)
     {
-        // The family's address stays while anyone else lives there.
-        CLBorrow others;
-        others.MustUse(0, 1);
-        bool bShared = false;
-        for (int bOn = others.GoTop(); bOn && !bShared; bOn = others.Skip(1))
-            bShared = others.RecNo() != nRecNo && others.GetString("FAMCODE").AllTrim() == strFamCode;
-        if (!bShared)
-        {
-            CLFamily family;
-            family.MustUse(1, 1);
-            if (!DeleteOwned(family, "FAMCODE", strFamCode, strBarcode))
-                return false;
-        }
+        CLFamily family;
+        family.MustUse(1, 1);
+        if (!DeleteOwned(family, "FAMCODE", strFamCode, strBarcode))
+            return false;
     }
-    CDBView::Delete();
+    borrower.CDBView::Delete();
     transaction.Commit();
     return true;
 }

@@ -7,10 +7,17 @@
 #include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
 #include "QORDB32/SystemParameters.h"
+#include "QORDB32/Progress.h"
+#include "VUMAX32/LAdvbook.h"
+#include "VUMAX32/LBooking.h"
+#include "VUMAX32/BorrowerDelete.h"
 #include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LLoan.h"
+#include "VUMAX32/LReserve.h"
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace {
 
@@ -218,6 +225,8 @@ bool CBorrowerLoad389::ParseRecords(const std::vector<CText>& aLines, long& nLin
 bool CBorrowerLoad389::Parse(const std::vector<CText>& aLines, long& nLine, CText& strFault)
 {
     m_aBorrowers.clear();
+    m_aRemovals.clear();
+    m_nRemoved = m_nKept = 0;
     nLine = 0;
     if (m_header.GetFormat() == "RECORDS")
     {
@@ -227,23 +236,151 @@ bool CBorrowerLoad389::Parse(const std::vector<CText>& aLines, long& nLine, CTex
             strFault.Format("its header gives the unknown borrower type '%c'", cType);
             return false;
         }
-        return ParseRecords(aLines, nLine, strFault);
-    }
-    if (!CheckHeader(strFault))
-        return false;
-    for (const CText& strLine : aLines)
-    {
-        ++nLine;
-        SBorrower borrower;
-        if (!ReadBorrower(SplitTabs(strLine), nLine, borrower, strFault))
+        if (!ParseRecords(aLines, nLine, strFault))
             return false;
-        m_aBorrowers.push_back(std::move(borrower));
     }
+    else
+    {
+        if (!CheckHeader(strFault))
+            return false;
+        for (const CText& strLine : aLines)
+        {
+            ++nLine;
+            SBorrower borrower;
+            if (!ReadBorrower(SplitTabs(strLine), nLine, borrower, strFault))
+                return false;
+            m_aBorrowers.push_back(std::move(borrower));
+        }
+    }
+    if (m_header.GetOption(1))
+        FindRemovals();
     return true;
+}
+
+void CBorrowerLoad389::FindRemovals()
+{
+    std::unordered_set<std::string> setInFile;
+    setInFile.reserve(m_aBorrowers.size());
+    for (const SBorrower& borrower : m_aBorrowers)
+        setInFile.insert(borrower.strBarcode.AllTrim().str());
+    const CText strType(std::string(1, m_header.GetBorrowerType()));
+    std::unordered_set<std::string> setMasters;
+    std::vector<CText> aCandidates;
+    // Borrowers of each family: on file, and those the file puts in one.
+    m_mapFamilies.clear();
+    for (const SBorrower& borrower : m_aBorrowers)
+        for (const auto& [strField, strValue] : borrower.aFields)
+            if (strField == "FAMCODE")
+                ++m_mapFamilies[strValue.AllTrim().str()];
+    CBorrBarcode borrowers;
+    borrowers.MustUse(0, 1);
+    for (int bOn = borrowers.GoTop(); bOn; bOn = borrowers.Skip(1))
+    {
+        const CText strFamCode = borrowers.GetString("FAMCODE").AllTrim();
+        if (!strFamCode.IsEmpty())
+            ++m_mapFamilies[strFamCode.str()];
+        const CText strMaster = borrowers.GetString("MASTER").AllTrim();
+        if (!strMaster.IsEmpty())
+            setMasters.insert(strMaster.str());
+        const CText strBarcode = borrowers.GetString("BARCODE").AllTrim();
+        if (!strBarcode.IsEmpty() && borrowers.GetString("INTEXT").AllTrim() == strType &&
+            setInFile.count(strBarcode.str()) == 0)
+            aCandidates.push_back(strBarcode);
+    }
+    std::stable_partition(aCandidates.begin(), aCandidates.end(),
+                          [&](const CText& str) { return setMasters.count(str.str()) == 0; });
+    m_aRemovals = std::move(aCandidates);
+}
+
+CText CBorrowerLoad389::KeptBecause(const CText& strBarcode)
+{
+    // Whether a view keyed by the barcode first holds a record of his.
+    auto holds = [&](CDBViewOuter&& view, const char* pszField) {
+        view.MustUse(0, 1);
+        return view.Seek(view.Key(strBarcode.c_str())) && view.GetString(pszField).AllTrim() == strBarcode;
+    };
+    if (holds(CLoanBorrower(), "BORRCODE") || holds(CLoanMember(), "MEMBER"))
+        return "he has items on loan";
+    if (m_pRemove->GetDouble("FINES_OUTSTANDING") > 0.005)
+        return "he owes fines";
+    if (holds(CRsvBorrower(), "BORRCODE"))
+        return "he has reservations";
+    if (holds(CAdvBorrower(), "BORRCODE") || holds(CBookBorrower(), "BORRCODE"))
+        return "he has bookings";
+    if (holds(CBorrMaster(), "MASTER"))
+        return "he is the master of a borrower who stays";
+    return CText();
+}
+
+bool CBorrowerLoad389::RemoveBorrower(const CText& strBarcode)
+{
+    if (!m_pRemove)
+    {
+        m_pRemove = std::make_unique<CBorrBarcode>();
+        m_pRemove->MustUse(1, 1);
+    }
+    CBorrBarcode& borrowers = *m_pRemove;
+    if (!borrowers.Seek(borrowers.Key(strBarcode.c_str())) || borrowers.GetString("BARCODE").AllTrim() != strBarcode)
+        return false;  // gone already: a run stopped after his removal
+    const CText strWhy = KeptBecause(strBarcode);
+    if (!strWhy.IsEmpty())
+    {
+        Note(0, "borrower " + strBarcode + " (" + borrowers.GetString("BORROWER_NAME").AllTrim() +
+                    ") is not in the file and is kept: " + strWhy);
+        ++m_nKeptInBatch;
+        return false;
+    }
+    CRecordLock lock(borrowers, 1);
+    if (!lock.IsLocked() || borrowers.IsDeleted())
+        throw CQorException(4, ("borrower " + strBarcode + " is in use at a desk").c_str());
+    // His family's address goes with him only when he is its last member;
+    // the members were counted once, before the first removal.
+    const std::string strFamCode = borrowers.GetString("FAMCODE").AllTrim().str();
+    bool bShared = false;
+    if (!strFamCode.empty())
+    {
+        const auto itGone = m_mapFamiliesGoneInBatch.find(strFamCode);
+        bShared = m_mapFamilies[strFamCode] - (itGone == m_mapFamiliesGoneInBatch.end() ? 0 : itGone->second) > 1;
+    }
+    LogInBatch(borrowers);
+    if (!DeleteBorrower(borrowers, bShared))
+        throw CQorException(4, ("borrower " + strBarcode + " cannot be removed").c_str());
+    if (!strFamCode.empty())
+        ++m_mapFamiliesGoneInBatch[strFamCode];
+    ++m_nRemovedInBatch;
+    return true;
+}
+
+void CBorrowerLoad389::OnBatchBegin()
+{
+    m_nRemovedInBatch = m_nKeptInBatch = 0;
+    m_mapFamiliesGoneInBatch.clear();
+}
+
+void CBorrowerLoad389::OnBatchCommitted()
+{
+    m_nRemoved += m_nRemovedInBatch;
+    m_nKept += m_nKeptInBatch;
+    for (const auto& [strFamCode, nGone] : m_mapFamiliesGoneInBatch)
+        m_mapFamilies[strFamCode] -= nGone;
+    m_mapFamiliesGoneInBatch.clear();
+}
+
+void CBorrowerLoad389::OnApplied()
+{
+    if (!m_header.GetOption(1))
+        return;
+    CText strSummary;
+    strSummary.Format("refreshed: %ld borrowers not in the file removed, %ld kept", m_nRemoved, m_nKept);
+    Note(0, strSummary);
+    if (IProgress* pProgress = GetProgress())
+        pProgress->SetCaption(m_strFileName + ": " + strSummary, 0);
 }
 
 bool CBorrowerLoad389::WriteRecord(long n)
 {
+    if (static_cast<size_t>(n) >= m_aBorrowers.size())
+        return RemoveBorrower(m_aRemovals[static_cast<size_t>(n) - m_aBorrowers.size()]);
     const SBorrower& borrower = m_aBorrowers[static_cast<size_t>(n)];
     if (!m_pBorrowers)
     {

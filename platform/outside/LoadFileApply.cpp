@@ -76,7 +76,10 @@ unsigned CLoadFileApply::CodePageOf(long nLocale)
 void CLoadFileApply::Note(long nLine, const CText& strWhy)
 {
     CText strNote;
-    strNote.Format("%s, line %ld: %s", m_strFileName.c_str(), nLine, strWhy.c_str());
+    if (nLine > 0)
+        strNote.Format("%s, line %ld: %s", m_strFileName.c_str(), nLine, strWhy.c_str());
+    else
+        strNote.Format("%s: %s", m_strFileName.c_str(), strWhy.c_str());
     m_aNotes.push_back(strNote);
 }
 
@@ -258,6 +261,7 @@ void CLoadFileApply::Run()
             m_pProgress->Step(nEnd - n, 0);
         n = nEnd;
     }
+    OnApplied();
     m_bSucceeded = 1;
 }
 

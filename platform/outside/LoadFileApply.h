@@ -105,9 +105,14 @@ protected:
     virtual void OnBatchBegin() {}
     virtual void OnBatchCommitted() {}
     virtual void OnBatchRolledBack() {}
+    // Called once every record is written, before the run ends as applied;
+    // the place for notes on the file as a whole.
+    virtual void OnApplied() {}
 
-    // Adds a note on the record from line nLine.
+    // Adds a note on the record from line nLine (0: on the file as a whole).
     void Note(long nLine, const CText& strWhy);
+    // The host's progress object, or null.
+    IProgress* GetProgress() const { return m_pProgress; }
     // Opens the view's change log for the batch under way, titled with the
     // file's name, unless it is open already; the batch closes it inside
     // its transaction. A view written this way takes no other log title

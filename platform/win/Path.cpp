@@ -166,7 +166,22 @@ std::string CPath::MapPath(const char* pszPath)
 
 std::string CPath::GetDataDirectory()
 {
-    return MapPath("LZEMAR");
+    // Asked at every table open, transaction and change log: once the data
+    // folder exists its mapping is kept, per thread, for as long as the
+    // home stays the same.
+    thread_local std::string t_strHome;
+    thread_local std::string t_strData;
+    std::string strHome = GetHome();
+    if (!t_strData.empty() && strHome == t_strHome)
+        return t_strData;
+    std::string strData = MapPath("LZEMAR");
+    std::error_code ec;
+    if (fs::is_directory(strData, ec))
+    {
+        t_strHome = std::move(strHome);
+        t_strData = strData;
+    }
+    return strData;
 }
 
 std::string CPath::GetLayoutDirectory()
