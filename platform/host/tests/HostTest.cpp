@@ -563,13 +563,16 @@ TEST(CHostTest, AModuleWithAManifestLoadsOnlyWhenFirstUsed)
                                             QString::fromStdString(library.string() + ".menu")});
     ASSERT_EQ(written.nExit, 0) << written.strErr;
     EXPECT_EQ(RunKel(folder, {"--list"}).strOut, loaded.strOut);
+    // The module alone: a second copy of the platform in this process would
+    // be a second set of its globals.
+    fs::remove(folder.path / "libkelplatform.so");
+    fs::remove(folder.path / "kel");
 
     CRights rights("31");
     {
         CModuleLoader loader;
         std::ostringstream err;
-        // The module and the platform kel runs on.
-        ASSERT_EQ(loader.LoadFolder(folder.path.string(), err), 2) << err.str();
+        ASSERT_EQ(loader.LoadFolder(folder.path.string(), err), 1) << err.str();
         ASSERT_TRUE(Module(loader, "libKel653.so").bLazy);
         std::ostringstream menu;
         CMenuBuilder::Print(CMenuBuilder::Build(loader.GetComponents()), menu);
@@ -588,7 +591,7 @@ TEST(CHostTest, AModuleWithAManifestLoadsOnlyWhenFirstUsed)
     fs::last_write_time(library, fs::last_write_time(library) + std::chrono::seconds(2));
     CModuleLoader loader;
     std::ostringstream err;
-    ASSERT_EQ(loader.LoadFolder(folder.path.string(), err), 2) << err.str();
+    ASSERT_EQ(loader.LoadFolder(folder.path.string(), err), 1) << err.str();
     EXPECT_FALSE(Module(loader, "libKel653.so").bLazy);
     EXPECT_FALSE(Module(loader, "libKel653.so").vecComponents.empty());
 }
