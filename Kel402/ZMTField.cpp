@@ -123,10 +123,14 @@ CText CZMTField::ViewText(CDBViewOuter& view)
     {
     case typeString:
     {
+        if (&view == m_pPlainView)
+            return view.GetString(m_sName, 1);
         bool bDate = false;
+        bool bKnown = false;
         try
         {
             bDate = view.GetFieldLength(m_sName) >= 1 && view.GetFieldType(m_sName) == 'D';
+            bKnown = true;
         }
         catch (CException* pEx)
         {
@@ -136,7 +140,11 @@ CText CZMTField::ViewText(CDBViewOuter& view)
         {
         }
         if (!bDate)
+        {
+            if (bKnown)
+                m_pPlainView = &view;
             return view.GetString(m_sName, 1);
+        }
         m_nType = typeDate;
         return view.GetDate(m_sName).Export(-2);
     }

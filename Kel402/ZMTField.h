@@ -50,4 +50,8 @@ public:
 private:
     void Classify();
     CText ViewText(CDBViewOuter& view);
+
+    // The view in which this string field proved not to be a date field:
+    // its records are not asked again (a field's type is its table's).
+    const CDBViewOuter* m_pPlainView = nullptr;
 };

@@ -47,13 +47,37 @@ bool CFineStatDlg::PreReport()
     pView->SetNameRange(m_ranges.FieldText(IDC_640_NAME_FROM), m_ranges.FieldText(IDC_640_NAME_TO));
     pView->SetFilter(1);
     if (pView->GoTop())
-        return CRangeReportDlg::PreReport();
+    {
+        if (!CRangeReportDlg::PreReport())
+            return false;
+        m_strRunCriteria = CRangeReportDlg::Retrieve("CRITERIA");
+        m_strRunPrefix = CRangeReportDlg::Retrieve("PREFIX");
+        m_strRunLayout = CRangeReportDlg::Retrieve("LAYOUT");
+        m_bRunAnswers = true;
+        return true;
+    }
     MessageBoxA(CText(IDS_640_NOTHING, true), CText(IDS_640_REPORT, true), MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
 
+CText CFineStatDlg::Retrieve(const char* pszName)
+{
+    if (!InRun())
+        return CRangeReportDlg::Retrieve(pszName);
+    // The names the bases answer, as they compare them.
+    const CText strName(pszName ? pszName : "");
+    if (strName == "CRITERIA")
+        return m_strRunCriteria;
+    if (strName.CompareNoCase("PREFIX") == 0)
+        return m_strRunPrefix;
+    if (strName.CompareNoCase("LAYOUT") == 0)
+        return m_strRunLayout;
+    return {};
+}
+
 void CFineStatDlg::PostReport()
 {
+    m_bRunAnswers = false;
     if (CFineStatView* pView = GetFineStatView())
         pView->SetFilter(0);
     CRangeReportDlg::PostReport();

@@ -7,7 +7,10 @@
 // that view and print "CRITERIA", the restrictions as the fields show them.
 // After each report the fields and the format choice are cleared and the
 // view's filter is switched off (RangeReportDlg.h). Builds no temporary
-// table. UI thread (the base carries the report's questions over to it).
+// table. UI thread, except during a run: PreReport fixes the answers to the
+// report's questions ("CRITERIA", "PREFIX", "LAYOUT"), and the printer's
+// threads take them and the view without waiting on this thread (the
+// heading asks for the restrictions again on every page).
 #pragma once
 
 #include "RangeReportDlg.h"
@@ -22,10 +25,22 @@ public:
 
     bool PreReport() override;
     void PostReport() override;
+    bool AnswersOffUIThread() const override { return InRun(); }
+    // During a run the answers PreReport fixed; otherwise the base's.
+    CText Retrieve(const char* pszName) override;
 
 protected:
     void PostInitDialog() override;
 
 private:
     CFineStatView* GetFineStatView();
+    // Between PreReport and the run's end (the base lowers its busy flag on
+    // every way out of a run).
+    bool InRun() const { return m_bRunAnswers && IsBusy(); }
+
+    // The answers of the running report, fixed by PreReport.
+    bool m_bRunAnswers = false;
+    CText m_strRunCriteria;
+    CText m_strRunPrefix;
+    CText m_strRunLayout;
 };

@@ -2,9 +2,10 @@
 // printer "401" runs the layout processor (402) over the fines ledger with
 // the layout the system ships (RZEMAR/FSTATR01.ZMT) and the variable-pitch
 // output (406) writes the PDF, as the report's dialog prints with no
-// restriction set. Wall time, pages a second and the PDF's bytes a page for
-// ledgers of 10,000, 100,000 and 1,000,000 entries (KEL_BENCH_MAX_ENTRIES
-// caps the sizes run; KEL_BENCH_PDF=<path> keeps a copy of the PDFs).
+// restriction set. Wall time, processor time (every thread), pages a second
+// and the PDF's bytes a page for ledgers of 10,000, 100,000 and 1,000,000
+// entries (KEL_BENCH_MAX_ENTRIES caps the sizes run; KEL_BENCH_PDF=<path>
+// keeps a copy of the PDFs).
 //
 // The ledger is built once per size in a library of its own: borrowers in
 // roll classes, entries spread over them and over a year; written directly
@@ -36,8 +37,18 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <time.h>
 
 namespace {
+
+// Processor time of every thread of the process: the report runs on the
+// printer's threads, which the benchmark's own CPU column does not see.
+double ProcessSeconds()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
 
 constexpr long kBorrowers = 2000;
 constexpr int kRollClasses = 24;
@@ -257,8 +268,10 @@ void BM_FineStatisticsToPdf(benchmark::State& state, long nEntries)
     const std::string strPdf = ledger.strHome + "/finestat.pdf";
     long nPages = 0;
     double fBytes = 0;
+    double fProcessor = 0;
     for (auto _ : state)
     {
+        const double fStart = ProcessSeconds();
         CScriptedPrinter printer;
         printer.PrintToPdf(strPdf).AcceptSetup();
         std::unique_ptr<CQorComponent> pPrinter(CMenuComponents().GetComponent("401"));
@@ -272,6 +285,7 @@ void BM_FineStatisticsToPdf(benchmark::State& state, long nEntries)
             state.SkipWithError(pPrinter->GetReason().c_str());
             return;
         }
+        fProcessor += ProcessSeconds() - fStart;
         state.PauseTiming();
         nPages = PdfPages(strPdf);
         fBytes = static_cast<double>(std::filesystem::file_size(strPdf));
@@ -288,6 +302,7 @@ void BM_FineStatisticsToPdf(benchmark::State& state, long nEntries)
     state.counters["PDF KB"] = fBytes / 1024.0;
     state.counters["KB/page"] = nPages > 0 ? fBytes / 1024.0 / static_cast<double>(nPages) : 0;
     state.counters["build s"] = ledger.fBuildSeconds;
+    state.counters["processor s"] = fProcessor / static_cast<double>(state.iterations());
 }
 
 // One benchmark a size: three runs each, one of the largest.

@@ -122,3 +122,40 @@ TEST_F(C640EndToEndTest, TheFixedPitchOutputChosenInTheDialogPrintsTheReport)
         EXPECT_EQ(vecLines.back(), "Entries 7 17.25 0.00");
     }
 }
+
+TEST_F(C640EndToEndTest, EveryPageOfALongReportHasItsHeadingAndTheTotalsCountEveryEntry)
+{
+    // 120 more fines of B1 in March: pages enough for the printer's threads
+    // to ask the dialog for the heading's restrictions again and again.
+    for (int i = 0; i < 120; ++i)
+        AddFine("B1", CTestLibrary::Day(1 + i % 28, 3, 2024), "0.25");
+    CPdfReport report(KEL640_MODULE_DIR, m_library, "long.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
+    m_user.OnModal(IDD_FINESTAT, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        pDlg->SetDlgItemText(IDC_640_ROLL_FROM, "5A");
+        pDlg->SetDlgItemText(IDC_640_ROLL_TO, "5A");
+        GetDlgItemAs<CReportCombo>(pDlg, IDC_640_FORMAT)->ChooseLayout("01");
+        GetDlgItemAs<CButton>(pDlg, IDC_640_PRINT)->Click();
+        return IDCANCEL;
+    });
+    RunReportComponent("Kel640", &GetMenuComponent, "640");
+    ExpectNoMessageBoxes(m_user);
+
+    const CPrintedPdf printed = report.Printed();
+    ASSERT_GE(printed.GetPages(), 2);
+    int nEntries = 0;
+    for (int nPage = 1; nPage <= printed.GetPages(); ++nPage)
+    {
+        SCOPED_TRACE(nPage);
+        const std::vector<std::string> vecLines = printed.Lines(nPage);
+        ASSERT_GE(vecLines.size(), 3u);
+        EXPECT_EQ(vecLines[0], "Fine Statistics Page " + std::to_string(nPage));
+        EXPECT_EQ(vecLines[1], "Roll class: from 5A to 5A");
+        EXPECT_EQ(vecLines[2], "Date Barcode Name Roll class Debit Paid");
+        for (const std::string& strLine : vecLines)
+            nEntries += strLine.find(" B1 ADAMS, Pat 5a Red ") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(nEntries, 121);
+    EXPECT_EQ(printed.Lines(printed.GetPages()).back(), "Entries 121 32.50 0.00");
+}

@@ -1,7 +1,8 @@
 // The fine statistics dialog over the fixture ledger: which entries the
 // "FINESTAT" view delivers for each set of restrictions and what "CRITERIA"
 // answers; Print without a format; an empty selection; the dialog after a
-// report.
+// report; the printer's threads answered during a run while the dialog's
+// thread does not pump its messages.
 #include "FineStatFixture.h"
 
 #include "FineStatDlg.h"
@@ -13,7 +14,15 @@
 #include "QORDB32/Permission.h"
 #include "outside/ReportPrinter.h"
 
+#include "KelRept/ReportInterfaces.h"
+#include "win/Wnd.h"
+
 #include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <thread>
 
 using namespace kel640test;
 
@@ -36,6 +45,52 @@ protected:
 
     CPermission m_permission;
     CFineStatDlg m_dlg{nullptr, &m_permission};
+};
+
+// The report printer's stand-in: its run is the test's function, on the
+// thread that prints (the dialog's).
+class CStandInPrinter : public CQorComponent, public IReportPrinter
+{
+public:
+    using Body = std::function<void(IReportDatabase&)>;
+    explicit CStandInPrinter(Body fnBody) : CQorComponent("401", 1, false), m_fnBody(std::move(fnBody)) {}
+
+    void* ConvertTo(const char* pszName) override
+    {
+        if (pszName && std::strcmp(pszName, "IReportPrinter") == 0)
+            return static_cast<IReportPrinter*>(this);
+        return CQorComponent::ConvertTo(pszName);
+    }
+    void Run() override
+    {
+        m_fnBody(*m_pDB);
+        m_bSucceeded = 1;
+    }
+    void SetDatabase(IReportDatabase* pReportDB) override { m_pDB = pReportDB; }
+    CText SetReportFile(const char*) override { return {}; }
+    CText SetReportPrefix(const char*) override { return {}; }
+    void AddOutput(CQorComponent* pOutput) override { delete pOutput; }
+
+private:
+    IReportDatabase* m_pDB = nullptr;
+    Body m_fnBody;
+};
+
+// An output the dialog can find.
+class CStandInOutput : public CQorComponent
+{
+public:
+    CStandInOutput() : CQorComponent("406", 1, false) {}
+    void* ConvertTo(const char* pszName) override
+    {
+        if (pszName && (std::strcmp(pszName, "IReportOutput") == 0 || std::strcmp(pszName, "IReadReportBuffer") == 0))
+            return this;
+        return CQorComponent::ConvertTo(pszName);
+    }
+    CText GetAliasPart(const char*, unsigned nIndex, unsigned nPart) override
+    {
+        return nIndex == 0 && nPart == 0 ? CText("Printer (variable pitch)") : CText();
+    }
 };
 
 struct SCase
@@ -142,5 +197,57 @@ TEST_F(CFineStatDlgTest, PrintWaitsForAFormatAndAnEmptySelectionPrintsNothing)
     ASSERT_TRUE(Formats().ChooseLayout("01"));
     EXPECT_FALSE(PrintEnabled());
     m_dlg.DestroyWindow();
+    CReportPrinter::Register();
+}
+
+TEST_F(CFineStatDlgTest, ThePrintersThreadsAreAnsweredWithoutTheDialogsThread)
+{
+    // What a thread of the printer asks and reads while the dialog's thread
+    // waits for the report without handling its messages.
+    struct SAsked
+    {
+        CText strCriteria, strPrefix, strLayout, strLowerCase, strOther;
+        std::string strEntries;
+    } asked;
+    bool bInTime = false;
+    CMenuComponents::RegisterFactory("406", [] { return new CStandInOutput; });
+    CMenuComponents::RegisterFactory("401", [&] {
+        return new CStandInPrinter([&](IReportDatabase& db) {
+            std::promise<void> done;
+            std::future<void> future = done.get_future();
+            std::thread printer([&] {
+                asked.strCriteria = db.Retrieve("CRITERIA");
+                asked.strPrefix = db.Retrieve("PREFIX");
+                asked.strLayout = db.Retrieve("layout");
+                asked.strLowerCase = db.Retrieve("criteria");
+                asked.strOther = db.Retrieve("TOTAL");
+                if (CDBViewOuter* pView = db.GetDBFile(kFineStatAlias))
+                    asked.strEntries = Delivered(*pView);
+                done.set_value();
+            });
+            bInTime = future.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+            // A thread left waiting for the dialog is let finish.
+            (void)PumpMessagesUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                    20000);
+            printer.join();
+        });
+    });
+    ASSERT_TRUE(m_dlg.Create());
+    Fill({{IDC_640_DATE_FROM, "01/03/2024"}, {IDC_640_DATE_TO, "15/03/2024"}});
+    ASSERT_TRUE(Formats().ChooseLayout("01"));
+    GetDlgItemAs<CButton>(&m_dlg, IDC_640_PRINT)->Click();
+
+    EXPECT_TRUE(bInTime) << "a question waited for the dialog's thread";
+    EXPECT_EQ(asked.strCriteria, CText("Fine date: from 01/03/2024 to 15/03/2024"));
+    EXPECT_EQ(asked.strPrefix, CText("FSTATR"));
+    EXPECT_EQ(asked.strLayout, CText("01"));
+    EXPECT_EQ(asked.strLowerCase, CText());
+    EXPECT_EQ(asked.strOther, CText());
+    EXPECT_EQ(asked.strEntries, "abg");
+    // After the run the dialog answers from its (cleared) fields again.
+    EXPECT_EQ(m_dlg.Retrieve("CRITERIA"), CText());
+    EXPECT_EQ(View().GetFilter(), 0);
+    m_dlg.DestroyWindow();
+    CMenuComponents::RegisterFactory("406", {});
     CReportPrinter::Register();
 }

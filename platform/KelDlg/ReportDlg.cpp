@@ -252,8 +252,9 @@ private:
 // ---- The report database the printer's threads see ------------------------------------
 
 // Hands every question to the dialog on the UI thread and waits for the
-// answer there; an exception of the dialog's answer is raised again on the
-// asking thread, where the layout processor expects it.
+// answer there, unless the dialog answers on any thread; an exception of the
+// dialog's answer is raised again on the asking thread, where the layout
+// processor expects it.
 class CReportDlg::CUIThreadDatabase final : public IReportDatabase
 {
 public:
@@ -281,7 +282,7 @@ public:
 private:
     void Call(const std::function<void()>& fn)
     {
-        if (IsUIThread() || !m_dlg.GetSafeHwnd())
+        if (IsUIThread() || !m_dlg.GetSafeHwnd() || m_dlg.AnswersOffUIThread())
         {
             fn();
             return;

@@ -16,7 +16,9 @@
 //      RetrieveOutputs found. The printer's threads ask GetDBFile and
 //      Retrieve; the base carries every such question over to the UI thread
 //      (the dialog's thread pumps messages while it waits), so derived
-//      dialogs answer on their own thread and may read their controls.
+//      dialogs answer on their own thread and may read their controls. A
+//      dialog whose answers for the run are fixed by PreReport says so
+//      (AnswersOffUIThread) and is asked on the printer's threads directly.
 //      Cancel during the run raises the abort flag instead of closing.
 //   5. PostReport; then the busy flag is lowered, EnableWindow(1) and Check.
 // A run that lasts longer than a second shows a progress window beside the
@@ -129,6 +131,11 @@ public:
     virtual bool PreReport();
     // After a report, printed or not; the base stops the animation.
     virtual void PostReport();
+    // True while GetDBFile and Retrieve read nothing of the dialog's windows
+    // and may be asked on any thread (their answers fixed before the run):
+    // the printer then asks without a hop to the UI thread per question.
+    // The base says no.
+    virtual bool AnswersOffUIThread() const { return false; }
     // Finds the outputs a report can go to (406, 412) that are installed;
     // false when there is none. A derived dialog that allows fewer names
     // them with SetOutputs; one that shows its own reason for answering

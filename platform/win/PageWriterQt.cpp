@@ -9,6 +9,8 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <malloc.h>
+#include <mutex>
 #include <pthread.h>
 
 namespace kelwin
@@ -32,6 +34,27 @@ QFont CQtFontSpec::MakeFont() const
     return font;
 }
 
+namespace
+{
+// Qt's PDF engine takes two buffers of ten megabytes for every page it
+// compresses (what it reads of the page and what it deflates into) and
+// frees them again. With the allocator's own limits the top of the writer's
+// heap is handed back to the system after each page and taken again for the
+// next, page faults and all: more than half of a long report's printing.
+// The limits set here are the highest the allocator reaches by itself
+// (a chunk of 32 MB mapped apart, twice that kept before trimming), fixed
+// from the first document on, so that the buffers stay in the heap.
+void KeepPageBuffers()
+{
+    static std::once_flag s_once;
+    std::call_once(s_once, [] {
+        constexpr int kMapAbove = 32 * 1024 * 1024;
+        (void)mallopt(M_MMAP_THRESHOLD, kMapAbove);
+        (void)mallopt(M_TRIM_THRESHOLD, 2 * kMapAbove);
+    });
+}
+} // namespace
+
 CQtPageWriter::~CQtPageWriter()
 {
     if (m_thread.joinable())
@@ -40,7 +63,10 @@ CQtPageWriter::~CQtPageWriter()
 
 bool CQtPageWriter::Begin(QPagedPaintDevice* pDevice)
 {
-    if (m_thread.joinable() || !m_painter.begin(pDevice))
+    if (m_thread.joinable())
+        return false;
+    KeepPageBuffers();
+    if (!m_painter.begin(pDevice))
         return false;
     m_pDevice = pDevice;
     m_bClosing = false;

@@ -505,8 +505,18 @@ private:
         }
         void Add(const QPointF& origin, const QGlyphRun& run)
         {
+            // A page's glyphs gather here text by text: room is made
+            // for many at a time, not grown glyph by glyph.
+            const QList<QPointF> listRun = run.positions();
+            const qsizetype nNeeded = op.listPositions.size() + listRun.size();
+            if (nNeeded > op.listPositions.capacity())
+            {
+                const qsizetype nRoom = std::max<qsizetype>(nNeeded, 2 * op.listPositions.capacity());
+                op.listPositions.reserve(nRoom);
+                op.listGlyphs.reserve(nRoom);
+            }
             op.listGlyphs.append(run.glyphIndexes());
-            for (const QPointF& pt : run.positions())
+            for (const QPointF& pt : listRun)
                 op.listPositions.append(origin + pt);
         }
     };
