@@ -52,14 +52,19 @@ int CLoanHisActivityFilter::PassFilter()
 {
     if (IsAborting())
         return 0;
-    if (!IsOwnKind(GetDate("ACTUAL")))
-        return 0;
+    return Admits(*this) ? 1 : 0;
+}
+
+bool CLoanHisActivityFilter::Admits(CDBViewOuter& record)
+{
+    if (!IsOwnKind(record.GetDate("ACTUAL")))
+        return false;
     if (!m_bFilter || (m_dFrom.IsEmpty() && m_dTo.IsEmpty()))
-        return 1;
-    const CDate date = GetDate(RangeField());
+        return true;
+    const CDate date = record.GetDate(RangeField());
     if (date.IsEmpty())
-        return 0;
-    return date >= m_dFrom && date <= m_dTo ? 1 : 0;
+        return false;
+    return date >= m_dFrom && date <= m_dTo;
 }
 
 CDBViewOuter* CLoanHisActivityFilter::CopyInto(CLoanHisActivityFilter* pNew) const

@@ -44,6 +44,11 @@ public:
     int PassFilter() override;
     CDBViewOuter* NewView() override;
 
+    // Whether the history record another view stands on would pass, as
+    // PassFilter judges the record of this one (aborting aside): a walk of
+    // the history that asks each filter sees every record once.
+    bool Admits(CDBViewOuter& record);
+
     virtual void SetFilter(int bOn);
     // bSet 0: both dates empty.
     virtual void SetDateRange(int bSet, const CDate& from, const CDate& to);

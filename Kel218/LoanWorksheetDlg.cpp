@@ -519,30 +519,43 @@ void CLoanWorksheetDlg::Tally()
     std::unordered_map<std::string, std::pair<CText, CText>> mapCopies;
     std::map<std::pair<long, int>, long> mapCells;  // record, column: loans
     long nRecords = 0;
-    for (const char* pszAlias : {"LOANFILTER", "LOANHISFILTER", "LOANHISFILTERRENEWAL"})
+    auto count = [&](CDBViewOuter& view) {
+        const std::string strCopy = view.GetString("BARCODE", 0).str();
+        auto itCopy = mapCopies.find(strCopy);
+        if (itCopy == mapCopies.end())
+            itCopy = mapCopies
+                         .emplace(strCopy, std::pair{view.GetString("CopyBarcode->LOCATION", 0),
+                                                     view.GetString("CopyBarcode->DEWCLASS", 1)})
+                         .first;
+        const CText& strLocation = itCopy->second.first;
+        if (strLocation.IsEmpty())
+            return;
+        const auto it = mapColumns.find(strLocation.str());
+        if (it == mapColumns.end())
+            return;
+        const CText strFirst = itCopy->second.second.AllTrim().Left(1);
+        const long nRow = strFirst.IsNumeric() ? std::atol(strFirst.c_str()) + 1 : 11;
+        for (long nRecord : {nRow, 12L})
+            ++mapCells[{nRecord, it->second}];
+    };
+    if (CDBViewOuter* pLoans = GetView("LOANFILTER"))
+        for (int bOn = pLoans->GoTop(); bOn && KeepCounting(nRecords); bOn = pLoans->Skip(1))
+            count(*pLoans);
+    // The returned loans and the renewals are two kinds of one history: one
+    // walk of it, in the order it is stored, asks both filters of each
+    // record, where a walk per filter would read the whole history twice.
+    auto* pReturned = dynamic_cast<CLoanHisActivityFilter*>(GetView("LOANHISFILTER"));
+    auto* pRenewed = dynamic_cast<CLoanHisActivityFilter*>(GetView("LOANHISFILTERRENEWAL"));
+    if (pReturned || pRenewed)
     {
-        CDBViewOuter* pView = GetView(pszAlias);
-        if (!pView)
-            continue;
-        for (int bOn = pView->GoTop(); bOn && KeepCounting(nRecords); bOn = pView->Skip(1))
+        CLLoanhis history;
+        history.SetAbortPtr(GetAbortPtr());
+        if (history.MustUse(0, 1))
         {
-            const std::string strCopy = pView->GetString("BARCODE", 0).str();
-            auto itCopy = mapCopies.find(strCopy);
-            if (itCopy == mapCopies.end())
-                itCopy = mapCopies
-                             .emplace(strCopy, std::pair{pView->GetString("CopyBarcode->LOCATION", 0),
-                                                         pView->GetString("CopyBarcode->DEWCLASS", 1)})
-                             .first;
-            const CText& strLocation = itCopy->second.first;
-            if (strLocation.IsEmpty())
-                continue;
-            const auto it = mapColumns.find(strLocation.str());
-            if (it == mapColumns.end())
-                continue;
-            const CText strFirst = itCopy->second.second.AllTrim().Left(1);
-            const long nRow = strFirst.IsNumeric() ? std::atol(strFirst.c_str()) + 1 : 11;
-            for (long nRecord : {nRow, 12L})
-                ++mapCells[{nRecord, it->second}];
+            history.SetOrderTo(0);
+            for (int bOn = history.GoTop(); bOn && KeepCounting(nRecords); bOn = history.Skip(1))
+                if ((pReturned && pReturned->Admits(history)) || (pRenewed && pRenewed->Admits(history)))
+                    count(history);
         }
     }
     CLoanWorksheetTemp& table = *m_pWorksheet;

@@ -67,6 +67,8 @@ CDBViewOuter* CMonthStatisticDlg::BuildStatistics()
     // One read of the library for the count.
     CDBWalk walk;
     m_pCopyView = GetView("COPYBARCODE");
+    m_mapCopyClasses.clear();
+    m_mapBorrowerKinds.clear();
     MakeMonths();
     m_setClassifications.clear();
     for (const char* pszName : {"000", "100", "200", "300", "400", "500", "600", "700", "800", "900"})
@@ -114,8 +116,11 @@ void CMonthStatisticDlg::CountRecord(CDBViewOuter& view, const CDate& date)
     const CText strClassification = GetClassification(strBarcode);
     if (strClassification.IsEmpty())
         return;
-    if (IsBorrowerIncluded(view.GetString("BORRCODE", 1), view.GetString("SEX", 1), view.GetString("SCHYEAR", 1),
-                           view.GetString("BorrBarcode->INTEXT", 1)))
+    const CText strBorrower = view.GetString("BORRCODE", 1);
+    auto it = m_mapBorrowerKinds.find(strBorrower.str());
+    if (it == m_mapBorrowerKinds.end())
+        it = m_mapBorrowerKinds.emplace(strBorrower.str(), view.GetString("BorrBarcode->INTEXT", 1)).first;
+    if (IsBorrowerIncluded(strBorrower, view.GetString("SEX", 1), view.GetString("SCHYEAR", 1), it->second))
         CountIssue(strClassification, date, strBarcode);
 }
 
@@ -164,9 +169,19 @@ void CMonthStatisticDlg::CountLoanHistory()
 CText CMonthStatisticDlg::GetClassification(const char* pszCopyBarcode)
 {
     const bool bNumeric = m_cClasses.GetCurSel() == 1;
-    if (!m_pCopyView || !m_pCopyView->Seek(m_pCopyView->Key(pszCopyBarcode)))
+    if (!m_pCopyView)
         return bNumeric ? CText() : CText("?");
-    const CText strClass = Trimmed(m_pCopyView->GetString("DEWCLASS", 1));
+    auto it = m_mapCopyClasses.find(pszCopyBarcode);
+    if (it == m_mapCopyClasses.end())
+    {
+        std::optional<CText> strRead;
+        if (m_pCopyView->Seek(m_pCopyView->Key(pszCopyBarcode)))
+            strRead = Trimmed(m_pCopyView->GetString("DEWCLASS", 1));
+        it = m_mapCopyClasses.emplace(pszCopyBarcode, std::move(strRead)).first;
+    }
+    if (!it->second)
+        return bNumeric ? CText() : CText("?");
+    const CText& strClass = *it->second;
     if (strClass.IsEmpty())
         return bNumeric ? CText() : CText(" ");
     if (StartsWithDigit(strClass))

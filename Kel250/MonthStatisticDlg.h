@@ -33,7 +33,10 @@
 #include "QORDB32/QorButton.h"
 
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
+#include <unordered_map>
 
 class CBorrBarcode;
 class CMonthStatisticView;
@@ -146,6 +149,11 @@ private:
     CSortedObArray<CMonthStatistic> m_aMonths;
     std::set<CText> m_setClassifications;  // met in the current build
     CDBViewOuter* m_pCopyView = nullptr;   // "COPYBARCODE", the base's
+    // A copy's class (trimmed) as the build first read it; none for a copy
+    // not on file. A copy lent many times is sought once a build.
+    std::unordered_map<std::string, std::optional<CText>> m_mapCopyClasses;
+    // A borrower's kind (INTEXT) as the build first read it.
+    std::unordered_map<std::string, CText> m_mapBorrowerKinds;
     CDate m_dFirst;
     CDate m_dLast;
     CMonthStatistic m_keyMonth;            // search keys only

@@ -72,7 +72,8 @@ int CLTmp642::CreateAndIndex()
     const std::vector<CDBField> aFields = {
         CDBField("TYPE", 'C', 2),       CDBField("BORRCODE", 'C', 14), CDBField("BARCODE", 'C', 14),
         CDBField("LOANREC", 'N', 10, 0), CDBField("HISREC", 'N', 10, 0), CDBField("BORRNAME", 'C', 196),
-        CDBField("ROLLDESC", 'C', 30),
+        CDBField("ROLLDESC", 'C', 30),  CDBField("LENT", 'D', 8),      CDBField("DUEDATE", 'D', 8),
+        CDBField("RETURNED", 'D', 8),
     };
     // The engine throws where it fails; the dialog wants a plain answer, so
     // that a failure always shows its message and closes it.
@@ -135,7 +136,17 @@ CText CLTmp642::GetString(const char* pszName, int nTrim)
     if (!pView)
         return CText();
     const CText strValue = CTempView::GetString(pszKeyField, 1);
-    return !strValue.IsEmpty() && pView->Seek(pView->Key(strValue)) ? pView->GetString(strField, 1) : CText();
+    if (strValue.IsEmpty())
+        return CText();
+    std::string strKey = CText(pszName).str();
+    strKey += '\n';
+    strKey += strValue.str();
+    auto it = m_mapLinked.find(strKey);
+    if (it == m_mapLinked.end())
+        it = m_mapLinked
+                 .emplace(std::move(strKey), pView->Seek(pView->Key(strValue)) ? pView->GetString(strField, 1) : CText())
+                 .first;
+    return it->second;
 }
 
 CDate CLTmp642::GetDate(const char* pszName)
@@ -152,12 +163,6 @@ CDate CLTmp642::GetDate(const char* pszName)
             pView = HistoryRecord();
         return pView ? pView->GetDate(strField) : CDate();
     }
-    if (strName == "LENT")
-        return GetDate(IsCurrentLoan() ? "LLoan->LENT" : "LLoanHis->SENT");
-    if (strName == "DUEDATE")
-        return GetDate(IsCurrentLoan() ? "LLoan->DUEDATE" : "LLoanHis->ACTUAL");
-    if (strName == "RETURNED")
-        return IsCurrentLoan() ? CDate() : GetDate("LLoanHis->DUEDATE");
     return CTempView::GetDate(pszName);
 }
 
@@ -165,18 +170,10 @@ long CLTmp642::GetLong(const char* pszName)
 {
     if (CText(pszName) != "OVERDUEDAYS")
         return CTempView::GetLong(pszName);
-    CDate dDue;
-    CDate dBack;
-    if (IsCurrentLoan())
-    {
-        dDue = GetDate("LLoan->DUEDATE");
-        dBack = CDate::GetSysDate();
-    }
-    else
-    {
-        dDue = GetDate("LLoanHis->ACTUAL");
-        dBack = GetDate("LLoanHis->DUEDATE");
-    }
+    if (RecNo() == -1)
+        return 0;
+    const CDate dDue = CTempView::GetDate("DUEDATE");
+    const CDate dBack = IsCurrentLoan() ? CDate::GetSysDate() : CTempView::GetDate("RETURNED");
     if (dDue.IsEmpty() || dBack.IsEmpty() || !(dBack > dDue))
         return 0;
     return dBack - dDue;

@@ -1,24 +1,30 @@
 // CLTmp642: the event table of the loan statistics by borrower,
 // "LTMP_642.D" in the process's temporary folder: one record per loan event
 // (TYPE "L" a loan, "LO" a loan overdue now, "R" a return) with the item and
-// borrower barcodes, the borrower's name and roll class description, and
-// the record number of the current loan (LOANREC) or of the history record
-// (HISREC); the other number is 0. Orders: 1 TYPE+ROLLDESC+BORRNAME, 2
-// TYPE+BORRCODE.
+// borrower barcodes, the borrower's name and roll class description, the
+// record number of the current loan (LOANREC) or of the history record
+// (HISREC), the other number 0, and the loan's dates as they were read when
+// the event was written: LENT, DUEDATE and RETURNED (empty for a current
+// loan). Orders: 1 TYPE+ROLLDESC+BORRNAME, 2 TYPE+BORRCODE.
 //
 // The type selector filters the records: 0 loans ("L" and "LO"), 1 overdue
 // loans ("LO"), 2 returns ("R"). Computed names for the layouts: "LENT",
-// "DUEDATE" and "RETURNED" (GetDate), from the loan or the history record;
+// "DUEDATE" and "RETURNED" (GetDate), the event's own dates;
 // "OVERDUEDAYS" (GetLong); "FINEAMOUNT" (GetDouble), the loan's fine as of
 // today, 0 for a history record. Links: "CopyBarcode->", "BorrBarcode->"
 // (GetString), "LLoan->", "LLoanHis->" (GetDate), each through a view of
 // its own opened on first use; a record or view that cannot be reached
-// answers an empty value or 0.
+// answers an empty value or 0. A report prints a copy or borrower on many
+// lines, so the answers of "CopyBarcode->" and "BorrBarcode->" names are
+// remembered per barcode until ForgetLinked, which a new run calls before
+// it fills the table.
 #pragma once
 
 #include "VUMAX32/TempView.h"
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 class CDate;
 
@@ -50,6 +56,7 @@ public:
     CDBViewOuter* NewView() override;
 
     void SetType(int nType) { m_nType = nType; }
+    void ForgetLinked() { m_mapLinked.clear(); }
     int GetType() const { return m_nType; }
 
 private:
@@ -64,4 +71,6 @@ private:
     std::unique_ptr<CDBViewOuter> m_pBorrowers;
     std::unique_ptr<CDBViewOuter> m_pLoans;
     std::unique_ptr<CDBViewOuter> m_pHistory;
+    // "name\nbarcode": the answer of a "CopyBarcode->" or "BorrBarcode->" name.
+    std::unordered_map<std::string, CText> m_mapLinked;
 };

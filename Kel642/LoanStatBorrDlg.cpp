@@ -62,19 +62,22 @@ bool CLoanStatBorrDlg::IsIncluded(CDate date, const char* pszRollClass, const ch
 }
 
 void CLoanStatBorrDlg::AddEvent(const char* pszType, CDBViewOuter& source, bool bHistory, const CText& strName,
-                                const CText& strRoll)
+                                const CText& strRoll, const SEventDates& dates)
 {
+    // The table is this process's own: no record lock, and the fields go in
+    // with the new record as one write.
     CLTmp642& table = *m_pTable;
     (void)table.AppendBlank();
-    table.Lock(0, -1);
     table.Replace("TYPE", pszType);
     table.Replace("BARCODE", source.GetString("BARCODE", 1));
     table.Replace("BORRCODE", source.GetString("BORRCODE", 1));
     table.Replace(bHistory ? "HISREC" : "LOANREC", source.RecNo());
     table.Replace("BORRNAME", strName);
     table.Replace("ROLLDESC", strRoll);
+    table.Replace("LENT", dates.lent);
+    table.Replace("DUEDATE", dates.due);
+    table.Replace("RETURNED", dates.returned);
     table.ReplaceRecord();
-    table.Unlock(-1);
 }
 
 bool CLoanStatBorrDlg::Gather()
@@ -94,6 +97,7 @@ bool CLoanStatBorrDlg::Gather()
     // run, not one an event; a run cancelled or failing leaves the table as
     // it was, and the next run empties it first.
     CDBTransaction transaction(*m_pTable, "collect the loan events");
+    m_pTable->ForgetLinked();
     m_pTable->Zap();
     m_pTable->ReIndex(-1, nullptr);
     const CDate today = CDate::GetSysDate();
@@ -103,9 +107,10 @@ bool CLoanStatBorrDlg::Gather()
         {
             const CText strRoll = pLoans->GetString("BorrBarcode->LRoll->DESC", 0);
             const CText strName = pLoans->GetString("BorrBarcode->BORROWER_NAME", 0);
-            if (!IsIncluded(pLoans->GetDate("LENT"), strRoll, pLoans->GetString("BORRCODE", 1), strName))
+            const SEventDates dates{pLoans->GetDate("LENT"), pLoans->GetDate("DUEDATE"), CDate()};
+            if (!IsIncluded(dates.lent, strRoll, pLoans->GetString("BORRCODE", 1), strName))
                 continue;
-            AddEvent(pLoans->GetDate("DUEDATE") < today ? "LO" : "L", *pLoans, false, strName, strRoll);
+            AddEvent(dates.due < today ? "LO" : "L", *pLoans, false, strName, strRoll, dates);
         }
     if (pHistory)
         for (int bOn = pHistory->GoTop(); bOn && KeepScanning(nRecords); bOn = pHistory->Skip(1))
@@ -113,10 +118,14 @@ bool CLoanStatBorrDlg::Gather()
             const CText strRoll = pHistory->GetString("BorrBarcode->LRoll->DESC", 1);
             const CText strCode = pHistory->GetString("BORRCODE", 1);
             const CText strName = pHistory->GetString("BorrBarcode->BORROWER_NAME", 0);
-            if (IsIncluded(pHistory->GetDate("SENT"), strRoll, strCode, strName))
-                AddEvent("L", *pHistory, true, strName, strRoll);
-            if (IsIncluded(pHistory->GetDate("DUEDATE"), strRoll, strCode, strName))
-                AddEvent("R", *pHistory, true, strName, strRoll);
+            // A history record's ACTUAL is the date the loan was due, its
+            // DUEDATE the day it came back.
+            const SEventDates dates{pHistory->GetDate("SENT"), pHistory->GetDate("ACTUAL"),
+                                    pHistory->GetDate("DUEDATE")};
+            if (IsIncluded(dates.lent, strRoll, strCode, strName))
+                AddEvent("L", *pHistory, true, strName, strRoll, dates);
+            if (IsIncluded(dates.returned, strRoll, strCode, strName))
+                AddEvent("R", *pHistory, true, strName, strRoll, dates);
         }
     if (m_bAbort)
         return false;

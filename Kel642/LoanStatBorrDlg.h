@@ -17,6 +17,8 @@
 
 #include "RangeReportDlg.h"
 
+#include "QORDB32/Date.h"
+
 #include <memory>
 
 class CLTmp642;
@@ -43,8 +45,15 @@ protected:
     bool Gather() override;
 
 private:
+    // An event's dates as the table keeps them: lent, due, returned.
+    struct SEventDates
+    {
+        CDate lent;
+        CDate due;
+        CDate returned;
+    };
     void AddEvent(const char* pszType, CDBViewOuter& source, bool bHistory, const CText& strName,
-                  const CText& strRoll);
+                  const CText& strRoll, const SEventDates& dates);
 
     std::unique_ptr<CLTmp642> m_pTable;
     bool m_bTableMade = false;

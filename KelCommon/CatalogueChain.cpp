@@ -295,9 +295,20 @@ bool CCatalogueTitlesTable::SeekTitle(const CText& strBrlk)
 {
     if (!HookResBRLK())
         return false;
-    // Sought afresh for every read: the seek also puts the title's copy
-    // view back on the copy that made the title pass.
-    return HookView(m_pTitleView, m_pTitleView->Key(strBrlk), nullptr) != 0;
+    // A line reads several fields of its title one after another: the title
+    // found for this record stands while the title view is still on it.
+    // Once anything has moved the view (a heading's filter seeks titles),
+    // it is sought afresh, which also puts the title's copy view back on
+    // the copy that made the title pass.
+    const long nRecNo = RecNo();
+    if (nRecNo > 0 && nRecNo == m_nSoughtFor && m_nSoughtTitle > 0 && m_pTitleView->RecNo() == m_nSoughtTitle &&
+        strBrlk == m_strSoughtBrlk)
+        return true;
+    const bool bFound = HookView(m_pTitleView, m_pTitleView->Key(strBrlk), nullptr) != 0;
+    m_nSoughtFor = nRecNo;
+    m_strSoughtBrlk = strBrlk;
+    m_nSoughtTitle = bFound ? m_pTitleView->RecNo() : -1;
+    return bFound;
 }
 
 CText CCatalogueTitlesTable::GetString(const char* pszName, int nTrim)
@@ -383,6 +394,8 @@ CText CCatalogueTitlesTable::Key(const char* pszPart1, const char* pszPart2, con
 int CCatalogueTitlesTable::CreateWithIndexes(const std::vector<CDBField>& aFields,
                                              const std::vector<std::pair<const char*, int>>& aIndexes)
 {
+    m_nSoughtFor = -1;
+    m_nSoughtTitle = -1;
     try
     {
         Close();

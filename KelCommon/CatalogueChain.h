@@ -239,4 +239,9 @@ private:
 
     EKeyForm m_eKeys;
     CDBViewOuter* m_pTitleView = nullptr;
+    // The last title found: for which record of this table and BRLK, and
+    // the title view's record it left the view on.
+    long m_nSoughtFor = -1;
+    CText m_strSoughtBrlk;
+    long m_nSoughtTitle = -1;
 };

@@ -80,6 +80,20 @@ TEST_F(CLoanWorksheetDlgTest, TallyCountsEachItemIntoFourCells)
     EXPECT_EQ(Grid(), "100:CAT3=1,CAT4=1 800:CAT1=1,CAT4=1 Other:CAT2=2,CAT4=2 Total:CAT1=1,CAT2=2,CAT3=1,CAT4=4");
 }
 
+// Each history record is judged by its own kind's date: a returned loan by
+// the day it went out, a renewal by the day it was renewed, the other date
+// of either not looked at.
+TEST_F(CLoanWorksheetDlgTest, EachHistoryRecordCountsOnceByTheDateOfItsKind)
+{
+    Arrange();
+    History("C1", Day(5, 3, 2024), Day(9, 3, 2024), Day(1, 1, 2024));   // returned, out in March: counts
+    History("C1", Day(1, 1, 2024), "", Day(15, 3, 2024));               // renewed in March: counts
+    History("C1", Day(15, 3, 2024), "", Day(1, 1, 2024));               // renewed in January
+    History("C1", Day(1, 1, 2024), Day(2, 1, 2024), Day(15, 3, 2024));  // returned, out in January
+    Count();
+    EXPECT_EQ(Grid(), "100:CAT3=1,CAT4=1 800:CAT1=3,CAT4=3 Other:CAT2=2,CAT4=2 Total:CAT1=3,CAT2=2,CAT3=1,CAT4=6");
+}
+
 TEST_F(CLoanWorksheetDlgTest, ACollectionWhoseTitleWasClearedCountsNowhere)
 {
     Arrange();

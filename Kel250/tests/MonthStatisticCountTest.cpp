@@ -7,6 +7,8 @@
 #include "MonthStatistic.h"
 #include "MonthStatisticClassif.h"
 
+#include "VUMAX32/LBaritem.h"
+
 #include <map>
 #include <set>
 #include <vector>
@@ -187,6 +189,33 @@ TEST_F(CMonthCountTest, WhichLoanAndHistoryRecordsCount)
         EXPECT_EQ(vecDays, c.vecDays);
         EXPECT_EQ(Count(3, 2024, "100"), static_cast<int>(c.vecDays.size()));
     }
+}
+
+// A copy lent many times counts each loan under the class the build read;
+// the next build reads the class again.
+TEST_F(CMonthCountTest, ACopyLentOftenCountsUnderItsClassAndTheNextBuildReadsItAgain)
+{
+    for (int nDay : {3, 4, 5})
+        Loan("T2", "D7", Day(nDay, 3, 2024));
+    Loan("T1", "D7", Day(6, 3, 2024));
+    Open();
+    Period(3, 2024, 3, 2024);
+    Include(true, false);
+    (void)m_pDlg->GetDBFile("MONTHYEAR");
+    EXPECT_EQ(Count(3, 2024, "100"), 3);
+    EXPECT_EQ(Count(3, 2024, "000"), 1);
+
+    CCopyBarcode copies;
+    ASSERT_TRUE(copies.MustUse(1, 1));
+    ASSERT_TRUE(copies.Seek(copies.Key("T2")));
+    ASSERT_TRUE(copies.Lock(0, -1));
+    copies.Replace("DEWCLASS", "850");
+    copies.ReplaceRecord();
+    copies.Unlock(-1);
+    (void)m_pDlg->GetDBFile("MONTHYEAR");
+    EXPECT_EQ(Count(3, 2024, "100"), 0);
+    EXPECT_EQ(Count(3, 2024, "800"), 3);
+    EXPECT_EQ(Count(3, 2024, "000"), 1);
 }
 
 TEST_F(CMonthCountTest, ClassesMetInOneMonthAreInEveryMonthAndNumericModeDropsNone)

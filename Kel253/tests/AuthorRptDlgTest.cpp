@@ -89,6 +89,34 @@ TEST_F(CAuthorRptDlgTest, AuthorsAndTheirTitles)
     EXPECT_FALSE(dlg.IsWaitCursor());
 }
 
+// The fields of a title line read one title; a title view moved between
+// two reads (as a heading's filter moves it) is sought again.
+TEST_F(CAuthorRptDlgTest, TheFieldsOfATitleLineReadItsTitleWhereverTheTitleViewWent)
+{
+    CAuthorRptDlg& dlg = *m_pDlg;
+    ASSERT_TRUE(dlg.PreReport());
+    CDBViewOuter& authors = Authors(false);
+    ASSERT_TRUE(authors.GoTop());
+    ASSERT_EQ(authors.GetString("AUTNAME"), CText("ADAMS"));
+    auto* pTitles = dynamic_cast<CCatalogueTitlesTable*>(dlg.GetDBFile("AUTHORTITLES"));
+    ASSERT_NE(pTitles, nullptr);
+    CDBViewOuter* pTitleView = pTitles->GetTitleView();
+    ASSERT_NE(pTitleView, nullptr);
+    ASSERT_TRUE(pTitles->GoTop());
+    EXPECT_EQ(pTitles->GetString("ResBRLK->TITLE"), CText("Birds of prey"));
+    EXPECT_EQ(pTitles->GetString("ResBRLK->PUBYEAR"), CText("2005"));
+    int bOn = pTitleView->GoTop();
+    while (bOn && pTitleView->GetString("TITLE") == CText("Birds of prey"))
+        bOn = pTitleView->Skip(1);
+    ASSERT_TRUE(bOn) << "another title for the view to stand on";
+    EXPECT_EQ(pTitles->GetString("ResBRLK->TITLE"), CText("Birds of prey"));
+    EXPECT_EQ(pTitleView->GetString("TITLE"), CText("Birds of prey")) << "the view is back on the line's title";
+    ASSERT_EQ(pTitles->Skip(1), 1);
+    EXPECT_EQ(pTitles->GetString("ResBRLK->TITLE"), CText("Painting"));
+    EXPECT_EQ(pTitles->GetString("ResBRLK->PUBYEAR"), CText("1999"));
+    dlg.PostReport();
+}
+
 TEST_F(CAuthorRptDlgTest, ADepartmentPassesATitleThroughOneOfItsSubjects)
 {
     CAuthorRptDlg& dlg = *m_pDlg;

@@ -5,6 +5,7 @@
 #include "LoanStatBorrFixture.h"
 
 #include "QORDB32/QorException.h"
+#include "VUMAX32/LBibres.h"
 #include "VUMAX32/LLoan.h"
 #include "testing/ScreenCheck.h"
 
@@ -158,6 +159,53 @@ TEST_F(CLoanStatBorrDlgTest, TheEventsOfARunAreWrittenWholeOrNotAtAll)
     EXPECT_THROW(m_pDlg->PreReport(), CQorException);
     CDBView::ThrowOnAppendForTest(kLoanStatBorrFile, -1);
     EXPECT_EQ(AllEvents(), strBefore);
+}
+
+// A history record gives a loan and a return, each with the record's own
+// dates; a copy's title is remembered within a run, and the next run reads
+// it again.
+TEST_F(CLoanStatBorrDlgTest, BothEventsOfAHistoryRecordCarryItsDatesAndTheNextRunReadsTitlesAgain)
+{
+    Open();
+    auto find = [&](const char* pszEvent) {
+        CLTmp642& table = *m_pDlg->GetTable();
+        table.SetType(pszEvent[0] == 'R' ? 2 : 0);
+        for (int bOn = table.GoTop(); bOn; bOn = table.Skip(1))
+            if (Event(table) == pszEvent)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(m_pDlg->PreReport());
+    for (const char* pszEvent : {"Ls", "Rs"})
+    {
+        SCOPED_TRACE(pszEvent);
+        ASSERT_TRUE(find(pszEvent));
+        CLTmp642& table = *m_pDlg->GetTable();
+        EXPECT_EQ(table.GetDate("LENT").Export(-2), CText("10/03/2024"));
+        EXPECT_EQ(table.GetDate("DUEDATE").Export(-2), CText("31/03/2024"));
+        EXPECT_EQ(table.GetDate("RETURNED").Export(-2), CText("02/04/2024"));
+        EXPECT_EQ(table.GetLong("OVERDUEDAYS"), 2);
+        EXPECT_EQ(table.GetString("CopyBarcode->ResBRLK->TITLE"), CText("Alpha"));
+        EXPECT_EQ(table.GetString("BorrBarcode->SURNAME"), CText("BROWN"));
+    }
+    m_pDlg->PostReport();
+
+    CResBRLK titles;
+    titles.MustUse(1, 1);
+    ASSERT_TRUE(titles.Seek(titles.Key("T000000")));
+    ASSERT_TRUE(titles.Lock(0, -1));
+    titles.Replace("TITLE", "Aleph");
+    titles.ReplaceRecord();
+    titles.Unlock(-1);
+
+    ASSERT_TRUE(m_pDlg->PreReport());
+    for (const char* pszEvent : {"La", "Ls"})
+    {
+        SCOPED_TRACE(pszEvent);
+        ASSERT_TRUE(find(pszEvent));
+        EXPECT_EQ(m_pDlg->GetTable()->GetString("CopyBarcode->ResBRLK->TITLE"), CText("Aleph"));
+    }
+    m_pDlg->PostReport();
 }
 
 TEST_F(CLoanStatBorrDlgTest, TheEventTableMakesAKeyOnlyOfOneValueOrOnePrefix)

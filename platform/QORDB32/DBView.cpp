@@ -1058,11 +1058,14 @@ CDBViewOuter* LinkTarget(SViewState& s, const std::string& strLink)
     const int nKeyLength = pTarget->GetKeyLength();
     if (nKeyLength > 0)
         qordb::CutText(strKey, static_cast<size_t>(nKeyLength));
-    if (strKey == link.strLastKey && pTarget->RecNo() == link.nLastTargetRecNo)
-        return pTarget;
     SViewState& t = SViewState::Of(*pTarget);
     CTableFile& target = t.File();
-    if (!link.aRecent.empty() && !t.bDirty && target.StampStands(link.stamp))
+    // The targets read before stand only while nobody has committed since:
+    // the same key as last time reads again after a commit as another does.
+    const bool bStands = !link.aRecent.empty() && !t.bDirty && target.StampStands(link.stamp);
+    if (bStands && strKey == link.strLastKey && pTarget->RecNo() == link.nLastTargetRecNo)
+        return pTarget;
+    if (bStands)
     {
         for (const qordb::SLink::SRecent& recent : link.aRecent)
             if (recent.strKey == strKey)

@@ -1456,3 +1456,48 @@ TEST_F(CDBViewTest, ALinkFollowedAcrossACommitSeesTheNewTarget)
         EXPECT_EQ(name(), "") << "a target deleted since";
     }
 }
+
+// Records in a row with one target (a report's lines of one copy): the
+// target the record before read is read again after a commit.
+TEST_F(CDBViewTest, ALinkToTheSameTargetAsTheRecordBeforeSeesACommitBetween)
+{
+    {
+        CTestBorrower borrowers;
+        ASSERT_TRUE(borrowers.MustUse(1, 1));
+        ASSERT_TRUE(borrowers.AppendBlank());
+        borrowers.Replace("BARCODE", "A1");
+        borrowers.Replace("SURNAME", "OLD");
+        borrowers.ReplaceRecord();
+        CTestLoan loans;
+        ASSERT_TRUE(loans.MustUse(1, 1));
+        for (const char* pszItem : {"i1", "i2", "i3"})
+            AddLoan(loans, "A1", pszItem, "20240101");
+    }
+    for (bool bWalk : {false, true})
+    {
+        SCOPED_TRACE(bWalk ? "inside a walk" : "without a walk");
+        CTestBorrower borrowers;
+        ASSERT_TRUE(borrowers.MustUse(1, 1));
+        auto rename = [&](const char* pszSurname) {
+            ASSERT_TRUE(borrowers.GoTop());
+            ASSERT_TRUE(borrowers.Lock(0, -1));
+            borrowers.Replace("SURNAME", pszSurname);
+            borrowers.ReplaceRecord();
+            borrowers.Unlock(-1);
+        };
+        rename("OLD");
+        std::unique_ptr<CDBWalk> pWalk(bWalk ? new CDBWalk : nullptr);
+        CTestLoan v;
+        ASSERT_TRUE(v.MustUse(0, 1));
+        v.SetOrderTo(2);
+        auto name = [&] { return v.GetString("BorrBarcode->SURNAME").str(); };
+        ASSERT_TRUE(v.GoTop());
+        EXPECT_EQ(name(), "OLD");
+        ASSERT_EQ(v.Skip(1), 1);
+        EXPECT_EQ(name(), "OLD") << "remembered";
+        pWalk.reset();
+        rename("NEW");
+        ASSERT_EQ(v.Skip(1), 1);
+        EXPECT_EQ(name(), "NEW") << "the same target after a commit of this process";
+    }
+}
