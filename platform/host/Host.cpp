@@ -1,5 +1,6 @@
 #include "host/Host.h"
 
+#include "host/AskComponent.h"
 #include "host/HostWindow.h"
 #include "host/LoadFileShutdown.h"
 #include "host/MenuBuilder.h"
@@ -37,32 +38,6 @@ constexpr int HandedWorkFlags = 65;
 
 // The demo opens at the loans desk.
 constexpr const char* DemoStartNumber = "057";
-
-// Asks one of a component's questions about itself; false with the reason
-// in strWhy when the answer is an exception.
-template <typename Fn>
-bool Ask(Fn fn, bool& bAnswer, std::string& strWhy)
-{
-    try
-    {
-        bAnswer = fn();
-        return true;
-    }
-    catch (CException* pEx)
-    {
-        strWhy = pEx->what();
-        pEx->Delete();
-    }
-    catch (const std::exception& ex)
-    {
-        strWhy = ex.what();
-    }
-    catch (...)
-    {
-        strWhy = "unknown error";
-    }
-    return false;
-}
 
 } // namespace
 
@@ -199,8 +174,8 @@ int CHost::RunOne(const std::string& strNumber, int argc, char** argv, std::ostr
     bool bBanned = false;
     bool bRunnable = false;
     std::string strWhy;
-    if (!Ask([&] { return pComp->IsBanned(); }, bBanned, strWhy) ||
-        !Ask([&] { return pComp->IsRunnable(); }, bRunnable, strWhy))
+    if (!kelhost::AskComponent([&] { return pComp->IsBanned(); }, bBanned, strWhy) ||
+        !kelhost::AskComponent([&] { return pComp->IsRunnable(); }, bRunnable, strWhy))
     {
         err << "kel: component " << strNumber << " could not say whether it runs here: " << strWhy << '\n';
         return 1;

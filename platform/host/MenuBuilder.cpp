@@ -1,5 +1,7 @@
 #include "host/MenuBuilder.h"
 
+#include "host/AskComponent.h"
+
 #include "KELCPNT/DlgComponent.h"
 #include "QORDB32/QorException.h"
 
@@ -19,22 +21,11 @@ constexpr unsigned kMaxAliases = 16;
 bool IsOffered(CQorComponent* pComp, bool bByRights)
 {
     std::string strWhy;
-    try
-    {
-        return !(bByRights && pComp->IsBanned()) && pComp->IsRunnable();
-    }
-    catch (CException* pEx)
-    {
-        strWhy = pEx->what();
-        pEx->Delete();
-    }
-    catch (const std::exception& ex)
-    {
-        strWhy = ex.what();
-    }
-    catch (...)
-    {
-    }
+    bool bBanned = false;
+    bool bRunnable = false;
+    if (kelhost::AskComponent([&] { return bByRights && pComp->IsBanned(); }, bBanned, strWhy) &&
+        kelhost::AskComponent([&] { return !bBanned && pComp->IsRunnable(); }, bRunnable, strWhy))
+        return bRunnable;
     std::cerr << "kel: component " << pComp->GetID() << " is left out of the menu: it could not say whether it runs here"
               << (strWhy.empty() ? "" : ": ") << strWhy << '\n';
     return false;
