@@ -14,6 +14,7 @@
 #include "VUMAX32/LFineled.h"
 #include "outside/389BorrowerLoad.h"
 #include "testing/ChangeLogReplay.h"
+#include "FreezingLoad.h"
 #include "testing/ChildProcess.h"
 #include "testing/Library.h"
 #include "testing/LibraryBuilder.h"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr unsigned kWaitMs = 60000;
 constexpr const char* kEnvHome = "KEL_REFRESH_CHILD_HOME";
-constexpr const char* kEnvSignal = "KEL_REFRESH_CHILD_SIGNAL";
+constexpr char kEnvSignal[] = "KEL_REFRESH_CHILD_SIGNAL";
 
 // A records-form borrower load as the borrower file load leaves it, of
 // students, holding the barcodes given.
@@ -196,28 +197,9 @@ TEST_F(BorrowerRefreshTest, ABorrowerHeldAtADeskIsLeftOutAndNamedAndGoesWithTheN
     EXPECT_EQ((std::set<std::string>{"IN"}), Borrowers());
 }
 
-// A "389" that tells the parent once it is well into its removals and then
-// waits there: the parent kills the process mid-batch.
-class CFreezingBorrowerLoad : public CBorrowerLoad389
-{
-protected:
-    bool WriteRecord(long n) override
-    {
-        if (n == kFreezeAt)
-        {
-            CChildSignal::Raise(std::getenv(kEnvSignal));
-            char c;
-            while (::read(0, &c, 1) > 0)
-            {
-            }
-            std::_Exit(3);
-        }
-        return CBorrowerLoad389::WriteRecord(n);
-    }
-
-public:
-    static constexpr long kFreezeAt = 700;  // past the first batch of 500
-};
+// A "389" that stands still well into its removals: the parent kills the
+// process mid-batch.
+using CFreezingBorrowerLoad = CFreezingLoad<CBorrowerLoad389, kEnvSignal>;
 
 TEST_F(BorrowerRefreshTest, ChildKilledInTheRemoval)
 {

@@ -20,6 +20,7 @@
 #include "VUMAX32/LSubCat.h"
 #include "KELCPNT/MenuComponents.h"
 #include "outside/1372LoanLoad.h"
+#include "FreezingLoad.h"
 #include "testing/ChildProcess.h"
 #include "testing/Library.h"
 #include "win/Path.h"
@@ -42,7 +43,7 @@ namespace {
 constexpr unsigned kWaitMs = 60000;
 constexpr const char* kBorrowerFields = "BARCODE;SEX;SURNAME;GIVENNAME;MEMBERSTRT;MEMBERCURR;EXPIRY;";
 constexpr const char* kEnvHome = "KEL_LOADFILE_CHILD_HOME";
-constexpr const char* kEnvSignal = "KEL_LOADFILE_CHILD_SIGNAL";
+constexpr char kEnvSignal[] = "KEL_LOADFILE_CHILD_SIGNAL";
 
 std::string LoadDirectory() { return CMarcLoadHeader::GetMarcLoadDirectory().str(); }
 
@@ -309,28 +310,9 @@ TEST_F(LoadFileShutdownTest, TheMarcLoadMakesTitlesAndCopiesOnceFromTheirTags)
     EXPECT_TRUE(subjects.Seek(subjects.Key(strBrlk)));
 }
 
-// A "1372" that tells the parent once it is inside its second batch and
-// then waits there for the end: the parent kills the process mid-batch.
-class CFreezingLoanLoad : public CLoanLoad1372
-{
-protected:
-    bool WriteRecord(long n) override
-    {
-        if (n == kFreezeAt)
-        {
-            CChildSignal::Raise(std::getenv(kEnvSignal));
-            char c;
-            while (::read(0, &c, 1) > 0)
-            {
-            }
-            std::_Exit(3);
-        }
-        return CLoanLoad1372::WriteRecord(n);
-    }
-
-public:
-    static constexpr long kFreezeAt = 700;  // past the first batch of 500
-};
+// A "1372" that stands still inside its second batch: the parent kills
+// the process mid-batch.
+using CFreezingLoanLoad = CFreezingLoad<CLoanLoad1372, kEnvSignal>;
 
 constexpr long kKilledLoans = 1500;
 
