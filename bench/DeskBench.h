@@ -8,6 +8,8 @@
 #include "desk/CirculateDlg.h"
 
 #include "CirculationLibrary.h"
+#include "LibraryFiles.h"
+#include "Nobody.h"
 #include "QORDB32/DBTransaction.h"
 #include "VUMAX32/LLoanhis.h"
 #include "testing/Library.h"
@@ -28,26 +30,6 @@ namespace bench
 inline const CDate kDeskToday(10, 3, 2025);
 // How long a scan may take before the run counts it as failed.
 constexpr unsigned kDeskWaitMs = 30000;
-
-// Nobody stands at the benchmark's desk: a box is a fault of the run.
-class CNobody : public IUserService
-{
-public:
-    int MessageBox(HWND, const char* pszText, const char*, UINT) override
-    {
-        std::fprintf(stderr, "message box: %s\n", pszText ? pszText : "");
-        ++nBoxes;
-        return IDCANCEL;
-    }
-    void MessageBeep(UINT) override {}
-    void PlaySound(const char*) override {}
-    INT_PTR RunModal(const CModalRequest&) override
-    {
-        ++nBoxes;
-        return IDCANCEL;
-    }
-    std::atomic<int> nBoxes{0};
-};
 
 // The library in one engine transaction: the circulation library and
 // nHistory loan-history records spread over its copies and borrowers.
@@ -79,29 +61,6 @@ inline std::filesystem::path CachedLibrary(long nCopies, long nBorrowers, long n
         return {};
     return std::filesystem::path(psz) /
            (std::to_string(nCopies) + "-" + std::to_string(nBorrowers) + "-" + std::to_string(nHistory));
-}
-
-// Copies a library home's files (the shared-memory index of a WAL is the
-// opening connection's to make, never copied).
-inline bool CopyLibraryFiles(const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-    {
-        const fs::path target = to / fs::relative(it->path(), from, ec);
-        if (ec)
-            return false;
-        const std::string strName = it->path().filename().string();
-        if (it->is_directory(ec))
-            fs::create_directories(target, ec);
-        else if (strName.size() < 4 || strName.compare(strName.size() - 4, 4, "-shm") != 0)
-            fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
-        if (ec)
-            return false;
-    }
-    return !ec;
 }
 
 // A desk opened modeless in one mode, driven through its entry field.

@@ -12,6 +12,7 @@
 #include "circulation/LRecirc.h"
 
 #include "CirculationLibrary.h"
+#include "Nobody.h"
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/DBTransaction.h"
@@ -45,27 +46,6 @@ using bench::Numbered;
 using bench::Setting;
 
 const CDate kToday(10, 3, 2025);
-
-// Nobody is at the import: a box would be a fault of the run. Counted and
-// answered as a closed box is.
-class CNobody : public IUserService
-{
-public:
-    int MessageBox(HWND, const char* pszText, const char*, UINT) override
-    {
-        std::fprintf(stderr, "message box: %s\n", pszText ? pszText : "");
-        ++nBoxes;
-        return IDCANCEL;
-    }
-    void MessageBeep(UINT) override {}
-    void PlaySound(const char*) override {}
-    INT_PTR RunModal(const CModalRequest&) override
-    {
-        ++nBoxes;
-        return IDCANCEL;
-    }
-    std::atomic<int> nBoxes{0};
-};
 
 void BuildLibrary(CTestLibrary& library, long nCopies, long nBorrowers)
 {
@@ -127,7 +107,7 @@ int main(int argc, char** argv)
     const long nBorrowers = Setting("KEL_BENCH_BORROWERS", 2000);
     const long nTransactions = std::min(Setting("KEL_BENCH_IMPORT", 10000), nCopies);
 
-    CNobody nobody;
+    bench::CNobody nobody;
     (void)SetUserService(&nobody);
     int nResult = 0;
     {

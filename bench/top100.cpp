@@ -8,6 +8,7 @@
 // request's answer is checked: the counts of the ranking add up to the
 // loans that pass. KEL_BENCH_CACHE keeps the built library between runs.
 #include "CirculationLibrary.h"
+#include "LibraryFiles.h"
 
 #include "LTop100.h"
 #include "Kel270Ids.h"
@@ -83,25 +84,6 @@ std::filesystem::path CachedLibrary()
         return {};
     return std::filesystem::path(psz) / ("top100-" + std::to_string(g_nCopies) + "-" + std::to_string(g_nHistory) +
                                          "-" + std::to_string(g_nLoans));
-}
-
-bool CopyFiles(const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-    {
-        const fs::path target = to / fs::relative(it->path(), from, ec);
-        const std::string strName = it->path().filename().string();
-        if (it->is_directory(ec))
-            fs::create_directories(target, ec);
-        else if (strName.size() < 4 || strName.compare(strName.size() - 4, 4, "-shm") != 0)
-            fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
-        if (ec)
-            return false;
-    }
-    return !ec;
 }
 
 // The dialog, prepared for a run: every loan date, or the one-year range.
@@ -233,7 +215,7 @@ int main(int argc, char** argv)
     const std::filesystem::path cache = CachedLibrary();
     std::error_code ec;
     const auto buildStart = std::chrono::steady_clock::now();
-    if (cache.empty() || !std::filesystem::is_directory(cache, ec) || !CopyFiles(cache, library.GetHome()))
+    if (cache.empty() || !std::filesystem::is_directory(cache, ec) || !bench::CopyLibraryFiles(cache, library.GetHome()))
     {
         BuildLibrary(library);
         if (!cache.empty())
@@ -241,7 +223,7 @@ int main(int argc, char** argv)
             std::filesystem::path part = cache;
             part += ".part";
             std::filesystem::remove_all(part, ec);
-            if (CopyFiles(library.GetHome(), part))
+            if (bench::CopyLibraryFiles(library.GetHome(), part))
                 std::filesystem::rename(part, cache, ec);
         }
     }

@@ -18,6 +18,7 @@
 // and LD_LIBRARY_PATH at its platform library.
 #include "Reports.h"
 #include "ScaleLibrary.h"
+#include "../LibraryFiles.h"
 
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
@@ -75,25 +76,6 @@ double CpuSeconds()
 double Seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-bool CopyTree(const fs::path& from, const fs::path& to)
-{
-    std::error_code ec;
-    fs::create_directories(to, ec);
-    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-    {
-        const fs::path target = to / fs::relative(it->path(), from, ec);
-        const std::string strName = it->path().filename().string();
-        if (it->is_directory(ec))
-            fs::create_directories(target, ec);
-        else if (strName.size() < 4 || strName.compare(strName.size() - 4, 4, "-shm") != 0)
-            fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
-        if (ec)
-            return false;
-    }
-    return !ec;
 }
 
 void Progress(const char* pszTable)
@@ -258,7 +240,7 @@ int main(int argc, char** argv)
     const fs::path cache = scale::CacheFolder(sizes, fs::absolute(fs::path(argv[0])).parent_path());
     std::error_code ec;
     const auto buildStart = std::chrono::steady_clock::now();
-    if (!fs::is_directory(cache, ec) || !CopyTree(cache, library.GetHome()))
+    if (!fs::is_directory(cache, ec) || !bench::CopyLibraryFiles(cache, library.GetHome()))
     {
         std::fprintf(stderr, "building the library (kept in %s)\n", cache.c_str());
         scale::Build(sizes, &Progress);
@@ -271,7 +253,7 @@ int main(int argc, char** argv)
         fs::path part = cache;
         part += ".part";
         fs::remove_all(part, ec);
-        if (CopyTree(library.GetHome(), part))
+        if (bench::CopyLibraryFiles(library.GetHome(), part))
             fs::rename(part, cache, ec);
     }
     std::fprintf(stderr, "library ready in %.1f s\n", Seconds(buildStart));
