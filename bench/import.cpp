@@ -6,6 +6,8 @@
 // transaction. Prints the loans and the returns per second apart and
 // together. Checks its answer: every loan recorded, then every copy back,
 // no error rows and no message box. Goal: 2,000 transactions per second.
+// Beside each rate, what a transaction cost the process: processor time and
+// hand-offs between its threads (voluntary context switches).
 #include "circulation/ImportCirculationDlg.h"
 #include "circulation/LRecirc.h"
 
@@ -22,6 +24,8 @@
 #include "win/Wnd.h"
 
 #include <QApplication>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -77,18 +81,39 @@ long LoanCount()
     return loans.RecCount();
 }
 
+// What a run cost the process: processor time (all threads, ms) and
+// hand-offs (voluntary context switches of all its threads).
+struct SCost
+{
+    double dCpuMs = 0;
+    long nHandOffs = 0;
+};
+
+SCost Cost()
+{
+    rusage usage{};
+    (void)getrusage(RUSAGE_SELF, &usage);
+    return {static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+                static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0,
+            usage.ru_nvcsw};
+}
+
 // Runs pszFile through the dialog; seconds taken, or a negative number
-// when the run did not end.
-double Run(CImportCirculationDlg& dlg, const std::string& strFile)
+// when the run did not end; cost receives what it cost.
+double Run(CImportCirculationDlg& dlg, const std::string& strFile, SCost& cost)
 {
     dlg.m_editFileName.SetWindowText(strFile.c_str());
+    const SCost before = Cost();
     const auto start = std::chrono::steady_clock::now();
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     if (!PumpMessagesUntil(
             [&] { return dlg.GetState() == CImportCirculationDlg::STATE_IDLE && !dlg.IsTransactionRunning(); },
             30u * 60u * 1000u))
         return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const SCost after = Cost();
+    cost = {after.dCpuMs - before.dCpuMs, after.nHandOffs - before.nHandOffs};
+    return dSeconds;
 }
 
 } // namespace
@@ -136,17 +161,24 @@ int main(int argc, char** argv)
         dlg.CheckRadioButton(IDC_IMPORT_DIRECT, IDC_IMPORT_FILE, IDC_IMPORT_FILE);
         dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_IMPORT_FILE, BN_CLICKED), 0);
 
-        const double dLoans = Run(dlg, (home / "loans.dat").string());
+        SCost loanCost;
+        SCost returnCost;
+        const double dLoans = Run(dlg, (home / "loans.dat").string(), loanCost);
         const long nLent = LoanCount();
-        const double dReturns = dLoans < 0 ? -1 : Run(dlg, (home / "returns.dat").string());
+        const double dReturns = dLoans < 0 ? -1 : Run(dlg, (home / "returns.dat").string(), returnCost);
         const long nLeft = LoanCount();
         CLRecirc* pErrors = dlg.GetErrors();
         const long nRows = pErrors->RecCount();
 
-        std::printf("BM_ImportLoans/%ld        %8.0f transactions/s (%.2f s)\n", nTransactions,
-                    dLoans > 0 ? nTransactions / dLoans : 0.0, dLoans);
-        std::printf("BM_ImportReturns/%ld      %8.0f transactions/s (%.2f s)\n", nTransactions,
-                    dReturns > 0 ? nTransactions / dReturns : 0.0, dReturns);
+        const double dCount = static_cast<double>(nTransactions);
+        std::printf("BM_ImportLoans/%ld        %8.0f transactions/s (%.2f s)  processor %.2f ms and %.1f hand-offs a "
+                    "transaction\n",
+                    nTransactions, dLoans > 0 ? nTransactions / dLoans : 0.0, dLoans, loanCost.dCpuMs / dCount,
+                    static_cast<double>(loanCost.nHandOffs) / dCount);
+        std::printf("BM_ImportReturns/%ld      %8.0f transactions/s (%.2f s)  processor %.2f ms and %.1f hand-offs a "
+                    "transaction\n",
+                    nTransactions, dReturns > 0 ? nTransactions / dReturns : 0.0, dReturns,
+                    returnCost.dCpuMs / dCount, static_cast<double>(returnCost.nHandOffs) / dCount);
         std::printf("BM_ImportLoansReturns/%ld %8.0f transactions/s (goal 2000)\n", 2 * nTransactions,
                     dLoans > 0 && dReturns > 0 ? 2.0 * nTransactions / (dLoans + dReturns) : 0.0);
         if (dLoans < 0 || dReturns < 0 || nLent != nTransactions || nLeft != 0 || nRows != 0 || nobody.nBoxes != 0)

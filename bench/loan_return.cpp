@@ -1,187 +1,150 @@
-// A loan and a return at a library's full size, through the module's real
-// chains: loans as import circulation runs them (chain 2081 to 2090, then
-// the recorder 2091), returns as the loan worker runs them (chain 2100 on,
-// without a window). The library is built by the benchmark in one engine
-// transaction: KEL_BENCH_COPIES copies (default 100,000), KEL_BENCH_BORROWERS
-// borrowers (20,000) and KEL_BENCH_HISTORY loan-history records (1,000,000).
-// KEL_BENCH_OPERATIONS loans (default 300), then as many returns, each
-// timed alone; the median and 95th percentile of each, and the syncs
-// (fsync/fdatasync asked of SQLite's files by the desk) counted for each
-// operation; the background checkpointer's syncs are counted apart.
-// Targets: a median under 5 ms and at most 2 syncs for a loan and a return.
-// KEL_BENCH_CACHE names a folder that keeps built libraries across runs (one
-// per size): the first run builds one and keeps a copy, later runs start
-// from the copy instead of building for half a minute.
-#include "CircMessages.h"
-#include "tests/ChainDeskWindow.h"
-#include "circulation/CirculationHelper.h"
-#include "desk/LoanDetail.h"
-#include "desk/ReturnDetail.h"
-#include "rules/CirculationPrompt.h"
-#include "rules/LoanWorker.h"
-#include "rules/ReturnWorker.h"
-
-#include "CirculationLibrary.h"
+// Loans and returns at a library's full size through the real desk: the
+// circulation window (offscreen) with the module's own chains, as an
+// operator drives it: a borrower scanned (not timed), then an item, timed
+// from the scan until the desk is ready for the next one (the chain run,
+// the loan recorded by 2091, the lists and counters shown). Returns are
+// items scanned at a desk in return mode, timed the same way.
+//
+// Run twice in one invocation: on the machine as it is ("idle"), and again
+// with as many busy-looping processes as the machine has cores, started and
+// stopped by the benchmark ("loaded"), where every hand-off between threads
+// waits for a processor. Each run lends KEL_BENCH_OPERATIONS items (default
+// 300) and returns them. Printed for loans and returns apart: median and
+// 95th percentile, processor time per operation (all threads, and the
+// desk's own thread), hand-offs per operation (the process's voluntary context
+// switches, counted by the kernel over all its threads; involuntary ones
+// beside them), threads created per operation (every pthread_create of the
+// process), syncs per operation (fsync/fdatasync asked of SQLite's files
+// by the desk; the background checkpointer's are counted apart) and
+// repaints per operation (the desk's windows painted, UpdateRequest).
+// Targets: median under 5 ms and 95th percentile under 10 ms in both runs;
+// no thread created per loan; at most 2 syncs per loan.
+//
+// The library: KEL_BENCH_COPIES copies (default 100,000), KEL_BENCH_BORROWERS
+// borrowers (20,000) and KEL_BENCH_HISTORY loan-history records (1,000,000),
+// built in one engine transaction. KEL_BENCH_CACHE names a folder that keeps
+// built libraries across runs (one per size): the first run builds one and
+// keeps a copy, later runs start from the copy.
+#include "DeskBench.h"
 #include "KELCPNT/MenuComponents.h"
-#include "QORDB32/Clock.h"
-#include "QORDB32/DBTransaction.h"
-#include "QORDB32/QorControl.h"
-#include "VUMAX32/LBaritem.h"
-#include "VUMAX32/LBibres.h"
-#include "VUMAX32/LBorrow.h"
+#include "KELCPNT/QorComponent.h"
 #include "VUMAX32/LLoan.h"
-#include "VUMAX32/LLoanhis.h"
-#include "testing/Library.h"
 #include "testing/SqliteProbe.h"
-#include "testing/TestWindow.h"
-#include "win/Sync.h"
 
 #include <QApplication>
+#include <QEvent>
+
+#include <dlfcn.h>
+#include <pthread.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <set>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
-namespace {
+namespace
+{
+std::atomic<long> g_nThreadsCreated{0};
+}
 
+// Every thread the process creates passes here (the executable's definition
+// comes before the C library's for the libraries it loads as well).
+extern "C" int pthread_create(pthread_t* pThread, const pthread_attr_t* pAttr, void* (*pfnStart)(void*), void* pArg)
+{
+    using Fn = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const Fn s_pfnReal = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "pthread_create"));
+    ++g_nThreadsCreated;
+    return s_pfnReal(pThread, pAttr, pfnStart, pArg);
+}
+
+namespace
+{
+
+// Counts the window system's repaints: each is one UpdateRequest that a
+// top-level window (the desk, its panels) handles, however many of its
+// controls changed before it.
+class CRepaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::UpdateRequest)
+            ++m_nRepaints;
+        return QObject::eventFilter(pObject, pEvent);
+    }
+    long Count() const { return m_nRepaints; }
+
+private:
+    long m_nRepaints = 0;
+};
+
+CRepaintCounter* g_pRepaints = nullptr;
+
+using bench::CDesk;
 using bench::Numbered;
 using bench::Setting;
 
-const CDate kToday(10, 3, 2025);
+constexpr long kWarmUp = 10;
+// Loans in a row to one borrower before the next is scanned.
+constexpr long kLoansPerBorrower = 5;
 
-// The library: categories, titles, copies, borrowers and history, written
-// through the engine's views in one transaction.
-void BuildLibrary(CTestLibrary& library, long nCopies, long nBorrowers, long nHistory)
-{
-    CDBTransaction transaction("build the library");
-    bench::WriteCirculationLibrary(library, kToday, nCopies, nBorrowers);
-    CLLoanhis history;
-    history.MustUse(1, 1);
-    const CDate dSent = CDate(kToday) - 400;
-    for (long i = 1; i <= nHistory; ++i)
-    {
-        history.AppendBlank();
-        history.Replace("BARCODE", Numbered("C", 1 + (i * 7) % nCopies).c_str());
-        history.Replace("BORRCODE", Numbered("B", 1 + (i * 13) % nBorrowers).c_str());
-        history.Replace("SENT", dSent + static_cast<int>(i % 300));
-        history.Replace("DUEDATE", dSent + static_cast<int>(i % 300 + 14));
-        history.Replace("LOANTYPE", "A");
-        history.ReplaceRecord();
-    }
-    transaction.Commit();
-}
-
-// The folder of the kept library of this size, or empty when none is kept.
-std::filesystem::path CachedLibrary(long nCopies, long nBorrowers, long nHistory)
-{
-    const char* psz = std::getenv("KEL_BENCH_CACHE");
-    if (!psz || !*psz)
-        return {};
-    return std::filesystem::path(psz) /
-           (std::to_string(nCopies) + "-" + std::to_string(nBorrowers) + "-" + std::to_string(nHistory));
-}
-
-// Copies a library home's files (the shared-memory index of a WAL is the
-// opening connection's to make, never copied).
-bool CopyLibraryFiles(const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-    {
-        const fs::path target = to / fs::relative(it->path(), from, ec);
-        if (ec)
-            return false;
-        if (it->is_directory(ec))
-            fs::create_directories(target, ec);
-        else if (it->path().filename().string().size() < 4 ||
-                 it->path().filename().string().compare(it->path().filename().string().size() - 4, 4, "-shm") != 0)
-            fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
-        if (ec)
-            return false;
-    }
-    return !ec;
-}
-
-// The desk's side of the loan chain, answering as import circulation does.
-class CDesk
+// Busy-looping processes, one a core, for as long as the object lives.
+class CMachineLoad
 {
 public:
-    CDesk()
+    explicit CMachineLoad(unsigned nProcesses)
     {
-        for (double& d : m_adAmounts)
-            d = 1.0e9;
+        char szShell[] = "/bin/sh";
+        char szDashC[] = "-c";
+        char szLoop[] = "while :; do :; done";
+        char* apszArgs[] = {szShell, szDashC, szLoop, nullptr};
+        for (unsigned i = 0; i < nProcesses; ++i)
+        {
+            pid_t nPid = 0;
+            if (posix_spawn(&nPid, "/bin/sh", nullptr, nullptr, apszArgs, environ) == 0)
+                m_anPids.push_back(nPid);
+        }
     }
-
-    bool Lend(const std::string& strItem, const std::string& strBorrower)
+    ~CMachineLoad()
     {
-        CLoanDetail detail(m_window.GetSafeHwnd(), false, &m_dueDates);
-        detail.SetImport(true);
-        detail.SetHelper(&m_helper);
-        detail.SetBorrower(strBorrower.c_str());
-        detail.SetBarcode(strItem.c_str());
-        detail.SetLoanDate(kToday);
-        detail.SetCategoryArrays(m_adAmounts, m_anCounts);
-        (void)m_helper.FindBorrower(strBorrower.c_str(), CCirculationHelper::MODE_LOANS, &detail);
-        (void)m_helper.ClassifyBarcode(strItem.c_str(), CCirculationHelper::MODE_LOANS, &detail);
-        m_window.StartChain();
-        CMenuComponents menu;
-        CQorComponent* pHead = menu.GetComponent("2081");
-        static_cast<ILoanWorker*>(pHead->ConvertTo("ILoanWorker"))->SetLoanDetail(&detail);
-        pHead->UpdateState(nullptr);
-        if (!pHead->Invoke() || !m_window.WaitChainEnded(30000) ||
-            !CQorComponent::WaitForInvoked(30000) || detail.IsFailed())
-            return false;
-        CQorComponent* pRecorder = menu.GetComponent("2091");
-        static_cast<ILoanWorker*>(pRecorder->ConvertTo("ILoanWorker"))->SetLoanDetail(&detail);
-        const auto start = std::chrono::steady_clock::now();
-        (void)pRecorder->Do(true);
-        m_adRecordMs.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        return !detail.GetLoanLine().IsEmpty();
+        for (pid_t nPid : m_anPids)
+            ::kill(nPid, SIGKILL);
+        for (pid_t nPid : m_anPids)
+            (void)::waitpid(nPid, nullptr, 0);
     }
+    CMachineLoad(const CMachineLoad&) = delete;
+    CMachineLoad& operator=(const CMachineLoad&) = delete;
 
-    bool Return(const std::string& strItem, const std::string& strBorrower)
-    {
-        CReturnDetail detail(nullptr, false);
-        detail.SetHelper(&m_helper);
-        detail.SetBarcode(strItem.c_str());
-        detail.SetBorrower(strBorrower.c_str());
-        detail.SetCategoryAmounts(m_adAmounts);
-        CMenuComponents menu;
-        CQorComponent* pHead = menu.GetComponent("2100");
-        static_cast<IReturnWorker*>(pHead->ConvertTo("IReturnWorker"))->SetReturnDetail(&detail);
-        pHead->UpdateState(nullptr);
-        detail.WorkerStarted();
-        if (!pHead->Invoke() || !detail.GetDoneEvent()->Lock(30000) || !CQorComponent::WaitForInvoked(30000))
-            return false;
-        return !detail.IsFailed();
-    }
-
-    // The recorder's own part of each loan (2091 on the desk's thread).
-    std::vector<double> m_adRecordMs;
+    size_t Count() const { return m_anPids.size(); }
 
 private:
-    CChainDeskWindow m_window;
-    CCirculationHelper m_helper;
-    double m_adAmounts[CLoanDetail::kCategories]{};
-    int m_anCounts[CLoanDetail::kCategories]{};
-    std::map<CText, CDate> m_dueDates{{CText("AA"), kToday + 14}};
+    std::vector<pid_t> m_anPids;
 };
 
 struct SMeasured
 {
     std::vector<double> adMs;
-    std::vector<long> anSyncs;
+    long nSyncs = 0;
+    double dCpuMs = 0;     // processor time of all the process's threads
+    double dUiCpuMs = 0;   // of which the desk's own (UI) thread
+    long nVoluntary = 0;   // context switches the threads asked for (hand-offs)
+    long nInvoluntary = 0; // the scheduler took the processor away
+    long nThreads = 0;
+    long nRepaints = 0;
     int nFailed = 0;
 };
 
@@ -194,35 +157,109 @@ double Percentile(std::vector<double> ad, double dAt)
     return ad[std::min(n, ad.size() - 1)];
 }
 
-bool Report(const char* pszWhat, const SMeasured& m)
+// Prints one line; true when the targets are met.
+bool Report(const char* pszRun, const char* pszWhat, const SMeasured& m)
 {
     const double dMedian = Percentile(m.adMs, 0.5);
     const double dP95 = Percentile(m.adMs, 0.95);
-    const long nMost = m.anSyncs.empty() ? 0 : *std::max_element(m.anSyncs.begin(), m.anSyncs.end());
-    double dMean = 0;
-    for (long n : m.anSyncs)
-        dMean += static_cast<double>(n);
-    dMean = m.anSyncs.empty() ? 0 : dMean / static_cast<double>(m.anSyncs.size());
-    const bool bMet = dMedian < 5.0 && nMost <= 2 && m.nFailed == 0;
-    std::printf("%-7s n=%zu failed=%d  median %.2f ms  p95 %.2f ms  syncs mean %.2f most %ld  target %s\n", pszWhat,
-                m.adMs.size(), m.nFailed, dMedian, dP95, dMean, nMost, bMet ? "met" : "MISSED");
+    const double dCount = m.adMs.empty() ? 1.0 : static_cast<double>(m.adMs.size());
+    const double dSyncs = static_cast<double>(m.nSyncs) / dCount;
+    const bool bMet = dMedian < 5.0 && dP95 < 10.0 && dSyncs <= 2.0 && m.nThreads == 0 && m.nFailed == 0;
+    std::printf("%-6s %-6s n=%zu failed=%d  median %6.2f ms  p95 %6.2f ms  processor %.2f ms (desk thread %.2f)"
+                "  hand-offs %5.1f (+%.1f involuntary)  threads created %.2f  syncs %.2f  repaints %.1f  target %s\n",
+                pszRun, pszWhat, m.adMs.size(), m.nFailed, dMedian, dP95, m.dCpuMs / dCount, m.dUiCpuMs / dCount,
+                static_cast<double>(m.nVoluntary) / dCount, static_cast<double>(m.nInvoluntary) / dCount,
+                static_cast<double>(m.nThreads) / dCount, dSyncs, static_cast<double>(m.nRepaints) / dCount,
+                bMet ? "met" : "MISSED");
     return bMet;
 }
 
-template <typename TOperation>
-void Measure(SMeasured& m, TOperation fnOperation)
+double CpuMs(const rusage& usage)
 {
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+// The calling thread's processor time, ms.
+double ThreadCpuMs()
+{
+    timespec ts{};
+    (void)clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1.0e6;
+}
+
+// Times fnOperation; its counts join m unless it is a warm-up.
+template <typename TOperation>
+void Measure(SMeasured* pM, TOperation fnOperation)
+{
+    rusage before{};
+    (void)getrusage(RUSAGE_SELF, &before);
     const long nSyncs = sqliteprobe::CSyncCounter::Count();
+    const long nThreads = g_nThreadsCreated.load();
+    const long nRepaints = g_pRepaints->Count();
+    const double dUiBefore = ThreadCpuMs();
     const auto start = std::chrono::steady_clock::now();
     const bool bDone = fnOperation();
     const auto end = std::chrono::steady_clock::now();
+    const double dUiAfter = ThreadCpuMs();
+    rusage after{};
+    (void)getrusage(RUSAGE_SELF, &after);
+    if (!pM)
+        return;
     if (!bDone)
     {
-        ++m.nFailed;
+        ++pM->nFailed;
         return;
     }
-    m.adMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-    m.anSyncs.push_back(sqliteprobe::CSyncCounter::Count() - nSyncs);
+    pM->adMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    pM->nSyncs += sqliteprobe::CSyncCounter::Count() - nSyncs;
+    pM->nThreads += g_nThreadsCreated.load() - nThreads;
+    pM->nRepaints += g_pRepaints->Count() - nRepaints;
+    pM->dCpuMs += CpuMs(after) - CpuMs(before);
+    pM->dUiCpuMs += dUiAfter - dUiBefore;
+    pM->nVoluntary += after.ru_nvcsw - before.ru_nvcsw;
+    pM->nInvoluntary += after.ru_nivcsw - before.ru_nivcsw;
+}
+
+bool OnLoan(const std::string& strItem)
+{
+    CLoanBarcode loans;
+    loans.MustUse(0, 1);
+    return loans.Seek(loans.Key(strItem.c_str())) != 0;
+}
+
+// One run: loans of items [nFirst, nFirst + nCount) and their returns; the
+// first kWarmUp of each are not counted.
+bool RunOnce(const char* pszRun, long nFirst, long nCount, long nCopies, long nBorrowers)
+{
+    auto fnItem = [&](long i) { return Numbered("C", 1 + (i * 7919) % nCopies); };
+    auto fnBorrower = [&](long i) { return Numbered("B", 1 + ((i / kLoansPerBorrower) * 104729) % nBorrowers); };
+    SMeasured loans;
+    SMeasured returns;
+    {
+        CDesk desk(CCirculateDlg::MODE_LOANS);
+        if (!desk.IsOpen())
+            return false;
+        for (long i = nFirst; i < nFirst + nCount; ++i)
+        {
+            if (i == nFirst || (i % kLoansPerBorrower) == 0)
+                (void)desk.Scan(fnBorrower(i));
+            const int nBefore = desk.GetLoansCounted();
+            Measure(i < nFirst + kWarmUp ? nullptr : &loans,
+                    [&] { return desk.Scan(fnItem(i)) && desk.GetLoansCounted() == nBefore + 1; });
+        }
+    }
+    {
+        CDesk desk(CCirculateDlg::MODE_RETURNS);
+        if (!desk.IsOpen())
+            return false;
+        for (long i = nFirst; i < nFirst + nCount; ++i)
+            Measure(i < nFirst + kWarmUp ? nullptr : &returns,
+                    [&] { return desk.Scan(fnItem(i)) && !OnLoan(fnItem(i)); });
+    }
+    const bool bLoans = Report(pszRun, "loan", loans);
+    const bool bReturns = Report(pszRun, "return", returns);
+    return bLoans && bReturns;
 }
 
 } // namespace
@@ -232,6 +269,9 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    CRepaintCounter repaints;
+    g_pRepaints = &repaints;
+    app.installEventFilter(&repaints);
     if (!sqliteprobe::CSyncCounter::Install())
     {
         std::fprintf(stderr, "the sync counter cannot be installed\n");
@@ -240,65 +280,34 @@ int main(int argc, char** argv)
     const long nCopies = Setting("KEL_BENCH_COPIES", 100000);
     const long nBorrowers = Setting("KEL_BENCH_BORROWERS", 20000);
     const long nHistory = Setting("KEL_BENCH_HISTORY", 1000000);
-    const long nOperations = std::min(Setting("KEL_BENCH_OPERATIONS", 300), nCopies / 2);
-    constexpr long kWarmUp = 10;
+    const long nOperations = std::min(Setting("KEL_BENCH_OPERATIONS", 300), nCopies / 4);
 
-    CTestLibrary library;
-    library.SetToday(kToday);
-    const auto buildStart = std::chrono::steady_clock::now();
-    const std::filesystem::path cache = CachedLibrary(nCopies, nBorrowers, nHistory);
-    std::error_code ec;
-    // Before any connection is open: the files are the library's from the start.
-    const bool bCached = !cache.empty() && std::filesystem::is_directory(cache, ec) &&
-                         CopyLibraryFiles(cache, library.GetHome());
-    if (!bCached)
-    {
-        BuildLibrary(library, nCopies, nBorrowers, nHistory);
-        if (!cache.empty())
-        {
-            // Nothing writes now; a half-made copy never takes the kept one's name.
-            std::filesystem::path part = cache;
-            part += ".part";
-            std::filesystem::remove_all(part, ec);
-            std::filesystem::create_directories(part, ec);
-            if (CopyLibraryFiles(library.GetHome(), part))
-                std::filesystem::rename(part, cache, ec);
-            else
-                std::filesystem::remove_all(part, ec);
-        }
-    }
-    std::printf("library: %ld copies, %ld borrowers, %ld history records, %s in %.1f s\n", nCopies, nBorrowers,
-                nHistory, bCached ? "copied from the kept one" : "built",
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - buildStart).count());
-
-    CMenuComponents::RegisterModule("KelP003", &GetMenuComponent);
+    bench::CNobody nobody;
+    (void)SetUserService(&nobody);
     bool bMet = true;
     {
-        CDesk desk;
-        // Items spread over the collection, borrowers over the roll.
-        auto fnItem = [&](long i) { return Numbered("C", 1 + (i * 7919) % nCopies); };
-        auto fnBorrower = [&](long i) { return Numbered("B", 1 + (i * 104729) % nBorrowers); };
-        SMeasured warm;
-        for (long i = 0; i < kWarmUp; ++i)
-            Measure(warm, [&] { return desk.Lend(fnItem(i), fnBorrower(i)); });
-        for (long i = 0; i < kWarmUp; ++i)
-            Measure(warm, [&] { return desk.Return(fnItem(i), fnBorrower(i)); });
-
-        SMeasured loans;
-        SMeasured returns;
-        for (long i = kWarmUp; i < kWarmUp + nOperations; ++i)
-            Measure(loans, [&] { return desk.Lend(fnItem(i), fnBorrower(i)); });
-        for (long i = kWarmUp; i < kWarmUp + nOperations; ++i)
-            Measure(returns, [&] { return desk.Return(fnItem(i), fnBorrower(i)); });
-        bMet = Report("loan", loans) && bMet;
-        std::vector<double> adRecord(desk.m_adRecordMs.begin() + std::min<long>(kWarmUp, static_cast<long>(desk.m_adRecordMs.size())),
-                                     desk.m_adRecordMs.end());
-        std::printf("        of which the recording (2091): median %.2f ms  p95 %.2f ms; the rest is the rule chain\n",
-                    Percentile(adRecord, 0.5), Percentile(adRecord, 0.95));
-        bMet = Report("return", returns) && bMet;
-        std::printf("background checkpoints (off the desk's path): %ld syncs over the run\n",
+        CTestLibrary library;
+        library.SetToday(bench::kDeskToday);
+        library.SetOperator("OP", 1, "STAFF");
+        bench::OpenDeskLibrary(library, nCopies, nBorrowers, nHistory);
+        CMenuComponents::RegisterModule("KelP003", &GetMenuComponent);
+        bMet = RunOnce("idle", 0, kWarmUp + nOperations, nCopies, nBorrowers) && bMet;
+        {
+            const unsigned nCores = std::max(1u, std::thread::hardware_concurrency());
+            CMachineLoad load(nCores);
+            std::printf("loaded: %zu busy-looping processes\n", load.Count());
+            bMet = RunOnce("loaded", kWarmUp + nOperations, kWarmUp + nOperations, nCopies, nBorrowers) && bMet;
+        }
+        std::printf("background checkpoints (off the desk's path): %ld syncs over the runs\n",
                     sqliteprobe::CSyncCounter::BackgroundCount());
+        (void)CQorComponent::WaitForInvoked(bench::kDeskWaitMs);
+        CMenuComponents::UnregisterModule(&GetMenuComponent);
     }
-    CMenuComponents::UnregisterModule(&GetMenuComponent);
+    if (nobody.nBoxes != 0)
+    {
+        std::fprintf(stderr, "wrong answer: %d message boxes\n", nobody.nBoxes.load());
+        bMet = false;
+    }
+    (void)SetUserService(nullptr);
     return bMet ? 0 : 1;
 }

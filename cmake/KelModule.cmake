@@ -1,5 +1,32 @@
 # Build helpers shared by the platform and the module libraries.
 
+# Unity builds: the sources of a module, of the platform and of each test
+# program are compiled in batches of KEL_UNITY_BATCH files, so that the
+# headers they share are read once a batch instead of once a file (most of
+# a file's compile time here). Files written to be compiled alone may clash
+# in a batch; cmake/unity-compile, the batches' compiler launcher, splits a
+# batch where that happens, so any new module builds as it is.
+option(KEL_UNITY "Compile sources in batches (unity builds)" ON)
+set(KEL_UNITY_BATCH 8 CACHE STRING "Source files in one unity batch")
+
+# kel_unity(<target>)
+# Compiles <target>'s C++ sources in unity batches through the launcher,
+# ahead of the launcher the build was configured with (ccache).
+function(kel_unity target)
+  if(NOT KEL_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KEL_UNITY_BATCH})
+  # A class of one source file that uses that file's local types is local
+  # enough; in a batch the compiler would take it for a header's and warn.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  set(launcher ${CMAKE_SOURCE_DIR}/cmake/unity-compile)
+  if(CMAKE_CXX_COMPILER_LAUNCHER)
+    list(APPEND launcher ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+  set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER ${launcher})
+endfunction()
+
 # kel_string_table(<target> <module> <file> [PUBLIC|PRIVATE])
 # Embeds a module's string table (lines "<id> <text>", '#' comments) into the
 # target and defines KEL_MODULE_STRINGS so that CText(id, true) in that
@@ -40,6 +67,7 @@ function(kel_add_tests name dir)
     return()
   endif()
   add_executable(${name} ${sources})
+  kel_unity(${name})
   target_link_libraries(${name} PRIVATE ${ARGN} keltesting GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
@@ -50,13 +78,15 @@ endfunction()
 
 # kel_add_module(<name> [STRINGS <file>])
 # A module library built twice from the same objects: <name>_static, which
-# tests link, and the loadable lib<name>.so that the host loads.
+# tests link, and the loadable lib<name>.so that the host loads, which
+# exports GetMenuComponent only (cmake/ModuleExports.map).
 function(kel_add_module name)
   cmake_parse_arguments(M "" "STRINGS" "" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/tests/")
   add_library(${name}_objs OBJECT ${sources})
+  kel_unity(${name}_objs)
   target_link_libraries(${name}_objs PUBLIC kelplatform KelCommon)
   target_include_directories(${name}_objs PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   if(M_STRINGS)
@@ -67,6 +97,20 @@ function(kel_add_module name)
   add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objs>)
   target_link_libraries(${name} PRIVATE kelplatform KelCommon)
   set_target_properties(${name} PROPERTIES PREFIX "lib")
+  # The host finds a module by GetMenuComponent alone; the rest of its names
+  # stay inside it, which halves the time the loader spends binding it.
+  set(exports ${CMAKE_SOURCE_DIR}/cmake/ModuleExports.map)
+  target_link_options(${name} PRIVATE "LINKER:--version-script=${exports}")
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${exports})
+  # Its menu manifest beside it, so that the host offers its menu without
+  # loading it until it is used (platform/host/ModuleLoader.h).
+  if(TARGET kel)
+    add_dependencies(${name} kel)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+              $<TARGET_FILE:kel> --write-menu $<TARGET_FILE:${name}> $<TARGET_FILE:${name}>.menu
+      VERBATIM)
+  endif()
   set_property(GLOBAL APPEND PROPERTY KEL_MODULE_LIBRARIES ${name})
   kel_add_tests(${name}_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests ${name}_static)
 endfunction()

@@ -118,7 +118,9 @@ TEST_F(CProcessTest, SavesEveryRecordAndTheNextRunRemovesTheLoadedTable)
     EXPECT_EQ(progress.m_nSteps, 200);
     ExpectEveryPeriodicalOnce(200);
     EXPECT_EQ(Suppliers({"SUPNAME"}).size(), 8u);
-    EXPECT_GT(g_nLongestQueue.load(), 0u);
+    // How far the reader runs ahead depends on the machine (a saver gathers
+    // what is queued before it writes, and the reader may be slower): only
+    // the bound is certain.
     EXPECT_LE(g_nLongestQueue.load(), 13u);
     EXPECT_TRUE(InMarcDirectory("ML000001.PLX"));
     EXPECT_FALSE(InMarcDirectory("ML000001.PLD"));

@@ -11,6 +11,7 @@
 #include "desk/ReturnDetail.h"
 
 #include "LocaleTextFile.h"
+#include "QORDB32/CommitBatch.h"
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/Icon.h"
@@ -34,6 +35,8 @@ namespace
 {
 constexpr UINT_PTR kIdleTimer = 1;
 constexpr UINT kIdleTimerMs = 500;
+constexpr UINT_PTR kShowTimer = 2;
+constexpr UINT kShowTokenMs = 100;
 // Bytes read ahead to test a file's encoding.
 constexpr unsigned kEncodingProbe = 1024;
 constexpr int kDateLength = 10;
@@ -297,7 +300,44 @@ LRESULT CImportCirculationDlg::OnTimer(WPARAM wParam, LPARAM)
 {
     if (wParam == kIdleTimer)
         UpdateProcessButton();
+    else if (wParam == kShowTimer)
+    {
+        if (m_bTokenPending)
+            ShowPendingToken();
+        else
+        {
+            // Nothing new for a whole period: the next token shows at once.
+            (void)KillTimer(GetSafeHwnd(), kShowTimer);
+            m_bShowTimer = false;
+        }
+    }
     return 0;
+}
+
+void CImportCirculationDlg::ShowToken(const CText& strToken)
+{
+    if (!IsOpen())
+        return;
+    m_sPendingToken = strToken;
+    m_bTokenPending = true;
+    if (m_nRunMethod != METHOD_FILE || m_nState != STATE_RUNNING)
+    {
+        ShowPendingToken();
+        return;
+    }
+    if (m_bShowTimer)
+        return;
+    ShowPendingToken();
+    m_bShowTimer = SetTimer(GetSafeHwnd(), kShowTimer, kShowTokenMs) != 0;
+}
+
+void CImportCirculationDlg::ShowPendingToken()
+{
+    if (!m_bTokenPending)
+        return;
+    m_bTokenPending = false;
+    if (IsOpen())
+        m_editDirect.SetWindowText(m_sPendingToken.c_str());
 }
 
 void CImportCirculationDlg::UpdateProcessButton()
@@ -367,7 +407,14 @@ void CImportCirculationDlg::ReturnToIdle(CWnd* pFocus)
         m_pFile->Abort();
         m_pFile.reset();
     }
+    m_pCommitBatch.reset();
     m_nState = STATE_IDLE;
+    if (m_bShowTimer)
+    {
+        (void)KillTimer(GetSafeHwnd(), kShowTimer);
+        m_bShowTimer = false;
+    }
+    ShowPendingToken();
     EnableControls(1);
     if (!IsOpen())
         return;
@@ -384,7 +431,9 @@ void CImportCirculationDlg::RunGuarded(const std::function<void()>& fn)
     catch (CException* pException)
     {
         // A transaction that could not start: the operator is told, and
-        // the dialog can be used or closed again.
+        // the dialog can be used or closed again. What the run committed
+        // is made durable before anyone is asked anything.
+        m_pCommitBatch.reset();
         m_bTransaction = false;
         m_bReserving = false;
         pException->ReportError();
@@ -393,6 +442,7 @@ void CImportCirculationDlg::RunGuarded(const std::function<void()>& fn)
     }
     catch (const CException& e)
     {
+        m_pCommitBatch.reset();
         m_bTransaction = false;
         m_bReserving = false;
         e.ReportError();
@@ -527,6 +577,7 @@ void CImportCirculationDlg::RunFile(const CText& strName)
     }
     CQorControl::m_sParams.SetMCTransInPath(strName.c_str());
     (void)CQorControl::m_sParams.SaveL2Appl();
+    m_pCommitBatch = std::make_unique<CCommitBatch>();
     RunGuarded([this] {
         if (ReadNextLine())
         {
@@ -648,6 +699,7 @@ void CImportCirculationDlg::OnCancel()
 void CImportCirculationDlg::PostEndDialog()
 {
     (void)KillTimer(GetSafeHwnd(), kIdleTimer);
+    (void)KillTimer(GetSafeHwnd(), kShowTimer);
     if (m_nLoans > 0 || m_nRenewals > 0)
         (void)BookCounters(CDate::GetSysDate(), m_nLoans, m_nRenewals);
 }

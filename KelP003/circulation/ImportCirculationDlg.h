@@ -18,6 +18,9 @@
 //   transaction runs at a time and the stack never grows with the lines:
 //   every line that starts nothing is handled by the loop, and each
 //   transaction's end arrives as a new message.
+//   A file run commits its transactions in a batch (CCommitBatch): each
+//   stays whole and fails alone, and they are made durable together about
+//   every 50 ms instead of one sync each.
 //   m_nState is 2 from Process until the run is over; Process stays
 //   disabled and closing does nothing while it is. Every way a run ends,
 //   refused, finished, or a transaction that cannot start, returns to idle:
@@ -43,6 +46,7 @@
 #include <memory>
 
 class CBorrBarcode;
+class CCommitBatch;
 class CCopyBarcode;
 class CLBorrow;
 class CLCalendr;
@@ -170,6 +174,12 @@ private:
     // the focus in pFocus (or the box of the run's method) with its text
     // selected.
     void ReturnToIdle(CWnd* pFocus = nullptr);
+    // Shows the token being processed in the entry box. A file run shows
+    // at most one every kShowTokenMs (timer 2 brings the latest), so that a
+    // run of thousands of lines does not wait on its screen; the end of the
+    // run shows the last.
+    void ShowToken(const CText& strToken);
+    void ShowPendingToken();
     // Runs fn (a part of a run that may start a transaction); a class-library
     // exception is shown to the operator and the dialog returns to idle.
     void RunGuarded(const std::function<void()>& fn);
@@ -235,4 +245,10 @@ private:
     bool m_bTransaction = false;  // a started transaction has not ended
     bool m_bReserving = false;    // the running transaction is a reservation
     bool m_bErrorTable = false;   // the error table was created
+    CText m_sPendingToken;        // the token a file run has not shown yet
+    bool m_bTokenPending = false;
+    bool m_bShowTimer = false;    // timer 2 runs
+    // A file run's transactions share their syncs, one every ~50 ms, from
+    // the file's opening until the run returns to idle.
+    std::unique_ptr<CCommitBatch> m_pCommitBatch;
 };

@@ -89,8 +89,7 @@ bool CImportCirculationDlg::InterpretLine()
     CText strToken = strRest.BreakIt(0, 0, 0).AllTrim();
     if (strToken.IsEmpty())
         return false;
-    if (IsOpen())
-        m_editDirect.SetWindowText(strToken.c_str());
+    ShowToken(strToken);
 
     const CText strWord = strToken.Upper();
     if (strWord == "LOAN")

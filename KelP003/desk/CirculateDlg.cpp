@@ -39,6 +39,7 @@
 #include "VUMAX32/LFineled.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
+#include "win/RedrawHold.h"
 #include "win/ScreenSaver.h"
 #include "win/Sync.h"
 #include "win/Wnd.h"

@@ -21,6 +21,9 @@
 // Entries typed or scanned while a chain runs wait in m_lstInput; the three
 // command words OVERRIDE, RENEW and FINISH bypass the queue so a prompt can
 // be answered while its chain waits.
+// A scan is drawn once: its changes, the chain's and the chain's end are
+// held off the screen (m_pRedrawHold, win/RedrawHold.h) from the scan until
+// the chain ends or a prompt asks the operator.
 //
 // Implementation files: CirculateDlg.cpp (construction, layout, views, the
 // due-date cache, closing), CirculateDlgEntry.cpp (data entry),
@@ -78,6 +81,7 @@ class CQorComponent;
 class CReservationFilterView;
 class CReservationsPanel;
 class CReturnDetail;
+class CRedrawHold;
 class CReturnPanel;
 class CTempLoanView;
 
@@ -592,6 +596,8 @@ private:
     // 32.
     std::list<CText> m_lstInput;
     bool m_bInputHeld = false;
+    // The drawing of the scan being handled, until its chain ends.
+    std::unique_ptr<CRedrawHold> m_pRedrawHold;
     // 33.
     std::map<CText, CText> m_mapCommandTails;
     std::map<CText, CText> m_mapCommandWords;

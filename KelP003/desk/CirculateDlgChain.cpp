@@ -29,6 +29,7 @@
 #include "QORDB32/QorFile.h"
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBorrow.h"
+#include "win/RedrawHold.h"
 #include "win/Sync.h"
 #include "win/Thread.h"
 #include "win/User.h"
@@ -476,6 +477,10 @@ void CCirculateDlg::OnWorkerStatus(int nNumber, int nStatus)
         m_bInputHeld = false;
         ReleaseInput();
     }
+    // The scan and its chain are drawn now, once (unless the entry that
+    // waited started the next chain, which goes on holding).
+    if (!m_bBusy)
+        m_pRedrawHold.reset();
 }
 
 void CCirculateDlg::EndLoanChain()
@@ -700,6 +705,8 @@ void CCirculateDlg::SoundPrompt(const CCirculationPrompt& prompt)
 
 void CCirculateDlg::ShowNextPrompt()
 {
+    // The operator is asked: the desk shows what it has.
+    m_pRedrawHold.reset();
     if (!m_pCurrentPrompt && !m_arrPrompts.empty())
     {
         CCirculationPrompt* pPrompt = m_arrPrompts.front();

@@ -15,6 +15,7 @@
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBaritem.h"
 #include "rules/CirculationPrompt.h"
+#include "win/RedrawHold.h"
 #include "win/User.h"
 
 namespace
@@ -62,6 +63,20 @@ void CCirculateDlg::OnDataEntryChanged()
 
 void CCirculateDlg::OnSearch()
 {
+    // The scan and what it starts are drawn once: at the end of the chain
+    // it starts, or here when it starts none. While the operator is asked,
+    // what is typed is drawn at once.
+    if (!m_pRedrawHold && !m_pPromptEvent)
+        m_pRedrawHold = std::make_unique<CRedrawHold>(this);
+    struct SDrawUnlessBusy
+    {
+        CCirculateDlg& desk;
+        ~SDrawUnlessBusy()
+        {
+            if (!desk.m_bBusy)
+                desk.m_pRedrawHold.reset();
+        }
+    } drawUnlessBusy{*this};
     CText strText;
     bool bRead = true;
     if (m_bSelfCirculation && m_bFirstKeySeen)

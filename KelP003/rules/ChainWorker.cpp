@@ -55,7 +55,9 @@ void StartSuccessor(CMenuComponents& menu, const SSuccessor& next)
     bool bStarted = false;
     try
     {
-        bStarted = pNext->Invoke();
+        // The successor runs on this worker's thread once this worker is
+        // over: its start is the last thing a worker does.
+        bStarted = pNext->InvokeNext();
     }
     catch (...)
     {

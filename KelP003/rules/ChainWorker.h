@@ -39,7 +39,9 @@ struct SSuccessor
 };
 
 // Creates the successor, converts it to its interface, binds it, announces
-// it and invokes it; once started it deletes itself. Throws CQorException
+// it and invokes it with InvokeNext: it runs on the caller's framework thread
+// once the caller's run is over, so the caller must return soon and never
+// wait for it. Once started it deletes itself. Throws CQorException
 // (code 4, "Unable to create component" / "... interface" / "Unable to run
 // component" with ": " and the name, caption nCaptionId) after deleting a
 // successor that never started, and after fnWithdraw when it was announced.

@@ -8,12 +8,14 @@
 #include "circulation/058Component.h"
 #include "circulation/ImportReportDlg.h"
 
+#include "QORDB32/CommitBatch.h"
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorException.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LCalendr.h"
 #include "win/FileDialog.h"
 #include "win/TextUnicode.h"
+#include "win/TimerClock.h"
 
 #include <filesystem>
 #include <random>
@@ -533,6 +535,60 @@ TEST_F(ImportCirculationDlgTest, AnyBytesEndInRowsOrIgnoredTokensNeverInACrash)
             << "file " << nFile;
     }
     EXPECT_FALSE(m_pDlg->IsFileOpen());
+}
+
+// A file run shows its tokens at most once a timer period, so that a long
+// file does not wait on its screen: the first at once, then the latest at
+// each tick, and the last when the run ends. The test clock drives the
+// timer; what the entry box shows is read as each loan starts.
+TEST_F(ImportCirculationDlgTest, AFileRunShowsItsTokensAtMostOncePerPeriod)
+{
+    UseManualTimerClock(true);
+    std::vector<std::string> seen;
+    int nLoans = 0;
+    CMenuComponents::RegisterFactory("2081", [&]() -> CQorComponent* {
+        seen.push_back(m_pDlg->m_editDirect.GetWindowTextString());
+        if (++nLoans == 2)
+        {
+            EXPECT_EQ(AdvanceTimerClock(100), 1u);
+            seen.push_back(m_pDlg->m_editDirect.GetWindowTextString());
+        }
+        return new CNotingLoan("2081", &m_started);
+    });
+    Open();
+    ASSERT_TRUE(RunFile("LOAN\nB1\nC1\nC2\nC3\n"));
+    UseManualTimerClock(false);
+    EXPECT_EQ(seen, (std::vector<std::string>{"LOAN", "LOAN", "C2", "C2"}));
+    EXPECT_EQ(m_pDlg->m_editDirect.GetWindowTextString(), "C3");
+    EXPECT_EQ(m_pDlg->GetLoanCount(), 3);
+}
+
+// A file run's transactions share their syncs in a commit batch that ends
+// with the run, whether it ends well or on a chain that cannot start; a
+// direct entry is one transaction and syncs as the desk does.
+TEST_F(ImportCirculationDlgTest, AFileRunCommitsInABatchThatEndsWithTheRun)
+{
+    std::vector<bool> batched;
+    CMenuComponents::RegisterFactory("2081", [&]() -> CQorComponent* {
+        batched.push_back(CCommitBatch::IsActive());
+        return new CNotingLoan("2081", &m_started);
+    });
+    Open();
+    ASSERT_TRUE(RunFile("LOAN\nB1\nC1\nC2\n"));
+    EXPECT_EQ(batched, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(CCommitBatch::IsActive());
+    EXPECT_EQ(m_pDlg->GetLoanCount(), 2);
+
+    batched.clear();
+    ChooseDirect();
+    ASSERT_TRUE(Enter("C3"));
+    EXPECT_EQ(batched, (std::vector<bool>{false}));
+
+    CMenuComponents::RegisterFactory("2081", []() -> CQorComponent* { return nullptr; });
+    m_user.ExpectMessageBox("Unable to create component: 2081", IDOK, "Loan failure");
+    ASSERT_TRUE(RunFile("LOAN\nB1\nC2\n"));
+    EXPECT_EQ(m_user.MessageBoxCount(), 1u);
+    EXPECT_FALSE(CCommitBatch::IsActive());
 }
 
 } // namespace

@@ -144,7 +144,8 @@ protected:
         ASSERT_TRUE(pFirst->Invoke());
         ASSERT_TRUE(m_window.WaitFor([this] { return m_nEmptied > 0; }));
         ASSERT_TRUE(CQorComponent::WaitForInvoked(CTestWindow::kDefaultWaitMs));
-        m_window.WaitFor([] { return false; }, 50); // anything still queued arrives
+        // Every run has ended, so everything it posted is queued: handled now.
+        PumpWaitingMessages();
     }
 
     // The statuses of one worker, in order.

@@ -208,7 +208,8 @@ protected:
         Start(detail, pszWorker);
         ASSERT_TRUE(m_desk.WaitFor([this] { return m_nEmptied > 0; }));
         ASSERT_TRUE(CQorComponent::WaitForInvoked(CTestWindow::kDefaultWaitMs));
-        m_desk.WaitFor([] { return false; }, 50);
+        // Every run has ended, so everything it posted is queued: handled now.
+        PumpWaitingMessages();
         m_pDetail = nullptr;
     }
 

@@ -3,6 +3,7 @@
 // (outside the lock, since a constructor may itself look components up),
 // reads the number and deletes the object again.
 #include "KELCPNT/MenuComponents.h"
+#include "KELCPNT/LazyModules.h"
 
 #include "KELCPNT/QorComponent.h"
 
@@ -17,14 +18,17 @@ struct CatalogueEntry
 {
     GetMenuComponentFn pfnEntry;
     unsigned nIndex;
+    std::string strLazy;                // a lazy module not loaded yet: its name
+    menucomponents::LoadEntryFn fnLoad; // and its loader
 };
 
 struct Module
 {
     std::string strName;
-    GetMenuComponentFn pfnEntry;
+    GetMenuComponentFn pfnEntry;             // null while a lazy module is not loaded
     bool bRead = false;                      // catalogue below is complete
     std::vector<std::pair<std::string, unsigned>> vecNumbers; // number, index
+    menucomponents::LoadEntryFn fnLoad;      // a lazy module's loader (LazyModules.h)
 };
 
 struct Registry
@@ -98,7 +102,8 @@ CQorComponent* CMenuComponents::GetComponent(const char* pszNumber)
     ReadPendingCatalogues();
 
     Factory factory;
-    CatalogueEntry found{nullptr, 0};
+    CatalogueEntry found{nullptr, 0, {}, {}};
+    bool bFound = false;
     {
         std::lock_guard lock(reg.mutex);
         auto it = std::find_if(reg.vecFactories.begin(), reg.vecFactories.end(),
@@ -108,8 +113,20 @@ CQorComponent* CMenuComponents::GetComponent(const char* pszNumber)
         else
             for (const Module& mod : reg.vecModules)
                 for (const auto& [strNum, nIndex] : mod.vecNumbers)
-                    if (!found.pfnEntry && strNum == strNumber)
-                        found = {mod.pfnEntry, nIndex};
+                    if (!bFound && strNum == strNumber)
+                    {
+                        bFound = true;
+                        found = {mod.pfnEntry, nIndex, mod.pfnEntry ? std::string() : mod.strName, mod.fnLoad};
+                    }
+    }
+    if (bFound && !found.pfnEntry && found.fnLoad)
+    {
+        // The module's first use: its library loads now, outside the lock.
+        found.pfnEntry = found.fnLoad();
+        std::lock_guard lock(reg.mutex);
+        for (Module& mod : reg.vecModules)
+            if (mod.fnLoad && mod.strName == found.strLazy && !mod.pfnEntry)
+                mod.pfnEntry = found.pfnEntry;
     }
     // A component comes with the operator's rights for its number, as the
     // menu would give them, so a page or button that carries its permission
@@ -140,7 +157,28 @@ void CMenuComponents::UnregisterModule(GetMenuComponentFn pfnEntry)
 {
     Registry& reg = TheRegistry();
     std::lock_guard lock(reg.mutex);
-    std::erase_if(reg.vecModules, [&](const Module& mod) { return mod.pfnEntry == pfnEntry; });
+    std::erase_if(reg.vecModules, [&](const Module& mod) { return !mod.fnLoad && mod.pfnEntry == pfnEntry; });
+}
+
+void menucomponents::RegisterLazyModule(const char* pszModule, std::vector<std::pair<std::string, unsigned>> vecNumbers,
+                                        LoadEntryFn fnLoad)
+{
+    if (!pszModule || !fnLoad)
+        return;
+    Registry& reg = TheRegistry();
+    std::lock_guard lock(reg.mutex);
+    for (const Module& mod : reg.vecModules)
+        if (mod.fnLoad && mod.strName == pszModule)
+            return;
+    reg.vecModules.push_back(Module{pszModule, nullptr, true, std::move(vecNumbers), std::move(fnLoad)});
+}
+
+void menucomponents::UnregisterLazyModule(const char* pszModule)
+{
+    Registry& reg = TheRegistry();
+    std::lock_guard lock(reg.mutex);
+    std::erase_if(reg.vecModules,
+                  [&](const Module& mod) { return mod.fnLoad && mod.strName == (pszModule ? pszModule : ""); });
 }
 
 void CMenuComponents::RegisterFactory(const char* pszNumber, Factory pfnFactory)

@@ -1,28 +1,51 @@
 // The component base and the framework threads that run Invoke.
 //
-// Each Invoke runs on a thread of its own, detached: a run may block for a
-// long time on a prompt answered by the operator, so a bounded pool could
-// starve a chain. The number of runs still going is counted so that the host
-// can wait for them before it unloads the modules whose code they execute.
-// The thread touches the component only until its Post returns (see the
-// ownership rule in QorComponent.h).
+// The framework's threads are a pool kept for the process (CRunPool). A run
+// may block for a long time on a prompt answered by the operator, so the
+// pool has no bound: an Invoke that finds no thread waiting starts one, and
+// no run ever waits for another to end. A thread that has ended its run
+// waits for the next; one that has waited kIdleEndMs for nothing ends, so
+// the threads of a burst do not stay. Starting a rule worker therefore
+// creates no thread once the pool has one waiting.
+//
+// InvokeNext is the chains' hand-on: called by a run on a pool thread, it
+// queues the successor on that same thread, to run as soon as the caller's
+// run and Post are over; nothing is woken and nothing changes hands. The
+// successor's messages are therefore posted after all of its predecessor's,
+// one of the orders the chains' protocol allows (rules/LoanWorker.h). A
+// run that would wait for what it invokes uses Invoke.
+//
+// A pooled thread that goes back to waiting gives its engine connections
+// back as an ending thread does (QORDB32/internal/ThreadConnections.h), so
+// the next run starts as on a thread of its own.
+//
+// The number of runs still going is counted so that the host can wait for
+// them before it unloads the modules whose code they execute. A thread
+// touches a component only until its Post returns (see the ownership rule
+// in QorComponent.h).
 #include "KELCPNT/QorComponent.h"
 
 #include "QORDB32/QorControl.h"
 
 #include "KELCPNT/ComponentMessages.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/internal/ThreadConnections.h"
 #include "win/Sync.h"
 #include "win/Wnd.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
+#include <vector>
 
 unsigned CQorComponent::m_nCurrentBuild = 0;
+
+class CRunPool;
 
 namespace {
 
@@ -36,10 +59,159 @@ struct InvokedRuns
     int nRunning = 0; // guarded by mutex
 };
 
+// Both are made anew in a child after fork(): the parent's threads are not
+// the child's, and neither are their runs.
+InvokedRuns* g_pRuns = nullptr;
+CRunPool* g_pPool = nullptr;
+
+InvokedRuns& Runs();
+
+void RunStarted()
+{
+    InvokedRuns& runs = Runs();
+    std::lock_guard lock(runs.mutex);
+    ++runs.nRunning;
+}
+
+void RunEnded()
+{
+    InvokedRuns& runs = Runs();
+    std::lock_guard lock(runs.mutex);
+    if (--runs.nRunning == 0)
+        runs.cvIdle.notify_all();
+}
+
+// A pool thread with nothing to do ends after waiting this long (ms).
+constexpr long kIdleEndMs = 60000;
+
+// One Invoke waiting for its thread.
+struct SInvoked
+{
+    CQorComponent* pComponent;
+    HWND hWnd;
+    CEvent* pEvent;
+};
+
+// What a pool thread knows of itself: whether it runs a pooled run's own
+// Execute now (nesting 1; a Do inside it is deeper), and the successor that
+// InvokeNext queued for it.
+struct SPoolThread
+{
+    bool bPooled = false;
+    int nDepth = 0;
+    bool bHasNext = false;
+    SInvoked next{};
+};
+thread_local SPoolThread t_self;
+
+} // namespace
+
+// The framework's threads; see the file header. One for the process (made
+// anew in a child after fork). A run goes to the thread that began to wait
+// last: its caches are the warmest, and the threads that wait longest are
+// the ones that end.
+class CRunPool
+{
+public:
+    static CRunPool& Get()
+    {
+        static const bool s_bMade = [] {
+            Make();
+            ::pthread_atfork(nullptr, nullptr, &Make);
+            return true;
+        }();
+        (void)s_bMade;
+        return *g_pPool;
+    }
+
+    // Hands the run to a waiting thread, or starts one for it; throws
+    // std::system_error when no thread can be started. A run never waits
+    // behind another: that one could wait for as long as an operator.
+    void Submit(const SInvoked& run)
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_apWaiting.empty())
+        {
+            SWaiter* pWaiter = m_apWaiting.back();
+            m_apWaiting.pop_back();
+            pWaiter->run = run;
+            pWaiter->bHasRun = true;
+            pWaiter->cv.notify_one();
+            return;
+        }
+        std::thread([this, run] { Serve(run); }).detach();
+        ++m_nStarted;
+    }
+
+    long Started()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_nStarted;
+    }
+
+private:
+    // Kept until the process ends (its threads may still wait on it at exit).
+    static void Make()
+    {
+        g_pRuns = new InvokedRuns;
+        g_pPool = new CRunPool;
+    }
+
+    // A thread waiting for a run; lives on the waiting thread's stack.
+    struct SWaiter
+    {
+        std::condition_variable cv;
+        SInvoked run{};
+        bool bHasRun = false; // guarded by the pool's mutex
+    };
+
+    // A pool thread: runs its run and the successors it hands on, then
+    // waits to be given the next, or ends after kIdleEndMs without one.
+    void Serve(SInvoked run)
+    {
+        t_self.bPooled = true;
+        for (;;)
+        {
+            for (;;)
+            {
+                CQorComponent::RunInvoked(run.pComponent, run.hWnd, run.pEvent);
+                if (!t_self.bHasNext)
+                    break;
+                t_self.bHasNext = false;
+                run = t_self.next;
+                RunEnded(); // the successor is counted already
+            }
+            // The engine's connections go back as a thread's do when it
+            // ends: the next run's is checked against layouts changed since.
+            qordb::ReleaseThreadConnections();
+            // Back among the waiting before the run counts as ended: whoever
+            // waited for the end finds this thread ready for the next run.
+            SWaiter waiter;
+            std::unique_lock lock(m_mutex);
+            m_apWaiting.push_back(&waiter);
+            lock.unlock();
+            RunEnded();
+            lock.lock();
+            if (!waiter.cv.wait_for(lock, std::chrono::milliseconds(kIdleEndMs), [&] { return waiter.bHasRun; }))
+            {
+                m_apWaiting.erase(std::find(m_apWaiting.begin(), m_apWaiting.end(), &waiter));
+                return;
+            }
+            run = waiter.run;
+        }
+    }
+
+    std::mutex m_mutex;                // guards the members below and every SWaiter's run
+    std::vector<SWaiter*> m_apWaiting; // threads waiting, the last to begin last
+    long m_nStarted = 0;               // threads ever started
+};
+
+namespace {
+
 InvokedRuns& Runs()
 {
-    static InvokedRuns* pRuns = new InvokedRuns; // outlives detached threads at exit
-    return *pRuns;
+    (void)CRunPool::Get();
+    return *g_pRuns;
 }
 
 // The first nMax characters of a UTF-8 text, never cut inside a character.
@@ -82,6 +254,7 @@ void CQorComponent::Reset() {}
 bool CQorComponent::Invoke(CEvent* pEvent) { return StartThread(nullptr, pEvent); }
 bool CQorComponent::Invoke(HWND hWnd) { return StartThread(hWnd, nullptr); }
 bool CQorComponent::Invoke() { return StartThread(nullptr, nullptr); }
+bool CQorComponent::InvokeNext() { return StartThread(nullptr, nullptr, true); }
 bool CQorComponent::InvokeProperties() { return false; }
 bool CQorComponent::InvokeHelp() { return false; }
 
@@ -173,6 +346,8 @@ bool CQorComponent::RunCatching(const std::function<void()>& fnWork)
     return m_bSucceeded != 0;
 }
 
+long CQorComponent::GetThreadsStarted() { return CRunPool::Get().Started(); }
+
 bool CQorComponent::WaitForInvoked(unsigned nTimeoutMs)
 {
     InvokedRuns& runs = Runs();
@@ -198,6 +373,13 @@ bool CQorComponent::Execute(bool bRethrow)
         SetReason(pszWhat);
         m_bRunning.store(false);
     };
+    // Nesting on this thread: a Do inside a pooled run is not the pooled
+    // run, and InvokeNext made there is a plain Invoke.
+    struct SDepth
+    {
+        SDepth() { ++t_self.nDepth; }
+        ~SDepth() { --t_self.nDepth; }
+    } depth;
     try
     {
         bRan = Pre();
@@ -233,46 +415,46 @@ bool CQorComponent::Execute(bool bRethrow)
     return bRan;
 }
 
-bool CQorComponent::StartThread(HWND hWnd, CEvent* pEvent)
+void CQorComponent::RunInvoked(CQorComponent* pSelf, HWND hWnd, CEvent* pEvent)
+{
+    // Only the pointer value survives Post: the object may be gone.
+    try
+    {
+        (void)pSelf->Execute(false);
+    }
+    catch (...)
+    {
+        // A Post that throws cannot be reported to anyone who still holds
+        // the component; the completion still goes out.
+        std::fprintf(stderr, "kel: a component's Post failed\n");
+    }
+    if (hWnd)
+        ::PostMessage(hWnd, WM_COMPONENT_DONE, 0, reinterpret_cast<LPARAM>(pSelf));
+    if (pEvent)
+        pEvent->SetEvent();
+}
+
+bool CQorComponent::StartThread(HWND hWnd, CEvent* pEvent, bool bNext)
 {
     if (!MayStart())
         return false;
-    InvokedRuns& runs = Runs();
+    RunStarted();
+    const SInvoked run{this, hWnd, pEvent};
+    // The pooled run's own hand-on, the first it makes: kept for this thread.
+    if (bNext && t_self.bPooled && t_self.nDepth == 1 && !t_self.bHasNext)
     {
-        std::lock_guard lock(runs.mutex);
-        ++runs.nRunning;
+        t_self.next = run;
+        t_self.bHasNext = true;
+        return true;
     }
-    auto finish = [&runs] {
-        std::lock_guard lock(runs.mutex);
-        if (--runs.nRunning == 0)
-            runs.cvIdle.notify_all();
-    };
     try
     {
-        std::thread([this, hWnd, pEvent, finish] {
-            // Only the pointer value survives Post: the object may be gone.
-            CQorComponent* pSelf = this;
-            try
-            {
-                (void)Execute(false);
-            }
-            catch (...)
-            {
-                // A Post that throws cannot be reported to anyone who still
-                // holds the component; the completion still goes out.
-                std::fprintf(stderr, "kel: a component's Post failed\n");
-            }
-            if (hWnd)
-                ::PostMessage(hWnd, WM_COMPONENT_DONE, 0, reinterpret_cast<LPARAM>(pSelf));
-            if (pEvent)
-                pEvent->SetEvent();
-            finish();
-        }).detach();
+        CRunPool::Get().Submit(run);
     }
     catch (const std::system_error&)
     {
         m_bRunning.store(false);
-        finish();
+        RunEnded();
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 //
 //   UpdateState(nullptr), then
 //   Invoke()          returns at once; Pre, Run, Post run on a framework thread
+//                     (a thread of the framework's pool; see QorComponent.cpp)
 //   Invoke(HWND)      as Invoke(); after Post, WM_COMPONENT_DONE (lParam the
 //                     component) is posted to the window
 //   Invoke(CEvent*)   as Invoke(); after Post, the event is set
@@ -65,6 +66,12 @@ public:
     virtual bool Invoke(CEvent* pEvent);
     virtual bool Invoke(HWND hWnd);
     virtual bool Invoke();
+    // As Invoke(), for the successor that a run on a framework thread starts
+    // as the last thing it does (a chain handing its work on): the successor
+    // runs on the same thread once the caller's run and Post are over, so no
+    // thread is woken for it. The caller must not wait for the successor.
+    // Called anywhere else (the UI thread, under Do) it is Invoke().
+    bool InvokeNext();
     virtual bool InvokeProperties();
     virtual bool InvokeHelp();
     // bWait true: runs to the end on the calling thread and returns whether
@@ -127,6 +134,11 @@ public:
     // 0x20 alternative templates, 0x200 alternative periodical dialog.
     static unsigned m_nCurrentBuild;
 
+    // Threads the framework has started for Invoke since the process began:
+    // runs go to a thread of the framework's pool that waits for work, and a
+    // thread is started only when none waits.
+    static long GetThreadsStarted();
+
     // Blocks until no component started with Invoke is still running, or
     // nTimeoutMs has passed; true when none is running. The host calls it
     // before it unloads modules, so no framework thread runs unloaded code.
@@ -155,6 +167,7 @@ protected:
 
 private:
     friend class CComponentRunner;
+    friend class CRunPool;
 
     // The whole run, on whichever thread: Pre, Run, Post. Returns whether
     // Pre said yes. With bRethrow, an exception of Run passes on after it is
@@ -162,7 +175,11 @@ private:
     bool Execute(bool bRethrow);
     // The checks that decide whether a run may start at all.
     bool MayStart();
-    bool StartThread(HWND hWnd, CEvent* pEvent);
+    bool StartThread(HWND hWnd, CEvent* pEvent, bool bNext = false);
+    // The run on a framework thread: Execute, then the done message or
+    // event; the pool counts the run as ended after it. Touches nothing of
+    // the component after Post.
+    static void RunInvoked(CQorComponent* pSelf, HWND hWnd, CEvent* pEvent);
 
     std::string m_strID;
     int m_nFlags;

@@ -1,11 +1,20 @@
 #include "QORDB32/DBTransaction.h"
+#include "QORDB32/CommitBatch.h"
 
 #include "QORDB32/DBView.h"
 
 #include "QORDB32/QorException.h"
+#include "QORDB32/internal/CommitPacing.h"
 #include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/Paths.h"
 #include "QORDB32/internal/ViewState.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <mutex>
+#include <set>
 
 using qordb::CConnection;
 
@@ -125,3 +134,98 @@ bool CDBTransaction::IsActive()
 }
 
 void CDBTransaction::SetBusyTimeout(int nMilliseconds) { CConnection::SetBusyTimeout(nMilliseconds); }
+
+// ---- CCommitBatch ----------------------------------------------------------
+
+namespace {
+
+using BatchClock = std::chrono::steady_clock;
+
+struct SBatchState
+{
+    std::mutex mutex;
+    int nDepth = 0;
+    std::chrono::milliseconds interval{CCommitBatch::kDefaultIntervalMs};
+    BatchClock::time_point lastSync;
+    std::set<std::string> setUnsynced;  // write-ahead logs with commits not yet synced
+};
+
+SBatchState& BatchState()
+{
+    // Kept for the process's life: a framework thread may commit while the
+    // process exits.
+    static SBatchState* s_p = new SBatchState;
+    return *s_p;
+}
+
+// Makes what the log of a library database holds durable. A log that is
+// gone was copied back into the database and synced there.
+void SyncLibraryLog(const std::string& strPath)
+{
+    const int fd = ::open((strPath + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fdatasync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+CCommitBatch::CCommitBatch(int nIntervalMs)
+{
+    SBatchState& s = BatchState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.nDepth++ == 0)
+    {
+        s.interval = std::chrono::milliseconds(nIntervalMs < 0 ? 0 : nIntervalMs);
+        s.lastSync = BatchClock::now();
+    }
+}
+
+CCommitBatch::~CCommitBatch()
+{
+    SBatchState& s = BatchState();
+    std::set<std::string> setUnsynced;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (--s.nDepth > 0)
+            return;
+        setUnsynced.swap(s.setUnsynced);
+    }
+    for (const std::string& strPath : setUnsynced)
+        SyncLibraryLog(strPath);
+}
+
+bool CCommitBatch::IsActive()
+{
+    SBatchState& s = BatchState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.nDepth > 0;
+}
+
+namespace qordb {
+
+bool CommitMustSync()
+{
+    SBatchState& s = BatchState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.nDepth == 0)
+        return true;
+    const BatchClock::time_point now = BatchClock::now();
+    if (now - s.lastSync < s.interval)
+        return false;
+    s.lastSync = now;
+    return true;
+}
+
+void CommittedWithoutSync(const std::string& strPath)
+{
+    SBatchState& s = BatchState();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.nDepth > 0)
+        s.setUnsynced.insert(strPath);
+    else
+        SyncLibraryLog(strPath);  // the batch ended while this commit ran
+}
+
+}  // namespace qordb

@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QBoxLayout>
 #include <QLayout>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -34,6 +35,8 @@ constexpr const char* kNumberRange = "Please enter a number between %g and %g.";
 constexpr const char* kMaxChars = "Enter no more than %d characters.";
 // The class library's Help command (ID_HELP).
 constexpr int kIdHelp = 57670;
+// The toolkit's pixmap cache for the whole program, KB (see Open).
+constexpr int kPixmapCacheKb = 2048;
 
 // Thrown by CDataExchange::Fail; caught only by UpdateData.
 struct CExchangeFailed
@@ -449,6 +452,16 @@ bool CQorDlg::Open(bool bModal)
 {
     if (m_pPrivate)
         return false;
+    // The style keeps what it draws in the toolkit's pixmap cache, which may
+    // grow to 10 MB; a button with a style sheet (the current mode's thumb
+    // button) makes a new entry each time it is drawn, so a desk open all
+    // day would grow by that much. Drawing fits in far less
+    // (bench/desk_memory).
+    static const bool s_bCacheSet = [] {
+        QPixmapCache::setCacheLimit(kPixmapCacheKb);
+        return true;
+    }();
+    (void)s_bCacheSet;
     auto pPrivate = std::make_unique<CQorDlgPrivate>();
     if (!CDlgTemplate::Find(m_nIDTemplate, pPrivate->tpl))
     {

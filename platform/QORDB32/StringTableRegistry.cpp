@@ -14,6 +14,8 @@ struct SRegistry
 {
     std::mutex mutex;  // guards aEntries
     std::vector<const CStringTableRegistration*> aEntries;
+    std::mutex mutexLoadAll; // guards fnLoadAll, which runs outside both locks
+    std::function<void()> fnLoadAll;
 };
 
 // Made by the first registration, so it outlives every one.
@@ -40,9 +42,24 @@ CStringTableRegistration::~CStringTableRegistration()
     r.aEntries.erase(std::remove(r.aEntries.begin(), r.aEntries.end(), this), r.aEntries.end());
 }
 
+void CStringTableRegistration::SetLoadAll(std::function<void()> fnLoadAll)
+{
+    SRegistry& r = Registry();
+    std::lock_guard lock(r.mutexLoadAll);
+    r.fnLoadAll = std::move(fnLoadAll);
+}
+
 void CStringTableRegistration::ForEachText(const std::function<void(const std::string&)>& fn)
 {
     SRegistry& r = Registry();
+    std::function<void()> fnLoadAll;
+    {
+        std::lock_guard lock(r.mutexLoadAll);
+        fnLoadAll = r.fnLoadAll;
+    }
+    // Loading a module registers its tables, which takes the lock below.
+    if (fnLoadAll)
+        fnLoadAll();
     std::lock_guard lock(r.mutex);
     for (const CStringTableRegistration* p : r.aEntries)
     {

@@ -23,6 +23,11 @@ public:
     // may be made or ended from fn.
     static void ForEachText(const std::function<void(const std::string&)>& fn);
 
+    // Modules can be known before they are loaded (the host's menu
+    // manifests): fnLoadAll loads them, so that their tables register too,
+    // and ForEachText calls it first. Empty: every module is loaded already.
+    static void SetLoadAll(std::function<void()> fnLoadAll);
+
 private:
     const CStringTable& m_table;
     const char* m_pszSource;

@@ -38,6 +38,32 @@ constexpr int HandedWorkFlags = 65;
 // The demo opens at the loans desk.
 constexpr const char* DemoStartNumber = "057";
 
+// Asks one of a component's questions about itself; false with the reason
+// in strWhy when the answer is an exception.
+template <typename Fn>
+bool Ask(Fn fn, bool& bAnswer, std::string& strWhy)
+{
+    try
+    {
+        bAnswer = fn();
+        return true;
+    }
+    catch (CException* pEx)
+    {
+        strWhy = pEx->what();
+        pEx->Delete();
+    }
+    catch (const std::exception& ex)
+    {
+        strWhy = ex.what();
+    }
+    catch (...)
+    {
+        strWhy = "unknown error";
+    }
+    return false;
+}
+
 } // namespace
 
 CHost::CHost(std::string strModuleFolder) : m_strModuleFolder(std::move(strModuleFolder)) {}
@@ -52,6 +78,18 @@ std::string CHost::ProgramFolder()
 int CHost::Main(int argc, char** argv, std::ostream& out, std::ostream& err)
 {
     const std::string strCommand = argc > 1 ? argv[1] : "";
+    // The build writes each module's menu manifest with the host's own
+    // loader (ModuleLoader.h): kel --write-menu LIBRARY MANIFEST.
+    if (strCommand == "--write-menu")
+    {
+        if (argc < 4)
+        {
+            err << "kel: --write-menu needs a module library and the manifest to write\n";
+            return 2;
+        }
+        CQorControl::Initialise();
+        return CModuleLoader::WriteManifest(argv[2], argv[3], err) ? 0 : 1;
+    }
     if (!strCommand.empty() && strCommand != "--list" && strCommand != "--run" && strCommand != "--demo")
     {
         err << "kel: unknown option " << strCommand << " (use --list, --run NUMBER or --demo)\n";
@@ -158,7 +196,16 @@ int CHost::RunOne(const std::string& strNumber, int argc, char** argv, std::ostr
         err << "kel: no component " << strNumber << '\n';
         return 2;
     }
-    if (pComp->IsBanned())
+    bool bBanned = false;
+    bool bRunnable = false;
+    std::string strWhy;
+    if (!Ask([&] { return pComp->IsBanned(); }, bBanned, strWhy) ||
+        !Ask([&] { return pComp->IsRunnable(); }, bRunnable, strWhy))
+    {
+        err << "kel: component " << strNumber << " could not say whether it runs here: " << strWhy << '\n';
+        return 1;
+    }
+    if (bBanned)
     {
         err << "kel: component " << strNumber << " is not granted to this operator\n";
         return 1;
@@ -169,9 +216,9 @@ int CHost::RunOne(const std::string& strNumber, int argc, char** argv, std::ostr
             << " cannot run by itself: it does its part of the work another component hands it\n";
         return 1;
     }
-    // Asked before the run: a component may delete itself in Post. They give
-    // the reason of a refusal or failure that says none itself.
-    const bool bRunnable = pComp->IsRunnable();
+    // Asked before the run (as IsRunnable above): a component may delete
+    // itself in Post. They give the reason of a refusal or failure that says
+    // none itself.
     const bool bInMenu = !CMenuBuilder::Build({pComp.get()}, false).empty();
     QApplication app(argc, argv);
     // From the command line a failure goes to stderr, not to a message box.

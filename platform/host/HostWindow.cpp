@@ -15,6 +15,9 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 constexpr unsigned IDS_UNABLE_TO_RUN = 1;
@@ -103,6 +106,15 @@ int RunHostWindow(const std::vector<CMenuEntry>& vecEntries, const char* pszStar
     CWebPageListener webPages;
     (void)webPages.Listen();
     QTimer::singleShot(0, &window, [] { (void)SendSplashClose(); }); // the launcher's splash may close
+    // Start-up measurements (bench/startup): the window, painted, is what
+    // they wait for; the program says so and ends as if closed.
+    if (std::getenv("KEL_QUIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, &window, [&window] {
+            window.repaint();
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
     if (pszStartNumber)
         for (const CMenuEntry& entry : vecEntries)
             if (entry.strNumber == pszStartNumber)

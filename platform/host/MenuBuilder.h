@@ -3,7 +3,8 @@
 // is 0xFFFFFFFF), each three texts (menu, submenu, item) and a position; an
 // entry whose menu text is "{HIDDEN}" is not shown. Entries are ordered by
 // position, ties in the order the components came. A component the
-// operator is banned from (IsBanned: no view right) gives no entries. Build
+// operator is banned from (IsBanned: no view right) gives no entries, nor
+// does one that cannot run here (IsRunnable) or whose checks throw. Build
 // masks do not hide entries: every build shows the whole menu.
 #pragma once
 

@@ -1,17 +1,225 @@
+// The module loader; see ModuleLoader.h.
+//
+// The menu manifest ("libX.so.menu"), one record a line, fields separated by
+// tabs, texts with '\', tab and line ends escaped as \\, \t and \n:
+//
+//   KELMENU 1                              format and version
+//   library <size> <time>                  the library described: bytes, ns since 1970
+//   load                                   (optional) the module loads at start
+//   number <index> <number>                every component: its index and number
+//   dialog <index> <runnable> <permission> <rights>
+//                                          a dialog component: IsRunnable (0/1),
+//                                          its permission's number and rights
+//   entry <index> <position> <menu> <submenu> <item>
+//                                          its menu entries, alias by alias, until
+//                                          the one that ends them (not written)
+//
+// The host reads the manifest only when every line is understood and the
+// library is the one it names; anything else loads the module as before.
 #include "host/ModuleLoader.h"
 
+#include "KELCPNT/DlgComponent.h"
+#include "KELCPNT/LazyModules.h"
 #include "KELCPNT/QorComponent.h"
+#include "host/ProcessRunner.h"
+#include "QORDB32/Language.h"
+#include "QORDB32/StringTableRegistry.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <dlfcn.h>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kManifestHead = "KELMENU 1";
+
+// The loader that the string-table registry loads every module through
+// (the last that read a manifest), while it lives.
+std::atomic<CModuleLoader*> g_pLoadsAll{nullptr};
+constexpr const char* kManifestSuffix = ".menu";
+// More aliases than any component has (as the menu builder's bound).
+constexpr unsigned kMaxAliases = 16;
+
+// The library's size and modification time (ns), for the manifest's stamp.
+bool Stamp(const std::string& strPath, long long& nSize, long long& nTime)
+{
+    struct stat st{};
+    if (::stat(strPath.c_str(), &st) != 0)
+        return false;
+    nSize = static_cast<long long>(st.st_size);
+    nTime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return true;
+}
+
+std::string Escape(const std::string& str)
+{
+    std::string out;
+    for (char c : str)
+    {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string Unescape(const std::string& str)
+{
+    std::string out;
+    for (size_t i = 0; i < str.size(); ++i)
+    {
+        if (str[i] != '\\' || i + 1 == str.size())
+        {
+            out += str[i];
+            continue;
+        }
+        const char c = str[++i];
+        out += c == 't' ? '\t' : c == 'n' ? '\n' : c;
+    }
+    return out;
+}
+
+std::vector<std::string> Fields(const std::string& strLine)
+{
+    std::vector<std::string> fields;
+    size_t nStart = 0;
+    for (;;)
+    {
+        const size_t nTab = strLine.find('\t', nStart);
+        fields.push_back(Unescape(strLine.substr(nStart, nTab == std::string::npos ? std::string::npos : nTab - nStart)));
+        if (nTab == std::string::npos)
+            return fields;
+        nStart = nTab + 1;
+    }
+}
+
+// The function a component runs for one of its state questions: whether a
+// class answers it itself or keeps the framework's answer. (A bound member
+// function converted to its address, which GCC offers.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+using StateFn = bool (*)(CQorComponent*);
+StateFn Answerer(CQorComponent* pComp, bool (CQorComponent::*pfnState)())
+{
+    return reinterpret_cast<StateFn>(pComp->*pfnState);
+}
+#pragma GCC diagnostic pop
+
+// True when the component decides at run time whether it is offered.
+bool DecidesAtRunTime(CQorComponent* pComp)
+{
+    CDlgComponent framework("0", 2, nullptr, 2, true);
+    for (bool (CQorComponent::*pfn)() : {&CQorComponent::IsRunnable, &CQorComponent::IsBanned})
+        if (Answerer(pComp, pfn) != Answerer(&framework, pfn))
+            return true;
+    return false;
+}
+
+struct SEntry
+{
+    unsigned nPosition = 0;
+    std::string astrParts[3];
+};
+
+// A lazy module's dialog component in the menu: answers the menu's
+// questions from the manifest, and at its first run loads the module and
+// hands the run to the component itself.
+class CManifestComponent : public CDlgComponent
+{
+public:
+    CManifestComponent(const std::string& strNumber, CModuleLoader::Module& module, unsigned nIndex,
+                       bool bRunnable, std::vector<SEntry> vecEntries,
+                       std::function<GetMenuComponentFn(CModuleLoader::Module&)> fnLoad)
+        : CDlgComponent(strNumber.c_str(), 2, nullptr, 2, true), m_module(module), m_nIndex(nIndex),
+          m_bRunnable(bRunnable), m_vecEntries(std::move(vecEntries)), m_fnLoad(std::move(fnLoad))
+    {
+    }
+
+    // The texts as the module's string table would give them: in the
+    // library's language (the manifest holds them untranslated).
+    CText GetAliasPart(unsigned nIndex, unsigned nPart) override
+    {
+        if (nIndex >= m_vecEntries.size() || nPart >= 3)
+            return CText();
+        const std::string& strText = m_vecEntries[nIndex].astrParts[nPart];
+        std::string strTranslated;
+        return CText(CLanguage::Translate(strText.c_str(), strTranslated) ? strTranslated.c_str() : strText.c_str());
+    }
+    unsigned GetAliasPosition(unsigned nIndex) override
+    {
+        return nIndex < m_vecEntries.size() ? m_vecEntries[nIndex].nPosition : NoPosition;
+    }
+    bool IsRunnable() override { return m_bRunnable; }
+
+    void UpdateState(HWND hWnd) override
+    {
+        if (CQorComponent* pReal = Real())
+            pReal->UpdateState(hWnd);
+    }
+
+    // Runs the module's component; its result and reason become this one's.
+    bool Do(bool bWait) override
+    {
+        CQorComponent* pReal = Real();
+        if (!pReal)
+        {
+            m_bSucceeded = 0;
+            return false;
+        }
+        const bool bRan = pReal->Do(bWait);
+        m_bSucceeded = pReal->m_bSucceeded;
+        SetReason(pReal->GetReason().c_str());
+        return bRan;
+    }
+
+private:
+    // The module's own component, made at the first run; null when the
+    // module cannot be loaded.
+    CQorComponent* Real()
+    {
+        if (!m_pReal)
+        {
+            GetMenuComponentFn pfnEntry = m_fnLoad(m_module);
+            if (pfnEntry)
+                m_pReal.reset(pfnEntry(m_nIndex));
+        }
+        return m_pReal.get();
+    }
+
+    CModuleLoader::Module& m_module;
+    unsigned m_nIndex;
+    bool m_bRunnable;
+    std::vector<SEntry> m_vecEntries;
+    std::function<GetMenuComponentFn(CModuleLoader::Module&)> m_fnLoad;
+    std::unique_ptr<CQorComponent> m_pReal;
+};
+
+} // namespace
 
 CModuleLoader::~CModuleLoader()
 {
+    // Another loader made since may be the registry's way now.
+    CModuleLoader* pThis = this;
+    if (g_pLoadsAll.compare_exchange_strong(pThis, nullptr))
+        CStringTableRegistration::SetLoadAll(nullptr);
     for (auto& pModule : m_vecModules)
     {
         pModule->vecComponents.clear();
-        if (pModule->pfnEntry)
+        if (pModule->bLazy)
+            menucomponents::UnregisterLazyModule(pModule->strPath.c_str());
+        else if (pModule->pfnEntry)
             CMenuComponents::UnregisterModule(pModule->pfnEntry);
     }
 }
@@ -33,7 +241,7 @@ int CModuleLoader::LoadFolder(const std::string& strFolder, std::ostream& err)
     std::sort(vecFiles.begin(), vecFiles.end());
     int nLoaded = 0;
     for (const auto& path : vecFiles)
-        if (LoadFile(path.string(), err))
+        if (LoadFromManifest(path.string()) || LoadFile(path.string(), err))
             ++nLoaded;
     return nLoaded;
 }
@@ -50,6 +258,7 @@ bool CModuleLoader::LoadFile(const std::string& strPath, std::ostream& err)
     }
     auto pModule = std::make_unique<Module>();
     pModule->strFile = strFile;
+    pModule->strPath = strPath;
     pModule->hLib = hLib;
     pModule->pfnEntry = reinterpret_cast<GetMenuComponentFn>(dlsym(hLib, "GetMenuComponent"));
     if (pModule->pfnEntry)
@@ -79,6 +288,170 @@ bool CModuleLoader::LoadFile(const std::string& strPath, std::ostream& err)
     }
     m_vecModules.push_back(std::move(pModule));
     return true;
+}
+
+GetMenuComponentFn CModuleLoader::LoadLazy(Module& module)
+{
+    std::lock_guard lock(module.mutex);
+    if (module.pfnEntry || module.hLib)
+        return module.pfnEntry;
+    module.hLib = dlopen(module.strPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module.hLib)
+    {
+        const char* pszWhy = dlerror();
+        std::fprintf(stderr, "kel: cannot load module %s: %s\n", module.strFile.c_str(), pszWhy ? pszWhy : "unknown error");
+        return nullptr;
+    }
+    module.pfnEntry = reinterpret_cast<GetMenuComponentFn>(dlsym(module.hLib, "GetMenuComponent"));
+    return module.pfnEntry;
+}
+
+bool CModuleLoader::LoadFromManifest(const std::string& strPath)
+{
+    std::ifstream in(strPath + kManifestSuffix);
+    std::string strLine;
+    if (!in || !std::getline(in, strLine) || strLine != kManifestHead)
+        return false;
+    long long nSize = 0;
+    long long nTime = 0;
+    if (!Stamp(strPath, nSize, nTime))
+        return false;
+
+    struct SDialog
+    {
+        bool bRunnable = true;
+        std::string strPermission;
+        unsigned nRights = 0;
+        std::vector<SEntry> vecEntries;
+    };
+    std::vector<std::pair<std::string, unsigned>> vecNumbers;
+    std::map<unsigned, SDialog> mapDialogs;
+    bool bStamped = false;
+    try
+    {
+        while (std::getline(in, strLine))
+        {
+            const std::vector<std::string> f = Fields(strLine);
+            if (f[0] == "library" && f.size() == 3)
+                bStamped = std::stoll(f[1]) == nSize && std::stoll(f[2]) == nTime;
+            else if (f[0] == "load" && f.size() == 1)
+                return false;
+            else if (f[0] == "number" && f.size() == 3)
+                vecNumbers.emplace_back(f[2], static_cast<unsigned>(std::stoul(f[1])));
+            else if (f[0] == "dialog" && f.size() == 5)
+            {
+                SDialog& d = mapDialogs[static_cast<unsigned>(std::stoul(f[1]))];
+                d.bRunnable = f[2] == "1";
+                d.strPermission = f[3];
+                d.nRights = static_cast<unsigned>(std::stoul(f[4]));
+            }
+            else if (f[0] == "entry" && f.size() == 6)
+            {
+                SEntry entry;
+                entry.nPosition = static_cast<unsigned>(std::stoul(f[2]));
+                for (int i = 0; i < 3; ++i)
+                    entry.astrParts[i] = f[3 + i];
+                mapDialogs[static_cast<unsigned>(std::stoul(f[1]))].vecEntries.push_back(std::move(entry));
+            }
+            else
+                return false;
+        }
+    }
+    catch (const std::exception&)
+    {
+        return false; // a number that does not read: the manifest is not ours
+    }
+    if (!bStamped)
+        return false;
+
+    auto pModule = std::make_unique<Module>();
+    pModule->strFile = std::filesystem::path(strPath).filename().string();
+    pModule->strPath = strPath;
+    pModule->bLazy = true;
+    Module& module = *pModule;
+    for (auto& [nIndex, d] : mapDialogs)
+    {
+        std::string strNumber;
+        for (const auto& [strNum, nNumIndex] : vecNumbers)
+            if (nNumIndex == nIndex)
+                strNumber = strNum;
+        auto pComp = std::make_unique<CManifestComponent>(strNumber, module, nIndex, d.bRunnable, std::move(d.vecEntries),
+                                                          &CModuleLoader::LoadLazy);
+        pComp->m_Permission.SetID(d.strPermission.c_str());
+        pComp->m_Permission.SetRights(d.nRights);
+        module.vecComponents.push_back(std::move(pComp));
+    }
+    menucomponents::RegisterLazyModule(strPath.c_str(), std::move(vecNumbers),
+                                       [&module] { return CModuleLoader::LoadLazy(module); });
+    m_vecModules.push_back(std::move(pModule));
+    // Whoever lists every text there is to translate (the master table)
+    // finds this module's texts too.
+    if (g_pLoadsAll.exchange(this) != this)
+        CStringTableRegistration::SetLoadAll([this] { LoadAllLazy(); });
+    return true;
+}
+
+bool CModuleLoader::WriteManifest(const std::string& strPath, const std::string& strOut, std::ostream& err)
+{
+    long long nSize = 0;
+    long long nTime = 0;
+    CModuleLoader loader;
+    if (!Stamp(strPath, nSize, nTime) || !loader.LoadFile(strPath, err))
+        return false;
+    std::ostringstream out;
+    out << kManifestHead << "\nlibrary\t" << nSize << '\t' << nTime << '\n';
+    const Module& module = *loader.GetModules().front();
+    bool bLoadAtStart = false;
+    for (size_t i = 0; i < module.vecComponents.size(); ++i)
+    {
+        CQorComponent* pComp = module.vecComponents[i].get();
+        out << "number\t" << i << '\t' << Escape(pComp->GetID()) << '\n';
+        const bool bDecides = DecidesAtRunTime(pComp);
+        if (pComp->ConvertTo(CProcessRunner::StartAlias) || pComp->ConvertTo(CProcessRunner::ShutdownAlias) || bDecides)
+            bLoadAtStart = true;
+        auto* pDlgComp = dynamic_cast<CDlgComponent*>(pComp);
+        if (!pDlgComp)
+            continue;
+        // What a component decides at run time (a device, the library's
+        // settings) is not asked here, at build time: the module loads at
+        // start and asks it then.
+        out << "dialog\t" << i << '\t' << (bDecides || pComp->IsRunnable() ? 1 : 0) << '\t' << Escape(pComp->m_Permission.GetID())
+            << '\t' << pComp->m_Permission.GetRights() << '\n';
+        for (unsigned nAlias = 0; nAlias < kMaxAliases; ++nAlias)
+        {
+            const unsigned nPosition = pDlgComp->GetAliasPosition(nAlias);
+            const CText strMenu = pDlgComp->GetAliasPart(nAlias, 0);
+            if (nPosition == CDlgComponent::NoPosition && strMenu.IsEmpty())
+                break;
+            out << "entry\t" << i << '\t' << nPosition << '\t' << Escape(strMenu.c_str()) << '\t'
+                << Escape(pDlgComp->GetAliasPart(nAlias, 1).c_str()) << '\t'
+                << Escape(pDlgComp->GetAliasPart(nAlias, 2).c_str()) << '\n';
+        }
+    }
+    if (bLoadAtStart || !module.pfnEntry)
+        out << "load\n";
+    const std::string strTemp = strOut + ".part";
+    {
+        std::ofstream file(strTemp, std::ios::trunc);
+        file << out.str();
+        if (!file.flush())
+        {
+            err << "kel: cannot write " << strOut << '\n';
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(strTemp, strOut, ec);
+    if (ec)
+        err << "kel: cannot write " << strOut << ": " << ec.message() << '\n';
+    return !ec;
+}
+
+void CModuleLoader::LoadAllLazy()
+{
+    for (const auto& pModule : m_vecModules)
+        if (pModule->bLazy)
+            (void)LoadLazy(*pModule);
 }
 
 std::vector<CQorComponent*> CModuleLoader::GetComponents() const

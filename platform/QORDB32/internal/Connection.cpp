@@ -1,7 +1,9 @@
 #include "QORDB32/internal/Connection.h"
 
 #include "QORDB32/QorException.h"
+#include "QORDB32/internal/CommitPacing.h"
 #include "QORDB32/internal/Paths.h"
+#include "QORDB32/internal/ThreadConnections.h"
 #include "QORDB32/internal/ViewState.h"
 #include "win/Path.h"
 #include "win/Wnd.h"
@@ -53,10 +55,13 @@ unsigned ForkGeneration()
 // address of a thread-local variable comes back for a later thread).
 std::atomic<unsigned long> s_nThreads{0};
 
+thread_local unsigned long t_nThreadKey = 0;  // 0 until the thread first asks
+
 unsigned long ThreadKey()
 {
-    static thread_local unsigned long t_nKey = ++s_nThreads;
-    return t_nKey;
+    if (t_nThreadKey == 0)
+        t_nThreadKey = ++s_nThreads;
+    return t_nThreadKey;
 }
 
 // Library connections nobody holds any more, ready for the next thread: a
@@ -298,6 +303,17 @@ std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, 
     else
         r.mapHeld[strPath] = p;
     return p;
+}
+
+void ReleaseThreadConnections()
+{
+    SRegistry& r = Registry();
+    r.mapKept.clear();  // each goes to the pool once its views let it go
+    r.mapHeld.clear();
+    // From now on the engine takes the thread for a new one: a view still
+    // bound to one of its connections binds again before it reads, as on
+    // another thread, and never goes on with that connection's snapshot.
+    t_nThreadKey = ++s_nThreads;
 }
 
 std::shared_ptr<CConnection> CConnection::Existing(const std::string& strPath)
@@ -685,11 +701,42 @@ bool CConnection::ReadCommitMark(CommitMark& mark)
     return mark[12] != 0;
 }
 
+// In a commit batch (QORDB32/CommitBatch.h) a library transaction leaves its
+// sync to the one that closes the batch's period. SQLite takes the level of
+// a transaction's sync from before it begins, so it is lowered before BEGIN
+// and put back when the transaction ends; which connection of the thread
+// runs so is kept per thread, since a transaction begins and ends on one.
+namespace {
+
+thread_local sqlite3* t_pDeferredSync = nullptr;
+
+void BeginDeferredSyncIfBatched(sqlite3* pDb, bool bLibrary)
+{
+    if (!bLibrary || CommitMustSync())
+        return;
+    if (sqlite3_exec(pDb, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK)
+        t_pDeferredSync = pDb;
+}
+
+// True when the transaction of pDb that deferred its sync has ended (a
+// COMMIT that failed leaves it open, for the rollback to end).
+bool EndDeferredSync(sqlite3* pDb)
+{
+    if (t_pDeferredSync != pDb || !sqlite3_get_autocommit(pDb))
+        return false;
+    t_pDeferredSync = nullptr;
+    sqlite3_exec(pDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    return true;
+}
+
+}  // namespace
+
 void CConnection::BeginWrite(const std::string& strWho)
 {
     if (!m_beginWrite.m_p)
         Check(sqlite3_prepare_v3(m_pDb, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &m_beginWrite.m_p, nullptr),
               strWho, "prepare");
+    BeginDeferredSyncIfBatched(m_pDb, m_bLibrary);
     const long long nStart = NowMs();
     for (;;)
     {
@@ -703,7 +750,10 @@ void CConnection::BeginWrite(const std::string& strWho)
             return;
         }
         if (!IsBusy(rc) || NowMs() - nStart >= s_nBusyMs)
+        {
+            (void)EndDeferredSync(m_pDb);
             Check(rc, strWho, "begin a write");
+        }
         // On the UI thread the windows repaint meanwhile (win/Wnd.h).
         KeepPainting();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -717,6 +767,9 @@ void CConnection::CommitWrite(const std::string& strWho)
               "prepare");
     const int rc = sqlite3_step(m_commit.m_p);
     sqlite3_reset(m_commit.m_p);
+    const bool bDeferred = EndDeferredSync(m_pDb);
+    if (bDeferred && rc == SQLITE_DONE)
+        CommittedWithoutSync(m_strPath);
     Check(rc, strWho, "commit");
 }
 
@@ -729,6 +782,7 @@ void CConnection::RollbackWrite()
         sqlite3_step(m_rollback.m_p);
         sqlite3_reset(m_rollback.m_p);
     }
+    (void)EndDeferredSync(m_pDb);
     ++nLocalChanges;
     // A rollback may take back a layout this connection changed.
     for (auto& [strName, pTable] : m_mapTables)
@@ -793,10 +847,7 @@ void CWriteScope::Commit()
 
 bool IsLibraryDirectory(const std::string& strDir)
 {
-    std::string strData = CPath::GetDataDirectory();
-    if (!strData.empty() && strData.back() != '/')
-        strData += '/';
-    if (strDir == strData)
+    if (strDir == DataDirectory())
         return true;
     struct stat st;
     return ::stat((strDir + kLibraryFile).c_str(), &st) == 0;

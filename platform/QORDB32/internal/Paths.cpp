@@ -42,13 +42,41 @@ void RemoveTempDirectory()
     s_strTempDir.clear();
 }
 
+// The data directory of the library home last asked for. Finding it costs
+// a look at the home folder (its name's case) and, the first time, making
+// it; the engine asks at every table it opens, and the answer cannot change
+// while the home stays the same, so both are done once per home.
+struct SDataDirectory
+{
+    std::mutex mutex;      // guards the rest
+    std::string strHome;   // the home the answer is for
+    std::string strData;   // its data directory, with a trailing '/'
+};
+
+SDataDirectory& KnownDataDirectory()
+{
+    static SDataDirectory* p = new SDataDirectory;  // used by threads still running at exit
+    return *p;
+}
+
 }  // namespace
 
 std::string DataDirectory()
 {
-    const std::string s = WithSlash(CPath::GetDataDirectory());
-    ::mkdir(s.c_str(), 0777);  // a new library: the data folder appears with its first table
-    return s;
+    const std::string strHome = CPath::GetHome();
+    SDataDirectory& known = KnownDataDirectory();
+    std::lock_guard<std::mutex> guard(known.mutex);
+    if (known.strData.empty() || known.strHome != strHome)
+    {
+        std::string s = WithSlash(CPath::GetDataDirectory());
+        // A new library: the data folder appears with its first table. A
+        // folder removed later is made again by the connection that opens
+        // the library (CConnection::Open).
+        ::mkdir(s.c_str(), 0777);
+        known.strHome = strHome;
+        known.strData = std::move(s);
+    }
+    return known.strData;
 }
 
 std::string NativeDirectory(const std::string& strPath)

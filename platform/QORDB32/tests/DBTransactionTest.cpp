@@ -3,11 +3,13 @@
 // library database.
 #include "QORDB32/DBTransaction.h"
 
+#include "QORDB32/CommitBatch.h"
 #include "QORDB32/DBView.h"
 #include "QORDB32/LogFile.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
 #include "VUMAX32/TempView.h"
+#include "testing/SqliteProbe.h"
 #include "win/Path.h"
 
 #include <QCoreApplication>
@@ -21,8 +23,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -718,6 +722,112 @@ TEST_F(CDBTransactionTest, TheWalIsCopiedBackWhileTheDeskGoesOn)
         ::usleep(10000);
     EXPECT_GE(fs::file_size(Library()), nBefore + 2 * 1024 * 1024) << "the WAL was copied back";
     EXPECT_EQ(CDirect(Library()).Count("SELECT count(*) FROM THIST WHERE NOTE='copied'"), 30 * 4000);
+}
+
+namespace {
+
+// In a child process, on a fresh connection that counts its syncs: nCommits
+// one-record commits, inside a commit batch of nIntervalMs when it is not
+// negative. Exits with the number of syncs the commits made (at most 100).
+[[noreturn]] void CommitAndCountSyncs(int nIntervalMs, int nCommits)
+{
+    ::alarm(60);
+    if (!sqliteprobe::CSyncCounter::Install())
+        ::_exit(200);
+    {
+        std::unique_ptr<CCommitBatch> pBatch;
+        if (nIntervalMs >= 0)
+            pBatch = std::make_unique<CCommitBatch>(nIntervalMs);
+        CHist hist;
+        if (!hist.MustUse(1, 1))
+            ::_exit(201);
+        const long nBefore = sqliteprobe::CSyncCounter::Count();
+        for (int n = 0; n < nCommits; ++n)
+        {
+            CDBTransaction tx("batched");
+            hist.AppendBlank();
+            hist.Replace("CODE", ("S" + std::to_string(n)).c_str());
+            hist.ReplaceRecord();
+            tx.Commit();
+        }
+        const long nSyncs = sqliteprobe::CSyncCounter::Count() - nBefore;
+        ::_exit(static_cast<int>(std::min(nSyncs, 100L)));
+    }
+}
+
+}  // namespace
+
+// A commit batch lets the commits of its period go without a sync; without
+// one, or with a period of nothing, every commit syncs.
+TEST_F(CDBTransactionTest, CommitsInABatchShareTheirSyncs)
+{
+    struct SCase
+    {
+        const char* pszWhat;
+        int nIntervalMs;  // -1: no batch
+        bool bEverySyncs;
+    };
+    for (const SCase& c : {SCase{"no batch", -1, true}, SCase{"a batch of no period", 0, true},
+                           SCase{"a batch of an hour", 3600 * 1000, false}})
+    {
+        SCOPED_TRACE(c.pszWhat);
+        constexpr int kCommits = 8;
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0)
+            CommitAndCountSyncs(c.nIntervalMs, kCommits);
+        int nStatus = 0;
+        ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+        ASSERT_TRUE(WIFEXITED(nStatus)) << nStatus;
+        const int nSyncs = WEXITSTATUS(nStatus);
+        ASSERT_LT(nSyncs, 200) << "the child could not count";
+        if (c.bEverySyncs)
+            EXPECT_GE(nSyncs, kCommits);
+        else
+            EXPECT_EQ(nSyncs, 0);
+    }
+    EXPECT_EQ(CDirect(Library()).Count("SELECT count(*) FROM THIST WHERE CODE LIKE 'S%'"), 3 * 8)
+        << "every commit is there";
+    EXPECT_FALSE(CCommitBatch::IsActive());
+}
+
+// A run in a batch that is killed keeps every change it was told was done,
+// though none of them was synced.
+TEST_F(CDBTransactionTest, AKilledRunInABatchKeepsEveryChangeItWasToldOf)
+{
+    for (int nRun = 0; nRun < 5; ++nRun)
+    {
+        int aPipe[2];
+        ASSERT_EQ(::pipe(aPipe), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            ::close(aPipe[0]);
+            ::alarm(60);
+            CCommitBatch batch(3600 * 1000);
+            Desk(200 + nRun, 1000000, aPipe[1]);
+            ::_exit(0);
+        }
+        ::close(aPipe[1]);
+        std::vector<int> aDone;
+        int n = 0;
+        while (static_cast<int>(aDone.size()) < 5 + 3 * nRun && ::read(aPipe[0], &n, sizeof n) == sizeof n)
+            aDone.push_back(n);
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        while (::read(aPipe[0], &n, sizeof n) == sizeof n)
+            aDone.push_back(n);
+        ::close(aPipe[0]);
+
+        SCOPED_TRACE("run " + std::to_string(nRun));
+        CDirect db(Library());
+        const std::string strDesk = "'" + std::to_string(200 + nRun) + "-%'";
+        const long nItems = db.Count("SELECT count(*) FROM TITEM WHERE CODE LIKE " + strDesk);
+        EXPECT_GE(nItems, static_cast<long>(aDone.size())) << "every change reported done is there";
+        EXPECT_LE(nItems, static_cast<long>(aDone.size()) + 1);
+        EXPECT_EQ(db.Count("SELECT count(*) FROM THIST WHERE CODE LIKE " + strDesk), nItems) << "no half change";
+    }
+    EXPECT_EQ(CDirect(Library()).Count("SELECT count(*) FROM pragma_integrity_check WHERE integrity_check='ok'"), 1);
 }
 
 namespace {

@@ -5,11 +5,14 @@
 #include "host/ModuleLoader.h"
 #include "host/ProcessRunner.h"
 #include "host/ShippedFiles.h"
+#include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/DlgComponent.h"
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/Progress.h"
 #include "QORDB32/DlgControl.h"
 #include "QORDB32/QorControl.h"
+#include "QORDB32/Language.h"
+#include "QORDB32/QorException.h"
 #include "testing/DemoLibrary.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
@@ -25,10 +28,13 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -123,6 +129,75 @@ TEST(CHostTest, AnAliasAtTheEndOfItsSubmenuIsInTheMenu)
     CMenuBuilder::Print(CMenuBuilder::Build({&component}), out);
     EXPECT_EQ(out.str(), "Circulation\tForms\tCards\t5\t9287\n"
                          "Reports\tForms\tCards\t4294967295\t9287\n");
+}
+
+namespace
+{
+// A component whose check of itself throws, in one of the ways code here
+// throws.
+class CThrowingCheckComponent : public CDlgComponent
+{
+public:
+    enum class EThrow { Pointer, Value, Standard, Other };
+    CThrowingCheckComponent(bool bRunnable, EThrow eThrow)
+        : CDlgComponent("9290", 66, nullptr, 2, true), m_bRunnable(bRunnable), m_eThrow(eThrow)
+    {
+    }
+    CText GetAliasPart(unsigned nIndex, unsigned nPart) override
+    {
+        const char* aParts[3] = {"Devices", "Reader", ""};
+        return nIndex == 0 && nPart < 3 ? CText(aParts[nPart]) : CText();
+    }
+    unsigned GetAliasPosition(unsigned nIndex) override { return nIndex == 0 ? 1 : NoPosition; }
+    bool IsRunnable() override
+    {
+        if (m_bRunnable)
+            Throw();
+        return true;
+    }
+    bool IsBanned() override
+    {
+        if (!m_bRunnable)
+            Throw();
+        return false;
+    }
+
+private:
+    void Throw()
+    {
+        switch (m_eThrow)
+        {
+        case EThrow::Pointer: throw new CQorException(4, "the reader does not answer");
+        case EThrow::Value: throw CQorException(4, "the reader does not answer");
+        case EThrow::Standard: throw std::runtime_error("the reader does not answer");
+        case EThrow::Other: throw 7;
+        }
+    }
+    bool m_bRunnable;
+    EThrow m_eThrow;
+};
+} // namespace
+
+// A component that cannot say whether it is offered is left out; the rest of
+// the menu comes as it would without it.
+TEST(CHostTest, AComponentWhoseChecksThrowIsLeftOutOfTheMenu)
+{
+    CRights rights("31");
+    using E = CThrowingCheckComponent::EThrow;
+    for (const bool bRunnable : {true, false})
+        for (const E eThrow : {E::Pointer, E::Value, E::Standard, E::Other})
+        {
+            SCOPED_TRACE(testing::Message() << (bRunnable ? "IsRunnable" : "IsBanned") << " throws, kind "
+                                            << static_cast<int>(eThrow));
+            CThrowingCheckComponent throwing(bRunnable, eThrow);
+            CEndOfSubmenuComponent other;
+            std::ostringstream out;
+            std::vector<CMenuEntry> vecMenu;
+            ASSERT_NO_THROW(vecMenu = CMenuBuilder::Build({&throwing, &other}));
+            CMenuBuilder::Print(vecMenu, out);
+            EXPECT_EQ(out.str(), "Circulation\tForms\tCards\t5\t9287\n"
+                                 "Reports\tForms\tCards\t4294967295\t9287\n");
+        }
 }
 
 TEST(CHostTest, MenuLeavesOutWhatTheOperatorMayNotView)
@@ -455,4 +530,175 @@ TEST(CHostTest, KelGivesANewLibraryTheShippedLayouts)
         EXPECT_TRUE(fs::exists(folder.path / "RZEMAR" / entry.path().filename())) << entry.path();
 }
 
+const CModuleLoader::Module& Module(const CModuleLoader& loader, const std::string& strFile)
+{
+    for (const auto& pModule : loader.GetModules())
+        if (pModule->strFile == strFile)
+            return *pModule;
+    throw std::runtime_error("no module " + strFile);
+}
+
+// True when the library at path is loaded in this process.
+bool IsLoaded(const fs::path& path)
+{
+    void* hLib = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (hLib)
+        dlclose(hLib);
+    return hLib != nullptr;
+}
+
+// A module with its menu manifest beside it is offered from the manifest
+// without being loaded, with the same menu; it loads when one of its numbers
+// is first asked for. A manifest of another library (the file changed
+// since) is not used.
+TEST(CHostTest, AModuleWithAManifestLoadsOnlyWhenFirstUsed)
+{
+    CTempFolder folder;
+    const fs::path library = folder.path / "libKel653.so";
+    fs::copy_file(BinDir() + "/libKel653.so", library);
+    const CKelRun loaded = RunKel(folder, {"--list"});
+    ASSERT_EQ(loaded.nExit, 0) << loaded.strErr;
+    ASSERT_FALSE(loaded.strOut.empty());
+    const CKelRun written = RunKel(folder, {"--write-menu", QString::fromStdString(library.string()),
+                                            QString::fromStdString(library.string() + ".menu")});
+    ASSERT_EQ(written.nExit, 0) << written.strErr;
+    EXPECT_EQ(RunKel(folder, {"--list"}).strOut, loaded.strOut);
+    // The module alone: a second copy of the platform in this process would
+    // be a second set of its globals.
+    fs::remove(folder.path / "libkelplatform.so");
+    fs::remove(folder.path / "kel");
+
+    CRights rights("31");
+    {
+        CModuleLoader loader;
+        std::ostringstream err;
+        ASSERT_EQ(loader.LoadFolder(folder.path.string(), err), 1) << err.str();
+        ASSERT_TRUE(Module(loader, "libKel653.so").bLazy);
+        std::ostringstream menu;
+        CMenuBuilder::Print(CMenuBuilder::Build(loader.GetComponents()), menu);
+        EXPECT_EQ(menu.str(), loaded.strOut);
+        EXPECT_FALSE(IsLoaded(library));
+
+        // The number of the first entry: its component, from the library.
+        const std::string strLine = loaded.strOut.substr(0, loaded.strOut.find('\n'));
+        const std::string strNumber = strLine.substr(strLine.rfind('\t') + 1);
+        std::unique_ptr<CQorComponent> pComp(CMenuComponents().GetComponent(strNumber.c_str()));
+        ASSERT_NE(pComp, nullptr);
+        EXPECT_EQ(pComp->GetID(), strNumber);
+        EXPECT_TRUE(IsLoaded(library));
+    }
+
+    fs::last_write_time(library, fs::last_write_time(library) + std::chrono::seconds(2));
+    CModuleLoader loader;
+    std::ostringstream err;
+    ASSERT_EQ(loader.LoadFolder(folder.path.string(), err), 1) << err.str();
+    EXPECT_FALSE(Module(loader, "libKel653.so").bLazy);
+    EXPECT_FALSE(Module(loader, "libKel653.so").vecComponents.empty());
+}
+
 } // namespace
+
+namespace
+{
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+} // namespace
+
+// A module whose components decide at run time whether they are offered (a
+// fingerprint reader, the library's settings) is not offered from what the
+// build saw: its manifest says it loads at start, and the menu is the one the
+// module itself gives.
+TEST(CHostTest, AModuleThatDecidesAtRunTimeLoadsAtStart)
+{
+    for (const char* pszModule : {"libKel073.so", "libKelP003.so"})
+    {
+        SCOPED_TRACE(pszModule);
+        if (!fs::exists(BinDir() + "/" + pszModule))
+            GTEST_SKIP() << pszModule << " is not built";
+        CTempFolder folder;
+        const fs::path library = folder.path / pszModule;
+        fs::copy_file(BinDir() + "/" + pszModule, library);
+        const CKelRun loaded = RunKel(folder, {"--list"});
+        ASSERT_EQ(loaded.nExit, 0) << loaded.strErr;
+        const CKelRun written = RunKel(folder, {"--write-menu", QString::fromStdString(library.string()),
+                                                QString::fromStdString(library.string() + ".menu")});
+        ASSERT_EQ(written.nExit, 0) << written.strErr;
+        EXPECT_NE(ReadFile(library.string() + ".menu").find("\nload\n"), std::string::npos);
+        EXPECT_EQ(RunKel(folder, {"--list"}).strOut, loaded.strOut);
+    }
+}
+
+// A folder with a copy of the built Kel653 and its manifest beside it; the
+// first line of its menu as the module itself gives it.
+struct CLazyKel653
+{
+    CTempFolder folder;
+    fs::path library = folder.path / "libKel653.so";
+    std::string strFirstLine;
+
+    CLazyKel653()
+    {
+        fs::copy_file(BinDir() + "/libKel653.so", library);
+        const CKelRun loaded = RunKel(folder, {"--list"});
+        EXPECT_EQ(loaded.nExit, 0) << loaded.strErr;
+        strFirstLine = loaded.strOut.substr(0, loaded.strOut.find('\n'));
+        const CKelRun written = RunKel(folder, {"--write-menu", QString::fromStdString(library.string()),
+                                                QString::fromStdString(library.string() + ".menu")});
+        EXPECT_EQ(written.nExit, 0) << written.strErr;
+        fs::remove(folder.path / "libkelplatform.so");
+        fs::remove(folder.path / "kel");
+    }
+    // The first line's texts: menu, submenu, item.
+    std::string Part(int nPart) const
+    {
+        std::istringstream line(strFirstLine);
+        std::string str;
+        for (int i = 0; i <= nPart; ++i)
+            std::getline(line, str, '\t');
+        return str;
+    }
+};
+
+// The menu of a module known from its manifest shows in the library's
+// language, as the module's own texts would.
+TEST(CHostTest, AManifestMenuShowsInTheLibrarysLanguage)
+{
+    CLazyKel653 lazy;
+    ASSERT_FALSE(lazy.Part(1).empty()) << lazy.strFirstLine;
+    CRights rights("31");
+    CModuleLoader loader;
+    std::ostringstream err;
+    ASSERT_EQ(loader.LoadFolder(lazy.folder.path.string(), err), 1) << err.str();
+    ASSERT_TRUE(Module(loader, "libKel653.so").bLazy);
+    CLanguage::Load(lazy.Part(1).c_str(), "Translated submenu");
+    std::ostringstream menu;
+    CMenuBuilder::Print(CMenuBuilder::Build(loader.GetComponents()), menu);
+    CLanguage::Clear();
+    const std::string strExpected = lazy.Part(0) + "\tTranslated submenu\t" + lazy.Part(2) + "\t";
+    EXPECT_EQ(menu.str().rfind(strExpected, 0), 0u) << menu.str();
+    EXPECT_FALSE(IsLoaded(lazy.library));
+}
+
+// Listing every text there is to translate (the master table) takes in the
+// texts of the modules that are known from their manifests only.
+TEST(CHostTest, TheTextsToTranslateIncludeModulesNotLoadedYet)
+{
+    CLazyKel653 lazy;
+    CModuleLoader loader;
+    std::ostringstream err;
+    ASSERT_EQ(loader.LoadFolder(lazy.folder.path.string(), err), 1) << err.str();
+    ASSERT_TRUE(Module(loader, "libKel653.so").bLazy);
+    ASSERT_FALSE(IsLoaded(lazy.library));
+    const std::vector<CText> vecTexts = CLanguage::GetStringTableTexts();
+    EXPECT_TRUE(IsLoaded(lazy.library));
+    // The item text of the module's first entry comes from its string table.
+    EXPECT_NE(std::find(vecTexts.begin(), vecTexts.end(), CText(lazy.Part(2).c_str())), vecTexts.end())
+        << lazy.Part(2);
+}

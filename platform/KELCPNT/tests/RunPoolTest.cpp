@@ -1,0 +1,271 @@
+// The framework's pool of threads under the chains' protocol: runs reuse the
+// threads that wait, a successor handed on with InvokeNext runs on its
+// predecessor's thread after it, and what the protocol promises still holds
+// (messages in the order posted, SendMessage answered, chains kept apart,
+// abort heard, a throwing run harmless). Each case drives chains of small
+// links through real windows and the real message queue.
+#include "KELCPNT/QorComponent.h"
+#include "testing/TestWindow.h"
+#include "win/Sync.h"
+#include "win/Wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+constexpr DWORD WaitMs = CTestWindow::kDefaultWaitMs;
+constexpr UINT WM_LINK = WM_USER + 71;    // wParam: the chain, lParam: the link's step
+constexpr UINT WM_ASK = WM_USER + 72;     // sent; answered with the step times ten
+constexpr UINT WM_LINK_END = WM_USER + 73; // posted by a chain's last link
+
+// What the links of one chain share with the test.
+struct SChain
+{
+    HWND hWnd = nullptr;
+    int nChain = 0;
+    int nLinks = 0;            // links in the chain
+    int nPostsPerLink = 1;     // WM_LINK posts each link makes
+    bool bAsk = false;         // each link also sends WM_ASK and checks the answer
+    int nThrowAt = -1;         // the link whose Run throws
+    CEvent* pHold = nullptr;   // the first link waits for it before it ends
+    bool bAbort = false;       // the shared abort flag of the chain
+    std::atomic<int> nWrongAnswers{0};
+    std::atomic<int> nAbortSeen{0};
+    std::mutex mutex;                        // guards threads
+    std::vector<std::thread::id> threads;    // where each link ran, in step order
+};
+
+// One link: posts its step, optionally asks the window, then hands the
+// chain on to the next link with InvokeNext and deletes itself in Post.
+class CLink : public CQorComponent
+{
+public:
+    CLink(SChain& chain, int nStep) : CQorComponent("9101", 65, false), m_chain(chain), m_nStep(nStep)
+    {
+        (void)SetAbortPtr(&chain.bAbort);
+    }
+
+    void Run() override
+    {
+        {
+            std::lock_guard lock(m_chain.mutex);
+            m_chain.threads.push_back(std::this_thread::get_id());
+        }
+        for (int i = 0; i < m_chain.nPostsPerLink; ++i)
+            ::PostMessage(m_chain.hWnd, WM_LINK, static_cast<WPARAM>(m_chain.nChain),
+                          static_cast<LPARAM>(m_nStep * 100 + i));
+        if (m_chain.bAsk && ::SendMessage(m_chain.hWnd, WM_ASK, 0, m_nStep) != m_nStep * 10)
+            ++m_chain.nWrongAnswers;
+        if (m_nStep == 0 && m_chain.pHold)
+            (void)m_chain.pHold->Lock(WaitMs);
+        if (IsAborting())
+        {
+            ++m_chain.nAbortSeen;
+            ::PostMessage(m_chain.hWnd, WM_LINK_END, static_cast<WPARAM>(m_chain.nChain), m_nStep);
+            return;
+        }
+        if (m_nStep == m_chain.nThrowAt)
+        {
+            ::PostMessage(m_chain.hWnd, WM_LINK_END, static_cast<WPARAM>(m_chain.nChain), m_nStep);
+            throw std::runtime_error("the link broke");
+        }
+        if (m_nStep + 1 < m_chain.nLinks)
+        {
+            auto* pNext = new CLink(m_chain, m_nStep + 1);
+            if (!pNext->InvokeNext())
+                delete pNext;
+        }
+        else
+            ::PostMessage(m_chain.hWnd, WM_LINK_END, static_cast<WPARAM>(m_chain.nChain), m_nStep);
+        m_bSucceeded = 1;
+    }
+    void Post() override { delete this; }
+
+private:
+    SChain& m_chain;
+    int m_nStep;
+};
+
+// A window per chain that answers WM_ASK and records the rest.
+struct SChainWindow
+{
+    SChainWindow()
+    {
+        window.OnMessage(WM_ASK, [](WPARAM, LPARAM l) -> LRESULT { return l * 10; });
+    }
+    CTestWindow window;
+    SChain chain;
+};
+
+// The steps posted to one window, in arrival order; false when a message of
+// another chain arrived there.
+bool StepsOf(const SChainWindow& w, std::vector<LPARAM>& steps)
+{
+    steps.clear();
+    for (const auto& r : w.window.Received(WM_LINK))
+    {
+        if (static_cast<int>(r.wParam) != w.chain.nChain)
+            return false;
+        steps.push_back(r.lParam);
+    }
+    return true;
+}
+
+std::vector<LPARAM> ExpectedSteps(const SChain& chain, int nLastLink)
+{
+    std::vector<LPARAM> steps;
+    for (int n = 0; n <= nLastLink; ++n)
+        for (int i = 0; i < chain.nPostsPerLink; ++i)
+            steps.push_back(n * 100 + i);
+    return steps;
+}
+
+struct SPoolCase
+{
+    const char* pszName;
+    int nChains;         // run at once, each with its own window
+    int nLinks;
+    int nPostsPerLink;
+    bool bAsk;
+    int nThrowAt;        // -1: none
+    bool bHoldAndAbort;  // the first link waits; the test raises the abort flag meanwhile
+    int nLastLink;       // the last link that runs
+};
+
+TEST(CRunPoolTest, ChainsOnThePoolKeepTheirProtocol)
+{
+    const SPoolCase aCases[] = {
+        {"posted messages arrive in order", 1, 10, 5, false, -1, false, 9},
+        {"a SendMessage from a pooled link is answered", 1, 6, 1, true, -1, false, 5},
+        {"chains at once never mix their messages", 3, 8, 3, true, -1, false, 7},
+        {"abort reaches a pooled link", 1, 5, 1, false, -1, true, 0},
+        {"a link that throws ends its chain and leaves the pool usable", 1, 6, 1, false, 2, false, 2},
+    };
+    for (const SPoolCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        std::vector<std::unique_ptr<SChainWindow>> windows;
+        CEvent hold(FALSE, TRUE);
+        for (int n = 0; n < c.nChains; ++n)
+        {
+            auto pWindow = std::make_unique<SChainWindow>();
+            SChain& chain = pWindow->chain;
+            chain.hWnd = pWindow->window.GetSafeHwnd();
+            chain.nChain = n + 1;
+            chain.nLinks = c.nLinks;
+            chain.nPostsPerLink = c.nPostsPerLink;
+            chain.bAsk = c.bAsk;
+            chain.nThrowAt = c.nThrowAt;
+            chain.pHold = c.bHoldAndAbort ? &hold : nullptr;
+            windows.push_back(std::move(pWindow));
+        }
+        for (auto& pWindow : windows)
+            ASSERT_TRUE((new CLink(pWindow->chain, 0))->Invoke());
+        if (c.bHoldAndAbort)
+        {
+            // The link is running and waits: the flag is raised under it.
+            ASSERT_TRUE(windows[0]->window.WaitForMessage(WM_LINK));
+            std::atomic_ref<bool>(windows[0]->chain.bAbort).store(true);
+            hold.SetEvent();
+        }
+        for (auto& pWindow : windows)
+            ASSERT_TRUE(pWindow->window.WaitForMessage(WM_LINK_END));
+        ASSERT_TRUE(CQorComponent::WaitForInvoked(WaitMs));
+        for (auto& pWindow : windows)
+        {
+            std::vector<LPARAM> steps;
+            ASSERT_TRUE(StepsOf(*pWindow, steps));
+            EXPECT_EQ(steps, ExpectedSteps(pWindow->chain, c.nLastLink));
+            EXPECT_EQ(pWindow->chain.nWrongAnswers, 0);
+            EXPECT_EQ(pWindow->chain.nAbortSeen, c.bHoldAndAbort ? 1 : 0);
+            EXPECT_EQ(pWindow->window.Received(WM_LINK_END)[0].lParam, c.nLastLink);
+            // Handed on with InvokeNext, every link ran on the chain's one thread.
+            std::lock_guard lock(pWindow->chain.mutex);
+            ASSERT_EQ(pWindow->chain.threads.size(), static_cast<size_t>(c.nLastLink + 1));
+            for (const std::thread::id& id : pWindow->chain.threads)
+                EXPECT_EQ(id, pWindow->chain.threads[0]);
+            EXPECT_NE(pWindow->chain.threads[0], std::this_thread::get_id());
+        }
+        // The pool goes on after every case: a plain run still starts and ends.
+        CEvent done(FALSE, TRUE);
+        SChainWindow after;
+        after.chain.hWnd = after.window.GetSafeHwnd();
+        after.chain.nLinks = 1;
+        ASSERT_TRUE((new CLink(after.chain, 0))->Invoke(&done));
+        EXPECT_TRUE(done.Lock(WaitMs));
+        ASSERT_TRUE(CQorComponent::WaitForInvoked(WaitMs));
+    }
+}
+
+// Once a thread waits in the pool, runs started one after another create
+// no thread at all.
+TEST(CRunPoolTest, RunsReuseAWaitingThread)
+{
+    SChainWindow w;
+    w.chain.hWnd = w.window.GetSafeHwnd();
+    w.chain.nLinks = 3;
+    CEvent done(FALSE, TRUE);
+    ASSERT_TRUE((new CLink(w.chain, 0))->Invoke(&done));
+    ASSERT_TRUE(done.Lock(WaitMs));
+    ASSERT_TRUE(CQorComponent::WaitForInvoked(WaitMs));
+    const long nBefore = CQorComponent::GetThreadsStarted();
+    for (int i = 0; i < 20; ++i)
+    {
+        done.ResetEvent();
+        ASSERT_TRUE((new CLink(w.chain, 0))->Invoke(&done));
+        ASSERT_TRUE(done.Lock(WaitMs));
+        // The event is set before the thread returns to the pool.
+        ASSERT_TRUE(CQorComponent::WaitForInvoked(WaitMs));
+    }
+    EXPECT_EQ(CQorComponent::GetThreadsStarted(), nBefore);
+}
+
+// A run that waits for an operator must not hold up another: with every
+// pooled thread busy, the next run gets a thread of its own.
+TEST(CRunPoolTest, ARunNeverWaitsBehindABlockedRun)
+{
+    CEvent hold(FALSE, TRUE);
+    SChainWindow blocked;
+    blocked.chain.hWnd = blocked.window.GetSafeHwnd();
+    blocked.chain.nChain = 1;
+    blocked.chain.nLinks = 1;
+    blocked.chain.pHold = &hold;
+    SChainWindow free;
+    free.chain.hWnd = free.window.GetSafeHwnd();
+    free.chain.nChain = 2;
+    free.chain.nLinks = 4;
+    ASSERT_TRUE((new CLink(blocked.chain, 0))->Invoke());
+    ASSERT_TRUE((new CLink(free.chain, 0))->Invoke());
+    EXPECT_TRUE(free.window.WaitForMessage(WM_LINK_END));
+    EXPECT_EQ(blocked.window.Count(WM_LINK_END), 0u);
+    hold.SetEvent();
+    EXPECT_TRUE(blocked.window.WaitForMessage(WM_LINK_END));
+    ASSERT_TRUE(CQorComponent::WaitForInvoked(WaitMs));
+}
+
+// Off the pool (the UI thread here), InvokeNext is a plain Invoke: the run
+// goes to a framework thread and the caller goes on.
+TEST(CRunPoolTest, InvokeNextOffThePoolRunsOnAFrameworkThread)
+{
+    SChainWindow w;
+    w.chain.hWnd = w.window.GetSafeHwnd();
+    w.chain.nLinks = 2;
+    auto* pFirst = new CLink(w.chain, 0);
+    ASSERT_TRUE(pFirst->InvokeNext());
+    ASSERT_TRUE(w.window.WaitForMessage(WM_LINK_END));
+    ASSERT_TRUE(CQorComponent::WaitForInvoked(WaitMs));
+    std::lock_guard lock(w.chain.mutex);
+    ASSERT_EQ(w.chain.threads.size(), 2u);
+    EXPECT_NE(w.chain.threads[0], std::this_thread::get_id());
+}
+
+} // namespace
