@@ -164,6 +164,7 @@ void CSDIMatchTemp::ClearKeyPrefixes()
 
 int CSDIMatchTemp::CreateMatchTable()
 {
+    m_mapLinkAnswers.clear();
     try
     {
         std::vector<CDBField> aFields;
@@ -248,10 +249,10 @@ bool CSDIMatchTemp::OpenLevelCode()
     return OpenLink<CLevelCode>(m_aLinks[LV_LEVELCODE]);
 }
 
-CDBViewOuter* CSDIMatchTemp::Follow(const CText& strLink, bool& bLink)
+bool CSDIMatchTemp::LinkKey(const CText& strLink, std::size_t& nLink, CText& strKey, bool& bLink)
 {
     bLink = false;
-    for (std::size_t nLink = 0; nLink < std::size(s_aLinkNames); ++nLink)
+    for (nLink = 0; nLink < std::size(s_aLinkNames); ++nLink)
     {
         const SLinkName& link = s_aLinkNames[nLink];
         if (strLink != link.pszName)
@@ -264,18 +265,49 @@ CDBViewOuter* CSDIMatchTemp::Follow(const CText& strLink, bool& bLink)
             &CSDIMatchTemp::OpenTopicCode, &CSDIMatchTemp::OpenArticleKey,  &CSDIMatchTemp::OpenLDept,
             &CSDIMatchTemp::OpenLevelCode};
         if (!(this->*apOpen[link.eView])())
-            return nullptr;
+            return false;
         SLink& slot = m_aLinks[link.eView];
         // The article's key is two parts of its own index.
-        const CText strKey = link.pszKeyField
-                                 ? slot.pView->Key(CTempView::GetString(link.pszKeyField, 0).c_str())
-                                 : slot.pView->Key(CTempView::GetString("ARTSOURCE", 0).c_str(),
-                                                   CTempView::GetString("ARTKEY", 0).c_str());
-        if (!HookView(slot.pView.get(), strKey.c_str(), slot.aanLinkPositions[nLink]))
-            return nullptr;
-        return slot.pView.get();
+        strKey = link.pszKeyField ? slot.pView->Key(CTempView::GetString(link.pszKeyField, 0).c_str())
+                                  : slot.pView->Key(CTempView::GetString("ARTSOURCE", 0).c_str(),
+                                                    CTempView::GetString("ARTKEY", 0).c_str());
+        return true;
     }
-    return nullptr;
+    return false;
+}
+
+CDBViewOuter* CSDIMatchTemp::Follow(const CText& strLink, bool& bLink)
+{
+    std::size_t nLink = 0;
+    CText strKey;
+    if (!LinkKey(strLink, nLink, strKey, bLink))
+        return nullptr;
+    SLink& slot = m_aLinks[s_aLinkNames[nLink].eView];
+    if (!HookView(slot.pView.get(), strKey.c_str(), slot.aanLinkPositions[nLink]))
+        return nullptr;
+    return slot.pView.get();
+}
+
+CText CSDIMatchTemp::LinkAnswer(const char* pszName, const CText& strLink, const char* pszField, int nTrim,
+                                bool& bLink)
+{
+    std::size_t nLink = 0;
+    CText strKey;
+    if (!LinkKey(strLink, nLink, strKey, bLink))
+        return {};
+    // The notices name the same titles and codes over and over: an answer
+    // is looked up once a run for each target, not once a line.
+    std::string strMemo = std::string(pszName) + '\n' + strKey.str() + '\n' + std::to_string(nTrim);
+    if (auto it = m_mapLinkAnswers.find(strMemo); it != m_mapLinkAnswers.end())
+        return it->second;
+    SLink& slot = m_aLinks[s_aLinkNames[nLink].eView];
+    CText strAnswer;
+    if (HookView(slot.pView.get(), strKey.c_str(), slot.aanLinkPositions[nLink]))
+        strAnswer = slot.pView->GetString(pszField, nTrim);
+    if (m_mapLinkAnswers.size() >= kMaxLinkAnswers)
+        m_mapLinkAnswers.clear();
+    m_mapLinkAnswers.emplace(std::move(strMemo), strAnswer);
+    return strAnswer;
 }
 
 CText CSDIMatchTemp::GetString(const char* pszName, int nTrim)
@@ -285,12 +317,10 @@ CText CSDIMatchTemp::GetString(const char* pszName, int nTrim)
     {
         const CText strLink(std::string(pszName, static_cast<std::size_t>(pszArrow - pszName)));
         bool bLink = false;
-        CDBViewOuter* pView = Follow(strLink, bLink);
+        CText strAnswer = LinkAnswer(pszName, strLink, pszArrow + 2, strLink == "ArticleKey" ? 1 : nTrim, bLink);
         if (!bLink)
             return CTempView::GetString(pszName, nTrim);
-        if (!pView)
-            return {};
-        return pView->GetString(pszArrow + 2, strLink == "ArticleKey" ? 1 : nTrim);
+        return strAnswer;
     }
     const CText strName = pszName ? pszName : "";
     if (strName == "CODE_DESCRIPTION")

@@ -25,7 +25,10 @@
 #include "QORDB32/Text.h"
 #include "VUMAX32/TempView.h"
 
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 class CDate;
 
@@ -71,8 +74,17 @@ private:
     // the name is no link, or its view cannot be opened or finds nothing
     // (pbLink says whether the name was a link).
     CDBViewOuter* Follow(const CText& strLink, bool& bLink);
+    // The slot and target key of link strLink for the current record; false
+    // when the name is no link or its view cannot be opened.
+    bool LinkKey(const CText& strLink, std::size_t& nLink, CText& strKey, bool& bLink);
+    // Field pszField of link strLink's target for the current record (empty
+    // when there is none), remembered by name and target for the table's
+    // run (CreateMatchTable starts it afresh).
+    CText LinkAnswer(const char* pszName, const CText& strLink, const char* pszField, int nTrim, bool& bLink);
 
     std::unique_ptr<SLink[]> m_aLinks; // one per link view
     CText m_aPrefix[4];                // the key prefix parts as given
     bool m_abPrefix[4] = {};
+    static constexpr std::size_t kMaxLinkAnswers = 65536;
+    std::unordered_map<std::string, CText> m_mapLinkAnswers;
 };

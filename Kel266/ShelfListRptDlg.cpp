@@ -380,7 +380,15 @@ bool CShelfListRptDlg::PreReport()
 
     // 10. A copy must qualify.
     if (pList->GoTop())
-        return CCallRangeDlg::PreReport();
+    {
+        if (!CCallRangeDlg::PreReport())
+            return false;
+        m_strRunCriteria = Retrieve("CRITERIA");
+        m_strRunPrefix = CCallRangeDlg::Retrieve("PREFIX");
+        m_strRunLayout = CCallRangeDlg::Retrieve("LAYOUT");
+        m_bRunAnswers = true;
+        return true;
+    }
     MessageBoxA(CText(IDS_266_NOTHING, true), CText(IDS_266_REPORT, true), MB_OK | MB_ICONEXCLAMATION);
     pList->SetFilterActive(0);
     pList->SetRestrictTo("", nullptr);
@@ -389,6 +397,7 @@ bool CShelfListRptDlg::PreReport()
 
 void CShelfListRptDlg::PostReport()
 {
+    m_bRunAnswers = false;
     UpdateData(TRUE);
     m_nCallChoice = -1;
     m_nRefnoChoice = -1;
@@ -523,6 +532,18 @@ void CShelfListRptDlg::EmptyList()
 
 CText CShelfListRptDlg::Retrieve(const char* pszName)
 {
+    if (InRun())
+    {
+        // The names this dialog and the base answer, as they compare them.
+        const CText strName(pszName ? pszName : "");
+        if (strName == "CRITERIA")
+            return m_strRunCriteria;
+        if (strName.CompareNoCase("PREFIX") == 0)
+            return m_strRunPrefix;
+        if (strName.CompareNoCase("LAYOUT") == 0)
+            return m_strRunLayout;
+        return {};
+    }
     if (!pszName || CText(pszName) != "CRITERIA")
         return CCallRangeDlg::Retrieve(pszName);
     CText str;

@@ -9,7 +9,10 @@
 // copies of the current location by barcode (outside the call-number range
 // too); "SHELFLIST_CLASSN_ORDER", the listed copies in classification
 // order; "PERIODICALS", the listed periodical copies by title and issue
-// date. "CRITERIA" describes the restrictions, one line each. UI thread.
+// date. "CRITERIA" describes the restrictions, one line each. UI thread,
+// except during a run: PreReport fixes the answers that read the controls
+// ("CRITERIA", "PREFIX", "LAYOUT"), and the printer's threads ask for the
+// listings and answers without waiting on this thread.
 #pragma once
 
 #include "KelDlg/CallRangeDlg.h"
@@ -36,6 +39,7 @@ public:
     void PostReport() override;
     CDBViewOuter* GetDBFile(const char* pszName) override;
     CText Retrieve(const char* pszName) override;
+    bool AnswersOffUIThread() const override { return InRun(); }
 
     // The group of the accession numbers (dates received) and, with Range
     // chosen, its edits.
@@ -60,6 +64,9 @@ private:
     // Empties the listing table when it holds records.
     void EmptyList();
     void Enable(int nID, bool bEnable);
+    // Between PreReport and the run's end (the base lowers its busy flag on
+    // every way out of a run).
+    bool InRun() const { return m_bRunAnswers && IsBusy(); }
 
     CReportCombo m_cReportCombo;
     CQorButton m_cPrint;
@@ -79,4 +86,9 @@ private:
     std::unique_ptr<CShelfListTempView> m_pList;
     bool m_bListHolds = false;  // m_pList may hold records of an earlier listing
     std::unique_ptr<CShelfClassTempView> m_pClass;
+    // The answers of the running report, fixed by PreReport.
+    bool m_bRunAnswers = false;
+    CText m_strRunCriteria;
+    CText m_strRunPrefix;
+    CText m_strRunLayout;
 };

@@ -332,11 +332,19 @@ bool CBorrowerCardRptDlg::PreReport()
     // The engine's own switch, so that PassFilter is asked at all.
     pView->CDBViewFilter::SetFilterActive(true);
     pView->SetAbortPtr(GetAbortPtr());
-    return CReportDlg::PreReport();
+    if (!CReportDlg::PreReport())
+        return false;
+    m_strRunExpiry = expiry.IsEmpty() ? CText() : expiry.Export(-2);
+    m_nRunSkip = IsChecked(m_cOffset) ? std::atoi(EditText(m_cSkip).c_str()) : 0;
+    m_strRunPrefix = CReportDlg::Retrieve("PREFIX");
+    m_strRunLayout = CReportDlg::Retrieve("LAYOUT");
+    m_bRunAnswers = true;
+    return true;
 }
 
 void CBorrowerCardRptDlg::PostReport()
 {
+    m_bRunAnswers = false;
     m_cExpiry.SetWindowText(CDate());
     for (CButton* pBox : {&m_cStudent, &m_cStaff, &m_cExternal, &m_cInstitution})
         pBox->SetCheck(BST_UNCHECKED);
@@ -413,14 +421,14 @@ CDBViewOuter* CBorrowerCardRptDlg::GetDBFile(const char* pszName)
         return CardFor('I');
     if (Is(pszName, "LABEL_SKIP"))
     {
-        const CText strCount = EditText(m_cSkip);
         if (!m_pSkipLabels)
         {
             m_pSkipLabels = std::make_unique<CLSkipLabelTemp>();
             if (!m_pSkipLabels->CreateView())
                 return nullptr;
         }
-        return m_pSkipLabels->GetSkipLabelCDB(IsChecked(m_cOffset) ? std::atoi(strCount.c_str()) : 0);
+        const int nSkip = InRun() ? m_nRunSkip : IsChecked(m_cOffset) ? std::atoi(EditText(m_cSkip).c_str()) : 0;
+        return m_pSkipLabels->GetSkipLabelCDB(nSkip);
     }
     if (Is(pszName, "ROLLBORRNAME"))
         return RefillList();
@@ -461,6 +469,8 @@ CText CBorrowerCardRptDlg::Retrieve(const char* pszName)
         return CText(".\\IMAGE\\CREST.BMP");
     if (std::strcmp(pszName, "EXPIRYDATE") == 0)
     {
+        if (InRun())
+            return m_strRunExpiry;
         CDate expiry;
         (void)m_cExpiry.GetWindowText(expiry);
         return expiry.IsEmpty() ? CText() : expiry.Export(-2);
@@ -479,5 +489,15 @@ CText CBorrowerCardRptDlg::Retrieve(const char* pszName)
         return YearsAhead(pszName, true);
     if (std::strncmp(pszName, "SCHOLASTIC_YEAR_", 16) == 0)
         return YearsAhead(pszName, false);
+    if (InRun())
+    {
+        // The names the base answers, as it compares them.
+        const CText strName(pszName);
+        if (strName.CompareNoCase("PREFIX") == 0)
+            return m_strRunPrefix;
+        if (strName.CompareNoCase("LAYOUT") == 0)
+            return m_strRunLayout;
+        return {};
+    }
     return CReportDlg::Retrieve(pszName);
 }

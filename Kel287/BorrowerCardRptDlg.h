@@ -8,7 +8,10 @@
 // of one gender and their borrowers, through the list table LROLBOR.D
 // (CRollBorrowerTemp), which the dialog makes when it opens, refills on
 // demand and erases when it closes. The label-skip table gives the blank
-// positions of the label offset. UI thread.
+// positions of the label offset. UI thread, except during a run: PreReport
+// fixes what the report's questions read of the controls (the expiry date,
+// the label offset, the layout), and the printer's threads ask without
+// waiting on this thread.
 #pragma once
 
 #include "KelDlg/ReportCombo.h"
@@ -35,6 +38,7 @@ public:
     void PostReport() override;
     CDBViewOuter* GetDBFile(const char* pszName) override;
     CText Retrieve(const char* pszName) override;
+    bool AnswersOffUIThread() const override { return InRun(); }
 
     // Command handlers (see the template's controls).
     void OnAllBorrowers();
@@ -64,6 +68,16 @@ private:
     CDBViewOuter* RefillList();
     CDBViewOuter* ClassList(bool bMale);
     CText YearsAhead(const char* pszName, bool bCalendar);
+    // Between PreReport and the run's end (the base lowers its busy flag on
+    // every way out of a run).
+    bool InRun() const { return m_bRunAnswers && IsBusy(); }
+
+    // The answers of the running report, fixed by PreReport.
+    bool m_bRunAnswers = false;
+    CText m_strRunExpiry;
+    int m_nRunSkip = 0;
+    CText m_strRunPrefix;
+    CText m_strRunLayout;
     CText EditText(const CEdit& edit) const;
     bool IsChecked(const CButton& box) const { return box.GetCheck() == BST_CHECKED; }
 

@@ -125,12 +125,13 @@ CText CZMTField::ViewText(CDBViewOuter& view)
     {
         if (&view == m_pPlainView)
             return view.GetString(m_sName, 1);
+        // A name the view cannot describe (a link a temporary table answers
+        // itself) throws here; the answer is the view's, so it is kept too
+        // rather than thrown again at every record.
         bool bDate = false;
-        bool bKnown = false;
         try
         {
             bDate = view.GetFieldLength(m_sName) >= 1 && view.GetFieldType(m_sName) == 'D';
-            bKnown = true;
         }
         catch (CException* pEx)
         {
@@ -141,8 +142,7 @@ CText CZMTField::ViewText(CDBViewOuter& view)
         }
         if (!bDate)
         {
-            if (bKnown)
-                m_pPlainView = &view;
+            m_pPlainView = &view;
             return view.GetString(m_sName, 1);
         }
         m_nType = typeDate;

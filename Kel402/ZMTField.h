@@ -51,7 +51,8 @@ private:
     void Classify();
     CText ViewText(CDBViewOuter& view);
 
-    // The view in which this string field proved not to be a date field:
+    // The view in which this string field proved not to be a date field (or
+    // could not say its type at all):
     // its records are not asked again (a field's type is its table's).
     const CDBViewOuter* m_pPlainView = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/QorImage.h"
 #include "QORDB32/SystemParameters.h"
 #include "win/PrintService.h"
 #include "win/User.h"
@@ -194,6 +195,7 @@ void C406Component::Run()
     m_nLastBorderX = -1;
     m_vecBadBarcodes.clear();
     m_setCutLines.clear();
+    m_mapPictures.clear();
 
     if (!CreateDCA())
     {

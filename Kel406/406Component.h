@@ -195,4 +195,9 @@ protected:
     std::vector<CText> m_vecBadBarcodes;
     // Layout lines (layout, line of the file) noted as cut in this run.
     std::set<std::pair<std::string, int>> m_setCutLines;
+    // The pictures graphic columns named in this run, by their text; null
+    // where the text names no picture that may be printed (406Lines.cpp).
+    const CQorImage* Picture(const std::string& strText);
+    static constexpr size_t kMaxPictures = 64;
+    std::map<std::string, std::unique_ptr<CQorImage>> m_mapPictures;
 };

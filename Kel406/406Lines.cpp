@@ -99,6 +99,37 @@ bool PictureFile(const std::string& strText, std::string& strFile)
 }
 } // namespace
 
+const CQorImage* C406Component::Picture(const std::string& strText)
+{
+    // A card run names the same crest on every card: the name is resolved
+    // and the picture read once for the run, not once a card.
+    auto it = m_mapPictures.find(strText);
+    if (it != m_mapPictures.end())
+        return it->second.get();
+    if (m_mapPictures.size() >= kMaxPictures)
+        m_mapPictures.clear();
+    std::unique_ptr<CQorImage> pImage;
+    std::string strFile;
+    if (PictureFile(strText, strFile))
+    {
+        pImage = std::make_unique<CQorImage>();
+        try
+        {
+            pImage->Open(strFile.c_str());
+        }
+        catch (CException* pException)
+        {
+            pException->Delete();
+        }
+        catch (CException&)
+        {
+        }
+        if (!pImage->IsLoaded())
+            pImage.reset();
+    }
+    return m_mapPictures.emplace(strText, std::move(pImage)).first->second.get();
+}
+
 void C406Component::SelectBlackPen(int nStyle)
 {
     m_pDC->SelectPen(nStyle, 1, kBlack);
@@ -476,26 +507,10 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
     {
         // A text naming no file that may be printed prints nothing, as a
         // missing file does: the report goes on.
-        CQorImage image;
-        bool bLoaded = false;
-        std::string strFile;
-        if (strText.GetLength() > 0 && PictureFile(strText.str(), strFile))
-        {
-            try
-            {
-                image.Open(strFile.c_str());
-                bLoaded = image.IsLoaded();
-            }
-            catch (CException* pException)
-            {
-                pException->Delete();
-            }
-            catch (CException&)
-            {
-            }
-        }
-        if (!bLoaded)
+        const CQorImage* pImage = strText.GetLength() > 0 ? Picture(strText.str()) : nullptr;
+        if (!pImage)
             break;
+        const CQorImage& image = *pImage;
         // The target: across the column, down (wrap + 1) lines, or without a
         // lower limit for plain WRAP.
         const int nTargetWidth = nBoxWidth;

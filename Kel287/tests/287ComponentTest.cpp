@@ -166,6 +166,39 @@ TEST_F(C287EndToEndTest, WithoutTheCrestTheCardsStillPrint)
     EXPECT_EQ(Barcodes(strPdf), (std::vector<std::string>{"B002", "B003", "B004"}));
 }
 
+// The label offset typed before Print is the one the run uses: the first
+// card moves down by the labels skipped.
+TEST_F(C287EndToEndTest, TheLabelOffsetMovesTheFirstCardDown)
+{
+    CLoadedModule processor(KEL287_MODULE_DIR, "Kel402");
+    CLoadedModule outputs(KEL287_MODULE_DIR, "Kel406");
+    ASSERT_TRUE(processor.IsLoaded()) << processor.GetError();
+    ASSERT_TRUE(outputs.IsLoaded()) << outputs.GetError();
+    const std::filesystem::path home(m_library.GetHome());
+    // The top of the first "Ben" on page 1, in points.
+    auto firstCardTop = [&](const std::string& strPdf) {
+        const std::string strBoxes = RunTool("pdftotext -f 1 -l 1 -bbox '" + strPdf + "' - 2>/dev/null");
+        const size_t nWord = strBoxes.find(">Ben<");
+        const size_t nTop = nWord == std::string::npos ? nWord : strBoxes.rfind("yMin=\"", nWord);
+        return nTop == std::string::npos ? -1.0 : std::atof(strBoxes.c_str() + nTop + 6);
+    };
+    const std::string strPlain = (home / "plain.pdf").string();
+    PrintCards(strPlain);
+    const std::string strOffset = (home / "offset.pdf").string();
+    Print(strOffset, "01", [](CQorDlg* pDlg) {
+        for (int nID : {IDC_287_STUDENT, IDC_287_STAFF, IDC_287_RANGE, IDC_287_BARCODE, IDC_287_OFFSET})
+            GetDlgItemAs<CButton>(pDlg, nID)->Click();
+        pDlg->SetDlgItemText(IDC_287_FROM, "B002");
+        pDlg->SetDlgItemText(IDC_287_TO, "B004");
+        pDlg->SetDlgItemText(IDC_287_SKIP, "2");
+    });
+    const double fPlain = firstCardTop(strPlain);
+    const double fOffset = firstCardTop(strOffset);
+    ASSERT_GE(fPlain, 0) << PrintedText(strPlain);
+    ASSERT_GE(fOffset, 0) << PrintedText(strOffset);
+    EXPECT_GT(fOffset, fPlain + 20);
+}
+
 TEST_F(C287EndToEndTest, RollClassListsPrintTheGirlsThenTheBoysOfEachClass)
 {
     CLoadedModule processor(KEL287_MODULE_DIR, "Kel402");

@@ -473,6 +473,31 @@ TEST_F(C406PageTest, PictureFitsItsBoxByAlignmentAndAMissingOneTakesALine)
     EXPECT_EQ(rec.FindText("after")->y, 2 * nSecondTop - kLine);
 }
 
+TEST_F(C406PageTest, APictureNamedOnEveryUnitPrintsOnEachAndAMissingOneOnNone)
+{
+    // Cards name one crest each, and a missing picture on every card.
+    const std::string strPicture = m_library.GetHome() + "/crest.bmp";
+    WriteBmp(strPicture, 100, 50);
+    constexpr int kGraphic = 3;
+    CGeometry g;
+    std::vector<CReportUnit*> cards{Unit(g, {})};
+    for (int i = 0; i < 3; ++i)
+    {
+        cards.push_back(Unit(g, {TextLine({{20, ".\\crest.bmp", 1, 1, 4, 0, kGraphic}})}));
+        cards.push_back(Unit(g, {TextLine({{20, ".\\seal.bmp", 1, 1, 4, 0, kGraphic}})}));
+    }
+    C406Component output;
+    CRunResult r = RunOutput(output, cards);
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    std::vector<CSurfaceRecord> pictures = Recording()->Of(CSurfaceRecord::Picture);
+    ASSERT_EQ(pictures.size(), 3u);
+    for (const CSurfaceRecord& p : pictures)
+    {
+        EXPECT_EQ(p.strText, strPicture);
+        EXPECT_EQ(p.x2 - p.x, pictures[0].x2 - pictures[0].x);
+    }
+}
+
 TEST_F(C406PageTest, PictureNamesAreTakenFromTheHomeAndNeverLeaveIt)
 {
     const std::filesystem::path home(m_library.GetHome());

@@ -429,17 +429,26 @@ protected:
     {
         if (!m_writer.IsActive() || !image.IsLoaded())
             return;
-        // The picture's pixels as the image class read them.
-        QImageReader reader(QString::fromUtf8(image.GetFileName().c_str()));
-        reader.setAutoTransform(true);
-        QImage picture = reader.read();
+        // The picture's pixels as the image class read them. A document
+        // that prints one picture on every sheet (a crest on each card)
+        // reads it once, and the shared copy is written to the file once.
+        const std::string strFile = image.GetFileName().str();
+        if (!m_bHavePicture || strFile != m_strPictureFile)
+        {
+            QImageReader reader(QString::fromUtf8(strFile.c_str()));
+            reader.setAutoTransform(true);
+            m_picture = reader.read();
+            m_strPictureFile = strFile;
+            m_bHavePicture = true;
+        }
+        const QImage& picture = m_picture;
         if (picture.isNull())
             return;
         Flush();
         CPageOp op;
         op.eKind = CPageOp::kPicture;
         op.rc = QRectF(rc.x, rc.y, rc.w, rc.h);
-        op.image = std::move(picture);
+        op.image = picture;
         op.rcSource = QRectF(nSrcLeft, nSrcTop, nSrcWidth, nSrcHeight);
         m_ops.push_back(std::move(op));
     }
@@ -556,6 +565,10 @@ private:
     int m_nPages = 0;                      // sheets begun in this document
     CPageOps m_ops;                        // the page's drawing not yet handed over
     CPending m_pending;
+    // The picture read last, by its file, for this surface's document.
+    std::string m_strPictureFile;
+    QImage m_picture;
+    bool m_bHavePicture = false;
     // Declared last: stops its thread before the devices it paints on go.
     kelwin::CQtPageWriter m_writer;
 };

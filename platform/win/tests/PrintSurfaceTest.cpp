@@ -4,11 +4,17 @@
 // at the margin.
 #include "win/PrintService.h"
 
+#include "QORDB32/QorImage.h"
+
 #include "testing/Tool.h"
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -163,6 +169,60 @@ TEST(CPrintSurfaceTest, PdfPagesComeOutInOrderAndAnAbortedDocumentLeavesNoFile)
         for (int n = 1; n <= kPages; ++n)
             vecWant.push_back({"Page" + std::to_string(n), "Narrow" + std::to_string(n)});
         EXPECT_EQ(vecPages, vecWant) << strText;
+    }
+    std::filesystem::remove_all(strFolder);
+}
+
+// A picture printed on every sheet is read once for the document; another
+// picture between two of the same is still printed as itself.
+TEST(CPrintSurfaceTest, EachSheetShowsItsOwnPictureWhenPicturesAlternate)
+{
+    char szFolder[] = "/tmp/kel-pdf-picture-XXXXXX";
+    ASSERT_NE(::mkdtemp(szFolder), nullptr);
+    const std::string strFolder = szFolder;
+    const struct
+    {
+        const char* pszFile;
+        QColor colour;
+    } aPictures[] = {{"red.png", Qt::red}, {"blue.png", Qt::blue}, {"red.png", Qt::red}};
+    for (const auto& picture : aPictures)
+    {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(picture.colour);
+        ASSERT_TRUE(image.save(QString::fromStdString(strFolder + "/" + picture.pszFile)));
+    }
+    const std::string strPdf = strFolder + "/pictures.pdf";
+    auto pSurface = CreatePdfSurface(strPdf.c_str(), "", 150);
+    ASSERT_NE(pSurface, nullptr);
+    ASSERT_GT(pSurface->StartDoc("Pictures"), 0);
+    pSurface->SetMapMode(MM_HIMETRIC);
+    for (const auto& picture : aPictures)
+    {
+        ASSERT_GT(pSurface->StartPage(), 0);
+        CQorImage image;
+        image.Open((strFolder + "/" + picture.pszFile).c_str());
+        // 50 mm square at the printable area's corner.
+        pSurface->DrawPicture(image, 0, 0, 8, 8, CLogRect{0, 0, 5000, -5000});
+        ASSERT_GT(pSurface->EndPage(), 0);
+    }
+    ASSERT_GT(pSurface->EndDoc(), 0);
+    pSurface.reset();
+    for (int n = 1; n <= 3; ++n)
+    {
+        SCOPED_TRACE(n);
+        const std::string strPage = strFolder + "/page" + std::to_string(n);
+        RunTool("pdftoppm -r 20 -png -singlefile -f " + std::to_string(n) + " -l " + std::to_string(n) + " '" +
+                strPdf + "' '" + strPage + "' 2>&1");
+        const QImage page(QString::fromStdString(strPage + ".png"));
+        ASSERT_FALSE(page.isNull());
+        // The picture's middle: 10 mm margin and half of 50 mm, at 20 dpi.
+        const int nMiddle = static_cast<int>(35 / 25.4 * 20);
+        const QColor got = page.pixelColor(nMiddle, nMiddle);
+        const QColor& want = aPictures[n - 1].colour;
+        EXPECT_LT(std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) +
+                      std::abs(got.blue() - want.blue()),
+                  24)
+            << got.name().toStdString();
     }
     std::filesystem::remove_all(strFolder);
 }
