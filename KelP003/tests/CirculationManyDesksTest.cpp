@@ -345,6 +345,8 @@ protected:
         m_nLoansSeen = static_cast<long>(mapLoans.size());
     }
 
+    void KillDesksAtRandomMoments(unsigned nSeed, int nKills);
+
     CTestLibrary m_lib;
     long m_nLoansSeen = 0;
 };
@@ -380,12 +382,15 @@ TEST(CirculationDeskChild, Run)
     std::_Exit(0);
 }
 
-TEST_F(CirculationManyDesksTest, DeskKilledAtRandomMomentsLeavesOnlyWholeChanges)
+// Kills a desk at random moments, nKills times on one library, alternating
+// two desks, and checks after each kill that only whole changes are left.
+// The kills come in series of 25 tests each, so that one test stays well
+// within its time on a slow machine (a sanitizer build).
+void CirculationManyDesksTest::KillDesksAtRandomMoments(unsigned nSeed, int nKills)
 {
-    std::mt19937 random(20250310);
+    std::mt19937 random(nSeed);
     std::vector<SReported> aReported;
-    constexpr int kKills = 50;
-    for (int nKill = 0; nKill < kKills; ++nKill)
+    for (int nKill = 0; nKill < nKills; ++nKill)
     {
         SCOPED_TRACE("kill " + std::to_string(nKill + 1));
         const int nDesk = 1 + nKill % 2;
@@ -405,7 +410,17 @@ TEST_F(CirculationManyDesksTest, DeskKilledAtRandomMomentsLeavesOnlyWholeChanges
         if (HasFatalFailure() || HasFailure())
             return;
     }
-    EXPECT_GE(m_nLoansSeen, kKills / 2) << "the desks were killed before they lent anything";
+    EXPECT_GE(m_nLoansSeen, nKills / 2) << "the desks were killed before they lent anything";
+}
+
+TEST_F(CirculationManyDesksTest, DeskKilledAtRandomMomentsLeavesOnlyWholeChanges)
+{
+    KillDesksAtRandomMoments(20250310, 25);
+}
+
+TEST_F(CirculationManyDesksTest, DeskKilledAtOtherRandomMomentsLeavesOnlyWholeChanges)
+{
+    KillDesksAtRandomMoments(20250311, 25);
 }
 
 TEST_F(CirculationManyDesksTest, FourDesksLendAndReturnEachOthersLoansWithoutLossOrDouble)
