@@ -6,6 +6,7 @@
 #include "QORDB32/QorException.h"
 #include "QORDB32/Tables.h"
 #include "VUMAX32/LArticle.h"
+#include "VUMAX32/LAutCat.h"
 #include "VUMAX32/LBibres.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LAuthor.h"
@@ -162,9 +163,20 @@ void CSDIMatchTemp::ClearKeyPrefixes()
 
 // ---- the table ------------------------------------------------------------------------------
 
-int CSDIMatchTemp::CreateMatchTable()
+void CSDIMatchTemp::ForgetLinks()
 {
     m_mapLinkAnswers.clear();
+    m_mapTitleAuthors.clear();
+    m_bTitleAuthorsRead = false;
+    m_mapAuthorNames.clear();
+    for (std::size_t i = 0; i < LV_COUNT; ++i)
+        for (auto& an : m_aLinks[i].aanLinkPositions)
+            an[0] = an[1] = -1;
+}
+
+int CSDIMatchTemp::CreateMatchTable()
+{
+    ForgetLinks();
     try
     {
         std::vector<CDBField> aFields;
@@ -295,6 +307,7 @@ CText CSDIMatchTemp::LinkAnswer(const char* pszName, const CText& strLink, const
     CText strKey;
     if (!LinkKey(strLink, nLink, strKey, bLink))
         return {};
+    const SLinkName& link = s_aLinkNames[nLink];
     // The notices name the same titles and codes over and over: an answer
     // is looked up once a run for each target, not once a line.
     std::string strMemo = std::string(pszName) + '\n' + strKey.str() + '\n' + std::to_string(nTrim);
@@ -303,11 +316,67 @@ CText CSDIMatchTemp::LinkAnswer(const char* pszName, const CText& strLink, const
     SLink& slot = m_aLinks[s_aLinkNames[nLink].eView];
     CText strAnswer;
     if (HookView(slot.pView.get(), strKey.c_str(), slot.aanLinkPositions[nLink]))
-        strAnswer = slot.pView->GetString(pszField, nTrim);
+        strAnswer = link.eView == LV_RESBRLK && std::strcmp(pszField, "TITLE_GMD_SOR") == 0
+                        ? TitleGmdSor(*slot.pView)
+                        : slot.pView->GetString(pszField, nTrim);
     if (m_mapLinkAnswers.size() >= kMaxLinkAnswers)
         m_mapLinkAnswers.clear();
     m_mapLinkAnswers.emplace(std::move(strMemo), strAnswer);
     return strAnswer;
+}
+
+CText CSDIMatchTemp::TitleGmdSor(CDBViewOuter& title)
+{
+    // The title's own answer, but for its authors: the title opens a view
+    // of them for every call, and a view kept open would read far ahead of
+    // every title, the titles asked for being far apart.
+    const CText strTitle = title.GetString("TITLE_GMD");
+    const CText strBrlk = title.GetString("BRLK", 0);
+    if (title.RecNo() < 0 || CText(strBrlk).AllTrim().IsEmpty() || !ReadTitleAuthors())
+        return strTitle;
+    const auto it = m_mapTitleAuthors.find(strBrlk.str());
+    if (it == m_mapTitleAuthors.end())
+        return strTitle;
+    CText strAuthors;
+    for (const std::string& strCode : it->second)
+    {
+        const CText strName = AuthorName(strCode);
+        if (strName.IsEmpty())
+            continue;
+        if (!strAuthors.IsEmpty())
+            strAuthors += "; ";
+        strAuthors += strName;
+    }
+    return strAuthors.IsEmpty() ? strTitle : strTitle + " / " + strAuthors;
+}
+
+bool CSDIMatchTemp::ReadTitleAuthors()
+{
+    if (m_bTitleAuthorsRead)
+        return true;
+    CAutCatBRLK authors;
+    if (!authors.Use(0, 1))
+        return false;
+    authors.SetFieldList({"BRLK", "AUTCODE"});
+    for (int bOn = authors.GoTop(); bOn; bOn = authors.Skip(1))
+        m_mapTitleAuthors[authors.GetString("BRLK", 0).str()].push_back(authors.GetString("AUTCODE", 0).str());
+    m_bTitleAuthorsRead = true;
+    return true;
+}
+
+CText CSDIMatchTemp::AuthorName(const std::string& strCode)
+{
+    if (auto it = m_mapAuthorNames.find(strCode); it != m_mapAuthorNames.end())
+        return it->second;
+    CText strName;
+    if (OpenAuthorCode())
+    {
+        CDBViewOuter& names = *m_aLinks[LV_AUTHORCODE].pView;
+        if (names.Seek(names.Key(strCode.c_str())))
+            strName = names.GetString("AUTNAME");
+    }
+    m_mapAuthorNames.emplace(strCode, strName);
+    return strName;
 }
 
 CText CSDIMatchTemp::GetString(const char* pszName, int nTrim)

@@ -18,7 +18,8 @@
 // Reading: the layouts name fields of the record, fields of related records
 // through twelve links ("ResBRLK->TITLE_DISPLAY", "BorrBarcode->..."), and
 // four computed names (CODE_DESCRIPTION, CODE_DESCRIPTION_LEVELS, FILE_DESC,
-// TITLE_GMD_SOR). Each object opens its own link views when first read.
+// TITLE_GMD_SOR). Each object opens its own link views when first read, and
+// remembers what its links found for the run (ForgetLinks starts afresh).
 // Used on one thread at a time.
 #pragma once
 
@@ -29,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class CDate;
 
@@ -67,6 +69,10 @@ public:
     // Creates the table and its index and opens it in index order; nonzero
     // on success (0, nothing thrown, when either cannot be made).
     virtual int CreateMatchTable();
+    // Forgets what the links found and where they stood: a new run's
+    // records reuse the old ones' numbers, and the catalogue may have
+    // changed since the last run.
+    void ForgetLinks();
 
 private:
     struct SLink;
@@ -81,10 +87,24 @@ private:
     // when there is none), remembered by name and target for the table's
     // run (CreateMatchTable starts it afresh).
     CText LinkAnswer(const char* pszName, const CText& strLink, const char* pszField, int nTrim, bool& bLink);
+    // The title view's TITLE_GMD_SOR, its authors taken from those read for
+    // the run rather than from a view opened for every title.
+    CText TitleGmdSor(CDBViewOuter& title);
+    // Reads the authors of every title in one walk, once a run; false when
+    // their table cannot be opened.
+    bool ReadTitleAuthors();
+    // The name of author strCode as a title's authors link gives it;
+    // looked up once a run.
+    CText AuthorName(const std::string& strCode);
 
     std::unique_ptr<SLink[]> m_aLinks; // one per link view
     CText m_aPrefix[4];                // the key prefix parts as given
     bool m_abPrefix[4] = {};
     static constexpr std::size_t kMaxLinkAnswers = 65536;
     std::unordered_map<std::string, CText> m_mapLinkAnswers;
+    // A title's author codes in the order of its authors, by title; the
+    // notices name most titles of the catalogue.
+    std::unordered_map<std::string, std::vector<std::string>> m_mapTitleAuthors;
+    bool m_bTitleAuthorsRead = false;
+    std::unordered_map<std::string, CText> m_mapAuthorNames;
 };

@@ -165,8 +165,20 @@ void CSDINoticeDlg::Check()
     m_cPrint.Enable(m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0 && bFrom && bTo);
 }
 
+bool CSDINoticeDlg::PreReport()
+{
+    if (!CReportDlg::PreReport())
+        return false;
+    TakeInputs();
+    m_strRunPrefix = CReportDlg::Retrieve("PREFIX");
+    m_strRunLayout = CReportDlg::Retrieve("LAYOUT");
+    m_bRunAnswers = true;
+    return true;
+}
+
 void CSDINoticeDlg::PostReport()
 {
+    m_bRunAnswers = false;
     m_cDateFrom.SetWindowText("");
     m_cDateTo.SetWindowText("");
     m_cReportCombo.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
@@ -188,7 +200,9 @@ CDBViewOuter* CSDINoticeDlg::GetDBFile(const char* pszName)
             // written in one transaction, not one commit a match.
             CDBWalk walk;
             CDBTransaction transaction(*m_pWriter, "match the interest profiles");
-            MatchInterestProfiles();
+            if (!InRun())
+                TakeInputs();
+            Match();
             transaction.Commit();
         }
         m_pBorrowers->SetUnique(m_pBorrowers->GetFieldLength("BORRCODE"));
@@ -243,6 +257,14 @@ CText CSDINoticeDlg::Retrieve(const char* pszName)
             return {};
         CText strMessage = pOverflow->GetOFlow("HSDIMSG", 0);
         return strMessage.MakeDBTrim();
+    }
+    if (InRun())
+    {
+        // The names the base answers, as it compares them.
+        if (strName.CompareNoCase("PREFIX") == 0)
+            return m_strRunPrefix;
+        if (strName.CompareNoCase("LAYOUT") == 0)
+            return m_strRunLayout;
     }
     return CReportDlg::Retrieve(pszName);
 }
@@ -361,13 +383,26 @@ void CSDINoticeDlg::AddArticleLinks(CDBViewOuter& links, const CText& strBorrowe
 
 void CSDINoticeDlg::MatchInterestProfiles()
 {
+    TakeInputs();
+    Match();
+}
+
+void CSDINoticeDlg::TakeInputs()
+{
     m_from.Clear();
     m_to.Clear();
     (void)m_cDateFrom.GetWindowText(m_from);
     (void)m_cDateTo.GetWindowText(m_to);
-    const int nEmail = m_cEmail.GetCurSel();
+    m_nEmail = m_cEmail.GetCurSel();
+}
+
+void CSDINoticeDlg::Match()
+{
+    const int nEmail = m_nEmail;
     m_pWriter->SetKeyPrefix(0, nullptr);
     m_pWriter->Zap();
+    for (CSDIMatchTemp* pTable : {m_pWriter, m_pBorrowers, m_pCriteria})
+        pTable->ForgetLinks();
     // The range has a lower end: a From that is no date finds nothing.
     if (m_from.IsEmpty())
         return;

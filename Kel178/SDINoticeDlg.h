@@ -6,8 +6,10 @@
 // the catalogue in the range (MatchInterestProfiles) into the match table
 // (SDIMatchTemp.h); "SDINOTIFICATION" and "MATCHINGSDICRITERIA" are that
 // table again, restricted to the enclosing record. Sends no mail: the
-// e-mail choice only selects borrowers. UI thread (the base carries the
-// report's questions over to it).
+// e-mail choice only selects borrowers. UI thread, except during a run:
+// PreReport fixes what the report's questions read of the controls (the
+// dates, the e-mail choice, the layout), and the printer's threads ask
+// without waiting on this thread for every notice.
 #pragma once
 
 #include "KelDlg/ReportCombo.h"
@@ -29,9 +31,11 @@ public:
 
     void EnableWindow(int bEnable) override;
     void Check() override;
+    bool PreReport() override;
     void PostReport() override;
     CDBViewOuter* GetDBFile(const char* pszName) override;
     CText Retrieve(const char* pszName) override;
+    bool AnswersOffUIThread() const override { return InRun(); }
 
     // Empties the match table and fills it for the dates and e-mail choice
     // shown now.
@@ -51,6 +55,13 @@ protected:
     void PostInitDialog() override;
 
 private:
+    // The dates and e-mail choice shown now, for the next matching.
+    void TakeInputs();
+    // Empties the match table and fills it for the inputs taken.
+    void Match();
+    // Between PreReport and the run's end (the base lowers its busy flag on
+    // every way out of a run).
+    bool InRun() const { return m_bRunAnswers && IsBusy(); }
     // Within [From, To]; an empty To leaves the range open above.
     bool InRange(const CDate& date) const;
     void AddArticleLinks(CDBViewOuter& links, const CText& strBorrower, const CText& strFile, const CText& strCode);
@@ -68,7 +79,13 @@ private:
     CSDIMatchTemp* m_pBorrowers;  // owned
     CSDIMatchTemp* m_pCriteria;   // owned
 
-    // The range of the run in progress.
+    // The inputs of the matching in progress.
     CDate m_from;
     CDate m_to;
+    int m_nEmail = -1;
+
+    // The answers of the running report, fixed by PreReport.
+    bool m_bRunAnswers = false;
+    CText m_strRunPrefix;
+    CText m_strRunLayout;
 };
