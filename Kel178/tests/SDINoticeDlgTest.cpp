@@ -8,7 +8,10 @@
 #include "QORDB32/LOverFlw.h"
 #include "QORDB32/QorException.h"
 #include "VUMAX32/LAuthor.h"
+#include "QORDB32/RecordLock.h"
+#include "VUMAX32/LBibres.h"
 #include "VUMAX32/LDept.h"
+#include "VUMAX32/LGMD.h"
 #include "VUMAX32/LSubhead.h"
 
 #include <filesystem>
@@ -78,6 +81,61 @@ TEST_F(CSDINoticeDlgTest, RecordSetsGiveABorrowerEachNotificationOnceWithEveryEn
     Open();
     SetRange("01/03/2026", "31/03/2026");
     EXPECT_EQ(Walk(), (std::vector<std::string>{"R1: 0000001(2)", "R2: 00000090000001(1) 00000090000002(1)"}));
+}
+
+// Each run empties the match table and numbers its records afresh: what
+// the links found for the last run's records, and the catalogue as it was
+// then, must not show through.
+TEST_F(CSDINoticeDlgTest, EachRunNamesItsOwnTitlesAsTheCatalogueHasThemNow)
+{
+    AddTitle("0000002", "Glaciers", "20260110", {{"GMDCODE", "BK"}});
+    AddAuthorLink("0000002", "000001");
+    AddAuthorLink("0000002", "000003");  // no such author: left out
+    CLAuthor authors;
+    CLibraryBuilder::AddRecord(authors, {{"AUTCODE", "000001"}, {"AUTNAME", "Carson, Rachel"}}, {});
+    CLibraryBuilder::AddRecord(authors, {{"AUTCODE", "000004"}, {"AUTNAME", "Ames, Ada"}}, {});
+    CLGMD gmds;
+    CLibraryBuilder::AddRecord(gmds, {{"GMDCODE", "BK"}, {"DESC", "Book"}}, {});
+    AddBorrower("R1");
+    AddEntry("R1", "A", "000001");
+    Open();
+    const auto rename = [](const char* pszBrlk, const char* pszTitle, const char* pszAuthor) {
+        CResBRLK titles;
+        ASSERT_TRUE(titles.Use(1, 1));
+        ASSERT_TRUE(titles.Seek(titles.Key(pszBrlk)));
+        CLogFileScope log(titles, pszBrlk);
+        titles.Replace("TITLE", pszTitle);
+        titles.ReplaceRecord();
+        AddAuthorLink(pszBrlk, pszAuthor);
+    };
+    struct SCase
+    {
+        const char* pszFrom;
+        const char* pszTo;
+        const char* pszTitle;
+    };
+    const SCase aCases[] = {
+        {"01/01/2026", "31/01/2026", "Glaciers [Book] / Carson, Rachel"},
+        {"01/03/2026", "31/03/2026", "Volcanoes / Carson, Rachel"},
+        {"01/03/2026", "31/03/2026", "Volcanoes of Iceland / Carson, Rachel; Ames, Ada"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszTitle);
+        if (&c == &aCases[2])
+            rename("0000001", "Volcanoes of Iceland", "000004");
+        SetRange(c.pszFrom, c.pszTo);
+        CDBViewOuter* pBorrowers = m_pDlg->GetDBFile(kBorrowerNotice);
+        ASSERT_TRUE(pBorrowers->GoTop());
+        CDBViewOuter* pNotices = m_pDlg->GetDBFile(kNotification);
+        ASSERT_TRUE(pNotices->GoTop());
+        EXPECT_EQ(pNotices->GetString("TITLE_GMD_SOR"), c.pszTitle);
+        // As the title itself says it.
+        CResBRLK title;
+        ASSERT_TRUE(title.Use(0, 1));
+        ASSERT_TRUE(title.Seek(title.Key(pNotices->GetString("BRLK", 0).c_str())));
+        EXPECT_EQ(title.GetString("TITLE_GMD_SOR"), c.pszTitle);
+    }
 }
 
 TEST_F(CSDINoticeDlgTest, TheEmailChoiceSelectsBorrowers)
