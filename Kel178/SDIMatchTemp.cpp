@@ -313,7 +313,7 @@ CText CSDIMatchTemp::LinkAnswer(const char* pszName, const CText& strLink, const
     std::string strMemo = std::string(pszName) + '\n' + strKey.str() + '\n' + std::to_string(nTrim);
     if (auto it = m_mapLinkAnswers.find(strMemo); it != m_mapLinkAnswers.end())
         return it->second;
-    SLink& slot = m_aLinks[s_aLinkNames[nLink].eView];
+    SLink& slot = m_aLinks[link.eView];
     CText strAnswer;
     if (HookView(slot.pView.get(), strKey.c_str(), slot.aanLinkPositions[nLink]))
         strAnswer = link.eView == LV_RESBRLK && std::strcmp(pszField, "TITLE_GMD_SOR") == 0

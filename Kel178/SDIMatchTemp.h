@@ -84,8 +84,8 @@ private:
     // when the name is no link or its view cannot be opened.
     bool LinkKey(const CText& strLink, std::size_t& nLink, CText& strKey, bool& bLink);
     // Field pszField of link strLink's target for the current record (empty
-    // when there is none), remembered by name and target for the table's
-    // run (CreateMatchTable starts it afresh).
+    // when there is none), remembered by name and target for the run
+    // (ForgetLinks starts it afresh).
     CText LinkAnswer(const char* pszName, const CText& strLink, const char* pszField, int nTrim, bool& bLink);
     // The title view's TITLE_GMD_SOR, its authors taken from those read for
     // the run rather than from a view opened for every title.
