@@ -170,15 +170,12 @@ bool CSDINoticeDlg::PreReport()
     if (!CReportDlg::PreReport())
         return false;
     TakeInputs();
-    m_strRunPrefix = CReportDlg::Retrieve("PREFIX");
-    m_strRunLayout = CReportDlg::Retrieve("LAYOUT");
-    m_bRunAnswers = true;
+    FixRunAnswers();
     return true;
 }
 
 void CSDINoticeDlg::PostReport()
 {
-    m_bRunAnswers = false;
     m_cDateFrom.SetWindowText("");
     m_cDateTo.SetWindowText("");
     m_cReportCombo.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
@@ -257,14 +254,6 @@ CText CSDINoticeDlg::Retrieve(const char* pszName)
             return {};
         CText strMessage = pOverflow->GetOFlow("HSDIMSG", 0);
         return strMessage.MakeDBTrim();
-    }
-    if (InRun())
-    {
-        // The names the base answers, as it compares them.
-        if (strName.CompareNoCase("PREFIX") == 0)
-            return m_strRunPrefix;
-        if (strName.CompareNoCase("LAYOUT") == 0)
-            return m_strRunLayout;
     }
     return CReportDlg::Retrieve(pszName);
 }

@@ -35,7 +35,6 @@ public:
     void PostReport() override;
     CDBViewOuter* GetDBFile(const char* pszName) override;
     CText Retrieve(const char* pszName) override;
-    bool AnswersOffUIThread() const override { return InRun(); }
 
     // Empties the match table and fills it for the dates and e-mail choice
     // shown now.
@@ -59,9 +58,6 @@ private:
     void TakeInputs();
     // Empties the match table and fills it for the inputs taken.
     void Match();
-    // Between PreReport and the run's end (the base lowers its busy flag on
-    // every way out of a run).
-    bool InRun() const { return m_bRunAnswers && IsBusy(); }
     // Within [From, To]; an empty To leaves the range open above.
     bool InRange(const CDate& date) const;
     void AddArticleLinks(CDBViewOuter& links, const CText& strBorrower, const CText& strFile, const CText& strCode);
@@ -83,9 +79,4 @@ private:
     CDate m_from;
     CDate m_to;
     int m_nEmail = -1;
-
-    // The answers of the running report, fixed by PreReport.
-    bool m_bRunAnswers = false;
-    CText m_strRunPrefix;
-    CText m_strRunLayout;
 };

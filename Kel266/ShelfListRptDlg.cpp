@@ -384,9 +384,7 @@ bool CShelfListRptDlg::PreReport()
         if (!CCallRangeDlg::PreReport())
             return false;
         m_strRunCriteria = Retrieve("CRITERIA");
-        m_strRunPrefix = CCallRangeDlg::Retrieve("PREFIX");
-        m_strRunLayout = CCallRangeDlg::Retrieve("LAYOUT");
-        m_bRunAnswers = true;
+        FixRunAnswers();
         return true;
     }
     MessageBoxA(CText(IDS_266_NOTHING, true), CText(IDS_266_REPORT, true), MB_OK | MB_ICONEXCLAMATION);
@@ -397,7 +395,6 @@ bool CShelfListRptDlg::PreReport()
 
 void CShelfListRptDlg::PostReport()
 {
-    m_bRunAnswers = false;
     UpdateData(TRUE);
     m_nCallChoice = -1;
     m_nRefnoChoice = -1;
@@ -534,15 +531,10 @@ CText CShelfListRptDlg::Retrieve(const char* pszName)
 {
     if (InRun())
     {
-        // The names this dialog and the base answer, as they compare them.
-        const CText strName(pszName ? pszName : "");
-        if (strName == "CRITERIA")
+        // "CRITERIA" as this dialog compares it; the rest as fixed by the base.
+        if (pszName && CText(pszName) == "CRITERIA")
             return m_strRunCriteria;
-        if (strName.CompareNoCase("PREFIX") == 0)
-            return m_strRunPrefix;
-        if (strName.CompareNoCase("LAYOUT") == 0)
-            return m_strRunLayout;
-        return {};
+        return CReportDlg::Retrieve(pszName);
     }
     if (!pszName || CText(pszName) != "CRITERIA")
         return CCallRangeDlg::Retrieve(pszName);

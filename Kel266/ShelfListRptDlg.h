@@ -39,7 +39,6 @@ public:
     void PostReport() override;
     CDBViewOuter* GetDBFile(const char* pszName) override;
     CText Retrieve(const char* pszName) override;
-    bool AnswersOffUIThread() const override { return InRun(); }
 
     // The group of the accession numbers (dates received) and, with Range
     // chosen, its edits.
@@ -64,9 +63,6 @@ private:
     // Empties the listing table when it holds records.
     void EmptyList();
     void Enable(int nID, bool bEnable);
-    // Between PreReport and the run's end (the base lowers its busy flag on
-    // every way out of a run).
-    bool InRun() const { return m_bRunAnswers && IsBusy(); }
 
     CReportCombo m_cReportCombo;
     CQorButton m_cPrint;
@@ -86,9 +82,6 @@ private:
     std::unique_ptr<CShelfListTempView> m_pList;
     bool m_bListHolds = false;  // m_pList may hold records of an earlier listing
     std::unique_ptr<CShelfClassTempView> m_pClass;
-    // The answers of the running report, fixed by PreReport.
-    bool m_bRunAnswers = false;
+    // The criteria of the running report, fixed by PreReport.
     CText m_strRunCriteria;
-    CText m_strRunPrefix;
-    CText m_strRunLayout;
 };

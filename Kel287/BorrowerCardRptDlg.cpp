@@ -336,15 +336,12 @@ bool CBorrowerCardRptDlg::PreReport()
         return false;
     m_strRunExpiry = expiry.IsEmpty() ? CText() : expiry.Export(-2);
     m_nRunSkip = IsChecked(m_cOffset) ? std::atoi(EditText(m_cSkip).c_str()) : 0;
-    m_strRunPrefix = CReportDlg::Retrieve("PREFIX");
-    m_strRunLayout = CReportDlg::Retrieve("LAYOUT");
-    m_bRunAnswers = true;
+    FixRunAnswers();
     return true;
 }
 
 void CBorrowerCardRptDlg::PostReport()
 {
-    m_bRunAnswers = false;
     m_cExpiry.SetWindowText(CDate());
     for (CButton* pBox : {&m_cStudent, &m_cStaff, &m_cExternal, &m_cInstitution})
         pBox->SetCheck(BST_UNCHECKED);
@@ -489,15 +486,5 @@ CText CBorrowerCardRptDlg::Retrieve(const char* pszName)
         return YearsAhead(pszName, true);
     if (std::strncmp(pszName, "SCHOLASTIC_YEAR_", 16) == 0)
         return YearsAhead(pszName, false);
-    if (InRun())
-    {
-        // The names the base answers, as it compares them.
-        const CText strName(pszName);
-        if (strName.CompareNoCase("PREFIX") == 0)
-            return m_strRunPrefix;
-        if (strName.CompareNoCase("LAYOUT") == 0)
-            return m_strRunLayout;
-        return {};
-    }
     return CReportDlg::Retrieve(pszName);
 }

@@ -38,7 +38,6 @@ public:
     void PostReport() override;
     CDBViewOuter* GetDBFile(const char* pszName) override;
     CText Retrieve(const char* pszName) override;
-    bool AnswersOffUIThread() const override { return InRun(); }
 
     // Command handlers (see the template's controls).
     void OnAllBorrowers();
@@ -68,16 +67,10 @@ private:
     CDBViewOuter* RefillList();
     CDBViewOuter* ClassList(bool bMale);
     CText YearsAhead(const char* pszName, bool bCalendar);
-    // Between PreReport and the run's end (the base lowers its busy flag on
-    // every way out of a run).
-    bool InRun() const { return m_bRunAnswers && IsBusy(); }
 
     // The answers of the running report, fixed by PreReport.
-    bool m_bRunAnswers = false;
     CText m_strRunExpiry;
     int m_nRunSkip = 0;
-    CText m_strRunPrefix;
-    CText m_strRunLayout;
     CText EditText(const CEdit& edit) const;
     bool IsChecked(const CButton& box) const { return box.GetCheck() == BST_CHECKED; }
 

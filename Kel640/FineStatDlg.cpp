@@ -51,9 +51,7 @@ bool CFineStatDlg::PreReport()
         if (!CRangeReportDlg::PreReport())
             return false;
         m_strRunCriteria = CRangeReportDlg::Retrieve("CRITERIA");
-        m_strRunPrefix = CRangeReportDlg::Retrieve("PREFIX");
-        m_strRunLayout = CRangeReportDlg::Retrieve("LAYOUT");
-        m_bRunAnswers = true;
+        FixRunAnswers();
         return true;
     }
     MessageBoxA(CText(IDS_640_NOTHING, true), CText(IDS_640_REPORT, true), MB_OK | MB_ICONEXCLAMATION);
@@ -64,20 +62,14 @@ CText CFineStatDlg::Retrieve(const char* pszName)
 {
     if (!InRun())
         return CRangeReportDlg::Retrieve(pszName);
-    // The names the bases answer, as they compare them.
-    const CText strName(pszName ? pszName : "");
-    if (strName == "CRITERIA")
+    // "CRITERIA" as the range base compares it; the rest as fixed by the base.
+    if (pszName && CText(pszName) == "CRITERIA")
         return m_strRunCriteria;
-    if (strName.CompareNoCase("PREFIX") == 0)
-        return m_strRunPrefix;
-    if (strName.CompareNoCase("LAYOUT") == 0)
-        return m_strRunLayout;
-    return {};
+    return CReportDlg::Retrieve(pszName);
 }
 
 void CFineStatDlg::PostReport()
 {
-    m_bRunAnswers = false;
     if (CFineStatView* pView = GetFineStatView())
         pView->SetFilter(0);
     CRangeReportDlg::PostReport();

@@ -25,7 +25,6 @@ public:
 
     bool PreReport() override;
     void PostReport() override;
-    bool AnswersOffUIThread() const override { return InRun(); }
     // During a run the answers PreReport fixed; otherwise the base's.
     CText Retrieve(const char* pszName) override;
 
@@ -34,13 +33,6 @@ protected:
 
 private:
     CFineStatView* GetFineStatView();
-    // Between PreReport and the run's end (the base lowers its busy flag on
-    // every way out of a run).
-    bool InRun() const { return m_bRunAnswers && IsBusy(); }
-
-    // The answers of the running report, fixed by PreReport.
-    bool m_bRunAnswers = false;
+    // The criteria of the running report, fixed by PreReport.
     CText m_strRunCriteria;
-    CText m_strRunPrefix;
-    CText m_strRunLayout;
 };

@@ -564,6 +564,14 @@ CDBViewOuter* CReportDlg::GetDBFile(const char* pszName)
 
 CText CReportDlg::Retrieve(const char* pszName)
 {
+    if (InRun())
+    {
+        if (EqualNoCase(pszName, "PREFIX"))
+            return m_strRunPrefix;
+        if (EqualNoCase(pszName, "LAYOUT"))
+            return m_strRunLayout;
+        return {};
+    }
     if (EqualNoCase(pszName, "PREFIX"))
         return GetReportPrefix();
     if (EqualNoCase(pszName, "LAYOUT"))
@@ -573,6 +581,13 @@ CText CReportDlg::Retrieve(const char* pszName)
         return m_pReportCombo ? m_pReportCombo->GetSelectedNumber() : CText();
     }
     return {};
+}
+
+void CReportDlg::FixRunAnswers()
+{
+    m_strRunPrefix = CReportDlg::Retrieve("PREFIX");
+    m_strRunLayout = CReportDlg::Retrieve("LAYOUT");
+    m_bRunAnswers = true;
 }
 
 bool CReportDlg::OpenViews()
@@ -716,6 +731,7 @@ void CReportDlg::OnReport()
         ~CRunGuard()
         {
             dlg.m_bBusy = false;
+            dlg.m_bRunAnswers = false;
             if (bOutputs)
                 dlg.m_cOutputs.CWnd::EnableWindow(true);
             dlg.EnableWindow(1);

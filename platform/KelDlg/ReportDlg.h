@@ -18,7 +18,8 @@
 //      (the dialog's thread pumps messages while it waits), so derived
 //      dialogs answer on their own thread and may read their controls. A
 //      dialog whose answers for the run are fixed by PreReport says so
-//      (AnswersOffUIThread) and is asked on the printer's threads directly.
+//      (FixRunAnswers, which fixes the base's own too) and is asked on the
+//      printer's threads directly until the run ends.
 //      Cancel during the run raises the abort flag instead of closing.
 //   5. PostReport; then the busy flag is lowered, EnableWindow(1) and Check.
 // A run that lasts longer than a second shows a progress window beside the
@@ -134,8 +135,8 @@ public:
     // True while GetDBFile and Retrieve read nothing of the dialog's windows
     // and may be asked on any thread (their answers fixed before the run):
     // the printer then asks without a hop to the UI thread per question.
-    // The base says no.
-    virtual bool AnswersOffUIThread() const { return false; }
+    // The base says yes from FixRunAnswers to the run's end.
+    virtual bool AnswersOffUIThread() const { return InRun(); }
     // Finds the outputs a report can go to (406, 412) that are installed;
     // false when there is none. A derived dialog that allows fewer names
     // them with SetOutputs; one that shows its own reason for answering
@@ -218,6 +219,14 @@ protected:
     // group that has nothing chosen (ChooseDefaults).
     bool m_bChooseDefaults = false;
 
+    // Called by a derived PreReport that has fixed its own answers for the
+    // run: fixes the base's ("PREFIX", "LAYOUT"), and from now to the run's
+    // end the printer's threads ask the dialog directly.
+    void FixRunAnswers();
+    // Between FixRunAnswers and the run's end (the base lowers its busy
+    // flag on every way out of a run).
+    bool InRun() const { return m_bRunAnswers && m_bBusy; }
+
     // Chooses the first layout when none is, and clicks the enabled "All"
     // radio of every group with nothing chosen, as the user would.
     void ChooseDefaults();
@@ -257,6 +266,10 @@ private:
     CText m_strPrefix;
     CText m_strLayoutFile;
     int m_nMode;
+    // The base's answers of the running report, fixed by FixRunAnswers.
+    bool m_bRunAnswers = false;
+    CText m_strRunPrefix;
+    CText m_strRunLayout;
     std::vector<std::pair<CText, std::unique_ptr<CDBViewOuter>>> m_vecViews;  // in registration order
     std::vector<CText> m_vecOutputs;
     CComboBox m_cOutputs;               // bound when the template has the list

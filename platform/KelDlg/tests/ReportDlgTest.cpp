@@ -70,6 +70,8 @@ public:
     bool PreReport() override
     {
         ++m_nPre;
+        if (m_bLetRun && m_bFixAnswers)
+            FixRunAnswers();
         return m_bLetRun;
     }
     void PostReport() override
@@ -82,6 +84,7 @@ public:
     bool PrintEnabled() const { return m_cPrint.IsWindowEnabled(); }
 
     bool m_bLetRun = true;
+    bool m_bFixAnswers = false;
     int m_nPre = 0;
     int m_nPost = 0;
 
@@ -317,6 +320,48 @@ TEST_F(CReportDlgTest, CancelDuringARunReachesTheViewsAndThePrinter)
         EXPECT_TRUE(m_dlg.IsOpen());
         EXPECT_EQ(m_dlg.m_nPost, i + 1);
     }
+    m_dlg.DestroyWindow();
+}
+
+TEST_F(CReportDlgTest, AnswersFixedForARunAreGivenOnAnyThreadUntilTheRunEnds)
+{
+    WriteLayout("TESTR02.ZMT", "Second");
+    struct SSeen
+    {
+        bool bOffUIThread = false;
+        std::string strLayout;
+        std::string strPrefix;
+    };
+    std::vector<SSeen> vecRuns;
+    UsePrinter([&](CStandInPrinter& printer) {
+        // The user picks another layout while the report prints.
+        m_dlg.Formats().ChooseLayout("02");
+        SSeen seen;
+        seen.bOffUIThread = m_dlg.AnswersOffUIThread();
+        seen.strLayout = printer.m_pDB->Retrieve("LAYOUT").str();
+        seen.strPrefix = printer.m_pDB->Retrieve("PREFIX").str();
+        vecRuns.push_back(seen);
+        return true;
+    });
+    ASSERT_TRUE(m_dlg.Create());
+
+    for (bool bFix : {false, true})
+    {
+        SCOPED_TRACE(bFix);
+        vecRuns.clear();
+        m_dlg.m_bFixAnswers = bFix;
+        ASSERT_TRUE(m_dlg.Formats().ChooseLayout("01"));
+        ClickPrint();
+        ASSERT_EQ(vecRuns.size(), 1u);
+        EXPECT_EQ(vecRuns[0].bOffUIThread, bFix);
+        // Fixed, the run keeps the layout it started with.
+        EXPECT_EQ(vecRuns[0].strLayout, bFix ? "01" : "02");
+        EXPECT_EQ(vecRuns[0].strPrefix, kPrefix);
+        // After the run the dialog answers from its controls again.
+        EXPECT_FALSE(m_dlg.AnswersOffUIThread());
+        EXPECT_EQ(m_dlg.Retrieve("LAYOUT"), CText("02"));
+    }
+    EXPECT_TRUE(m_user.MessageBoxes().empty());
     m_dlg.DestroyWindow();
 }
 
