@@ -134,10 +134,15 @@ bool CHeadingTitleIndex::Answer(const char* pszName, CDBViewOuter& table, CText&
         if (strcasecmp(pszField, m_vecFields[i]) != 0)
             continue;
         const std::string strBrlk = table.GetString("BRLK", 0).str();
-        auto it = m_mapTitles.find(strBrlk);
-        if (it == m_mapTitles.end() || !it->second.first)
+        if (!m_pAnswered || strBrlk != m_strAnswered)
+        {
+            auto it = m_mapTitles.find(strBrlk);
+            m_strAnswered = strBrlk;
+            m_pAnswered = it == m_mapTitles.end() ? nullptr : &it->second;
+        }
+        if (!m_pAnswered || !m_pAnswered->first)
             return false;
-        strValue = strcasecmp(pszField, kAuthors) == 0 ? Authors(strBrlk) : it->second.second[i];
+        strValue = strcasecmp(pszField, kAuthors) == 0 ? Authors(strBrlk) : m_pAnswered->second[i];
         return true;
     }
     return false;

@@ -94,6 +94,9 @@ private:
     std::unordered_map<std::string, SHeading> m_mapHeadings;
     // Per BRLK: whether the title passes, and its fields when it does.
     std::unordered_map<std::string, std::pair<bool, std::vector<CText>>> m_mapTitles;
+    // The title Answer found last: a line reads several fields of one title.
+    std::string m_strAnswered;
+    const std::pair<bool, std::vector<CText>>* m_pAnswered = nullptr;
     // The title's authors' codes, by BRLK, and the authors' names, by code
     // (as stored), once AUTHORS is asked for.
     bool m_bAuthorsRead = false;
