@@ -60,7 +60,9 @@ int CSubjectCatalogueView::PassFilter()
             if (m_pSee && m_pSee->Seek(m_pSee->Key(strCode)))
                 strCode = m_pSee->GetString("RSUBCODE", 0);
         }
-        if (!m_pLinkView || !m_pLinkView->Seek(m_pLinkView->Key(strCode)))
+        const bool bLinked = m_pIndex ? !m_pIndex->Lines(strCode).empty()
+                                      : m_pLinkView && m_pLinkView->Seek(m_pLinkView->Key(strCode));
+        if (!bLinked)
             return 0;
     }
     if (!m_strDepartment.AllTrim().IsEmpty() && HookDeptsubSub())

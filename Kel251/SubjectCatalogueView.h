@@ -6,10 +6,13 @@
 // index switches it off for the rest of a report). With a department set,
 // only subjects linked to that department pass, whether the filter is on
 // or not. The department-subject and see-reference views are the view's
-// own, opened on first need.
+// own, opened on first need. During a run the dialog gives it the run's
+// title index, which answers for the subject's links from the links and
+// titles it read once instead of the FILTER link view.
 #pragma once
 
 #include "CatalogueChain.h"
+#include "HeadingTitleIndex.h"
 
 #include "VUMAX32/LSubhead.h"
 
@@ -27,6 +30,8 @@ public:
     // The department's code as stored; empty: no department test.
     virtual void SetDepartment(const char* pszDepCode);
     virtual void SetFollowSee(int bFollow);
+    // Not owned; null: the link view is sought.
+    void SetTitleIndex(CHeadingTitleIndex* pIndex) { m_pIndex = pIndex; }
 
     int PassFilter() override;
     // A new subject view with the filter off and nothing set.
@@ -42,6 +47,7 @@ protected:
 private:
     int m_bActive = 0;
     CDBViewOuter* m_pLinkView = nullptr;
+    CHeadingTitleIndex* m_pIndex = nullptr;
     CText m_strDepartment;
     int m_bFollowSee = 1;
     std::unique_ptr<CDBViewOuter> m_pSee;

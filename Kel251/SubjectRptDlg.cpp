@@ -2,6 +2,7 @@
 #include "SubjectRptDlg.h"
 
 #include "CatalogueTemplate.h"
+#include "HeadingTitleIndex.h"
 #include "Kel251Ids.h"
 #include "SubCatFilterView.h"
 #include "SubjectCatalogueView.h"
@@ -190,6 +191,14 @@ void CSubjectRptDlg::ConfigureHeadings(const CText& strDepartment, CDBViewOuter*
     pSubjects->SetActive(1);
 }
 
+void CSubjectRptDlg::RestrictHeadings(const char* pszFrom, const char* pszTo)
+{
+    m_strRangeFrom = pszFrom ? pszFrom : "";
+    m_strRangeTo = pszTo ? pszTo : "";
+    m_bRangeTo = pszTo != nullptr;
+    CCatalogueRptDlg::RestrictHeadings(pszFrom, pszTo);
+}
+
 void CSubjectRptDlg::PrepareTitleTables(CDBViewOuter* pTitleSource)
 {
     CCatalogueRptDlg::PrepareTitleTables(pTitleSource);
@@ -197,11 +206,78 @@ void CSubjectRptDlg::PrepareTitleTables(CDBViewOuter* pTitleSource)
         pView->SetTitleView(pTitleSource);
 }
 
+std::vector<CText> CSubjectRptDlg::RangeCodes() const
+{
+    std::vector<CText> vecCodes;
+    CSubjectName subjects;
+    if (!subjects.UseIfOpen(0, 1))
+        return vecCodes;
+    subjects.SetRestrictTo(m_strRangeFrom, m_bRangeTo ? m_strRangeTo.c_str() : nullptr);
+    for (int bOn = subjects.GoTop(); bOn && !m_bAbort; bOn = subjects.Skip(1))
+        vecCodes.push_back(subjects.GetString("SUBCODE", 0));
+    return vecCodes;
+}
+
+void CSubjectRptDlg::SetTitleIndex(CHeadingTitleIndex* pIndex)
+{
+    if (CSubjectCatalogueView* pSubjects = GetSubjects())
+        pSubjects->SetTitleIndex(pIndex);
+    // The title lines of a printer run read the kept title fields from the
+    // index; read outside a run, each line seeks its title and leaves the
+    // title view on it.
+    CHeadingTitleIndex* pTableIndex = IsBusy() ? pIndex : nullptr;
+    GetTitlesTable()->SetTitleIndex(pTableIndex);
+    for (auto& pView : m_pGMDTitles)
+        pView->SetTitleIndex(pTableIndex);
+}
+
+bool CSubjectRptDlg::PreReport()
+{
+    SetTitleIndex(nullptr);
+    m_pIndex.reset();
+    if (!CCatalogueRptDlg::PreReport())
+        return false;
+    // The subjects' links, in code order, and their titles as the SOURCE
+    // chain judges them.
+    m_pIndex = std::make_unique<CHeadingTitleIndex>(std::make_unique<CSubCatCode>(), 1, GetView(kTitleSource),
+                                                    std::vector<CText>{"TITLE", "GMDCODE", "PUBYEAR", "AUTHORS",
+                                                                       "CopyBRLK->LOCATION", "CopyBRLK->DEWCLASS",
+                                                                       "CopyBRLK->DEWSUFFIX"},
+                                                    [this] { return RangeCodes(); }, GetAbortPtr());
+    SetTitleIndex(m_pIndex.get());
+    m_strRunCriteria = CCatalogueRptDlg::Retrieve("CRITERIA");
+    m_strRunConcise = CCatalogueRptDlg::Retrieve("CRITERIA_CONCISE");
+    m_strRunPrefix = CCatalogueRptDlg::Retrieve("PREFIX");
+    m_strRunLayout = CCatalogueRptDlg::Retrieve("LAYOUT");
+    m_bRunAnswers = true;
+    return true;
+}
+
 void CSubjectRptDlg::PostReport()
 {
+    m_bRunAnswers = false;
+    SetTitleIndex(nullptr);
+    m_pIndex.reset();
     if (CSubjectCatalogueView* pSubjects = GetSubjects())
         pSubjects->SetFollowSee(1);
     CCatalogueRptDlg::PostReport();
+}
+
+CText CSubjectRptDlg::Retrieve(const char* pszName)
+{
+    if (!InRun())
+        return CCatalogueRptDlg::Retrieve(pszName);
+    // The names this dialog and its bases answer, as they compare them.
+    const CText strName(pszName ? pszName : "");
+    if (strName == "CRITERIA")
+        return m_strRunCriteria;
+    if (strName == "CRITERIA_CONCISE")
+        return m_strRunConcise;
+    if (strName.CompareNoCase("PREFIX") == 0)
+        return m_strRunPrefix;
+    if (strName.CompareNoCase("LAYOUT") == 0)
+        return m_strRunLayout;
+    return {};
 }
 
 void CSubjectRptDlg::FillTitlesWhole(EFill eFill)
@@ -218,23 +294,19 @@ void CSubjectRptDlg::FillTitles(EFill eFill)
     pTable->ClearKeyPrefixes();
     ZapTitles();
     CSubjectCatalogueView* pSubjects = GetSubjects();
-    CDBViewOuter* pLinkFilter = GetView(kLinkFilter);
-    CDBViewOuter* pLinks = GetView(kLinkSource);
     CDBViewOuter* pTitles = GetView(kTitleSource);
-    if (!pSubjects || !pLinkFilter || !pLinks || !pTitles)
+    if (!pSubjects || !pTitles || !m_pIndex)
         return;
     // The subject's own links: a see-reference lists none of the titles of
     // the subject it refers to.
-    pLinks->SetKeyPrefix(1, pSubjects->GetString("SUBCODE", 0));
-    for (int bOn = pLinks->GoTop(); bOn; bOn = pLinks->Skip(1))
+    for (const CHeadingTitleIndex::SLine& line : m_pIndex->Lines(pSubjects->GetString("SUBCODE", 0)))
     {
-        // The link's filter has left the title view on the link's title and
-        // that title's copy view on the copy that passed.
         if (!pTable->AppendBlank())
             break;
-        pTable->Replace("BRLK", pLinks->GetString("BRLK", 1));
-        pTable->Replace("TITLE", pTitles->GetString("TITLE", 1));
-        if (eFill == kFillShelf)
+        pTable->Replace("BRLK", line.strBrlk);
+        pTable->Replace("TITLE", (*line.pFields)[0]);
+        // The title's seek leaves its copy view on the copy that passed.
+        if (eFill == kFillShelf && pTitles->Seek(pTitles->Key(line.strBrlk)))
         {
             pTable->Replace("LOCATION", pTitles->GetString("CopyBRLK->LOCATION", 1));
             pTable->Replace("DEWCLASS", pTitles->GetString("CopyBRLK->DEWCLASS", 1));
@@ -242,7 +314,7 @@ void CSubjectRptDlg::FillTitles(EFill eFill)
             pTable->Replace("AUTHOR", pTitles->GetString("AutCatBRLK->AUTNAME", 1));
         }
         if (eFill == kFillGMD)
-            pTable->Replace("GMDCODE", pTitles->GetString("GMDCODE", 1));
+            pTable->Replace("GMDCODE", (*line.pFields)[1]);
         pTable->ReplaceRecord();
     }
 }

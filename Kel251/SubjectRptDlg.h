@@ -11,13 +11,19 @@
 // by the copy that passed) and "SUBJECTGMD" (one record per GMD code), each
 // LTEMPSUB.D refilled with the passing titles of the current subject; and
 // "SUBJECTGMDTITLES", the titles of the current GMD code in title order.
-// UI thread.
+// The subjects' links and titles are read once a run (CHeadingTitleIndex),
+// for the subject filter and the title lists alike. UI thread, except during
+// a run: PreReport fixes the answers that read the controls ("CRITERIA",
+// "CRITERIA_CONCISE", "PREFIX", "LAYOUT"), and the printer's threads ask
+// without waiting on this thread.
 #pragma once
 
 #include "CatalogueRptDlg.h"
 
 #include <memory>
+#include <vector>
 
+class CHeadingTitleIndex;
 class CSubjectCatalogueView;
 class CSubjectGMDTitlesTable;
 class CSubjectTitlesTable;
@@ -29,8 +35,11 @@ public:
     CSubjectRptDlg(int nMode, CWnd* pParent, CPermission* pPermission);
     ~CSubjectRptDlg() override;
 
-    CDBViewOuter* GetDBFile(const char* pszName) override;
+    bool PreReport() override;
     void PostReport() override;
+    CDBViewOuter* GetDBFile(const char* pszName) override;
+    CText Retrieve(const char* pszName) override;
+    bool AnswersOffUIThread() const override { return InRun(); }
 
     int GetSubjectMode() const { return m_nSubjectMode; }
     CSubjectTitlesTable* GetTitlesTable() const;
@@ -41,6 +50,7 @@ protected:
     CDBViewOuter* GetHeadingView() override;
     void HeadingsOff() override;
     void ConfigureHeadings(const CText& strDepartment, CDBViewOuter* pLinkFilter) override;
+    void RestrictHeadings(const char* pszFrom, const char* pszTo) override;
     void PrepareTitleTables(CDBViewOuter* pTitleSource) override;
     CCatalogueTitlesTable* CurrentTitles() override { return m_pCurrentTitles; }
 
@@ -57,10 +67,28 @@ private:
     void FillTitles(EFill eFill);
     // FillTitles in one transaction.
     void FillTitlesWhole(EFill eFill);
+    // The codes of the subjects of the heading range.
+    std::vector<CText> RangeCodes() const;
+    // Gives the heading view the run's title index, or none.
+    void SetTitleIndex(CHeadingTitleIndex* pIndex);
+    // Between PreReport and the run's end (the base lowers its busy flag on
+    // every way out of a run).
+    bool InRun() const { return m_bRunAnswers && IsBusy(); }
 
     int m_nSubjectMode;
     std::unique_ptr<CSubjectGMDTitlesTable> m_pGMDTitles[2];
     // The title table a layout reads now: the title whose subjects
     // "TITLESUBJECTS" gives.
     CCatalogueTitlesTable* m_pCurrentTitles = nullptr;
+    // The heading range as the heading view was restricted.
+    CText m_strRangeFrom;
+    CText m_strRangeTo;
+    bool m_bRangeTo = false;
+    std::unique_ptr<CHeadingTitleIndex> m_pIndex;
+    // The answers of the running report, fixed by PreReport.
+    bool m_bRunAnswers = false;
+    CText m_strRunCriteria;
+    CText m_strRunConcise;
+    CText m_strRunPrefix;
+    CText m_strRunLayout;
 };

@@ -1,6 +1,8 @@
 // The subject catalogue's temporary title table; see the header.
 #include "SubjectTitlesTable.h"
 
+#include "HeadingTitleIndex.h"
+
 #include "QORDB32/QorException.h"
 #include "QORDB32/Tables.h"
 
@@ -15,6 +17,16 @@ CSubjectTitlesTable::CSubjectTitlesTable(EKeyForm eKeys) : CCatalogueTitlesTable
 {
     SetName(kTableName);
     SetLogFile(0);
+}
+
+CSubjectTitlesTable::~CSubjectTitlesTable() = default;
+
+CText CSubjectTitlesTable::GetString(const char* pszName, int nTrim)
+{
+    CText strValue;
+    if (m_pIndex && m_pIndex->Answer(pszName, *this, strValue))
+        return strValue;
+    return CCatalogueTitlesTable::GetString(pszName, nTrim);
 }
 
 int CSubjectTitlesTable::Create()

@@ -5,11 +5,13 @@
 #include "AuthorCatalogueView.h"
 #include "AuthorTitlesTable.h"
 #include "CatalogueTemplate.h"
+#include "HeadingTitleIndex.h"
 #include "Kel253Ids.h"
 
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/LOverFlw.h"
 #include "QORDB32/LType.h"
+#include "VUMAX32/LAuthor.h"
 #include "VUMAX32/LDept.h"
 #include "VUMAX32/LDeptsub.h"
 #include "VUMAX32/LGMD.h"
@@ -147,6 +149,9 @@ void CAuthorRptDlg::ConfigureHeadings(const CText&, CDBViewOuter* pLinkFilter)
 
 void CAuthorRptDlg::RestrictHeadings(const char* pszFrom, const char* pszTo)
 {
+    m_strRangeFrom = pszFrom ? pszFrom : "";
+    m_strRangeTo = pszTo ? pszTo : "";
+    m_bRangeTo = pszTo != nullptr;
     for (bool bAll : {false, true})
         if (CAuthorCatalogueView* pAuthors = GetAuthors(bAll))
             pAuthors->SetRestrictTo(pszFrom, pszTo);
@@ -154,23 +159,99 @@ void CAuthorRptDlg::RestrictHeadings(const char* pszFrom, const char* pszTo)
 
 void CAuthorRptDlg::FillTitles(bool bAll)
 {
-    ZapTitles();
-    CDBViewOuter* pLinkFilter = GetView(kLinkFilter);
+    // Asked for every author of a run: emptied only when it holds titles,
+    // and without indexes to rebuild (the emptied table's are empty too).
+    CAuthorTitlesTable* pTitles = GetTitlesTable();
+    if (pTitles->RecCount() > 0)
+        pTitles->Zap();
     CAuthorCatalogueView* pAuthors = GetAuthors(bAll);
-    if (!pLinkFilter || !GetView(kLinkSource) || !GetView(Setup().pszTitleSource) || !pAuthors)
+    if (!pAuthors || !m_pIndex)
         return;
-    if (bAll && pLinkFilter->RecNo() == -1)
+    const auto& vecLines = m_pIndex->Lines(pAuthors->GetString("AUTCODE", 0));
+    const CText strCode = pAuthors->GetString("AUTCODE", 1);
+    // An author without a passing title: the layout of every author prints
+    // the name alone.
+    if (bAll && vecLines.empty() && pTitles->AppendBlank())
     {
-        // An author without a passing title: the layout prints the name alone.
-        CAuthorTitlesTable* pTitles = GetTitlesTable();
-        if (pTitles->AppendBlank())
-        {
-            pTitles->Replace("AUTCODE", pAuthors->GetString("AUTCODE", 1));
-            pTitles->ReplaceRecord();
-        }
-        return;
+        pTitles->Replace("AUTCODE", strCode);
+        pTitles->ReplaceRecord();
     }
-    AppendLinkTitles(0, pLinkFilter->GetString("AUTCODE", 0), "AUTCODE");
+    for (const CHeadingTitleIndex::SLine& line : vecLines)
+    {
+        if (!pTitles->AppendBlank())
+            break;
+        pTitles->Replace("BRLK", line.strBrlk);
+        pTitles->Replace("AUTCODE", strCode);
+        pTitles->Replace("TITLE", (*line.pFields)[0]);
+        pTitles->ReplaceRecord();
+    }
+}
+
+std::vector<CText> CAuthorRptDlg::RangeCodes() const
+{
+    std::vector<CText> vecCodes;
+    CAuthorName authors;
+    if (!authors.UseIfOpen(0, 1))
+        return vecCodes;
+    authors.SetRestrictTo(m_strRangeFrom, m_bRangeTo ? m_strRangeTo.c_str() : nullptr);
+    for (int bOn = authors.GoTop(); bOn && !m_bAbort; bOn = authors.Skip(1))
+        vecCodes.push_back(authors.GetString("AUTCODE", 0));
+    return vecCodes;
+}
+
+void CAuthorRptDlg::SetTitleIndex(CHeadingTitleIndex* pIndex)
+{
+    for (bool bAll : {false, true})
+        if (CAuthorCatalogueView* pAuthors = GetAuthors(bAll))
+            pAuthors->SetTitleIndex(pIndex);
+    // The title lines of a printer run read the kept title fields from the
+    // index; read outside a run, each line seeks its title and leaves the
+    // title view on it.
+    GetTitlesTable()->SetTitleIndex(IsBusy() ? pIndex : nullptr);
+}
+
+bool CAuthorRptDlg::PreReport()
+{
+    SetTitleIndex(nullptr);
+    m_pIndex.reset();
+    if (!CCatalogueRptDlg::PreReport())
+        return false;
+    // The links of the authors, in code order, and their titles as the
+    // SOURCE chain judges them.
+    m_pIndex = std::make_unique<CHeadingTitleIndex>(std::make_unique<CAutCatCode>(), 0, GetView(Setup().pszTitleSource),
+                                                    std::vector<CText>{"TITLE", "PUBYEAR", "CopyBRLK->LOCATION",
+                                                                       "CopyBRLK->DEWCLASS", "CopyBRLK->DEWSUFFIX"},
+                                                    [this] { return RangeCodes(); },
+                                                    GetAbortPtr());
+    SetTitleIndex(m_pIndex.get());
+    m_strRunCriteria = CCatalogueRptDlg::Retrieve("CRITERIA");
+    m_strRunPrefix = CCatalogueRptDlg::Retrieve("PREFIX");
+    m_strRunLayout = CCatalogueRptDlg::Retrieve("LAYOUT");
+    m_bRunAnswers = true;
+    return true;
+}
+
+void CAuthorRptDlg::PostReport()
+{
+    m_bRunAnswers = false;
+    SetTitleIndex(nullptr);
+    m_pIndex.reset();
+    CCatalogueRptDlg::PostReport();
+}
+
+CText CAuthorRptDlg::Retrieve(const char* pszName)
+{
+    if (!InRun())
+        return CCatalogueRptDlg::Retrieve(pszName);
+    // The names this dialog and its bases answer, as they compare them.
+    const CText strName(pszName ? pszName : "");
+    if (strName == "CRITERIA")
+        return m_strRunCriteria;
+    if (strName.CompareNoCase("PREFIX") == 0)
+        return m_strRunPrefix;
+    if (strName.CompareNoCase("LAYOUT") == 0)
+        return m_strRunLayout;
+    return {};
 }
 
 CDBViewOuter* CAuthorRptDlg::GetDBFile(const char* pszName)

@@ -11,13 +11,20 @@
 // title being printed; "AUTHORTITLES" and "AUTHORTITLESALL", LTEMPAUT.D
 // refilled with the passing titles of the current author (for an author
 // without one, "AUTHORTITLESALL" holds one record with only the AUTCODE).
-// UI thread.
+// The authors' links and titles are read once a run (CHeadingTitleIndex),
+// for the author filter and the title lists alike. UI thread, except during
+// a run: PreReport fixes the answers that read the controls ("CRITERIA",
+// "PREFIX", "LAYOUT"), and the printer's threads ask without waiting on
+// this thread.
 #pragma once
 
 #include "CatalogueRptDlg.h"
 
+#include <memory>
+
 class CAuthorCatalogueView;
 class CAuthorTitlesTable;
+class CHeadingTitleIndex;
 
 class CAuthorRptDlg : public CCatalogueRptDlg
 {
@@ -25,7 +32,11 @@ public:
     CAuthorRptDlg(CWnd* pParent, CPermission* pPermission);
     ~CAuthorRptDlg() override;
 
+    bool PreReport() override;
+    void PostReport() override;
     CDBViewOuter* GetDBFile(const char* pszName) override;
+    CText Retrieve(const char* pszName) override;
+    bool AnswersOffUIThread() const override { return InRun(); }
 
     CAuthorTitlesTable* GetTitlesTable() const;
 
@@ -40,4 +51,22 @@ private:
     CAuthorCatalogueView* GetAuthors(bool bAll);
     // LTEMPAUT.D emptied and filled for the current author.
     void FillTitles(bool bAll);
+    // The codes of the authors of the heading range.
+    std::vector<CText> RangeCodes() const;
+    // Gives the heading views the run's title index, or none.
+    void SetTitleIndex(CHeadingTitleIndex* pIndex);
+    // Between PreReport and the run's end (the base lowers its busy flag on
+    // every way out of a run).
+    bool InRun() const { return m_bRunAnswers && IsBusy(); }
+
+    // The heading range as the heading views were restricted.
+    CText m_strRangeFrom;
+    CText m_strRangeTo;
+    bool m_bRangeTo = false;
+    std::unique_ptr<CHeadingTitleIndex> m_pIndex;
+    // The answers of the running report, fixed by PreReport.
+    bool m_bRunAnswers = false;
+    CText m_strRunCriteria;
+    CText m_strRunPrefix;
+    CText m_strRunLayout;
 };

@@ -1,6 +1,8 @@
 // The author catalogue's temporary title table; see the header.
 #include "AuthorTitlesTable.h"
 
+#include "HeadingTitleIndex.h"
+
 #include "QORDB32/Tables.h"
 #include "VUMAX32/LAuthor.h"
 
@@ -61,6 +63,9 @@ CText CAuthorTitlesTable::GetString(const char* pszName, int nTrim)
         return SeekAuthor(1) ? m_pAuthors->GetString("AUTNAME", 1) : CText();
     if (IsAuthorLink(pszName))
         return SeekAuthor(0) ? m_pAuthors->GetString(pszName + std::strlen(kAuthorLink), 1) : CText();
+    CText strValue;
+    if (m_pIndex && m_pIndex->Answer(pszName, *this, strValue))
+        return strValue;
     return CCatalogueTitlesTable::GetString(pszName, nTrim);
 }
 

@@ -11,13 +11,24 @@
 #include "SubjectRptDlg.h"
 #include "SubjectTitlesTable.h"
 
+#include "KELCPNT/MenuComponents.h"
 #include "KelDlg/ReportCombo.h"
+#include "KelRept/ReportInterfaces.h"
 #include "QORDB32/Permission.h"
+#include "VUMAX32/LAutCat.h"
+#include "VUMAX32/LAuthor.h"
+#include "outside/ReportPrinter.h"
 #include "testing/ScreenCheck.h"
+#include "win/Wnd.h"
 
 #include <QWidget>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <thread>
 
 using namespace kel251test;
 
@@ -88,6 +99,52 @@ CText Line(const char* psz)
 {
     return (Spaces(10) + psz + Spaces(40)).Left(40);
 }
+
+// The report printer's stand-in: its run is the test's function, on the
+// thread that prints (the dialog's).
+class CStandInPrinter : public CQorComponent, public IReportPrinter
+{
+public:
+    using Body = std::function<void(IReportDatabase&)>;
+    explicit CStandInPrinter(Body fnBody) : CQorComponent("401", 1, false), m_fnBody(std::move(fnBody)) {}
+
+    void* ConvertTo(const char* pszName) override
+    {
+        if (pszName && std::strcmp(pszName, "IReportPrinter") == 0)
+            return static_cast<IReportPrinter*>(this);
+        return CQorComponent::ConvertTo(pszName);
+    }
+    void Run() override
+    {
+        m_fnBody(*m_pDB);
+        m_bSucceeded = 1;
+    }
+    void SetDatabase(IReportDatabase* pReportDB) override { m_pDB = pReportDB; }
+    CText SetReportFile(const char*) override { return {}; }
+    CText SetReportPrefix(const char*) override { return {}; }
+    void AddOutput(CQorComponent* pOutput) override { delete pOutput; }
+
+private:
+    IReportDatabase* m_pDB = nullptr;
+    Body m_fnBody;
+};
+
+// An output the dialog can find.
+class CStandInOutput : public CQorComponent
+{
+public:
+    CStandInOutput() : CQorComponent("406", 1, false) {}
+    void* ConvertTo(const char* pszName) override
+    {
+        if (pszName && (std::strcmp(pszName, "IReportOutput") == 0 || std::strcmp(pszName, "IReadReportBuffer") == 0))
+            return this;
+        return CQorComponent::ConvertTo(pszName);
+    }
+    CText GetAliasPart(const char*, unsigned nIndex, unsigned nPart) override
+    {
+        return nIndex == 0 && nPart == 0 ? CText("Printer (variable pitch)") : CText();
+    }
+};
 
 } // namespace
 
@@ -447,4 +504,70 @@ TEST_F(CSubjectRptDlgTest, TheDialogsOpenSoundOnTheScreen)
             ADD_FAILURE() << strFault;
         dlg.DestroyWindow();
     }
+}
+
+// During a run the dialog's thread waits for the report without handling
+// its messages: a printer's thread walks the subjects of a range and their
+// title lines and is answered from what Print fixed. A see-reference is
+// judged by a subject outside the range; a title's authors are named in
+// the order of their links, an author without a record left out.
+TEST_F(CSubjectRptDlgTest, ThePrintersThreadsAreAnsweredWithoutTheDialogsThread)
+{
+    for (const auto& [pszCode, pszName] : {std::pair{"A1", "ADAMS"}, std::pair{"A2", "BAKER"}})
+    {
+        CLAuthor authors;
+        CTestLibrary::AddRecord(authors, {{"AUTCODE", pszCode}, {"AUTNAME", pszName}}, {});
+    }
+    for (const auto& [pszBrlk, pszCode] : {std::pair{"T3", "A2"}, std::pair{"T3", "A9"}, std::pair{"T3", "A1"},
+                                           std::pair{"T1", "A2"}})
+    {
+        CLAutCat links;
+        CTestLibrary::AddRecord(links, {{"BRLK", pszBrlk}, {"AUTCODE", pszCode}}, {});
+    }
+    std::vector<std::string> aAsked;
+    bool bInTime = false;
+    CMenuComponents::RegisterFactory("406", [] { return new CStandInOutput; });
+    CMenuComponents::RegisterFactory("401", [&] {
+        return new CStandInPrinter([&](IReportDatabase& db) {
+            std::promise<void> done;
+            std::future<void> future = done.get_future();
+            std::thread printer([&] {
+                aAsked.push_back(db.Retrieve("PREFIX").str() + " " + db.Retrieve("layout").str() + " " +
+                                 db.Retrieve("CRITERIA_CONCISE").str());
+                CDBViewOuter* pSubjects = db.GetDBFile("SUBJECTCATALOGUE");
+                for (int bOn = pSubjects && pSubjects->GoTop(); bOn; bOn = pSubjects->Skip(1))
+                {
+                    aAsked.push_back(pSubjects->GetString("SUBNAME").str());
+                    CDBViewOuter* pTitles = db.GetDBFile("SUBJECTTITLES");
+                    for (int bTitle = pTitles->GoTop(); bTitle; bTitle = pTitles->Skip(1))
+                        aAsked.push_back("  " + pTitles->GetString("ResBRLK->TITLE").str() + " / " +
+                                         pTitles->GetString("ResBRLK->AUTHORS").str() + " " +
+                                         pTitles->GetString("ResBRLK->GMDCODE").str() +
+                                         pTitles->GetString("ResBRLK->PUBYEAR").str() + " " +
+                                         pTitles->GetString("ResBRLK->CopyBRLK->LOCATION").str() +
+                                         pTitles->GetString("ResBRLK->CopyBRLK->DEWCLASS").str());
+                }
+                done.set_value();
+            });
+            bInTime = future.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+            // A thread left waiting for the dialog is let finish.
+            (void)PumpMessagesUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                    20000);
+            printer.join();
+        });
+    });
+    CSubjectRptDlg& dlg = Open();
+    dlg.SetDlgItemText(IDC_251_HEADING_FROM, "BIRDS");
+    dlg.SetDlgItemText(IDC_251_HEADING_TO, "DRAWING");
+    GetDlgItemAs<CButton>(&dlg, IDC_CAT_LOCAL)->Click();
+    ASSERT_TRUE(GetDlgItemAs<CReportCombo>(&dlg, IDC_CAT_FORMAT)->ChooseLayout("01"));
+    GetDlgItemAs<CButton>(&dlg, IDC_CAT_PRINT)->Click();
+
+    EXPECT_TRUE(bInTime) << "a question waited for the dialog's thread";
+    EXPECT_EQ(aAsked, (std::vector<std::string>{"SUBJEC 01 From BIRDS To DRAWING\nSites: Local only\n", "BIRDS",
+                                                "  Birds of prey / ADAMS; BAKER B2005 B598", "DRAWING"}));
+    // After the run the dialog answers from its (cleared) controls again.
+    EXPECT_EQ(dlg.Retrieve("LAYOUT"), CText());
+    CMenuComponents::RegisterFactory("406", {});
+    CReportPrinter::Register();
 }

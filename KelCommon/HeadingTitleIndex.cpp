@@ -1,0 +1,185 @@
+// The passing titles of a catalogue run's headings; see the header.
+#include "HeadingTitleIndex.h"
+
+#include "QORDB32/DBView.h"
+#include "VUMAX32/LAutCat.h"
+#include "VUMAX32/LAuthor.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace
+{
+constexpr const char* kTitleLink = "ResBRLK->";
+constexpr const char* kAuthors = "AUTHORS";
+} // namespace
+
+CHeadingTitleIndex::CHeadingTitleIndex(std::unique_ptr<CDBViewOuter> pLinks, int nCodePart, CDBViewOuter* pTitles,
+                                       std::vector<CText> vecFields, std::function<std::vector<CText>()> fnCodes,
+                                       const bool* pAbort)
+    : m_pLinks(std::move(pLinks)),
+      m_nCodePart(nCodePart),
+      m_pTitles(pTitles),
+      m_vecFields(std::move(vecFields)),
+      m_fnCodes(std::move(fnCodes)),
+      m_pAbort(pAbort)
+{
+}
+
+CHeadingTitleIndex::~CHeadingTitleIndex() = default;
+
+const std::vector<CHeadingTitleIndex::SLine>& CHeadingTitleIndex::Lines(const CText& strCode)
+{
+    if (!m_bPrepared)
+        Prepare();
+    SHeading& heading = m_mapHeadings[strCode.str()];
+    if (!heading.bJudged)
+    {
+        ReadLinks(strCode.str(), heading);
+        Judge(heading);
+    }
+    return heading.vecLines;
+}
+
+void CHeadingTitleIndex::Prepare()
+{
+    m_bPrepared = true;
+    std::vector<std::string> vecCodes;
+    if (m_fnCodes)
+        for (const CText& strCode : m_fnCodes())
+            vecCodes.push_back(strCode.str());
+    std::sort(vecCodes.begin(), vecCodes.end());
+    vecCodes.erase(std::unique(vecCodes.begin(), vecCodes.end()), vecCodes.end());
+    std::vector<std::string> vecBrlks;
+    for (const std::string& strCode : vecCodes)
+    {
+        if (Aborting())
+            return;
+        SHeading& heading = m_mapHeadings[strCode];
+        ReadLinks(strCode, heading);
+        for (const auto& link : heading.vecBrlks)
+            vecBrlks.push_back(link.first);
+    }
+    std::sort(vecBrlks.begin(), vecBrlks.end());
+    vecBrlks.erase(std::unique(vecBrlks.begin(), vecBrlks.end()), vecBrlks.end());
+    for (const std::string& strBrlk : vecBrlks)
+    {
+        if (Aborting())
+            return;
+        (void)Title(strBrlk);
+    }
+    for (auto& [strCode, heading] : m_mapHeadings)
+        Judge(heading);
+}
+
+void CHeadingTitleIndex::ReadLinks(const std::string& strCode, SHeading& heading)
+{
+    heading.vecBrlks.clear();
+    if (!m_bLinksOpen)
+    {
+        if (!m_pLinks->IsOpen() && !m_pLinks->UseIfOpen(0, 1))
+            return;
+        m_bLinksOpen = true;
+    }
+    m_pLinks->SetKeyPrefix(m_nCodePart, strCode.c_str());
+    for (int bOn = m_pLinks->GoTop(); bOn && !Aborting(); bOn = m_pLinks->Skip(1))
+        heading.vecBrlks.emplace_back(m_pLinks->GetString("BRLK", 0).str(), m_pLinks->GetString("BRLK", 1));
+}
+
+void CHeadingTitleIndex::Judge(SHeading& heading)
+{
+    heading.vecLines.clear();
+    for (const auto& [strBrlk, strRead] : heading.vecBrlks)
+    {
+        if (Aborting())
+            break;
+        if (const std::vector<CText>* pFields = Title(strBrlk))
+            heading.vecLines.push_back({strRead, pFields});
+    }
+    heading.bJudged = !Aborting();
+}
+
+const std::vector<CText>* CHeadingTitleIndex::Title(const std::string& strBrlk)
+{
+    auto it = m_mapTitles.find(strBrlk);
+    if (it == m_mapTitles.end())
+    {
+        std::pair<bool, std::vector<CText>> title{false, {}};
+        if (m_pTitles && !Aborting() && m_pTitles->Seek(m_pTitles->Key(strBrlk.c_str())))
+        {
+            title.first = true;
+            for (const CText& strField : m_vecFields)
+                title.second.push_back(strcasecmp(strField, kAuthors) == 0 ? CText()
+                                                                           : m_pTitles->GetString(strField.c_str(), 1));
+        }
+        // A title not judged because of the abort flag is not remembered.
+        if (Aborting())
+            return nullptr;
+        it = m_mapTitles.emplace(strBrlk, std::move(title)).first;
+    }
+    return it->second.first ? &it->second.second : nullptr;
+}
+
+bool CHeadingTitleIndex::Answer(const char* pszName, CDBViewOuter& table, CText& strValue)
+{
+    const size_t nLink = std::strlen(kTitleLink);
+    if (!pszName || strncasecmp(pszName, kTitleLink, nLink) != 0)
+        return false;
+    const char* pszField = pszName + nLink;
+    for (size_t i = 0; i < m_vecFields.size(); ++i)
+    {
+        if (strcasecmp(pszField, m_vecFields[i]) != 0)
+            continue;
+        const std::string strBrlk = table.GetString("BRLK", 0).str();
+        if (!m_pAnswered || strBrlk != m_strAnswered)
+        {
+            auto it = m_mapTitles.find(strBrlk);
+            m_strAnswered = strBrlk;
+            m_pAnswered = it == m_mapTitles.end() ? nullptr : &it->second;
+        }
+        if (!m_pAnswered || !m_pAnswered->first)
+            return false;
+        strValue = strcasecmp(pszField, kAuthors) == 0 ? Authors(strBrlk) : m_pAnswered->second[i];
+        return true;
+    }
+    return false;
+}
+
+const CText& CHeadingTitleIndex::Authors(const std::string& strBrlk)
+{
+    if (!m_bAuthorsRead)
+    {
+        m_bAuthorsRead = true;
+        // Both tables in their index order: a title's authors in the order
+        // its links stand, the first author record of a code.
+        CAutCatBRLK links;
+        if (links.UseIfOpen(0, 1))
+            for (int bOn = links.GoTop(); bOn && !Aborting(); bOn = links.Skip(1))
+                m_mapTitleAuthors[links.GetString("BRLK", 0).str()].push_back(links.GetString("AUTCODE", 0).str());
+        CAuthorCode authors;
+        if (authors.UseIfOpen(0, 1))
+            for (int bOn = authors.GoTop(); bOn && !Aborting(); bOn = authors.Skip(1))
+                m_mapAuthorNames.emplace(authors.GetString("AUTCODE", 0).str(), authors.GetString("AUTNAME", 1));
+    }
+    auto it = m_mapAuthors.find(strBrlk);
+    if (it == m_mapAuthors.end())
+    {
+        CText strAuthors;
+        auto codes = m_mapTitleAuthors.find(strBrlk);
+        if (codes != m_mapTitleAuthors.end() && !CText(strBrlk).AllTrim().IsEmpty())
+            for (const std::string& strCode : codes->second)
+            {
+                auto name = m_mapAuthorNames.find(strCode);
+                if (name == m_mapAuthorNames.end() || name->second.IsEmpty())
+                    continue;
+                if (!strAuthors.IsEmpty())
+                    strAuthors += "; ";
+                strAuthors += name->second;
+            }
+        it = m_mapAuthors.emplace(strBrlk, std::move(strAuthors)).first;
+    }
+    return it->second;
+}

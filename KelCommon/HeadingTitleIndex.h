@@ -1,0 +1,106 @@
+// CHeadingTitleIndex: the passing titles of the headings (authors,
+// subjects) of one catalogue run, read once. A heading's links are walked
+// in the link view's order and each linked title is judged once by the
+// chain's title view (CatalogueChain.h): its seek applies the title's
+// filter, which leaves the copy view on the copy that made it pass. What a
+// heading filter and a title table need is then answered from memory,
+// rather than by a walk of the links and a seek of every title each time a
+// heading is judged or listed.
+//
+// Prepare reads the headings the run will print in one pass: their codes
+// in order, so that the seeks of the links go forward through the link
+// index, then every title they link to in BRLK order. A heading Prepare did
+// not read (a see-reference's subject outside the range) is read when first
+// asked. The answers stand for the run: the dialog makes a new index for
+// each. The index opens its views on the thread that first asks (the
+// printer's), and stops reading when the abort flag is raised.
+//
+// The fields kept of each passing title also answer the title tables'
+// "ResBRLK->" names (Answer), so that printing a title line seeks nothing.
+// The field "AUTHORS" (the authors' names joined by "; ", as the title view
+// gives it) is read for every title at once when first asked: one walk of
+// the author links and one of the authors.
+#pragma once
+
+#include "QORDB32/Text.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CDBViewOuter;
+
+class CHeadingTitleIndex
+{
+public:
+    // One passing link of a heading: the link's BRLK (trimmed) and the
+    // fields of its title named at construction (trimmed).
+    struct SLine
+    {
+        CText strBrlk;
+        const std::vector<CText>* pFields;
+    };
+
+    // pLinks: a closed view of the heading-title links in code order (no
+    // filter), owned; nCodePart: the key part that holds the code.
+    // pTitles: the chain's SOURCE title view, not owned. vecFields: the
+    // title view's fields to keep for each passing title. fnCodes: the
+    // codes of the headings the run prints (the heading range), asked once
+    // by Prepare.
+    CHeadingTitleIndex(std::unique_ptr<CDBViewOuter> pLinks, int nCodePart, CDBViewOuter* pTitles,
+                       std::vector<CText> vecFields, std::function<std::vector<CText>()> fnCodes,
+                       const bool* pAbort);
+    ~CHeadingTitleIndex();
+
+    // The passing links of the heading with this code (as stored), in link
+    // order; empty when none passes.
+    const std::vector<SLine>& Lines(const CText& strCode);
+    // A title table's "ResBRLK->FIELD" name for the title of the table's
+    // current record, when FIELD is kept and the title passes: true with
+    // the value in strValue. False for any other name (the table seeks).
+    bool Answer(const char* pszName, CDBViewOuter& table, CText& strValue);
+
+private:
+    struct SHeading
+    {
+        // The links' BRLKs as stored and as read (trimmed).
+        std::vector<std::pair<std::string, CText>> vecBrlks;
+        std::vector<SLine> vecLines;
+        bool bJudged = false;
+    };
+
+    bool Aborting() const { return m_pAbort && *m_pAbort; }
+    // Every heading of the range read: links in code order, titles in BRLK order.
+    void Prepare();
+    // The heading's links read into heading (its BRLKs).
+    void ReadLinks(const std::string& strCode, SHeading& heading);
+    // The heading's lines from the judged titles (judging those not yet).
+    void Judge(SHeading& heading);
+    // The title's fields when it passes; null when it does not.
+    const std::vector<CText>* Title(const std::string& strBrlk);
+    // The AUTHORS of every title: the author links and names read once.
+    const CText& Authors(const std::string& strBrlk);
+
+    std::unique_ptr<CDBViewOuter> m_pLinks;
+    int m_nCodePart;
+    CDBViewOuter* m_pTitles;
+    std::vector<CText> m_vecFields;
+    std::function<std::vector<CText>()> m_fnCodes;
+    const bool* m_pAbort;
+    bool m_bPrepared = false;
+    bool m_bLinksOpen = false;
+    std::unordered_map<std::string, SHeading> m_mapHeadings;
+    // Per BRLK: whether the title passes, and its fields when it does.
+    std::unordered_map<std::string, std::pair<bool, std::vector<CText>>> m_mapTitles;
+    // The title Answer found last: a line reads several fields of one title.
+    std::string m_strAnswered;
+    const std::pair<bool, std::vector<CText>>* m_pAnswered = nullptr;
+    // The title's authors' codes, by BRLK, and the authors' names, by code
+    // (as stored), once AUTHORS is asked for.
+    bool m_bAuthorsRead = false;
+    std::unordered_map<std::string, std::vector<std::string>> m_mapTitleAuthors;
+    std::unordered_map<std::string, CText> m_mapAuthorNames;
+    std::unordered_map<std::string, CText> m_mapAuthors;  // AUTHORS by BRLK
+};
