@@ -247,15 +247,12 @@ bool CSubjectRptDlg::PreReport()
     SetTitleIndex(m_pIndex.get());
     m_strRunCriteria = CCatalogueRptDlg::Retrieve("CRITERIA");
     m_strRunConcise = CCatalogueRptDlg::Retrieve("CRITERIA_CONCISE");
-    m_strRunPrefix = CCatalogueRptDlg::Retrieve("PREFIX");
-    m_strRunLayout = CCatalogueRptDlg::Retrieve("LAYOUT");
-    m_bRunAnswers = true;
+    FixRunAnswers();
     return true;
 }
 
 void CSubjectRptDlg::PostReport()
 {
-    m_bRunAnswers = false;
     SetTitleIndex(nullptr);
     m_pIndex.reset();
     if (CSubjectCatalogueView* pSubjects = GetSubjects())
@@ -267,17 +264,14 @@ CText CSubjectRptDlg::Retrieve(const char* pszName)
 {
     if (!InRun())
         return CCatalogueRptDlg::Retrieve(pszName);
-    // The names this dialog and its bases answer, as they compare them.
+    // The criteria as the catalogue base compares them; the rest as fixed
+    // by the report base.
     const CText strName(pszName ? pszName : "");
     if (strName == "CRITERIA")
         return m_strRunCriteria;
     if (strName == "CRITERIA_CONCISE")
         return m_strRunConcise;
-    if (strName.CompareNoCase("PREFIX") == 0)
-        return m_strRunPrefix;
-    if (strName.CompareNoCase("LAYOUT") == 0)
-        return m_strRunLayout;
-    return {};
+    return CReportDlg::Retrieve(pszName);
 }
 
 void CSubjectRptDlg::FillTitlesWhole(EFill eFill)

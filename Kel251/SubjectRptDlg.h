@@ -39,7 +39,6 @@ public:
     void PostReport() override;
     CDBViewOuter* GetDBFile(const char* pszName) override;
     CText Retrieve(const char* pszName) override;
-    bool AnswersOffUIThread() const override { return InRun(); }
 
     int GetSubjectMode() const { return m_nSubjectMode; }
     CSubjectTitlesTable* GetTitlesTable() const;
@@ -71,9 +70,6 @@ private:
     std::vector<CText> RangeCodes() const;
     // Gives the heading view the run's title index, or none.
     void SetTitleIndex(CHeadingTitleIndex* pIndex);
-    // Between PreReport and the run's end (the base lowers its busy flag on
-    // every way out of a run).
-    bool InRun() const { return m_bRunAnswers && IsBusy(); }
 
     int m_nSubjectMode;
     std::unique_ptr<CSubjectGMDTitlesTable> m_pGMDTitles[2];
@@ -85,10 +81,7 @@ private:
     CText m_strRangeTo;
     bool m_bRangeTo = false;
     std::unique_ptr<CHeadingTitleIndex> m_pIndex;
-    // The answers of the running report, fixed by PreReport.
-    bool m_bRunAnswers = false;
+    // The criteria of the running report, fixed by PreReport.
     CText m_strRunCriteria;
     CText m_strRunConcise;
-    CText m_strRunPrefix;
-    CText m_strRunLayout;
 };

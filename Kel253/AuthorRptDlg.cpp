@@ -225,15 +225,12 @@ bool CAuthorRptDlg::PreReport()
                                                     GetAbortPtr());
     SetTitleIndex(m_pIndex.get());
     m_strRunCriteria = CCatalogueRptDlg::Retrieve("CRITERIA");
-    m_strRunPrefix = CCatalogueRptDlg::Retrieve("PREFIX");
-    m_strRunLayout = CCatalogueRptDlg::Retrieve("LAYOUT");
-    m_bRunAnswers = true;
+    FixRunAnswers();
     return true;
 }
 
 void CAuthorRptDlg::PostReport()
 {
-    m_bRunAnswers = false;
     SetTitleIndex(nullptr);
     m_pIndex.reset();
     CCatalogueRptDlg::PostReport();
@@ -243,15 +240,11 @@ CText CAuthorRptDlg::Retrieve(const char* pszName)
 {
     if (!InRun())
         return CCatalogueRptDlg::Retrieve(pszName);
-    // The names this dialog and its bases answer, as they compare them.
-    const CText strName(pszName ? pszName : "");
-    if (strName == "CRITERIA")
+    // "CRITERIA" as the catalogue base compares it; the rest as fixed by
+    // the report base.
+    if (pszName && CText(pszName) == "CRITERIA")
         return m_strRunCriteria;
-    if (strName.CompareNoCase("PREFIX") == 0)
-        return m_strRunPrefix;
-    if (strName.CompareNoCase("LAYOUT") == 0)
-        return m_strRunLayout;
-    return {};
+    return CReportDlg::Retrieve(pszName);
 }
 
 CDBViewOuter* CAuthorRptDlg::GetDBFile(const char* pszName)

@@ -36,7 +36,6 @@ public:
     void PostReport() override;
     CDBViewOuter* GetDBFile(const char* pszName) override;
     CText Retrieve(const char* pszName) override;
-    bool AnswersOffUIThread() const override { return InRun(); }
 
     CAuthorTitlesTable* GetTitlesTable() const;
 
@@ -55,18 +54,12 @@ private:
     std::vector<CText> RangeCodes() const;
     // Gives the heading views the run's title index, or none.
     void SetTitleIndex(CHeadingTitleIndex* pIndex);
-    // Between PreReport and the run's end (the base lowers its busy flag on
-    // every way out of a run).
-    bool InRun() const { return m_bRunAnswers && IsBusy(); }
 
     // The heading range as the heading views were restricted.
     CText m_strRangeFrom;
     CText m_strRangeTo;
     bool m_bRangeTo = false;
     std::unique_ptr<CHeadingTitleIndex> m_pIndex;
-    // The answers of the running report, fixed by PreReport.
-    bool m_bRunAnswers = false;
+    // The criteria of the running report, fixed by PreReport.
     CText m_strRunCriteria;
-    CText m_strRunPrefix;
-    CText m_strRunLayout;
 };
