@@ -108,7 +108,7 @@ bool CCopyCallActivity::MeetsCriteria(CDBViewOuter& copy, bool bLoans)
     // what passes them.
     TallyLoans();
     const std::string strBarcode = copy.GetString("BARCODE", 0).str();
-    if (m_pLoanHistory && m_mapHistory.count(strBrlk.str() + strBarcode))
+    if (m_pLoanHistory && m_history.Contains(strBrlk.str() + strBarcode))
         return true;
     return m_pLoan && m_mapLoans.count(strBarcode);
 }
@@ -117,7 +117,7 @@ void CCopyCallActivity::TallyLoans()
 {
     if (m_bTallied)
         return;
-    m_mapHistory.clear();
+    m_history.Clear();
     m_mapLoans.clear();
     // The tallies do not depend on the order they are counted in: the views
     // are walked in the order the records lie in, not through an index.
@@ -125,12 +125,12 @@ void CCopyCallActivity::TallyLoans()
     {
         m_pLoanHistory->SetRestrictTo("");
         CRecordOrderForScope order(*m_pLoanHistory);
-        std::string strKey;  // reused: a history record makes no key of its own unless its copy is new
+        std::string strKey;  // reused: a record makes no string of its own
         for (int bOn = m_pLoanHistory->GoTop(); bOn; bOn = m_pLoanHistory->Skip(1))
         {
             strKey = m_pLoanHistory->GetString("BRLK", 0).str();
             strKey += m_pLoanHistory->GetString("BARCODE", 0).str();
-            SCopyLoans& copy = m_mapHistory.try_emplace(strKey).first->second;
+            CLoanTally::SLoans& copy = m_history[strKey];
             if (m_pLoanHistory->GetDate("ACTUAL").IsEmpty())
                 ++copy.nRenewed;
             else
@@ -230,10 +230,10 @@ void CCopyCallActivity::AddCopyLoans(const CText& strBrlk, const CText& strBarco
 {
     TallyLoans();
     if (m_pLoanHistory)
-        if (const auto it = m_mapHistory.find(strBrlk.str() + strBarcode.str()); it != m_mapHistory.end())
+        if (const CLoanTally::SLoans* pLoans = m_history.Find(strBrlk.str() + strBarcode.str()))
         {
-            group.nBorrowed += it->second.nBorrowed;
-            group.nRenewed += it->second.nRenewed;
+            group.nBorrowed += pLoans->nBorrowed;
+            group.nRenewed += pLoans->nRenewed;
         }
     if (m_pLoan)
         if (const auto it = m_mapLoans.find(strBarcode.str()); it != m_mapLoans.end())

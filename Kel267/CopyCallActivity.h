@@ -42,6 +42,8 @@
 // Used on one thread at a time (the dialog's, then the report's).
 #pragma once
 
+#include "LoanTally.h"
+
 #include "QORDB32/Text.h"
 #include "VUMAX32/LBaritem.h"
 
@@ -140,13 +142,8 @@ private:
     CText m_strCounted;  // the 55-character key of the group the counts are of
 
     // The loans that pass the loan views' filters, per copy.
-    struct SCopyLoans
-    {
-        long nBorrowed = 0;  // returned loans of the history
-        long nRenewed = 0;   // renewal records of the history
-    };
     bool m_bTallied = false;
-    std::unordered_map<std::string, SCopyLoans> m_mapHistory;  // BRLK + BARCODE at full width
+    CLoanTally m_history;  // returned loans and renewal records by BRLK + BARCODE at full width
     std::unordered_map<std::string, long> m_mapLoans;          // current loans by BARCODE at full width
 
     bool m_bTitlesKnown = false;
