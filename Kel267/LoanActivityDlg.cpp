@@ -8,6 +8,7 @@
 #include "LoanHisResActivity.h"
 #include "ResBRLKActivity.h"
 
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/Date.h"
 #include "QORDB32/Icon.h"
 #include "QORDB32/LOverFlw.h"
@@ -422,6 +423,8 @@ void CLoanActivityDlg::FillTopicTable()
     table.SetFilterActive(false);
     try
     {
+        // The table is written in one transaction, not a commit per record.
+        CDBTransaction transaction(table, "fill the loan activity topic table");
         for (int bTopic = !pTopics->IsEof(); bTopic; bTopic = pTopics->Skip(1))
         {
             const CText strBrlk = pTopics->GetString("BRLK", 0);
@@ -444,6 +447,7 @@ void CLoanActivityDlg::FillTopicTable()
             }
             pCopies->SetRestrictTo("");
         }
+        transaction.Commit();
     }
     catch (...)
     {
