@@ -33,10 +33,11 @@
 //     index is the bare BRLK, so a title it lets through is one its seek
 //     finds);
 //   - the counts of every group, in one pass over a second copy view of
-//     its own in the same order (the engine consults no filter for steps
-//     made from inside one), which applies the category and title tests
-//     itself and adds each copy's loans from the tallies; the same pass
-//     notes the titles that stand under more than one call number.
+//     its own in the same order (the engine does not consult a view's
+//     filter for the view's own steps made from inside it), which applies
+//     the category and title tests itself and adds each copy's loans from
+//     the tallies; the same pass notes the titles that stand under more
+//     than one call number.
 // All of it is kept until a criterion changes (the dialog sets them before
 // every run), so what is recorded during a run counts in the next one.
 // Used on one thread at a time (the dialog's, then the report's).
