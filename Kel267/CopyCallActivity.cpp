@@ -100,8 +100,7 @@ bool CCopyCallActivity::MeetsCriteria(CDBViewOuter& copy, bool bLoans)
     if (!m_strLoanCategory.IsEmpty() && copy.GetString("LOANSTATUS", 1) != m_strLoanCategory)
         return false;
     const CText strBrlk = copy.GetString("BRLK", 0);
-    // The title view's own filter holds the GMD and years.
-    if (m_pResource && !m_pResource->Seek(m_pResource->Key(strBrlk)))
+    if (m_pResource && !TitlePasses(strBrlk))
         return false;
     if (!bLoans || (!m_pLoanHistory && !m_pLoan))
         return true;
@@ -109,7 +108,7 @@ bool CCopyCallActivity::MeetsCriteria(CDBViewOuter& copy, bool bLoans)
     // what passes them.
     TallyLoans();
     const std::string strBarcode = copy.GetString("BARCODE", 0).str();
-    if (m_pLoanHistory && m_mapHistory.count(strBrlk.str() + strBarcode))
+    if (m_pLoanHistory && m_history.Contains(strBrlk.str() + strBarcode))
         return true;
     return m_pLoan && m_mapLoans.count(strBarcode);
 }
@@ -118,7 +117,7 @@ void CCopyCallActivity::TallyLoans()
 {
     if (m_bTallied)
         return;
-    m_mapHistory.clear();
+    m_history.Clear();
     m_mapLoans.clear();
     // The tallies do not depend on the order they are counted in: the views
     // are walked in the order the records lie in, not through an index.
@@ -126,10 +125,12 @@ void CCopyCallActivity::TallyLoans()
     {
         m_pLoanHistory->SetRestrictTo("");
         CRecordOrderForScope order(*m_pLoanHistory);
+        std::string strKey;  // reused: a record makes no string of its own
         for (int bOn = m_pLoanHistory->GoTop(); bOn; bOn = m_pLoanHistory->Skip(1))
         {
-            SCopyLoans& copy =
-                m_mapHistory[m_pLoanHistory->GetString("BRLK", 0).str() + m_pLoanHistory->GetString("BARCODE", 0).str()];
+            strKey = m_pLoanHistory->GetString("BRLK", 0).str();
+            strKey += m_pLoanHistory->GetString("BARCODE", 0).str();
+            CLoanTally::SLoans& copy = m_history[strKey];
             if (m_pLoanHistory->GetDate("ACTUAL").IsEmpty())
                 ++copy.nRenewed;
             else
@@ -145,6 +146,65 @@ void CCopyCallActivity::TallyLoans()
     }
     // A walk cut short by Cancel counted part of the loans only.
     m_bTallied = !IsAborting();
+}
+
+bool CCopyCallActivity::TitlePasses(const CText& strBrlk)
+{
+    if (!m_bTitlesKnown)
+    {
+        m_setTitles.clear();
+        // In the view's own order, so that its restriction, if it has one,
+        // applies as it does to a seek.
+        for (int bOn = m_pResource->GoTop(); bOn; bOn = m_pResource->Skip(1))
+            m_setTitles.insert(m_pResource->GetString("BRLK", 0).str());
+        // A walk cut short by Cancel saw part of the titles only.
+        m_bTitlesKnown = !IsAborting();
+    }
+    return m_setTitles.count(strBrlk.str()) != 0;
+}
+
+void CCopyCallActivity::TallyCopies()
+{
+    if (m_bCopiesTallied)
+        return;
+    m_mapGroups.clear();
+    m_setMultiCall.clear();
+    CDBViewOuter* pCopies = CountingView();
+    if (!pCopies)
+        return;
+    std::unordered_map<std::string, std::string> mapFirstCall;  // by BRLK at full width
+    // In index order: a group's key is the copy's stored key, as this view
+    // reads it.
+    for (int bOn = pCopies->GoTop(); bOn && !IsAborting(); bOn = pCopies->Skip(1))
+    {
+        const CText strBrlk = pCopies->GetString("BRLK", 0);
+        if (!m_setMultiCall.count(strBrlk.str()))
+        {
+            const CText strCall = pCopies->GetString("LOCATION", 0) + pCopies->GetString("DEWCLASS", 0) +
+                                  pCopies->GetString("DEWSUFFIX", 0);
+            const auto [it, bFirst] = mapFirstCall.try_emplace(strBrlk.str(), strCall.str());
+            if (!bFirst && it->second != strCall.str())
+                m_setMultiCall.insert(strBrlk.str());
+        }
+        // Copies without loans count too, when they meet the category and
+        // title criteria.
+        if (!MeetsCriteria(*pCopies, false))
+            continue;
+        SGroupCounts& group = m_mapGroups[pCopies->GetKey().Left(kGroupKeyLength).str()];
+        ++group.nCopies;
+        AddCopyLoans(strBrlk, pCopies->GetString("BARCODE", 0), group);
+    }
+    // A walk cut short by Cancel counted part of the copies only.
+    m_bCopiesTallied = !IsAborting();
+}
+
+bool CCopyCallActivity::IsMultiCall(const CText& strBrlk)
+{
+    TallyCopies();
+    // A copy without a title key has no title to stand under two numbers.
+    if (CText(strBrlk).AllTrim().IsEmpty())
+        return false;
+    return m_setMultiCall.count(strBrlk.str()) != 0;
 }
 
 CDBViewOuter* CCopyCallActivity::CountingView()
@@ -166,18 +226,18 @@ CDBViewOuter* CCopyCallActivity::CountingView()
     return m_pCounting.get();
 }
 
-void CCopyCallActivity::CountCopyLoans(const CText& strBrlk, const CText& strBarcode)
+void CCopyCallActivity::AddCopyLoans(const CText& strBrlk, const CText& strBarcode, SGroupCounts& group)
 {
     TallyLoans();
     if (m_pLoanHistory)
-        if (const auto it = m_mapHistory.find(strBrlk.str() + strBarcode.str()); it != m_mapHistory.end())
+        if (const CLoanTally::SLoans* pLoans = m_history.Find(strBrlk.str() + strBarcode.str()))
         {
-            m_nTimesBorrowed += it->second.nBorrowed;
-            m_nTimesRenewed += it->second.nRenewed;
+            group.nBorrowed += pLoans->nBorrowed;
+            group.nRenewed += pLoans->nRenewed;
         }
     if (m_pLoan)
         if (const auto it = m_mapLoans.find(strBarcode.str()); it != m_mapLoans.end())
-            m_nTimesBorrowed += it->second;
+            group.nBorrowed += it->second;
 }
 
 void CCopyCallActivity::CountTitleLoans()
@@ -191,17 +251,13 @@ void CCopyCallActivity::CountTitleLoans()
     if (RecNo() < 0)
         return;
     const CText strGroup = GetKey().Left(kGroupKeyLength);
-    CDBViewOuter* pCopies = CountingView();
-    if (pCopies)
+    TallyCopies();
+    // A group none of whose copies meets the criteria is not kept: no copies.
+    if (const auto it = m_mapGroups.find(strGroup.str()); it != m_mapGroups.end())
     {
-        for (int bOn = pCopies->Seek(strGroup); bOn && pCopies->GetKey().Left(kGroupKeyLength) == strGroup;
-             bOn = pCopies->Skip(1))
-        {
-            if (!MeetsCriteria(*pCopies, false))
-                continue;
-            ++m_nNumCopies;
-            CountCopyLoans(pCopies->GetString("BRLK", 0), pCopies->GetString("BARCODE", 0));
-        }
+        m_nNumCopies = it->second.nCopies;
+        m_nTimesBorrowed = it->second.nBorrowed;
+        m_nTimesRenewed = it->second.nRenewed;
     }
     if (m_nNumCopies > 0)
         m_dAverageLoans = static_cast<double>(m_nTimesBorrowed + m_nTimesRenewed) / static_cast<double>(m_nNumCopies);
@@ -234,9 +290,8 @@ CText CCopyCallActivity::GetString(const char* pszName, int nTrim)
         return CCopyCall::GetString(pszName, nTrim);
     if (!m_pResource || RecNo() < 0)
         return CText();
-    if (!m_pResource->Seek(m_pResource->Key(CCopyCall::GetString("BRLK", 0))))
-        return CText();
-    return m_pResource->GetBool("IS_MULTI_CALLNO") ? CText("*") : CText();
+    const CText strBrlk = CCopyCall::GetString("BRLK", 0);
+    return TitlePasses(strBrlk) && IsMultiCall(strBrlk) ? CText("*") : CText();
 }
 
 long CCopyCallActivity::GetLong(const char* pszName)

@@ -20,20 +20,30 @@
 // first 55 characters, so a step moves to the next group. The engine asks
 // PassFilter about a copy of the group; the copy must meet the loan
 // category, have its title in the title view and a loan or history record
-// in the loan views. The group is then counted over a second copy view of
-// its own (the engine does not consult a filter for steps made from inside
-// one, and puts this view back on the copy it asked about), which applies
-// the category and title tests itself; the group passes when its average
-// lies in the loans-per-copy range (both ends included). The counts of the
-// last group counted are kept, so a group asked about again is not counted
-// again; changing any criterion forgets them.
+// in the loan views. The group passes when its average lies in the
+// loans-per-copy range (both ends included). The counts of the last group
+// asked about are kept, so a group asked about again is not looked up
+// again.
 //
-// The loans of a copy are not looked up copy by copy: the first group that
-// needs them after the criteria changed counts the loans of every copy in
-// one pass over each loan view (through its own filter), and each copy's
-// test and counts are then read from those tallies.
+// Nothing is looked up copy by copy or group by group: the first group
+// that needs it after the criteria changed makes, for the whole run,
+//   - the tallies of the loans of every copy, in one pass over each loan
+//     view through its own filter;
+//   - the titles the title view lets through, in one pass over it (its
+//     index is the bare BRLK, so a title it lets through is one its seek
+//     finds);
+//   - the counts of every group, in one pass over a second copy view of
+//     its own in the same order (the engine does not consult a view's
+//     filter for the view's own steps made from inside it), which applies
+//     the category and title tests itself and adds each copy's loans from
+//     the tallies; the same pass notes the titles that stand under more
+//     than one call number.
+// All of it is kept until a criterion changes (the dialog sets them before
+// every run), so what is recorded during a run counts in the next one.
 // Used on one thread at a time (the dialog's, then the report's).
 #pragma once
+
+#include "LoanTally.h"
 
 #include "QORDB32/Text.h"
 #include "VUMAX32/LBaritem.h"
@@ -41,6 +51,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 class CCopyCallActivity : public CCopyCall
 {
@@ -80,10 +91,28 @@ private:
     // The loan category and title tests on a copy of pCopy; with bLoans,
     // the copy must also have a record in the loan views.
     bool MeetsCriteria(CDBViewOuter& copy, bool bLoans);
-    // Adds the copy's history and current loans to the counts.
-    void CountCopyLoans(const CText& strBrlk, const CText& strBarcode);
+    // The counts of a group of the run.
+    struct SGroupCounts
+    {
+        long nCopies = 0;
+        long nBorrowed = 0;
+        long nRenewed = 0;
+    };
+    // Adds the copy's history and current loans to the group's counts.
+    void AddCopyLoans(const CText& strBrlk, const CText& strBarcode, SGroupCounts& group);
     // The tallies of the loan views, made once after the criteria changed.
     void TallyLoans();
+    // True when the title view finds the title (its own filter holds the
+    // GMD and years); the first call after the criteria changed walks the
+    // title view once.
+    bool TitlePasses(const CText& strBrlk);
+    // The counts of every group and the titles under several call numbers,
+    // made once after the criteria changed.
+    void TallyCopies();
+    // True when the title's copies stand under more than one call number
+    // (LOCATION + DEWCLASS + DEWSUFFIX as stored), as the title view's
+    // IS_MULTI_CALLNO answers.
+    bool IsMultiCall(const CText& strBrlk);
     // The second copy view the groups are counted over; null when it
     // cannot be opened.
     CDBViewOuter* CountingView();
@@ -91,6 +120,11 @@ private:
     {
         m_strCounted.Empty();
         m_bTallied = false;
+        m_bTitlesKnown = false;
+        m_setTitles.clear();
+        m_bCopiesTallied = false;
+        m_mapGroups.clear();
+        m_setMultiCall.clear();
     }
 
     int m_bFilter = 0;
@@ -109,12 +143,13 @@ private:
     CText m_strCounted;  // the 55-character key of the group the counts are of
 
     // The loans that pass the loan views' filters, per copy.
-    struct SCopyLoans
-    {
-        long nBorrowed = 0;  // returned loans of the history
-        long nRenewed = 0;   // renewal records of the history
-    };
     bool m_bTallied = false;
-    std::unordered_map<std::string, SCopyLoans> m_mapHistory;  // BRLK + BARCODE at full width
+    CLoanTally m_history;  // returned loans and renewal records by BRLK + BARCODE at full width
     std::unordered_map<std::string, long> m_mapLoans;          // current loans by BARCODE at full width
+
+    bool m_bTitlesKnown = false;
+    std::unordered_set<std::string> m_setTitles;  // BRLK at full width of the titles the title view lets through
+    bool m_bCopiesTallied = false;
+    std::unordered_map<std::string, SGroupCounts> m_mapGroups;  // by the 55-character group key; none without copies
+    std::unordered_set<std::string> m_setMultiCall;  // BRLK at full width of the titles under several call numbers
 };

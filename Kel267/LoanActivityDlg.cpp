@@ -8,6 +8,7 @@
 #include "LoanHisResActivity.h"
 #include "ResBRLKActivity.h"
 
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/Date.h"
 #include "QORDB32/Icon.h"
 #include "QORDB32/LOverFlw.h"
@@ -288,8 +289,27 @@ void CLoanActivityDlg::UndoCriteria()
     pLoans->SetFilter(0);
 }
 
+bool CLoanActivityDlg::HasTopic()
+{
+    return InRun() ? m_bRunTopic : !m_cTopic.GetField("SUBCODE").IsEmpty();
+}
+
+bool CLoanActivityDlg::StartRun()
+{
+    if (!CCallRangeDlg::PreReport())
+        return false;
+    m_strRunCriteria = Retrieve("CRITERIA");
+    m_strRunPrefix = CCallRangeDlg::Retrieve("PREFIX");
+    m_strRunLayout = CCallRangeDlg::Retrieve("LAYOUT");
+    m_bRunTopic = HasTopic();
+    m_bRunAllCalls = IsAllCalls();
+    m_bRunAnswers = true;
+    return true;
+}
+
 bool CLoanActivityDlg::PreReport()
 {
+    m_bRunAnswers = false;
     PreReportCallNumber();
     const CText strLocFrom = EditText(m_cLocFrom);
     const CText strClasFrom = EditText(m_cClasFrom);
@@ -366,8 +386,8 @@ bool CLoanActivityDlg::PreReport()
     }
     pCopies->SetAbortPtr(GetAbortPtr());
 
-    if (m_cTopic.GetField("SUBCODE").IsEmpty())
-        return CCallRangeDlg::PreReport();
+    if (!HasTopic())
+        return StartRun();
     m_pTopicTable->SetLinkedView(pCopies);
     m_pTopicTable->SetAbortPtr(GetAbortPtr());
     pTopics->SetRestrictTo(pTopics->Key(m_cTopic.GetCode(0)));
@@ -379,7 +399,7 @@ bool CLoanActivityDlg::PreReport()
     }
     m_pTopicTable->Zap();
     m_pTopicTable->ForgetLookup();
-    return CCallRangeDlg::PreReport();
+    return StartRun();
 }
 
 bool CLoanActivityDlg::InCallRange(const CText& strKey) const
@@ -397,12 +417,14 @@ void CLoanActivityDlg::FillTopicTable()
     CLoanActivityTemp& table = *m_pTopicTable;
     if (!pTopics || !pCopies || !pCallView || !table.IsOpen())
         return;
-    const bool bAll = IsAllCalls();
+    const bool bAll = AllCalls();
     // While filling, the table's own filter (its records' groups in the copy
     // view) must not hide a record that is already there.
     table.SetFilterActive(false);
     try
     {
+        // The table is written in one transaction, not a commit per record.
+        CDBTransaction transaction(table, "fill the loan activity topic table");
         for (int bTopic = !pTopics->IsEof(); bTopic; bTopic = pTopics->Skip(1))
         {
             const CText strBrlk = pTopics->GetString("BRLK", 0);
@@ -425,6 +447,7 @@ void CLoanActivityDlg::FillTopicTable()
             }
             pCopies->SetRestrictTo("");
         }
+        transaction.Commit();
     }
     catch (...)
     {
@@ -442,7 +465,7 @@ CDBViewOuter* CLoanActivityDlg::GetDBFile(const char* pszName)
         return pView;
     if (!pszName || strcasecmp(pszName, kLoanActivityAlias) != 0)
         return nullptr;
-    if (m_cTopic.GetField("SUBCODE").IsEmpty())
+    if (!HasTopic())
         return GetView(kCopyActivityAlias);
     FillTopicTable();
     (void)m_pTopicTable->GoTop();
@@ -451,6 +474,7 @@ CDBViewOuter* CLoanActivityDlg::GetDBFile(const char* pszName)
 
 void CLoanActivityDlg::PostReport()
 {
+    m_bRunAnswers = false;
     for (CEdit* pEdit : {&m_cLocFrom, &m_cClasFrom, &m_cSuffixFrom, &m_cLocTo, &m_cClasTo, &m_cSuffixTo,
                          static_cast<CEdit*>(&m_dates.DateFrom()), static_cast<CEdit*>(&m_dates.DateTo()), &m_cYearFrom,
                          &m_cYearTo})
@@ -475,6 +499,18 @@ void CLoanActivityDlg::PostReport()
 
 CText CLoanActivityDlg::Retrieve(const char* pszName)
 {
+    if (InRun())
+    {
+        // The names this dialog and the base answer, as they compare them.
+        const CText strName(pszName ? pszName : "");
+        if (strName == "CRITERIA")
+            return m_strRunCriteria;
+        if (strName.CompareNoCase("PREFIX") == 0)
+            return m_strRunPrefix;
+        if (strName.CompareNoCase("LAYOUT") == 0)
+            return m_strRunLayout;
+        return {};
+    }
     if (!pszName || CText(pszName) != "CRITERIA")
         return CCallRangeDlg::Retrieve(pszName);
     CText strText;

@@ -15,7 +15,8 @@
 // the From fields and, cut to the length of the To fields' key without its
 // trailing blanks, not above that key - as the copy view's restriction
 // compares, so a topic lists the same call numbers as the report without one.
-// UI thread (the base carries the report's questions over to it).
+// The dialog's thread; during a run the printer's threads ask GetDBFile and
+// Retrieve directly, answered from the choices PreReport fixed for the run.
 #pragma once
 
 #include "LoanDateGroup.h"
@@ -45,7 +46,9 @@ public:
     // the topic table, filled and on its first record.
     CDBViewOuter* GetDBFile(const char* pszName) override;
     // "CRITERIA": the restrictions text; every other name the base's.
+    // During a run the texts PreReport fixed.
     CText Retrieve(const char* pszName) override;
+    bool AnswersOffUIThread() const override { return InRun(); }
 
     // The topic table; owned by the dialog.
     CLoanActivityTemp* GetTopicTable() { return m_pTopicTable.get(); }
@@ -70,6 +73,16 @@ private:
     // True when the call-number key lies in the range PreReport set.
     bool InCallRange(const CText& strKey) const;
     bool IsAllCalls() const { return m_cAllCall.GetCheck() == BST_CHECKED; }
+    // The base's PreReport; when it lets the run go on, fixes the run's
+    // answers.
+    bool StartRun();
+    // Between PreReport and the run's end (the base lowers its busy flag on
+    // every way out of a run).
+    bool InRun() const { return m_bRunAnswers && IsBusy(); }
+    // The choices the answers depend on: during a run as PreReport fixed
+    // them, otherwise as the controls stand.
+    bool HasTopic();
+    bool AllCalls() const { return InRun() ? m_bRunAllCalls : IsAllCalls(); }
 
     CReportCombo m_cReportCombo;
     CQorButton m_cPrint;
@@ -86,4 +99,12 @@ private:
     std::unique_ptr<CLoanActivityTemp> m_pTopicTable;
     CText m_strLowerKey;  // the From fields' call-number key (48 characters)
     CText m_strUpperKey;  // the To fields' key without trailing blanks; empty: no end
+
+    // The answers of the running report, fixed by PreReport.
+    bool m_bRunAnswers = false;
+    bool m_bRunTopic = false;
+    bool m_bRunAllCalls = false;
+    CText m_strRunCriteria;
+    CText m_strRunPrefix;
+    CText m_strRunLayout;
 };

@@ -13,6 +13,7 @@
 
 #include "KELCPNT/MenuComponents.h"
 #include "KelDlg/CallRangeDlg.h"
+#include "KelDlg/LookUpCombos.h"
 #include "KelDlg/ReportCombo.h"
 #include "KelDlg/ReportDlg.h"
 #include "QORDB32/Permission.h"
@@ -153,6 +154,45 @@ TEST_F(C267EndToEndTest, TheMenuEntryPrintsEachCallNumberAndTitleWithItsCounts)
     vecWant.insert(vecWant.end(), vecExpected.begin(), vecExpected.end());
     const std::vector<std::string> vecLines = report.Lines();
     EXPECT_EQ(vecLines, vecWant) << report.Text();
+}
+
+// With a topic the printer walks the topic table, filled when the layout
+// asks for its lines: the topic's call numbers and titles with the same
+// counts as without a topic.
+TEST_F(C267EndToEndTest, ATopicPrintsItsTitlesLinesWithTheirCounts)
+{
+    CPdfReport report(KEL267_MODULE_DIR, m_library, "loanactivity.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
+    CMenuEntryRunner runner(KEL267_MODULE_DIR, "Kel267", "31");
+    ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
+    m_user.OnModal(IDD_LOANACTIVITY, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        GetDlgItemAs<CButton>(pDlg, IDC_CALL_ALL)->Click();
+        GetDlgItemAs<CButton>(pDlg, IDC_267_DATES_RANGE)->Click();
+        pDlg->SetDlgItemText(IDC_267_DATE_FROM, "01/01/2024");
+        pDlg->SetDlgItemText(IDC_267_DATE_TO, "31/12/2024");
+        EXPECT_TRUE(GetDlgItemAs<CLookUpCombo>(pDlg, IDC_267_TOPIC)->SelectCode("SPACE"));
+        GetDlgItemAs<CReportCombo>(pDlg, IDC_267_FORMAT)->ChooseLayout("01");
+        GetDlgItemAs<CButton>(pDlg, IDC_267_PRINT)->Click();
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Loan Activity"));
+    ExpectNoMessageBoxes(m_user);
+
+    std::vector<std::string> vecWant = {
+        "Loan Activity Page 1",
+        "All call numbers",
+        "Topic: Space travel",
+        "Loans from 01/01/2024 to 31/12/2024",
+        "Average loans per copy from 0.001 to 9999.0",
+        "Call number Title Copies Loans Renewals Average",
+    };
+    // The topic holds Alpha and Delta.
+    for (const std::string& str : ExpectedLines())
+        if (str.find(" Alpha ") != std::string::npos || str.find(" Delta ") != std::string::npos)
+            vecWant.push_back(str);
+    ASSERT_EQ(vecWant.size(), 8u);
+    EXPECT_EQ(report.Lines(), vecWant) << report.Text();
 }
 
 TEST_F(C267EndToEndTest, BothMenuEntriesOpenTheDialogWithItsLayout)

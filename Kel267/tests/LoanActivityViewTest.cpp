@@ -185,6 +185,58 @@ TEST_F(CLoanActivityViewTest, TheLoansOfARunAreTalliedForThatRun)
     EXPECT_EQ(Pass(m_copies), vecWant);
 }
 
+// One title under two call numbers, its copies lent from the history and
+// on loan now: each group adds up the loans of its own copies, the date
+// range and the loan category apply to the history and the current loans
+// alike, and each run counts afresh (a copy moved to the other call number
+// joins that group and the title is no longer marked).
+TEST_F(CLoanActivityViewTest, EachGroupAddsUpItsCopiesHistoryAndLoansForTheRun)
+{
+    AddCopyAt("E1A", "0000005", "Z", "1");
+    m_library.AddLoan("E1A", "P1", CDate(20, 5, 2024), {{"LENT", D(1, 3, 2024)}});
+    AddHistory("E1A", "0000005", D(2, 1, 2024), D(9, 1, 2024));
+    AddHistory("E1A", "0000005", D(1, 2, 2024), "", D(15, 2, 2024));
+    AddHistory("E1A", "0000005", D(1, 5, 2023), D(9, 5, 2023));
+    AddCopyAt("E1B", "0000005", "Z", "1", "", "R");
+    AddHistory("E1B", "0000005", D(1, 4, 2024), D(9, 4, 2024));
+    AddCopyAt("E2A", "0000005", "Z", "2");
+    m_library.AddLoan("E2A", "P2", CDate(20, 5, 2024), {{"LENT", D(10, 12, 2023)}});
+    AddHistory("E2A", "0000005", D(2, 4, 2024), D(12, 4, 2024));
+    const auto ZPass = [this] {
+        m_copies.SetRestrictTo(m_copies.Key("Z", "", ""), CText(m_copies.Key("Z", "", "")).MakeTrim());
+        return Pass(m_copies);
+    };
+    struct SRun
+    {
+        const char* pszWhy;
+        const char* pszCategory;
+        const char* pszFrom;
+        const char* pszTo;
+        Lines vecLines;
+    };
+    const SRun aRuns[] = {
+        {"every loan: Z 1 has E1A's loan, two returns and a renewal and E1B's return; Z 2 E2A's loan and return", "",
+         "", "", {"Z 1|0000005|2|4|1|2.500|2|*", "Z 2|0000005|1|2|0|2.000|2|*"}},
+        {"2024 only: E1A's return of 2023 and E2A's loan of December 2023 drop out", "", "01/01/2024", "31/12/2024",
+         {"Z 1|0000005|2|3|1|2.000|2|*", "Z 2|0000005|1|1|0|1.000|1|*"}},
+        {"and category A: E1B counts neither as a copy nor with its return", "A", "01/01/2024", "31/12/2024",
+         {"Z 1|0000005|1|2|1|3.000|3|*", "Z 2|0000005|1|1|0|1.000|1|*"}},
+    };
+    for (const SRun& r : aRuns)
+    {
+        SCOPED_TRACE(r.pszWhy);
+        Set(r.pszCategory, r.pszFrom, r.pszTo);
+        EXPECT_EQ(ZPass(), r.vecLines);
+    }
+    CCopyCall copies;
+    ASSERT_TRUE(copies.Use(1));
+    ASSERT_TRUE(copies.Seek(copies.Key("Z", "2", "")));
+    copies.Replace("DEWCLASS", "1");
+    copies.ReplaceRecord();
+    Set("", "", "");
+    EXPECT_EQ(ZPass(), (Lines{"Z 1|0000005|3|6|1|2.333|2|"}));
+}
+
 TEST_F(CLoanActivityViewTest, TheRangeOfACallNumberRestrictionAndTheCriteriaSwitchedOff)
 {
     Set("", "", "");
