@@ -133,6 +133,38 @@ bool CLoanStatBorrDlg::Gather()
     return true;
 }
 
+bool CLoanStatBorrDlg::PreReport()
+{
+    if (!CRangeScanRptDlg::PreReport())
+        return false;
+    m_strRunCriteria = CRangeScanRptDlg::Retrieve("CRITERIA");
+    m_strRunPrefix = CRangeScanRptDlg::Retrieve("PREFIX");
+    m_strRunLayout = CRangeScanRptDlg::Retrieve("LAYOUT");
+    m_bRunAnswers = true;
+    return true;
+}
+
+void CLoanStatBorrDlg::PostReport()
+{
+    m_bRunAnswers = false;
+    CRangeScanRptDlg::PostReport();
+}
+
+CText CLoanStatBorrDlg::Retrieve(const char* pszName)
+{
+    if (!InRun())
+        return CRangeScanRptDlg::Retrieve(pszName);
+    // The names the bases answer, as they compare them.
+    const CText strName(pszName ? pszName : "");
+    if (strName == "CRITERIA")
+        return m_strRunCriteria;
+    if (strName.CompareNoCase("PREFIX") == 0)
+        return m_strRunPrefix;
+    if (strName.CompareNoCase("LAYOUT") == 0)
+        return m_strRunLayout;
+    return {};
+}
+
 CDBViewOuter* CLoanStatBorrDlg::GetDBFile(const char* pszName)
 {
     if (CDBViewOuter* pView = CRangeScanRptDlg::GetDBFile(pszName))
