@@ -64,6 +64,7 @@ public:
     {
         std::optional<QGlyphRun> run;
         double fBaseline = 0;
+        double fAdvance = 0;  // of the run, unscaled
         bool bDecorated = false;  // underlined, struck out or overlined: drawn by itself
     };
     mutable std::unordered_map<std::string, CShaped> m_mapShaped;
@@ -329,6 +330,19 @@ protected:
         return f.m_metrics.horizontalAdvance(QString::fromUtf8(strText)) * f.m_fScaleX;
     }
 
+    double DeviceDrawnTextWidth(const CPrintFont& font, const std::string& strText) const override
+    {
+        // The text is shaped once, for its width and its glyphs: the line
+        // of the layout that draws it advances by the sum of the same
+        // glyphs' advances that the font's metrics add up (the natural
+        // width would leave out blanks at the end).
+        const auto& f = static_cast<const CQtFont&>(font);
+        const CQtFont::CShaped& shaped = Shaped(f, strText);
+        if (shaped.run)
+            return shaped.fAdvance * f.m_fScaleX;
+        return DeviceTextWidth(font, strText);
+    }
+
     void DeviceText(const CPrintFont& font, double x, double y, int nEscapement, const std::string& strText,
                     const CDevRect* pClip, COLORREF cr, bool bRightToLeft) override
     {
@@ -475,6 +489,7 @@ private:
             {
                 shaped.run = runs.front();
                 shaped.fBaseline = line.ascent();
+                shaped.fAdvance = line.horizontalAdvance();
                 shaped.bDecorated = shaped.run->underline() || shaped.run->strikeOut() || shaped.run->overline();
             }
         }
