@@ -478,6 +478,9 @@ private:
         CQtFont::CShaped shaped;
         const QString str = QString::fromUtf8(strText);
         QTextLayout layout(str, font.m_font);
+        // Kept after the line is laid out, so that its glyph runs come from
+        // the shaping the layout did, not from shaping the text again.
+        layout.setCacheEnabled(true);
         layout.beginLayout();
         QTextLine line = layout.createLine();
         layout.endLayout();
