@@ -278,25 +278,45 @@ void CSDINoticeDlg::AppendMatch(std::initializer_list<std::pair<const char*, con
 
 long CSDINoticeDlg::LevelOrder(const char* pszCode)
 {
+    const std::string strCode = pszCode ? pszCode : "";
+    if (auto it = m_mapLevelOrders.find(strCode); it != m_mapLevelOrders.end())
+        return it->second;
     CDBViewOuter* pLevels = GetView("LevelCode");
-    if (!pLevels || !pLevels->Seek(pLevels->Key(pszCode)))
-        return 0;
-    return pLevels->GetLong("ORDER");
+    const long nOrder = pLevels && pLevels->Seek(pLevels->Key(pszCode)) ? pLevels->GetLong("ORDER") : 0;
+    m_mapLevelOrders.emplace(strCode, nOrder);
+    return nOrder;
+}
+
+const CSDINoticeDlg::STitleFacts& CSDINoticeDlg::TitleFacts(const char* pszBrlk)
+{
+    const std::string strBrlk = pszBrlk ? pszBrlk : "";
+    if (auto it = m_mapTitleFacts.find(strBrlk); it != m_mapTitleFacts.end())
+        return it->second;
+    STitleFacts facts;
+    CDBViewOuter* pTitles = GetView("ResBRLK");
+    if (pTitles && pTitles->Seek(pTitles->Key(pszBrlk)))
+    {
+        facts.bFound = true;
+        facts.added = pTitles->GetDate("DATEADDED");
+        facts.strLevel = pTitles->GetString("LEVEL", 1);
+        facts.strLevelTo = pTitles->GetString("LEVELTO", 1);
+    }
+    return m_mapTitleFacts.emplace(strBrlk, std::move(facts)).first->second;
 }
 
 void CSDINoticeDlg::AddTitleMatch(const char* pszBrlk, const char* pszBorrower, const char* pszFile,
                                   const char* pszCode, const char* pszSubCode, const char* pszLevelFrom,
                                   const char* pszLevelTo)
 {
-    CDBViewOuter* pTitles = GetView("ResBRLK");
-    if (!pTitles || !pTitles->Seek(pTitles->Key(pszBrlk)))
+    const STitleFacts& title = TitleFacts(pszBrlk);
+    if (!title.bFound)
         return;
-    if (!InRange(pTitles->GetDate("DATEADDED")))
+    if (!InRange(title.added))
         return;
     if (!CText(pszLevelFrom).AllTrim().IsEmpty())
     {
-        CText strLevel = pTitles->GetString("LEVEL", 1);
-        CText strLevelTo = pTitles->GetString("LEVELTO", 1);
+        CText strLevel = title.strLevel;
+        CText strLevelTo = title.strLevelTo;
         if (strLevel.IsEmpty() && strLevelTo.IsEmpty())
             return;
         if (strLevel.IsEmpty())
@@ -392,6 +412,8 @@ void CSDINoticeDlg::Match()
     m_pWriter->Zap();
     for (CSDIMatchTemp* pTable : {m_pWriter, m_pBorrowers, m_pCriteria})
         pTable->ForgetLinks();
+    m_mapTitleFacts.clear();
+    m_mapLevelOrders.clear();
     // The range has a lower end: a From that is no date finds nothing.
     if (m_from.IsEmpty())
         return;

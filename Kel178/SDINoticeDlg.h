@@ -16,6 +16,8 @@
 #include "KelDlg/ReportDlg.h"
 
 #include <initializer_list>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include "QORDB32/Date.h"
 #include "QORDB32/DateEdit.h"
@@ -64,6 +66,17 @@ private:
     void AppendMatch(std::initializer_list<std::pair<const char*, const char*>> aFields);
     long LevelOrder(const char* pszCode);
 
+    // What the matching reads of a title: many profiles name the codes
+    // that find it, and the title is read once a matching.
+    struct STitleFacts
+    {
+        bool bFound = false;
+        CDate added;
+        CText strLevel;
+        CText strLevelTo;
+    };
+    const STitleFacts& TitleFacts(const char* pszBrlk);
+
     CAnimateCtrl m_cAnimate;
     CDateEdit m_cDateTo;
     CQorButton m_cPrint;
@@ -79,4 +92,8 @@ private:
     CDate m_from;
     CDate m_to;
     int m_nEmail = -1;
+    // Read once a matching (Match forgets them): titles by BRLK, reading
+    // levels' order by code.
+    std::unordered_map<std::string, STitleFacts> m_mapTitleFacts;
+    std::unordered_map<std::string, long> m_mapLevelOrders;
 };

@@ -299,17 +299,14 @@ bool CLoanActivityDlg::StartRun()
     if (!CCallRangeDlg::PreReport())
         return false;
     m_strRunCriteria = Retrieve("CRITERIA");
-    m_strRunPrefix = CCallRangeDlg::Retrieve("PREFIX");
-    m_strRunLayout = CCallRangeDlg::Retrieve("LAYOUT");
     m_bRunTopic = HasTopic();
     m_bRunAllCalls = IsAllCalls();
-    m_bRunAnswers = true;
+    FixRunAnswers();
     return true;
 }
 
 bool CLoanActivityDlg::PreReport()
 {
-    m_bRunAnswers = false;
     PreReportCallNumber();
     const CText strLocFrom = EditText(m_cLocFrom);
     const CText strClasFrom = EditText(m_cClasFrom);
@@ -474,7 +471,6 @@ CDBViewOuter* CLoanActivityDlg::GetDBFile(const char* pszName)
 
 void CLoanActivityDlg::PostReport()
 {
-    m_bRunAnswers = false;
     for (CEdit* pEdit : {&m_cLocFrom, &m_cClasFrom, &m_cSuffixFrom, &m_cLocTo, &m_cClasTo, &m_cSuffixTo,
                          static_cast<CEdit*>(&m_dates.DateFrom()), static_cast<CEdit*>(&m_dates.DateTo()), &m_cYearFrom,
                          &m_cYearTo})
@@ -501,15 +497,11 @@ CText CLoanActivityDlg::Retrieve(const char* pszName)
 {
     if (InRun())
     {
-        // The names this dialog and the base answer, as they compare them.
-        const CText strName(pszName ? pszName : "");
-        if (strName == "CRITERIA")
+        // "CRITERIA" as this dialog compares it; the rest as fixed by the
+        // report base.
+        if (pszName && CText(pszName) == "CRITERIA")
             return m_strRunCriteria;
-        if (strName.CompareNoCase("PREFIX") == 0)
-            return m_strRunPrefix;
-        if (strName.CompareNoCase("LAYOUT") == 0)
-            return m_strRunLayout;
-        return {};
+        return CReportDlg::Retrieve(pszName);
     }
     if (!pszName || CText(pszName) != "CRITERIA")
         return CCallRangeDlg::Retrieve(pszName);

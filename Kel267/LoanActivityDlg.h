@@ -48,7 +48,6 @@ public:
     // "CRITERIA": the restrictions text; every other name the base's.
     // During a run the texts PreReport fixed.
     CText Retrieve(const char* pszName) override;
-    bool AnswersOffUIThread() const override { return InRun(); }
 
     // The topic table; owned by the dialog.
     CLoanActivityTemp* GetTopicTable() { return m_pTopicTable.get(); }
@@ -76,9 +75,6 @@ private:
     // The base's PreReport; when it lets the run go on, fixes the run's
     // answers.
     bool StartRun();
-    // Between PreReport and the run's end (the base lowers its busy flag on
-    // every way out of a run).
-    bool InRun() const { return m_bRunAnswers && IsBusy(); }
     // The choices the answers depend on: during a run as PreReport fixed
     // them, otherwise as the controls stand.
     bool HasTopic();
@@ -101,10 +97,7 @@ private:
     CText m_strUpperKey;  // the To fields' key without trailing blanks; empty: no end
 
     // The answers of the running report, fixed by PreReport.
-    bool m_bRunAnswers = false;
     bool m_bRunTopic = false;
     bool m_bRunAllCalls = false;
     CText m_strRunCriteria;
-    CText m_strRunPrefix;
-    CText m_strRunLayout;
 };

@@ -189,6 +189,35 @@ double CLTmp642::GetDouble(const char* pszName)
     return pLoan ? pLoan->CalculateFine(CDate::GetSysDate(), nullptr) : 0;
 }
 
+int CLTmp642::GoTop()
+{
+    // Both orders begin with the type: the events of a type lie together,
+    // and the walk reads only those. The filter refuses every record
+    // outside the range, so a walk finds the same records either way.
+    const char* pszType = nullptr;
+    const int nOrder = GetOrder();
+    if (nOrder == 1 || nOrder == 2)
+        switch (m_nType)
+        {
+        case 0:
+            pszType = "L";
+            break;
+        case 1:
+            pszType = "LO";
+            break;
+        case 2:
+            pszType = "R";
+            break;
+        default:
+            break;
+        }
+    if (pszType)
+        SetRestrictTo(pszType, pszType);
+    else
+        SetRestrictTo("", nullptr);
+    return CTempView::GoTop();
+}
+
 int CLTmp642::PassFilter()
 {
     if (IsAborting())

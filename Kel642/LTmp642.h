@@ -8,7 +8,8 @@
 // loan). Orders: 1 TYPE+ROLLDESC+BORRNAME, 2 TYPE+BORRCODE.
 //
 // The type selector filters the records: 0 loans ("L" and "LO"), 1 overdue
-// loans ("LO"), 2 returns ("R"). Computed names for the layouts: "LENT",
+// loans ("LO"), 2 returns ("R"). In both orders a walk from GoTop keeps to
+// the keys of the type, so it never reads the events of the other types. Computed names for the layouts: "LENT",
 // "DUEDATE" and "RETURNED" (GetDate), the event's own dates;
 // "OVERDUEDAYS" (GetLong); "FINEAMOUNT" (GetDouble), the loan's fine as of
 // today, 0 for a history record. Links: "CopyBarcode->", "BorrBarcode->"
@@ -53,6 +54,7 @@ public:
     double GetDouble(const char* pszName) override;
     CDate GetDate(const char* pszName) override;
     int PassFilter() override;
+    int GoTop() override;
     CDBViewOuter* NewView() override;
 
     void SetType(int nType) { m_nType = nType; }

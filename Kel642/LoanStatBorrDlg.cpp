@@ -12,6 +12,10 @@
 
 #include <strings.h>
 
+#include <string>
+#include <unordered_map>
+#include <utility>
+
 namespace
 {
 
@@ -112,12 +116,22 @@ bool CLoanStatBorrDlg::Gather()
                 continue;
             AddEvent(dates.due < today ? "LO" : "L", *pLoans, false, strName, strRoll, dates);
         }
+    // A borrower has many history records: the roll class and name are
+    // read once a borrower, from the one read of the library the run holds.
+    std::unordered_map<std::string, std::pair<CText, CText>> mapBorrowers;
     if (pHistory)
         for (int bOn = pHistory->GoTop(); bOn && KeepScanning(nRecords); bOn = pHistory->Skip(1))
         {
-            const CText strRoll = pHistory->GetString("BorrBarcode->LRoll->DESC", 1);
+            auto it = mapBorrowers.find(pHistory->GetString("BORRCODE", 0).str());
+            if (it == mapBorrowers.end())
+                it = mapBorrowers
+                         .emplace(pHistory->GetString("BORRCODE", 0).str(),
+                                  std::pair{pHistory->GetString("BorrBarcode->LRoll->DESC", 1),
+                                            pHistory->GetString("BorrBarcode->BORROWER_NAME", 0)})
+                         .first;
+            const CText& strRoll = it->second.first;
+            const CText& strName = it->second.second;
             const CText strCode = pHistory->GetString("BORRCODE", 1);
-            const CText strName = pHistory->GetString("BorrBarcode->BORROWER_NAME", 0);
             // A history record's ACTUAL is the date the loan was due, its
             // DUEDATE the day it came back.
             const SEventDates dates{pHistory->GetDate("SENT"), pHistory->GetDate("ACTUAL"),
@@ -131,6 +145,31 @@ bool CLoanStatBorrDlg::Gather()
         return false;
     transaction.Commit();
     return true;
+}
+
+bool CLoanStatBorrDlg::PreReport()
+{
+    if (!CRangeScanRptDlg::PreReport())
+        return false;
+    m_strRunCriteria = CRangeScanRptDlg::Retrieve("CRITERIA");
+    FixRunAnswers();
+    return true;
+}
+
+void CLoanStatBorrDlg::PostReport()
+{
+    CRangeScanRptDlg::PostReport();
+}
+
+CText CLoanStatBorrDlg::Retrieve(const char* pszName)
+{
+    if (!InRun())
+        return CRangeScanRptDlg::Retrieve(pszName);
+    // "CRITERIA" as the range base compares it; the rest as fixed by the
+    // report base.
+    if (pszName && CText(pszName) == "CRITERIA")
+        return m_strRunCriteria;
+    return CReportDlg::Retrieve(pszName);
 }
 
 CDBViewOuter* CLoanStatBorrDlg::GetDBFile(const char* pszName)

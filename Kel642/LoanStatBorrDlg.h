@@ -12,7 +12,10 @@
 // says so and ends with 3. It is erased with the dialog.
 //
 // The collection reads whole tables on the dialog's thread
-// (RangeReportDlg.h). UI thread.
+// (RangeReportDlg.h). UI thread, but for the report's questions during a
+// run: PreReport fixes the answers that read the controls ("CRITERIA",
+// "PREFIX", "LAYOUT"), and the printer's threads ask for them and for the
+// event table directly, without waiting on this thread for every record.
 #pragma once
 
 #include "RangeReportDlg.h"
@@ -32,6 +35,10 @@ public:
     // The registered views; "LOANS", "OVERDUELOANS", "RETURNS" the event
     // table set to that kind and order; null for another name.
     CDBViewOuter* GetDBFile(const char* pszName) override;
+    bool PreReport() override;
+    void PostReport() override;
+    // During a run the answers PreReport fixed; otherwise the bases'.
+    CText Retrieve(const char* pszName) override;
 
     // Whether an event with these values passes the ranges now in the dialog.
     virtual bool IsIncluded(CDate date, const char* pszRollClass, const char* pszBorrowerCode,
@@ -57,4 +64,7 @@ private:
 
     std::unique_ptr<CLTmp642> m_pTable;
     bool m_bTableMade = false;
+
+    // The criteria of the running report, fixed by PreReport.
+    CText m_strRunCriteria;
 };

@@ -4,6 +4,8 @@
 #include "SDINoticeFixture.h"
 
 #include "VUMAX32/LBaritem.h"
+#include "QORDB32/RecordLock.h"
+#include "VUMAX32/LBibres.h"
 
 using namespace kel178test;
 
@@ -131,6 +133,46 @@ TEST_F(CProfileMatchingTest, ReadingLevelsOfTheEntryMustMeetTheTitles)
         EXPECT_EQ(mapMatches["L" + std::to_string(10 + n)].size(), c.bMatch ? 1u : 0u);
         ++n;
     }
+}
+
+// Entries of several borrowers reach one title: each is matched against
+// the title as it stands, and the next matching reads it again.
+TEST_F(CProfileMatchingTest, ATitleReachedByManyEntriesIsMatchedForEachAsTheCatalogueHasItNow)
+{
+    for (auto [pszCode, nOrder] : {std::pair{"02", 2}, {"03", 3}, {"04", 4}})
+        AddLevel(pszCode, pszCode, nOrder);
+    AddBorrower("M1");
+    AddEntry("M1", "A", "000001");
+    AddBorrower("M2");
+    AddEntry("M2", "S", "000020");
+    AddBorrower("M3");
+    AddEntry("M3", "A", "000001", "02", "04");
+    const auto change = [](const char* pszField, const char* pszValue) {
+        CResBRLK titles;
+        ASSERT_TRUE(titles.Use(1, 1));
+        ASSERT_TRUE(titles.Seek(titles.Key("0000001")));
+        CLogFileScope log(titles, "0000001");
+        titles.Replace(pszField, pszValue);
+        titles.ReplaceRecord();
+    };
+    using Rows = std::vector<std::string>;
+    Match("01/03/2026", "31/03/2026");
+    auto mapMatches = Matches();
+    EXPECT_EQ(mapMatches["M1"], Rows{"0000001|A|000001|||||"});
+    EXPECT_EQ(mapMatches["M2"], Rows{"0000001|S|000020|||||"});
+    EXPECT_EQ(mapMatches["M3"], Rows{}) << "a title without levels is refused by an entry with levels";
+
+    change("LEVEL", "03");
+    Match("01/03/2026", "31/03/2026");
+    mapMatches = Matches();
+    EXPECT_EQ(mapMatches["M1"], Rows{"0000001|A|000001|||||"});
+    EXPECT_EQ(mapMatches["M3"], Rows{"0000001|A|000001||||02|04"});
+
+    change("DATEADDED", "20260401");
+    Match("01/03/2026", "31/03/2026");
+    mapMatches = Matches();
+    for (const char* pszBorrower : {"M1", "M2", "M3"})
+        EXPECT_EQ(mapMatches[pszBorrower], Rows{}) << pszBorrower;
 }
 
 } // namespace

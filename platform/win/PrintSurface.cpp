@@ -197,7 +197,7 @@ CPageSurface::CDevMetrics CPageSurface::MetricsOf(const CPrintFont& font) const
     return m;
 }
 
-double CPageSurface::TextWidthOf(const CPrintFont& font, std::string_view svText) const
+double CPageSurface::TextWidthOf(const CPrintFont& font, std::string_view svText, bool bDrawn) const
 {
     if (svText.empty())
         return 0;
@@ -209,7 +209,7 @@ double CPageSurface::TextWidthOf(const CPrintFont& font, std::string_view svText
     if (font.m_mapWidths.size() >= kMaxWidths)
         font.m_mapWidths.clear();
     std::string strText(svText);
-    const double fWidth = DeviceTextWidth(font, strText);
+    const double fWidth = bDrawn ? DeviceDrawnTextWidth(font, strText) : DeviceTextWidth(font, strText);
     font.m_mapWidths.emplace(std::move(strText), fWidth);
     return fWidth;
 }
@@ -363,7 +363,7 @@ int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT n
         while (!svWhole.empty() && svWhole.back() == ' ')
             svWhole.remove_suffix(1);
         const CPrintFont& font = FontInUse();
-        const double fDevWidth = TextWidthOf(font, svWhole);
+        const double fDevWidth = TextWidthOf(font, svWhole, true);
         const double fLineWidth = svWhole.empty() ? 0 : ToLogLength(fDevWidth);
         if (fLineWidth <= fWidth)
         {

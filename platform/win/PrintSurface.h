@@ -271,6 +271,14 @@ protected:
     virtual std::unique_ptr<CPrintFont> MakeDeviceFont(const CLogFont& devFont, const CLogFont& logFont) = 0;
     virtual CDevMetrics DeviceMetrics(const CPrintFont& font) const = 0;
     virtual double DeviceTextWidth(const CPrintFont& font, const std::string& strText) const = 0;
+    // The width of a text that is drawn as it stands once measured (a line
+    // that fits its box). A device that shapes a text to draw it may take
+    // the width from that shaping where it is the same; DeviceTextWidth
+    // unless the device says otherwise.
+    virtual double DeviceDrawnTextWidth(const CPrintFont& font, const std::string& strText) const
+    {
+        return DeviceTextWidth(font, strText);
+    }
     // Text with its cell's top-left at (x, y), turned by nEscapement
     // (tenths of a degree, clockwise on the page), cut to pClip when given.
     virtual void DeviceText(const CPrintFont& font, double x, double y, int nEscapement, const std::string& strText,
@@ -282,9 +290,10 @@ protected:
 
     // The device's metrics and text widths through the font's store: each
     // is asked of the device once for a font (the widths of at most
-    // kMaxWidths texts are kept; then the store starts again).
+    // kMaxWidths texts are kept; then the store starts again). bDrawn: the
+    // text is drawn as it stands (DeviceDrawnTextWidth).
     CDevMetrics MetricsOf(const CPrintFont& font) const;
-    double TextWidthOf(const CPrintFont& font, std::string_view svText) const;
+    double TextWidthOf(const CPrintFont& font, std::string_view svText, bool bDrawn = false) const;
     static constexpr size_t kMaxWidths = 8192;
 
     // Logical to device and back, under the current mapping mode.

@@ -64,6 +64,7 @@ public:
     {
         std::optional<QGlyphRun> run;
         double fBaseline = 0;
+        double fAdvance = 0;  // of the run, unscaled
         bool bDecorated = false;  // underlined, struck out or overlined: drawn by itself
     };
     mutable std::unordered_map<std::string, CShaped> m_mapShaped;
@@ -329,6 +330,19 @@ protected:
         return f.m_metrics.horizontalAdvance(QString::fromUtf8(strText)) * f.m_fScaleX;
     }
 
+    double DeviceDrawnTextWidth(const CPrintFont& font, const std::string& strText) const override
+    {
+        // The text is shaped once, for its width and its glyphs: the line
+        // of the layout that draws it advances by the sum of the same
+        // glyphs' advances that the font's metrics add up (the natural
+        // width would leave out blanks at the end).
+        const auto& f = static_cast<const CQtFont&>(font);
+        const CQtFont::CShaped& shaped = Shaped(f, strText);
+        if (shaped.run)
+            return shaped.fAdvance * f.m_fScaleX;
+        return DeviceTextWidth(font, strText);
+    }
+
     void DeviceText(const CPrintFont& font, double x, double y, int nEscapement, const std::string& strText,
                     const CDevRect* pClip, COLORREF cr, bool bRightToLeft) override
     {
@@ -464,6 +478,9 @@ private:
         CQtFont::CShaped shaped;
         const QString str = QString::fromUtf8(strText);
         QTextLayout layout(str, font.m_font);
+        // Kept after the line is laid out, so that its glyph runs come from
+        // the shaping the layout did, not from shaping the text again.
+        layout.setCacheEnabled(true);
         layout.beginLayout();
         QTextLine line = layout.createLine();
         layout.endLayout();
@@ -475,6 +492,7 @@ private:
             {
                 shaped.run = runs.front();
                 shaped.fBaseline = line.ascent();
+                shaped.fAdvance = line.horizontalAdvance();
                 shaped.bDecorated = shaped.run->underline() || shaped.run->strikeOut() || shaped.run->overline();
             }
         }

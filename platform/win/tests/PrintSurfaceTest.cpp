@@ -173,6 +173,52 @@ TEST(CPrintSurfaceTest, PdfPagesComeOutInOrderAndAnAbortedDocumentLeavesNoFile)
     std::filesystem::remove_all(strFolder);
 }
 
+// A line that fits its box is measured from the shaping that draws it: it
+// measures what the font's metrics measure, to the device's finest step,
+// in every font (a stretched one too) and for texts that kern, join
+// letters or start with blanks. At 20 dots an inch a device pixel is 127
+// logical units, so the least step of a glyph's advance (1/64 pixel) shows.
+TEST(CPrintSurfaceTest, ALineDrawnAsItStandsMeasuresWhatTheFontMeasures)
+{
+    char szFolder[] = "/tmp/kel-pdf-widths-XXXXXX";
+    ASSERT_NE(::mkdtemp(szFolder), nullptr);
+    const std::string strFolder = szFolder;
+    auto pSurface = CreatePdfSurface((strFolder + "/widths.pdf").c_str(), "", 20);
+    ASSERT_NE(pSurface, nullptr);
+    ASSERT_GT(pSurface->StartDoc("Widths"), 0);
+    ASSERT_GT(pSurface->StartPage(), 0);
+    pSurface->SetMapMode(MM_HIMETRIC);
+    const char* aTexts[] = {"AVATAR Wave Tokyo", "office affine fjord", "  Indented, 1,234.50", "\xc3\x89mile Zo\xc3\xab",
+                            "Loan Statistics by Borrower"};
+    for (const LONG nWidth : {0L, 150L})
+    {
+        SCOPED_TRACE(nWidth);
+        CLogFont lf;
+        lf.SetFaceName("DejaVu Sans");
+        lf.lfHeight = 2000;
+        lf.lfWidth = nWidth;
+        for (const char* pszText : aTexts)
+        {
+            SCOPED_TRACE(pszText);
+            // Each font keeps the widths it measured: the text is new to both.
+            std::unique_ptr<CPrintFont> pMeasured(pSurface->CreateFontIndirect(lf));
+            std::unique_ptr<CPrintFont> pDrawn(pSurface->CreateFontIndirect(lf));
+            ASSERT_TRUE(pMeasured && pDrawn);
+            pSurface->SelectFont(pMeasured.get());
+            const LONG nMeasured = pSurface->GetTextExtent(pszText, -1).cx;
+            pSurface->SelectFont(pDrawn.get());
+            CLogRect rc{0, 0, 100000, -3000};
+            EXPECT_GT(pSurface->DrawText(pszText, -1, rc, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX), 0);
+            EXPECT_EQ(pSurface->GetTextExtent(pszText, -1).cx, nMeasured);
+            pSurface->SelectFont(nullptr);
+        }
+    }
+    EXPECT_GT(pSurface->EndPage(), 0);
+    EXPECT_GT(pSurface->EndDoc(), 0);
+    pSurface.reset();
+    std::filesystem::remove_all(strFolder);
+}
+
 // A picture printed on every sheet is read once for the document; another
 // picture between two of the same is still printed as itself.
 TEST(CPrintSurfaceTest, EachSheetShowsItsOwnPictureWhenPicturesAlternate)
