@@ -9,6 +9,7 @@
 #include "KelRept/ReportInterfaces.h"
 #include "outside/ReportPrinter.h"
 #include "testing/ShippedLayouts.h"
+#include "testing/OffThreadPrinter.h"
 #include "win/Wnd.h"
 #include "QORDB32/LOverFlw.h"
 #include "QORDB32/QorException.h"
@@ -334,52 +335,6 @@ TEST_F(CSDINoticeDlgTest, AMatchTableThatCannotBeMadeEndsTheDialog)
     std::filesystem::remove_all(dir);
 }
 
-// The report printer's stand-in: its run is the test's function, on the
-// thread that prints (the dialog's).
-class CStandInPrinter : public CQorComponent, public IReportPrinter
-{
-public:
-    using Body = std::function<void(IReportDatabase&)>;
-    explicit CStandInPrinter(Body fnBody) : CQorComponent("401", 1, false), m_fnBody(std::move(fnBody)) {}
-
-    void* ConvertTo(const char* pszName) override
-    {
-        if (pszName && std::strcmp(pszName, "IReportPrinter") == 0)
-            return static_cast<IReportPrinter*>(this);
-        return CQorComponent::ConvertTo(pszName);
-    }
-    void Run() override
-    {
-        m_fnBody(*m_pDB);
-        m_bSucceeded = 1;
-    }
-    void SetDatabase(IReportDatabase* pReportDB) override { m_pDB = pReportDB; }
-    CText SetReportFile(const char*) override { return {}; }
-    CText SetReportPrefix(const char*) override { return {}; }
-    void AddOutput(CQorComponent* pOutput) override { delete pOutput; }
-
-private:
-    IReportDatabase* m_pDB = nullptr;
-    Body m_fnBody;
-};
-
-// An output the dialog can find.
-class CStandInOutput : public CQorComponent
-{
-public:
-    CStandInOutput() : CQorComponent("406", 1, false) {}
-    void* ConvertTo(const char* pszName) override
-    {
-        if (pszName && (std::strcmp(pszName, "IReportOutput") == 0 || std::strcmp(pszName, "IReadReportBuffer") == 0))
-            return this;
-        return CQorComponent::ConvertTo(pszName);
-    }
-    CText GetAliasPart(const char*, unsigned nIndex, unsigned nPart) override
-    {
-        return nIndex == 0 && nPart == 0 ? CText("Printer (variable pitch)") : CText();
-    }
-};
-
 // During a run the dialog's thread waits for the report without handling
 // its messages: the printer's threads are answered from what Print found
 // in the dialog, the matching included.
@@ -391,49 +346,33 @@ TEST_F(CSDINoticeDlgTest, ThePrintersThreadsAreAnsweredWithoutTheDialogsThread)
     AddBorrower("R2", "r2@school.example");
     AddEntry("R2", "A", "000001");
     std::vector<std::string> aAsked;
-    bool bInTime = false;
-    CMenuComponents::RegisterFactory("406", [] { return new CStandInOutput; });
-    CMenuComponents::RegisterFactory("401", [&] {
-        return new CStandInPrinter([&](IReportDatabase& db) {
-            std::promise<void> done;
-            std::future<void> future = done.get_future();
-            std::thread printer([&] {
-                aAsked.push_back(db.Retrieve("PREFIX").str() + " " + db.Retrieve("layout").str());
-                CDBViewOuter* pBorrowers = db.GetDBFile(kBorrowerNotice);
-                for (int bOn = pBorrowers && pBorrowers->GoTop(); bOn; bOn = pBorrowers->Skip(1))
-                {
-                    aAsked.push_back(db.Retrieve("ADDRESS_BLOCK").str());
-                    CDBViewOuter* pNotices = db.GetDBFile(kNotification);
-                    for (int bNotice = pNotices->GoTop(); bNotice; bNotice = pNotices->Skip(1))
-                    {
-                        aAsked.push_back(pNotices->GetString("TITLE_GMD_SOR").str());
-                        CDBViewOuter* pCriteria = db.GetDBFile(kMatchingCriteria);
-                        for (int bCriterion = pCriteria->GoTop(); bCriterion; bCriterion = pCriteria->Skip(1))
-                            aAsked.push_back(pCriteria->GetString("FILE_DESC").str());
-                    }
-                }
-                done.set_value();
-            });
-            bInTime = future.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-            // A thread left waiting for the dialog is let finish.
-            (void)PumpMessagesUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                                    20000);
-            printer.join();
-        });
+    COffThreadPrinter printer([&](IReportDatabase& db) {
+        aAsked.push_back(db.Retrieve("PREFIX").str() + " " + db.Retrieve("layout").str());
+        CDBViewOuter* pBorrowers = db.GetDBFile(kBorrowerNotice);
+        for (int bOn = pBorrowers && pBorrowers->GoTop(); bOn; bOn = pBorrowers->Skip(1))
+        {
+            aAsked.push_back(db.Retrieve("ADDRESS_BLOCK").str());
+            CDBViewOuter* pNotices = db.GetDBFile(kNotification);
+            for (int bNotice = pNotices->GoTop(); bNotice; bNotice = pNotices->Skip(1))
+            {
+                aAsked.push_back(pNotices->GetString("TITLE_GMD_SOR").str());
+                CDBViewOuter* pCriteria = db.GetDBFile(kMatchingCriteria);
+                for (int bCriterion = pCriteria->GoTop(); bCriterion; bCriterion = pCriteria->Skip(1))
+                    aAsked.push_back(pCriteria->GetString("FILE_DESC").str());
+            }
+        }
     });
     Open();
     SetRange("01/03/2026", "31/03/2026", 2);
     ASSERT_TRUE(GetDlgItemAs<CReportCombo>(m_pDlg.get(), IDC_178_FORMAT)->ChooseLayout("01"));
     GetDlgItemAs<CButton>(m_pDlg.get(), IDC_178_PRINT)->Click();
 
-    EXPECT_TRUE(bInTime) << "a question waited for the dialog's thread";
+    EXPECT_TRUE(printer.AnsweredInTime()) << "a question waited for the dialog's thread";
     EXPECT_EQ(aAsked, (std::vector<std::string>{"SDINFN 01", "Roll class : 7A\nStudent : Ann Ash\n\n", "Volcanoes",
                                                 "Author"}));
     // After the run the dialog answers from its controls again.
     EXPECT_EQ(m_pDlg->Retrieve("LAYOUT"), CText());
     m_pDlg->DestroyWindow();
-    CMenuComponents::RegisterFactory("406", {});
-    CReportPrinter::Register();
 }
 
 } // namespace

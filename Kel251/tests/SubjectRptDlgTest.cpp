@@ -19,6 +19,7 @@
 #include "VUMAX32/LAuthor.h"
 #include "outside/ReportPrinter.h"
 #include "testing/ScreenCheck.h"
+#include "testing/OffThreadPrinter.h"
 #include "win/Wnd.h"
 
 #include <QWidget>
@@ -99,52 +100,6 @@ CText Line(const char* psz)
 {
     return (Spaces(10) + psz + Spaces(40)).Left(40);
 }
-
-// The report printer's stand-in: its run is the test's function, on the
-// thread that prints (the dialog's).
-class CStandInPrinter : public CQorComponent, public IReportPrinter
-{
-public:
-    using Body = std::function<void(IReportDatabase&)>;
-    explicit CStandInPrinter(Body fnBody) : CQorComponent("401", 1, false), m_fnBody(std::move(fnBody)) {}
-
-    void* ConvertTo(const char* pszName) override
-    {
-        if (pszName && std::strcmp(pszName, "IReportPrinter") == 0)
-            return static_cast<IReportPrinter*>(this);
-        return CQorComponent::ConvertTo(pszName);
-    }
-    void Run() override
-    {
-        m_fnBody(*m_pDB);
-        m_bSucceeded = 1;
-    }
-    void SetDatabase(IReportDatabase* pReportDB) override { m_pDB = pReportDB; }
-    CText SetReportFile(const char*) override { return {}; }
-    CText SetReportPrefix(const char*) override { return {}; }
-    void AddOutput(CQorComponent* pOutput) override { delete pOutput; }
-
-private:
-    IReportDatabase* m_pDB = nullptr;
-    Body m_fnBody;
-};
-
-// An output the dialog can find.
-class CStandInOutput : public CQorComponent
-{
-public:
-    CStandInOutput() : CQorComponent("406", 1, false) {}
-    void* ConvertTo(const char* pszName) override
-    {
-        if (pszName && (std::strcmp(pszName, "IReportOutput") == 0 || std::strcmp(pszName, "IReadReportBuffer") == 0))
-            return this;
-        return CQorComponent::ConvertTo(pszName);
-    }
-    CText GetAliasPart(const char*, unsigned nIndex, unsigned nPart) override
-    {
-        return nIndex == 0 && nPart == 0 ? CText("Printer (variable pitch)") : CText();
-    }
-};
 
 } // namespace
 
@@ -525,36 +480,22 @@ TEST_F(CSubjectRptDlgTest, ThePrintersThreadsAreAnsweredWithoutTheDialogsThread)
         CTestLibrary::AddRecord(links, {{"BRLK", pszBrlk}, {"AUTCODE", pszCode}}, {});
     }
     std::vector<std::string> aAsked;
-    bool bInTime = false;
-    CMenuComponents::RegisterFactory("406", [] { return new CStandInOutput; });
-    CMenuComponents::RegisterFactory("401", [&] {
-        return new CStandInPrinter([&](IReportDatabase& db) {
-            std::promise<void> done;
-            std::future<void> future = done.get_future();
-            std::thread printer([&] {
-                aAsked.push_back(db.Retrieve("PREFIX").str() + " " + db.Retrieve("layout").str() + " " +
-                                 db.Retrieve("CRITERIA_CONCISE").str());
-                CDBViewOuter* pSubjects = db.GetDBFile("SUBJECTCATALOGUE");
-                for (int bOn = pSubjects && pSubjects->GoTop(); bOn; bOn = pSubjects->Skip(1))
-                {
-                    aAsked.push_back(pSubjects->GetString("SUBNAME").str());
-                    CDBViewOuter* pTitles = db.GetDBFile("SUBJECTTITLES");
-                    for (int bTitle = pTitles->GoTop(); bTitle; bTitle = pTitles->Skip(1))
-                        aAsked.push_back("  " + pTitles->GetString("ResBRLK->TITLE").str() + " / " +
-                                         pTitles->GetString("ResBRLK->AUTHORS").str() + " " +
-                                         pTitles->GetString("ResBRLK->GMDCODE").str() +
-                                         pTitles->GetString("ResBRLK->PUBYEAR").str() + " " +
-                                         pTitles->GetString("ResBRLK->CopyBRLK->LOCATION").str() +
-                                         pTitles->GetString("ResBRLK->CopyBRLK->DEWCLASS").str());
-                }
-                done.set_value();
-            });
-            bInTime = future.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-            // A thread left waiting for the dialog is let finish.
-            (void)PumpMessagesUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                                    20000);
-            printer.join();
-        });
+    COffThreadPrinter printer([&](IReportDatabase& db) {
+        aAsked.push_back(db.Retrieve("PREFIX").str() + " " + db.Retrieve("layout").str() + " " +
+                         db.Retrieve("CRITERIA_CONCISE").str());
+        CDBViewOuter* pSubjects = db.GetDBFile("SUBJECTCATALOGUE");
+        for (int bOn = pSubjects && pSubjects->GoTop(); bOn; bOn = pSubjects->Skip(1))
+        {
+            aAsked.push_back(pSubjects->GetString("SUBNAME").str());
+            CDBViewOuter* pTitles = db.GetDBFile("SUBJECTTITLES");
+            for (int bTitle = pTitles->GoTop(); bTitle; bTitle = pTitles->Skip(1))
+                aAsked.push_back("  " + pTitles->GetString("ResBRLK->TITLE").str() + " / " +
+                                 pTitles->GetString("ResBRLK->AUTHORS").str() + " " +
+                                 pTitles->GetString("ResBRLK->GMDCODE").str() +
+                                 pTitles->GetString("ResBRLK->PUBYEAR").str() + " " +
+                                 pTitles->GetString("ResBRLK->CopyBRLK->LOCATION").str() +
+                                 pTitles->GetString("ResBRLK->CopyBRLK->DEWCLASS").str());
+        }
     });
     CSubjectRptDlg& dlg = Open();
     dlg.SetDlgItemText(IDC_251_HEADING_FROM, "BIRDS");
@@ -563,11 +504,9 @@ TEST_F(CSubjectRptDlgTest, ThePrintersThreadsAreAnsweredWithoutTheDialogsThread)
     ASSERT_TRUE(GetDlgItemAs<CReportCombo>(&dlg, IDC_CAT_FORMAT)->ChooseLayout("01"));
     GetDlgItemAs<CButton>(&dlg, IDC_CAT_PRINT)->Click();
 
-    EXPECT_TRUE(bInTime) << "a question waited for the dialog's thread";
+    EXPECT_TRUE(printer.AnsweredInTime()) << "a question waited for the dialog's thread";
     EXPECT_EQ(aAsked, (std::vector<std::string>{"SUBJEC 01 From BIRDS To DRAWING\nSites: Local only\n", "BIRDS",
                                                 "  Birds of prey / ADAMS; BAKER B2005 B598", "DRAWING"}));
     // After the run the dialog answers from its (cleared) controls again.
     EXPECT_EQ(dlg.Retrieve("LAYOUT"), CText());
-    CMenuComponents::RegisterFactory("406", {});
-    CReportPrinter::Register();
 }

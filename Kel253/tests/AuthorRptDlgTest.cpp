@@ -16,6 +16,7 @@
 #include "QORDB32/Permission.h"
 #include "outside/ReportPrinter.h"
 #include "testing/ScreenCheck.h"
+#include "testing/OffThreadPrinter.h"
 #include "win/Wnd.h"
 
 #include <QWidget>
@@ -65,52 +66,6 @@ CText Spaces(int n)
 {
     return CText(n, ' ');
 }
-
-// The report printer's stand-in: its run is the test's function, on the
-// thread that prints (the dialog's).
-class CStandInPrinter : public CQorComponent, public IReportPrinter
-{
-public:
-    using Body = std::function<void(IReportDatabase&)>;
-    explicit CStandInPrinter(Body fnBody) : CQorComponent("401", 1, false), m_fnBody(std::move(fnBody)) {}
-
-    void* ConvertTo(const char* pszName) override
-    {
-        if (pszName && std::strcmp(pszName, "IReportPrinter") == 0)
-            return static_cast<IReportPrinter*>(this);
-        return CQorComponent::ConvertTo(pszName);
-    }
-    void Run() override
-    {
-        m_fnBody(*m_pDB);
-        m_bSucceeded = 1;
-    }
-    void SetDatabase(IReportDatabase* pReportDB) override { m_pDB = pReportDB; }
-    CText SetReportFile(const char*) override { return {}; }
-    CText SetReportPrefix(const char*) override { return {}; }
-    void AddOutput(CQorComponent* pOutput) override { delete pOutput; }
-
-private:
-    IReportDatabase* m_pDB = nullptr;
-    Body m_fnBody;
-};
-
-// An output the dialog can find.
-class CStandInOutput : public CQorComponent
-{
-public:
-    CStandInOutput() : CQorComponent("406", 1, false) {}
-    void* ConvertTo(const char* pszName) override
-    {
-        if (pszName && (std::strcmp(pszName, "IReportOutput") == 0 || std::strcmp(pszName, "IReadReportBuffer") == 0))
-            return this;
-        return CQorComponent::ConvertTo(pszName);
-    }
-    CText GetAliasPart(const char*, unsigned nIndex, unsigned nPart) override
-    {
-        return nIndex == 0 && nPart == 0 ? CText("Printer (variable pitch)") : CText();
-    }
-};
 
 } // namespace
 
@@ -264,35 +219,21 @@ TEST_F(CAuthorRptDlgTest, ThePrintersThreadsAreAnsweredWithoutTheDialogsThread)
     CTestLibrary::AddRecord(links, {{"AUTCODE", "A2"}, {"BRLK", "T2"}}, {});
     std::vector<std::string> aAsked;
     std::string strCriteria;
-    bool bInTime = false;
-    CMenuComponents::RegisterFactory("406", [] { return new CStandInOutput; });
-    CMenuComponents::RegisterFactory("401", [&] {
-        return new CStandInPrinter([&](IReportDatabase& db) {
-            std::promise<void> done;
-            std::future<void> future = done.get_future();
-            std::thread printer([&] {
-                aAsked.push_back(db.Retrieve("PREFIX").str() + " " + db.Retrieve("layout").str());
-                strCriteria = db.Retrieve("CRITERIA").str();
-                CDBViewOuter* pAuthors = db.GetDBFile("AUTHORCATALOGUE");
-                for (int bOn = pAuthors && pAuthors->GoTop(); bOn; bOn = pAuthors->Skip(1))
-                {
-                    aAsked.push_back(pAuthors->GetString("AUTNAME").str());
-                    CDBViewOuter* pTitles = db.GetDBFile("AUTHORTITLES");
-                    for (int bTitle = pTitles->GoTop(); bTitle; bTitle = pTitles->Skip(1))
-                        aAsked.push_back("  " + pTitles->GetString("ResBRLK->TITLE").str() + " " +
-                                         pTitles->GetString("ResBRLK->PUBYEAR").str() + " " +
-                                         pTitles->GetString("ResBRLK->CopyBRLK->LOCATION").str() +
-                                         pTitles->GetString("ResBRLK->CopyBRLK->DEWCLASS").str() + " " +
-                                         pTitles->GetString("AUTNAME").str());
-                }
-                done.set_value();
-            });
-            bInTime = future.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-            // A thread left waiting for the dialog is let finish.
-            (void)PumpMessagesUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                                    20000);
-            printer.join();
-        });
+    COffThreadPrinter printer([&](IReportDatabase& db) {
+        aAsked.push_back(db.Retrieve("PREFIX").str() + " " + db.Retrieve("layout").str());
+        strCriteria = db.Retrieve("CRITERIA").str();
+        CDBViewOuter* pAuthors = db.GetDBFile("AUTHORCATALOGUE");
+        for (int bOn = pAuthors && pAuthors->GoTop(); bOn; bOn = pAuthors->Skip(1))
+        {
+            aAsked.push_back(pAuthors->GetString("AUTNAME").str());
+            CDBViewOuter* pTitles = db.GetDBFile("AUTHORTITLES");
+            for (int bTitle = pTitles->GoTop(); bTitle; bTitle = pTitles->Skip(1))
+                aAsked.push_back("  " + pTitles->GetString("ResBRLK->TITLE").str() + " " +
+                                 pTitles->GetString("ResBRLK->PUBYEAR").str() + " " +
+                                 pTitles->GetString("ResBRLK->CopyBRLK->LOCATION").str() +
+                                 pTitles->GetString("ResBRLK->CopyBRLK->DEWCLASS").str() + " " +
+                                 pTitles->GetString("AUTNAME").str());
+        }
     });
     CAuthorRptDlg& dlg = *m_pDlg;
     dlg.SetDlgItemText(IDC_CALL_LOC_FROM, "A");
@@ -302,13 +243,11 @@ TEST_F(CAuthorRptDlgTest, ThePrintersThreadsAreAnsweredWithoutTheDialogsThread)
     ASSERT_TRUE(GetDlgItemAs<CReportCombo>(&dlg, IDC_CAT_FORMAT)->ChooseLayout("01"));
     GetDlgItemAs<CButton>(&dlg, IDC_CAT_PRINT)->Click();
 
-    EXPECT_TRUE(bInTime) << "a question waited for the dialog's thread";
+    EXPECT_TRUE(printer.AnsweredInTime()) << "a question waited for the dialog's thread";
     EXPECT_EQ(aAsked, (std::vector<std::string>{"AUTHOC 01", "ADAMS", "  Birds of prey 2005 B598 ADAMS",
                                                 "  Painting 1999 A700 ADAMS", "BAKER", "  Birds of prey 2005 B598 BAKER",
                                                 "  Birds of prey 2005 B598 BAKER"}));
     EXPECT_NE(strCriteria.find("Call numbers:"), std::string::npos) << strCriteria;
     // After the run the dialog answers from its (cleared) controls again.
     EXPECT_EQ(dlg.Retrieve("LAYOUT"), CText());
-    CMenuComponents::RegisterFactory("406", {});
-    CReportPrinter::Register();
 }

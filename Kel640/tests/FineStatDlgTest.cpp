@@ -15,6 +15,7 @@
 #include "outside/ReportPrinter.h"
 
 #include "KelRept/ReportInterfaces.h"
+#include "testing/OffThreadPrinter.h"
 #include "win/Wnd.h"
 
 #include <atomic>
@@ -45,52 +46,6 @@ protected:
 
     CPermission m_permission;
     CFineStatDlg m_dlg{nullptr, &m_permission};
-};
-
-// The report printer's stand-in: its run is the test's function, on the
-// thread that prints (the dialog's).
-class CStandInPrinter : public CQorComponent, public IReportPrinter
-{
-public:
-    using Body = std::function<void(IReportDatabase&)>;
-    explicit CStandInPrinter(Body fnBody) : CQorComponent("401", 1, false), m_fnBody(std::move(fnBody)) {}
-
-    void* ConvertTo(const char* pszName) override
-    {
-        if (pszName && std::strcmp(pszName, "IReportPrinter") == 0)
-            return static_cast<IReportPrinter*>(this);
-        return CQorComponent::ConvertTo(pszName);
-    }
-    void Run() override
-    {
-        m_fnBody(*m_pDB);
-        m_bSucceeded = 1;
-    }
-    void SetDatabase(IReportDatabase* pReportDB) override { m_pDB = pReportDB; }
-    CText SetReportFile(const char*) override { return {}; }
-    CText SetReportPrefix(const char*) override { return {}; }
-    void AddOutput(CQorComponent* pOutput) override { delete pOutput; }
-
-private:
-    IReportDatabase* m_pDB = nullptr;
-    Body m_fnBody;
-};
-
-// An output the dialog can find.
-class CStandInOutput : public CQorComponent
-{
-public:
-    CStandInOutput() : CQorComponent("406", 1, false) {}
-    void* ConvertTo(const char* pszName) override
-    {
-        if (pszName && (std::strcmp(pszName, "IReportOutput") == 0 || std::strcmp(pszName, "IReadReportBuffer") == 0))
-            return this;
-        return CQorComponent::ConvertTo(pszName);
-    }
-    CText GetAliasPart(const char*, unsigned nIndex, unsigned nPart) override
-    {
-        return nIndex == 0 && nPart == 0 ? CText("Printer (variable pitch)") : CText();
-    }
 };
 
 struct SCase
@@ -209,35 +164,21 @@ TEST_F(CFineStatDlgTest, ThePrintersThreadsAreAnsweredWithoutTheDialogsThread)
         CText strCriteria, strPrefix, strLayout, strLowerCase, strOther;
         std::string strEntries;
     } asked;
-    bool bInTime = false;
-    CMenuComponents::RegisterFactory("406", [] { return new CStandInOutput; });
-    CMenuComponents::RegisterFactory("401", [&] {
-        return new CStandInPrinter([&](IReportDatabase& db) {
-            std::promise<void> done;
-            std::future<void> future = done.get_future();
-            std::thread printer([&] {
-                asked.strCriteria = db.Retrieve("CRITERIA");
-                asked.strPrefix = db.Retrieve("PREFIX");
-                asked.strLayout = db.Retrieve("layout");
-                asked.strLowerCase = db.Retrieve("criteria");
-                asked.strOther = db.Retrieve("TOTAL");
-                if (CDBViewOuter* pView = db.GetDBFile(kFineStatAlias))
-                    asked.strEntries = Delivered(*pView);
-                done.set_value();
-            });
-            bInTime = future.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-            // A thread left waiting for the dialog is let finish.
-            (void)PumpMessagesUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                                    20000);
-            printer.join();
-        });
+    COffThreadPrinter printer([&](IReportDatabase& db) {
+        asked.strCriteria = db.Retrieve("CRITERIA");
+        asked.strPrefix = db.Retrieve("PREFIX");
+        asked.strLayout = db.Retrieve("layout");
+        asked.strLowerCase = db.Retrieve("criteria");
+        asked.strOther = db.Retrieve("TOTAL");
+        if (CDBViewOuter* pView = db.GetDBFile(kFineStatAlias))
+            asked.strEntries = Delivered(*pView);
     });
     ASSERT_TRUE(m_dlg.Create());
     Fill({{IDC_640_DATE_FROM, "01/03/2024"}, {IDC_640_DATE_TO, "15/03/2024"}});
     ASSERT_TRUE(Formats().ChooseLayout("01"));
     GetDlgItemAs<CButton>(&m_dlg, IDC_640_PRINT)->Click();
 
-    EXPECT_TRUE(bInTime) << "a question waited for the dialog's thread";
+    EXPECT_TRUE(printer.AnsweredInTime()) << "a question waited for the dialog's thread";
     EXPECT_EQ(asked.strCriteria, CText("Fine date: from 01/03/2024 to 15/03/2024"));
     EXPECT_EQ(asked.strPrefix, CText("FSTATR"));
     EXPECT_EQ(asked.strLayout, CText("01"));
@@ -248,6 +189,4 @@ TEST_F(CFineStatDlgTest, ThePrintersThreadsAreAnsweredWithoutTheDialogsThread)
     EXPECT_EQ(m_dlg.Retrieve("CRITERIA"), CText());
     EXPECT_EQ(View().GetFilter(), 0);
     m_dlg.DestroyWindow();
-    CMenuComponents::RegisterFactory("406", {});
-    CReportPrinter::Register();
 }

@@ -11,6 +11,7 @@
 #include "VUMAX32/LLoan.h"
 #include "outside/ReportPrinter.h"
 #include "testing/ScreenCheck.h"
+#include "testing/OffThreadPrinter.h"
 #include "win/Wnd.h"
 
 #include <QWidget>
@@ -269,52 +270,6 @@ TEST_F(CLoanStatBorrDlgTest, TheDialogOpensSoundOnTheScreen)
 namespace
 {
 
-// The report printer's stand-in: its run is the test's function, on the
-// thread that prints (the dialog's).
-class CStandInPrinter : public CQorComponent, public IReportPrinter
-{
-public:
-    using Body = std::function<void(IReportDatabase&)>;
-    explicit CStandInPrinter(Body fnBody) : CQorComponent("401", 1, false), m_fnBody(std::move(fnBody)) {}
-
-    void* ConvertTo(const char* pszName) override
-    {
-        if (pszName && std::strcmp(pszName, "IReportPrinter") == 0)
-            return static_cast<IReportPrinter*>(this);
-        return CQorComponent::ConvertTo(pszName);
-    }
-    void Run() override
-    {
-        m_fnBody(*m_pDB);
-        m_bSucceeded = 1;
-    }
-    void SetDatabase(IReportDatabase* pReportDB) override { m_pDB = pReportDB; }
-    CText SetReportFile(const char*) override { return {}; }
-    CText SetReportPrefix(const char*) override { return {}; }
-    void AddOutput(CQorComponent* pOutput) override { delete pOutput; }
-
-private:
-    IReportDatabase* m_pDB = nullptr;
-    Body m_fnBody;
-};
-
-// An output the dialog can find.
-class CStandInOutput : public CQorComponent
-{
-public:
-    CStandInOutput() : CQorComponent("406", 1, false) {}
-    void* ConvertTo(const char* pszName) override
-    {
-        if (pszName && (std::strcmp(pszName, "IReportOutput") == 0 || std::strcmp(pszName, "IReadReportBuffer") == 0))
-            return this;
-        return CQorComponent::ConvertTo(pszName);
-    }
-    CText GetAliasPart(const char*, unsigned nIndex, unsigned nPart) override
-    {
-        return nIndex == 0 && nPart == 0 ? CText("Printer (variable pitch)") : CText();
-    }
-};
-
 } // namespace
 
 // During a run the dialog's thread waits for the report without handling
@@ -324,38 +279,24 @@ public:
 TEST_F(CLoanStatBorrDlgTest, ThePrintersThreadsAreAnsweredWithoutTheDialogsThread)
 {
     std::vector<std::string> aAsked;
-    bool bInTime = false;
-    CMenuComponents::RegisterFactory("406", [] { return new CStandInOutput; });
-    CMenuComponents::RegisterFactory("401", [&] {
-        return new CStandInPrinter([&](IReportDatabase& db) {
-            std::promise<void> done;
-            std::future<void> future = done.get_future();
-            std::thread printer([&] {
-                aAsked.push_back(db.Retrieve("PREFIX").str() + " " + db.Retrieve("layout").str() + " " +
-                                 db.Retrieve("CRITERIA").str());
-                for (const char* pszKind : {"LOANS", "OVERDUELOANS", "RETURNS"})
-                {
-                    CDBViewOuter* pEvents = db.GetDBFile(pszKind);
-                    for (int bOn = pEvents && pEvents->GoTop(); bOn; bOn = pEvents->Skip(1))
-                        aAsked.push_back(Event(*pEvents) + " " + pEvents->GetString("BORRNAME").str() + " " +
-                                         pEvents->GetString("CopyBarcode->ResBRLK->TITLE").str() + " " +
-                                         std::to_string(pEvents->GetLong("OVERDUEDAYS")));
-                }
-                done.set_value();
-            });
-            bInTime = future.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-            // A thread left waiting for the dialog is let finish.
-            (void)PumpMessagesUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                                    20000);
-            printer.join();
-        });
+    COffThreadPrinter printer([&](IReportDatabase& db) {
+        aAsked.push_back(db.Retrieve("PREFIX").str() + " " + db.Retrieve("layout").str() + " " +
+                         db.Retrieve("CRITERIA").str());
+        for (const char* pszKind : {"LOANS", "OVERDUELOANS", "RETURNS"})
+        {
+            CDBViewOuter* pEvents = db.GetDBFile(pszKind);
+            for (int bOn = pEvents && pEvents->GoTop(); bOn; bOn = pEvents->Skip(1))
+                aAsked.push_back(Event(*pEvents) + " " + pEvents->GetString("BORRNAME").str() + " " +
+                                 pEvents->GetString("CopyBarcode->ResBRLK->TITLE").str() + " " +
+                                 std::to_string(pEvents->GetLong("OVERDUEDAYS")));
+        }
     });
     Open();
     Fill({{IDC_RANGE_DATE_FROM, "01/03/2024"}, {IDC_RANGE_DATE_TO, "31/03/2024"}});
     ASSERT_TRUE(Formats().ChooseLayout("01"));
     GetDlgItemAs<CButton>(m_pDlg.get(), IDC_642_PRINT)->Click();
 
-    EXPECT_TRUE(bInTime) << "a question waited for the dialog's thread";
+    EXPECT_TRUE(printer.AnsweredInTime()) << "a question waited for the dialog's thread";
     EXPECT_EQ(aAsked, (std::vector<std::string>{"LSTBOR 01 Date: from 01/03/2024 to 31/03/2024",
                                                 "Ld DAVIS, Pat  0", "La ADAMS, Pat Alpha 0",
                                                 "Lt CARTER, Pat Beta 0", "Ls BROWN, Pat Alpha 2",
@@ -365,6 +306,4 @@ TEST_F(CLoanStatBorrDlgTest, ThePrintersThreadsAreAnsweredWithoutTheDialogsThrea
     EXPECT_EQ(m_pDlg->Retrieve("LAYOUT"), CText());
     EXPECT_EQ(m_pDlg->Retrieve("CRITERIA"), CText());
     m_pDlg->DestroyWindow();
-    CMenuComponents::RegisterFactory("406", {});
-    CReportPrinter::Register();
 }
