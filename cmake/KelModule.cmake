@@ -103,13 +103,16 @@ function(kel_add_module name)
   target_link_options(${name} PRIVATE "LINKER:--version-script=${exports}")
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${exports})
   # Its menu manifest beside it, so that the host offers its menu without
-  # loading it until it is used (platform/host/ModuleLoader.h).
+  # loading it until it is used (platform/host/ModuleLoader.h). Written by
+  # the host's own loader: again when the library or the host changes.
   if(TARGET kel)
-    add_dependencies(${name} kel)
-    add_custom_command(TARGET ${name} POST_BUILD
+    set(manifest ${KEL_BIN_DIR}/lib${name}.so.menu)
+    add_custom_command(OUTPUT ${manifest}
       COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-              $<TARGET_FILE:kel> --write-menu $<TARGET_FILE:${name}> $<TARGET_FILE:${name}>.menu
+              $<TARGET_FILE:kel> --write-menu $<TARGET_FILE:${name}> ${manifest}
+      DEPENDS ${name} kel
       VERBATIM)
+    add_custom_target(${name}_menu ALL DEPENDS ${manifest})
   endif()
   set_property(GLOBAL APPEND PROPERTY KEL_MODULE_LIBRARIES ${name})
   kel_add_tests(${name}_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests ${name}_static)
@@ -124,5 +127,18 @@ endfunction()
 function(kel_test_loads module)
   if(TARGET ${module}_tests)
     add_dependencies(${module}_tests ${ARGN})
+    # A module comes with its menu manifest, as in the program's folder;
+    # asked once every directory is read, when every module is a target.
+    foreach(target ${ARGN})
+      # (A deferred call reads its variables when it runs: these go in now.)
+      cmake_language(EVAL CODE
+        "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL kel_test_loads_manifest [[${module}_tests]] [[${target}]])")
+    endforeach()
+  endif()
+endfunction()
+
+function(kel_test_loads_manifest tests target)
+  if(TARGET ${target}_menu)
+    add_dependencies(${tests} ${target}_menu)
   endif()
 endfunction()

@@ -82,7 +82,9 @@ int CHost::Main(int argc, char** argv, std::ostream& out, std::ostream& err)
         termination::Install();
     // The operator and the rights come from the environment, not the library.
     CQorControl::Initialise();
-    m_loader.LoadFolder(m_strModuleFolder, err);
+    // A listing runs no process: the modules that only have processes to
+    // run at start or shutdown stay unloaded.
+    m_loader.LoadFolder(m_strModuleFolder, err, strCommand != "--list");
     if (strCommand == "--list")
         return List(out, err);
 

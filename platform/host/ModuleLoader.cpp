@@ -6,6 +6,9 @@
 //   KELMENU 1                              format and version
 //   library <size> <time>                  the library described: bytes, ns since 1970
 //   load                                   (optional) the module loads at start
+//   processes                              (optional) it runs processes at start or
+//                                          shutdown: it loads where they run (not
+//                                          for a listing of the menu)
 //   number <index> <number>                every component: its index and number
 //   dialog <index> <runnable> <permission> <rights>
 //                                          a dialog component: IsRunnable (0/1),
@@ -224,7 +227,7 @@ CModuleLoader::~CModuleLoader()
     }
 }
 
-int CModuleLoader::LoadFolder(const std::string& strFolder, std::ostream& err)
+int CModuleLoader::LoadFolder(const std::string& strFolder, std::ostream& err, bool bWithProcesses)
 {
     namespace fs = std::filesystem;
     std::vector<fs::path> vecFiles;
@@ -241,7 +244,7 @@ int CModuleLoader::LoadFolder(const std::string& strFolder, std::ostream& err)
     std::sort(vecFiles.begin(), vecFiles.end());
     int nLoaded = 0;
     for (const auto& path : vecFiles)
-        if (LoadFromManifest(path.string()) || LoadFile(path.string(), err))
+        if (LoadFromManifest(path.string(), bWithProcesses) || LoadFile(path.string(), err))
             ++nLoaded;
     return nLoaded;
 }
@@ -306,7 +309,7 @@ GetMenuComponentFn CModuleLoader::LoadLazy(Module& module)
     return module.pfnEntry;
 }
 
-bool CModuleLoader::LoadFromManifest(const std::string& strPath)
+bool CModuleLoader::LoadFromManifest(const std::string& strPath, bool bWithProcesses)
 {
     std::ifstream in(strPath + kManifestSuffix);
     std::string strLine;
@@ -336,6 +339,11 @@ bool CModuleLoader::LoadFromManifest(const std::string& strPath)
                 bStamped = std::stoll(f[1]) == nSize && std::stoll(f[2]) == nTime;
             else if (f[0] == "load" && f.size() == 1)
                 return false;
+            else if (f[0] == "processes" && f.size() == 1)
+            {
+                if (bWithProcesses)
+                    return false;
+            }
             else if (f[0] == "number" && f.size() == 3)
                 vecNumbers.emplace_back(f[2], static_cast<unsigned>(std::stoul(f[1])));
             else if (f[0] == "dialog" && f.size() == 5)
@@ -401,14 +409,16 @@ bool CModuleLoader::WriteManifest(const std::string& strPath, const std::string&
     std::ostringstream out;
     out << kManifestHead << "\nlibrary\t" << nSize << '\t' << nTime << '\n';
     const Module& module = *loader.GetModules().front();
-    bool bLoadAtStart = false;
+    bool bDecidesAtRunTime = false;
+    bool bRunsProcesses = false;
     for (size_t i = 0; i < module.vecComponents.size(); ++i)
     {
         CQorComponent* pComp = module.vecComponents[i].get();
         out << "number\t" << i << '\t' << Escape(pComp->GetID()) << '\n';
         const bool bDecides = DecidesAtRunTime(pComp);
-        if (pComp->ConvertTo(CProcessRunner::StartAlias) || pComp->ConvertTo(CProcessRunner::ShutdownAlias) || bDecides)
-            bLoadAtStart = true;
+        if (pComp->ConvertTo(CProcessRunner::StartAlias) || pComp->ConvertTo(CProcessRunner::ShutdownAlias))
+            bRunsProcesses = true;
+        bDecidesAtRunTime = bDecidesAtRunTime || bDecides;
         auto* pDlgComp = dynamic_cast<CDlgComponent*>(pComp);
         if (!pDlgComp)
             continue;
@@ -428,8 +438,10 @@ bool CModuleLoader::WriteManifest(const std::string& strPath, const std::string&
                 << Escape(pDlgComp->GetAliasPart(nAlias, 2).c_str()) << '\n';
         }
     }
-    if (bLoadAtStart || !module.pfnEntry)
+    if (bDecidesAtRunTime || !module.pfnEntry)
         out << "load\n";
+    else if (bRunsProcesses)
+        out << "processes\n";
     const std::string strTemp = strOut + ".part";
     {
         std::ofstream file(strTemp, std::ios::trunc);

@@ -16,9 +16,11 @@
 // holds the menu texts untranslated; the stand-ins show them in the
 // library's language. A manifest names the size and
 // time of the library it describes; any other library, or a manifest that
-// cannot be read, loads the module as before. A module that runs processes
-// at start or shutdown, or whose components decide at run time whether they
-// are offered (their own IsRunnable or IsBanned), is marked to load at start.
+// cannot be read, loads the module as before. A module whose components
+// decide at run time whether they are offered (their own IsRunnable or
+// IsBanned) is marked to load at start. One that runs processes at start or
+// shutdown is marked as such: it loads at start where the processes run
+// (the main window), and a listing of the menu takes it from its manifest.
 // UI thread (or the main thread before the application starts); a lazy
 // module may be loaded from any thread through the registry.
 #pragma once
@@ -58,7 +60,9 @@ public:
     // Loads every lib*.so of strFolder in name order (lazily where its
     // manifest allows); failures are written to err, one line each, naming
     // the file. Returns the number loaded or known from a manifest.
-    int LoadFolder(const std::string& strFolder, std::ostream& err);
+    // bWithProcesses false: the start and shutdown processes will not run
+    // (the menu is only listed), so the modules that have them need not load.
+    int LoadFolder(const std::string& strFolder, std::ostream& err, bool bWithProcesses = true);
     // Loads one library; false (and one line on err) when it cannot be.
     bool LoadFile(const std::string& strPath, std::ostream& err);
 
@@ -78,7 +82,7 @@ public:
 private:
     // A module from its manifest when there is a current one; false when the
     // module is to be loaded now.
-    bool LoadFromManifest(const std::string& strPath);
+    bool LoadFromManifest(const std::string& strPath, bool bWithProcesses);
     // Opens a lazy module's library; its entry, or null when it cannot be
     // loaded (reported on stderr). Any thread.
     static GetMenuComponentFn LoadLazy(Module& module);

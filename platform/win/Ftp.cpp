@@ -1,8 +1,13 @@
 // The FTP client on libcurl; see Ftp.h.
+//
+// libcurl (and the score of libraries it brings) is loaded the first time a
+// session is made, not with the program: most runs never use FTP, and every
+// library loaded at start costs each start of the program.
 #include "win/Ftp.h"
 
 #include <curl/curl.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -35,10 +40,58 @@ void SetLastError(DWORD dwError, const std::string& strResponse = {})
     t_strLastResponse = strResponse;
 }
 
+// The libcurl functions this client calls.
+struct SCurl
+{
+    CURLcode (*global_init)(long) = nullptr;
+    CURL* (*easy_init)() = nullptr;
+    void (*easy_cleanup)(CURL*) = nullptr;
+    void (*easy_reset)(CURL*) = nullptr;
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easy_perform)(CURL*) = nullptr;
+    const char* (*easy_strerror)(CURLcode) = nullptr;
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    std::string strWhyNot; // why the library could not be loaded; empty when it was
+};
+
+template <typename Fn>
+bool Bind(void* hLib, const char* pszName, Fn& pfn)
+{
+    pfn = reinterpret_cast<Fn>(dlsym(hLib, pszName));
+    return pfn != nullptr;
+}
+
+// libcurl, loaded and initialised once for the process (it stays loaded).
+const SCurl& Curl()
+{
+    static const SCurl curl = [] {
+        SCurl c;
+        void* hLib = dlopen(KEL_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!hLib)
+        {
+            const char* pszWhy = dlerror();
+            c.strWhyNot = std::string("the FTP library " KEL_CURL_LIBRARY " cannot be loaded: ") +
+                          (pszWhy ? pszWhy : "unknown error");
+            return c;
+        }
+        if (!Bind(hLib, "curl_global_init", c.global_init) || !Bind(hLib, "curl_easy_init", c.easy_init) ||
+            !Bind(hLib, "curl_easy_cleanup", c.easy_cleanup) || !Bind(hLib, "curl_easy_reset", c.easy_reset) ||
+            !Bind(hLib, "curl_easy_setopt", c.easy_setopt) || !Bind(hLib, "curl_easy_perform", c.easy_perform) ||
+            !Bind(hLib, "curl_easy_strerror", c.easy_strerror) || !Bind(hLib, "curl_easy_getinfo", c.easy_getinfo))
+        {
+            c.strWhyNot = "the FTP library " KEL_CURL_LIBRARY " lacks a function this program calls";
+            return c;
+        }
+        if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            c.strWhyNot = "the FTP library " KEL_CURL_LIBRARY " could not be initialised";
+        return c;
+    }();
+    return curl;
+}
+
 void InitialiseCurl()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    (void)Curl();
 }
 
 DWORD ErrorOf(CURLcode rc)
@@ -255,7 +308,7 @@ struct CFtpConnection::SImpl
     ~SImpl()
     {
         if (pCurl)
-            curl_easy_cleanup(pCurl);
+            Curl().easy_cleanup(pCurl);
     }
 
     static size_t OnHeader(char* pData, size_t nSize, size_t nCount, void* pUser)
@@ -273,34 +326,34 @@ struct CFtpConnection::SImpl
     // then the transfer. Sets the last error from the result.
     CURLcode Perform(const std::string& strUrl, const std::function<void(CURL*)>& fnSetUp)
     {
-        curl_easy_reset(pCurl);
-        curl_easy_setopt(pCurl, CURLOPT_URL, strUrl.c_str());
-        curl_easy_setopt(pCurl, CURLOPT_PROTOCOLS_STR, "ftp");
-        curl_easy_setopt(pCurl, CURLOPT_NOSIGNAL, 1L);
+        Curl().easy_reset(pCurl);
+        Curl().easy_setopt(pCurl, CURLOPT_URL, strUrl.c_str());
+        Curl().easy_setopt(pCurl, CURLOPT_PROTOCOLS_STR, "ftp");
+        Curl().easy_setopt(pCurl, CURLOPT_NOSIGNAL, 1L);
         if (!strUser.empty())
         {
-            curl_easy_setopt(pCurl, CURLOPT_USERNAME, strUser.c_str());
-            curl_easy_setopt(pCurl, CURLOPT_PASSWORD, strPassword.c_str());
+            Curl().easy_setopt(pCurl, CURLOPT_USERNAME, strUser.c_str());
+            Curl().easy_setopt(pCurl, CURLOPT_PASSWORD, strPassword.c_str());
         }
         if (bPassive)
-            curl_easy_setopt(pCurl, CURLOPT_FTPPORT, nullptr);
+            Curl().easy_setopt(pCurl, CURLOPT_FTPPORT, nullptr);
         else
-            curl_easy_setopt(pCurl, CURLOPT_FTPPORT, "-");
-        curl_easy_setopt(pCurl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
-        curl_easy_setopt(pCurl, CURLOPT_TRANSFERTEXT, 0L);
-        curl_easy_setopt(pCurl, CURLOPT_CONNECTTIMEOUT, nConnectSeconds);
-        curl_easy_setopt(pCurl, CURLOPT_SERVER_RESPONSE_TIMEOUT, nStallSeconds);
-        curl_easy_setopt(pCurl, CURLOPT_ACCEPTTIMEOUT_MS, nStallSeconds * 1000L);
-        curl_easy_setopt(pCurl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(pCurl, CURLOPT_LOW_SPEED_TIME, nStallSeconds);
-        curl_easy_setopt(pCurl, CURLOPT_HEADERFUNCTION, &SImpl::OnHeader);
-        curl_easy_setopt(pCurl, CURLOPT_HEADERDATA, this);
+            Curl().easy_setopt(pCurl, CURLOPT_FTPPORT, "-");
+        Curl().easy_setopt(pCurl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
+        Curl().easy_setopt(pCurl, CURLOPT_TRANSFERTEXT, 0L);
+        Curl().easy_setopt(pCurl, CURLOPT_CONNECTTIMEOUT, nConnectSeconds);
+        Curl().easy_setopt(pCurl, CURLOPT_SERVER_RESPONSE_TIMEOUT, nStallSeconds);
+        Curl().easy_setopt(pCurl, CURLOPT_ACCEPTTIMEOUT_MS, nStallSeconds * 1000L);
+        Curl().easy_setopt(pCurl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        Curl().easy_setopt(pCurl, CURLOPT_LOW_SPEED_TIME, nStallSeconds);
+        Curl().easy_setopt(pCurl, CURLOPT_HEADERFUNCTION, &SImpl::OnHeader);
+        Curl().easy_setopt(pCurl, CURLOPT_HEADERDATA, this);
         // Nothing goes to standard output: what a request does not collect
         // is dropped.
-        curl_easy_setopt(pCurl, CURLOPT_WRITEFUNCTION, +[](char*, size_t nSize, size_t nCount, void*) { return nSize * nCount; });
+        Curl().easy_setopt(pCurl, CURLOPT_WRITEFUNCTION, +[](char*, size_t nSize, size_t nCount, void*) { return nSize * nCount; });
         strLastReply.clear();
         fnSetUp(pCurl);
-        const CURLcode rc = curl_easy_perform(pCurl);
+        const CURLcode rc = Curl().easy_perform(pCurl);
         const DWORD dwError = ErrorOf(rc);
         SetLastError(dwError, dwError == InternetExtendedError ? strLastReply : std::string());
         return rc;
@@ -351,8 +404,13 @@ CFtpConnection* CInternetSession::GetFtpConnection(const char* pszServer, const 
         SetLastError(InternetNameNotResolved);
         throw CInternetException(InternetNameNotResolved, "The server name is not valid: \"" + strServer + "\"");
     }
+    if (!Curl().strWhyNot.empty())
+    {
+        SetLastError(InternetInternalError);
+        throw CInternetException(InternetInternalError, Curl().strWhyNot);
+    }
     auto pImpl = std::make_unique<CFtpConnection::SImpl>();
-    pImpl->pCurl = curl_easy_init();
+    pImpl->pCurl = Curl().easy_init();
     if (!pImpl->pCurl)
     {
         SetLastError(InternetInternalError);
@@ -366,10 +424,10 @@ CFtpConnection* CInternetSession::GetFtpConnection(const char* pszServer, const 
     pImpl->nConnectSeconds = s_nConnectSeconds;
     pImpl->nStallSeconds = s_nStallSeconds;
     // Connects and logs in; the handle keeps the connection for what follows.
-    const CURLcode rc = pImpl->Perform(pImpl->strBase + "/", [](CURL* p) { curl_easy_setopt(p, CURLOPT_NOBODY, 1L); });
+    const CURLcode rc = pImpl->Perform(pImpl->strBase + "/", [](CURL* p) { Curl().easy_setopt(p, CURLOPT_NOBODY, 1L); });
     if (rc != CURLE_OK)
     {
-        std::string strMessage = std::string("Cannot connect to ") + strServer + ": " + curl_easy_strerror(rc);
+        std::string strMessage = std::string("Cannot connect to ") + strServer + ": " + Curl().easy_strerror(rc);
         if (!pImpl->strLastReply.empty())
             strMessage += " (" + pImpl->strLastReply + ")";
         throw CInternetException(InternetGetLastError(), strMessage);
@@ -407,8 +465,8 @@ bool CFtpConnection::SetCurrentDirectory(const char* pszDirectory)
     // nothing more is asked.
     const std::string strUrl = strPath == "/" ? m_pImpl->strBase + "/%2F/" : m_pImpl->Url(strPath, true);
     const CURLcode rc = m_pImpl->Perform(strUrl, [](CURL* p) {
-        curl_easy_setopt(p, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(p, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+        Curl().easy_setopt(p, CURLOPT_NOBODY, 1L);
+        Curl().easy_setopt(p, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     });
     if (rc != CURLE_OK)
         return false;
@@ -433,8 +491,8 @@ CInternetFile* CFtpConnection::OpenFile(const char* pszFile)
         return nSize * nCount;
     };
     const CURLcode rc = m_pImpl->Perform(m_pImpl->Url(strPath, false), [&](CURL* p) {
-        curl_easy_setopt(p, CURLOPT_WRITEFUNCTION, onData);
-        curl_easy_setopt(p, CURLOPT_WRITEDATA, &strBytes);
+        Curl().easy_setopt(p, CURLOPT_WRITEFUNCTION, onData);
+        Curl().easy_setopt(p, CURLOPT_WRITEDATA, &strBytes);
     });
     if (rc != CURLE_OK)
         return nullptr;
@@ -483,8 +541,8 @@ bool CFtpConnection::GetFile(const char* pszRemote, const char* pszLocal, bool b
     };
     int nFd = fd;
     const CURLcode rc = m_pImpl->Perform(m_pImpl->Url(strPath, false), [&](CURL* p) {
-        curl_easy_setopt(p, CURLOPT_WRITEFUNCTION, onData);
-        curl_easy_setopt(p, CURLOPT_WRITEDATA, &nFd);
+        Curl().easy_setopt(p, CURLOPT_WRITEFUNCTION, onData);
+        Curl().easy_setopt(p, CURLOPT_WRITEDATA, &nFd);
     });
     // No sync: whatever a crash leaves is checked again before it is used.
     const bool bWritten = close(fd) == 0;
@@ -537,9 +595,9 @@ bool CFtpFileFind::FindFile(const char* pszPath)
             return nSize * nCount;
         };
         return impl.Perform(strUrl, [&](CURL* p) {
-            curl_easy_setopt(p, CURLOPT_CUSTOMREQUEST, pszCommand);
-            curl_easy_setopt(p, CURLOPT_WRITEFUNCTION, onData);
-            curl_easy_setopt(p, CURLOPT_WRITEDATA, &strText);
+            Curl().easy_setopt(p, CURLOPT_CUSTOMREQUEST, pszCommand);
+            Curl().easy_setopt(p, CURLOPT_WRITEFUNCTION, onData);
+            Curl().easy_setopt(p, CURLOPT_WRITEDATA, &strText);
         });
     };
     std::string strText;
@@ -584,11 +642,11 @@ bool CFtpFileFind::FindFile(const char* pszPath)
             continue;
         const std::string strFile = (strFolder == "/" ? std::string() : strFolder) + "/" + entry.strName;
         const CURLcode rcTime = impl.Perform(impl.Url(strFile, false), [](CURL* p) {
-            curl_easy_setopt(p, CURLOPT_NOBODY, 1L);
-            curl_easy_setopt(p, CURLOPT_FILETIME, 1L);
+            Curl().easy_setopt(p, CURLOPT_NOBODY, 1L);
+            Curl().easy_setopt(p, CURLOPT_FILETIME, 1L);
         });
         curl_off_t nTime = -1;
-        if (rcTime == CURLE_OK && curl_easy_getinfo(impl.pCurl, CURLINFO_FILETIME_T, &nTime) == CURLE_OK && nTime >= 0)
+        if (rcTime == CURLE_OK && Curl().easy_getinfo(impl.pCurl, CURLINFO_FILETIME_T, &nTime) == CURLE_OK && nTime >= 0)
             entry.nWriteTime = FileTimeFromUnix(nTime);
     }
     if (m_vecEntries.empty())

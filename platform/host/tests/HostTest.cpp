@@ -635,6 +635,45 @@ TEST(CHostTest, AModuleThatDecidesAtRunTimeLoadsAtStart)
     }
 }
 
+// A module whose components run only as start and shutdown processes is
+// marked so in its manifest: a listing of the menu leaves it unloaded, while
+// where the processes run it loads at start with them.
+TEST(CHostTest, AModuleOfProcessesLoadsOnlyWhereTheProcessesRun)
+{
+    if (!fs::exists(BinDir() + "/libKel330.so"))
+        GTEST_SKIP() << "libKel330.so is not built";
+    CTempFolder folder;
+    const fs::path library = folder.path / "libKel330.so";
+    fs::copy_file(BinDir() + "/libKel330.so", library);
+    const CKelRun written = RunKel(folder, {"--write-menu", QString::fromStdString(library.string()),
+                                            QString::fromStdString(library.string() + ".menu")});
+    ASSERT_EQ(written.nExit, 0) << written.strErr;
+    const std::string strManifest = ReadFile(library.string() + ".menu");
+    EXPECT_NE(strManifest.find("\nprocesses\n"), std::string::npos) << strManifest;
+    EXPECT_EQ(strManifest.find("\nload\n"), std::string::npos) << strManifest;
+    fs::remove(folder.path / "libkelplatform.so");
+    fs::remove(folder.path / "kel");
+
+    {
+        CModuleLoader listing;
+        std::ostringstream err;
+        ASSERT_EQ(listing.LoadFolder(folder.path.string(), err, false), 1) << err.str();
+        EXPECT_TRUE(Module(listing, "libKel330.so").bLazy);
+        EXPECT_FALSE(IsLoaded(library));
+        EXPECT_TRUE(CProcessRunner::List(listing.GetComponents(), CProcessRunner::StartAlias).empty());
+    }
+    CModuleLoader starting;
+    std::ostringstream err;
+    ASSERT_EQ(starting.LoadFolder(folder.path.string(), err), 1) << err.str();
+    EXPECT_FALSE(Module(starting, "libKel330.so").bLazy);
+    for (const char* pszAlias : {CProcessRunner::StartAlias, CProcessRunner::ShutdownAlias})
+    {
+        const auto vecProcesses = CProcessRunner::List(starting.GetComponents(), pszAlias);
+        ASSERT_EQ(vecProcesses.size(), 1u) << pszAlias;
+        EXPECT_STREQ(vecProcesses.front().pComponent->GetID(), "330");
+    }
+}
+
 // A folder with a copy of the built Kel653 and its manifest beside it; the
 // first line of its menu as the module itself gives it.
 struct CLazyKel653
