@@ -8,15 +8,17 @@
 // Run twice in one invocation: on the machine as it is ("idle"), and again
 // with as many busy-looping processes as the machine has cores, started and
 // stopped by the benchmark ("loaded"), where every hand-off between threads
-// waits for a processor. Each run lends KEL_BENCH_OPERATIONS items (default
-// 300) and returns them. Printed for loans and returns apart: median and
-// 95th percentile, processor time per operation (all threads, and the
-// desk's own thread), hand-offs per operation (the process's voluntary context
-// switches, counted by the kernel over all its threads; involuntary ones
-// beside them), threads created per operation (every pthread_create of the
-// process), syncs per operation (fsync/fdatasync asked of SQLite's files
-// by the desk; the background checkpointer's are counted apart) and
-// repaints per operation (the desk's windows painted, UpdateRequest).
+// waits for a processor. KEL_BENCH_LOADED=0 leaves the loaded run out (it
+// disturbs whatever else the machine runs). Each run lends
+// KEL_BENCH_OPERATIONS items (default 300) and returns them. Printed for
+// loans and returns apart: median and 95th percentile, processor time per
+// operation (all threads, and the desk's own thread), hand-offs per
+// operation (the process's voluntary context switches, counted by the kernel
+// over all its threads; the desk's own thread's share and the involuntary
+// ones beside them), threads created per operation (every pthread_create of
+// the process), syncs per operation (fsync/fdatasync asked of SQLite's files
+// by the desk; the background checkpointer's are counted apart) and repaints
+// per operation (the desk's windows painted, UpdateRequest).
 // Targets: median under 5 ms and 95th percentile under 10 ms in both runs;
 // no thread created per loan; at most 2 syncs per loan.
 //
@@ -142,6 +144,7 @@ struct SMeasured
     double dCpuMs = 0;     // processor time of all the process's threads
     double dUiCpuMs = 0;   // of which the desk's own (UI) thread
     long nVoluntary = 0;   // context switches the threads asked for (hand-offs)
+    long nUiVoluntary = 0; // of which the desk's own (UI) thread
     long nInvoluntary = 0; // the scheduler took the processor away
     long nThreads = 0;
     long nRepaints = 0;
@@ -166,9 +169,10 @@ bool Report(const char* pszRun, const char* pszWhat, const SMeasured& m)
     const double dSyncs = static_cast<double>(m.nSyncs) / dCount;
     const bool bMet = dMedian < 5.0 && dP95 < 10.0 && dSyncs <= 2.0 && m.nThreads == 0 && m.nFailed == 0;
     std::printf("%-6s %-6s n=%zu failed=%d  median %6.2f ms  p95 %6.2f ms  processor %.2f ms (desk thread %.2f)"
-                "  hand-offs %5.1f (+%.1f involuntary)  threads created %.2f  syncs %.2f  repaints %.1f  target %s\n",
+                "  hand-offs %5.1f (desk thread %.1f; +%.1f involuntary)  threads created %.2f  syncs %.2f  repaints %.1f  target %s\n",
                 pszRun, pszWhat, m.adMs.size(), m.nFailed, dMedian, dP95, m.dCpuMs / dCount, m.dUiCpuMs / dCount,
-                static_cast<double>(m.nVoluntary) / dCount, static_cast<double>(m.nInvoluntary) / dCount,
+                static_cast<double>(m.nVoluntary) / dCount, static_cast<double>(m.nUiVoluntary) / dCount,
+                static_cast<double>(m.nInvoluntary) / dCount,
                 static_cast<double>(m.nThreads) / dCount, dSyncs, static_cast<double>(m.nRepaints) / dCount,
                 bMet ? "met" : "MISSED");
     return bMet;
@@ -193,6 +197,8 @@ template <typename TOperation>
 void Measure(SMeasured* pM, TOperation fnOperation)
 {
     rusage before{};
+    rusage uiBefore{};
+    (void)getrusage(RUSAGE_THREAD, &uiBefore);
     (void)getrusage(RUSAGE_SELF, &before);
     const long nSyncs = sqliteprobe::CSyncCounter::Count();
     const long nThreads = g_nThreadsCreated.load();
@@ -203,7 +209,9 @@ void Measure(SMeasured* pM, TOperation fnOperation)
     const auto end = std::chrono::steady_clock::now();
     const double dUiAfter = ThreadCpuMs();
     rusage after{};
+    rusage uiAfter{};
     (void)getrusage(RUSAGE_SELF, &after);
+    (void)getrusage(RUSAGE_THREAD, &uiAfter);
     if (!pM)
         return;
     if (!bDone)
@@ -219,6 +227,7 @@ void Measure(SMeasured* pM, TOperation fnOperation)
     pM->dUiCpuMs += dUiAfter - dUiBefore;
     pM->nVoluntary += after.ru_nvcsw - before.ru_nvcsw;
     pM->nInvoluntary += after.ru_nivcsw - before.ru_nivcsw;
+    pM->nUiVoluntary += uiAfter.ru_nvcsw - uiBefore.ru_nvcsw;
 }
 
 bool OnLoan(const std::string& strItem)
@@ -292,6 +301,7 @@ int main(int argc, char** argv)
         bench::OpenDeskLibrary(library, nCopies, nBorrowers, nHistory);
         CMenuComponents::RegisterModule("KelP003", &GetMenuComponent);
         bMet = RunOnce("idle", 0, kWarmUp + nOperations, nCopies, nBorrowers) && bMet;
+        if (Setting("KEL_BENCH_LOADED", 1) != 0)
         {
             const unsigned nCores = std::max(1u, std::thread::hardware_concurrency());
             CMachineLoad load(nCores);

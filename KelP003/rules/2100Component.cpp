@@ -10,6 +10,7 @@
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LLoan.h"
+#include "win/DeferredPost.h"
 #include "win/Wnd.h"
 
 namespace {
@@ -66,8 +67,9 @@ void C2100Component::ApplyRule(bool& bGoesOn, CText& strNext)
     if (detail.GetReturnDate().IsEmpty())
         detail.SetReturnDate(CDate::GetSysDate());
 
+    // Told with the chain's next message to the desk: no wake-up of its own.
     if (HasWindow())
-        ::PostMessage(detail.GetHWnd(), WM_CIRC_ENABLE_CONTROL, kPrintButton, 0);
+        ::PostMessageDeferred(detail.GetHWnd(), WM_CIRC_ENABLE_CONTROL, kPrintButton, 0);
 
     CCirculationHelper* pHelper = detail.GetHelper();
     if (pHelper)

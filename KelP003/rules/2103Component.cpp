@@ -10,6 +10,7 @@
 #include "QORDB32/SystemParameters.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LGroupl.h"
+#include "win/DeferredPost.h"
 #include "win/Wnd.h"
 
 #include <memory>
@@ -170,6 +171,6 @@ void C2103Component::ApplyRule(bool&, CText& strNext)
         PostAndWait(detail.GetPanelHWnd(), WM_CIRC_SHOW_RESOURCE_BOX, show, 1);
         // The desk takes the box to print when Print is enabled: stored first.
         detail.SetResourceBox(strBox.c_str());
-        ::PostMessage(detail.GetHWnd(), WM_CIRC_ENABLE_CONTROL, kPrintButton, 1);
+        ::PostMessageDeferred(detail.GetHWnd(), WM_CIRC_ENABLE_CONTROL, kPrintButton, 1);
     }
 }

@@ -1,5 +1,13 @@
 // The loan chain protocol; the message order and ownership are described in
 // LoanWorker.h.
+//
+// On a framework thread every report but the head's own start is deferred
+// (win/DeferredPost.h): they reach the window in the same order with the
+// worker's next prompt or failure, or when the chain's thread has ended its
+// runs and waits in the pool again (KELCPNT/RunPool.h). A chain thus wakes
+// the window's thread for its head's start, its prompts and its end, not for
+// every step, and the window that learns of the end finds the thread ready
+// for the next chain.
 #include "rules/LoanWorker.h"
 
 #include "CircMessages.h"
@@ -9,7 +17,9 @@
 #include "rules/CirculationPrompt.h"
 
 #include "KELCPNT/MenuComponents.h"
+#include "KELCPNT/RunPool.h"
 #include "QORDB32/QorException.h"
+#include "win/DeferredPost.h"
 #include "win/Wnd.h"
 
 #include <cstdlib>
@@ -35,6 +45,13 @@ const SLoanWorkerInfo s_aLoanWorkers[] = {
 
 constexpr const char* kLoanWorkerInterface = "ILoanWorker";
 constexpr unsigned kNoPosition = 0xFFFFFFFF;
+
+// WM_CIRC_WORKER_STATUS for pszNumber, posted or (bDefer) deferred.
+void ReportStatus(HWND hWnd, const char* pszNumber, long nStatus, bool bDefer)
+{
+    const auto fnPost = bDefer ? &::PostMessageDeferred : &::PostMessage;
+    fnPost(hWnd, WM_CIRC_WORKER_STATUS, static_cast<WPARAM>(std::atoi(pszNumber)), static_cast<LPARAM>(nStatus));
+}
 
 } // namespace
 
@@ -123,12 +140,15 @@ void CLoanWorker::Run()
     m_bSucceeded = 1;
     try
     {
-        PostStatus(GetID(), CIRC_STATUS_STARTED);
+        // A worker handed on by its predecessor was announced by it.
+        ReportStatus(m_pLoanDetail->GetHWnd(), GetID(), CIRC_STATUS_STARTED, runpool::IsHandedOnHere());
         bool bOk = true;
         ApplyRule(bOk);
         if (bOk && m_pszSuccessor)
             StartSuccessor(menu);
-        PostStatus(GetID(), bOk ? m_nSuccessStatus : m_nFailureStatus);
+        // On a framework thread the end goes out as the thread's run ends.
+        ReportStatus(m_pLoanDetail->GetHWnd(), GetID(), bOk ? m_nSuccessStatus : m_nFailureStatus,
+                     runpool::IsPooledRunHere());
     }
     catch (CException* pEx)
     {
@@ -172,7 +192,10 @@ void CLoanWorker::StartSuccessor(CMenuComponents& menu)
                .pszInterface = kLoanWorkerInterface,
                .nCaptionId = IDS_LOAN_FAILURE,
                .fnBind = [this](void* p) { static_cast<ILoanWorker*>(p)->SetLoanDetail(m_pLoanDetail); },
-               .fnAnnounce = [this, pszNext] { PostStatus(pszNext, CIRC_STATUS_STARTED); },
+               // Sent on before the successor runs elsewhere, or with this
+               // worker's end.
+               .fnAnnounce =
+                   [this, pszNext] { ReportStatus(m_pLoanDetail->GetHWnd(), pszNext, CIRC_STATUS_STARTED, true); },
                .fnWithdraw =
                    [this, pszNext] {
                        const SLoanWorkerInfo* pInfo = FindLoanWorkerInfo(pszNext);

@@ -8,8 +8,10 @@
 #include "rules/CirculationPrompt.h"
 
 #include "KELCPNT/MenuComponents.h"
+#include "KELCPNT/RunPool.h"
 #include "QORDB32/QorException.h"
 #include "win/Sync.h"
+#include "win/DeferredPost.h"
 #include "win/Wnd.h"
 
 #include <cstdlib>
@@ -34,6 +36,14 @@ constexpr unsigned kNoPosition = 0xFFFFFFFF;
 constexpr long kStatusGoesOn = 1;
 constexpr long kStatusRefused = CIRC_STATUS_FIRST_FAILURE;
 constexpr unsigned IDS_RETURN_FAILURE = 519;
+
+// WM_CIRC_WORKER_STATUS for pszNumber deferred (win/DeferredPost.h), as the
+// loan chain defers its reports (LoanWorker.cpp).
+void DeferStatus(HWND hWnd, const char* pszNumber, long nStatus)
+{
+    ::PostMessageDeferred(hWnd, WM_CIRC_WORKER_STATUS, static_cast<WPARAM>(std::atoi(pszNumber)),
+                          static_cast<LPARAM>(nStatus));
+}
 
 } // namespace
 
@@ -122,7 +132,12 @@ void CReturnWorker::EndReport(bool bGoesOn)
 {
     if (m_bWindow)
     {
-        PostStatus(GetID(), bGoesOn ? kStatusGoesOn : kStatusRefused);
+        // On a framework thread the end goes out as the thread's run ends.
+        const long nStatus = bGoesOn ? kStatusGoesOn : kStatusRefused;
+        if (runpool::IsPooledRunHere())
+            DeferStatus(m_pReturnDetail->GetHWnd(), GetID(), nStatus);
+        else
+            PostStatus(GetID(), nStatus);
         return;
     }
     if (!bGoesOn)
@@ -148,7 +163,11 @@ void CReturnWorker::Run()
     m_bWindow = !m_pReturnDetail->IsNoWindow() && m_pReturnDetail->GetHWnd() != nullptr;
     try
     {
-        PostStatus(GetID(), CIRC_STATUS_STARTED);
+        // A worker handed on by its predecessor was announced by it.
+        if (m_bWindow && runpool::IsHandedOnHere())
+            DeferStatus(m_pReturnDetail->GetHWnd(), GetID(), CIRC_STATUS_STARTED);
+        else
+            PostStatus(GetID(), CIRC_STATUS_STARTED); // nothing without a window
         bool bGoesOn = true;
         CText strNext;
         ApplyRule(bGoesOn, strNext);
@@ -191,7 +210,7 @@ void CReturnWorker::StartSuccessor(CMenuComponents& menu, const CText& strNext)
                .fnAnnounce =
                    [this, pszNext] {
                        if (m_bWindow)
-                           PostStatus(pszNext, CIRC_STATUS_STARTED);
+                           DeferStatus(m_pReturnDetail->GetHWnd(), pszNext, CIRC_STATUS_STARTED);
                        else
                            m_pReturnDetail->WorkerStarted();
                    },

@@ -15,6 +15,15 @@
 // one of the orders the chains' protocol allows (rules/LoanWorker.h). A
 // run that would wait for what it invokes uses Invoke.
 //
+// The window messages a run defers (PostMessageDeferred) go out before its
+// thread starts a run elsewhere (they come before anything that run
+// posts), before the event of an Invoke(CEvent*) is set, and when the pool
+// thread has gone back among the waiting, before the run counts as ended:
+// whoever learns from them that a chain has ended finds its thread ready
+// for the next, and whoever learns that a run has ended finds its messages
+// queued. Between the runs of one hand-on they wait, so that a chain's
+// reports wake the window's thread once.
+//
 // A pooled thread that goes back to waiting gives its engine connections
 // back as an ending thread does (QORDB32/internal/ThreadConnections.h), so
 // the next run starts as on a thread of its own.
@@ -24,12 +33,14 @@
 // touches a component only until its Post returns (see the ownership rule
 // in QorComponent.h).
 #include "KELCPNT/QorComponent.h"
+#include "KELCPNT/RunPool.h"
 
 #include "QORDB32/QorControl.h"
 
 #include "KELCPNT/ComponentMessages.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/internal/ThreadConnections.h"
+#include "win/DeferredPost.h"
 #include "win/Sync.h"
 #include "win/Wnd.h"
 
@@ -93,12 +104,14 @@ struct SInvoked
 };
 
 // What a pool thread knows of itself: whether it runs a pooled run's own
-// Execute now (nesting 1; a Do inside it is deeper), and the successor that
-// InvokeNext queued for it.
+// Execute now (nesting 1; a Do inside it is deeper), whether that run was
+// handed on to it by InvokeNext, and the successor that InvokeNext queued
+// for it.
 struct SPoolThread
 {
     bool bPooled = false;
     int nDepth = 0;
+    bool bHandedOn = false;
     bool bHasNext = false;
     SInvoked next{};
 };
@@ -132,10 +145,13 @@ public:
         std::unique_lock lock(m_mutex);
         if (!m_apWaiting.empty())
         {
-            SWaiter* pWaiter = m_apWaiting.back();
+            const std::shared_ptr<SWaiter> pWaiter = m_apWaiting.back();
             m_apWaiting.pop_back();
             pWaiter->run = run;
             pWaiter->bHasRun = true;
+            // Woken after the lock is let go: a thread woken under it would
+            // only block again on the lock, one more hand-off a run.
+            lock.unlock();
             pWaiter->cv.notify_one();
             return;
         }
@@ -157,7 +173,8 @@ private:
         g_pPool = new CRunPool;
     }
 
-    // A thread waiting for a run; lives on the waiting thread's stack.
+    // A thread waiting for a run; shared by the thread and, until its
+    // notify, the one that hands it a run.
     struct SWaiter
     {
         std::condition_variable cv;
@@ -170,31 +187,37 @@ private:
     void Serve(SInvoked run)
     {
         t_self.bPooled = true;
+        const auto pWaiter = std::make_shared<SWaiter>();
+        SWaiter& waiter = *pWaiter;
         for (;;)
         {
+            t_self.bHandedOn = false;
             for (;;)
             {
                 CQorComponent::RunInvoked(run.pComponent, run.hWnd, run.pEvent);
                 if (!t_self.bHasNext)
                     break;
                 t_self.bHasNext = false;
+                t_self.bHandedOn = true;
                 run = t_self.next;
                 RunEnded(); // the successor is counted already
             }
             // The engine's connections go back as a thread's do when it
             // ends: the next run's is checked against layouts changed since.
             qordb::ReleaseThreadConnections();
-            // Back among the waiting before the run counts as ended: whoever
-            // waited for the end finds this thread ready for the next run.
-            SWaiter waiter;
+            // Back among the waiting before the deferred messages go and the
+            // run counts as ended: whoever waited for the end finds this
+            // thread ready for the next run.
             std::unique_lock lock(m_mutex);
-            m_apWaiting.push_back(&waiter);
+            waiter.bHasRun = false;
+            m_apWaiting.push_back(pWaiter);
             lock.unlock();
+            FlushPostedMessages();
             RunEnded();
             lock.lock();
             if (!waiter.cv.wait_for(lock, std::chrono::milliseconds(kIdleEndMs), [&] { return waiter.bHasRun; }))
             {
-                m_apWaiting.erase(std::find(m_apWaiting.begin(), m_apWaiting.end(), &waiter));
+                m_apWaiting.erase(std::find(m_apWaiting.begin(), m_apWaiting.end(), pWaiter));
                 return;
             }
             run = waiter.run;
@@ -202,7 +225,7 @@ private:
     }
 
     std::mutex m_mutex;                // guards the members below and every SWaiter's run
-    std::vector<SWaiter*> m_apWaiting; // threads waiting, the last to begin last
+    std::vector<std::shared_ptr<SWaiter>> m_apWaiting; // threads waiting, the last to begin last
     long m_nStarted = 0;               // threads ever started
 };
 
@@ -431,7 +454,10 @@ void CQorComponent::RunInvoked(CQorComponent* pSelf, HWND hWnd, CEvent* pEvent)
     if (hWnd)
         ::PostMessage(hWnd, WM_COMPONENT_DONE, 0, reinterpret_cast<LPARAM>(pSelf));
     if (pEvent)
+    {
+        FlushPostedMessages();
         pEvent->SetEvent();
+    }
 }
 
 bool CQorComponent::StartThread(HWND hWnd, CEvent* pEvent, bool bNext)
@@ -447,6 +473,9 @@ bool CQorComponent::StartThread(HWND hWnd, CEvent* pEvent, bool bNext)
         t_self.bHasNext = true;
         return true;
     }
+    // What this thread deferred reaches the window before anything the
+    // new run posts from its own thread.
+    FlushPostedMessages();
     try
     {
         CRunPool::Get().Submit(run);
@@ -459,3 +488,6 @@ bool CQorComponent::StartThread(HWND hWnd, CEvent* pEvent, bool bNext)
     }
     return true;
 }
+
+bool runpool::IsPooledRunHere() { return t_self.bPooled && t_self.nDepth == 1; }
+bool runpool::IsHandedOnHere() { return IsPooledRunHere() && t_self.bHandedOn; }

@@ -9,7 +9,14 @@
 // event loop: the main loop, a modal dialog, PumpWaitingMessages or a pumping
 // wait (CEvent::Lock). An event Qt discards unhandled (the application ends)
 // releases its sender with 0 in its destructor, so no sender waits for ever.
+//
+// A deferred post (PostMessageDeferred) waits in its thread's own list and
+// goes out with that thread's next post or send, as one event carrying the
+// list and the new message in order: the UI thread is woken once for the
+// lot. What a thread still holds goes out when it flushes, starts a run on
+// another thread, or ends.
 #include "win/MessageQueue_p.h"
+#include "win/DeferredPost.h"
 #include "win/Repaint.h"
 #include "win/TsanHandOff.h"
 #include "win/TimerClock.h"
@@ -37,6 +44,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -69,12 +77,27 @@ struct CCallState
 
 const QEvent::Type kMessageEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
-// A posted message, a sent message, or a call to run on the UI thread.
+// One posted message.
+struct SPosted
+{
+    HWND hWnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// A posted message, a sent message, or a call to run on the UI thread; or
+// the messages a thread deferred, in the order posted, with the message
+// that sends them on (m_batch, delivered before the event's own message).
 class CMessageEvent : public QEvent
 {
 public:
     CMessageEvent(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         : QEvent(kMessageEventType), m_hWnd(hWnd), m_message(message), m_wParam(wParam), m_lParam(lParam)
+    {
+        kelwin::TsanHandOver(this);
+    }
+    explicit CMessageEvent(std::vector<SPosted> batch) : QEvent(kMessageEventType), m_batch(std::move(batch))
     {
         kelwin::TsanHandOver(this);
     }
@@ -96,6 +119,7 @@ public:
     LPARAM m_lParam = 0;
     std::function<LRESULT()> m_fnCall;     // set for sends and calls
     std::shared_ptr<CCallState> m_pState;  // set when someone waits for the answer
+    std::vector<SPosted> m_batch;          // deferred posts, then the message above if any
 };
 
 LRESULT DeliverMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -122,6 +146,22 @@ public:
             return QObject::event(pEvent);
         auto* pMsg = static_cast<CMessageEvent*>(pEvent);
         kelwin::TsanTakeOver(pMsg);
+        // A handler that runs a nested loop holds the rest of its batch
+        // back until it returns: the batch keeps its order whatever the
+        // nested loop handles meanwhile.
+        for (const SPosted& posted : pMsg->m_batch)
+        {
+            try
+            {
+                (void)DeliverMessage(posted.hWnd, posted.message, posted.wParam, posted.lParam);
+            }
+            catch (...)
+            {
+                ReportPostedFailure(posted.message);
+            }
+        }
+        if (!pMsg->m_fnCall && !pMsg->m_hWnd)
+            return true; // a batch alone
         try
         {
             LRESULT lResult = pMsg->m_fnCall ? pMsg->m_fnCall()
@@ -317,6 +357,18 @@ bool IsUIThread()
     return pApp && QThread::currentThread() == pApp->thread();
 }
 
+namespace
+{
+// The posts this thread has deferred, oldest first. Whatever is left when
+// the thread ends goes out then.
+struct SDeferred
+{
+    std::vector<SPosted> posts;
+    ~SDeferred() { FlushPostedMessages(); }
+};
+thread_local SDeferred t_deferred;
+} // namespace
+
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!IsWindow(hWnd))
@@ -324,8 +376,37 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     CDispatcher* pDispatcher = Dispatcher();
     if (!pDispatcher)
         return FALSE;
-    QCoreApplication::postEvent(pDispatcher, new CMessageEvent(hWnd, message, wParam, lParam));
+    if (t_deferred.posts.empty())
+    {
+        QCoreApplication::postEvent(pDispatcher, new CMessageEvent(hWnd, message, wParam, lParam));
+        return TRUE;
+    }
+    // The deferred messages and this one in one event: one wake-up.
+    std::vector<SPosted> batch;
+    batch.swap(t_deferred.posts);
+    batch.push_back({hWnd, message, wParam, lParam});
+    QCoreApplication::postEvent(pDispatcher, new CMessageEvent(std::move(batch)));
     return TRUE;
+}
+
+BOOL PostMessageDeferred(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (IsUIThread())
+        return PostMessage(hWnd, message, wParam, lParam);
+    if (!IsWindow(hWnd) || !Dispatcher())
+        return FALSE;
+    t_deferred.posts.push_back({hWnd, message, wParam, lParam});
+    return TRUE;
+}
+
+void FlushPostedMessages()
+{
+    if (t_deferred.posts.empty())
+        return;
+    std::vector<SPosted> batch;
+    batch.swap(t_deferred.posts);
+    if (CDispatcher* pDispatcher = Dispatcher())
+        QCoreApplication::postEvent(pDispatcher, new CMessageEvent(std::move(batch)));
 }
 
 LRESULT kelwin::CallOnUIThread(const std::function<LRESULT()>& fn)
@@ -335,6 +416,8 @@ LRESULT kelwin::CallOnUIThread(const std::function<LRESULT()>& fn)
     CDispatcher* pDispatcher = Dispatcher();
     if (!pDispatcher)
         return 0;
+    // What this thread deferred comes first, as its posts would have.
+    FlushPostedMessages();
     auto pState = std::make_shared<CCallState>();
     QCoreApplication::postEvent(pDispatcher, new CMessageEvent(fn, pState));
     std::unique_lock lock(pState->mutex);

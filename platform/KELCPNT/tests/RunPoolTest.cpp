@@ -1,11 +1,12 @@
 // The framework's pool of threads under the chains' protocol: runs reuse the
 // threads that wait, a successor handed on with InvokeNext runs on its
 // predecessor's thread after it, and what the protocol promises still holds
-// (messages in the order posted, SendMessage answered, chains kept apart,
-// abort heard, a throwing run harmless). Each case drives chains of small
+// (messages in the order posted, deferred or not, SendMessage answered,
+// chains kept apart, abort heard, a throwing run harmless). Each case drives chains of small
 // links through real windows and the real message queue.
 #include "KELCPNT/QorComponent.h"
 #include "testing/TestWindow.h"
+#include "win/DeferredPost.h"
 #include "win/Sync.h"
 #include "win/Wnd.h"
 
@@ -38,6 +39,7 @@ struct SChain
     int nThrowAt = -1;         // the link whose Run throws
     CEvent* pHold = nullptr;   // the first link waits for it before it ends
     bool bAbort = false;       // the shared abort flag of the chain
+    bool bDefer = false;       // posts with PostMessageDeferred (the end too)
     std::atomic<int> nWrongAnswers{0};
     std::atomic<int> nAbortSeen{0};
     std::mutex mutex;                        // guards threads
@@ -61,8 +63,7 @@ public:
             m_chain.threads.push_back(std::this_thread::get_id());
         }
         for (int i = 0; i < m_chain.nPostsPerLink; ++i)
-            ::PostMessage(m_chain.hWnd, WM_LINK, static_cast<WPARAM>(m_chain.nChain),
-                          static_cast<LPARAM>(m_nStep * 100 + i));
+            Post(WM_LINK, m_nStep * 100 + i);
         if (m_chain.bAsk && ::SendMessage(m_chain.hWnd, WM_ASK, 0, m_nStep) != m_nStep * 10)
             ++m_chain.nWrongAnswers;
         if (m_nStep == 0 && m_chain.pHold)
@@ -70,12 +71,12 @@ public:
         if (IsAborting())
         {
             ++m_chain.nAbortSeen;
-            ::PostMessage(m_chain.hWnd, WM_LINK_END, static_cast<WPARAM>(m_chain.nChain), m_nStep);
+            Post(WM_LINK_END, m_nStep);
             return;
         }
         if (m_nStep == m_chain.nThrowAt)
         {
-            ::PostMessage(m_chain.hWnd, WM_LINK_END, static_cast<WPARAM>(m_chain.nChain), m_nStep);
+            Post(WM_LINK_END, m_nStep);
             throw std::runtime_error("the link broke");
         }
         if (m_nStep + 1 < m_chain.nLinks)
@@ -85,12 +86,18 @@ public:
                 delete pNext;
         }
         else
-            ::PostMessage(m_chain.hWnd, WM_LINK_END, static_cast<WPARAM>(m_chain.nChain), m_nStep);
+            Post(WM_LINK_END, m_nStep);
         m_bSucceeded = 1;
     }
     void Post() override { delete this; }
 
 private:
+    void Post(UINT message, LPARAM lParam)
+    {
+        const auto fnPost = m_chain.bDefer ? &::PostMessageDeferred : &::PostMessage;
+        fnPost(m_chain.hWnd, message, static_cast<WPARAM>(m_chain.nChain), lParam);
+    }
+
     SChain& m_chain;
     int m_nStep;
 };
@@ -139,6 +146,7 @@ struct SPoolCase
     int nThrowAt;        // -1: none
     bool bHoldAndAbort;  // the first link waits; the test raises the abort flag meanwhile
     int nLastLink;       // the last link that runs
+    bool bDefer = false; // every post deferred: they arrive when the chain's thread is done
 };
 
 TEST(CRunPoolTest, ChainsOnThePoolKeepTheirProtocol)
@@ -149,6 +157,11 @@ TEST(CRunPoolTest, ChainsOnThePoolKeepTheirProtocol)
         {"chains at once never mix their messages", 3, 8, 3, true, -1, false, 7},
         {"abort reaches a pooled link", 1, 5, 1, false, -1, true, 0},
         {"a link that throws ends its chain and leaves the pool usable", 1, 6, 1, false, 2, false, 2},
+        {"deferred posts arrive in order", 1, 10, 5, false, -1, false, 9, true},
+        {"a SendMessage sends a link's deferred posts on before it", 1, 6, 2, true, -1, false, 5, true},
+        {"chains at once never mix their deferred posts", 3, 8, 3, true, -1, false, 7, true},
+        {"abort reaches a pooled link that defers", 1, 5, 1, false, -1, true, 0, true},
+        {"deferred posts of a link that throws still arrive", 1, 6, 1, false, 2, false, 2, true},
     };
     for (const SPoolCase& c : aCases)
     {
@@ -166,6 +179,7 @@ TEST(CRunPoolTest, ChainsOnThePoolKeepTheirProtocol)
             chain.bAsk = c.bAsk;
             chain.nThrowAt = c.nThrowAt;
             chain.pHold = c.bHoldAndAbort ? &hold : nullptr;
+            chain.bDefer = c.bDefer;
             windows.push_back(std::move(pWindow));
         }
         for (auto& pWindow : windows)
@@ -173,8 +187,14 @@ TEST(CRunPoolTest, ChainsOnThePoolKeepTheirProtocol)
         if (c.bHoldAndAbort)
         {
             // The link is running and waits: the flag is raised under it.
-            ASSERT_TRUE(windows[0]->window.WaitForMessage(WM_LINK));
-            std::atomic_ref<bool>(windows[0]->chain.bAbort).store(true);
+            SChain& chain = windows[0]->chain;
+            ASSERT_TRUE(PumpMessagesUntil(
+                [&] {
+                    std::lock_guard lock(chain.mutex);
+                    return !chain.threads.empty();
+                },
+                WaitMs));
+            std::atomic_ref<bool>(chain.bAbort).store(true);
             hold.SetEvent();
         }
         for (auto& pWindow : windows)
@@ -227,6 +247,27 @@ TEST(CRunPoolTest, RunsReuseAWaitingThread)
         ASSERT_TRUE(CQorComponent::WaitForInvoked(WaitMs));
     }
     EXPECT_EQ(CQorComponent::GetThreadsStarted(), nBefore);
+}
+
+// A chain whose end is deferred tells its window only once its thread
+// waits in the pool again: the next chain, started as soon as the end
+// arrives, creates no thread.
+TEST(CRunPoolTest, ADeferredEndFindsTheThreadBackInThePool)
+{
+    SChainWindow w;
+    w.chain.hWnd = w.window.GetSafeHwnd();
+    w.chain.nLinks = 3;
+    w.chain.bDefer = true;
+    ASSERT_TRUE((new CLink(w.chain, 0))->Invoke());
+    ASSERT_TRUE(w.window.WaitForMessage(WM_LINK_END));
+    const long nBefore = CQorComponent::GetThreadsStarted();
+    for (size_t i = 2; i <= 21; ++i)
+    {
+        ASSERT_TRUE((new CLink(w.chain, 0))->Invoke());
+        ASSERT_TRUE(w.window.WaitForMessage(WM_LINK_END, i));
+    }
+    EXPECT_EQ(CQorComponent::GetThreadsStarted(), nBefore);
+    ASSERT_TRUE(CQorComponent::WaitForInvoked(WaitMs));
 }
 
 // A run that waits for an operator must not hold up another: with every

@@ -1,6 +1,7 @@
 // Windows and messages: handles, posts and sends across threads, nested
 // pumps, timers and registered message numbers.
 #include "testing/TestWindow.h"
+#include "win/DeferredPost.h"
 #include "win/Sync.h"
 #include "win/TimerClock.h"
 #include "win/Wnd.h"
@@ -11,8 +12,10 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -212,6 +215,69 @@ TEST(SendMessageTest, FromWorkerKeepsOrderAfterItsPosts)
     ASSERT_EQ(vec.size(), 2u);
     EXPECT_EQ(vec[0].message, WM_TEST_A);
     EXPECT_EQ(vec[1].message, WM_TEST_B);
+}
+
+// Deferred posts wait in their thread until it posts, sends, flushes or
+// ends, and then arrive in their place among its messages: each case defers
+// two messages, lets the UI thread pump while they wait, then sends them on.
+TEST(PostMessageDeferredTest, WaitsForItsThreadAndKeepsItsPlace)
+{
+    struct SCase
+    {
+        const char* pszName;
+        std::function<void(HWND)> fnSendOn; // on the sender, after its two deferred posts
+        std::vector<UINT> expected;         // what the window receives, in order
+    };
+    const SCase aCases[] = {
+        {"a post sends them on before itself", [](HWND h) { ::PostMessage(h, WM_TEST_B); },
+         {WM_TEST_A, WM_TEST_A, WM_TEST_B}},
+        {"a send sends them on before itself", [](HWND h) { (void)::SendMessage(h, WM_TEST_B); },
+         {WM_TEST_A, WM_TEST_A, WM_TEST_B}},
+        {"a flush sends them on", [](HWND) { FlushPostedMessages(); }, {WM_TEST_A, WM_TEST_A}},
+        {"the thread's end sends them on", [](HWND) {}, {WM_TEST_A, WM_TEST_A}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CTestWindow wnd;
+        CEvent deferred(FALSE, TRUE);
+        CEvent sendOn(FALSE, TRUE);
+        std::thread sender([&, hWnd = wnd.GetSafeHwnd()] {
+            EXPECT_TRUE(::PostMessageDeferred(hWnd, WM_TEST_A, 1));
+            EXPECT_TRUE(::PostMessageDeferred(hWnd, WM_TEST_A, 2));
+            deferred.SetEvent();
+            (void)sendOn.Lock(CTestWindow::kDefaultWaitMs);
+            c.fnSendOn(hWnd);
+        });
+        ASSERT_TRUE(deferred.Lock(CTestWindow::kDefaultWaitMs)); // pumps meanwhile
+        PumpWaitingMessages();
+        EXPECT_EQ(wnd.Received().size(), 0u) << "nothing arrives while the sender holds it";
+        sendOn.SetEvent();
+        ASSERT_TRUE(wnd.WaitForMessage(c.expected.back(), c.expected.back() == WM_TEST_A ? 2 : 1));
+        sender.join();
+        PumpWaitingMessages();
+        std::vector<UINT> received;
+        for (const auto& r : wnd.Received())
+            received.push_back(r.message);
+        EXPECT_EQ(received, c.expected);
+        EXPECT_EQ(wnd.Received(WM_TEST_A)[0].wParam, 1u);
+    }
+}
+
+TEST(PostMessageDeferredTest, IsAPlainPostOnTheUIThreadAndRefusesAStaleHandle)
+{
+    CTestWindow wnd;
+    EXPECT_TRUE(::PostMessageDeferred(wnd.GetSafeHwnd(), WM_TEST_A));
+    EXPECT_TRUE(wnd.WaitForMessage(WM_TEST_A));
+    HWND hGone;
+    {
+        CTestWindow gone;
+        hGone = gone.GetSafeHwnd();
+    }
+    BOOL bPosted = TRUE;
+    std::thread sender([&] { bPosted = ::PostMessageDeferred(hGone, WM_TEST_A); });
+    sender.join();
+    EXPECT_FALSE(bPosted);
 }
 
 TEST(SendMessageTest, ToMissingWindowAnswersZeroAtOnce)
