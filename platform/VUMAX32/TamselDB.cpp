@@ -4,6 +4,7 @@
 #include "QORDB32/DBView.h"
 #include "QORDB32/Progress.h"
 #include "QORDB32/internal/TableFile.h"
+#include "QORDB32/internal/TableTransfer.h"
 #include "VUMAX32/ALock.h"
 #include "VUMAX32/TableCatalogue.h"
 
@@ -45,6 +46,8 @@ bool CTamselDB::Rebuild(bool bPack, IProgress* pProgress, IAbortable* pAbort)
         pProgress->SetStep(1, 0);
     }
     bool bAllDone = true;
+    // Every table's check on one connection.
+    qordb::CTableCheckScope checks;
     for (int i = 0; i < nCount; ++i)
     {
         if (pAbort && pAbort->IsAborting())

@@ -19,7 +19,9 @@
 #include "QORDB32/internal/Paths.h"
 #include "QORDB32/internal/TableFile.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -176,21 +178,99 @@ void ExportTables(const std::vector<std::string>& aTables, const std::string& st
     }
 }
 
+// The connection a CTableCheckScope shares, with the file it was opened on:
+// an open descriptor of that file tells whether the path still names it.
+struct CTableCheckScope::SShared
+{
+    std::string strPath;
+    sqlite3* db = nullptr;
+    int fd = -1;
+
+    ~SShared() { Close(); }
+    void Close()
+    {
+        sqlite3_close_v2(db);
+        db = nullptr;
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    // Still the file strLibrary names now.
+    bool Fits(const std::string& strLibrary) const
+    {
+        struct stat held{}, named{};
+        return db && strPath == strLibrary && ::fstat(fd, &held) == 0 && held.st_nlink > 0 &&
+               ::stat(strLibrary.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    }
+};
+
+namespace {
+thread_local CTableCheckScope* t_pCheckScope = nullptr;
+thread_local std::unique_ptr<CTableCheckScope::SShared> t_pShared;
+}  // namespace
+
+CTableCheckScope::CTableCheckScope() : m_pOuter(t_pCheckScope)
+{
+    t_pCheckScope = this;
+}
+
+CTableCheckScope::~CTableCheckScope()
+{
+    t_pCheckScope = m_pOuter;
+    if (!t_pCheckScope)
+        t_pShared.reset();
+}
+
+namespace {
+
+// A read-only connection to strLibrary: the scope's when one is open on
+// this thread (made or made again as needed), else one of its own that
+// the caller closes (bOwn).
+bool OpenForCheck(const std::string& strLibrary, sqlite3*& db, bool& bOwn, std::string& strError)
+{
+    bOwn = !t_pCheckScope;
+    if (!bOwn && t_pShared && t_pShared->Fits(strLibrary))
+    {
+        db = t_pShared->db;
+        return true;
+    }
+    db = nullptr;
+    const bool bOk = sqlite3_open_v2(strLibrary.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    if (!bOk)
+    {
+        strError = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close_v2(db);
+        db = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(db, CConnection::BusyTimeout());
+    if (!bOwn)
+    {
+        if (!t_pShared)
+            t_pShared = std::make_unique<CTableCheckScope::SShared>();
+        t_pShared->Close();
+        t_pShared->strPath = strLibrary;
+        t_pShared->db = db;
+        t_pShared->fd = ::open(strLibrary.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool CheckTable(const std::string& strTable, std::string& strProblem)
 {
     const std::string strLibrary = DataDirectory() + kLibraryFile;
     if (::access(strLibrary.c_str(), F_OK) != 0)
         return true;
     sqlite3* db = nullptr;
+    bool bOwn = true;
     std::string strError;
-    bool bOk = sqlite3_open_v2(strLibrary.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
-    if (!bOk)
-        strError = db ? sqlite3_errmsg(db) : "out of memory";
+    bool bOk = OpenForCheck(strLibrary, db, bOwn, strError);
     bool bExists = false;
     std::vector<std::string> aProblems;
     if (bOk)
     {
-        sqlite3_busy_timeout(db, CConnection::BusyTimeout());
         bOk = Run(db, "SELECT 1 FROM sqlite_schema WHERE type='table' AND name=?", {strTable}, strError,
                   [&](sqlite3_stmt*) { bExists = true; });
         // The table's name goes in as a quoted identifier: the pragma takes
@@ -204,7 +284,10 @@ bool CheckTable(const std::string& strTable, std::string& strProblem)
                               aProblems.push_back(strRow);
                       });
     }
-    sqlite3_close_v2(db);
+    if (bOwn)
+        sqlite3_close_v2(db);
+    else if (!bOk && t_pShared)
+        t_pShared->Close();
     if (!bOk)
     {
         strProblem = strTable + ": the integrity check could not run: " + strError;

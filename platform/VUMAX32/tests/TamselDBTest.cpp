@@ -1,5 +1,6 @@
 // Whole-database services: typed views by file name and the rebuild.
 #include "QORDB32/DBView.h"
+#include "QORDB32/internal/TableTransfer.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/TamselDB.h"
 #include "testing/Library.h"
@@ -70,3 +71,44 @@ TEST_F(CTamselDBTest, RebuildPacksTablesInUseAndMakesNoOthers)
 }
 
 }  // namespace
+
+namespace {
+
+// Runs the statements on the library file at path, on a connection of the
+// test's own.
+void Exec(const std::filesystem::path& path, const std::string& strSql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, strSql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+// A rebuild checks every table on one connection: a table made since the
+// first check is checked as it is, and a library file replaced between two
+// checks (a restore) is the one checked next.
+TEST_F(CTamselDBTest, ChecksInOneScopeSeeTheLibraryAsItIsNow)
+{
+    Library().AddLoan("C1", "B1", CDate(1, 2, 2027));
+    const std::filesystem::path library = Library().GetDataDirectory() + "/library.db";
+    CText strProblem;
+    qordb::CTableCheckScope scope;
+    ASSERT_TRUE(CDBViewOuter::CheckTable("LLOAN", strProblem)) << strProblem.str();
+    EXPECT_TRUE(CDBViewOuter::CheckTable("ZZCHECK", strProblem)) << "a table the library does not hold is whole";
+
+    // Another file takes the library's place: its ZZCHECK's index no longer
+    // agrees with the table (its order changed under it).
+    const std::filesystem::path copy = library.string() + ".restored";
+    // Nothing of the library waits in its log, which stays for the new file.
+    Exec(library, "PRAGMA wal_checkpoint(TRUNCATE); VACUUM INTO '" + copy.string() + "'");
+    Exec(copy, "CREATE TABLE ZZCHECK(a); CREATE INDEX ZZCHECK_A ON ZZCHECK(a);"
+               "INSERT INTO ZZCHECK VALUES(1),(2),(3),(4),(5);"
+               "PRAGMA writable_schema=ON;"
+               "UPDATE sqlite_schema SET sql='CREATE INDEX ZZCHECK_A ON ZZCHECK(a DESC)' WHERE name='ZZCHECK_A';");
+    std::filesystem::rename(copy, library);
+    EXPECT_FALSE(CDBViewOuter::CheckTable("ZZCHECK", strProblem)) << "the check read the replaced file";
+    EXPECT_NE(strProblem.str().find("ZZCHECK"), std::string::npos) << strProblem.str();
+    EXPECT_TRUE(CDBViewOuter::CheckTable("LLOAN", strProblem)) << strProblem.str();
+}
