@@ -6,6 +6,7 @@
 #include "LTop100.h"
 #include "LoanBarcodeTop100.h"
 #include "LoanHisResTop100.h"
+#include "RankCounter.h"
 #include "ResBRLKActivity.h"
 
 #include "KELCPNT/QorComponent.h"
@@ -26,6 +27,7 @@
 #include "VUMAX32/LSubhead.h"
 #include "win/Wnd.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -133,7 +135,51 @@ CDBViewOuter* Opened(CDBViewOuter* pView)
     return pView && (pView->IsOpen() || pView->Use(0)) ? pView : nullptr;
 }
 
+// A view in another order for a scope, put back in its own however the
+// scope ends.
+class COrderScope
+{
+public:
+    COrderScope(CDBViewOuter& view, int nOrder) : m_view(view), m_nOrder(view.GetOrder()) { view.SetOrderTo(nOrder); }
+    ~COrderScope()
+    {
+        try
+        {
+            m_view.SetOrderTo(m_nOrder);
+        }
+        catch (const CException&)
+        {
+            // The view is left in the other order, which no count
+            // depends on.
+        }
+    }
+    COrderScope(const COrderScope&) = delete;
+    COrderScope& operator=(const COrderScope&) = delete;
+
+private:
+    CDBViewOuter& m_view;
+    int m_nOrder;
+};
+
 } // namespace
+
+CTop100Dlg::CTableLockScope::CTableLockScope(CDBViewOuter& table) : m_table(table), m_bLocked(table.Lock(1, -2) != 0)
+{
+}
+
+CTop100Dlg::CTableLockScope::~CTableLockScope()
+{
+    try
+    {
+        if (m_bLocked)
+            m_table.Unlock(-2);
+    }
+    catch (const CException&)
+    {
+        // Unlock writes a pending record; a failed write was met where it
+        // was made.
+    }
+}
 
 CTop100Dlg::CTop100Dlg(CWnd* pParent, CPermission* pPermission)
     : CReportDlg(IDD_TOP100, pParent, kTop100Prefix, "", 1, pPermission), m_pRanking(std::make_unique<CLTop100>())
@@ -310,61 +356,46 @@ bool CTop100Dlg::PreReport()
     return false;
 }
 
-void CTop100Dlg::AddRun(const CText& strKey, long nCount, CDBViewOuter& filter, CDBViewOuter& target,
-                        const char* pszTargetField)
+void CTop100Dlg::WriteEntry(const std::string& strKey, long nCount, CDBViewOuter& filter, CDBViewOuter& target,
+                            const char* pszTargetField, std::optional<CTableLockScope>& lock)
 {
     // A title or borrower that its view does not find (or that fails the
     // view's selection) is left out.
-    if (!filter.Seek(filter.Key(strKey)))
+    if (!filter.Seek(filter.Key(strKey.c_str())))
         return;
-    // A count written without its lock could be lost to another writer: a
-    // refused lock ends the run, which shows why.
-    auto lockOrEnd = [&target] {
-        if (!target.Lock(1, -1))
-            throw CQorException(4, CText(IDS_270_RANKING_LOCKED, true).c_str(), CText(IDS_270_TOP100, true).c_str());
-    };
-    if (target.Seek(target.Key(strKey)))
+    // A count written without the lock could be lost to another writer: a
+    // refused lock ends the run, which shows why. One lock of the table
+    // for every entry rather than one each: each entry is written once.
+    if (!lock)
     {
-        lockOrEnd();
-        target.Replace("COUNT", target.GetLong("COUNT") + nCount);
-        target.ReplaceRecord();
-        target.Unlock(-1);
-        return;
+        lock.emplace(target);
+        if (!lock->IsLocked())
+            throw CQorException(4, CText(IDS_270_RANKING_LOCKED, true).c_str(), CText(IDS_270_TOP100, true).c_str());
     }
     if (!target.AppendBlank())
         return;
-    lockOrEnd();
     target.Replace("COUNT", nCount);
-    target.Replace(pszTargetField, strKey);
+    target.Replace(pszTargetField, strKey.c_str());
     target.ReplaceRecord();
-    target.Unlock(-1);
 }
 
-void CTop100Dlg::CountView(CDBViewOuter& loans, const char* pszKeyField, CDBViewOuter& filter, CDBViewOuter& target,
-                           const char* pszTargetField)
+void CTop100Dlg::CountView(CDBViewOuter& loans, const char* pszKeyField, bool bHistory, bool bTitles,
+                           CRankCounter& counter)
 {
-    if (!loans.GoTop())
-        return;
-    CText strRun = loans.GetString(pszKeyField, 0);
-    long nRun = 0;
     long nSeen = 0;
-    do
+    for (int bOn = loans.GoTop(); bOn; bOn = loans.Skip(1))
     {
-        const CText strKey = loans.GetString(pszKeyField, 0);
-        if (strKey != strRun)
-        {
-            if (nRun > 0)
-                AddRun(strRun, nRun, filter, target, pszTargetField);
-            strRun = strKey;
-            nRun = 0;
-        }
-        ++nRun;
+        const CText strKey = loans.GetString(pszKeyField, 0).Trim();
+        if (!bHistory)
+            counter.AddLoan(strKey.str());
+        else if (bTitles)
+            counter.AddHistoryTitle(strKey.str());
+        else
+            counter.AddHistory(strKey.str(), (loans.GetString("BRLK", 0) + loans.GetString("BARCODE", 0)).str());
         // Cancel is a message: let it through now and then.
         if (++nSeen % kPumpEvery == 0)
             PumpWaitingMessages();
-    } while (loans.Skip(1));
-    if (nRun > 0)
-        AddRun(strRun, nRun, filter, target, pszTargetField);
+    }
 }
 
 CDBViewOuter* CTop100Dlg::CountRanking(bool bTitles)
@@ -383,9 +414,21 @@ CDBViewOuter* CTop100Dlg::CountRanking(bool bTitles)
                         (bTitles || (GetView(kResActivityAlias) && GetView(kBrlkAlias)));
     if (bViews && Opened(pFilter) && Opened(pHistory) && Opened(pLoans))
     {
+        CRankCounter counter;
+        {
+            // The history is read in the order it was written, which reads
+            // its table front to back; its title order would fetch every
+            // record from wherever it lies. The counter keeps the rank
+            // order of equal counts (RankCounter.h).
+            const COrderScope recordOrder(*pHistory, 0);
+            CountView(*pHistory, bTitles ? "BRLK" : "BORRCODE", true, bTitles, counter);
+        }
+        CountView(*pLoans, bTitles ? "CopyBarcode->BRLK" : "BORRCODE", false, bTitles, counter);
+
         const char* pszTargetField = bTitles ? "BRLK" : "BORRCODE";
-        CountView(*pHistory, bTitles ? "BRLK" : "BORRCODE", *pFilter, *pTarget, pszTargetField);
-        CountView(*pLoans, bTitles ? "CopyBarcode->BRLK" : "BORRCODE", *pFilter, *pTarget, pszTargetField);
+        std::optional<CTableLockScope> lock;
+        for (const CRankCounter::SEntry& entry : counter.Entries())
+            WriteEntry(*entry.pKey, entry.nCount, *pFilter, *pTarget, pszTargetField, lock);
     }
     transaction.Commit();
     if (!pCount)

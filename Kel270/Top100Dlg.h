@@ -27,8 +27,11 @@
 #include "QORDB32/QorButton.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class CLTop100;
+class CRankCounter;
 
 class CTop100Dlg : public CReportDlg
 {
@@ -64,15 +67,32 @@ private:
     void OnUpdateFromDate() { m_dates.DateFrom().OnUpdate(); }
     void OnUpdateToDate() { m_dates.DateTo().OnUpdate(); }
     void OnGMDFocus() {}
+    // The whole ranking table's lock for a scope (every view of it but the
+    // holder's is refused while it lasts).
+    class CTableLockScope
+    {
+    public:
+        explicit CTableLockScope(CDBViewOuter& table);
+        ~CTableLockScope();
+        CTableLockScope(const CTableLockScope&) = delete;
+        CTableLockScope& operator=(const CTableLockScope&) = delete;
+        [[nodiscard]] bool IsLocked() const { return m_bLocked; }
+
+    private:
+        CDBViewOuter& m_table;
+        bool m_bLocked;
+    };
     // Empties the ranking table and counts one ranking into it; then sets
     // the rank limit and counter of "Top100Count" and answers it.
     CDBViewOuter* CountRanking(bool bTitles);
-    // Adds the loans of view (by the key in pszKeyField) to the target,
-    // one seek of the filter view and the target per run of equal keys.
-    void CountView(CDBViewOuter& loans, const char* pszKeyField, CDBViewOuter& filter, CDBViewOuter& target,
-                   const char* pszTargetField);
-    void AddRun(const CText& strKey, long nCount, CDBViewOuter& filter, CDBViewOuter& target,
-                const char* pszTargetField);
+    // Counts the loans view lets through into counter by the key in
+    // pszKeyField: the history (bHistory) or the current loans.
+    void CountView(CDBViewOuter& loans, const char* pszKeyField, bool bHistory, bool bTitles, CRankCounter& counter);
+    // Appends one entry to the ranking when the filter view finds its key;
+    // the table's lock is taken into lock before the first is written, and
+    // a refused lock throws.
+    void WriteEntry(const std::string& strKey, long nCount, CDBViewOuter& filter, CDBViewOuter& target,
+                    const char* pszTargetField, std::optional<CTableLockScope>& lock);
 
     CReportCombo m_cReportCombo;
     CQorButton m_cPrint;

@@ -3,8 +3,9 @@
 // restriction and with a one-year loan-date range, on KEL_BENCH_HISTORY
 // returned loans (default 1,000,000) and KEL_BENCH_LOANS current loans
 // (default 100,000). The parts are measured apart: the walk over the loan
-// history with its selection, and the walk over the current loans reading
-// each loan's title through "CopyBarcode->BRLK" (one seek each). Each
+// history with its selection (in record order, as the count reads it),
+// and the walk over the current loans reading each loan's title through
+// "CopyBarcode->BRLK" (one seek each). Each
 // request's answer is checked: the counts of the ranking add up to the
 // loans that pass. KEL_BENCH_CACHE keeps the built library between runs.
 #include "CirculationLibrary.h"
@@ -167,11 +168,13 @@ void BM_Top100Titles(benchmark::State& state)
     state.SetLabel(bYear ? "one-year range" : "no restriction");
 }
 
-// The walk over the loan history through its selection, alone.
+// The walk over the loan history through its selection, alone, in record
+// order as the count walks it.
 void BM_Top100HistoryWalk(benchmark::State& state)
 {
     CRanking ranking(state.range(0) != 0);
     CDBViewOuter* pHistory = ranking.Dialog().GetView(kLoanHisResAlias);
+    pHistory->SetOrderTo(0);
     for (auto _ : state)
     {
         long n = 0;

@@ -296,6 +296,58 @@ TEST_F(CTop100DlgTest, TheRestrictionsSelectTheLoans)
     }
 }
 
+// The count walks the history in the order it was written, not by title:
+// entries of equal counts still rank as they would by a walk by title and
+// copy (the history's titles by key, a borrower where it first lends in
+// that order), then those only the current loans name, in their order.
+TEST_F(CTop100DlgTest, EqualCountsRankInTheOrderOfTheWalkByTitle)
+{
+    for (auto [pszBrlk, pszTitle] : {std::pair{"0000005", "Epsilon"}, {"0000006", "Zeta"}, {"0000007", "Eta"},
+                                     {"0000008", "Theta"}})
+        m_library.AddTitle(pszBrlk, pszTitle, {{"GMDCODE", "BK"}});
+    for (auto [pszCopy, pszBrlk] : {std::pair{"F1", "0000005"}, {"F2", "0000005"}, {"G1", "0000006"},
+                                    {"H1", "0000007"}, {"J1", "0000008"}})
+        m_library.AddCopy(pszCopy, pszBrlk);
+    for (const char* pszBorrower : {"P5", "P6", "P7", "P8", "Q1"})
+        AddBorrower(pszBorrower, "M", "9", "S", "EVANS");
+    // Written against the order of the titles and of the copies.
+    AddHistory("H1", "0000007", "P5", D(1, 4, 2024), D(2, 4, 2024));
+    AddHistory("G1", "0000006", "P6", D(1, 4, 2024), D(2, 4, 2024));
+    AddHistory("F2", "0000005", "P8", D(1, 4, 2024), D(2, 4, 2024));
+    AddHistory("F1", "0000005", "P7", D(1, 4, 2024), D(2, 4, 2024));
+    AddLoan("J1", "Q1", D(20, 4, 2024));
+    Open();
+    struct SCase
+    {
+        const char* pszWhy;
+        std::function<void()> fnSet;
+        Lines vecTitles;
+        Lines vecBorrowers;
+    };
+    const SCase aCases[] = {
+        {"every loan date", [&] { Click(IDC_270_DATES_ALL); },
+         {"1:0000001=4", "2:0000002=3", "3:0000003=2", "4:0000005=2", "5:0000004=1", "6:0000006=1", "7:0000007=1",
+          "8:0000008=1"},
+         {"1:P1=5", "2:P2=3", "3:P3=1", "4:P4=1", "5:P7=1", "6:P8=1", "7:P6=1", "8:P5=1", "9:Q1=1"}},
+        {"a range from April", [&] {
+             Click(IDC_270_DATES_RANGE);
+             Set(IDC_270_DATE_FROM, "01/04/2024");
+         },
+         // Titles 1 and 2 and borrower P1 count by their current loans only.
+         {"1:0000005=2", "2:0000004=1", "3:0000006=1", "4:0000007=1", "5:0000001=1", "6:0000002=1", "7:0000008=1"},
+         {"1:P2=2", "2:P7=1", "3:P8=1", "4:P6=1", "5:P5=1", "6:P1=1", "7:Q1=1"}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhy);
+        c.fnSet();
+        ASSERT_TRUE(m_pDlg->PreReport());
+        EXPECT_EQ(Listed(kTitleRankingName), c.vecTitles);
+        EXPECT_EQ(Listed(kBorrowerRankingName), c.vecBorrowers);
+        m_pDlg->PostReport();
+    }
+}
+
 TEST_F(CTop100DlgTest, UpToVersionFiveTheGMDRestrictsTheTitlesOnly)
 {
     CQorControl::SetVersion(5);
