@@ -38,6 +38,15 @@ CText SBorrListCriteria::AlignYear(const CText& strYear)
     return str.LPad(10);
 }
 
+CText SBorrListCriteria::GroupValue(CDBView& view, int nKind)
+{
+    if (nKind == 1)
+        return view.GetString("ROLLCLASS", 1).Pad(30);
+    if (nKind == 2)
+        return AlignYear(view.GetString("SCHYEAR", 1));
+    return view.GetString("BORRCAT", 1).Pad(1);
+}
+
 void SBorrListCriteria::SetGroupRange(int nKind, int bOn, const char* pszFrom, const char* pszTo)
 {
     nGroupKind = nKind;
@@ -115,13 +124,7 @@ int BorrListPass(CDBView& view, const SBorrListCriteria& c, bool bNameClass)
     const bool bNoCode = c.bNoStudentCode != 0;
     if (c.nGroupKind != 0 && c.bGroupOn)
     {
-        CText strValue;
-        if (c.nGroupKind == 1)
-            strValue = view.GetString("ROLLCLASS", 1).Pad(30);
-        else if (c.nGroupKind == 2)
-            strValue = SBorrListCriteria::AlignYear(view.GetString("SCHYEAR", 1));
-        else
-            strValue = view.GetString("BORRCAT", 1).Pad(1);
+        const CText strValue = SBorrListCriteria::GroupValue(view, c.nGroupKind);
         if (!SBorrListCriteria::InKeyRange(strValue, c.strGroupFrom, c.strGroupTo))
             return 0;
     }

@@ -72,6 +72,9 @@ struct SBorrListCriteria
     static bool InTextRange(const CText& strValue, const CText& strFrom, const CText& strTo);
     // A scholastic year made of digits only (or empty) right-aligned in ten.
     static CText AlignYear(const CText& strYear);
+    // The value of the record view stands on that a group range of kind
+    // nKind (1 roll class, 2 scholastic year, 3 category) compares.
+    static CText GroupValue(CDBView& view, int nKind);
 };
 
 // The record tests shared by both view classes. bNameClass chooses where

@@ -846,16 +846,20 @@ CDBViewOuter* CBorrowerListDlg::GetDBFile(const char* pszName)
             strKey = strKey.Left(10);
         else if (nKind == 3)
             strKey = Trimmed(strKey).Pad(1);
+        // One walk of the view a group: each visits only its group's
+        // borrowers (BorrListView.h).
         if (auto* pB = dynamic_cast<CBorrListBarcode*>(pView))
         {
             pB->SetGroupRange(nKind, 1, strKey, strKey);
             pB->SetFilter(1);
+            pB->WalkByGroup();
         }
         else
         {
             auto* pN = static_cast<CBorrListName*>(pView);
             pN->SetGroupRange(nKind, 1, strKey, strKey);
             pN->SetFilter(1);
+            pN->WalkByGroup();
         }
         return pView;
     };

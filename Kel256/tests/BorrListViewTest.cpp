@@ -9,6 +9,8 @@
 #include "VUMAX32/LBorrow.h"
 
 #include <functional>
+#include <string>
+#include <utility>
 
 using namespace kel256test;
 
@@ -188,4 +190,99 @@ TEST_F(CBorrListViewTest, TheNameClassReadsTheFullRecordThroughBorrFName)
     EXPECT_EQ(name.GetString("BorrFName->CONTACT"), CText("BROWN"));
     EXPECT_EQ(name.GetDate("BorrFName->EXPIRY"), D(31, 12, 2024));
     EXPECT_EQ(name.GetString("SURNAME"), CText("ADAMS"));
+}
+
+namespace
+{
+
+// The barcodes a view delivers, in its order.
+std::string InOrder(CDBViewOuter& view)
+{
+    std::string str;
+    for (int bOn = view.GoTop(); bOn; bOn = view.Skip(1))
+        str += (str.empty() ? "" : " ") + view.GetString("BARCODE", 1).str();
+    return str;
+}
+
+// Sets the same group range and types on both views and switches their
+// filters on; the first walks by group.
+template <class TView>
+void SetGroup(TView& grouped, TView& whole, int nKind, const CText& strKey, bool bStudentsAndStaff)
+{
+    for (TView* pView : {&grouped, &whole})
+    {
+        pView->SetBorrowerTypes(1, 1, !bStudentsAndStaff, !bStudentsAndStaff);
+        pView->SetGroupRange(nKind, 1, strKey, strKey);
+        pView->SetFilter(1);
+    }
+    grouped.WalkByGroup();
+}
+
+// Every group below walked both ways, in both classes: the same borrowers
+// in the same order.
+template <class TView>
+void ExpectGroupWalksAsWholeWalks()
+{
+    // Roll class keys as the group table gives them (padded to 30) and
+    // shorter ones, which admit several groups by their prefix.
+    const std::pair<int, const char*> aGroups[] = {{1, "7A"}, {1, "7B"}, {1, "7CX"}, {1, "7C"}, {1, "7"},
+                                                   {1, ""},   {2, "7"},  {2, "10"},  {3, "S"},  {3, "Y"}};
+    TView grouped;
+    TView whole;
+    ASSERT_TRUE(grouped.Use(0));
+    ASSERT_TRUE(whole.Use(0));
+    for (const bool bStudentsAndStaff : {false, true})
+        for (const auto& [nKind, pszKey] : aGroups)
+        {
+            SCOPED_TRACE(std::to_string(nKind) + " '" + pszKey + (bStudentsAndStaff ? "' students and staff" : "'"));
+            const bool bPadded = nKind == 1 && std::string(pszKey).size() > 1;
+            SetGroup(grouped, whole, nKind, bPadded ? CText(pszKey).Pad(30) : CText(pszKey), bStudentsAndStaff);
+            EXPECT_EQ(InOrder(grouped), InOrder(whole));
+        }
+}
+
+} // namespace
+
+// A view walked by group, as the member lists of a layout that loops over
+// the groups walk it, lists for each group what the same view walked
+// through the whole table lists; a borrower deleted after the first
+// group's walk is passed over by the next.
+TEST_F(CBorrListViewTest, AViewWalkedByGroupListsWhatTheWholeWalkLists)
+{
+    // Two more in roll class 7A, before and after its others by name.
+    Add("D1", "D", "AARON", "Al", "7A", "7", "S", "", "", "", "", "", "");
+    Add("D2", "F", "YOUNG", "Yo", "7A", "12", "S", "", "", "", "", "", "");
+    {
+        SCOPED_TRACE("barcode class");
+        ExpectGroupWalksAsWholeWalks<CBorrListBarcode>();
+    }
+    {
+        SCOPED_TRACE("name class");
+        ExpectGroupWalksAsWholeWalks<CBorrListName>();
+    }
+
+    CBorrListName grouped;
+    CBorrListName whole;
+    ASSERT_TRUE(grouped.Use(0));
+    ASSERT_TRUE(whole.Use(0));
+    const CText strKey = CText("7A").Pad(30);
+    SetGroup(grouped, whole, 1, strKey, false);
+    EXPECT_EQ(InOrder(grouped), "D1 A1 D2");  // C1, 7A without a type, never
+    CBorrBarcode borrower;
+    ASSERT_TRUE(borrower.Use(1));
+    ASSERT_TRUE(borrower.Seek(borrower.Key("D1")));
+    borrower.Delete();
+    borrower.Close();
+    SetGroup(grouped, whole, 1, strKey, false);
+    EXPECT_EQ(InOrder(grouped), "A1 D2");
+    EXPECT_EQ(InOrder(whole), "A1 D2");
+    // A step other than to the next record is the engine's, from where the
+    // view stands.
+    ASSERT_TRUE(grouped.GoTop());
+    EXPECT_FALSE(grouped.Skip(2));
+    ASSERT_TRUE(grouped.GoTop());
+    EXPECT_TRUE(grouped.Skip(1));
+    EXPECT_EQ(grouped.GetString("BARCODE", 1), CText("D2"));
+    EXPECT_FALSE(grouped.Skip(1));
+    EXPECT_TRUE(grouped.IsEof());
 }
