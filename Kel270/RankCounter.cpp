@@ -23,84 +23,104 @@ uint32_t Hash(std::string_view str)
 
 }  // namespace
 
-CRankCounter::CRankCounter() : m_aSlots(kFirstSlots, 0), m_aHashes(kFirstSlots, 0) {}
+CRankCounter::CRankCounter() : m_aSlots(kFirstSlots, SSlot{}) {}
 
-size_t CRankCounter::Find(std::string_view strKey, bool& bNew)
+CRankCounter::SSlot& CRankCounter::Find(std::string_view strKey, bool& bNew)
 {
-    const uint32_t nHash = Hash(strKey);
+    const bool bInline = strKey.size() <= kInlineKey;
     const size_t nMask = m_aSlots.size() - 1;
-    for (size_t i = nHash & nMask;; i = (i + 1) & nMask)
+    for (size_t i = Hash(strKey) & nMask;; i = (i + 1) & nMask)
     {
-        const uint32_t nSlot = m_aSlots[i];
-        if (nSlot == 0)
+        SSlot& slot = m_aSlots[i];
+        if (slot.nEntry == 0)
         {
             bNew = true;
             m_aKeys.emplace_back(strKey);
-            m_aCounts.push_back(0);
             m_aFromLoans.push_back(false);
             m_aWhere.emplace_back();
             m_aLoanOrder.push_back(0);
-            m_aSlots[i] = static_cast<uint32_t>(m_aKeys.size());
-            m_aHashes[i] = nHash;
-            const size_t nEntry = m_aKeys.size() - 1;
-            // At most half full, so a probe soon meets a free slot.
-            if (m_aKeys.size() * 2 > m_aSlots.size())
-                Grow();
-            return nEntry;
+            if (bInline)
+            {
+                std::copy(strKey.begin(), strKey.end(), slot.aKey);
+                slot.nLength = static_cast<uint8_t>(strKey.size());
+            }
+            else
+                slot.nLength = kLongKey;
+            slot.nEntry = static_cast<uint32_t>(m_aKeys.size());
+            if (m_aKeys.size() * 2 <= m_aSlots.size())
+                return slot;
+            const uint32_t nEntry = slot.nEntry;
+            Grow();
+            bool bAgain = false;
+            return Find(m_aKeys[nEntry - 1], bAgain);
         }
-        if (m_aHashes[i] == nHash && m_aKeys[nSlot - 1] == strKey)
+        const bool bSame = bInline ? slot.nLength == strKey.size() && std::equal(strKey.begin(), strKey.end(), slot.aKey)
+                                   : slot.nLength == kLongKey && m_aKeys[slot.nEntry - 1] == strKey;
+        if (bSame)
         {
             bNew = false;
-            return nSlot - 1;
+            return slot;
         }
     }
 }
 
 void CRankCounter::Grow()
 {
-    std::vector<uint32_t> aSlots(m_aSlots.size() * 2, 0);
-    std::vector<uint32_t> aHashes(aSlots.size(), 0);
+    std::vector<SSlot> aSlots(m_aSlots.size() * 2, SSlot{});
     const size_t nMask = aSlots.size() - 1;
-    for (size_t j = 0; j < m_aSlots.size(); ++j)
+    for (const SSlot& slot : m_aSlots)
     {
-        if (m_aSlots[j] == 0)
+        if (slot.nEntry == 0)
             continue;
-        size_t i = m_aHashes[j] & nMask;
-        while (aSlots[i] != 0)
+        size_t i = Hash(m_aKeys[slot.nEntry - 1]) & nMask;
+        while (aSlots[i].nEntry != 0)
             i = (i + 1) & nMask;
-        aSlots[i] = m_aSlots[j];
-        aHashes[i] = m_aHashes[j];
+        aSlots[i] = slot;
     }
     m_aSlots.swap(aSlots);
-    m_aHashes.swap(aHashes);
 }
 
 void CRankCounter::AddHistory(std::string_view strKey, std::string_view strWhere)
 {
     bool bNew = false;
-    const size_t n = Find(strKey, bNew);
-    ++m_aCounts[n];
+    SSlot& slot = Find(strKey, bNew);
+    ++slot.nCount;
     // The history is counted before the current loans: a key's place is
     // the history's whenever it has history.
-    if (bNew || strWhere < std::string_view(m_aWhere[n]))
-        m_aWhere[n].assign(strWhere);
+    std::string& strFirst = m_aWhere[slot.nEntry - 1];
+    if (bNew || strWhere < std::string_view(strFirst))
+        strFirst.assign(strWhere);
+}
+
+void CRankCounter::AddHistoryTitle(std::string_view strKey)
+{
+    bool bNew = false;
+    SSlot& slot = Find(strKey, bNew);
+    ++slot.nCount;
+    // Every loan of a title has the same place: its key.
+    if (bNew)
+        m_aWhere[slot.nEntry - 1].assign(strKey);
 }
 
 void CRankCounter::AddLoan(std::string_view strKey)
 {
     bool bNew = false;
-    const size_t n = Find(strKey, bNew);
-    ++m_aCounts[n];
+    SSlot& slot = Find(strKey, bNew);
+    ++slot.nCount;
     if (bNew)
     {
-        m_aFromLoans[n] = true;
-        m_aLoanOrder[n] = m_nLoans;
+        m_aFromLoans[slot.nEntry - 1] = true;
+        m_aLoanOrder[slot.nEntry - 1] = m_nLoans;
     }
     ++m_nLoans;
 }
 
 std::vector<CRankCounter::SEntry> CRankCounter::Entries() const
 {
+    std::vector<long> aCounts(m_aKeys.size(), 0);
+    for (const SSlot& slot : m_aSlots)
+        if (slot.nEntry != 0)
+            aCounts[slot.nEntry - 1] = static_cast<long>(slot.nCount);
     std::vector<size_t> aOrder(m_aKeys.size());
     std::iota(aOrder.begin(), aOrder.end(), size_t{0});
     std::sort(aOrder.begin(), aOrder.end(), [this](size_t a, size_t b) {
@@ -113,6 +133,6 @@ std::vector<CRankCounter::SEntry> CRankCounter::Entries() const
     std::vector<SEntry> aEntries;
     aEntries.reserve(aOrder.size());
     for (const size_t n : aOrder)
-        aEntries.push_back({&m_aKeys[n], m_aCounts[n]});
+        aEntries.push_back({&m_aKeys[n], aCounts[n]});
     return aEntries;
 }

@@ -29,7 +29,7 @@ public:
     void AddHistory(std::string_view strKey, std::string_view strWhere);
     // Counts a history loan of a title, strKey being its title key (which
     // leads the title and copy key, so it orders titles alike).
-    void AddHistoryTitle(std::string_view strKey) { AddHistory(strKey, strKey); }
+    void AddHistoryTitle(std::string_view strKey);
     // Counts a current loan of strKey.
     void AddLoan(std::string_view strKey);
 
@@ -44,15 +44,26 @@ public:
     [[nodiscard]] size_t Size() const { return m_aKeys.size(); }
 
 private:
-    // The entry of strKey, made (with no loans) when it is new; bNew says so.
-    size_t Find(std::string_view strKey, bool& bNew);
+    // A key of up to this many bytes lives in its slot, so that counting a
+    // loan touches one slot and nothing else.
+    static constexpr size_t kInlineKey = 15;
+    struct SSlot
+    {
+        char aKey[kInlineKey];  // the key when it fits, padded with NULs
+        uint8_t nLength;        // its length; kLongKey: in m_aKeys only
+        uint32_t nEntry;        // entry + 1; 0 for a free slot
+        uint32_t nCount;        // loans counted
+    };
+    static constexpr uint8_t kLongKey = 0xff;
+
+    // The slot of strKey, made (with no loans) when it is new; bNew says so.
+    SSlot& Find(std::string_view strKey, bool& bNew);
     void Grow();
 
-    // Open addressing: nEntry + 1 of the key hashed there, 0 for a free slot.
-    std::vector<uint32_t> m_aSlots;
-    std::vector<uint32_t> m_aHashes;  // per slot, the hash of its key
+    // Open addressing, linear probing, at most half full.
+    std::vector<SSlot> m_aSlots;
+    // Per entry: its key and where it was first met.
     std::vector<std::string> m_aKeys;
-    std::vector<long> m_aCounts;
     // Where each entry was first met: bLoans false with the title and copy
     // key in the history, true with the number of the current loan.
     std::vector<bool> m_aFromLoans;
