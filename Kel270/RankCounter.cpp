@@ -38,6 +38,7 @@ CRankCounter::SSlot& CRankCounter::Find(std::string_view strKey, bool& bNew)
             m_aKeys.emplace_back(strKey);
             m_aFromLoans.push_back(false);
             m_aWhere.emplace_back();
+            m_aWhereAt.push_back(0);
             m_aLoanOrder.push_back(0);
             if (bInline)
             {
@@ -86,10 +87,15 @@ void CRankCounter::AddHistory(std::string_view strKey, std::string_view strWhere
     SSlot& slot = Find(strKey, bNew);
     ++slot.nCount;
     // The history is counted before the current loans: a key's place is
-    // the history's whenever it has history.
-    std::string& strFirst = m_aWhere[slot.nEntry - 1];
-    if (bNew || strWhere < std::string_view(strFirst))
-        strFirst.assign(strWhere);
+    // the history's whenever it has history. At an equal place the loan met
+    // first stays.
+    const size_t n = slot.nEntry - 1;
+    if (bNew || strWhere < std::string_view(m_aWhere[n]))
+    {
+        m_aWhere[n].assign(strWhere);
+        m_aWhereAt[n] = m_nHistory;
+    }
+    ++m_nHistory;
 }
 
 void CRankCounter::AddHistoryTitle(std::string_view strKey)
@@ -97,9 +103,14 @@ void CRankCounter::AddHistoryTitle(std::string_view strKey)
     bool bNew = false;
     SSlot& slot = Find(strKey, bNew);
     ++slot.nCount;
-    // Every loan of a title has the same place: its key.
+    // Every loan of a title has the same place, its key, which no other
+    // title has.
     if (bNew)
+    {
         m_aWhere[slot.nEntry - 1].assign(strKey);
+        m_aWhereAt[slot.nEntry - 1] = m_nHistory;
+    }
+    ++m_nHistory;
 }
 
 void CRankCounter::AddLoan(std::string_view strKey)
@@ -128,7 +139,9 @@ std::vector<CRankCounter::SEntry> CRankCounter::Entries() const
             return !m_aFromLoans[a];
         if (m_aFromLoans[a])
             return m_aLoanOrder[a] < m_aLoanOrder[b];
-        return m_aWhere[a] < m_aWhere[b];
+        if (const int n = m_aWhere[a].compare(m_aWhere[b]); n != 0)
+            return n < 0;
+        return m_aWhereAt[a] < m_aWhereAt[b];
     });
     std::vector<SEntry> aEntries;
     aEntries.reserve(aOrder.size());

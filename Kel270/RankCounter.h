@@ -6,9 +6,11 @@
 // history's index BRLK+BARCODE, then record number) followed by the current
 // loans in their own walk. The count reads the history in record order
 // instead, so each key remembers where that walk would first have met it:
-// the smallest title and copy key of its loans (ties go to the record met
-// first, which has the lower number). A key first met in the current loans
-// follows every history key, in the order the loans were walked.
+// the smallest title and copy key of its loans, and of the loans with that
+// key the one met first in record order (the lowest record number, which
+// the walk by title and copy meets first too). A key first met in the
+// current loans follows every history key, in the order the loans were
+// walked. The history must be counted in record order, before the loans.
 //
 // Kept flat (one slot array, the keys and counts side by side) because it
 // is asked once per history record: a million lookups spread over tens of
@@ -68,6 +70,8 @@ private:
     // key in the history, true with the number of the current loan.
     std::vector<bool> m_aFromLoans;
     std::vector<std::string> m_aWhere;
+    std::vector<long> m_aWhereAt;  // the history loan (in counting order) met there
     std::vector<long> m_aLoanOrder;
-    long m_nLoans = 0;  // current loans counted so far
+    long m_nHistory = 0;  // history loans counted so far
+    long m_nLoans = 0;    // current loans counted so far
 };
