@@ -6,6 +6,7 @@
 #include "LTmp642.h"
 
 #include "QORDB32/DBTransaction.h"
+#include "QORDB32/IndexesAfterFill.h"
 #include "QORDB32/QorControl.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
@@ -104,6 +105,9 @@ bool CLoanStatBorrDlg::Gather()
     m_pTable->ForgetLinked();
     m_pTable->Zap();
     m_pTable->ReIndex(-1, nullptr);
+    // Two million events with a long key: the indexes are built once,
+    // sorted, after the fill rather than kept in step event by event.
+    CIndexesAfterFill indexes(*m_pTable);
     const CDate today = CDate::GetSysDate();
     long nRecords = 0;
     if (pLoans)
@@ -143,6 +147,7 @@ bool CLoanStatBorrDlg::Gather()
         }
     if (m_bAbort)
         return false;
+    indexes.Build();
     transaction.Commit();
     return true;
 }

@@ -154,6 +154,28 @@ TEST_F(CLoanStatBorrDlgTest, TheEventTableByKindOrderAndComputedNames)
     m_pDlg->PostReport();
 }
 
+// Events whose keys tie (two borrowers of one roll class and one name,
+// several history records each, a loan and a return from each record) come
+// in the order the run found them: the current loans first, then the
+// history in record order; a run's indexes are built after its fill.
+TEST_F(CLoanStatBorrDlgTest, EventsThatTieComeInTheOrderTheRunFoundThem)
+{
+    m_library.AddBorrower("P4", {{"GROUPCODE", "5A"}, {"SURNAME", "ADAMS"}, {"GIVENNAME", "Pat"}});
+    m_mapHistory['u'] = History("C3", "P4", Day(1, 2, 2024), Day(15, 2, 2024), Day(14, 2, 2024));
+    m_mapHistory['v'] = History("C4", "P1", Day(2, 2, 2024), Day(16, 2, 2024), Day(20, 2, 2024));
+    m_mapHistory['w'] = History("C2", "P4", Day(3, 2, 2024), Day(17, 2, 2024), Day(17, 2, 2024));
+    Open();
+    for (int nRun = 0; nRun < 2; ++nRun)
+    {
+        SCOPED_TRACE(nRun);
+        ASSERT_TRUE(m_pDlg->PreReport());
+        EXPECT_EQ(Delivered(*m_pDlg->GetDBFile("LOANS")), "Ld La Lu Lv Lw Lr Lt Ls LOc LOb");
+        EXPECT_EQ(Delivered(*m_pDlg->GetDBFile("RETURNS")), "Ru Rv Rw Rr Rt Rs");
+        EXPECT_EQ(Delivered(*m_pDlg->GetDBFile("OVERDUELOANS")), "LOb LOc");
+        m_pDlg->PostReport();
+    }
+}
+
 // A run writes its events (a loan and a return for each history record)
 // in one transaction: a collection that fails part way leaves the table as
 // the run before filled it, not half of the new run.

@@ -340,6 +340,7 @@ protected:
 
 private:
     friend struct qordb::SViewState;
+    friend class CIndexesAfterFill;
     std::unique_ptr<qordb::SViewState> m_pState;
 };
 

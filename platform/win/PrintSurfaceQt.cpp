@@ -67,7 +67,13 @@ public:
         double fAdvance = 0;  // of the run, unscaled
         bool bDecorated = false;  // underlined, struck out or overlined: drawn by itself
     };
+    // The texts shaped lately, in two generations: when the newer holds
+    // kMaxWidths texts it becomes the older and the oldest are let go; a
+    // text found in the older moves to the newer. What a report prints on
+    // every line (dates, names, the codes of a column) stays shaped while
+    // texts met once (titles, barcodes) pass through.
     mutable std::unordered_map<std::string, CShaped> m_mapShaped;
+    mutable std::unordered_map<std::string, CShaped> m_mapShapedBefore;
     // The font's main face, as its runs name it.
     const QRawFont& MainFace() const
     {
@@ -473,8 +479,14 @@ private:
         auto it = font.m_mapShaped.find(strText);
         if (it != font.m_mapShaped.end())
             return it->second;
+        auto node = font.m_mapShapedBefore.extract(strText);
         if (font.m_mapShaped.size() >= kMaxWidths)
+        {
+            font.m_mapShapedBefore.swap(font.m_mapShaped);
             font.m_mapShaped.clear();
+        }
+        if (!node.empty())
+            return font.m_mapShaped.insert(std::move(node)).position->second;
         CQtFont::CShaped shaped;
         const QString str = QString::fromUtf8(strText);
         QTextLayout layout(str, font.m_font);

@@ -866,6 +866,24 @@ void CTableFile::AddIndex(const std::string& strExpression, int nKeyLength, int 
     tx.Commit();
 }
 
+void CTableFile::DropKeySearch()
+{
+    CWriteScope tx(*this, "drop the key search");
+    for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
+        Exec("DROP INDEX IF EXISTS " + Quote(m_loc.strSqlName + "#k" + std::to_string(i + 1)), "drop the key search");
+    tx.Commit();
+}
+
+void CTableFile::MakeKeySearch()
+{
+    CWriteScope tx(*this, "make the key search");
+    for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
+        Exec("CREATE INDEX IF NOT EXISTS " + Quote(m_loc.strSqlName + "#k" + std::to_string(i + 1)) + " ON " + Name() +
+                 "(" + KeyColumn(static_cast<int>(i)) + ")",
+             "make the key search");
+    tx.Commit();
+}
+
 std::string CTableFile::SelectList(unsigned nColumnSet, int nOrder) const
 {
     std::string s = "_recno, _del";

@@ -285,6 +285,13 @@ public:
     // the records in batches; pProgress, when given, counts the records.
     void ReIndex(int nIndex, ::IProgress* pProgress = nullptr);
     void AddIndex(const std::string& strExpression, int nKeyLength, int nNumber);
+    // The search structures of the key columns: dropped while a fill of
+    // many records runs (the keys are still computed and stored with every
+    // record, and reads by an index order stay right, only slower), then
+    // made again from the stored keys, sorted once, which costs far less
+    // than keeping them in step record by record. Each in a write scope.
+    void DropKeySearch();
+    void MakeKeySearch();
 
     // A blank record of this table.
     SRecord Blank() const;

@@ -1,7 +1,10 @@
 // Table views: seeking and skipping on expression indexes, restrictions,
 // unique, links, computed fields, writing, packing, temporary tables,
 // bad input, the change log, and locks and durability across processes.
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/DBView.h"
+#include "QORDB32/IndexesAfterFill.h"
+#include "QORDB32/internal/TableFile.h"
 
 #include "QORDB32/DBWalk.h"
 #include "QORDB32/Date.h"
@@ -1500,4 +1503,82 @@ TEST_F(CDBViewTest, ALinkToTheSameTargetAsTheRecordBeforeSeesACommitBetween)
         ASSERT_EQ(v.Skip(1), 1);
         EXPECT_EQ(name(), "NEW") << "the same target after a commit of this process";
     }
+}
+
+// A temporary table filled with its indexes held back answers every order
+// as one filled with them kept in step (keys that tie stay in the order
+// the records came), and its indexes stand again after the fill; a fill
+// rolled back leaves the table and its indexes as they were.
+TEST_F(CDBViewTest, AFillWithTheIndexesBuiltAfterwardsAnswersAsOneKeptInStep)
+{
+    auto make = [](CTempView& t, const char* pszName) {
+        t.SetName(pszName);
+        ASSERT_TRUE(t.CreateTable(std::vector<CDBField>{CDBField("NAME", 'C', 20), CDBField("CODE", 'C', 4)}));
+        ASSERT_TRUE(t.CreateIndex(t.GetPath() + "X.X1", 'C', "UPPER(NAME)", 20));
+        ASSERT_TRUE(t.CreateIndex(t.GetPath() + "X.X2", 'C', "CODE+NAME", 24));
+        ASSERT_TRUE(t.MustUse(2, 1));
+    };
+    const char* aRows[][2] = {{"mary", "B"}, {"Adam", "A"}, {"MARY", "A"}, {"zoe", "B"}, {"adam", "B"},
+                              {"Mary", "B"}, {"", "C"}, {"zoe", "A"}};
+    auto fill = [&](CTempView& t, int nFrom) {
+        for (int i = nFrom; i < static_cast<int>(std::size(aRows)); ++i)
+        {
+            ASSERT_TRUE(t.AppendBlank());
+            t.Replace("NAME", aRows[i][0]);
+            t.Replace("CODE", aRows[i][1]);
+            t.ReplaceRecord();
+        }
+    };
+    auto walk = [](CTempView& t, int nOrder) {
+        t.SetOrderTo(nOrder);
+        std::string s;
+        for (int b = t.GoTop(); b; b = t.Skip(1))
+            s += std::to_string(t.RecNo()) + " ";
+        return s;
+    };
+    CTempView kept;
+    make(kept, "LTEMPKPT.D");
+    fill(kept, 0);
+    CTempView held;
+    make(held, "LTEMPHLD.D");
+    {
+        CDBTransaction transaction(held, "fill");
+        CIndexesAfterFill indexes(held);
+        fill(held, 0);
+        indexes.Build();
+        transaction.Commit();
+    }
+    const std::string strDb = qordb::CTableFile::Resolve(held.GetPath().str(), "LTEMPHLD.D").strDbPath;
+    auto indexCount = [&] {
+        sqlite3* pDb = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(strDb.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* p = nullptr;
+        sqlite3_prepare_v2(pDb, "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='LTEMPHLD'", -1,
+                           &p, nullptr);
+        const int n = sqlite3_step(p) == SQLITE_ROW ? sqlite3_column_int(p, 0) : -1;
+        sqlite3_finalize(p);
+        sqlite3_close(pDb);
+        return n;
+    };
+    EXPECT_EQ(indexCount(), 2);
+    for (int nOrder : {0, 1, 2})
+        EXPECT_EQ(walk(held, nOrder), walk(kept, nOrder)) << "order " << nOrder;
+    EXPECT_EQ(walk(held, 1), "7 2 5 1 3 6 4 8 ");
+    held.SetOrderTo(2);
+    ASSERT_TRUE(held.Seek("A   MARY"));
+    EXPECT_EQ(held.RecNo(), 3);
+
+    // Half a fill, not committed: the indexes are back and the records gone.
+    {
+        CDBTransaction transaction(held, "fill again");
+        held.Zap();
+        CIndexesAfterFill indexes(held);
+        fill(held, 5);
+    }
+    EXPECT_EQ(indexCount(), 2);
+    EXPECT_EQ(walk(held, 1), walk(kept, 1));
+    held.Close();
+    kept.Close();
+    EXPECT_EQ(held.EraseTable(1), 1);
+    EXPECT_EQ(kept.EraseTable(1), 1);
 }

@@ -6,6 +6,7 @@
 
 #include "QORDB32/QorImage.h"
 
+#include "testing/PdfReport.h"
 #include "testing/Tool.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +270,69 @@ TEST(CPrintSurfaceTest, EachSheetShowsItsOwnPictureWhenPicturesAlternate)
                       std::abs(got.blue() - want.blue()),
                   24)
             << got.name().toStdString();
+    }
+    std::filesystem::remove_all(strFolder);
+}
+
+// A text drawn on every page among thousands drawn once (more than a font
+// keeps shaped) is drawn alike on every page: kept, let go or shaped again.
+TEST(CPrintSurfaceTest, ATextRecurringAmongManyDrawnOnceIsDrawnAlikeOnEveryPage)
+{
+    char szFolder[] = "/tmp/kel-pdf-recurring-XXXXXX";
+    ASSERT_NE(::mkdtemp(szFolder), nullptr);
+    const std::string strFolder = szFolder;
+    const std::string strPdf = strFolder + "/recurring.pdf";
+    constexpr int kPages = 20, kRows = 45, kColumns = 10;
+    {
+        auto pSurface = CreatePdfSurface(strPdf.c_str(), "", 20);
+        ASSERT_NE(pSurface, nullptr);
+        ASSERT_GT(pSurface->StartDoc("Recurring"), 0);
+        std::unique_ptr<CPrintFont> pFont;
+        for (int nPage = 0; nPage < kPages; ++nPage)
+        {
+            ASSERT_GT(pSurface->StartPage(), 0);
+            pSurface->SetMapMode(MM_HIMETRIC);
+            if (!pFont)
+            {
+                CLogFont lf;
+                lf.SetFaceName("DejaVu Sans");
+                lf.lfHeight = 300;
+                pFont.reset(pSurface->CreateFontIndirect(lf));
+                ASSERT_TRUE(pFont);
+            }
+            pSurface->SelectFont(pFont.get());
+            CLogRect rcHead{0, 0, 10000, -400};
+            pSurface->DrawText("Overdue 12/03/2024", -1, rcHead, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+            for (int nRow = 0; nRow < kRows; ++nRow)
+                for (int nColumn = 0; nColumn < kColumns; ++nColumn)
+                {
+                    const std::string strText = "x" + std::to_string((nPage * kRows + nRow) * kColumns + nColumn);
+                    CLogRect rc{nColumn * 1800, -600 - nRow * 400, nColumn * 1800 + 1700, -1000 - nRow * 400};
+                    pSurface->DrawText(strText.c_str(), -1, rc, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+                }
+            pSurface->SelectFont(nullptr);
+            ASSERT_GT(pSurface->EndPage(), 0);
+        }
+        ASSERT_GT(pSurface->EndDoc(), 0);
+    }
+    const CPrintedPdf printed(strPdf);
+    ASSERT_EQ(printed.GetPages(), kPages);
+    std::vector<const SPdfWord*> vecDates;
+    int nOnce = 0;
+    for (const SPdfWord& word : printed.Words())
+    {
+        if (word.strText == "2024")
+            vecDates.push_back(&word);
+        nOnce += word.strText[0] == 'x' ? 1 : 0;
+    }
+    EXPECT_EQ(nOnce, kPages * kRows * kColumns);
+    ASSERT_EQ(vecDates.size(), static_cast<size_t>(kPages));
+    for (const SPdfWord* pWord : vecDates)
+    {
+        SCOPED_TRACE(pWord->nPage);
+        EXPECT_DOUBLE_EQ(pWord->fLeft, vecDates[0]->fLeft);
+        EXPECT_DOUBLE_EQ(pWord->fRight, vecDates[0]->fRight);
+        EXPECT_DOUBLE_EQ(pWord->fTop, vecDates[0]->fTop);
     }
     std::filesystem::remove_all(strFolder);
 }

@@ -1,0 +1,32 @@
+// CIndexesAfterFill: while it lives, the indexes of an open table are not
+// kept in step with every appended record; when it ends they are built
+// again from the records' keys, sorted once. For a run that fills a large
+// table (a report's temporary table) inside one CDBTransaction: keeping a
+// long key's index in step costs a search of the index per record, which
+// on millions of records is most of the run. What the table answers does
+// not change: the keys are still computed and stored with every record, a
+// read in an index order meanwhile is right (only slower), and a run that
+// dies or is rolled back leaves the indexes as its transaction found them.
+#pragma once
+
+class CDBView;
+
+class CIndexesAfterFill
+{
+public:
+    explicit CIndexesAfterFill(CDBView& table);
+    // Without Build: inside a transaction (a fill cancelled or failing),
+    // nothing, as the transaction's rollback puts the indexes back;
+    // outside one, builds them, swallowing a failure.
+    ~CIndexesAfterFill();
+    CIndexesAfterFill(const CIndexesAfterFill&) = delete;
+    CIndexesAfterFill& operator=(const CIndexesAfterFill&) = delete;
+
+    // Builds the indexes now; throws CQorException when it cannot.
+    void Build();
+
+private:
+    CDBView& m_table;
+    bool m_bBuilt = false;
+    bool m_bInTransaction;
+};
