@@ -70,6 +70,12 @@ function(kel_add_tests name dir)
   kel_unity(${name})
   target_link_libraries(${name} PRIVATE ${ARGN} keltesting GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # A test program is not position independent: its code and data are
+  # placed when it is linked, so that it starts without the loader
+  # relocating its data (an instrumented test program has some 1.8 million
+  # relocations; it starts about 14% cheaper without them), and it links
+  # in half the time.
+  target_link_options(${name} PRIVATE -no-pie)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 LABELS ${name}
