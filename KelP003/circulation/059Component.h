@@ -11,7 +11,6 @@ public:
     explicit C059Component(CQorDlg* pOwner = nullptr, int n = 2);
     ~C059Component() override;
 
-    bool IsRunnable() override;
     CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
     unsigned GetAliasPosition(unsigned nIndex) override;
 

@@ -2,9 +2,6 @@
 
 #include "circulation/CirculationExportDlg.h"
 
-#include "QORDB32/QorControl.h"
-#include "QORDB32/SystemParameters.h"
-
 #include <new>
 
 namespace
@@ -19,15 +16,10 @@ C1055Component::C1055Component(CQorDlg* pOwner, int n)
     m_Permission.Add(2);
     m_Permission.Add(8);
     m_nDialog = 1;
+    OfferOnlyWhen("MCMobile", true);
 }
 
 C1055Component::~C1055Component() = default;
-
-bool C1055Component::IsRunnable()
-{
-    (void)CQorControl::m_sParams.LoadL9Appl();
-    return CQorControl::m_sParams.GetMCMobile() && CDlgComponent::IsRunnable();
-}
 
 CText C1055Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 {

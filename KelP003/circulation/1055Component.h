@@ -11,7 +11,6 @@ public:
     explicit C1055Component(CQorDlg* pOwner = nullptr, int n = 2);
     ~C1055Component() override;
 
-    bool IsRunnable() override;
     CText GetAliasPart(unsigned nIndex, unsigned nPart) override;
     unsigned GetAliasPosition(unsigned nIndex) override;
 

@@ -2,9 +2,6 @@
 
 #include "circulation/SatelliteUpdateDlg.h"
 
-#include "QORDB32/QorControl.h"
-#include "QORDB32/SystemParameters.h"
-
 #include <new>
 
 namespace
@@ -21,15 +18,10 @@ C1058Component::C1058Component(CQorDlg* pOwner, int n)
     m_Permission.Add(2);
     m_Permission.Add(8);
     m_nDialog = 1;
+    OfferOnlyWhen("MCMobile", true);
 }
 
 C1058Component::~C1058Component() = default;
-
-bool C1058Component::IsRunnable()
-{
-    (void)CQorControl::m_sParams.LoadL9Appl();
-    return CQorControl::m_sParams.GetMCMobile() && CDlgComponent::IsRunnable();
-}
 
 CText C1058Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 {

@@ -5,7 +5,9 @@
 #include "KELCPNT/DlgComponent.h"
 
 #include "QORDB32/DlgControl.h"
+#include "QORDB32/QorControl.h"
 #include "QORDB32/QorDlg.h"
+#include "QORDB32/SystemParameters.h"
 
 #include <atomic>
 #include <memory>
@@ -31,6 +33,31 @@ CText CDlgComponent::GetAliasPart(unsigned, unsigned) { return CText(); }
 unsigned CDlgComponent::GetAliasPosition(unsigned) { return NoPosition; }
 int CDlgComponent::GetAliasStartDlg(unsigned) { return 0; }
 void CDlgComponent::SoftAbort() { Abort(); }
+
+void CDlgComponent::OfferOnlyWhen(const char* pszSetting, bool bValue)
+{
+    m_strOfferSetting = pszSetting ? pszSetting : "";
+    m_bOfferValue = bValue;
+}
+
+bool CDlgComponent::GetOfferCondition(std::string& strSetting, bool& bValue) const
+{
+    strSetting = m_strOfferSetting;
+    bValue = m_bOfferValue;
+    return !m_strOfferSetting.empty();
+}
+
+bool CDlgComponent::IsRunnable()
+{
+    if (!m_strOfferSetting.empty())
+    {
+        // Read again: another desk may have changed the setting since.
+        (void)CQorControl::m_sParams.LoadL9Appl();
+        if (CQorControl::m_sParams.GetFlag(m_strOfferSetting.c_str()) != m_bOfferValue)
+            return false;
+    }
+    return CQorComponent::IsRunnable();
+}
 
 CDlgComponent::DialogRunner CDlgComponent::SetDialogRunner(DialogRunner pfnRunner)
 {

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 class CQorDlg;
 
@@ -45,6 +46,16 @@ public:
     // Asks the open dialog to finish at its next chance: raises the abort
     // flag without closing anything.
     virtual void SoftAbort();
+
+    // Offered here (IsRunnable) only while the library's flag setting
+    // pszSetting is bValue, as the settings read afresh say; a class's
+    // constructor sets it. Being a setting and not code of the class, the
+    // host's menu manifest carries it, and the menu asks it without loading
+    // the module. A class that overrides IsRunnable still calls this one.
+    void OfferOnlyWhen(const char* pszSetting, bool bValue);
+    // The condition; false when the component has none.
+    bool GetOfferCondition(std::string& strSetting, bool& bValue) const;
+    bool IsRunnable() override;
 
     // Shows and deletes a dialog made by NewDialog; returns when it closed.
     // The framework's own runs it modally (DoModal) and deletes it; a test
@@ -76,6 +87,8 @@ private:
 
     CQorDlg* m_pOwner;
     int m_nOwnerInt;
+    std::string m_strOfferSetting; // empty: offered whatever the settings say
+    bool m_bOfferValue = true;
     // Shared with the close of a modeless dialog, which may come after the
     // component is gone.
     std::shared_ptr<std::atomic<int>> m_pOpenDialogs = std::make_shared<std::atomic<int>>(0);

@@ -28,6 +28,21 @@ void CTamselDB::RemoveFiles()
 namespace
 {
 thread_local CText t_strLastError;
+
+// The storage's check of the table a file names ("LLoan.D": its stem, as
+// the library names its tables), as CDBViewOuter::CheckTable makes it; and
+// whether the table holds any record.
+bool CheckTable(const char* pszFile, CText& strProblem, bool& bHasRecords)
+{
+    std::string strName = pszFile ? pszFile : "";
+    const size_t nDot = strName.rfind('.');
+    if (nDot != std::string::npos)
+        strName.resize(nDot);
+    std::string strText;
+    const bool bOk = qordb::CheckTable(qordb::Upper(strName), strText, &bHasRecords);
+    strProblem = strText;
+    return bOk;
+}
 } // namespace
 
 CText CTamselDB::GetLastError()
@@ -76,12 +91,15 @@ bool CTamselDB::Rebuild(bool bPack, IProgress* pProgress, IAbortable* pAbort)
             strFile += pTable->GetExtension().str();
         const bool bExists = qordb::CTableFile::Exists(pTable->GetPath().str(), strFile);
         CText strProblem;
-        if (bExists && !CDBViewOuter::CheckTable(pTables[i].pszFile, strProblem))
+        bool bHasRecords = false;
+        if (bExists && !CheckTable(pTables[i].pszFile, strProblem, bHasRecords))
         {
             bAllDone = false;
             t_strLastError = CText(pTables[i].pszFile) + ": " + strProblem;
         }
-        else if (bExists)
+        // A table without a record, deleted or not, has nothing to pack and
+        // no key to compute: it is not opened at all.
+        else if (bExists && bHasRecords)
         {
             if (!pTable->Use(2, 1))
             {

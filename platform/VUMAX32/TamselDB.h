@@ -24,10 +24,11 @@ public:
     // Rebuilds every table whose file exists (all but the application lock,
     // which holds nothing and which running programs keep open): checks its integrity, removes
     // its deleted records when bPack and the table's own pack setting allow
-    // it, then recomputes its indexes. Reports one step per table to
+    // it, then recomputes its indexes; a table that holds no record at all
+    // is only checked. Reports one step per table to
     // pProgress and stops between tables when pAbort is aborting. False when
-    // a table fails its check or could not be opened alone (another user has
-    // it), or the run was aborted; the tables before it are done, and
+    // a table fails its check or one with records could not be opened alone
+    // (another user has it), or the run was aborted; the tables before it are done, and
     // GetLastError names the table and what went wrong.
     static bool Rebuild(bool bPack, IProgress* pProgress = nullptr, IAbortable* pAbort = nullptr);
     // Why the calling thread's last Rebuild answered false; empty after one

@@ -13,6 +13,10 @@
 //   dialog <index> <runnable> <permission> <rights>
 //                                          a dialog component: IsRunnable (0/1),
 //                                          its permission's number and rights
+//   offer <index> <setting> <value>        (optional) the dialog component is
+//                                          offered only while the library's flag
+//                                          setting has that value (0/1), asked
+//                                          when the menu is built
 //   entry <index> <position> <menu> <submenu> <item>
 //                                          its menu entries, alias by alias, until
 //                                          the one that ends them (not written)
@@ -120,12 +124,18 @@ StateFn Answerer(CQorComponent* pComp, bool (CQorComponent::*pfnState)())
 }
 #pragma GCC diagnostic pop
 
-// True when the component decides at run time whether it is offered.
+// True when the component decides at run time whether it is offered: its
+// class answers otherwise than the framework's classes do.
 bool DecidesAtRunTime(CQorComponent* pComp)
 {
-    CDlgComponent framework("0", 2, nullptr, 2, true);
+    struct CPlain : CQorComponent
+    {
+        CPlain() : CQorComponent("0", 2, false) {}
+    };
+    CPlain plain;
+    CDlgComponent dialog("0", 2, nullptr, 2, true);
     for (bool (CQorComponent::*pfn)() : {&CQorComponent::IsRunnable, &CQorComponent::IsBanned})
-        if (Answerer(pComp, pfn) != Answerer(&framework, pfn))
+        if (Answerer(pComp, pfn) != Answerer(&plain, pfn) && Answerer(pComp, pfn) != Answerer(&dialog, pfn))
             return true;
     return false;
 }
@@ -164,7 +174,9 @@ public:
     {
         return nIndex < m_vecEntries.size() ? m_vecEntries[nIndex].nPosition : NoPosition;
     }
-    bool IsRunnable() override { return m_bRunnable; }
+    // The module's condition on a setting, when it has one, is asked as
+    // the module's component asks it.
+    bool IsRunnable() override { return m_bRunnable && CDlgComponent::IsRunnable(); }
 
     void UpdateState(HWND hWnd) override
     {
@@ -325,6 +337,8 @@ bool CModuleLoader::LoadFromManifest(const std::string& strPath, bool bWithProce
         bool bRunnable = true;
         std::string strPermission;
         unsigned nRights = 0;
+        std::string strOfferSetting; // empty: no condition
+        bool bOfferValue = true;
         std::vector<SEntry> vecEntries;
     };
     std::vector<std::pair<std::string, unsigned>> vecNumbers;
@@ -352,6 +366,12 @@ bool CModuleLoader::LoadFromManifest(const std::string& strPath, bool bWithProce
                 d.bRunnable = f[2] == "1";
                 d.strPermission = f[3];
                 d.nRights = static_cast<unsigned>(std::stoul(f[4]));
+            }
+            else if (f[0] == "offer" && f.size() == 4 && !f[2].empty() && (f[3] == "0" || f[3] == "1"))
+            {
+                SDialog& d = mapDialogs[static_cast<unsigned>(std::stoul(f[1]))];
+                d.strOfferSetting = f[2];
+                d.bOfferValue = f[3] == "1";
             }
             else if (f[0] == "entry" && f.size() == 6)
             {
@@ -387,6 +407,8 @@ bool CModuleLoader::LoadFromManifest(const std::string& strPath, bool bWithProce
                                                           &CModuleLoader::LoadLazy);
         pComp->m_Permission.SetID(d.strPermission.c_str());
         pComp->m_Permission.SetRights(d.nRights);
+        if (!d.strOfferSetting.empty())
+            pComp->OfferOnlyWhen(d.strOfferSetting.c_str(), d.bOfferValue);
         module.vecComponents.push_back(std::move(pComp));
     }
     menucomponents::RegisterLazyModule(strPath.c_str(), std::move(vecNumbers),
@@ -424,9 +446,15 @@ bool CModuleLoader::WriteManifest(const std::string& strPath, const std::string&
             continue;
         // What a component decides at run time (a device, the library's
         // settings) is not asked here, at build time: the module loads at
-        // start and asks it then.
-        out << "dialog\t" << i << '\t' << (bDecides || pComp->IsRunnable() ? 1 : 0) << '\t' << Escape(pComp->m_Permission.GetID())
-            << '\t' << pComp->m_Permission.GetRights() << '\n';
+        // start and asks it then. A condition on a setting alone travels in
+        // the manifest and is asked by the stand-in.
+        std::string strSetting;
+        bool bValue = true;
+        const bool bOffer = pDlgComp->GetOfferCondition(strSetting, bValue);
+        out << "dialog\t" << i << '\t' << (bDecides || bOffer || pComp->IsRunnable() ? 1 : 0) << '\t'
+            << Escape(pComp->m_Permission.GetID()) << '\t' << pComp->m_Permission.GetRights() << '\n';
+        if (bOffer)
+            out << "offer\t" << i << '\t' << Escape(strSetting) << '\t' << (bValue ? 1 : 0) << '\n';
         for (unsigned nAlias = 0; nAlias < kMaxAliases; ++nAlias)
         {
             const unsigned nPosition = pDlgComp->GetAliasPosition(nAlias);

@@ -258,8 +258,10 @@ bool OpenForCheck(const std::string& strLibrary, sqlite3*& db, bool& bOwn, std::
 
 }  // namespace
 
-bool CheckTable(const std::string& strTable, std::string& strProblem)
+bool CheckTable(const std::string& strTable, std::string& strProblem, bool* pbHasRecords)
 {
+    if (pbHasRecords)
+        *pbHasRecords = false;
     const std::string strLibrary = DataDirectory() + kLibraryFile;
     if (::access(strLibrary.c_str(), F_OK) != 0)
         return true;
@@ -283,6 +285,9 @@ bool CheckTable(const std::string& strTable, std::string& strProblem)
                           if (strRow != "ok")
                               aProblems.push_back(strRow);
                       });
+        if (bOk && bExists && aProblems.empty() && pbHasRecords)
+            bOk = Run(db, "SELECT 1 FROM main." + Quote(strTable) + " LIMIT 1", {}, strError,
+                      [&](sqlite3_stmt*) { *pbHasRecords = true; });
     }
     if (bOwn)
         sqlite3_close_v2(db);

@@ -14,8 +14,9 @@ void ImportTables(const std::string& strFile, const std::vector<std::string>& aT
 
 // SQLite's integrity check of table strTable (its SQL name) and its
 // indexes, on a connection of its own (or the one a CTableCheckScope of
-// this thread holds); false with strProblem set.
-bool CheckTable(const std::string& strTable, std::string& strProblem);
+// this thread holds); false with strProblem set. pbHasRecords, when given,
+// learns whether a table that passed holds any row.
+bool CheckTable(const std::string& strTable, std::string& strProblem, bool* pbHasRecords = nullptr);
 
 // While it lives, the CheckTable calls of this thread share one read-only
 // connection to the library: a connection reads the library's whole

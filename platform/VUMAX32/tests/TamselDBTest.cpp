@@ -70,6 +70,24 @@ TEST_F(CTamselDBTest, RebuildPacksTablesInUseAndMakesNoOthers)
     EXPECT_EQ(loans.RecCount(), 1);
 }
 
+// A table whose every record is deleted still holds them: the rebuild packs
+// it like any other, while a table that holds nothing is only checked.
+TEST_F(CTamselDBTest, RebuildPacksATableWhoseRecordsAreAllDeleted)
+{
+    Library().AddLoan("C1", "B1", CDate(1, 2, 2027));
+    {
+        CLoanBarcode loans;
+        ASSERT_TRUE(loans.MustUse(1, 1));
+        ASSERT_TRUE(loans.Seek(loans.Key("C1")));
+        loans.Delete();
+    }
+    ASSERT_TRUE(CTamselDB::Rebuild(true, nullptr, nullptr)) << CTamselDB::GetLastError().str();
+    CLoanBarcode loans;
+    ASSERT_TRUE(loans.MustUse(0, 1));
+    EXPECT_FALSE(loans.GoTo(1));
+    EXPECT_EQ(loans.RecCount(), 0);
+}
+
 }  // namespace
 
 namespace {

@@ -612,9 +612,10 @@ std::string ReadFile(const fs::path& path)
 } // namespace
 
 // A module whose components decide at run time whether they are offered (a
-// fingerprint reader, the library's settings) is not offered from what the
-// build saw: its manifest says it loads at start, and the menu is the one the
-// module itself gives.
+// fingerprint reader) is not offered from what the build saw: its manifest
+// says it loads at start, and the menu is the one the module itself gives.
+// One whose components are offered by a library setting alone carries the
+// condition in its manifest and stays unloaded, with the same menu.
 TEST(CHostTest, AModuleThatDecidesAtRunTimeLoadsAtStart)
 {
     for (const char* pszModule : {"libKel073.so", "libKelP003.so"})
@@ -622,6 +623,7 @@ TEST(CHostTest, AModuleThatDecidesAtRunTimeLoadsAtStart)
         SCOPED_TRACE(pszModule);
         if (!fs::exists(BinDir() + "/" + pszModule))
             GTEST_SKIP() << pszModule << " is not built";
+        const bool bBySetting = std::string(pszModule) == "libKelP003.so";
         CTempFolder folder;
         const fs::path library = folder.path / pszModule;
         fs::copy_file(BinDir() + "/" + pszModule, library);
@@ -630,8 +632,49 @@ TEST(CHostTest, AModuleThatDecidesAtRunTimeLoadsAtStart)
         const CKelRun written = RunKel(folder, {"--write-menu", QString::fromStdString(library.string()),
                                                 QString::fromStdString(library.string() + ".menu")});
         ASSERT_EQ(written.nExit, 0) << written.strErr;
-        EXPECT_NE(ReadFile(library.string() + ".menu").find("\nload\n"), std::string::npos);
+        const std::string strManifest = ReadFile(library.string() + ".menu");
+        EXPECT_EQ(strManifest.find("\nload\n") == std::string::npos, bBySetting) << strManifest;
+        EXPECT_EQ(strManifest.find("\noffer\t") != std::string::npos, bBySetting) << strManifest;
         EXPECT_EQ(RunKel(folder, {"--list"}).strOut, loaded.strOut);
+    }
+}
+
+// The components offered by a library setting alone (central or satellite
+// site) come and go with the setting as it is now, the module unloaded.
+TEST(CHostTest, AManifestOffersWhatTheLibrarysSettingOffers)
+{
+    if (!fs::exists(BinDir() + "/libKelP003.so"))
+        GTEST_SKIP() << "libKelP003.so is not built";
+    CTempFolder folder;
+    const fs::path library = folder.path / "libKelP003.so";
+    fs::copy_file(BinDir() + "/libKelP003.so", library);
+    const CKelRun written = RunKel(folder, {"--write-menu", QString::fromStdString(library.string()),
+                                            QString::fromStdString(library.string() + ".menu")});
+    ASSERT_EQ(written.nExit, 0) << written.strErr;
+    fs::remove(folder.path / "libkelplatform.so");
+    fs::remove(folder.path / "kel");
+
+    CTestLibrary home;
+    CRights rights("31");
+    for (const bool bMobile : {false, true, false})
+    {
+        SCOPED_TRACE(bMobile ? "a satellite site" : "a central site");
+        home.SetParameter("MCMobile", bMobile ? "T" : "F");
+        CModuleLoader loader;
+        std::ostringstream err;
+        ASSERT_EQ(loader.LoadFolder(folder.path.string(), err), 1) << err.str();
+        ASSERT_TRUE(Module(loader, "libKelP003.so").bLazy);
+        std::vector<std::string> vecNumbers;
+        for (const CMenuEntry& entry : CMenuBuilder::Build(loader.GetComponents()))
+            vecNumbers.push_back(entry.strNumber);
+        const auto has = [&](const char* pszNumber) {
+            return std::find(vecNumbers.begin(), vecNumbers.end(), pszNumber) != vecNumbers.end();
+        };
+        EXPECT_EQ(has("059"), !bMobile);
+        EXPECT_EQ(has("1055"), bMobile);
+        EXPECT_EQ(has("1058"), bMobile);
+        EXPECT_TRUE(has("057"));
+        EXPECT_FALSE(IsLoaded(library));
     }
 }
 
