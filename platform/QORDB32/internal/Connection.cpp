@@ -435,13 +435,7 @@ void CConnection::Open()
     if (m_bLibrary)
     {
         Exec("PRAGMA cache_size=-16384", strWho, "open");
-        // Pages are read through a mapping of the file, not a read call
-        // each: a report that walks the loan history in an index's order
-        // reaches its records all over the file, a read call and a copy for
-        // every one otherwise (bench/reports_at_scale). The mapping is
-        // address space only; the system's file cache holds the pages, once
-        // for every connection.
-        Exec("PRAGMA mmap_size=1073741824", strWho, "open");
+        // No mapping of the file outside a walk (SetWalkMapping).
         // In place of the automatic checkpoint (see OnWalCommit).
         sqlite3_wal_hook(m_pDb, &OnWalCommit, nullptr);
     }
@@ -621,6 +615,29 @@ void CConnection::BeginReadIfNeeded()
     sqlite3_reset(m_begin.m_p);
     Check(rc, m_strPath, "read");
     bReadBegun = true;
+}
+
+void CConnection::SetWalkMapping(bool bOn)
+{
+    // A walk reads its pages through a mapping of the file, not a read call
+    // each: a report that walks the loan history in an index's order
+    // reaches its records all over the file, a read call and a copy for
+    // every one otherwise (bench/reports_at_scale). The mapping is address
+    // space only; the system's file cache holds the pages, once for every
+    // connection. Outside a walk it costs more than it saves: a read
+    // transaction that follows another connection's commit drops the whole
+    // mapping and faults its pages in again, which for a desk's or an
+    // import's short transactions, a commit of another thread's between
+    // almost every two, is most of their processor time.
+    if (!m_bLibrary || !m_pDb || bOn == m_bMapped)
+        return;
+    (void)sqlite3_exec(m_pDb, bOn ? "PRAGMA mmap_size=1073741824" : "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+    // SQLite leaves a mapping that pages of an open read still use in place
+    // (the limit stays as it was): the end of that read takes it down
+    // (CReadTransaction).
+    sqlite3_int64 nLimit = -1;
+    if (sqlite3_file_control(m_pDb, "main", SQLITE_FCNTL_MMAP_SIZE, &nLimit) == SQLITE_OK)
+        m_bMapped = nLimit > 0;
 }
 
 bool CConnection::WalkReadStands()

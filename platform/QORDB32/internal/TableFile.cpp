@@ -213,6 +213,8 @@ CReadTransaction::~CReadTransaction()
             c.RollbackWrite();
         }
     }
+    if (c.nWalkDepth == 0)
+        c.SetWalkMapping(false);  // a walk that ended inside this read
 }
 
 // ---- where tables live -------------------------------------------------
