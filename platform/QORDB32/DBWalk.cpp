@@ -8,7 +8,8 @@ CDBWalk::CDBWalk()
     try
     {
         m_pConnection = qordb::LibraryConnection();
-        ++m_pConnection->nWalkDepth;
+        if (m_pConnection->nWalkDepth++ == 0)
+            m_pConnection->SetWalkMapping(true);
     }
     catch (const CException&)
     {
@@ -23,5 +24,8 @@ CDBWalk::~CDBWalk()
         return;
     qordb::CConnection& c = *m_pConnection;
     if (--c.nWalkDepth == 0)
+    {
         c.EndKeptRead();
+        c.SetWalkMapping(false);
+    }
 }

@@ -11,7 +11,9 @@
 // new one. A write of the thread (or a CDBTransaction) ends the read first,
 // so the write sees the latest state and is durable when it returns. The
 // read ends with the walk; nested walks join the outer one. Temporary
-// tables, which are files of their own, are read as before.
+// tables, which are files of their own, are read as before. While the walk
+// lives its connection reads the library's pages through a mapping of the
+// file, not a read call each.
 //
 // Hold one only for the walk: a read left open keeps the library's WAL
 // from being copied back while it lasts.

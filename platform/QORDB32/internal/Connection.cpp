@@ -124,7 +124,9 @@ SRegistry& Registry()
 // nothing itself (a commit that passed the WAL's limit would pay for the
 // copy and two more syncs); its commits tell this thread, which copies the
 // WAL back into the database with a connection of its own (PASSIVE: it
-// never waits for, nor holds up, a reader or a writer), then closes it.
+// never waits for, nor holds up, a reader or a writer). The connection is
+// kept for the next checkpoint of the same file: opening one reads the
+// library's whole schema, which cost as much as the copy itself.
 constexpr int kCheckpointFrames = 1000;  // SQLite's own automatic limit
 // A WAL this long was left by a bulk write (an import, a rebuild), not by
 // a desk: that commit copies it back itself, as SQLite would, rather than
@@ -146,9 +148,51 @@ struct SCheckpointer
 // background copy-back apart from the commits by it.
 constexpr const char* kCheckpointThreadName = "kel-checkpoint";
 
+// The checkpointer's connection to one library file, as it was when opened:
+// a file replaced at the same path (a restore) gets a new one.
+struct SCheckpointFile
+{
+    sqlite3* pDb = nullptr;
+    std::string strPath;
+    dev_t nDevice = 0;
+    ino_t nInode = 0;
+
+    ~SCheckpointFile() { Close(); }
+    void Close()
+    {
+        sqlite3_close_v2(pDb);
+        pDb = nullptr;
+        strPath.clear();
+    }
+    bool Open(const std::string& strFile)
+    {
+        struct stat st{};
+        if (::stat(strFile.c_str(), &st) != 0)
+        {
+            Close();
+            return false;
+        }
+        if (pDb && strPath == strFile && st.st_dev == nDevice && st.st_ino == nInode)
+            return true;
+        Close();
+        if (sqlite3_open_v2(strFile.c_str(), &pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        {
+            Close();
+            return false;
+        }
+        sqlite3_db_config(pDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_exec(pDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        strPath = strFile;
+        nDevice = st.st_dev;
+        nInode = st.st_ino;
+        return true;
+    }
+};
+
 void CheckpointLoop(SCheckpointer* pc)
 {
     pthread_setname_np(pthread_self(), kCheckpointThreadName);
+    SCheckpointFile file;
     std::unique_lock<std::mutex> lock(pc->mutex);
     for (;;)
     {
@@ -156,14 +200,8 @@ void CheckpointLoop(SCheckpointer* pc)
         pc->bPending = false;
         const std::string strPath = pc->strPath;
         lock.unlock();
-        sqlite3* pDb = nullptr;
-        if (sqlite3_open_v2(strPath.c_str(), &pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
-        {
-            sqlite3_db_config(pDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-            sqlite3_exec(pDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-            (void)sqlite3_wal_checkpoint_v2(pDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        }
-        sqlite3_close_v2(pDb);
+        if (file.Open(strPath))
+            (void)sqlite3_wal_checkpoint_v2(file.pDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         lock.lock();
     }
 }
@@ -435,13 +473,7 @@ void CConnection::Open()
     if (m_bLibrary)
     {
         Exec("PRAGMA cache_size=-16384", strWho, "open");
-        // Pages are read through a mapping of the file, not a read call
-        // each: a report that walks the loan history in an index's order
-        // reaches its records all over the file, a read call and a copy for
-        // every one otherwise (bench/reports_at_scale). The mapping is
-        // address space only; the system's file cache holds the pages, once
-        // for every connection.
-        Exec("PRAGMA mmap_size=1073741824", strWho, "open");
+        // No mapping of the file outside a walk (SetWalkMapping).
         // In place of the automatic checkpoint (see OnWalCommit).
         sqlite3_wal_hook(m_pDb, &OnWalCommit, nullptr);
     }
@@ -621,6 +653,29 @@ void CConnection::BeginReadIfNeeded()
     sqlite3_reset(m_begin.m_p);
     Check(rc, m_strPath, "read");
     bReadBegun = true;
+}
+
+void CConnection::SetWalkMapping(bool bOn)
+{
+    // A walk reads its pages through a mapping of the file, not a read call
+    // each: a report that walks the loan history in an index's order
+    // reaches its records all over the file, a read call and a copy for
+    // every one otherwise (bench/reports_at_scale). The mapping is address
+    // space only; the system's file cache holds the pages, once for every
+    // connection. Outside a walk it costs more than it saves: a read
+    // transaction that follows another connection's commit drops the whole
+    // mapping and faults its pages in again, which for a desk's or an
+    // import's short transactions, a commit of another thread's between
+    // almost every two, is most of their processor time.
+    if (!m_bLibrary || !m_pDb || bOn == m_bMapped)
+        return;
+    (void)sqlite3_exec(m_pDb, bOn ? "PRAGMA mmap_size=1073741824" : "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+    // SQLite leaves a mapping that pages of an open read still use in place
+    // (the limit stays as it was): the end of that read takes it down
+    // (CReadTransaction).
+    sqlite3_int64 nLimit = -1;
+    if (sqlite3_file_control(m_pDb, "main", SQLITE_FCNTL_MMAP_SIZE, &nLimit) == SQLITE_OK)
+        m_bMapped = nLimit > 0;
 }
 
 bool CConnection::WalkReadStands()

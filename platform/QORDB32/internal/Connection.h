@@ -155,6 +155,8 @@ public:
     // The walk's read still sees everything committed: nothing was since
     // it began.
     bool WalkReadStands();
+    // Reads the library through a mapping of its file while a walk lives.
+    void SetWalkMapping(bool bOn);
     // Ends an open read transaction (not a write); the next read begins
     // another.
     void EndRead();
@@ -179,6 +181,7 @@ private:
     unsigned m_nPid = 0;  // fork generation
     unsigned m_nLayoutEpoch = 0;
     bool m_bCatalogue = false;
+    bool m_bMapped = false;  // the file is read through a mapping (SetWalkMapping)
     bool m_bNoWait = false;  // the busy handler answers at once (BeginWrite waits itself)
     long long m_nBusyStartMs = 0;
     std::map<std::string, std::unique_ptr<STableCache>> m_mapTables;

@@ -213,6 +213,8 @@ CReadTransaction::~CReadTransaction()
             c.RollbackWrite();
         }
     }
+    if (c.nWalkDepth == 0)
+        c.SetWalkMapping(false);  // a walk that ended inside this read
 }
 
 // ---- where tables live -------------------------------------------------
@@ -493,11 +495,51 @@ CConnection& CTableFile::Conn()
     return *m_pConn;
 }
 
+namespace {
+
+bool SameLayout(const STableCache& t, const SSchema& schema)
+{
+    if (t.aFields.size() != schema.aFields.size() || t.aIndexes.size() != schema.aIndexes.size())
+        return false;
+    for (size_t i = 0; i < t.aFields.size(); ++i)
+    {
+        const SFieldInfo& a = t.aFields[i];
+        const SFieldInfo& b = schema.aFields[i];
+        if (a.strName != b.strName || a.cType != b.cType || a.nWidth != b.nWidth || a.nDecimals != b.nDecimals)
+            return false;
+    }
+    for (size_t i = 0; i < t.aIndexes.size(); ++i)
+    {
+        if (t.aIndexes[i].first != schema.aIndexes[i].strExpression ||
+            (t.aIndexes[i].second > 0 && t.aIndexes[i].second != schema.aIndexes[i].nKeyLength) ||
+            !schema.aIndexes[i].pExpression)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void CTableFile::SyncSchema()
 {
     CConnection& c = *m_pConn;
     if (!c.LoadTable(*m_pCache))
         Fail("the table does not exist");
+    if (m_nSchemaSyncs > 0 && SameLayout(*m_pCache, m_schema))
+    {
+        // The layout this view was built for, read by another connection
+        // (a worker's view bound again on the thread of its next run): what
+        // was built from it stands, the compiled indexes included.
+        if (m_pCache->aCompiled.size() != m_pCache->aIndexes.size())
+        {
+            m_pCache->aCompiled.clear();
+            for (const SIndexInfo& ix : m_schema.aIndexes)
+                m_pCache->aCompiled.push_back(ix.pExpression);
+        }
+        m_nGeneration = m_pCache->nGeneration;
+        InvalidateReadAhead();
+        return;
+    }
     std::vector<std::pair<std::string, std::string>> aAliasNames = std::move(m_schema.aAliasNames);
     m_schema = SSchema();
     m_schema.aAliasNames = std::move(aAliasNames);

@@ -1460,6 +1460,68 @@ TEST_F(CDBViewTest, ALinkFollowedAcrossACommitSeesTheNewTarget)
     }
 }
 
+// Whether this process maps the library file into memory now.
+bool LibraryMapped(const std::string& strFile)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string strLine;
+    while (std::getline(maps, strLine))
+        if (strLine.size() >= strFile.size() && strLine.compare(strLine.size() - strFile.size(), strFile.size(), strFile) == 0)
+            return true;
+    return false;
+}
+
+// A walk reads the library through a mapping of its file, and only a walk:
+// every other connection's commit would make a mapped reader take its
+// mapping down and up again. What the reads see is the same either way,
+// a commit of another connection between them included.
+TEST_F(CDBViewTest, OnlyAWalkMapsTheLibraryAndEveryReadSeesEachCommit)
+{
+    {
+        CTestBorrower borrowers;
+        ASSERT_TRUE(borrowers.MustUse(1, 1));
+        ASSERT_TRUE(borrowers.AppendBlank());
+        borrowers.Replace("BARCODE", "A1");
+        borrowers.Replace("SURNAME", "FIRST");
+        borrowers.ReplaceRecord();
+    }
+    const std::string strFile = DataDir() + "library.db";
+    auto elsewhere = [&](const std::string& strSql) {
+        sqlite3* pDb = nullptr;
+        ASSERT_EQ(sqlite3_open(strFile.c_str(), &pDb), SQLITE_OK);
+        sqlite3_busy_timeout(pDb, 5000);
+        EXPECT_EQ(sqlite3_exec(pDb, strSql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(pDb);
+        sqlite3_close(pDb);
+    };
+    auto rename = [&](const char* psz) { elsewhere(std::string("UPDATE TBORROW SET SURNAME = '") + psz + "'"); };
+    // Copied back, the pages are read from the file itself, not the WAL.
+    auto checkpoint = [&] { elsewhere("PRAGMA wal_checkpoint(FULL)"); };
+    CTestBorrower v;
+    ASSERT_TRUE(v.MustUse(0, 1));
+    auto surname = [&] { return v.Seek("A1") ? v.GetString("SURNAME").str() : std::string("(none)"); };
+    checkpoint();
+    EXPECT_EQ(surname(), "FIRST");
+    EXPECT_FALSE(LibraryMapped(strFile)) << "a read outside a walk";
+    {
+        CDBWalk walk;
+        EXPECT_EQ(surname(), "FIRST");
+        EXPECT_TRUE(LibraryMapped(strFile)) << "a walk's read";
+        rename("SECOND");
+        EXPECT_EQ(surname(), "SECOND") << "a walk's read after a commit elsewhere";
+        {
+            CDBWalk inner;
+            rename("THIRD");
+            EXPECT_EQ(surname(), "THIRD");
+        }
+        EXPECT_EQ(surname(), "THIRD") << "the outer walk goes on";
+    }
+    EXPECT_FALSE(LibraryMapped(strFile)) << "the walk ended";
+    rename("FOURTH");
+    checkpoint();
+    EXPECT_EQ(surname(), "FOURTH");
+    EXPECT_FALSE(LibraryMapped(strFile)) << "a read after the walk";
+}
+
 // Records in a row with one target (a report's lines of one copy): the
 // target the record before read is read again after a commit.
 TEST_F(CDBViewTest, ALinkToTheSameTargetAsTheRecordBeforeSeesACommitBetween)
