@@ -18,7 +18,10 @@
 // ones beside them), threads created per operation (every pthread_create of
 // the process), syncs per operation (fsync/fdatasync asked of SQLite's files
 // by the desk; the background checkpointer's are counted apart) and repaints
-// per operation (the desk's windows painted, UpdateRequest).
+// per operation (the desk's windows painted, UpdateRequest). Threads that
+// are not an operation's own (the engine's checkpointer, the toolkit's
+// painting pool) are named and counted apart; hand-offs are also given by
+// thread name, the desk's own thread as "desk".
 // Targets: median under 5 ms and 95th percentile under 10 ms in both runs;
 // no thread created per loan; at most 2 syncs per loan.
 //
@@ -207,11 +210,17 @@ std::string CreatedThreadName(long n)
     return strName;
 }
 
-// The engine starts its checkpointer once for the process, at the first
-// commit that finds the log long: whichever operation that is pays for it,
-// and no other. Any other thread counts against the operation that made it,
-// also one that has already ended.
-constexpr const char* kOncePerProcessThread = "kel-checkpoint";
+// Threads that are not the operations' own, told apart by name: the
+// engine starts its checkpointer once for the process, at the first commit
+// that finds the log long; the toolkit's painting pool starts a thread when
+// the one it had has waited 30 s for nothing (its own rule, whatever the
+// desk does). Whichever operation that happens in pays for it, and no other;
+// they are printed apart. Any other thread counts against the operation that
+// made it, also one that has already ended.
+const std::pair<const char*, const char*> kNotPerOperation[] = {
+    {"kel-checkpoint", "the engine's checkpointer, once a process"},
+    {"Thread (pooled)", "the toolkit's painting pool, after 30 s idle"},
+};
 
 // Prints one line; true when the targets are met.
 bool Report(const char* pszRun, const char* pszWhat, const SMeasured& m)
@@ -221,19 +230,25 @@ bool Report(const char* pszRun, const char* pszWhat, const SMeasured& m)
     const double dCount = m.adMs.empty() ? 1.0 : static_cast<double>(m.adMs.size());
     const double dSyncs = static_cast<double>(m.nSyncs) / dCount;
     long nThreads = 0;
-    long nOnce = 0;
+    long anApart[std::size(kNotPerOperation)] = {};
     std::string strThreads;
     for (long n : m.anThreads)
     {
         const std::string strName = CreatedThreadName(n);
-        if (strName == kOncePerProcessThread)
+        const auto it = std::find_if(std::begin(kNotPerOperation), std::end(kNotPerOperation),
+                                     [&](const auto& kind) { return strName == kind.first; });
+        if (it != std::end(kNotPerOperation))
         {
-            ++nOnce;
+            ++anApart[it - std::begin(kNotPerOperation)];
             continue;
         }
         ++nThreads;
         strThreads += " " + (strName.empty() ? std::string("(ended)") : strName);
     }
+    std::string strApart;
+    for (size_t i = 0; i < std::size(kNotPerOperation); ++i)
+        if (anApart[i])
+            strApart += " (+" + std::to_string(anApart[i]) + " " + kNotPerOperation[i].second + ")";
     const bool bMet = dMedian < 5.0 && dP95 < 10.0 && dSyncs <= 2.0 && nThreads == 0 && m.nFailed == 0;
     std::printf("%-6s %-6s n=%zu failed=%d  median %6.2f ms  p95 %6.2f ms  processor %.2f ms (desk thread %.2f)"
                 "  hand-offs %5.1f (desk thread %.1f; +%.1f involuntary)  threads created %.2f%s  syncs %.2f"
@@ -241,7 +256,7 @@ bool Report(const char* pszRun, const char* pszWhat, const SMeasured& m)
                 pszRun, pszWhat, m.adMs.size(), m.nFailed, dMedian, dP95, m.dCpuMs / dCount, m.dUiCpuMs / dCount,
                 static_cast<double>(m.nVoluntary) / dCount, static_cast<double>(m.nUiVoluntary) / dCount,
                 static_cast<double>(m.nInvoluntary) / dCount, static_cast<double>(nThreads) / dCount,
-                nOnce ? " (+ the engine's checkpointer, once a process)" : "", dSyncs,
+                strApart.c_str(), dSyncs,
                 static_cast<double>(m.nRepaints) / dCount, bMet ? "met" : "MISSED");
     if (nThreads)
         std::printf("       threads created by the %s operations:%s\n", pszWhat, strThreads.c_str());

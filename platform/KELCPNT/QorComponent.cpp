@@ -187,6 +187,9 @@ private:
     // waits to be given the next, or ends after kIdleEndMs without one.
     void Serve(SInvoked run)
     {
+        // Named, so that a profile or a debugger tells the framework's
+        // threads from the others.
+        (void)::pthread_setname_np(::pthread_self(), "kel-run");
         t_self.bPooled = true;
         const auto pWaiter = std::make_shared<SWaiter>();
         SWaiter& waiter = *pWaiter;
