@@ -163,8 +163,9 @@ void CReturnWorker::Run()
     m_bWindow = !m_pReturnDetail->IsNoWindow() && m_pReturnDetail->GetHWnd() != nullptr;
     try
     {
-        // A worker handed on by its predecessor was announced by it.
-        if (m_bWindow && runpool::IsHandedOnHere())
+        // Deferred on a framework thread, the head's own start too (a
+        // successor's was announced by its predecessor), as the loan chain's.
+        if (m_bWindow && runpool::IsPooledRunHere())
             DeferStatus(m_pReturnDetail->GetHWnd(), GetID(), CIRC_STATUS_STARTED);
         else
             PostStatus(GetID(), CIRC_STATUS_STARTED); // nothing without a window
