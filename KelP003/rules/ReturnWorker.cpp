@@ -241,6 +241,12 @@ bool CReturnWorker::PostAndWait(HWND hWnd, UINT nMessage, CCirculationWait& wait
     return chainworker::WaitWhileWindow(wait.m_pEvent, hWnd);
 }
 
+bool CReturnWorker::PostToPanel(HWND hWnd, UINT nMessage, int nKind, WPARAM wParam)
+{
+    return hWnd && ::PostMessageDeferred(hWnd, nMessage, wParam,
+                                         reinterpret_cast<LPARAM>(m_pReturnDetail->GetPanelRequest(nKind)));
+}
+
 void CReturnWorker::Notice(const CText& strText)
 {
     if (!m_bWindow)
