@@ -18,7 +18,10 @@
 // ones beside them), threads created per operation (every pthread_create of
 // the process), syncs per operation (fsync/fdatasync asked of SQLite's files
 // by the desk; the background checkpointer's are counted apart) and repaints
-// per operation (the desk's windows painted, UpdateRequest).
+// per operation (the desk's windows painted, UpdateRequest). Threads that
+// are not an operation's own (the engine's checkpointer, the toolkit's
+// painting pool) are named and counted apart; hand-offs are also given by
+// thread name, the desk's own thread as "desk".
 // Targets: median under 5 ms and 95th percentile under 10 ms in both runs;
 // no thread created per loan; at most 2 syncs per loan.
 //
@@ -51,7 +54,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,6 +67,24 @@ extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 namespace
 {
 std::atomic<long> g_nThreadsCreated{0};
+
+// Every thread the process created, in order: its kernel id once it runs
+// (0 before), so that a report can tell the threads apart by name.
+struct SCreatedThread
+{
+    std::atomic<pid_t> nTid{0};
+    void* (*pfnStart)(void*) = nullptr;
+    void* pArg = nullptr;
+};
+std::mutex g_createdMutex;
+std::vector<std::unique_ptr<SCreatedThread>> g_apCreated; // guarded by g_createdMutex
+
+void* RunCreatedThread(void* p)
+{
+    auto* pCreated = static_cast<SCreatedThread*>(p);
+    pCreated->nTid.store(static_cast<pid_t>(::gettid()));
+    return pCreated->pfnStart(pCreated->pArg);
+}
 }
 
 // Every thread the process creates passes here (the executable's definition
@@ -69,8 +93,16 @@ extern "C" int pthread_create(pthread_t* pThread, const pthread_attr_t* pAttr, v
 {
     using Fn = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
     static const Fn s_pfnReal = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "pthread_create"));
+    SCreatedThread* pCreated = nullptr;
+    {
+        std::lock_guard lock(g_createdMutex);
+        g_apCreated.push_back(std::make_unique<SCreatedThread>());
+        pCreated = g_apCreated.back().get();
+    }
+    pCreated->pfnStart = pfnStart;
+    pCreated->pArg = pArg;
     ++g_nThreadsCreated;
-    return s_pfnReal(pThread, pAttr, pfnStart, pArg);
+    return s_pfnReal(pThread, pAttr, &RunCreatedThread, pCreated);
 }
 
 namespace
@@ -146,9 +178,10 @@ struct SMeasured
     long nVoluntary = 0;   // context switches the threads asked for (hand-offs)
     long nUiVoluntary = 0; // of which the desk's own (UI) thread
     long nInvoluntary = 0; // the scheduler took the processor away
-    long nThreads = 0;
+    std::vector<long> anThreads; // the threads created (their places in g_apCreated)
     long nRepaints = 0;
     int nFailed = 0;
+    std::map<std::string, long> mapVoluntary; // hand-offs by thread name ("desk" the UI thread)
 };
 
 double Percentile(std::vector<double> ad, double dAt)
@@ -160,6 +193,35 @@ double Percentile(std::vector<double> ad, double dAt)
     return ad[std::min(n, ad.size() - 1)];
 }
 
+// The name of the thread created at place n, as the kernel has it now;
+// empty when it has ended (or has not begun to run).
+std::string CreatedThreadName(long n)
+{
+    pid_t nTid = 0;
+    {
+        std::lock_guard lock(g_createdMutex);
+        nTid = g_apCreated[static_cast<size_t>(n)]->nTid.load();
+    }
+    if (nTid == 0)
+        return {};
+    std::ifstream comm("/proc/self/task/" + std::to_string(nTid) + "/comm");
+    std::string strName;
+    std::getline(comm, strName);
+    return strName;
+}
+
+// Threads that are not the operations' own, told apart by name: the
+// engine starts its checkpointer once for the process, at the first commit
+// that finds the log long; the toolkit's painting pool starts a thread when
+// the one it had has waited 30 s for nothing (its own rule, whatever the
+// desk does). Whichever operation that happens in pays for it, and no other;
+// they are printed apart. Any other thread counts against the operation that
+// made it, also one that has already ended.
+const std::pair<const char*, const char*> kNotPerOperation[] = {
+    {"kel-checkpoint", "the engine's checkpointer, once a process"},
+    {"Thread (pooled)", "the toolkit's painting pool, after 30 s idle"},
+};
+
 // Prints one line; true when the targets are met.
 bool Report(const char* pszRun, const char* pszWhat, const SMeasured& m)
 {
@@ -167,14 +229,45 @@ bool Report(const char* pszRun, const char* pszWhat, const SMeasured& m)
     const double dP95 = Percentile(m.adMs, 0.95);
     const double dCount = m.adMs.empty() ? 1.0 : static_cast<double>(m.adMs.size());
     const double dSyncs = static_cast<double>(m.nSyncs) / dCount;
-    const bool bMet = dMedian < 5.0 && dP95 < 10.0 && dSyncs <= 2.0 && m.nThreads == 0 && m.nFailed == 0;
+    long nThreads = 0;
+    long anApart[std::size(kNotPerOperation)] = {};
+    std::string strThreads;
+    for (long n : m.anThreads)
+    {
+        const std::string strName = CreatedThreadName(n);
+        const auto it = std::find_if(std::begin(kNotPerOperation), std::end(kNotPerOperation),
+                                     [&](const auto& kind) { return strName == kind.first; });
+        if (it != std::end(kNotPerOperation))
+        {
+            ++anApart[it - std::begin(kNotPerOperation)];
+            continue;
+        }
+        ++nThreads;
+        strThreads += " " + (strName.empty() ? std::string("(ended)") : strName);
+    }
+    std::string strApart;
+    for (size_t i = 0; i < std::size(kNotPerOperation); ++i)
+        if (anApart[i])
+            strApart += " (+" + std::to_string(anApart[i]) + " " + kNotPerOperation[i].second + ")";
+    const bool bMet = dMedian < 5.0 && dP95 < 10.0 && dSyncs <= 2.0 && nThreads == 0 && m.nFailed == 0;
     std::printf("%-6s %-6s n=%zu failed=%d  median %6.2f ms  p95 %6.2f ms  processor %.2f ms (desk thread %.2f)"
-                "  hand-offs %5.1f (desk thread %.1f; +%.1f involuntary)  threads created %.2f  syncs %.2f  repaints %.1f  target %s\n",
+                "  hand-offs %5.1f (desk thread %.1f; +%.1f involuntary)  threads created %.2f%s  syncs %.2f"
+                "  repaints %.1f  target %s\n",
                 pszRun, pszWhat, m.adMs.size(), m.nFailed, dMedian, dP95, m.dCpuMs / dCount, m.dUiCpuMs / dCount,
                 static_cast<double>(m.nVoluntary) / dCount, static_cast<double>(m.nUiVoluntary) / dCount,
-                static_cast<double>(m.nInvoluntary) / dCount,
-                static_cast<double>(m.nThreads) / dCount, dSyncs, static_cast<double>(m.nRepaints) / dCount,
-                bMet ? "met" : "MISSED");
+                static_cast<double>(m.nInvoluntary) / dCount, static_cast<double>(nThreads) / dCount,
+                strApart.c_str(), dSyncs,
+                static_cast<double>(m.nRepaints) / dCount, bMet ? "met" : "MISSED");
+    if (nThreads)
+        std::printf("       threads created by the %s operations:%s\n", pszWhat, strThreads.c_str());
+    std::string strSwitches;
+    for (const auto& [strName, nSwitches] : m.mapVoluntary)
+    {
+        char sz[96];
+        std::snprintf(sz, sizeof sz, "  %s %.1f", strName.c_str(), static_cast<double>(nSwitches) / dCount);
+        strSwitches += sz;
+    }
+    std::printf("       hand-offs by thread:%s\n", strSwitches.c_str());
     return bMet;
 }
 
@@ -192,10 +285,40 @@ double ThreadCpuMs()
     return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1.0e6;
 }
 
+// Each thread of the process now: kernel id -> (name, voluntary context
+// switches). The UI thread is named "desk".
+using CThreadSwitches = std::map<pid_t, std::pair<std::string, long>>;
+CThreadSwitches ThreadSwitches()
+{
+    CThreadSwitches map;
+    const pid_t nPid = ::getpid();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec))
+    {
+        const pid_t nTid = static_cast<pid_t>(std::atol(entry.path().filename().c_str()));
+        std::ifstream status(entry.path() / "status");
+        std::string strLine;
+        std::string strName;
+        long nVoluntary = -1;
+        while (std::getline(status, strLine))
+        {
+            if (strLine.rfind("Name:", 0) == 0)
+                strName = strLine.substr(strLine.find_first_not_of(" \t", 5));
+            else if (strLine.rfind("voluntary_ctxt_switches:", 0) == 0)
+                nVoluntary = std::atol(strLine.c_str() + 24);
+        }
+        if (nVoluntary >= 0)
+            map[nTid] = {nTid == nPid ? std::string("desk") : strName, nVoluntary};
+    }
+    return map;
+}
+
 // Times fnOperation; its counts join m unless it is a warm-up.
 template <typename TOperation>
 void Measure(SMeasured* pM, TOperation fnOperation)
 {
+    // Read outside what is timed and counted below.
+    const CThreadSwitches switchesBefore = pM ? ThreadSwitches() : CThreadSwitches();
     rusage before{};
     rusage uiBefore{};
     (void)getrusage(RUSAGE_THREAD, &uiBefore);
@@ -214,6 +337,11 @@ void Measure(SMeasured* pM, TOperation fnOperation)
     (void)getrusage(RUSAGE_THREAD, &uiAfter);
     if (!pM)
         return;
+    for (const auto& [nTid, named] : ThreadSwitches())
+    {
+        const auto it = switchesBefore.find(nTid);
+        pM->mapVoluntary[named.first] += named.second - (it == switchesBefore.end() ? 0 : it->second.second);
+    }
     if (!bDone)
     {
         ++pM->nFailed;
@@ -221,7 +349,8 @@ void Measure(SMeasured* pM, TOperation fnOperation)
     }
     pM->adMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     pM->nSyncs += sqliteprobe::CSyncCounter::Count() - nSyncs;
-    pM->nThreads += g_nThreadsCreated.load() - nThreads;
+    for (long n = nThreads; n < g_nThreadsCreated.load(); ++n)
+        pM->anThreads.push_back(n);
     pM->nRepaints += g_pRepaints->Count() - nRepaints;
     pM->dCpuMs += CpuMs(after) - CpuMs(before);
     pM->dUiCpuMs += dUiAfter - dUiBefore;

@@ -203,6 +203,11 @@ bool CCirculateDlg::StartReturn()
     try
     {
         detail.SetPanelHWnd(hPanel);
+        // The return is recorded with the panel's date, which stays as it is
+        // while the chain runs (SetReturnState): the chain has it from the
+        // start and never asks the panel for it.
+        if (CDate dReturn; hPanel && m_pReturnPanel->GetReturnDate(dReturn))
+            detail.SetReturnDate(dReturn);
         detail.SetContext(&m_mapDueDates);
         detail.SetHelper(&m_helper);
         detail.SetBorrower(m_sBorrower.c_str());

@@ -3,15 +3,30 @@
 #include "desk/ReturnDetail.h"
 
 #include "desk/DetailView.h"
+#include "rules/ReturnWorker.h"
 
 #include "VUMAX32/LBaritem.h"
 
 CReturnDetail::CReturnDetail(HWND hWnd, bool bSelfCirculation)
     : CTransactionDetail(hWnd, bSelfCirculation, nullptr), m_bNoWindow(hWnd == nullptr),
-      m_dReturnDate(CDate::GetSysDate())
+      m_dReturnDate(CDate::GetSysDate()),
+      m_pClearRequest(std::make_unique<CCirculationWait>(CCirculationWait::KIND_CLEAR, this)),
+      m_pShowRequest(std::make_unique<CCirculationWait>(CCirculationWait::KIND_SHOW, this))
 {
     if (m_bNoWindow)
         m_pDone = std::make_shared<CEvent>(FALSE, FALSE);
+}
+
+void CReturnDetail::SetShown(const SReturnShown& shown)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    m_shown = shown;
+    m_bShown = true;
+}
+
+CCirculationWait* CReturnDetail::GetPanelRequest(int nKind) const
+{
+    return nKind == CCirculationWait::KIND_CLEAR ? m_pClearRequest.get() : m_pShowRequest.get();
 }
 
 CReturnDetail::~CReturnDetail() = default;
@@ -69,6 +84,8 @@ void CReturnDetail::Reset()
     m_bBookHire = false;
     m_sIllCode.Empty();
     m_sNextBorrower.Empty();
+    m_shown = SReturnShown();
+    m_bShown = false;
 }
 
 bool CReturnDetail::OpenOwnerView()

@@ -12,7 +12,12 @@
 // detail all go to that one text and never beep.
 #pragma once
 
+#include "desk/ReturnShown.h"
 #include "desk/TransactionDetail.h"
+
+#include <memory>
+
+class CCirculationWait;
 
 class CReturnDetail : public CTransactionDetail
 {
@@ -74,6 +79,19 @@ public:
     // The creator's kCategories allowances (null: none); not owned.
     double* SetCategoryAmounts(double* p) { return Exchange(m_pAmounts, p); }
 
+    // What the head took for the return panel to show (ReturnShown.h);
+    // HasShown is false until it has, and again after Reset.
+    void SetShown(const SReturnShown& shown);
+    SReturnShown GetShown() const { return Read(m_shown); }
+    bool HasShown() const { return Read(m_bShown); }
+
+    // The record of a request to the return panel that nobody waits for
+    // (nKind CCirculationWait::KIND_CLEAR or KIND_SHOW, this detail): the
+    // panel takes it up with the chain's next message to the desk, after the
+    // worker that posted it may have ended, so the detail keeps it. Never
+    // null for those kinds.
+    CCirculationWait* GetPanelRequest(int nKind) const;
+
 private:
     HWND m_hPanel = nullptr;      // the desk's return panel
     std::unique_ptr<CLBaritem> m_pOwner;
@@ -93,4 +111,9 @@ private:
     CDate m_dReturnDate;
     CText m_sIllCode;
     CText m_sNextBorrower;
+    SReturnShown m_shown;
+    bool m_bShown = false;
+    // Made with the detail, never changed: read without the lock.
+    std::unique_ptr<CCirculationWait> m_pClearRequest;
+    std::unique_ptr<CCirculationWait> m_pShowRequest;
 };

@@ -3,6 +3,7 @@
 #include "CircMessages.h"
 #include "desk/CirculateDlg.h"
 #include "desk/ReturnDetail.h"
+#include "desk/ReturnShown.h"
 #include "rules/ReturnWorker.h"
 
 #include "KELCPNT/QorComponent.h"
@@ -336,17 +337,21 @@ CText CReturnPanel::LoanCategoryText(const CText& strCode)
     return strCode;
 }
 
-CText CReturnPanel::StatusText(CLBaritem& copy)
+CText CReturnPanel::StatusText(const CText& strStatusCode, const CText& strStatusDesc)
 {
-    const CText strCode = copy.GetString("STATUS").AllTrim();
+    const CText strCode = strStatusCode.AllTrim();
     if (m_pStatusCodes && !strCode.IsEmpty() && m_pStatusCodes->Seek(m_pStatusCodes->Key(strCode.c_str())))
     {
         const CText strDesc = m_pStatusCodes->GetString("DESC");
         if (!strDesc.AllTrim().IsEmpty())
             return strDesc;
     }
-    const CText strDesc = copy.GetString("STATUSDESC");
-    return strDesc.AllTrim().IsEmpty() ? strCode : strDesc;
+    return strStatusDesc.AllTrim().IsEmpty() ? strCode : strStatusDesc;
+}
+
+bool CReturnPanel::GetReturnDate(CDate& dReturn)
+{
+    return m_editReturnDate.GetWindowText(dReturn) && !dReturn.IsEmpty();
 }
 
 void CReturnPanel::ShowLoanBorrower(CReturnDetail& detail)
@@ -358,67 +363,76 @@ void CReturnPanel::ShowLoanBorrower(CReturnDetail& detail)
         m_editBorrower.SetWindowText(BorrowerNameAndClass(*pBorrow).c_str());
 }
 
+void CReturnPanel::ShowLoanBorrower(const SReturnShown& shown)
+{
+    if (m_editBorrower.IsWindowVisible() && shown.bBorrower)
+        m_editBorrower.SetWindowText(shown.strBorrower.c_str());
+}
+
 void CReturnPanel::ShowItem(CReturnDetail& detail)
 {
     // A box emptied or typed over under Other holds no date: the return keeps
     // the date the chain gave it (today) rather than none, and the box shows it.
     CDate dReturn;
-    if (m_editReturnDate.GetWindowText(dReturn) && !dReturn.IsEmpty())
+    if (GetReturnDate(dReturn))
         detail.SetReturnDate(dReturn);
     else
         m_editReturnDate.SetWindowText(detail.GetReturnDate());
+    ShowItem(TakeReturnShown(detail));
+}
 
-    m_editBarcode.SetWindowText(detail.GetBarcode().c_str());
-    CLBaritem* pCopy = detail.IsOnFile() ? detail.GetCopyView() : nullptr;
-    if (detail.IsTempItem())
+void CReturnPanel::ShowTakenItem(const SReturnShown& shown)
+{
+    // The desk gave the chain the box's date as the return started; a box
+    // without one shows the date the chain goes on with.
+    CDate dReturn;
+    if (!GetReturnDate(dReturn))
+        m_editReturnDate.SetWindowText(shown.dReturn);
+    ShowItem(shown);
+}
+
+void CReturnPanel::ShowItem(const SReturnShown& shown)
+{
+    m_editBarcode.SetWindowText(shown.strBarcode.c_str());
+    switch (shown.nItem)
     {
-        CLTmploan* pTemp = detail.GetTempLoanView();
-        if (OnRecord(pTemp))
+    case SReturnShown::ITEM_TEMP:
+        if (shown.bRecord)
         {
-            m_editLoanCategory.SetWindowText(LoanCategoryText(pTemp->GetString("LOANCAT")).c_str());
-            m_editTitle.SetWindowText(pTemp->GetString("TITLE").c_str());
+            m_editLoanCategory.SetWindowText(LoanCategoryText(shown.strLoanCategory).c_str());
+            m_editTitle.SetWindowText(shown.strTitle.c_str());
         }
-    }
-    else if (detail.IsOnFile())
-    {
-        if (OnRecord(pCopy))
+        break;
+    case SReturnShown::ITEM_COPY:
+        if (shown.bRecord)
         {
-            m_editTitle.SetWindowText(pCopy->GetString("ResBRLK->TITLE_GMD_SOR_OR_AUTHOR").c_str());
-            m_editAuthor.SetWindowText(pCopy->GetString("ResBRLK->AUTHORS").c_str());
-            m_editCallNo.SetWindowText(pCopy->GetString("CALLNO").c_str());
-            (void)detail.SetLoanType(pCopy->GetString("LOANSTATUS").c_str());
-            m_editLoanCategory.SetWindowText(pCopy->GetString("LOANSTATUSDESC").c_str());
-            m_editAccessionNo.SetWindowText(pCopy->GetString("REFNO").c_str());
-            m_editAccessioned.SetWindowText(pCopy->GetDate("RECEIVED"));
+            m_editTitle.SetWindowText(shown.strTitle.c_str());
+            m_editAuthor.SetWindowText(shown.strAuthor.c_str());
+            m_editCallNo.SetWindowText(shown.strCallNo.c_str());
+            m_editLoanCategory.SetWindowText(shown.strLoanCategory.c_str());
+            m_editAccessionNo.SetWindowText(shown.strAccessionNo.c_str());
+            m_editAccessioned.SetWindowText(shown.dAccessioned);
             m_editBorrower.SetWindowText("");
-            m_editCost.SetWindowText(TwoDecimals(pCopy->GetDouble("COST")).c_str());
-            m_editStatus.SetWindowText(StatusText(*pCopy).c_str());
+            m_editCost.SetWindowText(TwoDecimals(shown.dblCost).c_str());
+            m_editStatus.SetWindowText(StatusText(shown.strStatusCode, shown.strStatusDesc).c_str());
         }
-    }
-    else if (detail.IsContainer())
+        break;
+    case SReturnShown::ITEM_CONTAINER:
         m_editTitle.SetWindowText(CText(IDS_FOLDER, true).c_str());
-    else
+        break;
+    case SReturnShown::ITEM_NOT_ON_FILE:
         m_editTitle.SetWindowText(
             (CText(IDS_NOT_ON_FILE_OPEN, true) + CText(IDS_NOT_ON_FILE, true) + CText(IDS_NOT_ON_FILE_CLOSE, true))
                 .c_str());
-
-    (void)detail.SetBookHire(OnRecord(pCopy) && pCopy->GetBool("ISBOOKHIRE"));
-
-    CLLoan* pLoan = detail.GetLoanBorrower().IsEmpty() ? nullptr : detail.GetLoanView();
-    if (OnRecord(pLoan))
-    {
-        m_editDueDate.SetWindowText(pLoan->GetString("DUEDATE_ENDSLOT").c_str());
-        m_editLentDate.SetWindowText(pLoan->GetDate("LENT").Export(-2).c_str());
+        break;
     }
-    else
-    {
-        m_editDueDate.SetWindowText("");
-        m_editLentDate.SetWindowText("");
-    }
+
+    m_editDueDate.SetWindowText(shown.bLoan ? shown.strDueDate.c_str() : "");
+    m_editLentDate.SetWindowText(shown.bLoan ? shown.strLentDate.c_str() : "");
 
     if (m_btnStatus.IsWindowEnabled())
         m_btnStatus.ShowWindow(SW_HIDE);
-    m_btnStatus.EnableWindow(detail.IsOnFile() && !detail.IsSelfCirculation() ? TRUE : FALSE);
+    m_btnStatus.EnableWindow(shown.bStatusButton ? TRUE : FALSE);
 }
 
 LRESULT CReturnPanel::OnShowReturn(WPARAM, LPARAM lParam)
@@ -428,13 +442,22 @@ LRESULT CReturnPanel::OnShowReturn(WPARAM, LPARAM lParam)
     if (!pWait || !pWait->m_pDetail)
         return 0;
     CReturnDetail& detail = *pWait->m_pDetail;
+    // The head's requests come after it has gone on (ReturnShown.h): they
+    // show what it took, never the views the chain is working with now.
+    const bool bTaken = (pWait->m_nKind == CCirculationWait::KIND_CLEAR ||
+                         pWait->m_nKind == CCirculationWait::KIND_SHOW) &&
+                        detail.HasShown();
+    const SReturnShown shown = bTaken ? detail.GetShown() : SReturnShown();
     switch (pWait->m_nKind)
     {
     case CCirculationWait::KIND_CLEAR:
         Clear();
         break;
     case CCirculationWait::KIND_SHOW:
-        ShowItem(detail);
+        if (bTaken)
+            ShowTakenItem(shown);
+        else
+            ShowItem(detail);
         break;
     case KIND_RETURN_STARTED:
         DisableAndHide(m_btnStatus);
@@ -450,7 +473,9 @@ LRESULT CReturnPanel::OnShowReturn(WPARAM, LPARAM lParam)
     }
     // A return that has just started runs on: its head owns the detail's
     // views until it posts its own requests, so they are not read here.
-    if (pWait->m_nKind != KIND_RETURN_STARTED)
+    if (bTaken)
+        ShowLoanBorrower(shown);
+    else if (pWait->m_nKind != KIND_RETURN_STARTED)
         ShowLoanBorrower(detail);
     return 0;
 }

@@ -7,10 +7,13 @@
 // Created by the desk (CCirculateDlg) as its child; UI thread only. Filled
 // through WM_CIRC_SHOW_RETURN, WM_CIRC_SHOW_RESOURCE_BOX and
 // WM_CIRC_SHOW_CONTAINER_BORROWER, each carrying a CCirculationWait with the
-// return detail: the return worker that posted it waits on the record's
+// return detail: a return worker that posted it may wait on the record's
 // event without a time-out, so every handler sets that event on every path.
-// Reads the detail only through its locked operations and writes two fields
-// (the return date, the loan type, the book-hire flag); changes no table.
+// The head's clear and show requests come with the chain's next message and
+// show what the head took (ReturnShown.h); any other request reads the
+// detail only through its locked operations, and a show that was not taken
+// writes three fields (the return date, the loan type, the book-hire flag).
+// Changes no table.
 //
 // Kinds of WM_CIRC_SHOW_RETURN: 1 clear (worker), 2 show the item (worker),
 // 3 a return started, 4 a return ended (the desk, sent).
@@ -30,6 +33,7 @@ class CLType;
 class CPermission;
 class CReturnDetail;
 class CThumbButton;
+struct SReturnShown;
 
 class CReturnPanel : public CQorDlg
 {
@@ -64,6 +68,8 @@ public:
     virtual void LockReturnDate(int bLock);
 
     int GetReturnDateChoice() const { return m_nReturnDateChoice; }
+    // The date in the return date box; false when the box holds none.
+    bool GetReturnDate(CDate& dReturn);
 
     CEdit m_editBarcode;
     CEdit m_editTitle;
@@ -111,19 +117,25 @@ protected:
     LRESULT OnShowContainerBorrower(WPARAM wParam, LPARAM lParam);
 
 private:
-    // Kind 2: fills the boxes from the detail and writes the return date,
-    // loan type and book-hire flag into it.
+    // Kind 2 not taken: fills the boxes from the detail and writes the
+    // return date, loan type and book-hire flag into it.
     void ShowItem(CReturnDetail& detail);
+    // Kind 2 taken by the head: fills the boxes from what it took; the date
+    // box shows the chain's date only when it holds none.
+    void ShowTakenItem(const SReturnShown& shown);
+    // Fills the boxes that show the item and its loan.
+    void ShowItem(const SReturnShown& shown);
     // The borrower box: name and roll class of the detail's borrower, when
     // the box is shown and the item was on loan.
     void ShowLoanBorrower(CReturnDetail& detail);
+    void ShowLoanBorrower(const SReturnShown& shown);
     // A loan category code, or its description when the table has it.
     CText LoanCategoryText(const CText& strCode);
     // The copy's catalogue status as shown: the description of its STATUS
     // code when the status codes have it, else its STATUSDESC, else the
     // code. A status changed as the item came back (a missing item found)
     // keeps its old STATUSDESC, which must not be shown as the status.
-    CText StatusText(CLBaritem& copy);
+    CText StatusText(const CText& strStatusCode, const CText& strStatusDesc);
     void ShowResourceBox(bool bShow);
 
     int m_nReturnDateChoice = CHOICE_TODAY; // the checked radio of 1092 to 1094

@@ -3,6 +3,7 @@
 #include "CircMessages.h"
 #include "circulation/CirculationHelper.h"
 #include "desk/ReturnDetail.h"
+#include "desk/ReturnShown.h"
 #include "dialogs/ContainerReturnDlg.h"
 #include "rules/PendingFine.h"
 
@@ -116,16 +117,15 @@ void C2100Component::ApplyRule(bool& bGoesOn, CText& strNext)
         }
     }
 
-    if (bDesk && !detail.IsOnFile())
+    // The panel shows the item with the chain's next message to the desk,
+    // as taken here while the views stand on it; the chain does not wait for
+    // it. A desk without a return panel still returns.
+    if (const HWND hPanel = detail.GetPanelHWnd(); bDesk && ::IsWindow(hPanel))
     {
-        // A desk without a return panel still returns: nothing to wait for.
-        CCirculationWait clear(CCirculationWait::KIND_CLEAR, &detail);
-        PostAndWait(detail.GetPanelHWnd(), WM_CIRC_SHOW_RETURN, clear);
-    }
-    if (bDesk)
-    {
-        CCirculationWait show(CCirculationWait::KIND_SHOW, &detail);
-        PostAndWait(detail.GetPanelHWnd(), WM_CIRC_SHOW_RETURN, show);
+        detail.SetShown(TakeReturnShown(detail));
+        if (!detail.IsOnFile())
+            PostToPanel(hPanel, WM_CIRC_SHOW_RETURN, CCirculationWait::KIND_CLEAR);
+        PostToPanel(hPanel, WM_CIRC_SHOW_RETURN, CCirculationWait::KIND_SHOW);
     }
 
     const CText strStatus = detail.GetStatus();
@@ -143,8 +143,10 @@ void C2100Component::ApplyRule(bool& bGoesOn, CText& strNext)
         detail.AddMessage((strMessage + kSeparator).c_str(), CReturnDetail::MSG_INFO);
     }
 
+    // Sent on with the chain's next message: the gate's command needs no
+    // answer, and the desk hears it in its place all the same.
     if (bDesk)
-        ::SendMessage(detail.GetHWnd(), WM_CIRC_SECURITY_COMMAND, '+', 0);
+        ::PostMessageDeferred(detail.GetHWnd(), WM_CIRC_SECURITY_COMMAND, '+', 0);
 
     if (pCopy && pCopy->GetString("SITE") != params.GetSchoolNum() && params.GetFlag("BadSite"))
         detail.AddMessage((CText(IDS_BELONGS_TO_SITE, true) + " " + pCopy->GetString("Site->DESC") + kSeparator).c_str(),

@@ -80,11 +80,9 @@ void C2103Component::ApplyRule(bool&, CText& strNext)
     CLBaritem* pCopy = detail.GetCopyView();
     if (detail.GetOnLoan() == 0 || !pCopy || !pOwned->Seek(pOwned->Key(strBarcode.c_str())))
     {
+        // Hidden with the chain's next message; nothing here waits for it.
         if (HasWindow())
-        {
-            CCirculationWait hide(CCirculationWait::KIND_SHOW, &detail);
-            PostAndWait(detail.GetPanelHWnd(), WM_CIRC_SHOW_RESOURCE_BOX, hide, 0);
-        }
+            PostToPanel(detail.GetPanelHWnd(), WM_CIRC_SHOW_RESOURCE_BOX, CCirculationWait::KIND_SHOW, 0);
         return;
     }
 

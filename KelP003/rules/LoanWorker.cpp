@@ -1,13 +1,13 @@
 // The loan chain protocol; the message order and ownership are described in
 // LoanWorker.h.
 //
-// On a framework thread every report but the head's own start is deferred
-// (win/DeferredPost.h): they reach the window in the same order with the
-// worker's next prompt or failure, or when the chain's thread has ended its
-// runs and waits in the pool again (KELCPNT/RunPool.h). A chain thus wakes
-// the window's thread for its head's start, its prompts and its end, not for
-// every step, and the window that learns of the end finds the thread ready
-// for the next chain.
+// On a framework thread every report is deferred (win/DeferredPost.h): they
+// reach the window in the same order with the worker's next prompt or
+// failure, when it blocks on an event, or when the chain's thread has ended
+// its runs and waits in the pool again (KELCPNT/RunPool.h). A chain thus
+// wakes the window's thread for its prompts and its end, not for every step,
+// and the window that learns of the end finds the thread ready for the next
+// chain.
 #include "rules/LoanWorker.h"
 
 #include "CircMessages.h"
@@ -140,8 +140,11 @@ void CLoanWorker::Run()
     m_bSucceeded = 1;
     try
     {
-        // A worker handed on by its predecessor was announced by it.
-        ReportStatus(m_pLoanDetail->GetHWnd(), GetID(), CIRC_STATUS_STARTED, runpool::IsHandedOnHere());
+        // On a framework thread even the head's own start waits for the
+        // chain's next message (a successor's was announced by its
+        // predecessor): the window learns of it no later than of anything
+        // after it, and is not woken for it alone.
+        ReportStatus(m_pLoanDetail->GetHWnd(), GetID(), CIRC_STATUS_STARTED, runpool::IsPooledRunHere());
         bool bOk = true;
         ApplyRule(bOk);
         if (bOk && m_pszSuccessor)

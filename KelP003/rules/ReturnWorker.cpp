@@ -163,8 +163,9 @@ void CReturnWorker::Run()
     m_bWindow = !m_pReturnDetail->IsNoWindow() && m_pReturnDetail->GetHWnd() != nullptr;
     try
     {
-        // A worker handed on by its predecessor was announced by it.
-        if (m_bWindow && runpool::IsHandedOnHere())
+        // Deferred on a framework thread, the head's own start too (a
+        // successor's was announced by its predecessor), as the loan chain's.
+        if (m_bWindow && runpool::IsPooledRunHere())
             DeferStatus(m_pReturnDetail->GetHWnd(), GetID(), CIRC_STATUS_STARTED);
         else
             PostStatus(GetID(), CIRC_STATUS_STARTED); // nothing without a window
@@ -238,6 +239,12 @@ bool CReturnWorker::PostAndWait(HWND hWnd, UINT nMessage, CCirculationWait& wait
     if (!hWnd || !::PostMessage(hWnd, nMessage, wParam, reinterpret_cast<LPARAM>(&wait)))
         return false;
     return chainworker::WaitWhileWindow(wait.m_pEvent, hWnd);
+}
+
+bool CReturnWorker::PostToPanel(HWND hWnd, UINT nMessage, int nKind, WPARAM wParam)
+{
+    return hWnd && ::PostMessageDeferred(hWnd, nMessage, wParam,
+                                         reinterpret_cast<LPARAM>(m_pReturnDetail->GetPanelRequest(nKind)));
 }
 
 void CReturnWorker::Notice(const CText& strText)

@@ -55,10 +55,12 @@ protected:
     ~IReturnWorker() = default;
 };
 
-// A request of a return worker to the desk's return panel (WM_CIRC_SHOW_RETURN
-// and WM_CIRC_SHOW_CONTAINER_BORROWER). It lives on the worker's stack; the
-// panel does its work and sets the event on every path, also when it has
-// nothing to show, and never touches the record afterwards.
+// A request of a return worker to the desk's return panel (WM_CIRC_SHOW_RETURN,
+// WM_CIRC_SHOW_RESOURCE_BOX and WM_CIRC_SHOW_CONTAINER_BORROWER). One the
+// worker waits for lives on its stack; one nobody waits for is the detail's
+// own (PostToPanel). The panel does its work and sets the event on every
+// path, also when it has nothing to show, and never touches the record
+// afterwards.
 class CCirculationWait
 {
 public:
@@ -129,6 +131,12 @@ protected:
     // receiver sets its event. Waits only when the post was delivered; false
     // when it was not, or the window went away while the worker waited.
     bool PostAndWait(HWND hWnd, UINT nMessage, CCirculationWait& wait, WPARAM wParam = 0);
+
+    // Posts the detail's own request record of nKind (ReturnDetail.h) to
+    // hWnd, deferred (win/DeferredPost.h), wParam as given: the receiver
+    // takes it up with the chain's next message and nobody waits for it.
+    // False when there is no window to post to.
+    bool PostToPanel(HWND hWnd, UINT nMessage, int nKind, WPARAM wParam = 0);
 
     // With a window, writes strText into the desk's message line
     // (WM_CIRC_NOTICE, sent); an empty text clears it.

@@ -10,6 +10,7 @@
 #include "circulation/CirculationHelper.h"
 #include "desk/ReturnDetail.h"
 #include "desk/ReturnPanel.h"
+#include "desk/ReturnShown.h"
 #include "rules/ReturnWorker.h"
 
 #include "QORDB32/Permission.h"
@@ -116,6 +117,35 @@ TEST_F(ReturnPanelTest, ShowsTheReturnedCopyItsBorrowerAndLoanAndTellsTheDetailI
     EXPECT_FALSE(panel.m_btnStatus.IsWindowVisible());
     ASSERT_TRUE(Show(CReturnPanel::KIND_RETURN_ENDED, detail));
     EXPECT_TRUE(panel.m_btnStatus.IsWindowVisible());
+}
+
+// The head's clear and show come after it has gone on: the panel shows
+// what the head took, whatever the detail says by then, and writes nothing
+// into it; a date box that holds no date shows the chain's.
+TEST_F(ReturnPanelTest, ARequestTheHeadTookIsShownAsTakenAndLeavesTheDetailAlone)
+{
+    CReturnPanel& panel = OpenPanel();
+    CReturnDetail& detail = Detail("C1");
+    detail.SetShown(TakeReturnShown(detail));
+    EXPECT_EQ(detail.GetLoanType(), "A"); // decided as the item was taken
+    // The chain has moved on: the loan has gone, the detail is on another date.
+    detail.SetBarcode("C9");
+    detail.SetLoanBorrower("");
+    const CDate dChain(4, 1, 2027);
+    detail.SetReturnDate(dChain);
+    panel.m_editReturnDate.SetWindowText("");
+
+    ASSERT_TRUE(Show(CCirculationWait::KIND_CLEAR, detail));
+    ASSERT_TRUE(Show(CCirculationWait::KIND_SHOW, detail));
+    EXPECT_EQ(Text(panel.m_editBarcode), "C1");
+    EXPECT_EQ(Text(panel.m_editCallNo), "551.48 RIV");
+    EXPECT_EQ(Text(panel.m_editBorrower), "Brown, Ann  7B");
+    EXPECT_EQ(Text(panel.m_editDueDate), CDate(20, 3, 2027).Export(-2).str());
+    EXPECT_EQ(Text(panel.m_editLentDate), CDate(10, 3, 2027).Export(-2).str());
+    EXPECT_EQ(detail.GetReturnDate(), dChain);
+    CDate dShown;
+    ASSERT_TRUE(panel.GetReturnDate(dShown));
+    EXPECT_EQ(dShown, CDate::GetSysDate()); // the date the head took
 }
 
 // The status shown is the copy's current code, described by the status

@@ -22,7 +22,8 @@
 // whoever learns from them that a chain has ended finds its thread ready
 // for the next, and whoever learns that a run has ended finds its messages
 // queued. Between the runs of one hand-on they wait, so that a chain's
-// reports wake the window's thread once.
+// reports wake the window's thread once; a run that blocks on an event sends
+// them on first (win/Sync.h), so nothing it holds keeps its setter waiting.
 //
 // A pooled thread that goes back to waiting gives its engine connections
 // back as an ending thread does (QORDB32/internal/ThreadConnections.h), so
@@ -186,6 +187,9 @@ private:
     // waits to be given the next, or ends after kIdleEndMs without one.
     void Serve(SInvoked run)
     {
+        // Named, so that a profile or a debugger tells the framework's
+        // threads from the others.
+        (void)::pthread_setname_np(::pthread_self(), "kel-run");
         t_self.bPooled = true;
         const auto pWaiter = std::make_shared<SWaiter>();
         SWaiter& waiter = *pWaiter;

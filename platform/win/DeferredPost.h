@@ -11,7 +11,8 @@
 // the calling thread's own list and goes out, in its place among that
 // thread's messages, with the thread's next PostMessage or SendMessage, at
 // FlushPostedMessages, when the thread starts a component's run on another
-// thread (KELCPNT/QorComponent.cpp), or when the thread ends. FALSE, and
+// thread (KELCPNT/QorComponent.cpp), when it blocks waiting for an event
+// (Sync.h), or when the thread ends. FALSE, and
 // nothing kept, as PostMessage answers. On the UI thread it is PostMessage.
 BOOL PostMessageDeferred(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // Sends on what the calling thread has deferred. Any thread.

@@ -1,7 +1,10 @@
 // Events and locks (Sync.h). A wait on the UI thread pumps messages through
-// PumpMessagesUntil; SetEvent wakes such a wait at once.
+// PumpMessagesUntil; SetEvent wakes such a wait at once. A wait elsewhere
+// that has to block first sends on the posts its thread deferred
+// (DeferredPost.h): whoever is to set the event may be waiting for them.
 #include "win/Sync.h"
 
+#include "win/DeferredPost.h"
 #include "win/MessageQueue_p.h"
 #include "win/Wnd.h"
 
@@ -76,6 +79,13 @@ BOOL CEvent::Lock(DWORD dwTimeout)
         return bTaken ? TRUE : FALSE;
     }
     std::unique_lock lock(m_mutex);
+    if (TryTakeLocked())
+        return TRUE;
+    if (dwTimeout == 0)
+        return FALSE;
+    lock.unlock();
+    FlushPostedMessages();
+    lock.lock();
     if (dwTimeout == INFINITE)
     {
         m_cv.wait(lock, [this] { return TryTakeLocked(); });

@@ -41,7 +41,9 @@ public:
     BOOL SetEvent();
     BOOL ResetEvent();
     // Waits until the event is signalled (taking it, for auto-reset) or
-    // dwTimeout ms have passed; TRUE when signalled. Pumps on the UI thread.
+    // dwTimeout ms have passed; TRUE when signalled. Pumps on the UI thread;
+    // on another thread a wait that blocks sends the thread's deferred posts
+    // on first.
     [[nodiscard]] BOOL Lock(DWORD dwTimeout = INFINITE) override;
     BOOL Unlock() override { return TRUE; }
     // Signalled now, without waiting and without taking it.

@@ -270,6 +270,29 @@ TEST(CRunPoolTest, ADeferredEndFindsTheThreadBackInThePool)
     ASSERT_TRUE(CQorComponent::WaitForInvoked(WaitMs));
 }
 
+// A run that blocks on an event sends on what it deferred first: the one
+// who is to set the event may be waiting for those reports.
+TEST(CRunPoolTest, ARunThatWaitsSendsItsDeferredPostsFirst)
+{
+    CEvent hold(FALSE, TRUE);
+    SChainWindow w;
+    w.chain.hWnd = w.window.GetSafeHwnd();
+    w.chain.nLinks = 2;
+    w.chain.nPostsPerLink = 2;
+    w.chain.pHold = &hold;
+    w.chain.bDefer = true;
+    ASSERT_TRUE((new CLink(w.chain, 0))->Invoke());
+    // Well before the held link would give up its wait and go on.
+    EXPECT_TRUE(w.window.WaitForMessage(WM_LINK, 2, WaitMs / 2));
+    EXPECT_EQ(w.window.Count(WM_LINK_END), 0u);
+    hold.SetEvent();
+    ASSERT_TRUE(w.window.WaitForMessage(WM_LINK_END));
+    ASSERT_TRUE(CQorComponent::WaitForInvoked(WaitMs));
+    std::vector<LPARAM> steps;
+    ASSERT_TRUE(StepsOf(w, steps));
+    EXPECT_EQ(steps, ExpectedSteps(w.chain, 1));
+}
+
 // A run that waits for an operator must not hold up another: with every
 // pooled thread busy, the next run gets a thread of its own.
 TEST(CRunPoolTest, ARunNeverWaitsBehindABlockedRun)

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -217,9 +218,10 @@ TEST(SendMessageTest, FromWorkerKeepsOrderAfterItsPosts)
     EXPECT_EQ(vec[1].message, WM_TEST_B);
 }
 
-// Deferred posts wait in their thread until it posts, sends, flushes or
-// ends, and then arrive in their place among its messages: each case defers
-// two messages, lets the UI thread pump while they wait, then sends them on.
+// Deferred posts wait in their thread until it posts, sends, flushes, blocks
+// waiting for an event or ends, and then arrive in their place among its
+// messages: each case defers two messages, lets the UI thread pump while
+// they wait (the thread held without an event), then sends them on.
 TEST(PostMessageDeferredTest, WaitsForItsThreadAndKeepsItsPlace)
 {
     struct SCase
@@ -235,24 +237,32 @@ TEST(PostMessageDeferredTest, WaitsForItsThreadAndKeepsItsPlace)
          {WM_TEST_A, WM_TEST_A, WM_TEST_B}},
         {"a flush sends them on", [](HWND) { FlushPostedMessages(); }, {WM_TEST_A, WM_TEST_A}},
         {"the thread's end sends them on", [](HWND) {}, {WM_TEST_A, WM_TEST_A}},
+        {"a wait for an event sends them on",
+         [](HWND h) {
+             CEvent never(FALSE, TRUE);
+             (void)never.Lock(1);
+             ::PostMessage(h, WM_TEST_B);
+         },
+         {WM_TEST_A, WM_TEST_A, WM_TEST_B}},
     };
     for (const SCase& c : aCases)
     {
         SCOPED_TRACE(c.pszName);
         CTestWindow wnd;
         CEvent deferred(FALSE, TRUE);
-        CEvent sendOn(FALSE, TRUE);
-        std::thread sender([&, hWnd = wnd.GetSafeHwnd()] {
+        // Not an event: a wait for one would send the posts on.
+        std::promise<void> sendOn;
+        std::thread sender([&, hWnd = wnd.GetSafeHwnd(), go = sendOn.get_future()] {
             EXPECT_TRUE(::PostMessageDeferred(hWnd, WM_TEST_A, 1));
             EXPECT_TRUE(::PostMessageDeferred(hWnd, WM_TEST_A, 2));
             deferred.SetEvent();
-            (void)sendOn.Lock(CTestWindow::kDefaultWaitMs);
+            go.wait();
             c.fnSendOn(hWnd);
         });
         ASSERT_TRUE(deferred.Lock(CTestWindow::kDefaultWaitMs)); // pumps meanwhile
         PumpWaitingMessages();
         EXPECT_EQ(wnd.Received().size(), 0u) << "nothing arrives while the sender holds it";
-        sendOn.SetEvent();
+        sendOn.set_value();
         ASSERT_TRUE(wnd.WaitForMessage(c.expected.back(), c.expected.back() == WM_TEST_A ? 2 : 1));
         sender.join();
         PumpWaitingMessages();
