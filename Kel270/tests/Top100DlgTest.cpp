@@ -120,6 +120,15 @@ protected:
 
 using Lines = std::vector<std::string>;
 
+// A restriction set on the dialog and the two rankings it gives.
+struct SRestrictionCase
+{
+    const char* pszWhy;
+    std::function<void()> fnSet;
+    Lines vecTitles;
+    Lines vecBorrowers;
+};
+
 } // namespace
 
 TEST_F(CTop100DlgTest, BothRankingsCountEveryPassingLoanOnce)
@@ -219,14 +228,7 @@ TEST_F(CTop100DlgTest, TheRankingTableReadsItsTitleAndBorrower)
 TEST_F(CTop100DlgTest, TheRestrictionsSelectTheLoans)
 {
     Open();
-    struct SCase
-    {
-        const char* pszWhy;
-        std::function<void()> fnSet;
-        Lines vecTitles;
-        Lines vecBorrowers;
-    };
-    const SCase aCases[] = {
+    const SRestrictionCase aCases[] = {
         {"a one-day range", [&] {
              Click(IDC_270_DATES_RANGE);
              Set(IDC_270_DATE_FROM, "01/03/2024");
@@ -285,7 +287,7 @@ TEST_F(CTop100DlgTest, TheRestrictionsSelectTheLoans)
          },
          {"0000001=3", "0000002=3", "0000003=1"}, {"P1=5", "P2=3"}},
     };
-    for (const SCase& c : aCases)
+    for (const SRestrictionCase& c : aCases)
     {
         SCOPED_TRACE(c.pszWhy);
         c.fnSet();
@@ -317,14 +319,7 @@ TEST_F(CTop100DlgTest, EqualCountsRankInTheOrderOfTheWalkByTitle)
     AddHistory("F1", "0000005", "P7", D(1, 4, 2024), D(2, 4, 2024));
     AddLoan("J1", "Q1", D(20, 4, 2024));
     Open();
-    struct SCase
-    {
-        const char* pszWhy;
-        std::function<void()> fnSet;
-        Lines vecTitles;
-        Lines vecBorrowers;
-    };
-    const SCase aCases[] = {
+    const SRestrictionCase aCases[] = {
         {"every loan date", [&] { Click(IDC_270_DATES_ALL); },
          {"1:0000001=4", "2:0000002=3", "3:0000003=2", "4:0000005=2", "5:0000004=1", "6:0000006=1", "7:0000007=1",
           "8:0000008=1"},
@@ -337,7 +332,7 @@ TEST_F(CTop100DlgTest, EqualCountsRankInTheOrderOfTheWalkByTitle)
          {"1:0000005=2", "2:0000004=1", "3:0000006=1", "4:0000007=1", "5:0000001=1", "6:0000002=1", "7:0000008=1"},
          {"1:P2=2", "2:P7=1", "3:P8=1", "4:P6=1", "5:P5=1", "6:P1=1", "7:Q1=1"}},
     };
-    for (const SCase& c : aCases)
+    for (const SRestrictionCase& c : aCases)
     {
         SCOPED_TRACE(c.pszWhy);
         c.fnSet();
