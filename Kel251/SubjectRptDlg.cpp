@@ -208,14 +208,8 @@ void CSubjectRptDlg::PrepareTitleTables(CDBViewOuter* pTitleSource)
 
 std::vector<CText> CSubjectRptDlg::RangeCodes() const
 {
-    std::vector<CText> vecCodes;
     CSubjectName subjects;
-    if (!subjects.UseIfOpen(0, 1))
-        return vecCodes;
-    subjects.SetRestrictTo(m_strRangeFrom, m_bRangeTo ? m_strRangeTo.c_str() : nullptr);
-    for (int bOn = subjects.GoTop(); bOn && !m_bAbort; bOn = subjects.Skip(1))
-        vecCodes.push_back(subjects.GetString("SUBCODE", 0));
-    return vecCodes;
+    return CodesInRange(subjects, "SUBCODE", m_strRangeFrom, m_bRangeTo ? m_strRangeTo.c_str() : nullptr);
 }
 
 void CSubjectRptDlg::SetTitleIndex(CHeadingTitleIndex* pIndex)

@@ -189,14 +189,8 @@ void CAuthorRptDlg::FillTitles(bool bAll)
 
 std::vector<CText> CAuthorRptDlg::RangeCodes() const
 {
-    std::vector<CText> vecCodes;
     CAuthorName authors;
-    if (!authors.UseIfOpen(0, 1))
-        return vecCodes;
-    authors.SetRestrictTo(m_strRangeFrom, m_bRangeTo ? m_strRangeTo.c_str() : nullptr);
-    for (int bOn = authors.GoTop(); bOn && !m_bAbort; bOn = authors.Skip(1))
-        vecCodes.push_back(authors.GetString("AUTCODE", 0));
-    return vecCodes;
+    return CodesInRange(authors, "AUTCODE", m_strRangeFrom, m_bRangeTo ? m_strRangeTo.c_str() : nullptr);
 }
 
 void CAuthorRptDlg::SetTitleIndex(CHeadingTitleIndex* pIndex)

@@ -234,6 +234,18 @@ void CCatalogueRptDlg::PrepareTitleTables(CDBViewOuter* pTitleSource)
     m_pTitles->SetTitleView(pTitleSource);
 }
 
+std::vector<CText> CCatalogueRptDlg::CodesInRange(CDBView& headings, const char* pszCodeField, const char* pszFrom,
+                                                  const char* pszTo) const
+{
+    std::vector<CText> vecCodes;
+    if (!headings.UseIfOpen(0, 1))
+        return vecCodes;
+    headings.SetRestrictTo(pszFrom, pszTo);
+    for (int bOn = headings.GoTop(); bOn && !m_bAbort; bOn = headings.Skip(1))
+        vecCodes.push_back(headings.GetString(pszCodeField, 0));
+    return vecCodes;
+}
+
 void CCatalogueRptDlg::ZapTitles()
 {
     // Asked for every heading, and many headings list no title: a table

@@ -186,6 +186,10 @@ protected:
     // none yet.
     virtual CCatalogueTitlesTable* CurrentTitles() { return m_pTitles.get(); }
 
+    // The codes (pszCodeField) of the heading table's records from pszFrom
+    // to pszTo (null: no upper end), in key order; cut short by an abort.
+    std::vector<CText> CodesInRange(CDBView& headings, const char* pszCodeField, const char* pszFrom,
+                                    const char* pszTo) const;
     // Empties the title table.
     void ZapTitles();
     // Appends to the title table a record per link of the SOURCE link view

@@ -112,7 +112,6 @@ struct SPoolThread
 {
     bool bPooled = false;
     int nDepth = 0;
-    bool bHandedOn = false;
     bool bHasNext = false;
     SInvoked next{};
 };
@@ -195,14 +194,12 @@ private:
         SWaiter& waiter = *pWaiter;
         for (;;)
         {
-            t_self.bHandedOn = false;
             for (;;)
             {
                 CQorComponent::RunInvoked(run.pComponent, run.hWnd, run.pEvent);
                 if (!t_self.bHasNext)
                     break;
                 t_self.bHasNext = false;
-                t_self.bHandedOn = true;
                 run = t_self.next;
                 RunEnded(); // the successor is counted already
             }
@@ -494,4 +491,3 @@ bool CQorComponent::StartThread(HWND hWnd, CEvent* pEvent, bool bNext)
 }
 
 bool runpool::IsPooledRunHere() { return t_self.bPooled && t_self.nDepth == 1; }
-bool runpool::IsHandedOnHere() { return IsPooledRunHere() && t_self.bHandedOn; }

@@ -12,9 +12,5 @@ namespace runpool
 // ended the run and every successor it handed on, and waits in the pool
 // again.
 bool IsPooledRunHere();
-// True during a pooled run that its predecessor handed on with InvokeNext to
-// its own thread: the predecessor's messages and this run's keep one order
-// whatever either defers.
-bool IsHandedOnHere();
 
 } // namespace runpool
