@@ -234,7 +234,7 @@ void CCatalogueRptDlg::PrepareTitleTables(CDBViewOuter* pTitleSource)
     m_pTitles->SetTitleView(pTitleSource);
 }
 
-std::vector<CText> CCatalogueRptDlg::CodesInRange(CDBView& headings, const char* pszCodeField, const char* pszFrom,
+std::vector<CText> CCatalogueRptDlg::CodesInRange(CDBViewOuter& headings, const char* pszCodeField, const char* pszFrom,
                                                   const char* pszTo) const
 {
     std::vector<CText> vecCodes;

@@ -188,7 +188,7 @@ protected:
 
     // The codes (pszCodeField) of the heading table's records from pszFrom
     // to pszTo (null: no upper end), in key order; cut short by an abort.
-    std::vector<CText> CodesInRange(CDBView& headings, const char* pszCodeField, const char* pszFrom,
+    std::vector<CText> CodesInRange(CDBViewOuter& headings, const char* pszCodeField, const char* pszFrom,
                                     const char* pszTo) const;
     // Empties the title table.
     void ZapTitles();
