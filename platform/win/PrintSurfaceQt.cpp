@@ -7,6 +7,7 @@
 
 #include "QORDB32/QorImage.h"
 #include "win/PageWriterQt_p.h"
+#include "win/TextShaperQt_p.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,20 +15,16 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QRawFont>
 #include <QImageReader>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <optional>
 #include <unordered_map>
 
 namespace
@@ -56,17 +53,11 @@ public:
     QFontMetricsF m_metrics;
     // Tells fonts apart (an address may be reused).
     const unsigned long long m_nSerial;
-    // Texts shaped in this font, with the drop from the text's top to the
-    // glyphs' origin; none where the text takes more than one run, or
-    // another face than the font's main one (a fallback face), which is
-    // drawn as text each time.
-    struct CShaped
-    {
-        std::optional<QGlyphRun> run;
-        double fBaseline = 0;
-        double fAdvance = 0;  // of the run, unscaled
-        bool bDecorated = false;  // underlined, struck out or overlined: drawn by itself
-    };
+    // Texts shaped in this font, each with the drop from the text's top to
+    // its glyphs' origin; a text that takes more than one run, or another
+    // face than the font's main one (a fallback face), is drawn as text
+    // each time.
+    using CShaped = kelwin::CShapedText;
     // The texts shaped lately, in two generations: when the newer holds
     // kMaxWidths texts it becomes the older and the oldest are let go; a
     // text found in the older moves to the newer. What a report prints on
@@ -74,20 +65,17 @@ public:
     // texts met once (titles, barcodes) pass through.
     mutable std::unordered_map<std::string, CShaped> m_mapShaped;
     mutable std::unordered_map<std::string, CShaped> m_mapShapedBefore;
-    // The font's main face, as its runs name it.
-    const QRawFont& MainFace() const
+    // Shapes the plain texts of the font without a text layout; made when
+    // the font first shapes or measures a text.
+    kelwin::CQtTextShaper& Shaper() const
     {
-        if (!m_bHaveMainFace)
-        {
-            m_mainFace = QRawFont::fromFont(m_font);
-            m_bHaveMainFace = true;
-        }
-        return m_mainFace;
+        if (!m_pShaper)
+            m_pShaper = std::make_unique<kelwin::CQtTextShaper>(m_font);
+        return *m_pShaper;
     }
 
 private:
-    mutable QRawFont m_mainFace;
-    mutable bool m_bHaveMainFace = false;
+    mutable std::unique_ptr<kelwin::CQtTextShaper> m_pShaper;
     static std::atomic<unsigned long long> s_nSerials;
 };
 std::atomic<unsigned long long> CQtFont::s_nSerials{0};
@@ -333,6 +321,9 @@ protected:
     double DeviceTextWidth(const CPrintFont& font, const std::string& strText) const override
     {
         const auto& f = static_cast<const CQtFont&>(font);
+        double fWidth = 0;
+        if (f.Shaper().Width(strText, fWidth))
+            return fWidth * f.m_fScaleX;
         return f.m_metrics.horizontalAdvance(QString::fromUtf8(strText)) * f.m_fScaleX;
     }
 
@@ -344,7 +335,7 @@ protected:
         // width would leave out blanks at the end).
         const auto& f = static_cast<const CQtFont&>(font);
         const CQtFont::CShaped& shaped = Shaped(f, strText);
-        if (shaped.run)
+        if (shaped.bGlyphs)
             return shaped.fAdvance * f.m_fScaleX;
         return DeviceTextWidth(font, strText);
     }
@@ -365,14 +356,14 @@ protected:
             // text object of the page, not one each).
             const CQtFont::CShaped& shaped = Shaped(f, strText);
             const QPointF origin(x / f.m_fScaleX, y + m.ascent - shaped.fBaseline);
-            if (shaped.run && !shaped.bDecorated)
+            if (shaped.bGlyphs && !shaped.bUnderline && !shaped.bOverline && !shaped.bStrikeOut)
             {
                 if (!m_pending.Takes(f, cr))
                 {
                     Flush();
                     m_pending.Start(f, cr);
                 }
-                m_pending.Add(origin, *shaped.run);
+                m_pending.Add(origin, shaped);
                 return;
             }
             Flush();
@@ -380,15 +371,15 @@ protected:
             op.pFont = f.m_pSpec;
             op.fScale = f.m_fScaleX;
             op.colour = ColourOf(cr);
-            if (shaped.run)
+            if (shaped.bGlyphs)
             {
                 op.eKind = CPageOp::kGlyphs;
                 op.origin = origin;
-                op.listGlyphs = shaped.run->glyphIndexes();
-                op.listPositions = shaped.run->positions();
-                op.bUnderline = shaped.run->underline();
-                op.bOverline = shaped.run->overline();
-                op.bStrikeOut = shaped.run->strikeOut();
+                op.listGlyphs = shaped.listGlyphs;
+                op.listPositions = shaped.listPositions;
+                op.bUnderline = shaped.bUnderline;
+                op.bOverline = shaped.bOverline;
+                op.bStrikeOut = shaped.bStrikeOut;
             }
             else
             {
@@ -488,26 +479,9 @@ private:
         if (!node.empty())
             return font.m_mapShaped.insert(std::move(node)).position->second;
         CQtFont::CShaped shaped;
-        const QString str = QString::fromUtf8(strText);
-        QTextLayout layout(str, font.m_font);
-        // Kept after the line is laid out, so that its glyph runs come from
-        // the shaping the layout did, not from shaping the text again.
-        layout.setCacheEnabled(true);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
-        if (line.isValid() && line.textLength() == str.size())
-        {
-            const QList<QGlyphRun> runs = layout.glyphRuns();
-            // The page writer draws glyphs in the main face of its own font.
-            if (runs.size() == 1 && runs.front().rawFont() == font.MainFace())
-            {
-                shaped.run = runs.front();
-                shaped.fBaseline = line.ascent();
-                shaped.fAdvance = line.horizontalAdvance();
-                shaped.bDecorated = shaped.run->underline() || shaped.run->strikeOut() || shaped.run->overline();
-            }
-        }
+        kelwin::CQtTextShaper& shaper = font.Shaper();
+        if (!shaper.Shape(strText, shaped))
+            shaped = kelwin::ShapeWithLayout(font.m_font, shaper.MainFace(), QString::fromUtf8(strText));
         return font.m_mapShaped.emplace(strText, std::move(shaped)).first->second;
     }
 
@@ -542,11 +516,11 @@ private:
             nFontSerial = font.m_nSerial;
             cr = crText;
         }
-        void Add(const QPointF& origin, const QGlyphRun& run)
+        void Add(const QPointF& origin, const CQtFont::CShaped& shaped)
         {
             // A page's glyphs gather here text by text: room is made
             // for many at a time, not grown glyph by glyph.
-            const QList<QPointF> listRun = run.positions();
+            const QList<QPointF>& listRun = shaped.listPositions;
             const qsizetype nNeeded = op.listPositions.size() + listRun.size();
             if (nNeeded > op.listPositions.capacity())
             {
@@ -554,7 +528,7 @@ private:
                 op.listPositions.reserve(nRoom);
                 op.listGlyphs.reserve(nRoom);
             }
-            op.listGlyphs.append(run.glyphIndexes());
+            op.listGlyphs.append(shaped.listGlyphs);
             for (const QPointF& pt : listRun)
                 op.listPositions.append(origin + pt);
         }

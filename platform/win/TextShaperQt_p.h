@@ -1,0 +1,102 @@
+// How the Qt page surface shapes a text for one font: the glyphs of the
+// font's main face and where each goes, and how far the text advances.
+//
+// Qt's text layout does it for any text (ShapeWithLayout), but for a text
+// of a few letters most of its cost is the layout itself. CQtTextShaper
+// does the common case without it: a level text of Latin letters, digits
+// and marks (no tab, no mark that combines, nothing right to left), each
+// of them in the font's main face, is the glyphs the face maps the
+// characters to, advanced by the face's advances and its kerning of each
+// pair. A character is taken only once the layout has shaped it beside
+// every character taken before (each pair, both ways) to exactly those
+// glyphs and positions, and to the width the font's metrics give; what
+// the shaper does not take (or a font that underlines or strikes out) the
+// caller shapes with the layout, as before.
+//
+// A shaper belongs to one font of one surface, on that surface's thread.
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kelwin
+{
+// A text shaped in one font.
+struct CShapedText
+{
+    // Whether the text is one run of glyphs in the font's main face; if not
+    // (another face for some of it, several runs, an empty text) it is
+    // drawn as text.
+    bool bGlyphs = false;
+    QList<quint32> listGlyphs;
+    QList<QPointF> listPositions;  // device pixels from the text's start; y is the baseline
+    double fBaseline = 0;          // drop from the text's top to its baseline, device pixels
+    double fAdvance = 0;           // what the text advances, unscaled device pixels
+    bool bUnderline = false, bOverline = false, bStrikeOut = false;
+};
+
+// The text shaped by Qt's text layout as one line; mainFace is the font's
+// main face (QRawFont::fromFont).
+CShapedText ShapeWithLayout(const QFont& font, const QRawFont& mainFace, const QString& strText);
+
+class CQtTextShaper
+{
+public:
+    explicit CQtTextShaper(const QFont& font);
+    CQtTextShaper(const CQtTextShaper&) = delete;
+    CQtTextShaper& operator=(const CQtTextShaper&) = delete;
+
+    const QFont& GetFont() const { return m_font; }
+    const QRawFont& MainFace() const { return m_mainFace; }
+
+    // Shapes the UTF-8 text as the layout would; false (shaped untouched)
+    // where the text is not one the shaper takes.
+    bool Shape(std::string_view svText, CShapedText& shaped);
+    // The text's width as the font's metrics measure it (unscaled device
+    // pixels); false where the text is not one the shaper takes.
+    bool Width(std::string_view svText, double& fWidth);
+
+    // The last character the shaper may take (Latin Extended-B's end).
+    static constexpr char32_t kLastChar = 0x24F;
+
+private:
+    // Slots of characters: kUntried, kRefused or an index into the tables.
+    static constexpr int16_t kUntried = -1;
+    static constexpr int16_t kRefused = -2;
+
+    // The text's characters as slots in m_vecSlots; false where one is not
+    // taken (or the text is not UTF-8, or empty).
+    bool Slots(std::string_view svText);
+    // Takes the character if the layout shapes it beside every one taken
+    // so far as the tables say; refuses it for good if not.
+    bool Admit(char32_t c);
+    // Advance of the glyph in slot nSlot followed by nNext (-1: none), in
+    // 1/64 device pixel.
+    int32_t Advance64(int nSlot, int nNext) const;
+    static uint32_t PairKey(int nFirst, int nSecond) { return static_cast<uint32_t>(nFirst) << 16 | static_cast<uint32_t>(nSecond); }
+
+    QFont m_font;
+    QRawFont m_mainFace;
+    bool m_bUsable = false;  // the font prints plain glyphs (no underline or strike-out line)
+    double m_fBaseline = 0;  // from the layout, for every text of the font
+    bool m_bHaveBaseline = false;
+    std::array<int16_t, kLastChar + 1> m_aSlotOf;  // by character
+    std::vector<char32_t> m_vecChars;              // by slot
+    std::vector<quint32> m_vecGlyphs;              // by slot
+    std::vector<int32_t> m_vecAdvances;            // by slot, 1/64 device pixel
+    // Kerning of a pair of slots (PairKey), 1/64 device pixel; pairs
+    // without are not kept.
+    std::unordered_map<uint32_t, int32_t> m_mapKerning;
+    std::vector<uint8_t> m_vecKernsFirst;  // by slot: whether a pair it begins is kerned
+    std::vector<int> m_vecSlots;  // the text at hand
+};
+} // namespace kelwin

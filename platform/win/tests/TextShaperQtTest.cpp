@@ -1,0 +1,130 @@
+// The page surface's shaping without a text layout: every text it takes
+// comes out as the layout shapes it (the same glyphs at the same positions,
+// the same advance and width), and what it does not take (tabs, marks that
+// combine, right-to-left and non-Latin scripts, decorated fonts, broken
+// UTF-8) is left to the layout.
+#include "win/PageWriterQt_p.h"
+#include "win/TextShaperQt_p.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using kelwin::CQtFontSpec;
+using kelwin::CQtTextShaper;
+using kelwin::CShapedText;
+
+CQtFontSpec Spec(const char* pszFace, int nPixels, int nWeight = 400, bool bItalic = false)
+{
+    CQtFontSpec spec;
+    spec.strFace = pszFace;
+    spec.nPixels = nPixels;
+    spec.nWeight = nWeight;
+    spec.bItalic = bItalic;
+    return spec;
+}
+
+std::string LongText(size_t nBytes)
+{
+    std::string str;
+    while (str.size() < nBytes)
+        str += "Wave To AV office fjord 1,234.50 ";
+    str.resize(nBytes);
+    return str;
+}
+
+// What the layout makes of the text, compared with the shaper's.
+void ExpectAsLayout(CQtTextShaper& shaper, const std::string& strText, const CShapedText& fast)
+{
+    const QString str = QString::fromUtf8(strText);
+    const CShapedText full = kelwin::ShapeWithLayout(shaper.GetFont(), shaper.MainFace(), str);
+    ASSERT_TRUE(full.bGlyphs);
+    EXPECT_EQ(fast.listGlyphs, full.listGlyphs);
+    ASSERT_EQ(fast.listPositions.size(), full.listPositions.size());
+    for (qsizetype i = 0; i < full.listPositions.size(); ++i)
+    {
+        // Exactly: the PDF's glyph positions are written from these.
+        EXPECT_EQ(fast.listPositions[i].x(), full.listPositions[i].x()) << "glyph " << i;
+        EXPECT_EQ(fast.listPositions[i].y(), full.listPositions[i].y()) << "glyph " << i;
+    }
+    EXPECT_EQ(fast.fAdvance, full.fAdvance);
+    EXPECT_EQ(fast.fBaseline, full.fBaseline);
+    EXPECT_FALSE(full.bUnderline || full.bOverline || full.bStrikeOut);
+    double fWidth = -1;
+    ASSERT_TRUE(shaper.Width(strText, fWidth));
+    EXPECT_EQ(fWidth, QFontMetricsF(shaper.GetFont()).horizontalAdvance(str));
+}
+} // namespace
+
+TEST(CQtTextShaperTest, TextsItTakesComeOutAsTheLayoutShapesThem)
+{
+    const struct
+    {
+        std::string strText;
+        bool bTaken;
+    } cases[] = {
+        {"Loan Statistics by Borrower", true},
+        {"AVATAR Wave Tokyo, P. Yo LT", true},         // kerned pairs
+        {"office affine fjord fi fl ffi", true},       // pairs a ligature would join
+        {"\xc3\x89mile Zo\xc3\xab, Fa\xc3\xa7" "ade \xc3\x98re \xc3\x9f", true},  // Latin-1 letters
+        {"\xc5\x81\xc3\xb3" "d\xc5\xba \xc5\xa0\xc5\xa5" "astn\xc3\xbd", true},  // Latin Extended-A
+        {"  Indented, 1,234.50   ", true},             // blanks at both ends
+        {"x", true},
+        {"12/03/2026 - [#7] 50% {ok} ~ \"q\" 'a' @ \\ |", true},
+        {LongText(1000), true},
+        {"", false},
+        {"a\tb", false},                                // the layout's tab stops
+        {"co\xc2\xad" "operate", false},                // soft hyphen
+        {"e\xcc\x81t\xc3\xa9", false},                  // a mark that combines
+        {"\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", false},    // Hebrew, right to left
+        {"\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7", false},  // Arabic
+        {"Book \xe6\xbc\xa2\xe5\xad\x97", false},       // glyphs the face lacks
+        {"Price 5 \xe2\x82\xac", false},
+        {"bad \xff\xfe", false},                        // not UTF-8
+        {"line\nbreak", false},
+        {LongText(5000), false},                        // longer than the longest checked
+    };
+    for (const CQtFontSpec& spec : {Spec("DejaVu Sans", 50), Spec("DejaVu Sans", 83, 700), Spec("DejaVu Serif", 33, 400, true),
+                                    Spec("DejaVu Sans Mono", 41)})
+    {
+        SCOPED_TRACE(spec.strFace.toStdString() + " " + std::to_string(spec.nPixels));
+        CQtTextShaper shaper(spec.MakeFont());
+        // Twice: the second time every character has been seen.
+        for (int nPass = 0; nPass < 2; ++nPass)
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE(c.strText.substr(0, 40));
+                CShapedText fast;
+                const bool bTaken = shaper.Shape(c.strText, fast);
+                EXPECT_EQ(bTaken, c.bTaken);
+                double fWidth = 0;
+                EXPECT_EQ(shaper.Width(c.strText, fWidth), c.bTaken);
+                if (bTaken)
+                    ExpectAsLayout(shaper, c.strText, fast);
+                else
+                    EXPECT_FALSE(fast.bGlyphs);
+            }
+    }
+}
+
+TEST(CQtTextShaperTest, AnUnderlinedOrStruckOutFontIsLeftToTheLayout)
+{
+    for (const bool bUnderline : {true, false})
+    {
+        CQtFontSpec spec = Spec("DejaVu Sans", 50);
+        spec.bUnderline = bUnderline;
+        spec.bStrikeOut = !bUnderline;
+        CQtTextShaper shaper(spec.MakeFont());
+        CShapedText fast;
+        EXPECT_FALSE(shaper.Shape("Plain text", fast));
+        const CShapedText full = kelwin::ShapeWithLayout(shaper.GetFont(), shaper.MainFace(), "Plain text");
+        EXPECT_TRUE(full.bGlyphs);
+        EXPECT_EQ(full.bUnderline, bUnderline);
+        EXPECT_EQ(full.bStrikeOut, !bUnderline);
+    }
+}
