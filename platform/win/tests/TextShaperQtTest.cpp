@@ -128,3 +128,23 @@ TEST(CQtTextShaperTest, AnUnderlinedOrStruckOutFontIsLeftToTheLayout)
         EXPECT_EQ(full.bStrikeOut, !bUnderline);
     }
 }
+
+// A font's first text may begin with blanks, or be blanks only: the blank
+// is still taken for the texts that follow.
+TEST(CQtTextShaperTest, ABlankMetFirstIsTakenLikeAnyCharacter)
+{
+    for (const char* pszFirst : {" ", "   ", "  12"})
+    {
+        SCOPED_TRACE(std::string("'") + pszFirst + "'");
+        CQtTextShaper shaper(Spec("DejaVu Sans", 50).MakeFont());
+        CShapedText first;
+        const bool bFirst = shaper.Shape(pszFirst, first);
+        const CShapedText full = kelwin::ShapeWithLayout(shaper.GetFont(), shaper.MainFace(), pszFirst);
+        EXPECT_EQ(bFirst, full.bGlyphs);
+        if (bFirst)
+            ExpectAsLayout(shaper, pszFirst, first);
+        CShapedText fast;
+        ASSERT_TRUE(shaper.Shape("Two words", fast));
+        ExpectAsLayout(shaper, "Two words", fast);
+    }
+}
