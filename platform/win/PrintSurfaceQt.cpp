@@ -361,7 +361,7 @@ protected:
                 if (!m_pending.Takes(f, cr))
                 {
                     Flush();
-                    m_pending.Start(f, cr);
+                    m_pending.Start(f, cr, m_nGlyphRoom);
                 }
                 m_pending.Add(origin, shaped);
                 return;
@@ -506,13 +506,15 @@ private:
         {
             return nFontSerial != 0 && nFontSerial == font.m_nSerial && cr == crText;
         }
-        void Start(const CQtFont& font, COLORREF crText)
+        void Start(const CQtFont& font, COLORREF crText, qsizetype nRoom)
         {
             op = CPageOp();
             op.eKind = CPageOp::kGlyphs;
             op.pFont = font.m_pSpec;
             op.fScale = font.m_fScaleX;
             op.colour = ColourOf(crText);
+            op.listGlyphs.reserve(nRoom);
+            op.listPositions.reserve(nRoom);
             nFontSerial = font.m_nSerial;
             cr = crText;
         }
@@ -539,6 +541,7 @@ private:
     {
         if (m_pending.nFontSerial == 0)
             return;
+        m_nGlyphRoom = std::max(m_nGlyphRoom, m_pending.op.listGlyphs.size());
         m_ops.push_back(std::move(m_pending.op));
         m_pending = CPending();
     }
@@ -569,6 +572,10 @@ private:
     int m_nPages = 0;                      // sheets begun in this document
     CPageOps m_ops;                        // the page's drawing not yet handed over
     CPending m_pending;
+    // Room made for the glyphs of a drawing call as it starts: the most
+    // one call of the document has gathered so far, so that a page's
+    // glyphs are not copied again and again as their lists grow.
+    qsizetype m_nGlyphRoom = 0;
     // The picture read last, by its file, for this surface's document.
     std::string m_strPictureFile;
     QImage m_picture;
