@@ -218,8 +218,7 @@ bool CAuthorRptDlg::PreReport()
                                                     [this] { return RangeCodes(); },
                                                     GetAbortPtr());
     SetTitleIndex(m_pIndex.get());
-    m_strRunCriteria = CCatalogueRptDlg::Retrieve("CRITERIA");
-    FixRunAnswers();
+    FixRunAnswers({"CRITERIA"});
     return true;
 }
 
@@ -234,10 +233,7 @@ CText CAuthorRptDlg::Retrieve(const char* pszName)
 {
     if (!InRun())
         return CCatalogueRptDlg::Retrieve(pszName);
-    // "CRITERIA" as the catalogue base compares it; the rest as fixed by
-    // the report base.
-    if (pszName && CText(pszName) == "CRITERIA")
-        return m_strRunCriteria;
+    // The answers as the report base fixed them for the run.
     return CReportDlg::Retrieve(pszName);
 }
 

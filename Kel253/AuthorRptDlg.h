@@ -60,6 +60,4 @@ private:
     CText m_strRangeTo;
     bool m_bRangeTo = false;
     std::unique_ptr<CHeadingTitleIndex> m_pIndex;
-    // The criteria of the running report, fixed by PreReport.
-    CText m_strRunCriteria;
 };

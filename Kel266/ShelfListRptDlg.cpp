@@ -383,8 +383,7 @@ bool CShelfListRptDlg::PreReport()
     {
         if (!CCallRangeDlg::PreReport())
             return false;
-        m_strRunCriteria = Retrieve("CRITERIA");
-        FixRunAnswers();
+        FixRunAnswers({"CRITERIA"});
         return true;
     }
     MessageBoxA(CText(IDS_266_NOTHING, true), CText(IDS_266_REPORT, true), MB_OK | MB_ICONEXCLAMATION);
@@ -529,13 +528,9 @@ void CShelfListRptDlg::EmptyList()
 
 CText CShelfListRptDlg::Retrieve(const char* pszName)
 {
+    // During a run, the answers as the report base fixed them.
     if (InRun())
-    {
-        // "CRITERIA" as this dialog compares it; the rest as fixed by the base.
-        if (pszName && CText(pszName) == "CRITERIA")
-            return m_strRunCriteria;
         return CReportDlg::Retrieve(pszName);
-    }
     if (!pszName || CText(pszName) != "CRITERIA")
         return CCallRangeDlg::Retrieve(pszName);
     CText str;

@@ -82,6 +82,4 @@ private:
     std::unique_ptr<CShelfListTempView> m_pList;
     bool m_bListHolds = false;  // m_pList may hold records of an earlier listing
     std::unique_ptr<CShelfClassTempView> m_pClass;
-    // The criteria of the running report, fixed by PreReport.
-    CText m_strRunCriteria;
 };

@@ -298,10 +298,9 @@ bool CLoanActivityDlg::StartRun()
 {
     if (!CCallRangeDlg::PreReport())
         return false;
-    m_strRunCriteria = Retrieve("CRITERIA");
     m_bRunTopic = HasTopic();
     m_bRunAllCalls = IsAllCalls();
-    FixRunAnswers();
+    FixRunAnswers({"CRITERIA"});
     return true;
 }
 
@@ -495,14 +494,9 @@ void CLoanActivityDlg::PostReport()
 
 CText CLoanActivityDlg::Retrieve(const char* pszName)
 {
+    // During a run, the answers as the report base fixed them.
     if (InRun())
-    {
-        // "CRITERIA" as this dialog compares it; the rest as fixed by the
-        // report base.
-        if (pszName && CText(pszName) == "CRITERIA")
-            return m_strRunCriteria;
         return CReportDlg::Retrieve(pszName);
-    }
     if (!pszName || CText(pszName) != "CRITERIA")
         return CCallRangeDlg::Retrieve(pszName);
     CText strText;

@@ -99,5 +99,4 @@ private:
     // The answers of the running report, fixed by PreReport.
     bool m_bRunTopic = false;
     bool m_bRunAllCalls = false;
-    CText m_strRunCriteria;
 };

@@ -46,6 +46,9 @@ public:
     virtual void BuildRetrieveList();
     void BuildAvailable();
     void BuildNotFilled();
+    // Runs one of the three in one read of the library and one transaction
+    // of the list's table.
+    void Build(void (CReservationListDlg::*pfnBuild)());
 
     // The number a format's entry begins with selects the date fields.
     void OnReportFormatChange();

@@ -7,6 +7,8 @@
 #include "ReservationTempView.h"
 #include "ReservedOnLoanView.h"
 
+#include "QORDB32/DBTransaction.h"
+#include "QORDB32/DBWalk.h"
 #include "QORDB32/Date.h"
 
 #include <strings.h>
@@ -46,13 +48,23 @@ void CReservationListDlg::PrepareTable(int nOrder)
     m_pTable->SetOrderTo(nOrder);
 }
 
+void CReservationListDlg::Build(void (CReservationListDlg::*pfnBuild)())
+{
+    // One read of the library for a list, and the list written in one
+    // transaction, not one commit a record.
+    CDBWalk walk;
+    CDBTransaction transaction(*m_pTable, "list the reservations");
+    (this->*pfnBuild)();
+    transaction.Commit();
+}
+
 CDBViewOuter* CReservationListDlg::GetDBFile(const char* pszName)
 {
     CDBViewOuter* pBase = CReportDlg::GetDBFile(pszName);
     if (Is(pszName, "RESERVATIONS_TO_RETRIEVE") || Is(pszName, "RESERVATIONS_TO_RETRIEVE_RANK"))
     {
         const bool bRank = Is(pszName, "RESERVATIONS_TO_RETRIEVE_RANK");
-        BuildRetrieveList();
+        Build(&CReservationListDlg::BuildRetrieveList);
         m_pTable->SetOrderTo(bRank ? 3 : 2);
         m_pTable->SetSwitches(bRank, false, bRank);
         // One line per end date, borrower and title; or per loan borrower.
@@ -80,12 +92,12 @@ CDBViewOuter* CReservationListDlg::GetDBFile(const char* pszName)
         return pBase;
     if (Is(pszName, "RESERVATION"))
     {
-        BuildAvailable();
+        Build(&CReservationListDlg::BuildAvailable);
         return m_pTable.get();
     }
     if (Is(pszName, "RESERVATIONS_NOT_FILLED"))
     {
-        BuildNotFilled();
+        Build(&CReservationListDlg::BuildNotFilled);
         return m_pTable.get();
     }
     return nullptr;

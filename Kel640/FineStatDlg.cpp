@@ -50,8 +50,7 @@ bool CFineStatDlg::PreReport()
     {
         if (!CRangeReportDlg::PreReport())
             return false;
-        m_strRunCriteria = CRangeReportDlg::Retrieve("CRITERIA");
-        FixRunAnswers();
+        FixRunAnswers({"CRITERIA"});
         return true;
     }
     MessageBoxA(CText(IDS_640_NOTHING, true), CText(IDS_640_REPORT, true), MB_OK | MB_ICONEXCLAMATION);
@@ -62,9 +61,7 @@ CText CFineStatDlg::Retrieve(const char* pszName)
 {
     if (!InRun())
         return CRangeReportDlg::Retrieve(pszName);
-    // "CRITERIA" as the range base compares it; the rest as fixed by the base.
-    if (pszName && CText(pszName) == "CRITERIA")
-        return m_strRunCriteria;
+    // The answers as the report base fixed them for the run.
     return CReportDlg::Retrieve(pszName);
 }
 

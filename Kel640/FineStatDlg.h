@@ -33,6 +33,4 @@ protected:
 
 private:
     CFineStatView* GetFineStatView();
-    // The criteria of the running report, fixed by PreReport.
-    CText m_strRunCriteria;
 };

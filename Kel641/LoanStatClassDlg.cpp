@@ -4,6 +4,7 @@
 #include "Kel641Ids.h"
 
 #include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBibres.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
@@ -34,6 +35,12 @@ CText Decimal(double d)
     return str.FromDouble(d, -1, 0);
 }
 
+// A key of nothing but blanks names no record: it is looked up through the link.
+bool IsBlank(const std::string& str)
+{
+    return str.find_first_not_of(' ') == std::string::npos;
+}
+
 bool StartsWith(const CText& strName, const char* pszPrefix)
 {
     return strncmp(strName.c_str(), pszPrefix, strlen(pszPrefix)) == 0;
@@ -47,6 +54,7 @@ CLoanStatClassDlg::CLoanStatClassDlg(CWnd* pParent, CPermission* pPermission)
                       {IDS_641_ROLLCLASS, IDS_641_DATE, IDS_641_BARCODE, IDS_641_NAME, 0, IDS_641_TO},
                       KEL_THIS_MODULE_STRINGS)
 {
+    AddView("RESBRLK", new CResBRLK);
     AddView("COPYBARCODE", new CCopyBarcode);
     AddView("LLOAN", new CLLoan);
     AddView("LLOANHIS", new CLLoanhis);
@@ -72,16 +80,37 @@ int CLoanStatClassDlg::LetterOf(const CText& strClass)
 
 bool CLoanStatClassDlg::Gather()
 {
+    CDBViewOuter* pTitles = GetView("RESBRLK");
     CDBViewOuter* pCopies = GetView("COPYBARCODE");
     CDBViewOuter* pLoans = GetView("LLOAN");
     CDBViewOuter* pHistory = GetView("LLOANHIS");
     m_aLoans.assign(kLetterCount, 0);
     m_aCopies.assign(kLetterCount, 0);
     m_aReturns.assign(kLetterCount, 0);
-    // What the links answer for a copy or a borrower does not change during
-    // the run: each is read once, not once a loan.
+    // The ranges do not change while the count runs: their fields are read
+    // once, and a borrower's roll class, barcode and name are tested once.
+    const CReportRanges::CBounds bounds = m_ranges.Bounds();
+    long nRecords = 0;
+    // A title's letter by its key, from one walk of the titles: a seek per
+    // copy would read the same titles over and over.
+    std::unordered_map<std::string, int> mapTitleLetter;
+    if (pTitles)
+        for (int bOn = pTitles->GoTop(); bOn && KeepScanning(nRecords); bOn = pTitles->Skip(1))
+            mapTitleLetter.emplace(pTitles->GetString("BRLK", 0).str(), LetterOf(pTitles->GetString("CLASSN", 1)));
+    // A copy's letter by its barcode, taken from the walk of the copies;
+    // a copy that walk did not meet is looked up through its link, once.
     std::unordered_map<std::string, int> mapCopyLetter;
-    std::unordered_map<std::string, std::pair<CText, CText>> mapBorrower;  // roll class, name
+    if (pCopies)
+        for (int bOn = pCopies->GoTop(); bOn && KeepScanning(nRecords); bOn = pCopies->Skip(1))
+        {
+            const std::string strTitle = pCopies->GetString("BRLK", 0).str();
+            const auto itTitle = IsBlank(strTitle) ? mapTitleLetter.end() : mapTitleLetter.find(strTitle);
+            const int n = itTitle != mapTitleLetter.end() ? itTitle->second
+                                                          : LetterOf(pCopies->GetString("ResBRLK->CLASSN", 1));
+            if (n >= 0)
+                ++m_aCopies[n];
+            mapCopyLetter.emplace(pCopies->GetString("BARCODE", 0).str(), n);
+        }
     auto copyLetter = [&](CDBViewOuter& view) {
         const std::string strCopy = view.GetString("BARCODE", 0).str();
         auto it = mapCopyLetter.find(strCopy);
@@ -89,26 +118,25 @@ bool CLoanStatClassDlg::Gather()
             it = mapCopyLetter.emplace(strCopy, LetterOf(view.GetString("CopyBarcode->ResBRLK->CLASSN", 1))).first;
         return it->second;
     };
-    auto borrower = [&](CDBViewOuter& view) -> const std::pair<CText, CText>& {
+    std::unordered_map<std::string, bool> mapBorrowerPasses;
+    auto borrowerPasses = [&](CDBViewOuter& view) {
         const std::string strCode = view.GetString("BORRCODE", 0).str();
-        auto it = mapBorrower.find(strCode);
-        if (it == mapBorrower.end())
-            it = mapBorrower
-                     .emplace(strCode, std::pair{view.GetString("BorrBarcode->LRoll->Desc", 0),
-                                                 view.GetString("BorrBarcode->BORROWER_NAME", 0)})
+        auto it = mapBorrowerPasses.find(strCode);
+        if (it == mapBorrowerPasses.end())
+            it = mapBorrowerPasses
+                     .emplace(strCode, bounds.PassBorrower(view.GetString("BorrBarcode->LRoll->Desc", 0),
+                                                           view.GetString("BORRCODE", 1),
+                                                           view.GetString("BorrBarcode->BORROWER_NAME", 0)))
                      .first;
         return it->second;
     };
-    long nRecords = 0;
-    if (pCopies)
-        for (int bOn = pCopies->GoTop(); bOn && KeepScanning(nRecords); bOn = pCopies->Skip(1))
-            if (const int n = LetterOf(pCopies->GetString("ResBRLK->CLASSN", 1)); n >= 0)
-                ++m_aCopies[n];
+    auto datePasses = [&](CDBViewOuter& view, const char* pszField) {
+        return bounds.PassDate(view.GetDate(pszField));
+    };
     if (pLoans)
         for (int bOn = pLoans->GoTop(); bOn && KeepScanning(nRecords); bOn = pLoans->Skip(1))
         {
-            const auto& [strRoll, strName] = borrower(*pLoans);
-            if (!PassCriteria(pLoans->GetDate("LENT"), strRoll, pLoans->GetString("BORRCODE", 1), strName))
+            if (!borrowerPasses(*pLoans) || !datePasses(*pLoans, "LENT"))
                 continue;
             if (const int n = copyLetter(*pLoans); n >= 0)
                 ++m_aLoans[n];
@@ -116,10 +144,10 @@ bool CLoanStatClassDlg::Gather()
     if (pHistory)
         for (int bOn = pHistory->GoTop(); bOn && KeepScanning(nRecords); bOn = pHistory->Skip(1))
         {
-            const auto& [strRoll, strName] = borrower(*pHistory);
-            const CText strCode = pHistory->GetString("BORRCODE", 1);
-            const bool bLoan = PassCriteria(pHistory->GetDate("SENT"), strRoll, strCode, strName);
-            const bool bReturn = PassCriteria(pHistory->GetDate("DUEDATE"), strRoll, strCode, strName);
+            if (!borrowerPasses(*pHistory))
+                continue;
+            const bool bLoan = datePasses(*pHistory, "SENT");
+            const bool bReturn = datePasses(*pHistory, "DUEDATE");
             if (!bLoan && !bReturn)
                 continue;
             const int n = copyLetter(*pHistory);

@@ -156,8 +156,7 @@ bool CLoanStatBorrDlg::PreReport()
 {
     if (!CRangeScanRptDlg::PreReport())
         return false;
-    m_strRunCriteria = CRangeScanRptDlg::Retrieve("CRITERIA");
-    FixRunAnswers();
+    FixRunAnswers({"CRITERIA"});
     return true;
 }
 
@@ -170,10 +169,7 @@ CText CLoanStatBorrDlg::Retrieve(const char* pszName)
 {
     if (!InRun())
         return CRangeScanRptDlg::Retrieve(pszName);
-    // "CRITERIA" as the range base compares it; the rest as fixed by the
-    // report base.
-    if (pszName && CText(pszName) == "CRITERIA")
-        return m_strRunCriteria;
+    // The answers as the report base fixed them for the run.
     return CReportDlg::Retrieve(pszName);
 }
 

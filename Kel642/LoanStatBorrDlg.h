@@ -64,7 +64,4 @@ private:
 
     std::unique_ptr<CLTmp642> m_pTable;
     bool m_bTableMade = false;
-
-    // The criteria of the running report, fixed by PreReport.
-    CText m_strRunCriteria;
 };

@@ -4,12 +4,16 @@
 #include "IncomingTempView.h"
 #include "Kel650Ids.h"
 
+#include "QORDB32/DBWalk.h"
 #include "QORDB32/Date.h"
 #include "QORDB32/Icon.h"
 #include "QORDB32/Permission.h"
 #include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBibres.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace
 {
@@ -44,6 +48,7 @@ CIncomingRptDlg::CIncomingRptDlg(CWnd* pParent, CPermission* pPermission)
     MapCommand(IDC_650_ALL, BN_CLICKED, &CIncomingRptDlg::OnGroupClicked);
     MapCommand(IDC_650_RANGE, BN_CLICKED, &CIncomingRptDlg::OnGroupClicked);
 
+    AddView("RESBRLK", new CResBRLK);
     AddView("COPYBARCODE", new CCopyBarcode);
     m_cOK.SetType(CPermission::RightPrint);
     m_pReportCombo = &m_cReportCombo;
@@ -149,10 +154,30 @@ bool CIncomingRptDlg::PreReport()
     EmptyRows();
     if (CDBViewOuter* pCopies = GetView("COPYBARCODE"))
     {
+        // One read of the library for the pass.
+        CDBWalk walk;
         const bool bRange = m_range.IsRange();
         const CText strFrom = EditText(m_cFrom);
         const CText strTo = EditText(m_cTo);
         CAbortPoll poll(GetAbortPtr());
+        // With every batch asked for, nearly every title is met: their
+        // classes are read in one walk of the titles, not a seek a copy.
+        std::unordered_map<std::string, CText> mapTitleClasses;
+        if (CDBViewOuter* pTitles = bRange ? nullptr : GetView("RESBRLK"))
+            for (int bOn = pTitles->GoTop(); bOn; bOn = pTitles->Skip(1))
+            {
+                if (poll.Aborted())
+                    return RefuseRun();
+                mapTitleClasses.emplace(pTitles->GetString("BRLK", 0).str(), pTitles->GetString("CLASSN", 1));
+            }
+        auto titleClass = [&]() {
+            const std::string strTitle = pCopies->GetString("BRLK", 0).str();
+            // A key of blanks names no title: the link says what it finds.
+            if (strTitle.find_first_not_of(' ') != std::string::npos)
+                if (const auto it = mapTitleClasses.find(strTitle); it != mapTitleClasses.end())
+                    return it->second;
+            return pCopies->GetString("ResBRLK->CLASSN", 1);
+        };
         for (int bOn = pCopies->GoTop(); bOn; bOn = pCopies->Skip(1))
         {
             // Cancel pressed during the pass: nothing is printed, and nothing said.
@@ -186,7 +211,7 @@ bool CIncomingRptDlg::PreReport()
                 takeDate();
             ++row.nCount;
             row.fCost += pCopies->GetDouble("COST");
-            const CText strClass = pCopies->GetString("ResBRLK->CLASSN", 1);
+            const CText strClass = titleClass();
             if (!strClass.IsEmpty())
                 CountClass(nRow, strClass.c_str());
         }

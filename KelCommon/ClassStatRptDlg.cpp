@@ -1,6 +1,7 @@
 // The class-bucket statistics' report dialog and its template.
 #include "ClassStatRptDlg.h"
 
+#include "QORDB32/DBWalk.h"
 #include "VUMAX32/LBaritem.h"
 
 #include <cstring>
@@ -110,9 +111,15 @@ bool CClassStatRptDlg::PreReport()
         (void)m_cDateFrom.GetWindowText(m_dateFrom);
         (void)m_cDateTo.GetWindowText(m_dateTo);
         ReadOwnLimits();
+        bool bPassed = false;
+        {
+            // One read of the library for the pass.
+            CDBWalk walk;
+            bPassed = RunClassBucketPass(*pCopies, [this](CDBViewOuter& copy) { return Passes(copy); }, m_buckets,
+                                         GetAbortPtr());
+        }
         // Cancel pressed during the pass: nothing is printed, and nothing said.
-        if (!RunClassBucketPass(*pCopies, [this](CDBViewOuter& copy) { return Passes(copy); }, m_buckets,
-                                GetAbortPtr()))
+        if (!bPassed)
             return RefuseRun();
         m_pTable->Fill(m_buckets);
         if (m_buckets.bFound && m_pTable->GoTop())

@@ -49,6 +49,7 @@ bool RunClassBucketPass(CDBViewOuter& copies, const std::function<bool(CDBViewOu
     long nTitleCopies = 0;
     double fTitleCost = 0;
     bool bQualifies = false;
+    bool bClassRead = false;
     auto close = [&]() {
         const int nIndex = strClass.IsEmpty() ? -1 : ClassIndex(strClass.str()[0]);
         if (nIndex >= 0)
@@ -75,12 +76,21 @@ bool RunClassBucketPass(CDBViewOuter& copies, const std::function<bool(CDBViewOu
                 close();
             bQualifies = false;
             bFirst = false;
-            strClass = copies.GetString("ResBRLK->CLASSN", 1).Upper();
+            bClassRead = false;
             strLink = strThisLink;
             nTitleCopies = 0;
             fTitleCost = 0;
         }
-        if (strClass.IsEmpty() || !fnPasses(copies))
+        // The title's class is read once, and only for a title with a copy
+        // that passes: a list of a few copies reads a few titles.
+        if (!fnPasses(copies))
+            continue;
+        if (!bClassRead)
+        {
+            strClass = copies.GetString("ResBRLK->CLASSN", 1).Upper();
+            bClassRead = true;
+        }
+        if (strClass.IsEmpty())
             continue;
         bQualifies = true;
         ++nTitleCopies;

@@ -131,25 +131,42 @@ CText CReportRanges::Criteria() const
     return strText;
 }
 
+CReportRanges::CBounds CReportRanges::Bounds() const
+{
+    CBounds bounds;
+    (void)m_cDateFrom.GetWindowText(bounds.m_dateFrom);
+    (void)m_cDateTo.GetWindowText(bounds.m_dateTo);
+    bounds.m_strRollFrom = EditText(m_cRollFrom);
+    bounds.m_strRollTo = EditText(m_cRollTo);
+    bounds.m_strBarcodeFrom = EditText(m_cBarcodeFrom);
+    bounds.m_strBarcodeTo = EditText(m_cBarcodeTo);
+    bounds.m_strNameFrom = EditText(m_cNameFrom);
+    bounds.m_strNameTo = EditText(m_cNameTo);
+    return bounds;
+}
+
 bool CReportRanges::Pass(const CDate& date, const char* pszRollClass, const char* pszBarcode,
                          const char* pszName) const
 {
-    CDate dateFrom;
-    CDate dateTo;
-    (void)m_cDateFrom.GetWindowText(dateFrom);
-    (void)m_cDateTo.GetWindowText(dateTo);
-    if (!dateFrom.IsEmpty() && (date.IsEmpty() || date < dateFrom))
+    return Bounds().Pass(date, pszRollClass, pszBarcode, pszName);
+}
+
+bool CReportRanges::CBounds::PassDate(const CDate& date) const
+{
+    if (!m_dateFrom.IsEmpty() && (date.IsEmpty() || date < m_dateFrom))
         return false;
-    if (!dateTo.IsEmpty() && (date.IsEmpty() || date > dateTo))
-        return false;
-    if (!PassPrefix(CText(pszRollClass), EditText(m_cRollFrom), EditText(m_cRollTo)))
+    return m_dateTo.IsEmpty() || !(date.IsEmpty() || date > m_dateTo);
+}
+
+bool CReportRanges::CBounds::PassBorrower(const char* pszRollClass, const char* pszBarcode,
+                                          const char* pszName) const
+{
+    if (!PassPrefix(CText(pszRollClass), m_strRollFrom, m_strRollTo))
         return false;
     const CText strBarcode(pszBarcode);
-    const CText strBarcodeFrom = EditText(m_cBarcodeFrom);
-    const CText strBarcodeTo = EditText(m_cBarcodeTo);
-    if (!strBarcodeFrom.IsEmpty() && (strBarcode.IsEmpty() || !(strBarcode >= strBarcodeFrom)))
+    if (!m_strBarcodeFrom.IsEmpty() && (strBarcode.IsEmpty() || !(strBarcode >= m_strBarcodeFrom)))
         return false;
-    if (!strBarcodeTo.IsEmpty() && (strBarcode.IsEmpty() || !(strBarcode <= strBarcodeTo)))
+    if (!m_strBarcodeTo.IsEmpty() && (strBarcode.IsEmpty() || !(strBarcode <= m_strBarcodeTo)))
         return false;
-    return PassPrefix(CText(pszName).Upper(), EditText(m_cNameFrom), EditText(m_cNameTo));
+    return PassPrefix(CText(pszName).Upper(), m_strNameFrom, m_strNameTo);
 }

@@ -74,6 +74,34 @@ public:
     // ends are included.
     bool Pass(const CDate& date, const char* pszRollClass, const char* pszBarcode, const char* pszName) const;
 
+    // The bounds as the fields hold them when taken, for a count that tests
+    // every record of a table: the fields are read and their dates parsed
+    // once, not once a record. Pass is PassDate and PassBorrower together;
+    // a borrower's part depends on the borrower alone, so a count may test
+    // it once a borrower.
+    class CBounds
+    {
+    public:
+        bool PassDate(const CDate& date) const;
+        bool PassBorrower(const char* pszRollClass, const char* pszBarcode, const char* pszName) const;
+        bool Pass(const CDate& date, const char* pszRollClass, const char* pszBarcode, const char* pszName) const
+        {
+            return PassDate(date) && PassBorrower(pszRollClass, pszBarcode, pszName);
+        }
+
+    private:
+        friend class CReportRanges;
+        CDate m_dateFrom;
+        CDate m_dateTo;
+        CText m_strRollFrom;
+        CText m_strRollTo;
+        CText m_strBarcodeFrom;
+        CText m_strBarcodeTo;
+        CText m_strNameFrom;
+        CText m_strNameTo;
+    };
+    CBounds Bounds() const;
+
     // The text of a range field by id (as typed); the date of a date field
     // (empty when it holds none).
     CText FieldText(int nID) const;

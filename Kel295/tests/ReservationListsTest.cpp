@@ -4,6 +4,8 @@
 // not filled, the reserved titles on loan, and the table's links.
 #include "ReservationFixture.h"
 
+#include <algorithm>
+
 using namespace kel295test;
 
 namespace
@@ -53,6 +55,29 @@ TEST_F(CReservationListsTest, CopyAndTitleReservationsAndTheirCandidates)
     EXPECT_EQ(pTable->GetString("BORRNAME"), CText("BROWN, AL"));
     EXPECT_EQ(pTable->GetDate("EXPIRY"), CDate(30, 5, 2024));
     EXPECT_EQ(pTable->GetDate("RESERVDATE"), CDate(2, 5, 2024));
+}
+
+// A list is written in one transaction: one that fails part-way leaves
+// the list of the last build whole, not a part of the new one.
+TEST_F(CReservationListsTest, AListThatFailsPartWayLeavesTheLastListWhole)
+{
+    Reserve("B1", "T1", "C13", Day(1, 5, 2024), Day(31, 5, 2024));
+    Reserve("B2", "T1", "", Day(2, 5, 2024), Day(30, 5, 2024));
+    Open();
+    Set(IDC_295_FROM, "01/05/2024");
+    Set(IDC_295_TO, "15/05/2024");
+    ASSERT_EQ(m_pDlg->GetDBFile("RESERVATIONS_TO_RETRIEVE"), m_pDlg->GetTable());
+    // In any order: the failed build leaves the view in an order of its own.
+    auto sorted = [](std::vector<std::string> vec) {
+        std::sort(vec.begin(), vec.end());
+        return vec;
+    };
+    const std::vector<std::string> vecLast = sorted(AllRecords());
+    ASSERT_EQ(vecLast.size(), 3u);
+    CDBView::ThrowOnAppendForTest(kReservationFile, 1);
+    EXPECT_ANY_THROW((void)m_pDlg->GetDBFile("RESERVATIONS_TO_RETRIEVE"));
+    CDBView::ThrowOnAppendForTest(kReservationFile, -1);
+    EXPECT_EQ(sorted(AllRecords()), vecLast);
 }
 
 TEST_F(CReservationListsTest, RanksByDueDateAndTheRankList)

@@ -7,10 +7,12 @@
 #include "QORDB32/Text.h"
 #include "testing/ScreenCheck.h"
 #include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LLoan.h"
 
 #include <QWidget>
 
 #include <map>
+#include <string>
 
 using namespace kel641test;
 
@@ -141,6 +143,48 @@ TEST_F(CLoanStatClassDlgTest, ManyLoansOfOneBorrowerAndOfCopiesOfOneClassCountEa
         EXPECT_EQ(Counts(m_pDlg->GetCopies()), "A2 B1 Z1");
         m_pDlg->PostReport();
     }
+}
+
+// The current loans of a library where another desk takes copy pszCopy out
+// of the catalogue once the count has read the copies.
+class CLoansAfterACopyGoes : public CLLoan
+{
+public:
+    explicit CLoansAfterACopyGoes(const char* pszCopy) : m_strCopy(pszCopy) {}
+    int GoTop() override
+    {
+        CCopyBarcode copies;
+        if (copies.Use(1, 1) && copies.Seek(copies.Key(m_strCopy.c_str())))
+            copies.Delete();
+        return CLLoan::GoTop();
+    }
+
+private:
+    std::string m_strCopy;
+};
+
+// Titles and copies are each read in one walk a run: two copies of one
+// title both count under its letter, a copy of a title that is gone counts
+// nowhere, a loan of a copy the catalogue never had counts nowhere, and a
+// copy counted among the copies counts its loans though another desk
+// takes it out during the run. Records sharing one date and one borrower
+// are each counted.
+TEST_F(CLoanStatClassDlgTest, TitlesAndCopiesReadOnceARunCountEachCopyByItsOwnTitle)
+{
+    m_library.AddTitle("T00100", "Title B2", {{"CLASSN", "B3"}});
+    m_library.AddCopy("B2", "T00100");
+    m_library.AddCopy("B3", "T00100");
+    m_library.AddCopy("N1", "T00999");
+    for (const char* pszCopy : {"B2", "B3", "N1", "GONE"})
+        for (int i = 0; i < 2; ++i)
+            History(pszCopy, "P1", Day(4, 3, 2024), Day(6, 3, 2024));
+    m_pDlg->AddView("LLOAN", new CLoansAfterACopyGoes("A1"));
+    ASSERT_TRUE(m_pDlg->OpenViews());
+    Fill({{IDC_RANGE_DATE_FROM, "01/03/2024"}, {IDC_RANGE_DATE_TO, "31/03/2024"}});
+    ASSERT_TRUE(m_pDlg->PreReport());
+    EXPECT_EQ(Counts(m_pDlg->GetCopies()), "A2 B3 Z1");
+    EXPECT_EQ(Figures(), "A3 B4 Z1/A1 B5");
+    m_pDlg->PostReport();
 }
 
 TEST_F(CLoanStatClassDlgTest, ALetterWithLoansAndNoCopiesRatesItsLoans)

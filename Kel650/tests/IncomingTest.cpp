@@ -146,6 +146,31 @@ TEST_F(CIncomingTest, OneLinePerBatchInBatchOrder)
     m_dlg.DestroyWindow();
 }
 
+// Every batch reads the titles' classes in one walk of the titles, a range
+// through each copy's link: both give each copy its own title's class,
+// several copies of one title each count, and a copy whose title is gone
+// counts in no class.
+TEST_F(CIncomingTest, EveryBatchAndARangeCountTheSameClasses)
+{
+    Add("C1", "T4", "30", "", CTestLibrary::Day(2, 4, 2024), "INVD", "1");
+    Add("C2", "T4", "30", "", CTestLibrary::Day(2, 4, 2024), "INVD", "1");
+    Add("C3", "T9", "30", "", CTestLibrary::Day(2, 4, 2024), "INVD", "1");
+    Add("C4", "T1", "30", "", CTestLibrary::Day(2, 4, 2024), "INVD", "1");
+    ASSERT_TRUE(m_dlg.Create());
+    ASSERT_TRUE(m_dlg.OpenViews());
+    const char* pszBatch30 = "30 02/04/2024 INVD 4 - 4.00 A1B2|";
+    Choose(IDC_650_ALL);
+    ASSERT_TRUE(m_dlg.PreReport());
+    EXPECT_EQ(Rows(), std::string("10 05/01/2024 INVA 2 - 7.00 A1|20 01/03/2024 INV120 3 118-120 17.00 A1B1|") +
+                          pszBatch30);
+    m_dlg.PostReport();
+    Choose(IDC_650_RANGE, "30", "30");
+    ASSERT_TRUE(m_dlg.PreReport());
+    EXPECT_EQ(Rows(), pszBatch30);
+    m_dlg.PostReport();
+    m_dlg.DestroyWindow();
+}
+
 TEST_F(CIncomingTest, PrintsTheBatchLinesEndToEnd)
 {
     CPdfReport report(KEL650_MODULE_DIR, m_library, "incoming.pdf");

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
@@ -139,6 +140,27 @@ TEST_F(CDisposalListTest, DisposedCopiesByClassWithAndWithoutADateRange)
     m_user.ExpectMessageBox("Nothing to print", IDOK, "Report", MB_OK | MB_ICONEXCLAMATION);
     EXPECT_FALSE(m_dlg.PreReport());
     EXPECT_FALSE(m_dlg.IsWaitCursor()) << "an empty run ends the wait cursor";
+    m_dlg.DestroyWindow();
+}
+
+// A title's class is read at its first disposed copy, after any current
+// ones: two disposed copies of one title count one title and two copies; a
+// disposed copy of a title without a class, or of no title, counts nowhere.
+TEST_F(CDisposalListTest, ATitleCountsByTheClassReadAtItsFirstDisposedCopy)
+{
+    m_library.AddTitle("T3", "Cats", {{"CLASSN", "C9"}});
+    m_library.AddTitle("T4", "Unclassed", {{"CLASSN", ""}});
+    m_library.AddCopy("C7", "T3", {{"COST", "1"}});
+    for (auto [pszCopy, pszTitle, pszCost] :
+         {std::tuple{"D8", "T3", "3"}, {"D9", "T3", "4"}, {"D10", "T4", "8"}, {"D11", "T9", "8"}})
+        m_library.AddCopy(pszCopy, pszTitle,
+                          {{"STATUS", "D"}, {"DISPMISS", CTestLibrary::Day(1, 3, 2024)}, {"COST", pszCost}});
+    ASSERT_TRUE(m_dlg.Create());
+    Choose(IDC_651_DATE_ALL);
+    ASSERT_TRUE(m_dlg.OpenViews());
+    ASSERT_TRUE(m_dlg.PreReport());
+    EXPECT_EQ(Rows(), "A 1/1/10.00/25% B 1/1/5.00/25% C 1/2/7.00/50% ");
+    m_dlg.PostReport();
     m_dlg.DestroyWindow();
 }
 

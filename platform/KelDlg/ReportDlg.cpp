@@ -566,6 +566,9 @@ CText CReportDlg::Retrieve(const char* pszName)
 {
     if (InRun())
     {
+        for (const auto& [strName, strAnswer] : m_vecRunAnswers)
+            if (pszName && CText(pszName) == strName)
+                return strAnswer;
         if (EqualNoCase(pszName, "PREFIX"))
             return m_strRunPrefix;
         if (EqualNoCase(pszName, "LAYOUT"))
@@ -583,8 +586,17 @@ CText CReportDlg::Retrieve(const char* pszName)
     return {};
 }
 
-void CReportDlg::FixRunAnswers()
+void CReportDlg::FixRunAnswers(std::initializer_list<const char*> aNames)
 {
+    // Asked before the run's answers stand: the dialog answers from its
+    // inputs as they are now.
+    m_bRunAnswers = false;
+    m_vecRunAnswers.clear();
+    for (const char* pszName : aNames)
+    {
+        CText strAnswer = Retrieve(pszName);
+        m_vecRunAnswers.emplace_back(CText(pszName), std::move(strAnswer));
+    }
     m_strRunPrefix = CReportDlg::Retrieve("PREFIX");
     m_strRunLayout = CReportDlg::Retrieve("LAYOUT");
     m_bRunAnswers = true;

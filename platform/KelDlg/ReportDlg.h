@@ -51,6 +51,7 @@
 #include "QORDB32/QorDlg.h"
 #include "QORDB32/Text.h"
 
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -220,9 +221,12 @@ protected:
     bool m_bChooseDefaults = false;
 
     // Called by a derived PreReport that has fixed its own answers for the
-    // run: fixes the base's ("PREFIX", "LAYOUT"), and from now to the run's
-    // end the printer's threads ask the dialog directly.
-    void FixRunAnswers();
+    // run: fixes the base's ("PREFIX", "LAYOUT") and the dialog's own
+    // answers to the names listed (asked of Retrieve now, before the run's
+    // answers stand), and from now to the run's end the printer's threads
+    // ask the dialog directly. During the run the base's Retrieve answers
+    // the names listed as fixed here.
+    void FixRunAnswers(std::initializer_list<const char*> aNames = {});
     // Between FixRunAnswers and the run's end (the base lowers its busy
     // flag on every way out of a run).
     bool InRun() const { return m_bRunAnswers && m_bBusy; }
@@ -270,6 +274,7 @@ private:
     bool m_bRunAnswers = false;
     CText m_strRunPrefix;
     CText m_strRunLayout;
+    std::vector<std::pair<CText, CText>> m_vecRunAnswers;  // the dialog's own, by name
     std::vector<std::pair<CText, std::unique_ptr<CDBViewOuter>>> m_vecViews;  // in registration order
     std::vector<CText> m_vecOutputs;
     CComboBox m_cOutputs;               // bound when the template has the list

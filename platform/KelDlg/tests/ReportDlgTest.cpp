@@ -71,8 +71,21 @@ public:
     {
         ++m_nPre;
         if (m_bLetRun && m_bFixAnswers)
-            FixRunAnswers();
+        {
+            if (m_bFixCriteria)
+                FixRunAnswers({"CRITERIA"});
+            else
+                FixRunAnswers();
+        }
         return m_bLetRun;
+    }
+    // "CRITERIA" is the note as typed, outside a run; during one, what the
+    // base fixed.
+    CText Retrieve(const char* pszName) override
+    {
+        if (InRun() || !pszName || CText(pszName) != "CRITERIA")
+            return CReportDlg::Retrieve(pszName);
+        return "Note: " + CText(GetDlgItem(IDC_NOTE)->GetWindowTextString());
     }
     void PostReport() override
     {
@@ -85,6 +98,7 @@ public:
 
     bool m_bLetRun = true;
     bool m_bFixAnswers = false;
+    bool m_bFixCriteria = false;  // FixRunAnswers lists "CRITERIA"
     int m_nPre = 0;
     int m_nPost = 0;
 
@@ -360,6 +374,38 @@ TEST_F(CReportDlgTest, AnswersFixedForARunAreGivenOnAnyThreadUntilTheRunEnds)
         // After the run the dialog answers from its controls again.
         EXPECT_FALSE(m_dlg.AnswersOffUIThread());
         EXPECT_EQ(m_dlg.Retrieve("LAYOUT"), CText("02"));
+    }
+    EXPECT_TRUE(m_user.MessageBoxes().empty());
+    m_dlg.DestroyWindow();
+}
+
+// A name the dialog lists is asked of it once, as the run starts, and
+// answered as fixed while the run lasts, on any thread; a name listed
+// matches as written; a name not listed answers nothing during the run;
+// the next run fixes afresh.
+TEST_F(CReportDlgTest, TheNamesADialogListsAreFixedForItsRun)
+{
+    std::vector<std::vector<std::string>> vecRuns;
+    UsePrinter([&](CStandInPrinter& printer) {
+        m_dlg.SetDlgItemText(IDC_NOTE, "changed while printing");
+        std::vector<std::string> vecAnswers;
+        for (const char* pszName : {"CRITERIA", "criteria", "NOTE", "LAYOUT"})
+            vecAnswers.push_back(printer.m_pDB->Retrieve(pszName).str());
+        vecRuns.push_back(vecAnswers);
+        return true;
+    });
+    ASSERT_TRUE(m_dlg.Create());
+    m_dlg.m_bFixAnswers = true;
+    m_dlg.m_bFixCriteria = true;
+    ASSERT_TRUE(m_dlg.Formats().ChooseLayout("01"));
+    for (const char* pszNote : {"first", "second"})
+    {
+        SCOPED_TRACE(pszNote);
+        m_dlg.SetDlgItemText(IDC_NOTE, pszNote);
+        ClickPrint();
+        ASSERT_FALSE(vecRuns.empty());
+        EXPECT_EQ(vecRuns.back(), (std::vector<std::string>{std::string("Note: ") + pszNote, "", "", "01"}));
+        EXPECT_EQ(m_dlg.Retrieve("CRITERIA"), CText("Note: changed while printing"));
     }
     EXPECT_TRUE(m_user.MessageBoxes().empty());
     m_dlg.DestroyWindow();
