@@ -1,9 +1,10 @@
 // Import circulation in transactions per second: a transaction file of
 // KEL_BENCH_IMPORT loans (default 10,000; ten to a borrower) followed by as
 // many returns, replayed by the import dialog through the module's real
-// chains over a library of KEL_BENCH_COPIES copies (default 100,000) and
-// KEL_BENCH_BORROWERS borrowers (default 2,000), built in one engine
-// transaction. Prints the loans and the returns per second apart and
+// chains over the desk benchmarks' library: KEL_BENCH_COPIES copies
+// (default 100,000), KEL_BENCH_BORROWERS borrowers (default 20,000) and
+// KEL_BENCH_HISTORY loan-history records (default 1,000,000), built in one
+// engine transaction or copied from the one KEL_BENCH_CACHE keeps. Prints the loans and the returns per second apart and
 // together. Checks its answer: every loan recorded, then every copy back,
 // no error rows and no message box. Goal: 2,000 transactions per second.
 // Beside each rate, what a transaction cost the process: processor time and
@@ -11,7 +12,7 @@
 #include "circulation/ImportCirculationDlg.h"
 #include "circulation/LRecirc.h"
 
-#include "CirculationLibrary.h"
+#include "DeskBench.h"
 #include "Nobody.h"
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
@@ -44,15 +45,6 @@ namespace
 
 using bench::Numbered;
 using bench::Setting;
-
-const CDate kToday(10, 3, 2025);
-
-void BuildLibrary(CTestLibrary& library, long nCopies, long nBorrowers)
-{
-    CDBTransaction transaction("build the library");
-    bench::WriteCirculationLibrary(library, kToday, nCopies, nBorrowers);
-    transaction.Commit();
-}
 
 long LoanCount()
 {
@@ -104,7 +96,8 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     const long nCopies = Setting("KEL_BENCH_COPIES", 100000);
-    const long nBorrowers = Setting("KEL_BENCH_BORROWERS", 2000);
+    const long nBorrowers = Setting("KEL_BENCH_BORROWERS", 20000);
+    const long nHistory = Setting("KEL_BENCH_HISTORY", 1000000);
     const long nTransactions = std::min(Setting("KEL_BENCH_IMPORT", 10000), nCopies);
 
     bench::CNobody nobody;
@@ -112,9 +105,8 @@ int main(int argc, char** argv)
     int nResult = 0;
     {
         CTestLibrary library;
-        library.SetToday(kToday);
-        std::printf("building %ld copies, %ld borrowers\n", nCopies, nBorrowers);
-        BuildLibrary(library, nCopies, nBorrowers);
+        library.SetToday(bench::kDeskToday);
+        bench::OpenDeskLibrary(library, nCopies, nBorrowers, nHistory);
         CMenuComponents::RegisterModule("KelP003", &GetMenuComponent);
 
         const std::filesystem::path home(library.GetHome());

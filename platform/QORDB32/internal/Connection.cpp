@@ -559,6 +559,7 @@ void CConnection::TableChanged(STableCache& t)
     t.aCompiled.clear();
     t.aStatements.clear();
     t.mapStatements.clear();
+    t.aBuilt.clear();
     ++t.nGeneration;
     ++nLocalChanges;
 }

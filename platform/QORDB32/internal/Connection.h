@@ -49,6 +49,18 @@ struct STableCache
     // for the layout of nGeneration.
     std::vector<std::unique_ptr<CStatement>> aStatements;
     std::map<std::string, std::unique_ptr<CStatement>> mapStatements;  // other statements, by SQL text
+    // The schemas views opened with a declaration (or none) built from the
+    // layout of nGeneration: a view opened again and again (a worker's, at
+    // every run) takes a copy rather than building it and checking its
+    // declaration against the layout once more. strDeclaration tells
+    // apart two declarations that came to the same address.
+    struct SBuilt
+    {
+        const STableDef* pDef = nullptr;
+        std::string strDeclaration;
+        SSchema schema;
+    };
+    std::vector<std::unique_ptr<SBuilt>> aBuilt;
 };
 
 // A view written inside an open CDBTransaction, as it stood before.

@@ -156,18 +156,21 @@ std::vector<CExpression::SVariable> SSchema::VariablesWithAliases() const
 
 void SSchema::Rebuild()
 {
-    mapField.clear();
+    auto pMap = std::make_shared<FieldMap>();
+    FieldMap& mapField = *pMap;
     aAliases.clear();
     for (size_t i = 0; i < aFields.size(); ++i)
         mapField[aFields[i].strName] = static_cast<int>(i);
     for (const auto& [strAlias, strField] : aAliasNames)
     {
-        const int n = FindStoredField(strField);
+        auto it = mapField.find(strField);
+        const int n = it != mapField.end() && aFields[static_cast<size_t>(it->second)].strName == strField ? it->second : -1;
         if (n < 0 || mapField.count(strAlias))
             continue;  // no such field in this file, or the name is taken
         mapField[strAlias] = n;
         aAliases.emplace_back(strAlias, n);
     }
+    pFieldMap = std::move(pMap);
 }
 
 // ---- read transactions ------------------------------------------------
@@ -478,6 +481,14 @@ std::string CTableFile::Name() const { return Quote(m_loc.strSqlName); }
 
 CConnection& CTableFile::Conn()
 {
+    Bind();
+    if (m_nGeneration != m_pCache->nGeneration && m_pCache->bLoaded)
+        SyncSchema();
+    return *m_pConn;
+}
+
+CConnection& CTableFile::Bind()
+{
     if (!m_pConn || !m_pConn->IsCurrent())
     {
         m_pConn = CConnection::ForThread(m_loc.strDbPath, m_loc.bLibrary);
@@ -490,8 +501,6 @@ CConnection& CTableFile::Conn()
     }
     else
         m_pConn->CheckLayoutEpoch();
-    if (m_nGeneration != m_pCache->nGeneration && m_pCache->bLoaded)
-        SyncSchema();
     return *m_pConn;
 }
 
@@ -758,8 +767,85 @@ void CTableFile::ReadColumns(const std::vector<char>& aFields)
     m_nColumnSet = static_cast<unsigned>(m_aColumnSets.size() - 1);
 }
 
+namespace {
+
+// What of a declaration the schema built from it depends on, as text.
+std::string DeclarationText(const STableDef* pDef)
+{
+    std::string str;
+    if (!pDef)
+        return str;
+    str.reserve(16 * (pDef->aFields.size() + pDef->aIndexes.size() + pDef->aAliases.size()));
+    for (const SFieldDef& f : pDef->aFields)
+    {
+        str += f.pszName ? f.pszName : "";
+        str += '\x01';
+        str += f.cType;
+        str.append(reinterpret_cast<const char*>(&f.nWidth), sizeof f.nWidth);
+        str.append(reinterpret_cast<const char*>(&f.nDecimals), sizeof f.nDecimals);
+    }
+    str += '\x03';
+    for (const SIndexDef& ix : pDef->aIndexes)
+    {
+        str += ix.pszExpression ? ix.pszExpression : "";
+        str += '\x02';
+    }
+    str += '\x03';
+    for (const SFieldAlias& a : pDef->aAliases)
+    {
+        str += a.pszAlias ? a.pszAlias : "";
+        str += '\x01';
+        str += a.pszField ? a.pszField : "";
+        str += '\x02';
+    }
+    return str;
+}
+
+}  // namespace
+
+bool CTableFile::TakeBuiltSchema(const STableDef* pDef, const std::string& strDeclaration)
+{
+    if (m_nSchemaSyncs != 0 || !m_pCache->bLoaded)
+        return false;
+    for (const auto& pBuilt : m_pCache->aBuilt)
+    {
+        if (pBuilt->pDef != pDef || pBuilt->strDeclaration != strDeclaration)
+            continue;
+        m_schema = pBuilt->schema;
+        m_nGeneration = m_pCache->nGeneration;
+        ++m_nSchemaSyncs;
+        InvalidateReadAhead();
+        return true;
+    }
+    return false;
+}
+
+void CTableFile::KeepBuiltSchema(const STableDef* pDef, std::string strDeclaration)
+{
+    if (m_nGeneration != m_pCache->nGeneration || !m_pCache->bLoaded)
+        return;
+    // A few declarations open a table (a view, its subclasses); more would
+    // be a program that makes them on the fly, which gains nothing here.
+    constexpr size_t kMostBuilt = 8;
+    auto& aBuilt = m_pCache->aBuilt;
+    for (const auto& pBuilt : aBuilt)
+        if (pBuilt->pDef == pDef && pBuilt->strDeclaration == strDeclaration)
+            return;
+    if (aBuilt.size() >= kMostBuilt)
+        aBuilt.erase(aBuilt.begin());
+    auto pBuilt = std::make_unique<STableCache::SBuilt>();
+    pBuilt->pDef = pDef;
+    pBuilt->strDeclaration = std::move(strDeclaration);
+    pBuilt->schema = m_schema;
+    aBuilt.push_back(std::move(pBuilt));
+}
+
 void CTableFile::Open(const STableDef* pDef)
 {
+    Bind();
+    std::string strDeclaration = DeclarationText(pDef);
+    if (TakeBuiltSchema(pDef, strDeclaration))
+        return;
     CConnection& c = Conn();
     if (!c.LoadTable(*m_pCache))
     {
@@ -788,6 +874,7 @@ void CTableFile::Open(const STableDef* pDef)
             m_schema.aAliasNames.emplace_back(Upper(a.pszAlias), Upper(a.pszField));
         m_schema.Rebuild();
     }
+    KeepBuiltSchema(pDef, std::move(strDeclaration));
 }
 
 void CTableFile::ApplyDefinition(const STableDef& def)

@@ -97,12 +97,15 @@ struct SSchema
     std::vector<SIndexInfo> aIndexes;  // [0] is index 1
     std::vector<std::pair<std::string, std::string>> aAliasNames;  // upper case: second name, field
     std::vector<std::pair<std::string, int>> aAliases;  // the second names of fields present, with the position
-    std::unordered_map<std::string, int> mapField;  // upper-case name or second name -> position
+    // upper-case name or second name -> position; made by Rebuild and never
+    // changed after, so that copies of the schema share it
+    using FieldMap = std::unordered_map<std::string, int>;
+    std::shared_ptr<const FieldMap> pFieldMap = std::make_shared<const FieldMap>();
 
     int FindField(const std::string& strUpperName) const
     {
-        auto it = mapField.find(strUpperName);
-        return it == mapField.end() ? -1 : it->second;
+        auto it = pFieldMap->find(strUpperName);
+        return it == pFieldMap->end() ? -1 : it->second;
     }
     // As FindField, but a second name is not a field.
     int FindStoredField(const std::string& strUpperName) const
@@ -398,6 +401,12 @@ private:
 
     void Exec(const std::string& strSql, const char* pszWhat);
     void SyncSchema();  // m_schema from the connection's cache of the layout
+    // The thread's connection bound, the schema not yet synchronised.
+    CConnection& Bind();
+    // A view just made takes the schema another view opened with the same
+    // declaration built from the current layout; false when there is none.
+    bool TakeBuiltSchema(const STableDef* pDef, const std::string& strDeclaration);
+    void KeepBuiltSchema(const STableDef* pDef, std::string strDeclaration);
     void CreateHere(const std::vector<SFieldInfo>& aFields, const std::vector<std::pair<std::string, int>>& aIndexes);
     void CreateHere(const STableDef& def);
     // Inside a write: every declared library table the database lacks

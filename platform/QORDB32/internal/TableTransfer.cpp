@@ -373,7 +373,7 @@ bool ReadPackTable(sqlite3* db, const std::string& strTable, SPackTable& t, std:
     SSchema probe;
     probe.aFields = t.aFields;
     probe.Rebuild();
-    if (probe.mapField.size() != t.aFields.size())
+    if (probe.pFieldMap->size() != t.aFields.size())
     {
         strWhy = "table " + strTable + " names a field twice";
         return false;

@@ -577,6 +577,50 @@ TEST_F(CDBViewTest, FieldAndIndexAddedLaterKeepTheRecords)
     EXPECT_TRUE(lower.MustUse(0, 1));
 }
 
+// A view opened again takes the schema the last view of its declaration
+// built; a changed declaration, a layout grown meanwhile or a grown layout
+// rolled back is seen by the next view all the same.
+TEST_F(CDBViewTest, AViewOpenedAgainSeesItsDeclarationAndTheLayoutAsTheyStandNow)
+{
+    STableDef def{"TKept", {{"CODE", 'C', 4}, {"NAME", 'C', 10}}, {{"CODE"}}, {}, {{"TITLE", "NAME"}}};
+    static const STableDef grownDef{"TKept", {{"CODE", 'C', 4}, {"NAME", 'C', 10}, {"NOTE", 'C', 6}}, {{"CODE"}}, {}};
+    {
+        CDBViewOuter v(def);
+        ASSERT_TRUE(v.MustUse(1, 1));
+        ASSERT_TRUE(v.AppendBlank());
+        v.Replace("CODE", "K1");
+        v.Replace("TITLE", "Kea");
+        v.ReplaceRecord();
+    }
+    const auto reopened = [&](const char* pszName) {
+        CDBViewOuter v(def);
+        EXPECT_TRUE(v.MustUse(0, 1));
+        v.SetOrderTo(1);
+        EXPECT_TRUE(v.Seek("K1"));
+        return std::make_pair(v.GetFieldCount(), v.GetFieldLength(pszName));
+    };
+    EXPECT_EQ(reopened("TITLE"), std::make_pair(2, 10)) << "the second name, from the schema kept";
+    def.aAliases = {{"LABEL", "NAME"}};  // another declaration at the same address
+    EXPECT_EQ(reopened("TITLE"), std::make_pair(2, 0));
+    EXPECT_EQ(reopened("LABEL"), std::make_pair(2, 10));
+    {
+        CDBTransaction transaction("grow and take back");
+        CDBViewOuter grown(grownDef);
+        ASSERT_TRUE(grown.MustUse(0, 1));
+        EXPECT_EQ(reopened("NOTE"), std::make_pair(3, 6)) << "inside, the grown layout";
+    }
+    EXPECT_EQ(reopened("NOTE"), std::make_pair(2, 0)) << "rolled back, the layout before";
+    {
+        CDBViewOuter grown(grownDef);
+        ASSERT_TRUE(grown.MustUse(0, 1));
+    }
+    EXPECT_EQ(reopened("NOTE"), std::make_pair(3, 6));
+    CDBViewOuter plain;
+    plain.SetName("TKept");
+    ASSERT_TRUE(plain.MustUse(0, 1));
+    EXPECT_EQ(plain.GetFieldLength("LABEL"), 0) << "a view without the declaration has no second names";
+}
+
 TEST_F(CDBViewTest, TemporaryTableWithTwoIndexes)
 {
     std::string strPath;
