@@ -299,6 +299,12 @@ void CPluginUpdater::Update()
         reference.m_nPort = CQorControl::m_sParams.GetText("PluginRefPort").AsInt();
         reference.m_strUserName = CQorControl::m_sParams.GetText("PluginRefUser");
         reference.m_strPassword = Unprotected(CQorControl::m_sParams.GetText("PluginRefPassword"));
+        if (m_bQuietWithoutSite && CText(reference.m_strServer).AllTrim().IsEmpty())
+        {
+            m_bNoSiteIsSet = true;
+            CloseSession();
+            return;
+        }
         SetStatus(CText(IDS_ST_REF_CONNECT, true) + reference.m_strServer);
         std::unique_ptr<CFtpConnection> pReference;
         try

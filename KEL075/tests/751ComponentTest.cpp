@@ -3,10 +3,13 @@
 // update, Cancel in the host's progress window, and the applier started
 // after it (and what the real applier then applies).
 #include "751Component.h"
+#include "FtpSiteList.h"
 #include "PluginFixture.h"
 
 #include "host/ProcessProgressDlg.h"
 #include "host/ProcessRunner.h"
+#include "QORDB32/Date.h"
+#include "win/DataProtection.h"
 #include "VUMAX32/OArcappl.h"
 #include "VUMAX32/OSysrep.h"
 
@@ -136,6 +139,39 @@ TEST_F(C751Test, NoSiteReachableWritesTheLogAndOneErrorEntryAndStartsNothing)
     EXPECT_EQ(strReport.find(RefPassword), std::string::npos);
     EXPECT_EQ(strReport.find(SitePassword), std::string::npos);
     EXPECT_FALSE(fs::exists(Home() + "/applier.args"));
+}
+
+// A new installation has no reference server and no cached site: the
+// shutdown says nothing about it. A current cached site is still used.
+TEST_F(C751Test, WithoutAnUpdateSiteTheShutdownWritesNothingAndStartsNothing)
+{
+    for (const char* pszServer : {"", "   "})
+    {
+        SCOPED_TRACE(std::string("server \"") + pszServer + "\"");
+        Library().SetParameter("PluginRefServer", pszServer);
+        C751Component comp;
+        ASSERT_TRUE(comp.Do(true));
+        EXPECT_EQ(comp.m_bSucceeded, 1) << comp.GetReason().c_str();
+        EXPECT_TRUE(comp.GetReason().IsEmpty()) << comp.GetReason().c_str();
+        EXPECT_TRUE(ReportLines().empty());
+        EXPECT_FALSE(fs::exists(Home() + "/applier.args"));
+    }
+
+    // The site found before is used while it is current, server or not.
+    Library().SetToday(15, 6, 2027);
+    WritePluginList("PLUGIN = \"008\" {}");
+    AddSitePlugin("008");
+    CFtpSite site;
+    site.m_strServer = "127.0.0.1";
+    site.m_nPort = static_cast<int>(Port());
+    site.m_strUserName = "kelsite";
+    std::string strProtected;
+    ASSERT_TRUE(dataprotection::Protect(SitePassword, strProtected));
+    SetCache(CDate(10, 6, 2027), site.Format(CText(strProtected)).str());
+    C751Component comp;
+    ASSERT_TRUE(comp.Do(true));
+    EXPECT_EQ(comp.m_bSucceeded, 1) << comp.GetReason().c_str();
+    EXPECT_EQ(WaitForApplierArgs().size(), 4u);
 }
 
 TEST_F(C751Test, AnUpdateWithNothingToDownloadStillStartsTheApplier)
