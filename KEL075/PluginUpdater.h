@@ -67,8 +67,9 @@ public:
     [[nodiscard]] bool IsConnected() const { return m_pConnection != nullptr; }
     // An installation may have no update site at all (no current cached
     // site and no reference server set): with bQuiet, Update then ends at
-    // once without an error, and NoSiteIsSet says so. Without it (the
-    // Plugin Manager), the missing site is the error it always was.
+    // once, without an error and without loading the internet library, and
+    // NoSiteIsSet says so. Without it (the Plugin Manager), the missing site
+    // is the error it always was; so is a cached site that fails.
     void SetQuietWithoutSite(bool bQuiet) { m_bQuietWithoutSite = bQuiet; }
     [[nodiscard]] bool NoSiteIsSet() const { return m_bNoSiteIsSet; }
 

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,6 +146,14 @@ TEST_F(C751Test, NoSiteReachableWritesTheLogAndOneErrorEntryAndStartsNothing)
 // shutdown says nothing about it. A current cached site is still used.
 TEST_F(C751Test, WithoutAnUpdateSiteTheShutdownWritesNothingAndStartsNothing)
 {
+    // Nor does it load the internet library (when no test before did).
+    const auto curlLoaded = [] {
+        void* h = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+        if (h)
+            dlclose(h);
+        return h != nullptr;
+    };
+    const bool bCurlBefore = curlLoaded();
     for (const char* pszServer : {"", "   "})
     {
         SCOPED_TRACE(std::string("server \"") + pszServer + "\"");
@@ -156,22 +165,34 @@ TEST_F(C751Test, WithoutAnUpdateSiteTheShutdownWritesNothingAndStartsNothing)
         EXPECT_TRUE(ReportLines().empty());
         EXPECT_FALSE(fs::exists(Home() + "/applier.args"));
     }
+    EXPECT_EQ(curlLoaded(), bCurlBefore);
 
-    // The site found before is used while it is current, server or not.
+    // The site found before is used while it is current, server or not; a
+    // current one that fails is still an error.
     Library().SetToday(15, 6, 2027);
     WritePluginList("PLUGIN = \"008\" {}");
     AddSitePlugin("008");
-    CFtpSite site;
-    site.m_strServer = "127.0.0.1";
-    site.m_nPort = static_cast<int>(Port());
-    site.m_strUserName = "kelsite";
     std::string strProtected;
     ASSERT_TRUE(dataprotection::Protect(SitePassword, strProtected));
-    SetCache(CDate(10, 6, 2027), site.Format(CText(strProtected)).str());
-    C751Component comp;
-    ASSERT_TRUE(comp.Do(true));
-    EXPECT_EQ(comp.m_bSucceeded, 1) << comp.GetReason().c_str();
-    EXPECT_EQ(WaitForApplierArgs().size(), 4u);
+    for (const bool bAnswers : {false, true})
+    {
+        SCOPED_TRACE(bAnswers ? "a cached site that answers" : "a cached site that does not");
+        CFtpSite site;
+        site.m_strServer = "127.0.0.1";
+        site.m_nPort = static_cast<int>(bAnswers ? Port() : CFtpTestServer::UnusedPort());
+        site.m_strUserName = "kelsite";
+        SetCache(CDate(10, 6, 2027), site.Format(CText(strProtected)).str());
+        fs::remove(Home() + "/applier.args");
+        const size_t nLines = ReportLines().size();
+        C751Component comp;
+        ASSERT_TRUE(comp.Do(true));
+        EXPECT_EQ(comp.m_bSucceeded, bAnswers ? 1 : 0) << comp.GetReason().c_str();
+        EXPECT_EQ(ReportLines().size() == nLines, bAnswers);
+        if (bAnswers)
+            EXPECT_EQ(WaitForApplierArgs().size(), 4u);
+        else
+            EXPECT_FALSE(fs::exists(Home() + "/applier.args"));
+    }
 }
 
 TEST_F(C751Test, AnUpdateWithNothingToDownloadStillStartsTheApplier)
