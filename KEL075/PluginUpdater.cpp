@@ -227,6 +227,31 @@ void CPluginUpdater::CacheSite(const CFtpSite& site)
 
 void CPluginUpdater::Update()
 {
+    // The cached site (step 6), read first: without it and without a
+    // reference server there is nothing to connect to, and the internet
+    // library need not be loaded.
+    const CDate today = CDate::GetSysDate();
+    CDate lastFound;
+    CText strCached;
+    {
+        COArcappl appl;
+        appl.MustUse(1, 1);
+        if (appl.GoTop())
+        {
+            lastFound = appl.GetDate("FTPLASTIME");
+            strCached = appl.GetString("FTPSITECHE", 1);
+        }
+        appl.Close();
+    }
+    const bool bCachedCurrent = !lastFound.IsEmpty() && CDate::DaysBetween(lastFound, today) >= 0 &&
+                                CDate::DaysBetween(lastFound, today) <= MaxCachedAgeDays;
+    if (m_bQuietWithoutSite && !bCachedCurrent &&
+        CText(CQorControl::m_sParams.GetText("PluginRefServer")).AllTrim().IsEmpty())
+    {
+        m_bNoSiteIsSet = true;
+        return;
+    }
+
     // 1. The internet handle.
     m_pSession = std::make_unique<CInternetSession>();
     // 2.
@@ -254,21 +279,7 @@ void CPluginUpdater::Update()
     m_strHostBuild.MakePad(3, '0');
 
     // 6. The cached site, while it is at most 30 days old.
-    const CDate today = CDate::GetSysDate();
-    CDate lastFound;
-    CText strCached;
-    {
-        COArcappl appl;
-        appl.MustUse(1, 1);
-        if (appl.GoTop())
-        {
-            lastFound = appl.GetDate("FTPLASTIME");
-            strCached = appl.GetString("FTPSITECHE", 1);
-        }
-        appl.Close();
-    }
-    if (!lastFound.IsEmpty() && CDate::DaysBetween(lastFound, today) >= 0 &&
-        CDate::DaysBetween(lastFound, today) <= MaxCachedAgeDays)
+    if (bCachedCurrent)
     {
         CFtpSiteList cached(strCached);
         if (CFtpSite* pSite = cached.First())

@@ -3,10 +3,13 @@
 // update, Cancel in the host's progress window, and the applier started
 // after it (and what the real applier then applies).
 #include "751Component.h"
+#include "FtpSiteList.h"
 #include "PluginFixture.h"
 
 #include "host/ProcessProgressDlg.h"
 #include "host/ProcessRunner.h"
+#include "QORDB32/Date.h"
+#include "win/DataProtection.h"
 #include "VUMAX32/OArcappl.h"
 #include "VUMAX32/OSysrep.h"
 
@@ -16,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,6 +140,59 @@ TEST_F(C751Test, NoSiteReachableWritesTheLogAndOneErrorEntryAndStartsNothing)
     EXPECT_EQ(strReport.find(RefPassword), std::string::npos);
     EXPECT_EQ(strReport.find(SitePassword), std::string::npos);
     EXPECT_FALSE(fs::exists(Home() + "/applier.args"));
+}
+
+// A new installation has no reference server and no cached site: the
+// shutdown says nothing about it. A current cached site is still used.
+TEST_F(C751Test, WithoutAnUpdateSiteTheShutdownWritesNothingAndStartsNothing)
+{
+    // Nor does it load the internet library (when no test before did).
+    const auto curlLoaded = [] {
+        void* h = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+        if (h)
+            dlclose(h);
+        return h != nullptr;
+    };
+    const bool bCurlBefore = curlLoaded();
+    for (const char* pszServer : {"", "   "})
+    {
+        SCOPED_TRACE(std::string("server \"") + pszServer + "\"");
+        Library().SetParameter("PluginRefServer", pszServer);
+        C751Component comp;
+        ASSERT_TRUE(comp.Do(true));
+        EXPECT_EQ(comp.m_bSucceeded, 1) << comp.GetReason().c_str();
+        EXPECT_TRUE(comp.GetReason().IsEmpty()) << comp.GetReason().c_str();
+        EXPECT_TRUE(ReportLines().empty());
+        EXPECT_FALSE(fs::exists(Home() + "/applier.args"));
+    }
+    EXPECT_EQ(curlLoaded(), bCurlBefore);
+
+    // The site found before is used while it is current, server or not; a
+    // current one that fails is still an error.
+    Library().SetToday(15, 6, 2027);
+    WritePluginList("PLUGIN = \"008\" {}");
+    AddSitePlugin("008");
+    std::string strProtected;
+    ASSERT_TRUE(dataprotection::Protect(SitePassword, strProtected));
+    for (const bool bAnswers : {false, true})
+    {
+        SCOPED_TRACE(bAnswers ? "a cached site that answers" : "a cached site that does not");
+        CFtpSite site;
+        site.m_strServer = "127.0.0.1";
+        site.m_nPort = static_cast<int>(bAnswers ? Port() : CFtpTestServer::UnusedPort());
+        site.m_strUserName = "kelsite";
+        SetCache(CDate(10, 6, 2027), site.Format(CText(strProtected)).str());
+        fs::remove(Home() + "/applier.args");
+        const size_t nLines = ReportLines().size();
+        C751Component comp;
+        ASSERT_TRUE(comp.Do(true));
+        EXPECT_EQ(comp.m_bSucceeded, bAnswers ? 1 : 0) << comp.GetReason().c_str();
+        EXPECT_EQ(ReportLines().size() == nLines, bAnswers);
+        if (bAnswers)
+            EXPECT_EQ(WaitForApplierArgs().size(), 4u);
+        else
+            EXPECT_FALSE(fs::exists(Home() + "/applier.args"));
+    }
 }
 
 TEST_F(C751Test, AnUpdateWithNothingToDownloadStillStartsTheApplier)

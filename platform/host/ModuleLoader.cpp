@@ -466,7 +466,9 @@ bool CModuleLoader::WriteManifest(const std::string& strPath, const std::string&
                 << Escape(pDlgComp->GetAliasPart(nAlias, 2).c_str()) << '\n';
         }
     }
-    if (bDecidesAtRunTime || !module.pfnEntry)
+    // A library without the export (the entity library) has no components:
+    // the modules that link it load it with them.
+    if (bDecidesAtRunTime)
         out << "load\n";
     else if (bRunsProcesses)
         out << "processes\n";

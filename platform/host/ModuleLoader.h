@@ -4,7 +4,9 @@
 // the component registry so that components can reach each other by number.
 // A library without the export (the entity library, the platform itself) is
 // kept loaded for the modules that link it and is not an error; a library
-// that cannot be loaded is reported by name and skipped.
+// that cannot be loaded is reported by name and skipped. With a manifest, a
+// library without the export is not loaded at start at all: the modules
+// that link it bring it, and listing every text to translate loads it.
 //
 // A module with a current menu manifest beside it ("libX.so.menu", written
 // by the build with WriteManifest) is not loaded at start: its menu entries

@@ -611,6 +611,38 @@ std::string ReadFile(const fs::path& path)
 
 } // namespace
 
+// The entity library has no components: with its manifest it is not loaded
+// to list the menu, and still is when every text to translate is listed.
+TEST(CHostTest, ALibraryWithoutComponentsWaitsForTheModulesThatLinkIt)
+{
+    if (!fs::exists(BinDir() + "/libKelData.so"))
+        GTEST_SKIP() << "libKelData.so is not built";
+    CTempFolder folder;
+    const fs::path library = folder.path / "libKelData.so";
+    fs::copy_file(BinDir() + "/libKelData.so", library);
+    const CKelRun written = RunKel(folder, {"--write-menu", QString::fromStdString(library.string()),
+                                            QString::fromStdString(library.string() + ".menu")});
+    ASSERT_EQ(written.nExit, 0) << written.strErr;
+    const std::string strManifest = ReadFile(library.string() + ".menu");
+    EXPECT_EQ(strManifest.find("\nload\n"), std::string::npos) << strManifest;
+    EXPECT_EQ(strManifest.find("\nnumber\t"), std::string::npos) << strManifest;
+    const CKelRun listed = RunKel(folder, {"--list"});
+    EXPECT_EQ(listed.nExit, 0) << listed.strErr;
+    EXPECT_EQ(listed.strErr, "");
+    fs::remove(folder.path / "libkelplatform.so");
+    fs::remove(folder.path / "kel");
+
+    CModuleLoader loader;
+    std::ostringstream err;
+    ASSERT_EQ(loader.LoadFolder(folder.path.string(), err), 1) << err.str();
+    EXPECT_TRUE(Module(loader, "libKelData.so").bLazy);
+    EXPECT_TRUE(loader.GetComponents().empty());
+    EXPECT_FALSE(IsLoaded(library));
+    loader.LoadAllLazy();
+    EXPECT_TRUE(IsLoaded(library));
+    EXPECT_EQ(err.str(), "");
+}
+
 // A module whose components decide at run time whether they are offered (a
 // fingerprint reader) is not offered from what the build saw: its manifest
 // says it loads at start, and the menu is the one the module itself gives.
