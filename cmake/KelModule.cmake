@@ -76,10 +76,29 @@ function(kel_add_tests name dir)
   # relocations; it starts about 14% cheaper without them), and it links
   # in half the time.
   target_link_options(${name} PRIVATE -no-pie)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 LABELS ${name}
-    DISCOVERY_TIMEOUT 60)
+  # One ctest test per test suite (cmake/KelTestSuites.cmake), listed when
+  # ctest runs, again whenever the program was built anew.
+  set(exe ${CMAKE_BINARY_DIR}/tests/${name})
+  set(list ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  set(lister ${CMAKE_SOURCE_DIR}/cmake/KelTestSuites.cmake)
+  file(WRITE ${include}
+    "if(EXISTS [==[${exe}]==])\n"
+    "  if(NOT EXISTS [==[${list}]==] OR\n"
+    "     NOT [==[${list}]==] IS_NEWER_THAN [==[${exe}]==] OR\n"
+    "     NOT [==[${list}]==] IS_NEWER_THAN [==[${lister}]==])\n"
+    "    set(KEL_TEST_EXECUTABLE [==[${exe}]==])\n"
+    "    set(KEL_TEST_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
+    "    set(KEL_TEST_LABEL [==[${name}]==])\n"
+    "    set(KEL_TEST_TIMEOUT 120)\n"
+    "    set(KEL_TEST_LIST [==[${list}]==])\n"
+    "    include([==[${lister}]==])\n"
+    "  endif()\n"
+    "  include([==[${list}]==])\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # kel_add_module(<name> [STRINGS <file>])
