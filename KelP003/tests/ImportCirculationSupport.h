@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -185,6 +188,10 @@ protected:
     {
         CloseDialog();
         EXPECT_TRUE(CQorComponent::WaitForInvoked(kWaitMs));
+        // A closed dialog leaves its widgets to the application's loop, which
+        // no test runs: they go here, with the test that closed them, rather
+        // than living on (with the fonts they hold) into the next test.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     CImportCirculationDlg& Open()
