@@ -90,7 +90,6 @@ function(kel_add_tests name dir)
     "    set(KEL_TEST_EXECUTABLE [==[${exe}]==])\n"
     "    set(KEL_TEST_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
     "    set(KEL_TEST_LABEL [==[${name}]==])\n"
-    "    set(KEL_TEST_TIMEOUT 120)\n"
     "    set(KEL_TEST_LIST [==[${list}]==])\n"
     "    include([==[${lister}]==])\n"
     "  endif()\n"

@@ -8,8 +8,17 @@
 # A suite's tests share a fixture and run one after the other in its process,
 # each with its own set-up and tear-down as in any run of the program.
 #
-# Expects KEL_TEST_EXECUTABLE, KEL_TEST_WORKING_DIR, KEL_TEST_LABEL,
-# KEL_TEST_TIMEOUT (seconds for one test) and KEL_TEST_LIST (the file written).
+# A suite's time limit: each of its tests keeps the 120 seconds it had alone
+# (a few tests take half a minute each under the sanitizers on a loaded
+# machine), up to 15 minutes for a suite, so that a test that hangs fails
+# the run within that bound. The suite's output (shown with
+# --output-on-failure) names the failed or hung test: its "[  FAILED  ]"
+# line, or the "[ RUN      ]" line it never finished.
+set(kel_suite_timeout_each 120) # seconds for each test of a suite
+set(kel_suite_timeout_most 900) # seconds for any suite
+#
+# Expects KEL_TEST_EXECUTABLE, KEL_TEST_WORKING_DIR, KEL_TEST_LABEL and
+# KEL_TEST_LIST (the file written).
 
 # (The test programs' shared main makes a Qt application, headless here.)
 set(ENV{QT_QPA_PLATFORM} offscreen)
@@ -52,8 +61,10 @@ foreach(suite IN LISTS suites)
   if(count_${suite_id} EQUAL 0)
     continue()
   endif()
-  # Each test keeps the time it had alone.
-  math(EXPR timeout "${KEL_TEST_TIMEOUT} * ${count_${suite_id}}")
+  math(EXPR timeout "${kel_suite_timeout_each} * ${count_${suite_id}}")
+  if(timeout GREATER kel_suite_timeout_most)
+    set(timeout ${kel_suite_timeout_most})
+  endif()
   string(APPEND script
     "add_test([==[${suite}]==] [==[${KEL_TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
     "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${KEL_TEST_WORKING_DIR}]==]"
