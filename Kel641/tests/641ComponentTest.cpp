@@ -85,57 +85,94 @@ protected:
 
 } // namespace
 
-TEST_F(C641EndToEndTest, MarchPrintedFromTheMenuEqualsTheCountsOfTheTables)
+// March alone, and every date: the whole history's rates have long
+// fractions, whose figures (the bold total the widest) must print whole.
+TEST_F(C641EndToEndTest, PrintedFromTheMenuEqualsTheCountsOfTheTables)
 {
-    CPdfReport report(KEL641_MODULE_DIR, m_library, "classification.pdf");
-    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
-    CMenuEntryRunner runner(KEL641_MODULE_DIR, "Kel641", "31");
-    ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
-    std::vector<std::string> vecLayouts;
-    CText strAfter;
-    m_user.OnModal(IDD_LOANSTATCLASS, [&](CWnd* pWnd) -> INT_PTR {
-        auto* pDlg = static_cast<CQorDlg*>(pWnd);
-        auto* pFormats = GetDlgItemAs<CReportCombo>(pDlg, IDC_641_FORMAT);
-        vecLayouts = ComboEntries(*pFormats);
-        pDlg->SetDlgItemText(IDC_RANGE_DATE_FROM, "01/03/2024");
-        pDlg->SetDlgItemText(IDC_RANGE_DATE_TO, "31/03/2024");
-        pFormats->ChooseLayout("01");
-        GetDlgItemAs<CButton>(pDlg, IDC_641_PRINT)->Click();
-        strAfter = CText(pFormats->GetCurSel() < 0 ? "none" : "chosen") + "|" +
-                   pDlg->GetDlgItemText(IDC_RANGE_DATE_FROM) + "|" +
-                   (pDlg->GetDlgItem(IDC_641_PRINT)->IsWindowEnabled() ? "on" : "off") +
-                   (static_cast<CQorDlg*>(pDlg)->IsWaitCursor() ? " waiting" : "");
-        return IDCANCEL;
-    });
-    EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Loan Statistics by Classification"));
-    EXPECT_EQ(vecLayouts, (std::vector<std::string>{"01 Loan statistics by classification"}));
-    EXPECT_EQ(strAfter, CText("none||off"));
-    ExpectNoMessageBoxes(m_user);
-
-    const auto mapLetters = CountWithSql("20240301", "20240331");
-    std::vector<std::string> vecWant = {"Loan Statistics by Classification Page 1", "Date: 01/03/2024 to 31/03/2024",
-                                        "Classification Loans Returns Rate"};
-    int nLoans = 0;
-    int nReturns = 0;
-    double dRates = 0;
-    auto text = [](double d) { return CText().FromDouble(d).str(); };
-    for (const char* p = CLoanStatClassDlg::kLetters; *p; ++p)
+    struct SCase
     {
-        const auto it = mapLetters.find(*p);
-        const std::array<int, 3> a = it == mapLetters.end() ? std::array<int, 3>{} : it->second;
-        const double dRate = a[2] == 0 ? a[0] : static_cast<double>(a[0]) / a[2];
-        nLoans += a[0];
-        nReturns += a[1];
-        dRates += dRate;
-        vecWant.push_back(std::string(1, *p) + " Code " + *p + " " + std::to_string(a[0]) + " " +
-                          std::to_string(a[1]) + " " + text(dRate));
+        const char* pszFrom;  // the dialog's dates
+        const char* pszTo;
+        const char* pszFirst;  // the same as SQL compares them
+        const char* pszLast;
+        const char* pszCriteria;  // the criteria line, none when empty
+    };
+    for (const SCase& c : {SCase{"01/03/2024", "31/03/2024", "20240301", "20240331", "Date: 01/03/2024 to 31/03/2024"},
+                           SCase{"", "", "", "99999999", ""}})
+    {
+        SCOPED_TRACE(c.pszLast);
+        if (!*c.pszCriteria)
+        {
+            // Twenty loans over three copies of a letter, one over seven of
+            // another: rates and a total with a long fraction.
+            for (const char* pszCopy : {"C1", "C2", "C3", "K1", "K2", "K3", "K4", "K5", "K6", "K7"})
+            {
+                const std::string strBrlk = std::string("T1") + pszCopy;
+                m_library.AddTitle(strBrlk.c_str(), (std::string("Title ") + pszCopy).c_str(),
+                                   {{"CLASSN", std::string(1, *pszCopy) + "1"}});
+                m_library.AddCopy(pszCopy, strBrlk.c_str());
+            }
+            for (int nDay = 1; nDay <= 20; ++nDay)
+                History("C1", "P1", Day(nDay, 9, 2023), Day(nDay + 7, 9, 2023));
+            History("K7", "P2", Day(6, 9, 2023), Day(20, 9, 2023));
+        }
+        CPdfReport report(KEL641_MODULE_DIR, m_library, "classification.pdf");
+        ASSERT_TRUE(report.IsLoaded()) << report.GetError();
+        CMenuEntryRunner runner(KEL641_MODULE_DIR, "Kel641", "31");
+        ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
+        std::vector<std::string> vecLayouts;
+        CText strAfter;
+        m_user.OnModal(IDD_LOANSTATCLASS, [&](CWnd* pWnd) -> INT_PTR {
+            auto* pDlg = static_cast<CQorDlg*>(pWnd);
+            auto* pFormats = GetDlgItemAs<CReportCombo>(pDlg, IDC_641_FORMAT);
+            vecLayouts = ComboEntries(*pFormats);
+            pDlg->SetDlgItemText(IDC_RANGE_DATE_FROM, c.pszFrom);
+            pDlg->SetDlgItemText(IDC_RANGE_DATE_TO, c.pszTo);
+            pFormats->ChooseLayout("01");
+            GetDlgItemAs<CButton>(pDlg, IDC_641_PRINT)->Click();
+            strAfter = CText(pFormats->GetCurSel() < 0 ? "none" : "chosen") + "|" +
+                       pDlg->GetDlgItemText(IDC_RANGE_DATE_FROM) + "|" +
+                       (pDlg->GetDlgItem(IDC_641_PRINT)->IsWindowEnabled() ? "on" : "off") +
+                       (static_cast<CQorDlg*>(pDlg)->IsWaitCursor() ? " waiting" : "");
+            return IDCANCEL;
+        });
+        EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Loan Statistics by Classification"));
+        EXPECT_EQ(vecLayouts, (std::vector<std::string>{"01 Loan statistics by classification"}));
+        EXPECT_EQ(strAfter, CText("none||off"));
+        ExpectNoMessageBoxes(m_user);
+
+        const auto mapLetters = CountWithSql(c.pszFirst, c.pszLast);
+        std::vector<std::string> vecWant = {"Loan Statistics by Classification Page 1"};
+        if (*c.pszCriteria)
+            vecWant.emplace_back(c.pszCriteria);
+        vecWant.emplace_back("Classification Loans Returns Rate");
+        int nLoans = 0;
+        int nReturns = 0;
+        double dRates = 0;
+        auto text = [](double d) { return CText().FromDouble(d).str(); };
+        for (const char* p = CLoanStatClassDlg::kLetters; *p; ++p)
+        {
+            const auto it = mapLetters.find(*p);
+            const std::array<int, 3> a = it == mapLetters.end() ? std::array<int, 3>{} : it->second;
+            const double dRate = a[2] == 0 ? a[0] : static_cast<double>(a[0]) / a[2];
+            nLoans += a[0];
+            nReturns += a[1];
+            dRates += dRate;
+            vecWant.push_back(std::string(1, *p) + " Code " + *p + " " + std::to_string(a[0]) + " " +
+                              std::to_string(a[1]) + " " + text(dRate));
+        }
+        vecWant.push_back("Total " + std::to_string(nLoans) + " " + std::to_string(nReturns) + " " + text(dRates));
+        const std::vector<std::string> vecLines = report.Lines();
+        EXPECT_EQ(vecLines, vecWant) << report.Text("-layout");
+        if (*c.pszCriteria)
+        {
+            // Samples the SQL and the report must both hold.
+            EXPECT_EQ(nLoans, 4);
+            EXPECT_EQ(mapLetters.at('A')[2], 2);
+        }
+        else
+            EXPECT_GE(text(dRates).size(), 10u) << "the fixture's rates must have long fractions";
     }
-    vecWant.push_back("Total " + std::to_string(nLoans) + " " + std::to_string(nReturns) + " " + text(dRates));
-    const std::vector<std::string> vecLines = report.Lines();
-    EXPECT_EQ(vecLines, vecWant) << report.Text("-layout");
-    // Samples the SQL and the report must both hold.
-    EXPECT_EQ(nLoans, 4);
-    EXPECT_EQ(mapLetters.at('A')[2], 2);
 }
 
 TEST_F(C641EndToEndTest, ACountThatFailsOrIsCancelledPrintsNothingAndEndsTheWaitCursor)
