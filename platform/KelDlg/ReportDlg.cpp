@@ -567,7 +567,7 @@ CText CReportDlg::Retrieve(const char* pszName)
     if (InRun())
     {
         for (const auto& [strName, strAnswer] : m_vecRunAnswers)
-            if (pszName && CText(pszName) == strName)
+            if (pszName && strName == pszName)
                 return strAnswer;
         if (EqualNoCase(pszName, "PREFIX"))
             return m_strRunPrefix;
