@@ -54,11 +54,12 @@ CLoanStatClassDlg::CLoanStatClassDlg(CWnd* pParent, CPermission* pPermission)
                       {IDS_641_ROLLCLASS, IDS_641_DATE, IDS_641_BARCODE, IDS_641_NAME, 0, IDS_641_TO},
                       KEL_THIS_MODULE_STRINGS)
 {
-    AddView("RESBRLK", new CResBRLK);
     AddView("COPYBARCODE", new CCopyBarcode);
     AddView("LLOAN", new CLLoan);
     AddView("LLOANHIS", new CLLoanhis);
     AddView("BORRBARC", new CBorrBarcode);
+    // The titles, walked once a count for their classes.
+    AddView("RESBRLK", new CResBRLK);
 }
 
 CLoanStatClassDlg::~CLoanStatClassDlg() = default;

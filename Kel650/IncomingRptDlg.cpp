@@ -48,8 +48,9 @@ CIncomingRptDlg::CIncomingRptDlg(CWnd* pParent, CPermission* pPermission)
     MapCommand(IDC_650_ALL, BN_CLICKED, &CIncomingRptDlg::OnGroupClicked);
     MapCommand(IDC_650_RANGE, BN_CLICKED, &CIncomingRptDlg::OnGroupClicked);
 
-    AddView("RESBRLK", new CResBRLK);
     AddView("COPYBARCODE", new CCopyBarcode);
+    // The titles, walked once a pass for their classes.
+    AddView("RESBRLK", new CResBRLK);
     m_cOK.SetType(CPermission::RightPrint);
     m_pReportCombo = &m_cReportCombo;
     m_pAnimateCtrl = &m_cAnimate;
