@@ -100,6 +100,22 @@ function(kel_add_tests name dir)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
+# A library's menu manifest beside it, so that the host offers its menu
+# without loading it until it is used (platform/host/ModuleLoader.h); a
+# library without components gets one saying so. Written by the host's own
+# loader: again when the library or the host changes.
+function(kel_write_manifest name)
+  if(TARGET kel)
+    set(manifest ${KEL_BIN_DIR}/lib${name}.so.menu)
+    add_custom_command(OUTPUT ${manifest}
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+              $<TARGET_FILE:kel> --write-menu $<TARGET_FILE:${name}> ${manifest}
+      DEPENDS ${name} kel
+      VERBATIM)
+    add_custom_target(${name}_menu ALL DEPENDS ${manifest})
+  endif()
+endfunction()
+
 # kel_add_module(<name> [STRINGS <file>])
 # A module library built twice from the same objects: <name>_static, which
 # tests link, and the loadable lib<name>.so that the host loads, which
@@ -126,18 +142,7 @@ function(kel_add_module name)
   set(exports ${CMAKE_SOURCE_DIR}/cmake/ModuleExports.map)
   target_link_options(${name} PRIVATE "LINKER:--version-script=${exports}")
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${exports})
-  # Its menu manifest beside it, so that the host offers its menu without
-  # loading it until it is used (platform/host/ModuleLoader.h). Written by
-  # the host's own loader: again when the library or the host changes.
-  if(TARGET kel)
-    set(manifest ${KEL_BIN_DIR}/lib${name}.so.menu)
-    add_custom_command(OUTPUT ${manifest}
-      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-              $<TARGET_FILE:kel> --write-menu $<TARGET_FILE:${name}> ${manifest}
-      DEPENDS ${name} kel
-      VERBATIM)
-    add_custom_target(${name}_menu ALL DEPENDS ${manifest})
-  endif()
+  kel_write_manifest(${name})
   set_property(GLOBAL APPEND PROPERTY KEL_MODULE_LIBRARIES ${name})
   kel_add_tests(${name}_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests ${name}_static)
 endfunction()
