@@ -1,4 +1,4 @@
-// The writer's thread of the Qt page surface (see PageWriterQt_p.h).
+// The page writer for Qt's painter (see PageWriterQt_p.h).
 #include "win/PageWriterQt_p.h"
 
 #include "win/PrintSurface.h"
@@ -11,29 +11,9 @@
 #include <algorithm>
 #include <malloc.h>
 #include <mutex>
-#include <pthread.h>
 
 namespace kelwin
 {
-QFont CQtFontSpec::MakeFont() const
-{
-    QFont font(strFace);
-    // Advances of whole device pixels: measured and printed alike, and a
-    // page's glyph positions are short numbers in the PDF.
-    font.setHintingPreference(QFont::PreferFullHinting);
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(nWeight, 100, 900)));
-    font.setItalic(bItalic);
-    font.setUnderline(bUnderline);
-    font.setStrikeOut(bStrikeOut);
-    // No ligatures: a report's text reads in the PDF as typed ("fill", not
-    // a single "fi" glyph and "ll"), and prints as wide as it measured
-    // letter by letter. A letter spacing of 100 per cent changes no
-    // advance, but makes the shaper keep letters apart.
-    font.setLetterSpacing(QFont::PercentageSpacing, 100);
-    font.setPixelSize(std::max(1, nPixels));
-    return font;
-}
-
 namespace
 {
 // Qt's PDF engine takes two buffers of ten megabytes for every page it
@@ -57,74 +37,26 @@ void KeepPageBuffers()
 
 CQtPageWriter::~CQtPageWriter()
 {
-    if (m_thread.joinable())
-        Finish(true);
+    Finish(true);
 }
 
 bool CQtPageWriter::Begin(QPagedPaintDevice* pDevice)
 {
-    if (m_thread.joinable())
+    if (IsActive())
         return false;
     KeepPageBuffers();
     if (!m_painter.begin(pDevice))
         return false;
     m_pDevice = pDevice;
-    m_bClosing = false;
-    m_bFailed = false;
     m_pFontSet = nullptr;
     m_bHavePen = false;
     m_fScale = 1.0;
-    m_thread = std::thread([this] { Loop(); });
+    StartThread();
     return true;
 }
 
-void CQtPageWriter::Draw(CPageOps&& ops)
+void CQtPageWriter::End()
 {
-    if (ops.empty() || !m_thread.joinable())
-        return;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_cvRoom.wait(lock, [this] { return m_queue.size() < kMaxQueued; });
-    m_queue.push_back(std::move(ops));
-    m_cvWork.notify_one();
-}
-
-void CQtPageWriter::Finish(bool bDrop, std::function<void()> fnBeforeEnd)
-{
-    if (!m_thread.joinable())
-        return;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (bDrop)
-            m_queue.clear();
-        m_bClosing = true;
-        m_fnBeforeEnd = std::move(fnBeforeEnd);
-        m_cvWork.notify_one();
-    }
-    m_thread.join();
-    m_fnBeforeEnd = nullptr;
-}
-
-void CQtPageWriter::Loop()
-{
-    // Named for profiles and debuggers, which tell it from the report's
-    // own threads.
-    pthread_setname_np(pthread_self(), "kel-page-writer");
-    for (;;)
-    {
-        CPageOps ops;
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_cvWork.wait(lock, [this] { return !m_queue.empty() || m_bClosing; });
-            if (m_queue.empty())
-                break;
-            ops = std::move(m_queue.front());
-            m_queue.pop_front();
-            m_cvRoom.notify_one();
-        }
-        Replay(ops);
-    }
-    if (m_fnBeforeEnd)
-        m_fnBeforeEnd();
     m_painter.end();
     m_fonts.clear();
     m_pFontSet = nullptr;
@@ -161,6 +93,9 @@ void CQtPageWriter::Replay(const CPageOps& ops)
         case CPageOp::kFreeText:
             // The current state back afterwards.
             m_painter.save();
+            // The clip is in device pixels, not in the stretch of the
+            // glyphs drawn last.
+            m_painter.resetTransform();
             if (op.bClip)
                 m_painter.setClipRect(op.rcClip);
             m_painter.setLayoutDirection(op.bRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
@@ -189,7 +124,7 @@ void CQtPageWriter::Replay(const CPageOps& ops)
             break;
         case CPageOp::kNewPage:
             if (!m_pDevice->newPage())
-                m_bFailed = true;
+                SetFailed();
             break;
         }
     }

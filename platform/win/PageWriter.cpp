@@ -1,0 +1,64 @@
+// The page writers' thread (see PageWriter_p.h).
+#include "win/PageWriter_p.h"
+
+#include <pthread.h>
+
+namespace kelwin
+{
+void CPageWriter::StartThread()
+{
+    m_bClosing = false;
+    m_bFailed = false;
+    m_thread = std::thread([this] { Loop(); });
+}
+
+void CPageWriter::Draw(CPageOps&& ops)
+{
+    if (ops.empty() || !m_thread.joinable())
+        return;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_cvRoom.wait(lock, [this] { return m_queue.size() < kMaxQueued; });
+    m_queue.push_back(std::move(ops));
+    m_cvWork.notify_one();
+}
+
+void CPageWriter::Finish(bool bDrop, std::function<void()> fnBeforeEnd)
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (bDrop)
+            m_queue.clear();
+        m_bClosing = true;
+        m_fnBeforeEnd = std::move(fnBeforeEnd);
+        m_cvWork.notify_one();
+    }
+    m_thread.join();
+    m_fnBeforeEnd = nullptr;
+}
+
+void CPageWriter::Loop()
+{
+    // Named for profiles and debuggers, which tell it from the report's
+    // own threads.
+    pthread_setname_np(pthread_self(), "kel-page-writer");
+    for (;;)
+    {
+        CPageOps ops;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_cvWork.wait(lock, [this] { return !m_queue.empty() || m_bClosing; });
+            if (m_queue.empty())
+                break;
+            ops = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_cvRoom.notify_one();
+        }
+        Replay(ops);
+    }
+    if (m_fnBeforeEnd)
+        m_fnBeforeEnd();
+    End();
+}
+} // namespace kelwin

@@ -1,0 +1,64 @@
+// The thread a page surface's pages are written on. The surface records
+// each page's drawing (glyphs already shaped, positions in device pixels)
+// and hands the page over; the writer replays it on a thread of its own
+// (into a PDF file, or through Qt's painter onto a print job) while the
+// report lays out the pages that follow. Pages are written in the order
+// handed over, exactly as the surface would have drawn them itself.
+#pragma once
+
+#include "win/PageOp_p.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace kelwin
+{
+class CPageWriter
+{
+public:
+    CPageWriter() = default;
+    // A writer still running is finished by the class that writes (its
+    // Replay and End are gone by the time this runs).
+    virtual ~CPageWriter() = default;
+    CPageWriter(const CPageWriter&) = delete;
+    CPageWriter& operator=(const CPageWriter&) = delete;
+
+    bool IsActive() const { return m_thread.joinable(); }
+    // Hands over drawing to be done in order; waits while the writer is
+    // kMaxQueued hand-overs behind.
+    void Draw(CPageOps&& ops);
+    // Whether the output refused a page (a new sheet, or the file's bytes).
+    bool Failed() const { return m_bFailed.load(std::memory_order_relaxed); }
+    // Waits until everything handed over is written (bDrop: drops what the
+    // writer has not begun), then calls fnBeforeEnd (if any) and ends the
+    // document on the writer's thread, and stops the thread.
+    void Finish(bool bDrop, std::function<void()> fnBeforeEnd = {});
+
+    static constexpr size_t kMaxQueued = 8;
+
+protected:
+    // Starts the writer's thread once the output is open.
+    void StartThread();
+    void SetFailed() { m_bFailed.store(true, std::memory_order_relaxed); }
+    // The writer's thread: one hand-over, in order.
+    virtual void Replay(const CPageOps& ops) = 0;
+    // The writer's thread, after the last hand-over: ends the document.
+    virtual void End() = 0;
+
+private:
+    void Loop();
+
+    std::thread m_thread;
+    std::mutex m_mutex;  // guards the queue and m_bClosing
+    std::condition_variable m_cvWork;
+    std::condition_variable m_cvRoom;
+    std::deque<CPageOps> m_queue;
+    bool m_bClosing = false;
+    std::function<void()> m_fnBeforeEnd;
+    std::atomic<bool> m_bFailed{false};
+};
+} // namespace kelwin
