@@ -7,6 +7,7 @@
 
 #include "QORDB32/QorImage.h"
 #include "win/PageWriterQt_p.h"
+#include "win/PdfPageWriter_p.h"
 #include "win/TextShaperQt_p.h"
 
 #include <QDateTime>
@@ -18,7 +19,6 @@
 #include <QImageReader>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -99,9 +99,10 @@ QString FileNameOf(const char* pszDocName)
 }
 
 // The surface records a page's drawing as it goes and hands each finished
-// page to the page writer (PageWriterQt_p.h), which paints it on a thread
-// of its own: Qt's writing of one page overlaps the report's layout of the
-// next.
+// page to a page writer (PageWriter_p.h), which writes it on a thread of
+// its own while the report lays out the next: a PDF file's writer of our
+// own (PdfPageWriter_p.h), or Qt's painter for a system printer
+// (PageWriterQt_p.h).
 class CQtPageSurface : public CPageSurface
 {
 public:
@@ -111,13 +112,13 @@ public:
           m_nResolution(nResolution),
           m_layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(fMarginMm, fMarginMm, fMarginMm, fMarginMm),
                    QPageLayout::Millimeter),
-          m_nCopies(std::max(1, nCopies))
+          m_nCopies(std::max(1, nCopies)), m_writer(m_pdfWriter)
     {
     }
     // A system printer.
     explicit CQtPageSurface(std::unique_ptr<QPrinter> pPrinter)
         : m_pPrinter(std::move(pPrinter)), m_nResolution(m_pPrinter->resolution()), m_layout(m_pPrinter->pageLayout()),
-          m_bGrayScale(m_pPrinter->colorMode() == QPrinter::GrayScale)
+          m_bGrayScale(m_pPrinter->colorMode() == QPrinter::GrayScale), m_writer(m_qtWriter)
     {
     }
     ~CQtPageSurface() override
@@ -130,11 +131,11 @@ public:
     {
         if (m_writer.IsActive())
             return 0;
-        QPagedPaintDevice* pDevice = nullptr;
         if (m_pPrinter)
         {
             m_pPrinter->setDocName(QString::fromUtf8(pszDocName ? pszDocName : ""));
-            pDevice = m_pPrinter.get();
+            if (!m_qtWriter.Begin(m_pPrinter.get()))
+                return 0;
         }
         else
         {
@@ -145,18 +146,10 @@ public:
                 if (strFile.isEmpty())
                     return 0;
             }
-            m_pPdf = std::make_unique<QPdfWriter>(strFile);
-            m_pPdf->setResolution(m_nResolution);
-            m_pPdf->setPageLayout(m_layout);
-            m_pPdf->setTitle(QString::fromUtf8(pszDocName ? pszDocName : ""));
-            m_pPdf->setCreator("Kel");
+            if (!m_pdfWriter.Begin(strFile, m_layout, m_nResolution, QString::fromUtf8(pszDocName ? pszDocName : ""),
+                                   QStringLiteral("Kel")))
+                return 0;
             m_strWritten = strFile;
-            pDevice = m_pPdf.get();
-        }
-        if (!m_writer.Begin(pDevice))
-        {
-            m_pPdf.reset();
-            return 0;
         }
         m_nPages = 0;
         m_ops.clear();
@@ -191,7 +184,6 @@ public:
             if (pPrinter)
                 pPrinter->abort();
         });
-        m_pPdf.reset();
         // A sheet the device refused after the last StartPage asked.
         return m_writer.Failed() ? 0 : 1;
     }
@@ -207,9 +199,8 @@ public:
             if (pPrinter)
                 pPrinter->abort();
         });
-        if (m_pPdf)
+        if (!m_pPrinter && !m_strWritten.isEmpty())
         {
-            m_pPdf.reset();
             QFile::remove(m_strWritten);
             m_strWritten.clear();
         }
@@ -560,7 +551,6 @@ private:
     }
 
     std::unique_ptr<QPrinter> m_pPrinter;  // a system printer, or null
-    std::unique_ptr<QPdfWriter> m_pPdf;    // the PDF being written, between StartDoc and EndDoc
     QString m_strFile;                     // PDF: the fixed file, or empty
     QString m_strFolder;                   // PDF: the folder for a new file
     QString m_strWritten;                  // PDF: the file of this document
@@ -580,8 +570,11 @@ private:
     std::string m_strPictureFile;
     QImage m_picture;
     bool m_bHavePicture = false;
-    // Declared last: stops its thread before the devices it paints on go.
-    kelwin::CQtPageWriter m_writer;
+    // Declared last: stop their threads before the devices they paint on go.
+    kelwin::CQtPageWriter m_qtWriter;    // a system printer's
+    kelwin::CPdfPageWriter m_pdfWriter;  // a PDF file's
+    kelwin::CPageWriter& m_writer;       // the surface's
+
 };
 } // namespace
 

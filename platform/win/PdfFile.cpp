@@ -1,0 +1,187 @@
+// A PDF file written front to back (see PdfFile_p.h).
+#include "win/PdfFile_p.h"
+
+#include <QFile>
+#include <QString>
+
+#include <charconv>
+
+namespace kelwin
+{
+namespace
+{
+constexpr uint64_t kUnwritten = ~uint64_t(0);
+constexpr size_t kBufferBytes = 1 << 18;
+
+void PutNumber(std::string& str, uint64_t n)
+{
+    char sz[24];
+    auto r = std::to_chars(sz, sz + sizeof(sz), n);
+    str.append(sz, r.ptr);
+}
+} // namespace
+
+CPdfFile::CPdfFile()
+{
+    m_vecPlace.push_back(0);
+}
+
+CPdfFile::~CPdfFile()
+{
+    Abandon();
+    if (m_bZ)
+        deflateEnd(&m_z);
+}
+
+bool CPdfFile::Open(const QString& strPath)
+{
+    Abandon();
+    m_pFile = std::fopen(QFile::encodeName(strPath).constData(), "wb");
+    if (!m_pFile)
+        return false;
+    m_bFailed = false;
+    m_nWritten = 0;
+    m_strBuffer.clear();
+    m_strBuffer.reserve(kBufferBytes + 4096);
+    m_vecPlace.assign(1, 0);
+    // The second line's bytes above 127 tell transfer programs the file
+    // is binary.
+    Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    return true;
+}
+
+int CPdfFile::Reserve()
+{
+    m_vecPlace.push_back(kUnwritten);
+    return static_cast<int>(m_vecPlace.size() - 1);
+}
+
+void CPdfFile::BeginObject(int nObject)
+{
+    m_vecPlace[static_cast<size_t>(nObject)] = m_nWritten + m_strBuffer.size();
+    PutNumber(m_strBuffer, static_cast<uint64_t>(nObject));
+    m_strBuffer += " 0 obj\n";
+}
+
+void CPdfFile::EndObject()
+{
+    m_strBuffer += "\nendobj\n";
+    if (m_strBuffer.size() >= kBufferBytes)
+        Flush();
+}
+
+void CPdfFile::Put(std::string_view sv)
+{
+    if (sv.size() >= kBufferBytes)
+    {
+        Flush();
+        if (m_pFile && !m_bFailed && std::fwrite(sv.data(), 1, sv.size(), m_pFile) != sv.size())
+            m_bFailed = true;
+        m_nWritten += sv.size();
+        return;
+    }
+    m_strBuffer.append(sv);
+    if (m_strBuffer.size() >= kBufferBytes)
+        Flush();
+}
+
+void CPdfFile::PutStream(int nObject, std::string_view svEntries, std::string_view svData, int nLevel)
+{
+    std::string_view svBytes = svData;
+    if (nLevel > 0)
+    {
+        if (!m_bZ)
+        {
+            m_bZ = deflateInit(&m_z, nLevel) == Z_OK;
+            m_nZLevel = nLevel;
+        }
+        else if (m_nZLevel != nLevel)
+        {
+            deflateParams(&m_z, nLevel, Z_DEFAULT_STRATEGY);
+            m_nZLevel = nLevel;
+        }
+        if (!m_bZ)
+        {
+            m_bFailed = true;
+            return;
+        }
+        deflateReset(&m_z);
+        m_strZ.resize(deflateBound(&m_z, static_cast<uLong>(svData.size())));
+        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(svData.data()));
+        m_z.avail_in = static_cast<uInt>(svData.size());
+        m_z.next_out = reinterpret_cast<Bytef*>(m_strZ.data());
+        m_z.avail_out = static_cast<uInt>(m_strZ.size());
+        if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
+        {
+            m_bFailed = true;
+            return;
+        }
+        svBytes = std::string_view(m_strZ.data(), m_z.total_out);
+    }
+    BeginObject(nObject);
+    m_strBuffer += "<<";
+    m_strBuffer.append(svEntries);
+    m_strBuffer += "/Length ";
+    PutNumber(m_strBuffer, svBytes.size());
+    if (nLevel > 0)
+        m_strBuffer += "/Filter/FlateDecode";
+    m_strBuffer += ">>\nstream\n";
+    Put(svBytes);
+    m_strBuffer += "\nendstream";
+    EndObject();
+}
+
+bool CPdfFile::Close(int nRoot, int nInfo)
+{
+    if (!m_pFile)
+        return false;
+    const uint64_t nXref = m_nWritten + m_strBuffer.size();
+    m_strBuffer += "xref\n0 ";
+    PutNumber(m_strBuffer, m_vecPlace.size());
+    m_strBuffer += "\n0000000000 65535 f \n";
+    for (size_t n = 1; n < m_vecPlace.size(); ++n)
+    {
+        char sz[48];
+        // An object numbered but never written is free.
+        if (m_vecPlace[n] == kUnwritten)
+            std::snprintf(sz, sizeof(sz), "0000000000 00001 f \n");
+        else
+            std::snprintf(sz, sizeof(sz), "%010llu 00000 n \n", static_cast<unsigned long long>(m_vecPlace[n]));
+        m_strBuffer += sz;
+        if (m_strBuffer.size() >= kBufferBytes)
+            Flush();
+    }
+    m_strBuffer += "trailer\n<</Size ";
+    PutNumber(m_strBuffer, m_vecPlace.size());
+    m_strBuffer += "/Root ";
+    PutNumber(m_strBuffer, static_cast<uint64_t>(nRoot));
+    m_strBuffer += " 0 R/Info ";
+    PutNumber(m_strBuffer, static_cast<uint64_t>(nInfo));
+    m_strBuffer += " 0 R>>\nstartxref\n";
+    PutNumber(m_strBuffer, nXref);
+    m_strBuffer += "\n%%EOF\n";
+    Flush();
+    if (std::fclose(m_pFile) != 0)
+        m_bFailed = true;
+    m_pFile = nullptr;
+    return !m_bFailed;
+}
+
+void CPdfFile::Abandon()
+{
+    if (m_pFile)
+        std::fclose(m_pFile);
+    m_pFile = nullptr;
+    m_strBuffer.clear();
+}
+
+void CPdfFile::Flush()
+{
+    if (m_strBuffer.empty())
+        return;
+    if (m_pFile && !m_bFailed && std::fwrite(m_strBuffer.data(), 1, m_strBuffer.size(), m_pFile) != m_strBuffer.size())
+        m_bFailed = true;
+    m_nWritten += m_strBuffer.size();
+    m_strBuffer.clear();
+}
+} // namespace kelwin

@@ -1,0 +1,458 @@
+// A font face of a PDF written by the PDF page writer (see PdfFontSubset_p.h).
+#include "win/PdfFontSubset_p.h"
+
+#include "win/PdfFile_p.h"
+#include "win/PdfNumber_p.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace kelwin
+{
+namespace
+{
+uint16_t U16(const QByteArray& a, qsizetype n)
+{
+    if (n < 0 || n + 2 > a.size())
+        return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(a.constData()) + n;
+    return static_cast<uint16_t>(p[0] << 8 | p[1]);
+}
+
+int16_t S16(const QByteArray& a, qsizetype n)
+{
+    return static_cast<int16_t>(U16(a, n));
+}
+
+uint32_t U32(const QByteArray& a, qsizetype n)
+{
+    return static_cast<uint32_t>(U16(a, n)) << 16 | U16(a, n + 2);
+}
+
+void Put16(std::string& str, uint32_t n)
+{
+    str += static_cast<char>((n >> 8) & 0xFF);
+    str += static_cast<char>(n & 0xFF);
+}
+
+void Put32(std::string& str, uint32_t n)
+{
+    Put16(str, n >> 16);
+    Put16(str, n & 0xFFFF);
+}
+
+uint32_t Checksum(std::string_view sv)
+{
+    uint32_t nSum = 0;
+    for (size_t n = 0; n < sv.size(); n += 4)
+    {
+        uint32_t nWord = 0;
+        for (size_t k = 0; k < 4; ++k)
+            nWord = nWord << 8 | (n + k < sv.size() ? static_cast<unsigned char>(sv[n + k]) : 0u);
+        nSum += nWord;
+    }
+    return nSum;
+}
+
+// A width in thousandths of the em as Qt's PDF writer rounds it: the
+// design advance scaled in 1/64 units cut toward zero, then rounded.
+int PdfWidth(int nAdvance, int nUnitsPerEm)
+{
+    const double fScale = 1000.0 / nUnitsPerEm;
+    const int n64 = static_cast<int>(nAdvance * 64.0 * fScale);
+    return ((n64 + 32) & ~63) / 64;
+}
+
+// The face's PostScript name (the name table's sixth), as a PDF name.
+std::string PostScriptName(const QByteArray& name, const QString& strFamily)
+{
+    std::string str;
+    const uint16_t nCount = U16(name, 2);
+    const uint16_t nStrings = U16(name, 4);
+    for (uint16_t i = 0; i < nCount && str.empty(); ++i)
+    {
+        const qsizetype nRecord = 6 + 12 * i;
+        const uint16_t nPlatform = U16(name, nRecord), nId = U16(name, nRecord + 6);
+        const uint16_t nLength = U16(name, nRecord + 8), nOffset = U16(name, nRecord + 10);
+        if (nId != 6 || nStrings + nOffset + nLength > name.size())
+            continue;
+        const bool bWide = nPlatform == 0 || nPlatform == 3;
+        for (uint16_t k = bWide ? 1 : 0; k < nLength; k += bWide ? 2 : 1)
+            str += name.at(nStrings + nOffset + k);
+    }
+    if (str.empty())
+        str = strFamily.toStdString();
+    std::string strName;
+    for (char c : str)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_')
+            strName += c;
+    return strName.empty() ? std::string("Font") : strName;
+}
+} // namespace
+
+CPdfFontSubset::CPdfFontSubset(const QRawFont& face, int nObject) : m_nObject(nObject)
+{
+    m_head = face.fontTable("head");
+    m_hhea = face.fontTable("hhea");
+    m_maxp = face.fontTable("maxp");
+    m_hmtx = face.fontTable("hmtx");
+    m_loca = face.fontTable("loca");
+    m_glyf = face.fontTable("glyf");
+    m_nGlyphs = U16(m_maxp, 4);
+    m_nUnitsPerEm = U16(m_head, 18);
+    m_bLongLoca = S16(m_head, 50) == 1;
+    m_nHMetrics = U16(m_hhea, 34);
+    m_bUsable = m_head.size() >= 54 && m_hhea.size() >= 36 && !m_glyf.isEmpty() && m_nGlyphs > 0 &&
+                m_nUnitsPerEm >= 16 && m_nHMetrics > 0 && m_hmtx.size() >= 4 * m_nHMetrics &&
+                m_loca.size() >= (m_nGlyphs + 1) * (m_bLongLoca ? 4 : 2);
+    if (!m_bUsable)
+        return;
+    m_cvt = face.fontTable("cvt ");
+    m_fpgm = face.fontTable("fpgm");
+    m_prep = face.fontTable("prep");
+    m_cmap = face.fontTable("cmap");
+    m_vecWidths.resize(m_nGlyphs);
+    for (quint32 g = 0; g < m_nGlyphs; ++g)
+    {
+        const int nMetric = std::min<int>(static_cast<int>(g), m_nHMetrics - 1);
+        m_vecWidths[g] = PdfWidth(U16(m_hmtx, 4 * nMetric), m_nUnitsPerEm);
+    }
+    m_vecUsed.assign(m_nGlyphs, 0);
+    m_vecUsed[0] = 1;
+    m_strName = PostScriptName(face.fontTable("name"), face.familyName());
+    // The measures Qt's PDF writer gives the face (FreeType's): the head
+    // table's box, the horizontal header's ascender and descender, the
+    // underline's thickness for the stems.
+    const double fScale = 1000.0 / m_nUnitsPerEm;
+    m_fBox[0] = S16(m_head, 36) * fScale;
+    m_fBox[1] = S16(m_head, 38) * fScale;
+    m_fBox[2] = S16(m_head, 40) * fScale;
+    m_fBox[3] = S16(m_head, 42) * fScale;
+    int nAscender = S16(m_hhea, 4), nDescender = S16(m_hhea, 6);
+    if (nAscender == 0 && nDescender == 0)
+    {
+        const QByteArray os2 = face.fontTable("OS/2");
+        nAscender = S16(os2, 68);
+        nDescender = S16(os2, 70);
+    }
+    m_fAscent = nAscender * fScale;
+    m_fDescent = nDescender * fScale;
+    m_fStem = S16(face.fontTable("post"), 10) * fScale;
+}
+
+QByteArrayView CPdfFontSubset::GlyphData(quint32 nGlyph) const
+{
+    uint32_t nStart, nEnd;
+    if (m_bLongLoca)
+    {
+        nStart = U32(m_loca, 4 * nGlyph);
+        nEnd = U32(m_loca, 4 * (nGlyph + 1));
+    }
+    else
+    {
+        nStart = 2u * U16(m_loca, 2 * nGlyph);
+        nEnd = 2u * U16(m_loca, 2 * (nGlyph + 1));
+    }
+    if (nEnd <= nStart || nEnd > static_cast<uint32_t>(m_glyf.size()))
+        return {};
+    return QByteArrayView(m_glyf.constData() + nStart, nEnd - nStart);
+}
+
+std::string CPdfFontSubset::FontFile() const
+{
+    // The parts of the composite glyphs used, and theirs.
+    std::vector<uint8_t> vecKeep = m_vecUsed;
+    std::vector<quint32> vecTodo;
+    for (quint32 g = 0; g < m_nGlyphs; ++g)
+        if (vecKeep[g])
+            vecTodo.push_back(g);
+    while (!vecTodo.empty())
+    {
+        const quint32 g = vecTodo.back();
+        vecTodo.pop_back();
+        const QByteArrayView data = GlyphData(g);
+        if (data.size() < 10)
+            continue;
+        const QByteArray glyph = QByteArray::fromRawData(data.data(), data.size());
+        if (S16(glyph, 0) >= 0)
+            continue;
+        qsizetype n = 10;
+        for (;;)
+        {
+            const uint16_t nFlags = U16(glyph, n);
+            const uint16_t nPart = U16(glyph, n + 2);
+            if (n + 4 > glyph.size())
+                break;
+            if (nPart < m_nGlyphs && !vecKeep[nPart])
+            {
+                vecKeep[nPart] = 1;
+                vecTodo.push_back(nPart);
+            }
+            n += 4 + ((nFlags & 0x0001) ? 4 : 2);
+            if (nFlags & 0x0008)
+                n += 2;
+            else if (nFlags & 0x0040)
+                n += 4;
+            else if (nFlags & 0x0080)
+                n += 8;
+            if (!(nFlags & 0x0020))
+                break;
+        }
+    }
+
+    std::string strGlyf, strLoca, strHmtx(m_hmtx.constData(), static_cast<size_t>(m_hmtx.size()));
+    strLoca.reserve(4 * (m_nGlyphs + 1));
+    for (quint32 g = 0; g < m_nGlyphs; ++g)
+    {
+        Put32(strLoca, static_cast<uint32_t>(strGlyf.size()));
+        if (vecKeep[g])
+        {
+            const QByteArrayView data = GlyphData(g);
+            strGlyf.append(data.data(), static_cast<size_t>(data.size()));
+            strGlyf.append((4 - strGlyf.size() % 4) % 4, '\0');
+        }
+        else
+        {
+            // A glyph left out measures nothing either: the table then
+            // compresses to almost nothing.
+            if (g < static_cast<quint32>(m_nHMetrics))
+                std::memset(strHmtx.data() + 4 * g, 0, 4);
+            else if (size_t nAt = 4 * m_nHMetrics + 2 * (g - m_nHMetrics); nAt + 2 <= strHmtx.size())
+                std::memset(strHmtx.data() + nAt, 0, 2);
+        }
+    }
+    Put32(strLoca, static_cast<uint32_t>(strGlyf.size()));
+    std::string strHead(m_head.constData(), static_cast<size_t>(m_head.size()));
+    std::memset(strHead.data() + 8, 0, 4);  // checkSumAdjustment, set below
+    strHead[50] = 0;
+    strHead[51] = 1;  // long offsets in 'loca'
+
+    struct CTable
+    {
+        const char* pszTag;
+        std::string_view sv;
+    };
+    auto View = [](const QByteArray& a) { return std::string_view(a.constData(), static_cast<size_t>(a.size())); };
+    std::vector<CTable> vecTables = {
+        {"cvt ", View(m_cvt)}, {"fpgm", View(m_fpgm)}, {"glyf", strGlyf}, {"head", strHead}, {"hhea", View(m_hhea)},
+        {"hmtx", strHmtx},     {"loca", strLoca},      {"maxp", View(m_maxp)}, {"prep", View(m_prep)},
+    };
+    std::erase_if(vecTables, [](const CTable& t) { return t.sv.empty(); });
+    const uint16_t nTables = static_cast<uint16_t>(vecTables.size());
+    uint16_t nPower = 1, nLog = 0;
+    while (nPower * 2 <= nTables)
+    {
+        nPower *= 2;
+        ++nLog;
+    }
+    std::string strFile;
+    Put32(strFile, 0x00010000);
+    Put16(strFile, nTables);
+    Put16(strFile, nPower * 16);
+    Put16(strFile, nLog);
+    Put16(strFile, nTables * 16 - nPower * 16);
+    size_t nOffset = 12 + 16 * nTables;
+    size_t nHeadAt = 0;
+    for (const CTable& t : vecTables)
+    {
+        strFile.append(t.pszTag, 4);
+        Put32(strFile, Checksum(t.sv));
+        Put32(strFile, static_cast<uint32_t>(nOffset));
+        Put32(strFile, static_cast<uint32_t>(t.sv.size()));
+        nOffset += (t.sv.size() + 3) & ~size_t(3);
+    }
+    for (const CTable& t : vecTables)
+    {
+        if (std::strcmp(t.pszTag, "head") == 0)
+            nHeadAt = strFile.size();
+        strFile.append(t.sv);
+        strFile.append((4 - t.sv.size() % 4) % 4, '\0');
+    }
+    const uint32_t nAdjust = 0xB1B0AFBAu - Checksum(strFile);
+    for (int k = 0; k < 4; ++k)
+        strFile[nHeadAt + 8 + k] = static_cast<char>((nAdjust >> (24 - 8 * k)) & 0xFF);
+    return strFile;
+}
+
+std::vector<uint16_t> CPdfFontSubset::ReverseMap() const
+{
+    // The first character of the basic plane the face maps to each glyph
+    // (Qt's PDF writer asks the face for every such character in order).
+    std::vector<uint16_t> vecChar(m_nGlyphs, 0);
+    auto Map = [&](uint32_t c, uint32_t g) {
+        if (g > 0 && g < m_nGlyphs && c > 0 && c <= 0xFFFF && (vecChar[g] == 0 || c < vecChar[g]))
+            vecChar[g] = static_cast<uint16_t>(c);
+    };
+    // The Unicode subtable FreeType picks: full repertoire first, then the
+    // basic plane's.
+    qsizetype nBest = -1;
+    int nRank = 0;
+    const uint16_t nSubtables = U16(m_cmap, 2);
+    for (uint16_t i = 0; i < nSubtables; ++i)
+    {
+        const uint16_t nPlatform = U16(m_cmap, 4 + 8 * i), nEncoding = U16(m_cmap, 6 + 8 * i);
+        const uint32_t nAt = U32(m_cmap, 8 + 8 * i);
+        const uint16_t nFormat = U16(m_cmap, nAt);
+        int n = 0;
+        if (nFormat == 12 && (nPlatform == 0 || (nPlatform == 3 && nEncoding == 10)))
+            n = 3;
+        else if (nFormat == 4 && (nPlatform == 0 || (nPlatform == 3 && nEncoding == 1)))
+            n = 2;
+        if (n > nRank)
+        {
+            nRank = n;
+            nBest = nAt;
+        }
+    }
+    uint32_t nSpace = 0;
+    bool bTab = false, bNbsp = false;
+    auto Note = [&](uint32_t c, uint32_t g) {
+        if (c == 0x20)
+            nSpace = g;
+        else if (c == 0x09)
+            bTab = g != 0;
+        else if (c == 0xA0)
+            bNbsp = g != 0;
+        Map(c, g);
+    };
+    if (nRank == 3)
+    {
+        const uint32_t nGroups = U32(m_cmap, nBest + 12);
+        for (uint32_t i = 0; i < nGroups; ++i)
+        {
+            const qsizetype n = nBest + 16 + 12 * static_cast<qsizetype>(i);
+            const uint32_t nFirst = U32(m_cmap, n), nLast = std::min<uint32_t>(U32(m_cmap, n + 4), 0xFFFF);
+            const uint32_t nGlyph = U32(m_cmap, n + 8);
+            for (uint32_t c = nFirst; c <= nLast; ++c)
+                Note(c, nGlyph + (c - nFirst));
+        }
+    }
+    else if (nRank == 2)
+    {
+        const uint16_t nSegments = U16(m_cmap, nBest + 6) / 2;
+        const qsizetype nEnds = nBest + 14, nStarts = nEnds + 2 * nSegments + 2;
+        const qsizetype nDeltas = nStarts + 2 * nSegments, nRanges = nDeltas + 2 * nSegments;
+        for (uint16_t s = 0; s < nSegments; ++s)
+        {
+            const uint32_t nEnd = U16(m_cmap, nEnds + 2 * s), nStart = U16(m_cmap, nStarts + 2 * s);
+            const uint16_t nDelta = U16(m_cmap, nDeltas + 2 * s), nRange = U16(m_cmap, nRanges + 2 * s);
+            for (uint32_t c = nStart; c <= nEnd && c != 0xFFFF; ++c)
+            {
+                uint32_t g;
+                if (nRange == 0)
+                    g = (c + nDelta) & 0xFFFF;
+                else
+                {
+                    const qsizetype nAt = nRanges + 2 * s + nRange + 2 * (c - nStart);
+                    g = U16(m_cmap, nAt);
+                    if (g != 0)
+                        g = (g + nDelta) & 0xFFFF;
+                }
+                Note(c, g);
+            }
+        }
+    }
+    // Qt prints a tab and a no-break space the face lacks with its space.
+    if (!bTab)
+        Map(0x09, nSpace);
+    if (!bNbsp)
+        Map(0xA0, nSpace);
+    return vecChar;
+}
+
+std::string CPdfFontSubset::ToUnicode() const
+{
+    const std::vector<uint16_t> vecChar = ReverseMap();
+    std::string strMap =
+        "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
+        "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
+    std::vector<quint32> vecGlyphs;
+    for (quint32 g = 0; g < m_nGlyphs; ++g)
+        if (m_vecUsed[g] && vecChar[g])
+            vecGlyphs.push_back(g);
+    // The unknown glyph reads as nothing, as with Qt.
+    std::string strEntries = "<0000><0000>\n";
+    size_t nEntries = 1;
+    auto Out = [&] {
+        strMap += std::to_string(nEntries) + " beginbfchar\n" + strEntries + "endbfchar\n";
+        strEntries.clear();
+        nEntries = 0;
+    };
+    for (quint32 g : vecGlyphs)
+    {
+        char sz[16];
+        std::snprintf(sz, sizeof(sz), "<%04X><%04X>\n", g, vecChar[g]);
+        strEntries += sz;
+        if (++nEntries == 100)
+            Out();
+    }
+    if (nEntries)
+        Out();
+    strMap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
+    return strMap;
+}
+
+void CPdfFontSubset::Write(CPdfFile& file) const
+{
+    const int nCidFont = file.Reserve(), nDescriptor = file.Reserve(), nFontFile = file.Reserve(),
+              nToUnicode = file.Reserve();
+    // A subset's name starts with a tag of six capitals of its own.
+    std::string strTag;
+    for (int n = m_nObject, k = 0; k < 6; ++k, n /= 26)
+        strTag += static_cast<char>('A' + n % 26);
+    std::string str = "<</Type/Font/Subtype/Type0/BaseFont/" + strTag + "+" + m_strName +
+                      "/Encoding/Identity-H/DescendantFonts[" + std::to_string(nCidFont) + " 0 R]/ToUnicode " +
+                      std::to_string(nToUnicode) + " 0 R>>";
+    file.BeginObject(m_nObject);
+    file.Put(str);
+    file.EndObject();
+
+    str = "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + strTag + "+" + m_strName +
+          "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor " +
+          std::to_string(nDescriptor) + " 0 R/CIDToGIDMap/Identity/DW " + std::to_string(m_vecWidths[0]) + "/W[";
+    // Runs of glyph ids, each with its widths.
+    for (quint32 g = 1; g < m_nGlyphs;)
+    {
+        if (!m_vecUsed[g])
+        {
+            ++g;
+            continue;
+        }
+        str += std::to_string(g) + "[";
+        for (; g < m_nGlyphs && m_vecUsed[g]; ++g)
+            str += std::to_string(m_vecWidths[g]) + " ";
+        str.back() = ']';
+    }
+    str += "]>>";
+    file.BeginObject(nCidFont);
+    file.Put(str);
+    file.EndObject();
+
+    str = "<</Type/FontDescriptor/FontName/" + strTag + "+" + m_strName + "/Flags 4/FontBBox[";
+    for (double f : m_fBox)
+    {
+        PutPdfNumber(str, f);
+        str += ' ';
+    }
+    str.back() = ']';
+    str += "/ItalicAngle 0/Ascent ";
+    PutPdfNumber(str, m_fAscent);
+    str += "/Descent ";
+    PutPdfNumber(str, m_fDescent);
+    str += "/CapHeight ";
+    PutPdfNumber(str, m_fAscent);
+    str += "/StemV ";
+    PutPdfNumber(str, m_fStem);
+    str += "/FontFile2 " + std::to_string(nFontFile) + " 0 R>>";
+    file.BeginObject(nDescriptor);
+    file.Put(str);
+    file.EndObject();
+
+    const std::string strFont = FontFile();
+    file.PutStream(nFontFile, "/Length1 " + std::to_string(strFont.size()), strFont, 6);
+    file.PutStream(nToUnicode, "", ToUnicode(), 6);
+}
+} // namespace kelwin

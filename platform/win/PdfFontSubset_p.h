@@ -1,0 +1,64 @@
+// A font face of a PDF written by the PDF page writer: a Type 0 font whose
+// codes are the face's glyph ids (Identity-H, CIDToGIDMap /Identity), with
+// the widths of the glyphs used, a ToUnicode map that reads each glyph as
+// the first character the face's character map gives it (as Qt's PDF
+// writer reads it), and the face embedded as a TrueType font of only the
+// glyphs used (composite glyphs with their parts), every glyph keeping its
+// id. The face's tables come through QRawFont::fontTable.
+//
+// A face without TrueType outlines (no 'glyf' table: CFF outlines, bitmap
+// faces) is not usable here; the writer draws its glyphs as outlines.
+#pragma once
+
+#include <QByteArray>
+#include <QRawFont>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelwin
+{
+class CPdfFile;
+
+class CPdfFontSubset
+{
+public:
+    // nObject: the number of the font's object, which pages name.
+    CPdfFontSubset(const QRawFont& face, int nObject);
+
+    bool IsUsable() const { return m_bUsable; }
+    int Object() const { return m_nObject; }
+    // Marks the glyph used; its width in the PDF, in thousandths of the em.
+    int Use(quint32 nGlyph)
+    {
+        if (nGlyph >= m_nGlyphs)
+            nGlyph = 0;
+        m_vecUsed[nGlyph] = 1;
+        return m_vecWidths[nGlyph];
+    }
+    // Writes the font's objects (at the document's end).
+    void Write(CPdfFile& file) const;
+
+private:
+    std::string FontFile() const;
+    std::string ToUnicode() const;
+    std::vector<uint16_t> ReverseMap() const;
+    // The glyph's data in 'glyf' (empty for a glyph without outlines).
+    QByteArrayView GlyphData(quint32 nGlyph) const;
+
+    int m_nObject;
+    bool m_bUsable = false;
+    quint32 m_nGlyphs = 0;
+    int m_nUnitsPerEm = 1000;
+    bool m_bLongLoca = false;
+    int m_nHMetrics = 0;
+    QByteArray m_head, m_hhea, m_maxp, m_hmtx, m_loca, m_glyf, m_cvt, m_fpgm, m_prep, m_cmap;
+    std::vector<int> m_vecWidths;      // by glyph
+    std::vector<uint8_t> m_vecUsed;    // by glyph
+    std::string m_strName;             // the PostScript name, as a PDF name
+    double m_fBox[4] = {0, 0, 0, 0};   // thousandths of the em
+    double m_fAscent = 0, m_fDescent = 0, m_fStem = 0;
+};
+} // namespace kelwin

@@ -1,0 +1,43 @@
+// Numbers as a PDF writes them: decimals without exponent, to the ten
+// thousandth (of a device pixel on a page: far below what a reader or a
+// printer tells apart), trailing zeros left out.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace kelwin
+{
+inline void PutPdfNumber(std::string& str, double f)
+{
+    constexpr double kLimit = 9e14;
+    if (!std::isfinite(f) || std::fabs(f) > kLimit)
+        f = 0;
+    int64_t n = std::llround(f * 10000.0);
+    char sz[32];
+    char* p = sz;
+    if (n < 0)
+    {
+        *p++ = '-';
+        n = -n;
+    }
+    p = std::to_chars(p, sz + sizeof(sz), n / 10000).ptr;
+    int nFraction = static_cast<int>(n % 10000);
+    if (nFraction)
+    {
+        *p++ = '.';
+        for (int nDigit = 1000; nFraction; nDigit /= 10)
+        {
+            *p++ = static_cast<char>('0' + nFraction / nDigit);
+            nFraction %= nDigit;
+        }
+    }
+    if (p == sz + 1 && sz[0] == '-')
+        p = sz;
+    if (p == sz)
+        *p++ = '0';
+    str.append(sz, p);
+}
+} // namespace kelwin

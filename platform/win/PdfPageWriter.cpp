@@ -1,0 +1,645 @@
+// The page writer for PDF files (see PdfPageWriter_p.h).
+#include "win/PdfPageWriter_p.h"
+
+#include "win/PdfFontSubset_p.h"
+#include "win/PdfNumber_p.h"
+#include "win/PrintSurface.h"
+
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace kelwin
+{
+namespace
+{
+// The level content streams are compressed at: a page is written in a
+// fraction of the time the default takes, for a few per cent more bytes.
+constexpr int kPageLevel = 1;
+constexpr int kResourceLevel = 6;
+
+// A PDF text string: UTF-16 with its byte-order mark, in hexadecimal.
+std::string PdfText(const QString& str)
+{
+    std::string strOut = "<FEFF";
+    char sz[8];
+    for (QChar c : str)
+    {
+        std::snprintf(sz, sizeof(sz), "%04X", c.unicode());
+        strOut += sz;
+    }
+    return strOut + ">";
+}
+
+void PutGlyph(std::string& str, quint32 nGlyph)
+{
+    static const char s_szHex[] = "0123456789ABCDEF";
+    char sz[4] = {s_szHex[(nGlyph >> 12) & 0xF], s_szHex[(nGlyph >> 8) & 0xF], s_szHex[(nGlyph >> 4) & 0xF],
+                  s_szHex[nGlyph & 0xF]};
+    str.append(sz, 4);
+}
+
+QString FaceKey(const QRawFont& face)
+{
+    return face.familyName() + QLatin1Char('\n') + face.styleName() + QLatin1Char('\n') +
+           QString::number(face.weight()) + QLatin1Char('\n') + QString::number(static_cast<int>(face.style()));
+}
+} // namespace
+
+CPdfPageWriter::CPdfPageWriter() = default;
+
+CPdfPageWriter::~CPdfPageWriter()
+{
+    Finish(true);
+}
+
+bool CPdfPageWriter::Begin(const QString& strFile, const QPageLayout& layout, int nResolution,
+                           const QString& strTitle, const QString& strCreator)
+{
+    if (IsActive() || nResolution <= 0 || !m_file.Open(strFile))
+        return false;
+    m_strTitle = strTitle;
+    m_strCreator = strCreator;
+    m_created = QDateTime::currentDateTimeUtc();
+    // The sheet in points, the paint rectangle's corner in whole device
+    // pixels: as Qt's PDF writer places a page.
+    const QRectF rcSheet = layout.fullRectPoints();
+    m_fWidth = rcSheet.width();
+    m_fHeight = rcSheet.height();
+    m_fScale = 72.0 / nResolution;
+    const QRect rcPaint = layout.paintRectPixels(nResolution);
+    m_fOriginX = m_fScale * rcPaint.left();
+    m_fOriginY = m_fHeight - m_fScale * rcPaint.top();
+    m_nCatalog = m_file.Reserve();
+    m_nPageTree = m_file.Reserve();
+    m_nResources = m_file.Reserve();
+    m_nGraphicsState = m_file.Reserve();
+    m_nInfo = m_file.Reserve();
+    m_vecPages.clear();
+    m_bPageOpen = false;
+    m_fonts.clear();
+    m_pFontLast = nullptr;
+    m_subsets.clear();
+    m_mapSubsets.clear();
+    m_mapImages.clear();
+    StartThread();
+    return true;
+}
+
+void CPdfPageWriter::Replay(const CPageOps& ops)
+{
+    for (const CPageOp& op : ops)
+    {
+        if (op.eKind == CPageOp::kNewPage)
+        {
+            // The first sheet is there from the start, as with a painter.
+            OpenPage();
+            ClosePage();
+            continue;
+        }
+        OpenPage();
+        switch (op.eKind)
+        {
+        case CPageOp::kGlyphs:
+        {
+            const CFont& font = FontOf(*op.pFont);
+            Glyphs(font.raw, font.pSubset, op.fScale, op.colour.rgb(), op.origin, op.listGlyphs, op.listPositions);
+            if (op.bUnderline || op.bOverline || op.bStrikeOut)
+            {
+                double fWidth = 0;
+                if (!op.listGlyphs.isEmpty() && !op.listPositions.isEmpty())
+                {
+                    const QList<QPointF> listAdvances = font.raw.advancesForGlyphIndexes({op.listGlyphs.back()});
+                    fWidth = op.listPositions.back().x() + listAdvances.value(0).x() - op.listPositions.front().x();
+                }
+                // From the first glyph's place on the baseline.
+                const QPointF first = op.listPositions.isEmpty() ? op.origin : op.origin + op.listPositions.front();
+                Decorate(font.raw, op.fScale, op.colour.rgb(), first, fWidth, op.bUnderline, op.bOverline,
+                         op.bStrikeOut);
+            }
+            break;
+        }
+        case CPageOp::kText:
+            Text(FontOf(*op.pFont).font, op.fScale, op.colour.rgb(), op.origin, op.strText, false);
+            break;
+        case CPageOp::kFreeText:
+            FreeText(op);
+            break;
+        case CPageOp::kLine:
+            Line(op);
+            break;
+        case CPageOp::kFill:
+            Fill(op);
+            break;
+        case CPageOp::kPicture:
+            Picture(op);
+            break;
+        case CPageOp::kNewPage:
+            break;
+        }
+    }
+    if (m_file.Failed())
+        SetFailed();
+}
+
+void CPdfPageWriter::OpenPage()
+{
+    if (m_bPageOpen)
+        return;
+    m_bPageOpen = true;
+    m_state = CState();
+    m_strPage.clear();
+    // Device pixels, top down, from the paint rectangle's corner.
+    // (At full precision: every position on the page goes through it.)
+    char sz[160];
+    std::snprintf(sz, sizeof(sz), "/G0 gs\n%.12g 0 0 %.12g %.12g %.12g cm\n", m_fScale, -m_fScale, m_fOriginX,
+                  m_fOriginY);
+    m_strPage += sz;
+}
+
+void CPdfPageWriter::ClosePage()
+{
+    if (!m_bPageOpen)
+        return;
+    m_bPageOpen = false;
+    const int nContent = m_file.Reserve();
+    m_file.PutStream(nContent, "", m_strPage, kPageLevel);
+    const int nPage = m_file.Reserve();
+    std::string str = "<</Type/Page/Parent " + std::to_string(m_nPageTree) + " 0 R/MediaBox[0 0 ";
+    PutPdfNumber(str, m_fWidth);
+    str += ' ';
+    PutPdfNumber(str, m_fHeight);
+    str += "]/Resources " + std::to_string(m_nResources) + " 0 R/Contents " + std::to_string(nContent) + " 0 R>>";
+    m_file.BeginObject(nPage);
+    m_file.Put(str);
+    m_file.EndObject();
+    m_vecPages.push_back(nPage);
+    // A page of many glyphs leaves its room for the next, not more.
+    constexpr size_t kKeep = 4 << 20;
+    if (m_strPage.capacity() > kKeep)
+        std::string().swap(m_strPage);
+}
+
+void CPdfPageWriter::End()
+{
+    // A document without drawing still has its sheet.
+    OpenPage();
+    ClosePage();
+    for (const auto& p : m_subsets)
+        p->Write(m_file);
+
+    std::string str = "<</ProcSet[/PDF/Text/ImageB/ImageC]/ExtGState<</G0 " + std::to_string(m_nGraphicsState) +
+                      " 0 R>>/Font<<";
+    for (const auto& p : m_subsets)
+        str += "/F" + std::to_string(p->Object()) + " " + std::to_string(p->Object()) + " 0 R";
+    str += ">>/XObject<<";
+    for (const auto& [key, nObject] : m_mapImages)
+        str += "/I" + std::to_string(nObject) + " " + std::to_string(nObject) + " 0 R";
+    str += ">>>>";
+    m_file.BeginObject(m_nResources);
+    m_file.Put(str);
+    m_file.EndObject();
+
+    // Stroke adjustment, as Qt's pages have it: thin rules render evenly.
+    m_file.BeginObject(m_nGraphicsState);
+    m_file.Put("<</Type/ExtGState/SA true/SM 0.02/ca 1/CA 1/AIS false/SMask/None>>");
+    m_file.EndObject();
+
+    m_file.BeginObject(m_nPageTree);
+    m_file.Put("<</Type/Pages/Count " + std::to_string(m_vecPages.size()) + "/Kids[");
+    str.clear();
+    for (int nPage : m_vecPages)
+    {
+        str += std::to_string(nPage) + " 0 R ";
+        if (str.size() > 4096)
+        {
+            m_file.Put(str);
+            str.clear();
+        }
+    }
+    str += "]>>";
+    m_file.Put(str);
+    m_file.EndObject();
+
+    m_file.BeginObject(m_nCatalog);
+    m_file.Put("<</Type/Catalog/Pages " + std::to_string(m_nPageTree) + " 0 R>>");
+    m_file.EndObject();
+
+    const QString strDate = m_created.toString(QStringLiteral("yyyyMMddHHmmss"));
+    m_file.BeginObject(m_nInfo);
+    m_file.Put("<</Title" + PdfText(m_strTitle) + "/Creator" + PdfText(m_strCreator) +
+               "/Producer" + PdfText(m_strCreator) + "/CreationDate(D:" + strDate.toStdString() + "Z)>>");
+    m_file.EndObject();
+    if (!m_file.Close(m_nCatalog, m_nInfo))
+        SetFailed();
+    m_fonts.clear();
+    m_pFontLast = nullptr;
+    m_subsets.clear();
+    m_mapSubsets.clear();
+    m_mapImages.clear();
+    std::string().swap(m_strPage);
+}
+
+const CPdfPageWriter::CFont& CPdfPageWriter::FontOf(const CQtFontSpec& spec)
+{
+    if (m_pFontLast && m_pFontLast->spec == spec)
+        return *m_pFontLast;
+    for (const auto& p : m_fonts)
+        if (p->spec == spec)
+            return *(m_pFontLast = p.get());
+    auto p = std::make_unique<CFont>();
+    p->spec = spec;
+    p->font = spec.MakeFont();
+    p->raw = QRawFont::fromFont(p->font);
+    p->pSubset = SubsetOf(p->raw);
+    m_fonts.push_back(std::move(p));
+    return *(m_pFontLast = m_fonts.back().get());
+}
+
+CPdfFontSubset* CPdfPageWriter::SubsetOf(const QRawFont& face)
+{
+    if (!face.isValid())
+        return nullptr;
+    const QString strKey = FaceKey(face);
+    auto it = m_mapSubsets.find(strKey);
+    if (it != m_mapSubsets.end())
+        return it->second;
+    auto p = std::make_unique<CPdfFontSubset>(face, m_file.Reserve());
+    CPdfFontSubset* pSubset = nullptr;
+    if (p->IsUsable())
+    {
+        pSubset = p.get();
+        m_subsets.push_back(std::move(p));
+    }
+    m_mapSubsets.emplace(strKey, pSubset);
+    return pSubset;
+}
+
+void CPdfPageWriter::Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, double fScale, QRgb rgb,
+                            const QPointF& origin, const QList<quint32>& listGlyphs,
+                            const QList<QPointF>& listPositions)
+{
+    const qsizetype nGlyphs = std::min(listGlyphs.size(), listPositions.size());
+    if (nGlyphs == 0)
+        return;
+    SetFill(rgb);
+    std::string& s = m_strPage;
+    if (!pSubset)
+    {
+        // A face that cannot be embedded prints its glyphs' outlines.
+        s += "q ";
+        PutMatrix(fScale, 0, 0, 1, 0, 0);
+        s += " cm\n";
+        for (qsizetype i = 0; i < nGlyphs; ++i)
+        {
+            const QPainterPath path = face.pathForGlyph(listGlyphs[i]);
+            const QPointF at = origin + listPositions[i];
+            for (int k = 0; k < path.elementCount(); ++k)
+            {
+                const QPainterPath::Element e = path.elementAt(k);
+                if (e.type == QPainterPath::CurveToElement && k + 2 < path.elementCount())
+                {
+                    const QPainterPath::Element e2 = path.elementAt(k + 1), e3 = path.elementAt(k + 2);
+                    PutNumbers({at.x() + e.x, at.y() + e.y, at.x() + e2.x, at.y() + e2.y, at.x() + e3.x,
+                                at.y() + e3.y});
+                    s += " c\n";
+                    k += 2;
+                    continue;
+                }
+                PutNumber(at.x() + e.x);
+                s += ' ';
+                PutNumber(at.y() + e.y);
+                s += e.type == QPainterPath::MoveToElement ? " m\n" : " l\n";
+            }
+        }
+        s += "f Q\n";
+        return;
+    }
+    const double fSize = face.pixelSize();
+    if (fSize <= 0)
+        return;
+    s += "BT/F";
+    s += std::to_string(pSubset->Object());
+    s += ' ';
+    PutNumber(fSize);
+    s += " Tf ";
+    double fLineX = origin.x() + listPositions[0].x();
+    double fLineY = origin.y() + listPositions[0].y();
+    PutMatrix(fScale, 0, 0, -1, fLineX * fScale, fLineY);
+    s += " Tm[<";
+    // Where the reader's pen stands after each glyph, in the units the
+    // positions are in: each glyph is moved from there to its own place
+    // by the array's adjustment (thousandths of the em, to a tenth).
+    double fPen = fLineX;
+    bool bHex = true;
+    const double fPerUnit = fSize / 1000.0;
+    for (qsizetype i = 0; i < nGlyphs; ++i)
+    {
+        const double x = origin.x() + listPositions[i].x();
+        const double y = origin.y() + listPositions[i].y();
+        if (y != fLineY)
+        {
+            s += bHex ? ">]TJ " : "]TJ ";
+            PutNumber(x - fLineX);
+            s += ' ';
+            PutNumber(fLineY - y);
+            s += " Td[<";
+            bHex = true;
+            fLineX = x;
+            fLineY = y;
+            fPen = x;
+        }
+        else
+        {
+            const double fAdjust = std::round((fPen - x) / fPerUnit * 10.0) / 10.0;
+            if (fAdjust != 0)
+            {
+                s += bHex ? ">" : "";
+                PutNumber(fAdjust);
+                s += '<';
+                bHex = true;
+                fPen -= fAdjust * fPerUnit;
+            }
+            else if (!bHex)
+            {
+                s += '<';
+                bHex = true;
+            }
+        }
+        const quint32 nGlyph = listGlyphs[i];
+        PutGlyph(s, nGlyph);
+        fPen += pSubset->Use(nGlyph) * fPerUnit;
+    }
+    s += bHex ? ">]TJ ET\n" : "]TJ ET\n";
+}
+
+void CPdfPageWriter::Decorate(const QRawFont& face, double fScale, QRgb rgb, const QPointF& origin, double fWidth,
+                              bool bUnderline, bool bOverline, bool bStrikeOut)
+{
+    const double fThickness = face.lineThickness();
+    const double x1 = std::floor(origin.x()), x2 = std::floor(origin.x() + fWidth);
+    std::vector<double> vecY;
+    if (bUnderline)
+    {
+        // Below the baseline by the face's offset, rounded away from the
+        // text, within the descent.
+        const double fOffset = face.underlinePosition();
+        double fAdjusted = std::ceil(fOffset) + 0.5;
+        if (fOffset <= face.descent())
+            fAdjusted = std::min(fAdjusted, face.descent() - 0.5);
+        vecY.push_back(origin.y() + fAdjusted);
+    }
+    if (bStrikeOut)
+        vecY.push_back(origin.y() - face.ascent() / 3.0);
+    if (bOverline)
+        vecY.push_back(origin.y() - face.ascent());
+    std::string& s = m_strPage;
+    s += "q ";
+    PutMatrix(fScale, 0, 0, 1, 0, 0);
+    s += " cm ";
+    PutColour(rgb);
+    s += " RG ";
+    PutNumber(fThickness);
+    s += " w 0 J[]0 d\n";
+    for (double y : vecY)
+    {
+        PutNumber(x1);
+        s += ' ';
+        PutNumber(y);
+        s += " m ";
+        PutNumber(x2);
+        s += ' ';
+        PutNumber(y);
+        s += " l S\n";
+    }
+    s += "Q\n";
+}
+
+void CPdfPageWriter::Text(const QFont& font, double fScale, QRgb rgb, const QPointF& origin, const QString& strText,
+                          bool bRightToLeft)
+{
+    QTextLayout layout(strText, font);
+    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+    option.setTextDirection(bRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return;
+    // The runs' positions are from the line's top; the text's baseline is
+    // at the origin.
+    const QPointF shift = origin - QPointF(line.x(), line.y() + line.ascent());
+    for (const QGlyphRun& run : layout.glyphRuns())
+    {
+        const QRawFont face = run.rawFont();
+        const QList<quint32> listGlyphs = run.glyphIndexes();
+        const QList<QPointF> listPositions = run.positions();
+        if (listGlyphs.isEmpty())
+            continue;
+        Glyphs(face, SubsetOf(face), fScale, rgb, shift, listGlyphs, listPositions);
+        if (run.underline() || run.overline() || run.strikeOut())
+        {
+            const QList<QPointF> listAdvances = face.advancesForGlyphIndexes({listGlyphs.back()});
+            const double fLeft = listPositions.front().x();
+            const double fWidth = listPositions.back().x() + listAdvances.value(0).x() - fLeft;
+            Decorate(face, fScale, rgb, QPointF(shift.x() + fLeft, origin.y()), fWidth, run.underline(),
+                     run.overline(), run.strikeOut());
+        }
+    }
+}
+
+void CPdfPageWriter::FreeText(const CPageOp& op)
+{
+    const CState saved = m_state;
+    std::string& s = m_strPage;
+    s += "q\n";
+    if (op.bClip)
+    {
+        PutNumbers({op.rcClip.x(), op.rcClip.y(), op.rcClip.width(), op.rcClip.height()});
+        s += " re W n\n";
+    }
+    QTransform transform;
+    transform.translate(op.origin.x(), op.origin.y());
+    transform.rotate(op.nEscapement / 10.0);
+    transform.scale(op.fScale, 1.0);
+    PutMatrix(transform.m11(), transform.m12(), transform.m21(), transform.m22(), transform.dx(), transform.dy());
+    s += " cm\n";
+    Text(FontOf(*op.pFont).font, 1.0, op.colour.rgb(), QPointF(0, op.fAscent), op.strText, op.bRightToLeft);
+    s += "Q\n";
+    m_state = saved;
+}
+
+void CPdfPageWriter::Line(const CPageOp& op)
+{
+    std::string& s = m_strPage;
+    SetStroke(op.colour.rgb());
+    if (m_state.fLineWidth != op.fWidth)
+    {
+        PutNumber(op.fWidth);
+        s += " w\n";
+        m_state.fLineWidth = op.fWidth;
+    }
+    const int nDash = op.nStyle == PS_DASH ? PS_DASH : PS_SOLID;
+    if (m_state.nDash != nDash || (nDash == PS_DASH && m_state.fDashWidth != op.fWidth))
+    {
+        if (nDash == PS_DASH)
+        {
+            // The painter's dashes: four widths drawn, two left out (a
+            // hairline's as if a pixel wide).
+            const double fUnit = op.fWidth < 0.001 ? 1.0 : op.fWidth;
+            s += '[';
+            PutNumber(4 * fUnit);
+            s += ' ';
+            PutNumber(2 * fUnit);
+            s += "]0 d\n";
+        }
+        else
+            s += "[]0 d\n";
+        m_state.nDash = nDash;
+        m_state.fDashWidth = op.fWidth;
+    }
+    PutNumber(op.origin.x());
+    s += ' ';
+    PutNumber(op.origin.y());
+    s += " m ";
+    PutNumber(op.end.x());
+    s += ' ';
+    PutNumber(op.end.y());
+    s += " l S\n";
+}
+
+void CPdfPageWriter::Fill(const CPageOp& op)
+{
+    SetFill(op.colour.rgb());
+    PutNumbers({op.rc.x(), op.rc.y(), op.rc.width(), op.rc.height()});
+    m_strPage += " re f\n";
+}
+
+void CPdfPageWriter::Picture(const CPageOp& op)
+{
+    const int nObject = ImageObject(op.image, op.rcSource);
+    if (nObject == 0)
+        return;
+    std::string& s = m_strPage;
+    s += "q ";
+    // The image's unit square, its top row first, onto the target.
+    PutMatrix(op.rc.width(), 0, 0, -op.rc.height(), op.rc.x(), op.rc.y() + op.rc.height());
+    s += " cm/I";
+    s += std::to_string(nObject);
+    s += " Do Q\n";
+}
+
+int CPdfPageWriter::ImageObject(const QImage& image, const QRectF& rcSource)
+{
+    const auto key = std::make_tuple(image.cacheKey(), rcSource.x(), rcSource.y(), rcSource.width(), rcSource.height());
+    auto it = m_mapImages.find(key);
+    if (it != m_mapImages.end())
+        return it->second;
+    const QRect rcPart = rcSource.toAlignedRect().intersected(image.rect());
+    if (rcPart.isEmpty())
+        return 0;
+    const QImage part = rcPart == image.rect() ? image : image.copy(rcPart);
+    const int nWidth = part.width(), nHeight = part.height();
+    const bool bAlpha = part.hasAlphaChannel();
+    const bool bGray = part.isGrayscale();
+    const QImage pixels = part.convertToFormat(bAlpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    std::string strColour, strAlpha;
+    strColour.reserve(static_cast<size_t>(nWidth) * nHeight * (bGray ? 1 : 3));
+    bool bOpaque = true;
+    for (int y = 0; y < nHeight; ++y)
+    {
+        const uchar* p = pixels.constScanLine(y);
+        for (int x = 0; x < nWidth; ++x)
+        {
+            const uchar* px = p + x * (bAlpha ? 4 : 3);
+            if (bGray)
+                strColour += static_cast<char>(px[0]);
+            else
+                strColour.append(reinterpret_cast<const char*>(px), 3);
+            if (bAlpha)
+            {
+                strAlpha += static_cast<char>(px[3]);
+                bOpaque = bOpaque && px[3] == 0xFF;
+            }
+        }
+    }
+    const std::string strSize = "/Width " + std::to_string(nWidth) + "/Height " + std::to_string(nHeight) +
+                                "/BitsPerComponent 8";
+    int nMask = 0;
+    if (bAlpha && !bOpaque)
+    {
+        nMask = m_file.Reserve();
+        m_file.PutStream(nMask, "/Type/XObject/Subtype/Image" + strSize + "/ColorSpace/DeviceGray", strAlpha,
+                         kResourceLevel);
+    }
+    const int nObject = m_file.Reserve();
+    std::string strEntries = "/Type/XObject/Subtype/Image" + strSize +
+                             (bGray ? "/ColorSpace/DeviceGray" : "/ColorSpace/DeviceRGB");
+    if (nMask)
+        strEntries += "/SMask " + std::to_string(nMask) + " 0 R";
+    m_file.PutStream(nObject, strEntries, strColour, kResourceLevel);
+    m_mapImages.emplace(key, nObject);
+    return nObject;
+}
+
+void CPdfPageWriter::SetFill(QRgb rgb)
+{
+    rgb &= 0xFFFFFF;
+    if (m_state.bFill && m_state.fill == rgb)
+        return;
+    PutColour(rgb);
+    m_strPage += " rg\n";
+    m_state.fill = rgb;
+    m_state.bFill = true;
+}
+
+void CPdfPageWriter::SetStroke(QRgb rgb)
+{
+    rgb &= 0xFFFFFF;
+    if (m_state.bStroke && m_state.stroke == rgb)
+        return;
+    PutColour(rgb);
+    m_strPage += " RG\n";
+    m_state.stroke = rgb;
+    m_state.bStroke = true;
+}
+
+void CPdfPageWriter::PutColour(QRgb rgb)
+{
+    PutNumber(qRed(rgb) / 255.0);
+    m_strPage += ' ';
+    PutNumber(qGreen(rgb) / 255.0);
+    m_strPage += ' ';
+    PutNumber(qBlue(rgb) / 255.0);
+}
+
+void CPdfPageWriter::PutNumber(double f)
+{
+    PutPdfNumber(m_strPage, f);
+}
+
+void CPdfPageWriter::PutNumbers(std::initializer_list<double> list)
+{
+    bool bFirst = true;
+    for (double f : list)
+    {
+        if (!bFirst)
+            m_strPage += ' ';
+        PutPdfNumber(m_strPage, f);
+        bFirst = false;
+    }
+}
+
+void CPdfPageWriter::PutMatrix(double a, double b, double c, double d, double e, double f)
+{
+    PutNumbers({a, b, c, d, e, f});
+}
+} // namespace kelwin

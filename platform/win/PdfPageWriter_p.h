@@ -1,0 +1,120 @@
+// The page writer for PDF files: replays a page's drawing calls straight
+// into a PDF file of its own making, a page at a time as pages are handed
+// over (what stays in memory over a long document is a number for each
+// page and object; the fonts, the resources and the page tree are written
+// at the end).
+//
+// The sheet is the page layout's, and device pixels at the surface's
+// resolution map to points exactly as Qt's PDF writer maps them (the
+// paint rectangle's corner in whole device pixels, 72 points an inch), so
+// that a page reads and prints as it did through Qt. Shaped glyphs are
+// shown as text in their face (CPdfFontSubset); text that comes unshaped
+// is laid out here by Qt's text layout into runs of glyphs, a fallback
+// face being a font of its own; lines, fills and pictures (with a soft
+// mask where a picture has alpha) as the painter would draw them.
+#pragma once
+
+#include "win/PageWriter_p.h"
+#include "win/PdfFile_p.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QPageLayout>
+#include <QRawFont>
+#include <QString>
+
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace kelwin
+{
+class CPdfFontSubset;
+
+class CPdfPageWriter : public CPageWriter
+{
+public:
+    CPdfPageWriter();
+    ~CPdfPageWriter() override;
+
+    // Creates the file and starts the writer's thread; false when the file
+    // cannot be made. The title goes into the document's information.
+    bool Begin(const QString& strFile, const QPageLayout& layout, int nResolution, const QString& strTitle,
+               const QString& strCreator);
+
+private:
+    // A font as the writer's thread made it.
+    struct CFont
+    {
+        CQtFontSpec spec;
+        QFont font;
+        QRawFont raw;                       // its main face
+        CPdfFontSubset* pSubset = nullptr;  // the main face's, or null where it cannot be embedded
+    };
+    // What the page's graphics state holds, as far as it is set.
+    struct CState
+    {
+        QRgb fill = 0, stroke = 0;
+        bool bFill = false, bStroke = false;
+        double fLineWidth = -1;
+        int nDash = -1;  // the line style the dash pattern is set for
+        double fDashWidth = -1;
+    };
+
+    void Replay(const CPageOps& ops) override;
+    void End() override;
+    const CFont& FontOf(const CQtFontSpec& spec);
+    // The face's font in the PDF (made on first use), or null where the face
+    // cannot be embedded.
+    CPdfFontSubset* SubsetOf(const QRawFont& face);
+
+    void OpenPage();
+    void ClosePage();
+    // Glyphs of one face at origin + positions (pre-stretch device pixels),
+    // stretched across by fScale.
+    void Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, double fScale, QRgb rgb, const QPointF& origin,
+                const QList<quint32>& listGlyphs, const QList<QPointF>& listPositions);
+    // Underline, overline and strike-out of glyphs drawn from origin, as
+    // Qt's painter draws them.
+    void Decorate(const QRawFont& face, double fScale, QRgb rgb, const QPointF& origin, double fWidth,
+                  bool bUnderline, bool bOverline, bool bStrikeOut);
+    // Text laid out on a baseline from origin in the current transform.
+    void Text(const QFont& font, double fScale, QRgb rgb, const QPointF& origin, const QString& strText,
+              bool bRightToLeft);
+    void FreeText(const CPageOp& op);
+    void Line(const CPageOp& op);
+    void Fill(const CPageOp& op);
+    void Picture(const CPageOp& op);
+    int ImageObject(const QImage& image, const QRectF& rcSource);
+    void SetFill(QRgb rgb);
+    void SetStroke(QRgb rgb);
+    void PutColour(QRgb rgb);
+    void PutNumber(double f);
+    void PutNumbers(std::initializer_list<double> list);  // separated by blanks
+    void PutMatrix(double a, double b, double c, double d, double e, double f);
+
+    CPdfFile m_file;
+    QString m_strTitle, m_strCreator;
+    QDateTime m_created;
+    double m_fWidth = 0, m_fHeight = 0;  // the sheet, points
+    double m_fScale = 1;                 // points a device pixel
+    double m_fOriginX = 0, m_fOriginY = 0;
+    int m_nCatalog = 0, m_nPageTree = 0, m_nResources = 0, m_nInfo = 0, m_nGraphicsState = 0;
+    std::vector<int> m_vecPages;  // page objects, in order
+    bool m_bPageOpen = false;
+    std::string m_strPage;  // the open page's content
+    CState m_state;
+    // The writer's thread only.
+    std::vector<std::unique_ptr<CFont>> m_fonts;
+    const CFont* m_pFontLast = nullptr;
+    std::vector<std::unique_ptr<CPdfFontSubset>> m_subsets;
+    std::unordered_map<QString, CPdfFontSubset*> m_mapSubsets;  // by face
+    // Pictures written, by the image and the part of it drawn.
+    std::map<std::tuple<qint64, double, double, double, double>, int> m_mapImages;
+};
+} // namespace kelwin

@@ -1,0 +1,417 @@
+// The PDF page writer against Qt's: the same drawing calls written by both
+// read the same through a PDF reader's text layer (every word, its box to
+// a hundredth of a point) and render alike; the file is well formed; and
+// a long document is written as it goes, its memory not growing with it.
+#include "win/PageWriterQt_p.h"
+#include "win/PdfPageWriter_p.h"
+#include "win/PrintSurface.h"
+#include "win/TextShaperQt_p.h"
+
+#include "testing/Tool.h"
+
+#include <gtest/gtest.h>
+
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QRawFont>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <malloc.h>
+#include <memory>
+#include <regex>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KEL_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KEL_TEST_ASAN 1
+#endif
+#ifdef KEL_TEST_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
+
+using kelwin::CPageOp;
+using kelwin::CPageOps;
+using kelwin::CQtFontSpec;
+
+namespace
+{
+constexpr int kResolution = 600;
+
+QPageLayout Layout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                       QPageLayout::Millimeter);
+}
+
+class CTempFolder
+{
+public:
+    CTempFolder()
+    {
+        char szFolder[] = "/tmp/kel-pdfwriter-XXXXXX";
+        if (::mkdtemp(szFolder))
+            m_strPath = szFolder;
+    }
+    ~CTempFolder()
+    {
+        if (m_strPath.empty())
+            return;
+        // KEL_KEEP_PDF names a folder to keep the files in, to look at.
+        if (const char* pszKeep = std::getenv("KEL_KEEP_PDF"))
+        {
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(m_strPath, error))
+                if (entry.path().extension() == ".pdf")
+                    std::filesystem::copy_file(entry.path(), std::filesystem::path(pszKeep) / entry.path().filename(),
+                                               std::filesystem::copy_options::overwrite_existing, error);
+        }
+        std::filesystem::remove_all(m_strPath);
+    }
+    std::string File(const char* pszName) const { return m_strPath + "/" + pszName; }
+
+private:
+    std::string m_strPath;
+};
+
+std::shared_ptr<const CQtFontSpec> Font(const char* pszFace, int nPixels, bool bUnderline = false)
+{
+    auto p = std::make_shared<CQtFontSpec>();
+    p->strFace = pszFace;
+    p->nPixels = nPixels;
+    p->bUnderline = bUnderline;
+    return p;
+}
+
+// Glyphs of a text shaped as the surface shapes it, at the origin.
+CPageOp Glyphs(const std::shared_ptr<const CQtFontSpec>& pFont, const QString& str, QPointF origin,
+               double fScale = 1.0, QColor colour = Qt::black)
+{
+    const QFont font = pFont->MakeFont();
+    const kelwin::CShapedText shaped = kelwin::ShapeWithLayout(font, QRawFont::fromFont(font), str);
+    CPageOp op;
+    op.eKind = CPageOp::kGlyphs;
+    op.pFont = pFont;
+    op.fScale = fScale;
+    op.colour = colour;
+    op.origin = origin;
+    op.listGlyphs = shaped.listGlyphs;
+    op.listPositions = shaped.listPositions;
+    op.bUnderline = shaped.bUnderline;
+    return op;
+}
+
+// More glyphs of another text added to a call, as the surface gathers the
+// texts of one font and colour.
+void AddGlyphs(CPageOp& op, const QString& str, QPointF origin)
+{
+    const QFont font = op.pFont->MakeFont();
+    const kelwin::CShapedText shaped = kelwin::ShapeWithLayout(font, QRawFont::fromFont(font), str);
+    op.listGlyphs.append(shaped.listGlyphs);
+    for (const QPointF& pt : shaped.listPositions)
+        op.listPositions.append(origin - op.origin + pt);
+}
+
+CPageOp Text(const std::shared_ptr<const CQtFontSpec>& pFont, const QString& str, QPointF origin, double fScale = 1.0)
+{
+    CPageOp op;
+    op.eKind = CPageOp::kText;
+    op.pFont = pFont;
+    op.fScale = fScale;
+    op.colour = Qt::black;
+    op.origin = origin;
+    op.strText = str;
+    return op;
+}
+
+CPageOp FreeText(const std::shared_ptr<const CQtFontSpec>& pFont, const QString& str, QPointF origin, int nEscapement,
+                 bool bRightToLeft, const QRectF* pClip = nullptr, double fScale = 1.0)
+{
+    CPageOp op;
+    op.eKind = CPageOp::kFreeText;
+    op.pFont = pFont;
+    op.fScale = fScale;
+    op.colour = QColor(0, 0, 128);
+    op.origin = origin;
+    op.strText = str;
+    op.fAscent = QRawFont::fromFont(pFont->MakeFont()).ascent();
+    op.nEscapement = nEscapement;
+    op.bRightToLeft = bRightToLeft;
+    op.bClip = pClip != nullptr;
+    if (pClip)
+        op.rcClip = *pClip;
+    return op;
+}
+
+CPageOp Line(QPointF from, QPointF to, int nStyle, double fWidth, QColor colour = Qt::black)
+{
+    CPageOp op;
+    op.eKind = CPageOp::kLine;
+    op.origin = from;
+    op.end = to;
+    op.nStyle = nStyle;
+    op.fWidth = fWidth;
+    op.colour = colour;
+    return op;
+}
+
+CPageOp Fill(QRectF rc, QColor colour)
+{
+    CPageOp op;
+    op.eKind = CPageOp::kFill;
+    op.rc = rc;
+    op.colour = colour;
+    return op;
+}
+
+CPageOp Picture(const QImage& image, QRectF rc, QRectF rcSource)
+{
+    CPageOp op;
+    op.eKind = CPageOp::kPicture;
+    op.image = image;
+    op.rc = rc;
+    op.rcSource = rcSource;
+    return op;
+}
+
+CPageOp NewPage()
+{
+    CPageOp op;
+    op.eKind = CPageOp::kNewPage;
+    return op;
+}
+
+void WriteWithQt(const std::vector<CPageOps>& vecDraws, const std::string& strPdf)
+{
+    QPdfWriter pdf(QString::fromStdString(strPdf));
+    pdf.setResolution(kResolution);
+    pdf.setPageLayout(Layout());
+    pdf.setTitle("Writers");
+    pdf.setCreator("Kel");
+    kelwin::CQtPageWriter writer;
+    ASSERT_TRUE(writer.Begin(&pdf));
+    for (CPageOps ops : vecDraws)
+        writer.Draw(std::move(ops));
+    writer.Finish(false);
+}
+
+void WriteOurs(const std::vector<CPageOps>& vecDraws, const std::string& strPdf)
+{
+    kelwin::CPdfPageWriter writer;
+    ASSERT_TRUE(writer.Begin(QString::fromStdString(strPdf), Layout(), kResolution, "Writers", "Kel"));
+    for (CPageOps ops : vecDraws)
+        writer.Draw(std::move(ops));
+    writer.Finish(false);
+    EXPECT_FALSE(writer.Failed());
+}
+
+struct SWord
+{
+    std::string strText;
+    double aBox[4];
+};
+
+// Every word of the text layer with its box, page by page ("" between pages).
+std::vector<SWord> Words(const std::string& strPdf)
+{
+    const std::string strBoxes = RunTool("pdftotext -bbox '" + strPdf + "' - 2>&1");
+    static const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>|<page )re");
+    std::vector<SWord> vec;
+    for (auto it = std::sregex_iterator(strBoxes.begin(), strBoxes.end(), word); it != std::sregex_iterator(); ++it)
+    {
+        const std::smatch& m = *it;
+        if (!m[5].matched)
+        {
+            vec.push_back({"", {0, 0, 0, 0}});
+            continue;
+        }
+        vec.push_back({m[5], {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])}});
+    }
+    return vec;
+}
+
+// The words of both files are the same, each box within a hundredth of a
+// point; the layout text is the same.
+void ExpectSameText(const std::string& strQt, const std::string& strOurs)
+{
+    const std::vector<SWord> vecQt = Words(strQt), vecOurs = Words(strOurs);
+    ASSERT_EQ(vecQt.size(), vecOurs.size()) << RunTool("pdftotext -bbox '" + strOurs + "' -");
+    for (size_t i = 0; i < vecQt.size(); ++i)
+    {
+        EXPECT_EQ(vecQt[i].strText, vecOurs[i].strText) << i;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(vecQt[i].aBox[k], vecOurs[i].aBox[k], 0.01) << vecQt[i].strText << " edge " << k;
+    }
+    EXPECT_EQ(RunTool("pdftotext -layout '" + strQt + "' -"), RunTool("pdftotext -layout '" + strOurs + "' -"));
+}
+
+// The share of pixels of page nPage rendered from both files (grey, 100
+// dots an inch) that differ by more than a quarter of the scale.
+double RenderedDifference(const std::string& strQt, const std::string& strOurs, int nPage)
+{
+    auto Render = [nPage](const std::string& strPdf) {
+        const std::string strOut = strPdf + ".page";
+        RunTool("pdftoppm -gray -r 100 -f " + std::to_string(nPage) + " -l " + std::to_string(nPage) +
+                " -singlefile '" + strPdf + "' '" + strOut + "'");
+        std::ifstream in(strOut + ".pgm", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string strA = Render(strQt), strB = Render(strOurs);
+    if (strA.empty() || strA.size() != strB.size())
+        return 1.0;
+    size_t nDiffer = 0;
+    for (size_t i = 0; i < strA.size(); ++i)
+        nDiffer += std::abs(static_cast<unsigned char>(strA[i]) - static_cast<unsigned char>(strB[i])) > 64;
+    return static_cast<double>(nDiffer) / static_cast<double>(strA.size());
+}
+
+// Ink (pixels darker than mid grey) within a box of page nPage, points.
+int InkIn(const std::string& strPdf, int nPage, double x, double y, double w, double h)
+{
+    const std::string strOut = strPdf + ".ink";
+    RunTool("pdftoppm -gray -r 72 -f " + std::to_string(nPage) + " -l " + std::to_string(nPage) + " -x " +
+            std::to_string(std::lround(x)) + " -y " + std::to_string(std::lround(y)) + " -W " +
+            std::to_string(std::lround(w)) + " -H " + std::to_string(std::lround(h)) + " -singlefile '" + strPdf +
+            "' '" + strOut + "'");
+    std::ifstream in(strOut + ".pgm", std::ios::binary);
+    const std::string str(std::istreambuf_iterator<char>(in), {});
+    // The header's three lines, then the pixels.
+    size_t nAt = 0;
+    for (int nLine = 0; nLine < 3 && nAt != std::string::npos; ++nLine)
+        nAt = str.find('\n', nAt) + 1;
+    int nInk = 0;
+    for (size_t i = nAt; i < str.size(); ++i)
+        nInk += static_cast<unsigned char>(str[i]) < 128;
+    return nInk;
+}
+
+size_t BytesInUse()
+{
+#ifdef KEL_TEST_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+} // namespace
+
+// Every kind of drawing call, each where the other writer puts it: glyphs
+// in one call over several lines, stretched glyphs, underlined glyphs,
+// text that needs a fallback face, turned and right-to-left text, a cell
+// whose text is cut by its clip, lines solid and dashed, fills, pictures
+// with and without alpha, and a second page.
+TEST(CPdfPageWriterTest, DrawingCallsReadAndRenderAsQtWritesThem)
+{
+    CTempFolder folder;
+    const auto pSans = Font("DejaVu Sans", 50);
+    const auto pSerif = Font("DejaVu Serif", 42);
+    const auto pUnder = Font("DejaVu Sans", 44, true);
+    QImage crest(40, 30, QImage::Format_ARGB32);
+    crest.fill(QColor(200, 30, 30, 255));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 20; ++x)
+            crest.setPixelColor(x, y, QColor(20, 120, 20, x * 12));
+    QImage photo(16, 16, QImage::Format_RGB32);
+    photo.fill(QColor(30, 30, 200));
+
+    CPageOps page1;
+    CPageOp lines = Glyphs(pSans, "Loan statistics by borrower", QPointF(100, 200));
+    AddGlyphs(lines, "Row 1: AVATAR Wave 1,234.50", QPointF(100, 300));
+    AddGlyphs(lines, QString::fromUtf8("\xc3\x89mile Zo\xc3\xab office"), QPointF(1400, 300));
+    page1.push_back(lines);
+    page1.push_back(Glyphs(pSans, "Narrow column text", QPointF(100, 400), 0.7, QColor(0, 90, 0)));
+    page1.push_back(Glyphs(pUnder, "Underlined heading", QPointF(100, 520)));
+    page1.push_back(Text(pSerif, QString::fromUtf8("Serif \xd8\xb3\xd9\x84\xd8\xa7\xd9\x85 fallback"), QPointF(100, 640)));
+    page1.push_back(Text(pSerif, "Stretched text", QPointF(100, 760), 1.4));
+    page1.push_back(FreeText(pSans, "Turned column", QPointF(300, 1000), 900, false));
+    page1.push_back(FreeText(pSans, "Upside", QPointF(1500, 1200), 1800, false));
+    page1.push_back(FreeText(pSerif, QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d world"), QPointF(700, 1300), 0, true));
+    const QRectF rcCell(700, 1400, 300, 80);
+    page1.push_back(FreeText(pSans, "A cell cut by its clip", QPointF(700, 1400), 0, false, &rcCell));
+    page1.push_back(Line(QPointF(100, 1600), QPointF(2200, 1600), PS_SOLID, 3));
+    page1.push_back(Line(QPointF(100, 1700), QPointF(2200, 1700), PS_DASH, 6, QColor(200, 0, 0)));
+    page1.push_back(Line(QPointF(100, 1750), QPointF(2200, 1750), PS_DASH, 0));
+    page1.push_back(Fill(QRectF(100, 1800, 600, 150), QColor(230, 230, 230)));
+    page1.push_back(Picture(crest, QRectF(800, 1800, 400, 300), QRectF(0, 0, 40, 30)));
+    page1.push_back(Picture(photo, QRectF(1300, 1800, 300, 300), QRectF(4, 4, 8, 8)));
+    CPageOps page2{NewPage(), Glyphs(pSerif, "Second page", QPointF(100, 200)),
+                   Picture(crest, QRectF(100, 400, 400, 300), QRectF(0, 0, 40, 30))};
+    const std::vector<CPageOps> vecDraws{page1, page2};
+
+    const std::string strQt = folder.File("qt.pdf"), strOurs = folder.File("ours.pdf");
+    WriteWithQt(vecDraws, strQt);
+    WriteOurs(vecDraws, strOurs);
+    ExpectSameText(strQt, strOurs);
+    for (int nPage : {1, 2})
+        EXPECT_LT(RenderedDifference(strQt, strOurs, nPage), 0.002) << "page " << nPage;
+
+    // The clip cuts the cell's text: no ink beyond the cell's right edge
+    // on its line, ink inside.
+    const double fPoint = 72.0 / kResolution;
+    const double fLeft = 28 + rcCell.x() * fPoint, fTop = 28 + rcCell.y() * fPoint;
+    EXPECT_GT(InkIn(strOurs, 1, fLeft, fTop, rcCell.width() * fPoint, rcCell.height() * fPoint), 0);
+    EXPECT_EQ(InkIn(strOurs, 1, fLeft + rcCell.width() * fPoint + 1, fTop, 60, rcCell.height() * fPoint), 0);
+
+    // The file is well formed: its information as a reader finds it.
+    const std::string strInfo = RunTool("pdfinfo '" + strOurs + "' 2>&1");
+    EXPECT_NE(strInfo.find("Title:           Writers"), std::string::npos) << strInfo;
+    EXPECT_NE(strInfo.find("Creator:         Kel"), std::string::npos) << strInfo;
+    EXPECT_NE(strInfo.find("Pages:           2"), std::string::npos) << strInfo;
+    EXPECT_NE(strInfo.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << strInfo;
+    EXPECT_EQ(strInfo.find("Error"), std::string::npos) << strInfo;
+    EXPECT_EQ(RunTool("pdffonts '" + strOurs + "' 2>&1").find("rror"), std::string::npos);
+}
+
+// A long document goes to the file page by page: what the writer holds
+// does not grow with the pages written, and every page is there.
+TEST(CPdfPageWriterTest, ALongDocumentIsWrittenAsItGoes)
+{
+    CTempFolder folder;
+    const auto pSans = Font("DejaVu Sans", 40);
+    CPageOp lines = Glyphs(pSans, "Title of a book on the shelf", QPointF(100, 100));
+    for (int n = 1; n < 60; ++n)
+        AddGlyphs(lines, "Title of a book on the shelf, copy " + QString::number(n), QPointF(100, 100 + 60 * n));
+    const std::string strPdf = folder.File("long.pdf");
+    constexpr int kPages = 3000, kMeasured = 300;
+    kelwin::CPdfPageWriter writer;
+    ASSERT_TRUE(writer.Begin(QString::fromStdString(strPdf), Layout(), kResolution, "Long", "Kel"));
+    size_t nAfterFirst = 0;
+    for (int n = 0; n < kPages; ++n)
+    {
+        CPageOps ops;
+        if (n > 0)
+            ops.push_back(NewPage());
+        ops.push_back(lines);
+        writer.Draw(std::move(ops));
+        if (n == kMeasured)
+            nAfterFirst = BytesInUse();
+    }
+    const size_t nAfterAll = BytesInUse();
+    writer.Finish(false);
+    EXPECT_FALSE(writer.Failed());
+    // Each page is some 3,000 glyphs: kept, the pages would hold tens of
+    // megabytes.
+    EXPECT_LT(nAfterAll, nAfterFirst + (4u << 20)) << nAfterFirst << " then " << nAfterAll;
+    const std::string strInfo = RunTool("pdfinfo '" + strPdf + "' 2>&1");
+    EXPECT_NE(strInfo.find("Pages:           3000"), std::string::npos) << strInfo;
+    EXPECT_NE(RunTool("pdftotext -f 2999 -l 2999 '" + strPdf + "' -").find("copy 59"), std::string::npos);
+}
+
+// A file that cannot be made is refused at the start.
+TEST(CPdfPageWriterTest, AFileThatCannotBeMadeIsRefused)
+{
+    kelwin::CPdfPageWriter writer;
+    EXPECT_FALSE(writer.Begin("/nonexistent-folder/x.pdf", Layout(), kResolution, "X", "Kel"));
+    EXPECT_FALSE(writer.IsActive());
+}
