@@ -91,7 +91,7 @@ std::string PostScriptName(const QByteArray& name, const QString& strFamily)
 }
 } // namespace
 
-CPdfFontSubset::CPdfFontSubset(const QRawFont& face, int nObject) : m_nObject(nObject)
+CPdfFontSubset::CPdfFontSubset(const QRawFont& face)
 {
     m_head = face.fontTable("head");
     m_hhea = face.fontTable("hhea");

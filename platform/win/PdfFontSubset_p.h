@@ -25,16 +25,19 @@ class CPdfFile;
 class CPdfFontSubset
 {
 public:
-    // nObject: the number of the font's object, which pages name.
-    CPdfFontSubset(const QRawFont& face, int nObject);
+    explicit CPdfFontSubset(const QRawFont& face);
 
     bool IsUsable() const { return m_bUsable; }
+    // The number of the font's object, which pages name.
     int Object() const { return m_nObject; }
-    // Marks the glyph used; its width in the PDF, in thousandths of the em.
+    void SetObject(int nObject) { m_nObject = nObject; }
+    // The glyph as the font has it: one it does not have is its unknown
+    // glyph.
+    quint32 Known(quint32 nGlyph) const { return nGlyph < m_nGlyphs ? nGlyph : 0; }
+    // Marks a known glyph used; its width in the PDF, in thousandths of the
+    // em.
     int Use(quint32 nGlyph)
     {
-        if (nGlyph >= m_nGlyphs)
-            nGlyph = 0;
         m_vecUsed[nGlyph] = 1;
         return m_vecWidths[nGlyph];
     }
@@ -48,7 +51,7 @@ private:
     // The glyph's data in 'glyf' (empty for a glyph without outlines).
     QByteArrayView GlyphData(quint32 nGlyph) const;
 
-    int m_nObject;
+    int m_nObject = 0;
     bool m_bUsable = false;
     quint32 m_nGlyphs = 0;
     int m_nUnitsPerEm = 1000;

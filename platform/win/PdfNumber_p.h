@@ -1,6 +1,6 @@
-// Numbers as a PDF writes them: decimals without exponent, to the ten
-// thousandth (of a device pixel on a page: far below what a reader or a
-// printer tells apart), trailing zeros left out.
+// Numbers as a PDF writes them: decimals without exponent, trailing zeros
+// left out; a position to the ten thousandth (of a device pixel on a page:
+// far below what a reader or a printer tells apart).
 #pragma once
 
 #include <charconv>
@@ -38,6 +38,24 @@ inline void PutPdfNumber(std::string& str, double f)
         p = sz;
     if (p == sz)
         *p++ = '0';
+    str.append(sz, p);
+}
+
+// A factor of a matrix (a stretch, a turn's sine), which multiplies every
+// position after it: to ten decimals.
+inline void PutPdfFactor(std::string& str, double f)
+{
+    if (!std::isfinite(f) || std::fabs(f) > 1e9)
+        f = 0;
+    char sz[48];
+    auto r = std::to_chars(sz, sz + sizeof(sz), f, std::chars_format::fixed, 10);
+    char* p = r.ptr;
+    while (p > sz && p[-1] == '0')
+        --p;
+    if (p > sz && p[-1] == '.')
+        --p;
+    if (p == sz + 2 && sz[0] == '-' && sz[1] == '0')
+        p = sz + 1, sz[0] = '0';
     str.append(sz, p);
 }
 } // namespace kelwin

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace kelwin
@@ -44,10 +45,20 @@ void PutGlyph(std::string& str, quint32 nGlyph)
     str.append(sz, 4);
 }
 
+// A glyph's place as Qt's painter keeps it: in whole 1/64 device pixels,
+// cut toward zero. Placed alike, the glyphs read alike to the last digit.
+double Sixtyfourths(double f)
+{
+    constexpr double kLimit = 1e12;
+    return std::fabs(f) < kLimit ? static_cast<double>(static_cast<int64_t>(f * 64.0)) / 64.0 : f;
+}
+
+// What tells a face from every other: its names and its header (which
+// holds the file's checksum and dates), whatever size it is drawn at.
 QString FaceKey(const QRawFont& face)
 {
     return face.familyName() + QLatin1Char('\n') + face.styleName() + QLatin1Char('\n') +
-           QString::number(face.weight()) + QLatin1Char('\n') + QString::number(static_cast<int>(face.style()));
+           QString::fromLatin1(face.fontTable("head").toHex());
 }
 } // namespace
 
@@ -84,6 +95,7 @@ bool CPdfPageWriter::Begin(const QString& strFile, const QPageLayout& layout, in
     m_bPageOpen = false;
     m_fonts.clear();
     m_pFontLast = nullptr;
+    m_listFacesLately.clear();
     m_subsets.clear();
     m_mapSubsets.clear();
     m_mapImages.clear();
@@ -239,6 +251,7 @@ void CPdfPageWriter::End()
         SetFailed();
     m_fonts.clear();
     m_pFontLast = nullptr;
+    m_listFacesLately.clear();
     m_subsets.clear();
     m_mapSubsets.clear();
     m_mapImages.clear();
@@ -252,6 +265,11 @@ const CPdfPageWriter::CFont& CPdfPageWriter::FontOf(const CQtFontSpec& spec)
     for (const auto& p : m_fonts)
         if (p->spec == spec)
             return *(m_pFontLast = p.get());
+    // A report uses a handful of fonts; a run that keeps making new ones
+    // starts the store again (the faces' fonts in the file stay).
+    constexpr size_t kMaxFonts = 64;
+    if (m_fonts.size() >= kMaxFonts)
+        m_fonts.clear();
     auto p = std::make_unique<CFont>();
     p->spec = spec;
     p->font = spec.MakeFont();
@@ -265,19 +283,37 @@ CPdfFontSubset* CPdfPageWriter::SubsetOf(const QRawFont& face)
 {
     if (!face.isValid())
         return nullptr;
+    // The faces met lately, by their engines: a face's key is not made
+    // again for every run of text.
+    for (const auto& [known, pKnown] : m_listFacesLately)
+        if (known == face)
+            return pKnown;
     const QString strKey = FaceKey(face);
     auto it = m_mapSubsets.find(strKey);
     if (it != m_mapSubsets.end())
+    {
+        RememberFace(face, it->second);
         return it->second;
-    auto p = std::make_unique<CPdfFontSubset>(face, m_file.Reserve());
+    }
+    auto p = std::make_unique<CPdfFontSubset>(face);
     CPdfFontSubset* pSubset = nullptr;
     if (p->IsUsable())
     {
+        p->SetObject(m_file.Reserve());
         pSubset = p.get();
         m_subsets.push_back(std::move(p));
     }
     m_mapSubsets.emplace(strKey, pSubset);
+    RememberFace(face, pSubset);
     return pSubset;
+}
+
+void CPdfPageWriter::RememberFace(const QRawFont& face, CPdfFontSubset* pSubset)
+{
+    constexpr size_t kFacesLately = 16;
+    if (m_listFacesLately.size() >= kFacesLately)
+        m_listFacesLately.pop_back();
+    m_listFacesLately.emplace_front(face, pSubset);
 }
 
 void CPdfPageWriter::Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, double fScale, QRgb rgb,
@@ -328,8 +364,8 @@ void CPdfPageWriter::Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, doubl
     s += ' ';
     PutNumber(fSize);
     s += " Tf ";
-    double fLineX = origin.x() + listPositions[0].x();
-    double fLineY = origin.y() + listPositions[0].y();
+    double fLineX = Sixtyfourths(origin.x() + listPositions[0].x());
+    double fLineY = Sixtyfourths(origin.y() + listPositions[0].y());
     PutMatrix(fScale, 0, 0, -1, fLineX * fScale, fLineY);
     s += " Tm[<";
     // Where the reader's pen stands after each glyph, in the units the
@@ -340,8 +376,8 @@ void CPdfPageWriter::Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, doubl
     const double fPerUnit = fSize / 1000.0;
     for (qsizetype i = 0; i < nGlyphs; ++i)
     {
-        const double x = origin.x() + listPositions[i].x();
-        const double y = origin.y() + listPositions[i].y();
+        const double x = Sixtyfourths(origin.x() + listPositions[i].x());
+        const double y = Sixtyfourths(origin.y() + listPositions[i].y());
         if (y != fLineY)
         {
             s += bHex ? ">]TJ " : "]TJ ";
@@ -371,7 +407,7 @@ void CPdfPageWriter::Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, doubl
                 bHex = true;
             }
         }
-        const quint32 nGlyph = listGlyphs[i];
+        const quint32 nGlyph = pSubset->Known(listGlyphs[i]);
         PutGlyph(s, nGlyph);
         fPen += pSubset->Use(nGlyph) * fPerUnit;
     }
@@ -640,6 +676,11 @@ void CPdfPageWriter::PutNumbers(std::initializer_list<double> list)
 
 void CPdfPageWriter::PutMatrix(double a, double b, double c, double d, double e, double f)
 {
-    PutNumbers({a, b, c, d, e, f});
+    for (double fFactor : {a, b, c, d})
+    {
+        PutPdfFactor(m_strPage, fFactor);
+        m_strPage += ' ';
+    }
+    PutNumbers({e, f});
 }
 } // namespace kelwin

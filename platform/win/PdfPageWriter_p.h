@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +73,7 @@ private:
     // The face's font in the PDF (made on first use), or null where the face
     // cannot be embedded.
     CPdfFontSubset* SubsetOf(const QRawFont& face);
+    void RememberFace(const QRawFont& face, CPdfFontSubset* pSubset);
 
     void OpenPage();
     void ClosePage();
@@ -113,7 +115,8 @@ private:
     std::vector<std::unique_ptr<CFont>> m_fonts;
     const CFont* m_pFontLast = nullptr;
     std::vector<std::unique_ptr<CPdfFontSubset>> m_subsets;
-    std::unordered_map<QString, CPdfFontSubset*> m_mapSubsets;  // by face
+    std::unordered_map<QString, CPdfFontSubset*> m_mapSubsets;  // by face (null: not embedded)
+    std::list<std::pair<QRawFont, CPdfFontSubset*>> m_listFacesLately;  // newest first
     // Pictures written, by the image and the part of it drawn.
     std::map<std::tuple<qint64, double, double, double, double>, int> m_mapImages;
 };

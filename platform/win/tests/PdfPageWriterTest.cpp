@@ -37,7 +37,10 @@
 #define KEL_TEST_ASAN 1
 #endif
 #ifdef KEL_TEST_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator keeps freed memory back for a while: its own
+// count of the bytes in use (its run-time library has it; its header may
+// not be installed).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 using kelwin::CPageOp;
