@@ -17,6 +17,10 @@
 //                                          offered only while the library's flag
 //                                          setting has that value (0/1), asked
 //                                          when the menu is built
+//   device <index> <device>                (optional) the dialog component is
+//                                          offered only while the device answers
+//                                          (KELCPNT/DeviceProbes.h), asked when
+//                                          the menu is built
 //   entry <index> <position> <menu> <submenu> <item>
 //                                          its menu entries, alias by alias, until
 //                                          the one that ends them (not written)
@@ -174,8 +178,8 @@ public:
     {
         return nIndex < m_vecEntries.size() ? m_vecEntries[nIndex].nPosition : NoPosition;
     }
-    // The module's condition on a setting, when it has one, is asked as
-    // the module's component asks it.
+    // The module's conditions on a setting and a device, when it has them,
+    // are asked as the module's component asks them.
     bool IsRunnable() override { return m_bRunnable && CDlgComponent::IsRunnable(); }
 
     void UpdateState(HWND hWnd) override
@@ -339,6 +343,7 @@ bool CModuleLoader::LoadFromManifest(const std::string& strPath, bool bWithProce
         unsigned nRights = 0;
         std::string strOfferSetting; // empty: no condition
         bool bOfferValue = true;
+        std::string strDevice; // empty: no condition
         std::vector<SEntry> vecEntries;
     };
     std::vector<std::pair<std::string, unsigned>> vecNumbers;
@@ -373,6 +378,8 @@ bool CModuleLoader::LoadFromManifest(const std::string& strPath, bool bWithProce
                 d.strOfferSetting = f[2];
                 d.bOfferValue = f[3] == "1";
             }
+            else if (f[0] == "device" && f.size() == 3 && !f[2].empty())
+                mapDialogs[static_cast<unsigned>(std::stoul(f[1]))].strDevice = f[2];
             else if (f[0] == "entry" && f.size() == 6)
             {
                 SEntry entry;
@@ -409,6 +416,8 @@ bool CModuleLoader::LoadFromManifest(const std::string& strPath, bool bWithProce
         pComp->m_Permission.SetRights(d.nRights);
         if (!d.strOfferSetting.empty())
             pComp->OfferOnlyWhen(d.strOfferSetting.c_str(), d.bOfferValue);
+        if (!d.strDevice.empty())
+            pComp->OfferOnlyWithDevice(d.strDevice.c_str());
         module.vecComponents.push_back(std::move(pComp));
     }
     menucomponents::RegisterLazyModule(strPath.c_str(), std::move(vecNumbers),
@@ -446,15 +455,19 @@ bool CModuleLoader::WriteManifest(const std::string& strPath, const std::string&
             continue;
         // What a component decides at run time (a device, the library's
         // settings) is not asked here, at build time: the module loads at
-        // start and asks it then. A condition on a setting alone travels in
-        // the manifest and is asked by the stand-in.
+        // start and asks it then. A condition on a setting or a device
+        // alone travels in the manifest and is asked by the stand-in.
         std::string strSetting;
         bool bValue = true;
         const bool bOffer = pDlgComp->GetOfferCondition(strSetting, bValue);
-        out << "dialog\t" << i << '\t' << (bDecides || bOffer || pComp->IsRunnable() ? 1 : 0) << '\t'
+        std::string strDevice;
+        const bool bDevice = pDlgComp->GetDeviceCondition(strDevice);
+        out << "dialog\t" << i << '\t' << (bDecides || bOffer || bDevice || pComp->IsRunnable() ? 1 : 0) << '\t'
             << Escape(pComp->m_Permission.GetID()) << '\t' << pComp->m_Permission.GetRights() << '\n';
         if (bOffer)
             out << "offer\t" << i << '\t' << Escape(strSetting) << '\t' << (bValue ? 1 : 0) << '\n';
+        if (bDevice)
+            out << "device\t" << i << '\t' << Escape(strDevice) << '\n';
         for (unsigned nAlias = 0; nAlias < kMaxAliases; ++nAlias)
         {
             const unsigned nPosition = pDlgComp->GetAliasPosition(nAlias);
