@@ -46,6 +46,9 @@ bool deviceprobes::Answers(const char* pszName)
     }
     // Asked outside the lock: a probe may take its time with the device.
     if (!pfnProbe)
-        throw CQorException(4, CText().Format(CText(IDS_DEVICE_CANNOT_BE_ASKED, true).c_str(), strName.c_str()).c_str(), "");
+    {
+        const CText strFormat(IDS_DEVICE_CANNOT_BE_ASKED, true);
+        throw CQorException(4, CText().Format(strFormat.c_str(), strName.c_str()).c_str(), "");
+    }
     return pfnProbe();
 }
