@@ -3,13 +3,9 @@
 
 #include "FingerprintEnrolDlg.h"
 #include "Kel073Ids.h"
-#include "MonitorNumber.h"
 
-#include "KELCPNT/MenuComponents.h"
-#include "QORDB32/QorException.h"
-#include "outside/FingerprintMonitor.h"
+#include "outside/FingerprintReader.h"
 
-#include <memory>
 #include <new>
 
 namespace
@@ -20,6 +16,7 @@ constexpr unsigned kMenuPosition = 100;
 C073Component::C073Component(CQorDlg* pOwner, int n) : CDlgComponent("073", 66, pOwner, n, true)
 {
     m_Permission.Add(CPermission::RightModify);
+    OfferOnlyWithDevice(FingerprintReaderDevice);
 }
 
 C073Component::~C073Component() = default;
@@ -40,16 +37,6 @@ CText C073Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 unsigned C073Component::GetAliasPosition(unsigned nIndex)
 {
     return nIndex == 0 ? kMenuPosition : NoPosition;
-}
-
-bool C073Component::IsRunnable()
-{
-    std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent(FingerprintMonitorNumber()));
-    auto* pMonitor =
-        pComponent ? static_cast<IFingerprintMonitor*>(pComponent->ConvertTo("IFingerprintMonitor")) : nullptr;
-    if (!pMonitor)
-        throw CQorException(4, CText(IDS_073_NO_MONITOR, true).c_str(), "");
-    return pMonitor->IsReaderAvailable() && CDlgComponent::IsRunnable();
 }
 
 CQorDlg* C073Component::NewDialog()

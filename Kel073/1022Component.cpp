@@ -2,11 +2,11 @@
 #include "1022Component.h"
 
 #include "Kel073Ids.h"
-#include "MonitorNumber.h"
 
 #include "KELCPNT/MenuComponents.h"
 #include "QORDB32/QorException.h"
 #include "outside/FingerprintMonitor.h"
+#include "outside/FingerprintReader.h"
 #include "win/Wnd.h"
 
 #include <atomic>

@@ -26,9 +26,6 @@ constexpr unsigned IDS_073_SELECT_FINGERS = 7313;
 constexpr unsigned IDS_073_SCANNING = 7314;
 constexpr unsigned IDS_073_ENTER_BORROWER = 7315;
 
-// The menu entry cannot ask the monitor whether a reader is there.
-constexpr unsigned IDS_073_NO_MONITOR = 7316;
-
 // The borrower find list's column headings.
 constexpr unsigned IDS_073_FIND_HEADINGS = 7320;
 

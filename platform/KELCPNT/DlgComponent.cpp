@@ -4,6 +4,8 @@
 // delete when it closes. A test may install its own runner.
 #include "KELCPNT/DlgComponent.h"
 
+#include "KELCPNT/DeviceProbes.h"
+
 #include "QORDB32/DlgControl.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorDlg.h"
@@ -47,6 +49,14 @@ bool CDlgComponent::GetOfferCondition(std::string& strSetting, bool& bValue) con
     return !m_strOfferSetting.empty();
 }
 
+void CDlgComponent::OfferOnlyWithDevice(const char* pszDevice) { m_strOfferDevice = pszDevice ? pszDevice : ""; }
+
+bool CDlgComponent::GetDeviceCondition(std::string& strDevice) const
+{
+    strDevice = m_strOfferDevice;
+    return !m_strOfferDevice.empty();
+}
+
 bool CDlgComponent::IsRunnable()
 {
     if (!m_strOfferSetting.empty())
@@ -56,6 +66,8 @@ bool CDlgComponent::IsRunnable()
         if (CQorControl::m_sParams.GetFlag(m_strOfferSetting.c_str()) != m_bOfferValue)
             return false;
     }
+    if (!m_strOfferDevice.empty() && !deviceprobes::Answers(m_strOfferDevice.c_str()))
+        return false;
     return CQorComponent::IsRunnable();
 }
 

@@ -55,6 +55,12 @@ public:
     void OfferOnlyWhen(const char* pszSetting, bool bValue);
     // The condition; false when the component has none.
     bool GetOfferCondition(std::string& strSetting, bool& bValue) const;
+    // Offered here only while the device pszDevice answers, asked by name
+    // (DeviceProbes.h) after the setting; its probe's exception is this
+    // component's. As the setting, the manifest carries it.
+    void OfferOnlyWithDevice(const char* pszDevice);
+    // The device; false when the component has none.
+    bool GetDeviceCondition(std::string& strDevice) const;
     bool IsRunnable() override;
 
     // Shows and deletes a dialog made by NewDialog; returns when it closed.
@@ -88,6 +94,7 @@ private:
     CQorDlg* m_pOwner;
     int m_nOwnerInt;
     std::string m_strOfferSetting; // empty: offered whatever the settings say
+    std::string m_strOfferDevice;  // empty: offered whatever devices there are
     bool m_bOfferValue = true;
     // Shared with the close of a modeless dialog, which may come after the
     // component is gone.

@@ -17,6 +17,10 @@
 //                                          offered only while the library's flag
 //                                          setting has that value (0/1), asked
 //                                          when the menu is built
+//   device <index> <device>                (optional) the dialog component is
+//                                          offered only while the device answers
+//                                          (KELCPNT/DeviceProbes.h), asked when
+//                                          the menu is built
 //   entry <index> <position> <menu> <submenu> <item>
 //                                          its menu entries, alias by alias, until
 //                                          the one that ends them (not written)
@@ -32,9 +36,14 @@
 #include "QORDB32/Language.h"
 #include "QORDB32/StringTableRegistry.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
 #include <atomic>
 #include <cstdio>
 #include <dlfcn.h>
@@ -42,6 +51,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -82,8 +92,10 @@ std::string Escape(const std::string& str)
     return out;
 }
 
-std::string Unescape(const std::string& str)
+std::string Unescape(std::string_view str)
 {
+    if (str.find('\\') == std::string_view::npos)
+        return std::string(str);
     std::string out;
     for (size_t i = 0; i < str.size(); ++i)
     {
@@ -98,18 +110,66 @@ std::string Unescape(const std::string& str)
     return out;
 }
 
-std::vector<std::string> Fields(const std::string& strLine)
+// The fields of a manifest line, their escapes still in them. A line has at
+// most kMaxFields; one with more is given as kMaxFields + 1 (no record has
+// that many). The program reads some fifty manifests at every start, so a
+// line is cut up in place.
+constexpr size_t kMaxFields = 6;
+struct SFields
 {
-    std::vector<std::string> fields;
-    size_t nStart = 0;
+    std::array<std::string_view, kMaxFields + 1> a;
+    size_t n = 0;
+
+    size_t size() const { return n; }
+    std::string_view operator[](size_t i) const { return a[i]; }
+};
+
+SFields Fields(std::string_view strLine)
+{
+    SFields fields;
     for (;;)
     {
-        const size_t nTab = strLine.find('\t', nStart);
-        fields.push_back(Unescape(strLine.substr(nStart, nTab == std::string::npos ? std::string::npos : nTab - nStart)));
-        if (nTab == std::string::npos)
+        const size_t nTab = strLine.find('\t');
+        fields.a[fields.n++] = strLine.substr(0, nTab);
+        if (nTab == std::string_view::npos || fields.n == fields.a.size())
             return fields;
-        nStart = nTab + 1;
+        strLine.remove_prefix(nTab + 1);
     }
+}
+
+// A whole field as a number; false when it is not one.
+template <typename TNumber>
+bool ToNumber(std::string_view str, TNumber& n)
+{
+    const char* pEnd = str.data() + str.size();
+    const auto [p, ec] = std::from_chars(str.data(), pEnd, n);
+    return ec == std::errc() && p == pEnd && !str.empty();
+}
+
+// The whole of a small file; false when it cannot be read.
+bool ReadWhole(const std::string& strPath, std::string& strText)
+{
+    const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st{};
+    bool bRead = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (bRead)
+    {
+        strText.resize(static_cast<size_t>(st.st_size));
+        size_t nDone = 0;
+        while (bRead && nDone < strText.size())
+        {
+            const ssize_t n = ::read(fd, strText.data() + nDone, strText.size() - nDone);
+            if (n < 0 && errno == EINTR)
+                continue;
+            bRead = n > 0;
+            if (bRead)
+                nDone += static_cast<size_t>(n);
+        }
+    }
+    ::close(fd);
+    return bRead;
 }
 
 // The function a component runs for one of its state questions: whether a
@@ -174,8 +234,8 @@ public:
     {
         return nIndex < m_vecEntries.size() ? m_vecEntries[nIndex].nPosition : NoPosition;
     }
-    // The module's condition on a setting, when it has one, is asked as
-    // the module's component asks it.
+    // The module's conditions on a setting and a device, when it has them,
+    // are asked as the module's component asks them.
     bool IsRunnable() override { return m_bRunnable && CDlgComponent::IsRunnable(); }
 
     void UpdateState(HWND hWnd) override
@@ -323,9 +383,21 @@ GetMenuComponentFn CModuleLoader::LoadLazy(Module& module)
 
 bool CModuleLoader::LoadFromManifest(const std::string& strPath, bool bWithProcesses)
 {
-    std::ifstream in(strPath + kManifestSuffix);
-    std::string strLine;
-    if (!in || !std::getline(in, strLine) || strLine != kManifestHead)
+    std::string strText;
+    if (!ReadWhole(strPath + kManifestSuffix, strText))
+        return false;
+    std::string_view rest = strText;
+    // The next line, as getline gives it: a last line without its end too.
+    const auto nextLine = [&rest](std::string_view& strLine) {
+        if (rest.empty())
+            return false;
+        const size_t nEnd = rest.find('\n');
+        strLine = rest.substr(0, nEnd);
+        rest.remove_prefix(nEnd == std::string_view::npos ? rest.size() : nEnd + 1);
+        return true;
+    };
+    std::string_view strLine;
+    if (!nextLine(strLine) || strLine != kManifestHead)
         return false;
     long long nSize = 0;
     long long nTime = 0;
@@ -339,55 +411,64 @@ bool CModuleLoader::LoadFromManifest(const std::string& strPath, bool bWithProce
         unsigned nRights = 0;
         std::string strOfferSetting; // empty: no condition
         bool bOfferValue = true;
+        std::string strDevice; // empty: no condition
         std::vector<SEntry> vecEntries;
     };
     std::vector<std::pair<std::string, unsigned>> vecNumbers;
     std::map<unsigned, SDialog> mapDialogs;
     bool bStamped = false;
-    try
+    // A number that does not read, or any record not understood: the
+    // manifest is not ours.
+    while (nextLine(strLine))
     {
-        while (std::getline(in, strLine))
+        const SFields f = Fields(strLine);
+        unsigned nIndex = 0;
+        if (f[0] == "library" && f.size() == 3)
         {
-            const std::vector<std::string> f = Fields(strLine);
-            if (f[0] == "library" && f.size() == 3)
-                bStamped = std::stoll(f[1]) == nSize && std::stoll(f[2]) == nTime;
-            else if (f[0] == "load" && f.size() == 1)
+            long long nStampSize = 0;
+            long long nStampTime = 0;
+            if (!ToNumber(f[1], nStampSize) || !ToNumber(f[2], nStampTime))
                 return false;
-            else if (f[0] == "processes" && f.size() == 1)
-            {
-                if (bWithProcesses)
-                    return false;
-            }
-            else if (f[0] == "number" && f.size() == 3)
-                vecNumbers.emplace_back(f[2], static_cast<unsigned>(std::stoul(f[1])));
-            else if (f[0] == "dialog" && f.size() == 5)
-            {
-                SDialog& d = mapDialogs[static_cast<unsigned>(std::stoul(f[1]))];
-                d.bRunnable = f[2] == "1";
-                d.strPermission = f[3];
-                d.nRights = static_cast<unsigned>(std::stoul(f[4]));
-            }
-            else if (f[0] == "offer" && f.size() == 4 && !f[2].empty() && (f[3] == "0" || f[3] == "1"))
-            {
-                SDialog& d = mapDialogs[static_cast<unsigned>(std::stoul(f[1]))];
-                d.strOfferSetting = f[2];
-                d.bOfferValue = f[3] == "1";
-            }
-            else if (f[0] == "entry" && f.size() == 6)
-            {
-                SEntry entry;
-                entry.nPosition = static_cast<unsigned>(std::stoul(f[2]));
-                for (int i = 0; i < 3; ++i)
-                    entry.astrParts[i] = f[3 + i];
-                mapDialogs[static_cast<unsigned>(std::stoul(f[1]))].vecEntries.push_back(std::move(entry));
-            }
-            else
+            bStamped = nStampSize == nSize && nStampTime == nTime;
+        }
+        else if (f[0] == "load" && f.size() == 1)
+            return false;
+        else if (f[0] == "processes" && f.size() == 1)
+        {
+            if (bWithProcesses)
                 return false;
         }
-    }
-    catch (const std::exception&)
-    {
-        return false; // a number that does not read: the manifest is not ours
+        else if (f.size() < 2 || !ToNumber(f[1], nIndex))
+            return false;
+        else if (f[0] == "number" && f.size() == 3)
+            vecNumbers.emplace_back(Unescape(f[2]), nIndex);
+        else if (f[0] == "dialog" && f.size() == 5)
+        {
+            SDialog& d = mapDialogs[nIndex];
+            d.bRunnable = f[2] == "1";
+            d.strPermission = Unescape(f[3]);
+            if (!ToNumber(f[4], d.nRights))
+                return false;
+        }
+        else if (f[0] == "offer" && f.size() == 4 && !f[2].empty() && (f[3] == "0" || f[3] == "1"))
+        {
+            SDialog& d = mapDialogs[nIndex];
+            d.strOfferSetting = Unescape(f[2]);
+            d.bOfferValue = f[3] == "1";
+        }
+        else if (f[0] == "device" && f.size() == 3 && !f[2].empty())
+            mapDialogs[nIndex].strDevice = Unescape(f[2]);
+        else if (f[0] == "entry" && f.size() == 6)
+        {
+            SEntry entry;
+            if (!ToNumber(f[2], entry.nPosition))
+                return false;
+            for (size_t i = 0; i < 3; ++i)
+                entry.astrParts[i] = Unescape(f[3 + i]);
+            mapDialogs[nIndex].vecEntries.push_back(std::move(entry));
+        }
+        else
+            return false;
     }
     if (!bStamped)
         return false;
@@ -409,6 +490,8 @@ bool CModuleLoader::LoadFromManifest(const std::string& strPath, bool bWithProce
         pComp->m_Permission.SetRights(d.nRights);
         if (!d.strOfferSetting.empty())
             pComp->OfferOnlyWhen(d.strOfferSetting.c_str(), d.bOfferValue);
+        if (!d.strDevice.empty())
+            pComp->OfferOnlyWithDevice(d.strDevice.c_str());
         module.vecComponents.push_back(std::move(pComp));
     }
     menucomponents::RegisterLazyModule(strPath.c_str(), std::move(vecNumbers),
@@ -446,15 +529,19 @@ bool CModuleLoader::WriteManifest(const std::string& strPath, const std::string&
             continue;
         // What a component decides at run time (a device, the library's
         // settings) is not asked here, at build time: the module loads at
-        // start and asks it then. A condition on a setting alone travels in
-        // the manifest and is asked by the stand-in.
+        // start and asks it then. A condition on a setting or a device
+        // alone travels in the manifest and is asked by the stand-in.
         std::string strSetting;
         bool bValue = true;
         const bool bOffer = pDlgComp->GetOfferCondition(strSetting, bValue);
-        out << "dialog\t" << i << '\t' << (bDecides || bOffer || pComp->IsRunnable() ? 1 : 0) << '\t'
+        std::string strDevice;
+        const bool bDevice = pDlgComp->GetDeviceCondition(strDevice);
+        out << "dialog\t" << i << '\t' << (bDecides || bOffer || bDevice || pComp->IsRunnable() ? 1 : 0) << '\t'
             << Escape(pComp->m_Permission.GetID()) << '\t' << pComp->m_Permission.GetRights() << '\n';
         if (bOffer)
             out << "offer\t" << i << '\t' << Escape(strSetting) << '\t' << (bValue ? 1 : 0) << '\n';
+        if (bDevice)
+            out << "device\t" << i << '\t' << Escape(strDevice) << '\n';
         for (unsigned nAlias = 0; nAlias < kMaxAliases; ++nAlias)
         {
             const unsigned nPosition = pDlgComp->GetAliasPosition(nAlias);

@@ -20,7 +20,9 @@
 // time of the library it describes; any other library, or a manifest that
 // cannot be read, loads the module as before. A module whose components
 // decide at run time whether they are offered (their own IsRunnable or
-// IsBanned) is marked to load at start. One that runs processes at start or
+// IsBanned) is marked to load at start; one offered only with a library
+// setting or a device (CDlgComponent's conditions) is not: the stand-ins
+// ask the condition as the module's components would. One that runs processes at start or
 // shutdown is marked as such: it loads at start where the processes run
 // (the main window), and a listing of the menu takes it from its manifest.
 // UI thread (or the main thread before the application starts); a lazy

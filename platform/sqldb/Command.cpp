@@ -258,7 +258,7 @@ CCommand::~CCommand() { Release(); }
 void CCommand::Release()
 {
     if (m_hStmt)
-        SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(m_hStmt));
+        sqldb::Odbc().FreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(m_hStmt));
     m_hStmt = nullptr;
     m_bOpen = false;
     m_strPrepared.clear();
@@ -281,11 +281,11 @@ HRESULT CCommand::Open(const CSession& session, const char* pszCommand)
         return E_FAIL;
     m_map.Clear();
     const auto hStmt = static_cast<SQLHSTMT>(m_hStmt);
-    const SQLRETURN rc = SQLExecute(hStmt);
+    const SQLRETURN rc = sqldb::Odbc().Execute(hStmt);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
     {
         m_strError = sqldb::Diagnostics(SQL_HANDLE_STMT, hStmt);
-        SQLFreeStmt(hStmt, SQL_CLOSE);
+        sqldb::Odbc().FreeStmt(hStmt, SQL_CLOSE);
         return E_FAIL;
     }
     m_bOpen = true;
@@ -297,7 +297,7 @@ HRESULT CCommand::Prepare(const std::shared_ptr<sqldb::SConnection>& pConnection
 {
     m_pConnection = pConnection;
     SQLHSTMT hStmt = SQL_NULL_HSTMT;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_pConnection->hDbc, &hStmt)))
+    if (!SQL_SUCCEEDED(sqldb::Odbc().AllocHandle(SQL_HANDLE_STMT, m_pConnection->hDbc, &hStmt)))
     {
         m_strError = sqldb::Diagnostics(SQL_HANDLE_DBC, m_pConnection->hDbc);
         m_pConnection.reset();
@@ -305,7 +305,7 @@ HRESULT CCommand::Prepare(const std::shared_ptr<sqldb::SConnection>& pConnection
     }
     m_hStmt = hStmt;
     m_strPrepared = strCommand;
-    SQLRETURN rc = SQLPrepare(hStmt, reinterpret_cast<SQLCHAR*>(m_strPrepared.data()), SQL_NTS);
+    SQLRETURN rc = sqldb::Odbc().Prepare(hStmt, reinterpret_cast<SQLCHAR*>(m_strPrepared.data()), SQL_NTS);
     for (auto& p : m_map.m_aValues)
     {
         if (!SQL_SUCCEEDED(rc))
@@ -315,17 +315,17 @@ HRESULT CCommand::Prepare(const std::shared_ptr<sqldb::SConnection>& pConnection
         switch (v.column.wType)
         {
         case DBTYPE_STR:
-            rc = SQLBindCol(hStmt, nColumn, SQL_C_WCHAR, v.aWide.data(),
+            rc = sqldb::Odbc().BindCol(hStmt, nColumn, SQL_C_WCHAR, v.aWide.data(),
                             static_cast<SQLLEN>(v.aWide.size() * sizeof(SQLWCHAR)), &v.nIndicator);
             break;
         case DBTYPE_I4:
-            rc = SQLBindCol(hStmt, nColumn, SQL_C_SLONG, &v.nI4, sizeof v.nI4, &v.nIndicator);
+            rc = sqldb::Odbc().BindCol(hStmt, nColumn, SQL_C_SLONG, &v.nI4, sizeof v.nI4, &v.nIndicator);
             break;
         case DBTYPE_NUMERIC:
-            rc = SQLBindCol(hStmt, nColumn, SQL_C_CHAR, v.szDecimal, sizeof v.szDecimal, &v.nIndicator);
+            rc = sqldb::Odbc().BindCol(hStmt, nColumn, SQL_C_CHAR, v.szDecimal, sizeof v.szDecimal, &v.nIndicator);
             break;
         case DBTYPE_DBTIMESTAMP:
-            rc = SQLBindCol(hStmt, nColumn, SQL_C_TYPE_TIMESTAMP, &v.ts, sizeof v.ts, &v.nIndicator);
+            rc = sqldb::Odbc().BindCol(hStmt, nColumn, SQL_C_TYPE_TIMESTAMP, &v.ts, sizeof v.ts, &v.nIndicator);
             break;
         default:
             m_strError = "column " + std::to_string(v.column.nOrdinal) + " has an unknown type";
@@ -375,7 +375,7 @@ HRESULT CCommand::Fetch()
 {
     m_bFetched = true;
     auto hStmt = static_cast<SQLHSTMT>(m_hStmt);
-    const SQLRETURN rc = SQLFetch(hStmt);
+    const SQLRETURN rc = sqldb::Odbc().Fetch(hStmt);
     if (rc == SQL_NO_DATA)
         return DB_S_ENDOFROWSET;
     if (!SQL_SUCCEEDED(rc))
@@ -394,6 +394,6 @@ HRESULT CCommand::Fetch()
 void CCommand::Close()
 {
     if (m_bOpen && m_hStmt)
-        SQLFreeStmt(static_cast<SQLHSTMT>(m_hStmt), SQL_CLOSE);
+        sqldb::Odbc().FreeStmt(static_cast<SQLHSTMT>(m_hStmt), SQL_CLOSE);
     m_bOpen = false;
 }

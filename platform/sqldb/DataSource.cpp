@@ -31,11 +31,11 @@ SConnection::~SConnection()
     if (hDbc != SQL_NULL_HDBC)
     {
         if (bConnected)
-            SQLDisconnect(hDbc);
-        SQLFreeHandle(SQL_HANDLE_DBC, hDbc);
+            sqldb::Odbc().Disconnect(hDbc);
+        sqldb::Odbc().FreeHandle(SQL_HANDLE_DBC, hDbc);
     }
     if (hEnv != SQL_NULL_HENV)
-        SQLFreeHandle(SQL_HANDLE_ENV, hEnv);
+        sqldb::Odbc().FreeHandle(SQL_HANDLE_ENV, hEnv);
 }
 
 std::string Diagnostics(SQLSMALLINT nHandleType, SQLHANDLE hHandle, const std::string& strSecret)
@@ -47,7 +47,7 @@ std::string Diagnostics(SQLSMALLINT nHandleType, SQLHANDLE hHandle, const std::s
         SQLCHAR szMessage[1024] = {0};
         SQLINTEGER nNative = 0;
         SQLSMALLINT nLength = 0;
-        const SQLRETURN rc = SQLGetDiagRec(nHandleType, hHandle, nRecord, szState, &nNative, szMessage,
+        const SQLRETURN rc = sqldb::Odbc().GetDiagRec(nHandleType, hHandle, nRecord, szState, &nNative, szMessage,
                                            sizeof szMessage, &nLength);
         if (!SQL_SUCCEEDED(rc))
             break;
@@ -90,16 +90,21 @@ HRESULT CDataSource::OpenWithDriver(const char* pszDriverAttributes, const char*
 {
     Close();
     m_strError.Empty();
+    if (!sqldb::Odbc().strWhyNot.empty())
+    {
+        m_strError = sqldb::Odbc().strWhyNot.c_str();
+        return E_FAIL;
+    }
     auto pConnection = std::make_shared<sqldb::SConnection>();
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &pConnection->hEnv)) ||
-        !SQL_SUCCEEDED(SQLSetEnvAttr(pConnection->hEnv, SQL_ATTR_ODBC_VERSION,
+    if (!SQL_SUCCEEDED(sqldb::Odbc().AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &pConnection->hEnv)) ||
+        !SQL_SUCCEEDED(sqldb::Odbc().SetEnvAttr(pConnection->hEnv, SQL_ATTR_ODBC_VERSION,
                                      reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) ||
-        !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, pConnection->hEnv, &pConnection->hDbc)))
+        !SQL_SUCCEEDED(sqldb::Odbc().AllocHandle(SQL_HANDLE_DBC, pConnection->hEnv, &pConnection->hDbc)))
     {
         m_strError = "The ODBC driver manager cannot be used";
         return E_FAIL;
     }
-    (void)SQLSetConnectAttr(pConnection->hDbc, SQL_ATTR_LOGIN_TIMEOUT,
+    (void)sqldb::Odbc().SetConnectAttr(pConnection->hDbc, SQL_ATTR_LOGIN_TIMEOUT,
                             reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
 
     std::string strPassword = pszPassword ? pszPassword : "";
@@ -111,7 +116,7 @@ HRESULT CDataSource::OpenWithDriver(const char* pszDriverAttributes, const char*
         if (pszValue && *pszValue)
             CConnectionString::Append(strConnect, pszKey, pszValue);
 
-    const SQLRETURN rc = SQLDriverConnect(pConnection->hDbc, nullptr,
+    const SQLRETURN rc = sqldb::Odbc().DriverConnect(pConnection->hDbc, nullptr,
                                           reinterpret_cast<SQLCHAR*>(strConnect.data()),
                                           static_cast<SQLSMALLINT>(strConnect.size()), nullptr, 0, nullptr,
                                           SQL_DRIVER_NOPROMPT);

@@ -3,7 +3,7 @@
 
 #include "win/SecureRandom.h"
 
-#include <openssl/evp.h>
+#include "win/CryptoLibrary.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -126,7 +126,7 @@ bool LoadKey(unsigned char* pKey, bool bCreate)
 
 struct CipherFree
 {
-    void operator()(EVP_CIPHER_CTX* p) const { EVP_CIPHER_CTX_free(p); }
+    void operator()(EVP_CIPHER_CTX* p) const { cryptolibrary::Crypto().EVP_CIPHER_CTX_free(p); }
 };
 
 std::string ToHex(const std::vector<unsigned char>& v)
@@ -168,22 +168,27 @@ bool FromHex(const std::string& str, std::vector<unsigned char>& v)
 
 bool Protect(const std::string& strPlain, std::string& strProtected)
 {
+    // Without the cipher's library nothing is protected (the key is not
+    // even read).
+    const cryptolibrary::SCrypto& c = cryptolibrary::Crypto();
+    if (!c.strWhyNot.empty())
+        return false;
     unsigned char aKey[KeyBytes];
     if (!LoadKey(aKey, true))
         return false;
     std::vector<unsigned char> v(NonceBytes + strPlain.size() + TagBytes);
     for (size_t i = 0; i < NonceBytes; ++i)
         v[i] = securerandom::Byte();
-    std::unique_ptr<EVP_CIPHER_CTX, CipherFree> pCtx(EVP_CIPHER_CTX_new());
+    std::unique_ptr<EVP_CIPHER_CTX, CipherFree> pCtx(c.EVP_CIPHER_CTX_new());
     int nOut = 0;
     int nFinal = 0;
     const bool bOk =
-        pCtx && EVP_EncryptInit_ex(pCtx.get(), EVP_aes_256_gcm(), nullptr, aKey, v.data()) == 1 &&
-        EVP_EncryptUpdate(pCtx.get(), v.data() + NonceBytes, &nOut,
+        pCtx && c.EVP_EncryptInit_ex(pCtx.get(), c.EVP_aes_256_gcm(), nullptr, aKey, v.data()) == 1 &&
+        c.EVP_EncryptUpdate(pCtx.get(), v.data() + NonceBytes, &nOut,
                           reinterpret_cast<const unsigned char*>(strPlain.data()), static_cast<int>(strPlain.size())) == 1 &&
-        EVP_EncryptFinal_ex(pCtx.get(), v.data() + NonceBytes + nOut, &nFinal) == 1 &&
-        EVP_CIPHER_CTX_ctrl(pCtx.get(), EVP_CTRL_GCM_GET_TAG, TagBytes, v.data() + NonceBytes + strPlain.size()) == 1;
-    OPENSSL_cleanse(aKey, sizeof aKey);
+        c.EVP_EncryptFinal_ex(pCtx.get(), v.data() + NonceBytes + nOut, &nFinal) == 1 &&
+        c.EVP_CIPHER_CTX_ctrl(pCtx.get(), EVP_CTRL_GCM_GET_TAG, TagBytes, v.data() + NonceBytes + strPlain.size()) == 1;
+    c.OPENSSL_cleanse(aKey, sizeof aKey);
     if (!bOk)
         return false;
     strProtected = ToHex(v);
@@ -195,22 +200,25 @@ bool Unprotect(const std::string& strProtected, std::string& strPlain)
     std::vector<unsigned char> v;
     if (!FromHex(strProtected, v) || v.size() < NonceBytes + TagBytes)
         return false;
+    const cryptolibrary::SCrypto& c = cryptolibrary::Crypto();
+    if (!c.strWhyNot.empty())
+        return false;
     unsigned char aKey[KeyBytes];
     if (!LoadKey(aKey, false))
         return false;
     const size_t nText = v.size() - NonceBytes - TagBytes;
     std::string strOut(nText, '\0');
-    std::unique_ptr<EVP_CIPHER_CTX, CipherFree> pCtx(EVP_CIPHER_CTX_new());
+    std::unique_ptr<EVP_CIPHER_CTX, CipherFree> pCtx(c.EVP_CIPHER_CTX_new());
     int nOut = 0;
     int nFinal = 0;
     unsigned char aFinal[16];
     const bool bOk =
-        pCtx && EVP_DecryptInit_ex(pCtx.get(), EVP_aes_256_gcm(), nullptr, aKey, v.data()) == 1 &&
-        EVP_DecryptUpdate(pCtx.get(), reinterpret_cast<unsigned char*>(strOut.data()), &nOut, v.data() + NonceBytes,
+        pCtx && c.EVP_DecryptInit_ex(pCtx.get(), c.EVP_aes_256_gcm(), nullptr, aKey, v.data()) == 1 &&
+        c.EVP_DecryptUpdate(pCtx.get(), reinterpret_cast<unsigned char*>(strOut.data()), &nOut, v.data() + NonceBytes,
                           static_cast<int>(nText)) == 1 &&
-        EVP_CIPHER_CTX_ctrl(pCtx.get(), EVP_CTRL_GCM_SET_TAG, TagBytes, v.data() + NonceBytes + nText) == 1 &&
-        EVP_DecryptFinal_ex(pCtx.get(), aFinal, &nFinal) == 1;
-    OPENSSL_cleanse(aKey, sizeof aKey);
+        c.EVP_CIPHER_CTX_ctrl(pCtx.get(), EVP_CTRL_GCM_SET_TAG, TagBytes, v.data() + NonceBytes + nText) == 1 &&
+        c.EVP_DecryptFinal_ex(pCtx.get(), aFinal, &nFinal) == 1;
+    c.OPENSSL_cleanse(aKey, sizeof aKey);
     if (!bOk)
         return false;
     strPlain = std::move(strOut);

@@ -5,6 +5,7 @@
 #include "host/ModuleLoader.h"
 #include "host/ProcessRunner.h"
 #include "host/ShippedFiles.h"
+#include "outside/FingerprintMonitorComponent.h"
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/DlgComponent.h"
 #include "KELCPNT/QorComponent.h"
@@ -643,12 +644,11 @@ TEST(CHostTest, ALibraryWithoutComponentsWaitsForTheModulesThatLinkIt)
     EXPECT_EQ(err.str(), "");
 }
 
-// A module whose components decide at run time whether they are offered (a
-// fingerprint reader) is not offered from what the build saw: its manifest
-// says it loads at start, and the menu is the one the module itself gives.
-// One whose components are offered by a library setting alone carries the
-// condition in its manifest and stays unloaded, with the same menu.
-TEST(CHostTest, AModuleThatDecidesAtRunTimeLoadsAtStart)
+// A module whose components are offered by a library setting (central or
+// satellite site) or a device (a fingerprint reader) alone carries the
+// condition in its manifest and stays unloaded, with the same menu as the
+// module itself gives: with the reader and without it.
+TEST(CHostTest, AModuleOfferedBySettingOrDeviceCarriesItInItsManifest)
 {
     for (const char* pszModule : {"libKel073.so", "libKelP003.so"})
     {
@@ -659,16 +659,76 @@ TEST(CHostTest, AModuleThatDecidesAtRunTimeLoadsAtStart)
         CTempFolder folder;
         const fs::path library = folder.path / pszModule;
         fs::copy_file(BinDir() + "/" + pszModule, library);
-        const CKelRun loaded = RunKel(folder, {"--list"});
-        ASSERT_EQ(loaded.nExit, 0) << loaded.strErr;
+        std::vector<std::string> vecLoaded;
+        for (const char* pszReader : {"0", "1"})
+        {
+            qputenv("KEL_SIMULATED_FINGERPRINT_READER", pszReader);
+            vecLoaded.push_back(RunKel(folder, {"--list"}).strOut);
+        }
         const CKelRun written = RunKel(folder, {"--write-menu", QString::fromStdString(library.string()),
                                                 QString::fromStdString(library.string() + ".menu")});
         ASSERT_EQ(written.nExit, 0) << written.strErr;
         const std::string strManifest = ReadFile(library.string() + ".menu");
-        EXPECT_EQ(strManifest.find("\nload\n") == std::string::npos, bBySetting) << strManifest;
+        EXPECT_EQ(strManifest.find("\nload\n"), std::string::npos) << strManifest;
         EXPECT_EQ(strManifest.find("\noffer\t") != std::string::npos, bBySetting) << strManifest;
-        EXPECT_EQ(RunKel(folder, {"--list"}).strOut, loaded.strOut);
+        EXPECT_EQ(strManifest.find("\ndevice\t") != std::string::npos, !bBySetting) << strManifest;
+        for (const char* pszReader : {"0", "1"})
+        {
+            SCOPED_TRACE(std::string("reader ") + pszReader);
+            qputenv("KEL_SIMULATED_FINGERPRINT_READER", pszReader);
+            const CKelRun listed = RunKel(folder, {"--list"});
+            EXPECT_EQ(listed.nExit, 0) << listed.strErr;
+            EXPECT_EQ(listed.strOut, vecLoaded[pszReader[0] - '0']);
+        }
+        qunsetenv("KEL_SIMULATED_FINGERPRINT_READER");
+        if (!bBySetting)
+            EXPECT_NE(vecLoaded[0], vecLoaded[1]);
     }
+}
+
+// The entries offered by a device alone come and go with the device as it
+// answers now, the module unloaded; a device that cannot be asked leaves
+// them out of the menu, as the module's own component would.
+TEST(CHostTest, AManifestOffersWhatTheDeviceOffers)
+{
+    if (!fs::exists(BinDir() + "/libKel073.so"))
+        GTEST_SKIP() << "libKel073.so is not built";
+    CTempFolder folder;
+    const fs::path library = folder.path / "libKel073.so";
+    fs::copy_file(BinDir() + "/libKel073.so", library);
+    const CKelRun written = RunKel(folder, {"--write-menu", QString::fromStdString(library.string()),
+                                            QString::fromStdString(library.string() + ".menu")});
+    ASSERT_EQ(written.nExit, 0) << written.strErr;
+    fs::remove(folder.path / "libkelplatform.so");
+    fs::remove(folder.path / "kel");
+
+    CTestLibrary home;
+    CRights rights("31");
+    struct SCase
+    {
+        const char* pszWhat;
+        bool bReader;
+        bool bMonitor;
+    };
+    for (const SCase c : {SCase{"a reader", true, true}, SCase{"no reader", false, true},
+                          SCase{"no monitor", true, false}, SCase{"a reader again", true, true}})
+    {
+        SCOPED_TRACE(c.pszWhat);
+        CFingerprintMonitor::SetSimulatedReader(c.bReader);
+        if (!c.bMonitor)
+            CMenuComponents::RegisterFactory("1020", CMenuComponents::Factory{});
+        CModuleLoader loader;
+        std::ostringstream err;
+        ASSERT_EQ(loader.LoadFolder(folder.path.string(), err), 1) << err.str();
+        ASSERT_TRUE(Module(loader, "libKel073.so").bLazy);
+        std::vector<std::string> vecNumbers;
+        for (const CMenuEntry& entry : CMenuBuilder::Build(loader.GetComponents()))
+            vecNumbers.push_back(entry.strNumber);
+        EXPECT_EQ(vecNumbers, c.bReader && c.bMonitor ? std::vector<std::string>{"073"} : std::vector<std::string>{});
+        EXPECT_FALSE(IsLoaded(library));
+        CFingerprintMonitor::Register();
+    }
+    CFingerprintMonitor::SetSimulatedReader(false);
 }
 
 // The components offered by a library setting alone (central or satellite

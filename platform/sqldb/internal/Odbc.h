@@ -22,6 +22,31 @@ struct SConnection
     ~SConnection();
 };
 
+// The driver manager's functions, from its library (KEL_ODBC_LIBRARY),
+// loaded the first time a connection is opened, so that a program that
+// never reaches a foreign database does not load it. Any thread.
+struct SOdbc
+{
+    std::string strWhyNot; // empty: loaded, every function bound
+    decltype(&::SQLAllocHandle) AllocHandle = nullptr;
+    decltype(&::SQLFreeHandle) FreeHandle = nullptr;
+    decltype(&::SQLSetEnvAttr) SetEnvAttr = nullptr;
+    decltype(&::SQLSetConnectAttr) SetConnectAttr = nullptr;
+    decltype(&::SQLDriverConnect) DriverConnect = nullptr;
+    decltype(&::SQLDisconnect) Disconnect = nullptr;
+    decltype(&::SQLGetDiagRec) GetDiagRec = nullptr;
+    decltype(&::SQLPrepare) Prepare = nullptr;
+    decltype(&::SQLExecute) Execute = nullptr;
+    decltype(&::SQLBindCol) BindCol = nullptr;
+    decltype(&::SQLFetch) Fetch = nullptr;
+    decltype(&::SQLFreeStmt) FreeStmt = nullptr;
+};
+
+// The driver manager, loaded once for the process (it stays loaded). Its
+// functions may be called only when strWhyNot is empty; a handle exists
+// only when it was.
+const SOdbc& Odbc();
+
 // The driver's diagnostic records of a handle, one per line; strSecret
 // (when not empty) is blanked out wherever it appears.
 std::string Diagnostics(SQLSMALLINT nHandleType, SQLHANDLE hHandle, const std::string& strSecret = std::string());
