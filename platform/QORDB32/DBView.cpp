@@ -282,7 +282,7 @@ struct CViewNav
     void Stand(const SRecord& r)
     {
         ++s.nStands;
-        s.rec = r;
+        s.File().CopyRecord(r, s.rec);
         s.OrigIsRec();
         s.bOnRecord = true;
         s.bDirty = false;
@@ -1115,6 +1115,18 @@ CText CDBView::GetString(const char* pszName, int nTrim)
     std::string v;
     const size_t i = static_cast<size_t>(n);
     const bool bOn = s.bOnRecord;
+    // A text field as read (at its width): trimmed without copies, the
+    // common case of a walk's every record.
+    if (f.cType == 'C' && bOn && nTrim && s.rec.aText[i].size() == static_cast<size_t>(f.nWidth))
+    {
+        const std::string& t = s.rec.aText[i];
+        size_t b = 0, e = t.size();
+        while (b < e && (t[b] == ' ' || t[b] == '\t'))
+            ++b;
+        while (e > b && (t[e - 1] == ' ' || t[e - 1] == '\t' || t[e - 1] == '\0'))
+            --e;
+        return CText(t.substr(b, e - b));
+    }
     switch (f.cType)
     {
     case 'N':

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <system_error>
 #include <iterator>
 #include <mutex>
@@ -742,17 +743,31 @@ bool CConnection::ReadCommitMark(CommitMark& mark)
     // a needless reread. Its change counter moves at every commit, so a
     // header never comes back to an earlier value. A connection not in WAL
     // mode, or whose index is not mapped yet, has no mark.
-    sqlite3_file* pFile = nullptr;
-    if (sqlite3_file_control(m_pDb, "main", SQLITE_FCNTL_FILE_POINTER, &pFile) != SQLITE_OK || !pFile ||
-        !pFile->pMethods || pFile->pMethods->iVersion < 2 || !pFile->pMethods->xShmMap)
-        return false;
-    volatile void* pRegion = nullptr;
-    if (pFile->pMethods->xShmMap(pFile, 0, 32768, 0, &pRegion) != SQLITE_OK || !pRegion)
-        return false;
-    pFile->pMethods->xShmBarrier(pFile);
-    const volatile unsigned char* p = static_cast<const volatile unsigned char*>(pRegion);
-    for (size_t i = 0; i < mark.size(); ++i)
-        mark[i] = p[i];
+    //
+    // A walk asks at every step: the region is found once and kept. SQLite
+    // maps the index when the connection first reads in WAL mode and unmaps
+    // it only when it closes the WAL, which it does when the connection
+    // closes (the journal mode never changes here).
+    if (!m_pWalIndex)
+    {
+        sqlite3_file* pFile = nullptr;
+        if (sqlite3_file_control(m_pDb, "main", SQLITE_FCNTL_FILE_POINTER, &pFile) != SQLITE_OK || !pFile ||
+            !pFile->pMethods || pFile->pMethods->iVersion < 2 || !pFile->pMethods->xShmMap)
+            return false;
+        volatile void* pRegion = nullptr;
+        if (pFile->pMethods->xShmMap(pFile, 0, 32768, 0, &pRegion) != SQLITE_OK || !pRegion)
+            return false;
+        m_pWalIndex = static_cast<const volatile unsigned char*>(pRegion);
+    }
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // In words: the region is page-aligned shared memory.
+    const volatile std::uint64_t* p = reinterpret_cast<const volatile std::uint64_t*>(m_pWalIndex);
+    static_assert(sizeof(CommitMark) % sizeof(std::uint64_t) == 0);
+    for (size_t i = 0; i < mark.size() / sizeof(std::uint64_t); ++i)
+    {
+        const std::uint64_t n = p[i];
+        std::memcpy(mark.data() + i * sizeof n, &n, sizeof n);
+    }
     // The header's isInit byte: an index not yet built has nothing to mark.
     return mark[12] != 0;
 }

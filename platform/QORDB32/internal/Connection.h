@@ -194,6 +194,7 @@ private:
     unsigned m_nLayoutEpoch = 0;
     bool m_bCatalogue = false;
     bool m_bMapped = false;  // the file is read through a mapping (SetWalkMapping)
+    const volatile unsigned char* m_pWalIndex = nullptr;  // region 0 of the WAL index, once mapped (ReadCommitMark)
     bool m_bNoWait = false;  // the busy handler answers at once (BeginWrite waits itself)
     long long m_nBusyStartMs = 0;
     std::map<std::string, std::unique_ptr<STableCache>> m_mapTables;

@@ -1097,6 +1097,33 @@ void CTableFile::ReadRow(sqlite3_stmt* p, SRecord& rec, unsigned nColumnSet, int
         readKey(i);
 }
 
+void CTableFile::CopyRecord(const SRecord& from, SRecord& to) const
+{
+    if (&from == &to)
+        return;
+    const size_t nFields = from.aText.size();
+    if (from.nColumnSet == 0 || from.nColumnSet >= m_aColumnSets.size() || to.aText.size() != nFields ||
+        to.aNumber.size() != from.aNumber.size() || to.aKey.size() != from.aKey.size())
+    {
+        to = from;
+        return;
+    }
+    const std::vector<char>& aSet = m_aColumnSets[from.nColumnSet];
+    for (size_t i = 0; i < nFields && i < aSet.size(); ++i)
+    {
+        if (!aSet[i])
+            continue;
+        to.aText[i] = from.aText[i];
+        to.aNumber[i] = from.aNumber[i];
+    }
+    if (from.nKeyOrder > 0 && static_cast<size_t>(from.nKeyOrder) <= from.aKey.size())
+        to.aKey[static_cast<size_t>(from.nKeyOrder - 1)] = from.aKey[static_cast<size_t>(from.nKeyOrder - 1)];
+    to.nRecNo = from.nRecNo;
+    to.bDeleted = from.bDeleted;
+    to.nColumnSet = from.nColumnSet;
+    to.nKeyOrder = from.nKeyOrder;
+}
+
 bool CTableFile::StepRecord(sqlite3_stmt* p, SRecord& rec, const char* pszWhat, int nOrder)
 {
     const int rc = sqlite3_step(p);

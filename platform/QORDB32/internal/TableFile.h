@@ -327,6 +327,11 @@ public:
     {
         return rec.nColumnSet == 0 || nOrder == 0 || rec.nKeyOrder == nOrder;
     }
+    // to = from, for a record of this table's navigation: one read with a
+    // column set copies only the fields of its set and the key it was read
+    // by (the rest of a record so read is never used), so that standing a
+    // view on a record a walk read costs the fields it reads, not all.
+    void CopyRecord(const SRecord& from, SRecord& to) const;
 
     // A stamp of the moment (see SCommitStamp), on the calling thread's
     // connection; StampStands: nothing was committed since it was taken.
