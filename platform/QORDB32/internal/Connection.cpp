@@ -58,6 +58,8 @@ std::atomic<unsigned long> s_nThreads{0};
 
 thread_local unsigned long t_nThreadKey = 0;  // 0 until the thread first asks
 
+thread_local int t_nThreadWalks = 0;  // CDBWalk objects alive on the thread
+
 unsigned long ThreadKey()
 {
     if (t_nThreadKey == 0)
@@ -642,11 +644,12 @@ void CConnection::BeginReadIfNeeded()
     // The first statement is a read transaction of its own: a seek that one
     // statement answers pays for no BEGIN and COMMIT. A walk's read begins
     // at once, so that it outlives the guard.
-    if (nWalkDepth == 0 && nReadStatements++ == 0)
+    const bool bWalk = InWalk();
+    if (!bWalk && nReadStatements++ == 0)
         return;
     // Read before the snapshot is taken: a commit in between only makes the
     // read look stale.
-    if (nWalkDepth > 0)
+    if (bWalk)
         bWalkMark = ReadCommitMark(walkMark);
     if (!m_begin.m_p)
         Check(sqlite3_prepare_v3(m_pDb, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT, &m_begin.m_p, nullptr), m_strPath,
@@ -678,6 +681,21 @@ void CConnection::SetWalkMapping(bool bOn)
     sqlite3_int64 nLimit = -1;
     if (sqlite3_file_control(m_pDb, "main", SQLITE_FCNTL_MMAP_SIZE, &nLimit) == SQLITE_OK)
         m_bMapped = nLimit > 0;
+}
+
+bool CConnection::InWalk() const { return m_bLibrary ? nWalkDepth > 0 : t_nThreadWalks > 0; }
+
+void ThreadWalkBegins() { ++t_nThreadWalks; }
+
+void ThreadWalkEnds()
+{
+    if (--t_nThreadWalks > 0)
+        return;
+    t_nThreadWalks = 0;
+    SRegistry& r = Registry();
+    for (auto& [strPath, w] : r.mapHeld)
+        if (std::shared_ptr<CConnection> p = w.lock(); p && p->IsCurrent())
+            p->EndKeptRead();
 }
 
 bool CConnection::WalkReadStands()

@@ -186,7 +186,7 @@ CReadTransaction::CReadTransaction(CTableFile& file)
     {
         // A walk's read, kept from its last read: it goes on while nothing
         // has been committed since it began, else a new one begins.
-        if (c.nWalkDepth > 0 && c.WalkReadStands())
+        if (c.InWalk() && c.WalkReadStands())
             return;
         c.EndRead();
     }
@@ -202,7 +202,7 @@ CReadTransaction::~CReadTransaction()
     CConnection& c = *m_pConn;
     if (--c.nReadDepth != 0 || !c.bReadBegun)
         return;
-    if (c.nWalkDepth > 0 && c.nTxDepth == 0)
+    if (c.InWalk() && c.nTxDepth == 0)
         return;  // kept for the walk's next read (CDBWalk)
     c.bReadBegun = false;
     if (!sqlite3_get_autocommit(c.Db()))
