@@ -741,9 +741,9 @@ CText CDBView::Key(const char* pszPart1, const char* pszPart2, const char* pszPa
 {
     SViewState& s = State();
     const char* apszGiven[] = {pszPart1, pszPart2, pszPart3, pszPart4};
-    std::vector<const std::string*> aParts(8, nullptr);
-    std::vector<std::string> aGiven;
-    aGiven.reserve(4);
+    std::array<const std::string*, 8> aParts{};
+    std::array<std::string, 4> aGiven;
+    size_t nGiven = 0;
     size_t nNext = 0;
     for (size_t i = 0; i < s.aPrefix.size(); ++i)
         if (s.aPrefix[i])
@@ -759,8 +759,8 @@ CText CDBView::Key(const char* pszPart1, const char* pszPart2, const char* pszPa
             ++nNext;
         if (nNext >= aParts.size())
             break;
-        aGiven.emplace_back(psz);
-        aParts[nNext++] = &aGiven.back();
+        aGiven[nGiven] = psz;
+        aParts[nNext++] = &aGiven[nGiven++];
     }
     if (!s.pFile || s.nOrder == 0)
     {
