@@ -303,16 +303,31 @@ CDBViewOuter* CSDIMatchTemp::Follow(const CText& strLink, bool& bLink)
 CText CSDIMatchTemp::LinkAnswer(const char* pszName, const CText& strLink, const char* pszField, int nTrim,
                                 bool& bLink)
 {
+    // The notices name the same titles and codes over and over: an answer
+    // is looked up once a run for each target, not once a line. The target
+    // is named by the record's fields the link seeks by (its key is made
+    // from them alone), so that an answer found costs no key.
+    bLink = false;
+    std::size_t nName = 0;
+    while (nName < std::size(s_aLinkNames) && strLink != s_aLinkNames[nName].pszName)
+        ++nName;
+    if (nName == std::size(s_aLinkNames))
+        return {};
+    std::string strMemo = std::string(pszName) + '\n' + std::to_string(nTrim) + '\n';
+    if (const char* pszKeyField = s_aLinkNames[nName].pszKeyField)
+        strMemo += CTempView::GetString(pszKeyField, 0).str();
+    else
+        strMemo += CTempView::GetString("ARTSOURCE", 0).str() + '\n' + CTempView::GetString("ARTKEY", 0).str();
+    if (auto it = m_mapLinkAnswers.find(strMemo); it != m_mapLinkAnswers.end())
+    {
+        bLink = true;
+        return it->second;
+    }
     std::size_t nLink = 0;
     CText strKey;
     if (!LinkKey(strLink, nLink, strKey, bLink))
         return {};
     const SLinkName& link = s_aLinkNames[nLink];
-    // The notices name the same titles and codes over and over: an answer
-    // is looked up once a run for each target, not once a line.
-    std::string strMemo = std::string(pszName) + '\n' + strKey.str() + '\n' + std::to_string(nTrim);
-    if (auto it = m_mapLinkAnswers.find(strMemo); it != m_mapLinkAnswers.end())
-        return it->second;
     SLink& slot = m_aLinks[link.eView];
     CText strAnswer;
     if (HookView(slot.pView.get(), strKey.c_str(), slot.aanLinkPositions[nLink]))

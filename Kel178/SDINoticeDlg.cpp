@@ -9,6 +9,7 @@
 #include "QORDB32/DBWalk.h"
 #include "QORDB32/Date.h"
 #include "QORDB32/Icon.h"
+#include "QORDB32/IndexesAfterFill.h"
 #include "QORDB32/LOverFlw.h"
 #include "QORDB32/Permission.h"
 #include "VUMAX32/LAutCat.h"
@@ -194,12 +195,15 @@ CDBViewOuter* CSDINoticeDlg::GetDBFile(const char* pszName)
     {
         {
             // One read of the library for the matching, and the matches
-            // written in one transaction, not one commit a match.
+            // written in one transaction, not one commit a match, with the
+            // index made once they are all there.
             CDBWalk walk;
             CDBTransaction transaction(*m_pWriter, "match the interest profiles");
             if (!InRun())
                 TakeInputs();
+            CIndexesAfterFill indexes(*m_pWriter);
             Match();
+            indexes.Build();
             transaction.Commit();
         }
         m_pBorrowers->SetUnique(m_pBorrowers->GetFieldLength("BORRCODE"));

@@ -72,6 +72,9 @@ public:
     virtual int GetMonthCount();
     // The group a copy counts under; empty when it does not count.
     virtual CText GetClassification(const char* pszCopyBarcode);
+    // Reads every copy's class into m_mapCopyKeyClasses; false when Cancel
+    // was pressed meanwhile.
+    bool ReadCopyClasses();
     virtual bool IsInPeriod(const CDate& date);
     virtual void CountIssue(const CText& strClassification, const CDate& date, const char* pszCopyBarcode);
     virtual void AddClassificationToMonths(const char* pszName);
@@ -152,6 +155,10 @@ private:
     // A copy's class (trimmed) as the build first read it; none for a copy
     // not on file. A copy lent many times is sought once a build.
     std::unordered_map<std::string, std::optional<CText>> m_mapCopyClasses;
+    // Once a build has met many copies, the classes of all of them by the
+    // copy view's key, read in one walk of the copies (ReadCopyClasses).
+    std::unordered_map<std::string, CText> m_mapCopyKeyClasses;
+    bool m_bCopyClassesRead = false;
     // A borrower's kind (INTEXT) as the build first read it.
     std::unordered_map<std::string, CText> m_mapBorrowerKinds;
     CDate m_dFirst;

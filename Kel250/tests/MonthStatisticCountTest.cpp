@@ -7,6 +7,7 @@
 #include "MonthStatistic.h"
 #include "MonthStatisticClassif.h"
 
+#include "QORDB32/DBTransaction.h"
 #include "VUMAX32/LBaritem.h"
 
 #include <map>
@@ -216,6 +217,34 @@ TEST_F(CMonthCountTest, ACopyLentOftenCountsUnderItsClassAndTheNextBuildReadsItA
     EXPECT_EQ(Count(3, 2024, "100"), 0);
     EXPECT_EQ(Count(3, 2024, "800"), 3);
     EXPECT_EQ(Count(3, 2024, "000"), 1);
+}
+
+// A build that meets more copies than it seeks one by one reads the rest of
+// their classes in one walk of the copies: each copy still counts under its
+// own class, and a copy not on file under "?", as when each was sought.
+TEST_F(CMonthCountTest, ABuildMeetingManyCopiesCountsEachUnderItsOwnClass)
+{
+    constexpr int kCopies = 2100;
+    {
+        CDBTransaction transaction("many copies");
+        for (int i = 0; i < kCopies; ++i)
+        {
+            const std::string strCopy = "M" + std::to_string(i);
+            m_library.AddCopy(strCopy.c_str(), "B1", {{"DEWCLASS", i % 3 == 0 ? "310" : i % 3 == 1 ? "720" : "F ABC"}});
+            History(strCopy.c_str(), "D7", Day(1 + i % 28, 3, 2024), Day(1 + i % 28, 4, 2024), "");
+        }
+        History("NOSUCH", "D7", Day(2, 3, 2024), Day(3, 4, 2024), "");
+        History("M7", "D10", Day(9, 3, 2024), Day(10, 4, 2024), "");
+        transaction.Commit();
+    }
+    Open();
+    Period(3, 2024, 3, 2024);
+    Include(true, false);
+    (void)m_pDlg->GetDBFile("MONTHYEAR");
+    EXPECT_EQ(Count(3, 2024, "300"), kCopies / 3);
+    EXPECT_EQ(Count(3, 2024, "700"), kCopies / 3 + 1);
+    EXPECT_EQ(Count(3, 2024, "F"), kCopies / 3);
+    EXPECT_EQ(Count(3, 2024, "?"), 1);
 }
 
 TEST_F(CMonthCountTest, ClassesMetInOneMonthAreInEveryMonthAndNumericModeDropsNone)

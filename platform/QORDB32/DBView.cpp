@@ -231,6 +231,14 @@ struct CViewNav
         return s.strEndBound;
     }
 
+    // Tells the table the view's key range, so that what it reads ahead
+    // ends where the view's walk ends.
+    void WalkRange() const
+    {
+        if (Keyed())
+            s.File().SetWalkRange(s.nOrder, Lower(), UpperExclusive());
+    }
+
     bool BelowUpper(const SRecord& r) const
     {
         if (!Keyed())
@@ -240,6 +248,10 @@ struct CViewNav
     }
 
     bool AboveLower(const SRecord& r) const { return !Keyed() || KeyOf(r) >= Lower(); }
+
+    // The range's ends as the table's steps take them (null: none).
+    const std::string* End() const { return Keyed() && !UpperExclusive().empty() ? &UpperExclusive() : nullptr; }
+    const std::string* Low() const { return Keyed() && !Lower().empty() ? &Lower() : nullptr; }
 
     // Range of record numbers, filter; the key range is the caller's. True
     // with bStanding set when the view already stands on an untouched copy
@@ -282,7 +294,7 @@ struct CViewNav
     void Stand(const SRecord& r)
     {
         ++s.nStands;
-        s.rec = r;
+        s.File().CopyRecord(r, s.rec);
         s.OrigIsRec();
         s.bOnRecord = true;
         s.bDirty = false;
@@ -329,7 +341,7 @@ struct CViewNav
                     StandTaking(r);
                 return 1;
             }
-            bFound = f.Next(s.nOrder, r, r);
+            bFound = f.Next(s.nOrder, r, r, End());
         }
         StandNowhere();
         return 0;
@@ -351,7 +363,7 @@ struct CViewNav
                     Stand(r);
                 return 1;
             }
-            bFound = f.Prev(s.nOrder, r, r);
+            bFound = f.Prev(s.nOrder, r, r, Low());
         }
         StandNowhere();
         return 0;
@@ -381,6 +393,7 @@ struct CViewNav
 
     int Top()
     {
+        WalkRange();
         CTableFile& f = s.File();
         SRecord& r = Candidate();
         bool bFound;
@@ -389,13 +402,14 @@ struct CViewNav
         else
         {
             const std::string strLow = Lower();
-            bFound = strLow.empty() ? f.First(s.nOrder, r) : f.SeekGE(s.nOrder, strLow, r);
+            bFound = strLow.empty() ? f.First(s.nOrder, r) : f.SeekGE(s.nOrder, strLow, r, true);
         }
         return Forward(bFound, r);
     }
 
     int Bottom()
     {
+        WalkRange();
         CTableFile& f = s.File();
         SRecord& r = Candidate();
         bool bFound;
@@ -411,6 +425,7 @@ struct CViewNav
 
     int StepForward()
     {
+        WalkRange();
         CTableFile& f = s.File();
         SRecord& r = Candidate();
         bool bFound;
@@ -420,19 +435,20 @@ struct CViewNav
             bFound = !strNext.empty() && f.SeekGE(s.nOrder, strNext, r);
         }
         else
-            bFound = f.Next(s.nOrder, s.rec, r);
+            bFound = f.Next(s.nOrder, s.rec, r, End());
         return Forward(bFound, r);
     }
 
     int StepBackward()
     {
+        WalkRange();
         CTableFile& f = s.File();
         SRecord& r = Candidate();
         bool bFound;
         if (Unique())
             bFound = f.SeekLT(s.nOrder, Group(s.rec), r);
         else
-            bFound = f.Prev(s.nOrder, s.rec, r);
+            bFound = f.Prev(s.nOrder, s.rec, r, Low());
         return Backward(bFound, r);
     }
 };
@@ -725,9 +741,9 @@ CText CDBView::Key(const char* pszPart1, const char* pszPart2, const char* pszPa
 {
     SViewState& s = State();
     const char* apszGiven[] = {pszPart1, pszPart2, pszPart3, pszPart4};
-    std::vector<const std::string*> aParts(8, nullptr);
-    std::vector<std::string> aGiven;
-    aGiven.reserve(4);
+    std::array<const std::string*, 8> aParts{};
+    std::array<std::string, 4> aGiven;
+    size_t nGiven = 0;
     size_t nNext = 0;
     for (size_t i = 0; i < s.aPrefix.size(); ++i)
         if (s.aPrefix[i])
@@ -743,8 +759,8 @@ CText CDBView::Key(const char* pszPart1, const char* pszPart2, const char* pszPa
             ++nNext;
         if (nNext >= aParts.size())
             break;
-        aGiven.emplace_back(psz);
-        aParts[nNext++] = &aGiven.back();
+        aGiven[nGiven] = psz;
+        aParts[nNext++] = &aGiven[nGiven++];
     }
     if (!s.pFile || s.nOrder == 0)
     {
@@ -804,6 +820,7 @@ int CDBView::Seek(const char* pszKey)
     const std::string strKey = pszKey ? pszKey : "";
     CViewNav nav = Nav(*this, s);
     qordb::CReadTransaction read(f);
+    nav.WalkRange();
     SRecord& r = nav.Candidate();
     bool bFound = f.SeekGE(s.nOrder, std::max(strKey, nav.Lower()), r);
     while (bFound && StartsWith(nav.KeyOf(r), strKey))
@@ -833,6 +850,7 @@ int CDBView::SeekSoft(const char* pszKey)
         s.Fail("SeekSoft needs an index order");
     CViewNav nav = Nav(*this, s);
     qordb::CReadTransaction read(f);
+    nav.WalkRange();
     SRecord& r = nav.Candidate();
     const bool bFound = f.SeekGE(s.nOrder, std::max(std::string(pszKey ? pszKey : ""), nav.Lower()), r);
     return nav.Forward(bFound, r);
@@ -1115,6 +1133,18 @@ CText CDBView::GetString(const char* pszName, int nTrim)
     std::string v;
     const size_t i = static_cast<size_t>(n);
     const bool bOn = s.bOnRecord;
+    // A text field as read (at its width): trimmed without copies, the
+    // common case of a walk's every record.
+    if (f.cType == 'C' && bOn && nTrim && s.rec.aText[i].size() == static_cast<size_t>(f.nWidth))
+    {
+        const std::string& t = s.rec.aText[i];
+        size_t b = 0, e = t.size();
+        while (b < e && (t[b] == ' ' || t[b] == '\t'))
+            ++b;
+        while (e > b && (t[e - 1] == ' ' || t[e - 1] == '\t' || t[e - 1] == '\0'))
+            --e;
+        return CText(t.substr(b, e - b));
+    }
     switch (f.cType)
     {
     case 'N':

@@ -10,6 +10,7 @@ CDBWalk::CDBWalk()
         m_pConnection = qordb::LibraryConnection();
         if (m_pConnection->nWalkDepth++ == 0)
             m_pConnection->SetWalkMapping(true);
+        qordb::ThreadWalkBegins();
     }
     catch (const CException&)
     {
@@ -22,6 +23,7 @@ CDBWalk::~CDBWalk()
 {
     if (!m_pConnection)
         return;
+    qordb::ThreadWalkEnds();
     qordb::CConnection& c = *m_pConnection;
     if (--c.nWalkDepth == 0)
     {

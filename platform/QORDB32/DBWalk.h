@@ -10,10 +10,11 @@
 // anything was committed since the walk's read began, ends it and begins a
 // new one. A write of the thread (or a CDBTransaction) ends the read first,
 // so the write sees the latest state and is durable when it returns. The
-// read ends with the walk; nested walks join the outer one. Temporary
-// tables, which are files of their own, are read as before. While the walk
-// lives its connection reads the library's pages through a mapping of the
-// file, not a read call each.
+// read ends with the walk; nested walks join the outer one. The thread's
+// temporary tables, files of their own, keep a read of their own the same
+// way while the walk lives (a report prints from the tables it filled,
+// several reads for every line). While the walk lives its connection reads
+// the library's pages through a mapping of the file, not a read call each.
 //
 // Hold one only for the walk: a read left open keeps the library's WAL
 // from being copied back while it lasts.

@@ -126,6 +126,35 @@ CText CDate::Export(int nFormat) const
 bool CDate::Import(const char* pszText, int nFormat)
 {
     Clear();
+    // The stored form, read for every date of every record a walk reads:
+    // eight digits (or blanks) need no copy of the text.
+    if (nFormat == -1 && pszText)
+    {
+        size_t nLength = 0;
+        bool bDigits = true, bBlank = true;
+        for (; pszText[nLength] && nLength <= 8; ++nLength)
+        {
+            const char c = pszText[nLength];
+            bDigits = bDigits && c >= '0' && c <= '9';
+            bBlank = bBlank && c == ' ';
+        }
+        if (bBlank && nLength <= 8)
+            return true;
+        if (bDigits && nLength == 8)
+        {
+            const auto digits = [pszText](int nFrom, int nCount) {
+                int n = 0;
+                for (int i = nFrom; i < nFrom + nCount; ++i)
+                    n = n * 10 + (pszText[i] - '0');
+                return n;
+            };
+            const CDate date(digits(6, 2), digits(4, 2), digits(0, 4));
+            if (!date.IsValid())
+                return false;
+            *this = date;
+            return true;
+        }
+    }
     const std::string strText = CText(pszText).AllTrim().str();
     if (strText.empty())
         return true;

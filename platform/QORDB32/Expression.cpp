@@ -750,6 +750,14 @@ std::string CExpression::EvaluateTermFor(int nTerm, const std::string& strPart) 
     const int nBound = qordb::FirstVariable(term);
     if (nBound < 0 || term.cType != 'C')
         return qordb::Fit(strPart, term.nWidth);
+    // A text field alone, the term of most keys a seek is made for: the
+    // part at the term's width, as the evaluation below would give it.
+    if (term.eKind == qordb::ENode::Variable)
+    {
+        const char cType = m_aVariables[static_cast<size_t>(nBound)].cType;
+        if (cType != 'N' && cType != 'D' && cType != 'L')
+            return qordb::Fit(strPart, term.nWidth);
+    }
     auto fnLookup = [&](int nVariable) -> SExprValue {
         const SVariable& var = m_aVariables[static_cast<size_t>(nVariable)];
         const bool bBound = nVariable == nBound;

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <system_error>
 #include <iterator>
 #include <mutex>
@@ -56,6 +57,8 @@ unsigned ForkGeneration()
 std::atomic<unsigned long> s_nThreads{0};
 
 thread_local unsigned long t_nThreadKey = 0;  // 0 until the thread first asks
+
+thread_local int t_nThreadWalks = 0;  // CDBWalk objects alive on the thread
 
 unsigned long ThreadKey()
 {
@@ -641,11 +644,12 @@ void CConnection::BeginReadIfNeeded()
     // The first statement is a read transaction of its own: a seek that one
     // statement answers pays for no BEGIN and COMMIT. A walk's read begins
     // at once, so that it outlives the guard.
-    if (nWalkDepth == 0 && nReadStatements++ == 0)
+    const bool bWalk = InWalk();
+    if (!bWalk && nReadStatements++ == 0)
         return;
     // Read before the snapshot is taken: a commit in between only makes the
     // read look stale.
-    if (nWalkDepth > 0)
+    if (bWalk)
         bWalkMark = ReadCommitMark(walkMark);
     if (!m_begin.m_p)
         Check(sqlite3_prepare_v3(m_pDb, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT, &m_begin.m_p, nullptr), m_strPath,
@@ -677,6 +681,21 @@ void CConnection::SetWalkMapping(bool bOn)
     sqlite3_int64 nLimit = -1;
     if (sqlite3_file_control(m_pDb, "main", SQLITE_FCNTL_MMAP_SIZE, &nLimit) == SQLITE_OK)
         m_bMapped = nLimit > 0;
+}
+
+bool CConnection::InWalk() const { return m_bLibrary ? nWalkDepth > 0 : t_nThreadWalks > 0; }
+
+void ThreadWalkBegins() { ++t_nThreadWalks; }
+
+void ThreadWalkEnds()
+{
+    if (--t_nThreadWalks > 0)
+        return;
+    t_nThreadWalks = 0;
+    SRegistry& r = Registry();
+    for (auto& [strPath, w] : r.mapHeld)
+        if (std::shared_ptr<CConnection> p = w.lock(); p && p->IsCurrent())
+            p->EndKeptRead();
 }
 
 bool CConnection::WalkReadStands()
@@ -742,17 +761,31 @@ bool CConnection::ReadCommitMark(CommitMark& mark)
     // a needless reread. Its change counter moves at every commit, so a
     // header never comes back to an earlier value. A connection not in WAL
     // mode, or whose index is not mapped yet, has no mark.
-    sqlite3_file* pFile = nullptr;
-    if (sqlite3_file_control(m_pDb, "main", SQLITE_FCNTL_FILE_POINTER, &pFile) != SQLITE_OK || !pFile ||
-        !pFile->pMethods || pFile->pMethods->iVersion < 2 || !pFile->pMethods->xShmMap)
-        return false;
-    volatile void* pRegion = nullptr;
-    if (pFile->pMethods->xShmMap(pFile, 0, 32768, 0, &pRegion) != SQLITE_OK || !pRegion)
-        return false;
-    pFile->pMethods->xShmBarrier(pFile);
-    const volatile unsigned char* p = static_cast<const volatile unsigned char*>(pRegion);
-    for (size_t i = 0; i < mark.size(); ++i)
-        mark[i] = p[i];
+    //
+    // A walk asks at every step: the region is found once and kept. SQLite
+    // maps the index when the connection first reads in WAL mode and unmaps
+    // it only when it closes the WAL, which it does when the connection
+    // closes (the journal mode never changes here).
+    if (!m_pWalIndex)
+    {
+        sqlite3_file* pFile = nullptr;
+        if (sqlite3_file_control(m_pDb, "main", SQLITE_FCNTL_FILE_POINTER, &pFile) != SQLITE_OK || !pFile ||
+            !pFile->pMethods || pFile->pMethods->iVersion < 2 || !pFile->pMethods->xShmMap)
+            return false;
+        volatile void* pRegion = nullptr;
+        if (pFile->pMethods->xShmMap(pFile, 0, 32768, 0, &pRegion) != SQLITE_OK || !pRegion)
+            return false;
+        m_pWalIndex = static_cast<const volatile unsigned char*>(pRegion);
+    }
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // In words: the region is page-aligned shared memory.
+    const volatile std::uint64_t* p = reinterpret_cast<const volatile std::uint64_t*>(m_pWalIndex);
+    static_assert(sizeof(CommitMark) % sizeof(std::uint64_t) == 0);
+    for (size_t i = 0; i < mark.size() / sizeof(std::uint64_t); ++i)
+    {
+        const std::uint64_t n = p[i];
+        std::memcpy(mark.data() + i * sizeof n, &n, sizeof n);
+    }
     // The header's isInit byte: an index not yet built has nothing to mark.
     return mark[12] != 0;
 }

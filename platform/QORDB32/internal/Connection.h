@@ -161,7 +161,12 @@ public:
     void Leave(SViewState& s);  // s closes: nothing to put back
 
     // ---- CDBWalk: one read transaction kept across the reads of a walk ----
+    // The library connection counts the walks of its thread; a temporary
+    // table's connection (its file belongs to this process alone) keeps its
+    // reads while any walk lives on the thread, the tables a report filled
+    // being read over and over as it prints.
     int nWalkDepth = 0;
+    [[nodiscard]] bool InWalk() const;
     bool bWalkMark = false;  // walkMark holds the WAL-index header read as the walk's read began
     CommitMark walkMark{};
     // The walk's read still sees everything committed: nothing was since
@@ -194,6 +199,7 @@ private:
     unsigned m_nLayoutEpoch = 0;
     bool m_bCatalogue = false;
     bool m_bMapped = false;  // the file is read through a mapping (SetWalkMapping)
+    const volatile unsigned char* m_pWalIndex = nullptr;  // region 0 of the WAL index, once mapped (ReadCommitMark)
     bool m_bNoWait = false;  // the busy handler answers at once (BeginWrite waits itself)
     long long m_nBusyStartMs = 0;
     std::map<std::string, std::unique_ptr<STableCache>> m_mapTables;
@@ -218,6 +224,12 @@ private:
     std::string m_strWho;
     bool m_bBegan = false;
 };
+
+// A walk begins or ends on the calling thread (CDBWalk): the count the
+// thread's temporary tables' connections follow. The last walk's end ends
+// the reads they kept.
+void ThreadWalkBegins();
+void ThreadWalkEnds();
 
 // The library database of a directory, and whether a directory holds one.
 inline constexpr const char* kLibraryFile = "library.db";

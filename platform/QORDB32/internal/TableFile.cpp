@@ -186,7 +186,7 @@ CReadTransaction::CReadTransaction(CTableFile& file)
     {
         // A walk's read, kept from its last read: it goes on while nothing
         // has been committed since it began, else a new one begins.
-        if (c.nWalkDepth > 0 && c.WalkReadStands())
+        if (c.InWalk() && c.WalkReadStands())
             return;
         c.EndRead();
     }
@@ -202,7 +202,7 @@ CReadTransaction::~CReadTransaction()
     CConnection& c = *m_pConn;
     if (--c.nReadDepth != 0 || !c.bReadBegun)
         return;
-    if (c.nWalkDepth > 0 && c.nTxDepth == 0)
+    if (c.InWalk() && c.nTxDepth == 0)
         return;  // kept for the walk's next read (CDBWalk)
     c.bReadBegun = false;
     if (!sqlite3_get_autocommit(c.Db()))
@@ -1097,6 +1097,33 @@ void CTableFile::ReadRow(sqlite3_stmt* p, SRecord& rec, unsigned nColumnSet, int
         readKey(i);
 }
 
+void CTableFile::CopyRecord(const SRecord& from, SRecord& to) const
+{
+    if (&from == &to)
+        return;
+    const size_t nFields = from.aText.size();
+    if (from.nColumnSet == 0 || from.nColumnSet >= m_aColumnSets.size() || to.aText.size() != nFields ||
+        to.aNumber.size() != from.aNumber.size() || to.aKey.size() != from.aKey.size())
+    {
+        to = from;
+        return;
+    }
+    const std::vector<char>& aSet = m_aColumnSets[from.nColumnSet];
+    for (size_t i = 0; i < nFields && i < aSet.size(); ++i)
+    {
+        if (!aSet[i])
+            continue;
+        to.aText[i] = from.aText[i];
+        to.aNumber[i] = from.aNumber[i];
+    }
+    if (from.nKeyOrder > 0 && static_cast<size_t>(from.nKeyOrder) <= from.aKey.size())
+        to.aKey[static_cast<size_t>(from.nKeyOrder - 1)] = from.aKey[static_cast<size_t>(from.nKeyOrder - 1)];
+    to.nRecNo = from.nRecNo;
+    to.bDeleted = from.bDeleted;
+    to.nColumnSet = from.nColumnSet;
+    to.nKeyOrder = from.nKeyOrder;
+}
+
 bool CTableFile::StepRecord(sqlite3_stmt* p, SRecord& rec, const char* pszWhat, int nOrder)
 {
     const int rc = sqlite3_step(p);
@@ -1128,9 +1155,15 @@ bool CTableFile::Last(int nOrder, SRecord& rec)
     return StepRecord(ReadStatement(kLast, nOrder), rec, "go to the last record", nOrder);
 }
 
-bool CTableFile::Next(int nOrder, const SRecord& from, SRecord& rec) { return Step(nOrder, true, from, rec); }
+bool CTableFile::Next(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop)
+{
+    return Step(nOrder, true, from, rec, pStop);
+}
 
-bool CTableFile::Prev(int nOrder, const SRecord& from, SRecord& rec) { return Step(nOrder, false, from, rec); }
+bool CTableFile::Prev(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop)
+{
+    return Step(nOrder, false, from, rec, pStop);
+}
 
 namespace {
 
@@ -1198,7 +1231,9 @@ bool CTableFile::StampStands(SCommitStamp& st)
 
 bool CTableFile::RecordStands(const SRecord& rec)
 {
-    return rec.nColumnSet == 0 && m_ahead.nCount > 0 && m_ahead.nPosRecNo == rec.nRecNo && m_pConn &&
+    // (kBefore: the record was read before the rows, not with them.)
+    return rec.nColumnSet == 0 && m_ahead.nCount > 0 && m_ahead.nPos != SReadAhead::kBefore &&
+           m_ahead.nPosRecNo == rec.nRecNo && m_pConn &&
            m_ahead.stamp.pConn == m_pConn.get() && StampStands(m_ahead.stamp);
 }
 
@@ -1209,23 +1244,28 @@ bool CTableFile::AheadStands(CConnection&)
     return m_ahead.nCount > 0;
 }
 
-bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec)
+bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec, const std::string* pStop)
 {
     CReadTransaction read(*this);
     CConnection& c = *m_pConn;
     SReadAhead& a = m_ahead;
+    if (nOrder == 0 || (pStop && pStop->empty()))
+        pStop = nullptr;
+    const size_t nKey = static_cast<size_t>(nOrder - 1);
+    const auto refused = [&](size_t nRow) {
+        return pStop && (bForward ? a.aRows[nRow].aKey[nKey] >= *pStop : a.aRows[nRow].aKey[nKey] < *pStop);
+    };
     size_t nBatch = kFirstBatch;
-    if (a.nCount > 0 && a.stamp.pConn == &c && a.nOrder == nOrder && a.bForward == bForward && a.nPos < a.nCount)
+    if (a.nCount > 0 && a.stamp.pConn == &c && a.nOrder == nOrder && a.bForward == bForward && AheadFollows())
     {
-        if (a.nPosRecNo == from.nRecNo &&
-            (nOrder == 0 || a.strPosKey == from.aKey[static_cast<size_t>(nOrder - 1)]))
+        if (a.nPosRecNo == from.nRecNo && (nOrder == 0 || a.strPosKey == from.aKey[nKey]))
         {
             const bool bMore = a.nPos + 1 < a.nCount;
             if (bMore || a.bEnd)
             {
                 if (AheadStands(c))
                 {
-                    if (!bMore)
+                    if (!bMore || refused(a.nPos + 1))
                         return false;
                     HandOut(++a.nPos, nOrder, rec);
                     return true;
@@ -1237,9 +1277,17 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
     }
     // from may be rec itself.
     const long nRecNo = from.nRecNo;
-    const std::string strKey = nOrder > 0 ? from.aKey[static_cast<size_t>(nOrder - 1)] : std::string();
+    const std::string strKey = nOrder > 0 ? from.aKey[nKey] : std::string();
     if (!FillReadAhead(nOrder, bForward, nRecNo, strKey, nBatch))
         return false;
+    if (refused(0))
+    {
+        // Nothing handed out: the walk still stands on from.
+        a.nPos = SReadAhead::kBefore;
+        a.nPosRecNo = nRecNo;
+        a.strPosKey = strKey;
+        return false;
+    }
     HandOut(0, nOrder, rec);
     return true;
 }
@@ -1267,10 +1315,31 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
     if (a.aRows.size() < nBatch)
         a.aRows.resize(nBatch);
     const char* pszWhat = bSeek ? "seek" : bForward ? "skip" : "skip back";
+    // The first row outside the walk's range is read (its caller decides
+    // about it as before), the rows past it are not.
+    const std::string* pStop = nullptr;
+    if (nOrder > 0 && nOrder == m_nWalkOrder && !a.bSeeksForward)
+    {
+        if (bForward && !m_strWalkEnd.empty())
+            pStop = &m_strWalkEnd;
+        else if (!bForward && !m_strWalkLow.empty())
+            pStop = &m_strWalkLow;
+    }
+    const size_t nKey = static_cast<size_t>(nOrder - 1);
+    bool bStopped = false;
     auto run = [&](sqlite3_stmt* p) {
         int rc;
         while ((rc = sqlite3_step(p)) == SQLITE_ROW)
-            ReadRow(p, a.aRows[a.nCount++], m_nColumnSet, nOrder);
+        {
+            SRecord& row = a.aRows[a.nCount++];
+            ReadRow(p, row, m_nColumnSet, nOrder);
+            if (pStop && (bForward ? row.aKey[nKey] >= *pStop : row.aKey[nKey] < *pStop))
+            {
+                bStopped = true;
+                rc = SQLITE_DONE;
+                break;
+            }
+        }
         sqlite3_reset(p);
         if (rc != SQLITE_DONE)
             a.nCount = 0;
@@ -1299,7 +1368,7 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
         sqlite3_bind_int64(p, 2, nRecNo);
         sqlite3_bind_int64(p, 3, nLimit());
         run(p);
-        if (a.nCount < nBatch)
+        if (a.nCount < nBatch && !bStopped)
         {
             p = ReadStatement(bForward ? kNextKey : kPrevKey, nOrder);
             sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
@@ -1308,11 +1377,11 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
         }
     }
     a.stamp.nSerial = c.nReadSerial;
-    a.bEnd = a.nCount < nBatch;
+    a.bEnd = a.nCount < nBatch && !bStopped;
     return a.nCount > 0;
 }
 
-bool CTableFile::SeekGE(int nOrder, const std::string& strKey, SRecord& rec)
+bool CTableFile::SeekGE(int nOrder, const std::string& strKey, SRecord& rec, bool bWalkStart)
 {
     CReadTransaction read(*this);
     CConnection& c = *m_pConn;
@@ -1320,9 +1389,9 @@ bool CTableFile::SeekGE(int nOrder, const std::string& strKey, SRecord& rec)
     // A seek reads one row, unless seeks go forward through the order (a
     // link followed along a walk in the same order, say): a seek past the
     // rows read ahead that had served others reads more ahead each time.
-    size_t nBatch = 1;
+    size_t nBatch = bWalkStart && nOrder > 0 && nOrder == m_nWalkOrder && !m_strWalkEnd.empty() ? kFirstBatch : 1;
     const size_t nKey = static_cast<size_t>(nOrder - 1);
-    if (nOrder > 0 && a.nCount > 0 && a.stamp.pConn == &c && a.nOrder == nOrder && a.bForward && a.nPos < a.nCount &&
+    if (nOrder > 0 && a.nCount > 0 && a.stamp.pConn == &c && a.nOrder == nOrder && a.bForward && AheadFollows() &&
         a.strPosKey < strKey && AheadStands(c))
     {
         // The rows follow the one handed out last, whose key is below
@@ -1332,14 +1401,16 @@ bool CTableFile::SeekGE(int nOrder, const std::string& strKey, SRecord& rec)
             if (a.aRows[i].aKey[nKey] >= strKey)
             {
                 a.nPos = i;
+                a.bSeeksForward = true;
                 HandOut(i, nOrder, rec);
                 return true;
             }
         }
         if (a.bEnd)
             return false;
-        nBatch = a.nPos > 0 ? std::min(std::max(a.nBatch * 4, kFirstBatch), kLargestBatch) : 2;
+        nBatch = std::max(nBatch, a.nPos > 0 ? std::min(std::max(a.nBatch * 4, kFirstBatch), kLargestBatch) : size_t{2});
     }
+    a.bSeeksForward = false;
     if (!FillReadAhead(nOrder, true, 0, strKey, nBatch, true))
         return false;
     HandOut(0, nOrder, rec);

@@ -263,9 +263,19 @@ public:
     bool ReadRecNo(long nRecNo, SRecord& rec);
     bool First(int nOrder, SRecord& rec);
     bool Last(int nOrder, SRecord& rec);
-    bool Next(int nOrder, const SRecord& from, SRecord& rec);
-    bool Prev(int nOrder, const SRecord& from, SRecord& rec);
-    bool SeekGE(int nOrder, const std::string& strKey, SRecord& rec);  // first key >= strKey
+    // pStop, when given (index orders): the key a caller refuses and every
+    // one beyond it (Next: keys at or after it; Prev: keys before it), the
+    // end of a view's key range. A record there answers false as if none
+    // followed, and stays read ahead: the seek that a walk of the next range
+    // begins with (a report printing the records of one key after another)
+    // then finds it there instead of asking the table again.
+    bool Next(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop = nullptr);
+    bool Prev(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop = nullptr);
+    // First key >= strKey. bWalkStart: the seek begins a walk of a view
+    // kept to a key range (SetWalkRange), which reads a few rows at once,
+    // up to the first past the range, rather than one row and then a
+    // second batch for the step that finds the range's end.
+    bool SeekGE(int nOrder, const std::string& strKey, SRecord& rec, bool bWalkStart = false);
     bool SeekLT(int nOrder, const std::string& strKey, SRecord& rec);  // last key < strKey
     long CountLive();
     // The number the next insert will receive: one after the highest ever
@@ -309,6 +319,19 @@ public:
     bool RecordStands(const SRecord& rec);
     // Forgets the read-ahead.
     void InvalidateReadAhead() { m_ahead.nCount = 0; }
+    // The keys a walk in order nOrder can use: from strLow on, below strEnd
+    // (empty: no end). A read-ahead stops after the first row outside them
+    // instead of reading a whole batch past the end of a view's range. Only
+    // the size of what is read ahead depends on it: a walk that goes past
+    // the stop reads on from there.
+    void SetWalkRange(int nOrder, const std::string& strLow, const std::string& strEnd)
+    {
+        m_nWalkOrder = nOrder;
+        if (m_strWalkLow != strLow)
+            m_strWalkLow = strLow;
+        if (m_strWalkEnd != strEnd)
+            m_strWalkEnd = strEnd;
+    }
 
     // The columns the navigation reads from now on: the fields flagged in
     // aFields (by position) and the key of the order walked; an empty
@@ -327,6 +350,11 @@ public:
     {
         return rec.nColumnSet == 0 || nOrder == 0 || rec.nKeyOrder == nOrder;
     }
+    // to = from, for a record of this table's navigation: one read with a
+    // column set copies only the fields of its set and the key it was read
+    // by (the rest of a record so read is never used), so that standing a
+    // view on a record a walk read costs the fields it reads, not all.
+    void CopyRecord(const SRecord& from, SRecord& to) const;
 
     // A stamp of the moment (see SCommitStamp), on the calling thread's
     // connection; StampStands: nothing was committed since it was taken.
@@ -379,14 +407,24 @@ private:
         // swapped with the caller's buffer, so every slot keeps a buffer.
         std::vector<SRecord> aRows;
         size_t nCount = 0;
-        size_t nPos = 0;         // the row the walk last returned
+        // The row the walk last returned; kBefore when that was the record
+        // the rows were read after (none of them handed out yet).
+        size_t nPos = 0;
+        static constexpr size_t kBefore = static_cast<size_t>(-1);  // nPos + 1 is row 0
         long nPosRecNo = -1;     // its number and its key in the walk's order
         std::string strPosKey;
         bool bEnd = false;       // nothing lies beyond the last row
+        // (a fill that stopped at the walk's range is not at the end)
         size_t nBatch = 0;       // rows asked for by the last fill
+        // The last seek found its row among those read ahead: seeks go
+        // forward through the order (a report's range after range), so
+        // fills read on past the walk's range for the seeks to come.
+        bool bSeeksForward = false;
         SCommitStamp stamp;      // taken before the rows were read
     };
-    bool Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec);
+    bool Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec, const std::string* pStop);
+    // The rows still to come follow the record the walk last returned.
+    bool AheadFollows() const { return m_ahead.nPos + 1 <= m_ahead.nCount; }
     // Fills the read-ahead with the rows after (bForward) or before the
     // record (nRecNo, strKey); with bSeek, the rows from the first key
     // >= strKey.
@@ -428,6 +466,8 @@ private:
     unsigned m_nSchemaSyncs = 0;      // SyncSchema calls
     SSchema m_schema;
     SReadAhead m_ahead;
+    int m_nWalkOrder = -1;  // SetWalkRange
+    std::string m_strWalkLow, m_strWalkEnd;
 
     // Column sets, by number: [0] stands for every column; each set flags
     // the fields it reads. Sets are only added, so a record's number keeps

@@ -23,11 +23,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -1180,6 +1182,109 @@ TEST_F(CDBViewTest, StepsSeeWritesMadeWhileWalking)
     EXPECT_EQ(strAll.substr(strAll.size() - 12), "i56 i58 i99 ");
 }
 
+// A view kept to a key prefix walks exactly the keys that begin with it, both
+// ways, whatever lies just before and just after, and sees what another view
+// writes between its steps. Enough records share one prefix for a walk to
+// read ahead more than once.
+TEST_F(CDBViewTest, AKeyPrefixWalksItsOwnKeysAndSeesWritesBetweenSteps)
+{
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    auto due = [](int i) {
+        char sz[16];
+        std::snprintf(sz, sizeof sz, "2024%02d%02d", 1 + i / 28, 1 + i % 28);
+        return std::string(sz);
+    };
+    AddLoan(v, "", "blank", "20240101");
+    AddLoan(v, "A0", "a0", "20241231");  // just before A1
+    for (int i = 0; i < 40; ++i)
+        AddLoan(v, "A1", ("p" + std::to_string(i)).c_str(), due(i).c_str());
+    AddLoan(v, "A1", "pblank", "");        // the prefix itself, then blanks
+    AddLoan(v, "A1   !", "after", "20240101");  // the first key past A1's
+    AddLoan(v, "A12", "a12", "20240101");
+    AddLoan(v, "B9", "last", "20240101");    // the last key
+
+    // What each prefix must give: the records of that borrower, in the
+    // order of a walk without a prefix.
+    std::vector<std::pair<std::string, std::string>> aAll;
+    for (int b = v.GoTop(); b; b = v.Skip(1))
+        aAll.emplace_back(v.GetString("BORRCODE").str(), v.GetString("BARCODE").str());
+    ASSERT_EQ(aAll.size(), 46u);
+    for (const char* pszPrefix : {"", "A0", "A1", "A1   !", "A12", "A2", "B9", "A1", ""})
+    {
+        std::string strWant, strWantBack;
+        for (const auto& [strBorr, strItem] : aAll)
+            if (strBorr == pszPrefix)
+            {
+                strWant += strItem + " ";
+                strWantBack = strItem + " " + strWantBack;
+            }
+        v.SetKeyPrefix(0, pszPrefix);
+        EXPECT_EQ(Walk(v), strWant) << "'" << pszPrefix << "' forward";
+        std::string strBack;
+        for (int b = v.GoBottom(); b; b = v.Skip(-1))
+            strBack += v.GetString("BARCODE").str() + " ";
+        EXPECT_EQ(strBack, strWantBack) << "'" << pszPrefix << "' backward";
+        EXPECT_EQ(v.Seek(v.Key().str().c_str()) != 0, !strWant.empty()) << "'" << pszPrefix << "' seek";
+    }
+
+    // The prefix lifted on its last record: the walk goes on past it. Twice,
+    // one record apart, so that the prefix ends inside a batch read ahead.
+    auto here = [&] { return v.GetString("BARCODE").str(); };
+    for (int nLast = 39; nLast <= 40; ++nLast)
+    {
+        if (nLast == 40)
+            AddLoan(v, "A1", "p40", due(40).c_str());
+        v.SetKeyPrefix(0, "A1");
+        ASSERT_TRUE(v.GoTop());
+        ASSERT_EQ(v.Skip(nLast + 1), 1);
+        ASSERT_EQ(here(), "p" + std::to_string(nLast));
+        v.SetKeyPrefix(0, nullptr);
+        std::string strOn;
+        for (int b = v.Skip(1); b; b = v.Skip(1))
+            strOn += here() + " ";
+        EXPECT_EQ(strOn, "after a12 last ") << nLast;
+        v.SetKeyPrefix(0, "A1");
+        ASSERT_TRUE(v.GoBottom());
+        ASSERT_EQ(v.Skip(-(nLast + 1)), 1);
+        ASSERT_EQ(here(), "pblank");
+        v.SetKeyPrefix(0, nullptr);
+        strOn.clear();
+        for (int b = v.Skip(-1); b; b = v.Skip(-1))
+            strOn += here() + " ";
+        EXPECT_EQ(strOn, "a0 blank ") << nLast;
+    }
+
+    // Another view writes inside and just outside the prefix between steps.
+    v.SetKeyPrefix(0, "A1");
+    ASSERT_TRUE(v.GoTop());
+    ASSERT_EQ(v.Skip(3), 1);
+    EXPECT_EQ(v.GetString("BARCODE"), "p2");
+    {
+        CTestLoan other;
+        ASSERT_TRUE(other.MustUse(1, 1));
+        AddLoan(other, "A1", "new", due(2).c_str());  // right after p2
+        AddLoan(other, "A1   ", "new2", "20991231");  // the last of A1
+        AddLoan(other, "A1  !", "out", "20240101");   // past A1
+    }
+    ASSERT_EQ(v.Skip(1), 1);
+    EXPECT_EQ(v.GetString("BARCODE"), "new") << "written ahead by another view";
+    ASSERT_TRUE(v.GoBottom());
+    EXPECT_EQ(v.GetString("BARCODE"), "new2");
+    {
+        CTestLoan other;
+        ASSERT_TRUE(other.MustUse(1, 1));
+        AddLoan(other, "A1", "newer", "20991231");
+    }
+    ASSERT_EQ(v.Skip(1), 1) << "written past the last by another view";
+    EXPECT_EQ(v.GetString("BARCODE"), "newer");
+    EXPECT_EQ(v.Skip(1), 0);
+    int n = 0;
+    for (int b = v.GoTop(); b; b = v.Skip(1))
+        ++n;
+    EXPECT_EQ(n, 45);
+}
+
 // Seeks that go forward through the order read ahead as a walk does; what
 // another connection (here or in another process) or the view itself
 // writes between them shows at the next seek.
@@ -1687,4 +1792,190 @@ TEST_F(CDBViewTest, AFillWithTheIndexesBuiltAfterwardsAnswersAsOneKeptInStep)
     kept.Close();
     EXPECT_EQ(held.EraseTable(1), 1);
     EXPECT_EQ(kept.EraseTable(1), 1);
+}
+
+// A report prints the records of one key after another, each range a prefix
+// walked from its top: what each walk gives is what the whole order holds
+// for that key, forward and back, whether the ranges come in order or not,
+// and a record another view writes into a range still to come is there when
+// the walk gets to it. Enough ranges for the rows read ahead to run on past
+// several of them.
+TEST_F(CDBViewTest, RangeAfterRangeGivesEachRangeItsOwnRecords)
+{
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    auto borrower = [](int i) {
+        char sz[8];
+        std::snprintf(sz, sizeof sz, "B%03d", i);
+        return std::string(sz);
+    };
+    constexpr int kBorrowers = 120;
+    for (int i = 0; i < kBorrowers; ++i)
+        for (int n = 0; n < 1 + i % 3; ++n)
+            AddLoan(v, borrower(i).c_str(), (borrower(i) + "-" + std::to_string(n)).c_str(),
+                    ("202401" + std::to_string(10 + n)).c_str());
+    CTestLoan other;
+    ASSERT_TRUE(other.MustUse(1, 1));
+
+    CTestLoan walk;
+    ASSERT_TRUE(walk.MustUse(0, 1));
+    auto expected = [&](const std::string& strBorrower, bool bBack) {
+        std::string s;
+        for (int b = other.GoTop(); b; b = other.Skip(1))
+            if (other.GetString("BORRCODE").str() == strBorrower)
+                s = bBack ? other.GetString("BARCODE").str() + " " + s : s + other.GetString("BARCODE").str() + " ";
+        return s;
+    };
+    auto range = [&](const std::string& strBorrower, bool bBack) {
+        walk.SetKeyPrefix(0, strBorrower.c_str());
+        std::string s;
+        if (bBack)
+            for (int b = walk.GoBottom(); b; b = walk.Skip(-1))
+                s += walk.GetString("BARCODE").str() + " ";
+        else
+            for (int b = walk.GoTop(); b; b = walk.Skip(1))
+                s += walk.GetString("BARCODE").str() + " ";
+        return s;
+    };
+    for (bool bInWalk : {false, true})
+    {
+        std::unique_ptr<CDBWalk> pWalk(bInWalk ? new CDBWalk : nullptr);
+        for (int i = 0; i < kBorrowers; ++i)
+        {
+            SCOPED_TRACE(borrower(i) + (bInWalk ? " in a walk" : ""));
+            if (i % 17 == 5)
+                AddLoan(other, borrower(i + 1).c_str(), (borrower(i + 1) + "-new" + (bInWalk ? "w" : "")).c_str(),
+                        "20240111");
+            EXPECT_EQ(range(borrower(i), false), expected(borrower(i), false));
+            if (i % 29 == 3)
+                EXPECT_EQ(range(borrower(i), true), expected(borrower(i), true));
+            if (i % 31 == 7)
+                EXPECT_EQ(range(borrower(kBorrowers - i), false), expected(borrower(kBorrowers - i), false));
+        }
+        EXPECT_EQ(range("B999", false), "");
+        EXPECT_EQ(range("B0", false), expected("B0", false)) << "no borrower is B0 alone";
+    }
+    // The prefix lifted where the last range ended: the walk goes on.
+    walk.SetKeyPrefix(0, borrower(40).c_str());
+    ASSERT_TRUE(walk.GoBottom());
+    walk.SetKeyPrefix(0, nullptr);
+    ASSERT_EQ(walk.Skip(1), 1);
+    EXPECT_EQ(walk.GetString("BORRCODE"), borrower(41));
+}
+
+// A view with a filter of its own, read only so that it learns the fields it
+// is asked for: it gives exactly the records a full read gives that pass.
+namespace
+{
+class CEveryOtherLoan : public CTestLoan
+{
+public:
+    int PassFilter() override { return GetString("BARCODE").str().back() % 2 == 0 ? 1 : 0; }
+};
+} // namespace
+
+TEST_F(CDBViewTest, AFilteredWalkReadingSomeFieldsGivesThePassingRecords)
+{
+    {
+        CTestLoan v;
+        ASSERT_TRUE(v.MustUse(1, 1));
+        for (int i = 0; i < 300; ++i)
+            AddLoan(v, ("A" + std::to_string(i % 5)).c_str(), ("i" + std::to_string(1000 + i)).c_str(),
+                    ("202402" + std::to_string(10 + i % 15)).c_str());
+    }
+    CTestLoan full;
+    ASSERT_TRUE(full.MustUse(1, 1));
+    std::string strWant;
+    for (int b = full.GoTop(); b; b = full.Skip(1))
+        if (full.GetString("BARCODE").str().back() % 2 == 0)
+            strWant += full.GetString("BARCODE").str() + full.GetDate("DUEDATE").DtoS() + " ";
+    CEveryOtherLoan v;
+    ASSERT_TRUE(v.MustUse(0, 1));
+    std::string strGot, strBack;
+    for (int b = v.GoTop(); b; b = v.Skip(1))
+        strGot += v.GetString("BARCODE").str() + v.GetDate("DUEDATE").DtoS() + " ";
+    EXPECT_EQ(strGot, strWant);
+    // The whole record of one that passed, asked after the walk learned.
+    v.SetKeyPrefix(0, "A3");
+    ASSERT_TRUE(v.GoTop());
+    ASSERT_TRUE(full.GoTo(v.RecNo()));
+    EXPECT_EQ(Whole(v), Whole(full));
+}
+
+// Inside a walk a temporary table's reads share one read transaction; what
+// another thread commits to the table, and what this thread writes, is seen
+// by the next read, and the walk's end leaves nothing open that keeps the
+// table's log from being copied back.
+TEST_F(CDBViewTest, ATemporaryTableReadInAWalkSeesEveryCommit)
+{
+    auto open = [](CTempView& t) {
+        t.SetName("LTEMPWLK.D");
+        t.SetNumberOfIndices(1);
+        return t.MustUse(1, 1) != 0;
+    };
+    {
+        CTempView t;
+        t.SetName("LTEMPWLK.D");
+        ASSERT_TRUE(t.CreateTable(std::vector<CDBField>{CDBField("CODE", 'C', 6, 0), CDBField("NAME", 'C', 10, 0)}));
+        ASSERT_TRUE(t.MustUse(3, 1));
+        ASSERT_TRUE(t.CreateIndex(t.GetPath() + "LTEMPWLK.X1", 'C', "CODE", 6));
+        t.Close();
+    }
+    CTempView t;
+    ASSERT_TRUE(open(t));
+    t.SetOrderTo(1);
+    auto add = [](CTempView& v, const char* pszCode) {
+        ASSERT_TRUE(v.AppendBlank());
+        v.Replace("CODE", pszCode);
+        v.Replace("NAME", std::string("n") + pszCode);
+        v.ReplaceRecord();
+    };
+    for (const char* psz : {"A", "C", "E"})
+        add(t, psz);
+    auto all = [&] {
+        std::string s;
+        for (int b = t.GoTop(); b; b = t.Skip(1))
+            s += t.GetString("CODE").str() + " ";
+        return s;
+    };
+    std::string strFile;
+    for (const auto& entry : std::filesystem::directory_iterator(t.GetPath().str()))
+        if (CText(entry.path().filename().string()).CompareNoCase("LTEMPWLK.D") == 0)
+            strFile = entry.path().string();
+    ASSERT_FALSE(strFile.empty());
+    {
+        CDBWalk walk;
+        EXPECT_EQ(all(), "A C E ");
+        EXPECT_TRUE(t.Seek("C"));
+        std::thread([&] {
+            CTempView elsewhere;
+            ASSERT_TRUE(open(elsewhere));
+            add(elsewhere, "B");
+        }).join();
+        EXPECT_EQ(all(), "A B C E ") << "another thread's commit";
+        EXPECT_TRUE(t.Seek("B"));
+        {
+            CTempView mine;
+            ASSERT_TRUE(open(mine));
+            add(mine, "D");
+            CDBTransaction transaction(mine, "two more");
+            add(mine, "F");
+            add(mine, "G");
+            transaction.Commit();
+        }
+        EXPECT_EQ(all(), "A B C D E F G ") << "this thread's writes";
+        EXPECT_TRUE(t.Seek("G"));
+    }
+    // No read is left open: the log copies back to its start.
+    sqlite3* pDb = nullptr;
+    ASSERT_EQ(sqlite3_open(strFile.c_str(), &pDb), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(pDb, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
+    int nLog = -1, nCopied = -1;
+    EXPECT_EQ(sqlite3_wal_checkpoint_v2(pDb, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &nLog, &nCopied), SQLITE_OK)
+        << sqlite3_errmsg(pDb);
+    EXPECT_EQ(nLog, 0);
+    sqlite3_close(pDb);
+    EXPECT_EQ(all(), "A B C D E F G ");
+    t.Close();
+    EXPECT_EQ(t.EraseTable(1), 1);
 }

@@ -33,6 +33,16 @@ TEST(CDateTest, ImportAndExport)
         {"20041231", -1, true, "31/12/2004", "20041231"},
         {"20040230", -1, false, "          ", "        "},
         {"2004123", -1, false, "          ", "        "},
+        // The stored form as a record holds it: blanks, padded, eight digits.
+        {"        ", -1, true, "          ", "        "},
+        {"", -1, true, "          ", "        "},
+        {" 20041231 ", -1, true, "31/12/2004", "20041231"},
+        {"20000229", -1, true, "29/02/2000", "20000229"},
+        {"19000229", -1, false, "          ", "        "},
+        {"00000101", -1, false, "          ", "        "},
+        {"20041301", -1, false, "          ", "        "},
+        {"200412310", -1, false, "          ", "        "},
+        {"2004-12-", -1, false, "          ", "        "},
     };
     for (const Case& c : aCases)
     {

@@ -66,6 +66,18 @@ TEST(CExpressionTest, TermsBuildKeyParts)
     EXPECT_EQ(e.EvaluateTermFor(0, "x"), "X  ");
     EXPECT_EQ(e.EvaluateTermFor(1, "20240102"), "20240102");
     EXPECT_EQ(e.EvaluateTermFor(2, "a b").substr(0, 3), "ab ");
+
+    // A text field alone, with a date and a number beside it: the part at
+    // the field's width, cut at a whole character, as the field holds it.
+    CExpression plain("CODE+DTOS(DUEDATE)+STR(COUNT,5)", kVars);
+    ASSERT_EQ(plain.GetTermCount(), 3);
+    EXPECT_EQ(plain.EvaluateTermFor(0, "x"), "x  ");
+    EXPECT_EQ(plain.EvaluateTermFor(0, ""), "   ");
+    EXPECT_EQ(plain.EvaluateTermFor(0, "abcd"), "abc");
+    EXPECT_EQ(plain.EvaluateTermFor(0, "a\xC3\xA9z"), "a\xC3\xA9");
+    EXPECT_EQ(plain.EvaluateTermFor(0, "ab\xC3\xA9"), "ab ");
+    EXPECT_EQ(plain.EvaluateTermFor(1, "20240102"), "20240102");
+    EXPECT_EQ(plain.EvaluateTermFor(2, "7"), "    7");
 }
 
 TEST(CExpressionTest, ErrorsNameTheExpressionAndPosition)
