@@ -6,6 +6,7 @@
 #include "QORDB32/internal/ThreadConnections.h"
 #include "QORDB32/internal/ViewState.h"
 #include "win/Path.h"
+#include "win/Sync.h"
 #include "win/Wnd.h"
 
 
@@ -354,6 +355,80 @@ void ReleaseThreadConnections()
     t_nThreadKey = ++s_nThreads;
 }
 
+// ---- the read kept across a framework run (CRunReadScope) -----------------
+
+namespace {
+
+// This thread's run scope: its nesting, the connection whose read it keeps
+// (the first library connection to read under it), and the block hook it
+// stands in for.
+struct SRunReads
+{
+    int nDepth = 0;
+    std::shared_ptr<CConnection> pConn;
+    kelwin::BlockHook pOuterHook = nullptr;
+};
+thread_local SRunReads t_runReads;
+
+// The connection's kept read ends and it keeps none any more.
+void LetGo(CConnection& c)
+{
+    c.bKeptForRun = false;
+    try
+    {
+        c.EndKeptRead();
+    }
+    catch (const CException&)
+    {
+        // Nothing to end it with: the connection's next statement runs in
+        // a transaction of its own again, and its pool rejects it.
+    }
+}
+
+}  // namespace
+
+CRunReadScope::CRunReadScope()
+{
+    if (t_runReads.nDepth++ == 0)
+        t_runReads.pOuterHook = kelwin::SetBlockHook(&EndRunRead);
+}
+
+CRunReadScope::~CRunReadScope()
+{
+    if (--t_runReads.nDepth != 0)
+        return;
+    (void)kelwin::SetBlockHook(t_runReads.pOuterHook);
+    t_runReads.pOuterHook = nullptr;
+    if (std::shared_ptr<CConnection> p = std::move(t_runReads.pConn))
+        LetGo(*p);
+}
+
+void EndRunRead()
+{
+    CConnection* p = t_runReads.pConn.get();
+    if (!p || p->nReadDepth > 0)
+        return;
+    try
+    {
+        p->EndKeptRead();
+    }
+    catch (const CException&)
+    {
+    }
+}
+
+void KeepForRun(const std::shared_ptr<CConnection>& pConn)
+{
+    SRunReads& r = t_runReads;
+    if (r.nDepth == 0 || !pConn || pConn->bKeptForRun || !pConn->IsLibrary())
+        return;
+    // One library at a time: the one read before goes.
+    if (r.pConn)
+        LetGo(*r.pConn);
+    pConn->bKeptForRun = true;
+    r.pConn = pConn;
+}
+
 std::shared_ptr<CConnection> CConnection::Existing(const std::string& strPath)
 {
     SRegistry& r = Registry();
@@ -636,17 +711,28 @@ bool CConnection::LoadTable(STableCache& t)
 
 void CConnection::BeginReadIfNeeded()
 {
-    if (nReadDepth == 0 || bReadBegun || !sqlite3_get_autocommit(m_pDb))
+    if (nReadDepth == 0)
+    {
+        // A statement outside a read guard while a read is kept would run
+        // in that read: only while nothing was committed since it began.
+        if (bReadBegun && nTxDepth == 0 && !KeptReadStands())
+            EndRead();
+        return;
+    }
+    if (bReadBegun || !sqlite3_get_autocommit(m_pDb))
         return;
     // The first statement is a read transaction of its own: a seek that one
-    // statement answers pays for no BEGIN and COMMIT. A walk's read begins
-    // at once, so that it outlives the guard.
-    if (nWalkDepth == 0 && nReadStatements++ == 0)
+    // statement answers pays for no BEGIN and COMMIT. A kept read (a
+    // walk's, a run's) begins at once, so that it outlives the guard.
+    if (!KeepsRead() && nReadStatements++ == 0)
         return;
     // Read before the snapshot is taken: a commit in between only makes the
     // read look stale.
-    if (nWalkDepth > 0)
+    if (KeepsRead())
+    {
         bWalkMark = ReadCommitMark(walkMark);
+        nKeptSinceMs = NowMs();
+    }
     if (!m_begin.m_p)
         Check(sqlite3_prepare_v3(m_pDb, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT, &m_begin.m_p, nullptr), m_strPath,
               "prepare");
@@ -683,6 +769,13 @@ bool CConnection::WalkReadStands()
 {
     CommitMark mark;
     return bWalkMark && ReadCommitMark(mark) && mark == walkMark;
+}
+
+bool CConnection::KeptReadStands()
+{
+    if (nWalkDepth == 0 && NowMs() - nKeptSinceMs >= kRunReadMs)
+        return false;
+    return WalkReadStands();
 }
 
 void CConnection::EndRead()

@@ -176,6 +176,15 @@ public:
     // way: before a write, a CDBTransaction, the end of the walk.
     void EndKeptRead();
 
+    // ---- CRunReadScope: the read kept across a framework run's seeks ----
+    bool bKeptForRun = false;   // this thread's run scope keeps its read open
+    long long nKeptSinceMs = 0; // when the kept read began
+    // A read is kept open between reads: a walk's or a run's.
+    bool KeepsRead() const { return nWalkDepth > 0 || bKeptForRun; }
+    // The kept read may serve the next read: nothing committed since it
+    // began, and a run's read is younger than its bound.
+    bool KeptReadStands();
+
     // Forgets every table's layout when a table was replaced anywhere.
     void CheckLayoutEpoch();
 
