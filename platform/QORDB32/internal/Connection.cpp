@@ -323,12 +323,14 @@ std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, 
             p->m_pThread = ThreadKey();
             // Another workstation may have changed a table's layout meanwhile
             // (which always changes the schema): read the layouts again.
-            if (p->SchemaVersion() != p->nPooledSchema)
+            const long long nSchema = p->SchemaVersion();
+            if (nSchema != p->nPooledSchema)
             {
                 for (auto& [strName, pTable] : p->m_mapTables)
                     p->TableChanged(*pTable);
                 p->m_bCatalogue = false;
             }
+            p->nFetchedSchema = nSchema;
             r.mapKept[strPath] = p;
             return p;
         }
@@ -338,7 +340,10 @@ std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, 
                                          : std::shared_ptr<CConnection>(new CConnection(strPath, false));
     p->Open();
     if (bLibrary)
+    {
+        p->nFetchedSchema = p->SchemaVersion();  // no layout read yet: it marks those read from now on
         r.mapKept[strPath] = p;
+    }
     else
         r.mapHeld[strPath] = p;
     return p;
@@ -465,7 +470,14 @@ void CConnection::Recycle(CConnection* p)
     std::unique_ptr<CConnection> pOwn(p);
     if (!p->IsIdle())
         return;
-    p->nPooledSchema = p->SchemaVersion();
+    // The layouts it keeps stood at the schema it was opened or taken from
+    // the pool at, or were read since at a later one: that schema marks
+    // them. The schema as it is now would not: a layout another workstation
+    // changed while the connection was in use, after it had read it, would
+    // pass for current with the next taker. A later schema only has the
+    // next taker read them again, and a pooled thread's every run is
+    // spared a statement at its end.
+    p->nPooledSchema = p->nFetchedSchema >= 0 ? p->nFetchedSchema : p->SchemaVersion();
     if (p->nPooledSchema < 0)
         return;
     std::unique_ptr<CConnection> pOldest;  // closed outside the lock

@@ -104,6 +104,7 @@ public:
     bool IsIdle() const;
     long long SchemaVersion();  // -1 when it cannot be read
     long long nPooledSchema = -1;  // schema_version when it went to the pool
+    long long nFetchedSchema = -1; // schema_version when it was opened or last taken from the pool
 
     // Throws the engine's exception naming strTable unless rc is good.
     void Check(int rc, const std::string& strTable, const char* pszWhat) const;

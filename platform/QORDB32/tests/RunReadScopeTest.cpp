@@ -240,4 +240,31 @@ TEST_F(CRunReadScopeTest, TheReadEndsWithTheScopeAlsoWhenTheRunThrows)
     }
 }
 
+// A thread's connection goes to the engine's pool when the thread ends (or
+// a framework run does), and the next thread takes it: a layout another
+// workstation changed while the connection was in use, after it had read
+// it, is read again by the next taker.
+TEST_F(CRunReadScopeTest, ALayoutChangedElsewhereWhileAConnectionWasInUseIsReadAgainByItsNextTaker)
+{
+    for (int nRun = 0; nRun < 2; ++nRun)
+    {
+        SCOPED_TRACE(nRun == 0 ? "a connection opened for the thread" : "a connection taken from the pool");
+        const std::string strField = "NOTE" + std::to_string(nRun);
+        const int nFields = 2 + nRun;
+        OnRunThread([&] {
+            CRunReader v;
+            ASSERT_TRUE(v.MustUse(0, 1));
+            EXPECT_EQ(v.GetFieldCount(), nFields);
+            Elsewhere("ALTER TABLE TREADER ADD COLUMN \"" + strField + "\"; INSERT INTO _qor_field VALUES('TREADER', " +
+                      std::to_string(nFields) + ", '" + strField + "', 'C', 6, 0)");
+        });
+        OnRunThread([&] {
+            CRunReader v;
+            ASSERT_TRUE(v.MustUse(0, 1));
+            EXPECT_EQ(v.GetFieldCount(), nFields + 1);
+            EXPECT_EQ(v.GetFieldLength(strField.c_str()), 6);
+        });
+    }
+}
+
 } // namespace
