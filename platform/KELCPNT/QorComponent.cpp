@@ -27,7 +27,9 @@
 //
 // A pooled thread that goes back to waiting gives its engine connections
 // back as an ending thread does (QORDB32/internal/ThreadConnections.h), so
-// the next run starts as on a thread of its own.
+// the next run starts as on a thread of its own. While it runs, its reads
+// of the library share one read transaction (CRunReadScope there), ended
+// before the thread blocks waiting for another and when the run is over.
 //
 // The number of runs still going is counted so that the host can wait for
 // them before it unloads the modules whose code they execute. A thread
@@ -194,14 +196,20 @@ private:
         SWaiter& waiter = *pWaiter;
         for (;;)
         {
-            for (;;)
             {
-                CQorComponent::RunInvoked(run.pComponent, run.hWnd, run.pEvent);
-                if (!t_self.bHasNext)
-                    break;
-                t_self.bHasNext = false;
-                run = t_self.next;
-                RunEnded(); // the successor is counted already
+                // The run's seeks, and its successors', share a read of
+                // the library while nothing is committed meanwhile; it ends
+                // before the thread blocks for an answer, and here.
+                qordb::CRunReadScope read;
+                for (;;)
+                {
+                    CQorComponent::RunInvoked(run.pComponent, run.hWnd, run.pEvent);
+                    if (!t_self.bHasNext)
+                        break;
+                    t_self.bHasNext = false;
+                    run = t_self.next;
+                    RunEnded(); // the successor is counted already
+                }
             }
             // The engine's connections go back as a thread's do when it
             // ends: the next run's is checked against layouts changed since.

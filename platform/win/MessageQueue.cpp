@@ -18,6 +18,7 @@
 #include "win/MessageQueue_p.h"
 #include "win/DeferredPost.h"
 #include "win/Repaint.h"
+#include "win/Sync.h"
 #include "win/TsanHandOff.h"
 #include "win/TimerClock.h"
 #include "win/Wnd.h"
@@ -418,6 +419,7 @@ LRESULT kelwin::CallOnUIThread(const std::function<LRESULT()>& fn)
         return 0;
     // What this thread deferred comes first, as its posts would have.
     FlushPostedMessages();
+    kelwin::BeforeBlocking();
     auto pState = std::make_shared<CCallState>();
     QCoreApplication::postEvent(pDispatcher, new CMessageEvent(fn, pState));
     std::unique_lock lock(pState->mutex);
@@ -522,6 +524,7 @@ bool PumpMessagesUntil(const std::function<bool()>& done, unsigned timeoutMs)
                 return true;
             if (deadline.hasExpired())
                 return false;
+            kelwin::BeforeBlocking();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
@@ -566,6 +569,7 @@ bool WaitRepainting(const std::function<bool()>& done, unsigned timeoutMs)
             return true;
         if (std::chrono::steady_clock::now() >= until)
             return false;
+        kelwin::BeforeBlocking();
         KeepPainting();
         std::this_thread::sleep_for(kStep);
     }

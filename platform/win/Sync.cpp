@@ -17,7 +17,22 @@ namespace
 // wake the UI thread. One counter for all events: a spurious wake-up only
 // costs one extra check.
 std::atomic<int> g_nUIWaiters{0};
+
+thread_local kelwin::BlockHook t_pBlockHook = nullptr;
 } // namespace
+
+kelwin::BlockHook kelwin::SetBlockHook(BlockHook pHook)
+{
+    BlockHook pOld = t_pBlockHook;
+    t_pBlockHook = pHook;
+    return pOld;
+}
+
+void kelwin::BeforeBlocking()
+{
+    if (t_pBlockHook)
+        t_pBlockHook();
+}
 
 CEvent::CEvent(BOOL bInitiallyOwn, BOOL bManualReset)
     : m_bSignalled(bInitiallyOwn != FALSE), m_bManualReset(bManualReset != FALSE)
@@ -85,6 +100,7 @@ BOOL CEvent::Lock(DWORD dwTimeout)
         return FALSE;
     lock.unlock();
     FlushPostedMessages();
+    kelwin::BeforeBlocking();
     lock.lock();
     if (dwTimeout == INFINITE)
     {

@@ -104,3 +104,19 @@ private:
 // dwMilliseconds, WAIT_TIMEOUT otherwise, WAIT_FAILED for a null event.
 // Pumps on the UI thread.
 DWORD WaitForSingleObject(CEvent* pEvent, DWORD dwMilliseconds);
+
+namespace kelwin
+{
+// What a thread other than the UI thread lets go of before it blocks until
+// another thread acts: a CEvent's wait, the answer to a SendMessage (or any
+// call run on the UI thread), PumpMessagesUntil and WaitRepainting run it
+// before they block. Whoever keeps something on the thread that the
+// other side, or an operator's answer, must not wait behind sets it (the
+// engine's read kept across a framework run, QORDB32/internal/
+// ThreadConnections.h). One per thread, null for none; returns the one it
+// replaces.
+using BlockHook = void (*)();
+BlockHook SetBlockHook(BlockHook pHook);
+// Runs the calling thread's hook, if it has one.
+void BeforeBlocking();
+} // namespace kelwin

@@ -6,6 +6,7 @@
 #include "QORDB32/internal/ThreadConnections.h"
 #include "QORDB32/internal/ViewState.h"
 #include "win/Path.h"
+#include "win/Sync.h"
 #include "win/Wnd.h"
 
 
@@ -325,12 +326,14 @@ std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, 
             p->m_pThread = ThreadKey();
             // Another workstation may have changed a table's layout meanwhile
             // (which always changes the schema): read the layouts again.
-            if (p->SchemaVersion() != p->nPooledSchema)
+            const long long nSchema = p->SchemaVersion();
+            if (nSchema != p->nPooledSchema)
             {
                 for (auto& [strName, pTable] : p->m_mapTables)
                     p->TableChanged(*pTable);
                 p->m_bCatalogue = false;
             }
+            p->nFetchedSchema = nSchema;
             r.mapKept[strPath] = p;
             return p;
         }
@@ -340,7 +343,10 @@ std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, 
                                          : std::shared_ptr<CConnection>(new CConnection(strPath, false));
     p->Open();
     if (bLibrary)
+    {
+        p->nFetchedSchema = p->SchemaVersion();  // no layout read yet: it marks those read from now on
         r.mapKept[strPath] = p;
+    }
     else
         r.mapHeld[strPath] = p;
     return p;
@@ -355,6 +361,80 @@ void ReleaseThreadConnections()
     // bound to one of its connections binds again before it reads, as on
     // another thread, and never goes on with that connection's snapshot.
     t_nThreadKey = ++s_nThreads;
+}
+
+// ---- the read kept across a framework run (CRunReadScope) -----------------
+
+namespace {
+
+// This thread's run scope: its nesting, the connection whose read it keeps
+// (the first library connection to read under it), and the block hook it
+// stands in for.
+struct SRunReads
+{
+    int nDepth = 0;
+    std::shared_ptr<CConnection> pConn;
+    kelwin::BlockHook pOuterHook = nullptr;
+};
+thread_local SRunReads t_runReads;
+
+// The connection's kept read ends and it keeps none any more.
+void LetGo(CConnection& c)
+{
+    c.bKeptForRun = false;
+    try
+    {
+        c.EndKeptRead();
+    }
+    catch (const CException&)
+    {
+        // Nothing to end it with: the connection's next statement runs in
+        // a transaction of its own again, and its pool rejects it.
+    }
+}
+
+}  // namespace
+
+CRunReadScope::CRunReadScope()
+{
+    if (t_runReads.nDepth++ == 0)
+        t_runReads.pOuterHook = kelwin::SetBlockHook(&EndRunRead);
+}
+
+CRunReadScope::~CRunReadScope()
+{
+    if (--t_runReads.nDepth != 0)
+        return;
+    (void)kelwin::SetBlockHook(t_runReads.pOuterHook);
+    t_runReads.pOuterHook = nullptr;
+    if (std::shared_ptr<CConnection> p = std::move(t_runReads.pConn))
+        LetGo(*p);
+}
+
+void EndRunRead()
+{
+    CConnection* p = t_runReads.pConn.get();
+    if (!p || p->nReadDepth > 0)
+        return;
+    try
+    {
+        p->EndKeptRead();
+    }
+    catch (const CException&)
+    {
+    }
+}
+
+void KeepForRun(const std::shared_ptr<CConnection>& pConn)
+{
+    SRunReads& r = t_runReads;
+    if (r.nDepth == 0 || !pConn || pConn->bKeptForRun || !pConn->IsLibrary())
+        return;
+    // One library at a time: the one read before goes.
+    if (r.pConn)
+        LetGo(*r.pConn);
+    pConn->bKeptForRun = true;
+    r.pConn = pConn;
 }
 
 std::shared_ptr<CConnection> CConnection::Existing(const std::string& strPath)
@@ -393,7 +473,14 @@ void CConnection::Recycle(CConnection* p)
     std::unique_ptr<CConnection> pOwn(p);
     if (!p->IsIdle())
         return;
-    p->nPooledSchema = p->SchemaVersion();
+    // The layouts it keeps stood at the schema it was opened or taken from
+    // the pool at, or were read since at a later one: that schema marks
+    // them. The schema as it is now would not: a layout another workstation
+    // changed while the connection was in use, after it had read it, would
+    // pass for current with the next taker. A later schema only has the
+    // next taker read them again, and a pooled thread's every run is
+    // spared a statement at its end.
+    p->nPooledSchema = p->nFetchedSchema >= 0 ? p->nFetchedSchema : p->SchemaVersion();
     if (p->nPooledSchema < 0)
         return;
     std::unique_ptr<CConnection> pOldest;  // closed outside the lock
@@ -639,18 +726,28 @@ bool CConnection::LoadTable(STableCache& t)
 
 void CConnection::BeginReadIfNeeded()
 {
-    if (nReadDepth == 0 || bReadBegun || !sqlite3_get_autocommit(m_pDb))
+    if (nReadDepth == 0)
+    {
+        // A statement outside a read guard while a read is kept would run
+        // in that read: only while nothing was committed since it began.
+        if (bReadBegun && nTxDepth == 0 && !KeptReadStands())
+            EndRead();
+        return;
+    }
+    if (bReadBegun || !sqlite3_get_autocommit(m_pDb))
         return;
     // The first statement is a read transaction of its own: a seek that one
-    // statement answers pays for no BEGIN and COMMIT. A walk's read begins
-    // at once, so that it outlives the guard.
-    const bool bWalk = InWalk();
-    if (!bWalk && nReadStatements++ == 0)
+    // statement answers pays for no BEGIN and COMMIT. A kept read (a
+    // walk's, a run's) begins at once, so that it outlives the guard.
+    if (!KeepsRead() && nReadStatements++ == 0)
         return;
     // Read before the snapshot is taken: a commit in between only makes the
     // read look stale.
-    if (bWalk)
+    if (KeepsRead())
+    {
         bWalkMark = ReadCommitMark(walkMark);
+        nKeptSinceMs = NowMs();
+    }
     if (!m_begin.m_p)
         Check(sqlite3_prepare_v3(m_pDb, "BEGIN", -1, SQLITE_PREPARE_PERSISTENT, &m_begin.m_p, nullptr), m_strPath,
               "prepare");
@@ -702,6 +799,13 @@ bool CConnection::WalkReadStands()
 {
     CommitMark mark;
     return bWalkMark && ReadCommitMark(mark) && mark == walkMark;
+}
+
+bool CConnection::KeptReadStands()
+{
+    if (!InWalk() && NowMs() - nKeptSinceMs >= kRunReadMs)
+        return false;
+    return WalkReadStands();
 }
 
 void CConnection::EndRead()

@@ -104,6 +104,7 @@ public:
     bool IsIdle() const;
     long long SchemaVersion();  // -1 when it cannot be read
     long long nPooledSchema = -1;  // schema_version when it went to the pool
+    long long nFetchedSchema = -1; // schema_version when it was opened or last taken from the pool
 
     // Throws the engine's exception naming strTable unless rc is good.
     void Check(int rc, const std::string& strTable, const char* pszWhat) const;
@@ -180,6 +181,15 @@ public:
     // Ends the read a walk keeps open between reads, when no read is under
     // way: before a write, a CDBTransaction, the end of the walk.
     void EndKeptRead();
+
+    // ---- CRunReadScope: the read kept across a framework run's seeks ----
+    bool bKeptForRun = false;   // this thread's run scope keeps its read open
+    long long nKeptSinceMs = 0; // when the kept read began
+    // A read is kept open between reads: a walk's or a run's.
+    bool KeepsRead() const { return InWalk() || bKeptForRun; }
+    // The kept read may serve the next read: nothing committed since it
+    // began, and a run's read is younger than its bound.
+    bool KeptReadStands();
 
     // Forgets every table's layout when a table was replaced anywhere.
     void CheckLayoutEpoch();

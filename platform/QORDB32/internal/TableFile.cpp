@@ -4,6 +4,7 @@
 #include "QORDB32/QorException.h"
 #include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/TextWidth.h"
+#include "QORDB32/internal/ThreadConnections.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -180,13 +181,16 @@ CReadTransaction::CReadTransaction(CTableFile& file)
     CConnection& c = file.Conn();
     // The connection outlives the guard even if the view closes inside it.
     m_pConn = file.m_pConn;
+    if (c.nReadDepth == 0)
+        KeepForRun(m_pConn);
     if (c.nReadDepth++ != 0)
         return;
     if (c.bReadBegun)
     {
-        // A walk's read, kept from its last read: it goes on while nothing
-        // has been committed since it began, else a new one begins.
-        if (c.InWalk() && c.WalkReadStands())
+        // A walk's or a run's read, kept from its last read: it goes on
+        // while nothing has been committed since it began, else a new one
+        // begins.
+        if (c.KeepsRead() && c.KeptReadStands())
             return;
         c.EndRead();
     }
@@ -202,8 +206,8 @@ CReadTransaction::~CReadTransaction()
     CConnection& c = *m_pConn;
     if (--c.nReadDepth != 0 || !c.bReadBegun)
         return;
-    if (c.InWalk() && c.nTxDepth == 0)
-        return;  // kept for the walk's next read (CDBWalk)
+    if (c.KeepsRead() && c.nTxDepth == 0)
+        return;  // kept for the next read (CDBWalk, CRunReadScope)
     c.bReadBegun = false;
     if (!sqlite3_get_autocommit(c.Db()))
     {

@@ -517,6 +517,7 @@ void ImportTables(const std::string& strFile, const std::vector<std::string>& aT
         Fail(LibraryLabel() + ": there is no file " + strFile + " to import");
     std::shared_ptr<CConnection> pConn = LibraryConnection();
     CConnection& c = *pConn;
+    c.EndKeptRead();  // a read kept between reads is no transaction
     if (c.nTxDepth > 0 || !sqlite3_get_autocommit(c.Db()))
         Fail(LibraryLabel() + ": tables cannot be imported inside a transaction");
     sqlite3* db = c.Db();

@@ -2,15 +2,60 @@
 // engine: a pooled thread that has ended its work gives up its library
 // connections as a thread that ends would, so that the next run it takes
 // gets one from the engine's pool, checked there against layouts another
-// workstation may have changed meanwhile (internal/Connection.cpp).
+// workstation may have changed meanwhile (internal/Connection.cpp); and a
+// run's reads of the library share one read transaction (CRunReadScope).
 #pragma once
 
+#include <memory>
+
 namespace qordb {
+
+class CConnection;
 
 // The calling thread's kept library connections go to the engine's pool
 // once no view holds them any more, and the engine takes the thread for a
 // new one: a view still bound to one of them binds again before it reads.
 // Any thread; acts on its own.
 void ReleaseThreadConnections();
+
+// RAII, around a framework run: while one lives on a thread, a read of the
+// library on the thread's connection stays open after the seek that began
+// it, and the run's next seeks go on in it. A rule worker's run of twenty
+// seeks so pays for one read transaction (its locks, and the page cache
+// that another connection's commit made stale), not for one a seek.
+//
+// A reader still sees every commit made before it reads: before each read
+// the engine looks at the WAL index (no statement, no lock) and, when
+// anything was committed since the kept read began, ends it and begins a
+// new one. A write on the connection and a CDBTransaction end the read
+// first, as for a walk (DBWalk.h). The read also ends
+//   - when it has been open kRunReadMs, at the next read;
+//   - before the thread blocks waiting for another thread (an event, a
+//     SendMessage's answer: win/Sync.h's block hook), so that an operator's
+//     prompt never holds a read open, nor keeps the checkpointer from the
+//     WAL; the next read begins another;
+//   - when the scope ends, also by an exception.
+// Nested scopes join the outer one. The thread's own; not for the UI
+// thread, whose reads between messages would stay open while it idles.
+class CRunReadScope
+{
+public:
+    CRunReadScope();
+    ~CRunReadScope();
+    CRunReadScope(const CRunReadScope&) = delete;
+    CRunReadScope& operator=(const CRunReadScope&) = delete;
+};
+
+// The longest a run's read stays open (ms): a run that reads on for longer
+// begins a new one at its next read.
+constexpr long long kRunReadMs = 100;
+
+// Ends the read a CRunReadScope of this thread keeps open, when no read is
+// under way; the scope goes on, and the next read begins a new one.
+void EndRunRead();
+
+// For the scope's guard (CReadTransaction): keeps pConn's reads open while
+// a scope lives on this thread; nothing otherwise.
+void KeepForRun(const std::shared_ptr<CConnection>& pConn);
 
 }  // namespace qordb
