@@ -1,32 +1,16 @@
 // OpenSSL's crypto library loaded on first use; see CryptoLibrary.h.
 #include "win/CryptoLibrary.h"
 
-#include <dlfcn.h>
-
-namespace {
-
-template <typename Fn>
-bool BindCrypto(void* hLib, const char* pszName, Fn& pfn)
-{
-    pfn = reinterpret_cast<Fn>(dlsym(hLib, pszName));
-    return pfn != nullptr;
-}
-
-} // namespace
+#include "win/LibraryOnDemand.h"
 
 const cryptolibrary::SCrypto& cryptolibrary::Crypto()
 {
     static const SCrypto crypto = [] {
         SCrypto c;
-        void* hLib = dlopen(KEL_CRYPTO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        void* hLib = kelwin::LoadLibraryOnDemand(KEL_CRYPTO_LIBRARY, "the crypto library", c.strWhyNot);
         if (!hLib)
-        {
-            const char* pszWhy = dlerror();
-            c.strWhyNot = std::string("the crypto library " KEL_CRYPTO_LIBRARY " cannot be loaded: ") +
-                          (pszWhy ? pszWhy : "unknown error");
             return c;
-        }
-#define KEL_BIND(name) BindCrypto(hLib, #name, c.name)
+#define KEL_BIND(name) kelwin::BindFunction(hLib, #name, c.name)
         const bool bBound =
             KEL_BIND(BIO_new_file) && KEL_BIND(BIO_free) && KEL_BIND(d2i_CMS_bio) && KEL_BIND(CMS_ContentInfo_free) &&
             KEL_BIND(CMS_get0_type) && KEL_BIND(CMS_get0_SignerInfos) && KEL_BIND(CMS_SignerInfo_cert_cmp) &&

@@ -5,9 +5,10 @@
 // library loaded at start costs each start of the program.
 #include "win/Ftp.h"
 
+#include "win/LibraryOnDemand.h"
+
 #include <curl/curl.h>
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -24,6 +25,7 @@
 
 namespace
 {
+using kelwin::BindFunction;
 
 thread_local DWORD t_dwLastError = 0;
 thread_local std::string t_strLastResponse;
@@ -54,30 +56,22 @@ struct SCurl
     std::string strWhyNot; // why the library could not be loaded; empty when it was
 };
 
-template <typename Fn>
-bool Bind(void* hLib, const char* pszName, Fn& pfn)
-{
-    pfn = reinterpret_cast<Fn>(dlsym(hLib, pszName));
-    return pfn != nullptr;
-}
-
 // libcurl, loaded and initialised once for the process (it stays loaded).
 const SCurl& Curl()
 {
     static const SCurl curl = [] {
         SCurl c;
-        void* hLib = dlopen(KEL_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        void* hLib = kelwin::LoadLibraryOnDemand(KEL_CURL_LIBRARY, "the FTP library", c.strWhyNot);
         if (!hLib)
-        {
-            const char* pszWhy = dlerror();
-            c.strWhyNot = std::string("the FTP library " KEL_CURL_LIBRARY " cannot be loaded: ") +
-                          (pszWhy ? pszWhy : "unknown error");
             return c;
-        }
-        if (!Bind(hLib, "curl_global_init", c.global_init) || !Bind(hLib, "curl_easy_init", c.easy_init) ||
-            !Bind(hLib, "curl_easy_cleanup", c.easy_cleanup) || !Bind(hLib, "curl_easy_reset", c.easy_reset) ||
-            !Bind(hLib, "curl_easy_setopt", c.easy_setopt) || !Bind(hLib, "curl_easy_perform", c.easy_perform) ||
-            !Bind(hLib, "curl_easy_strerror", c.easy_strerror) || !Bind(hLib, "curl_easy_getinfo", c.easy_getinfo))
+        if (!BindFunction(hLib, "curl_global_init", c.global_init) ||
+            !BindFunction(hLib, "curl_easy_init", c.easy_init) ||
+            !BindFunction(hLib, "curl_easy_cleanup", c.easy_cleanup) ||
+            !BindFunction(hLib, "curl_easy_reset", c.easy_reset) ||
+            !BindFunction(hLib, "curl_easy_setopt", c.easy_setopt) ||
+            !BindFunction(hLib, "curl_easy_perform", c.easy_perform) ||
+            !BindFunction(hLib, "curl_easy_strerror", c.easy_strerror) ||
+            !BindFunction(hLib, "curl_easy_getinfo", c.easy_getinfo))
         {
             c.strWhyNot = "the FTP library " KEL_CURL_LIBRARY " lacks a function this program calls";
             return c;
