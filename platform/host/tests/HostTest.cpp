@@ -548,6 +548,23 @@ bool IsLoaded(const fs::path& path)
     return hLib != nullptr;
 }
 
+// Writes the menu manifest of the module at library beside it, with the
+// program copied into folder.
+CKelRun WriteManifest(const CTempFolder& folder, const fs::path& library)
+{
+    const QString strLibrary = QString::fromStdString(library.string());
+    return RunKel(folder, {"--write-menu", strLibrary, strLibrary + ".menu"});
+}
+
+// The numbers of the menu the loader's components make, in menu order.
+std::vector<std::string> MenuNumbers(const CModuleLoader& loader)
+{
+    std::vector<std::string> vecNumbers;
+    for (const CMenuEntry& entry : CMenuBuilder::Build(loader.GetComponents()))
+        vecNumbers.push_back(entry.strNumber);
+    return vecNumbers;
+}
+
 // A module with its menu manifest beside it is offered from the manifest
 // without being loaded, with the same menu; it loads when one of its numbers
 // is first asked for. A manifest of another library (the file changed
@@ -560,8 +577,7 @@ TEST(CHostTest, AModuleWithAManifestLoadsOnlyWhenFirstUsed)
     const CKelRun loaded = RunKel(folder, {"--list"});
     ASSERT_EQ(loaded.nExit, 0) << loaded.strErr;
     ASSERT_FALSE(loaded.strOut.empty());
-    const CKelRun written = RunKel(folder, {"--write-menu", QString::fromStdString(library.string()),
-                                            QString::fromStdString(library.string() + ".menu")});
+    const CKelRun written = WriteManifest(folder, library);
     ASSERT_EQ(written.nExit, 0) << written.strErr;
     EXPECT_EQ(RunKel(folder, {"--list"}).strOut, loaded.strOut);
     // The module alone: a second copy of the platform in this process would
@@ -621,8 +637,7 @@ TEST(CHostTest, ALibraryWithoutComponentsWaitsForTheModulesThatLinkIt)
     CTempFolder folder;
     const fs::path library = folder.path / "libKelData.so";
     fs::copy_file(BinDir() + "/libKelData.so", library);
-    const CKelRun written = RunKel(folder, {"--write-menu", QString::fromStdString(library.string()),
-                                            QString::fromStdString(library.string() + ".menu")});
+    const CKelRun written = WriteManifest(folder, library);
     ASSERT_EQ(written.nExit, 0) << written.strErr;
     const std::string strManifest = ReadFile(library.string() + ".menu");
     EXPECT_EQ(strManifest.find("\nload\n"), std::string::npos) << strManifest;
@@ -665,8 +680,7 @@ TEST(CHostTest, AModuleOfferedBySettingOrDeviceCarriesItInItsManifest)
             qputenv("KEL_SIMULATED_FINGERPRINT_READER", pszReader);
             vecLoaded.push_back(RunKel(folder, {"--list"}).strOut);
         }
-        const CKelRun written = RunKel(folder, {"--write-menu", QString::fromStdString(library.string()),
-                                                QString::fromStdString(library.string() + ".menu")});
+        const CKelRun written = WriteManifest(folder, library);
         ASSERT_EQ(written.nExit, 0) << written.strErr;
         const std::string strManifest = ReadFile(library.string() + ".menu");
         EXPECT_EQ(strManifest.find("\nload\n"), std::string::npos) << strManifest;
@@ -696,8 +710,7 @@ TEST(CHostTest, AManifestOffersWhatTheDeviceOffers)
     CTempFolder folder;
     const fs::path library = folder.path / "libKel073.so";
     fs::copy_file(BinDir() + "/libKel073.so", library);
-    const CKelRun written = RunKel(folder, {"--write-menu", QString::fromStdString(library.string()),
-                                            QString::fromStdString(library.string() + ".menu")});
+    const CKelRun written = WriteManifest(folder, library);
     ASSERT_EQ(written.nExit, 0) << written.strErr;
     fs::remove(folder.path / "libkelplatform.so");
     fs::remove(folder.path / "kel");
@@ -721,9 +734,7 @@ TEST(CHostTest, AManifestOffersWhatTheDeviceOffers)
         std::ostringstream err;
         ASSERT_EQ(loader.LoadFolder(folder.path.string(), err), 1) << err.str();
         ASSERT_TRUE(Module(loader, "libKel073.so").bLazy);
-        std::vector<std::string> vecNumbers;
-        for (const CMenuEntry& entry : CMenuBuilder::Build(loader.GetComponents()))
-            vecNumbers.push_back(entry.strNumber);
+        const std::vector<std::string> vecNumbers = MenuNumbers(loader);
         EXPECT_EQ(vecNumbers, c.bReader && c.bMonitor ? std::vector<std::string>{"073"} : std::vector<std::string>{});
         EXPECT_FALSE(IsLoaded(library));
         CFingerprintMonitor::Register();
@@ -740,8 +751,7 @@ TEST(CHostTest, AManifestOffersWhatTheLibrarysSettingOffers)
     CTempFolder folder;
     const fs::path library = folder.path / "libKelP003.so";
     fs::copy_file(BinDir() + "/libKelP003.so", library);
-    const CKelRun written = RunKel(folder, {"--write-menu", QString::fromStdString(library.string()),
-                                            QString::fromStdString(library.string() + ".menu")});
+    const CKelRun written = WriteManifest(folder, library);
     ASSERT_EQ(written.nExit, 0) << written.strErr;
     fs::remove(folder.path / "libkelplatform.so");
     fs::remove(folder.path / "kel");
@@ -756,9 +766,7 @@ TEST(CHostTest, AManifestOffersWhatTheLibrarysSettingOffers)
         std::ostringstream err;
         ASSERT_EQ(loader.LoadFolder(folder.path.string(), err), 1) << err.str();
         ASSERT_TRUE(Module(loader, "libKelP003.so").bLazy);
-        std::vector<std::string> vecNumbers;
-        for (const CMenuEntry& entry : CMenuBuilder::Build(loader.GetComponents()))
-            vecNumbers.push_back(entry.strNumber);
+        const std::vector<std::string> vecNumbers = MenuNumbers(loader);
         const auto has = [&](const char* pszNumber) {
             return std::find(vecNumbers.begin(), vecNumbers.end(), pszNumber) != vecNumbers.end();
         };
@@ -780,8 +788,7 @@ TEST(CHostTest, AModuleOfProcessesLoadsOnlyWhereTheProcessesRun)
     CTempFolder folder;
     const fs::path library = folder.path / "libKel330.so";
     fs::copy_file(BinDir() + "/libKel330.so", library);
-    const CKelRun written = RunKel(folder, {"--write-menu", QString::fromStdString(library.string()),
-                                            QString::fromStdString(library.string() + ".menu")});
+    const CKelRun written = WriteManifest(folder, library);
     ASSERT_EQ(written.nExit, 0) << written.strErr;
     const std::string strManifest = ReadFile(library.string() + ".menu");
     EXPECT_NE(strManifest.find("\nprocesses\n"), std::string::npos) << strManifest;
@@ -823,8 +830,7 @@ struct CLazyKel653
         const CKelRun loaded = RunKel(folder, {"--list"});
         EXPECT_EQ(loaded.nExit, 0) << loaded.strErr;
         strFirstLine = loaded.strOut.substr(0, loaded.strOut.find('\n'));
-        const CKelRun written = RunKel(folder, {"--write-menu", QString::fromStdString(library.string()),
-                                                QString::fromStdString(library.string() + ".menu")});
+        const CKelRun written = WriteManifest(folder, library);
         EXPECT_EQ(written.nExit, 0) << written.strErr;
         fs::remove(folder.path / "libkelplatform.so");
         fs::remove(folder.path / "kel");
