@@ -626,26 +626,14 @@ int CPdfPageWriter::ImageObject(const QImage& image, const QRectF& rcSource)
     return nObject;
 }
 
-void CPdfPageWriter::SetFill(QRgb rgb)
+void CPdfPageWriter::SetColour(std::optional<QRgb>& current, QRgb rgb, const char* pszOperator)
 {
     rgb &= 0xFFFFFF;
-    if (m_state.bFill && m_state.fill == rgb)
+    if (current == rgb)
         return;
     PutColour(rgb);
-    m_strPage += " rg\n";
-    m_state.fill = rgb;
-    m_state.bFill = true;
-}
-
-void CPdfPageWriter::SetStroke(QRgb rgb)
-{
-    rgb &= 0xFFFFFF;
-    if (m_state.bStroke && m_state.stroke == rgb)
-        return;
-    PutColour(rgb);
-    m_strPage += " RG\n";
-    m_state.stroke = rgb;
-    m_state.bStroke = true;
+    m_strPage += pszOperator;
+    current = rgb;
 }
 
 void CPdfPageWriter::PutColour(QRgb rgb)

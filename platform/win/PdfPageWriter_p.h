@@ -27,6 +27,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -60,8 +61,7 @@ private:
     // What the page's graphics state holds, as far as it is set.
     struct CState
     {
-        QRgb fill = 0, stroke = 0;
-        bool bFill = false, bStroke = false;
+        std::optional<QRgb> fill, stroke;  // unset until the page sets them
         double fLineWidth = -1;
         int nDash = -1;  // the line style the dash pattern is set for
         double fDashWidth = -1;
@@ -93,8 +93,10 @@ private:
     void Fill(const CPageOp& op);
     void Picture(const CPageOp& op);
     int ImageObject(const QImage& image, const QRectF& rcSource);
-    void SetFill(QRgb rgb);
-    void SetStroke(QRgb rgb);
+    void SetFill(QRgb rgb) { SetColour(m_state.fill, rgb, " rg\n"); }
+    void SetStroke(QRgb rgb) { SetColour(m_state.stroke, rgb, " RG\n"); }
+    // Sets the fill or stroke colour (pszOperator) unless it is set already.
+    void SetColour(std::optional<QRgb>& current, QRgb rgb, const char* pszOperator);
     void PutColour(QRgb rgb);
     void PutNumber(double f);
     void PutNumbers(std::initializer_list<double> list);  // separated by blanks
