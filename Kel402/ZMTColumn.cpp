@@ -108,18 +108,17 @@ void CZMTColumn::Parse(CZMTFile& file, CText& strToken)
     }
 }
 
-CLColumnCommand* CZMTColumn::Build(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts& counts)
+void CZMTColumn::Build(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts& counts, CLColumnCommand& column)
 {
-    auto pColumn = std::make_unique<CLColumnCommand>();
-    pColumn->m_nWidth = m_nWidth;
-    pColumn->m_nAlign = m_nAlign;
-    pColumn->m_nWrap = m_nWrap;
-    pColumn->m_nSize = m_nSize;
-    pColumn->m_nStyle = m_nStyle;
-    pColumn->m_nColour = m_nColour;
-    pColumn->m_nKind = m_nKind;
-    pColumn->m_bLocal = m_bLocal;
+    column.m_nWidth = m_nWidth;
+    column.m_nAlign = m_nAlign;
+    column.m_nWrap = m_nWrap;
+    column.m_nSize = m_nSize;
+    column.m_nStyle = m_nStyle;
+    column.m_nColour = m_nColour;
+    column.m_nKind = m_nKind;
+    column.m_bLocal = m_bLocal;
+    column.ReserveFields(m_listFields.size());
     for (const auto& pField : m_listFields)
-        pColumn->AddField(pField->Evaluate(file, pView, &counts));
-    return pColumn.release();
+        column.AddFieldText(pField->Evaluate(file, pView, &counts));
 }

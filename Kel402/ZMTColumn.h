@@ -26,9 +26,8 @@ public:
     const char* GetClassName() const override { return "CZMTColumn"; }
     void Parse(CZMTFile& file, CText& strToken) override;
 
-    // The column command with each field evaluated; counts advance. The
-    // caller owns the result.
-    virtual CLColumnCommand* Build(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts& counts);
+    // Fills column (new, empty) with each field evaluated; counts advance.
+    virtual void Build(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts& counts, CLColumnCommand& column);
 
     int m_nWidth = 0;   // characters
     int m_nAlign = 1;   // 1 left, 2 right, 3 centre

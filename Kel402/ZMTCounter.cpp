@@ -42,8 +42,7 @@ void CZMTAdd::Parse(CZMTFile& file, CText& strToken)
 
 void CZMTAdd::Execute(CZMTFile& file, CDBViewOuter* pView)
 {
-    std::unique_ptr<CLFieldCommand> pCommand(m_pField->Evaluate(file, pView, nullptr));
-    file.AddCounter(m_sCounter, pCommand->GetText().AsDouble());
+    file.AddCounter(m_sCounter, m_pField->Evaluate(file, pView, nullptr).AsDouble());
 }
 
 bool ExecuteZMTCounter(CZMTFile& file, CZMTElement& element, CDBViewOuter* pView)

@@ -163,7 +163,7 @@ CText CZMTField::ViewText(CDBViewOuter& view)
     }
 }
 
-CLFieldCommand* CZMTField::Evaluate(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts* pCounts)
+CText CZMTField::Evaluate(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts* pCounts)
 {
     CText strText;
     switch (m_nSource)
@@ -193,8 +193,6 @@ CLFieldCommand* CZMTField::Evaluate(CZMTFile& file, CDBViewOuter* pView, SZMTLin
     default:
         break;
     }
-    auto* pCommand = new CLFieldCommand;
-    pCommand->SetText(strText);
     if (pCounts)
     {
         const bool bFilled = !strText.IsEmpty();
@@ -207,5 +205,5 @@ CLFieldCommand* CZMTField::Evaluate(CZMTFile& file, CDBViewOuter* pView, SZMTLin
                 ++pCounts->nDataFilled;
         }
     }
-    return pCommand;
+    return strText;
 }

@@ -6,7 +6,6 @@
 #include "ZMTElement.h"
 
 class CDBViewOuter;
-class CLFieldCommand;
 struct SZMTLineCounts;
 
 class CZMTField : public CZMTElement
@@ -37,11 +36,10 @@ public:
     void Parse(CZMTFile& file, CText& strToken) override;
     // strName becomes the field (a real); reads the token after it.
     virtual void ParseName(CZMTFile& file, CText& strName, CText& strToken);
-    // The field command for pView's current record (null: none; a view
-    // field then gives empty text). Advances pCounts when given. The caller
-    // owns the result. A string field that proves to be a date field stays
-    // a date field from then on.
-    virtual CLFieldCommand* Evaluate(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts* pCounts);
+    // The field's text for pView's current record (null: none; a view
+    // field then gives empty text). Advances pCounts when given. A string
+    // field that proves to be a date field stays a date field from then on.
+    virtual CText Evaluate(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts* pCounts);
 
     CText m_sName;
     int m_nType = typeString;

@@ -103,8 +103,9 @@ CLLineCommand* CZMTLine::Build(CZMTFile& file, CDBViewOuter* pView, int nIndent)
     pLine->m_pSource = m_pSource;
 
     SZMTLineCounts counts;
+    pLine->ReserveColumns(m_listColumns.size());
     for (const auto& pColumn : m_listColumns)
-        pLine->AddColumn(pColumn->Build(file, pView, counts));
+        pColumn->Build(file, pView, counts, pLine->AddColumn());
 
     // A text line prints only with data: some field has text, and when the
     // line has data fields, one of those has text.

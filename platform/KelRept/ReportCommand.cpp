@@ -23,11 +23,9 @@ CLColumnCommand::CLColumnCommand(const CLColumnCommand& other)
       m_nStyle(other.m_nStyle),
       m_nColour(other.m_nColour),
       m_nKind(other.m_nKind),
-      m_bLocal(other.m_bLocal)
+      m_bLocal(other.m_bLocal),
+      m_vecFields(other.m_vecFields)
 {
-    m_vecFields.reserve(other.m_vecFields.size());
-    for (const auto& pField : other.m_vecFields)
-        m_vecFields.emplace_back(pField->Duplicate());
 }
 
 CLColumnCommand::~CLColumnCommand() = default;
@@ -39,15 +37,24 @@ CLColumnCommand* CLColumnCommand::Duplicate() const
 
 void CLColumnCommand::AddField(CLFieldCommand* pField)
 {
-    if (pField)
-        m_vecFields.emplace_back(pField);
+    if (!pField)
+        return;
+    const std::unique_ptr<CLFieldCommand> pOwned(pField);
+    m_vecFields.push_back(std::move(*pOwned));
+}
+
+void CLColumnCommand::AddFieldText(CText strText)
+{
+    m_vecFields.emplace_back(std::move(strText));
 }
 
 CLFieldCommand* CLColumnCommand::GetField(int nIndex) const
 {
     if (nIndex < 0 || nIndex >= NumFields())
         return nullptr;
-    return m_vecFields[static_cast<size_t>(nIndex)].get();
+    // The command is the column's caller's to change, as when fields were
+    // held through pointers.
+    return const_cast<CLFieldCommand*>(&m_vecFields[static_cast<size_t>(nIndex)]);
 }
 
 void CLColumnCommand::Serialize(CText& strOut) const
@@ -56,10 +63,10 @@ void CLColumnCommand::Serialize(CText& strOut) const
     str.Format("COLUMN w=%d a=%d wrap=%d size=%d style=%d colour=%d kind=%d local=%d", m_nWidth, m_nAlign,
                m_nWrap, m_nSize, m_nStyle, m_nColour, m_nKind, static_cast<int>(m_bLocal));
     strOut += str;
-    for (const auto& pField : m_vecFields)
+    for (const CLFieldCommand& field : m_vecFields)
     {
         strOut += ' ';
-        pField->Serialize(strOut);
+        field.Serialize(strOut);
     }
 }
 
@@ -69,11 +76,9 @@ CLLineCommand::CLLineCommand(const CLLineCommand& other)
       m_nBorders(other.m_nBorders),
       m_bVisible(other.m_bVisible),
       m_nIndent(other.m_nIndent),
-      m_pSource(other.m_pSource)
+      m_pSource(other.m_pSource),
+      m_vecColumns(other.m_vecColumns)
 {
-    m_vecColumns.reserve(other.m_vecColumns.size());
-    for (const auto& pColumn : other.m_vecColumns)
-        m_vecColumns.emplace_back(pColumn->Duplicate());
 }
 
 CLLineCommand::~CLLineCommand() = default;
@@ -85,15 +90,22 @@ CLLineCommand* CLLineCommand::Duplicate() const
 
 void CLLineCommand::AddColumn(CLColumnCommand* pColumn)
 {
-    if (pColumn)
-        m_vecColumns.emplace_back(pColumn);
+    if (!pColumn)
+        return;
+    const std::unique_ptr<CLColumnCommand> pOwned(pColumn);
+    m_vecColumns.push_back(std::move(*pOwned));
+}
+
+CLColumnCommand& CLLineCommand::AddColumn()
+{
+    return m_vecColumns.emplace_back();
 }
 
 CLColumnCommand* CLLineCommand::GetColumn(int nIndex) const
 {
     if (nIndex < 0 || nIndex >= NumColumns())
         return nullptr;
-    return m_vecColumns[static_cast<size_t>(nIndex)].get();
+    return const_cast<CLColumnCommand*>(&m_vecColumns[static_cast<size_t>(nIndex)]);
 }
 
 void CLLineCommand::Serialize(CText& strOut) const
@@ -102,9 +114,9 @@ void CLLineCommand::Serialize(CText& strOut) const
     str.Format("LINE type=%d borders=%d visible=%d indent=%d", m_nType, m_nBorders, static_cast<int>(m_bVisible),
                m_nIndent);
     strOut += str;
-    for (const auto& pColumn : m_vecColumns)
+    for (const CLColumnCommand& column : m_vecColumns)
     {
         strOut += " | ";
-        pColumn->Serialize(strOut);
+        column.Serialize(strOut);
     }
 }

@@ -57,10 +57,16 @@ protected:
     CLineCommand(const CLineCommand&) = default;
 };
 
-class CLFieldCommand : public CReportCommand
+class CLFieldCommand final : public CReportCommand
 {
 public:
     CLFieldCommand() = default;
+    explicit CLFieldCommand(CText strText) : m_strText(std::move(strText)) {}
+    // Columns hold their fields by value.
+    CLFieldCommand(const CLFieldCommand&) = default;
+    CLFieldCommand(CLFieldCommand&&) noexcept = default;
+    CLFieldCommand& operator=(const CLFieldCommand&) = default;
+    CLFieldCommand& operator=(CLFieldCommand&&) noexcept = default;
 
     const char* GetClassName() const override { return "CLFieldCommand"; }
     CLFieldCommand* Duplicate() const override { return new CLFieldCommand(*this); }
@@ -69,18 +75,20 @@ public:
 
     // Stores the text; returns it.
     CText SetText(const char* pszText);
-    CText GetText() const { return m_strText; }
+    const CText& GetText() const { return m_strText; }
 
 private:
-    CLFieldCommand(const CLFieldCommand&) = default;
-
     CText m_strText;
 };
 
-class CLColumnCommand : public CReportCommand
+class CLColumnCommand final : public CReportCommand
 {
 public:
     CLColumnCommand() = default;
+    // Lines hold their columns by value.
+    CLColumnCommand(const CLColumnCommand& other);
+    CLColumnCommand(CLColumnCommand&&) noexcept = default;
+    CLColumnCommand& operator=(CLColumnCommand&&) noexcept = default;
     ~CLColumnCommand() override;
 
     const char* GetClassName() const override { return "CLColumnCommand"; }
@@ -91,7 +99,12 @@ public:
 
     // Appends pField (not null) and takes ownership.
     void AddField(CLFieldCommand* pField);
-    // Fields in the order of adding; null outside 0 .. NumFields() - 1.
+    // Appends a field holding strText.
+    void AddFieldText(CText strText);
+    // Room for nFields fields, so that adding them allocates once.
+    void ReserveFields(size_t nFields) { m_vecFields.reserve(nFields); }
+    // Fields in the order of adding; null outside 0 .. NumFields() - 1. A
+    // field's address holds until the next field is added.
     int NumFields() const { return static_cast<int>(m_vecFields.size()); }
     CLFieldCommand* GetField(int nIndex) const;
 
@@ -105,9 +118,9 @@ public:
     unsigned char m_bLocal = 0;  // 1 unless NONLOCAL
 
 private:
-    CLColumnCommand(const CLColumnCommand& other);
-
-    std::vector<std::unique_ptr<CLFieldCommand>> m_vecFields;
+    // By value: a report line's fields are built and freed together, one
+    // allocation for all of them rather than one each.
+    std::vector<CLFieldCommand> m_vecFields;
 };
 
 // Where a line command comes from: the layout file, the line of the file
@@ -136,7 +149,13 @@ public:
 
     // Appends pColumn (not null) and takes ownership.
     void AddColumn(CLColumnCommand* pColumn);
-    // Columns in the order of adding; null outside 0 .. NumColumns() - 1.
+    // Appends a new column and returns it, to be filled before the next is
+    // added.
+    CLColumnCommand& AddColumn();
+    // Room for nColumns columns, so that adding them allocates once.
+    void ReserveColumns(size_t nColumns) { m_vecColumns.reserve(nColumns); }
+    // Columns in the order of adding; null outside 0 .. NumColumns() - 1. A
+    // column's address holds until the next column is added.
     int NumColumns() const { return static_cast<int>(m_vecColumns.size()); }
     CLColumnCommand* GetColumn(int nIndex) const;
 
@@ -149,5 +168,5 @@ public:
 private:
     CLLineCommand(const CLLineCommand& other);
 
-    std::vector<std::unique_ptr<CLColumnCommand>> m_vecColumns;
+    std::vector<CLColumnCommand> m_vecColumns;  // by value, as a column's fields
 };
