@@ -352,7 +352,7 @@ protected:
                 if (!m_pending.Takes(f, cr))
                 {
                     Flush();
-                    m_pending.Start(f, cr, m_nGlyphRoom);
+                    m_pending.Start(f, cr, m_mapGlyphRoom[f.m_nSerial]);
                 }
                 m_pending.Add(origin, shaped);
                 return;
@@ -532,7 +532,8 @@ private:
     {
         if (m_pending.nFontSerial == 0)
             return;
-        m_nGlyphRoom = std::max(m_nGlyphRoom, m_pending.op.listGlyphs.size());
+        qsizetype& nRoom = m_mapGlyphRoom[m_pending.nFontSerial];
+        nRoom = std::max(nRoom, m_pending.op.listGlyphs.size());
         m_ops.push_back(std::move(m_pending.op));
         m_pending = CPending();
     }
@@ -562,10 +563,12 @@ private:
     int m_nPages = 0;                      // sheets begun in this document
     CPageOps m_ops;                        // the page's drawing not yet handed over
     CPending m_pending;
-    // Room made for the glyphs of a drawing call as it starts: the most
-    // one call of the document has gathered so far, so that a page's
-    // glyphs are not copied again and again as their lists grow.
-    qsizetype m_nGlyphRoom = 0;
+    // Room made for the glyphs of a drawing call as it starts, by font
+    // (CQtFont::m_nSerial): the most one call in that font has gathered so
+    // far, so that a page's glyphs are not copied again and again as their
+    // lists grow, while a call in a font used for a few words at a time (a
+    // heading between runs of body text) does not take the room of a page.
+    std::unordered_map<unsigned long long, qsizetype> m_mapGlyphRoom;
     // The picture read last, by its file, for this surface's document.
     std::string m_strPictureFile;
     QImage m_picture;
