@@ -253,7 +253,8 @@ std::string CPageSurface::WithEllipsis(const std::string& strLine, double fWidth
     }
 }
 
-std::vector<std::string> CPageSurface::BreakLines(const std::string& strText, double fWidth, UINT nFormat) const
+std::vector<std::string> CPageSurface::BreakLines(const std::string& strText, double fWidth, UINT nFormat,
+                                                  size_t nMaxLines) const
 {
     std::vector<std::string> vecParagraphs;
     if (strText.find_first_of("\r\n") == std::string::npos)
@@ -300,6 +301,8 @@ std::vector<std::string> CPageSurface::BreakLines(const std::string& strText, do
     std::vector<std::string> vecLines;
     for (const std::string& strPara : vecParagraphs)
     {
+        if (vecLines.size() >= nMaxLines)
+            break;
         // A paragraph that fits is its own line, without the spaces at its
         // end (as the breaking below would leave it): most texts of a
         // report are measured once.
@@ -334,6 +337,8 @@ std::vector<std::string> CPageSurface::BreakLines(const std::string& strText, do
             else
             {
                 vecLines.push_back(strLine);
+                if (vecLines.size() >= nMaxLines)
+                    return vecLines;
                 strLine = strWord;
             }
             i = nWordEnd;
@@ -392,10 +397,9 @@ int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT n
     }
 
     const std::string strText(svText);
-    std::vector<std::string> vecLines = BreakLines(strText, fWidth, nFormat);
-
     if (nFormat & DT_CALCRECT)
     {
+        std::vector<std::string> vecLines = BreakLines(strText, fWidth, nFormat);
         LONG nHeight = nLine * static_cast<LONG>(vecLines.size());
         rc.bottom = bUp ? rc.top - nHeight : rc.top + nHeight;
         if (!(nFormat & DT_WORDBREAK))
@@ -408,11 +412,15 @@ int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT n
         return nHeight;
     }
 
+    // The box holds nMaxFit lines (the first always prints): a text much
+    // longer than its box (a long title in a one-line column) is broken
+    // only that far, and one line more, which tells whether lines were
+    // left out.
     const LONG nBoxHeight = std::abs(rc.top - rc.bottom);
-    size_t nFit = 1;
-    while (nFit < vecLines.size() && nLine * static_cast<LONG>(nFit + 1) <= nBoxHeight)
-        ++nFit;
-    nFit = std::min(nFit, vecLines.size());
+    const size_t nMaxFit = nLine > 0 ? std::max<size_t>(1, static_cast<size_t>(nBoxHeight / nLine)) : SIZE_MAX;
+    const std::vector<std::string> vecLines =
+        BreakLines(strText, fWidth, nFormat, nMaxFit == SIZE_MAX ? SIZE_MAX : nMaxFit + 1);
+    const size_t nFit = std::min(nMaxFit, vecLines.size());
     const bool bEllipsis = (nFormat & DT_END_ELLIPSIS) != 0;
 
     CDevRect rcClip = ToDevRect(rc);

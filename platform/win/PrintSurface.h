@@ -22,6 +22,7 @@
 
 #include "win/WinTypes.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -306,8 +307,11 @@ protected:
 private:
     double PixelsPerUnit() const;
     const CPrintFont& FontInUse() const;
-    // Lines of the text as DrawText breaks them for the width (logical).
-    std::vector<std::string> BreakLines(const std::string& strText, double fWidth, UINT nFormat) const;
+    // Lines of the text as DrawText breaks them for the width (logical);
+    // no more than nMaxLines of the first (the breaking of the first lines
+    // never depends on the text after them).
+    std::vector<std::string> BreakLines(const std::string& strText, double fWidth, UINT nFormat,
+                                        size_t nMaxLines = SIZE_MAX) const;
     double LogTextWidth(const std::string& strText) const;
     // strLine cut to fit fWidth with "..." at its end; unless bAlways,
     // unchanged when it fits as it is.

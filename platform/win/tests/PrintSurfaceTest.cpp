@@ -7,6 +7,7 @@
 #include "QORDB32/QorImage.h"
 
 #include "testing/PdfReport.h"
+#include "testing/RecordingSurface.h"
 #include "testing/Tool.h"
 
 #include <gtest/gtest.h>
@@ -335,4 +336,61 @@ TEST(CPrintSurfaceTest, ATextRecurringAmongManyDrawnOnceIsDrawnAlikeOnEveryPage)
         EXPECT_DOUBLE_EQ(pWord->fTop, vecDates[0]->fTop);
     }
     std::filesystem::remove_all(strFolder);
+}
+
+// A text longer than its box prints the lines the box holds, each as the
+// breaking of the whole text makes it, and the last of them ends with an
+// ellipsis (when asked for) only where lines were left out below it.
+TEST(CPrintSurfaceTest, ATextLongerThanItsBoxPrintsTheLinesItHoldsOfTheWholeBreaking)
+{
+    const std::string strText = "one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
+                                "fifteen sixteen seventeen eighteen nineteen twenty";
+    constexpr UINT kFormat = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
+    auto draw = [&](LONG nHeight, UINT nFormat) {
+        CRecordingSurface surface;
+        surface.SetMapMode(MM_HIMETRIC);
+        CLogRect rc{0, 0, 4000, -nHeight};  // wider than any one word
+        surface.DrawText(strText.c_str(), -1, rc, nFormat);
+        std::vector<std::string> vecLines;
+        for (const CSurfaceRecord& r : surface.GetRecording()->Texts())
+            vecLines.push_back(r.strText);
+        return vecLines;
+    };
+    CRecordingSurface measure;
+    measure.SetMapMode(MM_HIMETRIC);
+    CTextMetric tm;
+    measure.GetTextMetrics(tm);
+    ASSERT_GT(tm.tmHeight, 0);
+    const std::vector<std::string> vecWhole = draw(1000 * tm.tmHeight, kFormat);
+    ASSERT_GE(vecWhole.size(), 5u);
+    const size_t nWhole = vecWhole.size();
+    const struct
+    {
+        LONG nHeight;   // the box
+        size_t nLines;  // lines printed
+    } cases[] = {
+        {tm.tmHeight / 2, 1},  // the first line prints even where it does not fit
+        {tm.tmHeight, 1},
+        {2 * tm.tmHeight + tm.tmHeight / 2, 2},
+        {3 * tm.tmHeight, 3},
+        {static_cast<LONG>(nWhole - 1) * tm.tmHeight, nWhole - 1},
+        {static_cast<LONG>(nWhole) * tm.tmHeight, nWhole},
+        {static_cast<LONG>(nWhole + 1) * tm.tmHeight, nWhole},
+    };
+    for (const auto& c : cases)
+        for (const bool bEllipsis : {false, true})
+        {
+            SCOPED_TRACE(::testing::Message() << "height " << c.nHeight << (bEllipsis ? " with" : " without")
+                                              << " ellipsis");
+            const std::vector<std::string> vecLines = draw(c.nHeight, kFormat | (bEllipsis ? DT_END_ELLIPSIS : 0));
+            ASSERT_EQ(vecLines.size(), c.nLines);
+            for (size_t i = 0; i + 1 < c.nLines; ++i)
+                EXPECT_EQ(vecLines[i], vecWhole[i]);
+            const bool bCut = bEllipsis && c.nLines < nWhole;
+            const std::string& strLast = vecLines.back();
+            if (bCut)
+                EXPECT_TRUE(strLast.size() >= 3 && strLast.compare(strLast.size() - 3, 3, "...") == 0) << strLast;
+            else
+                EXPECT_EQ(strLast, vecWhole[c.nLines - 1]);
+        }
 }
