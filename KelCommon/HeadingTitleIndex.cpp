@@ -65,6 +65,7 @@ void CHeadingTitleIndex::Prepare()
     }
     std::sort(vecBrlks.begin(), vecBrlks.end());
     vecBrlks.erase(std::unique(vecBrlks.begin(), vecBrlks.end()), vecBrlks.end());
+    m_mapTitles.reserve(m_mapTitles.size() + vecBrlks.size());
     for (const std::string& strBrlk : vecBrlks)
     {
         if (Aborting())
@@ -111,6 +112,7 @@ const std::vector<CText>* CHeadingTitleIndex::Title(const std::string& strBrlk)
         if (m_pTitles && !Aborting() && m_pTitles->Seek(m_pTitles->Key(strBrlk.c_str())))
         {
             title.first = true;
+            title.second.reserve(m_vecFields.size());
             for (const CText& strField : m_vecFields)
                 title.second.push_back(strcasecmp(strField, kAuthors) == 0 ? CText()
                                                                            : m_pTitles->GetString(strField.c_str(), 1));
