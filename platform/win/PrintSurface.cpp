@@ -414,14 +414,14 @@ int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT n
 
     // The box holds nMaxFit lines (the first always prints): a text much
     // longer than its box (a long title in a one-line column) is broken
-    // only that far, and one line more, which tells whether lines were
-    // left out.
+    // only that far, and with an ellipsis one line more, which tells
+    // whether lines were left out.
+    const bool bEllipsis = (nFormat & DT_END_ELLIPSIS) != 0;
     const LONG nBoxHeight = std::abs(rc.top - rc.bottom);
     const size_t nMaxFit = nLine > 0 ? std::max<size_t>(1, static_cast<size_t>(nBoxHeight / nLine)) : SIZE_MAX;
-    const std::vector<std::string> vecLines =
-        BreakLines(strText, fWidth, nFormat, nMaxFit == SIZE_MAX ? SIZE_MAX : nMaxFit + 1);
+    const size_t nMaxLines = nMaxFit == SIZE_MAX || !bEllipsis ? nMaxFit : nMaxFit + 1;
+    const std::vector<std::string> vecLines = BreakLines(strText, fWidth, nFormat, nMaxLines);
     const size_t nFit = std::min(nMaxFit, vecLines.size());
-    const bool bEllipsis = (nFormat & DT_END_ELLIPSIS) != 0;
 
     CDevRect rcClip = ToDevRect(rc);
     for (size_t i = 0; i < nFit; ++i)
