@@ -359,20 +359,25 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
         x += s * (m_nCharWidth / 2);
 
     // The fields' texts one after another (one field, most columns: its
-    // text as it is, without joining it to an empty one).
+    // text as it stands in the unit, neither joined to an empty one nor
+    // copied). pText is the text; strText holds it where it is made here.
     CText strText;
+    const CText* pText = &strText;
     const int nFields = pColumn->NumFields();
     if (nFields == 1)
-        strText = pColumn->GetField(0)->GetText();
+        pText = &pColumn->GetField(0)->GetText();
     else
         for (int i = 0; i < nFields; ++i)
             strText += pColumn->GetField(i)->GetText();
-    if (strText.Find(kPageMark) >= 0)
+    if (pText->Find(kPageMark) >= 0)
     {
         int nPage = m_nLogicalPages > 0 ? m_nLogicalPages : m_nLastPage > 0 ? m_nLastPage : m_nPhysicalPages;
         CText strPage;
         strPage.FromInt(nPage);
+        if (pText != &strText)
+            strText = *pText;
         strText.MakeStrTran(kPageMark, strPage);
+        pText = &strText;
     }
 
     int nAlign = pColumn->m_nAlign;
@@ -420,10 +425,15 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
             box.bottom = std::max<LONG>(box.bottom, nTop - nFontHeight);
             // One line: the text up to its first line break (a text without
             // one, nearly every text, stays as it is).
-            const char* psz = strText;
-            const size_t nLength = static_cast<size_t>(strText.GetLength());
+            const char* psz = *pText;
+            const size_t nLength = static_cast<size_t>(pText->GetLength());
             if (std::memchr(psz, '\n', nLength) || std::memchr(psz, '\r', nLength))
+            {
+                if (pText != &strText)
+                    strText = *pText;
                 strText = strText.BreakIt(0, 0, 0);
+                pText = &strText;
+            }
         }
         else if (pColumn->m_nWrap > 0)
             box.bottom = std::max<LONG>(box.bottom, nTop - (pColumn->m_nWrap + 1) * nFontHeight);
@@ -435,7 +445,7 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
             {
                 const bool bUp = (st & CS_BOTTOMUP) != 0;
                 m_pDC->SelectFont(GetFontOrTemplate(pColumn->m_nSize, bBold, bUnderline, bItalic, bUp ? -900 : 900));
-                CLogSize extent = m_pDC->GetTextExtent(strText, strText.GetLength());
+                CLogSize extent = m_pDC->GetTextExtent(*pText, pText->GetLength());
                 const int nMiddle = (box.top + box.bottom) / 2;
                 int nRefX = box.left;
                 int nRefY;
@@ -452,14 +462,14 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
                 }
                 if (m_nColours > 2)
                     m_pDC->SetTextColor(static_cast<COLORREF>(pColumn->m_nColour));
-                m_pDC->ExtTextOut(nRefX, nRefY, ETO_CLIPPED, &box, strText, strText.GetLength());
+                m_pDC->ExtTextOut(nRefX, nRefY, ETO_CLIPPED, &box, *pText, pText->GetLength());
             }
             nHeight = nBoxHeight;
         }
         else if (bMeasure)
         {
             CLogRect rc = PrintableBox(box);
-            nHeight = m_pDC->DrawText(strText, strText.GetLength(), rc, nFormat | DT_CALCRECT);
+            nHeight = m_pDC->DrawText(*pText, pText->GetLength(), rc, nFormat | DT_CALCRECT);
             // A box of fixed lines never prints more than it holds, so it
             // never measures more either (a single line included).
             if (pColumn->m_nWrap >= 0)
@@ -470,14 +480,16 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
             if (m_nColours > 2)
                 m_pDC->SetTextColor(static_cast<COLORREF>(pColumn->m_nColour));
             CLogRect rc = PrintableBox(box);
-            nHeight = m_pDC->DrawText(strText, strText.GetLength(), rc, nFormat);
+            nHeight = m_pDC->DrawText(*pText, pText->GetLength(), rc, nFormat);
         }
         m_pDC->SelectFont(pOld);
         break;
     }
     case KIND_BARCODE:
-        if (strText.GetLength() > 0)
+        if (pText->GetLength() > 0)
         {
+            if (pText != &strText)
+                strText = *pText;
             strText.MakeUpper();
             const int nLines = pColumn->m_nWrap + 1;  // 0 (plain WRAP): two lines
             nHeight = (nLines == 0 ? 2 : nLines) * m_nLineHeight;
@@ -507,7 +519,7 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
     {
         // A text naming no file that may be printed prints nothing, as a
         // missing file does: the report goes on.
-        const CQorImage* pImage = strText.GetLength() > 0 ? Picture(strText.str()) : nullptr;
+        const CQorImage* pImage = pText->GetLength() > 0 ? Picture(pText->str()) : nullptr;
         if (!pImage)
             break;
         const CQorImage& image = *pImage;
