@@ -3,11 +3,13 @@
 #include "win/PrintSurface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
 namespace
 {
+std::atomic<unsigned long long> s_nFontSerials{0};
 constexpr double kUnitsPerInch = 2540.0; // MM_HIMETRIC: hundredths of a millimetre
 // The stock font's cell height: twelve points.
 constexpr LONG kStockHeight = 423;
@@ -50,6 +52,10 @@ void CLogFont::SetFaceName(const char* pszFace)
     std::memset(lfFaceName, 0, sizeof(lfFaceName));
     if (pszFace)
         std::strncpy(lfFaceName, pszFace, LF_FACESIZE - 1);
+}
+
+CPrintFont::CPrintFont(const CLogFont& logFont) : m_logFont(logFont), m_nSerial(++s_nFontSerials)
+{
 }
 
 CPageSurface::~CPageSurface() = default;
@@ -203,15 +209,27 @@ double CPageSurface::TextWidthOf(const CPrintFont& font, std::string_view svText
         return 0;
     if (&font == m_pKnownFont && svText.data() == m_pKnownText && svText.size() == m_nKnownLength)
         return m_fKnownWidth;
+    SRecentWidth& recent = m_aRecentWidths[(reinterpret_cast<uintptr_t>(svText.data()) >> 3) % kRecentWidths];
+    if (recent.pText == svText.data() && recent.nFontSerial == font.m_nSerial &&
+        recent.nCleared == font.m_nWidthsCleared && recent.pEntry->first == svText)
+        return recent.pEntry->second;
     auto it = font.m_mapWidths.find(svText);
-    if (it != font.m_mapWidths.end())
-        return it->second;
-    if (font.m_mapWidths.size() >= kMaxWidths)
-        font.m_mapWidths.clear();
-    std::string strText(svText);
-    const double fWidth = bDrawn ? DeviceDrawnTextWidth(font, strText) : DeviceTextWidth(font, strText);
-    font.m_mapWidths.emplace(std::move(strText), fWidth);
-    return fWidth;
+    if (it == font.m_mapWidths.end())
+    {
+        if (font.m_mapWidths.size() >= kMaxWidths)
+        {
+            font.m_mapWidths.clear();
+            ++font.m_nWidthsCleared;
+        }
+        std::string strText(svText);
+        const double fWidth = bDrawn ? DeviceDrawnTextWidth(font, strText) : DeviceTextWidth(font, strText);
+        it = font.m_mapWidths.emplace(std::move(strText), fWidth).first;
+    }
+    recent.nFontSerial = font.m_nSerial;
+    recent.nCleared = font.m_nWidthsCleared;
+    recent.pText = svText.data();
+    recent.pEntry = &*it;
+    return it->second;
 }
 
 double CPageSurface::LogTextWidth(const std::string& strText) const

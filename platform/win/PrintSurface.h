@@ -22,6 +22,7 @@
 
 #include "win/WinTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -150,15 +151,18 @@ public:
     const CLogFont& GetLogFont() const { return m_logFont; }
 
 protected:
-    explicit CPrintFont(const CLogFont& logFont) : m_logFont(logFont) {}
+    explicit CPrintFont(const CLogFont& logFont);
 
 private:
     friend class CPageSurface;
     CLogFont m_logFont;
+    // Tells fonts apart where an address may have been reused.
+    const unsigned long long m_nSerial;
     // Device measures, filled by CPageSurface as it asks the device.
     mutable bool m_bHaveMetrics = false;
     mutable double m_aMetrics[4] = {};  // ascent, descent, average and widest character
     mutable std::unordered_map<std::string, double, CTextHash, std::equal_to<>> m_mapWidths;  // text to width
+    mutable unsigned m_nWidthsCleared = 0;  // times m_mapWidths started again
     // The metrics in logical units, for the device pixels a unit had then.
     mutable CTextMetric m_tmLogical;
     mutable double m_fTmPixelsPerUnit = 0;
@@ -334,4 +338,18 @@ private:
     const char* m_pKnownText = nullptr;
     size_t m_nKnownLength = 0;
     double m_fKnownWidth = 0;
+    // Widths found lately, by the address of the text: a report measures
+    // the texts of its lines where they stand and then draws them from the
+    // same place, and the second asking needs no hashing nor search. An
+    // entry holds only while its font's store has not started again, and
+    // answers only a text equal to the one it was found for.
+    struct SRecentWidth
+    {
+        unsigned long long nFontSerial = 0;  // 0: none
+        unsigned nCleared = 0;
+        const char* pText = nullptr;
+        const std::pair<const std::string, double>* pEntry = nullptr;
+    };
+    static constexpr size_t kRecentWidths = 64;
+    mutable SRecentWidth m_aRecentWidths[kRecentWidths];
 };

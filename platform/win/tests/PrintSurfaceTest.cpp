@@ -16,6 +16,7 @@
 #include <QImage>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -393,4 +394,49 @@ TEST(CPrintSurfaceTest, ATextLongerThanItsBoxPrintsTheLinesItHoldsOfTheWholeBrea
             else
                 EXPECT_EQ(strLast, vecWhole[c.nLines - 1]);
         }
+}
+
+// Widths are remembered by the place a text is asked from as well as by the
+// text: what is asked from one place answers each time for the text that
+// stands there now, in the font selected now, also after the font it was
+// found in is gone and after the font's store of widths has started again.
+TEST(CPrintSurfaceTest, AWidthAskedAgainFromOnePlaceFollowsTheTextAndTheFont)
+{
+    CRecordingSurface surface;  // 2540 dots an inch: a logical unit is a pixel
+    surface.SetMapMode(MM_HIMETRIC);
+    auto makeFont = [&](LONG nHeight) {
+        CLogFont lf;
+        lf.lfHeight = nHeight;  // the cell; characters half as wide
+        return std::unique_ptr<CPrintFont>(surface.CreateFontIndirect(lf));
+    };
+    std::unique_ptr<CPrintFont> pSmall = makeFont(300), pLarge = makeFont(600);
+    ASSERT_TRUE(pSmall && pLarge);
+    char szText[64] = {};
+    // Right-aligned in a wide box: where the text starts tells its width.
+    auto widthAt = [&](CPrintFont* pFont, const char* pszText) {
+        std::strcpy(szText, pszText);
+        surface.SelectFont(pFont);
+        CLogRect rc{0, 0, 20000, -2000};
+        surface.DrawText(szText, -1, rc, DT_RIGHT | DT_WORDBREAK | DT_NOPREFIX);
+        surface.SelectFont(nullptr);
+        return 20000 - surface.GetRecording()->Texts().back().x;
+    };
+    EXPECT_NEAR(widthAt(pSmall.get(), "abc"), 450, 1);
+    EXPECT_NEAR(widthAt(pSmall.get(), "abc"), 450, 1);
+    EXPECT_NEAR(widthAt(pLarge.get(), "abc"), 900, 1);
+    EXPECT_NEAR(widthAt(pSmall.get(), "abcdef"), 900, 1);
+    EXPECT_NEAR(widthAt(pSmall.get(), "abc"), 450, 1);
+    EXPECT_NEAR(widthAt(pLarge.get(), "abc"), 900, 1);
+    pLarge.reset();
+    std::unique_ptr<CPrintFont> pMiddle = makeFont(400);  // perhaps where the large one was
+    ASSERT_TRUE(pMiddle);
+    EXPECT_NEAR(widthAt(pMiddle.get(), "abc"), 600, 1);
+    // More texts than the font keeps, from another place: the store starts
+    // again, and the text asked from the first place is measured anew.
+    surface.SelectFont(pSmall.get());
+    for (int i = 0; i < 9000; ++i)
+        surface.GetTextExtent(("t" + std::to_string(i)).c_str());
+    surface.SelectFont(nullptr);
+    EXPECT_NEAR(widthAt(pSmall.get(), "abc"), 450, 1);
+    EXPECT_NEAR(widthAt(pMiddle.get(), "abc"), 600, 1);
 }
