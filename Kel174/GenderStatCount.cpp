@@ -10,6 +10,7 @@
 #include "QORDB32/DBWalk.h"
 #include "win/Wnd.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -17,6 +18,9 @@ namespace
 {
 
 constexpr long kRecordsPerPump = 200;  // records between two looks at the queue
+// Copies sought one by one before the rest are read in one walk: a walk of
+// the copies costs about what this many seeks do.
+constexpr size_t kCopiesSoughtBeforeWalk = 2000;
 
 bool InRange(const CDate& date, const CDate& dFrom, const CDate& dTo)
 {
@@ -57,10 +61,15 @@ void CGenderStatDlg::BuildStatistics()
     // keys, so that goes first.
     m_pWrite->SetKeyPrefix(0, nullptr);
     m_pRead->SetUnique(0);
-    m_mapCopyClass.clear();
+    m_mapCopyGroup.clear();
+    m_mapCopyKeyGroup.clear();
+    m_bCopyGroupsRead = false;
     m_mapBorrowers.clear();
-    m_setGroupsMade.clear();
-    m_mapRows.clear();
+    m_mapBorrowerKeys.clear();
+    m_aGroups.clear();
+    m_aGroupsMade.clear();
+    m_aSexes.clear();
+    m_aRows.clear();
     m_mapCounts.clear();
     CDBViewOuter* pBorrowers = GetView("BORRBARCODE");
     const int nWidth = pBorrowers ? pBorrowers->GetFieldLength("SCHYEAR") : 2;
@@ -68,8 +77,13 @@ void CGenderStatDlg::BuildStatistics()
     if (pBorrowers)
         for (int bOn = pBorrowers->GoTop(); bOn && KeepScanning(nRecords); bOn = pBorrowers->Skip(1))
         {
+            SBorrowerYear borrower{true, PadYear(pBorrowers->GetString("SCHYEAR", 1), nWidth),
+                                   pBorrowers->GetString("SEX", 1)};
             bool bPresent = false;
-            m_aYears.AddSorted(PadYear(pBorrowers->GetString("SCHYEAR", 1), nWidth), bPresent);
+            m_aYears.AddSorted(borrower.strYear, bPresent);
+            // Each key once, for the first borrower in the key's order: the
+            // one a seek by that key finds.
+            m_mapBorrowerKeys.emplace(pBorrowers->GetKey().str(), std::move(borrower));
         }
     bool bPresent = false;
     m_aYears.AddSorted(CText(nWidth, ' '), bPresent);
@@ -81,6 +95,10 @@ void CGenderStatDlg::BuildStatistics()
         CountLoans();
     if (!m_bAbort)
         CountLoanHistory();
+    for (size_t nSex = 0; nSex < m_aRows.size(); ++nSex)
+        for (size_t nGroup = 0; nGroup < m_aRows[nSex].size(); ++nGroup)
+            if (!m_aRows[nSex][nGroup].aCounts.empty())
+                m_mapCounts[{m_aSexes[nSex], m_aGroups[nGroup]}] = std::move(m_aRows[nSex][nGroup].aCounts);
     WriteCounts();
     transaction.Commit();
 }
@@ -161,30 +179,19 @@ void CGenderStatDlg::CountLoanHistory()
     }
 }
 
-void CGenderStatDlg::CountLoan(const char* pszCopyBarcode, const char* pszBorrower, CDBViewOuter*)
+int CGenderStatDlg::GroupOfClass(const CText& strClass)
 {
-    auto itCopy = m_mapCopyClass.find(pszCopyBarcode);
-    if (itCopy == m_mapCopyClass.end())
-    {
-        CDBViewOuter* pCopies = GetView("COPYBARCODE");
-        CText strFound;
-        if (pCopies && pCopies->Seek(pCopies->Key(pszCopyBarcode)))
-            strFound = pCopies->GetString("DEWCLASS", 1);
-        strFound.MakeAllTrim();
-        itCopy = m_mapCopyClass.emplace(pszCopyBarcode, strFound).first;
-    }
-    const CText& strClass = itCopy->second;
     CText strGroup;
     if (strClass.IsEmpty())
     {
         if (!AllClasses())
-            return;
+            return kNotCounted;
         strGroup = CText(1, ' ');
     }
     else if (!std::isdigit(static_cast<unsigned char>(strClass.GetAt(0))))
     {
         if (!AllClasses())
-            return;
+            return kNotCounted;
         strGroup = strClass.Left(1);
     }
     else
@@ -192,36 +199,124 @@ void CGenderStatDlg::CountLoan(const char* pszCopyBarcode, const char* pszBorrow
         const long n = strClass.AsLong();
         strGroup = n >= 900 ? CText("900") : n < 100 ? CText("000") : CText().FromLong(n).Left(1) + "00";
     }
-    if (m_setGroupsMade.insert(strGroup.str()).second)
-        EnsureClassRows(strGroup);
+    const auto it = std::find(m_aGroups.begin(), m_aGroups.end(), strGroup.str());
+    if (it != m_aGroups.end())
+        return static_cast<int>(it - m_aGroups.begin());
+    m_aGroups.push_back(strGroup.str());
+    return static_cast<int>(m_aGroups.size()) - 1;
+}
 
-    auto itBorrower = m_mapBorrowers.find(pszBorrower);
-    if (itBorrower == m_mapBorrowers.end())
+bool CGenderStatDlg::ReadCopyGroups()
+{
+    CDBViewOuter* pCopies = GetView("COPYBARCODE");
+    if (!pCopies)
+        return false;
+    // Each key once, for the first copy in the key's order: the one a seek
+    // by that key finds.
+    long nRecords = 0;
+    for (int bOn = pCopies->GoTop(); bOn; bOn = pCopies->Skip(1))
     {
-        SBorrowerYear borrower;
-        CDBViewOuter* pBorrowers = GetView("BORRBARCODE");
-        if (pBorrowers && pBorrowers->Seek(pBorrowers->Key(pszBorrower)))
+        if (!KeepScanning(nRecords))
+            return false;
+        std::string strKey = pCopies->GetKey().str();
+        if (m_mapCopyKeyGroup.find(strKey) == m_mapCopyKeyGroup.end())
+            m_mapCopyKeyGroup.emplace(std::move(strKey), GroupOfClass(pCopies->GetString("DEWCLASS", 1).AllTrim()));
+    }
+    m_bCopyGroupsRead = true;
+    return true;
+}
+
+int CGenderStatDlg::CopyGroup(const char* pszCopyBarcode)
+{
+    const std::string strCopy(pszCopyBarcode);
+    if (const auto it = m_mapCopyGroup.find(strCopy); it != m_mapCopyGroup.end())
+        return it->second;
+    CDBViewOuter* pCopies = GetView("COPYBARCODE");
+    // The first copies are sought one by one; a count that meets many (a
+    // year of a big school's loans meets nearly all) reads them all in one
+    // walk instead.
+    if (pCopies && !m_bCopyGroupsRead && m_mapCopyGroup.size() >= kCopiesSoughtBeforeWalk)
+        (void)ReadCopyGroups();
+    int nGroup = kNotCounted;
+    if (m_bCopyGroupsRead)
+    {
+        const auto k = m_mapCopyKeyGroup.find(pCopies->Key(pszCopyBarcode).str());
+        nGroup = k != m_mapCopyKeyGroup.end() ? k->second : GroupOfClass(CText());
+    }
+    else
+    {
+        CText strFound;
+        if (pCopies && pCopies->Seek(pCopies->Key(pszCopyBarcode)))
+            strFound = pCopies->GetString("DEWCLASS", 1);
+        strFound.MakeAllTrim();
+        nGroup = GroupOfClass(strFound);
+    }
+    m_mapCopyGroup.emplace(strCopy, nGroup);
+    return nGroup;
+}
+
+CGenderStatDlg::SBorrowerCell CGenderStatDlg::BorrowerCell(const char* pszBorrower)
+{
+    const std::string strBorrower(pszBorrower);
+    if (const auto it = m_mapBorrowers.find(strBorrower); it != m_mapBorrowers.end())
+        return it->second;
+    SBorrowerYear borrower;
+    if (CDBViewOuter* pBorrowers = GetView("BORRBARCODE"))
+    {
+        const CText strKey = pBorrowers->Key(pszBorrower);
+        if (const auto k = m_mapBorrowerKeys.find(strKey.str()); k != m_mapBorrowerKeys.end())
+            borrower = k->second;
+        else if (pBorrowers->Seek(strKey))
         {
             borrower.bFound = true;
             borrower.strYear = PadYear(pBorrowers->GetString("SCHYEAR", 1), pBorrowers->GetFieldLength("SCHYEAR"));
             borrower.strSex = pBorrowers->GetString("SEX", 1);
         }
-        itBorrower = m_mapBorrowers.emplace(pszBorrower, borrower).first;
     }
-    const SBorrowerYear& borrower = itBorrower->second;
-    if (!borrower.bFound || borrower.strSex.IsEmpty())
+    SBorrowerCell cell;
+    const int nColumn = borrower.bFound && !borrower.strSex.IsEmpty() ? m_aYears.Find(borrower.strYear) : -1;
+    if (nColumn >= 0 && nColumn < kYearColumns)
+    {
+        const auto it = std::find(m_aSexes.begin(), m_aSexes.end(), borrower.strSex.str());
+        cell.nSex = static_cast<int>(it - m_aSexes.begin());
+        if (it == m_aSexes.end())
+            m_aSexes.push_back(borrower.strSex.str());
+        cell.nColumn = nColumn;
+    }
+    m_mapBorrowers.emplace(strBorrower, cell);
+    return cell;
+}
+
+void CGenderStatDlg::CountLoan(const char* pszCopyBarcode, const char* pszBorrower, CDBViewOuter*)
+{
+    const int nGroup = CopyGroup(pszCopyBarcode);
+    if (nGroup == kNotCounted)
         return;
-    const int i = m_aYears.Find(borrower.strYear);
-    if (i < 0 || i >= kYearColumns)
+    const size_t nGroups = m_aGroups.size();
+    for (std::vector<SRowCounts>& aGroupRows : m_aRows)
+        aGroupRows.resize(nGroups);
+    // A group met for the first time has its two rows made.
+    if (static_cast<size_t>(nGroup) >= m_aGroupsMade.size())
+        m_aGroupsMade.resize(nGroups, 0);
+    if (!m_aGroupsMade[static_cast<size_t>(nGroup)])
+    {
+        m_aGroupsMade[static_cast<size_t>(nGroup)] = 1;
+        EnsureClassRows(m_aGroups[static_cast<size_t>(nGroup)].c_str());
+    }
+    const SBorrowerCell cell = BorrowerCell(pszBorrower);
+    if (cell.nSex == kNotCounted)
         return;
-    const auto key = std::make_pair(borrower.strSex.str(), strGroup.str());
-    auto itRow = m_mapRows.find(key);
-    if (itRow == m_mapRows.end())
-        itRow = m_mapRows.emplace(key, m_pWrite->Seek(m_pWrite->Key(borrower.strSex, strGroup)) != 0).first;
-    if (!itRow->second)
+    if (static_cast<size_t>(cell.nSex) >= m_aRows.size())
+        m_aRows.resize(m_aSexes.size(), std::vector<SRowCounts>(nGroups));
+    SRowCounts& row = m_aRows[static_cast<size_t>(cell.nSex)][static_cast<size_t>(nGroup)];
+    if (row.cState == 0)
+        row.cState = m_pWrite->Seek(m_pWrite->Key(m_aSexes[static_cast<size_t>(cell.nSex)].c_str(),
+                                                  m_aGroups[static_cast<size_t>(nGroup)].c_str()))
+                         ? 1
+                         : 2;
+    if (row.cState != 1)
         return;
-    std::vector<long>& aCounts = m_mapCounts[key];
-    if (aCounts.size() <= static_cast<size_t>(i))
-        aCounts.resize(static_cast<size_t>(i) + 1, 0);
-    ++aCounts[static_cast<size_t>(i)];
+    if (row.aCounts.empty())
+        row.aCounts.assign(kYearColumns, 0);
+    ++row.aCounts[static_cast<size_t>(cell.nColumn)];
 }

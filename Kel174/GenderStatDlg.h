@@ -27,7 +27,6 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -100,20 +99,43 @@ private:
     CDate m_dFrom;
     CDate m_dTo;
 
-    // What a count reads once, not once a loan: a copy's class number by
-    // barcode, a borrower's year key and gender by barcode, whether the row
-    // of a gender and group is there; and the loans counted per row and
-    // year column, added to the table when the scans end (WriteCounts).
+    // What a count reads once, not once a loan: a copy's group by barcode
+    // (a seek a copy for the first copies, then one walk of the copies for
+    // the rest, by key), a borrower's gender and year column by barcode
+    // (from the walk of the borrowers that finds the years, by key), whether
+    // the row of a gender and group is there; and the loans counted per row
+    // and year column, added to the table when the scans end (WriteCounts).
+    static constexpr int kNotCounted = -1;  // a copy whose class counts nowhere; an unknown borrower
     struct SBorrowerYear
     {
         bool bFound = false;
         CText strYear;
         CText strSex;
     };
-    std::unordered_map<std::string, CText> m_mapCopyClass;
-    std::unordered_map<std::string, SBorrowerYear> m_mapBorrowers;
-    std::set<std::string> m_setGroupsMade;
-    std::map<std::pair<std::string, std::string>, bool> m_mapRows;  // gender, group: the row is there
+    struct SBorrowerCell
+    {
+        int nSex = kNotCounted;  // into m_aSexes
+        int nColumn = kNotCounted;
+    };
+    struct SRowCounts
+    {
+        char cState = 0;  // 0 not sought yet, 1 the row is there, 2 it is not
+        std::vector<long> aCounts;
+    };
+    // The group of a copy's class (kNotCounted: not counted), by index into m_aGroups.
+    int GroupOfClass(const CText& strClass);
+    int CopyGroup(const char* pszCopyBarcode);
+    SBorrowerCell BorrowerCell(const char* pszBorrower);
+    bool ReadCopyGroups();
+    std::unordered_map<std::string, int> m_mapCopyGroup;
+    std::unordered_map<std::string, int> m_mapCopyKeyGroup;  // the walk's, by key
+    bool m_bCopyGroupsRead = false;
+    std::unordered_map<std::string, SBorrowerCell> m_mapBorrowers;
+    std::unordered_map<std::string, SBorrowerYear> m_mapBorrowerKeys;  // the walk's, by key
+    std::vector<std::string> m_aGroups;
+    std::vector<char> m_aGroupsMade;  // by group: its rows are made
+    std::vector<std::string> m_aSexes;
+    std::vector<std::vector<SRowCounts>> m_aRows;  // by gender, then group
     std::map<std::pair<std::string, std::string>, std::vector<long>> m_mapCounts;
     void WriteCounts();
 };

@@ -4,6 +4,7 @@
 #include "IncomingTempView.h"
 #include "Kel650Ids.h"
 
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/DBWalk.h"
 #include "QORDB32/Date.h"
 #include "QORDB32/Icon.h"
@@ -12,6 +13,7 @@
 #include "VUMAX32/LBibres.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -216,6 +218,10 @@ bool CIncomingRptDlg::PreReport()
             if (!strClass.IsEmpty())
                 CountClass(nRow, strClass.c_str());
         }
+        // The batch table written in one transaction, not one commit a batch.
+        std::optional<CDBTransaction> transaction;
+        if (m_pTable)
+            transaction.emplace(*m_pTable, "list the batches");
         for (const auto& [strBatch, nRow] : m_mapRows)
         {
             const SBatchRow& row = m_vecRows[static_cast<size_t>(nRow)];
@@ -236,6 +242,8 @@ bool CIncomingRptDlg::PreReport()
                                   row.aClasses[static_cast<size_t>(i)]);
             m_pTable->ReplaceRecord();
         }
+        if (transaction)
+            transaction->Commit();
     }
     if (m_pTable && m_pTable->GoTop())
         return CReportDlg::PreReport() ? true : RefuseRun();

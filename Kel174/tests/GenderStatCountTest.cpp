@@ -4,6 +4,9 @@
 // gender, the fields a layout reads, and a second count in one run.
 #include "GenderStatFixture.h"
 
+#include "QORDB32/DBTransaction.h"
+
+#include <string>
 #include <vector>
 
 using namespace kel174test;
@@ -166,4 +169,48 @@ TEST_F(CGenderCountTest, TwoGenderRequestsInOneRunCountTheSame)
     EXPECT_EQ(first.at("F|100"), "0 0 1 0 = 1");
     EXPECT_EQ(first.at("M|900"), "0 1 0 0 = 1");
     EXPECT_EQ(Table(), first);
+}
+
+// A count that meets more copies than it seeks one by one reads the rest of
+// their classes in one walk of the copies, and every borrower's gender and
+// year from the walk that finds the years: each loan still counts under its
+// own copy's group and its own borrower's gender and year, a copy not on
+// file under no class and a borrower not on file nowhere, as when each was
+// sought. In both modes, so that the walk's groups follow the mode.
+TEST_F(CGenderCountTest, ACountMeetingManyCopiesCountsEachUnderItsOwnGroup)
+{
+    constexpr int kCopies = 2100;
+    {
+        CDBTransaction transaction("many copies");
+        for (int i = 0; i < kCopies; ++i)
+        {
+            const std::string strCopy = "M" + std::to_string(i);
+            m_library.AddCopy(strCopy.c_str(), "B1", {{"DEWCLASS", i % 3 == 0 ? "310" : i % 3 == 1 ? "720" : "F ABC"}});
+            History(strCopy.c_str(), i % 2 == 0 ? "F7" : "M7", Day(1 + i % 28, 3, 2024), Day(1 + i % 28, 4, 2024), "");
+        }
+        History("NOSUCH", "F10", Day(2, 3, 2024), Day(3, 4, 2024), "");
+        History("M5", "NOBODY", Day(2, 3, 2024), Day(3, 4, 2024), "");
+        History("M6", "MK", Day(9, 3, 2024), Day(10, 4, 2024), "");
+        transaction.Commit();
+    }
+    Open();
+    Choose("01/03/2024", "31/03/2024", true, false);
+    auto want = Zeros(kHundreds, "0 0 0 0 = 0");
+    for (const char* pszRow : {"F|300", "M|700", "F|F  ", "M|F  "})
+        want[pszRow] = "0 350 0 0 = 350";
+    want["M|300"] = "0 350 0 1 = 351";  // and M6 lent to MK
+    want["F|700"] = "0 350 0 0 = 350";
+    want["F|   "] = "0 0 1 0 = 1";
+    want["M|   "] = "0 0 0 0 = 0";
+    EXPECT_EQ(Table(), want);
+
+    // Numeric: the class F ABC and the copy not on file count nowhere.
+    m_pDlg->PostReport();
+    List(IDC_174_CLASSES).SetCurSel(1);
+    Choose("01/03/2024", "31/03/2024", true, false);
+    want.erase("F|F  ");
+    want.erase("M|F  ");
+    want.erase("F|   ");
+    want.erase("M|   ");
+    EXPECT_EQ(Table(), want);
 }

@@ -6,6 +6,7 @@
 #include "KelRept/ReportInterfaces.h"
 #include "KelRept/ReportTexts.h"
 #include "QORDB32/QorException.h"
+#include "win/Sync.h"
 #include "win/Wnd.h"
 
 #include <atomic>
@@ -35,6 +36,7 @@ struct CComponentRun
     ERunEnd eEnd = ERunEnd::NotRun;  // written before bDone is set
     std::string strError;            // the exception's text when Pre or Run threw
     std::thread thread;
+    CEvent* pEnded = nullptr;        // set once bDone is: the printer's wait looks at once
 };
 
 std::string ErrorText(CException* pEx)
@@ -76,6 +78,9 @@ void RunComponent(CComponentRun& run)
     if (run.eEnd != ERunEnd::Finished)
         component.m_bSucceeded = 0;
     run.bDone.store(true);
+    // The printer joins this thread before the event goes.
+    if (run.pEnded)
+        run.pEnded->SetEvent();
 }
 
 struct CRegistration
@@ -183,7 +188,9 @@ void CReportPrinter::Run()
         pOutput->SetAbortPtr(pAbort);
     }
 
-    // Entry 0 the processor, then the outputs in the order added.
+    // Entry 0 the processor, then the outputs in the order added. Each sets
+    // the event as it ends, so that the wait below sees the end at once.
+    CEvent ended;
     std::vector<std::unique_ptr<CComponentRun>> vecRuns;
     vecRuns.push_back(std::make_unique<CComponentRun>());
     vecRuns.back()->pComponent = pProcessor.get();
@@ -192,6 +199,8 @@ void CReportPrinter::Run()
         vecRuns.push_back(std::make_unique<CComponentRun>());
         vecRuns.back()->pComponent = pOutput;
     }
+    for (auto& pRun : vecRuns)
+        pRun->pEnded = &ended;
     bool bThreadFailed = false;
     for (auto& pRun : vecRuns)
     {
@@ -238,7 +247,9 @@ void CReportPrinter::Run()
     };
     // The protocol guarantees an end: every component either releases its
     // place itself or ends without having run, and then it is released here.
-    (void)PumpMessagesUntil(releaseEnded, INFINITE);
+    // The wait keeps the UI thread's messages flowing (Sync.h).
+    while (!releaseEnded())
+        (void)ended.Lock(INFINITE);
     for (auto& pRun : vecRuns)
         if (pRun->thread.joinable())
             pRun->thread.join();
