@@ -78,11 +78,11 @@ void RunComponent(CComponentRun& run)
     run.bDone.store(true);
 }
 
-struct CRegistration
+struct CReportPrinterRegistration
 {
-    CRegistration() { CReportPrinter::Register(); }
+    CReportPrinterRegistration() { CReportPrinter::Register(); }
 };
-const CRegistration g_registration;
+const CReportPrinterRegistration g_registrationReportPrinter;
 
 } // namespace
 
