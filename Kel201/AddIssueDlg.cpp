@@ -9,13 +9,13 @@
 
 namespace
 {
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsAddIssue[] = {
     {.nID = IDC_ADD_ISSUE_DATE, .nKind = DLG_DATEEDIT, .pszText = "Issue date"},
     {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "OK", .dwStyle = BS_DEFPUSHBUTTON},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel"},
     {.nID = IDC_HELP_201, .nKind = DLG_BUTTON, .pszText = "&Help"},
 };
-const CDlgTemplateReg s_reg(IDD_ADD_ISSUE, "Add Issue: Periodicals: Kel", s_aItems);
+const CDlgTemplateReg s_regAddIssue(IDD_ADD_ISSUE, "Add Issue: Periodicals: Kel", s_aItemsAddIssue);
 } // namespace
 
 CAddIssueDlg::CAddIssueDlg(CWnd* pParent) : CQorDlg(IDD_ADD_ISSUE, pParent) {}

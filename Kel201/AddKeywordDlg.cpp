@@ -9,7 +9,7 @@ namespace
 {
 constexpr int kMaxWord = 25;
 
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsAddKeyword[] = {
     {.nID = IDC_KEYWORD_WORD, .nKind = DLG_EDIT, .pszText = "Word", .pszTip = "The word to be added as a keyword",
      .dwStyle = ES_UPPERCASE | ES_AUTOHSCROLL},
     {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "OK", .pszTip = "Add this keyword to the article",
@@ -17,7 +17,7 @@ const DLGITEM s_aItems[] = {
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel", .pszTip = "Do not add a keyword to the article"},
     {.nID = IDC_HELP_201, .nKind = DLG_BUTTON, .pszText = "Help"},
 };
-const CDlgTemplateReg s_reg(IDD_ADD_KEYWORD, "Add Keyword: Articles: Periodicals: Kel", s_aItems);
+const CDlgTemplateReg s_regAddKeyword(IDD_ADD_KEYWORD, "Add Keyword: Articles: Periodicals: Kel", s_aItemsAddKeyword);
 } // namespace
 
 CAddKeywordDlg::CAddKeywordDlg(CWnd* pParent) : CQorDlg(IDD_ADD_KEYWORD, pParent, 1, nullptr) {}

@@ -7,7 +7,7 @@
 
 namespace
 {
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsAddPeriodical[] = {
     {.nID = IDC_ADD_TITLE_LABEL, .nKind = DLG_STATIC, .pszText = "Title",
      .pszTip = "Enter the title of the new periodical", .x = 6, .y = 8, .cx = 30, .cy = 10},
     {.nID = IDC_ADD_SEARCH_EDIT, .nKind = DLG_EDIT, .dwStyle = ES_AUTOHSCROLL, .x = 38, .y = 6, .cx = 200, .cy = 12},
@@ -25,7 +25,8 @@ const DLGITEM s_aItems[] = {
     {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "&OK", .dwStyle = WS_DISABLED | CTS_HIDDEN, .x = 222, .y = 108,
      .cx = 40, .cy = 14},
 };
-const CDlgTemplateReg s_reg(IDD_ADD_PERIODICAL, "Add: Periodical: Periodicals: Kel", s_aItems, 268, 128);
+const CDlgTemplateReg s_regAddPeriodical(IDD_ADD_PERIODICAL, "Add: Periodical: Periodicals: Kel", s_aItemsAddPeriodical,
+                                         268, 128);
 } // namespace
 
 CAddPeriodicalDlg::CAddPeriodicalDlg(CWnd* pParent) : CFindDlg(IDD_ADD_PERIODICAL, pParent, 1, nullptr)

@@ -9,7 +9,7 @@
 
 namespace
 {
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsAddResource[] = {
     {.nID = IDC_ADDRES_TITLE, .nKind = DLG_EDIT, .pszText = "Title\nComplete the title for the new resource",
      .dwStyle = ES_AUTOHSCROLL},
     {.nID = IDC_ADDRES_READING, .nKind = DLG_EDIT, .dwStyle = ES_AUTOHSCROLL | CTS_HIDDEN},
@@ -17,7 +17,8 @@ const DLGITEM s_aItems[] = {
     {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "OK", .pszTip = "Add the new resource", .dwStyle = BS_DEFPUSHBUTTON},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel", .pszTip = "Do not add the new resource"},
 };
-const CDlgTemplateReg s_reg(IDD_ADD_RESOURCE, "Add resource: Bind issues: Periodicals: Kel", s_aItems);
+const CDlgTemplateReg s_regAddResource(IDD_ADD_RESOURCE, "Add resource: Bind issues: Periodicals: Kel",
+                                       s_aItemsAddResource);
 } // namespace
 
 CAddResourceDlg::CAddResourceDlg(CWnd* pParent) : CSimpleAddDlg(IDD_ADD_RESOURCE, pParent) {}

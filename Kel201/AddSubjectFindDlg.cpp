@@ -8,7 +8,7 @@
 
 namespace
 {
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsAddSubjectFind[] = {
     {.nID = IDC_LINK_SEARCH_EDIT, .nKind = DLG_EDIT, .pszText = "Subject", .pszTip = "Enter the subject and click Search"},
     {.nID = IDC_LINK_SEARCH, .nKind = DLG_BUTTON, .pszText = "SEARCH"},
     {.nID = IDC_LINK_LIST, .nKind = DLG_LISTBOX, .pszText = "Subject\t", .pszTip = "Select the subject from the authority list",
@@ -20,7 +20,8 @@ const DLGITEM s_aItems[] = {
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel", .pszTip = "Do not add a subject to the article"},
     {.nID = IDC_HELP_201, .nKind = DLG_BUTTON, .pszText = "Help"},
 };
-const CDlgTemplateReg s_reg(IDD_ADD_SUBJECT, "Add Subject: Articles: Periodicals: Kel", s_aItems);
+const CDlgTemplateReg s_regAddSubjectFind(IDD_ADD_SUBJECT, "Add Subject: Articles: Periodicals: Kel",
+                                          s_aItemsAddSubjectFind);
 
 const DLGITEM s_aNamesItems[] = {
     {.nID = IDC_LINK_SEARCH_EDIT, .nKind = DLG_EDIT, .pszText = "Author", .pszTip = "Enter the author and click Search"},

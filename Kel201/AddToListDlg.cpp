@@ -15,7 +15,7 @@ constexpr const char* kInsert = "Insert";
 constexpr const char* kBorrower = "Borrower";
 constexpr int kBarcodeChars = 10;
 
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsAddToList[] = {
     {.nID = IDC_ATL_LIST, .nKind = DLG_COMBO, .pszText = "List", .dwStyle = CBS_DROPDOWNLIST},
     {.nKind = DLG_GROUPBOX, .pszText = kInsert},
     {.nID = IDC_ATL_BEFORE, .nKind = DLG_RADIO, .pszText = "Before", .dwStyle = WS_GROUP, .pszGroup = kInsert},
@@ -33,7 +33,7 @@ const DLGITEM s_aItems[] = {
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel"},
     {.nID = IDC_HELP_201, .nKind = DLG_BUTTON, .pszText = "&Help"},
 };
-const CDlgTemplateReg s_reg(IDD_ADD_TO_LIST, "Add: Circulation List: Periodicals: Kel", s_aItems);
+const CDlgTemplateReg s_regAddToList(IDD_ADD_TO_LIST, "Add: Circulation List: Periodicals: Kel", s_aItemsAddToList);
 } // namespace
 
 CAddToListDlg::CAddToListDlg(CWnd* pParent) : CQorDlg(IDD_ADD_TO_LIST, pParent)

@@ -38,11 +38,11 @@ const DLGITEM s_aItems[] = {
 };
 const CDlgTemplateReg s_reg(IDD_ARTICLE_IMAGES, "Images: Articles: Periodicals: Kel", s_aItems, 300, 136);
 
-const DLGITEM s_aListItems[] = {
+const DLGITEM s_aListItemsArticleImages[] = {
     {.nID = IDC_FIND_LIST, .nKind = DLG_LISTBOX, .pszText = "Image\t",
      .pszTip = "Select the image item to be detailed below", .dwStyle = LBS_NOTIFY | WS_VSCROLL},
 };
-const CDlgTemplateReg s_regList(IDD_ARTICLE_IMAGES_LIST, "Images", s_aListItems);
+const CDlgTemplateReg s_regListArticleImages(IDD_ARTICLE_IMAGES_LIST, "Images", s_aListItemsArticleImages);
 } // namespace
 
 // ---- the file chooser -----------------------------------------------------------------------------

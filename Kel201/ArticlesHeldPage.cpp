@@ -15,11 +15,11 @@
 
 namespace
 {
-const DLGITEM s_aListItems[] = {
+const DLGITEM s_aListItemsArticlesHeld[] = {
     {.nID = IDC_FIND_LIST, .nKind = DLG_LISTBOX, .pszText = "No.\tTitle", .pszTip = "Select an article from the list",
      .dwStyle = LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL | WS_HSCROLL},
 };
-const CDlgTemplateReg s_regList(IDD_ARTICLES_HELD_LIST, "Articles", s_aListItems);
+const CDlgTemplateReg s_regListArticlesHeld(IDD_ARTICLES_HELD_LIST, "Articles", s_aListItemsArticlesHeld);
 } // namespace
 
 CArticlesHeldPage::CArticlesHeldPage(CPeriodicalDetailsDlg* pDetails, int nTab, CThumbButton* pButton)

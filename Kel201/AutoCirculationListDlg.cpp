@@ -14,7 +14,7 @@
 
 namespace
 {
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsAutoCirculationList[] = {
     {.nID = IDC_AUTO_LIST, .nKind = DLG_LISTBOX, .pszTip = "Issues automatically assigned",
      .dwStyle = LBS_USETABSTOPS | WS_VSCROLL},
     {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "OK", .pszTip = "Start automatic circulation list",
@@ -22,7 +22,8 @@ const DLGITEM s_aItems[] = {
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel", .pszTip = "Cancel automatic circulation list"},
     {.nID = IDC_HELP_201, .nKind = DLG_BUTTON, .pszText = "&Help"},
 };
-const CDlgTemplateReg s_reg(IDD_AUTO_CIRCULATION, "Automatic circulation list: Periodicals: Kel", s_aItems);
+const CDlgTemplateReg s_regAutoCirculationList(IDD_AUTO_CIRCULATION, "Automatic circulation list: Periodicals: Kel",
+                                               s_aItemsAutoCirculationList);
 
 CText Text(UINT nID)
 {

@@ -6,7 +6,7 @@
 
 namespace
 {
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsBarcodeExists[] = {
     {.nKind = DLG_STATIC, .pszText = "Kel is about to generate the following barcode which already exists."},
     {.nID = IDC_EXISTS_BARCODE, .nKind = DLG_STATIC, .pszText = ""},
     {.nKind = DLG_STATIC, .pszText = "Do you wish to ..."},
@@ -14,7 +14,7 @@ const DLGITEM s_aItems[] = {
     {.nID = IDC_EXISTS_IGNORE, .nKind = DLG_BUTTON, .pszText = "Ignore", .pszTip = "Use this duplicate barcode"},
     {.nID = IDC_EXISTS_IGNORE_ALL, .nKind = DLG_BUTTON, .pszText = "Ignore all", .pszTip = "Use all duplicate barcodes"},
 };
-const CDlgTemplateReg s_reg(IDD_BARCODE_EXISTS, "Receive Copies:Periodicals: Kel", s_aItems);
+const CDlgTemplateReg s_regBarcodeExists(IDD_BARCODE_EXISTS, "Receive Copies:Periodicals: Kel", s_aItemsBarcodeExists);
 } // namespace
 
 CBarcodeExistsDlg::CBarcodeExistsDlg(CWnd* pParent) : CQorDlg(IDD_BARCODE_EXISTS, pParent)

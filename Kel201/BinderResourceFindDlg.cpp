@@ -11,7 +11,7 @@
 
 namespace
 {
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsBinderResourceFind[] = {
     {.nID = IDC_FIND_LIST, .nKind = DLG_LISTBOX, .pszTip = "Select the resource from the list",
      .dwStyle = LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL | WS_HSCROLL},
     {.nID = IDC_ADD_NEW, .nKind = DLG_BUTTON, .pszText = "&New", .pszTip = "Add a new resource"},
@@ -19,7 +19,9 @@ const DLGITEM s_aItems[] = {
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel"},
     {.nID = IDC_HELP_201, .nKind = DLG_BUTTON, .pszText = "&Help"},
 };
-const CDlgTemplateReg s_reg(IDD_BINDER_RESOURCE_FIND, "Binder Resource: Bind issues: Periodicals: Kel", s_aItems);
+const CDlgTemplateReg s_regBinderResourceFind(IDD_BINDER_RESOURCE_FIND,
+                                              "Binder Resource: Bind issues: Periodicals: Kel",
+                                              s_aItemsBinderResourceFind);
 } // namespace
 
 CBinderResourceFindDlg::CBinderResourceFindDlg(CWnd* pParent) : CFindDlg(IDD_BINDER_RESOURCE_FIND, pParent, 1)

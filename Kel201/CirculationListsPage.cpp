@@ -22,7 +22,7 @@ namespace
 constexpr std::chrono::milliseconds kLockWait{1000};
 constexpr long kMaxPlace = 99;
 
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsCirculationLists[] = {
     {.nID = IDC_CIRC_LISTS, .nKind = DLG_LISTBOX, .pszTip = "The circulation lists",
      .dwStyle = LBS_NOTIFY | WS_VSCROLL, .x = 4, .y = 2, .cx = 74, .cy = 150},
     {.nID = IDC_CIRC_LIST_UP, .nKind = DLG_BUTTON, .pszText = "Up", .pszTip = "Move the list up", .x = 4, .y = 156,
@@ -35,7 +35,7 @@ const DLGITEM s_aItems[] = {
     {.nID = IDC_CIRC_BORROWER_DOWN, .nKind = DLG_BUTTON, .pszText = "Down", .pszTip = "Move the borrower down",
      .x = 116, .y = 156, .cx = 42, .cy = 14},
 };
-const CDlgTemplateReg s_reg(IDD_CIRCULATION_PAGE, "Circulation", s_aItems, 410, 190);
+const CDlgTemplateReg s_regCirculationLists(IDD_CIRCULATION_PAGE, "Circulation", s_aItemsCirculationLists, 410, 190);
 
 const DLGITEM s_aFindItems[] = {
     {.nID = IDC_FIND_LIST, .nKind = DLG_LISTBOX, .pszTip = "Select a borrower",

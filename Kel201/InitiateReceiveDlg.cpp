@@ -12,7 +12,7 @@
 
 namespace
 {
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsInitiateReceive[] = {
     {.nID = IDC_INIT_BARCODE, .nKind = DLG_EDIT, .pszText = "First barcode",
      .pszTip = "The barcode to allocate to the first copy", .dwStyle = ES_AUTOHSCROLL},
     {.nID = IDC_INIT_NUMBER, .nKind = DLG_EDIT, .pszText = "Number to receive",
@@ -21,7 +21,8 @@ const DLGITEM s_aItems[] = {
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel"},
     {.nID = IDC_HELP_201, .nKind = DLG_BUTTON, .pszText = "&Help"},
 };
-const CDlgTemplateReg s_reg(IDD_INITIATE_RECEIVE, "Initiate: Receive: Issues: Periodicals: Kel", s_aItems);
+const CDlgTemplateReg s_regInitiateReceive(IDD_INITIATE_RECEIVE, "Initiate: Receive: Issues: Periodicals: Kel",
+                                           s_aItemsInitiateReceive);
 } // namespace
 
 CInitiateReceiveDlg::CInitiateReceiveDlg(CWnd* pParent) : CQorDlg(IDD_INITIATE_RECEIVE, pParent)

@@ -11,13 +11,13 @@
 
 namespace
 {
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsIssueFind[] = {
     {.nID = IDC_ISS_FIND_DATE, .nKind = DLG_DATEEDIT, .pszTip = "Find the issue of this date", .x = 0, .y = 0,
      .cx = 56, .cy = 12},
     {.nID = IDC_FIND_LIST, .nKind = DLG_LISTBOX, .pszTip = "Select an issue",
      .dwStyle = LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL | WS_HSCROLL, .x = 60, .y = 0, .cx = 340, .cy = 38},
 };
-const CDlgTemplateReg s_reg(IDD_ISSUE_FIND, "Issues", s_aItems, 400, 38);
+const CDlgTemplateReg s_regIssueFind(IDD_ISSUE_FIND, "Issues", s_aItemsIssueFind, 400, 38);
 } // namespace
 
 CIssueFindDlg::CIssueFindDlg(CWnd* pParent) : CFindDlg(IDD_ISSUE_FIND, pParent, 0, nullptr)

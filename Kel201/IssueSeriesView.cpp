@@ -10,7 +10,7 @@
 namespace
 {
 // Another desk numbering a series holds the lock for a moment only.
-constexpr std::chrono::milliseconds kLockWait{1000};
+constexpr std::chrono::milliseconds kLockWaitIssueSeriesView{1000};
 } // namespace
 
 CIssueSeriesView::CIssueSeriesView() = default;
@@ -62,7 +62,7 @@ CText CIssueSeriesView::GetSeriesCode(const char* pszName)
     }
     if (!strCode.IsEmpty() || !HookSeriesCode())
         return strCode;
-    CHeldLogicalLock lock(*m_pCode, kLockWait);
+    CHeldLogicalLock lock(*m_pCode, kLockWaitIssueSeriesView);
     if (!lock.IsHeld())
         return strCode;
     std::string strPrefix = strName.Left(3).Upper().AllTrim().str();

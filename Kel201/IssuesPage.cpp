@@ -25,9 +25,9 @@ namespace
 {
 
 // Another desk adding an issue holds the lock for a moment only.
-constexpr std::chrono::milliseconds kLockWait{1000};
+constexpr std::chrono::milliseconds kLockWaitIssues{1000};
 
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsIssues[] = {
     {.nID = IDC_ISS_FIND_AREA, .nKind = DLG_CUSTOM, .x = 4, .y = 2, .cx = 400, .cy = 60},
     {.nID = IDC_ISS_DATE, .nKind = DLG_DATEEDIT, .pszText = "Issue date", .dwStyle = ES_READONLY, .x = 60, .y = 68,
      .cx = 56, .cy = 12, .nLabelCx = 52},
@@ -43,7 +43,7 @@ const DLGITEM s_aItems[] = {
     {.nID = IDC_ISS_RECEIVE, .nKind = DLG_BUTTON, .pszText = "Receive", .pszTip = "Receive the current issue",
      .x = 126, .y = 170, .cx = 60, .cy = 14},
 };
-const CDlgTemplateReg s_reg(IDD_ISSUES_PAGE, "Issues", s_aItems, 410, 190);
+const CDlgTemplateReg s_regIssues(IDD_ISSUES_PAGE, "Issues", s_aItemsIssues, 410, 190);
 
 } // namespace
 
@@ -257,7 +257,7 @@ int CIssuesPage::PreAdd()
     CLIssues others;
     if (!others.Use(0, 1))
         return 0;
-    CHeldLogicalLock lock(m_issues, kLockWait);
+    CHeldLogicalLock lock(m_issues, kLockWaitIssues);
     if (!lock.IsHeld())
     {
         MessageBoxA(CText(IDS_201_ISSUES_BUSY, true).c_str(), CText(IDS_201_ADD, true).c_str(),

@@ -29,7 +29,7 @@ constexpr unsigned kBuildAlternative = 0x200;
 constexpr std::chrono::milliseconds kLockWait{1000};
 constexpr const char* kResources = "Resources";
 
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsPerBind[] = {
     {.nID = IDC_BIND_SCAN, .nKind = DLG_EDIT, .pszText = "Issue barcode",
      .pszTip = "Enter or scan the barcode of the item to add to the binder", .dwStyle = ES_AUTOHSCROLL, .x = 86,
      .y = 4, .cx = 100, .cy = 12, .nLabelCx = 80},
@@ -60,7 +60,8 @@ const DLGITEM s_aItems[] = {
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel", .x = 138, .y = 240, .cx = 52, .cy = 14},
     {.nID = IDC_HELP_201, .nKind = DLG_BUTTON, .pszText = "&Help", .x = 198, .y = 240, .cx = 52, .cy = 14},
 };
-const CDlgTemplateReg s_reg(IDD_PER_BIND, "Bind issues: Periodical Details: Periodicals: Kel", s_aItems, 400, 260);
+const CDlgTemplateReg s_regPerBind(IDD_PER_BIND, "Bind issues: Periodical Details: Periodicals: Kel", s_aItemsPerBind,
+                                   400, 260);
 
 const DLGITEM s_aResourceItems[] = {
     {.nID = IDC_FIND_LIST, .nKind = DLG_LISTBOX, .pszTip = "Select the resource",

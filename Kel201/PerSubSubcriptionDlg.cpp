@@ -22,7 +22,7 @@
 namespace
 {
 
-constexpr unsigned kBuildAlternative = 0x200;
+constexpr unsigned kBuildAlternativePerSubSubcription = 0x200;
 constexpr int kMaxSubscriptions = 100;
 constexpr unsigned kLockWaitMs = 1000;
 constexpr int kMaxWeeks = 52;
@@ -30,7 +30,7 @@ constexpr int kMaxMonths = 12;
 
 bool Alternative()
 {
-    return (CQorComponent::m_nCurrentBuild & kBuildAlternative) != 0;
+    return (CQorComponent::m_nCurrentBuild & kBuildAlternativePerSubSubcription) != 0;
 }
 
 #define KEL201_SUB_RADIO(id, text, yy, style)                                                                         \
@@ -38,7 +38,7 @@ bool Alternative()
 #define KEL201_SUB_CHECK(id, text, xx)                                                                                \
     {.nID = id, .nKind = DLG_CHECK, .pszText = text, .x = xx, .y = 176, .cx = 84, .cy = 10}
 
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsPerSubSubcription[] = {
     {.nID = IDC_SUB_FIND_AREA, .nKind = DLG_CUSTOM, .x = 4, .y = 2, .cx = 400, .cy = 38},
     {.nID = IDC_SUB_PERCODE, .nKind = DLG_EDIT, .pszText = "Code", .dwStyle = ES_READONLY, .x = 56, .y = 44,
      .cx = 40, .cy = 12, .nLabelCx = 48},
@@ -81,7 +81,8 @@ const DLGITEM s_aItems[] = {
     KEL201_SUB_CHECK(IDC_SUB_TOBIND, "To be bound", 190),
     KEL201_SUB_CHECK(IDC_SUB_GENISSUES, "Generate issues", 280),
 };
-const CDlgTemplateReg s_reg(IDD_SUBSCRIPTIONS_PAGE, "Subscriptions", s_aItems, 410, 190);
+const CDlgTemplateReg s_regPerSubSubcription(IDD_SUBSCRIPTIONS_PAGE, "Subscriptions", s_aItemsPerSubSubcription, 410,
+                                             190);
 
 const DLGITEM s_aFindItems[] = {
     {.nID = IDC_FIND_LIST, .nKind = DLG_LISTBOX, .pszTip = "Select a subscription",

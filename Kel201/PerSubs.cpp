@@ -10,14 +10,14 @@
 
 namespace
 {
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsPerSubs[] = {
     {.nID = IDC_SUBTAB_PRICING, .nKind = DLG_BUTTON, .pszText = "Pricing", .pszTip = "Display the pricing data",
      .x = 4, .y = 2, .cx = 70, .cy = 14},
     {.nID = IDC_SUBTAB_SUBSCRIPTIONS, .nKind = DLG_BUTTON, .pszText = "Subscriptions",
      .pszTip = "Display the subscriptions", .x = 76, .y = 2, .cx = 70, .cy = 14},
     {.nKind = DLG_PAGES, .x = 0, .y = 18, .cx = 410, .cy = 190},
 };
-const CDlgTemplateReg s_reg(IDD_PER_SUBS, "Ordering", s_aItems, 410, 210);
+const CDlgTemplateReg s_regPerSubs(IDD_PER_SUBS, "Ordering", s_aItemsPerSubs, 410, 210);
 } // namespace
 
 CPerSubs::CPerSubs(CPeriodicalDetailsDlg* pParent, int nTab, CThumbButton* pButton)

@@ -28,7 +28,7 @@
 namespace
 {
 
-constexpr unsigned kBuildAlternative = 0x200;
+constexpr unsigned kBuildAlternativePeriodicalDetails = 0x200;
 
 // Placed templates: the toolbar, the find edit and the order, the find
 // list's place, the tab buttons in the template's order and the page area.
@@ -89,12 +89,12 @@ constexpr const char* kCaption = "Periodical Details: Periodicals: Kel";
 const CDlgTemplateReg s_regDetails(IDD_PERIODICAL_DETAILS, kCaption, s_aDetailsItems, 425, 338);
 const CDlgTemplateReg s_regDetailsAlt(IDD_PERIODICAL_DETAILS_ALT, kCaption, s_aDetailsItemsAlt, 425, 338);
 
-const DLGITEM s_aFindItems[] = {
+const DLGITEM s_aFindItemsPeriodicalDetails[] = {
     // The whole of the frame's find area, which the list is moved into.
     {.nID = IDC_FIND_LIST, .nKind = DLG_LISTBOX, .pszTip = "Select a periodical to be detailed below",
      .dwStyle = LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL | WS_HSCROLL, .x = 0, .y = 0, .cx = 417, .cy = 44},
 };
-const CDlgTemplateReg s_regFind(IDD_PERIODICAL_FIND, "Periodicals", s_aFindItems);
+const CDlgTemplateReg s_regFindPeriodicalDetails(IDD_PERIODICAL_FIND, "Periodicals", s_aFindItemsPeriodicalDetails);
 
 int TabIndex(int nTab)
 {
@@ -108,7 +108,7 @@ int TabIndex(int nTab)
 
 bool CPeriodicalDetailsDlg::IsAlternativeBuild()
 {
-    return (CQorComponent::m_nCurrentBuild & kBuildAlternative) != 0;
+    return (CQorComponent::m_nCurrentBuild & kBuildAlternativePeriodicalDetails) != 0;
 }
 
 CPeriodicalDetailsDlg::CPeriodicalDetailsDlg(CWnd* pParent, CPermission* pPermission)

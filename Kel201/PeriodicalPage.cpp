@@ -21,7 +21,7 @@ constexpr int kLocationLength = 20;
          .cy = 12},                                                                                                   \
         {.nID = desc, .nKind = DLG_STATIC, .pszText = "", .x = 152, .y = (yy) + 2, .cx = 166, .cy = 10}
 
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsPeriodical[] = {
     {.nID = IDC_PER_CODE, .nKind = DLG_EDIT, .pszText = "Code", .pszTip = "The periodical code cannot be changed",
      .dwStyle = ES_READONLY, .x = 80, .y = 4, .cx = 44, .cy = 12, .nLabelCx = 74},
     {.nID = IDC_PER_ITEMCODE, .nKind = DLG_EDIT, .pszText = "Item code",
@@ -59,7 +59,7 @@ const DLGITEM s_aItems[] = {
     {.nID = IDC_PER_LOCATION, .nKind = DLG_COMBO, .dwStyle = CBS_DROPDOWNLIST | CTS_HIDDEN, .x = 252, .y = 175,
      .cx = 150, .cy = 12},
 };
-const CDlgTemplateReg s_regPage(IDD_PERIODICAL_PAGE, "Periodical", s_aItems, 410, 210);
+const CDlgTemplateReg s_regPage(IDD_PERIODICAL_PAGE, "Periodical", s_aItemsPeriodical, 410, 210);
 
 const DLGITEM s_aLookupFindItems[] = {
     {.nID = IDC_FIND_LIST, .nKind = DLG_LISTBOX, .pszTip = "Select the supplier from the list",

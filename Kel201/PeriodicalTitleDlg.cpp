@@ -6,7 +6,7 @@
 
 namespace
 {
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsPeriodicalTitle[] = {
     {.nID = IDC_TITLE_EDIT, .nKind = DLG_EDIT, .pszText = "Title", .dwStyle = ES_AUTOHSCROLL, .x = 40, .y = 8,
      .cx = 220, .cy = 12, .nLimit = 127, .nLabelCx = 30},
     {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "OK", .pszTip = "Add the new periodical",
@@ -15,7 +15,8 @@ const DLGITEM s_aItems[] = {
      .y = 28, .cx = 50, .cy = 14},
     {.nID = IDC_HELP_201, .nKind = DLG_BUTTON, .pszText = "&Help", .x = 208, .y = 28, .cx = 50, .cy = 14},
 };
-const CDlgTemplateReg s_reg(IDD_PERIODICAL_TITLE, "Add: Periodical: Periodicals: Kel", s_aItems, 266, 48);
+const CDlgTemplateReg s_regPeriodicalTitle(IDD_PERIODICAL_TITLE, "Add: Periodical: Periodicals: Kel",
+                                           s_aItemsPeriodicalTitle, 266, 48);
 } // namespace
 
 CPeriodicalTitleDlg::CPeriodicalTitleDlg(CWnd* pParent) : CSimpleAddDlg(IDD_PERIODICAL_TITLE, pParent)

@@ -13,7 +13,7 @@ namespace
 
 #define KEL201_PRICE_LABEL(text, yy) {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = text, .x = 10, .y = yy, .cx = 110, .cy = 10}
 
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsPricing[] = {
     KEL201_PRICE_LABEL("Issues per year", 8),
     {.nID = IDC_PRICE_ISSUES_YEAR, .nKind = DLG_COMBO, .pszTip = "The number of issues a year",
      .dwStyle = CBS_DROPDOWN, .x = 124, .y = 6, .cx = 60, .cy = 12},
@@ -33,7 +33,7 @@ const DLGITEM s_aItems[] = {
     {.nID = IDC_PRICE_COMMENT, .nKind = DLG_EDIT, .pszTip = "A comment on the ordering", .dwStyle = ES_AUTOHSCROLL,
      .x = 124, .y = 86, .cx = 260, .cy = 12},
 };
-const CDlgTemplateReg s_reg(IDD_PRICING_PAGE, "Pricing", s_aItems, 410, 190);
+const CDlgTemplateReg s_regPricing(IDD_PRICING_PAGE, "Pricing", s_aItemsPricing, 410, 190);
 
 } // namespace
 

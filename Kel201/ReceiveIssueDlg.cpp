@@ -34,7 +34,7 @@ bool Build(unsigned nFlag)
     {.nID = id, .nKind = kind, .pszText = text, .dwStyle = ES_AUTOHSCROLL, .x = 254, .y = yy, .cx = width, .cy = 12, \
      .nLabelCx = 58}
 
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsReceiveIssue[] = {
     {.nID = IDC_REC_ISSUE_LABEL, .nKind = DLG_STATIC, .pszText = "Issue:", .x = 4, .y = 4, .cx = 72, .cy = 10},
     {.nID = IDC_REC_ISSUE, .nKind = DLG_STATIC, .pszText = "", .x = 78, .y = 4, .cx = 290, .cy = 10},
     {.nKind = DLG_STATIC, .pszText = "Title:", .x = 4, .y = 16, .cx = 72, .cy = 10},
@@ -80,7 +80,8 @@ const DLGITEM s_aItems[] = {
     {.nID = IDC_HELP_201, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help", .x = 258, .y = 204, .cx = 52,
      .cy = 14},
 };
-const CDlgTemplateReg s_reg(IDD_RECEIVE_ISSUE, "Receive: Issues: Periodicals: Kel", s_aItems, 372, 224);
+const CDlgTemplateReg s_regReceiveIssue(IDD_RECEIVE_ISSUE, "Receive: Issues: Periodicals: Kel", s_aItemsReceiveIssue,
+                                        372, 224);
 
 // The entries EnableControls turns on after a run.
 constexpr int s_aEntries[] = {IDC_REC_LOCATION,     IDC_REC_CLASS,        IDC_REC_SUFFIX,    IDC_REC_ACCESSION,

@@ -6,12 +6,12 @@
 
 namespace
 {
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsReceiveProgress[] = {
     {.nID = IDC_PROGRESS_TEXT, .nKind = DLG_STATIC, .pszText = ""},
     {.nID = IDC_PROGRESS_BAR, .nKind = DLG_PROGRESS},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel"},
 };
-const CDlgTemplateReg s_reg(IDD_RECEIVE_PROGRESS, "", s_aItems);
+const CDlgTemplateReg s_regReceiveProgress(IDD_RECEIVE_PROGRESS, "", s_aItemsReceiveProgress);
 
 std::function<void(CReceiveProgressDlg&, int)>& Observer()
 {

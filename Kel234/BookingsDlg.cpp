@@ -20,7 +20,7 @@ namespace
 {
 
 // The thumb buttons over the pages on the left, the actions on the right.
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsBookings[] = {
     {.nID = IDC_234_TAB_SEARCH, .nKind = DLG_BUTTON, .pszText = "Search", .pszTip = "Search for a client", .x = 2,
      .y = 2, .cx = 54, .cy = 14},
     {.nID = IDC_234_TAB_BOOKINGS, .nKind = DLG_BUTTON, .pszText = "Bookings", .pszTip = "Show all current bookings",
@@ -39,7 +39,8 @@ const DLGITEM s_aItems[] = {
      .dwStyle = WS_DISABLED, .x = 376, .y = 2, .cx = 48, .cy = 14},
     {.nKind = DLG_PAGES, .x = 0, .y = 18, .cx = 426, .cy = 96},
 };
-const CDlgTemplateReg s_reg(IDD_234_BOOKINGS, "Borrower selection: Advance booking: Library services: Kel", s_aItems,
+const CDlgTemplateReg s_regBookings(IDD_234_BOOKINGS, "Borrower selection: Advance booking: Library services: Kel",
+                                    s_aItemsBookings,
                             426, 116);
 
 void SetButtonIcon(CButton& button, const char* pszIcon)

@@ -11,12 +11,12 @@
 namespace
 {
 
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsClientBookings[] = {
     {.nID = IDC_234_LIST, .nKind = DLG_LISTBOX, .dwStyle = LBS_NOTIFY | LBS_USETABSTOPS, .x = 2, .y = 2,
      .cx = 411, .cy = 90},
     {.nID = IDC_234_LIST_BAR, .nKind = DLG_SCROLLBAR, .dwStyle = SBS_VERT, .x = 414, .y = 2, .cx = 8, .cy = 90},
 };
-const CDlgTemplateReg s_reg(IDD_234_CLIENT_BOOKINGS, "", s_aItems, 426, 96);
+const CDlgTemplateReg s_regClientBookings(IDD_234_CLIENT_BOOKINGS, "", s_aItemsClientBookings, 426, 96);
 
 // The list's columns start at these tab stops (dialog units).
 const int s_aTabStops[] = {50, 102, 154, 205, 255, 307};

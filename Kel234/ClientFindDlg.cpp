@@ -13,7 +13,7 @@
 namespace
 {
 
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsClientFind[] = {
     {.nID = IDC_234_FIND_EDIT, .nKind = DLG_EDIT, .pszText = "Find", .pszTip = "The client's name or barcode to be found",
      .dwStyle = ES_AUTOHSCROLL, .x = 30, .y = 3, .cx = 120, .cy = 12, .nLabelCx = 26},
     {.nID = IDC_234_FIND, .nKind = DLG_BUTTON, .pszText = "&Find", .pszTip = "Find", .dwStyle = BS_DEFPUSHBUTTON,
@@ -36,11 +36,11 @@ const DLGITEM s_aItems[] = {
     {.nID = IDC_234_MESSAGE, .nKind = DLG_EDIT, .pszText = "Message", .pszTip = "Message",
      .dwStyle = ES_READONLY | ES_AUTOHSCROLL, .x = 258, .y = 80, .cx = 166, .cy = 12, .nLabelCx = 40},
 };
-const CDlgTemplateReg s_reg(IDD_234_CLIENT_FIND, "", s_aItems, 426, 96);
+const CDlgTemplateReg s_regClientFind(IDD_234_CLIENT_FIND, "", s_aItemsClientFind, 426, 96);
 
 // Lines the list shows at once, and its one tab stop (dialog units).
-constexpr int kLines = 5;
-const int s_aTabStops[] = {65};
+constexpr int kLinesClientFind = 5;
+const int s_aTabStopsClientFind[] = {65};
 // The find list's numeric setting for this page.
 constexpr int kFindSetting = 1000;
 
@@ -69,8 +69,8 @@ void CClientFindDlg::DoDataExchange(CDataExchange* pDX)
 int CClientFindDlg::InitDialog()
 {
     SetListField("BARCODE_NAME");
-    SetNumLines(kLines);
-    SetTabStops(static_cast<int>(std::size(s_aTabStops)), s_aTabStops);
+    SetNumLines(kLinesClientFind);
+    SetTabStops(static_cast<int>(std::size(s_aTabStopsClientFind)), s_aTabStopsClientFind);
     SetSetting(kFindSetting);
     m_byName.MustUse(0, 1);
     m_byBarcode.MustUse(0, 1);
@@ -85,7 +85,7 @@ int CClientFindDlg::InitDialog()
     SetIndex(1, &m_byBarcode);
     if (!CFindDlg::InitDialog())
         return 0;
-    m_list.SetNumLines(kLines);
+    m_list.SetNumLines(kLinesClientFind);
     m_list.Attach(GetDlgItem(IDC_234_FIND_BAR));
     CheckRadioButton(IDC_234_BY_NAME, IDC_234_BY_BARCODE, IDC_234_BY_NAME);
     if (auto* pPrevious = GetDlgItemAs<CButton>(this, IDC_234_PREVIOUS))

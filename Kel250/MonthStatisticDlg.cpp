@@ -26,7 +26,7 @@ constexpr const char* kInclude = "Include";
 constexpr const char* kYear = "Scholastic year";
 constexpr const char* kSex = "Sex";
 
-constexpr int kFirstYear = 1990;  // the first entry of the year lists
+constexpr int kFirstYearMonthStatistic = 1990; // the first entry of the year lists
 
 // The rows both templates share at the top: format, output, the notes, the
 // period and the classification mode with Loans and Renewals beside it.
@@ -128,7 +128,7 @@ const DLGITEM s_aItems25001[] = {
 const CDlgTemplateReg s_reg25001(IDD_MONTHSTAT_SHORT, "Monthly loan statistics: Reports: Circulation: Kel",
                                  s_aItems25001, 272, 180);
 
-CText Text(UINT nID)
+CText MonthStatisticText(UINT nID)
 {
     return CText(nID, true);
 }
@@ -207,21 +207,23 @@ int CMonthStatisticDlg::InitDialog()
     // Without its tables the dialog cannot report: it says so and ends.
     if (!m_pMonthView->CreateAndIndex())
     {
-        MessageBoxA(Text(IDS_250_NOMONTHFILE), Text(IDS_250_FILEOPEN), MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxA(MonthStatisticText(IDS_250_NOMONTHFILE), MonthStatisticText(IDS_250_FILEOPEN),
+                    MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     m_bTablesMade = true;
     if (!m_pStatView->CreateAndIndex())
     {
-        MessageBoxA(Text(IDS_250_NOSTATFILE), Text(IDS_250_FILEOPEN), MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxA(MonthStatisticText(IDS_250_NOSTATFILE), MonthStatisticText(IDS_250_FILEOPEN),
+                    MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     const int nResult = CReportDlg::InitDialog();
     m_cPrint.SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(LoadIcon(nullptr, "IDI_BAR_PRINT")));
     m_cInfoIcon.SetIcon(LoadIcon(nullptr, IDI_ASTERISK));
     m_cSex.ResetContent();
-    m_cSex.AddString(Text(IDS_250_FEMALE));
-    m_cSex.AddString(Text(IDS_250_MALE));
+    m_cSex.AddString(MonthStatisticText(IDS_250_FEMALE));
+    m_cSex.AddString(MonthStatisticText(IDS_250_MALE));
     return nResult;
 }
 
@@ -238,13 +240,13 @@ void CMonthStatisticDlg::PostInitDialog()
     for (CComboBox* pList : {&m_cFromYear, &m_cToYear})
     {
         pList->ResetContent();
-        for (int nYear = kFirstYear; nYear <= today.GetYear(); ++nYear)
+        for (int nYear = kFirstYearMonthStatistic; nYear <= today.GetYear(); ++nYear)
             pList->AddString(CText().FromInt(nYear));
         pList->SetCurSel(pList->GetCount() - 1);
     }
     m_cClasses.ResetContent();
-    m_cClasses.AddString(Text(IDS_250_ALLCLASSES));
-    m_cClasses.AddString(Text(IDS_250_NUMERIC));
+    m_cClasses.AddString(MonthStatisticText(IDS_250_ALLCLASSES));
+    m_cClasses.AddString(MonthStatisticText(IDS_250_NUMERIC));
     m_cClasses.SetCurSel(0);
     if (HasTypes())
         for (CButton* pBox : {&m_cStudent, &m_cStaff, &m_cExternal, &m_cInstitution})
@@ -406,21 +408,21 @@ CText CMonthStatisticDlg::Retrieve(const char* pszName)
     {
         CText str;
         if (IsChecked(IDC_250_LOANS))
-            str += Text(IDS_250_WITHLOANS);
+            str += MonthStatisticText(IDS_250_WITHLOANS);
         if (IsChecked(IDC_250_RENEWALS))
         {
             if (!str.IsEmpty())
-                str += " " + Text(IDS_250_AND) + " ";
-            str += Text(IDS_250_WITHRENEWALS) + "\n";
+                str += " " + MonthStatisticText(IDS_250_AND) + " ";
+            str += MonthStatisticText(IDS_250_WITHRENEWALS) + "\n";
         }
         if (IsChecked(IDC_250_YEAR_SELECT))
-            str += Text(IDS_250_FROMYEAR) + " " + CText(m_cYearFrom.GetWindowTextString()) + " " + Text(IDS_250_TO) +
-                   " " + CText(m_cYearTo.GetWindowTextString());
+            str += MonthStatisticText(IDS_250_FROMYEAR) + " " + CText(m_cYearFrom.GetWindowTextString()) + " " +
+                   MonthStatisticText(IDS_250_TO) + " " + CText(m_cYearTo.GetWindowTextString());
         if (IsChecked(IDC_250_SEX_SELECT))
         {
             if (!str.IsEmpty())
                 str += "\n";
-            str += Text(IDS_250_FORSEX) + " : " + ChosenSex();
+            str += MonthStatisticText(IDS_250_FORSEX) + " : " + ChosenSex();
         }
         return str;
     }
@@ -431,14 +433,14 @@ CText CMonthStatisticDlg::Retrieve(const char* pszName)
         if (!IsTypeChecked(IDC_250_STUDENT) && !IsTypeChecked(IDC_250_STAFF) && !IsTypeChecked(IDC_250_EXTERNAL) &&
             !bInstitution)
             return str;
-        str = Text(IDS_250_INCLUDING);
+        str = MonthStatisticText(IDS_250_INCLUDING);
         const std::pair<int, UINT> aTypes[] = {
             {IDC_250_STUDENT, IDS_250_STUDENTS}, {IDC_250_STAFF, IDS_250_STAFF}, {IDC_250_EXTERNAL, IDS_250_EXTERNAL}};
         for (auto [nID, nText] : aTypes)
             if (IsTypeChecked(nID))
-                str += " " + Text(nText) + ",";
+                str += " " + MonthStatisticText(nText) + ",";
         if (bInstitution)
-            str += " " + Text(IDS_250_INSTITUTIONS);
+            str += " " + MonthStatisticText(IDS_250_INSTITUTIONS);
         if (str.Right(1) == ",")
             str = str.Left(str.GetLength() - 1);
         return str;

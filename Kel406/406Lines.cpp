@@ -46,7 +46,7 @@ constexpr int KIND_TEXT = 1, KIND_BARCODE = 2, KIND_GRAPHIC = 3;
 // Alignments.
 constexpr int ALIGN_LEFT = 1, ALIGN_RIGHT = 2, ALIGN_CENTRE = 3;
 
-constexpr COLORREF kBlack = 0;
+constexpr COLORREF kBlack406Lines = 0;
 const char* const kPageMark = "xPAGEx";
 
 // The file a graphic column's text names, or false when it names none that
@@ -132,7 +132,7 @@ const CQorImage* C406Component::Picture(const std::string& strText)
 
 void C406Component::SelectBlackPen(int nStyle)
 {
-    m_pDC->SelectPen(nStyle, 1, kBlack);
+    m_pDC->SelectPen(nStyle, 1, kBlack406Lines);
 }
 
 void C406Component::DrawSegment(int x1, int y1, int x2, int y2)

@@ -11,7 +11,7 @@
 
 namespace
 {
-bool Is(const char* psz, const char* pszName) { return psz && std::strcmp(psz, pszName) == 0; }
+bool Is529(const char* psz, const char* pszName) { return psz && std::strcmp(psz, pszName) == 0; }
 } // namespace
 
 C529Component::C529Component(int nFlags) : CQorComponent("529", nFlags, false) {}
@@ -20,14 +20,14 @@ C529Component::~C529Component() { DeleteViews(); }
 
 void* C529Component::ConvertTo(const char* pszName)
 {
-    if (Is(pszName, "ISupplierDB"))
+    if (Is529(pszName, "ISupplierDB"))
         return static_cast<ISupplierDB*>(this);
     return CQorComponent::ConvertTo(pszName);
 }
 
 CText C529Component::GetAliasPart(const char* pszAlias, unsigned nIndex, unsigned nPart)
 {
-    if (Is(pszAlias, "ISupplierDB") && nIndex == 0 && nPart == 0)
+    if (Is529(pszAlias, "ISupplierDB") && nIndex == 0 && nPart == 0)
         return CText(IDS_529_CAPTION, true);
     return CText();
 }

@@ -7,12 +7,12 @@
 
 namespace
 {
-constexpr unsigned IDS_CAPTION = 62401;
-constexpr unsigned kPosition = 106;
+constexpr unsigned IDS_626_CAPTION = 62401;
+constexpr unsigned kPosition626 = 106;
 } // namespace
 
 C626Component::C626Component(int nFlags)
-    : CStartProcess("626", nFlags, CText(IDS_CAPTION, true), kPosition)
+    : CStartProcess("626", nFlags, CText(IDS_626_CAPTION, true), kPosition626)
 {
 }
 

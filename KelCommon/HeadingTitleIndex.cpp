@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr const char* kTitleLink = "ResBRLK->";
+constexpr const char* kTitleLinkHeadingTitleIndex = "ResBRLK->";
 constexpr const char* kAuthors = "AUTHORS";
 } // namespace
 
@@ -127,8 +127,8 @@ const std::vector<CText>* CHeadingTitleIndex::Title(const std::string& strBrlk)
 
 bool CHeadingTitleIndex::Answer(const char* pszName, CDBViewOuter& table, CText& strValue)
 {
-    const size_t nLink = std::strlen(kTitleLink);
-    if (!pszName || strncasecmp(pszName, kTitleLink, nLink) != 0)
+    const size_t nLink = std::strlen(kTitleLinkHeadingTitleIndex);
+    if (!pszName || strncasecmp(pszName, kTitleLinkHeadingTitleIndex, nLink) != 0)
         return false;
     const char* pszField = pszName + nLink;
     for (size_t i = 0; i < m_vecFields.size(); ++i)

@@ -18,7 +18,7 @@ namespace
 
 // The band of commands and searches above the list; the list takes the
 // rest of the window and grows with it.
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsTranslate[] = {
     {.nID = ID_Z11_LOAD_NEW, .nKind = DLG_BUTTON, .pszText = "Load New",
      .pszTip = "List the texts that have no translation yet", .x = 4, .y = 4, .cx = 50, .cy = 14},
     {.nID = ID_Z11_LOAD_ALL, .nKind = DLG_BUTTON, .pszText = "Load All", .pszTip = "List every text",
@@ -45,7 +45,7 @@ const DLGITEM s_aItems[] = {
      .dwStyle = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_EDITLABELS, .x = 4, .y = 42, .cx = 422,
      .cy = 210},
 };
-const CDlgTemplateReg s_reg(IDD_TRANSLATE, "Translate: Parameters: System: Kel", s_aItems, 430, 256);
+const CDlgTemplateReg s_regTranslate(IDD_TRANSLATE, "Translate: Parameters: System: Kel", s_aItemsTranslate, 430, 256);
 
 // Column widths in pixels.
 constexpr int kColumnWidth = 307;

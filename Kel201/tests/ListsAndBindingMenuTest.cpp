@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+namespace listsandbindingmenutest
+{
+
 namespace
 {
 
@@ -129,3 +132,5 @@ TEST(CListsAndBindingMenuTest, ListsAreBuiltAndReorderedAndIssuesBound)
         EXPECT_TRUE(owned.GetBool("OwningCopyBarcode->BINDER"));
     }
 }
+
+} // namespace listsandbindingmenutest

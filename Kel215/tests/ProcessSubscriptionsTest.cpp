@@ -14,6 +14,9 @@
 
 #include <string>
 
+namespace processsubscriptionstest
+{
+
 using namespace kel215test;
 
 namespace
@@ -232,3 +235,5 @@ TEST_F(CProcessSubscriptionsTest, TheIssueTableLockHeldElsewhereLeavesEveryRow)
 }
 
 } // namespace
+
+} // namespace processsubscriptionstest

@@ -31,6 +31,9 @@
 #include <thread>
 #include <vector>
 
+namespace sqlimportdlgtest
+{
+
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 namespace {
@@ -304,3 +307,5 @@ TEST_F(CSQLImportDlgTest, ADatabaseTheDriverRefusesFailsBeforeAnyReaderAndWrites
 }
 
 }  // namespace
+
+} // namespace sqlimportdlgtest

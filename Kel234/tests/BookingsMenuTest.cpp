@@ -11,6 +11,9 @@
 
 #include <QWidget>
 
+namespace bookingsmenutest
+{
+
 using namespace kel234test;
 
 namespace
@@ -158,3 +161,5 @@ TEST_F(CBookingsMenuTest, ANewUserFindsABorrowerAndCancelsEditsAndExtendsHisBook
 }
 
 } // namespace
+
+} // namespace bookingsmenutest

@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <filesystem>
 
+namespace kel406pagetest
+{
+
 using namespace kel406test;
 
 namespace
@@ -609,3 +612,5 @@ TEST_F(C406PageTest, ReportLineWidthOfZeroCountsAsOneCharacter)
     EXPECT_EQ(Text(*Recording(), "W").x, 0);
     EXPECT_EQ(Text(*Recording(), "W").font.lfWidth, kPrintWidth);
 }
+
+} // namespace kel406pagetest

@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+namespace deliverylistsprinttest
+{
+
 namespace
 {
 
@@ -163,3 +166,5 @@ TEST_F(CDeliveryListsPrintTest, TheDaysListsPrintByRouteAndStopWithTheirFigures)
 }
 
 } // namespace
+
+} // namespace deliverylistsprinttest

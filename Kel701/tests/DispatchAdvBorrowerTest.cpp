@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+namespace dispatchadvborrowertest
+{
+
 namespace
 {
 
@@ -292,3 +295,5 @@ TEST_F(CDispatchAdvBorrowerTest, WhileTheAbortFlagIsSetNoBookingPasses)
 }
 
 } // namespace
+
+} // namespace dispatchadvborrowertest

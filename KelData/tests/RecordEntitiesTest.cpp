@@ -14,6 +14,9 @@
 
 #include <memory>
 
+namespace recordentitiestest
+{
+
 namespace
 {
 
@@ -322,3 +325,5 @@ TEST(CKelPeriodical500Test, SetUnit3GivesBackThePreviousText)
     EXPECT_EQ(periodical.SetUnit3(CText("No")), "Vol");
     EXPECT_EQ(periodical.GetUnit3(), "No");
 }
+
+} // namespace recordentitiestest

@@ -8,9 +8,9 @@
 
 namespace
 {
-constexpr unsigned kPosition = 40;
-constexpr unsigned IDS_MENU_CIRCULATION = 17900;
-constexpr unsigned IDS_MENU_FILE = 17901;
+constexpr unsigned kPosition179 = 40;
+constexpr unsigned IDS_179_MENU_CIRCULATION = 17900;
+constexpr unsigned IDS_179_MENU_FILE = 17901;
 constexpr unsigned IDS_MENU_MEMBERSHIP_TYPE = 17902;
 } // namespace
 
@@ -31,8 +31,8 @@ CText C179Component::GetAliasPart(unsigned nIndex, unsigned nPart)
         return CText();
     switch (nPart)
     {
-    case 0: return CText(IDS_MENU_CIRCULATION, true);
-    case 1: return CText(IDS_MENU_FILE, true);
+    case 0: return CText(IDS_179_MENU_CIRCULATION, true);
+    case 1: return CText(IDS_179_MENU_FILE, true);
     case 2: return CText(IDS_MENU_MEMBERSHIP_TYPE, true);
     default: return CText();
     }
@@ -40,7 +40,7 @@ CText C179Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 
 unsigned C179Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex == 0 ? kPosition : NoPosition;
+    return nIndex == 0 ? kPosition179 : NoPosition;
 }
 
 CQorDlg* C179Component::NewDialog()

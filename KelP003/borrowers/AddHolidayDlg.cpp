@@ -9,9 +9,9 @@ namespace
 constexpr unsigned IDS_START_REQUIRED = 15150;
 constexpr unsigned IDS_END_REQUIRED = 15151;
 constexpr unsigned IDS_END_BEFORE_START = 15152;
-constexpr unsigned IDS_ADD = 15481;
+constexpr unsigned IDS_ADD_HOLIDAY_ADD = 15481;
 
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsAddHoliday[] = {
     {.nID = CAddHolidayDlg::IDC_START, .nKind = DLG_DATEEDIT, .pszText = "Start",
      .pszTip = "First day the borrower is unavailable"},
     {.nID = CAddHolidayDlg::IDC_END, .nKind = DLG_DATEEDIT, .pszText = "End",
@@ -20,7 +20,7 @@ const DLGITEM s_items[] = {
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel", .pszTip = "Cancel"},
     {.nID = CAddHolidayDlg::IDC_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help"},
 };
-const CDlgTemplateReg s_reg(IDD_ADD_HOLIDAY, "Add: SDI: Borrower: Circulation: Kel", s_items);
+const CDlgTemplateReg s_regAddHoliday(IDD_ADD_HOLIDAY, "Add: SDI: Borrower: Circulation: Kel", s_itemsAddHoliday);
 } // namespace
 
 CAddHolidayDlg::CAddHolidayDlg(CWnd* pParent) : CQorDlg(IDD_ADD_HOLIDAY, pParent, 1, nullptr)
@@ -45,7 +45,7 @@ void CAddHolidayDlg::OnOK()
     const CText strStart = CText(m_editStart.GetWindowTextString()).AllTrim();
     const CText strEnd = CText(m_editEnd.GetWindowTextString()).AllTrim();
     auto refuse = [this](unsigned nText, CWnd& focus) {
-        MessageBoxA(CText(nText, true).c_str(), CText(IDS_ADD, true).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxA(CText(nText, true).c_str(), CText(IDS_ADD_HOLIDAY_ADD, true).c_str(), MB_OK | MB_ICONEXCLAMATION);
         focus.SetFocus();
     };
     if (strStart.IsEmpty())

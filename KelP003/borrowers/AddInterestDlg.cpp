@@ -21,11 +21,11 @@ constexpr unsigned IDS_FILE_REQUIRED = 15155;
 constexpr unsigned IDS_ENTRY_REQUIRED = 15172;
 constexpr unsigned IDS_LEVEL_FROM_REQUIRED = 15173;
 constexpr unsigned IDS_LEVEL_ORDER = 15174;
-constexpr unsigned IDS_ADD = 15481;
+constexpr unsigned IDS_ADD_INTEREST_ADD = 15481;
 constexpr int kListSetting = 1000;
 const char* const kBlankCode = "      ";
 
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsAddInterest[] = {
     {.nID = A::IDC_FILE, .nKind = DLG_COMBO, .pszText = "File",
      .pszTip = "The authority file from which this item comes", .dwStyle = CBS_DROPDOWNLIST, .x = 60, .y = 8,
      .cx = 130, .cy = 12, .nLabelCx = 54},
@@ -50,7 +50,8 @@ const DLGITEM s_items[] = {
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel", .x = 100, .y = 86, .cx = 50, .cy = 14},
     {.nID = A::IDC_HELP, .nKind = DLG_BUTTON, .pszText = "Help", .x = 160, .y = 86, .cx = 50, .cy = 14},
 };
-const CDlgTemplateReg s_reg(IDD_ADD_INTEREST, "Add: SDI: Borrower: Circulation: Kel", s_items, 260, 108);
+const CDlgTemplateReg s_regAddInterest(IDD_ADD_INTEREST, "Add: SDI: Borrower: Circulation: Kel", s_itemsAddInterest,
+                                       260, 108);
 
 const DLGITEM s_findItems[] = {
     {.nID = 2013, .nKind = DLG_LISTBOX, .pszTip = "Select an entry from the list",
@@ -228,7 +229,7 @@ void CAddInterestDlg::OnFileChange()
 void CAddInterestDlg::OnOK()
 {
     auto refuse = [this](unsigned nText) {
-        MessageBoxA(CText(nText, true).c_str(), CText(IDS_ADD, true).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxA(CText(nText, true).c_str(), CText(IDS_ADD_INTEREST_ADD, true).c_str(), MB_OK | MB_ICONEXCLAMATION);
     };
     const char cFile = ChosenFile();
     if (!cFile)

@@ -35,7 +35,7 @@ constexpr int kTexts = 3;
     {.nID = O::RET, .nKind = DLG_EDIT, .pszText = "Days required for return", .pszTip = RETTIP, .x = 364,           \
      .y = Y + 9, .cx = 22, .cy = 12, .nLabelCx = 104}
 
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsAdvanceBooking[] = {
     {.nID = 1114, .nKind = DLG_GROUPBOX, .pszText = "Scheduled delivery", .x = 4, .y = 2, .cx = 392, .cy = 24},
     {.nID = O::IDC_AB_CYCLE, .nKind = DLG_EDIT, .pszText = "Day", .pszTip = "The day code for deliveries to this borrower",
      .x = 36, .y = 11, .cx = 20, .cy = 12, .nLabelCx = 28},
@@ -53,7 +53,7 @@ const DLGITEM s_items[] = {
                  "The number of days to allow for delivery using this mode", IDC_AB_MOD3RETURN,
                  "The number of days to allow for returns using this mode"),
 };
-const CDlgTemplateReg s_reg(IDD_ADVANCE_BOOKING_PAGE, "Advance Booking", s_items, 400, 110);
+const CDlgTemplateReg s_regAdvanceBooking(IDD_ADVANCE_BOOKING_PAGE, "Advance Booking", s_itemsAdvanceBooking, 400, 110);
 } // namespace
 
 CAdvanceBookingPage::CAdvanceBookingPage(CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton)

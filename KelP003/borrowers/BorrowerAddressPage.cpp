@@ -14,7 +14,7 @@ using P = CBorrowerAddressPage;
 
 // The "Fax" pair is placed where the "Father Work" pair is: one of the two
 // is shown.
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsBorrowerAddress[] = {
     {.nID = P::IDC_TITLE, .nKind = DLG_EDIT, .pszText = "Mailing title",
      .pszTip = "The addressee for correspondence", .x = 66, .y = 4, .cx = 128, .cy = 12, .nLabelCx = 60},
     {.nID = P::IDC_ADDRESS, .nKind = DLG_EDIT, .pszText = "Address", .pszTip = "The postal address",
@@ -41,7 +41,7 @@ const DLGITEM s_items[] = {
     {.nID = P::IDC_MOTHER_WORK, .nKind = DLG_EDIT, .pszTip = "The work phone number of the student's mother",
      .x = 264, .y = 46, .cx = 90, .cy = 12},
 };
-const CDlgTemplateReg s_reg(IDD_BORROWER_ADDRESS_PAGE, "Address", s_items, 412, 140);
+const CDlgTemplateReg s_regBorrowerAddress(IDD_BORROWER_ADDRESS_PAGE, "Address", s_itemsBorrowerAddress, 412, 140);
 
 void Limit(CQorDlg& dlg, int nID, CDBViewOuter* pView, std::initializer_list<const char*> fields)
 {

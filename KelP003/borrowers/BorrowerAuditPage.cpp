@@ -7,7 +7,7 @@
 
 namespace
 {
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsBorrowerAudit[] = {
     {.nID = CBorrowerAuditPage::IDC_OPERATOR, .nKind = DLG_EDIT, .pszText = "Operator",
      .pszTip = "The operator who added this borrower", .dwStyle = ES_READONLY, .x = 60, .y = 8, .cx = 50, .cy = 12,
      .nLabelCx = 52},
@@ -15,7 +15,7 @@ const DLGITEM s_items[] = {
      .pszTip = "The date this borrower was added", .dwStyle = ES_READONLY, .x = 60, .y = 26, .cx = 60, .cy = 12,
      .nLabelCx = 52},
 };
-const CDlgTemplateReg s_reg(IDD_BORROWER_AUDIT_PAGE, "Other", s_items, 400, 110);
+const CDlgTemplateReg s_regBorrowerAudit(IDD_BORROWER_AUDIT_PAGE, "Other", s_itemsBorrowerAudit, 400, 110);
 } // namespace
 
 CBorrowerAuditPage::CBorrowerAuditPage(CWnd* pParent, CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton)

@@ -5,10 +5,10 @@
 
 namespace
 {
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsBorrowerContract[] = {
     {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = ""},
 };
-const CDlgTemplateReg s_reg(IDD_BORROWER_CONTRACT_PAGE, "Contract", s_items);
+const CDlgTemplateReg s_regBorrowerContract(IDD_BORROWER_CONTRACT_PAGE, "Contract", s_itemsBorrowerContract);
 } // namespace
 
 CBorrowerContractPage::CBorrowerContractPage(CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton)

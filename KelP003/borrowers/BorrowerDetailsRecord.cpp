@@ -42,11 +42,11 @@
 namespace
 {
 
-constexpr unsigned IDS_REUSE_1 = 15140;
-constexpr unsigned IDS_REUSE_2 = 15141;
-constexpr unsigned IDS_REUSE_3 = 15142;
+constexpr unsigned IDS_BORROWER_DETAILS_RECORD_REUSE_1 = 15140;
+constexpr unsigned IDS_BORROWER_DETAILS_RECORD_REUSE_2 = 15141;
+constexpr unsigned IDS_BORROWER_DETAILS_RECORD_REUSE_3 = 15142;
 constexpr unsigned IDS_ADD_EXISTS = 15480;
-constexpr unsigned IDS_ADD = 15481;
+constexpr unsigned IDS_BORROWER_DETAILS_RECORD_ADD = 15481;
 constexpr unsigned IDS_ADD_BUSY = 15482;
 constexpr unsigned IDS_DEFAULT_LIMITS = 15483;
 constexpr unsigned IDS_SAVE = 15484;
@@ -196,7 +196,7 @@ int CBorrowerDetailsDlg::PreAdd()
     CWaitScope wait(*this);
     const CText strBarcode = dlg.GetBarcode().AllTrim();
     const CText strType = dlg.GetBorrowerType().AllTrim();
-    const CText strCaption(IDS_ADD, true);
+    const CText strCaption(IDS_BORROWER_DETAILS_RECORD_ADD, true);
     auto refuseBusy = [&] {
         MessageBoxA(CText(IDS_ADD_BUSY, true).c_str(), strCaption.c_str(), MB_OK | MB_ICONEXCLAMATION);
         return 0;
@@ -220,8 +220,10 @@ int CBorrowerDetailsDlg::PreAdd()
     {
         // Nobody waits while the operator decides; the check is made again.
         lock.Release();
-        const CText strQuestion = CText(IDS_REUSE_1, true) + "\r\n\r\n" + CText(IDS_REUSE_2, true) + "\r\n\r\n" +
-                                  CText(IDS_REUSE_3, true);
+        const CText strQuestion = CText(IDS_BORROWER_DETAILS_RECORD_REUSE_1,
+                                        true) + "\r\n\r\n" + CText(IDS_BORROWER_DETAILS_RECORD_REUSE_2,
+                                                                   true) + "\r\n\r\n" +
+                                  CText(IDS_BORROWER_DETAILS_RECORD_REUSE_3, true);
         const int nAnswer =
             MessageBoxA(strQuestion.c_str(), strCaption.c_str(), MB_YESNO | MB_DEFBUTTON2 | MB_ICONEXCLAMATION);
         Redraw();

@@ -40,7 +40,7 @@ const DLGITEM s_findItems[] = {
 const CDlgTemplateReg s_regFind(IDD_BORROWER_HOLIDAYS_FIND, "Holidays", s_findItems);
 
 constexpr int kFindLines = 5;
-constexpr int s_anTabStops[] = {50};
+constexpr int s_anTabStopsBorrowerHolidays[] = {50};
 constexpr unsigned IDS_HOLIDAY_HEADINGS = 17961; // "Start\tEnd"
 } // namespace
 
@@ -86,7 +86,7 @@ CWnd* CBorrowerHolidaysPage::CreateFindDlg()
     pFind->SetIndex(0, m_pHolidays.get());
     pFind->SetListField("START_END");
     pFind->SetNumLines(kFindLines);
-    pFind->SetTabStops(static_cast<int>(std::size(s_anTabStops)), s_anTabStops);
+    pFind->SetTabStops(static_cast<int>(std::size(s_anTabStopsBorrowerHolidays)), s_anTabStopsBorrowerHolidays);
     pFind->SetHeadings(CText(IDS_HOLIDAY_HEADINGS, true).c_str());
     pFind->Create(this);
     PlaceOverArea(*this, IDC_LIST_AREA, *pFind, true);

@@ -17,7 +17,7 @@ namespace
 constexpr unsigned IDS_IMAGE_FILE = 15496;     // "Image file"
 constexpr unsigned IDS_IMAGE_OUTSIDE = 15497;  // "File must exist in the path for borrower images"
 
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsBorrowerImage[] = {
     {.nID = CBorrowerImagePage::IDC_FILE, .nKind = DLG_EDIT, .pszText = "Image File",
      .pszTip = "The complete filename of the borrower's image file", .dwStyle = ES_AUTOHSCROLL | ES_READONLY,
      .x = 52, .y = 4, .cx = 250, .cy = 12, .nLabelCx = 46},
@@ -25,7 +25,7 @@ const DLGITEM s_items[] = {
      .dwStyle = WS_DISABLED, .x = 308, .y = 3, .cx = 50, .cy = 14},
     {.nID = CBorrowerImagePage::IDC_PICTURE, .nKind = DLG_CUSTOM, .x = 52, .y = 22, .cx = 80, .cy = 84},
 };
-const CDlgTemplateReg s_reg(IDD_BORROWER_IMAGE_PAGE, "Image", s_items, 400, 110);
+const CDlgTemplateReg s_regBorrowerImage(IDD_BORROWER_IMAGE_PAGE, "Image", s_itemsBorrowerImage, 400, 110);
 
 bool FileExists(const std::string& strPath)
 {

@@ -29,7 +29,7 @@ const SFormat s_aFormats[] = {
 };
 constexpr int kOtherFormat = 1; // any letter not listed
 
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsBorrowerLimits[] = {
     {.nID = CBorrowerLimitsPage::IDC_BOOKHIRE, .nKind = DLG_CHECK, .pszText = "Book hire member",
      .pszTip = "The borrower is a member of the textbook hire scheme", .dwStyle = WS_DISABLED, .x = 8, .y = 4,
      .cx = 120, .cy = 10},
@@ -69,7 +69,7 @@ const DLGITEM s_items[] = {
      .pszTip = "The number of times to restrict the renewals to", .dwStyle = WS_DISABLED, .x = 274, .y = 98,
      .cx = 30, .cy = 12, .nLimit = 2, .nLabelCx = 64},
 };
-const CDlgTemplateReg s_reg(IDD_BORROWER_LIMITS_PAGE, "Limits", s_items, 400, 120);
+const CDlgTemplateReg s_regBorrowerLimits(IDD_BORROWER_LIMITS_PAGE, "Limits", s_itemsBorrowerLimits, 400, 120);
 
 void SetInt(CWnd& control, long nValue) { control.SetWindowText(std::to_string(nValue).c_str()); }
 } // namespace

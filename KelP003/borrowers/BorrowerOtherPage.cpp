@@ -35,7 +35,7 @@ const int s_anThumbs[] = {O::IDC_THUMB_IMAGE,          O::IDC_THUMB_INTERESTS,  
 #define KEL_SUBTHUMB(ID, TEXT, TIP, X, CX)                                                                        \
     {.nID = O::ID, .nKind = DLG_BUTTON, .pszText = TEXT, .pszTip = TIP, .x = X, .y = 2, .cx = CX, .cy = 14}
 
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsBorrowerOther[] = {
     KEL_SUBTHUMB(IDC_THUMB_IMAGE, "Image", "Display the borrower Image data page", 4, 58),
     KEL_SUBTHUMB(IDC_THUMB_INTERESTS, "Interests", "Display the interest category data for this borrower", 64, 58),
     KEL_SUBTHUMB(IDC_THUMB_HOLIDAYS, "Holidays", "Display the holiday data for this borrower", 124, 58),
@@ -46,7 +46,7 @@ const DLGITEM s_items[] = {
     KEL_SUBTHUMB(IDC_THUMB_AUDIT, "Other", "Display other data for this borrower", 326, 58),
     {.nKind = DLG_PAGES, .x = 0, .y = 20, .cx = 404, .cy = 112},
 };
-const CDlgTemplateReg s_reg(IDD_BORROWER_OTHER_PAGE, "Other", s_items, 404, 134);
+const CDlgTemplateReg s_regBorrowerOther(IDD_BORROWER_OTHER_PAGE, "Other", s_itemsBorrowerOther, 404, 134);
 } // namespace
 
 CBorrowerOtherPage::CBorrowerOtherPage(CBorrowerDetailsDlg* pFrame, int nTab, CThumbButton* pButton)

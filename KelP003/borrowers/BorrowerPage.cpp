@@ -60,7 +60,7 @@ using P = CBorrowerPage;
 
 // Placed in the frame's page area (412 x 140): identity on the left,
 // personal data and the loan limits in the middle, membership on the right.
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsBorrower[] = {
     {.nID = P::IDC_BARCODE, .nKind = DLG_EDIT, .pszText = "Barcode", .pszTip = "The borrower's barcode",
      .dwStyle = ES_READONLY, .x = 66, .y = 2, .cx = 72, .cy = 12, .nLabelCx = 60},
     {.nID = P::IDC_CHANGE_BARCODE, .nKind = DLG_BUTTON, .pszText = "Change",
@@ -150,7 +150,7 @@ const DLGITEM s_items[] = {
     {.nID = P::IDC_EDIT_MEMBERSHIP, .nKind = DLG_BUTTON, .pszText = "Edit", .pszTip = "Edit membership details",
      .x = 354, .y = 77, .cx = 50, .cy = 13},
 };
-const CDlgTemplateReg s_reg(IDD_BORROWER_PAGE, "Borrower", s_items, 412, 140);
+const CDlgTemplateReg s_regBorrower(IDD_BORROWER_PAGE, "Borrower", s_itemsBorrower, 412, 140);
 
 // The master lookup's list of borrowers.
 constexpr int IDC_MASTER_LIST = 2013;

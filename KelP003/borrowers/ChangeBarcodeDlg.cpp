@@ -12,7 +12,7 @@ constexpr unsigned IDS_BARCODE_BLANK = 15127;  // "Barcode must be non-blank."
 constexpr unsigned IDS_BARCODE_O = 15128;      // "Barcode entered contains the letter 'O'."
 constexpr unsigned IDS_BARCODE = 15106;        // "Barcode"
 
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsChangeBarcode[] = {
     {.nID = CChangeBarcodeDlg::IDC_BARCODE, .nKind = DLG_EDIT, .pszText = "New barcode",
      .pszTip = "The new barcode for the borrower must be unique", .dwStyle = ES_AUTOHSCROLL, .nLimit = 14},
     {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "&OK", .pszTip = "Accept the new barcode",
@@ -20,7 +20,8 @@ const DLGITEM s_items[] = {
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel", .pszTip = "Cancel"},
     {.nID = CChangeBarcodeDlg::IDC_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help"},
 };
-const CDlgTemplateReg s_reg(IDD_CHANGE_BARCODE, "Change Barcode: Borrower: Circulation: Kel", s_items);
+const CDlgTemplateReg s_regChangeBarcode(IDD_CHANGE_BARCODE, "Change Barcode: Borrower: Circulation: Kel",
+                                         s_itemsChangeBarcode);
 } // namespace
 
 bool CheckTypedBorrowerBarcode(CQorDlg& dlg, CEdit& edit, CText& strBarcode, unsigned nBlankCaption)

@@ -9,7 +9,7 @@ namespace
 constexpr unsigned IDS_TYPE_REQUIRED = 15153;
 constexpr unsigned IDS_CHANGE_TYPE = 15154;
 
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsChangeBorrowerType[] = {
     {.nID = CChangeBorrowerTypeDlg::IDC_TYPE, .nKind = DLG_COMBO, .pszText = "New borrower type",
      .pszTip = "Select the new borrower type", .dwStyle = CBS_DROPDOWNLIST},
     {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "&OK", .pszTip = "Accept the new borrower type",
@@ -17,7 +17,9 @@ const DLGITEM s_items[] = {
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel", .pszTip = "Cancel"},
     {.nID = CChangeBorrowerTypeDlg::IDC_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help"},
 };
-const CDlgTemplateReg s_reg(IDD_CHANGE_BORROWER_TYPE, "Change Borrower Type: Borrower: Circulation: Kel", s_items);
+const CDlgTemplateReg s_regChangeBorrowerType(IDD_CHANGE_BORROWER_TYPE,
+                                              "Change Borrower Type: Borrower: Circulation: Kel",
+                                              s_itemsChangeBorrowerType);
 } // namespace
 
 CChangeBorrowerTypeDlg::CChangeBorrowerTypeDlg(CWnd* pParent) : CQorDlg(IDD_CHANGE_BORROWER_TYPE, pParent, 1, nullptr)

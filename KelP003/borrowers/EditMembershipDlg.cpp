@@ -7,7 +7,7 @@
 
 namespace
 {
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsEditMembership[] = {
     {.nID = CEditMembershipDlg::IDC_MEMTYPE, .nKind = DLG_COMBO, .pszText = "Membership type",
      .pszTip = "Borrower membership type", .dwStyle = CBS_DROPDOWNLIST},
     {.nID = CEditMembershipDlg::IDC_SINCE, .nKind = DLG_DATEEDIT, .pszText = "Since",
@@ -22,7 +22,9 @@ const DLGITEM s_items[] = {
      .pszTip = "Cancel - membership details will not be altered"},
     {.nID = CEditMembershipDlg::IDC_HELP, .nKind = DLG_BUTTON, .pszText = "Help", .pszTip = "Help"},
 };
-const CDlgTemplateReg s_reg(IDD_EDIT_MEMBERSHIP, "Edit membership details: Borrower: Files: Circulation: Kel", s_items);
+const CDlgTemplateReg s_regEditMembership(IDD_EDIT_MEMBERSHIP,
+                                          "Edit membership details: Borrower: Files: Circulation: Kel",
+                                          s_itemsEditMembership);
 } // namespace
 
 CEditMembershipDlg::CEditMembershipDlg(CWnd* pParent, CPermission* pPermission)

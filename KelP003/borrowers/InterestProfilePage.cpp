@@ -36,7 +36,7 @@ constexpr int kFindSetting = 1000;
 constexpr int s_anTabStops[] = {50};
 constexpr unsigned IDS_PROFILE_HEADINGS = 17962; // "File\tInterest"
 
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsInterestProfile[] = {
     {.nID = I::IDC_LIST_AREA, .nKind = DLG_CUSTOM, .x = 4, .y = 2, .cx = 392, .cy = 56},
     {.nID = I::IDC_FILE, .nKind = DLG_COMBO, .pszText = "File",
      .pszTip = "The authority file from which this item comes", .dwStyle = CBS_DROPDOWNLIST | WS_DISABLED, .x = 56,
@@ -50,7 +50,7 @@ const DLGITEM s_items[] = {
      .pszTip = "The highest suitability level of resources to match this criteria",
      .dwStyle = CBS_DROPDOWNLIST | WS_DISABLED, .x = 300, .y = 80, .cx = 92, .cy = 12, .nLabelCx = 50},
 };
-const CDlgTemplateReg s_reg(IDD_INTEREST_PROFILE_PAGE, "Interests", s_items, 400, 110);
+const CDlgTemplateReg s_regInterestProfile(IDD_INTEREST_PROFILE_PAGE, "Interests", s_itemsInterestProfile, 400, 110);
 
 const DLGITEM s_findItems[] = {
     {.nID = 2013, .nKind = DLG_LISTBOX, .pszTip = "Select the item to be displayed below",

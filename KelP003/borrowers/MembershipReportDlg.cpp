@@ -19,7 +19,7 @@ constexpr unsigned IDS_NO_TEMP_FILE = 17946;
 constexpr unsigned IDS_FILE_CREATE = 17947;
 constexpr const char* kDateGroup = "Range of dates in which to report new/renewed borrowers";
 
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsMembershipReport[] = {
     {.nKind = DLG_GROUPBOX, .pszText = kDateGroup},
     {.nID = D::IDC_FROM, .nKind = DLG_DATEEDIT, .pszText = "From", .pszTip = "Start of membership date range",
      .pszGroup = kDateGroup},
@@ -28,7 +28,8 @@ const DLGITEM s_items[] = {
     {.nID = D::IDC_SPECIAL, .nKind = DLG_COMBO, .pszText = "Special field",
      .pszTip = "Borrower special field to use for grouping data", .dwStyle = CBS_DROPDOWNLIST},
 };
-const CDateRangeReportTemplateReg s_reg(IDD_MEMBERSHIP_REPORT, "Membership: Reports: Circulation: Kel", s_items);
+const CDateRangeReportTemplateReg s_regMembershipReport(IDD_MEMBERSHIP_REPORT, "Membership: Reports: Circulation: Kel",
+                                                        s_itemsMembershipReport);
 
 bool InRange(const CDate& date, const CDate& from, const CDate& to)
 {

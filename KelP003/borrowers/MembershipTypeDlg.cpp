@@ -19,39 +19,40 @@ constexpr unsigned IDS_DAY = 17907;
 constexpr unsigned IDS_WEEK = 17908;
 constexpr unsigned IDS_MONTH = 17909;
 constexpr unsigned IDS_YEAR = 17910;
-constexpr unsigned IDS_ADD = 17912;            // "Add"
+constexpr unsigned IDS_MEMBERSHIP_TYPE_ADD = 17912; // "Add"
 constexpr unsigned IDS_CODE_EXISTS = 17913;    // "Unable to add.  Code already exists."
 constexpr unsigned IDS_NO_RECORDS = 17914;     // "There are no records available"
 constexpr unsigned IDS_EMPTY_FILE = 17915;     // "Empty file"
 constexpr unsigned IDS_ARE_YOU_SURE = 15125;   // "Are you sure?"
-constexpr unsigned IDS_DELETE = 15126;         // "Delete"
+constexpr unsigned IDS_MEMBERSHIP_TYPE_DELETE = 15126; // "Delete"
 constexpr int kListLines = 5;
 constexpr int kListSetting = 1000;
-const int s_anTabStops[] = {25};
+const int s_anTabStopsMembershipType[] = {25};
 constexpr int IDC_LIST = 2013;
 
-using D = CMembershipTypeDlg;
 
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsMembershipType[] = {
     {.nID = IDC_FM_FINDEDIT, .nKind = DLG_EDIT, .pszText = "Find", .pszTip = "Type a code to find"},
     {.nID = IDC_FM_FIND, .nKind = DLG_BUTTON, .pszText = "&Find", .pszTip = "Find", .dwStyle = BS_DEFPUSHBUTTON},
-    {.nID = D::IDC_CODE, .nKind = DLG_EDIT, .pszText = "Code", .pszTip = "The membership type code",
+    {.nID = CMembershipTypeDlg::IDC_CODE, .nKind = DLG_EDIT, .pszText = "Code", .pszTip = "The membership type code",
      .dwStyle = ES_READONLY | ES_UPPERCASE},
-    {.nID = D::IDC_DESC, .nKind = DLG_EDIT, .pszText = "Description",
+    {.nID = CMembershipTypeDlg::IDC_DESC, .nKind = DLG_EDIT, .pszText = "Description",
      .pszTip = "The membership type's description"},
-    {.nID = D::IDC_PERIOD, .nKind = DLG_EDIT, .pszText = "Membership length", .pszTip = "Length of membership",
+    {.nID = CMembershipTypeDlg::IDC_PERIOD, .nKind = DLG_EDIT, .pszText = "Membership length",
+     .pszTip = "Length of membership",
      .dwStyle = ES_NUMBER},
-    {.nID = D::IDC_UNIT, .nKind = DLG_COMBO, .pszText = "Unit of length",
+    {.nID = CMembershipTypeDlg::IDC_UNIT, .nKind = DLG_COMBO, .pszText = "Unit of length",
      .pszTip = "The unit of time of the membership length", .dwStyle = CBS_DROPDOWNLIST},
-    {.nID = D::IDC_EXPIRY, .nKind = DLG_DATEEDIT, .pszText = "Default expiry",
+    {.nID = CMembershipTypeDlg::IDC_EXPIRY, .nKind = DLG_DATEEDIT, .pszText = "Default expiry",
      .pszTip = "Default expiry date; when set it overrides the membership length"},
     {.nID = IDC_FM_ADD, .nKind = DLG_BUTTON, .pszText = "&Add", .pszTip = "Add a membership type"},
     {.nID = IDC_FM_DELETE, .nKind = DLG_BUTTON, .pszText = "&Delete", .pszTip = "Delete the membership type"},
     {.nID = IDC_FM_EDITSAVE, .nKind = DLG_BUTTON, .pszText = "&Edit",
      .pszTip = "Edit the membership type:Save the membership type"},
-    {.nID = D::IDC_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help"},
+    {.nID = CMembershipTypeDlg::IDC_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help"},
 };
-const CDlgTemplateReg s_reg(IDD_MEMBERSHIP_TYPE, "Membership type: File: Circulation: Kel", s_items);
+const CDlgTemplateReg s_regMembershipType(IDD_MEMBERSHIP_TYPE, "Membership type: File: Circulation: Kel",
+                                          s_itemsMembershipType);
 
 const DLGITEM s_listItems[] = {
     {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "Code\tDescription"},
@@ -93,7 +94,7 @@ CWnd* CMembershipTypeDlg::CreateFindDlg()
     pFind->SetField("CODE");
     pFind->AddField("DESC");
     pFind->SetNumLines(kListLines);
-    pFind->SetTabStops(static_cast<int>(std::size(s_anTabStops)), s_anTabStops);
+    pFind->SetTabStops(static_cast<int>(std::size(s_anTabStopsMembershipType)), s_anTabStopsMembershipType);
     pFind->SetSetting(kListSetting);
     pFind->SetSetting2(m_pMemtype->GetFieldLength("CODE"));
     pFind->Create(this);
@@ -221,7 +222,8 @@ int CMembershipTypeDlg::PreAdd()
     if (m_pMemtype->Seek(m_pMemtype->Key(strCode.c_str())))
     {
         lock.Release();
-        MessageBoxA(CText(IDS_CODE_EXISTS, true).c_str(), CText(IDS_ADD, true).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxA(CText(IDS_CODE_EXISTS, true).c_str(), CText(IDS_MEMBERSHIP_TYPE_ADD, true).c_str(),
+                    MB_OK | MB_ICONEXCLAMATION);
         Redraw();
         PositionFindDlg(0);
         return 0;
@@ -238,7 +240,7 @@ int CMembershipTypeDlg::PreAdd()
 
 int CMembershipTypeDlg::PreDelete()
 {
-    if (MessageBoxA(CText(IDS_ARE_YOU_SURE, true).c_str(), CText(IDS_DELETE, true).c_str(),
+    if (MessageBoxA(CText(IDS_ARE_YOU_SURE, true).c_str(), CText(IDS_MEMBERSHIP_TYPE_DELETE, true).c_str(),
                     MB_YESNO | MB_ICONQUESTION) != IDYES)
         return 0;
     CWaitScope wait(*this);

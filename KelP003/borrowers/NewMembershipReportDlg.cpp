@@ -6,18 +6,21 @@
 
 namespace
 {
-using D = CNewMembershipReportDlg;
 
 constexpr unsigned IDS_NOTHING = 17942;
 constexpr unsigned IDS_REPORT = 17943;
 constexpr unsigned IDS_DATES_ADDED = 17944;
 
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsNewMembershipReport[] = {
     {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "Range of dates in which to report added borrowers"},
-    {.nID = D::IDC_FROM, .nKind = DLG_DATEEDIT, .pszText = "From", .pszTip = "Start of initial membership date range"},
-    {.nID = D::IDC_TO, .nKind = DLG_DATEEDIT, .pszText = "To", .pszTip = "End of initial membership date range"},
+    {.nID = CNewMembershipReportDlg::IDC_FROM, .nKind = DLG_DATEEDIT, .pszText = "From",
+     .pszTip = "Start of initial membership date range"},
+    {.nID = CNewMembershipReportDlg::IDC_TO, .nKind = DLG_DATEEDIT, .pszText = "To",
+     .pszTip = "End of initial membership date range"},
 };
-const CDateRangeReportTemplateReg s_reg(IDD_NEW_MEMBERSHIP_REPORT, "New membership: Reports: Circulation: Kel", s_items);
+const CDateRangeReportTemplateReg s_regNewMembershipReport(IDD_NEW_MEMBERSHIP_REPORT,
+                                                           "New membership: Reports: Circulation: Kel",
+                                                           s_itemsNewMembershipReport);
 } // namespace
 
 CNewMembershipReportDlg::CNewMembershipReportDlg(CWnd* pParent, CPermission* pPermission)

@@ -13,9 +13,9 @@
 
 namespace
 {
-const CText kLogTitle(IDS_1002_LOG_TITLE, true);
-const CText kAborted(IDS_1002_ABORTED, true);
-const CText kTitle(IDS_1002_TITLE, true);
+const CText kLogTitle1002(IDS_1002_LOG_TITLE, true);
+const CText kAborted1002(IDS_1002_ABORTED, true);
+const CText kTitle1002(IDS_1002_TITLE, true);
 } // namespace
 
 C1002Component::C1002Component() : CGlobalChangeWorker("1002") {}
@@ -62,7 +62,7 @@ void C1002Component::Change()
     // Written in short batches beside working desks. As with every change
     // log here, one that cannot be opened makes the view refuse the first
     // write: the run then fails with nothing changed.
-    CWriteBatch batch(loans, kLogTitle);
+    CWriteBatch batch(loans, kLogTitle1002);
 
     const CDate from = GetDuedate1();
     const CDate to = GetDuedate2();
@@ -103,7 +103,7 @@ void C1002Component::Change()
     }
     batch.Commit();
     if (IsAborting())
-        throw CQorException(4, kAborted, kTitle);
+        throw CQorException(4, kAborted1002, kTitle1002);
     if (pProgress)
         pProgress->Reset(0);
 }

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr unsigned kPosition = 10;
+constexpr unsigned kPosition153 = 10;
 constexpr unsigned IDS_MENU_CIRCULATION = 15310;
 constexpr unsigned IDS_MENU_FILE = 15311;
 constexpr unsigned IDS_MENU_FINE_SCHEDULE = 15312;
@@ -42,7 +42,7 @@ CText C153Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 
 unsigned C153Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex == 0 ? kPosition : NoPosition;
+    return nIndex == 0 ? kPosition153 : NoPosition;
 }
 
 CQorDlg* C153Component::NewDialog()

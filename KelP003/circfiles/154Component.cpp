@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr unsigned kPosition = 15;
+constexpr unsigned kPosition154 = 15;
 } // namespace
 
 C154Component::C154Component(CQorDlg* pOwner, int n)
@@ -37,7 +37,7 @@ CText C154Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 
 unsigned C154Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex == 0 ? kPosition : NoPosition;
+    return nIndex == 0 ? kPosition154 : NoPosition;
 }
 
 CQorDlg* C154Component::NewDialog()

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr unsigned kPosition = 20;
+constexpr unsigned kPosition155 = 20;
 } // namespace
 
 C155Component::C155Component(CQorDlg* pOwner, int n)
@@ -37,7 +37,7 @@ CText C155Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 
 unsigned C155Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex == 0 ? kPosition : NoPosition;
+    return nIndex == 0 ? kPosition155 : NoPosition;
 }
 
 CQorDlg* C155Component::NewDialog()

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr unsigned kPosition = 25;
+constexpr unsigned kPosition156 = 25;
 } // namespace
 
 C156Component::C156Component(CQorDlg* pOwner, int n)
@@ -37,7 +37,7 @@ CText C156Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 
 unsigned C156Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex == 0 ? kPosition : NoPosition;
+    return nIndex == 0 ? kPosition156 : NoPosition;
 }
 
 CQorDlg* C156Component::NewDialog()

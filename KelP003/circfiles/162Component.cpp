@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr unsigned kPosition = 5;
+constexpr unsigned kPosition162 = 5;
 } // namespace
 
 C162Component::C162Component(CQorDlg* pOwner, int n)
@@ -35,7 +35,7 @@ CText C162Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 
 unsigned C162Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex == 0 ? kPosition : NoPosition;
+    return nIndex == 0 ? kPosition162 : NoPosition;
 }
 
 CQorDlg* C162Component::NewDialog()

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr unsigned kPosition = 10;
+constexpr unsigned kPosition163 = 10;
 } // namespace
 
 C163Component::C163Component(CQorDlg* pOwner, int n)
@@ -36,7 +36,7 @@ CText C163Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 
 unsigned C163Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex == 0 ? kPosition : NoPosition;
+    return nIndex == 0 ? kPosition163 : NoPosition;
 }
 
 CQorDlg* C163Component::NewDialog()

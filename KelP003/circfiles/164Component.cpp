@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr unsigned kPosition = 5;
+constexpr unsigned kPosition164 = 5;
 } // namespace
 
 C164Component::C164Component(CQorDlg* pOwner, int n)
@@ -36,7 +36,7 @@ CText C164Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 
 unsigned C164Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex == 0 ? kPosition : NoPosition;
+    return nIndex == 0 ? kPosition164 : NoPosition;
 }
 
 CQorDlg* C164Component::NewDialog()

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr unsigned kPosition = 15;
+constexpr unsigned kPosition166 = 15;
 } // namespace
 
 C166Component::C166Component(CQorDlg* pOwner, int n)
@@ -35,7 +35,7 @@ CText C166Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 
 unsigned C166Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex == 0 ? kPosition : NoPosition;
+    return nIndex == 0 ? kPosition166 : NoPosition;
 }
 
 CQorDlg* C166Component::NewDialog()

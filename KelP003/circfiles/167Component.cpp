@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr unsigned kPosition = 20;
+constexpr unsigned kPosition167 = 20;
 } // namespace
 
 C167Component::C167Component(CQorDlg* pOwner, int n)
@@ -36,7 +36,7 @@ CText C167Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 
 unsigned C167Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex == 0 ? kPosition : NoPosition;
+    return nIndex == 0 ? kPosition167 : NoPosition;
 }
 
 CQorDlg* C167Component::NewDialog()

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr unsigned kPosition = 25;
+constexpr unsigned kPosition168 = 25;
 } // namespace
 
 C168Component::C168Component(CQorDlg* pOwner, int n)
@@ -37,7 +37,7 @@ CText C168Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 
 unsigned C168Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex == 0 ? kPosition : NoPosition;
+    return nIndex == 0 ? kPosition168 : NoPosition;
 }
 
 CQorDlg* C168Component::NewDialog()

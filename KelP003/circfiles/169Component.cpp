@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr unsigned kPosition = 35;
+constexpr unsigned kPosition169 = 35;
 } // namespace
 
 C169Component::C169Component(CQorDlg* pOwner, int n)
@@ -37,7 +37,7 @@ CText C169Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 
 unsigned C169Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex == 0 ? kPosition : NoPosition;
+    return nIndex == 0 ? kPosition169 : NoPosition;
 }
 
 CQorDlg* C169Component::NewDialog()

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr unsigned kPosition = 20;
+constexpr unsigned kPosition172 = 20;
 } // namespace
 
 C172Component::C172Component(CQorDlg* pOwner, int n)
@@ -35,7 +35,7 @@ CText C172Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 
 unsigned C172Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex == 0 ? kPosition : NoPosition;
+    return nIndex == 0 ? kPosition172 : NoPosition;
 }
 
 CQorDlg* C172Component::NewDialog()

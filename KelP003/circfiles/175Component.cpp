@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr unsigned kPosition = 40;
+constexpr unsigned kPosition175 = 40;
 } // namespace
 
 C175Component::C175Component(CQorDlg* pOwner, int n)
@@ -34,7 +34,7 @@ CText C175Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 
 unsigned C175Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex == 0 ? kPosition : NoPosition;
+    return nIndex == 0 ? kPosition175 : NoPosition;
 }
 
 CQorDlg* C175Component::NewDialog()

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr unsigned kPosition = 45;
+constexpr unsigned kPosition176 = 45;
 } // namespace
 
 C176Component::C176Component(CQorDlg* pOwner, int n)
@@ -35,7 +35,7 @@ CText C176Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 
 unsigned C176Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex == 0 ? kPosition : NoPosition;
+    return nIndex == 0 ? kPosition176 : NoPosition;
 }
 
 CQorDlg* C176Component::NewDialog()

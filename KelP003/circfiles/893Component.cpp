@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr unsigned kPosition = 90;
+constexpr unsigned kPosition893 = 90;
 // The two menu places: "Circulation", "Reports", "Fines" and "Reports",
 // "Circulation Reports", "Fines".
 constexpr unsigned s_anAliasTexts[2][3] = {{15330, 15331, 15332}, {15333, 15334, 15335}};
@@ -36,7 +36,7 @@ CText C893Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 
 unsigned C893Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex <= 1 ? kPosition : NoPosition;
+    return nIndex <= 1 ? kPosition893 : NoPosition;
 }
 
 CQorDlg* C893Component::NewDialog()

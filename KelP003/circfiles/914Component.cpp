@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr unsigned kPosition = 50;
+constexpr unsigned kPosition914 = 50;
 } // namespace
 
 C914Component::C914Component(CQorDlg* pOwner, int n)
@@ -38,7 +38,7 @@ CText C914Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 
 unsigned C914Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex == 0 ? kPosition : NoPosition;
+    return nIndex == 0 ? kPosition914 : NoPosition;
 }
 
 CQorDlg* C914Component::NewDialog()

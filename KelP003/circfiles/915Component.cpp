@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr unsigned kPosition = 55;
+constexpr unsigned kPosition915 = 55;
 } // namespace
 
 C915Component::C915Component(CQorDlg* pOwner, int n)
@@ -37,7 +37,7 @@ CText C915Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 
 unsigned C915Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex == 0 ? kPosition : NoPosition;
+    return nIndex == 0 ? kPosition915 : NoPosition;
 }
 
 CQorDlg* C915Component::NewDialog()

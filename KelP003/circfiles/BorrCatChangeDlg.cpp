@@ -13,33 +13,33 @@
 namespace
 {
 
-using D = CBorrCatChangeDlg;
+using Dlg = CBorrCatChangeDlg;
 
 // The run record's key of this change (CLGchrun).
-constexpr const char* kKind = "BORRCAT";
+constexpr const char* kKindBorrCatChange = "BORRCAT";
 
 // The two templates differ only in the year controls, hidden in the second.
 #define BORRCAT_ITEMS(YEARSTYLE)                                                                                  \
-    {.nID = D::IDC_STUDENTS, .nKind = DLG_CHECK, .pszText = "Students", .pszGroup = "Borrowers"},                 \
-        {.nID = D::IDC_STAFF, .nKind = DLG_CHECK, .pszText = "Staff", .pszGroup = "Borrowers"},                   \
-        {.nID = D::IDC_INSTITUTION, .nKind = DLG_CHECK, .pszText = "Institution", .pszGroup = "Borrowers"},       \
-        {.nID = D::IDC_EXTERNAL, .nKind = DLG_CHECK, .pszText = "External", .pszGroup = "Borrowers"},             \
-        {.nID = D::IDC_YEAR_GROUP, .nKind = DLG_GROUPBOX, .pszText = "Scholastic year", .dwStyle = (YEARSTYLE)},   \
-        {.nID = D::IDC_YEAR_ALL, .nKind = DLG_RADIO, .pszText = "All", .dwStyle = WS_GROUP | (YEARSTYLE),          \
+    {.nID = Dlg::IDC_STUDENTS, .nKind = DLG_CHECK, .pszText = "Students", .pszGroup = "Borrowers"},               \
+        {.nID = Dlg::IDC_STAFF, .nKind = DLG_CHECK, .pszText = "Staff", .pszGroup = "Borrowers"},                 \
+        {.nID = Dlg::IDC_INSTITUTION, .nKind = DLG_CHECK, .pszText = "Institution", .pszGroup = "Borrowers"},     \
+        {.nID = Dlg::IDC_EXTERNAL, .nKind = DLG_CHECK, .pszText = "External", .pszGroup = "Borrowers"},           \
+        {.nID = Dlg::IDC_YEAR_GROUP, .nKind = DLG_GROUPBOX, .pszText = "Scholastic year", .dwStyle = (YEARSTYLE)}, \
+        {.nID = Dlg::IDC_YEAR_ALL, .nKind = DLG_RADIO, .pszText = "All", .dwStyle = WS_GROUP | (YEARSTYLE),        \
          .pszGroup = "Scholastic year"},                                                                           \
-        {.nID = D::IDC_YEAR_SELECT, .nKind = DLG_RADIO, .pszText = "Select", .dwStyle = (YEARSTYLE),               \
+        {.nID = Dlg::IDC_YEAR_SELECT, .nKind = DLG_RADIO, .pszText = "Select", .dwStyle = (YEARSTYLE),             \
          .pszGroup = "Scholastic year"},                                                                           \
-        {.nID = D::IDC_YEAR_LABEL, .nKind = DLG_STATIC, .pszText = "Year to update", .dwStyle = (YEARSTYLE),       \
+        {.nID = Dlg::IDC_YEAR_LABEL, .nKind = DLG_STATIC, .pszText = "Year to update", .dwStyle = (YEARSTYLE),     \
          .pszGroup = "Scholastic year"},                                                                           \
-        {.nID = D::IDC_YEAR, .nKind = DLG_COMBO, .dwStyle = CBS_DROPDOWNLIST | (YEARSTYLE),                        \
+        {.nID = Dlg::IDC_YEAR, .nKind = DLG_COMBO, .dwStyle = CBS_DROPDOWNLIST | (YEARSTYLE),                      \
          .pszGroup = "Scholastic year"},                                                                           \
-        {.nID = D::IDC_ACTIVITY_ALL, .nKind = DLG_RADIO, .pszText = "All", .dwStyle = WS_GROUP,                    \
+        {.nID = Dlg::IDC_ACTIVITY_ALL, .nKind = DLG_RADIO, .pszText = "All", .dwStyle = WS_GROUP,                  \
          .pszGroup = "Loan activity"},                                                                             \
-        {.nID = D::IDC_ACTIVITY_RESTRICT, .nKind = DLG_RADIO, .pszText = "Restrict", .pszGroup = "Loan activity"}, \
-        {.nID = D::IDC_DATE_LABEL, .nKind = DLG_STATIC, .pszText = "No loan activity since",                      \
+        {.nID = Dlg::IDC_ACTIVITY_RESTRICT, .nKind = DLG_RADIO, .pszText = "Restrict", .pszGroup = "Loan activity"}, \
+        {.nID = Dlg::IDC_DATE_LABEL, .nKind = DLG_STATIC, .pszText = "No loan activity since",                    \
          .pszGroup = "Loan activity"},                                                                             \
-        {.nID = D::IDC_DATE, .nKind = DLG_DATEEDIT, .pszGroup = "Loan activity"},                                  \
-        {.nID = D::IDC_CATEGORY, .nKind = DLG_COMBO, .pszText = "New loan category\nThe category to set",          \
+        {.nID = Dlg::IDC_DATE, .nKind = DLG_DATEEDIT, .pszGroup = "Loan activity"},                                \
+        {.nID = Dlg::IDC_CATEGORY, .nKind = DLG_COMBO, .pszText = "New loan category\nThe category to set",        \
          .dwStyle = CBS_DROPDOWNLIST},                                                                             \
         {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "&Set", .pszTip = "Set the borrowers' loan category",        \
          .dwStyle = BS_DEFPUSHBUTTON},                                                                             \
@@ -48,9 +48,9 @@ constexpr const char* kKind = "BORRCAT";
     }
 
 const DLGITEM s_aItems16601[] = {BORRCAT_ITEMS(0)};
-const CDlgTemplateReg s_reg16601(D::IDD, "Loan Category: Global Change: Circulation: Kel", s_aItems16601);
+const CDlgTemplateReg s_reg16601(Dlg::IDD, "Loan Category: Global Change: Circulation: Kel", s_aItems16601);
 const DLGITEM s_aItems16602[] = {BORRCAT_ITEMS(CTS_HIDDEN | WS_DISABLED)};
-const CDlgTemplateReg s_reg16602(D::IDD_NO_YEAR, "Loan Category: Global Change: Circulation: Kel", s_aItems16602);
+const CDlgTemplateReg s_reg16602(Dlg::IDD_NO_YEAR, "Loan Category: Global Change: Circulation: Kel", s_aItems16602);
 
 #undef BORRCAT_ITEMS
 
@@ -157,7 +157,7 @@ void CBorrCatChangeDlg::UpdateButton()
     const bool bCategory = !m_cCategory.GetCode().AllTrim().IsEmpty();
     // A change stopped halfway is completed with its own choices.
     GetDlgItem(IDOK)->EnableWindow((bType && bYear && bDate && bCategory) ||
-                                   CGlobalChangeRun::Unfinished(kKind).has_value());
+                                   CGlobalChangeRun::Unfinished(kKindBorrCatChange).has_value());
 }
 
 void CBorrCatChangeDlg::OnOK()
@@ -174,7 +174,7 @@ void CBorrCatChangeDlg::OnOK()
         GetDlgItem(nID)->EnableWindow(FALSE);
 
     // A change stopped before its end is completed first, with its choices.
-    const std::optional<CText> strUnfinished = CGlobalChangeRun::Unfinished(kKind);
+    const std::optional<CText> strUnfinished = CGlobalChangeRun::Unfinished(kKindBorrCatChange);
     CChoices choices;
     if (strUnfinished)
         choices = CChoices(*strUnfinished);
@@ -203,7 +203,7 @@ void CBorrCatChangeDlg::OnOK()
 
     const CText strCategory(choices.Get("category").c_str());
     CGlobalChangeRun::SChange change;
-    change.pszKind = kKind;
+    change.pszKind = kKindBorrCatChange;
     change.strChoices = choices.Text();
     change.strLogTitle = "";
     change.fnChosen = [] { return true; };

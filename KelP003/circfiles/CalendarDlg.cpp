@@ -13,41 +13,44 @@
 namespace
 {
 
-using Dlg = CCalendarDlg;
 
 constexpr int kFindLines = 5;
 constexpr int s_anFindTabs[] = {55, 105, 140, 150};
-constexpr const char* kCaption = "Calendar: Circulation: Kel";
+constexpr const char* kCaptionCalendar = "Calendar: Circulation: Kel";
 constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int kMonday = 2; // CDate::GetDayOfWeek
 
 const DLGITEM s_items15601[] = {
-    {.nID = Dlg::IDC_DATE, .nKind = DLG_EDIT, .pszText = "Date", .dwStyle = ES_READONLY},
-    {.nID = Dlg::IDC_WEEKDAY, .nKind = DLG_EDIT, .pszText = "Day", .dwStyle = ES_READONLY},
-    {.nID = Dlg::IDC_DAYTYPE, .nKind = DLG_COMBO, .pszText = "Library open\nThe type of the day",
+    {.nID = CCalendarDlg::IDC_DATE, .nKind = DLG_EDIT, .pszText = "Date", .dwStyle = ES_READONLY},
+    {.nID = CCalendarDlg::IDC_WEEKDAY, .nKind = DLG_EDIT, .pszText = "Day", .dwStyle = ES_READONLY},
+    {.nID = CCalendarDlg::IDC_DAYTYPE, .nKind = DLG_COMBO, .pszText = "Library open\nThe type of the day",
      .dwStyle = CBS_DROPDOWNLIST},
-    {.nID = Dlg::IDC_CYCLE, .nKind = DLG_EDIT, .pszText = "Cycle day", .dwStyle = ES_READONLY},
+    {.nID = CCalendarDlg::IDC_CYCLE, .nKind = DLG_EDIT, .pszText = "Cycle day", .dwStyle = ES_READONLY},
     {.nID = IDC_STATIC, .nKind = DLG_GROUPBOX, .pszText = "Counts"},
-    {.nID = Dlg::IDC_LOANS, .nKind = DLG_EDIT, .pszText = "Loans", .dwStyle = ES_READONLY, .pszGroup = "Counts"},
-    {.nID = Dlg::IDC_RENEWALS, .nKind = DLG_EDIT, .pszText = "Renewals", .dwStyle = ES_READONLY,
+    {.nID = CCalendarDlg::IDC_LOANS, .nKind = DLG_EDIT, .pszText = "Loans", .dwStyle = ES_READONLY,
      .pszGroup = "Counts"},
-    {.nID = Dlg::IDC_STAFF, .nKind = DLG_EDIT, .pszText = "Staff Inquiry", .dwStyle = ES_READONLY,
+    {.nID = CCalendarDlg::IDC_RENEWALS, .nKind = DLG_EDIT, .pszText = "Renewals", .dwStyle = ES_READONLY,
      .pszGroup = "Counts"},
-    {.nID = Dlg::IDC_OPAC, .nKind = DLG_EDIT, .pszText = "OPAC", .dwStyle = ES_READONLY, .pszGroup = "Counts"},
-    {.nID = Dlg::IDC_WEB, .nKind = DLG_EDIT, .pszText = "Web Inquiry", .dwStyle = ES_READONLY, .pszGroup = "Counts"},
+    {.nID = CCalendarDlg::IDC_STAFF, .nKind = DLG_EDIT, .pszText = "Staff Inquiry", .dwStyle = ES_READONLY,
+     .pszGroup = "Counts"},
+    {.nID = CCalendarDlg::IDC_OPAC, .nKind = DLG_EDIT, .pszText = "OPAC", .dwStyle = ES_READONLY, .pszGroup = "Counts"},
+    {.nID = CCalendarDlg::IDC_WEB, .nKind = DLG_EDIT, .pszText = "Web Inquiry", .dwStyle = ES_READONLY,
+     .pszGroup = "Counts"},
     // The base's search reads the date from here; the find list fills it.
     {.nID = IDC_FM_FINDEDIT, .nKind = DLG_EDIT, .dwStyle = CTS_HIDDEN},
     {.nID = IDC_FM_FIND, .nKind = DLG_BUTTON, .pszText = "&Search", .pszTip = "Find the date"},
     {.nID = IDC_FM_EDITSAVE, .nKind = DLG_BUTTON, .pszText = "&Edit", .pszTip = "Edit the day:Save the day"},
-    {.nID = Dlg::IDC_GENERATE, .nKind = DLG_BUTTON, .pszText = "&Generate", .pszTip = "Generate a calendar year"},
-    {.nID = Dlg::IDC_HOLIDAYS, .nKind = DLG_BUTTON, .pszText = "H&olidays", .pszTip = "Mark a range of holidays"},
-    {.nID = Dlg::IDC_CYCLE_BUTTON, .nKind = DLG_BUTTON, .pszText = "C&ycle",
+    {.nID = CCalendarDlg::IDC_GENERATE, .nKind = DLG_BUTTON, .pszText = "&Generate",
+     .pszTip = "Generate a calendar year"},
+    {.nID = CCalendarDlg::IDC_HOLIDAYS, .nKind = DLG_BUTTON, .pszText = "H&olidays",
+     .pszTip = "Mark a range of holidays"},
+    {.nID = CCalendarDlg::IDC_CYCLE_BUTTON, .nKind = DLG_BUTTON, .pszText = "C&ycle",
      .pszTip = "Allocate cycle days for advance booking delivery"},
-    {.nID = Dlg::IDC_PURGE, .nKind = DLG_BUTTON, .pszText = "&Purge", .pszTip = "Purge a calendar year"},
+    {.nID = CCalendarDlg::IDC_PURGE, .nKind = DLG_BUTTON, .pszText = "&Purge", .pszTip = "Purge a calendar year"},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Close"},
     {.nID = 57670, .nKind = DLG_BUTTON, .pszText = "&Help"},
 };
-const CDlgTemplateReg s_reg15601(Dlg::IDD, kCaption, s_items15601);
+const CDlgTemplateReg s_reg15601(CCalendarDlg::IDD, kCaptionCalendar, s_items15601);
 
 const DLGITEM s_items15602[] = {
     {.nID = CCalendarFindDlg::IDC_FIND_DATE, .nKind = DLG_DATEEDIT, .pszText = "Find date\nThe date to find"},
@@ -55,7 +58,7 @@ const DLGITEM s_items15602[] = {
     {.nID = 2013, .nKind = DLG_LISTBOX, .dwStyle = LBS_NOTIFY | LBS_USETABSTOPS},
     {.nID = 2014, .nKind = DLG_SCROLLBAR, .dwStyle = CTS_HIDDEN},
 };
-const CDlgTemplateReg s_reg15602(CCalendarFindDlg::IDD, kCaption, s_items15602);
+const CDlgTemplateReg s_reg15602(CCalendarFindDlg::IDD, kCaptionCalendar, s_items15602);
 
 bool IsClosedDay(const CText& strDay)
 {

@@ -10,8 +10,8 @@
 namespace
 {
 
-constexpr int kFindLines = 5;
-constexpr int s_anFindTabs[] = {15};
+constexpr int kFindLinesCodeFile = 5;
+constexpr int s_anFindTabsCodeFile[] = {15};
 
 } // namespace
 
@@ -40,8 +40,8 @@ CWnd* CCodeFileDlg::CreateCodeFindDlg(UINT nIDTemplate, CDBViewOuter* pIndex, co
     auto* pFind = new CFindDlg(nIDTemplate, this, 0, nullptr);
     pFind->SetIndex(0, pIndex);
     pFind->SetListField(pszListField);
-    pFind->SetTabStops(static_cast<int>(std::size(s_anFindTabs)), s_anFindTabs);
-    pFind->SetNumLines(kFindLines);
+    pFind->SetTabStops(static_cast<int>(std::size(s_anFindTabsCodeFile)), s_anFindTabsCodeFile);
+    pFind->SetNumLines(kFindLinesCodeFile);
     pFind->Create(this);
     return pFind;
 }

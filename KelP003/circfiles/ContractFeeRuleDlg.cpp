@@ -18,22 +18,26 @@
 namespace
 {
 
-using Dlg = CContractFeeRuleDlg;
 
-constexpr int kFindLines = 5;
-constexpr const char* kCaption = "Contract fee rule: BLC: Circulation: Kel";
+constexpr int kFindLinesContractFeeRule = 5;
+constexpr const char* kCaptionContractFeeRule = "Contract fee rule: BLC: Circulation: Kel";
 
 const DLGITEM s_items15508[] = {
-    {.nID = Dlg::IDC_CFRC, .nKind = DLG_EDIT, .pszText = "CFRC\nThe contract fee resource category",
+    {.nID = CContractFeeRuleDlg::IDC_CFRC, .nKind = DLG_EDIT, .pszText = "CFRC\nThe contract fee resource category",
      .dwStyle = ES_READONLY},
-    {.nID = Dlg::IDC_LOAN, .nKind = DLG_CURRENCYEDIT, .pszText = "Loan\nThe amount included in the booking fee"},
-    {.nID = Dlg::IDC_RENEW, .nKind = DLG_CURRENCYEDIT, .pszText = "Renew\nThe amount included in the extension fee"},
-    {.nID = Dlg::IDC_DAYOUT, .nKind = DLG_CURRENCYEDIT, .pszText = "Day out\nThe amount for each day booked"},
-    {.nID = Dlg::IDC_DAYLATE, .nKind = DLG_CURRENCYEDIT, .pszText = "Day late\nThe amount for each day overdue"},
-    {.nID = Dlg::IDC_DAYEARLY_LABEL, .nKind = DLG_STATIC, .pszText = "Day early", .dwStyle = CTS_HIDDEN},
-    {.nID = Dlg::IDC_DAYEARLY, .nKind = DLG_CURRENCYEDIT, .dwStyle = CTS_HIDDEN},
-    {.nID = Dlg::IDC_FORMULA_LABEL, .nKind = DLG_STATIC, .pszText = "Formula", .dwStyle = CTS_HIDDEN},
-    {.nID = Dlg::IDC_FORMULA, .nKind = DLG_EDIT, .pszTip = "Day bands, as 7:F,14:F*2,15+:F*3",
+    {.nID = CContractFeeRuleDlg::IDC_LOAN, .nKind = DLG_CURRENCYEDIT,
+     .pszText = "Loan\nThe amount included in the booking fee"},
+    {.nID = CContractFeeRuleDlg::IDC_RENEW, .nKind = DLG_CURRENCYEDIT,
+     .pszText = "Renew\nThe amount included in the extension fee"},
+    {.nID = CContractFeeRuleDlg::IDC_DAYOUT, .nKind = DLG_CURRENCYEDIT,
+     .pszText = "Day out\nThe amount for each day booked"},
+    {.nID = CContractFeeRuleDlg::IDC_DAYLATE, .nKind = DLG_CURRENCYEDIT,
+     .pszText = "Day late\nThe amount for each day overdue"},
+    {.nID = CContractFeeRuleDlg::IDC_DAYEARLY_LABEL, .nKind = DLG_STATIC, .pszText = "Day early",
+     .dwStyle = CTS_HIDDEN},
+    {.nID = CContractFeeRuleDlg::IDC_DAYEARLY, .nKind = DLG_CURRENCYEDIT, .dwStyle = CTS_HIDDEN},
+    {.nID = CContractFeeRuleDlg::IDC_FORMULA_LABEL, .nKind = DLG_STATIC, .pszText = "Formula", .dwStyle = CTS_HIDDEN},
+    {.nID = CContractFeeRuleDlg::IDC_FORMULA, .nKind = DLG_EDIT, .pszTip = "Day bands, as 7:F,14:F*2,15+:F*3",
      .dwStyle = CTS_HIDDEN | ES_UPPERCASE},
     {.nID = IDC_FM_FINDEDIT, .nKind = DLG_EDIT, .pszText = "Find\nThe code of the category to find",
      .dwStyle = ES_UPPERCASE},
@@ -44,17 +48,17 @@ const DLGITEM s_items15508[] = {
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Close"},
     {.nID = 57670, .nKind = DLG_BUTTON, .pszText = "&Help"},
 };
-const CDlgTemplateReg s_reg15508(Dlg::IDD, kCaption, s_items15508);
+const CDlgTemplateReg s_reg15508(CContractFeeRuleDlg::IDD, kCaptionContractFeeRule, s_items15508);
 
 const DLGITEM s_items15509[] = {
     {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "Contract fee resource category"},
     {.nID = 2013, .nKind = DLG_LISTBOX, .dwStyle = LBS_NOTIFY | LBS_USETABSTOPS},
     {.nID = 2014, .nKind = DLG_SCROLLBAR, .dwStyle = CTS_HIDDEN},
 };
-const CDlgTemplateReg s_reg15509(Dlg::IDD_FIND, kCaption, s_items15509);
+const CDlgTemplateReg s_reg15509(CContractFeeRuleDlg::IDD_FIND, kCaptionContractFeeRule, s_items15509);
 
 const DLGITEM s_items15507[] = {
-    {.nID = Dlg::IDC_CFRC, .nKind = DLG_COMBO, .pszText = "CFRC\nThe contract fee resource category",
+    {.nID = CContractFeeRuleDlg::IDC_CFRC, .nKind = DLG_COMBO, .pszText = "CFRC\nThe contract fee resource category",
      .dwStyle = CBS_DROPDOWNLIST},
     {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "&OK", .dwStyle = BS_DEFPUSHBUTTON},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel"},
@@ -132,7 +136,7 @@ CText CContractFeeRuleDlg::TranslateUserFormula(const char* pszBands)
 // ---- The add dialog -------------------------------------------------------------------------
 
 CAddContractRuleDlg::CAddContractRuleDlg(CWnd* pParent)
-    : CAddListCodeDlg(IDD, pParent, Dlg::IDC_CFRC, IDS_CFRC_BLANK, 'A')
+    : CAddListCodeDlg(IDD, pParent, CContractFeeRuleDlg::IDC_CFRC, IDS_CFRC_BLANK, 'A')
 {
 }
 
@@ -173,7 +177,7 @@ CWnd* CContractFeeRuleDlg::CreateFindDlg()
     auto* pFind = new CFindDlg(IDD_FIND, this, 0, nullptr);
     pFind->SetIndex(0, &m_fees);
     pFind->SetListField("CFRC_DESC");
-    pFind->SetNumLines(kFindLines);
+    pFind->SetNumLines(kFindLinesContractFeeRule);
     pFind->Create(this);
     return pFind;
 }

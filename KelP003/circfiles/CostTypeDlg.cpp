@@ -13,7 +13,7 @@
 namespace
 {
 constexpr int kLines = 5;
-constexpr int s_anFindTabs[] = {28};
+constexpr int s_anFindTabsCostType[] = {28};
 constexpr int kCostTypeWidth = 25;
 
 const DLGITEM s_aItems7601[] = {
@@ -165,7 +165,7 @@ CWnd* CCostTypeDlg::CreateFindDlg()
     pFind->SetIndex(0, &m_costTypes);
     pFind->SetField("COSTTYPE");
     pFind->SetNumLines(kLines);
-    pFind->SetTabStops(static_cast<int>(std::size(s_anFindTabs)), s_anFindTabs);
+    pFind->SetTabStops(static_cast<int>(std::size(s_anFindTabsCostType)), s_anFindTabsCostType);
     pFind->SetSearchKeyLength(m_costTypes.GetFieldLength("COSTTYPE"));
     pFind->Create(this);
     return pFind;

@@ -55,13 +55,13 @@ const DLGITEM s_aItems7605[] = {
 };
 const CDlgTemplateReg s_reg7605(IDD_FINE_RECEIPT, "Fine receipt:Notices: Circulation", s_aItems7605);
 
-CText EditText(const CWnd& edit)
+CText FineReceiptEditText(const CWnd& edit)
 {
     return CText(edit.GetWindowTextString());
 }
 
 // A text that does not read as a date counts as no date.
-CDate DateOf(const CDateEdit& edit)
+CDate FineReceiptDateOf(const CDateEdit& edit)
 {
     CDate date;
     if (!edit.GetWindowText(date))
@@ -69,7 +69,7 @@ CDate DateOf(const CDateEdit& edit)
     return date;
 }
 
-CText Amount(double d)
+CText FineReceiptAmount(double d)
 {
     CText str;
     str.FromDouble(d, 2);
@@ -165,11 +165,11 @@ void CFineReceiptDlg::PostInitDialog()
 
 void CFineReceiptDlg::EnableSelection(bool bEnable)
 {
-    const bool bNoNumber = bEnable && EditText(m_cReceipt).IsEmpty();
+    const bool bNoNumber = bEnable && FineReceiptEditText(m_cReceipt).IsEmpty();
     m_cBorrower.CWnd::EnableWindow(bNoNumber);
     m_cSearch.CWnd::EnableWindow(bNoNumber);
     m_cDateFrom.CWnd::EnableWindow(bNoNumber);
-    m_cDateTo.CWnd::EnableWindow(bNoNumber && !EditText(m_cDateFrom).IsEmpty());
+    m_cDateTo.CWnd::EnableWindow(bNoNumber && !FineReceiptEditText(m_cDateFrom).IsEmpty());
 }
 
 void CFineReceiptDlg::OnReceiptChange()
@@ -196,8 +196,8 @@ void CFineReceiptDlg::EnableWindow(int bEnable)
 
 void CFineReceiptDlg::Check()
 {
-    const bool bGiven = !EditText(m_cReceipt).AllTrim().IsEmpty() || !m_cBorrower.GetCode().AllTrim().IsEmpty() ||
-                        !DateOf(m_cDateFrom).IsEmpty();
+    const bool bGiven = !FineReceiptEditText(m_cReceipt).AllTrim().IsEmpty() ||
+                        !m_cBorrower.GetCode().AllTrim().IsEmpty() || !FineReceiptDateOf(m_cDateFrom).IsEmpty();
     m_cPrint.Enable(m_cReportCombo.GetCurSel() >= 0 && bGiven);
 }
 
@@ -216,11 +216,11 @@ void CFineReceiptDlg::ClearRestrictions()
 bool CFineReceiptDlg::PreReport()
 {
     const CText strBorrower = m_cBorrower.GetCode().AllTrim();
-    const CDate dateFrom = DateOf(m_cDateFrom);
-    CDate dateTo = DateOf(m_cDateTo);
+    const CDate dateFrom = FineReceiptDateOf(m_cDateFrom);
+    CDate dateTo = FineReceiptDateOf(m_cDateTo);
     if (!dateFrom.IsEmpty() && dateTo.IsEmpty())
         dateTo = dateFrom;
-    const CText strReceipt = EditText(m_cReceipt).AllTrim();
+    const CText strReceipt = FineReceiptEditText(m_cReceipt).AllTrim();
 
     CDBViewOuter* pView = nullptr;
     if (!strReceipt.IsEmpty())
@@ -251,7 +251,7 @@ bool CFineReceiptDlg::PreReport()
         return false;
     }
     const bool bRun = CReportDlg::PreReport();
-    int nCopies = std::atoi(EditText(m_cCopies).AllTrim().c_str());
+    int nCopies = std::atoi(FineReceiptEditText(m_cCopies).AllTrim().c_str());
     if (nCopies < 1)
     {
         nCopies = 1;
@@ -324,7 +324,7 @@ CDBViewOuter* CFineReceiptDlg::GetDBFile(const char* pszName)
 CText CFineReceiptDlg::TotalText(const CText& strCostType) const
 {
     const auto it = m_mapCostTypeTotals.find(strCostType);
-    return it == m_mapCostTypeTotals.end() || it->second == 0 ? CText() : Amount(it->second);
+    return it == m_mapCostTypeTotals.end() || it->second == 0 ? CText() : FineReceiptAmount(it->second);
 }
 
 CText CFineReceiptDlg::Retrieve(const char* pszName)
@@ -344,7 +344,7 @@ CText CFineReceiptDlg::Retrieve(const char* pszName)
             if (pEvents && pEvents->Seek(pEvents->Key(strEvent.c_str()).c_str()))
                 m_mapCostTypeTotals[pEvents->GetString("COSTTYPE")] += dReceived;
         }
-        return Amount(pLines->GetDouble("BALANCE"));
+        return FineReceiptAmount(pLines->GetDouble("BALANCE"));
     }
     if (strcasecmp(pszName, "COSTTYPE") == 0 || strcasecmp(pszName, "COSTTYPE_AMOUNT") == 0)
     {

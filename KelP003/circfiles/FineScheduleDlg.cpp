@@ -11,7 +11,7 @@
 namespace
 {
 
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsFineSchedule[] = {
     {.nID = IDC_FINESCH_THUMB_OVERDUE, .nKind = DLG_BUTTON, .pszText = "Overdue loan",
      .pszTip = "Fine schedules of overdue loans", .x = 4, .y = 4, .cx = 70, .cy = 15},
     {.nID = IDC_FINESCH_THUMB_NEWMEMBER, .nKind = DLG_BUTTON, .pszText = "New Member",
@@ -22,7 +22,7 @@ const DLGITEM s_aItems[] = {
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Close", .pszTip = "Close", .x = 270, .y = 326, .cx = 54,
      .cy = 15},
 };
-const CDlgTemplateReg s_reg(IDD_FINESCH, "Fine Schedule: Circulation: Kel", s_aItems, 328, 345);
+const CDlgTemplateReg s_regFineSchedule(IDD_FINESCH, "Fine Schedule: Circulation: Kel", s_aItemsFineSchedule, 328, 345);
 
 } // namespace
 

@@ -11,13 +11,14 @@
 namespace
 {
 
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsGlobalChangeProgress[] = {
     {.nID = CGlobalChangeProgressDlg::IDC_RUN_TEXT, .nKind = DLG_STATIC, .pszText = ""},
     {.nID = CGlobalChangeProgressDlg::IDC_RUN_PROGRESS, .nKind = DLG_PROGRESS},
     {.nID = CGlobalChangeProgressDlg::IDC_RUN_NOTE, .nKind = DLG_STATIC, .pszText = ""},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel"},
 };
-const CDlgTemplateReg s_reg(CGlobalChangeProgressDlg::IDD, "Global change", s_aItems);
+const CDlgTemplateReg s_regGlobalChangeProgress(CGlobalChangeProgressDlg::IDD, "Global change",
+                                                s_aItemsGlobalChangeProgress);
 
 std::function<void(CGlobalChangeProgressDlg&)>& Observer()
 {

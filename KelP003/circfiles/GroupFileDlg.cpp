@@ -14,9 +14,9 @@
 
 namespace
 {
-constexpr int kFindLines = 5;
+constexpr int kFindLinesGroupFile = 5;
 constexpr int s_anFindTabs[] = {28};
-constexpr int kFindSetting = 1000;
+constexpr int kFindSettingGroupFile = 1000;
 
 const DLGITEM s_aItems16402[] = {
     {.nID = CSchYrFileDlg::IDC_CODE, .nKind = DLG_EDIT, .pszText = "Code", .dwStyle = ES_READONLY},
@@ -87,7 +87,7 @@ const DLGITEM s_aItems16407[] = {
 const CDlgTemplateReg s_reg16407(CRollClassFileDlg::IDD_ADD, "Add: Roll class: File: Circulation: Kel",
                                  s_aItems16407);
 
-CText Text(unsigned nID)
+CText GroupFileText(unsigned nID)
 {
     return CText(nID, true);
 }
@@ -116,7 +116,8 @@ void CGroupAddDlg::OnOK()
     const CText strCode = GetDlgItemText(m_layout.nAddEdit);
     if (strCode.AllTrim().IsEmpty())
     {
-        MessageBoxA(Text(IDS_GRP_UNABLE) + ".\r\n" + Text(IDS_GRP_BLANK) + ".", Text(IDS_GRP_ADD),
+        MessageBoxA(GroupFileText(IDS_GRP_UNABLE) + ".\r\n" + GroupFileText(IDS_GRP_BLANK) + ".",
+                    GroupFileText(IDS_GRP_ADD),
                     MB_OK | MB_ICONEXCLAMATION);
         GotoDlgCtrl(GetDlgItem(m_layout.nAddEdit));
         return;
@@ -158,10 +159,10 @@ CWnd* CGroupFileDlg::CreateFindDlg()
     pFind->SetIndex(0, m_pTable.get());
     pFind->SetField("CODE");
     pFind->AddField("DESC");
-    pFind->SetNumLines(kFindLines);
+    pFind->SetNumLines(kFindLinesGroupFile);
     pFind->SetTabStops(static_cast<int>(std::size(s_anFindTabs)), s_anFindTabs);
     pFind->SetSearchKeyLength(m_pTable->GetFieldLength("CODE"));
-    pFind->SetSetting(kFindSetting);
+    pFind->SetSetting(kFindSettingGroupFile);
     pFind->Create(this);
     return pFind;
 }
@@ -184,7 +185,7 @@ void CGroupFileDlg::Redraw()
         m_cCode.SetWindowText("");
         m_cDesc.SetWindowText("");
         m_pNext->ClearSelection();
-        MessageBoxA(Text(IDS_GRP_EMPTY), Text(IDS_GRP_EMPTY_CAPTION), MB_OK | MB_ICONINFORMATION);
+        MessageBoxA(GroupFileText(IDS_GRP_EMPTY), GroupFileText(IDS_GRP_EMPTY_CAPTION), MB_OK | MB_ICONINFORMATION);
         return;
     }
     // The code as stored, leading blanks included, so that a save writes
@@ -273,7 +274,7 @@ int CGroupFileDlg::PreAdd()
     if (m_pTable->Seek(m_pTable->Key(strCode.c_str()).c_str()))
     {
         lock.Release();
-        MessageBoxA(Text(IDS_GRP_UNABLE) + "\r\n" + Text(IDS_GRP_EXISTS), Text(IDS_GRP_ADD),
+        MessageBoxA(GroupFileText(IDS_GRP_UNABLE) + "\r\n" + GroupFileText(IDS_GRP_EXISTS), GroupFileText(IDS_GRP_ADD),
                     MB_OK | MB_ICONEXCLAMATION);
         Redraw();
         PositionFindDlg(0);
@@ -308,7 +309,7 @@ int CGroupFileDlg::PreAdd()
 
 int CGroupFileDlg::PreDelete()
 {
-    if (MessageBoxA(Text(IDS_GRP_SURE), Text(IDS_GRP_DELETE), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (MessageBoxA(GroupFileText(IDS_GRP_SURE), GroupFileText(IDS_GRP_DELETE), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return 0;
     CWaitScope wait(*this);
     CRecordLock lock(*m_pTable);

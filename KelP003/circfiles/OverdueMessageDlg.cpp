@@ -16,8 +16,8 @@ namespace
 
 using D = COverdueMessageDlg;
 
-constexpr int kFindLines = 5;
-constexpr int s_anFindTabs[] = {28};
+constexpr int kFindLinesOverdueMessage = 5;
+constexpr int s_anFindTabsOverdueMessage[] = {28};
 constexpr int kDaysChars = 3;
 
 const DLGITEM s_aItems16901[] = {
@@ -117,8 +117,8 @@ CWnd* COverdueMessageDlg::CreateFindDlg()
     auto* pFind = new CFindDlg(IDD_FIND, this, 0, nullptr);
     pFind->SetIndex(0, &m_messages);
     pFind->SetField("DAYS_MESSAGE");
-    pFind->SetNumLines(kFindLines);
-    pFind->SetTabStops(static_cast<int>(std::size(s_anFindTabs)), s_anFindTabs);
+    pFind->SetNumLines(kFindLinesOverdueMessage);
+    pFind->SetTabStops(static_cast<int>(std::size(s_anFindTabsOverdueMessage)), s_anFindTabsOverdueMessage);
     pFind->Create(this);
     return pFind;
 }

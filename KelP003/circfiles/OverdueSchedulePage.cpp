@@ -14,7 +14,7 @@ constexpr int IDC_REPLACEMENT = 1375;
 constexpr int IDC_PERCENT = 1377;
 constexpr int IDC_MINIMUM = 1376;
 
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsOverdueSchedule[] = {
     {.nKind = DLG_STATIC, .pszText = "Overdue fine schedule"},
     {.nID = IDC_FINESCH_CODE, .nKind = DLG_EDIT, .pszText = "Code", .dwStyle = ES_READONLY},
     {.nID = IDC_FINESCH_DESC, .nKind = DLG_EDIT, .pszText = "Description\nThe name of the fine schedule"},
@@ -41,7 +41,7 @@ const DLGITEM s_aItems[] = {
     {.nID = IDC_FM_DELETE, .nKind = DLG_BUTTON, .pszText = "&Delete", .pszTip = "Delete this fine schedule"},
     {.nID = IDC_FM_EDITSAVE, .nKind = DLG_BUTTON, .pszText = "&Edit", .pszTip = "Edit:Save"},
 };
-const CDlgTemplateReg s_reg(IDD_FINESCH_OVERDUE, "Overdue fine schedule", s_aItems);
+const CDlgTemplateReg s_regOverdueSchedule(IDD_FINESCH_OVERDUE, "Overdue fine schedule", s_aItemsOverdueSchedule);
 
 } // namespace
 

@@ -25,23 +25,23 @@
 namespace
 {
 constexpr unsigned IDS_ARE_YOU_SURE_BOX = 15207;
-constexpr unsigned IDS_PERIODICALS = 15214;
-constexpr unsigned IDS_BINDER = 15220;
+constexpr unsigned IDS_RESOURCE_BOX_PERIODICALS = 15214;
+constexpr unsigned IDS_RESOURCE_BOX_BINDER = 15220;
 constexpr unsigned IDS_TIP_FIND_BINDER = 15222;
-constexpr unsigned IDS_KEL = 15225;
+constexpr unsigned IDS_RESOURCE_BOX_KEL = 15225;
 constexpr unsigned IDS_TIP_CONTENT_BINDER = 15226;
 constexpr unsigned IDS_ARE_YOU_SURE_BINDER = 15227;
-constexpr unsigned IDS_TIP_ADD_BINDER = 15231;
+constexpr unsigned IDS_RESOURCE_BOX_TIP_ADD_BINDER = 15231;
 constexpr unsigned IDS_TIP_DELETE_BINDER = 15232;
 constexpr unsigned IDS_BINDER_LABEL = 15233;
-constexpr unsigned IDS_ADD = 15240;
-constexpr unsigned IDS_INVALID_BARCODE = 15242;
+constexpr unsigned IDS_RESOURCE_BOX_ADD = 15240;
+constexpr unsigned IDS_RESOURCE_BOX_INVALID_BARCODE = 15242;
 constexpr unsigned IDS_DELETE = 15251;
 
-constexpr int IDC_LIST = 2013;
-constexpr int kListLines = 5;
-constexpr int kListSetting = 2000;
-const int s_anTabStops[] = {60};
+constexpr int IDC_RESOURCE_BOX_LIST = 2013;
+constexpr int kListLinesResourceBox = 5;
+constexpr int kListSettingResourceBox = 2000;
+const int s_anTabStopsResourceBox[] = {60};
 
 const DLGITEM s_items15202[] = {
     {.nID = CResourceBoxDlg::IDC_BARCODE_LABEL, .nKind = DLG_STATIC, .pszText = "Resource box barcode"},
@@ -69,12 +69,13 @@ const DLGITEM s_items15202[] = {
 const CDlgTemplateReg s_reg15202(IDD_RESOURCE_BOX, "Resource Box: Circulation: Kel", s_items15202);
 
 const DLGITEM s_items15203[] = {
-    {.nID = IDC_LIST, .nKind = DLG_LISTBOX, .pszText = "Barcode\tTitle", .pszTip = "Resource box list:Binder list",
+    {.nID = IDC_RESOURCE_BOX_LIST, .nKind = DLG_LISTBOX, .pszText = "Barcode\tTitle",
+     .pszTip = "Resource box list:Binder list",
      .dwStyle = LBS_NOTIFY | LBS_USETABSTOPS | WS_VSCROLL},
 };
 const CDlgTemplateReg s_reg15203(IDD_RESOURCE_BOX_LIST, "Resource box list", s_items15203);
 
-CText Text(unsigned nID) { return CText(nID, true); }
+CText ResourceBoxText(unsigned nID) { return CText(nID, true); }
 
 // The part nPart of a two-part tip "first:second".
 CText TipPart(const CText& strTip, int nPart)
@@ -136,9 +137,9 @@ CWnd* CResourceBoxDlg::CreateFindDlg()
     auto* pFind = new CFindDlg(IDD_RESOURCE_BOX_LIST, this, 0, nullptr);
     pFind->SetIndex(0, m_pBoxList.get());
     pFind->SetListField(m_bBinder ? "OWNING_DESC_COMMENT" : "OWNING_DESC");
-    pFind->SetNumLines(kListLines);
-    pFind->SetTabStops(static_cast<int>(std::size(s_anTabStops)), s_anTabStops);
-    pFind->SetSetting(kListSetting);
+    pFind->SetNumLines(kListLinesResourceBox);
+    pFind->SetTabStops(static_cast<int>(std::size(s_anTabStopsResourceBox)), s_anTabStopsResourceBox);
+    pFind->SetSetting(kListSettingResourceBox);
     pFind->Create(this);
     return pFind;
 }
@@ -147,10 +148,10 @@ int CResourceBoxDlg::InitDialog()
 {
     if (m_bBinder)
     {
-        SetDlgItemText(IDC_TIP_FIND, Text(IDS_TIP_FIND_BINDER).c_str());
-        SetDlgItemText(IDC_TIP_CONTENT, Text(IDS_TIP_CONTENT_BINDER).c_str());
-        SetDlgItemText(IDC_TIP_ADD, Text(IDS_TIP_ADD_BINDER).c_str());
-        SetDlgItemText(IDC_TIP_DELETE, Text(IDS_TIP_DELETE_BINDER).c_str());
+        SetDlgItemText(IDC_TIP_FIND, ResourceBoxText(IDS_TIP_FIND_BINDER).c_str());
+        SetDlgItemText(IDC_TIP_CONTENT, ResourceBoxText(IDS_TIP_CONTENT_BINDER).c_str());
+        SetDlgItemText(IDC_TIP_ADD, ResourceBoxText(IDS_RESOURCE_BOX_TIP_ADD_BINDER).c_str());
+        SetDlgItemText(IDC_TIP_DELETE, ResourceBoxText(IDS_TIP_DELETE_BINDER).c_str());
     }
     if (!CFileMainDlg::InitDialog())
         return 0;
@@ -158,17 +159,19 @@ int CResourceBoxDlg::InitDialog()
         pButton->SetIconName("IDI_BAR_OPEN");
     if (m_bBinder)
     {
-        SetFieldLabel(*this, IDC_BARCODE_LABEL, IDC_BARCODE, Text(IDS_BINDER_LABEL));
+        SetFieldLabel(*this, IDC_BARCODE_LABEL, IDC_BARCODE, ResourceBoxText(IDS_BINDER_LABEL));
         for (int nID : {IDC_PHYSICAL_LABEL, IDC_PHYSICAL})
             if (CWnd* pControl = GetDlgItem(nID))
                 pControl->ShowWindow(SW_HIDE);
-        SetWindowText((Text(IDS_BINDER) + ": " + Text(IDS_PERIODICALS) + ": " + Text(IDS_KEL)).c_str());
+        SetWindowText((ResourceBoxText(IDS_RESOURCE_BOX_BINDER) + ": " + ResourceBoxText(IDS_RESOURCE_BOX_PERIODICALS) +
+                       ": " + ResourceBoxText(IDS_RESOURCE_BOX_KEL))
+                          .c_str());
         if (m_pFindDlg)
-            if (auto* pList = GetDlgItemAs<CCtrlWnd>(m_pFindDlg, IDC_LIST))
+            if (auto* pList = GetDlgItemAs<CCtrlWnd>(m_pFindDlg, IDC_RESOURCE_BOX_LIST))
                 pList->SetToolTip(TipPart(pList->GetToolTip(), 1).c_str());
     }
     else if (m_pFindDlg)
-        if (auto* pList = GetDlgItemAs<CCtrlWnd>(m_pFindDlg, IDC_LIST))
+        if (auto* pList = GetDlgItemAs<CCtrlWnd>(m_pFindDlg, IDC_RESOURCE_BOX_LIST))
             pList->SetToolTip(TipPart(pList->GetToolTip(), 0).c_str());
     return 1;
 }
@@ -232,7 +235,8 @@ void CResourceBoxDlg::OnAddBox()
     const CText strBox = add.GetBarcode();
     if (!m_pCopy->Seek(m_pCopy->Key(strBox.c_str())))
     {
-        MessageBoxA(Text(IDS_INVALID_BARCODE).c_str(), Text(IDS_ADD).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxA(ResourceBoxText(IDS_RESOURCE_BOX_INVALID_BARCODE).c_str(),
+                    ResourceBoxText(IDS_RESOURCE_BOX_ADD).c_str(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     const CText strShown = m_pBoxList->RecNo() > 0 ? m_pBoxList->GetString("OWNING") : CText();
@@ -274,7 +278,8 @@ void CResourceBoxDlg::OnContent()
 
 int CResourceBoxDlg::PreDelete()
 {
-    if (MessageBoxA(Text(m_bBinder ? IDS_ARE_YOU_SURE_BINDER : IDS_ARE_YOU_SURE_BOX).c_str(), Text(IDS_DELETE).c_str(),
+    if (MessageBoxA(ResourceBoxText(m_bBinder ? IDS_ARE_YOU_SURE_BINDER : IDS_ARE_YOU_SURE_BOX).c_str(),
+                    ResourceBoxText(IDS_DELETE).c_str(),
                     MB_YESNO | MB_ICONQUESTION)
         != IDYES)
         return 0;

@@ -32,7 +32,7 @@ const DLGITEM s_aItems16401[] = {
 const CDlgTemplateReg s_reg16401(CSchYrChangeDlg::IDD, "Scholastic Year: Global Change: Circulation: Kel",
                                  s_aItems16401);
 
-CText Text(unsigned nID)
+CText SchYrChangeText(unsigned nID)
 {
     return CText(nID, true);
 }
@@ -145,8 +145,8 @@ void CSchYrChangeDlg::UpdateOK()
 void CSchYrChangeDlg::OnDecrement()
 {
     // The first caption carries its accelerator mark ("&Increment").
-    const bool bIncrement = WithoutAccelerator(GetDlgItemText(IDOK)) == Text(IDS_ROLL_INCREMENT);
-    SetDlgItemText(IDOK, Text(bIncrement ? IDS_ROLL_DECREMENT : IDS_ROLL_INCREMENT).c_str());
+    const bool bIncrement = WithoutAccelerator(GetDlgItemText(IDOK)) == SchYrChangeText(IDS_ROLL_INCREMENT);
+    SetDlgItemText(IDOK, SchYrChangeText(bIncrement ? IDS_ROLL_DECREMENT : IDS_ROLL_INCREMENT).c_str());
 }
 
 void CSchYrChangeDlg::BuildYearMap()
@@ -179,11 +179,11 @@ bool CSchYrChangeDlg::CompleteMap(void (CSchYrChangeDlg::*pfnBuild)(), const CCo
     (this->*pfnBuild)();
     while (map.empty())
     {
-        if (MessageBoxA(Text(nQuestion), Text(nCaption), MB_YESNO) != IDYES)
+        if (MessageBoxA(SchYrChangeText(nQuestion), SchYrChangeText(nCaption), MB_YESNO) != IDYES)
             return false;
         std::unique_ptr<CQorComponent> pFile(CMenuComponents().GetComponent(pszComponent));
         if (!pFile)
-            throw CQorException(4, Text(nMissing).c_str(), "");
+            throw CQorException(4, SchYrChangeText(nMissing).c_str(), "");
         pFile->UpdateState(nullptr);
         pFile->Do(true);
         pFile.reset();
@@ -208,7 +208,7 @@ void CSchYrChangeDlg::OnOK()
             ~CEnableAgain() { dlg.EnableControls(true); }
         } enableAgain{*this};
         if (ChangeBorrowers(CScholasticRollover(CChoices(*strChoices))))
-            MessageBoxA(Text(IDS_ROLL_DONE), Text(IDS_ROLL_CAPTION), MB_OK);
+            MessageBoxA(SchYrChangeText(IDS_ROLL_DONE), SchYrChangeText(IDS_ROLL_CAPTION), MB_OK);
         return;
     }
     const bool bOneYear = IsDlgButtonChecked(IDC_ONE_YEAR) != 0;
@@ -237,7 +237,7 @@ void CSchYrChangeDlg::OnOK()
     } enableAgain{*this};
     if (ChangeBorrowers(CScholasticRollover(bOneYear, Trimmed(strOld), Trimmed(strNew),
                                             bOneYear ? CCodeMap() : m_mapYears, m_mapRolls)))
-        MessageBoxA(Text(IDS_ROLL_DONE), Text(IDS_ROLL_CAPTION), MB_OK);
+        MessageBoxA(SchYrChangeText(IDS_ROLL_DONE), SchYrChangeText(IDS_ROLL_CAPTION), MB_OK);
 }
 
 bool CSchYrChangeDlg::ChangeBorrowers(const CScholasticRollover& rollover)
@@ -246,6 +246,6 @@ bool CSchYrChangeDlg::ChangeBorrowers(const CScholasticRollover& rollover)
         return false;
     // The change log of every batch carries the first borrower's barcode.
     const CGlobalChangeRun::SChange change = rollover.Change(m_borrowers, m_borrowers.GetString("BARCODE"));
-    return RunGlobalChange(this, m_borrowers, change, Text(IDS_ROLL_CAPTION)).eEnd ==
+    return RunGlobalChange(this, m_borrowers, change, SchYrChangeText(IDS_ROLL_CAPTION)).eEnd ==
            CGlobalChangeRun::EEnd::Completed;
 }

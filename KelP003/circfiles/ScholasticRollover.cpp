@@ -6,7 +6,7 @@
 
 namespace
 {
-std::string Trimmed(const CText& str) { return str.AllTrim().str(); }
+std::string ScholasticRolloverTrimmed(const CText& str) { return str.AllTrim().str(); }
 
 constexpr const char* kYearPrefix = "year.";
 constexpr const char* kRollPrefix = "roll.";
@@ -42,7 +42,7 @@ std::string CScholasticRollover::NewYear(CDBViewOuter& borrowers) const
 {
     if (borrowers.GetString("INTEXT").Left(1) != "D")
         return {};
-    const std::string strYear = Trimmed(borrowers.GetString("SCHYEAR_CODE"));
+    const std::string strYear = ScholasticRolloverTrimmed(borrowers.GetString("SCHYEAR_CODE"));
     if (m_bOneYear)
         return strYear == m_strOld ? m_strNew : std::string();
     const auto it = m_mapYears.find(strYear);
@@ -58,7 +58,7 @@ CGlobalChangeRun::SChange CScholasticRollover::Change(CDBViewOuter& borrowers, c
     change.fnChosen = [this, &borrowers] { return !NewYear(borrowers).empty(); };
     change.fnWrite = [this, &borrowers] {
         borrowers.Replace("SCHYEAR_CODE", NewYear(borrowers).c_str());
-        const auto it = m_mapRolls.find(Trimmed(borrowers.GetString("GROUPCODE")));
+        const auto it = m_mapRolls.find(ScholasticRolloverTrimmed(borrowers.GetString("GROUPCODE")));
         if (it != m_mapRolls.end())
             borrowers.Replace("GROUPCODE", it->second.c_str());
     };

@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr unsigned kPosition = 10;
+constexpr unsigned kPosition059 = 10;
 constexpr unsigned IDS_MENU = 5901;       // "Circulation"
 constexpr unsigned IDS_SUBMENU = 5902;    // "Satellite"
 constexpr unsigned IDS_ITEM = 5910;
@@ -33,7 +33,7 @@ CText C059Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 
 unsigned C059Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex == 0 ? kPosition : NoPosition;
+    return nIndex == 0 ? kPosition059 : NoPosition;
 }
 
 CQorDlg* C059Component::NewDialog()

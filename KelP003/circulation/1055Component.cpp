@@ -6,8 +6,8 @@
 
 namespace
 {
-constexpr unsigned kPosition = 20;
-constexpr unsigned IDS_ALIAS_FIRST = 5901; // 5901 to 5903: the menu path
+constexpr unsigned kPosition1055 = 20;
+constexpr unsigned IDS_1055_ALIAS_FIRST = 5901; // 5901 to 5903: the menu path
 } // namespace
 
 C1055Component::C1055Component(CQorDlg* pOwner, int n)
@@ -25,12 +25,12 @@ CText C1055Component::GetAliasPart(unsigned nIndex, unsigned nPart)
 {
     if (nIndex != 0 || nPart > 2)
         return CText();
-    return CText(IDS_ALIAS_FIRST + nPart, true);
+    return CText(IDS_1055_ALIAS_FIRST + nPart, true);
 }
 
 unsigned C1055Component::GetAliasPosition(unsigned nIndex)
 {
-    return nIndex == 0 ? kPosition : NoPosition;
+    return nIndex == 0 ? kPosition1055 : NoPosition;
 }
 
 CQorDlg* C1055Component::NewDialog()

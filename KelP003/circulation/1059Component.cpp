@@ -13,10 +13,10 @@
 
 namespace
 {
-constexpr unsigned IDS_NO_COMPRESSOR = 5916;
-constexpr unsigned IDS_NO_COMPRESSOR_INTERFACE = 5917;
-constexpr unsigned IDS_COMPRESS_CAPTION = 5918;
-constexpr unsigned IDS_COMPRESSOR_FAILED = 5919;
+constexpr unsigned IDS_1059_NO_COMPRESSOR = 5916;
+constexpr unsigned IDS_1059_NO_COMPRESSOR_INTERFACE = 5917;
+constexpr unsigned IDS_1059_COMPRESS_CAPTION = 5918;
+constexpr unsigned IDS_1059_COMPRESSOR_FAILED = 5919;
 } // namespace
 
 const char* const C1059Component::kTables[5] = {"LLoan", "LReserve", "LDueDate", "LFineled", "LFinelog"};
@@ -47,11 +47,11 @@ void C1059Component::Run()
         for (const char* pszTable : kTables)
             (void)CQorFile::Delete(CPath::MapPath((strFolder + "\\" + pszTable + ".d").c_str()).c_str());
 
-        const CText strCaption(IDS_COMPRESS_CAPTION, true);
+        const CText strCaption(IDS_1059_COMPRESS_CAPTION, true);
         std::unique_ptr<CQorComponent> pCompressor;
         auto* pFiles = static_cast<IFileCompressor*>(
-            BindComponent(pCompressor, "350", "IFileCompressor", CText(IDS_NO_COMPRESSOR, true),
-                          CText(IDS_NO_COMPRESSOR_INTERFACE, true), strCaption));
+            BindComponent(pCompressor, "350", "IFileCompressor", CText(IDS_1059_NO_COMPRESSOR, true),
+                          CText(IDS_1059_NO_COMPRESSOR_INTERFACE, true), strCaption));
         pFiles->SetOperation(1);
         pFiles->SetSourceDirectory(CPath::GetDataDirectory().c_str());
         pFiles->SetTargetDirectory(strFolder.c_str());
@@ -72,7 +72,7 @@ void C1059Component::Run()
                 m_pProgress->SetCaption(strFile);
             pFiles->SetFileName(strFile);
             if (!pCompressor->Do(true) || pCompressor->m_bSucceeded != 1)
-                throw CQorException(4, CText(IDS_COMPRESSOR_FAILED, true), strCaption);
+                throw CQorException(4, CText(IDS_1059_COMPRESSOR_FAILED, true), strCaption);
         }
         if (m_pProgress)
             m_pProgress->Reset();

@@ -23,7 +23,7 @@
 
 namespace
 {
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsBorrowerLoansList[] = {
     {.nID = CBorrowerLoansList::IDC_TITLE, .nKind = DLG_STATIC,
      .pszText = "OVERDUE LOANS\nCurrent loans to this borrower", .dwStyle = SS_CENTER},
     {.nID = CBorrowerLoansList::IDC_LOANS, .nKind = DLG_LISTVIEW, .dwStyle = LVS_REPORT | LVS_SHOWSELALWAYS},
@@ -35,8 +35,8 @@ const DLGITEM s_items[] = {
     {.nID = CBorrowerLoansList::IDC_RENEW, .nKind = DLG_BUTTON, .pszText = "Renew", .pszTip = "Renew the selected loan"},
     {.nID = CBorrowerLoansList::IDC_PRINT, .nKind = DLG_BUTTON, .pszText = "Print", .pszTip = "Print the list"},
 };
-const CDlgTemplateReg s_reg5712(5712, "Borrower Loans", s_items);
-const CDlgTemplateReg s_reg5736(5736, "Borrower Loans", s_items);
+const CDlgTemplateReg s_reg5712(5712, "Borrower Loans", s_itemsBorrowerLoansList);
+const CDlgTemplateReg s_reg5736(5736, "Borrower Loans", s_itemsBorrowerLoansList);
 
 constexpr const char* kLayoutFile = ".\\rzemar\\loansd01.ZMT";
 constexpr const char* kLayoutPrefix = "loansd";

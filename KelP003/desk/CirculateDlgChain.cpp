@@ -39,10 +39,10 @@
 
 namespace
 {
-constexpr int ICON_ERROR = CCirculationPrompt::ICON_STOP;
+constexpr int ICON_CHAIN_ERROR = CCirculationPrompt::ICON_STOP;
 constexpr int ICON_QUESTION = CCirculationPrompt::ICON_QUESTION;
-constexpr int ICON_WARNING = CCirculationPrompt::ICON_EXCLAMATION;
-constexpr int ICON_INFORMATION = CCirculationPrompt::ICON_INFORMATION;
+constexpr int ICON_CHAIN_WARNING = CCirculationPrompt::ICON_EXCLAMATION;
+constexpr int ICON_CHAIN_INFORMATION = CCirculationPrompt::ICON_INFORMATION;
 constexpr UINT IDD_OVERRIDE_BAR = 5710;
 constexpr int kRecorderNumber = 2091;
 constexpr const char* kRecorder = "2091";
@@ -64,10 +64,10 @@ bool BeepOf(int nIcon, UINT& nType)
 {
     switch (nIcon)
     {
-    case ICON_ERROR: nType = MB_ICONHAND; return true;
-    case ICON_WARNING: nType = MB_ICONEXCLAMATION; return true;
+    case ICON_CHAIN_ERROR: nType = MB_ICONHAND; return true;
+    case ICON_CHAIN_WARNING: nType = MB_ICONEXCLAMATION; return true;
     case ICON_QUESTION: nType = MB_ICONQUESTION; return true;
-    case ICON_INFORMATION: nType = MB_ICONASTERISK; return true;
+    case ICON_CHAIN_INFORMATION: nType = MB_ICONASTERISK; return true;
     default: return false;
     }
 }
@@ -79,10 +79,10 @@ template <class TDetail>
 void TakeDetailMessage(TDetail& detail, CText& strText, int& nIcon)
 {
     const std::pair<CText, int> aMessages[] = {
-        {detail.GetErrorMessage(), ICON_ERROR},
-        {detail.GetWarningMessage(), ICON_WARNING},
+        {detail.GetErrorMessage(), ICON_CHAIN_ERROR},
+        {detail.GetWarningMessage(), ICON_CHAIN_WARNING},
         {detail.GetQuestionMessage(), ICON_QUESTION},
-        {detail.GetInfoMessage(), ICON_INFORMATION},
+        {detail.GetInfoMessage(), ICON_CHAIN_INFORMATION},
     };
     for (const auto& [strMessage, nMessageIcon] : aMessages)
         if (!strMessage.IsEmpty())

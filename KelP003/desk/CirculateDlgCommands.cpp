@@ -35,9 +35,9 @@
 
 namespace
 {
-constexpr int ICON_ERROR = CCirculationPrompt::ICON_STOP;
-constexpr int ICON_WARNING = CCirculationPrompt::ICON_EXCLAMATION;
-constexpr int ICON_INFORMATION = CCirculationPrompt::ICON_INFORMATION;
+constexpr int ICON_COMMANDS_ERROR = CCirculationPrompt::ICON_STOP;
+constexpr int ICON_COMMANDS_WARNING = CCirculationPrompt::ICON_EXCLAMATION;
+constexpr int ICON_COMMANDS_INFORMATION = CCirculationPrompt::ICON_INFORMATION;
 
 // The find list of borrowers by name: a list, OK and Cancel.
 const DLGITEM s_aFindNameItems[] = {
@@ -107,7 +107,7 @@ void CCirculateDlg::OnItemStatus()
     const CRecordLock lock(copy, 1);
     if (!lock.IsLocked())
     {
-        ShowMessage(CText(IDS_ITEM_STATUS_IN_USE, true).c_str(), ICON_WARNING);
+        ShowMessage(CText(IDS_ITEM_STATUS_IN_USE, true).c_str(), ICON_COMMANDS_WARNING);
         return;
     }
 
@@ -248,13 +248,14 @@ void CCirculateDlg::SetBookingState(int nState, const char* pszMessage, const ch
     {
         const CText strInformation(pszInformation);
         if (!strInformation.AllTrim().IsEmpty())
-            ShowMessage(strInformation.c_str(), ICON_INFORMATION);
+            ShowMessage(strInformation.c_str(), ICON_COMMANDS_INFORMATION);
         const CText strMessage(pszMessage);
         if (!strMessage.AllTrim().IsEmpty())
         {
             // A failed booking can only be finished: the prompt offers no
             // Override, also when it is shown after a prompt queued before.
-            CCirculationPrompt* pPrompt = RaisePrompt(strMessage.c_str(), ICON_ERROR, "", kBookingFailSound, "", nullptr);
+            CCirculationPrompt* pPrompt = RaisePrompt(strMessage.c_str(), ICON_COMMANDS_ERROR, "", kBookingFailSound,
+                                                      "", nullptr);
             pPrompt->m_bButton1Shown = false;
             if (m_pOverrideBar && m_pCurrentPrompt == pPrompt)
             {

@@ -37,7 +37,7 @@
 
 namespace
 {
-constexpr int ICON_ERROR = CCirculationPrompt::ICON_STOP;
+constexpr int ICON_DISPATCH_ERROR = CCirculationPrompt::ICON_STOP;
 constexpr const char* kNotPickedSound = "AdvBookingNotPicked.wav";
 constexpr const char* kLoanedToThisSound = "LoanedToThis.wav";
 constexpr const char* kOnLoanSound = "CurrentlyOnLoan.wav";
@@ -83,7 +83,7 @@ void CCirculateDlg::SetDispatchState(int nState)
 void CCirculateDlg::RaiseDispatchPrompt(const char* pszMessage1, const char* pszMessage2, const char* pszSound,
                                         bool bMayOverride)
 {
-    CCirculationPrompt* pPrompt = RaisePrompt(pszMessage1, ICON_ERROR, pszMessage2, pszSound, "", nullptr);
+    CCirculationPrompt* pPrompt = RaisePrompt(pszMessage1, ICON_DISPATCH_ERROR, pszMessage2, pszSound, "", nullptr);
     if (bMayOverride)
         return;
     pPrompt->m_bButton1Shown = false;
@@ -134,7 +134,7 @@ void CCirculateDlg::LocateDispatchBooking()
         if (!RunLocateBooking(nBookingState))
         {
             SetDispatchState(0);
-            ShowMessage(CText(IDS_BOOKING_NOT_FOUND, true).c_str(), ICON_ERROR);
+            ShowMessage(CText(IDS_BOOKING_NOT_FOUND, true).c_str(), ICON_DISPATCH_ERROR);
             return;
         }
         (void)booking.GoTo(m_nBookingRecord);
@@ -208,7 +208,7 @@ int CCirculateDlg::RecordDispatch(int nBookingRecord)
     if (nBookingRecord < 0 || !booking.GoTo(nBookingRecord))
     {
         SetDispatchState(0);
-        ShowMessage(CText(IDS_BOOKING_NOT_FOUND, true).c_str(), ICON_ERROR);
+        ShowMessage(CText(IDS_BOOKING_NOT_FOUND, true).c_str(), ICON_DISPATCH_ERROR);
         return 1;
     }
     if (CQorControl::m_sParams.GetLoansToMaster())
@@ -239,7 +239,7 @@ int CCirculateDlg::RecordDispatch(int nBookingRecord)
         if (!lock.IsLocked() || booking.IsDeleted())
         {
             SetDispatchState(0);
-            ShowMessage(CText(IDS_BOOKING_NOT_FOUND, true).c_str(), ICON_ERROR);
+            ShowMessage(CText(IDS_BOOKING_NOT_FOUND, true).c_str(), ICON_DISPATCH_ERROR);
             return 1;
         }
         CLogFileScope log(booking, (m_sLoanBorrower + " " + strBarcode).c_str());
@@ -251,7 +251,7 @@ int CCirculateDlg::RecordDispatch(int nBookingRecord)
             // Nothing of this dispatch stands: the booking stays as booked.
             dropNewLines();
             SetDispatchState(0);
-            ShowMessage((CText(IDS_DISPATCH_NOT_RECORDED, true) + " " + strBarcode + ".").c_str(), ICON_ERROR);
+            ShowMessage((CText(IDS_DISPATCH_NOT_RECORDED, true) + " " + strBarcode + ".").c_str(), ICON_DISPATCH_ERROR);
             return 1;
         }
 
@@ -293,7 +293,7 @@ int CCirculateDlg::RecordDispatch(int nBookingRecord)
     }
     AddLoansCounted(1);
     if (!strNotRecorded.IsEmpty())
-        ShowMessage((CText(IDS_DISPATCH_NOT_RECORDED, true) + " " + strNotRecorded + ".").c_str(), ICON_ERROR);
+        ShowMessage((CText(IDS_DISPATCH_NOT_RECORDED, true) + " " + strNotRecorded + ".").c_str(), ICON_DISPATCH_ERROR);
     SetDispatchState(0);
     return 1;
 }

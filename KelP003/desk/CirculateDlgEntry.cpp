@@ -22,7 +22,7 @@ namespace
 {
 constexpr int ICON_ERROR = 32513;
 constexpr int ICON_QUESTION = 32514;
-constexpr int ICON_WARNING = 32515;
+constexpr int ICON_ENTRY_WARNING = 32515;
 constexpr int ICON_INFORMATION = 32516;
 // Labels over the entry field while a question is open.
 constexpr unsigned IDS_LABEL_OVERRIDE_OR_FINISH = 9701;  // "Override or Finish"
@@ -44,7 +44,7 @@ UINT BeepTypeOf(int nIcon)
     switch (nIcon)
     {
     case ICON_ERROR: return MB_ICONHAND;
-    case ICON_WARNING: return MB_ICONEXCLAMATION;
+    case ICON_ENTRY_WARNING: return MB_ICONEXCLAMATION;
     case ICON_QUESTION: return MB_ICONQUESTION;
     case ICON_INFORMATION: return MB_ICONASTERISK;
     default: return 0xFFFFFFFF; // the simple beep
@@ -220,7 +220,7 @@ void CCirculateDlg::OnDataEntry(const char* pszEntry)
                 auto refuse = [&](int nWarn1, int nWarn2, int nError) {
                     if (m_nBorrowerState == 0 && bCopy)
                         ShowMessage((CText(nWarn1, true) + " " + strEntry + ".  " + CText(nWarn2, true)).c_str(),
-                                    ICON_WARNING);
+                                    ICON_ENTRY_WARNING);
                     else if (m_nBorrowerState == 6 && bCopy)
                         ShowMessage(CText(nError, true).c_str(), ICON_ERROR);
                     else
@@ -319,7 +319,7 @@ void CCirculateDlg::OnDataEntry(const char* pszEntry)
 void CCirculateDlg::ShowInvalidBarcode(const char* pszEntry)
 {
     const CText strEntry = CText(pszEntry).AllTrim();
-    ShowMessage((CText(340, true) + "  " + strEntry + "  " + CText(329, true) + ".").c_str(), ICON_WARNING);
+    ShowMessage((CText(340, true) + "  " + strEntry + "  " + CText(329, true) + ".").c_str(), ICON_ENTRY_WARNING);
     if (m_editEntry.GetSafeHwnd())
         m_editEntry.SetFocus();
 }
@@ -327,7 +327,7 @@ void CCirculateDlg::ShowInvalidBarcode(const char* pszEntry)
 void CCirculateDlg::ShowInvalidCyclicBarcode(const char* pszEntry)
 {
     const CText strEntry = CText(pszEntry).AllTrim();
-    ShowMessage((CText(577, true) + "  " + strEntry + "  " + CText(329, true) + ".").c_str(), ICON_WARNING);
+    ShowMessage((CText(577, true) + "  " + strEntry + "  " + CText(329, true) + ".").c_str(), ICON_ENTRY_WARNING);
     if (m_editEntry.GetSafeHwnd())
         m_editEntry.SetFocus();
 }

@@ -12,8 +12,8 @@
 namespace
 {
 
-constexpr int ICON_ERROR = CCirculationPrompt::ICON_STOP;
-constexpr int ICON_WARNING = CCirculationPrompt::ICON_EXCLAMATION;
+constexpr int ICON_RESERVATION_ERROR = CCirculationPrompt::ICON_STOP;
+constexpr int ICON_RESERVATION_WARNING = CCirculationPrompt::ICON_EXCLAMATION;
 
 // The sound of a reservation question or refusal, by its state; null for a
 // state that is only a step.
@@ -74,7 +74,7 @@ void CCirculateDlg::OnReservationPrompt(CCirculationPrompt* pPrompt)
         m_editEntry.SetFocus();
         const CText strMessage = pPrompt->GetMessage1();
         if (!strMessage.IsEmpty())
-            ShowMessage(strMessage.c_str(), ICON_WARNING);
+            ShowMessage(strMessage.c_str(), ICON_RESERVATION_WARNING);
         if (m_nBorrowerState == 7 || m_nBorrowerState == 6)
         {
             m_btnBorrower.EnableWindow(TRUE);
@@ -94,7 +94,7 @@ void CCirculateDlg::OnReservationPrompt(CCirculationPrompt* pPrompt)
     case 4:
         if (!pPrompt->GetMessage1().IsEmpty())
         {
-            pPrompt->m_nIcon = ICON_ERROR;
+            pPrompt->m_nIcon = ICON_RESERVATION_ERROR;
             pPrompt->SetSound1(SoundOf(nState));
             pPrompt->m_bButton1Shown = false; // a refusal is only finished
             bQueued = true;
@@ -111,7 +111,7 @@ void CCirculateDlg::OnReservationPrompt(CCirculationPrompt* pPrompt)
         // A second reservation of the same title is for operators allowed
         // to make them; the others may only finish.
         const bool bMayOverride = nState != 8 || m_bMayMultiResv;
-        pPrompt->m_nIcon = ICON_ERROR;
+        pPrompt->m_nIcon = ICON_RESERVATION_ERROR;
         pPrompt->SetSound1(SoundOf(nState));
         pPrompt->m_bButton1Shown = bMayOverride;
         bQueued = true;

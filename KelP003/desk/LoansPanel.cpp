@@ -15,7 +15,7 @@ constexpr int s_anLabels[CLoansPanel::kCategories] = {1033, 1034, 1035, 1036, 10
 
 constexpr const char* kRemainingTip = "The number of additional loans which can be made in this category";
 // The list over the page, the remaining allowances in a row beneath it.
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsLoansPanel[] = {
     {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "LOANS", .dwStyle = CTS_HIDDEN, .x = 0, .y = 0, .cx = 40, .cy = 9},
     {.nID = IDC_NUMBER, .nKind = DLG_STATIC, .pszText = "#", .dwStyle = CTS_HIDDEN, .x = 0, .y = 0, .cx = 10, .cy = 9},
     {.nID = IDC_LOANS, .nKind = DLG_LISTBOX, .pszText = "Barcode\tDate due\tCall No.\t#\tTitle",
@@ -38,8 +38,8 @@ const DLGITEM s_items[] = {
      .pszTip = "Change the Date due for the selected loan", .dwStyle = CTS_HIDDEN | WS_DISABLED, .x = 228, .y = 149,
      .cx = 46, .cy = 15},
 };
-const CDlgTemplateReg s_reg5709(5709, "Loans", s_items);
-const CDlgTemplateReg s_reg5734(5734, "Loans", s_items);
+const CDlgTemplateReg s_reg5709(5709, "Loans", s_itemsLoansPanel);
+const CDlgTemplateReg s_reg5734(5734, "Loans", s_itemsLoansPanel);
 } // namespace
 
 CLoansPanel::CLoansPanel(CWnd* pParent, int nMode, CThumbButton* pButton, CPermission* pPermission)

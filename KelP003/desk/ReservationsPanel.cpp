@@ -34,7 +34,7 @@
 namespace
 {
 
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsReservationsPanel[] = {
     {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "RESERVATIONS", .dwStyle = CTS_HIDDEN},
     {.nID = IDC_FM_ADD, .nKind = DLG_BUTTON, .pszText = "&Add", .pszTip = "Add a new reservation for this borrower"},
     {.nID = IDC_FM_EDITSAVE, .nKind = DLG_BUTTON, .pszText = "&Edit",
@@ -48,25 +48,25 @@ const DLGITEM s_items[] = {
      .pszTip = "The date after which the reservation will be cancelled", .dwStyle = CTS_HIDDEN},
     {.nID = CReservationsPanel::IDC_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help"},
 };
-const CDlgTemplateReg s_reg5716(5716, "Reservations", s_items);
-const CDlgTemplateReg s_reg5733(5733, "Reservations", s_items);
+const CDlgTemplateReg s_reg5716(5716, "Reservations", s_itemsReservationsPanel);
+const CDlgTemplateReg s_reg5733(5733, "Reservations", s_itemsReservationsPanel);
 
-const DLGITEM s_listItems[] = {
+const DLGITEM s_listItemsReservationsPanel[] = {
     {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "Barcode\tExpires\tAvailable\tTitle"},
     {.nID = CReservationsPanel::IDC_LIST, .nKind = DLG_LISTBOX, .pszTip = "Existing reservations for this borrower",
      .dwStyle = LBS_NOTIFY | LBS_USETABSTOPS},
     // The list scrolls itself; this bar is kept for the id alone.
     {.nID = 2014, .nKind = DLG_SCROLLBAR, .dwStyle = CTS_HIDDEN},
 };
-const CDlgTemplateReg s_reg5717(5717, "Reservations", s_listItems);
-const CDlgTemplateReg s_reg5735(5735, "Reservations", s_listItems);
+const CDlgTemplateReg s_reg5717(5717, "Reservations", s_listItemsReservationsPanel);
+const CDlgTemplateReg s_reg5735(5735, "Reservations", s_listItemsReservationsPanel);
 
 // The key of no borrower: nothing is listed under it.
-constexpr const char* kNoBorrower = "          ";
-constexpr int s_anTabStops[] = {65, 124, 159};
-constexpr int kListLines = 11;
+constexpr const char* kNoBorrowerReservationsPanel = "          ";
+constexpr int s_anTabStopsReservationsPanel[] = {65, 124, 159};
+constexpr int kListLinesReservationsPanel = 11;
 
-CText Text(unsigned nID) { return CText(nID, true); }
+CText ReservationsPanelText(unsigned nID) { return CText(nID, true); }
 
 } // namespace
 
@@ -168,7 +168,7 @@ int CReservationsPanel::OpenFiles()
         e.ReportError();
         return 0;
     }
-    m_pReservations->SetKeyPrefix(0, kNoBorrower);
+    m_pReservations->SetKeyPrefix(0, kNoBorrowerReservationsPanel);
     SetIndex(0, m_pReservations.get());
     return 1;
 }
@@ -177,8 +177,8 @@ CWnd* CReservationsPanel::CreateFindDlg()
 {
     auto* pFind = new CFindDlg(ListTemplateId(), this, 0, nullptr);
     pFind->SetIndex(0, m_pReservations.get());
-    pFind->SetTabStops(static_cast<int>(std::size(s_anTabStops)), s_anTabStops);
-    pFind->SetNumLines(kListLines);
+    pFind->SetTabStops(static_cast<int>(std::size(s_anTabStopsReservationsPanel)), s_anTabStopsReservationsPanel);
+    pFind->SetNumLines(kListLinesReservationsPanel);
     pFind->SetCommandID(IDC_FM_ADD);
     pFind->SetListField("BORR_RESERVE");
     pFind->Create(this);
@@ -191,7 +191,7 @@ void CReservationsPanel::SetBorrower(const char* pszBorrower)
     m_sBorrower = strBorrower;
     if (!m_pReservations->IsOpen())
         return;
-    m_pReservations->SetKeyPrefix(0, strBorrower.IsEmpty() ? kNoBorrower : strBorrower.c_str());
+    m_pReservations->SetKeyPrefix(0, strBorrower.IsEmpty() ? kNoBorrowerReservationsPanel : strBorrower.c_str());
     m_pReservations->GoTop();
     Refresh();
     PositionFindDlg(0);
@@ -255,7 +255,8 @@ int CReservationsPanel::ValidRecord()
     (void)m_editExpires.GetWindowText(expiry);
     if (expiry.IsEmpty() || expiry < CDate::GetSysDate())
     {
-        MessageBoxA(Text(IDS_ADDRESV_EXPIRY_PASSED).c_str(), Text(IDS_RESV_CAPTION).c_str(), MB_OK | MB_ICONINFORMATION);
+        MessageBoxA(ReservationsPanelText(IDS_ADDRESV_EXPIRY_PASSED).c_str(),
+                    ReservationsPanelText(IDS_RESV_CAPTION).c_str(), MB_OK | MB_ICONINFORMATION);
         GotoDlgCtrl(&m_editExpires);
         return 0;
     }
@@ -297,8 +298,8 @@ int CReservationsPanel::PreDelete()
                 if (log.IsOpen())
                 {
                     if (view.GetBool("AVAIL"))
-                        strMessage = Text(IDS_RESV_PROCESS_ITEM) + " " + view.GetString("BARCODE") + " " +
-                                     Text(IDS_RESV_IN_RETURNS);
+                        strMessage = ReservationsPanelText(IDS_RESV_PROCESS_ITEM) + " " + view.GetString("BARCODE") +
+                                     " " + ReservationsPanelText(IDS_RESV_IN_RETURNS);
                     view.Delete();
                     bDeleted = true;
                     log.Close();
@@ -330,7 +331,8 @@ void CReservationsPanel::OnPut()
         const bool bFound = grab.Use(1, 1) && grab.Seek(grab.Key("C"));
         if (!bFound)
         {
-            MessageBoxA(Text(IDS_RESV_GRAB_EMPTY).c_str(), Text(IDS_RESV_ADD).c_str(), MB_OK | MB_ICONINFORMATION);
+            MessageBoxA(ReservationsPanelText(IDS_RESV_GRAB_EMPTY).c_str(), ReservationsPanelText(IDS_RESV_ADD).c_str(),
+                        MB_OK | MB_ICONINFORMATION);
             return;
         }
         m_sBRLK = grab.GetString("BRLK");
@@ -400,14 +402,15 @@ void CReservationsPanel::AddReservation()
 
 void CReservationsPanel::StartWorker()
 {
-    const CText strCaption = Text(IDS_2095_RESERVE_FAILURE);
+    const CText strCaption = ReservationsPanelText(IDS_2095_RESERVE_FAILURE);
     CMenuComponents menu;
     std::unique_ptr<CQorComponent> pComponent(menu.GetComponent("2095"));
     if (!pComponent)
-        throw CQorException(4, (Text(IDS_UNABLE_TO_CREATE_COMPONENT) + ": 2095").c_str(), strCaption.c_str());
+        throw CQorException(4, (ReservationsPanelText(IDS_UNABLE_TO_CREATE_COMPONENT) + ": 2095").c_str(),
+                            strCaption.c_str());
     auto* pWorker = static_cast<IReserveWorker*>(pComponent->ConvertTo("IReserveWorker"));
     if (!pWorker)
-        throw CQorException(4, (Text(IDS_UNABLE_TO_CREATE_INTERFACE) + ": IReserveWorker").c_str(),
+        throw CQorException(4, (ReservationsPanelText(IDS_UNABLE_TO_CREATE_INTERFACE) + ": IReserveWorker").c_str(),
                             strCaption.c_str());
     pWorker->SetAddBarcode(m_sBarcode.c_str());
     pWorker->SetBorrower(m_sBorrower.c_str());
@@ -421,7 +424,8 @@ void CReservationsPanel::StartWorker()
     pWorker->SetBRLK(m_sBRLK.c_str());
     pComponent->UpdateState(nullptr);
     if (!pComponent->Invoke())
-        throw CQorException(4, (Text(IDS_UNABLE_TO_RUN_COMPONENT) + ": 2095").c_str(), strCaption.c_str());
+        throw CQorException(4, (ReservationsPanelText(IDS_UNABLE_TO_RUN_COMPONENT) + ": 2095").c_str(),
+                            strCaption.c_str());
     (void)pComponent.release(); // the worker deletes itself
 }
 
@@ -514,7 +518,7 @@ LRESULT CReservationsPanel::OnReservePosition(WPARAM wParam, LPARAM lParam)
     if (!pPrompt)
         return 0;
     const CText strKey = pPrompt->GetButton1Text();
-    pPrompt->SetButton1Text(Text(IDS_PROMPT_OVERRIDE).c_str());
+    pPrompt->SetButton1Text(ReservationsPanelText(IDS_PROMPT_OVERRIDE).c_str());
     (void)OnReservePrompt(wParam, lParam);
     if (m_pReservations->Seek(m_pReservations->Key(strKey.c_str())))
         PositionFindDlg(0);

@@ -35,7 +35,7 @@ const DLGITEM s_aItems5715[] = {
 };
 const CDlgTemplateReg s_reg5715(CAddReservationDlg::IDD, "Add: Reservation: Circulate: Kel", s_aItems5715);
 
-CText Text(unsigned nID) { return CText(nID, true); }
+CText AddReservationText(unsigned nID) { return CText(nID, true); }
 
 // The category's figure, or the library's when the category gives none (0).
 int OrSetting(long nCategory, int nSetting) { return nCategory != 0 ? static_cast<int>(nCategory) : nSetting; }
@@ -74,7 +74,8 @@ int CAddReservationDlg::InitDialog()
     {
         if (m_pBorrBarcode->GetBool("LBorrCat->DISABLED"))
         {
-            MessageBoxA(Text(IDS_ADDRESV_DISABLED).c_str(), Text(IDS_ADDRESV_CAPTION).c_str(), MB_OK);
+            MessageBoxA(AddReservationText(IDS_ADDRESV_DISABLED).c_str(),
+                        AddReservationText(IDS_ADDRESV_CAPTION).c_str(), MB_OK);
             return 0;
         }
         const int nMaxDays =
@@ -101,7 +102,7 @@ int CAddReservationDlg::InitDialog()
         m_editBarcode.EnableWindow(FALSE);
         m_editBarcode.ShowWindow(SW_HIDE);
         if (m_bFuture)
-            m_stBarcode.SetWindowText(Text(IDS_ADDRESV_FUTURE).c_str());
+            m_stBarcode.SetWindowText(AddReservationText(IDS_ADDRESV_FUTURE).c_str());
         else
             m_stBarcode.ShowWindow(SW_HIDE);
     }
@@ -163,7 +164,7 @@ void CAddReservationDlg::OnOK()
     CText strMessage;
     if (expiry.IsEmpty() || expiry < today)
     {
-        strMessage = Text(IDS_ADDRESV_EXPIRY_PASSED);
+        strMessage = AddReservationText(IDS_ADDRESV_EXPIRY_PASSED);
         GotoDlgCtrl(&m_editExpires);
     }
     else if (m_sBarcode.AllTrim().IsEmpty() && !m_bHideBarcode)
@@ -185,10 +186,10 @@ void CAddReservationDlg::OnOK()
                 OrSetting(m_pBorrBarcode->GetLong("LBorrCat->MAXRESDAYS"), params.GetReservationExpiryDays());
             const CDate latest = today + nMaxDays;
             if (nLimit != 0 && nCount >= nLimit)
-                strMessage = Text(IDS_ADDRESV_MAXIMUM);
+                strMessage = AddReservationText(IDS_ADDRESV_MAXIMUM);
             else if (nMaxDays != 0 && expiry > latest)
             {
-                strMessage = Text(IDS_ADDRESV_LATEST) + " " + latest.Export(-2);
+                strMessage = AddReservationText(IDS_ADDRESV_LATEST) + " " + latest.Export(-2);
                 m_sExpires = latest.Export(-2);
                 m_editExpires.SetWindowText(latest);
                 GotoDlgCtrl(&m_editExpires);
@@ -202,7 +203,8 @@ void CAddReservationDlg::OnOK()
         EndDialog(IDOK);
         return;
     }
-    if (MessageBoxA(strMessage.c_str(), Text(IDS_ADDRESV_CAPTION).c_str(), MB_RETRYCANCEL | MB_ICONEXCLAMATION) ==
+    if (MessageBoxA(strMessage.c_str(), AddReservationText(IDS_ADDRESV_CAPTION).c_str(),
+                    MB_RETRYCANCEL | MB_ICONEXCLAMATION) ==
         IDCANCEL)
         EndDialog(IDCANCEL);
 }

@@ -4,14 +4,14 @@
 
 namespace {
 
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsItemStatus[] = {
     {.nID = CItemStatusDlg::IDC_STATUS, .nKind = DLG_COMBO, .pszText = "Item status",
      .pszTip = "The new catalogue status of the item", .dwStyle = CBS_DROPDOWNLIST | CBS_SORT},
     {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "&OK", .pszTip = "Accept the status", .dwStyle = BS_DEFPUSHBUTTON},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel", .pszTip = "Cancel"},
     {.nID = 57670, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help"},
 };
-const CDlgTemplateReg s_reg(CItemStatusDlg::IDD, "Status: Circulate: Circulation: Kel", s_items);
+const CDlgTemplateReg s_regItemStatus(CItemStatusDlg::IDD, "Status: Circulate: Circulation: Kel", s_itemsItemStatus);
 
 } // namespace
 

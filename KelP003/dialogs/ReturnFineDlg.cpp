@@ -4,14 +4,14 @@
 
 namespace {
 
-const DLGITEM s_items[] = {
+const DLGITEM s_itemsReturnFine[] = {
     {.nID = CReturnFineDlg::IDC_AMOUNT, .nKind = DLG_CURRENCYEDIT, .pszText = "Fine amount", .pszTip = "The amount of the fine"},
     {.nID = IDOK, .nKind = DLG_BUTTON, .pszText = "&OK", .pszTip = "Accept the modified fine amount", .dwStyle = BS_DEFPUSHBUTTON},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel",
      .pszTip = "Do not modify fine amount, accept the default fine amount"},
     {.nID = 57670, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help"},
 };
-const CDlgTemplateReg s_reg(CReturnFineDlg::IDD, "Fine: Return: Circulate: Kel", s_items);
+const CDlgTemplateReg s_regReturnFine(CReturnFineDlg::IDD, "Fine: Return: Circulate: Kel", s_itemsReturnFine);
 
 } // namespace
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-CText Text(unsigned nID) { return CText(nID, true); }
+CText Text2082(unsigned nID) { return CText(nID, true); }
 
 // Clears the prefixes however the walk ends; the view goes with its owner.
 struct SPrefixGuard
@@ -47,18 +47,18 @@ void C2082Component::NoteStatus(CLoanDetail& detail)
     CText strStatus = detail.GetStatus().AllTrim();
     if (strStatus != "D" && strStatus != "M")
         return;
-    CText strNote = Text(IDS_2082_ITEM) + " ";
+    CText strNote = Text2082(IDS_2082_ITEM) + " ";
     CLBaritem* pCopy = detail.GetCopyView();
     // The classification marks the copy found when it is scanned: its record
     // no longer says what it was.
     if (pCopy && pCopy->GetString("STATUS") != strStatus)
-        strNote += Text(IDS_2082_PREVIOUSLY) + " ";
-    strNote += Text(IDS_2082_MARKED_AS) + " ";
+        strNote += Text2082(IDS_2082_PREVIOUSLY) + " ";
+    strNote += Text2082(IDS_2082_MARKED_AS) + " ";
     CText strDesc = detail.GetStatusDesc();
-    strNote += strDesc.IsEmpty() ? Text(IDS_2082_MISSING) : strDesc;
+    strNote += strDesc.IsEmpty() ? Text2082(IDS_2082_MISSING) : strDesc;
     CDate dStatus = detail.GetStatusDate();
     if (!dStatus.IsEmpty())
-        strNote += " " + Text(IDS_2082_ON) + " " + dStatus.Export(-2);
+        strNote += " " + Text2082(IDS_2082_ON) + " " + dStatus.Export(-2);
     strNote += ".  ";
     detail.AddMessage(strNote, CLoanDetail::MSG_INFO);
 }
@@ -99,8 +99,8 @@ void C2082Component::CheckReservations(CLoanDetail& detail, bool& bOk)
             detail.SetFillsReservation(false);
             if (detail.IsImport())
                 return;
-            CText strLine1 = Text(IDS_2082_ITEM) + " " + strBarcode + " " + Text(IDS_2082_IS_RESERVED) + ".";
-            if (!Ask(strLine1, Text(IDS_2082_ASSIGNED), "ItemReserved.wav", IDS_2082_OVERRIDE))
+            CText strLine1 = Text2082(IDS_2082_ITEM) + " " + strBarcode + " " + Text2082(IDS_2082_IS_RESERVED) + ".";
+            if (!Ask(strLine1, Text2082(IDS_2082_ASSIGNED), "ItemReserved.wav", IDS_2082_OVERRIDE))
                 bOk = false;
             return;
         }
@@ -129,7 +129,7 @@ void C2082Component::CheckReservations(CLoanDetail& detail, bool& bOk)
 
     if (nHeldRec != -1)
     {
-        CText strLine1 = Text(IDS_2082_COPY) + " " + strHeldCopy + " " + Text(IDS_2082_HELD_FOR_BORROWER);
+        CText strLine1 = Text2082(IDS_2082_COPY) + " " + strHeldCopy + " " + Text2082(IDS_2082_HELD_FOR_BORROWER);
         if (Ask(strLine1, CText(), "OtherReserved.wav", IDS_2082_ACCEPT))
             detail.SetReservationRec(static_cast<int>(nHeldRec));
         else
@@ -137,8 +137,8 @@ void C2082Component::CheckReservations(CLoanDetail& detail, bool& bOk)
     }
     else if (bOtherWaiting)
     {
-        CText strLine1 = Text(IDS_2082_ITEM) + " " + strBarcode + " " + Text(IDS_2082_IS_RESERVED) + ".";
-        if (!Ask(strLine1, Text(IDS_2082_NOT_ASSIGNED), "ItemReserved.wav", IDS_2082_ACCEPT))
+        CText strLine1 = Text2082(IDS_2082_ITEM) + " " + strBarcode + " " + Text2082(IDS_2082_IS_RESERVED) + ".";
+        if (!Ask(strLine1, Text2082(IDS_2082_NOT_ASSIGNED), "ItemReserved.wav", IDS_2082_ACCEPT))
             bOk = false;
     }
 }
@@ -149,8 +149,8 @@ bool C2082Component::Ask(const CText& strLine1, const CText& strLine2, const cha
     prompt.SetMessage1(strLine1);
     prompt.SetMessage2(strLine2);
     prompt.SetSound1(pszSound);
-    prompt.SetButton1Text(Text(nButton1));
-    prompt.SetButton2Text(Text(IDS_2082_DO_NOT_ALLOW));
+    prompt.SetButton1Text(Text2082(nButton1));
+    prompt.SetButton2Text(Text2082(IDS_2082_DO_NOT_ALLOW));
     prompt.m_bButton1Shown = CQorControl::GroupsIntersect(CQorControl::m_sParams.GetOverResv());
     return AskOperator(prompt) == CCirculationPrompt::ANSWER_FIRST;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-CText Text(unsigned nID) { return CText(nID, true); }
+CText Text2084(unsigned nID) { return CText(nID, true); }
 
 } // namespace
 
@@ -55,21 +55,21 @@ void C2084Component::ApplyRule(bool& bOk)
         else if (detail.IsImport())
         {
             CCirculationPrompt prompt;
-            prompt.SetMessage1(Text(IDS_2084_ITEM) + " " + detail.GetBarcode() + " " + Text(IDS_2084_IS_BOOKHIRE_ITEM) +
-                               ".  ");
-            prompt.SetMessage2(Text(IDS_2084_BORROWER) + " " + detail.GetBorrower() + " " + Text(IDS_2084_NOT_MEMBER) +
-                               ".");
+            prompt.SetMessage1(Text2084(IDS_2084_ITEM) + " " + detail.GetBarcode() + " " +
+                               Text2084(IDS_2084_IS_BOOKHIRE_ITEM) + ".  ");
+            prompt.SetMessage2(Text2084(IDS_2084_BORROWER) + " " + detail.GetBorrower() + " " +
+                               Text2084(IDS_2084_NOT_MEMBER) + ".");
             prompt.SetSound1("ItemReserved.wav");
-            prompt.SetButton1Text(Text(IDS_2084_ALLOW));
-            prompt.SetButton2Text(Text(IDS_2084_DO_NOT_ALLOW));
+            prompt.SetButton1Text(Text2084(IDS_2084_ALLOW));
+            prompt.SetButton2Text(Text2084(IDS_2084_DO_NOT_ALLOW));
             // Import circulation answers with the first button; the loan
             // goes ahead whatever comes back, as it has no operator to ask.
             (void)AskOperator(prompt);
         }
         else
         {
-            detail.AddMessage(Text(IDS_2084_ITEM) + " " + detail.GetBarcode() + " " + Text(IDS_2084_BOOKHIRE_REFUSED) +
-                                  "  ",
+            detail.AddMessage(Text2084(IDS_2084_ITEM) + " " + detail.GetBarcode() + " " +
+                                  Text2084(IDS_2084_BOOKHIRE_REFUSED) + "  ",
                               CLoanDetail::MSG_ERROR);
             bOk = false;
         }

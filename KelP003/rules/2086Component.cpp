@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr unsigned IDS_DO_NOT_ALLOW_LOAN = 9866;     // "Do not allow the loan"
+constexpr unsigned IDS_2086_DO_NOT_ALLOW_LOAN = 9866; // "Do not allow the loan"
 constexpr unsigned IDS_SHOULD_NOT_HAVE_LENT = 9870;  // "Should not have been loaned because of prior booking"
 constexpr unsigned IDS_NOT_AVAILABLE_BOOKED = 9871;  // "Not available because of prior booking"
 constexpr unsigned IDS_PERIOD_LIMITED = 9872;        // "Loan period limited by prior booking"
@@ -191,7 +191,7 @@ void C2086Component::ApplyRule(bool& bOk)
                     prompt.SetSound1(kNotAvailableSound);
                     prompt.SetSound2("");
                     prompt.m_bButton1Shown = false;
-                    prompt.SetButton2Text(CText(IDS_DO_NOT_ALLOW_LOAN, true).c_str());
+                    prompt.SetButton2Text(CText(IDS_2086_DO_NOT_ALLOW_LOAN, true).c_str());
                     (void)AskOperator(prompt);
                 }
                 else

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr unsigned IDS_ALLOW_LOAN = 9865;        // "Allow the loan"
-constexpr unsigned IDS_DO_NOT_ALLOW_LOAN = 9866; // "Do not allow the loan"
+constexpr unsigned IDS_2087_ALLOW_LOAN = 9865;   // "Allow the loan"
+constexpr unsigned IDS_2087_DO_NOT_ALLOW_LOAN = 9866; // "Do not allow the loan"
 constexpr unsigned IDS_MAXIMUM = 9887;           // "Maximum"
 constexpr unsigned IDS_LOANS_REACHED = 9888;     // "loans reached"
 constexpr unsigned IDS_MASTER_EXCEEDED = 9889;   // "Master borrower limited exceeded."
@@ -52,8 +52,8 @@ bool C2087Component::AskOverMaximum(int nIndex, const char* pszLine2)
     prompt.SetMessage2(pszLine2);
     prompt.SetSound1(kMaximumSound);
     prompt.SetSound2("");
-    prompt.SetButton1Text(CText(IDS_ALLOW_LOAN, true).c_str());
-    prompt.SetButton2Text(CText(IDS_DO_NOT_ALLOW_LOAN, true).c_str());
+    prompt.SetButton1Text(CText(IDS_2087_ALLOW_LOAN, true).c_str());
+    prompt.SetButton2Text(CText(IDS_2087_DO_NOT_ALLOW_LOAN, true).c_str());
     prompt.m_bButton1Shown = CQorControl::GroupsIntersect(CQorControl::m_sParams.GetOverMax().c_str());
     return AskOperator(prompt) == CCirculationPrompt::ANSWER_FIRST;
 }

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr unsigned IDS_ALLOW_LOAN = 9865;            // "Allow the loan"
-constexpr unsigned IDS_DO_NOT_ALLOW_LOAN = 9866;     // "Do not allow the loan"
+constexpr unsigned IDS_2090_ALLOW_LOAN = 9865;       // "Allow the loan"
+constexpr unsigned IDS_2090_DO_NOT_ALLOW_LOAN = 9866; // "Do not allow the loan"
 constexpr unsigned IDS_BOOKED_TODAY_FOR = 9892;      // "This borrower has booked this item today for"
 constexpr unsigned IDS_REQUIRED_TODAY_AT = 9893;     // "This item is required for a booking today at"
 constexpr unsigned IDS_EARLIER_BOOKING = 9894;       // "An earlier booking exists for"
@@ -92,8 +92,8 @@ void C2090Component::ApplyRule(bool& bOk)
             prompt.SetMessage2("");
             prompt.SetSound1(kEarlierBookingSound);
             prompt.SetSound2("");
-            prompt.SetButton1Text(CText(IDS_ALLOW_LOAN, true).c_str());
-            prompt.SetButton2Text(CText(IDS_DO_NOT_ALLOW_LOAN, true).c_str());
+            prompt.SetButton1Text(CText(IDS_2090_ALLOW_LOAN, true).c_str());
+            prompt.SetButton2Text(CText(IDS_2090_DO_NOT_ALLOW_LOAN, true).c_str());
             if (AskOperator(prompt) != CCirculationPrompt::ANSWER_FIRST)
             {
                 bOk = false;

@@ -24,7 +24,7 @@ constexpr unsigned IDS_MODIFY_QUESTION = 545;
 constexpr unsigned IDS_MODIFY = 543;
 constexpr unsigned IDS_ACCEPT = 544;
 constexpr unsigned IDS_FINE_GENERATED = 523;
-constexpr double kLeastFine = 0.005;
+constexpr double kLeastFine2101 = 0.005;
 
 CText Amount(double d) { return CText().FromDouble(d, 2, 0); }
 
@@ -83,7 +83,7 @@ void C2101Component::ApplyRule(bool&, CText& strNext)
 
         double dFine = pLoan->CalculateFine(dReturn, detail.GetBorrowView());
         detail.SetFine(dFine);
-        if (dFine <= kLeastFine)
+        if (dFine <= kLeastFine2101)
             detail.AddMessage(strOverdue.c_str(), CReturnDetail::MSG_INFO);
         else if (!HasWindow())
         {
@@ -112,7 +112,7 @@ void C2101Component::ApplyRule(bool&, CText& strNext)
                 double dEntered = dFine;
                 if (AskFineAmount(dEntered, bMayModify))
                     detail.SetFine(dEntered);
-                bRecord = detail.GetFine() > kLeastFine;
+                bRecord = detail.GetFine() > kLeastFine2101;
             }
             else
                 bRecord = true;

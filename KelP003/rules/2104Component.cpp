@@ -30,7 +30,7 @@ constexpr unsigned IDS_CONTINUE_LIST = 501;
 constexpr unsigned IDS_AUTO_CIRCULATING = 524;
 constexpr unsigned IDS_LOAN_MADE = 527;
 constexpr unsigned IDS_BORROWER = 5797;
-constexpr const char* kSeparator = ".  ";
+constexpr const char* kSeparator2104 = ".  ";
 constexpr const char* kListSound = "AutoCirculationList.wav";
 
 CText Text(unsigned nId) { return CText(nId, true); }
@@ -149,14 +149,14 @@ void C2104Component::ApplyRule(bool&, CText& strNext)
     if (detail.IsImport())
     {
         // The issue went on where the file was made; its LOAN line follows.
-        detail.AddMessage((strNextLine + kSeparator + Text(IDS_LOAN_MADE) + kSeparator).c_str(),
+        detail.AddMessage((strNextLine + kSeparator2104 + Text(IDS_LOAN_MADE) + kSeparator2104).c_str(),
                           CReturnDetail::MSG_INFO);
         strNext = "2106";
         return;
     }
     if (!HasWindow())
     {
-        detail.AddMessage((Text(IDS_AUTO_CIRCULATING) + kSeparator).c_str(), CReturnDetail::MSG_INFO);
+        detail.AddMessage((Text(IDS_AUTO_CIRCULATING) + kSeparator2104).c_str(), CReturnDetail::MSG_INFO);
         return;
     }
 

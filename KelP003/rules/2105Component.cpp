@@ -20,13 +20,13 @@ constexpr unsigned IDS_NOT = 427;
 constexpr unsigned IDS_NOT_READY = 428;
 constexpr unsigned IDS_ADVANCE_BOOKING_SOON = 568;
 constexpr unsigned IDS_AVAILABLE = 5713;
-constexpr unsigned IDS_BORROWER = 5797;
+constexpr unsigned IDS_2105_BORROWER = 5797;
 constexpr unsigned IDS_TO_BE_COLLECTED_BY = 5798;
 constexpr unsigned IDS_RESERVED_FOR = 5799;
 constexpr const char* kCollectSound = "2BCollectedBy.wav";
 constexpr const char* kReservedSound = "ReservedFor.wav";
 
-CText Text(unsigned nId) { return CText(nId, true); }
+CText Text2105(unsigned nId) { return CText(nId, true); }
 
 // Changes the reservation the view stands on under its lock and change log;
 // false when another desk has deleted it meanwhile.
@@ -108,7 +108,7 @@ void C2105Component::ApplyRule(bool&, CText& strNext)
                 break;
         }
 
-        const CText strNotReady = Text(IDS_NOT) + " " + Text(IDS_AVAILABLE) + ": " + Text(IDS_NOT_READY);
+        const CText strNotReady = Text2105(IDS_NOT) + " " + Text2105(IDS_AVAILABLE) + ": " + Text2105(IDS_NOT_READY);
         const CText strNameField = reservations.GetString("BorrBarcode->BORROWER_NAME_ROLLCLASS");
         const CText strBorrower = reservations.GetString("BORRCODE");
         CCirculationPrompt prompt;
@@ -118,20 +118,22 @@ void C2105Component::ApplyRule(bool&, CText& strNext)
         prompt.SetButton2Text(strNotReady.c_str());
         if (bHeld)
         {
-            const CText strName = strNameField.IsEmpty() ? Text(IDS_BORROWER) + "  " + strBorrower : strNameField;
-            prompt.SetMessage1((Text(IDS_TO_BE_COLLECTED_BY) + " " + strName).c_str());
+            const CText strName =
+                strNameField.IsEmpty() ? Text2105(IDS_2105_BORROWER) + "  " + strBorrower : strNameField;
+            prompt.SetMessage1((Text2105(IDS_TO_BE_COLLECTED_BY) + " " + strName).c_str());
             prompt.SetSound1(kCollectSound);
             prompt.m_bButton1Shown = false;
             (void)AskOperator(prompt);
         }
         else if (bWaiting)
         {
-            const CText strName =
-                strNameField.IsEmpty() ? CText() : Text(IDS_BORROWER) + " " + strBorrower + " : " + strNameField;
-            prompt.SetMessage1(detail.IsSelfCirculation() ? Text(IDS_ITEM_RESERVED).c_str()
-                                                          : (Text(IDS_RESERVED_FOR) + " " + strName).c_str());
+            const CText strName = strNameField.IsEmpty()
+                                      ? CText()
+                                      : Text2105(IDS_2105_BORROWER) + " " + strBorrower + " : " + strNameField;
+            prompt.SetMessage1(detail.IsSelfCirculation() ? Text2105(IDS_ITEM_RESERVED).c_str()
+                                                          : (Text2105(IDS_RESERVED_FOR) + " " + strName).c_str());
             prompt.SetSound1(kReservedSound);
-            prompt.SetButton1Text((Text(IDS_AVAILABLE) + ": " + Text(IDS_READY)).c_str());
+            prompt.SetButton1Text((Text2105(IDS_AVAILABLE) + ": " + Text2105(IDS_READY)).c_str());
             if (AskOperator(prompt) == CCirculationPrompt::ANSWER_FIRST)
                 (void)ChangeReservation(reservations, "hold the copy for the reservation", [&] {
                     reservations.Replace("BARCODE", strBarcode);
@@ -152,7 +154,7 @@ void C2105Component::ApplyRule(bool&, CText& strNext)
         const CDate dSend = bookings.GetDate("SEND");
         if (!dSend.IsEmpty() && dToday <= dSend && dSend <= dAhead && !bookings.GetBool("DESPATCHED"))
         {
-            detail.AddMessage(Text(IDS_ADVANCE_BOOKING_SOON).c_str(), CReturnDetail::MSG_WARNING);
+            detail.AddMessage(Text2105(IDS_ADVANCE_BOOKING_SOON).c_str(), CReturnDetail::MSG_WARNING);
             break;
         }
     }

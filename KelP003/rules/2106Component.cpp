@@ -23,10 +23,10 @@ constexpr unsigned IDS_RETURN_INDIVIDUALLY = 560;
 constexpr unsigned IDS_RETURN_AUTOMATICALLY = 561;
 constexpr unsigned IDS_PROCESSING_BOX = 5781;
 constexpr unsigned IDS_PROCESSING_ITEM = 5782;
-constexpr unsigned IDS_MEMBERSHIP_NOT_MARKED = 10353;
+constexpr unsigned IDS_2106_MEMBERSHIP_NOT_MARKED = 10353;
 constexpr const char* kBoxSound = "ReturnResbox.wav";
 
-CText Text(unsigned nId) { return CText(nId, true); }
+CText Text2106(unsigned nId) { return CText(nId, true); }
 
 } // namespace
 
@@ -86,13 +86,13 @@ void C2106Component::ApplyRule(bool&, CText&)
         else
         {
             CCirculationPrompt prompt;
-            prompt.SetMessage1(Text(IDS_RETURN_INDIVIDUALLY_LINE).c_str());
-            prompt.SetMessage2(Text(IDS_OVERRIDE_ALL).c_str());
+            prompt.SetMessage1(Text2106(IDS_RETURN_INDIVIDUALLY_LINE).c_str());
+            prompt.SetMessage2(Text2106(IDS_OVERRIDE_ALL).c_str());
             prompt.SetSound1(kBoxSound);
             prompt.SetSound2("");
             prompt.m_nIcon = CCirculationPrompt::ICON_STOP;
-            prompt.SetButton1Text(Text(IDS_RETURN_AUTOMATICALLY).c_str());
-            prompt.SetButton2Text(Text(IDS_RETURN_INDIVIDUALLY).c_str());
+            prompt.SetButton1Text(Text2106(IDS_RETURN_AUTOMATICALLY).c_str());
+            prompt.SetButton2Text(Text2106(IDS_RETURN_INDIVIDUALLY).c_str());
             // Import circulation answers yes to everything; the contents
             // come back with their own lines of the file.
             bReturn = AskOperator(prompt) == CCirculationPrompt::ANSWER_FIRST && !detail.IsImport();
@@ -101,7 +101,7 @@ void C2106Component::ApplyRule(bool&, CText&)
 
     if (bReturn)
     {
-        Notice(Text(IDS_PROCESSING_BOX));
+        Notice(Text2106(IDS_PROCESSING_BOX));
         const CText strStatus = params.GetReturnWithResBox();
         CCirculationHelper* pHelper = detail.GetHelper();
         pOwning->SetKeyPrefix(0, strBarcode.c_str());
@@ -109,7 +109,7 @@ void C2106Component::ApplyRule(bool&, CText&)
         for (int bOn = pOwning->GoTop(); bOn; bOn = pOwning->Skip(1))
         {
             const CText strMember = pOwning->GetString("OWNED");
-            Notice(Text(IDS_PROCESSING_ITEM) + " " + CText().FromLong(++nMember));
+            Notice(Text2106(IDS_PROCESSING_ITEM) + " " + CText().FromLong(++nMember));
             if (!pLoans->Seek(pLoans->Key(strMember.c_str())) || pLoans->GetString("BARCODE") != strMember)
                 continue;
             // A content's return and its membership mark are one change; a
@@ -124,7 +124,8 @@ void C2106Component::ApplyRule(bool&, CText&)
                     // Marked only under its lock, as the record now stands.
                     CRecordLock lock(*pOwning, 1);
                     if (!lock.IsLocked())
-                        detail.AddMessage((Text(IDS_MEMBERSHIP_NOT_MARKED) + ".  ").c_str(), CReturnDetail::MSG_WARNING);
+                        detail.AddMessage((Text2106(IDS_2106_MEMBERSHIP_NOT_MARKED) + ".  ").c_str(),
+                                          CReturnDetail::MSG_WARNING);
                     else if (!pOwning->IsDeleted())
                     {
                         pOwning->Replace("STATUS", strStatus);
@@ -139,5 +140,5 @@ void C2106Component::ApplyRule(bool&, CText&)
         Notice(CText());
     }
     else if (!HasWindow())
-        detail.AddMessage((Text(IDS_ITEM_IS_BOX) + ".  ").c_str(), CReturnDetail::MSG_INFO);
+        detail.AddMessage((Text2106(IDS_ITEM_IS_BOX) + ".  ").c_str(), CReturnDetail::MSG_INFO);
 }

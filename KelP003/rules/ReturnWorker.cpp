@@ -32,7 +32,7 @@ const SReturnWorkerRow s_aReturnWorkers[] = {
 };
 
 constexpr const char* kReturnWorkerInterface = "IReturnWorker";
-constexpr unsigned kNoPosition = 0xFFFFFFFF;
+constexpr unsigned kNoPositionReturnWorker = 0xFFFFFFFF;
 constexpr long kStatusGoesOn = 1;
 constexpr long kStatusRefused = CIRC_STATUS_FIRST_FAILURE;
 constexpr unsigned IDS_RETURN_FAILURE = 519;
@@ -73,7 +73,7 @@ unsigned CReturnWorker::PositionOf(const char* pszNumber)
         for (const SReturnWorkerRow& row : s_aReturnWorkers)
             if (std::strcmp(row.pszNumber, pszNumber) == 0)
                 return row.nPosition;
-    return kNoPosition;
+    return kNoPositionReturnWorker;
 }
 
 CReturnWorker::CReturnWorker(const char* pszNumber)

@@ -18,6 +18,9 @@
 #include <utility>
 #include <vector>
 
+namespace borrcatchangedlgtest
+{
+
 namespace
 {
 
@@ -172,3 +175,5 @@ TEST_F(CBorrCatChangeDlgTest, SetWaitsForADateThatReadsAsOne)
 }
 
 } // namespace
+
+} // namespace borrcatchangedlgtest

@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+namespace borrowerdialogstest
+{
+
 namespace
 {
 
@@ -283,3 +286,5 @@ TEST_F(CBorrowerGroupTest, MasterLookupExcludesTheBorrowerAndMembers)
 }
 
 } // namespace
+
+} // namespace borrowerdialogstest

@@ -15,6 +15,9 @@
 
 #include <memory>
 
+namespace borrowerloancategorydlgtest
+{
+
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace circfilestest;
@@ -268,3 +271,5 @@ TEST_F(CBorrowerLoanCategoryDlgTest, MenuEntryAddsEditsAndDeletes)
     pComponent.reset();
     CMenuComponents::UnregisterModule(&GetMenuComponent);
 }
+
+} // namespace borrowerloancategorydlgtest

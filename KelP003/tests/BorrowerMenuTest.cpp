@@ -20,6 +20,9 @@
 #include <string>
 #include <thread>
 
+namespace borrowermenutest
+{
+
 namespace
 {
 
@@ -107,3 +110,5 @@ TEST_F(CBorrowerMenuTest, KelListsTheBorrowerFile)
 }
 
 } // namespace
+
+} // namespace borrowermenutest

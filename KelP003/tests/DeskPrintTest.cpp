@@ -79,10 +79,10 @@ private:
 };
 
 // "289" that keeps the box it was given.
-class CRecordingBoxReport : public CResourceBoxReport289
+class CDeskPrintRecordingBoxReport : public CResourceBoxReport289
 {
 public:
-    explicit CRecordingBoxReport(std::string* pBox) : m_pBox(pBox) {}
+    explicit CDeskPrintRecordingBoxReport(std::string* pBox) : m_pBox(pBox) {}
     void SetBarcode(const char* pszBarcode) override
     {
         *m_pBox = std::string("box:") + (pszBarcode ? pszBarcode : "");
@@ -309,7 +309,7 @@ TEST_F(CDeskPrintTest, EmptySlipSaysNothingToPrint)
 TEST_F(CDeskPrintTest, ReturnsModePrintsTheResourceBoxReport)
 {
     std::string strBox;
-    CMenuComponents::RegisterFactory("289", [&strBox] { return new CRecordingBoxReport(&strBox); });
+    CMenuComponents::RegisterFactory("289", [&strBox] { return new CDeskPrintRecordingBoxReport(&strBox); });
     OpenDesk(CCirculateDlg::MODE_RETURNS);
     m_pDesk->PrintLoanSlip();
     EXPECT_TRUE(CQorComponent::WaitForInvoked(kWaitMs));

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+namespace deskviewstest
+{
+
 namespace
 {
 
@@ -134,3 +137,5 @@ TEST_F(CDeskViewsTest, TemporaryLoansTableOrdersAndLinks)
 }
 
 } // namespace
+
+} // namespace deskviewstest

@@ -10,6 +10,9 @@
 #include <functional>
 #include <string>
 
+namespace duedatedlgtest
+{
+
 namespace {
 
 const CDate kToday(14, 1, 2026);
@@ -108,3 +111,5 @@ TEST_F(DueDateDlgTest, AppliesToChoiceIsHiddenUnlessAskedFor)
 }
 
 } // namespace
+
+} // namespace duedatedlgtest

@@ -24,6 +24,9 @@
 #include <string>
 #include <vector>
 
+namespace finescheduletest
+{
+
 namespace
 {
 
@@ -252,3 +255,5 @@ TEST_F(CFineScheduleTest, AnEmptyPageShowsBlanksZerosAndZeroDays)
 }
 
 } // namespace
+
+} // namespace finescheduletest

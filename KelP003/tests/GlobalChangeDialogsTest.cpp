@@ -21,6 +21,9 @@
 
 #include <string>
 
+namespace globalchangedialogstest
+{
+
 namespace
 {
 
@@ -418,3 +421,5 @@ TEST_F(CTextbookDlgTest, AMissingWorkerIsReportedAndTheDialogStaysIdle)
 }
 
 } // namespace
+
+} // namespace globalchangedialogstest

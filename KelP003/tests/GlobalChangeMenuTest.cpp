@@ -16,6 +16,9 @@
 #include <functional>
 #include <string>
 
+namespace globalchangemenutest
+{
+
 namespace
 {
 
@@ -140,3 +143,5 @@ TEST_F(CGlobalChangeMenuTest, ALogThatCannotBeOpenedChangesNobodyAndSaysNothing)
 }
 
 } // namespace
+
+} // namespace globalchangemenutest

@@ -24,6 +24,9 @@
 #include <tuple>
 #include <vector>
 
+namespace globalchangeworkerstest
+{
+
 namespace
 {
 
@@ -555,3 +558,5 @@ TEST_F(CTextbookWorkerTest, AChangeLogThatCannotBeOpenedChangesNoLoan)
 }
 
 } // namespace
+
+} // namespace globalchangeworkerstest

@@ -10,6 +10,9 @@
 #include "VUMAX32/LLoanhis.h"
 #include "VUMAX32/LReserve.h"
 
+namespace importendtoendtest
+{
+
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace importtest;
@@ -129,3 +132,5 @@ TEST_F(ImportEndToEndTest, AFileReplaysThroughTheRealChains)
 }
 
 } // namespace
+
+} // namespace importendtoendtest

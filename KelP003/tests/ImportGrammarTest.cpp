@@ -7,6 +7,9 @@
 
 #include "VUMAX32/LBorrow.h"
 
+namespace importgrammartest
+{
+
 
 using namespace importtest;
 
@@ -150,3 +153,5 @@ TEST_F(ImportGrammarTest, ModeAndBorrowerSurviveFromOneDirectRunToTheNext)
 }
 
 } // namespace
+
+} // namespace importgrammartest

@@ -15,6 +15,9 @@
 #include <atomic>
 #include <sstream>
 
+namespace importreporttest
+{
+
 using namespace importtest;
 
 namespace
@@ -165,3 +168,5 @@ TEST_F(ImportReportTest, ALayoutPathThatLeavesTheLayoutFolderPrintsNothing)
 }
 
 } // namespace
+
+} // namespace importreporttest

@@ -19,6 +19,9 @@
 #include <QLabel>
 #include <QWidget>
 
+namespace inquiryprocessingdlgtest
+{
+
 namespace
 {
 
@@ -175,3 +178,5 @@ TEST_F(CInquiryProcessingDlgTest, ATableThatCannotBeOpenedEndsTheDialogSilently)
 }
 
 } // namespace
+
+} // namespace inquiryprocessingdlgtest

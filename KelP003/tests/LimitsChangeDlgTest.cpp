@@ -16,6 +16,9 @@
 #include <tuple>
 #include <vector>
 
+namespace limitschangedlgtest
+{
+
 namespace
 {
 
@@ -186,3 +189,5 @@ TEST_F(CLimitsChangeDlgTest, AChangeAfterALogThatFailedWrites)
 }
 
 } // namespace
+
+} // namespace limitschangedlgtest

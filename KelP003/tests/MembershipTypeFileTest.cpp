@@ -23,6 +23,9 @@
 #include <string>
 #include <vector>
 
+namespace membershiptypefiletest
+{
+
 namespace
 {
 
@@ -239,3 +242,5 @@ TEST_F(CMembershipTypeFileTest, KelListsTheMembershipTypeFile)
 }
 
 } // namespace
+
+} // namespace membershiptypefiletest

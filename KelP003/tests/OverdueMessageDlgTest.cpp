@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+namespace overduemessagedlgtest
+{
+
 namespace
 {
 
@@ -160,3 +163,5 @@ TEST_F(COverdueMessageDlgTest, SaveWritesOnlyTheMessage)
 }
 
 } // namespace
+
+} // namespace overduemessagedlgtest

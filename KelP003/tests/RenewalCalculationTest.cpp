@@ -10,6 +10,9 @@
 
 #include <string>
 
+namespace renewalcalculationtest
+{
+
 namespace
 {
 
@@ -146,3 +149,5 @@ TEST_F(C1005ComponentTest, CallersViewIsUsedAndTheWarningIsKeptFromRunToRun)
 }
 
 } // namespace
+
+} // namespace renewalcalculationtest

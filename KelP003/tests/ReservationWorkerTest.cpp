@@ -29,6 +29,9 @@
 #include <string>
 #include <vector>
 
+namespace reservationworkertest
+{
+
 namespace
 {
 
@@ -363,3 +366,5 @@ TEST_F(CReservationWorkerTest, TheFinalMessageComesAfterAnEngineFault)
 }
 
 } // namespace
+
+} // namespace reservationworkertest

@@ -23,6 +23,9 @@
 #include <filesystem>
 #include <fstream>
 
+namespace reservationspaneltest
+{
+
 using namespace desktest;
 
 namespace
@@ -401,3 +404,5 @@ TEST_F(CReservationsPanelTest, AWorkerThatMeetsABrokenTableStillEndsTheReservati
 }
 
 } // namespace
+
+} // namespace reservationspaneltest

@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <fstream>
 
+namespace securitydevicetest
+{
+
 extern "C" CQorComponent* GetMenuComponent(unsigned nIndex);
 
 using namespace desktest;
@@ -151,3 +154,5 @@ TEST_F(CSecurityDeviceTest, MissingDeviceBeepsOncePerCommandAndTheLoanIsRecorded
 }
 
 } // namespace
+
+} // namespace securitydevicetest

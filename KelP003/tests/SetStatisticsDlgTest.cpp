@@ -21,6 +21,9 @@
 #include <string>
 #include <thread>
 
+namespace setstatisticsdlgtest
+{
+
 namespace
 {
 
@@ -236,3 +239,5 @@ TEST_F(CSetStatisticsDlgTest, AMissingGeneratorIsReported)
 }
 
 } // namespace
+
+} // namespace setstatisticsdlgtest

@@ -18,6 +18,9 @@
 
 #include <string>
 
+namespace workerdialogsmenutest
+{
+
 namespace
 {
 
@@ -130,3 +133,5 @@ TEST_F(CWorkerDialogsMenuTest, EachEntryOpensItsDialogWhichRunsItsWorkerToTheEnd
 }
 
 } // namespace
+
+} // namespace workerdialogsmenutest

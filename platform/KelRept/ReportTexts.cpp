@@ -5,7 +5,7 @@
 
 namespace {
 
-const CStringTable& Table()
+const CStringTable& ReportTextsTable()
 {
     static const CStringTable table("KelRept", R"KELSTR(
 1 The layout processor (component 402) is not available.
@@ -22,6 +22,6 @@ const CStringTable& Table()
 CText ReportText(EReportText nID)
 {
     CText str;
-    (void)str.LoadString(nID, &Table());
+    (void)str.LoadString(nID, &ReportTextsTable());
     return str;
 }

@@ -34,7 +34,7 @@ struct SOwnedField
 };
 
 template <typename TView>
-std::function<CDBViewOuter*()> Make()
+std::function<CDBViewOuter*()> LBorrowRecordMake()
 {
     return [] { return new TView; };
 }
@@ -42,9 +42,12 @@ std::function<CDBViewOuter*()> Make()
 const std::vector<SOwnedField>& OwnedFields()
 {
     static const std::vector<SOwnedField> fields = {
-        {Make<CLReserve>(), "BORRCODE", 1}, {Make<CLBooking>(), "BORRCODE", 2}, {Make<CLAdvbook>(), "BORRCODE", 2},
-        {Make<CLBorrhol>(), "BORRCODE", 1}, {Make<CLSDI>(), "BORRCODE", 1},     {Make<CLNonStud>(), "BARCODE", 1},
-        {Make<CLUdborr>(), "BARCODE", 1},   {Make<CLFineled>(), "BORRCODE", 1}, {Make<CLOverFlw>(), "OFKEY", 1},
+        {LBorrowRecordMake<CLReserve>(), "BORRCODE", 1}, {LBorrowRecordMake<CLBooking>(), "BORRCODE",
+                                                          2}, {LBorrowRecordMake<CLAdvbook>(), "BORRCODE", 2},
+        {LBorrowRecordMake<CLBorrhol>(), "BORRCODE", 1}, {LBorrowRecordMake<CLSDI>(), "BORRCODE",
+                                                          1},     {LBorrowRecordMake<CLNonStud>(), "BARCODE", 1},
+        {LBorrowRecordMake<CLUdborr>(), "BARCODE", 1},   {LBorrowRecordMake<CLFineled>(), "BORRCODE",
+                                                          1}, {LBorrowRecordMake<CLOverFlw>(), "OFKEY", 1},
     };
     return fields;
 }

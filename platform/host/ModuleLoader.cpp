@@ -62,7 +62,7 @@ constexpr const char* kManifestHead = "KELMENU 1";
 std::atomic<CModuleLoader*> g_pLoadsAll{nullptr};
 constexpr const char* kManifestSuffix = ".menu";
 // More aliases than any component has (as the menu builder's bound).
-constexpr unsigned kMaxAliases = 16;
+constexpr unsigned kMaxAliasesModuleLoader = 16;
 
 // The library's size and modification time (ns), for the manifest's stamp.
 bool Stamp(const std::string& strPath, long long& nSize, long long& nTime)
@@ -542,7 +542,7 @@ bool CModuleLoader::WriteManifest(const std::string& strPath, const std::string&
             out << "offer\t" << i << '\t' << Escape(strSetting) << '\t' << (bValue ? 1 : 0) << '\n';
         if (bDevice)
             out << "device\t" << i << '\t' << Escape(strDevice) << '\n';
-        for (unsigned nAlias = 0; nAlias < kMaxAliases; ++nAlias)
+        for (unsigned nAlias = 0; nAlias < kMaxAliasesModuleLoader; ++nAlias)
         {
             const unsigned nPosition = pDlgComp->GetAliasPosition(nAlias);
             const CText strMenu = pDlgComp->GetAliasPart(nAlias, 0);

@@ -32,10 +32,10 @@ const DLGITEM s_aItems[] = {
 };
 const CDlgTemplateReg s_reg(CInquiryDlg::IDD, "Inquiry: Kel", s_aItems);
 
-struct CRegistration
+struct C148InquiryRegistration
 {
-    CRegistration() { CMenuComponents::RegisterFactory("148", [] { return new C148Inquiry; }); }
-} s_registration;
+    C148InquiryRegistration() { CMenuComponents::RegisterFactory("148", [] { return new C148Inquiry; }); }
+} s_registration148Inquiry;
 
 CText Formatted(UINT nID, int n)
 {

@@ -10,11 +10,11 @@ namespace
 // Platform text: "No resource box was given to report."
 constexpr unsigned IDS_289_NO_BOX = 9180;
 
-struct CRegistration
+struct C289ResourceBoxReportRegistration
 {
-    CRegistration() { CResourceBoxReport289::Register(); }
+    C289ResourceBoxReportRegistration() { CResourceBoxReport289::Register(); }
 };
-const CRegistration g_registration;
+const C289ResourceBoxReportRegistration g_registration289ResourceBoxReport;
 } // namespace
 
 void CResourceBoxReport289::Register()

@@ -21,10 +21,10 @@
 
 namespace {
 
-struct CRegistration
+struct C389BorrowerLoadRegistration
 {
-    CRegistration() { CBorrowerLoad389::Register(); }
-} s_registration;
+    C389BorrowerLoadRegistration() { CBorrowerLoad389::Register(); }
+} s_registration389BorrowerLoad;
 
 // A loan limit that limits nothing.
 constexpr long kUnlimited = 9999;

@@ -12,9 +12,9 @@
 
 namespace {
 // The program reaches both by number as soon as the platform is loaded.
-struct CRegistration
+struct CAdvanceBookingRegistration
 {
-    CRegistration()
+    CAdvanceBookingRegistration()
     {
         CMakeBookingStandIn::Register();
         CExtendBookingStandIn::Register();
@@ -23,7 +23,7 @@ struct CRegistration
         CGenerateSegmentsStandIn::Register();
     }
 };
-const CRegistration g_registration;
+const CAdvanceBookingRegistration g_registrationAdvanceBooking;
 // True when the booking the view stands on is for pszBorrower, as the account
 // booked or as the member who borrows.
 bool BookedFor(CDBViewOuter& bookings, const CText& strBorrower)

@@ -10,10 +10,10 @@
 #include <cstring>
 
 namespace {
-struct CRegistration
+struct CBookResourceRegistration
 {
-    CRegistration() { CBookResource::Register(); }
-} s_registration;
+    CBookResourceRegistration() { CBookResource::Register(); }
+} s_registrationBookResource;
 } // namespace
 
 CBookResource::CBookResource() : CQorComponent("550", 1, false) {}

@@ -35,15 +35,15 @@ constexpr unsigned IDS_NO_SATELLITE_RECORD = 9179;
 CText Text(unsigned nId) { return CText(nId, true); }
 
 // The program reaches both by number as soon as the platform is loaded.
-struct CRegistration
+struct CCirculationListRegistration
 {
-    CRegistration()
+    CCirculationListRegistration()
     {
         CNextOnCircListStandIn::Register();
         CLoanIssueStandIn::Register();
     }
 };
-const CRegistration g_registration;
+const CCirculationListRegistration g_registrationCirculationList;
 
 // The borrowers of one list of a periodical, in SEQUENCE order.
 std::vector<CText> ListBorrowers(const CText& strPerCode, long nList)

@@ -32,11 +32,11 @@ constexpr std::uint16_t kMaxName = 255;
     throw CQorException(4, strMessage.c_str(), kCaption);
 }
 
-struct CRegistration
+struct CFileCompressorRegistration
 {
-    CRegistration() { CFileCompressor350::Register(); }
+    CFileCompressorRegistration() { CFileCompressor350::Register(); }
 };
-const CRegistration g_registration;
+const CFileCompressorRegistration g_registrationFileCompressor;
 
 // The stem of a table's file name ("LLoan.d" gives "LLoan").
 std::string Stem(const std::string& strFile)

@@ -20,10 +20,10 @@ namespace
 // -1: as the environment says; 0 off; 1 on.
 std::atomic<int> s_nSimulatedReader{-1};
 
-struct CRegistration
+struct CFingerprintMonitorRegistration
 {
-    CRegistration() { CFingerprintMonitor::Register(); }
-} s_registration;
+    CFingerprintMonitorRegistration() { CFingerprintMonitor::Register(); }
+} s_registrationFingerprintMonitor;
 
 CText FingerText(int nFinger) { return CText(std::to_string(nFinger)); }
 

@@ -73,14 +73,14 @@ constexpr unsigned IDS_SOURCE_USER_DEFINED = 9701;
 // Where they stand in the list under the alias.
 constexpr unsigned kAliasPosition = 10;
 
-struct CRegistration
+struct CLiveBorrowerSourceRegistration
 {
-    CRegistration()
+    CLiveBorrowerSourceRegistration()
     {
         CLiveBorrowerSource::Register(CLiveBorrowerSource::kFixedNumber, false, IDS_SOURCE_FIXED);
         CLiveBorrowerSource::Register(CLiveBorrowerSource::kUserDefinedNumber, true, IDS_SOURCE_USER_DEFINED);
     }
-} s_registration;
+} s_registrationLiveBorrowerSource;
 } // namespace
 
 const std::vector<std::string>& CLiveBorrowerSource::FixedColumns()

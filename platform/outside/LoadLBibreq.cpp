@@ -19,10 +19,10 @@
 
 namespace {
 
-struct CRegistration
+struct CLoadLBibreqRegistration
 {
-    CRegistration() { CLoadLBibreq::Register(); }
-} s_registration;
+    CLoadLBibreqRegistration() { CLoadLBibreq::Register(); }
+} s_registrationLoadLBibreq;
 
 constexpr const char* kTitle = "Inquiry processing";
 

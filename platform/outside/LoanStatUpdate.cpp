@@ -15,10 +15,10 @@
 
 namespace {
 
-struct CRegistration
+struct CLoanStatUpdateRegistration
 {
-    CRegistration() { CLoanStatUpdate::Register(); }
-} s_registration;
+    CLoanStatUpdateRegistration() { CLoanStatUpdate::Register(); }
+} s_registrationLoanStatUpdate;
 
 // Texts of the generator (platform.str).
 constexpr unsigned IDS_363_TITLE = 9181;        // "Update loan statistics"

@@ -83,11 +83,11 @@ void RunComponent(CComponentRun& run)
         run.pEnded->SetEvent();
 }
 
-struct CRegistration
+struct CReportPrinterRegistration
 {
-    CRegistration() { CReportPrinter::Register(); }
+    CReportPrinterRegistration() { CReportPrinter::Register(); }
 };
-const CRegistration g_registration;
+const CReportPrinterRegistration g_registrationReportPrinter;
 
 } // namespace
 

@@ -8,10 +8,10 @@
 
 namespace
 {
-struct CRegistration
+struct CResourceBookableRegistration
 {
-    CRegistration() { CResourceBookableStandIn::Register(); }
-} s_registration;
+    CResourceBookableRegistration() { CResourceBookableStandIn::Register(); }
+} s_registrationResourceBookable;
 } // namespace
 
 CResourceBookableStandIn::CResourceBookableStandIn() : CQorComponent("954", 1, false) {}

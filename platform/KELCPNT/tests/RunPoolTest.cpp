@@ -20,6 +20,9 @@
 #include <thread>
 #include <vector>
 
+namespace runpooltest
+{
+
 namespace
 {
 
@@ -333,3 +336,5 @@ TEST(CRunPoolTest, InvokeNextOffThePoolRunsOnAFrameworkThread)
 }
 
 } // namespace
+
+} // namespace runpooltest

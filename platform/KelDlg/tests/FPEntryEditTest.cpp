@@ -13,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+namespace fpentryedittest
+{
+
 namespace
 {
 
@@ -132,3 +135,5 @@ TEST(CFPEntryEditTest, CodeBeforeWindowExistsIsKeptButNotShown)
     EXPECT_TRUE(dlg.m_vecSearched.empty());
     dlg.DestroyWindow();
 }
+
+} // namespace fpentryedittest

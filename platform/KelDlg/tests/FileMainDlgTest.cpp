@@ -13,6 +13,9 @@
 
 #include <string>
 
+namespace filemaindlgtest
+{
+
 namespace
 {
 
@@ -385,3 +388,5 @@ TEST_F(CFileMainDlgTest, PanelOfHostDialogBehavesAsDialog)
     other.Unlock(-1);
     desk.DestroyWindow();
 }
+
+} // namespace filemaindlgtest

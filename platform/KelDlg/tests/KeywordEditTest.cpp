@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+namespace keywordedittest
+{
+
 namespace
 {
 
@@ -85,3 +88,5 @@ TEST(CKeywordEditTest, DoubleClickSendsTheWordToTheParent)
     EXPECT_EQ(nEnd, 5) << "the word is selected";
     dlg.DestroyWindow();
 }
+
+} // namespace keywordedittest

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+namespace listlabeledittest
+{
+
 namespace
 {
 
@@ -162,3 +165,5 @@ TEST_F(CListLabelEditTest, TheEditorTakesTypingEnterAndEsc)
 }
 
 } // namespace
+
+} // namespace listlabeledittest

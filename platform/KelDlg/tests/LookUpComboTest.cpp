@@ -17,6 +17,9 @@
 
 #include <vector>
 
+namespace lookupcombotest
+{
+
 namespace
 {
 
@@ -240,3 +243,5 @@ TEST_F(CLookUpComboTest, LookUpEditSeeksCodeShowsDescriptionAndTellsParent)
     EXPECT_EQ(edit.GetDesc(), "Standard");
     dlg.DestroyWindow();
 }
+
+} // namespace lookupcombotest

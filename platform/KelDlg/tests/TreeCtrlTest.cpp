@@ -13,6 +13,9 @@
 
 #include <vector>
 
+namespace treectrltest
+{
+
 namespace
 {
 
@@ -95,3 +98,5 @@ TEST(CTreeCtrlTest, MirrorsItemsImagesAndSelectionIntoTheDialog)
 }
 
 } // namespace
+
+} // namespace treectrltest

@@ -23,7 +23,7 @@ namespace qordb {
 
 namespace {
 
-std::string Quote(const std::string& strName) { return "\"" + strName + "\""; }
+std::string TableFileQuote(const std::string& strName) { return "\"" + strName + "\""; }
 
 std::string KeyColumn(int nIndex) { return "_k" + std::to_string(nIndex + 1); }
 
@@ -386,7 +386,7 @@ void CTableFile::CreateHere(const std::vector<SFieldInfo>& aFields,
     // its tables at once, would pay for once per index.
     std::string strSql = "CREATE TABLE " + Name() + "(_recno INTEGER PRIMARY KEY AUTOINCREMENT, _del INTEGER NOT NULL DEFAULT 0";
     for (const auto& f : aFields)
-        strSql += ", " + Quote(f.strName);
+        strSql += ", " + TableFileQuote(f.strName);
     for (size_t i = 0; i < aIndexes.size(); ++i)
         strSql += ", " + KeyColumn(static_cast<int>(i)) + " TEXT";
     strSql += ")";
@@ -407,7 +407,7 @@ void CTableFile::CreateHere(const std::vector<SFieldInfo>& aFields,
     }
     for (size_t i = 0; i < aIndexes.size(); ++i)
     {
-        Exec("CREATE INDEX " + Quote(m_loc.strSqlName + "#k" + std::to_string(i + 1)) + " ON " + Name() + "(" +
+        Exec("CREATE INDEX " + TableFileQuote(m_loc.strSqlName + "#k" + std::to_string(i + 1)) + " ON " + Name() + "(" +
                  KeyColumn(static_cast<int>(i)) + ")",
              "create an index");
         sqlite3_stmt* p = c.Prepare("INSERT OR REPLACE INTO _qor_index VALUES(?,?,?,?)", m_loc.strSqlName);
@@ -481,7 +481,7 @@ CTableFile::CTableFile(const std::string& strDir, const std::string& strFile, st
 
 CTableFile::~CTableFile() = default;
 
-std::string CTableFile::Name() const { return Quote(m_loc.strSqlName); }
+std::string CTableFile::Name() const { return TableFileQuote(m_loc.strSqlName); }
 
 CConnection& CTableFile::Conn()
 {
@@ -652,7 +652,7 @@ std::string CTableFile::StatementSql(EStatement e, int nOrder, unsigned nColumnS
     {
         std::string strSql = "INSERT INTO " + Name() + "(_del";
         for (const auto& f : m_schema.aFields)
-            strSql += ", " + Quote(f.strName);
+            strSql += ", " + TableFileQuote(f.strName);
         for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
             strSql += ", " + KeyColumn(static_cast<int>(i));
         strSql += ") VALUES(0";
@@ -676,7 +676,7 @@ std::string CTableFile::StatementSql(EStatement e, int nOrder, unsigned nColumnS
     {
         std::string strSql;
         for (const auto& f : m_schema.aFields)
-            strSql += (strSql.empty() ? "" : ", ") + Quote(f.strName) + "=?";
+            strSql += (strSql.empty() ? "" : ", ") + TableFileQuote(f.strName) + "=?";
         for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
             strSql += (strSql.empty() ? "" : ", ") + KeyColumn(static_cast<int>(i)) + "=?";
         return "UPDATE " + Name() + " SET " + strSql + " WHERE _recno=?";
@@ -928,7 +928,7 @@ void CTableFile::ApplyDefinition(const STableDef& def)
             continue;
         }
         const int nWidth = f.cType == 'D' ? 8 : f.cType == 'L' ? 1 : f.nWidth;
-        Exec("ALTER TABLE " + Name() + " ADD COLUMN " + Quote(strName), "add a field");
+        Exec("ALTER TABLE " + Name() + " ADD COLUMN " + TableFileQuote(strName), "add a field");
         sqlite3_stmt* p = c.Prepare("INSERT INTO _qor_field VALUES(?,?,?,?,?,?)", m_loc.strSqlName);
         sqlite3_bind_text(p, 1, m_loc.strSqlName.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(p, 2, static_cast<int>(m_schema.aFields.size()));
@@ -979,8 +979,8 @@ void CTableFile::AddIndex(const std::string& strExpression, int nKeyLength, int 
     if (!bHasColumn)
     {
         Exec("ALTER TABLE " + Name() + " ADD COLUMN " + strColumn + " TEXT", "create an index");
-        Exec("CREATE INDEX " + Quote(m_loc.strSqlName + "#k" + std::to_string(nNumber + 1)) + " ON " + Name() + "(" +
-                 strColumn + ")",
+        Exec("CREATE INDEX " + TableFileQuote(m_loc.strSqlName + "#k" + std::to_string(nNumber + 1)) + " ON " + Name() +
+                 "(" + strColumn + ")",
              "create an index");
     }
     {
@@ -1003,7 +1003,8 @@ void CTableFile::DropKeySearch()
 {
     CWriteScope tx(*this, "drop the key search");
     for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
-        Exec("DROP INDEX IF EXISTS " + Quote(m_loc.strSqlName + "#k" + std::to_string(i + 1)), "drop the key search");
+        Exec("DROP INDEX IF EXISTS " + TableFileQuote(m_loc.strSqlName + "#k" + std::to_string(i + 1)),
+             "drop the key search");
     tx.Commit();
 }
 
@@ -1011,8 +1012,8 @@ void CTableFile::MakeKeySearch()
 {
     CWriteScope tx(*this, "make the key search");
     for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
-        Exec("CREATE INDEX IF NOT EXISTS " + Quote(m_loc.strSqlName + "#k" + std::to_string(i + 1)) + " ON " + Name() +
-                 "(" + KeyColumn(static_cast<int>(i)) + ")",
+        Exec("CREATE INDEX IF NOT EXISTS " + TableFileQuote(m_loc.strSqlName + "#k" + std::to_string(i + 1)) + " ON " +
+                 Name() + "(" + KeyColumn(static_cast<int>(i)) + ")",
              "make the key search");
     tx.Commit();
 }
@@ -1025,13 +1026,13 @@ std::string CTableFile::SelectList(unsigned nColumnSet, int nOrder) const
         const std::vector<char>& aSet = m_aColumnSets[nColumnSet];
         for (size_t i = 0; i < m_schema.aFields.size(); ++i)
             if (aSet[i])
-                s += ", " + Quote(m_schema.aFields[i].strName);
+                s += ", " + TableFileQuote(m_schema.aFields[i].strName);
         if (nOrder > 0)
             s += ", " + KeyColumn(nOrder - 1);
         return s;
     }
     for (const auto& f : m_schema.aFields)
-        s += ", " + Quote(f.strName);
+        s += ", " + TableFileQuote(f.strName);
     for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
         s += ", " + KeyColumn(static_cast<int>(i));
     return s;

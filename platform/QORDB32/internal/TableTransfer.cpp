@@ -32,7 +32,7 @@ namespace qordb {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& strMessage)
+[[noreturn]] void TableTransferFail(const std::string& strMessage)
 {
     throw CQorException(kErrorCode, strMessage.c_str(), "Database");
 }
@@ -60,9 +60,9 @@ bool Run(sqlite3* db, const std::string& strSql, const std::vector<std::string>&
     return rc == SQLITE_DONE;
 }
 
-std::string KeyColumn(int nIndex) { return "_k" + std::to_string(nIndex + 1); }
+std::string TableTransferKeyColumn(int nIndex) { return "_k" + std::to_string(nIndex + 1); }
 
-std::string Quote(const std::string& s)
+std::string TableTransferQuote(const std::string& s)
 {
     std::string str = "\"";
     for (char c : s)
@@ -108,8 +108,9 @@ bool CopyTable(sqlite3* db, const std::string& strFrom, const std::string& strTo
         if (!Run(db, strSql, {}, strError))
             return false;
     }
-    const std::string strSrc = strFrom + "." + Quote(strTable);
-    return Run(db, "INSERT INTO " + strTo + "." + Quote(strTable) + " SELECT * FROM " + strSrc, {}, strError) &&
+    const std::string strSrc = strFrom + "." + TableTransferQuote(strTable);
+    return Run(db, "INSERT INTO " + strTo + "." + TableTransferQuote(strTable) + " SELECT * FROM " + strSrc, {},
+               strError) &&
            Run(db, "INSERT INTO " + strTo + "._qor_field SELECT * FROM " + strFrom + "._qor_field WHERE tbl=?",
                {strTable}, strError) &&
            Run(db, "INSERT INTO " + strTo + "._qor_index SELECT * FROM " + strFrom + "._qor_index WHERE tbl=?",
@@ -121,7 +122,7 @@ bool CopyTable(sqlite3* db, const std::string& strFrom, const std::string& strTo
 
 bool DropTable(sqlite3* db, const std::string& strSchema, const std::string& strTable, std::string& strError)
 {
-    return Run(db, "DROP TABLE IF EXISTS " + strSchema + "." + Quote(strTable), {}, strError) &&
+    return Run(db, "DROP TABLE IF EXISTS " + strSchema + "." + TableTransferQuote(strTable), {}, strError) &&
            Run(db, "DELETE FROM " + strSchema + "._qor_field WHERE tbl=?", {strTable}, strError) &&
            Run(db, "DELETE FROM " + strSchema + "._qor_index WHERE tbl=?", {strTable}, strError) &&
            Run(db, "DELETE FROM " + strSchema + ".sqlite_sequence WHERE name=?", {strTable}, strError);
@@ -174,7 +175,7 @@ void ExportTables(const std::vector<std::string>& aTables, const std::string& st
     if (!bOk)
     {
         ::unlink(strFile.c_str());
-        Fail(LibraryLabel() + ": the tables cannot be exported to " + strFile + ": " + strError);
+        TableTransferFail(LibraryLabel() + ": the tables cannot be exported to " + strFile + ": " + strError);
     }
 }
 
@@ -278,7 +279,7 @@ bool CheckTable(const std::string& strTable, std::string& strProblem, bool* pbHa
         // The table's name goes in as a quoted identifier: the pragma takes
         // no parameters.
         if (bOk && bExists)
-            bOk = Run(db, "PRAGMA main.integrity_check(" + Quote(strTable) + ")", {}, strError,
+            bOk = Run(db, "PRAGMA main.integrity_check(" + TableTransferQuote(strTable) + ")", {}, strError,
                       [&](sqlite3_stmt* p) {
                           const char* psz = reinterpret_cast<const char*>(sqlite3_column_text(p, 0));
                           const std::string strRow = psz ? psz : "";
@@ -286,7 +287,7 @@ bool CheckTable(const std::string& strTable, std::string& strProblem, bool* pbHa
                               aProblems.push_back(strRow);
                       });
         if (bOk && bExists && aProblems.empty() && pbHasRecords)
-            bOk = Run(db, "SELECT 1 FROM main." + Quote(strTable) + " LIMIT 1", {}, strError,
+            bOk = Run(db, "SELECT 1 FROM main." + TableTransferQuote(strTable) + " LIMIT 1", {}, strError,
                       [&](sqlite3_stmt*) { *pbHasRecords = true; });
     }
     if (bOwn)
@@ -443,7 +444,7 @@ bool ReadPackTable(sqlite3* db, const std::string& strTable, SPackTable& t, std:
     for (const SFieldInfo& f : t.aFields)
         aColumns.insert(f.strName);
     for (size_t i = 0; i < t.aIndexes.size(); ++i)
-        aColumns.insert(KeyColumn(static_cast<int>(i)));
+        aColumns.insert(TableTransferKeyColumn(static_cast<int>(i)));
     bool bKey = false;
     if (!Run(db, "SELECT name, pk FROM pragma_table_info(?, 'imp')", {strTable}, strError, [&](sqlite3_stmt* p) {
             const auto* pszName = reinterpret_cast<const char*>(sqlite3_column_text(p, 0));
@@ -495,10 +496,10 @@ bool PutPackTable(sqlite3* db, const SPackTable& t, std::string& strError)
     CTableFile::Create(DataDirectory(), t.strName, t.strName, t.aFields, t.aIndexes);
     std::string strColumns = "_recno, _del";
     for (const SFieldInfo& f : t.aFields)
-        strColumns += ", " + Quote(f.strName);
+        strColumns += ", " + TableTransferQuote(f.strName);
     for (size_t i = 0; i < t.aIndexes.size(); ++i)
-        strColumns += ", " + KeyColumn(static_cast<int>(i));
-    const std::string strName = Quote(t.strName);
+        strColumns += ", " + TableTransferKeyColumn(static_cast<int>(i));
+    const std::string strName = TableTransferQuote(t.strName);
     return Run(db,
                "INSERT INTO main." + strName + "(" + strColumns + ") SELECT " + strColumns + " FROM imp." + strName,
                {}, strError) &&
@@ -514,16 +515,16 @@ bool PutPackTable(sqlite3* db, const SPackTable& t, std::string& strError)
 void ImportTables(const std::string& strFile, const std::vector<std::string>& aTables)
 {
     if (::access(strFile.c_str(), R_OK) != 0)
-        Fail(LibraryLabel() + ": there is no file " + strFile + " to import");
+        TableTransferFail(LibraryLabel() + ": there is no file " + strFile + " to import");
     std::shared_ptr<CConnection> pConn = LibraryConnection();
     CConnection& c = *pConn;
     c.EndKeptRead();  // a read kept between reads is no transaction
     if (c.nTxDepth > 0 || !sqlite3_get_autocommit(c.Db()))
-        Fail(LibraryLabel() + ": tables cannot be imported inside a transaction");
+        TableTransferFail(LibraryLabel() + ": tables cannot be imported inside a transaction");
     sqlite3* db = c.Db();
     std::string strError;
     if (!Run(db, "ATTACH DATABASE ? AS imp", {strFile}, strError))
-        Fail(LibraryLabel() + ": " + strFile + " cannot be imported: " + strError);
+        TableTransferFail(LibraryLabel() + ": " + strFile + " cannot be imported: " + strError);
     bool bOk = false;
     try
     {
@@ -562,7 +563,7 @@ void ImportTables(const std::string& strFile, const std::vector<std::string>& aT
     Run(db, "DETACH DATABASE imp", {}, strDetach);
     CConnection::LayoutChangedEverywhere();
     if (!bOk)
-        Fail(LibraryLabel() + ": " + strFile + " cannot be imported: " + strError);
+        TableTransferFail(LibraryLabel() + ": " + strFile + " cannot be imported: " + strError);
 }
 
 }  // namespace qordb

@@ -22,6 +22,9 @@
 #include <atomic>
 #include <thread>
 
+namespace qordlgtest
+{
+
 namespace
 {
 constexpr UINT IDD_TEST = 59001;
@@ -602,3 +605,5 @@ TEST(CQorDlgTest, ReopenedAtOnceTheDialogFindsItsNewControls)
     (void)pFirst;
     dlg.DestroyWindow();
 }
+
+} // namespace qordlgtest

@@ -38,6 +38,9 @@
 #include <string>
 #include <unistd.h>
 
+namespace loadfileshutdowntest
+{
+
 namespace {
 
 constexpr unsigned kWaitMs = 60000;
@@ -440,3 +443,5 @@ TEST_F(LoadFileShutdownTest, CancelInTheProgressWindowLeavesTheFileForTheNextShu
 }
 
 }  // namespace
+
+} // namespace loadfileshutdowntest
