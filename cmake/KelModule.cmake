@@ -8,6 +8,9 @@
 # batch where that happens, so any new module builds as it is.
 option(KEL_UNITY "Compile sources in batches (unity builds)" ON)
 set(KEL_UNITY_BATCH 8 CACHE STRING "Source files in one unity batch")
+# Options for the test programs' own sources, after the build type's (empty
+# keeps the build type's optimisation for them too).
+set(KEL_TEST_CODE_OPTIONS "-O0" CACHE STRING "Compile options of the test programs' own sources")
 
 # kel_unity(<target>)
 # Compiles <target>'s C++ sources in unity batches through the launcher,
@@ -68,6 +71,13 @@ function(kel_add_tests name dir)
   endif()
   add_executable(${name} ${sources})
   kel_unity(${name})
+  # A test's own code is compiled without optimisation (KEL_TEST_CODE_OPTIONS):
+  # a test spends its time in the code under test, the framework and SQLite,
+  # which keep theirs, while optimising the test files' assertion macros and
+  # fixtures cost about half of their compile time under the sanitizers and
+  # up to a third in the normal build. The sanitizers instrument it all the
+  # same.
+  target_compile_options(${name} PRIVATE ${KEL_TEST_CODE_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARGN} keltesting GTest::gtest GTest::gmock)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # A test program is not position independent: its code and data are

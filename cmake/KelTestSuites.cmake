@@ -1,21 +1,31 @@
 # Run by ctest before it runs the tests of one test program (cmake/KelModule.cmake,
 # kel_add_tests): lists the program's tests and declares one ctest test per
-# test suite (fixture), which runs that suite's tests in one process.
+# shard: a few whole test suites (fixtures) run one after the other in one
+# process.
 #
-# One process per test cost most of the suite's time: an instrumented test
-# program spends most of a small test's time starting (loading, relocating
-# and registering its globals with the sanitizers, the leak check at exit).
-# A suite's tests share a fixture and run one after the other in its process,
-# each with its own set-up and tear-down as in any run of the program.
+# A process start cost most of a small suite's time: an instrumented test
+# program spends over a second of processor time starting and ending
+# (loading and relocating the platform library, registering its globals
+# with the sanitizers, the leak check at exit), more than most suites' tests
+# take. A shard holds consecutive suites up to kel_shard_tests tests (a
+# larger suite is a shard of its own), so the start is paid once for that
+# many tests, while the shards stay small enough to keep every core busy.
+# Each test keeps its own set-up and tear-down, as in any run of the whole
+# program.
 #
-# A suite's time limit: each of its tests keeps the 120 seconds it had alone
+# A shard is named <program>/<number> and labelled with the program and each
+# of its suites: ctest -R Kel192 runs a program's shards, ctest -L CExpression
+# the shard that holds that suite. Its output (shown with --output-on-failure)
+# names the failed or hung test: its "[  FAILED  ]" line, or the
+# "[ RUN      ]" line it never finished.
+#
+# A shard's time limit: each of its tests keeps the 120 seconds it had alone
 # (a few tests take half a minute each under the sanitizers on a loaded
-# machine), up to 15 minutes for a suite, so that a test that hangs fails
-# the run within that bound. The suite's output (shown with
-# --output-on-failure) names the failed or hung test: its "[  FAILED  ]"
-# line, or the "[ RUN      ]" line it never finished.
-set(kel_suite_timeout_each 120) # seconds for each test of a suite
-set(kel_suite_timeout_most 900) # seconds for any suite
+# machine), up to 15 minutes for a shard, so that a test that hangs fails
+# the run within that bound.
+set(kel_shard_tests 16)          # tests in a shard, unless one suite has more
+set(kel_suite_timeout_each 120) # seconds for each test of a shard
+set(kel_suite_timeout_most 900) # seconds for any shard
 #
 # Expects KEL_TEST_EXECUTABLE, KEL_TEST_WORKING_DIR, KEL_TEST_LABEL and
 # KEL_TEST_LIST (the file written).
@@ -56,18 +66,43 @@ foreach(line IN LISTS lines)
 endforeach()
 
 set(script "")
+set(shard_suites "")
+set(shard_tests 0)
+set(shard_number 0)
+# Declares the shard gathered so far, if any.
+macro(kel_close_shard)
+  if(shard_suites)
+    math(EXPR shard_number "${shard_number} + 1")
+    math(EXPR timeout "${kel_suite_timeout_each} * ${shard_tests}")
+    if(timeout GREATER kel_suite_timeout_most)
+      set(timeout ${kel_suite_timeout_most})
+    endif()
+    list(JOIN shard_suites ".*:" filter)
+    list(JOIN shard_suites ";" labels)
+    set(name "${KEL_TEST_LABEL}/${shard_number}")
+    string(APPEND script
+      "add_test([==[${name}]==] [==[${KEL_TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}.*]==])\n"
+      "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${KEL_TEST_WORKING_DIR}]==]"
+      " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${timeout} LABELS [==[${KEL_TEST_LABEL};${labels}]==])\n")
+    set(shard_suites "")
+    set(shard_tests 0)
+  endif()
+endmacro()
 foreach(suite IN LISTS suites)
   string(MAKE_C_IDENTIFIER "${suite}" suite_id)
   if(count_${suite_id} EQUAL 0)
     continue()
   endif()
-  math(EXPR timeout "${kel_suite_timeout_each} * ${count_${suite_id}}")
-  if(timeout GREATER kel_suite_timeout_most)
-    set(timeout ${kel_suite_timeout_most})
+  # A suite that would take the shard past its size starts the next one.
+  math(EXPR with_suite "${shard_tests} + ${count_${suite_id}}")
+  if(shard_tests GREATER 0 AND with_suite GREATER kel_shard_tests)
+    kel_close_shard()
   endif()
-  string(APPEND script
-    "add_test([==[${suite}]==] [==[${KEL_TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-    "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${KEL_TEST_WORKING_DIR}]==]"
-    " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${timeout} LABELS [==[${KEL_TEST_LABEL}]==])\n")
+  list(APPEND shard_suites "${suite}")
+  math(EXPR shard_tests "${shard_tests} + ${count_${suite_id}}")
+  if(shard_tests GREATER_EQUAL kel_shard_tests)
+    kel_close_shard()
+  endif()
 endforeach()
+kel_close_shard()
 file(WRITE "${KEL_TEST_LIST}" "${script}")
