@@ -5,8 +5,8 @@
 #include "KELCPNT/DlgComponent.h"
 
 #include "KELCPNT/DeviceProbes.h"
+#include "KELCPNT/ModelessDialogs.h"
 
-#include "QORDB32/DlgControl.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorDlg.h"
 #include "QORDB32/SystemParameters.h"
@@ -17,6 +17,7 @@
 namespace {
 
 std::atomic<CDlgComponent::DialogRunner> g_pfnRunner{nullptr};
+std::atomic<modelessdialogs::Opener> g_pfnModeless{nullptr};
 
 // Platform text: a modeless main dialog that ended while it opened.
 constexpr unsigned IDS_CANNOT_OPEN_HERE = 9190;
@@ -111,27 +112,23 @@ void CDlgComponent::Run()
     m_bSucceeded = 1;
 }
 
+void modelessdialogs::SetOpener(Opener pfnOpener) { g_pfnModeless = pfnOpener; }
+modelessdialogs::Opener modelessdialogs::GetOpener() { return g_pfnModeless.load(); }
+
 void CDlgComponent::RunModeless(CQorDlg* pDlg)
 {
-    // One main dialog of a kind: the open one comes forward instead.
-    const UINT nTemplate = pDlg->GetTemplateID();
-    CDlgControl::RegisterDlg(nTemplate, 1);
-    if (!CDlgControl::CanMakeAnother(nTemplate))
+    // Counted as open from here: the dialog may close as soon as it opened.
+    ++*m_pOpenDialogs;
+    const modelessdialogs::Opener pfnOpen = modelessdialogs::GetOpener();
+    if (pfnOpen && pfnOpen(pDlg, [pOpen = m_pOpenDialogs] { --*pOpen; }))
     {
-        delete pDlg;
-        (void)CDlgControl::SetFocus(nTemplate);
         m_bSucceeded = 1;
         return;
     }
-    if (!pDlg->Create())
-    {
+    --*m_pOpenDialogs;
+    if (!pfnOpen)
         delete pDlg;
-        m_bSucceeded = 0;
-        if (GetReason().IsEmpty())
-            SetReason(CText(IDS_CANNOT_OPEN_HERE, true).c_str());
-        return;
-    }
-    ++*m_pOpenDialogs;
-    CDlgControl::Adopt(pDlg, [pOpen = m_pOpenDialogs] { --*pOpen; });
-    m_bSucceeded = 1;
+    m_bSucceeded = 0;
+    if (GetReason().IsEmpty())
+        SetReason(CText(IDS_CANNOT_OPEN_HERE, true).c_str());
 }
