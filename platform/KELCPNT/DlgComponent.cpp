@@ -5,10 +5,9 @@
 #include "KELCPNT/DlgComponent.h"
 
 #include "KELCPNT/DeviceProbes.h"
-#include "KELCPNT/ModelessDialogs.h"
+#include "KELCPNT/MainDialogs.h"
 
 #include "QORDB32/QorControl.h"
-#include "QORDB32/QorDlg.h"
 #include "QORDB32/SystemParameters.h"
 
 #include <atomic>
@@ -17,7 +16,8 @@
 namespace {
 
 std::atomic<CDlgComponent::DialogRunner> g_pfnRunner{nullptr};
-std::atomic<modelessdialogs::Opener> g_pfnModeless{nullptr};
+std::atomic<maindialogs::Modal> g_pfnModal{nullptr};
+std::atomic<maindialogs::Modeless> g_pfnModeless{nullptr};
 
 // Platform text: a modeless main dialog that ended while it opened.
 constexpr unsigned IDS_CANNOT_OPEN_HERE = 9190;
@@ -101,33 +101,36 @@ void CDlgComponent::Run()
         ~Closed() { --n; }
     } closed{*m_pOpenDialogs};
     if (pfnRunner)
-    {
         pfnRunner(pDlg);
-    }
+    else if (const maindialogs::Modal pfnModal = maindialogs::GetModal())
+        pfnModal(pDlg);
     else
     {
-        std::unique_ptr<CQorDlg> pOwned(pDlg);
-        (void)pOwned->DoModal();
+        m_bSucceeded = 0;
+        return;
     }
     m_bSucceeded = 1;
 }
 
-void modelessdialogs::SetOpener(Opener pfnOpener) { g_pfnModeless = pfnOpener; }
-modelessdialogs::Opener modelessdialogs::GetOpener() { return g_pfnModeless.load(); }
+void maindialogs::Set(Modal pfnModal, Modeless pfnModeless)
+{
+    g_pfnModal = pfnModal;
+    g_pfnModeless = pfnModeless;
+}
+maindialogs::Modal maindialogs::GetModal() { return g_pfnModal.load(); }
+maindialogs::Modeless maindialogs::GetModeless() { return g_pfnModeless.load(); }
 
 void CDlgComponent::RunModeless(CQorDlg* pDlg)
 {
     // Counted as open from here: the dialog may close as soon as it opened.
     ++*m_pOpenDialogs;
-    const modelessdialogs::Opener pfnOpen = modelessdialogs::GetOpener();
+    const maindialogs::Modeless pfnOpen = maindialogs::GetModeless();
     if (pfnOpen && pfnOpen(pDlg, [pOpen = m_pOpenDialogs] { --*pOpen; }))
     {
         m_bSucceeded = 1;
         return;
     }
     --*m_pOpenDialogs;
-    if (!pfnOpen)
-        delete pDlg;
     m_bSucceeded = 0;
     if (GetReason().IsEmpty())
         SetReason(CText(IDS_CANNOT_OPEN_HERE, true).c_str());

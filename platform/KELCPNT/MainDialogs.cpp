@@ -1,13 +1,20 @@
-// Opening a dialog component's main dialog modeless; see ModelessDialogs.h.
-#include "KELCPNT/ModelessDialogs.h"
+// Showing a dialog component's main dialog; see MainDialogs.h.
+#include "KELCPNT/MainDialogs.h"
 
 #include "QORDB32/DlgControl.h"
 #include "QORDB32/QorDlg.h"
 
+#include <memory>
 #include <utility>
 
 namespace
 {
+
+void ShowModal(CQorDlg* pDlg)
+{
+    std::unique_ptr<CQorDlg> pOwned(pDlg);
+    (void)pOwned->DoModal();
+}
 
 bool OpenModeless(CQorDlg* pDlg, std::function<void()> fnClosed)
 {
@@ -30,6 +37,6 @@ bool OpenModeless(CQorDlg* pDlg, std::function<void()> fnClosed)
     return true;
 }
 
-const bool s_bOpenerGiven = (modelessdialogs::SetOpener(&OpenModeless), true);
+const bool s_bGiven = (maindialogs::Set(&ShowModal, &OpenModeless), true);
 
 } // namespace
