@@ -7,8 +7,31 @@
 #include "QORDB32/QorControl.h"
 
 #include <dlfcn.h>
+#include <limits.h>
 
 #include <filesystem>
+
+namespace
+{
+
+// The windowed part is built beside the platform's core: found in the
+// folder the core was loaded from, also by a program copied elsewhere (and
+// without relying on whose search path dlopen takes, which a sanitizer's
+// interception changes).
+std::string WindowedPath()
+{
+    std::string strPath = CHost::WindowedLibrary;
+    if (void* hCore = dlopen("libkelcore.so", RTLD_NOW | RTLD_NOLOAD))
+    {
+        char szOrigin[PATH_MAX] = {};
+        if (dlinfo(hCore, RTLD_DI_ORIGIN, szOrigin) == 0 && szOrigin[0])
+            strPath = std::string(szOrigin) + "/" + CHost::WindowedLibrary;
+        dlclose(hCore);
+    }
+    return strPath;
+}
+
+} // namespace
 
 CHost::CHost(std::string strModuleFolder) : m_strModuleFolder(std::move(strModuleFolder)) {}
 
@@ -56,14 +79,15 @@ int CHost::Main(int argc, char** argv, std::ostream& out, std::ostream& err)
     // Loaded after the modules: a module folder that holds its own copy of
     // the windowed platform has it mapped by then, and the windowed part
     // binds that one rather than a second.
-    void* hWindowed = dlopen(WindowedLibrary, RTLD_NOW | RTLD_LOCAL);
+    const std::string strWindowed = WindowedPath();
+    void* hWindowed = dlopen(strWindowed.c_str(), RTLD_NOW | RTLD_LOCAL);
     const auto pfnWindowed =
         hWindowed ? reinterpret_cast<WindowedEntry>(dlsym(hWindowed, WindowedEntryName)) : nullptr;
     if (!pfnWindowed)
     {
         const char* pszWhy = dlerror();
-        err << "kel: cannot load the program's windows (" << WindowedLibrary
-            << "): " << (pszWhy ? pszWhy : "unknown error") << '\n';
+        err << "kel: cannot load the program's windows (" << strWindowed << "): " << (pszWhy ? pszWhy : "unknown error")
+            << '\n';
         return 1;
     }
     // The library stays loaded: its code runs until the process ends.
