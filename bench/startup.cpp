@@ -7,6 +7,8 @@
 // wall time and the processor time of the process.
 // Targets: `kel --list` 30 ms, the main window 150 ms (medians).
 // Checks its answer: the menu has entries and the window said it was shown.
+// KEL_BENCH_PROGRAM names another built program to start (another build's
+// kel, to compare two builds on the same machine at the same time).
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -47,7 +49,8 @@ SStart Start(const std::string& strHome, const char* pszArg, const char* pszUnti
     posix_spawn_file_actions_addclose(&actions, aPipe[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addchdir_np(&actions, strHome.c_str());
-    std::string strProgram = KEL_PROGRAM;
+    const char* pszOther = std::getenv("KEL_BENCH_PROGRAM");
+    std::string strProgram = pszOther && *pszOther ? pszOther : KEL_PROGRAM;
     std::vector<char*> apszArgs{strProgram.data()};
     std::string strArg = pszArg ? pszArg : "";
     if (pszArg)

@@ -5,10 +5,9 @@
 #include "KELCPNT/DlgComponent.h"
 
 #include "KELCPNT/DeviceProbes.h"
+#include "KELCPNT/MainDialogs.h"
 
-#include "QORDB32/DlgControl.h"
 #include "QORDB32/QorControl.h"
-#include "QORDB32/QorDlg.h"
 #include "QORDB32/SystemParameters.h"
 
 #include <atomic>
@@ -17,6 +16,8 @@
 namespace {
 
 std::atomic<CDlgComponent::DialogRunner> g_pfnRunner{nullptr};
+std::atomic<maindialogs::Modal> g_pfnModal{nullptr};
+std::atomic<maindialogs::Modeless> g_pfnModeless{nullptr};
 
 // Platform text: a modeless main dialog that ended while it opened.
 constexpr unsigned IDS_CANNOT_OPEN_HERE = 9190;
@@ -100,38 +101,37 @@ void CDlgComponent::Run()
         ~Closed() { --n; }
     } closed{*m_pOpenDialogs};
     if (pfnRunner)
-    {
         pfnRunner(pDlg);
-    }
+    else if (const maindialogs::Modal pfnModal = maindialogs::GetModal())
+        pfnModal(pDlg);
     else
     {
-        std::unique_ptr<CQorDlg> pOwned(pDlg);
-        (void)pOwned->DoModal();
+        m_bSucceeded = 0;
+        return;
     }
     m_bSucceeded = 1;
 }
 
+void maindialogs::Set(Modal pfnModal, Modeless pfnModeless)
+{
+    g_pfnModal = pfnModal;
+    g_pfnModeless = pfnModeless;
+}
+maindialogs::Modal maindialogs::GetModal() { return g_pfnModal.load(); }
+maindialogs::Modeless maindialogs::GetModeless() { return g_pfnModeless.load(); }
+
 void CDlgComponent::RunModeless(CQorDlg* pDlg)
 {
-    // One main dialog of a kind: the open one comes forward instead.
-    const UINT nTemplate = pDlg->GetTemplateID();
-    CDlgControl::RegisterDlg(nTemplate, 1);
-    if (!CDlgControl::CanMakeAnother(nTemplate))
+    // Counted as open from here: the dialog may close as soon as it opened.
+    ++*m_pOpenDialogs;
+    const maindialogs::Modeless pfnOpen = maindialogs::GetModeless();
+    if (pfnOpen && pfnOpen(pDlg, [pOpen = m_pOpenDialogs] { --*pOpen; }))
     {
-        delete pDlg;
-        (void)CDlgControl::SetFocus(nTemplate);
         m_bSucceeded = 1;
         return;
     }
-    if (!pDlg->Create())
-    {
-        delete pDlg;
-        m_bSucceeded = 0;
-        if (GetReason().IsEmpty())
-            SetReason(CText(IDS_CANNOT_OPEN_HERE, true).c_str());
-        return;
-    }
-    ++*m_pOpenDialogs;
-    CDlgControl::Adopt(pDlg, [pOpen = m_pOpenDialogs] { --*pOpen; });
-    m_bSucceeded = 1;
+    --*m_pOpenDialogs;
+    m_bSucceeded = 0;
+    if (GetReason().IsEmpty())
+        SetReason(CText(IDS_CANNOT_OPEN_HERE, true).c_str());
 }

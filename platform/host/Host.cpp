@@ -1,43 +1,35 @@
+// The host's own part: the command line, the modules and the listing of the
+// menu, on the platform's core. The rest is its windowed part
+// (HostWindowed.cpp), loaded when a command needs it.
 #include "host/Host.h"
 
-#include "host/AskComponent.h"
-#include "host/HostWindow.h"
-#include "host/LoadFileShutdown.h"
 #include "host/MenuBuilder.h"
-#include "host/ProcessProgressDlg.h"
-#include "host/ProcessRunner.h"
-#include "host/ShippedFiles.h"
-#include "host/Termination.h"
-#include "KELCPNT/MenuComponents.h"
-#include "KELCPNT/QorComponent.h"
-#include "QORDB32/DlgControl.h"
-#include "QORDB32/Language.h"
 #include "QORDB32/QorControl.h"
-#include "QORDB32/QorException.h"
-#include "VUMAX32/ALock.h"
-#include "testing/DemoLibrary.h"
 
-#include <QApplication>
-#include <QTimer>
+#include <dlfcn.h>
+#include <limits.h>
 
-#include <exception>
 #include <filesystem>
-#include <memory>
 
-namespace {
+namespace
+{
 
-// How long the host waits at exit for components still running on framework
-// threads before it lets the process end under them.
-constexpr unsigned ExitWaitMs = 10000;
-
-constexpr const char* DataFolder = "LZEMAR";
-
-// The kind word of the workers that another component starts with its work
-// (the loan, return and reservation chains and their kind).
-constexpr int HandedWorkFlags = 65;
-
-// The demo opens at the loans desk.
-constexpr const char* DemoStartNumber = "057";
+// The windowed part is built beside the platform's core: found in the
+// folder the core was loaded from, also by a program copied elsewhere (and
+// without relying on whose search path dlopen takes, which a sanitizer's
+// interception changes).
+std::string WindowedPath()
+{
+    std::string strPath = CHost::WindowedLibrary;
+    if (void* hCore = dlopen("libkelcore.so", RTLD_NOW | RTLD_NOLOAD))
+    {
+        char szOrigin[PATH_MAX] = {};
+        if (dlinfo(hCore, RTLD_DI_ORIGIN, szOrigin) == 0 && szOrigin[0])
+            strPath = std::string(szOrigin) + "/" + CHost::WindowedLibrary;
+        dlclose(hCore);
+    }
+    return strPath;
+}
 
 } // namespace
 
@@ -76,10 +68,6 @@ int CHost::Main(int argc, char** argv, std::ostream& out, std::ostream& err)
         return 2;
     }
 
-    // With the window, a request to end from the system closes it: the
-    // shutdown processes still run.
-    if (strCommand.empty() || strCommand == "--demo")
-        termination::Install();
     // The operator and the rights come from the environment, not the library.
     CQorControl::Initialise();
     // A listing runs no process: the modules that only have processes to
@@ -88,67 +76,22 @@ int CHost::Main(int argc, char** argv, std::ostream& out, std::ostream& err)
     if (strCommand == "--list")
         return List(out, err);
 
-    if (!OpenLibraryHome(strCommand == "--demo", err))
+    // Loaded after the modules: a module folder that holds its own copy of
+    // the windowed platform has it mapped by then, and the windowed part
+    // binds that one rather than a second.
+    const std::string strWindowed = WindowedPath();
+    void* hWindowed = dlopen(strWindowed.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const auto pfnWindowed =
+        hWindowed ? reinterpret_cast<WindowedEntry>(dlsym(hWindowed, WindowedEntryName)) : nullptr;
+    if (!pfnWindowed)
+    {
+        const char* pszWhy = dlerror();
+        err << "kel: cannot load the program's windows (" << strWindowed << "): " << (pszWhy ? pszWhy : "unknown error")
+            << '\n';
         return 1;
-    // The library's settings before any component runs.
-    if (!CQorControl::m_sParams.LoadL9Appl())
-        err << "kel: the library settings could not be read; defaults are used\n";
-    // The texts the program shows, in the library's language.
-    try
-    {
-        CLanguage::LoadLanguage();
     }
-    catch (const CException& e)
-    {
-        err << "kel: the translations could not be read; the texts show untranslated: " << e.what() << '\n';
-    }
-    // Held until the program ends: a satellite update, which replaces
-    // tables under everybody's feet, waits until no other program runs.
-    if (!CALock::Hold())
-        err << "kel: the application lock could not be taken\n";
-    const int nResult = strCommand == "--run"
-                            ? RunOne(argv[2], argc, argv, err)
-                            : RunWindow(argc, argv, strCommand == "--demo" ? DemoStartNumber : nullptr, err);
-    CALock::Release();
-    return nResult;
-}
-
-bool CHost::OpenLibraryHome(bool bDemo, std::ostream& err)
-{
-    std::error_code ec;
-    const std::string strHome = std::filesystem::current_path(ec).string();
-    if (ec)
-    {
-        err << "kel: cannot read the current folder: " << ec.message() << '\n';
-        return false;
-    }
-    const bool bBuildDemo = bDemo && !CDemoLibrary::HoldsLibrary(strHome);
-    std::filesystem::create_directory(DataFolder, ec);
-    if (ec)
-    {
-        err << "kel: cannot create the data folder " << DataFolder << ": " << ec.message() << '\n';
-        return false;
-    }
-    (void)CShippedFiles::CopyInto(CShippedFiles::FindRoot(ProgramFolder()), strHome, err);
-    if (!bBuildDemo)
-        return true;
-    try
-    {
-        CDemoLibrary::Build();
-        CQorControl::m_sParams.Reset(); // the settings it wrote are read as the library's
-    }
-    catch (const std::exception& ex)
-    {
-        err << "kel: cannot build the demo library: " << ex.what() << " (remove the folder to try again)\n";
-        return false;
-    }
-    catch (CException* pEx)
-    {
-        err << "kel: cannot build the demo library: " << pEx->what() << " (remove the folder to try again)\n";
-        pEx->Delete();
-        return false;
-    }
-    return true;
+    // The library stays loaded: its code runs until the process ends.
+    return pfnWindowed(*this, strCommand, argc, argv, err);
 }
 
 int CHost::List(std::ostream& out, std::ostream& err)
@@ -163,144 +106,4 @@ void CHost::WarnWhenNothingIsGranted(const std::vector<CMenuEntry>& vecMenu, std
 {
     if (vecMenu.empty() && !CMenuBuilder::Build(m_loader.GetComponents(), false).empty())
         err << "kel: the operator may view no component; KEL_OPERATOR_RIGHTS grants the rights\n";
-}
-
-int CHost::RunOne(const std::string& strNumber, int argc, char** argv, std::ostream& err)
-{
-    std::unique_ptr<CQorComponent> pComp(CMenuComponents().GetComponent(strNumber.c_str()));
-    if (!pComp)
-    {
-        err << "kel: no component " << strNumber << '\n';
-        return 2;
-    }
-    bool bBanned = false;
-    bool bRunnable = false;
-    std::string strWhy;
-    if (!kelhost::AskComponent([&] { return pComp->IsBanned(); }, bBanned, strWhy) ||
-        !kelhost::AskComponent([&] { return pComp->IsRunnable(); }, bRunnable, strWhy))
-    {
-        err << "kel: component " << strNumber << " could not say whether it runs here: " << strWhy << '\n';
-        return 1;
-    }
-    if (bBanned)
-    {
-        err << "kel: component " << strNumber << " is not granted to this operator\n";
-        return 1;
-    }
-    if (pComp->GetFlags() == HandedWorkFlags)
-    {
-        err << "kel: component " << strNumber
-            << " cannot run by itself: it does its part of the work another component hands it\n";
-        return 1;
-    }
-    // Asked before the run (as IsRunnable above): a component may delete
-    // itself in Post. They give the reason of a refusal or failure that says
-    // none itself.
-    const bool bInMenu = !CMenuBuilder::Build({pComp.get()}, false).empty();
-    QApplication app(argc, argv);
-    // From the command line a failure goes to stderr, not to a message box.
-    // A component may delete itself in Post: what is known of the run after
-    // it comes from its run record, and the object is not touched again.
-    const auto pRecord = pComp->GetRunRecord();
-    CQorComponent* pRunning = pComp.release();
-    bool bRan = false;
-    bool bThrew = false;
-    std::string strReason;
-    try
-    {
-        pRunning->UpdateState(nullptr);
-        bRan = pRunning->Do(true);
-    }
-    catch (const std::exception& ex)
-    {
-        bThrew = true;
-        strReason = ex.what();
-    }
-    catch (CException* pEx)
-    {
-        bThrew = true;
-        strReason = pEx->what();
-        pEx->Delete();
-    }
-    if (!pRecord->bGone.load())
-        pComp.reset(pRunning);
-    int nSucceeded = 0;
-    if (!bThrew)
-    {
-        nSucceeded = pComp ? pComp->m_bSucceeded : pRecord->nSucceeded;
-        strReason = pComp ? pComp->GetReason().str() : pRecord->strReason;
-    }
-
-    if (strReason.empty() && !bThrew && (!bRan || nSucceeded == 0))
-    {
-        if (!bRunnable)
-            strReason = "this library's settings do not offer it here (a satellite component at a central site, "
-                        "or the other way round, or a device the library does not have)";
-        else if (!bInMenu)
-            strReason = "it has no menu entry: it does its part of the work that another component (a report, "
-                        "a dialog, the desk) gives it";
-        else
-            strReason = "it ended without a reason of its own; run it from the program's menu to see its messages";
-    }
-    int nExit = 0;
-    if (!bRan && !bThrew)
-    {
-        err << "kel: component " << strNumber << " cannot run here" << (strReason.empty() ? "" : ": ") << strReason
-            << '\n';
-        nExit = 1;
-    }
-    else if (bThrew || nSucceeded == 0)
-    {
-        err << "kel: component " << strNumber << " failed" << (strReason.empty() ? "" : ": ") << strReason << '\n';
-        nExit = 1;
-    }
-    else if (CDlgControl::GetAdoptedCount() > 0)
-    {
-        // A modeless dialog: the run lasts until it is closed.
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [] {
-            if (CDlgControl::GetAdoptedCount() == 0)
-                QCoreApplication::quit();
-        });
-        poll.start(100);
-        QApplication::exec();
-    }
-    CDlgControl::CloseAdopted();
-    QCoreApplication::sendPostedEvents(nullptr, 0);
-    pComp.reset();
-    CQorComponent::WaitForInvoked(ExitWaitMs);
-    return nExit;
-}
-
-void CHost::RunProcesses(const std::vector<CQorComponent*>& vecComponents, bool bStart, std::ostream& err)
-{
-    // The processes report to a window whose Cancel stops the running one.
-    CProcessProgressDlg window;
-    (void)window.Create();
-    if (bStart)
-        CProcessRunner::RunStart(vecComponents, &window, err);
-    else
-    {
-        // The load files the loaders left are applied among the shutdown
-        // processes, by the host itself.
-        CLoadFileShutdown loadFiles(err);
-        std::vector<CQorComponent*> vecShutdown = vecComponents;
-        vecShutdown.push_back(&loadFiles);
-        CProcessRunner::RunShutdown(vecShutdown, &window, err);
-    }
-    window.DestroyWindow();
-}
-
-int CHost::RunWindow(int argc, char** argv, const char* pszStartNumber, std::ostream& err)
-{
-    QApplication app(argc, argv);
-    termination::CloseWindowsWhenRequested();
-    const auto vecComponents = m_loader.GetComponents();
-    RunProcesses(vecComponents, true, err);
-    const auto vecMenu = CMenuBuilder::Build(vecComponents);
-    WarnWhenNothingIsGranted(vecMenu, err);
-    const int nResult = RunHostWindow(vecMenu, pszStartNumber);
-    RunProcesses(vecComponents, false, err);
-    CQorComponent::WaitForInvoked(ExitWaitMs);
-    return nResult;
 }

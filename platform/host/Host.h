@@ -7,7 +7,9 @@
 // LZEMAR on first start and copies in the shipped layouts and sounds the
 // library lacks. --demo makes the home the demo library first when it holds
 // no library yet, and opens at the loans desk. The menu and --run leave out what the operator's rights
-// ban. Main thread.
+// ban. The listing needs no window: the program answers it with the
+// platform's core alone, and loads its windowed part (HostWindowed.cpp, the
+// library kelwindow.so) for everything else. Main thread.
 #pragma once
 
 #include "host/MenuBuilder.h"
@@ -29,6 +31,18 @@ public:
 
     // The folder the running program lives in.
     static std::string ProgramFolder();
+
+    // Everything but the listing, once the modules are loaded: opens the
+    // library home, then runs one component or the main window. The
+    // windowed part defines it (HostWindowed.cpp).
+    int RunWindowed(const std::string& strCommand, int argc, char** argv, std::ostream& err);
+
+    // The windowed part's entry: RunWindowed of the host given. The
+    // program finds it by this name in kelwindow.so.
+    using WindowedEntry = int (*)(CHost& host, const std::string& strCommand, int argc, char** argv,
+                                  std::ostream& err);
+    static constexpr const char* WindowedLibrary = "kelwindow.so";
+    static constexpr const char* WindowedEntryName = "KelHostRunWindowed";
 
 private:
     int List(std::ostream& out, std::ostream& err);

@@ -4,7 +4,7 @@
 // the library's language folder) and handed to a player program, started
 // detached and never waited for: the one KEL_SOUND_PLAYER names, else a usual
 // one found on the PATH (pw-play, paplay, aplay).
-#include "win/User.h"
+#include "win/User_p.h"
 
 #include "win/MessageQueue_p.h"
 #include "win/Path.h"
@@ -24,23 +24,6 @@
 
 namespace
 {
-// What a box answers when it cannot be shown (no widgets): the answer that
-// does least, as closing the box would.
-int NeutralAnswer(UINT nType)
-{
-    switch (nType & MB_TYPEMASK)
-    {
-    case MB_OK:
-        return IDOK;
-    case MB_YESNO:
-        return IDNO;
-    case MB_ABORTRETRYIGNORE:
-        return IDABORT;
-    default:
-        return IDCANCEL;
-    }
-}
-
 // The program that plays a sound file given as its one argument: the one
 // KEL_SOUND_PLAYER names, else the first of the usual players on the PATH.
 QString SoundPlayer()
@@ -58,7 +41,7 @@ int ShowMessageBox(HWND hOwner, const char* pszText, const char* pszCaption, UIN
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
     {
         qWarning("kel: message box without widgets: %s: %s", pszCaption ? pszCaption : "", pszText ? pszText : "");
-        return NeutralAnswer(nType);
+        return usersvc::NeutralAnswer(nType);
     }
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (nType & MB_ICONMASK)
@@ -123,7 +106,7 @@ int ShowMessageBox(HWND hOwner, const char* pszText, const char* pszCaption, UIN
     for (const CButton& b : vecButtons)
         if (b.qt == nAnswer)
             return b.nID;
-    return NeutralAnswer(nType);
+    return usersvc::NeutralAnswer(nType);
 }
 
 class CProgramUser : public IUserService
@@ -198,49 +181,13 @@ public:
     }
 };
 
-CProgramUser& ProgramUser()
+IUserService& ProgramUser()
 {
     static CProgramUser user;
     return user;
 }
 
-std::atomic<IUserService*> g_pInstalled{nullptr}; // a test's service, or null
+// The program's own service from the moment this part of the platform
+// is loaded.
+const bool s_bProgramServiceGiven = (usersvc::SetProgramService(&ProgramUser), true);
 } // namespace
-
-IUserService& GetUserService()
-{
-    IUserService* pService = g_pInstalled.load();
-    return pService ? *pService : ProgramUser();
-}
-
-IUserService* SetUserService(IUserService* pService)
-{
-    return g_pInstalled.exchange(pService);
-}
-
-int MessageBoxA(HWND hOwner, const char* pszText, const char* pszCaption, UINT nType)
-{
-    return GetUserService().MessageBox(hOwner, pszText, pszCaption, nType);
-}
-
-BOOL MessageBeep(UINT nType)
-{
-    GetUserService().MessageBeep(nType);
-    return TRUE;
-}
-
-BOOL PlaySound(const char* pszSound, void*, DWORD fdwSound)
-{
-    GetUserService().PlaySound((fdwSound & SND_PURGE) ? nullptr : pszSound);
-    return TRUE;
-}
-
-INT_PTR RunModal(const CModalRequest& request)
-{
-    return GetUserService().RunModal(request);
-}
-
-void NotifyUser(const char* pszText, const char* pszCaption)
-{
-    GetUserService().Notify(pszText, pszCaption);
-}
