@@ -11,7 +11,7 @@
 
 namespace {
 
-std::mutex g_mutex;  // guards the operator, the version and the module below
+std::mutex g_mutexQorControl;  // guards the operator, the version and the module below
 CText g_strInitials;
 CText g_strGroups;
 int g_nVersion = 5;
@@ -89,14 +89,14 @@ void CQorControl::SetOperatorRights(const char* pszRights)
         else if (nEquals > 0 && ParseRights(strEntry.substr(nEquals + 1), nRights))
             mapRights[strEntry.substr(0, nEquals)] = nRights;
     }
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexQorControl);
     g_nDefaultRights = nDefault;
     g_mapRights = std::move(mapRights);
 }
 
 unsigned CQorControl::GetOperatorRights(const char* pszNumber)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexQorControl);
     const auto it = g_mapRights.find(pszNumber ? pszNumber : "");
     return it != g_mapRights.end() ? it->second : g_nDefaultRights;
 }
@@ -104,7 +104,7 @@ unsigned CQorControl::GetOperatorRights(const char* pszNumber)
 void CQorControl::SetOperator(const char* pszInitials, long nNumber, const char* pszGroups)
 {
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
+        std::lock_guard<std::mutex> lock(g_mutexQorControl);
         g_strInitials = CText(pszInitials).AllTrim();
         g_strGroups = CText(pszGroups).AllTrim();
         m_sOperator = nNumber;
@@ -125,31 +125,31 @@ bool CQorControl::GroupsIntersect(const char* pszGroupList)
 
 CText CQorControl::GetOperatorInitials()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexQorControl);
     return g_strInitials;
 }
 
 long CQorControl::GetOperatorRecNo()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexQorControl);
     return m_sOperator;
 }
 
 CText CQorControl::GetOperatorGroups()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexQorControl);
     return g_strGroups;
 }
 
 int CQorControl::GetVersion()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexQorControl);
     return g_nVersion;
 }
 
 int CQorControl::SetVersion(int nVersion)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexQorControl);
     const int nPrevious = g_nVersion;
     g_nVersion = nVersion;
     return nPrevious;
@@ -157,7 +157,7 @@ int CQorControl::SetVersion(int nVersion)
 
 CText CQorControl::SetModule(const char* pszModule)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexQorControl);
     CText strPrevious = g_strModule;
     g_strModule = pszModule ? pszModule : "";
     return strPrevious;
@@ -165,6 +165,6 @@ CText CQorControl::SetModule(const char* pszModule)
 
 CText CQorControl::GetModule()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_mutexQorControl);
     return g_strModule;
 }

@@ -19,7 +19,7 @@ constexpr UINT IDS_INQ_NONE = 9161;       // "No titles begin with that."
 constexpr UINT IDS_INQ_MORE = 9162;       // "The first %d titles are shown."
 constexpr UINT IDS_INQ_DOCUMENT = 9163;   // document name of the printed list
 
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItems148Inquiry[] = {
     {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "Title begins with"},
     {.nID = CInquiryDlg::IDC_TEXT, .nKind = DLG_EDIT, .pszText = "", .dwStyle = ES_AUTOHSCROLL, .nLimit = 80},
     {.nID = CInquiryDlg::IDC_SEARCH, .nKind = DLG_BUTTON, .pszText = "Search", .pszTip = "Find the titles",
@@ -30,7 +30,7 @@ const DLGITEM s_aItems[] = {
      .dwStyle = WS_DISABLED},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Close"},
 };
-const CDlgTemplateReg s_reg(CInquiryDlg::IDD, "Inquiry: Kel", s_aItems);
+const CDlgTemplateReg s_reg148Inquiry(CInquiryDlg::IDD, "Inquiry: Kel", s_aItems148Inquiry);
 
 struct C148InquiryRegistration
 {

@@ -14,7 +14,7 @@
 namespace
 {
 
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsAdvanceBooking[] = {
     {.nID = CBookingViewDlg::IDC_BOOKNUM, .nKind = DLG_EDIT, .pszText = "Booking", .dwStyle = ES_READONLY, .cx = 220},
     {.nID = CBookingViewDlg::IDC_TITLE, .nKind = DLG_EDIT, .pszText = "Resource", .dwStyle = ES_READONLY, .cx = 220},
     {.nID = CBookingViewDlg::IDC_BORROWER, .nKind = DLG_EDIT, .pszText = "Borrower", .dwStyle = ES_READONLY, .cx = 220},
@@ -24,7 +24,8 @@ const DLGITEM s_aItems[] = {
     {.nID = CBookingViewDlg::IDC_REMARKS, .nKind = DLG_EDIT, .pszText = "Remarks", .dwStyle = ES_READONLY, .cx = 220},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Close", .dwStyle = BS_DEFPUSHBUTTON},
 };
-const CDlgTemplateReg s_reg(CBookingViewDlg::IDD, "Booking: Advance booking: Kel", s_aItems);
+const CDlgTemplateReg s_regAdvanceBooking(CBookingViewDlg::IDD, "Booking: Advance booking: Kel",
+                                          s_aItemsAdvanceBooking);
 
 struct CRegistration
 {

@@ -59,7 +59,7 @@ bool ParseField(const std::string& strLine, std::string& strName, std::string& s
     return !strName.empty();
 }
 
-[[noreturn]] void Fail(const std::string& strWhat)
+[[noreturn]] void LiveBorrowerSourceFail(const std::string& strWhat)
 {
     throw CQorException(4, strWhat.c_str(), "Borrower Loader Error");
 }
@@ -232,7 +232,7 @@ void CLiveBorrowerSource::Prepare()
     const std::string strDropped = CPath::MapPath(m_strFileName);
     std::ifstream in(strDropped, std::ios::binary);
     if (!in)
-        Fail("The borrower file " + std::string(m_strFileName) + " cannot be read");
+        LiveBorrowerSourceFail("The borrower file " + std::string(m_strFileName) + " cannot be read");
     CBorrowerRecord record;
     std::string strWarning;
     std::string strLine;
@@ -278,7 +278,7 @@ void CLiveBorrowerSource::Prepare()
         for (const auto& field : record.m_aFields)
             data << field.first << "=" << field.second << "\n";
         if (!header || !data)
-            Fail("The load file " + strLoad + " cannot be written");
+            LiveBorrowerSourceFail("The load file " + strLoad + " cannot be written");
     }
     (void)CQorFile::Delete(strDropped.c_str());
     m_strFileName = strLoad;
@@ -289,13 +289,13 @@ void CLiveBorrowerSource::Prepare()
 void CLiveBorrowerSource::LoadRecords()
 {
     if (!m_pBuffer)
-        Fail("No buffer was given to the borrower load source");
+        LiveBorrowerSourceFail("No buffer was given to the borrower load source");
     std::filesystem::path header(CPath::MapPath(m_strFileName));
     std::filesystem::path data = header;
     data.replace_extension(".DAT");
     std::ifstream in(data, std::ios::binary);
     if (!in)
-        Fail("The load file " + data.string() + " cannot be read");
+        LiveBorrowerSourceFail("The load file " + data.string() + " cannot be read");
     auto* pRecord = new CBorrowerRecord;
     auto flush = [&] {
         if (!pRecord->m_aFields.empty())
@@ -385,7 +385,7 @@ void CLiveBorrowerSource::PrepareFile()
         std::string strMessage = strName;
         if (nLine > 0)
             strMessage += ", line " + std::to_string(nLine);
-        Fail(strMessage + ": " + strWhy);
+        LiveBorrowerSourceFail(strMessage + ": " + strWhy);
     };
 
     // The columns, as borrower table fields ("" for a column ignored).
@@ -408,22 +408,22 @@ void CLiveBorrowerSource::PrepareFile()
             if (strCode == "BLANK")
                 aColumns.emplace_back();
             else if (borrowers.GetFieldType(strCode.c_str()) == '\0')
-                Fail("The field order names " + strCode + ", which is not a borrower field");
+                LiveBorrowerSourceFail("The field order names " + strCode + ", which is not a borrower field");
             else
                 aColumns.push_back(strCode);
         }
         if (aColumns.empty())
-            Fail("The field order must be defined for user defined formats");
+            LiveBorrowerSourceFail("The field order must be defined for user defined formats");
     }
     else
         aColumns = FixedColumns();
     if (std::find(aColumns.begin(), aColumns.end(), "BARCODE") == aColumns.end() && m_strBarcode.IsEmpty())
-        Fail("The file gives no barcodes and no next barcode was given");
+        LiveBorrowerSourceFail("The file gives no barcodes and no next barcode was given");
 
     // The whole file, as text.
     std::ifstream in(strPath, std::ios::binary);
     if (!in)
-        Fail("The borrower file " + std::string(m_strFileName) + " cannot be read");
+        LiveBorrowerSourceFail("The borrower file " + std::string(m_strFileName) + " cannot be read");
     const std::string strBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
     std::vector<std::string> aLines;
@@ -473,7 +473,7 @@ void CLiveBorrowerSource::PrepareFile()
             if (m_pProgress)
                 m_pProgress->Step(kProgressLines, 0);
             if (IsAborting())
-                Fail("The borrower load was cancelled; nothing was loaded");
+                LiveBorrowerSourceFail("The borrower load was cancelled; nothing was loaded");
         }
         if (Trim(strLine).empty())
             continue;
@@ -537,7 +537,7 @@ void CLiveBorrowerSource::PrepareFile()
     if (m_pProgress)
         m_pProgress->Step(nLine % kProgressLines, 0);
     if (IsAborting())
-        Fail("The borrower load was cancelled; nothing was loaded");
+        LiveBorrowerSourceFail("The borrower load was cancelled; nothing was loaded");
 
     // The data first, the header last: the host applies a load once its
     // header is there.
@@ -545,7 +545,8 @@ void CLiveBorrowerSource::PrepareFile()
     header.SetFileType('B');
     const CText strDataFile = header.CreateUniqueDataFile('B');
     if (strDataFile.IsEmpty())
-        Fail("The borrower load file cannot be made in " + CMarcLoadHeader::GetMarcLoadDirectory().str());
+        LiveBorrowerSourceFail("The borrower load file cannot be made in " +
+                               CMarcLoadHeader::GetMarcLoadDirectory().str());
     const std::string strHeaderFile = header.GetHeaderFile('P').str();
     bool bWritten = false;
     {
@@ -565,7 +566,7 @@ void CLiveBorrowerSource::PrepareFile()
         std::error_code error;
         std::filesystem::remove(strHeaderFile, error);
         std::filesystem::remove(strDataFile.str(), error);
-        Fail("The borrower load file " + strDataFile.str() + " cannot be written");
+        LiveBorrowerSourceFail("The borrower load file " + strDataFile.str() + " cannot be written");
     }
     m_strHeaderFile = strHeaderFile;
     m_bSucceeded = 1;

@@ -19,16 +19,16 @@ constexpr int IDC_TITLE = 1001;
 constexpr int IDC_GMD = 1002;
 constexpr int IDC_BRLK = 1003;
 
-const DLGITEM s_aItems[] = {
+const DLGITEM s_aItemsPositionCataloguing[] = {
     {.nID = IDC_TITLE, .nKind = DLG_EDIT, .pszText = "Title", .dwStyle = ES_READONLY, .cx = 240},
     {.nID = IDC_GMD, .nKind = DLG_EDIT, .pszText = "GMD", .dwStyle = ES_READONLY},
     {.nID = IDC_BRLK, .nKind = DLG_EDIT, .pszText = "Record", .dwStyle = ES_READONLY},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Close"},
 };
-const CDlgTemplateReg s_reg(IDD_POSITIONED, "Catalogue record: Kel", s_aItems);
+const CDlgTemplateReg s_regPositionCataloguing(IDD_POSITIONED, "Catalogue record: Kel", s_aItemsPositionCataloguing);
 
-std::mutex s_mutex;
-std::vector<std::pair<std::string, std::string>> s_vecCalls; // guarded by s_mutex
+std::mutex s_mutexPositionCataloguing;
+std::vector<std::pair<std::string, std::string>> s_vecCalls; // guarded by s_mutexPositionCataloguing
 std::atomic<bool> s_bShowWindow{true};
 
 // The record's window: read-only, closed by its user.
@@ -58,10 +58,10 @@ private:
     CText m_strBrlk;
 };
 
-struct CRegistration
+struct CPositionCataloguingRegistration
 {
-    CRegistration() { CPositionCataloguingStandIn::Register(); }
-} s_registration;
+    CPositionCataloguingRegistration() { CPositionCataloguingStandIn::Register(); }
+} s_registrationPositionCataloguing;
 } // namespace
 
 CPositionCataloguingStandIn::CPositionCataloguingStandIn(const char* pszNumber) : CQorComponent(pszNumber, 2, false) {}
@@ -79,7 +79,7 @@ void CPositionCataloguingStandIn::Position(const char* pszBrlk, int nFlags)
 {
     const std::string strBrlk = pszBrlk ? pszBrlk : "";
     {
-        std::lock_guard lock(s_mutex);
+        std::lock_guard lock(s_mutexPositionCataloguing);
         s_vecCalls.emplace_back(GetID(), strBrlk);
     }
     if (!s_bShowWindow || !IsUIThread())
@@ -106,13 +106,13 @@ void CPositionCataloguingStandIn::Register()
 
 std::vector<std::pair<std::string, std::string>> CPositionCataloguingStandIn::Calls()
 {
-    std::lock_guard lock(s_mutex);
+    std::lock_guard lock(s_mutexPositionCataloguing);
     return s_vecCalls;
 }
 
 void CPositionCataloguingStandIn::ClearCalls()
 {
-    std::lock_guard lock(s_mutex);
+    std::lock_guard lock(s_mutexPositionCataloguing);
     s_vecCalls.clear();
 }
 

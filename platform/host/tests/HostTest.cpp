@@ -18,6 +18,8 @@
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
 
+#include "HostTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -41,24 +43,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where kel and the modules are built: the environment's, else the build's.
-std::string BinDir()
-{
-    const char* psz = std::getenv("KEL_BIN_DIR");
-    return psz && *psz ? psz : KEL_BUILD_BIN_DIR;
-}
-
-// A fresh folder removed at the end of the test.
-struct CTempFolder
-{
-    fs::path path;
-    CTempFolder()
-    {
-        std::string strTemplate = (fs::temp_directory_path() / "kelhostXXXXXX").string();
-        path = mkdtemp(strTemplate.data());
-    }
-    ~CTempFolder() { fs::remove_all(path); }
-};
+using hosttest::BinDir;
+using hosttest::CTempFolder;
 
 void WriteBrokenModule(const fs::path& path)
 {

@@ -1,6 +1,8 @@
 // The listing of the menu needs no window: kel --list on the real modules
 // maps none of the window libraries, neither Qt's nor the platform's nor
 // the host's own windowed part, and still lists the whole menu.
+#include "HostTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -17,22 +19,8 @@ namespace fs = std::filesystem;
 namespace
 {
 
-std::string BinDir()
-{
-    const char* psz = std::getenv("KEL_BIN_DIR");
-    return psz && *psz ? psz : KEL_BUILD_BIN_DIR;
-}
-
-struct CTempFolder
-{
-    fs::path path;
-    CTempFolder()
-    {
-        std::string strTemplate = (fs::temp_directory_path() / "kellistXXXXXX").string();
-        path = mkdtemp(strTemplate.data());
-    }
-    ~CTempFolder() { fs::remove_all(path); }
-};
+using hosttest::BinDir;
+using hosttest::CTempFolder;
 
 TEST(CListingTest, TheListingMapsNoWindowLibrary)
 {
