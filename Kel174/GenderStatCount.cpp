@@ -18,9 +18,6 @@ namespace
 {
 
 constexpr long kRecordsPerPump = 200;  // records between two looks at the queue
-// Copies sought one by one before the rest are read in one walk: a walk of
-// the copies costs about what this many seeks do.
-constexpr size_t kCopiesSoughtBeforeWalk = 2000;
 
 bool InRange(const CDate& date, const CDate& dFrom, const CDate& dTo)
 {
@@ -62,8 +59,7 @@ void CGenderStatDlg::BuildStatistics()
     m_pWrite->SetKeyPrefix(0, nullptr);
     m_pRead->SetUnique(0);
     m_mapCopyGroup.clear();
-    m_mapCopyKeyGroup.clear();
-    m_bCopyGroupsRead = false;
+    m_copyClasses.Start(GetView("COPYBARCODE"), [this, nCopies = 0L]() mutable { return KeepScanning(nCopies); });
     m_mapBorrowers.clear();
     m_mapBorrowerKeys.clear();
     m_aGroups.clear();
@@ -206,52 +202,14 @@ int CGenderStatDlg::GroupOfClass(const CText& strClass)
     return static_cast<int>(m_aGroups.size()) - 1;
 }
 
-bool CGenderStatDlg::ReadCopyGroups()
-{
-    CDBViewOuter* pCopies = GetView("COPYBARCODE");
-    if (!pCopies)
-        return false;
-    // Each key once, for the first copy in the key's order: the one a seek
-    // by that key finds.
-    long nRecords = 0;
-    for (int bOn = pCopies->GoTop(); bOn; bOn = pCopies->Skip(1))
-    {
-        if (!KeepScanning(nRecords))
-            return false;
-        std::string strKey = pCopies->GetKey().str();
-        if (m_mapCopyKeyGroup.find(strKey) == m_mapCopyKeyGroup.end())
-            m_mapCopyKeyGroup.emplace(std::move(strKey), GroupOfClass(pCopies->GetString("DEWCLASS", 1).AllTrim()));
-    }
-    m_bCopyGroupsRead = true;
-    return true;
-}
-
 int CGenderStatDlg::CopyGroup(const char* pszCopyBarcode)
 {
-    const std::string strCopy(pszCopyBarcode);
+    std::string strCopy(pszCopyBarcode);
     if (const auto it = m_mapCopyGroup.find(strCopy); it != m_mapCopyGroup.end())
         return it->second;
-    CDBViewOuter* pCopies = GetView("COPYBARCODE");
-    // The first copies are sought one by one; a count that meets many (a
-    // year of a big school's loans meets nearly all) reads them all in one
-    // walk instead.
-    if (pCopies && !m_bCopyGroupsRead && m_mapCopyGroup.size() >= kCopiesSoughtBeforeWalk)
-        (void)ReadCopyGroups();
-    int nGroup = kNotCounted;
-    if (m_bCopyGroupsRead)
-    {
-        const auto k = m_mapCopyKeyGroup.find(pCopies->Key(pszCopyBarcode).str());
-        nGroup = k != m_mapCopyKeyGroup.end() ? k->second : GroupOfClass(CText());
-    }
-    else
-    {
-        CText strFound;
-        if (pCopies && pCopies->Seek(pCopies->Key(pszCopyBarcode)))
-            strFound = pCopies->GetString("DEWCLASS", 1);
-        strFound.MakeAllTrim();
-        nGroup = GroupOfClass(strFound);
-    }
-    m_mapCopyGroup.emplace(strCopy, nGroup);
+    // A copy not on file counts as one without a class.
+    const int nGroup = GroupOfClass(m_copyClasses.ClassOf(pszCopyBarcode).value_or(CText()));
+    m_mapCopyGroup.emplace(std::move(strCopy), nGroup);
     return nGroup;
 }
 

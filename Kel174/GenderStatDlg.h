@@ -17,6 +17,7 @@
 // messages through every few hundred records, so Cancel stops it.
 #pragma once
 
+#include "CopyClassReader.h"
 #include "SortedStringArray.h"
 
 #include "KelDlg/ReportCombo.h"
@@ -124,12 +125,11 @@ private:
     };
     // The group of a copy's class (kNotCounted: not counted), by index into m_aGroups.
     int GroupOfClass(const CText& strClass);
+    // The group of a copy, read once a count (m_copyClasses).
     int CopyGroup(const char* pszCopyBarcode);
     SBorrowerCell BorrowerCell(const char* pszBorrower);
-    bool ReadCopyGroups();
-    std::unordered_map<std::string, int> m_mapCopyGroup;
-    std::unordered_map<std::string, int> m_mapCopyKeyGroup;  // the walk's, by key
-    bool m_bCopyGroupsRead = false;
+    CCopyClassReader m_copyClasses;
+    std::unordered_map<std::string, int> m_mapCopyGroup;  // by barcode as the loans give it
     std::unordered_map<std::string, SBorrowerCell> m_mapBorrowers;
     std::unordered_map<std::string, SBorrowerYear> m_mapBorrowerKeys;  // the walk's, by key
     std::vector<std::string> m_aGroups;

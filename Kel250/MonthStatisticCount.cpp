@@ -18,9 +18,6 @@ namespace
 
 constexpr int kFirstYear = 1990;        // the first entry of the year lists
 constexpr long kRecordsPerPump = 200;   // records between two looks at the queue
-// Copies sought one by one before the rest are read in one walk: a walk of
-// the copies costs about what this many seeks do.
-constexpr size_t kCopiesSoughtBeforeWalk = 2000;
 
 CText Text(UINT nID)
 {
@@ -71,8 +68,7 @@ CDBViewOuter* CMonthStatisticDlg::BuildStatistics()
     CDBWalk walk;
     m_pCopyView = GetView("COPYBARCODE");
     m_mapCopyClasses.clear();
-    m_mapCopyKeyClasses.clear();
-    m_bCopyClassesRead = false;
+    m_copyClasses.Start(m_pCopyView, [this, nCopies = 0L]() mutable { return KeepScanning(nCopies); });
     m_mapBorrowerKinds.clear();
     MakeMonths();
     m_setClassifications.clear();
@@ -178,23 +174,7 @@ CText CMonthStatisticDlg::GetClassification(const char* pszCopyBarcode)
         return bNumeric ? CText() : CText("?");
     auto it = m_mapCopyClasses.find(pszCopyBarcode);
     if (it == m_mapCopyClasses.end())
-    {
-        // The first copies are sought one by one; a build that meets many
-        // (a year of a big school's loans meets nearly all) reads them all
-        // in one walk instead.
-        if (!m_bCopyClassesRead && m_mapCopyClasses.size() >= kCopiesSoughtBeforeWalk && !ReadCopyClasses())
-            return bNumeric ? CText() : CText("?");
-        std::optional<CText> strRead;
-        if (m_bCopyClassesRead)
-        {
-            if (const auto k = m_mapCopyKeyClasses.find(m_pCopyView->Key(pszCopyBarcode).str());
-                k != m_mapCopyKeyClasses.end())
-                strRead = k->second;
-        }
-        else if (m_pCopyView->Seek(m_pCopyView->Key(pszCopyBarcode)))
-            strRead = Trimmed(m_pCopyView->GetString("DEWCLASS", 1));
-        it = m_mapCopyClasses.emplace(pszCopyBarcode, std::move(strRead)).first;
-    }
+        it = m_mapCopyClasses.emplace(pszCopyBarcode, m_copyClasses.ClassOf(pszCopyBarcode)).first;
     if (!it->second)
         return bNumeric ? CText() : CText("?");
     const CText& strClass = *it->second;
@@ -210,21 +190,6 @@ CText CMonthStatisticDlg::GetClassification(const char* pszCopyBarcode)
         return CText().FromLong(n).Left(1) + "00";
     }
     return bNumeric ? strClass : strClass.Left(1);
-}
-
-bool CMonthStatisticDlg::ReadCopyClasses()
-{
-    // Each key once, for the first copy in the key's order: the one a seek
-    // by that key finds.
-    long nRecords = 0;
-    for (int bOn = m_pCopyView->GoTop(); bOn; bOn = m_pCopyView->Skip(1))
-    {
-        if (!KeepScanning(nRecords))
-            return false;
-        m_mapCopyKeyClasses.emplace(m_pCopyView->GetKey().str(), Trimmed(m_pCopyView->GetString("DEWCLASS", 1)));
-    }
-    m_bCopyClassesRead = true;
-    return true;
 }
 
 bool CMonthStatisticDlg::IsBorrowerIncluded(const char* pszBorrower, const char* pszSex, const char* pszYear,

@@ -23,6 +23,7 @@
 // messages through every few hundred records, so Cancel stops it.
 #pragma once
 
+#include "CopyClassReader.h"
 #include "MonthStatistic.h"
 #include "MonthStatisticClassif.h"
 #include "SortedObArray.h"
@@ -72,9 +73,6 @@ public:
     virtual int GetMonthCount();
     // The group a copy counts under; empty when it does not count.
     virtual CText GetClassification(const char* pszCopyBarcode);
-    // Reads every copy's class into m_mapCopyKeyClasses; false when Cancel
-    // was pressed meanwhile.
-    bool ReadCopyClasses();
     virtual bool IsInPeriod(const CDate& date);
     virtual void CountIssue(const CText& strClassification, const CDate& date, const char* pszCopyBarcode);
     virtual void AddClassificationToMonths(const char* pszName);
@@ -153,12 +151,9 @@ private:
     std::set<CText> m_setClassifications;  // met in the current build
     CDBViewOuter* m_pCopyView = nullptr;   // "COPYBARCODE", the base's
     // A copy's class (trimmed) as the build first read it; none for a copy
-    // not on file. A copy lent many times is sought once a build.
+    // not on file. A copy lent many times is read once a build.
     std::unordered_map<std::string, std::optional<CText>> m_mapCopyClasses;
-    // Once a build has met many copies, the classes of all of them by the
-    // copy view's key, read in one walk of the copies (ReadCopyClasses).
-    std::unordered_map<std::string, CText> m_mapCopyKeyClasses;
-    bool m_bCopyClassesRead = false;
+    CCopyClassReader m_copyClasses;
     // A borrower's kind (INTEXT) as the build first read it.
     std::unordered_map<std::string, CText> m_mapBorrowerKinds;
     CDate m_dFirst;
