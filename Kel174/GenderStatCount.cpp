@@ -58,8 +58,10 @@ void CGenderStatDlg::BuildStatistics()
     // keys, so that goes first.
     m_pWrite->SetKeyPrefix(0, nullptr);
     m_pRead->SetUnique(0);
-    m_mapCopyGroup.clear();
-    m_copyClasses.Start(GetView("COPYBARCODE"), [this, nCopies = 0L]() mutable { return KeepScanning(nCopies); });
+    // A copy not on file counts as one without a class.
+    m_copyClasses.Start(
+        GetView("COPYBARCODE"), [this](const std::optional<CText>& strClass) { return GroupOfClass(strClass.value_or(CText())); },
+        [this, nCopies = 0L]() mutable { return KeepScanning(nCopies); });
     m_mapBorrowers.clear();
     m_mapBorrowerKeys.clear();
     m_aGroups.clear();
@@ -202,17 +204,6 @@ int CGenderStatDlg::GroupOfClass(const CText& strClass)
     return static_cast<int>(m_aGroups.size()) - 1;
 }
 
-int CGenderStatDlg::CopyGroup(const char* pszCopyBarcode)
-{
-    std::string strCopy(pszCopyBarcode);
-    if (const auto it = m_mapCopyGroup.find(strCopy); it != m_mapCopyGroup.end())
-        return it->second;
-    // A copy not on file counts as one without a class.
-    const int nGroup = GroupOfClass(m_copyClasses.ClassOf(pszCopyBarcode).value_or(CText()));
-    m_mapCopyGroup.emplace(std::move(strCopy), nGroup);
-    return nGroup;
-}
-
 CGenderStatDlg::SBorrowerCell CGenderStatDlg::BorrowerCell(const char* pszBorrower)
 {
     const std::string strBorrower(pszBorrower);
@@ -247,7 +238,7 @@ CGenderStatDlg::SBorrowerCell CGenderStatDlg::BorrowerCell(const char* pszBorrow
 
 void CGenderStatDlg::CountLoan(const char* pszCopyBarcode, const char* pszBorrower, CDBViewOuter*)
 {
-    const int nGroup = CopyGroup(pszCopyBarcode);
+    const int nGroup = m_copyClasses.GroupOf(pszCopyBarcode);
     if (nGroup == kNotCounted)
         return;
     const size_t nGroups = m_aGroups.size();

@@ -125,11 +125,8 @@ private:
     };
     // The group of a copy's class (kNotCounted: not counted), by index into m_aGroups.
     int GroupOfClass(const CText& strClass);
-    // The group of a copy, read once a count (m_copyClasses).
-    int CopyGroup(const char* pszCopyBarcode);
     SBorrowerCell BorrowerCell(const char* pszBorrower);
-    CCopyClassReader m_copyClasses;
-    std::unordered_map<std::string, int> m_mapCopyGroup;  // by barcode as the loans give it
+    CCopyClassReader m_copyClasses;  // each copy's group, read once a count
     std::unordered_map<std::string, SBorrowerCell> m_mapBorrowers;
     std::unordered_map<std::string, SBorrowerYear> m_mapBorrowerKeys;  // the walk's, by key
     std::vector<std::string> m_aGroups;

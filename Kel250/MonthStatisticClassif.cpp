@@ -61,11 +61,18 @@ int CMonthStatisticClassif::Compare(const CMonthStatisticClassif& other) const
 
 void CMonthStatisticClassif::Count(const CDate& date, const char* pszCopyBarcode)
 {
-    if (date.IsEmpty() || date.GetDay() < 1 || date.GetDay() > kDays)
+    if (date.IsEmpty())
         return;
     const CText strBarcode = CText(pszCopyBarcode).AllTrim();
     // An empty barcode gives "" and so kind O.
-    ++Counters(strBarcode.c_str())[static_cast<size_t>(date.GetDay() - 1)];
+    CountDay(date.GetDay(), strBarcode.c_str());
+}
+
+void CMonthStatisticClassif::CountDay(int nDay, const char* pszKind)
+{
+    if (nDay < 1 || nDay > kDays)
+        return;
+    ++Counters(pszKind)[static_cast<size_t>(nDay - 1)];
 }
 
 void CMonthStatisticClassif::Reset()

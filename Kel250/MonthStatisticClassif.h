@@ -31,6 +31,9 @@ public:
     // One more on the date's day for the barcode's kind; nothing for an
     // empty date.
     virtual void Count(const CDate& date, const char* pszCopyBarcode);
+    // One more on day nDay for the kind named by pszKind's first character;
+    // nothing for a day outside 1 to 31.
+    void CountDay(int nDay, const char* pszKind);
     // Every count back to 0.
     virtual void Reset();
 

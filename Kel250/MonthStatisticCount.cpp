@@ -67,9 +67,16 @@ CDBViewOuter* CMonthStatisticDlg::BuildStatistics()
     // One read of the library for the count.
     CDBWalk walk;
     m_pCopyView = GetView("COPYBARCODE");
-    m_mapCopyClasses.clear();
-    m_copyClasses.Start(m_pCopyView, [this, nCopies = 0L]() mutable { return KeepScanning(nCopies); });
-    m_mapBorrowerKinds.clear();
+    m_mapBorrowers.clear();
+    m_aClassRows.clear();
+    m_mapClassIndexes.clear();
+    m_bNumericBuild = m_cClasses.GetCurSel() == 1;
+    m_copyClasses.Start(
+        m_pCopyView, [this](const std::optional<CText>& strClass) { return ClassificationIndex(strClass); },
+        [this, nCopies = 0L]() mutable { return KeepScanning(nCopies); });
+    // The sex and year boxes are read once a build; without a restriction
+    // a borrower's kind alone decides, and a borrower is tested once.
+    m_bRecordRestricts = IsChecked(IDC_250_SEX_SELECT) || IsChecked(IDC_250_YEAR_SELECT);
     MakeMonths();
     m_setClassifications.clear();
     for (const char* pszName : {"000", "100", "200", "300", "400", "500", "600", "700", "800", "900"})
@@ -114,15 +121,62 @@ bool CMonthStatisticDlg::IsInPeriod(const CDate& date)
 void CMonthStatisticDlg::CountRecord(CDBViewOuter& view, const CDate& date)
 {
     const CText strBarcode = view.GetString("BARCODE", 1);
-    const CText strClassification = GetClassification(strBarcode);
-    if (strClassification.IsEmpty())
+    const int nClassification = m_copyClasses.GroupOf(strBarcode);
+    if (nClassification < 0)
         return;
     const CText strBorrower = view.GetString("BORRCODE", 1);
-    auto it = m_mapBorrowerKinds.find(strBorrower.str());
-    if (it == m_mapBorrowerKinds.end())
-        it = m_mapBorrowerKinds.emplace(strBorrower.str(), view.GetString("BorrBarcode->INTEXT", 1)).first;
-    if (IsBorrowerIncluded(strBorrower, view.GetString("SEX", 1), view.GetString("SCHYEAR", 1), it->second))
-        CountIssue(strClassification, date, strBarcode);
+    auto it = m_mapBorrowers.find(strBorrower.str());
+    if (it == m_mapBorrowers.end())
+    {
+        SBorrower borrower{view.GetString("BorrBarcode->INTEXT", 1), false};
+        if (!m_bRecordRestricts)
+            borrower.bIncluded = IsBorrowerIncluded(strBorrower, "", "", borrower.strKind);
+        it = m_mapBorrowers.emplace(strBorrower.str(), std::move(borrower)).first;
+    }
+    const bool bIncluded = m_bRecordRestricts ? IsBorrowerIncluded(strBorrower, view.GetString("SEX", 1),
+                                                                   view.GetString("SCHYEAR", 1), it->second.strKind)
+                                              : it->second.bIncluded;
+    if (!bIncluded)
+        return;
+    // The kind CMonthStatisticClassif::Count reads from the barcode.
+    const char szKind[2] = {strBarcode.IsEmpty() ? 'O' : strBarcode.GetAt(0), '\0'};
+    CountCopyIssue(nClassification, date, szKind);
+}
+
+int CMonthStatisticDlg::ClassificationIndex(const std::optional<CText>& strCopyClass)
+{
+    const CText strClassification = ClassificationOf(strCopyClass, m_bNumericBuild);
+    if (strClassification.IsEmpty())
+        return -1;
+    const auto [it, bNew] = m_mapClassIndexes.emplace(strClassification.str(), static_cast<int>(m_aClassRows.size()));
+    if (bNew)
+        m_aClassRows.push_back({strClassification, {}});
+    return it->second;
+}
+
+void CMonthStatisticDlg::CountCopyIssue(int nClassification, const CDate& date, const char* pszKind)
+{
+    SClassRows& rows = m_aClassRows[static_cast<size_t>(nClassification)];
+    if (rows.aByMonth.empty())
+    {
+        // Counted for the first time: the classification joins every month
+        // (CountIssue), and its row of each month is found once.
+        if (m_setClassifications.insert(rows.strName).second)
+            AddClassificationToMonths(rows.strName);
+        m_keyRow.SetClassification(rows.strName);
+        rows.aByMonth.resize(static_cast<size_t>(m_aMonths.GetSize()), nullptr);
+        for (int i = 0; i < m_aMonths.GetSize(); ++i)
+        {
+            const int nRow = m_aMonths[i]->GetRows().Find(m_keyRow);
+            if (nRow >= 0)
+                rows.aByMonth[static_cast<size_t>(i)] = m_aMonths[i]->GetRows()[nRow];
+        }
+    }
+    // The months run from m_dFirst without a gap, in order.
+    const int nMonth = (date.GetYear() - m_dFirst.GetYear()) * 12 + date.GetMonth() - m_dFirst.GetMonth();
+    if (nMonth < 0 || nMonth >= static_cast<int>(rows.aByMonth.size()) || !rows.aByMonth[static_cast<size_t>(nMonth)])
+        return;
+    rows.aByMonth[static_cast<size_t>(nMonth)]->CountDay(date.GetDay(), pszKind);
 }
 
 void CMonthStatisticDlg::CountLoans()
@@ -169,15 +223,17 @@ void CMonthStatisticDlg::CountLoanHistory()
 
 CText CMonthStatisticDlg::GetClassification(const char* pszCopyBarcode)
 {
-    const bool bNumeric = m_cClasses.GetCurSel() == 1;
-    if (!m_pCopyView)
+    std::optional<CText> strClass;
+    if (m_pCopyView && m_pCopyView->Seek(m_pCopyView->Key(pszCopyBarcode)))
+        strClass = m_pCopyView->GetString("DEWCLASS", 1);
+    return ClassificationOf(strClass, m_cClasses.GetCurSel() == 1);
+}
+
+CText CMonthStatisticDlg::ClassificationOf(const std::optional<CText>& strCopyClass, bool bNumeric)
+{
+    if (!strCopyClass)
         return bNumeric ? CText() : CText("?");
-    auto it = m_mapCopyClasses.find(pszCopyBarcode);
-    if (it == m_mapCopyClasses.end())
-        it = m_mapCopyClasses.emplace(pszCopyBarcode, m_copyClasses.ClassOf(pszCopyBarcode)).first;
-    if (!it->second)
-        return bNumeric ? CText() : CText("?");
-    const CText& strClass = *it->second;
+    const CText& strClass = *strCopyClass;
     if (strClass.IsEmpty())
         return bNumeric ? CText() : CText(" ");
     if (StartsWithDigit(strClass))

@@ -38,6 +38,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class CBorrBarcode;
 class CMonthStatisticView;
@@ -114,8 +115,32 @@ private:
     int YearOf(const CComboBox& list) const;
     // The entry chosen in the sex list; empty when none.
     CText ChosenSex() const;
+    // A borrower met by a build: the kind (INTEXT), and whether the
+    // borrower counts where no restriction needs the record's own fields.
+    struct SBorrower
+    {
+        CText strKind;
+        bool bIncluded = false;
+    };
+    // A classification met by a build, and its row in each month of the
+    // period (by month from the first) once it has been counted.
+    struct SClassRows
+    {
+        CText strName;
+        std::vector<CMonthStatisticClassif*> aByMonth;
+    };
     // Steps 2 and 3 of counting a loan or history record on date.
     void CountRecord(CDBViewOuter& view, const CDate& date);
+    // The index into m_aClassRows of the group a copy's class counts under
+    // in this build (-1: not counted); the class is none for a copy not on
+    // file.
+    int ClassificationIndex(const std::optional<CText>& strCopyClass);
+    // CountIssue by index: one more in the classification's row of date's
+    // month, for the kind pszKind names.
+    void CountCopyIssue(int nClassification, const CDate& date, const char* pszKind);
+    // The group a copy's class counts under (GetClassification); the class
+    // is none for a copy not on file.
+    static CText ClassificationOf(const std::optional<CText>& strCopyClass, bool bNumeric);
     // Between records of a scan: false when the run is being cancelled;
     // lets waiting messages through every few hundred records.
     bool KeepScanning(long& nRecords);
@@ -150,12 +175,16 @@ private:
     CSortedObArray<CMonthStatistic> m_aMonths;
     std::set<CText> m_setClassifications;  // met in the current build
     CDBViewOuter* m_pCopyView = nullptr;   // "COPYBARCODE", the base's
-    // A copy's class (trimmed) as the build first read it; none for a copy
-    // not on file. A copy lent many times is read once a build.
-    std::unordered_map<std::string, std::optional<CText>> m_mapCopyClasses;
+    // Each copy's classification, by index into m_aClassRows, read once a
+    // build: a copy lent many times is read once.
     CCopyClassReader m_copyClasses;
-    // A borrower's kind (INTEXT) as the build first read it.
-    std::unordered_map<std::string, CText> m_mapBorrowerKinds;
+    // The borrowers the build has met, by barcode: a borrower with many
+    // loans is read once a build.
+    std::unordered_map<std::string, SBorrower> m_mapBorrowers;
+    std::vector<SClassRows> m_aClassRows;  // the classifications the build has met
+    std::unordered_map<std::string, int> m_mapClassIndexes;  // into m_aClassRows, by name
+    bool m_bNumericBuild = false;     // the build counts numeric classifications only
+    bool m_bRecordRestricts = false;  // a sex or year restriction reads each record's own
     CDate m_dFirst;
     CDate m_dLast;
     CMonthStatistic m_keyMonth;            // search keys only

@@ -2,49 +2,67 @@
 
 #include <utility>
 
-void CCopyClassReader::Start(CDBViewOuter* pCopies, std::function<bool()> fnKeepScanning)
+void CCopyClassReader::Start(CDBViewOuter* pCopies, FGroup fnGroup, std::function<bool()> fnKeepScanning)
 {
     m_pCopies = pCopies;
+    m_fnGroup = std::move(fnGroup);
     m_fnKeepScanning = std::move(fnKeepScanning);
-    m_nAsked = 0;
     m_bWalked = false;
-    m_mapKeyClasses.clear();
+    m_mapKeyGroups.clear();
+    m_mapClassGroups.clear();
+    m_nMissingGroup.reset();
 }
 
-std::optional<CText> CCopyClassReader::ClassOf(const char* pszBarcode)
+int CCopyClassReader::GroupOfClass(const std::optional<CText>& strClass)
+{
+    if (!strClass)
+    {
+        if (!m_nMissingGroup)
+            m_nMissingGroup = m_fnGroup(std::nullopt);
+        return *m_nMissingGroup;
+    }
+    auto it = m_mapClassGroups.find(strClass->str());
+    if (it == m_mapClassGroups.end())
+        it = m_mapClassGroups.emplace(strClass->str(), m_fnGroup(strClass)).first;
+    return it->second;
+}
+
+int CCopyClassReader::GroupOf(const char* pszBarcode)
 {
     if (!m_pCopies)
-        return std::nullopt;
-    if (!m_bWalked && ++m_nAsked > kSoughtBeforeWalk)
-        (void)ReadAll();
-    const CText strKey = m_pCopies->Key(pszBarcode);
-    if (m_bWalked)
-    {
-        const auto it = m_mapKeyClasses.find(strKey.str());
-        if (it == m_mapKeyClasses.end())
-            return std::nullopt;
+        return GroupOfClass(std::nullopt);
+    std::string strKey = m_pCopies->Key(pszBarcode).str();
+    if (const auto it = m_mapKeyGroups.find(strKey); it != m_mapKeyGroups.end())
         return it->second;
+    if (!m_bWalked && m_mapKeyGroups.size() >= kSoughtBeforeWalk && ReadAll())
+    {
+        const auto it = m_mapKeyGroups.find(strKey);
+        return it != m_mapKeyGroups.end() ? it->second : GroupOfClass(std::nullopt);
     }
-    if (!m_pCopies->Seek(strKey))
-        return std::nullopt;
-    return m_pCopies->GetString("DEWCLASS", 1);
+    if (m_bWalked)
+        return GroupOfClass(std::nullopt);
+    const int nGroup = GroupOfClass(m_pCopies->Seek(strKey.c_str()) ? std::optional<CText>(m_pCopies->GetString("DEWCLASS", 1))
+                                                            : std::nullopt);
+    m_mapKeyGroups.emplace(std::move(strKey), nGroup);
+    return nGroup;
 }
 
 bool CCopyClassReader::ReadAll()
 {
-    m_mapKeyClasses.clear();
+    std::unordered_map<std::string, int> mapAll;
+    mapAll.reserve(m_mapKeyGroups.size() * 8);
     for (int bOn = m_pCopies->GoTop(); bOn; bOn = m_pCopies->Skip(1))
     {
+        // Stopped half-way: what was read is not the whole library.
         if (m_fnKeepScanning && !m_fnKeepScanning())
-        {
-            // Stopped half-way: what was read is not the whole library.
-            m_mapKeyClasses.clear();
             return false;
-        }
         // Each key once, for the first copy in the key's order: the one a
         // seek by that key finds.
-        m_mapKeyClasses.emplace(m_pCopies->GetKey().str(), m_pCopies->GetString("DEWCLASS", 1));
+        std::string strKey = m_pCopies->GetKey().str();
+        if (mapAll.find(strKey) == mapAll.end())
+            mapAll.emplace(std::move(strKey), GroupOfClass(m_pCopies->GetString("DEWCLASS", 1)));
     }
+    m_mapKeyGroups = std::move(mapAll);
     m_bWalked = true;
     return true;
 }

@@ -1,7 +1,8 @@
 // The copies' class reader over a few copies and over more than it seeks one
-// by one: the same answers on both sides of its switch to one walk, for
-// copies on file, without a class and not on file; a new count reads a
-// changed class again; a walk stopped by Cancel leaves the seeks answering.
+// by one: the same groups on both sides of its switch to one walk, for
+// copies on file, without a class and not on file; each class text turned
+// into its group once; a new count reads a changed class again; a walk
+// stopped by Cancel leaves the seeks answering.
 #include "CopyClassReader.h"
 
 #include "QORDB32/DBTransaction.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -26,13 +29,13 @@ protected:
         EXPECT_TRUE(m_copies.MustUse(1, 1));
     }
 
-    // Copies M0 ... M<nCount - 1>, of class 100 + i.
+    // Copies M0 ... M<nCount - 1>, of class 1000 + i.
     void AddMany(int nCount)
     {
         CDBTransaction transaction("many copies");
         for (int i = 0; i < nCount; ++i)
-            Library().AddCopy(("M" + std::to_string(i)).c_str(), "0000001",
-                              {{"DEWCLASS", std::to_string(100 + i).c_str()}});
+            Library().AddCopy(Copy(i).c_str(), "0000001",
+                              {{"DEWCLASS", std::to_string(1000 + i).c_str()}});
         transaction.Commit();
     }
 
@@ -47,14 +50,33 @@ protected:
         copies.Unlock(-1);
     }
 
-    // "<class>" or "none", for one comparison per case.
-    static std::string Answer(const std::optional<CText>& strClass)
+    // A new count whose groups are the texts "<class>" and "none".
+    void Start(std::function<bool()> fnKeepScanning = nullptr, bool bCopies = true)
     {
-        return strClass ? "<" + strClass->str() + ">" : "none";
+        m_aGroups.clear();
+        m_reader.Start(
+            bCopies ? &m_copies : nullptr,
+            [this](const std::optional<CText>& strClass) {
+                m_aGroups.push_back(strClass ? "<" + strClass->str() + ">" : "none");
+                return static_cast<int>(m_aGroups.size()) - 1;
+            },
+            std::move(fnKeepScanning));
     }
+
+    // The group of a copy, as its text.
+    std::string Answer(const char* pszBarcode)
+    {
+        const int nGroup = m_reader.GroupOf(pszBarcode);
+        return nGroup >= 0 && nGroup < static_cast<int>(m_aGroups.size()) ? m_aGroups[static_cast<size_t>(nGroup)]
+                                                                           : "bad group";
+    }
+
+    static std::string Copy(int i) { return "M" + std::to_string(i); }
+    static std::string ClassOf(int i) { return "<" + std::to_string(1000 + i) + ">"; }
 
     CCopyBarcode m_copies;
     CCopyClassReader m_reader;
+    std::vector<std::string> m_aGroups;  // the texts the groups were made for, by group
 };
 
 struct SCase
@@ -72,9 +94,13 @@ const SCase s_aFew[] = {
 
 TEST_F(CCopyClassReaderTest, AFewCopiesAreSoughtOneByOne)
 {
-    m_reader.Start(&m_copies, nullptr);
+    Start();
     for (const SCase& c : s_aFew)
-        EXPECT_EQ(Answer(m_reader.ClassOf(c.pszBarcode)), c.pszAnswer) << c.pszBarcode;
+        EXPECT_EQ(Answer(c.pszBarcode), c.pszAnswer) << c.pszBarcode;
+    // Each text once, however often its copy is met.
+    for (const SCase& c : s_aFew)
+        EXPECT_EQ(Answer(c.pszBarcode), c.pszAnswer) << c.pszBarcode << " again";
+    EXPECT_EQ(m_aGroups.size(), std::size(s_aFew));
     EXPECT_FALSE(m_reader.HasWalked());
 }
 
@@ -82,17 +108,19 @@ TEST_F(CCopyClassReaderTest, PastItsSwitchTheWalkGivesWhatTheSeeksGave)
 {
     const int nMany = static_cast<int>(CCopyClassReader::kSoughtBeforeWalk) + 5;
     AddMany(nMany);
-    m_reader.Start(&m_copies, nullptr);
-    // One copy asked before the switch and a copy not on file among them.
-    EXPECT_EQ(Answer(m_reader.ClassOf("NOSUCH")), "none");
+    Start();
+    // The copies sought, a copy not on file among them.
+    EXPECT_EQ(Answer("NOSUCH"), "none");
     for (int i = 0; i + 1 < static_cast<int>(CCopyClassReader::kSoughtBeforeWalk); ++i)
-        ASSERT_EQ(Answer(m_reader.ClassOf(("M" + std::to_string(i)).c_str())), "<" + std::to_string(100 + i) + ">");
+        ASSERT_EQ(Answer(Copy(i).c_str()), ClassOf(i));
     EXPECT_FALSE(m_reader.HasWalked());
-    const std::string strLast = "M" + std::to_string(nMany - 1);
-    EXPECT_EQ(Answer(m_reader.ClassOf(strLast.c_str())), "<" + std::to_string(100 + nMany - 1) + ">");
+    EXPECT_EQ(Answer(Copy(nMany - 1).c_str()), ClassOf(nMany - 1));
     EXPECT_TRUE(m_reader.HasWalked());
     for (const SCase& c : s_aFew)
-        EXPECT_EQ(Answer(m_reader.ClassOf(c.pszBarcode)), c.pszAnswer) << c.pszBarcode << " after the walk";
+        EXPECT_EQ(Answer(c.pszBarcode), c.pszAnswer) << c.pszBarcode << " after the walk";
+    for (int i = 0; i < nMany; ++i)
+        ASSERT_EQ(Answer(Copy(i).c_str()), ClassOf(i)) << "after the walk";
+    EXPECT_EQ(m_aGroups.size(), static_cast<size_t>(nMany) + std::size(s_aFew)) << "each text once";
 }
 
 TEST_F(CCopyClassReaderTest, ANewCountReadsAChangedClassAgain)
@@ -101,18 +129,15 @@ TEST_F(CCopyClassReaderTest, ANewCountReadsAChangedClassAgain)
     for (bool bWalk : {false, true})
     {
         SCOPED_TRACE(bWalk ? "after the walk" : "sought");
-        SetClass("C1", "500");
-        m_reader.Start(&m_copies, nullptr);
-        if (bWalk)
-            for (int i = 0; !m_reader.HasWalked(); ++i)
-                (void)m_reader.ClassOf(("M" + std::to_string(i)).c_str());
-        EXPECT_EQ(Answer(m_reader.ClassOf("C1")), "<500>");
-        SetClass("C1", "720");
-        m_reader.Start(&m_copies, nullptr);
-        if (bWalk)
-            for (int i = 0; !m_reader.HasWalked(); ++i)
-                (void)m_reader.ClassOf(("M" + std::to_string(i)).c_str());
-        EXPECT_EQ(Answer(m_reader.ClassOf("C1")), "<720>");
+        for (const char* pszClass : {"500", "720"})
+        {
+            SetClass("C1", pszClass);
+            Start();
+            if (bWalk)
+                for (int i = 0; !m_reader.HasWalked(); ++i)
+                    (void)m_reader.GroupOf(Copy(i).c_str());
+            EXPECT_EQ(Answer("C1"), "<" + std::string(pszClass) + ">");
+        }
     }
 }
 
@@ -122,18 +147,18 @@ TEST_F(CCopyClassReaderTest, AStoppedWalkLeavesTheSeeksAnswering)
     AddMany(nMany);
     int nAsked = 0;
     // Cancel pressed at the tenth copy of the walk.
-    m_reader.Start(&m_copies, [&nAsked] { return ++nAsked < 10; });
+    Start([&nAsked] { return ++nAsked < 10; });
     for (int i = 0; i < nMany; ++i)
-        ASSERT_EQ(Answer(m_reader.ClassOf(("M" + std::to_string(i)).c_str())), "<" + std::to_string(100 + i) + ">");
+        ASSERT_EQ(Answer(Copy(i).c_str()), ClassOf(i));
     EXPECT_FALSE(m_reader.HasWalked());
     for (const SCase& c : s_aFew)
-        EXPECT_EQ(Answer(m_reader.ClassOf(c.pszBarcode)), c.pszAnswer) << c.pszBarcode;
+        EXPECT_EQ(Answer(c.pszBarcode), c.pszAnswer) << c.pszBarcode;
 }
 
 TEST_F(CCopyClassReaderTest, WithoutACopiesViewNoCopyIsOnFile)
 {
-    m_reader.Start(nullptr, nullptr);
-    EXPECT_EQ(Answer(m_reader.ClassOf("C1")), "none");
+    Start(nullptr, false);
+    EXPECT_EQ(Answer("C1"), "none");
 }
 
 }  // namespace
