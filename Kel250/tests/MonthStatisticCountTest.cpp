@@ -9,6 +9,7 @@
 
 #include "QORDB32/DBTransaction.h"
 #include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBorrow.h"
 
 #include <map>
 #include <set>
@@ -410,4 +411,43 @@ TEST_F(CMonthCountTest, TheShortBuildCountsEveryType)
     EXPECT_EQ(Count(4, 2024, "100"), 4) << "every type but none";
     EXPECT_EQ(Count(4, 2024, "100", 19), 0);
     EXPECT_EQ(m_pDlg->Retrieve("INCLUDING"), CText("Including Students, Staff, External, Institutions"));
+}
+
+// A borrower with many loans is read once a build: a kind changed between
+// two builds counts in the second; where a sex restriction reads each
+// record's own sex, two loans of one borrower are tested apart.
+TEST_F(CMonthCountTest, ABorrowerIsReadOnceABuildAndEachRecordWhereItsOwnFieldsDecide)
+{
+    Loan("T2", "F1", Day(4, 4, 2024));
+    Loan("T2", "F1", Day(5, 4, 2024));
+    Loan("T2", "D7", Day(6, 4, 2024));
+    Open();
+    Period(4, 2024, 4, 2024);
+    Include(true, false);
+    Click(IDC_250_STAFF);  // staff unchecked
+    (void)m_pDlg->GetDBFile("MONTHYEAR");
+    EXPECT_EQ(Count(4, 2024, "100"), 1) << "the student's loan";
+    {
+        CBorrBarcode borrowers;
+        ASSERT_TRUE(borrowers.MustUse(1, 1));
+        ASSERT_TRUE(borrowers.Seek(borrowers.Key("F1")));
+        ASSERT_TRUE(borrowers.Lock(0, -1));
+        borrowers.Replace("INTEXT", "D");
+        borrowers.ReplaceRecord();
+        borrowers.Unlock(-1);
+    }
+    (void)m_pDlg->GetDBFile("MONTHYEAR");
+    EXPECT_EQ(Count(4, 2024, "100"), 3) << "F1 is a student now";
+
+    // D10 is male on file; a record's own sex goes first.
+    Loan("T2", "D10", Day(10, 4, 2024), "F");
+    Loan("T2", "D10", Day(11, 4, 2024));
+    Click(IDC_250_SEX_SELECT);
+    List(IDC_250_SEX).SetCurSel(0);  // Female
+    (void)m_pDlg->GetDBFile("MONTHYEAR");
+    std::vector<int> vecDays;
+    for (int nDay = 1; nDay <= 31; ++nDay)
+        if (Count(4, 2024, "100", nDay) > 0)
+            vecDays.push_back(nDay);
+    EXPECT_EQ(vecDays, (std::vector<int>{6, 10})) << "D7 on file, D10 by its record's own sex";
 }
