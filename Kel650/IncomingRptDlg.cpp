@@ -128,10 +128,15 @@ int CIncomingRptDlg::AddBatch(const char* pszBatch)
     return nRow;
 }
 
-void CIncomingRptDlg::CountClass(int nRow, const char* pszClass)
+int CIncomingRptDlg::ClassBucket(const char* pszClass)
 {
     const CText strClass = CText(pszClass).Upper();
-    const int nIndex = strClass.IsEmpty() ? -1 : ClassIndex(strClass.str()[0]);
+    return strClass.IsEmpty() ? -1 : ClassIndex(strClass.str()[0]);
+}
+
+void CIncomingRptDlg::CountClass(int nRow, const char* pszClass)
+{
+    const int nIndex = ClassBucket(pszClass);
     if (nIndex >= 0 && nRow >= 0 && nRow < static_cast<int>(m_vecRows.size()))
         ++m_vecRows[static_cast<size_t>(nRow)].aClasses[static_cast<size_t>(nIndex)];
 }
@@ -164,23 +169,29 @@ bool CIncomingRptDlg::PreReport()
         const CText strTo = EditText(m_cTo);
         CAbortPoll poll(GetAbortPtr());
         // With every batch asked for, nearly every title is met: their
-        // classes are read in one walk of the titles, not a seek a copy.
-        std::unordered_map<std::string, CText> mapTitleClasses;
+        // classes are read in one walk of the titles, not a seek a copy, and
+        // each turned into its letter's bucket once.
+        std::unordered_map<std::string, int> mapTitleBuckets;
         if (CDBViewOuter* pTitles = bRange ? nullptr : GetView("RESBRLK"))
             for (int bOn = pTitles->GoTop(); bOn; bOn = pTitles->Skip(1))
             {
                 if (poll.Aborted())
                     return RefuseRun();
-                mapTitleClasses.emplace(pTitles->GetString("BRLK", 0).str(), pTitles->GetString("CLASSN", 1));
+                mapTitleBuckets.try_emplace(pTitles->GetString("BRLK", 0).str(),
+                                            ClassBucket(pTitles->GetString("CLASSN", 1)));
             }
-        auto titleClass = [&]() {
+        auto titleBucket = [&]() {
             const std::string strTitle = pCopies->GetString("BRLK", 0).str();
             // A key of blanks names no title: the link says what it finds.
             if (strTitle.find_first_not_of(' ') != std::string::npos)
-                if (const auto it = mapTitleClasses.find(strTitle); it != mapTitleClasses.end())
+                if (const auto it = mapTitleBuckets.find(strTitle); it != mapTitleBuckets.end())
                     return it->second;
-            return pCopies->GetString("ResBRLK->CLASSN", 1);
+            return ClassBucket(pCopies->GetString("ResBRLK->CLASSN", 1));
         };
+        // Copies in barcode order come batch by batch as they were
+        // registered: the row of the copy before is tried first.
+        CText strLastBatch;
+        int nLastRow = -1;
         for (int bOn = pCopies->GoTop(); bOn; bOn = pCopies->Skip(1))
         {
             // Cancel pressed during the pass: nothing is printed, and nothing said.
@@ -191,8 +202,13 @@ bool CIncomingRptDlg::PreReport()
                 continue;
             if (bRange && (!(strBatch >= strFrom) || (!strTo.IsEmpty() && !(strBatch <= strTo))))
                 continue;
-            const auto it = m_mapRows.find(strBatch.str());
-            const int nRow = it != m_mapRows.end() ? it->second : AddBatch(strBatch.c_str());
+            if (nLastRow < 0 || strBatch != strLastBatch)
+            {
+                const auto it = m_mapRows.find(strBatch.str());
+                nLastRow = it != m_mapRows.end() ? it->second : AddBatch(strBatch.c_str());
+                strLastBatch = strBatch;
+            }
+            const int nRow = nLastRow;
             SBatchRow& row = m_vecRows[static_cast<size_t>(nRow)];
             const CText strRef = pCopies->GetString("REFNO", 1);
             auto takeDate = [&]() {
@@ -214,9 +230,8 @@ bool CIncomingRptDlg::PreReport()
                 takeDate();
             ++row.nCount;
             row.fCost += pCopies->GetDouble("COST");
-            const CText strClass = titleClass();
-            if (!strClass.IsEmpty())
-                CountClass(nRow, strClass.c_str());
+            if (const int nBucket = titleBucket(); nBucket >= 0)
+                ++row.aClasses[static_cast<size_t>(nBucket)];
         }
         // The batch table written in one transaction, not one commit a batch.
         std::optional<CDBTransaction> transaction;

@@ -39,6 +39,8 @@ public:
     // Adds 1 to the row's count of the class's letter (upper-cased); a first
     // character outside the letters adds nothing.
     virtual void CountClass(int nRow, const char* pszClass);
+    // The bucket CountClass counts a class in; -1 for none.
+    static int ClassBucket(const char* pszClass);
 
     CIncomingTempView* GetTable() { return m_pTable.get(); }
     size_t GetBatchCount() const { return m_mapRows.size(); }

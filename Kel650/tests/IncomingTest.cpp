@@ -171,6 +171,22 @@ TEST_F(CIncomingTest, EveryBatchAndARangeCountTheSameClasses)
     m_dlg.DestroyWindow();
 }
 
+// Copies in barcode order usually come batch by batch; one registered in
+// another batch between them counts in its own batch, and the copies after
+// it in theirs.
+TEST_F(CIncomingTest, ACopyOfAnotherBatchBetweenTheCopiesOfOneCountsInItsOwn)
+{
+    Add("B15", "T4", "10", "", CTestLibrary::Day(4, 1, 2024), "INVX", "1");
+    ASSERT_TRUE(m_dlg.Create());
+    ASSERT_TRUE(m_dlg.OpenViews());
+    Choose(IDC_650_ALL);
+    ASSERT_TRUE(m_dlg.PreReport());
+    // Batch 10's first copy is B15 now: its date and invoice.
+    EXPECT_EQ(Rows(), "10 04/01/2024 INVX 3 - 8.00 A1B1|20 01/03/2024 INV120 3 118-120 17.00 A1B1|");
+    m_dlg.PostReport();
+    m_dlg.DestroyWindow();
+}
+
 TEST_F(CIncomingTest, PrintsTheBatchLinesEndToEnd)
 {
     CPdfReport report(KEL650_MODULE_DIR, m_library, "incoming.pdf");
