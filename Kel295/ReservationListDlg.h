@@ -25,6 +25,9 @@
 #include "QORDB32/QorButton.h"
 
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 class CDate;
 class CReservationTempView;
@@ -70,6 +73,18 @@ private:
     // The table emptied, in order nOrder, with no switch, unique reading
     // or restriction.
     void PrepareTable(int nOrder);
+    // A copy of a reserved title as the retrieve list reads it.
+    struct SCopyState
+    {
+        CText strBarcode;     // at its full width
+        CText strLoanStatus;  // at its full width, a key part of the loan rules
+        CText strStatus;
+    };
+    // The copies of a title in barcode order, read once a list.
+    const std::vector<SCopyState>& CopiesOfTitle(const CText& strTitle);
+    // A loan rule exists for the borrower category and loan status; asked
+    // of the rules once a list.
+    bool MayBorrow(const CText& strCategory, const CText& strLoanStatus);
 
     CReportCombo m_cReportCombo;
     CDateEdit m_cTo;
@@ -80,4 +95,8 @@ private:
     std::unique_ptr<CReservationTempView> m_pSecond;
     std::unique_ptr<CReservedOnLoanView> m_pOnLoan;
     bool m_bTableMade = false;
+    // What the retrieve list being built has read, by title, and by
+    // category and loan status.
+    std::unordered_map<std::string, std::vector<SCopyState>> m_mapTitleCopies;
+    std::unordered_map<std::string, bool> m_mapMayBorrow;
 };

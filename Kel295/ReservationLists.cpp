@@ -119,6 +119,10 @@ void CReservationListDlg::BuildRetrieveList()
     if (!pReservations || !pCopies || !pLoans || !pRules)
         return;
     CReservationTempView& table = *m_pTable;
+    // What this list has read of the titles' copies and the loan rules: a
+    // title reserved by many borrowers is read once.
+    m_mapTitleCopies.clear();
+    m_mapMayBorrow.clear();
     for (int bOn = pReservations->GoTop(); bOn && !m_bAbort; bOn = pReservations->Skip(1))
     {
         const CDate dStart = pReservations->GetDate("STARTDATE");
@@ -139,6 +143,7 @@ void CReservationListDlg::BuildRetrieveList()
             table.Replace("BRLK", strTitle);
             table.Replace("EXPIRY", dEnd);
             table.Replace("STATUS", pReservations->GetString("CopyBarcode->STATUS", 1));
+            table.Replace("RANK", 1L);
             if (pLoans->Seek(pLoans->Key(strCopy)))
             {
                 table.Replace("LOANCODE", pLoans->GetString("BORRCODE", 1));
@@ -152,24 +157,22 @@ void CReservationListDlg::BuildRetrieveList()
         // on loan or on the shelf in a state that can be fetched.
         const CText strCategory = pReservations->GetString("BorrBarcode->BORRCAT", 0);
         int nCandidates = 0;
-        pCopies->SetKeyPrefix(0, strTitle);
-        for (int b = pCopies->GoTop(); b; b = pCopies->Skip(1))
+        for (const SCopyState& copy : CopiesOfTitle(strTitle))
         {
-            if (!pRules->Seek(pRules->Key(strCategory, pCopies->GetString("LOANSTATUS", 0))))
+            if (!MayBorrow(strCategory, copy.strLoanStatus))
                 continue;
-            const CText strBarcode = pCopies->GetString("BARCODE", 0);
-            const bool bOnLoan = pLoans->Seek(pLoans->Key(strBarcode)) != 0;
-            const CText strStatus = pCopies->GetString("STATUS", 1);
-            if (!bOnLoan && (strStatus.IsEmpty() || CText("MDU").Find(strStatus) >= 0))
+            const bool bOnLoan = pLoans->Seek(pLoans->Key(copy.strBarcode)) != 0;
+            if (!bOnLoan && (copy.strStatus.IsEmpty() || CText("MDU").Find(copy.strStatus) >= 0))
                 continue;
             table.AppendBlank();
             table.Replace("BORRCODE", strBorrower);
             table.Replace("BORRNAME", Upper(pReservations->GetString("BorrBarcode->BORROWER_NAME", 1)));
-            table.Replace("BARCODE", strBarcode);
+            table.Replace("BARCODE", copy.strBarcode);
             table.Replace("RESERVDATE", dStart);
             table.Replace("BRLK", strTitle);
             table.Replace("EXPIRY", dEnd);
-            table.Replace("STATUS", strStatus);
+            table.Replace("STATUS", copy.strStatus);
+            table.Replace("RANK", 1L);
             if (bOnLoan)
             {
                 table.Replace("LOANCODE", pLoans->GetString("BORRCODE", 1));
@@ -179,7 +182,6 @@ void CReservationListDlg::BuildRetrieveList()
             table.ReplaceRecord();
             ++nCandidates;
         }
-        pCopies->SetKeyPrefix(0, nullptr);
         if (nCandidates == 0)
         {
             table.AppendBlank();
@@ -187,10 +189,12 @@ void CReservationListDlg::BuildRetrieveList()
             table.Replace("RESERVDATE", dStart);
             table.Replace("BRLK", strTitle);
             table.Replace("EXPIRY", dEnd);
+            table.Replace("RANK", 1L);
             table.ReplaceRecord();
         }
     }
-    // Ranks within each title, by due date.
+    // Ranks within each title, by due date; every line was written as the
+    // first of its title, so only the others are written again.
     table.SetOrderTo(4);
     CText strPrevious;
     long nRank = 1;
@@ -202,10 +206,43 @@ void CReservationListDlg::BuildRetrieveList()
             strPrevious = strTitle;
             nRank = 1;
         }
-        table.Replace("RANK", nRank++);
-        table.ReplaceRecord();
+        if (table.GetLong("RANK") != nRank)
+        {
+            table.Replace("RANK", nRank);
+            table.ReplaceRecord();
+        }
+        ++nRank;
     }
     table.SetOrderTo(2);
+}
+
+const std::vector<CReservationListDlg::SCopyState>& CReservationListDlg::CopiesOfTitle(const CText& strTitle)
+{
+    auto it = m_mapTitleCopies.find(strTitle.str());
+    if (it != m_mapTitleCopies.end())
+        return it->second;
+    std::vector<SCopyState> aCopies;
+    if (CDBViewOuter* pCopies = GetView("COPYBRLK"))
+    {
+        pCopies->SetKeyPrefix(0, strTitle);
+        for (int b = pCopies->GoTop(); b; b = pCopies->Skip(1))
+            aCopies.push_back({pCopies->GetString("BARCODE", 0), pCopies->GetString("LOANSTATUS", 0),
+                               pCopies->GetString("STATUS", 1)});
+        pCopies->SetKeyPrefix(0, nullptr);
+    }
+    return m_mapTitleCopies.emplace(strTitle.str(), std::move(aCopies)).first->second;
+}
+
+bool CReservationListDlg::MayBorrow(const CText& strCategory, const CText& strLoanStatus)
+{
+    const std::string strKey = strCategory.str() + '\n' + strLoanStatus.str();
+    auto it = m_mapMayBorrow.find(strKey);
+    if (it == m_mapMayBorrow.end())
+    {
+        CDBViewOuter* pRules = GetView("LDUEDATE");
+        it = m_mapMayBorrow.emplace(strKey, pRules && pRules->Seek(pRules->Key(strCategory, strLoanStatus)) != 0).first;
+    }
+    return it->second;
 }
 
 void CReservationListDlg::BuildAvailable()

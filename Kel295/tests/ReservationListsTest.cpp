@@ -4,6 +4,8 @@
 // not filled, the reserved titles on loan, and the table's links.
 #include "ReservationFixture.h"
 
+#include "VUMAX32/LBaritem.h"
+
 #include <algorithm>
 
 using namespace kel295test;
@@ -123,6 +125,31 @@ TEST_F(CReservationListsTest, RanksByDueDateAndTheRankList)
         vecLines.push_back(str);
     }
     EXPECT_EQ(vecLines, (std::vector<std::string>{"B2: C22 C21", "B1: C22 C21"}));
+}
+
+// A title reserved by two borrowers is read once a list, and again by the
+// next list; a title not on file has no candidate, only its bare line.
+TEST_F(CReservationListsTest, ATitleReservedTwiceAndATitleNotOnFile)
+{
+    Reserve("B1", "T3", "", Day(1, 5, 2024), Day(31, 5, 2024));
+    Reserve("B2", "T3", "", Day(2, 5, 2024), Day(31, 5, 2024));
+    Reserve("B1", "T9", "", Day(3, 5, 2024), Day(31, 5, 2024));
+    Open();
+    Set(IDC_295_FROM, "01/05/2024");
+    (void)m_pDlg->GetDBFile("RESERVATIONS_TO_RETRIEVE");
+    EXPECT_EQ(AllRecords(), (std::vector<std::string>{"B1|C31|A||||1", "B1||||||1", "B2|C31|A||||2"}));
+    {
+        CCopyBarcode copies;
+        ASSERT_TRUE(copies.MustUse(1, 1));
+        ASSERT_TRUE(copies.Seek(copies.Key("C31")));
+        ASSERT_TRUE(copies.Lock(0, -1));
+        copies.Replace("STATUS", "D");
+        copies.ReplaceRecord();
+        copies.Unlock(-1);
+    }
+    (void)m_pDlg->GetDBFile("RESERVATIONS_TO_RETRIEVE");
+    EXPECT_EQ(AllRecords(), (std::vector<std::string>{"B1||||||1", "B1||||||1", "B2||||||2"}))
+        << "C31 cannot be fetched now";
 }
 
 TEST_F(CReservationListsTest, OneLinePerEndDateBorrowerAndTitle)
