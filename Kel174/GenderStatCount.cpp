@@ -60,7 +60,8 @@ void CGenderStatDlg::BuildStatistics()
     m_pRead->SetUnique(0);
     // A copy not on file counts as one without a class.
     m_copyClasses.Start(
-        GetView("COPYBARCODE"), [this](const std::optional<CText>& strClass) { return GroupOfClass(strClass.value_or(CText())); },
+        GetView("COPYBARCODE"),
+        [this](const std::optional<CText>& strClass) { return GroupOfClass(strClass.value_or(CText())); },
         [this, nCopies = 0L]() mutable { return KeepScanning(nCopies); });
     m_mapBorrowers.clear();
     m_mapBorrowerKeys.clear();

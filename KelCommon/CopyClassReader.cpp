@@ -32,17 +32,18 @@ int CCopyClassReader::GroupOf(const char* pszBarcode)
     if (!m_pCopies)
         return GroupOfClass(std::nullopt);
     std::string strKey = m_pCopies->Key(pszBarcode).str();
-    if (const auto it = m_mapKeyGroups.find(strKey); it != m_mapKeyGroups.end())
+    auto it = m_mapKeyGroups.find(strKey);
+    if (it == m_mapKeyGroups.end() && !m_bWalked && m_mapKeyGroups.size() >= kSoughtBeforeWalk && ReadAll())
+        it = m_mapKeyGroups.find(strKey);
+    if (it != m_mapKeyGroups.end())
         return it->second;
-    if (!m_bWalked && m_mapKeyGroups.size() >= kSoughtBeforeWalk && ReadAll())
-    {
-        const auto it = m_mapKeyGroups.find(strKey);
-        return it != m_mapKeyGroups.end() ? it->second : GroupOfClass(std::nullopt);
-    }
+    // After the walk every copy on file is in the map.
     if (m_bWalked)
         return GroupOfClass(std::nullopt);
-    const int nGroup = GroupOfClass(m_pCopies->Seek(strKey.c_str()) ? std::optional<CText>(m_pCopies->GetString("DEWCLASS", 1))
-                                                            : std::nullopt);
+    std::optional<CText> strClass;
+    if (m_pCopies->Seek(strKey.c_str()))
+        strClass = m_pCopies->GetString("DEWCLASS", 1);
+    const int nGroup = GroupOfClass(strClass);
     m_mapKeyGroups.emplace(std::move(strKey), nGroup);
     return nGroup;
 }
