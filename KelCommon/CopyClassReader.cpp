@@ -51,7 +51,6 @@ int CCopyClassReader::GroupOf(const char* pszBarcode)
 bool CCopyClassReader::ReadAll()
 {
     std::unordered_map<std::string, int> mapAll;
-    mapAll.reserve(m_mapKeyGroups.size() * 8);
     for (int bOn = m_pCopies->GoTop(); bOn; bOn = m_pCopies->Skip(1))
     {
         // Stopped half-way: what was read is not the whole library.
@@ -59,9 +58,8 @@ bool CCopyClassReader::ReadAll()
             return false;
         // Each key once, for the first copy in the key's order: the one a
         // seek by that key finds.
-        std::string strKey = m_pCopies->GetKey().str();
-        if (mapAll.find(strKey) == mapAll.end())
-            mapAll.emplace(std::move(strKey), GroupOfClass(m_pCopies->GetString("DEWCLASS", 1)));
+        if (const auto [it, bNew] = mapAll.try_emplace(m_pCopies->GetKey().str(), 0); bNew)
+            it->second = GroupOfClass(m_pCopies->GetString("DEWCLASS", 1));
     }
     m_mapKeyGroups = std::move(mapAll);
     m_bWalked = true;
