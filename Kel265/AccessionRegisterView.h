@@ -3,10 +3,23 @@
 // accession numbers; its filter keeps to a range of accession dates and a
 // range of barcodes, each of which applies only when the dialog switches it
 // on with usable bounds.
+//
+// Titles of a run: copies of one title lie far apart in accession order, so
+// a layout that prints a title field ("ResBRLK->TITLE") for every copy seeks
+// a title per copy. While the dialog has the view remember titles (from
+// PreReport to PostReport), each title field is sought once per title and
+// kept; once a run has sought many, the field of every title is read in one
+// walk of the titles instead and looked up there. What is printed is what
+// the link answers; a title changed during the run prints as first read.
+// One thread at a time.
 #pragma once
 
 #include "QORDB32/Date.h"
 #include "VUMAX32/LBaritem.h"
+
+#include <map>
+#include <string>
+#include <unordered_map>
 
 class CAccessionRegisterView : public CCopyAccession
 {
@@ -18,17 +31,36 @@ public:
     // Applies when bOn and both barcodes are set; returns whether it does.
     virtual bool SetBarcodeRange(bool bOn);
     virtual void SetBarcodes(const CText& strFrom, const CText& strTo);
+    // Forgets the titles remembered; on: title fields are remembered from
+    // now on (see above), for one run.
+    virtual void RememberTitles(bool bOn);
 
     [[nodiscard]] bool IsDateRangeOn() const { return m_bDateRange; }
     [[nodiscard]] bool IsBarcodeRangeOn() const { return m_bBarcodeRange; }
 
+    CText GetString(const char* pszName, int nTrim = 1) override;
     int PassFilter() override;
     CDBViewOuter* NewView() override;
 
+    // Titles sought one by one before the rest are read in one walk: a walk
+    // of the titles costs about what this many seeks do.
+    static constexpr size_t kTitlesSoughtBeforeWalk = 2000;
+
 private:
+    // One title field at one trim, by the title key a copy links with.
+    struct STitleField
+    {
+        std::unordered_map<std::string, CText> mapByKey;
+        bool bWalked = false;  // the walk of the titles was made (whole unless cancelled)
+    };
+    // Reads field strField (trimmed as nTrim) of every title into field.
+    void ReadTitleField(const CText& strField, int nTrim, STitleField& field);
+
     CDate m_dateFrom, m_dateTo;
     bool m_bDatesUsable = false;
     bool m_bDateRange = false;
     CText m_strBarcodeFrom, m_strBarcodeTo;
     bool m_bBarcodeRange = false;
+    bool m_bRememberTitles = false;
+    std::map<std::string, STitleField> m_mapTitleFields;  // by field name (upper case) and trim
 };
