@@ -780,11 +780,16 @@ void CBorrowerListDlg::FillGroupTable(CDBViewOuter* pView, const char* pszField)
         return;
     const CText strField(pszField);
     CDBViewOuter* pCategories = GetView("LBORRCAT");
+    // The values this fill has met are in the table already: forty roll
+    // classes over 20,000 borrowers need forty seeks, not one a borrower.
+    std::set<CText> setMet;
     for (int bOn = pView->GoTop(); bOn; bOn = pView->Skip(1))
     {
         CText strValue = Trimmed(pView->GetString(pszField, 1));
         if (strField == "SCHYEAR" && (strValue.IsEmpty() || strValue.IsDigit()))
             strValue = strValue.LPad(10);
+        if (!setMet.insert(strValue).second)
+            continue;
         CText strDesc;
         if (strField == "BORRCAT" && pCategories && pCategories->Seek(pCategories->Key(strValue)))
             strDesc = Trimmed(pCategories->GetString("DESC", 1));
