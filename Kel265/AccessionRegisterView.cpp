@@ -40,6 +40,24 @@ void CAccessionRegisterView::RememberTitles(bool bOn)
 {
     m_bRememberTitles = bOn;
     m_mapTitleFields.clear();
+    if (!bOn)
+    {
+        m_pTitles.reset();
+        m_bTitlesTried = false;
+    }
+}
+
+CDBViewOuter* CAccessionRegisterView::Titles()
+{
+    if (!m_bTitlesTried)
+    {
+        m_bTitlesTried = true;
+        // As the link opens its view: its class, read only.
+        auto pTitles = std::make_unique<CResBRLK>();
+        if (pTitles->UseIfOpen(0, 1))
+            m_pTitles = std::move(pTitles);
+    }
+    return m_pTitles.get();
 }
 
 CText CAccessionRegisterView::GetString(const char* pszName, int nTrim)
@@ -49,37 +67,22 @@ CText CAccessionRegisterView::GetString(const char* pszName, int nTrim)
     if (!m_bRememberTitles || !pszName || strncasecmp(pszName, kTitleLink, kTitleLinkLength) != 0 ||
         std::strstr(pszName + kTitleLinkLength, "->") || RecNo() < 0)
         return CCopyAccession::GetString(pszName, nTrim);
+    CDBViewOuter* pTitles = Titles();
+    if (!pTitles)
+        return CCopyAccession::GetString(pszName, nTrim);
     const CText strField = CText(pszName + kTitleLinkLength).Upper();
-    STitleField& field = m_mapTitleFields[strField.str() + (nTrim ? "/1" : "/0")];
-    if (!field.bWalked && field.mapByKey.size() >= kTitlesSoughtBeforeWalk)
-        ReadTitleField(strField, nTrim, field);
-    // The key the link seeks with: the copy's title link at its width.
+    auto& mapByKey = m_mapTitleFields[strField.str() + (nTrim ? "/1" : "/0")];
+    // The key the link seeks with: the copy's title link at the width of
+    // the title key.
     std::string strKey = CCopyAccession::GetString("BRLK", 0).str();
-    if (auto it = field.mapByKey.find(strKey); it != field.mapByKey.end())
+    if (const size_t nKeyLength = static_cast<size_t>(pTitles->GetKeyLength()); nKeyLength > 0 && strKey.size() > nKeyLength)
+        strKey.resize(nKeyLength);
+    if (auto it = mapByKey.find(strKey); it != mapByKey.end())
         return it->second;
-    // Not read yet, or (after the walk) a title not on file: the link
-    // answers, once per key.
-    CText strValue = CCopyAccession::GetString(pszName, nTrim);
-    field.mapByKey.emplace(std::move(strKey), strValue);
+    (void)pTitles->Seek(strKey.c_str());
+    CText strValue = pTitles->GetString(strField.c_str(), nTrim);
+    mapByKey.emplace(std::move(strKey), strValue);
     return strValue;
-}
-
-void CAccessionRegisterView::ReadTitleField(const CText& strField, int nTrim, STitleField& field)
-{
-    // The titles as the link reads them: its class, read only, in the
-    // order of its key, the first title of a key as a seek finds it.
-    // Tried once a run: a walk cut short (or a table that cannot be opened)
-    // leaves the rest to the link, title by title.
-    field.bWalked = true;
-    auto pTitles = std::make_unique<CResBRLK>();
-    if (!pTitles->UseIfOpen(0, 1))
-        return;
-    for (int bOn = pTitles->GoTop(); bOn; bOn = pTitles->Skip(1))
-    {
-        if (IsAborting())
-            return;
-        field.mapByKey.emplace(pTitles->GetKey().str(), pTitles->GetString(strField.c_str(), nTrim));
-    }
 }
 
 int CAccessionRegisterView::PassFilter()

@@ -7,10 +7,9 @@
 // Titles of a run: copies of one title lie far apart in accession order, so
 // a layout that prints a title field ("ResBRLK->TITLE") for every copy seeks
 // a title per copy. While the dialog has the view remember titles (from
-// PreReport to PostReport), each title field is sought once per title and
-// kept; once a run has sought many, the field of every title is read in one
-// walk of the titles instead and looked up there. What is printed is what
-// the link answers; a title changed during the run prints as first read.
+// PreReport to PostReport), each title field is sought once per title key,
+// by a title view of the link's class, and kept: the link's answer, a title
+// not on file included. A title changed during the run prints as first read.
 // One thread at a time.
 #pragma once
 
@@ -18,6 +17,7 @@
 #include "VUMAX32/LBaritem.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -42,19 +42,10 @@ public:
     int PassFilter() override;
     CDBViewOuter* NewView() override;
 
-    // Titles sought one by one before the rest are read in one walk: a walk
-    // of the titles costs about what this many seeks do.
-    static constexpr size_t kTitlesSoughtBeforeWalk = 2000;
-
 private:
-    // One title field at one trim, by the title key a copy links with.
-    struct STitleField
-    {
-        std::unordered_map<std::string, CText> mapByKey;
-        bool bWalked = false;  // the walk of the titles was made (whole unless cancelled)
-    };
-    // Reads field strField (trimmed as nTrim) of every title into field.
-    void ReadTitleField(const CText& strField, int nTrim, STitleField& field);
+    // The title view that answers for the link; null when it cannot be
+    // opened (the link then answers itself).
+    CDBViewOuter* Titles();
 
     CDate m_dateFrom, m_dateTo;
     bool m_bDatesUsable = false;
@@ -62,5 +53,8 @@ private:
     CText m_strBarcodeFrom, m_strBarcodeTo;
     bool m_bBarcodeRange = false;
     bool m_bRememberTitles = false;
-    std::map<std::string, STitleField> m_mapTitleFields;  // by field name (upper case) and trim
+    // By field name (upper case) and trim, then by the key the copy links with.
+    std::map<std::string, std::unordered_map<std::string, CText>> m_mapTitleFields;
+    std::unique_ptr<CDBViewOuter> m_pTitles;
+    bool m_bTitlesTried = false;  // m_pTitles was opened, or could not be
 };

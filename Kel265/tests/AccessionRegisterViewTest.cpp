@@ -1,14 +1,12 @@
 // The accession register's copies with titles remembered for a run: each
-// copy shows the title its link finds, whether the title was sought, read in
-// the walk of the titles or is not on file, and a new run reads them again.
+// copy shows the title its link finds, whether the title was sought for it
+// or remembered, or is not on file, and a new run reads them again.
 #include "AccessionFixture.h"
 
 #include "AccessionRegisterView.h"
 
-#include "QORDB32/DBTransaction.h"
 #include "VUMAX32/LBibres.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -53,8 +51,8 @@ protected:
 
 } // namespace
 
-// Copies of one title far apart in accession order, a copy whose title is
-// not on file, and names the remembered titles leave to the link (another
+// Copies of one title far apart in accession order, two copies whose title
+// is not on file, and names the remembered titles leave to the link (another
 // field of the copy, a link beyond the title, a different case).
 TEST_F(CAccessionRegisterViewTest, RememberedTitlesAreTheLinksOwn)
 {
@@ -63,8 +61,9 @@ TEST_F(CAccessionRegisterViewTest, RememberedTitlesAreTheLinksOwn)
     m_library.AddCopy("D2", "T2", {{"REFNO", "A0025"}});
     m_library.AddCopy("D3", "NOSUCH", {{"REFNO", "A0035"}});
     m_library.AddCopy("D4", "T2", {{"REFNO", "B0005"}});
+    m_library.AddCopy("D5", "NOSUCH", {{"REFNO", "A0045"}});
     const std::string strWant = "=Animals|A001=Animals|A0015=Animals|A002=Animals|A0025=Birds of the coast|A003=Animals|"
-                                "A0035=|A004=Animals|B0005=Birds of the coast|B001=Animals|";
+                                "A0035=|A004=Animals|A0045=|B0005=Birds of the coast|B001=Animals|";
     struct SCase
     {
         const char* pszName;
@@ -95,32 +94,4 @@ TEST_F(CAccessionRegisterViewTest, ANewRunReadsATitleChangedSince)
     m_view.RememberTitles(false);
     ASSERT_TRUE(m_view.GoTop());
     EXPECT_EQ(m_view.GetString("ResBRLK->TITLE"), "Animals at night");
-}
-
-// A run that meets more titles than it seeks one by one reads the rest in one
-// walk of the titles: every copy still shows its own title, and a copy whose
-// title is not on file (met before and after the walk) shows none.
-TEST_F(CAccessionRegisterViewTest, ARunMeetingManyTitlesShowsEachCopysOwn)
-{
-    constexpr int kTitles = static_cast<int>(CAccessionRegisterView::kTitlesSoughtBeforeWalk) + 100;
-    {
-        CDBTransaction transaction("many titles");
-        for (int i = 0; i < kTitles; ++i)
-        {
-            const std::string strBrlk = "M" + std::to_string(i);
-            m_library.AddTitle(strBrlk.c_str(), ("Title " + std::to_string(i)).c_str());
-            // Accession numbers in an order of their own, not the titles'.
-            char szRefNo[16];
-            std::snprintf(szRefNo, sizeof szRefNo, "M%05d", (i * 7919) % kTitles);
-            m_library.AddCopy(("X" + std::to_string(i)).c_str(), strBrlk.c_str(), {{"REFNO", szRefNo}});
-        }
-        m_library.AddCopy("Y1", "NOSUCH", {{"REFNO", "M00000A"}});
-        m_library.AddCopy("Y2", "NOSUCH", {{"REFNO", "M99999"}});
-        transaction.Commit();
-    }
-    const auto [strLink, strRemembered] = BothWays("ResBRLK->TITLE", 1);
-    EXPECT_EQ(strRemembered, strLink);
-    EXPECT_NE(strRemembered.find("|M00000A=|"), std::string::npos);
-    EXPECT_NE(strRemembered.find("|M99999=|"), std::string::npos);
-    EXPECT_NE(strRemembered.find("|M00001=Title 179|"), std::string::npos);  // 179 * 7919 % 2100 == 1
 }
