@@ -68,15 +68,13 @@ CText CAccessionRegisterView::GetString(const char* pszName, int nTrim)
         std::strstr(pszName + kTitleLinkLength, "->") || RecNo() < 0)
         return CCopyAccession::GetString(pszName, nTrim);
     CDBViewOuter* pTitles = Titles();
-    if (!pTitles)
+    // The key the link seeks with: the copy's title link as stored. One
+    // longer than the title key (which the link would cut) is left to it.
+    std::string strKey = CCopyAccession::GetString("BRLK", 0).str();
+    if (!pTitles || strKey.size() > static_cast<size_t>(pTitles->GetKeyLength()))
         return CCopyAccession::GetString(pszName, nTrim);
     const CText strField = CText(pszName + kTitleLinkLength).Upper();
     auto& mapByKey = m_mapTitleFields[strField.str() + (nTrim ? "/1" : "/0")];
-    // The key the link seeks with: the copy's title link at the width of
-    // the title key.
-    std::string strKey = CCopyAccession::GetString("BRLK", 0).str();
-    if (const size_t nKeyLength = static_cast<size_t>(pTitles->GetKeyLength()); nKeyLength > 0 && strKey.size() > nKeyLength)
-        strKey.resize(nKeyLength);
     if (auto it = mapByKey.find(strKey); it != mapByKey.end())
         return it->second;
     (void)pTitles->Seek(strKey.c_str());
