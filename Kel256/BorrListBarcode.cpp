@@ -14,6 +14,7 @@ void CBorrListBarcode::SetExpiryRange(CDate from, CDate to, int bCalculate)
     m_c.expiryFrom = from;
     m_c.expiryTo = to;
     m_c.bCalculate = bCalculate;
+    CriteriaChanged();
 }
 
 int CBorrListBarcode::PassFilter()

@@ -14,11 +14,13 @@ void CBorrListName::SetExpiryRange(CDate from, CDate to)
 {
     m_c.expiryFrom = from;
     m_c.expiryTo = to;
+    CriteriaChanged();
 }
 
 void CBorrListName::SetBlankStudentCode(int bOn)
 {
     m_c.bBlankStudentCode = bOn;
+    CriteriaChanged();
 }
 
 CDBView* CBorrListName::FullRecord()

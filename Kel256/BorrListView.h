@@ -7,14 +7,16 @@
 // scholastic years, categories) walks a member view once per group, with
 // the group range set to that group. Walking every borrower for every
 // group would read the table forty times over, so once the dialog has
-// called WalkByGroup, the first such walk notes every record of the view's
-// order (its number and group value, the filter off), and each walk then
-// visits only the records whose group value lies in the group range, in
-// that order, through PassFilter as the engine's walk would: the same
-// records pass, in the same order. The notes last until the filter is
-// switched off (every report begins and ends so); a record deleted since
-// is passed over. GoTop and Skip(1) go this way; any other move is the
-// engine's, from the record the view stands on.
+// called WalkByGroup, the first such walk reads every record of the view's
+// order once and notes those the rest of the filter lets through (the
+// group range left out), with their group values; each walk then goes to
+// the noted records whose group value lies in the group range, in that
+// order: the records the engine's walk would deliver, in the same order,
+// each read once more only to stand on it. The notes last until the filter
+// is switched off (every report begins and ends so) or a criterion other
+// than the group range changes; a record is judged as the first read found
+// it, and one deleted since is passed over. GoTop and Skip(1) go this way;
+// any other move is the engine's, from the record the view stands on.
 // One thread at a time.
 #pragma once
 
@@ -68,57 +70,80 @@ public:
         m_c.aTypes[1] = bStaff;
         m_c.aTypes[2] = bExternal;
         m_c.aTypes[3] = bInstitution;
+        CriteriaChanged();
     }
     virtual void SetGroupRange(int nKind, int bOn, const char* pszFrom, const char* pszTo)
     {
         m_c.SetGroupRange(nKind, bOn, pszFrom, pszTo);
     }
-    virtual void SetCategoryList(const std::vector<CText>* pCodes) { m_c.pCategories = pCodes; }
+    virtual void SetCategoryList(const std::vector<CText>* pCodes)
+    {
+        m_c.pCategories = pCodes;
+        CriteriaChanged();
+    }
     virtual void SetContactRange(bool bOn, const char* pszFrom, const char* pszTo)
     {
         m_c.bContactOn = bOn;
         m_c.strContactFrom = pszFrom;
         m_c.strContactTo = pszTo;
+        CriteriaChanged();
     }
     virtual void SetPrompt5Range(bool bOn, const char* pszFrom, const char* pszTo)
     {
         m_c.bPrompt5On = bOn;
         m_c.strPrompt5From = pszFrom;
         m_c.strPrompt5To = pszTo;
+        CriteriaChanged();
     }
     virtual void SetStartRange(CDate from, CDate to)
     {
         m_c.startFrom = from;
         m_c.startTo = to;
+        CriteriaChanged();
     }
     virtual void SetBarcodeRange(const char* pszFrom, const char* pszTo)
     {
         m_c.strBarcodeFrom = pszFrom;
         m_c.strBarcodeTo = pszTo;
+        CriteriaChanged();
     }
-    virtual void SetFullView(CDBView* pFull) { m_c.pFullView = pFull; }
+    virtual void SetFullView(CDBView* pFull)
+    {
+        m_c.pFullView = pFull;
+        CriteriaChanged();
+    }
     virtual void SetBirthRange(CDate from, CDate to)
     {
         m_c.birthFrom = from;
         m_c.birthTo = to;
+        CriteriaChanged();
     }
     virtual void SetMasterMember(int bMastersOnly, int bMembersOnly)
     {
         m_c.bMastersOnly = bMastersOnly;
         m_c.bMembersOnly = bMembersOnly;
+        CriteriaChanged();
     }
     // pszFrom: values one a line (list mode, pszTo empty) or the lower bound.
     virtual void SetUserPrompts(const char* pszFrom, const char* pszTo, const std::vector<int>* pPrompts)
     {
         m_c.SetUserPrompts(pszFrom, pszTo, pPrompts);
+        CriteriaChanged();
     }
-    virtual void SetNoStudentCode(int bOn) { m_c.bNoStudentCode = bOn; }
+    virtual void SetNoStudentCode(int bOn)
+    {
+        m_c.bNoStudentCode = bOn;
+        CriteriaChanged();
+    }
 
     [[nodiscard]] int GetFilter() const { return m_c.bFilter; }
 
 protected:
     // Whether the criteria set so far need the filter at all.
     [[nodiscard]] virtual bool IsFilterWanted() const = 0;
+    // A criterion other than the group range changed: the notes of a walk
+    // by group hold the filter's old verdicts, so the next walk reads again.
+    void CriteriaChanged() { m_bGroupsNoted = false; }
 
     SBorrListCriteria m_c;
 
@@ -131,32 +156,56 @@ private:
                this->GetNumKeyPrefix() == 0 && this->GetUnique() == 0 && this->GetRestrictLower().IsEmpty() &&
                this->GetRestrictUpper().IsEmpty();
     }
-    // Every record of the view's order with its group value, read by the
-    // engine's walk with the filter off.
+    // The records of the view's order that the filter lets through with the
+    // group range left out, each with its group value: one walk of the
+    // engine with the engine's filter off, each record judged as it is read.
     void NoteGroups()
     {
         m_aGroupOrder.clear();
         m_aGroupValues.clear();
-        struct SFilterOff
+        m_aGroupKeys.clear();
+        // Puts the engine's filter and the group range back however the
+        // walk ends.
+        struct SGroupRangeOff
         {
             TTable& view;
-            ~SFilterOff() { view.SetFilterActive(true); }
-        } filterOff{*this};
+            SBorrListCriteria& c;
+            int bGroupOn;
+            ~SGroupRangeOff()
+            {
+                c.bGroupOn = bGroupOn;
+                view.SetFilterActive(true);
+            }
+        } groupRangeOff{*this, m_c, m_c.bGroupOn};
         this->SetFilterActive(false);
+        m_c.bGroupOn = 0;
         std::map<CText, uint32_t> mapValues;
+        bool bWhole = true;  // every record was read and judged
         for (int bOn = TTable::GoTop(); bOn; bOn = TTable::Skip(1))
         {
+            const long nRecNo = this->RecNo();
             const CText strValue = SBorrListCriteria::GroupValue(*this, m_c.nGroupKind);
+            const bool bPass = this->PassFilter() != 0;
+            // The filter may move the view; the walk goes on from the record.
+            // Cancelled, the walk ends here, and so do the notes.
+            if (this->IsAborting() || (this->RecNo() != nRecNo && !this->GoTo(nRecNo)))
+            {
+                bWhole = false;
+                break;
+            }
+            if (!bPass)
+                continue;
             auto it = mapValues.find(strValue);
             if (it == mapValues.end())
             {
                 it = mapValues.emplace(strValue, static_cast<uint32_t>(m_aGroupValues.size())).first;
                 m_aGroupValues.push_back(strValue);
             }
-            m_aGroupOrder.emplace_back(this->RecNo(), it->second);
+            m_aGroupOrder.emplace_back(nRecNo, it->second);
+            m_aGroupKeys.push_back(this->GetKey());
         }
         m_nGroupKind = m_c.nGroupKind;
-        m_bGroupsNoted = true;
+        m_bGroupsNoted = bWhole;
     }
     void ForgetGroups()
     {
@@ -165,19 +214,18 @@ private:
         m_bGroupWalk = false;
         m_aGroupOrder.clear();
         m_aGroupValues.clear();
+        m_aGroupKeys.clear();
     }
-    // From the noted record m_nGroupAt on, the first of the group that
-    // passes; past the end (as a finished walk leaves the view) when none.
+    // From the noted record m_nGroupAt on, the first of the group that is
+    // still on file; past the end (as a finished walk leaves the view) when
+    // none.
     int NextOfGroup()
     {
         for (; m_nGroupAt < m_aGroupOrder.size() && !this->IsAborting(); ++m_nGroupAt)
         {
             const auto [nRecNo, nValue] = m_aGroupOrder[m_nGroupAt];
-            if (!m_aValueIn[nValue] || !this->GoTo(nRecNo) || this->IsDeleted() || !this->PassFilter())
+            if (!m_aValueIn[nValue] || !StandOn(nRecNo, m_aGroupKeys[m_nGroupAt]) || this->IsDeleted())
                 continue;
-            // The filter may move the view; the walk stands on the record.
-            if (this->RecNo() != nRecNo)
-                this->GoTo(nRecNo);
             m_nGroupRecNo = nRecNo;
             return 1;
         }
@@ -186,12 +234,35 @@ private:
         return 0;
     }
 
+    // To record nRecNo, noted with key strKey. GoTo reads every field of
+    // the record; the last record below the key and one more character (the
+    // record itself, the last of its key) is read with the fields the walk
+    // asks for, and alone, where a seek forward through the order would
+    // read ahead the records between. GoTo when that is not the record (one
+    // of two of a key, a key changed since, a record deleted).
+    int StandOn(long nRecNo, const CText& strKey)
+    {
+        if (!strKey.IsEmpty())
+        {
+            struct SFilterOff
+            {
+                TTable& view;
+                ~SFilterOff() { view.SetFilterActive(true); }
+            } filterOff{*this};
+            this->SetFilterActive(false);
+            if (this->SeekLess((strKey + "\x01").c_str()) && this->RecNo() == nRecNo)
+                return 1;
+        }
+        return this->GoTo(nRecNo);
+    }
+
     bool m_bByGroup = false;      // WalkByGroup was called this report
-    bool m_bGroupsNoted = false;  // m_aGroupOrder holds the view's records
+    bool m_bGroupsNoted = false;  // m_aGroupOrder holds the records the filter lets through
     bool m_bGroupWalk = false;    // GoTop began a walk by group
     int m_nGroupKind = 0;         // the group kind the values were read for
     std::vector<std::pair<long, uint32_t>> m_aGroupOrder;  // record number, index into m_aGroupValues
     std::vector<CText> m_aGroupValues;  // distinct group values, as the filter compares them
+    std::vector<CText> m_aGroupKeys;    // per noted record: its key in the view's order
     std::vector<char> m_aValueIn;       // per value: in the walk's group range
     size_t m_nGroupAt = 0;              // the walk's place in m_aGroupOrder
     long m_nGroupRecNo = -1;            // the record the walk stands on

@@ -7,6 +7,8 @@
 #include "LBorrLst.h"
 #include "LBorrPer.h"
 
+#include "QORDB32/DBTransaction.h"
+#include "QORDB32/DBWalk.h"
 #include "QORDB32/Date.h"
 #include "QORDB32/Icon.h"
 #include "QORDB32/LUdborr.h"
@@ -780,11 +782,19 @@ void CBorrowerListDlg::FillGroupTable(CDBViewOuter* pView, const char* pszField)
         return;
     const CText strField(pszField);
     CDBViewOuter* pCategories = GetView("LBORRCAT");
+    // The values this fill has met are in the table already: forty roll
+    // classes over 20,000 borrowers need forty seeks, not one a borrower.
+    std::set<CText> setMet;
+    // One read of the library, and the groups written in one transaction.
+    CDBWalk walk;
+    CDBTransaction transaction(*m_pGroupTable, "list the groups");
     for (int bOn = pView->GoTop(); bOn; bOn = pView->Skip(1))
     {
         CText strValue = Trimmed(pView->GetString(pszField, 1));
         if (strField == "SCHYEAR" && (strValue.IsEmpty() || strValue.IsDigit()))
             strValue = strValue.LPad(10);
+        if (!setMet.insert(strValue).second)
+            continue;
         CText strDesc;
         if (strField == "BORRCAT" && pCategories && pCategories->Seek(pCategories->Key(strValue)))
             strDesc = Trimmed(pCategories->GetString("DESC", 1));
@@ -796,6 +806,7 @@ void CBorrowerListDlg::FillGroupTable(CDBViewOuter* pView, const char* pszField)
             m_pGroupTable->ReplaceRecord();
         }
     }
+    transaction.Commit();
 }
 
 void CBorrowerListDlg::FillPeriodicalTable(int nOrder)
@@ -807,6 +818,10 @@ void CBorrowerListDlg::FillPeriodicalTable(int nOrder)
     CDBViewOuter* pCirc = GetView("LPERCIRC");
     if (!pList || !pCirc)
         return;
+    // One read of the library, and the entries written in one transaction,
+    // not one commit an entry.
+    CDBWalk walk;
+    CDBTransaction transaction(*m_pPeriodTable, "list the periodicals' borrowers");
     for (int bOn = pCirc->GoTop(); bOn; bOn = pCirc->Skip(1))
     {
         const CText strBorrower = Trimmed(pCirc->GetString("BORRCODE", 1));
@@ -827,6 +842,7 @@ void CBorrowerListDlg::FillPeriodicalTable(int nOrder)
         m_pPeriodTable->Replace("PERCODE", Trimmed(pCirc->GetString("PERCODE", 1)));
         m_pPeriodTable->ReplaceRecord();
     }
+    transaction.Commit();
 }
 
 CDBViewOuter* CBorrowerListDlg::GetDBFile(const char* pszName)

@@ -2,6 +2,17 @@
 #include "AccessionRegisterView.h"
 
 #include "QORDB32/Tables.h"
+#include "VUMAX32/LBibres.h"
+
+#include <cstring>
+#include <memory>
+#include <strings.h>
+
+namespace
+{
+constexpr const char* kTitleLink = "ResBRLK->";
+constexpr size_t kTitleLinkLength = 9;
+} // namespace
 
 void CAccessionRegisterView::SetDateRange(bool bOn) { m_bDateRange = bOn && m_bDatesUsable; }
 
@@ -23,6 +34,53 @@ void CAccessionRegisterView::SetBarcodes(const CText& strFrom, const CText& strT
 {
     m_strBarcodeFrom = strFrom;
     m_strBarcodeTo = strTo;
+}
+
+void CAccessionRegisterView::RememberTitles(bool bOn)
+{
+    m_bRememberTitles = bOn;
+    m_mapTitleFields.clear();
+    if (!bOn)
+    {
+        m_pTitles.reset();
+        m_bTitlesTried = false;
+    }
+}
+
+CDBViewOuter* CAccessionRegisterView::Titles()
+{
+    if (!m_bTitlesTried)
+    {
+        m_bTitlesTried = true;
+        // As the link opens its view: its class, read only.
+        auto pTitles = std::make_unique<CResBRLK>();
+        if (pTitles->UseIfOpen(0, 1))
+            m_pTitles = std::move(pTitles);
+    }
+    return m_pTitles.get();
+}
+
+CText CAccessionRegisterView::GetString(const char* pszName, int nTrim)
+{
+    // Only a plain field of the title, on a copy: anything else is the
+    // link's (or the copy's) own answer.
+    if (!m_bRememberTitles || !pszName || strncasecmp(pszName, kTitleLink, kTitleLinkLength) != 0 ||
+        std::strstr(pszName + kTitleLinkLength, "->") || RecNo() < 0)
+        return CCopyAccession::GetString(pszName, nTrim);
+    CDBViewOuter* pTitles = Titles();
+    // The key the link seeks with: the copy's title link as stored. One
+    // longer than the title key (which the link would cut) is left to it.
+    std::string strKey = CCopyAccession::GetString("BRLK", 0).str();
+    if (!pTitles || strKey.size() > static_cast<size_t>(pTitles->GetKeyLength()))
+        return CCopyAccession::GetString(pszName, nTrim);
+    const CText strField = CText(pszName + kTitleLinkLength).Upper();
+    auto& mapByKey = m_mapTitleFields[strField.str() + (nTrim ? "/1" : "/0")];
+    if (auto it = mapByKey.find(strKey); it != mapByKey.end())
+        return it->second;
+    (void)pTitles->Seek(strKey.c_str());
+    CText strValue = pTitles->GetString(strField.c_str(), nTrim);
+    mapByKey.emplace(std::move(strKey), strValue);
+    return strValue;
 }
 
 int CAccessionRegisterView::PassFilter()

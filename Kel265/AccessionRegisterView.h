@@ -3,10 +3,23 @@
 // accession numbers; its filter keeps to a range of accession dates and a
 // range of barcodes, each of which applies only when the dialog switches it
 // on with usable bounds.
+//
+// Titles of a run: copies of one title lie far apart in accession order, so
+// a layout that prints a title field ("ResBRLK->TITLE") for every copy seeks
+// a title per copy. While the dialog has the view remember titles (from
+// PreReport to PostReport), each title field is sought once per title key,
+// by a title view of the link's class, and kept: the link's answer, a title
+// not on file included. A title changed during the run prints as first read.
+// One thread at a time.
 #pragma once
 
 #include "QORDB32/Date.h"
 #include "VUMAX32/LBaritem.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 class CAccessionRegisterView : public CCopyAccession
 {
@@ -18,17 +31,30 @@ public:
     // Applies when bOn and both barcodes are set; returns whether it does.
     virtual bool SetBarcodeRange(bool bOn);
     virtual void SetBarcodes(const CText& strFrom, const CText& strTo);
+    // Forgets the titles remembered; on: title fields are remembered from
+    // now on (see above), for one run.
+    virtual void RememberTitles(bool bOn);
 
     [[nodiscard]] bool IsDateRangeOn() const { return m_bDateRange; }
     [[nodiscard]] bool IsBarcodeRangeOn() const { return m_bBarcodeRange; }
 
+    CText GetString(const char* pszName, int nTrim = 1) override;
     int PassFilter() override;
     CDBViewOuter* NewView() override;
 
 private:
+    // The title view that answers for the link; null when it cannot be
+    // opened (the link then answers itself).
+    CDBViewOuter* Titles();
+
     CDate m_dateFrom, m_dateTo;
     bool m_bDatesUsable = false;
     bool m_bDateRange = false;
     CText m_strBarcodeFrom, m_strBarcodeTo;
     bool m_bBarcodeRange = false;
+    bool m_bRememberTitles = false;
+    // By field name (upper case) and trim, then by the key the copy links with.
+    std::map<std::string, std::unordered_map<std::string, CText>> m_mapTitleFields;
+    std::unique_ptr<CDBViewOuter> m_pTitles;
+    bool m_bTitlesTried = false;  // m_pTitles was opened, or could not be
 };

@@ -280,8 +280,16 @@ bool CAccessionRptDlg::PreReport()
         (void)pView->SetBarcodeRange(true);
     }
     pView->SetAbortPtr(GetAbortPtr());
+    // Titles are remembered for this run only (AccessionRegisterView.h).
+    pView->RememberTitles(true);
     if (pView->GoTop())
-        return CReportDlg::PreReport();
+    {
+        if (CReportDlg::PreReport())
+            return true;
+        pView->RememberTitles(false);
+        return false;
+    }
+    pView->RememberTitles(false);
     MessageBoxA(CText(IDS_265_NOTHING, true), CText(IDS_265_REPORT, true), MB_OK | MB_ICONEXCLAMATION);
     LiftRestriction();
     return false;
@@ -306,6 +314,7 @@ void CAccessionRptDlg::PostReport()
         (void)pView->SetDates(CDate(), CDate());
         pView->SetDateRange(false);
         (void)pView->SetBarcodeRange(false);
+        pView->RememberTitles(false);
     }
     if (m_pDateTable)
     {

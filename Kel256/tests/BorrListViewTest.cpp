@@ -286,3 +286,115 @@ TEST_F(CBorrListViewTest, AViewWalkedByGroupListsWhatTheWholeWalkLists)
     EXPECT_FALSE(grouped.Skip(1));
     EXPECT_TRUE(grouped.IsEof());
 }
+
+namespace
+{
+
+// The group range and filter of one group, as the dialog sets them for each
+// group of a layout's loop; the other criteria stay as they are.
+template <class TView>
+void ToGroup(TView& view, const char* pszRollClass)
+{
+    const CText strKey = CText(pszRollClass).Pad(30);
+    view.SetGroupRange(1, 1, strKey, strKey);
+    view.SetFilter(1);
+}
+
+// Two roll classes whose borrowers, in name order, the type filter refuses
+// and lets through in turn (two of one name among them), walked group after
+// group from one reading of the view (the criteria set once), then with one
+// of them deleted, then with each kind of criterion changed between two
+// groups: each walk lists what the whole walk lists.
+template <class TView>
+void ExpectAlternatingGroupsAsWholeWalks(const std::function<void(TView&)>& fnExpiry)
+{
+    TView grouped;
+    TView whole;
+    ASSERT_TRUE(grouped.Use(0));
+    ASSERT_TRUE(whole.Use(0));
+    for (TView* pView : {&grouped, &whole})
+        pView->SetBorrowerTypes(1, 1, 0, 0);
+    grouped.WalkByGroup();
+    const std::pair<const char*, const char*> aWalks[] = {
+        {"8Y", "H2 H4"}, {"8Z", "G1 G1A G3 G5"}, {"8Y", "H2 H4"}, {"7A", "A1"}, {"8Z", "G1 G1A G3 G5"}};
+    for (const auto& [pszClass, pszWant] : aWalks)
+    {
+        SCOPED_TRACE(pszClass);
+        ToGroup(grouped, pszClass);
+        ToGroup(whole, pszClass);
+        EXPECT_EQ(InOrder(grouped), pszWant);
+        EXPECT_EQ(InOrder(whole), pszWant);
+    }
+    // A borrower deleted since the reading is passed over (and recalled for
+    // the next class's turn).
+    {
+        CBorrBarcode borrower;
+        ASSERT_TRUE(borrower.Use(1));
+        ASSERT_TRUE(borrower.Seek(borrower.Key("G1A")));
+        const long nRecNo = borrower.RecNo();
+        borrower.Delete();
+        ToGroup(grouped, "8Z");
+        EXPECT_EQ(InOrder(grouped), "G1 G3 G5");
+        EXPECT_TRUE(borrower.Recall(nRecNo));
+    }
+    // A criterion changed between two groups judges the next walk.
+    struct SChange
+    {
+        const char* pszWhy;
+        std::function<void(TView&)> fnChange;
+        const char* pszWant;  // roll class 8Z
+    };
+    const SChange aChanges[] = {
+        {"externals only", [](TView& v) { v.SetBorrowerTypes(0, 0, 1, 0); }, "G2"},
+        {"every type", [](TView& v) { v.SetBorrowerTypes(1, 1, 1, 1); }, "G1 G1A G2 G3 G4 G5"},
+        {"born in 2012", [](TView& v) { v.SetBirthRange(D(1, 1, 2012), D(31, 12, 2012)); }, "G2 G4"},
+        {"expiring in 2026", fnExpiry, "G4"},
+        {"masters only", [](TView& v) { v.SetMasterMember(1, 0); }, "G4"},
+    };
+    for (const SChange& change : aChanges)
+    {
+        SCOPED_TRACE(change.pszWhy);
+        ToGroup(grouped, "8Y");
+        (void)InOrder(grouped);
+        for (TView* pView : {&grouped, &whole})
+        {
+            change.fnChange(*pView);
+            ToGroup(*pView, "8Z");
+        }
+        EXPECT_EQ(InOrder(grouped), change.pszWant);
+        EXPECT_EQ(InOrder(whole), change.pszWant);
+    }
+}
+
+} // namespace
+
+TEST_F(CBorrListViewTest, GroupsWalkedFromOneReadingListWhatTheWholeWalkLists)
+{
+    // barcode, type, surname: in name order each class alternates between a
+    // student or staff member and an external or institution.
+    Add("G1", "D", "MOORE", "Al", "8Z", "8", "S", "", "", Day(1, 3, 2025), "", Day(1, 1, 2011), "");
+    Add("G2", "E", "MORRIS", "Bo", "8Z", "8", "S", "", "G1", Day(1, 3, 2025), "", Day(2, 2, 2012), "");
+    Add("G3", "F", "MOSS", "Cy", "8Z", "8", "S", "", "G1", Day(1, 3, 2025), "", Day(1, 1, 2011), "");
+    Add("G4", "I", "MUIR", "Di", "8Z", "8", "S", "", "", Day(1, 3, 2026), "", Day(3, 3, 2012), "");
+    Add("G5", "D", "MURPHY", "Ed", "8Z", "8", "S", "", "G1", Day(1, 3, 2025), "", Day(1, 1, 2011), "");
+    // The same name as G1: the same key in the name order.
+    Add("G1A", "D", "MOORE", "Al", "8Z", "8", "S", "", "G1", Day(1, 3, 2025), "", Day(1, 1, 2011), "");
+    Add("H1", "E", "MABEY", "Fi", "8Y", "8", "S", "", "", "", "", "", "");
+    Add("H2", "D", "MACE", "Gus", "8Y", "8", "S", "", "", "", "", "", "");
+    Add("H3", "E", "MADDOX", "Hal", "8Y", "8", "S", "", "", "", "", "", "");
+    Add("H4", "F", "MAGEE", "Ivy", "8Y", "8", "S", "", "", "", "", "", "");
+    CBorrFBarcode full;
+    ASSERT_TRUE(full.Use(0));
+    {
+        SCOPED_TRACE("barcode class");
+        ExpectAlternatingGroupsAsWholeWalks<CBorrListBarcode>([&full](CBorrListBarcode& v) {
+            v.SetFullView(&full);
+            v.SetExpiryRange(D(1, 1, 2026), D(31, 12, 2026), 0);
+        });
+    }
+    {
+        SCOPED_TRACE("name class");
+        ExpectAlternatingGroupsAsWholeWalks<CBorrListName>(
+            [](CBorrListName& v) { v.SetExpiryRange(D(1, 1, 2026), D(31, 12, 2026)); });
+    }
+}
