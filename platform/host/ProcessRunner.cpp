@@ -19,8 +19,10 @@ bool RunBeside(CQorComponent* pComp, CProcessProgressDlg* pWindow)
     CEvent done(FALSE, TRUE);
     pWindow->SetProcess(pComp);
     const bool bStarted = pComp->Invoke(&done);
+    // The event's own wait pumps too, and the process's end wakes it: a
+    // poll of the event would see the end only at the loop's next slice.
     if (bStarted)
-        (void)PumpMessagesUntil([&done] { return done.Lock(0) != FALSE; }, INFINITE);
+        (void)done.Lock(INFINITE);
     pWindow->SetProcess(nullptr);
     return bStarted;
 }
