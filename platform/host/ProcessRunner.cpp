@@ -19,6 +19,8 @@ bool RunBeside(CQorComponent* pComp, CProcessProgressDlg* pWindow)
     CEvent done(FALSE, TRUE);
     pWindow->SetProcess(pComp);
     const bool bStarted = pComp->Invoke(&done);
+    if (bStarted && !pWindow->IsOpen())
+        (void)pWindow->Create();
     // The event's own wait pumps too, and the process's end wakes it: a
     // poll of the event would see the end only at the loop's next slice.
     if (bStarted)
@@ -33,7 +35,8 @@ bool RunProcess(CQorComponent* pComp, IProgress* pProgress, std::ostream& err)
     {
         pComp->UpdateState(nullptr);
         auto* pWindow = dynamic_cast<CProcessProgressDlg*>(pProgress);
-        if (!(pWindow && pWindow->IsOpen() ? RunBeside(pComp, pWindow) : pComp->Do(true)))
+        const bool bBeside = pWindow && (pWindow->IsOpen() || pWindow->OpensWithFirstProcess());
+        if (!(bBeside ? RunBeside(pComp, pWindow) : pComp->Do(true)))
         {
             err << "kel: process " << pComp->GetID() << " did not run\n";
             return false;
