@@ -4,7 +4,6 @@
 #include "KELCPNT/QorComponent.h"
 #include "host/ProcessProgressDlg.h"
 #include "win/Sync.h"
-#include "win/Wnd.h"
 
 #include <algorithm>
 
