@@ -233,11 +233,15 @@ void CHost::RunProcesses(const std::vector<CQorComponent*>& vecComponents, bool 
 {
     // The processes report to a window whose Cancel stops the running one.
     CProcessProgressDlg window;
-    (void)window.Create();
     if (bStart)
+    {
+        // The first window of the program is made beside the first process.
+        window.OpenWithFirstProcess();
         CProcessRunner::RunStart(vecComponents, &window, err);
+    }
     else
     {
+        (void)window.Create();
         // The load files the loaders left are applied among the shutdown
         // processes, by the host itself.
         CLoadFileShutdown loadFiles(err);

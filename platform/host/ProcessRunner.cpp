@@ -4,7 +4,6 @@
 #include "KELCPNT/QorComponent.h"
 #include "host/ProcessProgressDlg.h"
 #include "win/Sync.h"
-#include "win/Wnd.h"
 
 #include <algorithm>
 
@@ -19,8 +18,12 @@ bool RunBeside(CQorComponent* pComp, CProcessProgressDlg* pWindow)
     CEvent done(FALSE, TRUE);
     pWindow->SetProcess(pComp);
     const bool bStarted = pComp->Invoke(&done);
+    if (bStarted && !pWindow->IsOpen())
+        (void)pWindow->Create();
+    // The event's own wait pumps too, and the process's end wakes it: a
+    // poll of the event would see the end only at the loop's next slice.
     if (bStarted)
-        (void)PumpMessagesUntil([&done] { return done.Lock(0) != FALSE; }, INFINITE);
+        (void)done.Lock(INFINITE);
     pWindow->SetProcess(nullptr);
     return bStarted;
 }
@@ -31,7 +34,8 @@ bool RunProcess(CQorComponent* pComp, IProgress* pProgress, std::ostream& err)
     {
         pComp->UpdateState(nullptr);
         auto* pWindow = dynamic_cast<CProcessProgressDlg*>(pProgress);
-        if (!(pWindow && pWindow->IsOpen() ? RunBeside(pComp, pWindow) : pComp->Do(true)))
+        const bool bBeside = pWindow && (pWindow->IsOpen() || pWindow->OpensWithFirstProcess());
+        if (!(bBeside ? RunBeside(pComp, pWindow) : pComp->Do(true)))
         {
             err << "kel: process " << pComp->GetID() << " did not run\n";
             return false;

@@ -3,8 +3,11 @@
 // that answers "IShutdown" runs as a shutdown process, each list in order of
 // the positions its members give under that alias (index 0, 1 ... until
 // 0xFFFFFFFF; ties in the order the components came). A process gets the
-// host's progress object, then runs to the end on the calling thread (Do);
-// a shutdown process that does not run by default is left out. A failing
+// host's progress object, then runs to the end: on the calling thread (Do),
+// or, given the host's progress window, on a framework thread while the
+// calling (UI) thread handles the window, which is made then if it waits
+// for the first process (CProcessProgressDlg::OpenWithFirstProcess). A
+// shutdown process that does not run by default is left out. A failing
 // process is reported and the list goes on.
 #pragma once
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <sstream>
 
@@ -61,6 +63,107 @@ TEST(ProcessProgressTest, CancelStopsTheRunningStartProcess)
     ASSERT_EQ(vecRan.size(), 1u) << err.str();
     EXPECT_TRUE(process.m_bGivenWindow);
     EXPECT_TRUE(process.m_bStopped);
+}
+
+// A maintenance process that says what it does as soon as it is given the
+// progress, before the window exists (the window is made once the first
+// process has started).
+class CEarlyCaptionProcess : public CQorComponent, public ISTAProcess
+{
+public:
+    CEarlyCaptionProcess() : CQorComponent("9302", 1, false) {}
+    void* ConvertTo(const char* pszName) override
+    {
+        if (std::string(pszName ? pszName : "") == "ISTAProcess")
+            return static_cast<ISTAProcess*>(this);
+        return CQorComponent::ConvertTo(pszName);
+    }
+    unsigned GetAliasPosition(const char* pszAlias, unsigned nIndex) override
+    {
+        return nIndex == 0 && std::string(pszAlias) == "ISTAProcess" ? 10 : 0xFFFFFFFF;
+    }
+    void SetProgress(IProgress* pProgress) override
+    {
+        if (pProgress)
+        {
+            pProgress->SetRange(4);
+            pProgress->SetCaption("Checking the tables");
+        }
+    }
+    void Run() override
+    {
+        m_bOnUIThread = IsUIThread();
+        m_bSucceeded = 1;
+    }
+
+    std::atomic<bool> m_bOnUIThread{true};
+};
+
+TEST(ProcessProgressTest, TheWindowMadeWithTheFirstProcessShowsWhatItSaidBefore)
+{
+    CProcessProgressDlg window;
+    window.OpenWithFirstProcess();
+    CEarlyCaptionProcess process;
+    std::ostringstream err;
+    const auto vecRan = CProcessRunner::RunStart({&process}, &window, err);
+    ASSERT_EQ(vecRan.size(), 1u) << err.str();
+    EXPECT_FALSE(process.m_bOnUIThread) << "the process runs beside the window";
+    ASSERT_TRUE(window.IsOpen());
+    EXPECT_EQ(window.m_stStatus.GetWindowTextString(), "Checking the tables");
+    EXPECT_EQ(window.m_progress.GetTotal(), 4);
+    window.DestroyWindow();
+}
+
+// A maintenance process that reports a step and waits (within a bound)
+// until the window shows it.
+class CSteppingProcess : public CEarlyCaptionProcess
+{
+public:
+    void SetProgress(IProgress* pProgress) override { m_pProgress = pProgress; }
+    void Run() override
+    {
+        m_pProgress->SetRange(10);
+        m_pProgress->Step(3);
+        m_pProgress->SetCaption("Fixing the loans");
+        CEvent never(FALSE, TRUE);
+        for (int i = 0; i < 2000 && m_pWindow->m_progress.GetPos() != 3; ++i)
+            (void)never.Lock(10);
+        m_nShownPos = m_pWindow->m_progress.GetPos();
+        m_nShownTotal = m_pWindow->m_progress.GetTotal();
+        m_bSucceeded = 1;
+    }
+
+    IProgress* m_pProgress = nullptr;
+    CProcessProgressDlg* m_pWindow = nullptr;
+    std::atomic<long> m_nShownPos{-1};
+    std::atomic<long> m_nShownTotal{-1};
+};
+
+TEST(ProcessProgressTest, WhatARunningProcessReportsReachesTheWindow)
+{
+    CProcessProgressDlg window;
+    ASSERT_TRUE(window.Create());
+    CSteppingProcess process;
+    process.m_pWindow = &window;
+    std::ostringstream err;
+    const auto vecRan = CProcessRunner::RunStart({&process}, &window, err);
+    ASSERT_EQ(vecRan.size(), 1u) << err.str();
+    EXPECT_EQ(process.m_nShownPos, 3);
+    EXPECT_EQ(process.m_nShownTotal, 10);
+    // The caption comes in the same showing as the step before it.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(window.m_stStatus.GetWindowTextString(), "Fixing the loans");
+    window.DestroyWindow();
+}
+
+TEST(ProcessProgressTest, NoStartProcessNoWindow)
+{
+    CProcessProgressDlg window;
+    window.OpenWithFirstProcess();
+    std::ostringstream err;
+    EXPECT_TRUE(CProcessRunner::RunStart({}, &window, err).empty());
+    EXPECT_FALSE(window.IsOpen());
+    window.DestroyWindow();
 }
 
 } // namespace
