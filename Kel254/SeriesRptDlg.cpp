@@ -209,11 +209,8 @@ CText CSeriesRptDlg::Retrieve(const char* pszName)
 
 void CSeriesRptDlg::FillTitles()
 {
-    // Asked for every series of a run: emptied only when it holds titles,
-    // and without indexes to rebuild (the emptied table's are empty too).
+    ZapTitles();
     CSeriesTitlesTable* pTitles = GetTitlesTable();
-    if (pTitles->RecCount() > 0)
-        pTitles->Zap();
     CSeriesCatalogueView* pSeries = GetSeries();
     if (!pSeries || !m_pIndex)
         return;

@@ -66,6 +66,10 @@ void CHeadingTitleIndex::Prepare()
     std::sort(vecBrlks.begin(), vecBrlks.end());
     vecBrlks.erase(std::unique(vecBrlks.begin(), vecBrlks.end()), vecBrlks.end());
     m_mapTitles.reserve(m_mapTitles.size() + vecBrlks.size());
+    // Where the run's headings link to most of the titles, one walk of the
+    // title view judges them for less than a seek each.
+    if (m_pTitles && !vecBrlks.empty() && vecBrlks.size() * 2 >= static_cast<size_t>(m_pTitles->RecCount()))
+        WalkTitles(vecBrlks);
     for (const std::string& strBrlk : vecBrlks)
     {
         if (Aborting())
@@ -103,6 +107,38 @@ void CHeadingTitleIndex::Judge(SHeading& heading)
     heading.bJudged = !Aborting();
 }
 
+void CHeadingTitleIndex::WalkTitles(const std::vector<std::string>& vecBrlks)
+{
+    // A title the view lets through on its walk is one its seek finds: the
+    // same filter judges it, and leaves the copy view on the same copy.
+    // The titles are met by their keys, as a seek compares them.
+    std::unordered_map<std::string, const std::string*> mapByKey;
+    mapByKey.reserve(vecBrlks.size());
+    for (const std::string& strBrlk : vecBrlks)
+        mapByKey.emplace(m_pTitles->Key(strBrlk.c_str()).str(), &strBrlk);
+    for (int bOn = m_pTitles->GoTop(); bOn && !Aborting(); bOn = m_pTitles->Skip(1))
+    {
+        const auto it = mapByKey.find(m_pTitles->GetKey().str());
+        if (it == mapByKey.end() || m_mapTitles.count(*it->second))
+            continue;
+        m_mapTitles.emplace(*it->second, std::make_pair(true, ReadFields()));
+    }
+    // A walk cut short leaves the titles it did not reach to be sought.
+    if (Aborting())
+        return;
+    for (const std::string& strBrlk : vecBrlks)
+        m_mapTitles.try_emplace(strBrlk, false, std::vector<CText>{});
+}
+
+std::vector<CText> CHeadingTitleIndex::ReadFields()
+{
+    std::vector<CText> vecValues;
+    vecValues.reserve(m_vecFields.size());
+    for (const CText& strField : m_vecFields)
+        vecValues.push_back(strcasecmp(strField, kAuthors) == 0 ? CText() : m_pTitles->GetString(strField.c_str(), 1));
+    return vecValues;
+}
+
 const std::vector<CText>* CHeadingTitleIndex::Title(const std::string& strBrlk)
 {
     auto it = m_mapTitles.find(strBrlk);
@@ -112,10 +148,10 @@ const std::vector<CText>* CHeadingTitleIndex::Title(const std::string& strBrlk)
         if (m_pTitles && !Aborting() && m_pTitles->Seek(m_pTitles->Key(strBrlk.c_str())))
         {
             title.first = true;
-            title.second.reserve(m_vecFields.size());
-            for (const CText& strField : m_vecFields)
-                title.second.push_back(strcasecmp(strField, kAuthors) == 0 ? CText()
-                                                                           : m_pTitles->GetString(strField.c_str(), 1));
+            title.second = ReadFields();
+            // A title judged after the authors were read has its own read.
+            if (m_bAuthorsRead)
+                SeekAuthors(strBrlk, title.second);
         }
         // A title not judged because of the abort flag is not remembered.
         if (Aborting())
@@ -144,44 +180,60 @@ bool CHeadingTitleIndex::Answer(const char* pszName, CDBViewOuter& table, CText&
         }
         if (!m_pAnswered || !m_pAnswered->first)
             return false;
-        strValue = strcasecmp(pszField, kAuthors) == 0 ? Authors(strBrlk) : m_pAnswered->second[i];
+        if (!m_bAuthorsRead && strcasecmp(pszField, kAuthors) == 0)
+            ReadAuthors();
+        strValue = m_pAnswered->second[i];
         return true;
     }
     return false;
 }
 
-const CText& CHeadingTitleIndex::Authors(const std::string& strBrlk)
+void CHeadingTitleIndex::ReadAuthors()
 {
-    if (!m_bAuthorsRead)
+    m_bAuthorsRead = true;
+    m_nAuthorsField = m_vecFields.size();
+    for (size_t i = 0; i < m_vecFields.size(); ++i)
+        if (strcasecmp(m_vecFields[i], kAuthors) == 0)
+            m_nAuthorsField = i;
+    if (m_nAuthorsField == m_vecFields.size())
+        return;
+    // The first author record of a code names it.
+    CAuthorCode authors;
+    if (authors.UseIfOpen(0, 1))
+        for (int bOn = authors.GoTop(); bOn && !Aborting(); bOn = authors.Skip(1))
+            m_mapAuthorNames.emplace(authors.GetString("AUTCODE", 0).str(), authors.GetString("AUTNAME", 1));
+    // The links in their index order: a title's authors in the order its
+    // links stand, added to the passing titles read so far.
+    auto pLinks = std::make_unique<CAutCatBRLK>();
+    if (!pLinks->UseIfOpen(0, 1))
+        return;
+    for (int bOn = pLinks->GoTop(); bOn && !Aborting(); bOn = pLinks->Skip(1))
     {
-        m_bAuthorsRead = true;
-        // Both tables in their index order: a title's authors in the order
-        // its links stand, the first author record of a code.
-        CAutCatBRLK links;
-        if (links.UseIfOpen(0, 1))
-            for (int bOn = links.GoTop(); bOn && !Aborting(); bOn = links.Skip(1))
-                m_mapTitleAuthors[links.GetString("BRLK", 0).str()].push_back(links.GetString("AUTCODE", 0).str());
-        CAuthorCode authors;
-        if (authors.UseIfOpen(0, 1))
-            for (int bOn = authors.GoTop(); bOn && !Aborting(); bOn = authors.Skip(1))
-                m_mapAuthorNames.emplace(authors.GetString("AUTCODE", 0).str(), authors.GetString("AUTNAME", 1));
+        const auto it = m_mapTitles.find(pLinks->GetString("BRLK", 0).str());
+        if (it != m_mapTitles.end() && it->second.first)
+            AddAuthor(it->first, pLinks->GetString("AUTCODE", 0).str(), it->second.second[m_nAuthorsField]);
     }
-    auto it = m_mapAuthors.find(strBrlk);
-    if (it == m_mapAuthors.end())
-    {
-        CText strAuthors;
-        auto codes = m_mapTitleAuthors.find(strBrlk);
-        if (codes != m_mapTitleAuthors.end() && !CText(strBrlk).AllTrim().IsEmpty())
-            for (const std::string& strCode : codes->second)
-            {
-                auto name = m_mapAuthorNames.find(strCode);
-                if (name == m_mapAuthorNames.end() || name->second.IsEmpty())
-                    continue;
-                if (!strAuthors.IsEmpty())
-                    strAuthors += "; ";
-                strAuthors += name->second;
-            }
-        it = m_mapAuthors.emplace(strBrlk, std::move(strAuthors)).first;
-    }
-    return it->second;
+    m_pAuthorLinks = std::move(pLinks);
+}
+
+void CHeadingTitleIndex::AddAuthor(const std::string& strBrlk, const std::string& strCode, CText& strAuthors) const
+{
+    if (CText(strBrlk).AllTrim().IsEmpty())
+        return;
+    const auto name = m_mapAuthorNames.find(strCode);
+    if (name == m_mapAuthorNames.end() || name->second.IsEmpty())
+        return;
+    if (!strAuthors.IsEmpty())
+        strAuthors += "; ";
+    strAuthors += name->second;
+}
+
+void CHeadingTitleIndex::SeekAuthors(const std::string& strBrlk, std::vector<CText>& vecFields)
+{
+    if (!m_pAuthorLinks || m_nAuthorsField >= vecFields.size())
+        return;
+    CText& strAuthors = vecFields[m_nAuthorsField];
+    for (int bOn = m_pAuthorLinks->Seek(m_pAuthorLinks->Key(strBrlk.c_str()));
+         bOn && m_pAuthorLinks->GetString("BRLK", 0).str() == strBrlk; bOn = m_pAuthorLinks->Skip(1))
+        AddAuthor(strBrlk, m_pAuthorLinks->GetString("AUTCODE", 0).str(), strAuthors);
 }

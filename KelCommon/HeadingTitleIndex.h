@@ -11,15 +11,18 @@
 // in order, so that the seeks of the links go forward through the link
 // index, then every title they link to in BRLK order. A heading Prepare did
 // not read (a see-reference's subject outside the range) is read when first
-// asked. The answers stand for the run: the dialog makes a new index for
-// each. The index opens its views on the thread that first asks (the
-// printer's), and stops reading when the abort flag is raised.
+// asked. Where the headings link to at least half the titles, the titles
+// are judged in one walk of the title view rather than a seek each. The
+// answers stand for the run: the dialog makes a new index for each. The
+// index opens its views on the thread that first asks (the printer's), and
+// stops reading when the abort flag is raised.
 //
 // The fields kept of each passing title also answer the title tables'
 // "ResBRLK->" names (Answer), so that printing a title line seeks nothing.
 // The field "AUTHORS" (the authors' names joined by "; ", as the title view
 // gives it) is read for every title at once when first asked: one walk of
-// the author links and one of the authors.
+// the authors and one of the author links, each link adding its author to
+// the kept AUTHORS of its title.
 #pragma once
 
 #include "QORDB32/Text.h"
@@ -78,10 +81,21 @@ private:
     void ReadLinks(const std::string& strCode, SHeading& heading);
     // The heading's lines from the judged titles (judging those not yet).
     void Judge(SHeading& heading);
+    // Judges the titles of vecBrlks (sorted, unique) in one walk of the
+    // title view.
+    void WalkTitles(const std::vector<std::string>& vecBrlks);
+    // The kept fields of the title the title view stands on.
+    std::vector<CText> ReadFields();
     // The title's fields when it passes; null when it does not.
     const std::vector<CText>* Title(const std::string& strBrlk);
-    // The AUTHORS of every title: the author links and names read once.
-    const CText& Authors(const std::string& strBrlk);
+    // The AUTHORS of every passing title read so far: the author links and
+    // names read once, the names joined into the titles' AUTHORS fields.
+    void ReadAuthors();
+    // Adds the author's name (when it has one) to strAuthors, the AUTHORS
+    // of the title strBrlk.
+    void AddAuthor(const std::string& strBrlk, const std::string& strCode, CText& strAuthors) const;
+    // The AUTHORS of a title judged after ReadAuthors, from its links.
+    void SeekAuthors(const std::string& strBrlk, std::vector<CText>& vecFields);
 
     std::unique_ptr<CDBViewOuter> m_pLinks;
     int m_nCodePart;
@@ -97,10 +111,11 @@ private:
     // The title Answer found last: a line reads several fields of one title.
     std::string m_strAnswered;
     const std::pair<bool, std::vector<CText>>* m_pAnswered = nullptr;
-    // The title's authors' codes, by BRLK, and the authors' names, by code
-    // (as stored), once AUTHORS is asked for.
+    // Once AUTHORS is asked for: the authors' names, by code (as stored),
+    // the author links (by BRLK) for the titles judged later, and the place
+    // of AUTHORS among the kept fields (their count: not kept).
     bool m_bAuthorsRead = false;
-    std::unordered_map<std::string, std::vector<std::string>> m_mapTitleAuthors;
     std::unordered_map<std::string, CText> m_mapAuthorNames;
-    std::unordered_map<std::string, CText> m_mapAuthors;  // AUTHORS by BRLK
+    std::unique_ptr<CDBViewOuter> m_pAuthorLinks;
+    size_t m_nAuthorsField = 0;
 };
