@@ -195,6 +195,8 @@ bool CSeriesRptDlg::PreReport()
 void CSeriesRptDlg::PostReport()
 {
     SetTitleIndex(nullptr);
+    if (GetTitlesTable()->HasRunLines())
+        ZapTitles();
     m_pIndex.reset();
     CCatalogueRptDlg::PostReport();
 }
@@ -207,22 +209,31 @@ CText CSeriesRptDlg::Retrieve(const char* pszName)
     return CReportDlg::Retrieve(pszName);
 }
 
+std::vector<CCatalogueTitlesTable::SRunLine> CSeriesRptDlg::CurrentLines()
+{
+    std::vector<CCatalogueTitlesTable::SRunLine> vecLines;
+    CSeriesCatalogueView* pSeries = GetSeries();
+    if (!pSeries || !m_pIndex)
+        return vecLines;
+    const auto& vecIndexLines = m_pIndex->Lines(pSeries->GetString("SUBCODE", 0));
+    const CText strCode = pSeries->GetString("SUBCODE", 1);
+    vecLines.reserve(vecIndexLines.size());
+    for (const CHeadingTitleIndex::SLine& line : vecIndexLines)
+        vecLines.push_back({line.strBrlk, (*line.pFields)[0], strCode});
+    return vecLines;
+}
+
 void CSeriesRptDlg::FillTitles()
 {
     ZapTitles();
     CSeriesTitlesTable* pTitles = GetTitlesTable();
-    CSeriesCatalogueView* pSeries = GetSeries();
-    if (!pSeries || !m_pIndex)
-        return;
-    const auto& vecLines = m_pIndex->Lines(pSeries->GetString("SUBCODE", 0));
-    const CText strCode = pSeries->GetString("SUBCODE", 1);
-    for (const CHeadingTitleIndex::SLine& line : vecLines)
+    for (CCatalogueTitlesTable::SRunLine& line : CurrentLines())
     {
         if (!pTitles->AppendBlank())
             break;
         pTitles->Replace("BRLK", line.strBrlk);
-        pTitles->Replace("SUBCODE", strCode);
-        pTitles->Replace("TITLE", (*line.pFields)[0]);
+        pTitles->Replace("SUBCODE", line.strCode);
+        pTitles->Replace("TITLE", line.strTitle);
         pTitles->ReplaceRecord();
     }
 }
@@ -231,6 +242,9 @@ CDBViewOuter* CSeriesRptDlg::GetDBFile(const char* pszName)
 {
     if (IsName(pszName, "SERIESTITLES"))
     {
+        // A printer run lists them from memory.
+        if (IsBusy() && m_pIndex && GetTitlesTable()->SetRunLines("SUBCODE", CurrentLines()))
+            return GetTitlesTable();
         // Asked for every series: the titles written in one transaction.
         CDBTransaction transaction(*GetTitlesTable(), "list the titles of the series");
         FillTitles();

@@ -9,7 +9,8 @@
 // Report data (GetDBFile): every registered view by its alias
 // ("SERIESCATALOGUE": the series with a passing title), "TITLESUBJECTS"
 // kept to the subjects of the title being printed; "SERIESTITLES",
-// LTEMPSER.D refilled with the passing titles of the current series.
+// LTEMPSER.D refilled with the passing titles of the current series (a
+// printer run lists them from memory: CCatalogueTitlesTable::SetRunLines).
 // The series' links and titles are read once a run (CHeadingTitleIndex),
 // for the series filter and the title lists alike. UI thread, except during
 // a run: PreReport fixes the answers that read the controls ("CRITERIA",
@@ -50,6 +51,8 @@ protected:
 
 private:
     CSeriesCatalogueView* GetSeries();
+    // The passing titles of the current series, in link order.
+    std::vector<CCatalogueTitlesTable::SRunLine> CurrentLines();
     // LTEMPSER.D emptied and filled for the current series.
     void FillTitles();
     // The codes of the series of the heading range.

@@ -51,7 +51,7 @@ CText CSeriesTitlesTable::SeriesPart()
 {
     CText strPart;
     if (HookLOverFlw())
-        strPart = m_pOverflow->GetSeriesPart(CTempView::GetString("BRLK", 0) + CTempView::GetString("SUBCODE", 0));
+        strPart = m_pOverflow->GetSeriesPart(Field("BRLK", 0) + Field("SUBCODE", 0));
     if (strPart.AllTrim().IsEmpty())
         strPart = GetString("ResBRLK->LANGUAGE", 1);
     return strPart;
@@ -66,7 +66,7 @@ void CSeriesTitlesTable::SetTitleIndex(CHeadingTitleIndex* pIndex)
 CText CSeriesTitlesTable::SeriesName()
 {
     // A series is a heading of its own kind: its name is the heading's.
-    const CText strCode = CTempView::GetString("SUBCODE", 0);
+    const CText strCode = Field("SUBCODE", 0);
     if (m_pIndex && m_bNameRead && strCode == m_strNameCode)
         return m_strName;
     CText strName;

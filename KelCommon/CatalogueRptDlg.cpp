@@ -248,6 +248,11 @@ std::vector<CText> CCatalogueRptDlg::CodesInRange(CDBViewOuter& headings, const 
 
 void CCatalogueRptDlg::ZapTitles()
 {
+    if (m_pTitles->HasRunLines())
+    {
+        m_pTitles->EndRunLines();
+        return;
+    }
     // Asked for every heading, and many headings list no title: a table
     // that holds nothing is not emptied again. Emptying the table empties
     // its indexes too: there is nothing to rebuild.
