@@ -287,7 +287,7 @@ bool CSubjectRptDlg::ListRunLines()
     const auto& vecIndexLines = m_pIndex->Lines(pSubjects->GetString("SUBCODE", 0));
     vecLines.reserve(vecIndexLines.size());
     for (const CHeadingTitleIndex::SLine& line : vecIndexLines)
-        vecLines.push_back({line.strBrlk, (*line.pFields)[0], CText()});
+        vecLines.push_back({line.strBrlk, line.pValues[0], CText()});
     return GetTitlesTable()->SetRunLines(nullptr, std::move(vecLines));
 }
 
@@ -307,7 +307,7 @@ void CSubjectRptDlg::FillTitles(EFill eFill)
         if (!pTable->AppendBlank())
             break;
         pTable->Replace("BRLK", line.strBrlk);
-        pTable->Replace("TITLE", (*line.pFields)[0]);
+        pTable->Replace("TITLE", line.pValues[0]);
         // The title's seek leaves its copy view on the copy that passed.
         if (eFill == kFillShelf && pTitles->Seek(pTitles->Key(line.strBrlk)))
         {
@@ -317,7 +317,7 @@ void CSubjectRptDlg::FillTitles(EFill eFill)
             pTable->Replace("AUTHOR", pTitles->GetString("AutCatBRLK->AUTNAME", 1));
         }
         if (eFill == kFillGMD)
-            pTable->Replace("GMDCODE", (*line.pFields)[1]);
+            pTable->Replace("GMDCODE", line.pValues[1]);
         pTable->ReplaceRecord();
     }
 }

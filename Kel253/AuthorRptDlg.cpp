@@ -171,7 +171,7 @@ std::vector<CCatalogueTitlesTable::SRunLine> CAuthorRptDlg::CurrentLines(bool bA
         vecLines.push_back({CText(), CText(), strCode});
     vecLines.reserve(vecLines.size() + vecIndexLines.size());
     for (const CHeadingTitleIndex::SLine& line : vecIndexLines)
-        vecLines.push_back({line.strBrlk, (*line.pFields)[0], strCode});
+        vecLines.push_back({line.strBrlk, line.pValues[0], strCode});
     return vecLines;
 }
 

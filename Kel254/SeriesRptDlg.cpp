@@ -219,7 +219,7 @@ std::vector<CCatalogueTitlesTable::SRunLine> CSeriesRptDlg::CurrentLines()
     const CText strCode = pSeries->GetString("SUBCODE", 1);
     vecLines.reserve(vecIndexLines.size());
     for (const CHeadingTitleIndex::SLine& line : vecIndexLines)
-        vecLines.push_back({line.strBrlk, (*line.pFields)[0], strCode});
+        vecLines.push_back({line.strBrlk, line.pValues[0], strCode});
     return vecLines;
 }
 

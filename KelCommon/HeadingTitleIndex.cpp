@@ -65,16 +65,20 @@ void CHeadingTitleIndex::Prepare()
     }
     std::sort(vecBrlks.begin(), vecBrlks.end());
     vecBrlks.erase(std::unique(vecBrlks.begin(), vecBrlks.end()), vecBrlks.end());
-    m_mapTitles.reserve(m_mapTitles.size() + vecBrlks.size());
+    m_vecPrepared.reserve(vecBrlks.size());
+    for (std::string& strBrlk : vecBrlks)
+        m_vecPrepared.push_back({std::move(strBrlk)});
+    m_vecValues.reserve(m_vecPrepared.size() * m_vecFields.size());
     // Where the run's headings link to most of the titles, one walk of the
     // title view judges them for less than a seek each.
-    if (m_pTitles && !vecBrlks.empty() && vecBrlks.size() * 2 >= static_cast<size_t>(m_pTitles->RecCount()))
-        WalkTitles(vecBrlks);
-    for (const std::string& strBrlk : vecBrlks)
+    if (m_pTitles && !m_vecPrepared.empty() &&
+        m_vecPrepared.size() * 2 >= static_cast<size_t>(m_pTitles->RecCount()))
+        WalkTitles();
+    for (const STitle& title : m_vecPrepared)
     {
         if (Aborting())
             return;
-        (void)Title(strBrlk);
+        (void)Title(title.strBrlk);
     }
     for (auto& [strCode, heading] : m_mapHeadings)
         Judge(heading);
@@ -101,64 +105,115 @@ void CHeadingTitleIndex::Judge(SHeading& heading)
     {
         if (Aborting())
             break;
-        if (const std::vector<CText>* pFields = Title(strBrlk))
-            heading.vecLines.push_back({strRead, pFields});
+        if (const CText* pValues = Title(strBrlk))
+            heading.vecLines.push_back({strRead, pValues});
     }
     heading.bJudged = !Aborting();
 }
 
-void CHeadingTitleIndex::WalkTitles(const std::vector<std::string>& vecBrlks)
+CHeadingTitleIndex::STitle* CHeadingTitleIndex::FindPrepared(const std::string& strBrlk)
+{
+    const auto it = std::lower_bound(m_vecPrepared.begin(), m_vecPrepared.end(), strBrlk,
+                                     [](const STitle& title, const std::string& str) { return title.strBrlk < str; });
+    return it != m_vecPrepared.end() && it->strBrlk == strBrlk ? &*it : nullptr;
+}
+
+void CHeadingTitleIndex::WalkTitles()
 {
     // A title the view lets through on its walk is one its seek finds: the
     // same filter judges it, and leaves the copy view on the same copy.
     // The titles are met by their keys, as a seek compares them.
-    std::unordered_map<std::string, const std::string*> mapByKey;
-    mapByKey.reserve(vecBrlks.size());
-    for (const std::string& strBrlk : vecBrlks)
-        mapByKey.emplace(m_pTitles->Key(strBrlk.c_str()).str(), &strBrlk);
+    std::vector<std::pair<std::string, size_t>> vecByKey;
+    vecByKey.reserve(m_vecPrepared.size());
+    for (size_t i = 0; i < m_vecPrepared.size(); ++i)
+        vecByKey.emplace_back(m_pTitles->Key(m_vecPrepared[i].strBrlk.c_str()).str(), i);
+    std::sort(vecByKey.begin(), vecByKey.end());
     for (int bOn = m_pTitles->GoTop(); bOn && !Aborting(); bOn = m_pTitles->Skip(1))
     {
-        const auto it = mapByKey.find(m_pTitles->GetKey().str());
-        if (it == mapByKey.end() || m_mapTitles.count(*it->second))
+        const std::string strKey = m_pTitles->GetKey().str();
+        const auto it = std::lower_bound(vecByKey.begin(), vecByKey.end(), strKey,
+                                         [](const auto& entry, const std::string& str) { return entry.first < str; });
+        if (it == vecByKey.end() || it->first != strKey)
             continue;
-        m_mapTitles.emplace(*it->second, std::make_pair(true, ReadFields()));
+        STitle& title = m_vecPrepared[it->second];
+        if (title.bJudged)
+            continue;
+        title.bJudged = true;
+        title.bPasses = true;
+        title.nFirst = m_vecValues.size();
+        ReadFields(m_vecValues);
     }
     // A walk cut short leaves the titles it did not reach to be sought.
     if (Aborting())
         return;
-    for (const std::string& strBrlk : vecBrlks)
-        m_mapTitles.try_emplace(strBrlk, false, std::vector<CText>{});
+    for (STitle& title : m_vecPrepared)
+        title.bJudged = true;
 }
 
-std::vector<CText> CHeadingTitleIndex::ReadFields()
+void CHeadingTitleIndex::ReadFields(std::vector<CText>& vecValues)
 {
-    std::vector<CText> vecValues;
-    vecValues.reserve(m_vecFields.size());
     for (const CText& strField : m_vecFields)
         vecValues.push_back(strcasecmp(strField, kAuthors) == 0 ? CText() : m_pTitles->GetString(strField.c_str(), 1));
-    return vecValues;
 }
 
-const std::vector<CText>* CHeadingTitleIndex::Title(const std::string& strBrlk)
+const CText* CHeadingTitleIndex::Title(const std::string& strBrlk)
 {
-    auto it = m_mapTitles.find(strBrlk);
-    if (it == m_mapTitles.end())
+    if (STitle* pTitle = FindPrepared(strBrlk))
+    {
+        if (!pTitle->bJudged)
+        {
+            if (!m_pTitles || Aborting())
+                return nullptr;
+            const bool bPasses = m_pTitles->Seek(m_pTitles->Key(strBrlk.c_str())) != 0;
+            // A title not judged because of the abort flag is not remembered.
+            if (Aborting())
+                return nullptr;
+            pTitle->bJudged = true;
+            pTitle->bPasses = bPasses;
+            if (bPasses)
+            {
+                pTitle->nFirst = m_vecValues.size();
+                ReadFields(m_vecValues);
+                if (m_bAuthorsRead)
+                    SeekAuthors(strBrlk, m_vecValues.data() + pTitle->nFirst);
+            }
+        }
+        return Values(*pTitle);
+    }
+    if (m_mapLate.find(strBrlk) == m_mapLate.end())
     {
         std::pair<bool, std::vector<CText>> title{false, {}};
         if (m_pTitles && !Aborting() && m_pTitles->Seek(m_pTitles->Key(strBrlk.c_str())))
         {
             title.first = true;
-            title.second = ReadFields();
-            // A title judged after the authors were read has its own read.
-            if (m_bAuthorsRead)
-                SeekAuthors(strBrlk, title.second);
+            ReadFields(title.second);
         }
         // A title not judged because of the abort flag is not remembered.
         if (Aborting())
             return nullptr;
-        it = m_mapTitles.emplace(strBrlk, std::move(title)).first;
+        auto& late = m_mapLate.emplace(strBrlk, std::move(title)).first->second;
+        // A title judged after the authors were read has its own read.
+        if (late.first && m_bAuthorsRead)
+            SeekAuthors(strBrlk, late.second.data());
     }
-    return it->second.first ? &it->second.second : nullptr;
+    return Judged(strBrlk);
+}
+
+CText* CHeadingTitleIndex::Values(const STitle& title)
+{
+    if (!title.bJudged || !title.bPasses)
+        return nullptr;
+    return m_vecFields.empty() ? &m_strNoValues : m_vecValues.data() + title.nFirst;
+}
+
+CText* CHeadingTitleIndex::Judged(const std::string& strBrlk)
+{
+    if (STitle* pTitle = FindPrepared(strBrlk))
+        return Values(*pTitle);
+    const auto it = m_mapLate.find(strBrlk);
+    if (it == m_mapLate.end() || !it->second.first)
+        return nullptr;
+    return m_vecFields.empty() ? &m_strNoValues : it->second.second.data();
 }
 
 bool CHeadingTitleIndex::Answer(const char* pszName, CDBViewOuter& table, CText& strValue)
@@ -174,15 +229,14 @@ bool CHeadingTitleIndex::Answer(const char* pszName, CDBViewOuter& table, CText&
         const std::string strBrlk = table.GetString("BRLK", 0).str();
         if (!m_pAnswered || strBrlk != m_strAnswered)
         {
-            auto it = m_mapTitles.find(strBrlk);
             m_strAnswered = strBrlk;
-            m_pAnswered = it == m_mapTitles.end() ? nullptr : &it->second;
+            m_pAnswered = Judged(strBrlk);
         }
-        if (!m_pAnswered || !m_pAnswered->first)
+        if (!m_pAnswered)
             return false;
         if (!m_bAuthorsRead && strcasecmp(pszField, kAuthors) == 0)
             ReadAuthors();
-        strValue = m_pAnswered->second[i];
+        strValue = m_pAnswered[i];
         return true;
     }
     return false;
@@ -209,9 +263,9 @@ void CHeadingTitleIndex::ReadAuthors()
         return;
     for (int bOn = pLinks->GoTop(); bOn && !Aborting(); bOn = pLinks->Skip(1))
     {
-        const auto it = m_mapTitles.find(pLinks->GetString("BRLK", 0).str());
-        if (it != m_mapTitles.end() && it->second.first)
-            AddAuthor(it->first, pLinks->GetString("AUTCODE", 0).str(), it->second.second[m_nAuthorsField]);
+        const std::string strBrlk = pLinks->GetString("BRLK", 0).str();
+        if (CText* pValues = Judged(strBrlk))
+            AddAuthor(strBrlk, pLinks->GetString("AUTCODE", 0).str(), pValues[m_nAuthorsField]);
     }
     m_pAuthorLinks = std::move(pLinks);
 }
@@ -228,11 +282,11 @@ void CHeadingTitleIndex::AddAuthor(const std::string& strBrlk, const std::string
     strAuthors += name->second;
 }
 
-void CHeadingTitleIndex::SeekAuthors(const std::string& strBrlk, std::vector<CText>& vecFields)
+void CHeadingTitleIndex::SeekAuthors(const std::string& strBrlk, CText* pValues)
 {
-    if (!m_pAuthorLinks || m_nAuthorsField >= vecFields.size())
+    if (!m_pAuthorLinks || m_nAuthorsField >= m_vecFields.size() || !pValues)
         return;
-    CText& strAuthors = vecFields[m_nAuthorsField];
+    CText& strAuthors = pValues[m_nAuthorsField];
     for (int bOn = m_pAuthorLinks->Seek(m_pAuthorLinks->Key(strBrlk.c_str()));
          bOn && m_pAuthorLinks->GetString("BRLK", 0).str() == strBrlk; bOn = m_pAuthorLinks->Skip(1))
         AddAuthor(strBrlk, m_pAuthorLinks->GetString("AUTCODE", 0).str(), strAuthors);
