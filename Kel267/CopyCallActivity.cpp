@@ -174,7 +174,9 @@ void CCopyCallActivity::TallyCopies()
         return;
     std::unordered_map<std::string, std::string> mapFirstCall;  // by BRLK at full width
     // In index order: a group's key is the copy's stored key, as this view
-    // reads it.
+    // reads it, and the copies of a group come one after another.
+    std::string strGroup;
+    SGroupCounts* pGroup = nullptr;
     for (int bOn = pCopies->GoTop(); bOn && !IsAborting(); bOn = pCopies->Skip(1))
     {
         const CText strBrlk = pCopies->GetString("BRLK", 0);
@@ -190,9 +192,14 @@ void CCopyCallActivity::TallyCopies()
         // title criteria.
         if (!MeetsCriteria(*pCopies, false))
             continue;
-        SGroupCounts& group = m_mapGroups[pCopies->GetKey().Left(kGroupKeyLength).str()];
-        ++group.nCopies;
-        AddCopyLoans(strBrlk, pCopies->GetString("BARCODE", 0), group);
+        const CText strKey = pCopies->GetKey().Left(kGroupKeyLength);
+        if (!pGroup || strKey.str() != strGroup)
+        {
+            strGroup = strKey.str();
+            pGroup = &m_mapGroups[strGroup];
+        }
+        ++pGroup->nCopies;
+        AddCopyLoans(strBrlk, pCopies->GetString("BARCODE", 0), *pGroup);
     }
     // A walk cut short by Cancel counted part of the copies only.
     m_bCopiesTallied = !IsAborting();
@@ -230,11 +237,14 @@ void CCopyCallActivity::AddCopyLoans(const CText& strBrlk, const CText& strBarco
 {
     TallyLoans();
     if (m_pLoanHistory)
-        if (const CLoanTally::SLoans* pLoans = m_history.Find(strBrlk.str() + strBarcode.str()))
+    {
+        m_strCopyKey.assign(strBrlk.str()).append(strBarcode.str());
+        if (const CLoanTally::SLoans* pLoans = m_history.Find(m_strCopyKey))
         {
             group.nBorrowed += pLoans->nBorrowed;
             group.nRenewed += pLoans->nRenewed;
         }
+    }
     if (m_pLoan)
         if (const auto it = m_mapLoans.find(strBarcode.str()); it != m_mapLoans.end())
             group.nBorrowed += it->second;

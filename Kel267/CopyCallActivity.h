@@ -145,6 +145,7 @@ private:
     // The loans that pass the loan views' filters, per copy.
     bool m_bTallied = false;
     CLoanTally m_history;  // returned loans and renewal records by BRLK + BARCODE at full width
+    std::string m_strCopyKey;  // a copy's key into m_history, its room kept from copy to copy
     std::unordered_map<std::string, long> m_mapLoans;          // current loans by BARCODE at full width
 
     bool m_bTitlesKnown = false;
