@@ -152,15 +152,16 @@ bool CCopyCallActivity::TitlePasses(const CText& strBrlk)
 {
     if (!m_bTitlesKnown)
     {
-        m_setTitles.clear();
+        m_mapTitles.clear();
         // In the view's own order, so that its restriction, if it has one,
-        // applies as it does to a seek.
+        // applies as it does to a seek. The title is kept for the lines: a
+        // group printed is one whose title this walk met.
         for (int bOn = m_pResource->GoTop(); bOn; bOn = m_pResource->Skip(1))
-            m_setTitles.insert(m_pResource->GetString("BRLK", 0).str());
+            m_mapTitles.try_emplace(m_pResource->GetString("BRLK", 0).str(), m_pResource->GetString("TITLE", 1));
         // A walk cut short by Cancel saw part of the titles only.
         m_bTitlesKnown = !IsAborting();
     }
-    return m_setTitles.count(strBrlk.str()) != 0;
+    return m_mapTitles.count(strBrlk.str()) != 0;
 }
 
 void CCopyCallActivity::TallyCopies()
@@ -296,6 +297,11 @@ CDBViewOuter* CCopyCallActivity::NewView()
 
 CText CCopyCallActivity::GetString(const char* pszName, int nTrim)
 {
+    // The title of a copy whose title passed is the one the title walk
+    // kept, rather than a seek of the title for every line.
+    if (nTrim == 1 && Is(pszName, "ResBRLK->TITLE") && m_pResource && m_bTitlesKnown && RecNo() >= 0)
+        if (const auto it = m_mapTitles.find(CCopyCall::GetString("BRLK", 0).str()); it != m_mapTitles.end())
+            return it->second;
     if (!Is(pszName, "MULTI_CALL_*"))
         return CCopyCall::GetString(pszName, nTrim);
     if (!m_pResource || RecNo() < 0)
