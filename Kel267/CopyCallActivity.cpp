@@ -4,6 +4,7 @@
 #include "QORDB32/Date.h"
 #include "QORDB32/Tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <strings.h>
 
@@ -119,6 +120,8 @@ void CCopyCallActivity::TallyLoans()
         return;
     m_history.Clear();
     m_mapLoans.clear();
+    // A key per copy lent at most: room for every copy at once.
+    m_history.Reserve(static_cast<size_t>(std::max(0L, RecCount())));
     // The tallies do not depend on the order they are counted in: the views
     // are walked in the order the records lie in, not through an index.
     if (m_pLoanHistory)
