@@ -248,6 +248,8 @@ bool CSubjectRptDlg::PreReport()
 void CSubjectRptDlg::PostReport()
 {
     SetTitleIndex(nullptr);
+    if (GetTitlesTable()->HasRunLines())
+        ZapTitles();
     m_pIndex.reset();
     if (CSubjectCatalogueView* pSubjects = GetSubjects())
         pSubjects->SetFollowSee(1);
@@ -276,6 +278,19 @@ void CSubjectRptDlg::FillTitlesWhole(EFill eFill)
     transaction.Commit();
 }
 
+bool CSubjectRptDlg::ListRunLines()
+{
+    CSubjectCatalogueView* pSubjects = GetSubjects();
+    if (!IsBusy() || !m_pIndex || !pSubjects)
+        return false;
+    std::vector<CCatalogueTitlesTable::SRunLine> vecLines;
+    const auto& vecIndexLines = m_pIndex->Lines(pSubjects->GetString("SUBCODE", 0));
+    vecLines.reserve(vecIndexLines.size());
+    for (const CHeadingTitleIndex::SLine& line : vecIndexLines)
+        vecLines.push_back({line.strBrlk, line.pValues[0], CText()});
+    return GetTitlesTable()->SetRunLines(nullptr, std::move(vecLines));
+}
+
 void CSubjectRptDlg::FillTitles(EFill eFill)
 {
     CSubjectTitlesTable* pTable = GetTitlesTable();
@@ -292,7 +307,7 @@ void CSubjectRptDlg::FillTitles(EFill eFill)
         if (!pTable->AppendBlank())
             break;
         pTable->Replace("BRLK", line.strBrlk);
-        pTable->Replace("TITLE", (*line.pFields)[0]);
+        pTable->Replace("TITLE", line.pValues[0]);
         // The title's seek leaves its copy view on the copy that passed.
         if (eFill == kFillShelf && pTitles->Seek(pTitles->Key(line.strBrlk)))
         {
@@ -302,7 +317,7 @@ void CSubjectRptDlg::FillTitles(EFill eFill)
             pTable->Replace("AUTHOR", pTitles->GetString("AutCatBRLK->AUTNAME", 1));
         }
         if (eFill == kFillGMD)
-            pTable->Replace("GMDCODE", (*line.pFields)[1]);
+            pTable->Replace("GMDCODE", line.pValues[1]);
         pTable->ReplaceRecord();
     }
 }
@@ -319,7 +334,9 @@ CDBViewOuter* CSubjectRptDlg::GetDBFile(const char* pszName)
     if (IsName(pszName, "SUBJECTTITLES") || IsName(pszName, "SUBJECTTITLESBYSHELFLOCN"))
     {
         const bool bShelf = IsName(pszName, "SUBJECTTITLESBYSHELFLOCN");
-        FillTitlesWhole(bShelf ? kFillShelf : kFillTitles);
+        // A printer run lists the titles in title order from memory.
+        if (bShelf || !ListRunLines())
+            FillTitlesWhole(bShelf ? kFillShelf : kFillTitles);
         GetTitlesTable()->SetOrderTo(bShelf ? 2 : 1);
         m_pCurrentTitles = GetTitlesTable();
         return m_pCurrentTitles;

@@ -9,7 +9,8 @@
 // subjects with see-references judged by their own titles from then on;
 // "SUBJECTTITLES" (title order), "SUBJECTTITLESBYSHELFLOCN" (shelf order,
 // by the copy that passed) and "SUBJECTGMD" (one record per GMD code), each
-// LTEMPSUB.D refilled with the passing titles of the current subject; and
+// LTEMPSUB.D refilled with the passing titles of the current subject (a
+// printer run lists "SUBJECTTITLES" from memory); and
 // "SUBJECTGMDTITLES", the titles of the current GMD code in title order.
 // The subjects' links and titles are read once a run (CHeadingTitleIndex),
 // for the subject filter and the title lists alike. UI thread, except during
@@ -66,6 +67,10 @@ private:
     void FillTitles(EFill eFill);
     // FillTitles in one transaction.
     void FillTitlesWhole(EFill eFill);
+    // During a printer run: the passing titles of the current subject
+    // listed from memory (CCatalogueTitlesTable::SetRunLines); false when
+    // they are not.
+    bool ListRunLines();
     // The codes of the subjects of the heading range.
     std::vector<CText> RangeCodes() const;
     // Gives the heading view the run's title index, or none.

@@ -157,32 +157,36 @@ void CAuthorRptDlg::RestrictHeadings(const char* pszFrom, const char* pszTo)
             pAuthors->SetRestrictTo(pszFrom, pszTo);
 }
 
-void CAuthorRptDlg::FillTitles(bool bAll)
+std::vector<CCatalogueTitlesTable::SRunLine> CAuthorRptDlg::CurrentLines(bool bAll)
 {
-    // Asked for every author of a run: emptied only when it holds titles,
-    // and without indexes to rebuild (the emptied table's are empty too).
-    CAuthorTitlesTable* pTitles = GetTitlesTable();
-    if (pTitles->RecCount() > 0)
-        pTitles->Zap();
+    std::vector<CCatalogueTitlesTable::SRunLine> vecLines;
     CAuthorCatalogueView* pAuthors = GetAuthors(bAll);
     if (!pAuthors || !m_pIndex)
-        return;
-    const auto& vecLines = m_pIndex->Lines(pAuthors->GetString("AUTCODE", 0));
+        return vecLines;
+    const auto& vecIndexLines = m_pIndex->Lines(pAuthors->GetString("AUTCODE", 0));
     const CText strCode = pAuthors->GetString("AUTCODE", 1);
     // An author without a passing title: the layout of every author prints
     // the name alone.
-    if (bAll && vecLines.empty() && pTitles->AppendBlank())
-    {
-        pTitles->Replace("AUTCODE", strCode);
-        pTitles->ReplaceRecord();
-    }
-    for (const CHeadingTitleIndex::SLine& line : vecLines)
+    if (bAll && vecIndexLines.empty())
+        vecLines.push_back({CText(), CText(), strCode});
+    vecLines.reserve(vecLines.size() + vecIndexLines.size());
+    for (const CHeadingTitleIndex::SLine& line : vecIndexLines)
+        vecLines.push_back({line.strBrlk, line.pValues[0], strCode});
+    return vecLines;
+}
+
+void CAuthorRptDlg::FillTitles(bool bAll)
+{
+    // Asked for every author of a run: emptied only when it holds titles.
+    ZapTitles();
+    CAuthorTitlesTable* pTitles = GetTitlesTable();
+    for (CCatalogueTitlesTable::SRunLine& line : CurrentLines(bAll))
     {
         if (!pTitles->AppendBlank())
             break;
         pTitles->Replace("BRLK", line.strBrlk);
-        pTitles->Replace("AUTCODE", strCode);
-        pTitles->Replace("TITLE", (*line.pFields)[0]);
+        pTitles->Replace("AUTCODE", line.strCode);
+        pTitles->Replace("TITLE", line.strTitle);
         pTitles->ReplaceRecord();
     }
 }
@@ -225,6 +229,8 @@ bool CAuthorRptDlg::PreReport()
 void CAuthorRptDlg::PostReport()
 {
     SetTitleIndex(nullptr);
+    if (GetTitlesTable()->HasRunLines())
+        ZapTitles();
     m_pIndex.reset();
     CCatalogueRptDlg::PostReport();
 }
@@ -241,6 +247,10 @@ CDBViewOuter* CAuthorRptDlg::GetDBFile(const char* pszName)
 {
     if (IsName(pszName, "AUTHORTITLES") || IsName(pszName, "AUTHORTITLESALL"))
     {
+        // A printer run lists them from memory.
+        if (IsBusy() && m_pIndex &&
+            GetTitlesTable()->SetRunLines("AUTCODE", CurrentLines(IsName(pszName, "AUTHORTITLESALL"))))
+            return GetTitlesTable();
         // Asked for every author: the titles written in one transaction.
         CDBTransaction transaction(*GetTitlesTable(), "list the titles of the author");
         FillTitles(IsName(pszName, "AUTHORTITLESALL"));

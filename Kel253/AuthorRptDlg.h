@@ -10,7 +10,8 @@
 // every author of the range), "TITLESUBJECTS" kept to the subjects of the
 // title being printed; "AUTHORTITLES" and "AUTHORTITLESALL", LTEMPAUT.D
 // refilled with the passing titles of the current author (for an author
-// without one, "AUTHORTITLESALL" holds one record with only the AUTCODE).
+// without one, "AUTHORTITLESALL" holds one record with only the AUTCODE; a
+// printer run lists them from memory: CCatalogueTitlesTable::SetRunLines).
 // The authors' links and titles are read once a run (CHeadingTitleIndex),
 // for the author filter and the title lists alike. UI thread, except during
 // a run: PreReport fixes the answers that read the controls ("CRITERIA",
@@ -48,6 +49,9 @@ protected:
 
 private:
     CAuthorCatalogueView* GetAuthors(bool bAll);
+    // The passing titles of the current author, in link order; for an
+    // author without one, with bAll, one line of the code alone.
+    std::vector<CCatalogueTitlesTable::SRunLine> CurrentLines(bool bAll);
     // LTEMPAUT.D emptied and filled for the current author.
     void FillTitles(bool bAll);
     // The codes of the authors of the heading range.

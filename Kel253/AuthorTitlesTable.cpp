@@ -54,7 +54,7 @@ int CAuthorTitlesTable::HookAuthorCode()
 
 bool CAuthorTitlesTable::SeekAuthor(int nTrim)
 {
-    return HookAuthorCode() && m_pAuthors->Seek(m_pAuthors->Key(CTempView::GetString("AUTCODE", nTrim)));
+    return HookAuthorCode() && m_pAuthors->Seek(m_pAuthors->Key(Field("AUTCODE", nTrim)));
 }
 
 CText CAuthorTitlesTable::GetString(const char* pszName, int nTrim)

@@ -2,6 +2,7 @@
 #include "SeriesRptDlg.h"
 
 #include "CatalogueTemplate.h"
+#include "HeadingTitleIndex.h"
 #include "Kel254Ids.h"
 #include "SerCatFilterView.h"
 #include "SeriesCatalogueView.h"
@@ -20,6 +21,7 @@
 #include "VUMAX32/LNote.h"
 #include "VUMAX32/LPublish.h"
 #include "VUMAX32/LSubCat.h"
+#include "VUMAX32/LSubhead.h"
 
 namespace
 {
@@ -149,17 +151,100 @@ void CSeriesRptDlg::ConfigureHeadings(const CText&, CDBViewOuter* pLinkFilter)
     pSeries->SetActive(1);
 }
 
+void CSeriesRptDlg::RestrictHeadings(const char* pszFrom, const char* pszTo)
+{
+    m_strRangeFrom = pszFrom ? pszFrom : "";
+    m_strRangeTo = pszTo ? pszTo : "";
+    m_bRangeTo = pszTo != nullptr;
+    CCatalogueRptDlg::RestrictHeadings(pszFrom, pszTo);
+}
+
+std::vector<CText> CSeriesRptDlg::RangeCodes() const
+{
+    CSeriesName series;
+    return CodesInRange(series, "SUBCODE", m_strRangeFrom, m_bRangeTo ? m_strRangeTo.c_str() : nullptr);
+}
+
+void CSeriesRptDlg::SetTitleIndex(CHeadingTitleIndex* pIndex)
+{
+    if (CSeriesCatalogueView* pSeries = GetSeries())
+        pSeries->SetTitleIndex(pIndex);
+    // The title lines of a printer run read the kept title fields from the
+    // index; read outside a run, each line seeks its title and leaves the
+    // title view on it.
+    GetTitlesTable()->SetTitleIndex(IsBusy() ? pIndex : nullptr);
+}
+
+bool CSeriesRptDlg::PreReport()
+{
+    SetTitleIndex(nullptr);
+    m_pIndex.reset();
+    if (!CCatalogueRptDlg::PreReport())
+        return false;
+    // The links of the series, in code order, and their titles as the
+    // SOURCE chain judges them.
+    m_pIndex = std::make_unique<CHeadingTitleIndex>(std::make_unique<CSerCatCode>(), 1, GetView(Setup().pszTitleSource),
+                                                    std::vector<CText>{"TITLE", "PUBYEAR", "LANGUAGE",
+                                                                       "CopyBRLK->LOCATION", "CopyBRLK->DEWCLASS"},
+                                                    [this] { return RangeCodes(); }, GetAbortPtr());
+    SetTitleIndex(m_pIndex.get());
+    FixRunAnswers({"CRITERIA"});
+    return true;
+}
+
+void CSeriesRptDlg::PostReport()
+{
+    SetTitleIndex(nullptr);
+    if (GetTitlesTable()->HasRunLines())
+        ZapTitles();
+    m_pIndex.reset();
+    CCatalogueRptDlg::PostReport();
+}
+
+CText CSeriesRptDlg::Retrieve(const char* pszName)
+{
+    if (!InRun())
+        return CCatalogueRptDlg::Retrieve(pszName);
+    // The answers as the report base fixed them for the run.
+    return CReportDlg::Retrieve(pszName);
+}
+
+std::vector<CCatalogueTitlesTable::SRunLine> CSeriesRptDlg::CurrentLines()
+{
+    std::vector<CCatalogueTitlesTable::SRunLine> vecLines;
+    CSeriesCatalogueView* pSeries = GetSeries();
+    if (!pSeries || !m_pIndex)
+        return vecLines;
+    const auto& vecIndexLines = m_pIndex->Lines(pSeries->GetString("SUBCODE", 0));
+    const CText strCode = pSeries->GetString("SUBCODE", 1);
+    vecLines.reserve(vecIndexLines.size());
+    for (const CHeadingTitleIndex::SLine& line : vecIndexLines)
+        vecLines.push_back({line.strBrlk, line.pValues[0], strCode});
+    return vecLines;
+}
+
 void CSeriesRptDlg::FillTitles()
 {
     ZapTitles();
-    if (CDBViewOuter* pLinkFilter = GetView(kLinkFilter))
-        AppendLinkTitles(1, pLinkFilter->GetString("SUBCODE", 0), "SUBCODE");
+    CSeriesTitlesTable* pTitles = GetTitlesTable();
+    for (CCatalogueTitlesTable::SRunLine& line : CurrentLines())
+    {
+        if (!pTitles->AppendBlank())
+            break;
+        pTitles->Replace("BRLK", line.strBrlk);
+        pTitles->Replace("SUBCODE", line.strCode);
+        pTitles->Replace("TITLE", line.strTitle);
+        pTitles->ReplaceRecord();
+    }
 }
 
 CDBViewOuter* CSeriesRptDlg::GetDBFile(const char* pszName)
 {
     if (IsName(pszName, "SERIESTITLES"))
     {
+        // A printer run lists them from memory.
+        if (IsBusy() && m_pIndex && GetTitlesTable()->SetRunLines("SUBCODE", CurrentLines()))
+            return GetTitlesTable();
         // Asked for every series: the titles written in one transaction.
         CDBTransaction transaction(*GetTitlesTable(), "list the titles of the series");
         FillTitles();

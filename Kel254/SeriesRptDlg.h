@@ -9,12 +9,21 @@
 // Report data (GetDBFile): every registered view by its alias
 // ("SERIESCATALOGUE": the series with a passing title), "TITLESUBJECTS"
 // kept to the subjects of the title being printed; "SERIESTITLES",
-// LTEMPSER.D refilled with the passing titles of the current series.
-// UI thread.
+// LTEMPSER.D refilled with the passing titles of the current series (a
+// printer run lists them from memory: CCatalogueTitlesTable::SetRunLines).
+// The series' links and titles are read once a run (CHeadingTitleIndex),
+// for the series filter and the title lists alike. UI thread, except during
+// a run: PreReport fixes the answers that read the controls ("CRITERIA",
+// "PREFIX", "LAYOUT"), and the printer's threads ask without waiting on
+// this thread.
 #pragma once
 
 #include "CatalogueRptDlg.h"
 
+#include <memory>
+#include <vector>
+
+class CHeadingTitleIndex;
 class CSeriesCatalogueView;
 class CSeriesTitlesTable;
 
@@ -25,7 +34,10 @@ public:
     CSeriesRptDlg(int nMode, CWnd* pParent, CPermission* pPermission);
     ~CSeriesRptDlg() override;
 
+    bool PreReport() override;
+    void PostReport() override;
     CDBViewOuter* GetDBFile(const char* pszName) override;
+    CText Retrieve(const char* pszName) override;
 
     CSeriesTitlesTable* GetTitlesTable() const;
 
@@ -35,11 +47,24 @@ protected:
     CDBViewOuter* GetHeadingView() override;
     void HeadingsOff() override;
     void ConfigureHeadings(const CText& strDepartment, CDBViewOuter* pLinkFilter) override;
+    void RestrictHeadings(const char* pszFrom, const char* pszTo) override;
 
 private:
     CSeriesCatalogueView* GetSeries();
+    // The passing titles of the current series, in link order.
+    std::vector<CCatalogueTitlesTable::SRunLine> CurrentLines();
     // LTEMPSER.D emptied and filled for the current series.
     void FillTitles();
+    // The codes of the series of the heading range.
+    std::vector<CText> RangeCodes() const;
+    // Gives the heading view and the title table the run's title index, or
+    // none.
+    void SetTitleIndex(CHeadingTitleIndex* pIndex);
 
     int m_nSeriesMode;
+    // The heading range as the heading view was restricted.
+    CText m_strRangeFrom;
+    CText m_strRangeTo;
+    bool m_bRangeTo = false;
+    std::unique_ptr<CHeadingTitleIndex> m_pIndex;
 };

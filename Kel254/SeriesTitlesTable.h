@@ -6,13 +6,17 @@
 // stored in the overflow texts, else the title's LANGUAGE) and
 // "SERIESPART_TITLE" (the part, ". " and the title; the title alone
 // without a part). The overflow and series views are the table's own,
-// opened on first need; a name they cannot answer reads empty.
+// opened on first need; a name they cannot answer reads empty. During a
+// run the title fields the run's title index keeps are read from it
+// (CHeadingTitleIndex::Answer) rather than by a seek of the title, and the
+// series' name is sought once for all the titles of the series.
 #pragma once
 
 #include "CatalogueChain.h"
 
 #include <memory>
 
+class CHeadingTitleIndex;
 class CLOverFlw;
 
 class CSeriesTitlesTable : public CCatalogueTitlesTable
@@ -27,10 +31,18 @@ public:
 
     CText GetString(const char* pszName, int nTrim = 1) override;
     CDBViewOuter* NewView() override;
+    // Not owned; null: every title field and series name is sought.
+    void SetTitleIndex(CHeadingTitleIndex* pIndex);
 
 private:
     CText SeriesPart();
+    CText SeriesName();
 
     std::unique_ptr<CLOverFlw> m_pOverflow;
     std::unique_ptr<CDBViewOuter> m_pSeries;
+    CHeadingTitleIndex* m_pIndex = nullptr;
+    // During a run: the series name read last, and the code it is of.
+    bool m_bNameRead = false;
+    CText m_strNameCode;
+    CText m_strName;
 };

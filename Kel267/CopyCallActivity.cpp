@@ -4,6 +4,7 @@
 #include "QORDB32/Date.h"
 #include "QORDB32/Tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <strings.h>
 
@@ -119,6 +120,8 @@ void CCopyCallActivity::TallyLoans()
         return;
     m_history.Clear();
     m_mapLoans.clear();
+    // A key per copy lent at most: room for every copy at once.
+    m_history.Reserve(static_cast<size_t>(std::max(0L, RecCount())));
     // The tallies do not depend on the order they are counted in: the views
     // are walked in the order the records lie in, not through an index.
     if (m_pLoanHistory)
@@ -152,15 +155,16 @@ bool CCopyCallActivity::TitlePasses(const CText& strBrlk)
 {
     if (!m_bTitlesKnown)
     {
-        m_setTitles.clear();
+        m_mapTitles.clear();
         // In the view's own order, so that its restriction, if it has one,
-        // applies as it does to a seek.
+        // applies as it does to a seek. The title is kept for the lines: a
+        // group printed is one whose title this walk met.
         for (int bOn = m_pResource->GoTop(); bOn; bOn = m_pResource->Skip(1))
-            m_setTitles.insert(m_pResource->GetString("BRLK", 0).str());
+            m_mapTitles.try_emplace(m_pResource->GetString("BRLK", 0).str(), m_pResource->GetString("TITLE", 1));
         // A walk cut short by Cancel saw part of the titles only.
         m_bTitlesKnown = !IsAborting();
     }
-    return m_setTitles.count(strBrlk.str()) != 0;
+    return m_mapTitles.count(strBrlk.str()) != 0;
 }
 
 void CCopyCallActivity::TallyCopies()
@@ -174,7 +178,9 @@ void CCopyCallActivity::TallyCopies()
         return;
     std::unordered_map<std::string, std::string> mapFirstCall;  // by BRLK at full width
     // In index order: a group's key is the copy's stored key, as this view
-    // reads it.
+    // reads it, and the copies of a group come one after another.
+    std::string strGroup;
+    SGroupCounts* pGroup = nullptr;
     for (int bOn = pCopies->GoTop(); bOn && !IsAborting(); bOn = pCopies->Skip(1))
     {
         const CText strBrlk = pCopies->GetString("BRLK", 0);
@@ -190,9 +196,14 @@ void CCopyCallActivity::TallyCopies()
         // title criteria.
         if (!MeetsCriteria(*pCopies, false))
             continue;
-        SGroupCounts& group = m_mapGroups[pCopies->GetKey().Left(kGroupKeyLength).str()];
-        ++group.nCopies;
-        AddCopyLoans(strBrlk, pCopies->GetString("BARCODE", 0), group);
+        const CText strKey = pCopies->GetKey().Left(kGroupKeyLength);
+        if (!pGroup || strKey.str() != strGroup)
+        {
+            strGroup = strKey.str();
+            pGroup = &m_mapGroups[strGroup];
+        }
+        ++pGroup->nCopies;
+        AddCopyLoans(strBrlk, pCopies->GetString("BARCODE", 0), *pGroup);
     }
     // A walk cut short by Cancel counted part of the copies only.
     m_bCopiesTallied = !IsAborting();
@@ -230,11 +241,14 @@ void CCopyCallActivity::AddCopyLoans(const CText& strBrlk, const CText& strBarco
 {
     TallyLoans();
     if (m_pLoanHistory)
-        if (const CLoanTally::SLoans* pLoans = m_history.Find(strBrlk.str() + strBarcode.str()))
+    {
+        m_strCopyKey.assign(strBrlk.str()).append(strBarcode.str());
+        if (const CLoanTally::SLoans* pLoans = m_history.Find(m_strCopyKey))
         {
             group.nBorrowed += pLoans->nBorrowed;
             group.nRenewed += pLoans->nRenewed;
         }
+    }
     if (m_pLoan)
         if (const auto it = m_mapLoans.find(strBarcode.str()); it != m_mapLoans.end())
             group.nBorrowed += it->second;
@@ -286,6 +300,11 @@ CDBViewOuter* CCopyCallActivity::NewView()
 
 CText CCopyCallActivity::GetString(const char* pszName, int nTrim)
 {
+    // The title of a copy whose title passed is the one the title walk
+    // kept, rather than a seek of the title for every line.
+    if (nTrim == 1 && Is(pszName, "ResBRLK->TITLE") && m_pResource && m_bTitlesKnown && RecNo() >= 0)
+        if (const auto it = m_mapTitles.find(CCopyCall::GetString("BRLK", 0).str()); it != m_mapTitles.end())
+            return it->second;
     if (!Is(pszName, "MULTI_CALL_*"))
         return CCopyCall::GetString(pszName, nTrim);
     if (!m_pResource || RecNo() < 0)

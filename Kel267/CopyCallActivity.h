@@ -31,7 +31,7 @@
 //     view through its own filter;
 //   - the titles the title view lets through, in one pass over it (its
 //     index is the bare BRLK, so a title it lets through is one its seek
-//     finds);
+//     finds), with their TITLE, which the lines print;
 //   - the counts of every group, in one pass over a second copy view of
 //     its own in the same order (the engine does not consult a view's
 //     filter for the view's own steps made from inside it), which applies
@@ -78,7 +78,9 @@ public:
     // without criteria.
     CDBViewOuter* NewView() override;
 
-    // "MULTI_CALL_*"; every other name the copy's.
+    // "MULTI_CALL_*"; "ResBRLK->TITLE" (trimmed) of a copy whose title the
+    // title view lets through from the walk of it that judged the titles;
+    // every other name the copy's.
     CText GetString(const char* pszName, int nTrim = 1) override;
     // NUM_COPIES, TIMES_BORROWED, TIMES_RENEWED, AVERAGE_LOANS (cut).
     long GetLong(const char* pszName) override;
@@ -121,7 +123,7 @@ private:
         m_strCounted.Empty();
         m_bTallied = false;
         m_bTitlesKnown = false;
-        m_setTitles.clear();
+        m_mapTitles.clear();
         m_bCopiesTallied = false;
         m_mapGroups.clear();
         m_setMultiCall.clear();
@@ -145,10 +147,13 @@ private:
     // The loans that pass the loan views' filters, per copy.
     bool m_bTallied = false;
     CLoanTally m_history;  // returned loans and renewal records by BRLK + BARCODE at full width
+    std::string m_strCopyKey;  // a copy's key into m_history, its room kept from copy to copy
     std::unordered_map<std::string, long> m_mapLoans;          // current loans by BARCODE at full width
 
     bool m_bTitlesKnown = false;
-    std::unordered_set<std::string> m_setTitles;  // BRLK at full width of the titles the title view lets through
+    // The titles the title view lets through: their TITLE (trimmed) by BRLK
+    // at full width.
+    std::unordered_map<std::string, CText> m_mapTitles;
     bool m_bCopiesTallied = false;
     std::unordered_map<std::string, SGroupCounts> m_mapGroups;  // by the 55-character group key; none without copies
     std::unordered_set<std::string> m_setMultiCall;  // BRLK at full width of the titles under several call numbers

@@ -31,7 +31,15 @@ size_t CLoanTally::Probe(std::string_view key, uint64_t nHash) const
 
 void CLoanTally::Grow()
 {
-    std::vector<SSlot> aSlots(m_aSlots.empty() ? kFirstSlots : m_aSlots.size() * 2);
+    size_t nSlots = m_aSlots.size() * 2;
+    if (m_aSlots.empty())
+    {
+        // At most half the slots used: twice the keys reserved.
+        nSlots = kFirstSlots;
+        while (nSlots < m_nReserve * 2 && nSlots < (size_t{1} << 40))
+            nSlots *= 2;
+    }
+    std::vector<SSlot> aSlots(nSlots);
     std::string strKeys(aSlots.size() * m_nKeyLength, '\0');
     aSlots.swap(m_aSlots);
     strKeys.swap(m_strKeys);
@@ -87,5 +95,6 @@ void CLoanTally::Clear()
     m_aSlots.clear();
     m_strKeys.clear();
     m_nUsed = 0;
+    m_nReserve = 0;
     m_mapOther.clear();
 }

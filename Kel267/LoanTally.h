@@ -31,6 +31,10 @@ public:
     const SLoans* Find(std::string_view key) const;
     bool Contains(std::string_view key) const { return Find(key) != nullptr; }
     size_t Size() const { return m_nUsed + m_mapOther.size(); }
+    // Makes room for about nKeys keys at once when the first key comes, so
+    // that a walk whose copies are known in number does not grow the table
+    // step by step. Kept until Clear.
+    void Reserve(size_t nKeys) { m_nReserve = nKeys; }
     void Clear();
 
 private:
@@ -49,5 +53,6 @@ private:
     std::vector<SSlot> m_aSlots;
     std::string m_strKeys;  // the key of slot i at i * m_nKeyLength
     size_t m_nUsed = 0;
+    size_t m_nReserve = 0;
     std::unordered_map<std::string, SLoans> m_mapOther;  // keys of another length
 };

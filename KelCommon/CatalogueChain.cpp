@@ -316,8 +316,8 @@ CText CCatalogueTitlesTable::GetString(const char* pszName, int nTrim)
     bool bResBRLK = false;
     CText strField;
     if (!SplitLinked(pszName, bResBRLK, strField))
-        return CTempView::GetString(pszName, nTrim);
-    if (!bResBRLK || !SeekTitle(CTempView::GetString("BRLK", 1)))
+        return Field(pszName, nTrim);
+    if (!bResBRLK || !SeekTitle(Field("BRLK", 1)))
         return {};
     return m_pTitleView->GetString(strField, 1);
 }
@@ -328,7 +328,7 @@ long CCatalogueTitlesTable::GetLong(const char* pszName)
     CText strField;
     if (!SplitLinked(pszName, bResBRLK, strField))
         return CTempView::GetLong(pszName);
-    if (!bResBRLK || !SeekTitle(CTempView::GetString("BRLK", 0)))
+    if (!bResBRLK || !SeekTitle(Field("BRLK", 0)))
         return 0;
     return m_pTitleView->GetLong(strField);
 }
@@ -339,9 +339,130 @@ CDate CCatalogueTitlesTable::GetDate(const char* pszName)
     CText strField;
     if (!SplitLinked(pszName, bResBRLK, strField))
         return CTempView::GetDate(pszName);
-    if (!bResBRLK || !SeekTitle(CTempView::GetString("BRLK", 1)))
+    if (!bResBRLK || !SeekTitle(Field("BRLK", 1)))
         return {};
     return m_pTitleView->GetDate(strField);
+}
+
+namespace
+{
+
+// A text as a C field of nWidth bytes holds it: cut at a character
+// boundary, padded with blanks.
+std::string FitToWidth(std::string str, int nWidth)
+{
+    const size_t nBytes = nWidth > 0 ? static_cast<size_t>(nWidth) : 0;
+    if (str.size() > nBytes)
+    {
+        size_t n = nBytes;
+        for (int nBack = 0; n > 0 && nBack < 3 && (static_cast<unsigned char>(str[n]) & 0xC0) == 0x80; ++nBack)
+            --n;
+        str.resize((static_cast<unsigned char>(str[n]) & 0xC0) == 0x80 ? nBytes : n);
+    }
+    str.resize(nBytes, ' ');
+    return str;
+}
+
+// A field's text as a read with nTrim gives it.
+CText Trimmed(const std::string& str, int nTrim)
+{
+    if (!nTrim)
+        return CText(str);
+    size_t b = 0, e = str.size();
+    while (b < e && (str[b] == ' ' || str[b] == '\t'))
+        ++b;
+    while (e > b && (str[e - 1] == ' ' || str[e - 1] == '\t' || str[e - 1] == '\0'))
+        --e;
+    return CText(str.substr(b, e - b));
+}
+
+} // namespace
+
+bool CCatalogueTitlesTable::SetRunLines(const char* pszCodeField, std::vector<SRunLine> vecLines)
+{
+    // The blank record the walk stands on, written once.
+    if (m_nStandRecNo < 0 || RecCount() != 1 || !GoTo(m_nStandRecNo))
+    {
+        if (RecCount() > 0)
+            Zap();
+        if (!AppendBlank())
+            return false;
+        ReplaceRecord();
+        m_nStandRecNo = RecNo();
+    }
+    const int nBrlkWidth = GetFieldLength("BRLK");
+    const int nTitleWidth = GetFieldLength("TITLE");
+    const int nCodeWidth = pszCodeField && *pszCodeField ? GetFieldLength(pszCodeField) : 0;
+    SetOrderTo(1);
+    const int nKeyWidth = GetKeyLength();
+    m_vecRunLines.clear();
+    m_vecRunLines.reserve(vecLines.size());
+    for (SRunLine& line : vecLines)
+    {
+        SHeldLine held;
+        held.strBrlk = FitToWidth(std::move(line.strBrlk).str(), nBrlkWidth);
+        held.strTitle = FitToWidth(std::move(line.strTitle).str(), nTitleWidth);
+        held.strCode = FitToWidth(std::move(line.strCode).str(), nCodeWidth);
+        held.strKey = FitToWidth(Compact(held.strTitle.c_str()).str(), nKeyWidth);
+        m_vecRunLines.push_back(std::move(held));
+    }
+    std::stable_sort(m_vecRunLines.begin(), m_vecRunLines.end(),
+                     [](const SHeldLine& a, const SHeldLine& b) { return a.strKey < b.strKey; });
+    m_strRunCodeField = pszCodeField ? pszCodeField : "";
+    m_bRunLines = true;
+    m_nRunAt = -1;
+    return true;
+}
+
+void CCatalogueTitlesTable::EndRunLines()
+{
+    m_bRunLines = false;
+    m_vecRunLines.clear();
+    m_nRunAt = -1;
+    m_nStandRecNo = -1;
+    if (RecCount() > 0)
+        Zap();
+}
+
+int CCatalogueTitlesTable::StandOnLine()
+{
+    const long nLines = static_cast<long>(m_vecRunLines.size());
+    m_nRunAt = std::clamp(m_nRunAt, -1L, nLines);
+    if (m_nRunAt >= 0 && m_nRunAt < nLines && (RecNo() == m_nStandRecNo || GoTo(m_nStandRecNo)))
+        return 1;
+    (void)GoTo(-1);
+    return 0;
+}
+
+int CCatalogueTitlesTable::GoTop()
+{
+    if (!m_bRunLines)
+        return CTempView::GoTop();
+    m_nRunAt = 0;
+    return StandOnLine();
+}
+
+int CCatalogueTitlesTable::Skip(long nCount)
+{
+    if (!m_bRunLines)
+        return CTempView::Skip(nCount);
+    m_nRunAt += nCount;
+    return StandOnLine();
+}
+
+CText CCatalogueTitlesTable::Field(const char* pszName, int nTrim)
+{
+    if (!m_bRunLines || m_nRunAt < 0 || m_nRunAt >= static_cast<long>(m_vecRunLines.size()) || !pszName)
+        return CTempView::GetString(pszName, nTrim);
+    const SHeldLine& line = m_vecRunLines[static_cast<size_t>(m_nRunAt)];
+    if (strcasecmp(pszName, "BRLK") == 0)
+        return Trimmed(line.strBrlk, nTrim);
+    if (strcasecmp(pszName, "TITLE") == 0)
+        return Trimmed(line.strTitle, nTrim);
+    if (!m_strRunCodeField.IsEmpty() && strcasecmp(pszName, m_strRunCodeField) == 0)
+        return Trimmed(line.strCode, nTrim);
+    // Every other field of the line is blank, as on the blank record.
+    return CTempView::GetString(pszName, nTrim);
 }
 
 CText CCatalogueTitlesTable::GmdKey(const char* pszCode, const char* pszTitle)

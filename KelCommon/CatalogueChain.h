@@ -29,6 +29,7 @@
 #include "VUMAX32/TempView.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using CCodeList = std::vector<CText>;
@@ -194,6 +195,16 @@ private:
 // view given with SetTitleView, sought by the table's BRLK; any other
 // linked name reads as empty (0 for numbers). Keys follow the table's index:
 // COMPACT(TITLE), or GMDCODE+COMPACT(TITLE).
+//
+// A printer run lists a heading's titles in title order from memory rather
+// than writing them to the table (SetRunLines): the lines, sorted as index
+// 1 sorts them (by COMPACT(TITLE) as the table would hold it, lines of
+// equal keys in the order given), are walked by GoTop and Skip and read by
+// name: BRLK, TITLE and the heading's code field as the table would hold
+// them, every other field blank. While the walk is on a line the view
+// stands on a blank record of the table, written once, since a walk's
+// callers ask the engine whether the view stands on a record (RecNo); past
+// the last line it stands on none. Emptying the table (ZapTitles) ends it.
 class CCatalogueTitlesTable : public CTempView
 {
 public:
@@ -222,7 +233,27 @@ public:
     CText Key(const char* pszPart1 = nullptr, const char* pszPart2 = nullptr, const char* pszPart3 = nullptr,
               const char* pszPart4 = nullptr) override;
 
+    // One title line of a heading: the values its record would be given.
+    struct SRunLine
+    {
+        CText strBrlk;
+        CText strTitle;
+        CText strCode;
+    };
+    // Lists vecLines from memory from now on (see above); pszCodeField names
+    // the field strCode answers. False, with nothing changed, when the
+    // table cannot hold the blank record to stand on.
+    bool SetRunLines(const char* pszCodeField, std::vector<SRunLine> vecLines);
+    // Lists the table's records again; the table is emptied.
+    void EndRunLines();
+    bool HasRunLines() const { return m_bRunLines; }
+    int GoTop() override;
+    int Skip(long nCount = 1) override;
+
 protected:
+    // A field of the current record, or of the current line while lines
+    // are listed, read as CTempView::GetString reads it.
+    CText Field(const char* pszName, int nTrim);
     // Creates the table from aFields and one index per expression (files
     // <stem>.X1 ...), reindexes and selects index 1.
     int CreateWithIndexes(const std::vector<CDBField>& aFields,
@@ -237,8 +268,24 @@ protected:
 private:
     CText GmdKey(const char* pszCode, const char* pszTitle);
 
+    // The walk's line put on the blank record; 0 past the last line.
+    int StandOnLine();
+
     EKeyForm m_eKeys;
     CDBViewOuter* m_pTitleView = nullptr;
+    // The lines listed from memory, with their values at the fields' widths.
+    struct SHeldLine
+    {
+        std::string strKey;
+        std::string strBrlk;
+        std::string strTitle;
+        std::string strCode;
+    };
+    bool m_bRunLines = false;
+    CText m_strRunCodeField;
+    std::vector<SHeldLine> m_vecRunLines;
+    long m_nRunAt = -1;
+    long m_nStandRecNo = -1;
     // The last title found: for which record of this table and BRLK, and
     // the title view's record it left the view on.
     long m_nSoughtFor = -1;

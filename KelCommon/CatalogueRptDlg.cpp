@@ -248,30 +248,17 @@ std::vector<CText> CCatalogueRptDlg::CodesInRange(CDBViewOuter& headings, const 
 
 void CCatalogueRptDlg::ZapTitles()
 {
+    if (m_pTitles->HasRunLines())
+    {
+        m_pTitles->EndRunLines();
+        return;
+    }
     // Asked for every heading, and many headings list no title: a table
-    // that holds nothing is not emptied again.
+    // that holds nothing is not emptied again. Emptying the table empties
+    // its indexes too: there is nothing to rebuild.
     if (m_pTitles->RecCount() == 0)
         return;
     m_pTitles->Zap();
-    m_pTitles->ReIndex(-1, nullptr);
-}
-
-void CCatalogueRptDlg::AppendLinkTitles(int nIndex, const CText& strCode, const char* pszCodeField)
-{
-    CDBViewOuter* pLinks = GetView(m_setup.pszLinkSource);
-    CDBViewOuter* pTitles = GetView(m_setup.pszTitleSource);
-    if (!pLinks || !pTitles)
-        return;
-    pLinks->SetKeyPrefix(nIndex, strCode);
-    for (int bOn = pLinks->GoTop(); bOn; bOn = pLinks->Skip(1))
-    {
-        if (!m_pTitles->AppendBlank())
-            break;
-        m_pTitles->Replace("BRLK", pLinks->GetString("BRLK", 1));
-        m_pTitles->Replace(pszCodeField, pLinks->GetString(pszCodeField, 1));
-        m_pTitles->Replace("TITLE", pTitles->GetString("TITLE", 1));
-        m_pTitles->ReplaceRecord();
-    }
 }
 
 CDBViewOuter* CCatalogueRptDlg::GetDBFile(const char* pszName)

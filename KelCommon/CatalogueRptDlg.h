@@ -192,11 +192,6 @@ protected:
                                     const char* pszTo) const;
     // Empties the title table.
     void ZapTitles();
-    // Appends to the title table a record per link of the SOURCE link view
-    // under key prefix (nIndex, strCode), from the first: its BRLK, its
-    // pszCodeField and its title. Each link's seek of the SOURCE chain
-    // leaves the title view on that link's title.
-    void AppendLinkTitles(int nIndex, const CText& strCode, const char* pszCodeField);
     // Whether a layout's name is the alias (without regard to case).
     static bool IsName(const char* pszName, const char* pszAlias);
     CCatalogueTitlesTable* TitlesTable() const { return m_pTitles.get(); }

@@ -98,3 +98,30 @@ TEST_F(C253EndToEndTest, PrintsTheAuthorsOfTheRestrictedTitlesToPdf)
     ExpectNoMessageBoxes(m_user);
     EXPECT_EQ(report.Lines(), vecWant);
 }
+
+TEST_F(C253EndToEndTest, EveryAuthorPrintsWithItsTitlesOrItsNameAlone)
+{
+    CPdfReport report(KEL253_MODULE_DIR, m_library, "every.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
+    m_user.OnModal(IDD_AUTHORCATALOGUE, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        EXPECT_TRUE(GetDlgItemAs<CReportCombo>(pDlg, IDC_CAT_FORMAT)->ChooseLayout("02"));
+        GetDlgItemAs<CButton>(pDlg, IDC_CAT_PRINT)->Click();
+        return IDCANCEL;
+    });
+    RunReportComponent("Kel253", &GetMenuComponent, "253");
+    ExpectNoMessageBoxes(m_user);
+    // Each author's titles in title order, not in the order of its links;
+    // COOK's one title has no copy to pass with.
+    const std::vector<std::string> vecWant = {
+        "Author Catalogue (all authors) Page 1",
+        "ADAMS",
+        "Birds of prey 2005",
+        "Painting 1999",
+        "BAKER",
+        "Birds of prey 2005",
+        "Video art 2010",
+        "COOK",
+    };
+    EXPECT_EQ(report.Lines(), vecWant);
+}

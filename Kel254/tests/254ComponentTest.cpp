@@ -132,3 +132,33 @@ TEST_F(C254EndToEndTest, TheExportPrintsOneTitleALineUnderItsOwnCaption)
     };
     EXPECT_EQ(report.Lines(), vecWant);
 }
+
+TEST_F(C254EndToEndTest, ATitleOfTwoSeriesIsListedUnderEachWithItsOwnPart)
+{
+    // Painting is in BIRD BOOKS too, as its ninth volume.
+    CLSubCat links;
+    CTestLibrary::AddRecord(links, {{"SUBSER", "R"}, {"SUBCODE", "R2"}, {"BRLK", "T1"}}, {});
+    CLOverFlw overflow;
+    ASSERT_TRUE(overflow.Use(1, 1));
+    overflow.SetOFlow(CText("T1").Pad(7) + CText("R2").Pad(6), "Vol. 9");
+    overflow.Close();
+
+    CPdfReport report(KEL254_MODULE_DIR, m_library, "export.pdf");
+    ASSERT_TRUE(report.IsLoaded()) << report.GetError();
+    m_user.OnModal(IDD_SERIESCATALOGUE, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        EXPECT_TRUE(GetDlgItemAs<CReportCombo>(pDlg, IDC_CAT_FORMAT)->ChooseLayout("01"));
+        GetDlgItemAs<CButton>(pDlg, IDC_CAT_PRINT)->Click();
+        return IDCANCEL;
+    });
+    RunReportComponent("Kel254", &GetMenuComponent, "912");
+    ExpectNoMessageBoxes(m_user);
+    const std::vector<std::string> vecWant = {
+        "Series Catalogue Export Page 1",
+        "ART SERIES T5 Art history",
+        "ART SERIES Vol. 1 T1 Painting",
+        "BIRD BOOKS ENG T2 Birds of prey",
+        "BIRD BOOKS Vol. 9 T1 Painting",
+    };
+    EXPECT_EQ(report.Lines(), vecWant);
+}

@@ -77,3 +77,23 @@ TEST(CLoanTallyTest, CountsPerKeyAsAMapDoes)
     tally["ABC"].nBorrowed = 1;
     ExpectSame(tally, {{"AB", {0, 4}}, {"ABC", {1, 0}}});
 }
+
+TEST(CLoanTallyTest, ARoomMadeAtOnceCountsAsOneGrownStepByStep)
+{
+    for (size_t nReserve : {size_t{0}, size_t{10}, size_t{6000}, size_t{100000}})
+    {
+        SCOPED_TRACE(nReserve);
+        CLoanTally tally;
+        tally.Reserve(nReserve);
+        std::map<std::string, CLoanTally::SLoans> mapWant;
+        for (int n = 0; n < 20000; ++n)
+        {
+            const int nCopy = (n * 7919) % 6000;
+            const std::string strKey = CopyKey(nCopy / 3, 100000 + nCopy);
+            ++tally[strKey].nBorrowed;
+            ++mapWant[strKey].nBorrowed;
+        }
+        ExpectSame(tally, mapWant);
+        EXPECT_FALSE(tally.Contains(CopyKey(1, 99)));
+    }
+}

@@ -300,3 +300,80 @@ TEST_F(CTitleRuleTest, ASeekThroughLinkTitleAndCopyFindsOnlyALinkWhoseTitleHasAP
     ASSERT_TRUE(linkView.Seek(linkView.Key("S3")));
     EXPECT_EQ(linkView.GetString("BRLK"), CText("T2"));
 }
+
+// ---- A run's title list held in memory ---------------------------------------------
+
+namespace
+{
+
+class CRunTitlesTable : public CCatalogueTitlesTable
+{
+public:
+    CRunTitlesTable()
+    {
+        SetName("LTEMPRUN.D");
+        SetLogFile(0);
+    }
+    int Create() override
+    {
+        return CreateWithIndexes({CDBField("TITLE", 'C', 40), CDBField("BRLK", 'C', 7), CDBField("SUBCODE", 'C', 6)},
+                                 {{"COMPACT(TITLE)", 35}});
+    }
+    CDBViewOuter* NewView() override { return CopyViewSettings(*this, new CRunTitlesTable); }
+};
+
+// Each record of a walk as a layout reads it (at full width and trimmed),
+// and whether the view stands on a record there; then whether it stands on
+// none past the end.
+std::string Walk(CDBViewOuter& table)
+{
+    std::string str;
+    for (int bOn = table.GoTop(); bOn; bOn = table.Skip(1))
+        str += "[" + table.GetString("BRLK", 0).str() + "|" + table.GetString("TITLE", 0).str() + "|" +
+               table.GetString("TITLE", 1).str() + "|" + table.GetString("SUBCODE", 0).str() + "|" +
+               table.GetString("SUBCODE", 1).str() + (table.RecNo() != -1 ? "]" : " off a record]") + "\n";
+    return str + (table.RecNo() == -1 ? "end" : "end on a record");
+}
+
+} // namespace
+
+TEST_F(CCatalogueChainTest, ATitleListHeldInMemoryWalksAsTheTableWouldHoldIt)
+{
+    const std::vector<CCatalogueTitlesTable::SRunLine> vecLines = {
+        {"T1", "Cat care", "S1"},
+        {"T2", "Catcare", "S1"},  // the same key as the first: in the order given
+        {"T3", "Birds of prey", "S12345"},
+        {"T4", std::string(39, 'x') + "\xC3\xA9" + "z", "S1"},  // cut before a character the width would split
+        {"T5", "  Art", ""},                                     // blanks before the title
+        {"T7", std::string(36, 'a') + "b", "S1"},                // differs only past the key: as T6
+        {"T6", std::string(45, 'a'), "S1"},                      // longer than the field
+        {"T8", "cat Care", "S1"},                                // case counts
+        {"", "", "S9"},                                          // a code alone
+    };
+    CRunTitlesTable table;
+    ASSERT_TRUE(table.Create());
+    for (const CCatalogueTitlesTable::SRunLine& line : vecLines)
+    {
+        ASSERT_TRUE(table.AppendBlank());
+        table.Replace("BRLK", line.strBrlk);
+        table.Replace("SUBCODE", line.strCode);
+        table.Replace("TITLE", line.strTitle);
+        table.ReplaceRecord();
+    }
+    table.SetOrderTo(1);
+    const std::string strWant = Walk(table);
+    ASSERT_NE(strWant.find("Catcare"), std::string::npos);
+
+    table.Zap();
+    ASSERT_TRUE(table.SetRunLines("SUBCODE", vecLines));
+    EXPECT_TRUE(table.HasRunLines());
+    EXPECT_EQ(Walk(table), strWant);
+    // Walked again, and with no lines at all.
+    EXPECT_EQ(Walk(table), strWant);
+    ASSERT_TRUE(table.SetRunLines("SUBCODE", {}));
+    EXPECT_EQ(Walk(table), "end");
+    table.EndRunLines();
+    EXPECT_FALSE(table.HasRunLines());
+    EXPECT_EQ(table.RecCount(), 0);
+    EXPECT_EQ(Walk(table), "end");
+}
