@@ -79,13 +79,13 @@ protected:
     std::vector<std::string> m_aGroups;  // the texts the groups were made for, by group
 };
 
-struct SCase
+struct SCopyClassCase
 {
     const char* pszBarcode;
     const char* pszAnswer;
 };
 
-const SCase s_aFew[] = {
+const SCopyClassCase s_aFew[] = {
     {"C1", "<500>"},
     {"C2", "<F SMI>"},  // without its surrounding blanks
     {"C3", "<>"},       // on file, without a class
@@ -95,10 +95,10 @@ const SCase s_aFew[] = {
 TEST_F(CCopyClassReaderTest, AFewCopiesAreSoughtOneByOne)
 {
     Start();
-    for (const SCase& c : s_aFew)
+    for (const SCopyClassCase& c : s_aFew)
         EXPECT_EQ(Answer(c.pszBarcode), c.pszAnswer) << c.pszBarcode;
     // Each text once, however often its copy is met.
-    for (const SCase& c : s_aFew)
+    for (const SCopyClassCase& c : s_aFew)
         EXPECT_EQ(Answer(c.pszBarcode), c.pszAnswer) << c.pszBarcode << " again";
     EXPECT_EQ(m_aGroups.size(), std::size(s_aFew));
     EXPECT_FALSE(m_reader.HasWalked());
@@ -116,7 +116,7 @@ TEST_F(CCopyClassReaderTest, PastItsSwitchTheWalkGivesWhatTheSeeksGave)
     EXPECT_FALSE(m_reader.HasWalked());
     EXPECT_EQ(Answer(Copy(nMany - 1).c_str()), ClassOf(nMany - 1));
     EXPECT_TRUE(m_reader.HasWalked());
-    for (const SCase& c : s_aFew)
+    for (const SCopyClassCase& c : s_aFew)
         EXPECT_EQ(Answer(c.pszBarcode), c.pszAnswer) << c.pszBarcode << " after the walk";
     for (int i = 0; i < nMany; ++i)
         ASSERT_EQ(Answer(Copy(i).c_str()), ClassOf(i)) << "after the walk";
@@ -151,7 +151,7 @@ TEST_F(CCopyClassReaderTest, AStoppedWalkLeavesTheSeeksAnswering)
     for (int i = 0; i < nMany; ++i)
         ASSERT_EQ(Answer(Copy(i).c_str()), ClassOf(i));
     EXPECT_FALSE(m_reader.HasWalked());
-    for (const SCase& c : s_aFew)
+    for (const SCopyClassCase& c : s_aFew)
         EXPECT_EQ(Answer(c.pszBarcode), c.pszAnswer) << c.pszBarcode;
 }
 
