@@ -80,6 +80,12 @@ private:
 };
 std::atomic<unsigned long long> CQtFont::s_nSerials{0};
 
+// A text shaped when it was measured for drawing, kept with its width.
+struct CQtDrawnText final : CDrawnText
+{
+    kelwin::CShapedText shaped;
+};
+
 // A file name made from a document name: letters, digits and a few marks.
 QString FileNameOf(const char* pszDocName)
 {
@@ -318,16 +324,23 @@ protected:
         return f.m_metrics.horizontalAdvance(QString::fromUtf8(strText)) * f.m_fScaleX;
     }
 
-    double DeviceDrawnTextWidth(const CPrintFont& font, const std::string& strText) const override
+    double DeviceDrawnTextWidth(const CPrintFont& font, const std::string& strText,
+                                std::unique_ptr<const CDrawnText>& pDrawn) const override
     {
         // The text is shaped once, for its width and its glyphs: the line
         // of the layout that draws it advances by the sum of the same
         // glyphs' advances that the font's metrics add up (the natural
-        // width would leave out blanks at the end).
+        // width would leave out blanks at the end). The glyphs stay with
+        // the width (their lists shared with the font's shaped texts), so
+        // that drawing the text finds them without a search.
         const auto& f = static_cast<const CQtFont&>(font);
-        const CQtFont::CShaped& shaped = Shaped(f, strText);
-        if (shaped.bGlyphs)
-            return shaped.fAdvance * f.m_fScaleX;
+        auto pText = std::make_unique<CQtDrawnText>();
+        pText->shaped = Shaped(f, strText);
+        const bool bGlyphs = pText->shaped.bGlyphs;
+        const double fAdvance = pText->shaped.fAdvance;
+        pDrawn = std::move(pText);
+        if (bGlyphs)
+            return fAdvance * f.m_fScaleX;
         return DeviceTextWidth(font, strText);
     }
 
@@ -345,7 +358,9 @@ protected:
             // placed again wherever it recurs; the glyphs of texts that
             // follow each other in one font and colour go out together (one
             // text object of the page, not one each).
-            const CQtFont::CShaped& shaped = Shaped(f, strText);
+            const CDrawnText* pKnown = KnownDrawnText(font, strText);
+            const CQtFont::CShaped& shaped =
+                pKnown ? static_cast<const CQtDrawnText*>(pKnown)->shaped : Shaped(f, strText);
             const QPointF origin(x / f.m_fScaleX, y + m.ascent - shaped.fBaseline);
             if (shaped.bGlyphs && !shaped.bUnderline && !shaped.bOverline && !shaped.bStrikeOut)
             {
