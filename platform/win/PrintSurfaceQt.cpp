@@ -367,7 +367,7 @@ protected:
                 if (!m_pending.Takes(f, cr))
                 {
                     Flush();
-                    m_pending.Start(f, cr, m_mapGlyphRoom[f.m_nSerial]);
+                    m_pending.Start(f, cr, m_mapGlyphRoom[f.m_nSerial], m_writer);
                 }
                 m_pending.Add(origin, shaped);
                 return;
@@ -512,9 +512,11 @@ private:
         {
             return nFontSerial != 0 && nFontSerial == font.m_nSerial && cr == crText;
         }
-        void Start(const CQtFont& font, COLORREF crText, qsizetype nRoom)
+        void Start(const CQtFont& font, COLORREF crText, qsizetype nRoom, kelwin::CPageWriter& writer)
         {
             op = CPageOp();
+            // In the lists of a page written already, where there are any.
+            (void)writer.TakeGlyphLists(op.listGlyphs, op.listPositions);
             op.eKind = CPageOp::kGlyphs;
             op.pFont = font.m_pSpec;
             op.fScale = font.m_fScaleX;
