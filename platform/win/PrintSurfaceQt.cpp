@@ -331,11 +331,12 @@ protected:
         // of the layout that draws it advances by the sum of the same
         // glyphs' advances that the font's metrics add up (the natural
         // width would leave out blanks at the end). The glyphs stay with
-        // the width (their lists shared with the font's shaped texts), so
-        // that drawing the text finds them without a search.
+        // the width, so that drawing the text finds them without a search;
+        // they are not kept among the font's shaped texts as well (a
+        // report's texts met once would only pass through there).
         const auto& f = static_cast<const CQtFont&>(font);
         auto pText = std::make_unique<CQtDrawnText>();
-        pText->shaped = Shaped(f, strText);
+        Shape(f, strText, pText->shaped);
         const bool bGlyphs = pText->shaped.bGlyphs;
         const double fAdvance = pText->shaped.fAdvance;
         pDrawn = std::move(pText);
@@ -485,10 +486,15 @@ private:
         if (!node.empty())
             return font.m_mapShaped.insert(std::move(node)).position->second;
         CQtFont::CShaped shaped;
+        Shape(font, strText, shaped);
+        return font.m_mapShaped.emplace(strText, std::move(shaped)).first->second;
+    }
+
+    static void Shape(const CQtFont& font, const std::string& strText, CQtFont::CShaped& shaped)
+    {
         kelwin::CQtTextShaper& shaper = font.Shaper();
         if (!shaper.Shape(strText, shaped))
             shaped = kelwin::ShapeWithLayout(font.m_font, shaper.MainFace(), QString::fromUtf8(strText));
-        return font.m_mapShaped.emplace(strText, std::move(shaped)).first->second;
     }
 
     // Whether the text's cell (advance across, ascent and descent down)
