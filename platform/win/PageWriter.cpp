@@ -38,6 +38,17 @@ void CPageWriter::Finish(bool bDrop, std::function<void()> fnBeforeEnd)
     m_fnBeforeEnd = nullptr;
 }
 
+bool CPageWriter::TakeGlyphLists(QList<quint32>& listGlyphs, QList<QPointF>& listPositions)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_vecSpares.empty())
+        return false;
+    listGlyphs = std::move(m_vecSpares.back().first);
+    listPositions = std::move(m_vecSpares.back().second);
+    m_vecSpares.pop_back();
+    return true;
+}
+
 void CPageWriter::Loop()
 {
     // Named for profiles and debuggers, which tell it from the report's
@@ -56,6 +67,21 @@ void CPageWriter::Loop()
             m_cvRoom.notify_one();
         }
         Replay(ops);
+        // The page's glyph lists go back to the surface for its next
+        // pages, emptied: a page's lists are large and each is made and
+        // let go on different threads otherwise.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (CPageOp& op : ops)
+        {
+            if (m_vecSpares.size() >= kMaxSpares)
+                break;
+            // (Lists shared with a text's shaped glyphs, or a copy's, stay.)
+            if (op.eKind != CPageOp::kGlyphs || !op.listGlyphs.isDetached() || !op.listPositions.isDetached())
+                continue;
+            op.listGlyphs.clear();
+            op.listPositions.clear();
+            m_vecSpares.emplace_back(std::move(op.listGlyphs), std::move(op.listPositions));
+        }
     }
     if (m_fnBeforeEnd)
         m_fnBeforeEnd();

@@ -14,6 +14,8 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace kelwin
 {
@@ -40,6 +42,11 @@ public:
 
     static constexpr size_t kMaxQueued = 8;
 
+    // Glyph lists a written page no longer needs, emptied, their room kept:
+    // the surface gathers its next glyphs in them rather than in new ones
+    // (false: none to take).
+    bool TakeGlyphLists(QList<quint32>& listGlyphs, QList<QPointF>& listPositions);
+
 protected:
     // Starts the writer's thread once the output is open.
     void StartThread();
@@ -60,5 +67,9 @@ private:
     bool m_bClosing = false;
     std::function<void()> m_fnBeforeEnd;
     std::atomic<bool> m_bFailed{false};
+    // Kept after their page is written (TakeGlyphLists); guarded by
+    // m_mutex. As many as the pages in flight use, about.
+    static constexpr size_t kMaxSpares = 2 * kMaxQueued;
+    std::vector<std::pair<QList<quint32>, QList<QPointF>>> m_vecSpares;
 };
 } // namespace kelwin

@@ -5,25 +5,28 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace kelwin
 {
-inline void PutPdfNumber(std::string& str, double f)
+// Writes the number at p (room for kMaxPdfNumber characters); returns
+// its end.
+constexpr size_t kMaxPdfNumber = 32;
+inline char* PdfNumberChars(char* p, double f)
 {
     constexpr double kLimit = 9e14;
     if (!std::isfinite(f) || std::fabs(f) > kLimit)
         f = 0;
     int64_t n = std::llround(f * 10000.0);
-    char sz[32];
-    char* p = sz;
+    char* const pStart = p;
     if (n < 0)
     {
         *p++ = '-';
         n = -n;
     }
-    p = std::to_chars(p, sz + sizeof(sz), n / 10000).ptr;
+    p = std::to_chars(p, pStart + kMaxPdfNumber, n / 10000).ptr;
     int nFraction = static_cast<int>(n % 10000);
     if (nFraction)
     {
@@ -34,11 +37,17 @@ inline void PutPdfNumber(std::string& str, double f)
             nFraction %= nDigit;
         }
     }
-    if (p == sz + 1 && sz[0] == '-')
-        p = sz;
-    if (p == sz)
+    if (p == pStart + 1 && pStart[0] == '-')
+        p = pStart;
+    if (p == pStart)
         *p++ = '0';
-    str.append(sz, p);
+    return p;
+}
+
+inline void PutPdfNumber(std::string& str, double f)
+{
+    char sz[kMaxPdfNumber];
+    str.append(sz, static_cast<size_t>(PdfNumberChars(sz, f) - sz));
 }
 
 // A factor of a matrix (a stretch, a turn's sine), which multiplies every
@@ -56,6 +65,6 @@ inline void PutPdfFactor(std::string& str, double f)
         --p;
     if (p == sz + 2 && sz[0] == '-' && sz[1] == '0')
         p = sz + 1, sz[0] = '0';
-    str.append(sz, p);
+    str.append(sz, static_cast<size_t>(p - sz));
 }
 } // namespace kelwin

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace kelwin
 {
@@ -37,12 +38,14 @@ std::string PdfText(const QString& str)
     return strOut + ">";
 }
 
-void PutGlyph(std::string& str, quint32 nGlyph)
+// A glyph's number in four hexadecimal digits at p.
+void PutGlyph(char* p, quint32 nGlyph)
 {
     static const char s_szHex[] = "0123456789ABCDEF";
-    char sz[4] = {s_szHex[(nGlyph >> 12) & 0xF], s_szHex[(nGlyph >> 8) & 0xF], s_szHex[(nGlyph >> 4) & 0xF],
-                  s_szHex[nGlyph & 0xF]};
-    str.append(sz, 4);
+    p[0] = s_szHex[(nGlyph >> 12) & 0xF];
+    p[1] = s_szHex[(nGlyph >> 8) & 0xF];
+    p[2] = s_szHex[(nGlyph >> 4) & 0xF];
+    p[3] = s_szHex[nGlyph & 0xF];
 }
 
 // A glyph's place as Qt's painter keeps it: in whole 1/64 device pixels,
@@ -372,20 +375,23 @@ void CPdfPageWriter::Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, doubl
     // positions are in: each glyph is moved from there to its own place
     // by the array's adjustment (thousandths of the em, to a tenth).
     double fPen = fLineX;
-    bool bHex = true;
     const double fPerUnit = fSize / 1000.0;
+    // Each glyph's bytes are put together here and added at once: a page
+    // holds thousands of glyphs, most with a number of their own.
+    char szGlyph[2 * kMaxPdfNumber + 24];
     for (qsizetype i = 0; i < nGlyphs; ++i)
     {
         const double x = Sixtyfourths(origin.x() + listPositions[i].x());
         const double y = Sixtyfourths(origin.y() + listPositions[i].y());
+        char* p = szGlyph;
         if (y != fLineY)
         {
-            s += bHex ? ">]TJ " : "]TJ ";
-            PutNumber(x - fLineX);
-            s += ' ';
-            PutNumber(fLineY - y);
-            s += " Td[<";
-            bHex = true;
+            std::memcpy(p, ">]TJ ", 5);
+            p = PdfNumberChars(p + 5, x - fLineX);
+            *p++ = ' ';
+            p = PdfNumberChars(p, fLineY - y);
+            std::memcpy(p, " Td[<", 5);
+            p += 5;
             fLineX = x;
             fLineY = y;
             fPen = x;
@@ -395,23 +401,18 @@ void CPdfPageWriter::Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, doubl
             const double fAdjust = std::round((fPen - x) / fPerUnit * 10.0) / 10.0;
             if (fAdjust != 0)
             {
-                s += bHex ? ">" : "";
-                PutNumber(fAdjust);
-                s += '<';
-                bHex = true;
+                *p++ = '>';
+                p = PdfNumberChars(p, fAdjust);
+                *p++ = '<';
                 fPen -= fAdjust * fPerUnit;
-            }
-            else if (!bHex)
-            {
-                s += '<';
-                bHex = true;
             }
         }
         const quint32 nGlyph = pSubset->Known(listGlyphs[i]);
-        PutGlyph(s, nGlyph);
+        PutGlyph(p, nGlyph);
+        s.append(szGlyph, static_cast<size_t>(p + 4 - szGlyph));
         fPen += pSubset->Use(nGlyph) * fPerUnit;
     }
-    s += bHex ? ">]TJ ET\n" : "]TJ ET\n";
+    s += ">]TJ ET\n";
 }
 
 void CPdfPageWriter::Decorate(const QRawFont& face, double fScale, QRgb rgb, const QPointF& origin, double fWidth,

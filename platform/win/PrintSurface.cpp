@@ -203,33 +203,48 @@ CPageSurface::CDevMetrics CPageSurface::MetricsOf(const CPrintFont& font) const
     return m;
 }
 
-double CPageSurface::TextWidthOf(const CPrintFont& font, std::string_view svText, bool bDrawn) const
+double CPageSurface::TextWidthOf(const CPrintFont& font, std::string_view svText, bool bDrawn,
+                                 const CDrawnText** ppDrawn) const
 {
+    if (ppDrawn)
+        *ppDrawn = nullptr;
     if (svText.empty())
         return 0;
     if (&font == m_pKnownFont && svText.data() == m_pKnownText && svText.size() == m_nKnownLength)
+    {
+        if (ppDrawn)
+            *ppDrawn = m_pKnownDrawn;
         return m_fKnownWidth;
+    }
     SRecentWidth& recent = m_aRecentWidths[(reinterpret_cast<uintptr_t>(svText.data()) >> 3) % kRecentWidths];
+    const std::pair<const std::string, CTextWidth>* pEntry = nullptr;
     if (recent.pText == svText.data() && recent.nFontSerial == font.m_nSerial &&
         recent.nCleared == font.m_nWidthsCleared && recent.pEntry->first == svText)
-        return recent.pEntry->second;
-    auto it = font.m_mapWidths.find(svText);
-    if (it == font.m_mapWidths.end())
+        pEntry = recent.pEntry;
+    else
     {
-        if (font.m_mapWidths.size() >= kMaxWidths)
+        auto it = font.m_mapWidths.find(svText);
+        if (it == font.m_mapWidths.end())
         {
-            font.m_mapWidths.clear();
-            ++font.m_nWidthsCleared;
+            if (font.m_mapWidths.size() >= kMaxWidths)
+            {
+                font.m_mapWidths.clear();
+                ++font.m_nWidthsCleared;
+            }
+            std::string strText(svText);
+            CTextWidth width;
+            width.fWidth = bDrawn ? DeviceDrawnTextWidth(font, strText, width.pDrawn) : DeviceTextWidth(font, strText);
+            it = font.m_mapWidths.emplace(std::move(strText), std::move(width)).first;
         }
-        std::string strText(svText);
-        const double fWidth = bDrawn ? DeviceDrawnTextWidth(font, strText) : DeviceTextWidth(font, strText);
-        it = font.m_mapWidths.emplace(std::move(strText), fWidth).first;
+        pEntry = &*it;
+        recent.nFontSerial = font.m_nSerial;
+        recent.nCleared = font.m_nWidthsCleared;
+        recent.pText = svText.data();
+        recent.pEntry = pEntry;
     }
-    recent.nFontSerial = font.m_nSerial;
-    recent.nCleared = font.m_nWidthsCleared;
-    recent.pText = svText.data();
-    recent.pEntry = &*it;
-    return it->second;
+    if (ppDrawn && bDrawn)
+        *ppDrawn = pEntry->second.pDrawn.get();
+    return pEntry->second.fWidth;
 }
 
 double CPageSurface::LogTextWidth(const std::string& strText) const
@@ -386,7 +401,8 @@ int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT n
         while (!svWhole.empty() && svWhole.back() == ' ')
             svWhole.remove_suffix(1);
         const CPrintFont& font = FontInUse();
-        const double fDevWidth = TextWidthOf(font, svWhole, true);
+        const CDrawnText* pDrawn = nullptr;
+        const double fDevWidth = TextWidthOf(font, svWhole, true, &pDrawn);
         const double fLineWidth = svWhole.empty() ? 0 : ToLogLength(fDevWidth);
         if (fLineWidth <= fWidth)
         {
@@ -406,10 +422,12 @@ int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT n
             m_pKnownText = strLine.data();
             m_nKnownLength = strLine.size();
             m_fKnownWidth = fDevWidth;
+            m_pKnownDrawn = pDrawn;
             DeviceText(font, ToDevX(x), ToDevY(rc.top), 0, strLine, (nFormat & DT_NOCLIP) ? nullptr : &rcClip,
                        m_crText, (nFormat & DT_RTLREADING) != 0);
             m_pKnownFont = nullptr;
             m_pKnownText = nullptr;
+            m_pKnownDrawn = nullptr;
             return nLine;
         }
     }

@@ -141,6 +141,23 @@ struct CTextHash
     size_t operator()(std::string_view sv) const { return std::hash<std::string_view>{}(sv); }
 };
 
+// What a device made of a text it measured for drawing it as it stands
+// (its glyphs, shaped): kept with the text's width, so that drawing the
+// text right after measuring it searches for nothing again.
+class CDrawnText
+{
+public:
+    virtual ~CDrawnText() = default;
+};
+
+// A text's width in a font, and what the device made of it to draw it
+// (null where the text was measured only).
+struct CTextWidth
+{
+    double fWidth = 0;
+    std::unique_ptr<const CDrawnText> pDrawn;
+};
+
 // A font made by a surface; its description as asked for. It keeps what
 // the surface measured in it (its metrics, the widths of texts), so that a
 // report measures each text once however often it lays it out.
@@ -161,7 +178,7 @@ private:
     // Device measures, filled by CPageSurface as it asks the device.
     mutable bool m_bHaveMetrics = false;
     mutable double m_aMetrics[4] = {};  // ascent, descent, average and widest character
-    mutable std::unordered_map<std::string, double, CTextHash, std::equal_to<>> m_mapWidths;  // text to width
+    mutable std::unordered_map<std::string, CTextWidth, CTextHash, std::equal_to<>> m_mapWidths;  // by text
     mutable unsigned m_nWidthsCleared = 0;  // times m_mapWidths started again
     // The metrics in logical units, for the device pixels a unit had then.
     mutable CTextMetric m_tmLogical;
@@ -280,7 +297,10 @@ protected:
     // that fits its box). A device that shapes a text to draw it may take
     // the width from that shaping where it is the same; DeviceTextWidth
     // unless the device says otherwise.
-    virtual double DeviceDrawnTextWidth(const CPrintFont& font, const std::string& strText) const
+    // It may hand back in pDrawn what it made of the text to draw it, which
+    // the font keeps with the width (KnownDrawnText).
+    virtual double DeviceDrawnTextWidth(const CPrintFont& font, const std::string& strText,
+                                        std::unique_ptr<const CDrawnText>& /*pDrawn*/) const
     {
         return DeviceTextWidth(font, strText);
     }
@@ -296,9 +316,19 @@ protected:
     // The device's metrics and text widths through the font's store: each
     // is asked of the device once for a font (the widths of at most
     // kMaxWidths texts are kept; then the store starts again). bDrawn: the
-    // text is drawn as it stands (DeviceDrawnTextWidth).
+    // text is drawn as it stands (DeviceDrawnTextWidth), and ppDrawn (if
+    // given) is set to what the device made of it for that, or null.
     CDevMetrics MetricsOf(const CPrintFont& font) const;
-    double TextWidthOf(const CPrintFont& font, std::string_view svText, bool bDrawn = false) const;
+    double TextWidthOf(const CPrintFont& font, std::string_view svText, bool bDrawn = false,
+                       const CDrawnText** ppDrawn = nullptr) const;
+    // In DeviceText called by DrawText: what the device made of the text
+    // when it measured it for drawing (DeviceDrawnTextWidth), or null.
+    const CDrawnText* KnownDrawnText(const CPrintFont& font, const std::string& strText) const
+    {
+        return &font == m_pKnownFont && strText.data() == m_pKnownText && strText.size() == m_nKnownLength
+                   ? m_pKnownDrawn
+                   : nullptr;
+    }
     static constexpr size_t kMaxWidths = 8192;
 
     // Logical to device and back, under the current mapping mode.
@@ -338,6 +368,7 @@ private:
     const char* m_pKnownText = nullptr;
     size_t m_nKnownLength = 0;
     double m_fKnownWidth = 0;
+    const CDrawnText* m_pKnownDrawn = nullptr;
     // Widths found lately, by the address of the text: a report measures
     // the texts of its lines where they stand and then draws them from the
     // same place, and the second asking needs no hashing nor search. An
@@ -348,7 +379,7 @@ private:
         unsigned long long nFontSerial = 0;  // 0: none
         unsigned nCleared = 0;
         const char* pText = nullptr;
-        const std::pair<const std::string, double>* pEntry = nullptr;
+        const std::pair<const std::string, CTextWidth>* pEntry = nullptr;
     };
     static constexpr size_t kRecentWidths = 64;
     mutable SRecentWidth m_aRecentWidths[kRecentWidths];

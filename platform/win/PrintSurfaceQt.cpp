@@ -80,6 +80,12 @@ private:
 };
 std::atomic<unsigned long long> CQtFont::s_nSerials{0};
 
+// A text shaped when it was measured for drawing, kept with its width.
+struct CQtDrawnText final : CDrawnText
+{
+    kelwin::CShapedText shaped;
+};
+
 // A file name made from a document name: letters, digits and a few marks.
 QString FileNameOf(const char* pszDocName)
 {
@@ -318,16 +324,24 @@ protected:
         return f.m_metrics.horizontalAdvance(QString::fromUtf8(strText)) * f.m_fScaleX;
     }
 
-    double DeviceDrawnTextWidth(const CPrintFont& font, const std::string& strText) const override
+    double DeviceDrawnTextWidth(const CPrintFont& font, const std::string& strText,
+                                std::unique_ptr<const CDrawnText>& pDrawn) const override
     {
         // The text is shaped once, for its width and its glyphs: the line
         // of the layout that draws it advances by the sum of the same
         // glyphs' advances that the font's metrics add up (the natural
-        // width would leave out blanks at the end).
+        // width would leave out blanks at the end). The glyphs stay with
+        // the width, so that drawing the text finds them without a search;
+        // they are not kept among the font's shaped texts as well (a
+        // report's texts met once would only pass through there).
         const auto& f = static_cast<const CQtFont&>(font);
-        const CQtFont::CShaped& shaped = Shaped(f, strText);
-        if (shaped.bGlyphs)
-            return shaped.fAdvance * f.m_fScaleX;
+        auto pText = std::make_unique<CQtDrawnText>();
+        Shape(f, strText, pText->shaped);
+        const bool bGlyphs = pText->shaped.bGlyphs;
+        const double fAdvance = pText->shaped.fAdvance;
+        pDrawn = std::move(pText);
+        if (bGlyphs)
+            return fAdvance * f.m_fScaleX;
         return DeviceTextWidth(font, strText);
     }
 
@@ -345,14 +359,16 @@ protected:
             // placed again wherever it recurs; the glyphs of texts that
             // follow each other in one font and colour go out together (one
             // text object of the page, not one each).
-            const CQtFont::CShaped& shaped = Shaped(f, strText);
+            const CDrawnText* pKnown = KnownDrawnText(font, strText);
+            const CQtFont::CShaped& shaped =
+                pKnown ? static_cast<const CQtDrawnText*>(pKnown)->shaped : Shaped(f, strText);
             const QPointF origin(x / f.m_fScaleX, y + m.ascent - shaped.fBaseline);
             if (shaped.bGlyphs && !shaped.bUnderline && !shaped.bOverline && !shaped.bStrikeOut)
             {
                 if (!m_pending.Takes(f, cr))
                 {
                     Flush();
-                    m_pending.Start(f, cr, m_mapGlyphRoom[f.m_nSerial]);
+                    m_pending.Start(f, cr, m_mapGlyphRoom[f.m_nSerial], m_writer);
                 }
                 m_pending.Add(origin, shaped);
                 return;
@@ -470,10 +486,15 @@ private:
         if (!node.empty())
             return font.m_mapShaped.insert(std::move(node)).position->second;
         CQtFont::CShaped shaped;
+        Shape(font, strText, shaped);
+        return font.m_mapShaped.emplace(strText, std::move(shaped)).first->second;
+    }
+
+    static void Shape(const CQtFont& font, const std::string& strText, CQtFont::CShaped& shaped)
+    {
         kelwin::CQtTextShaper& shaper = font.Shaper();
         if (!shaper.Shape(strText, shaped))
             shaped = kelwin::ShapeWithLayout(font.m_font, shaper.MainFace(), QString::fromUtf8(strText));
-        return font.m_mapShaped.emplace(strText, std::move(shaped)).first->second;
     }
 
     // Whether the text's cell (advance across, ascent and descent down)
@@ -497,9 +518,11 @@ private:
         {
             return nFontSerial != 0 && nFontSerial == font.m_nSerial && cr == crText;
         }
-        void Start(const CQtFont& font, COLORREF crText, qsizetype nRoom)
+        void Start(const CQtFont& font, COLORREF crText, qsizetype nRoom, kelwin::CPageWriter& writer)
         {
             op = CPageOp();
+            // In the lists of a page written already, where there are any.
+            (void)writer.TakeGlyphLists(op.listGlyphs, op.listPositions);
             op.eKind = CPageOp::kGlyphs;
             op.pFont = font.m_pSpec;
             op.fScale = font.m_fScaleX;

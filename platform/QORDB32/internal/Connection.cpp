@@ -768,8 +768,13 @@ void CConnection::SetWalkMapping(bool bOn)
     // transaction that follows another connection's commit drops the whole
     // mapping and faults its pages in again, which for a desk's or an
     // import's short transactions, a commit of another thread's between
-    // almost every two, is most of their processor time.
-    if (!m_bLibrary || !m_pDb || bOn == m_bMapped)
+    // almost every two, is most of their processor time. A temporary
+    // table's file is mapped by its long walks (the read-ahead turns the
+    // mapping on): a report walks the table another thread's connection
+    // filled, none of its pages in this connection's cache, and walked in
+    // an index's order a table larger than the cache is read again and
+    // again, a read call a record.
+    if (!m_pDb || bOn == m_bMapped)
         return;
     (void)sqlite3_exec(m_pDb, bOn ? "PRAGMA mmap_size=1073741824" : "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
     // SQLite leaves a mapping that pages of an open read still use in place
@@ -792,7 +797,11 @@ void ThreadWalkEnds()
     SRegistry& r = Registry();
     for (auto& [strPath, w] : r.mapHeld)
         if (std::shared_ptr<CConnection> p = w.lock(); p && p->IsCurrent())
+        {
             p->EndKeptRead();
+            if (!p->IsLibrary())
+                p->SetWalkMapping(false);
+        }
 }
 
 bool CConnection::WalkReadStands()

@@ -1311,6 +1311,11 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
 {
     CConnection& c = Conn();
     SReadAhead& a = m_ahead;
+    // A temporary table walked at length inside a walk reads its pages
+    // through a mapping, as the library does for the whole walk (the
+    // walk's end takes it down).
+    if (nBatch >= kLargestBatch && !c.IsLibrary() && c.InWalk())
+        c.SetWalkMapping(true);
     a.nCount = 0;
     a.stamp = Stamp();
     a.nOrder = nOrder;

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -1976,6 +1977,113 @@ TEST_F(CDBViewTest, ATemporaryTableReadInAWalkSeesEveryCommit)
     EXPECT_EQ(nLog, 0);
     sqlite3_close(pDb);
     EXPECT_EQ(all(), "A B C D E F G ");
+    t.Close();
+    EXPECT_EQ(t.EraseTable(1), 1);
+}
+
+// A temporary table another thread filled, walked at length in an index's
+// order inside a walk: its file is read through a mapping while the walk
+// lasts and not after, and the walk gives every record as a read without
+// the mapping does, a record another thread changed and one it added
+// between two steps included.
+TEST_F(CDBViewTest, ATemporaryTableWalkedAtLengthIsMappedForTheWalkAndSeesCommits)
+{
+    constexpr int kRecords = 1500;
+    auto code = [](int i) {
+        char sz[8];
+        std::snprintf(sz, sizeof sz, "%05d", i);
+        return std::string(sz);
+    };
+    auto open = [](CTempView& t) {
+        t.SetName("LTEMPMAP.D");
+        t.SetNumberOfIndices(1);
+        return t.MustUse(1, 1) != 0;
+    };
+    {
+        CTempView t;
+        t.SetName("LTEMPMAP.D");
+        ASSERT_TRUE(t.CreateTable(std::vector<CDBField>{CDBField("CODE", 'C', 6, 0), CDBField("NAME", 'C', 10, 0)}));
+        ASSERT_TRUE(t.MustUse(3, 1));
+        ASSERT_TRUE(t.CreateIndex(t.GetPath() + "LTEMPMAP.X1", 'C', "CODE", 6));
+        t.Close();
+    }
+    auto elsewhere = [&](const std::function<void(CTempView&)>& fn) {
+        std::thread([&] {
+            CTempView v;
+            ASSERT_TRUE(open(v));
+            v.SetOrderTo(1);
+            fn(v);
+            v.Close();
+        }).join();
+    };
+    // Filled backwards: the index's order is not the records' order.
+    elsewhere([&](CTempView& v) {
+        CDBTransaction transaction(v, "fill");
+        for (int i = kRecords; i >= 1; --i)
+        {
+            ASSERT_TRUE(v.AppendBlank());
+            v.Replace("CODE", code(2 * i));
+            v.Replace("NAME", "n" + code(2 * i));
+            v.ReplaceRecord();
+        }
+        transaction.Commit();
+    });
+    CTempView t;
+    ASSERT_TRUE(open(t));
+    t.SetOrderTo(1);
+    std::string strFile;
+    for (const auto& entry : std::filesystem::directory_iterator(t.GetPath().str()))
+        if (CText(entry.path().filename().string()).CompareNoCase("LTEMPMAP.D") == 0)
+            strFile = entry.path().string();
+    ASSERT_FALSE(strFile.empty());
+    {
+        // Copied back, the pages are read from the file itself, not the WAL.
+        sqlite3* pDb = nullptr;
+        ASSERT_EQ(sqlite3_open(strFile.c_str(), &pDb), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(pDb, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
+        int nLog = -1;
+        EXPECT_EQ(sqlite3_wal_checkpoint_v2(pDb, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &nLog, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(pDb);
+        EXPECT_EQ(nLog, 0);
+        sqlite3_close(pDb);
+    }
+    auto walk = [&](bool bChangeHalfWay) {
+        std::string s;
+        int n = 0;
+        for (int b = t.GoTop(); b; b = t.Skip(1))
+        {
+            s += t.GetString("CODE").str() + "=" + t.GetString("NAME").str() + " ";
+            if (bChangeHalfWay && ++n == kRecords / 2)
+                elsewhere([&](CTempView& v) {
+                    ASSERT_TRUE(v.Seek(code(kRecords + 2).c_str()));
+                    v.Replace("NAME", "changed");
+                    v.ReplaceRecord();
+                    ASSERT_TRUE(v.AppendBlank());
+                    v.Replace("CODE", code(kRecords + 3));
+                    v.Replace("NAME", "added");
+                    v.ReplaceRecord();
+                });
+        }
+        return s;
+    };
+    std::string strExpected;
+    for (int i = 1; i <= kRecords; ++i)
+    {
+        const std::string str = code(2 * i);
+        strExpected += str + "=" + (i == kRecords / 2 + 1 ? std::string("changed") : "n" + str) + " ";
+        if (i == kRecords / 2 + 1)
+            strExpected += code(kRecords + 3) + "=added ";
+    }
+    EXPECT_FALSE(LibraryMapped(strFile));
+    {
+        CDBWalk dbWalk;
+        EXPECT_EQ(walk(true), strExpected);
+        EXPECT_TRUE(LibraryMapped(strFile)) << "a long walk of the table";
+        EXPECT_EQ(walk(false), strExpected) << "walked again";
+    }
+    EXPECT_FALSE(LibraryMapped(strFile)) << "the walk ended";
+    EXPECT_EQ(walk(false), strExpected) << "without a walk";
+    EXPECT_FALSE(LibraryMapped(strFile));
     t.Close();
     EXPECT_EQ(t.EraseTable(1), 1);
 }

@@ -3,6 +3,7 @@
 // a hundredth of a point) and render alike; the file is well formed; and
 // a long document is written as it goes, its memory not growing with it.
 #include "win/PageWriterQt_p.h"
+#include "win/PdfNumber_p.h"
 #include "win/PdfPageWriter_p.h"
 #include "win/PrintSurface.h"
 #include "win/TextShaperQt_p.h"
@@ -417,4 +418,34 @@ TEST(CPdfPageWriterTest, AFileThatCannotBeMadeIsRefused)
     kelwin::CPdfPageWriter writer;
     EXPECT_FALSE(writer.Begin("/nonexistent-folder/x.pdf", Layout(), kResolution, "X", "Kel"));
     EXPECT_FALSE(writer.IsActive());
+}
+
+// Numbers as the writer puts them in a page: to the ten thousandth, no
+// exponent, no trailing zeros, no "-0"; what cannot be written is 0.
+TEST(CPdfPageWriterTest, NumbersAreWrittenShortAndExact)
+{
+    const struct
+    {
+        double f;
+        const char* pszExpected;
+    } aCases[] = {
+        {0, "0"},
+        {-0.00001, "0"},
+        {12, "12"},
+        {-12.5, "-12.5"},
+        {0.0001, "0.0001"},
+        {-0.05, "-0.05"},
+        {3.14159265, "3.1416"},
+        {1234.56789, "1234.5679"},
+        {-999999.99996, "-1000000"},
+        {900000000000000.0, "900000000000000"},
+        {1e300, "0"},
+        {std::nan(""), "0"},
+    };
+    for (const auto& c : aCases)
+    {
+        std::string str = "x";
+        kelwin::PutPdfNumber(str, c.f);
+        EXPECT_EQ(str, std::string("x") + c.pszExpected) << c.f;
+    }
 }
