@@ -493,9 +493,18 @@ CConnection& CTableFile::Conn()
 
 CConnection& CTableFile::Bind()
 {
-    if (!m_pConn || !m_pConn->IsCurrent())
+    // While the thread's library connection is lent to a run, the view may
+    // be bound to the stand-in that ForThread has since let go for it.
+    if (!m_pConn || !m_pConn->IsCurrent() || (m_loc.bLibrary && CConnection::ThreadHasStandIn()))
     {
-        m_pConn = CConnection::ForThread(m_loc.strDbPath, m_loc.bLibrary);
+        std::shared_ptr<CConnection> p = CConnection::ForThread(m_loc.strDbPath, m_loc.bLibrary);
+        if (p == m_pConn)
+        {
+            // Its own connection, back from a run, or the stand-in still.
+            m_pConn->CheckLayoutEpoch();
+            return *m_pConn;
+        }
+        m_pConn = std::move(p);
         if (m_pKeep && std::find(m_pKeep->begin(), m_pKeep->end(), m_pConn) == m_pKeep->end())
             m_pKeep->push_back(m_pConn);
         m_pCache = &m_pConn->Table(m_loc.strSqlName);
