@@ -395,11 +395,7 @@ std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, 
             // (which always changes the schema): read the layouts again.
             const long long nSchema = p->SchemaVersion();
             if (nSchema != p->nPooledSchema)
-            {
-                for (auto& [strName, pTable] : p->m_mapTables)
-                    p->TableChanged(*pTable);
-                p->m_bCatalogue = false;
-            }
+                p->LayoutsChangedElsewhere(nSchema);
             p->nFetchedSchema = nSchema;
             (bStandIn ? r.mapStandIn : r.mapKept)[strPath] = p;
             t_bStandIn = t_bStandIn || bStandIn;
@@ -545,13 +541,23 @@ CBorrowedConnection::CBorrowedConnection(std::shared_ptr<CConnection> pLent)
     if (!pLent)
         return;
     ReturnBorrowedConnection();
+    pLent->MoveToThisThread();
+    // A layout changed since the lender read its layouts (another
+    // workstation's doing, or its own): the run takes a connection of its
+    // own, checked as one taken from the pool is, and the lender goes on
+    // with the layouts it read.
+    if (pLent->SchemaVersion() != pLent->nFetchedSchema)
+    {
+        pLent->MoveToNobody();
+        pLent->nLoan.store(CConnection::LOAN_BACK, std::memory_order_release);
+        return;
+    }
     SRegistry& r = Registry();
     std::shared_ptr<CConnection>& pKept = r.mapKept[pLent->Path()];
     // One of the thread's own, left from before: no view of the thread
     // binds to it any more.
     if (pKept && pKept != pLent)
         pKept->MoveToNobody();
-    pLent->MoveToThisThread();
     pKept = pLent;
     t_pBorrowed = std::move(pLent);
 }
@@ -655,6 +661,14 @@ CConnection::~CConnection()
 bool CConnection::IsCurrent() const { return m_pThread == ThreadKey() && m_nPid == ForkGeneration(); }
 
 bool CConnection::ThreadHasStandIn() { return t_bStandIn; }
+
+void CConnection::LayoutsChangedElsewhere(long long nSchema)
+{
+    for (auto& [strName, pTable] : m_mapTables)
+        TableChanged(*pTable);
+    m_bCatalogue = false;
+    nFetchedSchema = nSchema;
+}
 
 void CConnection::MoveToThisThread() { m_pThread.store(ThreadKey(), std::memory_order_release); }
 

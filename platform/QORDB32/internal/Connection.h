@@ -125,7 +125,10 @@ public:
     void MoveToNobody();
     long long SchemaVersion();  // -1 when it cannot be read
     long long nPooledSchema = -1;  // schema_version when it went to the pool
-    long long nFetchedSchema = -1; // schema_version when it was opened or last taken from the pool
+    long long nFetchedSchema = -1; // schema_version when it was opened or last taken from the pool or lent
+    // The schema is nSchema now, changed by another connection: every
+    // layout this one keeps is read again.
+    void LayoutsChangedElsewhere(long long nSchema);
 
     // Throws the engine's exception naming strTable unless rc is good.
     void Check(int rc, const std::string& strTable, const char* pszWhat) const;
