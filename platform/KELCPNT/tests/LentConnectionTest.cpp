@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -42,10 +43,18 @@ const STableDef& LentDef()
     return def;
 }
 
+// The same table declared with one more field: opening it adds the field.
+const STableDef& WiderDef()
+{
+    static const STableDef def{
+        "TLent", {{"BARCODE", 'C', 6}, {"SURNAME", 'C', 12}, {"NOTE", 'C', 10}}, {{"BARCODE"}}, {}};
+    return def;
+}
+
 class CLentView : public CDBViewOuter
 {
 public:
-    CLentView() : CDBViewOuter(LentDef()) { SetOrderTo(1); }
+    explicit CLentView(const STableDef& def = LentDef()) : CDBViewOuter(def) { SetOrderTo(1); }
     std::string Surname(const char* pszCode) { return Seek(pszCode) ? GetString("SURNAME").str() : "(none)"; }
     void Rename(const char* pszCode, const std::string& strSurname)
     {
@@ -71,12 +80,14 @@ public:
         if (!view.MustUse(1, 1))
             return;
         pConn = view.Conn();
+        nFields = view.GetFieldCount();
         m_fn(*this);
         m_bSucceeded = 1;
     }
 
     CLentView view;
     qordb::CConnection* pConn = nullptr;
+    int nFields = 0; // of the table, as the run's view found it
     std::thread::id thread;
     std::string strRead;
     sqlite3_stmt* pOpen = nullptr; // a statement left part-way past the run
@@ -209,6 +220,62 @@ TEST_F(CLentConnectionTest, WhileARunHasItTheStarterReadsThroughAStandInAndThenT
     m_view.Rename("A1", "AFTER");
     EXPECT_EQ(m_view.Surname("A1"), "AFTER");
 }
+
+// Who adds a field to the table decides whether the window's connection,
+// which keeps the layouts it read, may be lent: its own change keeps them
+// current; after another connection's, the run takes a connection of its
+// own and reads the layout afresh, and the window goes on as without loans.
+class CLentLayoutTest;
+struct SLayoutChange
+{
+    const char* pszWho;
+    void (*pfnChange)(CLentLayoutTest& test);
+    bool bLent;
+    friend void PrintTo(const SLayoutChange& c, std::ostream* pOut) { *pOut << c.pszWho; }
+};
+
+class CLentLayoutTest : public CLentConnectionTest, public ::testing::WithParamInterface<SLayoutChange>
+{
+public:
+    // Opens the table with the wider declaration on the calling thread.
+    static void Widen()
+    {
+        CLentView wider(WiderDef());
+        ASSERT_TRUE(wider.MustUse(1, 1));
+    }
+    void AddFieldElsewhere()
+    {
+        Elsewhere("ALTER TABLE TLENT ADD COLUMN NOTE; INSERT INTO _qor_field VALUES('TLENT', 2, 'NOTE', 'C', 10, 0)");
+    }
+};
+
+TEST_P(CLentLayoutTest, ARunSeesALayoutChangedBeforeItWhoeverChangedIt)
+{
+    CLentRun before([](CLentRun&) {});
+    ASSERT_TRUE(RunToEnd(before));
+    ASSERT_EQ(before.pConn, m_pOwn);
+    ASSERT_EQ(before.nFields, 2);
+
+    GetParam().pfnChange(*this);
+    CLentRun run([](CLentRun& r) { r.strRead = r.view.Surname("A1"); });
+    ASSERT_TRUE(RunToEnd(run));
+    EXPECT_EQ(run.nFields, 3);
+    EXPECT_EQ(run.strRead, "0");
+    EXPECT_EQ(run.pConn == m_pOwn, GetParam().bLent);
+    // The window reads and writes on through its own connection.
+    m_view.Rename("A1", "AFTER");
+    EXPECT_EQ(m_view.Surname("A1"), "AFTER");
+    EXPECT_EQ(m_view.Conn(), m_pOwn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Who, CLentLayoutTest,
+    ::testing::Values(
+        SLayoutChange{"TheWindowItself", [](CLentLayoutTest&) { CLentLayoutTest::Widen(); }, true},
+        SLayoutChange{"AnotherWorkstation", [](CLentLayoutTest& t) { t.AddFieldElsewhere(); }, false},
+        SLayoutChange{"AnotherThreadOfTheProcess", [](CLentLayoutTest&) { std::thread(&CLentLayoutTest::Widen).join(); },
+                      false}),
+    [](const ::testing::TestParamInfo<SLayoutChange>& info) { return std::string(info.param.pszWho); });
 
 struct SEnding
 {

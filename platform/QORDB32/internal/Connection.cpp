@@ -542,10 +542,10 @@ CBorrowedConnection::CBorrowedConnection(std::shared_ptr<CConnection> pLent)
         return;
     ReturnBorrowedConnection();
     pLent->MoveToThisThread();
-    // A layout changed since the lender read its layouts (another
-    // workstation's doing, or its own): the run takes a connection of its
-    // own, checked as one taken from the pool is, and the lender goes on
-    // with the layouts it read.
+    // Another connection changed a layout since the lender's were current
+    // (another workstation, another thread): the run takes a connection of
+    // its own, checked as one taken from the pool is, and the lender goes
+    // on with the layouts it read, as it would have without the loan.
     if (pLent->SchemaVersion() != pLent->nFetchedSchema)
     {
         pLent->MoveToNobody();
@@ -648,7 +648,7 @@ CConnection::~CConnection()
 {
     m_mapTables.clear();
     m_mapStatements.clear();
-    for (CStatement* p : {&m_begin, &m_beginWrite, &m_commit, &m_rollback, &m_version})
+    for (CStatement* p : {&m_begin, &m_beginWrite, &m_commit, &m_rollback, &m_version, &m_schemaVersion})
     {
         sqlite3_finalize(p->m_p);
         p->m_p = nullptr;
@@ -687,6 +687,17 @@ long long CConnection::SchemaVersion()
     {
         return -1;
     }
+}
+
+long long CConnection::SchemaVersionInTransaction()
+{
+    if (!m_schemaVersion.m_p &&
+        sqlite3_prepare_v3(m_pDb, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &m_schemaVersion.m_p,
+                           nullptr) != SQLITE_OK)
+        return -1;
+    const long long n = sqlite3_step(m_schemaVersion.m_p) == SQLITE_ROW ? sqlite3_column_int64(m_schemaVersion.m_p, 0) : -1;
+    sqlite3_reset(m_schemaVersion.m_p);
+    return n;
 }
 
 bool CConnection::IsIdle() const
@@ -768,6 +779,14 @@ void CConnection::Check(int rc, const std::string& strTable, const char* pszWhat
 
 void CConnection::Exec(const std::string& strSql, const std::string& strTable, const char* pszWhat)
 {
+    // The engine changes a layout through here, inside a write: the schema
+    // as it stood before, for CommitWrite to tell its own changes from
+    // another connection's. Nobody else writes meanwhile.
+    if (m_bLibrary && !m_bOwnSchemaChange && !sqlite3_get_autocommit(m_pDb))
+    {
+        m_nSchemaBeforeOwn = SchemaVersionInTransaction();
+        m_bOwnSchemaChange = true;
+    }
     Check(sqlite3_exec(m_pDb, strSql.c_str(), nullptr, nullptr, nullptr), strTable, pszWhat);
 }
 
@@ -1137,8 +1156,17 @@ void CConnection::CommitWrite(const std::string& strWho)
     if (!m_commit.m_p)
         Check(sqlite3_prepare_v3(m_pDb, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &m_commit.m_p, nullptr), strWho,
               "prepare");
+    const long long nSchemaAfterOwn = m_bOwnSchemaChange ? SchemaVersionInTransaction() : -1;
     const int rc = sqlite3_step(m_commit.m_p);
     sqlite3_reset(m_commit.m_p);
+    if (m_bOwnSchemaChange && sqlite3_get_autocommit(m_pDb))
+    {
+        // Its layouts, which its own changes keep current, stand at the
+        // schema it committed, unless another connection had moved it before.
+        if (rc == SQLITE_DONE && m_nSchemaBeforeOwn >= 0 && m_nSchemaBeforeOwn == nFetchedSchema)
+            nFetchedSchema = nSchemaAfterOwn;
+        m_bOwnSchemaChange = false;
+    }
     const bool bDeferred = EndDeferredSync(m_pDb);
     if (bDeferred && rc == SQLITE_DONE)
         CommittedWithoutSync(m_strPath);
@@ -1155,6 +1183,7 @@ void CConnection::RollbackWrite()
         sqlite3_reset(m_rollback.m_p);
     }
     (void)EndDeferredSync(m_pDb);
+    m_bOwnSchemaChange = false;
     ++nLocalChanges;
     // A rollback may take back a layout this connection changed.
     for (auto& [strName, pTable] : m_mapTables)

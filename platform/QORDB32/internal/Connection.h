@@ -125,7 +125,12 @@ public:
     void MoveToNobody();
     long long SchemaVersion();  // -1 when it cannot be read
     long long nPooledSchema = -1;  // schema_version when it went to the pool
-    long long nFetchedSchema = -1; // schema_version when it was opened or last taken from the pool or lent
+    // The schema_version its layouts are known to be current at: when it
+    // was opened or last taken from the pool, moved on by its own layout
+    // changes as they commit (Exec, CommitWrite) while no other connection
+    // changed one since. A connection whose schema moved past it keeps the
+    // layouts it read and is not lent (ThreadConnections.h).
+    long long nFetchedSchema = -1;
     // The schema is nSchema now, changed by another connection: every
     // layout this one keeps is read again.
     void LayoutsChangedElsewhere(long long nSchema);
@@ -236,10 +241,15 @@ private:
     const volatile unsigned char* m_pWalIndex = nullptr;  // region 0 of the WAL index, once mapped (ReadCommitMark)
     bool m_bNoWait = false;  // the busy handler answers at once (BeginWrite waits itself)
     bool m_bBeginning = false;  // BeginWrite is under way
+    // The open write transaction changes the schema itself (Exec): the
+    // schema_version before its first change, read inside it.
+    bool m_bOwnSchemaChange = false;
+    long long m_nSchemaBeforeOwn = -1;
+    long long SchemaVersionInTransaction();
     long long m_nBusyStartMs = 0;
     std::map<std::string, std::unique_ptr<STableCache>> m_mapTables;
     std::map<std::string, std::unique_ptr<CStatement>> m_mapStatements;
-    CStatement m_begin, m_beginWrite, m_commit, m_rollback, m_version;
+    CStatement m_begin, m_beginWrite, m_commit, m_rollback, m_version, m_schemaVersion;
 };
 
 // RAII: a write. Joins the write transaction the connection is in (an open
