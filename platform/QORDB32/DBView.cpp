@@ -606,7 +606,7 @@ int CDBView::MustUse(int nMode, int bIndexes)
     }
     try
     {
-        auto pFile = std::make_unique<CTableFile>(strDir, strFile, s.TableName());
+        auto pFile = std::make_unique<CTableFile>(loc, s.TableName());
         if (s.bPrivate)
             pFile->KeepConnections(&s.aKeep);
         pFile->Open(s.pDef && !s.pDef->aFields.empty() ? s.pDef : nullptr);

@@ -479,6 +479,10 @@ CTableFile::CTableFile(const std::string& strDir, const std::string& strFile, st
 {
 }
 
+CTableFile::CTableFile(STableLocation loc, std::string strTable) : m_loc(std::move(loc)), m_strTable(std::move(strTable))
+{
+}
+
 CTableFile::~CTableFile() = default;
 
 std::string CTableFile::Name() const { return Quote(m_loc.strSqlName); }
@@ -782,47 +786,78 @@ void CTableFile::ReadColumns(const std::vector<char>& aFields)
 
 namespace {
 
-// What of a declaration the schema built from it depends on, as text.
+// What of a declaration the schema built from it depends on, as text,
+// handed piece by piece to sink.
+template <typename Sink>
+void WriteDeclaration(const STableDef* pDef, Sink& sink)
+{
+    if (!pDef)
+        return;
+    const auto text = [&](const char* psz) {
+        if (psz)
+            sink(psz, std::strlen(psz));
+    };
+    const auto mark = [&](char c) { sink(&c, 1); };
+    for (const SFieldDef& f : pDef->aFields)
+    {
+        text(f.pszName);
+        mark('\x01');
+        mark(f.cType);
+        sink(reinterpret_cast<const char*>(&f.nWidth), sizeof f.nWidth);
+        sink(reinterpret_cast<const char*>(&f.nDecimals), sizeof f.nDecimals);
+    }
+    mark('\x03');
+    for (const SIndexDef& ix : pDef->aIndexes)
+    {
+        text(ix.pszExpression);
+        mark('\x02');
+    }
+    mark('\x03');
+    for (const SFieldAlias& a : pDef->aAliases)
+    {
+        text(a.pszAlias);
+        mark('\x01');
+        text(a.pszField);
+        mark('\x02');
+    }
+}
+
 std::string DeclarationText(const STableDef* pDef)
 {
     std::string str;
     if (!pDef)
         return str;
     str.reserve(16 * (pDef->aFields.size() + pDef->aIndexes.size() + pDef->aAliases.size()));
-    for (const SFieldDef& f : pDef->aFields)
-    {
-        str += f.pszName ? f.pszName : "";
-        str += '\x01';
-        str += f.cType;
-        str.append(reinterpret_cast<const char*>(&f.nWidth), sizeof f.nWidth);
-        str.append(reinterpret_cast<const char*>(&f.nDecimals), sizeof f.nDecimals);
-    }
-    str += '\x03';
-    for (const SIndexDef& ix : pDef->aIndexes)
-    {
-        str += ix.pszExpression ? ix.pszExpression : "";
-        str += '\x02';
-    }
-    str += '\x03';
-    for (const SFieldAlias& a : pDef->aAliases)
-    {
-        str += a.pszAlias ? a.pszAlias : "";
-        str += '\x01';
-        str += a.pszField ? a.pszField : "";
-        str += '\x02';
-    }
+    auto append = [&](const char* p, size_t n) { str.append(p, n); };
+    WriteDeclaration(pDef, append);
     return str;
+}
+
+// The declaration's text is strDeclaration: a view opened again and again
+// compares its declaration with the one its schema was built from without
+// writing it out.
+bool IsDeclaration(const STableDef* pDef, const std::string& strDeclaration)
+{
+    size_t nAt = 0;
+    bool bSame = true;
+    auto compare = [&](const char* p, size_t n) {
+        bSame = bSame && n <= strDeclaration.size() - nAt && std::memcmp(strDeclaration.data() + nAt, p, n) == 0;
+        if (bSame)
+            nAt += n;
+    };
+    WriteDeclaration(pDef, compare);
+    return bSame && nAt == strDeclaration.size();
 }
 
 }  // namespace
 
-bool CTableFile::TakeBuiltSchema(const STableDef* pDef, const std::string& strDeclaration)
+bool CTableFile::TakeBuiltSchema(const STableDef* pDef)
 {
     if (m_nSchemaSyncs != 0 || !m_pCache->bLoaded)
         return false;
     for (const auto& pBuilt : m_pCache->aBuilt)
     {
-        if (pBuilt->pDef != pDef || pBuilt->strDeclaration != strDeclaration)
+        if (pBuilt->pDef != pDef || !IsDeclaration(pDef, pBuilt->strDeclaration))
             continue;
         m_schema = pBuilt->schema;
         m_nGeneration = m_pCache->nGeneration;
@@ -856,9 +891,9 @@ void CTableFile::KeepBuiltSchema(const STableDef* pDef, std::string strDeclarati
 void CTableFile::Open(const STableDef* pDef)
 {
     Bind();
-    std::string strDeclaration = DeclarationText(pDef);
-    if (TakeBuiltSchema(pDef, strDeclaration))
+    if (TakeBuiltSchema(pDef))
         return;
+    std::string strDeclaration = DeclarationText(pDef);
     CConnection& c = Conn();
     if (!c.LoadTable(*m_pCache))
     {

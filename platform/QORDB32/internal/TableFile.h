@@ -209,6 +209,8 @@ public:
     // strDir: native, with a trailing '/'; strFile: the file name as the
     // code gives it (with extension); strTable: the name errors use.
     CTableFile(const std::string& strDir, const std::string& strFile, std::string strTable);
+    // The same, where the caller resolved the table's location already.
+    CTableFile(STableLocation loc, std::string strTable);
     CTableFile(const CTableFile&) = delete;
     CTableFile& operator=(const CTableFile&) = delete;
     ~CTableFile();
@@ -443,7 +445,7 @@ private:
     CConnection& Bind();
     // A view just made takes the schema another view opened with the same
     // declaration built from the current layout; false when there is none.
-    bool TakeBuiltSchema(const STableDef* pDef, const std::string& strDeclaration);
+    bool TakeBuiltSchema(const STableDef* pDef);
     void KeepBuiltSchema(const STableDef* pDef, std::string strDeclaration);
     void CreateHere(const std::vector<SFieldInfo>& aFields, const std::vector<std::pair<std::string, int>>& aIndexes);
     void CreateHere(const STableDef& def);
