@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace qordb {
 
@@ -163,10 +164,12 @@ void CLockTable::Unlock(const std::string& strLockFile, std::int64_t nByte, bool
 void CLockTable::UnlockAll(const void* pOwner, const std::string& strLockFile)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
-    for (auto& [strPath, file] : m_mapFiles)
+    // A view closing names its file: that one alone, found, not walked to.
+    auto itFirst = strLockFile.empty() ? m_mapFiles.begin() : m_mapFiles.find(strLockFile);
+    auto itEnd = strLockFile.empty() || itFirst == m_mapFiles.end() ? m_mapFiles.end() : std::next(itFirst);
+    for (auto itFile = itFirst; itFile != itEnd; ++itFile)
     {
-        if (!strLockFile.empty() && strPath != strLockFile)
-            continue;
+        SFile& file = itFile->second;
         for (auto it = file.mapBytes.begin(); it != file.mapBytes.end();)
         {
             SHolders& h = it->second;
