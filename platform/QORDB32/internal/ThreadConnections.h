@@ -29,6 +29,12 @@ class CConnection;
 //     kept (a walk's), no statement part-way. Otherwise, or when it is lent
 //     already (a second run started meanwhile), the run uses a connection
 //     of its own thread as before.
+//   - The run takes it only while the layouts it keeps are current: the
+//     schema has not moved since they were read, but by the connection's
+//     own changes (CConnection::nFetchedSchema). Once another connection
+//     changed a layout (another workstation, another thread), the starter
+//     goes on with the layouts it read, as it would without loans, and its
+//     runs read the layouts afresh on connections of their own.
 //   - While it is lent, a view of the starter that reads or writes binds to
 //     a stand-in, another connection of the starter's thread (taken from
 //     the engine's pool, or opened).
