@@ -1138,6 +1138,7 @@ void CConnection::BeginWrite(const std::string& strWho)
         if (rc == SQLITE_DONE)
         {
             ++nReadSerial;  // a new snapshot
+            m_bOwnSchemaChange = false;  // nothing changed in it yet
             return;
         }
         if (!IsBusy(rc) || NowMs() - nStart >= s_nBusyMs)
