@@ -841,6 +841,7 @@ void CConnection::TableChanged(STableCache& t)
     t.aStatements.clear();
     t.mapStatements.clear();
     t.aBuilt.clear();
+    t.aSpare.clear();
     ++t.nGeneration;
     ++nLocalChanges;
 }

@@ -61,6 +61,11 @@ struct STableCache
         SSchema schema;
     };
     std::vector<std::unique_ptr<SBuilt>> aBuilt;
+    // Files of views that closed, bound to no connection, for views opened
+    // after them with the same declaration (CTableFile::TakeSpare): a
+    // worker's views, opened and closed at every run, are made once. Made
+    // for the layout of nGeneration, so they go with it.
+    std::vector<std::unique_ptr<CTableFile>> aSpare;
 };
 
 // A view written inside an open CDBTransaction, as it stood before.

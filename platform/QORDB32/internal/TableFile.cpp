@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <set>
 
 namespace qordb {
@@ -859,6 +860,8 @@ bool CTableFile::TakeBuiltSchema(const STableDef* pDef)
     {
         if (pBuilt->pDef != pDef || !IsDeclaration(pDef, pBuilt->strDeclaration))
             continue;
+        m_pOpenDef = pDef;
+        m_strOpenDeclaration = pBuilt->strDeclaration;
         m_schema = pBuilt->schema;
         m_nGeneration = m_pCache->nGeneration;
         ++m_nSchemaSyncs;
@@ -922,7 +925,69 @@ void CTableFile::Open(const STableDef* pDef)
             m_schema.aAliasNames.emplace_back(Upper(a.pszAlias), Upper(a.pszField));
         m_schema.Rebuild();
     }
+    m_pOpenDef = pDef;
+    m_strOpenDeclaration = strDeclaration;
     KeepBuiltSchema(pDef, std::move(strDeclaration));
+}
+
+namespace {
+
+// Spare files kept of one table on one connection: a few views of a table
+// are open at once in a chain's run.
+constexpr size_t kMostSpare = 4;
+
+}  // namespace
+
+std::unique_ptr<CTableFile> CTableFile::TakeSpare(const STableLocation& loc, const std::string& strTable,
+                                                  const STableDef* pDef)
+{
+    if (!loc.bLibrary)
+        return nullptr;
+    std::shared_ptr<CConnection> pConn = CConnection::ForThread(loc.strDbPath, true);
+    STableCache& t = pConn->Table(loc.strSqlName);  // a layout changed meanwhile takes the spares with it
+    for (auto it = t.aSpare.rbegin(); it != t.aSpare.rend(); ++it)
+    {
+        CTableFile& f = **it;
+        if (f.m_pOpenDef != pDef || f.m_strTable != strTable || !IsDeclaration(pDef, f.m_strOpenDeclaration))
+            continue;
+        std::unique_ptr<CTableFile> pFile = std::move(*it);
+        t.aSpare.erase(std::next(it).base());
+        pFile->m_pConn = std::move(pConn);
+        return pFile;
+    }
+    return nullptr;
+}
+
+void CTableFile::Spare(std::unique_ptr<CTableFile> pFile) noexcept
+{
+    if (!pFile)
+        return;
+    std::shared_ptr<CConnection> pConn = std::move(pFile->m_pConn);
+    // Only the thread that uses the connection touches its caches; a file
+    // made for another layout, or of a temporary table, goes.
+    if (!pConn || !pConn->IsCurrent() || !pFile->m_loc.bLibrary || pFile->m_pKeep || !pFile->m_pCache ||
+        !pFile->m_pCache->bLoaded || pFile->m_nGeneration != pFile->m_pCache->nGeneration)
+        return;
+    std::vector<std::unique_ptr<CTableFile>>& aSpare = pFile->m_pCache->aSpare;
+    if (aSpare.size() >= kMostSpare)
+        return;
+    // As a file just opened: every column read, no walk, nothing read ahead.
+    pFile->m_aColumnSets.resize(1);
+    pFile->m_nColumnSet = 0;
+    pFile->m_aSetStatements.clear();
+    pFile->m_pSetCache = nullptr;
+    pFile->m_nWalkOrder = -1;
+    pFile->m_strWalkLow.clear();
+    pFile->m_strWalkEnd.clear();
+    pFile->m_ahead = SReadAhead();
+    try
+    {
+        aSpare.push_back(std::move(pFile));
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Not kept: the next view makes its own.
+    }
 }
 
 void CTableFile::ApplyDefinition(const STableDef& def)

@@ -230,6 +230,15 @@ public:
     // over an existing file. False when it cannot be.
     static bool Move(const std::string& strDir, const std::string& strFrom, const std::string& strTo);
 
+    // A file of the library table at loc that a view with declaration pDef
+    // closed on the connection the calling thread uses now, as a new one
+    // opened with pDef would be; null when there is none.
+    static std::unique_ptr<CTableFile> TakeSpare(const STableLocation& loc, const std::string& strTable,
+                                                 const STableDef* pDef);
+    // A view is done with pFile: kept for the next view of its table on its
+    // connection when it may be (TakeSpare), else gone.
+    static void Spare(std::unique_ptr<CTableFile> pFile) noexcept;
+
     // Opens the table; with pDef creates it when missing and adds declared
     // fields and indexes it lacks, and answers its second names. Without
     // pDef the table must exist. A library table that is missing is made
@@ -461,6 +470,9 @@ private:
 
     STableLocation m_loc;
     std::string m_strTable;
+    // The declaration it was opened with, and its text (TakeSpare).
+    const STableDef* m_pOpenDef = nullptr;
+    std::string m_strOpenDeclaration;
     std::shared_ptr<CConnection> m_pConn;
     STableCache* m_pCache = nullptr;  // in *m_pConn
     std::vector<std::shared_ptr<CConnection>>* m_pKeep = nullptr;
