@@ -1085,14 +1085,14 @@ TEST_F(CDBViewTest, TablesKeptOpenByARunStayOpenToOtherDesksUntilItEnds)
         FillLoans(v);
     }
     // The child answers 'X': opening exclusively, 'S': opening shared and
-    // locking record 2, each let go again at once.
+    // locking record 2, each let go again before it answers.
     CChild child([](CChild& self) {
         for (char c; (c = self.Receive()) != 0;)
         {
             CTestLoan v;
-            const bool bOpened = v.Use(c == 'X' ? 2 : 1, 1) != 0;
-            self.Send(bOpened && (c == 'X' || v.Lock(0, 2)) ? 'y' : 'n');
+            const bool bDone = v.Use(c == 'X' ? 2 : 1, 1) != 0 && (c == 'X' || v.Lock(0, 2));
             v.Close();
+            self.Send(bDone ? 'y' : 'n');
         }
     });
     const auto ask = [&](char c) {
