@@ -788,50 +788,54 @@ void CTableFile::ReadColumns(const std::vector<char>& aFields)
 namespace {
 
 // What of a declaration the schema built from it depends on, as text,
-// handed piece by piece to sink.
+// handed to sink: names as text (Text), the rest as bytes (Bytes).
 template <typename Sink>
 void WriteDeclaration(const STableDef* pDef, Sink& sink)
 {
     if (!pDef)
         return;
-    const auto text = [&](const char* psz) {
-        if (psz)
-            sink(psz, std::strlen(psz));
-    };
-    const auto mark = [&](char c) { sink(&c, 1); };
+    const auto mark = [&](char c) { sink.Bytes(&c, 1); };
     for (const SFieldDef& f : pDef->aFields)
     {
-        text(f.pszName);
+        sink.Text(f.pszName);
         mark('\x01');
         mark(f.cType);
-        sink(reinterpret_cast<const char*>(&f.nWidth), sizeof f.nWidth);
-        sink(reinterpret_cast<const char*>(&f.nDecimals), sizeof f.nDecimals);
+        sink.Bytes(reinterpret_cast<const char*>(&f.nWidth), sizeof f.nWidth);
+        sink.Bytes(reinterpret_cast<const char*>(&f.nDecimals), sizeof f.nDecimals);
     }
     mark('\x03');
     for (const SIndexDef& ix : pDef->aIndexes)
     {
-        text(ix.pszExpression);
+        sink.Text(ix.pszExpression);
         mark('\x02');
     }
     mark('\x03');
     for (const SFieldAlias& a : pDef->aAliases)
     {
-        text(a.pszAlias);
+        sink.Text(a.pszAlias);
         mark('\x01');
-        text(a.pszField);
+        sink.Text(a.pszField);
         mark('\x02');
     }
 }
 
 std::string DeclarationText(const STableDef* pDef)
 {
-    std::string str;
+    struct SAppend
+    {
+        std::string str;
+        void Text(const char* psz)
+        {
+            if (psz)
+                str += psz;
+        }
+        void Bytes(const char* p, size_t n) { str.append(p, n); }
+    } append;
     if (!pDef)
-        return str;
-    str.reserve(16 * (pDef->aFields.size() + pDef->aIndexes.size() + pDef->aAliases.size()));
-    auto append = [&](const char* p, size_t n) { str.append(p, n); };
+        return append.str;
+    append.str.reserve(16 * (pDef->aFields.size() + pDef->aIndexes.size() + pDef->aAliases.size()));
     WriteDeclaration(pDef, append);
-    return str;
+    return std::move(append.str);
 }
 
 // The declaration's text is strDeclaration: a view opened again and again
@@ -839,15 +843,25 @@ std::string DeclarationText(const STableDef* pDef)
 // writing it out.
 bool IsDeclaration(const STableDef* pDef, const std::string& strDeclaration)
 {
-    size_t nAt = 0;
-    bool bSame = true;
-    auto compare = [&](const char* p, size_t n) {
-        bSame = bSame && n <= strDeclaration.size() - nAt && std::memcmp(strDeclaration.data() + nAt, p, n) == 0;
-        if (bSame)
-            nAt += n;
-    };
+    struct SCompare
+    {
+        const char* p;
+        const char* pEnd;
+        bool bSame = true;
+        void Text(const char* psz)
+        {
+            for (; psz && *psz && bSame; ++psz)
+                bSame = p != pEnd && *p++ == *psz;
+        }
+        void Bytes(const char* pBytes, size_t n)
+        {
+            bSame = bSame && n <= static_cast<size_t>(pEnd - p) && std::memcmp(p, pBytes, n) == 0;
+            if (bSame)
+                p += n;
+        }
+    } compare{strDeclaration.data(), strDeclaration.data() + strDeclaration.size()};
     WriteDeclaration(pDef, compare);
-    return bSame && nAt == strDeclaration.size();
+    return compare.bSame && compare.p == compare.pEnd;
 }
 
 }  // namespace
