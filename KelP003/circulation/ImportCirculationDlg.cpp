@@ -12,6 +12,7 @@
 
 #include "LocaleTextFile.h"
 #include "QORDB32/CommitBatch.h"
+#include "QORDB32/KeepTablesOpen.h"
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/Icon.h"
@@ -408,6 +409,7 @@ void CImportCirculationDlg::ReturnToIdle(CWnd* pFocus)
         m_pFile.reset();
     }
     m_pCommitBatch.reset();
+    m_pTablesKept.reset();
     m_nState = STATE_IDLE;
     if (m_bShowTimer)
     {
@@ -578,6 +580,7 @@ void CImportCirculationDlg::RunFile(const CText& strName)
     CQorControl::m_sParams.SetMCTransInPath(strName.c_str());
     (void)CQorControl::m_sParams.SaveL2Appl();
     m_pCommitBatch = std::make_unique<CCommitBatch>();
+    m_pTablesKept = std::make_unique<CKeepTablesOpen>();
     RunGuarded([this] {
         if (ReadNextLine())
         {

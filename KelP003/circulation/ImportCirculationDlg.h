@@ -20,7 +20,8 @@
 //   transaction's end arrives as a new message.
 //   A file run commits its transactions in a batch (CCommitBatch): each
 //   stays whole and fails alone, and they are made durable together about
-//   every 50 ms instead of one sync each.
+//   every 50 ms instead of one sync each. It keeps the tables its chains
+//   open held open to other desks until it is over (CKeepTablesOpen).
 //   m_nState is 2 from Process until the run is over; Process stays
 //   disabled and closing does nothing while it is. Every way a run ends,
 //   refused, finished, or a transaction that cannot start, returns to idle:
@@ -47,6 +48,7 @@
 
 class CBorrBarcode;
 class CCommitBatch;
+class CKeepTablesOpen;
 class CCopyBarcode;
 class CLBorrow;
 class CLCalendr;
@@ -251,4 +253,6 @@ private:
     // A file run's transactions share their syncs, one every ~50 ms, from
     // the file's opening until the run returns to idle.
     std::unique_ptr<CCommitBatch> m_pCommitBatch;
+    // ... and take each table's file lock once, from then until idle.
+    std::unique_ptr<CKeepTablesOpen> m_pTablesKept;
 };

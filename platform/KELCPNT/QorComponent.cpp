@@ -25,11 +25,16 @@
 // reports wake the window's thread once; a run that blocks on an event sends
 // them on first (win/Sync.h), so nothing it holds keeps its setter waiting.
 //
-// A pooled thread that goes back to waiting gives its engine connections
-// back as an ending thread does (QORDB32/internal/ThreadConnections.h), so
-// the next run starts as on a thread of its own. While it runs, its reads
-// of the library share one read transaction (CRunReadScope there), ended
-// before the thread blocks waiting for another and when the run is over.
+// A run started by a thread other than the pool's works on the library
+// connection of the thread that started it, lent for the run and its
+// successors and handed back before its end is reported (the page cache
+// then stays warm across the chains a window starts and its own writes
+// between them: QORDB32/internal/ThreadConnections.h). A pooled thread
+// that goes back to waiting gives its own engine connections back as an
+// ending thread does, so the next run starts as on a thread of its own.
+// While it runs, its reads of the library share one read transaction
+// (CRunReadScope there), ended before the thread blocks waiting for another
+// and when the run is over.
 //
 // The number of runs still going is counted so that the host can wait for
 // them before it unloads the modules whose code they execute. A thread
@@ -104,6 +109,7 @@ struct SInvoked
     CQorComponent* pComponent;
     HWND hWnd;
     CEvent* pEvent;
+    std::shared_ptr<qordb::CConnection> pLent; // the starter's library connection, or null
 };
 
 // What a pool thread knows of itself: whether it runs a pooled run's own
@@ -157,7 +163,7 @@ public:
             pWaiter->cv.notify_one();
             return;
         }
-        std::thread([this, run] { Serve(run); }).detach();
+        std::thread([this, first = run]() mutable { Serve(std::move(first)); }).detach();
         ++m_nStarted;
     }
 
@@ -201,6 +207,7 @@ private:
                 // the library while nothing is committed meanwhile; it ends
                 // before the thread blocks for an answer, and here.
                 qordb::CRunReadScope read;
+                qordb::CBorrowedConnection borrowed(std::move(run.pLent));
                 for (;;)
                 {
                     CQorComponent::RunInvoked(run.pComponent, run.hWnd, run.pEvent);
@@ -229,7 +236,7 @@ private:
                 m_apWaiting.erase(std::find(m_apWaiting.begin(), m_apWaiting.end(), pWaiter));
                 return;
             }
-            run = waiter.run;
+            run = std::move(waiter.run);
         }
     }
 
@@ -460,6 +467,9 @@ void CQorComponent::RunInvoked(CQorComponent* pSelf, HWND hWnd, CEvent* pEvent)
         // the component; the completion still goes out.
         std::fprintf(stderr, "kel: a component's Post failed\n");
     }
+    // Whoever learns of the end finds the connection lent to the run back.
+    if (!t_self.bHasNext)
+        qordb::ReturnBorrowedConnection();
     if (hWnd)
         ::PostMessage(hWnd, WM_COMPONENT_DONE, 0, reinterpret_cast<LPARAM>(pSelf));
     if (pEvent)
@@ -474,7 +484,7 @@ bool CQorComponent::StartThread(HWND hWnd, CEvent* pEvent, bool bNext)
     if (!MayStart())
         return false;
     RunStarted();
-    const SInvoked run{this, hWnd, pEvent};
+    SInvoked run{this, hWnd, pEvent, nullptr};
     // The pooled run's own hand-on, the first it makes: kept for this thread.
     if (bNext && t_self.bPooled && t_self.nDepth == 1 && !t_self.bHasNext)
     {
@@ -485,12 +495,16 @@ bool CQorComponent::StartThread(HWND hWnd, CEvent* pEvent, bool bNext)
     // What this thread deferred reaches the window before anything the
     // new run posts from its own thread.
     FlushPostedMessages();
+    // A pool thread's run keeps its connection for the rest of its work.
+    if (!t_self.bPooled)
+        run.pLent = qordb::LendLibraryConnection();
     try
     {
         CRunPool::Get().Submit(run);
     }
     catch (const std::system_error&)
     {
+        qordb::CancelLoan(run.pLent);
         m_bRunning.store(false);
         RunEnded();
         return false;

@@ -606,10 +606,16 @@ int CDBView::MustUse(int nMode, int bIndexes)
     }
     try
     {
-        auto pFile = std::make_unique<CTableFile>(strDir, strFile, s.TableName());
-        if (s.bPrivate)
-            pFile->KeepConnections(&s.aKeep);
-        pFile->Open(s.pDef && !s.pDef->aFields.empty() ? s.pDef : nullptr);
+        const STableDef* pDef = s.pDef && !s.pDef->aFields.empty() ? s.pDef : nullptr;
+        std::string strTable = s.TableName();
+        auto pFile = CTableFile::TakeSpare(loc, strTable, pDef);
+        if (!pFile)
+        {
+            pFile = std::make_unique<CTableFile>(loc, std::move(strTable));
+            if (s.bPrivate)
+                pFile->KeepConnections(&s.aKeep);
+            pFile->Open(pDef);
+        }
         s.pFile = std::move(pFile);
     }
     catch (...)
@@ -680,7 +686,7 @@ void CDBView::Close()
         ReleasePrivateTableLock(s.strLockFile, this);
     s.setRecordLocks.clear();
     s.bTableLock = s.bLogicalLock = false;
-    s.pFile.reset();
+    CTableFile::Spare(std::move(s.pFile));
     s.nMode = -1;
     s.InvalidateBounds();
     s.bOnRecord = false;

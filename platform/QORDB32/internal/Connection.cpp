@@ -61,6 +61,9 @@ thread_local unsigned long t_nThreadKey = 0;  // 0 until the thread first asks
 
 thread_local int t_nThreadWalks = 0;  // CDBWalk objects alive on the thread
 
+// The thread uses a stand-in for a library connection it lent (SRegistry).
+thread_local bool t_bStandIn = false;
+
 unsigned long ThreadKey()
 {
     if (t_nThreadKey == 0)
@@ -88,12 +91,15 @@ SPool& Pool()
 
 // The connections of one thread. Library databases stay open for the
 // thread's life (then go to the pool); temporary tables' files while
-// anybody holds them.
+// anybody holds them. While the thread has lent its library connection to
+// a run (ThreadConnections.h), mapKept still holds it and mapStandIn holds
+// the connection the thread uses meanwhile, if it needed one.
 struct SRegistry
 {
     unsigned nPid = 0;  // the fork generation the connections belong to
     std::map<std::string, std::shared_ptr<CConnection>> mapKept;
     std::map<std::string, std::weak_ptr<CConnection>> mapHeld;
+    std::map<std::string, std::shared_ptr<CConnection>> mapStandIn;
 
     SRegistry() : nPid(ForkGeneration()) {}
     ~SRegistry()
@@ -104,16 +110,39 @@ struct SRegistry
             return;
         }
         mapKept.clear();  // each goes to the pool once its views let it go
+        mapStandIn.clear();
+        t_bStandIn = false;
     }
     // After fork(): the parent's connections must not be used or closed here.
     void Abandon()
     {
-        for (auto& [strPath, p] : mapKept)
-            new std::shared_ptr<CConnection>(std::move(p));  // deliberately kept
-        mapKept.clear();
+        for (auto* pMap : {&mapKept, &mapStandIn})
+        {
+            for (auto& [strPath, p] : *pMap)
+                new std::shared_ptr<CConnection>(std::move(p));  // deliberately kept
+            pMap->clear();
+        }
         mapHeld.clear();
+        t_bStandIn = false;
         nPid = ForkGeneration();
     }
+    // The stand-in of strPath leaves: nobody's, it goes to the pool once
+    // its views let it go, and they bind again before they read.
+    std::shared_ptr<CConnection> DropStandIn(const std::string& strPath)
+    {
+        auto s = mapStandIn.find(strPath);
+        if (s == mapStandIn.end())
+            return nullptr;
+        std::shared_ptr<CConnection> p = std::move(s->second);
+        mapStandIn.erase(s);
+        t_bStandIn = !mapStandIn.empty();
+        return p;
+    }
+    // The library connection of strPath the thread uses now, taking back
+    // the one it lent when that is back and the stand-in at rest; null when
+    // it has none. bStandIn: a connection the thread takes now must be a
+    // stand-in, its own being lent.
+    std::shared_ptr<CConnection> CurrentLibrary(const std::string& strPath, bool& bStandIn);
 };
 
 SRegistry& Registry()
@@ -122,6 +151,43 @@ SRegistry& Registry()
     if (t_registry.nPid != ForkGeneration())
         t_registry.Abandon();
     return t_registry;
+}
+
+std::shared_ptr<CConnection> SRegistry::CurrentLibrary(const std::string& strPath, bool& bStandIn)
+{
+    bStandIn = false;
+    auto it = mapKept.find(strPath);
+    if (it == mapKept.end())
+        return nullptr;
+    // Its own, or the one lent to the run this thread runs.
+    if (it->second->IsCurrent())
+        return it->second;
+    const int nLoan = it->second->nLoan.load(std::memory_order_acquire);
+    if (nLoan == CConnection::LOAN_HOME)
+        return it->second;
+    auto s = mapStandIn.find(strPath);
+    if (nLoan == CConnection::LOAN_OUT || (s != mapStandIn.end() && !s->second->IsAtRest()))
+    {
+        // Its own is still the run's, or the stand-in is part-way through
+        // something (a transaction, a walk): the stand-in goes on.
+        bStandIn = true;
+        return s != mapStandIn.end() ? s->second : nullptr;
+    }
+    std::shared_ptr<CConnection> pStandIn = DropStandIn(strPath);
+    if (nLoan == CConnection::LOAN_BACK)
+    {
+        if (pStandIn)
+            pStandIn->MoveToNobody();
+        it->second->nLoan.store(CConnection::LOAN_HOME, std::memory_order_relaxed);
+        it->second->MoveToThisThread();
+        return it->second;
+    }
+    // The run left it open: the stand-in, if any, is the thread's own now.
+    mapKept.erase(it);
+    if (!pStandIn)
+        return nullptr;
+    mapKept[strPath] = pStandIn;
+    return pStandIn;
 }
 
 // Checkpoints, off the writers' path: a library connection checkpoints
@@ -280,16 +346,16 @@ void CConnection::LayoutChangedEverywhere() { ++s_nLayoutEpoch; }
 std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, bool bLibrary)
 {
     SRegistry& r = Registry();
+    bool bStandIn = false;
     if (bLibrary)
     {
-        auto it = r.mapKept.find(strPath);
-        if (it != r.mapKept.end())
-            return it->second;
+        if (std::shared_ptr<CConnection> p = r.CurrentLibrary(strPath, bStandIn))
+            return p;
         // A process works on one library at a time: connections to others
         // that nobody uses go (tests move from library to library).
         for (auto i = r.mapKept.begin(); i != r.mapKept.end();)
         {
-            if (i->second.use_count() == 1)
+            if (i->first != strPath && i->second.use_count() == 1)
                 i = r.mapKept.erase(i);
             else
                 ++i;
@@ -324,17 +390,15 @@ std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, 
         if (p)
         {
             p->m_pThread = ThreadKey();
+            p->nLoan.store(LOAN_HOME, std::memory_order_relaxed);
             // Another workstation may have changed a table's layout meanwhile
             // (which always changes the schema): read the layouts again.
             const long long nSchema = p->SchemaVersion();
             if (nSchema != p->nPooledSchema)
-            {
-                for (auto& [strName, pTable] : p->m_mapTables)
-                    p->TableChanged(*pTable);
-                p->m_bCatalogue = false;
-            }
+                p->LayoutsChangedElsewhere(nSchema);
             p->nFetchedSchema = nSchema;
-            r.mapKept[strPath] = p;
+            (bStandIn ? r.mapStandIn : r.mapKept)[strPath] = p;
+            t_bStandIn = t_bStandIn || bStandIn;
             return p;
         }
     }
@@ -345,7 +409,8 @@ std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, 
     if (bLibrary)
     {
         p->nFetchedSchema = p->SchemaVersion();  // no layout read yet: it marks those read from now on
-        r.mapKept[strPath] = p;
+        (bStandIn ? r.mapStandIn : r.mapKept)[strPath] = p;
+        t_bStandIn = t_bStandIn || bStandIn;
     }
     else
         r.mapHeld[strPath] = p;
@@ -354,9 +419,12 @@ std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, 
 
 void ReleaseThreadConnections()
 {
+    ReturnBorrowedConnection();
     SRegistry& r = Registry();
     r.mapKept.clear();  // each goes to the pool once its views let it go
     r.mapHeld.clear();
+    r.mapStandIn.clear();
+    t_bStandIn = false;
     // From now on the engine takes the thread for a new one: a view still
     // bound to one of its connections binds again before it reads, as on
     // another thread, and never goes on with that connection's snapshot.
@@ -437,12 +505,94 @@ void KeepForRun(const std::shared_ptr<CConnection>& pConn)
     r.pConn = pConn;
 }
 
+// ---- a library connection lent to a run -------------------------------------
+
+namespace {
+
+// What this thread borrowed for the run it runs now.
+thread_local std::shared_ptr<CConnection> t_pBorrowed;
+
+}  // namespace
+
+std::shared_ptr<CConnection> LendLibraryConnection()
+{
+    SRegistry& r = Registry();
+    if (r.mapKept.empty())
+        return nullptr;  // the thread has no library connection: the run opens its own
+    bool bStandIn = false;
+    std::shared_ptr<CConnection> p = r.CurrentLibrary(DataDirectory() + kLibraryFile, bStandIn);
+    if (!p || bStandIn || !p->IsCurrent() || !p->IsAtRest())
+        return nullptr;
+    p->nLoan.store(CConnection::LOAN_OUT, std::memory_order_relaxed);
+    p->MoveToNobody();
+    return p;
+}
+
+void CancelLoan(const std::shared_ptr<CConnection>& pLent)
+{
+    if (!pLent)
+        return;
+    pLent->nLoan.store(CConnection::LOAN_HOME, std::memory_order_relaxed);
+    pLent->MoveToThisThread();
+}
+
+CBorrowedConnection::CBorrowedConnection(std::shared_ptr<CConnection> pLent)
+{
+    if (!pLent)
+        return;
+    ReturnBorrowedConnection();
+    pLent->MoveToThisThread();
+    // Another connection changed a layout since the lender's were current
+    // (another workstation, another thread): the run takes a connection of
+    // its own, checked as one taken from the pool is, and the lender goes
+    // on with the layouts it read, as it would have without the loan.
+    if (pLent->SchemaVersion() != pLent->nFetchedSchema)
+    {
+        pLent->MoveToNobody();
+        pLent->nLoan.store(CConnection::LOAN_BACK, std::memory_order_release);
+        return;
+    }
+    SRegistry& r = Registry();
+    std::shared_ptr<CConnection>& pKept = r.mapKept[pLent->Path()];
+    // One of the thread's own, left from before: no view of the thread
+    // binds to it any more.
+    if (pKept && pKept != pLent)
+        pKept->MoveToNobody();
+    pKept = pLent;
+    t_pBorrowed = std::move(pLent);
+}
+
+CBorrowedConnection::~CBorrowedConnection() { ReturnBorrowedConnection(); }
+
+void ReturnBorrowedConnection()
+{
+    std::shared_ptr<CConnection> p = std::move(t_pBorrowed);
+    t_pBorrowed.reset();
+    if (!p)
+        return;
+    if (t_runReads.pConn == p)
+    {
+        t_runReads.pConn.reset();
+        LetGo(*p);
+    }
+    SRegistry& r = Registry();
+    auto it = r.mapKept.find(p->Path());
+    if (it != r.mapKept.end() && it->second == p)
+        r.mapKept.erase(it);
+    const bool bAtRest = p->IsAtRest();
+    p->MoveToNobody();
+    // Last: from here on the lender may use it.
+    p->nLoan.store(bAtRest ? CConnection::LOAN_BACK : CConnection::LOAN_LOST, std::memory_order_release);
+}
+
 std::shared_ptr<CConnection> CConnection::Existing(const std::string& strPath)
 {
     SRegistry& r = Registry();
-    auto it = r.mapKept.find(strPath);
-    if (it != r.mapKept.end())
-        return it->second;
+    bool bStandIn = false;
+    if (std::shared_ptr<CConnection> p = r.CurrentLibrary(strPath, bStandIn))
+        return p;
+    if (bStandIn)
+        return nullptr;  // lent, and no stand-in: nothing of this thread's is open on the library
     auto h = r.mapHeld.find(strPath);
     return h == r.mapHeld.end() ? nullptr : h->second.lock();
 }
@@ -498,7 +648,7 @@ CConnection::~CConnection()
 {
     m_mapTables.clear();
     m_mapStatements.clear();
-    for (CStatement* p : {&m_begin, &m_beginWrite, &m_commit, &m_rollback, &m_version})
+    for (CStatement* p : {&m_begin, &m_beginWrite, &m_commit, &m_rollback, &m_version, &m_schemaVersion})
     {
         sqlite3_finalize(p->m_p);
         p->m_p = nullptr;
@@ -509,6 +659,20 @@ CConnection::~CConnection()
 }
 
 bool CConnection::IsCurrent() const { return m_pThread == ThreadKey() && m_nPid == ForkGeneration(); }
+
+bool CConnection::ThreadHasStandIn() { return t_bStandIn; }
+
+void CConnection::LayoutsChangedElsewhere(long long nSchema)
+{
+    for (auto& [strName, pTable] : m_mapTables)
+        TableChanged(*pTable);
+    m_bCatalogue = false;
+    nFetchedSchema = nSchema;
+}
+
+void CConnection::MoveToThisThread() { m_pThread.store(ThreadKey(), std::memory_order_release); }
+
+void CConnection::MoveToNobody() { m_pThread.store(0, std::memory_order_release); }
 
 long long CConnection::SchemaVersion()
 {
@@ -525,9 +689,28 @@ long long CConnection::SchemaVersion()
     }
 }
 
+long long CConnection::SchemaVersionInTransaction()
+{
+    if (!m_schemaVersion.m_p &&
+        sqlite3_prepare_v3(m_pDb, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &m_schemaVersion.m_p,
+                           nullptr) != SQLITE_OK)
+        return -1;
+    const long long n = sqlite3_step(m_schemaVersion.m_p) == SQLITE_ROW ? sqlite3_column_int64(m_schemaVersion.m_p, 0) : -1;
+    sqlite3_reset(m_schemaVersion.m_p);
+    return n;
+}
+
 bool CConnection::IsIdle() const
 {
     return nTxDepth == 0 && nReadDepth == 0 && m_pDb && sqlite3_get_autocommit(m_pDb);
+}
+
+bool CConnection::IsAtRest() const
+{
+    // A statement stepped part-way holds a read open without a BEGIN: the
+    // transaction state tells.
+    return IsIdle() && nWalkDepth == 0 && !bKeptForRun && !bReadBegun && !m_bBeginning &&
+           sqlite3_txn_state(m_pDb, nullptr) == SQLITE_TXN_NONE;
 }
 
 void CConnection::Open()
@@ -596,6 +779,14 @@ void CConnection::Check(int rc, const std::string& strTable, const char* pszWhat
 
 void CConnection::Exec(const std::string& strSql, const std::string& strTable, const char* pszWhat)
 {
+    // The engine changes a layout through here, inside a write: the schema
+    // as it stood before, for CommitWrite to tell its own changes from
+    // another connection's. Nobody else writes meanwhile.
+    if (m_bLibrary && !m_bOwnSchemaChange && !sqlite3_get_autocommit(m_pDb))
+    {
+        m_nSchemaBeforeOwn = SchemaVersionInTransaction();
+        m_bOwnSchemaChange = true;
+    }
     Check(sqlite3_exec(m_pDb, strSql.c_str(), nullptr, nullptr, nullptr), strTable, pszWhat);
 }
 
@@ -650,6 +841,7 @@ void CConnection::TableChanged(STableCache& t)
     t.aStatements.clear();
     t.mapStatements.clear();
     t.aBuilt.clear();
+    t.aSpare.clear();
     ++t.nGeneration;
     ++nLocalChanges;
 }
@@ -940,6 +1132,13 @@ void CConnection::BeginWrite(const std::string& strWho)
               strWho, "prepare");
     BeginDeferredSyncIfBatched(m_pDb, m_bLibrary);
     const long long nStart = NowMs();
+    // While it waits, the windows repaint: nothing lends the connection meanwhile.
+    struct SBeginning
+    {
+        bool& b;
+        explicit SBeginning(bool& bFlag) : b(bFlag) { b = true; }
+        ~SBeginning() { b = false; }
+    } beginning(m_bBeginning);
     for (;;)
     {
         m_bNoWait = true;
@@ -949,6 +1148,7 @@ void CConnection::BeginWrite(const std::string& strWho)
         if (rc == SQLITE_DONE)
         {
             ++nReadSerial;  // a new snapshot
+            m_bOwnSchemaChange = false;  // nothing changed in it yet
             return;
         }
         if (!IsBusy(rc) || NowMs() - nStart >= s_nBusyMs)
@@ -967,8 +1167,17 @@ void CConnection::CommitWrite(const std::string& strWho)
     if (!m_commit.m_p)
         Check(sqlite3_prepare_v3(m_pDb, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &m_commit.m_p, nullptr), strWho,
               "prepare");
+    const long long nSchemaAfterOwn = m_bOwnSchemaChange ? SchemaVersionInTransaction() : -1;
     const int rc = sqlite3_step(m_commit.m_p);
     sqlite3_reset(m_commit.m_p);
+    if (m_bOwnSchemaChange && sqlite3_get_autocommit(m_pDb))
+    {
+        // Its layouts, which its own changes keep current, stand at the
+        // schema it committed, unless another connection had moved it before.
+        if (rc == SQLITE_DONE && m_nSchemaBeforeOwn >= 0 && m_nSchemaBeforeOwn == nFetchedSchema)
+            nFetchedSchema = nSchemaAfterOwn;
+        m_bOwnSchemaChange = false;
+    }
     const bool bDeferred = EndDeferredSync(m_pDb);
     if (bDeferred && rc == SQLITE_DONE)
         CommittedWithoutSync(m_strPath);
@@ -985,6 +1194,7 @@ void CConnection::RollbackWrite()
         sqlite3_reset(m_rollback.m_p);
     }
     (void)EndDeferredSync(m_pDb);
+    m_bOwnSchemaChange = false;
     ++nLocalChanges;
     // A rollback may take back a layout this connection changed.
     for (auto& [strName, pTable] : m_mapTables)

@@ -61,6 +61,11 @@ struct STableCache
         SSchema schema;
     };
     std::vector<std::unique_ptr<SBuilt>> aBuilt;
+    // Files of views that closed, bound to no connection, for views opened
+    // after them with the same declaration (CTableFile::TakeSpare): a
+    // worker's views, opened and closed at every run, are made once. Made
+    // for the layout of nGeneration, so they go with it.
+    std::vector<std::unique_ptr<CTableFile>> aSpare;
 };
 
 // A view written inside an open CDBTransaction, as it stood before.
@@ -82,6 +87,10 @@ public:
     static std::shared_ptr<CConnection> Existing(const std::string& strPath);
     // Closes this thread's connection to strPath when nothing else uses it.
     static void Release(const std::string& strPath);
+    // True while the calling thread uses a stand-in for a library
+    // connection it lent to a run: a view bound to either asks ForThread
+    // which one holds now.
+    static bool ThreadHasStandIn();
     // Any connection (of any thread) must reread the layout of its tables:
     // a table was dropped, replaced or imported.
     static void LayoutChangedEverywhere();
@@ -102,9 +111,34 @@ public:
     bool IsCurrent() const;
     // Nothing is open on it: it may pass to another thread.
     bool IsIdle() const;
+    // Nothing is open on it nor kept between reads (no walk, no run's read,
+    // no statement part-way): it may pass to another thread and back.
+    bool IsAtRest() const;
+
+    // ---- lent to a run (ThreadConnections.h) ----
+    enum ELoan : int
+    {
+        LOAN_HOME,  // its thread's, not lent
+        LOAN_OUT,   // lent: a run uses it, its thread may not
+        LOAN_BACK,  // the run is over: its thread takes it back when it next needs it
+        LOAN_LOST,  // the run left it open: its thread takes another
+    };
+    std::atomic<int> nLoan{LOAN_HOME};
+    // Hands it to the thread that calls: used from now on by it alone.
+    void MoveToThisThread();
+    // Nobody may use it until a thread takes it (MoveToThisThread).
+    void MoveToNobody();
     long long SchemaVersion();  // -1 when it cannot be read
     long long nPooledSchema = -1;  // schema_version when it went to the pool
-    long long nFetchedSchema = -1; // schema_version when it was opened or last taken from the pool
+    // The schema_version its layouts are known to be current at: when it
+    // was opened or last taken from the pool, moved on by its own layout
+    // changes as they commit (Exec, CommitWrite) while no other connection
+    // changed one since. A connection whose schema moved past it keeps the
+    // layouts it read and is not lent (ThreadConnections.h).
+    long long nFetchedSchema = -1;
+    // The schema is nSchema now, changed by another connection: every
+    // layout this one keeps is read again.
+    void LayoutsChangedElsewhere(long long nSchema);
 
     // Throws the engine's exception naming strTable unless rc is good.
     void Check(int rc, const std::string& strTable, const char* pszWhat) const;
@@ -211,10 +245,16 @@ private:
     bool m_bMapped = false;  // the file is read through a mapping (SetWalkMapping)
     const volatile unsigned char* m_pWalIndex = nullptr;  // region 0 of the WAL index, once mapped (ReadCommitMark)
     bool m_bNoWait = false;  // the busy handler answers at once (BeginWrite waits itself)
+    bool m_bBeginning = false;  // BeginWrite is under way
+    // The open write transaction changes the schema itself (Exec): the
+    // schema_version before its first change, read inside it.
+    bool m_bOwnSchemaChange = false;
+    long long m_nSchemaBeforeOwn = -1;
+    long long SchemaVersionInTransaction();
     long long m_nBusyStartMs = 0;
     std::map<std::string, std::unique_ptr<STableCache>> m_mapTables;
     std::map<std::string, std::unique_ptr<CStatement>> m_mapStatements;
-    CStatement m_begin, m_beginWrite, m_commit, m_rollback, m_version;
+    CStatement m_begin, m_beginWrite, m_commit, m_rollback, m_version, m_schemaVersion;
 };
 
 // RAII: a write. Joins the write transaction the connection is in (an open

@@ -1,11 +1,14 @@
 #include "QORDB32/internal/LockTable.h"
 
+#include "QORDB32/KeepTablesOpen.h"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace qordb {
 
@@ -32,6 +35,7 @@ void CLockTable::ForgetAfterFork()
         if (file.fd >= 0)
             ::close(file.fd);
     m_mapFiles.clear();
+    m_nKeepOpen = 0;
 }
 
 CLockTable::SFile& CLockTable::File(const std::string& strLockFile)
@@ -63,6 +67,38 @@ bool CLockTable::SetOfd(SFile& file, std::int64_t nByte, SHolders& h)
         return false;
     h.nOfdState = nWant;
     return true;
+}
+
+void CLockTable::Lower(SFile& file, std::int64_t nByte, SHolders& h)
+{
+    if (m_nKeepOpen > 0 && nByte == kOpenByte && !h.pExclusive && h.mapShared.empty() && h.nOfdState == 1)
+        return;
+    // Lowering a lock cannot fail for want of access; a failure would leave
+    // the kernel lock stronger than needed, which is safe.
+    (void)SetOfd(file, nByte, h);
+}
+
+void CLockTable::KeepOpenHolds()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    ++m_nKeepOpen;
+}
+
+void CLockTable::EndKeepOpenHolds()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_nKeepOpen == 0 || --m_nKeepOpen > 0)
+        return;
+    for (auto& [strPath, file] : m_mapFiles)
+    {
+        auto it = file.mapBytes.find(kOpenByte);
+        if (it == file.mapBytes.end())
+            continue;
+        SHolders& h = it->second;
+        (void)SetOfd(file, kOpenByte, h);
+        if (!h.pExclusive && h.mapShared.empty() && h.nOfdState == 0)
+            file.mapBytes.erase(it);
+    }
 }
 
 bool CLockTable::TryLock(const std::string& strLockFile, std::int64_t nByte, bool bExclusive, const void* pOwner)
@@ -120,9 +156,7 @@ void CLockTable::Unlock(const std::string& strLockFile, std::int64_t nByte, bool
         if (itShared != h.mapShared.end() && --itShared->second == 0)
             h.mapShared.erase(itShared);
     }
-    // Lowering a lock cannot fail for want of access; a failure would leave
-    // the kernel lock stronger than needed, which is safe.
-    (void)SetOfd(itFile->second, nByte, h);
+    Lower(itFile->second, nByte, h);
     if (!h.pExclusive && h.mapShared.empty() && h.nOfdState == 0)
         itFile->second.mapBytes.erase(it);
 }
@@ -130,17 +164,19 @@ void CLockTable::Unlock(const std::string& strLockFile, std::int64_t nByte, bool
 void CLockTable::UnlockAll(const void* pOwner, const std::string& strLockFile)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
-    for (auto& [strPath, file] : m_mapFiles)
+    // A view closing names its file: that one alone, found, not walked to.
+    auto itFirst = strLockFile.empty() ? m_mapFiles.begin() : m_mapFiles.find(strLockFile);
+    auto itEnd = strLockFile.empty() || itFirst == m_mapFiles.end() ? m_mapFiles.end() : std::next(itFirst);
+    for (auto itFile = itFirst; itFile != itEnd; ++itFile)
     {
-        if (!strLockFile.empty() && strPath != strLockFile)
-            continue;
+        SFile& file = itFile->second;
         for (auto it = file.mapBytes.begin(); it != file.mapBytes.end();)
         {
             SHolders& h = it->second;
             if (h.pExclusive == pOwner)
                 h.pExclusive = nullptr;
             h.mapShared.erase(pOwner);
-            (void)SetOfd(file, it->first, h);
+            Lower(file, it->first, h);
             if (!h.pExclusive && h.mapShared.empty() && h.nOfdState == 0)
                 it = file.mapBytes.erase(it);
             else
@@ -168,3 +204,7 @@ int CLockTable::OpenError(const std::string& strLockFile)
 }
 
 }  // namespace qordb
+
+CKeepTablesOpen::CKeepTablesOpen() { qordb::CLockTable::Instance().KeepOpenHolds(); }
+
+CKeepTablesOpen::~CKeepTablesOpen() { qordb::CLockTable::Instance().EndKeepOpenHolds(); }

@@ -62,6 +62,12 @@ public:
 
     void ForgetAfterFork();
 
+    // While kept (CKeepTablesOpen, counted), the last view of a table to
+    // close leaves the process's shared hold on its open byte in place; the
+    // end of the last keeping releases every such hold nobody took again.
+    void KeepOpenHolds();
+    void EndKeepOpenHolds();
+
 private:
     CLockTable();
 
@@ -80,9 +86,12 @@ private:
 
     SFile& File(const std::string& strLockFile);
     bool SetOfd(SFile& file, std::int64_t nByte, SHolders& h);  // brings the kernel lock in line
+    // SetOfd, but an open byte nobody holds stays held shared while kept.
+    void Lower(SFile& file, std::int64_t nByte, SHolders& h);
 
     std::mutex m_mutex;  // guards m_mapFiles and everything in it
     std::map<std::string, SFile> m_mapFiles;
+    int m_nKeepOpen = 0;  // CKeepTablesOpen guards alive
 };
 
 }  // namespace qordb

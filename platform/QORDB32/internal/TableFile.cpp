@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <set>
 
 namespace qordb {
@@ -479,6 +480,10 @@ CTableFile::CTableFile(const std::string& strDir, const std::string& strFile, st
 {
 }
 
+CTableFile::CTableFile(STableLocation loc, std::string strTable) : m_loc(std::move(loc)), m_strTable(std::move(strTable))
+{
+}
+
 CTableFile::~CTableFile() = default;
 
 std::string CTableFile::Name() const { return TableFileQuote(m_loc.strSqlName); }
@@ -493,9 +498,18 @@ CConnection& CTableFile::Conn()
 
 CConnection& CTableFile::Bind()
 {
-    if (!m_pConn || !m_pConn->IsCurrent())
+    // While the thread's library connection is lent to a run, the view may
+    // be bound to the stand-in that ForThread has since let go for it.
+    if (!m_pConn || !m_pConn->IsCurrent() || (m_loc.bLibrary && CConnection::ThreadHasStandIn()))
     {
-        m_pConn = CConnection::ForThread(m_loc.strDbPath, m_loc.bLibrary);
+        std::shared_ptr<CConnection> p = CConnection::ForThread(m_loc.strDbPath, m_loc.bLibrary);
+        if (p == m_pConn)
+        {
+            // Its own connection, back from a run, or the stand-in still.
+            m_pConn->CheckLayoutEpoch();
+            return *m_pConn;
+        }
+        m_pConn = std::move(p);
         if (m_pKeep && std::find(m_pKeep->begin(), m_pKeep->end(), m_pConn) == m_pKeep->end())
             m_pKeep->push_back(m_pConn);
         m_pCache = &m_pConn->Table(m_loc.strSqlName);
@@ -773,48 +787,95 @@ void CTableFile::ReadColumns(const std::vector<char>& aFields)
 
 namespace {
 
-// What of a declaration the schema built from it depends on, as text.
-std::string DeclarationText(const STableDef* pDef)
+// What of a declaration the schema built from it depends on, as text,
+// handed to sink: names as text (Text), the rest as bytes (Bytes).
+template <typename Sink>
+void WriteDeclaration(const STableDef* pDef, Sink& sink)
 {
-    std::string str;
     if (!pDef)
-        return str;
-    str.reserve(16 * (pDef->aFields.size() + pDef->aIndexes.size() + pDef->aAliases.size()));
+        return;
+    const auto mark = [&](char c) { sink.Bytes(&c, 1); };
     for (const SFieldDef& f : pDef->aFields)
     {
-        str += f.pszName ? f.pszName : "";
-        str += '\x01';
-        str += f.cType;
-        str.append(reinterpret_cast<const char*>(&f.nWidth), sizeof f.nWidth);
-        str.append(reinterpret_cast<const char*>(&f.nDecimals), sizeof f.nDecimals);
+        sink.Text(f.pszName);
+        mark('\x01');
+        mark(f.cType);
+        sink.Bytes(reinterpret_cast<const char*>(&f.nWidth), sizeof f.nWidth);
+        sink.Bytes(reinterpret_cast<const char*>(&f.nDecimals), sizeof f.nDecimals);
     }
-    str += '\x03';
+    mark('\x03');
     for (const SIndexDef& ix : pDef->aIndexes)
     {
-        str += ix.pszExpression ? ix.pszExpression : "";
-        str += '\x02';
+        sink.Text(ix.pszExpression);
+        mark('\x02');
     }
-    str += '\x03';
+    mark('\x03');
     for (const SFieldAlias& a : pDef->aAliases)
     {
-        str += a.pszAlias ? a.pszAlias : "";
-        str += '\x01';
-        str += a.pszField ? a.pszField : "";
-        str += '\x02';
+        sink.Text(a.pszAlias);
+        mark('\x01');
+        sink.Text(a.pszField);
+        mark('\x02');
     }
-    return str;
+}
+
+std::string DeclarationText(const STableDef* pDef)
+{
+    struct SAppend
+    {
+        std::string str;
+        void Text(const char* psz)
+        {
+            if (psz)
+                str += psz;
+        }
+        void Bytes(const char* p, size_t n) { str.append(p, n); }
+    } append;
+    if (!pDef)
+        return append.str;
+    append.str.reserve(16 * (pDef->aFields.size() + pDef->aIndexes.size() + pDef->aAliases.size()));
+    WriteDeclaration(pDef, append);
+    return std::move(append.str);
+}
+
+// The declaration's text is strDeclaration: a view opened again and again
+// compares its declaration with the one its schema was built from without
+// writing it out.
+bool IsDeclaration(const STableDef* pDef, const std::string& strDeclaration)
+{
+    struct SCompare
+    {
+        const char* p;
+        const char* pEnd;
+        bool bSame = true;
+        void Text(const char* psz)
+        {
+            for (; psz && *psz && bSame; ++psz)
+                bSame = p != pEnd && *p++ == *psz;
+        }
+        void Bytes(const char* pBytes, size_t n)
+        {
+            bSame = bSame && n <= static_cast<size_t>(pEnd - p) && std::memcmp(p, pBytes, n) == 0;
+            if (bSame)
+                p += n;
+        }
+    } compare{strDeclaration.data(), strDeclaration.data() + strDeclaration.size()};
+    WriteDeclaration(pDef, compare);
+    return compare.bSame && compare.p == compare.pEnd;
 }
 
 }  // namespace
 
-bool CTableFile::TakeBuiltSchema(const STableDef* pDef, const std::string& strDeclaration)
+bool CTableFile::TakeBuiltSchema(const STableDef* pDef)
 {
     if (m_nSchemaSyncs != 0 || !m_pCache->bLoaded)
         return false;
     for (const auto& pBuilt : m_pCache->aBuilt)
     {
-        if (pBuilt->pDef != pDef || pBuilt->strDeclaration != strDeclaration)
+        if (pBuilt->pDef != pDef || !IsDeclaration(pDef, pBuilt->strDeclaration))
             continue;
+        m_pOpenDef = pDef;
+        m_strOpenDeclaration = pBuilt->strDeclaration;
         m_schema = pBuilt->schema;
         m_nGeneration = m_pCache->nGeneration;
         ++m_nSchemaSyncs;
@@ -847,9 +908,9 @@ void CTableFile::KeepBuiltSchema(const STableDef* pDef, std::string strDeclarati
 void CTableFile::Open(const STableDef* pDef)
 {
     Bind();
-    std::string strDeclaration = DeclarationText(pDef);
-    if (TakeBuiltSchema(pDef, strDeclaration))
+    if (TakeBuiltSchema(pDef))
         return;
+    std::string strDeclaration = DeclarationText(pDef);
     CConnection& c = Conn();
     if (!c.LoadTable(*m_pCache))
     {
@@ -878,7 +939,69 @@ void CTableFile::Open(const STableDef* pDef)
             m_schema.aAliasNames.emplace_back(Upper(a.pszAlias), Upper(a.pszField));
         m_schema.Rebuild();
     }
+    m_pOpenDef = pDef;
+    m_strOpenDeclaration = strDeclaration;
     KeepBuiltSchema(pDef, std::move(strDeclaration));
+}
+
+namespace {
+
+// Spare files kept of one table on one connection: a few views of a table
+// are open at once in a chain's run.
+constexpr size_t kMostSpare = 4;
+
+}  // namespace
+
+std::unique_ptr<CTableFile> CTableFile::TakeSpare(const STableLocation& loc, const std::string& strTable,
+                                                  const STableDef* pDef)
+{
+    if (!loc.bLibrary)
+        return nullptr;
+    std::shared_ptr<CConnection> pConn = CConnection::ForThread(loc.strDbPath, true);
+    STableCache& t = pConn->Table(loc.strSqlName);  // a layout changed meanwhile takes the spares with it
+    for (auto it = t.aSpare.rbegin(); it != t.aSpare.rend(); ++it)
+    {
+        CTableFile& f = **it;
+        if (f.m_pOpenDef != pDef || f.m_strTable != strTable || !IsDeclaration(pDef, f.m_strOpenDeclaration))
+            continue;
+        std::unique_ptr<CTableFile> pFile = std::move(*it);
+        t.aSpare.erase(std::next(it).base());
+        pFile->m_pConn = std::move(pConn);
+        return pFile;
+    }
+    return nullptr;
+}
+
+void CTableFile::Spare(std::unique_ptr<CTableFile> pFile) noexcept
+{
+    if (!pFile)
+        return;
+    std::shared_ptr<CConnection> pConn = std::move(pFile->m_pConn);
+    // Only the thread that uses the connection touches its caches; a file
+    // made for another layout, or of a temporary table, goes.
+    if (!pConn || !pConn->IsCurrent() || !pFile->m_loc.bLibrary || pFile->m_pKeep || !pFile->m_pCache ||
+        !pFile->m_pCache->bLoaded || pFile->m_nGeneration != pFile->m_pCache->nGeneration)
+        return;
+    std::vector<std::unique_ptr<CTableFile>>& aSpare = pFile->m_pCache->aSpare;
+    if (aSpare.size() >= kMostSpare)
+        return;
+    // As a file just opened: every column read, no walk, nothing read ahead.
+    pFile->m_aColumnSets.resize(1);
+    pFile->m_nColumnSet = 0;
+    pFile->m_aSetStatements.clear();
+    pFile->m_pSetCache = nullptr;
+    pFile->m_nWalkOrder = -1;
+    pFile->m_strWalkLow.clear();
+    pFile->m_strWalkEnd.clear();
+    pFile->m_ahead = SReadAhead();
+    try
+    {
+        aSpare.push_back(std::move(pFile));
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Not kept: the next view makes its own.
+    }
 }
 
 void CTableFile::ApplyDefinition(const STableDef& def)

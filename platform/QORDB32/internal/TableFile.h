@@ -209,6 +209,8 @@ public:
     // strDir: native, with a trailing '/'; strFile: the file name as the
     // code gives it (with extension); strTable: the name errors use.
     CTableFile(const std::string& strDir, const std::string& strFile, std::string strTable);
+    // The same, where the caller resolved the table's location already.
+    CTableFile(STableLocation loc, std::string strTable);
     CTableFile(const CTableFile&) = delete;
     CTableFile& operator=(const CTableFile&) = delete;
     ~CTableFile();
@@ -227,6 +229,15 @@ public:
     // copied in, rollback journal mode) and durable, then renamed, never
     // over an existing file. False when it cannot be.
     static bool Move(const std::string& strDir, const std::string& strFrom, const std::string& strTo);
+
+    // A file of the library table at loc that a view with declaration pDef
+    // closed on the connection the calling thread uses now, as a new one
+    // opened with pDef would be; null when there is none.
+    static std::unique_ptr<CTableFile> TakeSpare(const STableLocation& loc, const std::string& strTable,
+                                                 const STableDef* pDef);
+    // A view is done with pFile: kept for the next view of its table on its
+    // connection when it may be (TakeSpare), else gone.
+    static void Spare(std::unique_ptr<CTableFile> pFile) noexcept;
 
     // Opens the table; with pDef creates it when missing and adds declared
     // fields and indexes it lacks, and answers its second names. Without
@@ -443,7 +454,7 @@ private:
     CConnection& Bind();
     // A view just made takes the schema another view opened with the same
     // declaration built from the current layout; false when there is none.
-    bool TakeBuiltSchema(const STableDef* pDef, const std::string& strDeclaration);
+    bool TakeBuiltSchema(const STableDef* pDef);
     void KeepBuiltSchema(const STableDef* pDef, std::string strDeclaration);
     void CreateHere(const std::vector<SFieldInfo>& aFields, const std::vector<std::pair<std::string, int>>& aIndexes);
     void CreateHere(const STableDef& def);
@@ -459,6 +470,9 @@ private:
 
     STableLocation m_loc;
     std::string m_strTable;
+    // The declaration it was opened with, and its text (TakeSpare).
+    const STableDef* m_pOpenDef = nullptr;
+    std::string m_strOpenDeclaration;
     std::shared_ptr<CConnection> m_pConn;
     STableCache* m_pCache = nullptr;  // in *m_pConn
     std::vector<std::shared_ptr<CConnection>>* m_pKeep = nullptr;

@@ -4,6 +4,7 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DBView.h"
 #include "QORDB32/IndexesAfterFill.h"
+#include "QORDB32/KeepTablesOpen.h"
 #include "QORDB32/internal/TableFile.h"
 
 #include "QORDB32/DBWalk.h"
@@ -1071,6 +1072,66 @@ TEST_F(CDBViewTest, LocksHoldBetweenProcessesAndDieWithTheirHolder)
     child.Kill();
     EXPECT_TRUE(v.Lock(0, 2)) << "a killed process's locks are free";
     EXPECT_TRUE(v.LogicalLock(1));
+}
+
+// While a CKeepTablesOpen lives, a table whose views here all closed stays
+// open to other processes until the guard ends; this process opens it as
+// before, exclusively too, and other processes open it shared and lock its
+// records.
+TEST_F(CDBViewTest, TablesKeptOpenByARunStayOpenToOtherDesksUntilItEnds)
+{
+    {
+        CTestLoan v;
+        ASSERT_TRUE(v.MustUse(1, 1));
+        FillLoans(v);
+    }
+    // The child answers 'X': opening exclusively, 'S': opening shared and
+    // locking record 2, each let go again before it answers.
+    CChild child([](CChild& self) {
+        for (char c; (c = self.Receive()) != 0;)
+        {
+            CTestLoan v;
+            const bool bDone = v.Use(c == 'X' ? 2 : 1, 1) != 0 && (c == 'X' || v.Lock(0, 2));
+            v.Close();
+            self.Send(bDone ? 'y' : 'n');
+        }
+    });
+    const auto ask = [&](char c) {
+        child.Send(c);
+        return child.Receive() == 'y';
+    };
+    EXPECT_TRUE(ask('X')) << "nobody has it open";
+    {
+        CKeepTablesOpen keep;
+        {
+            CTestLoan v;
+            ASSERT_TRUE(v.MustUse(1, 1));
+            EXPECT_FALSE(ask('X')) << "open here";
+        }
+        EXPECT_FALSE(ask('X')) << "closed here, kept open by the run";
+        EXPECT_TRUE(ask('S'));
+        {
+            CTestLoan v;
+            ASSERT_TRUE(v.MustUse(1, 1)) << "opened again";
+            CTestLoan w;
+            ASSERT_TRUE(w.MustUse(1, 1));
+        }
+        {
+            CTestLoan v;
+            EXPECT_TRUE(v.Use(2, 1)) << "this process opens it exclusively";
+            EXPECT_FALSE(ask('S'));
+        }
+        EXPECT_TRUE(ask('X')) << "let go with the exclusive open";
+        {
+            CTestLoan v;
+            ASSERT_TRUE(v.MustUse(1, 1));
+        }
+        {
+            CKeepTablesOpen inner;
+        }
+        EXPECT_FALSE(ask('X')) << "the outer guard keeps it";
+    }
+    EXPECT_TRUE(ask('X')) << "let go when the run ended";
 }
 
 TEST_F(CDBViewTest, AppendsReportedByAKilledProcessAreThere)
