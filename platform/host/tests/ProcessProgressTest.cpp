@@ -17,12 +17,11 @@
 namespace
 {
 
-// A maintenance process that presses the window's Cancel itself, through
-// the queue, and then runs until it is told to stop (or a bound passes).
-class CStoppableProcess : public CQorComponent, public ISTAProcess
+// A maintenance process the host lists first.
+class CTestStartProcess : public CQorComponent, public ISTAProcess
 {
 public:
-    CStoppableProcess() : CQorComponent("9301", 1, false) {}
+    explicit CTestStartProcess(const char* pszNumber) : CQorComponent(pszNumber, 1, false) {}
     void* ConvertTo(const char* pszName) override
     {
         if (std::string(pszName ? pszName : "") == "ISTAProcess")
@@ -33,6 +32,14 @@ public:
     {
         return nIndex == 0 && std::string(pszAlias) == "ISTAProcess" ? 10 : 0xFFFFFFFF;
     }
+};
+
+// A maintenance process that presses the window's Cancel itself, through
+// the queue, and then runs until it is told to stop (or a bound passes).
+class CStoppableProcess : public CTestStartProcess
+{
+public:
+    CStoppableProcess() : CTestStartProcess("9301") {}
     void SetProgress(IProgress* pProgress) override { m_pProgress = pProgress; }
     void Run() override
     {
@@ -68,20 +75,10 @@ TEST(ProcessProgressTest, CancelStopsTheRunningStartProcess)
 // A maintenance process that says what it does as soon as it is given the
 // progress, before the window exists (the window is made once the first
 // process has started).
-class CEarlyCaptionProcess : public CQorComponent, public ISTAProcess
+class CEarlyCaptionProcess : public CTestStartProcess
 {
 public:
-    CEarlyCaptionProcess() : CQorComponent("9302", 1, false) {}
-    void* ConvertTo(const char* pszName) override
-    {
-        if (std::string(pszName ? pszName : "") == "ISTAProcess")
-            return static_cast<ISTAProcess*>(this);
-        return CQorComponent::ConvertTo(pszName);
-    }
-    unsigned GetAliasPosition(const char* pszAlias, unsigned nIndex) override
-    {
-        return nIndex == 0 && std::string(pszAlias) == "ISTAProcess" ? 10 : 0xFFFFFFFF;
-    }
+    CEarlyCaptionProcess() : CTestStartProcess("9302") {}
     void SetProgress(IProgress* pProgress) override
     {
         if (pProgress)
