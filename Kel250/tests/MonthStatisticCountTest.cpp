@@ -208,12 +208,7 @@ TEST_F(CMonthCountTest, ACopyLentOftenCountsUnderItsClassAndTheNextBuildReadsItA
     EXPECT_EQ(Count(3, 2024, "000"), 1);
 
     CCopyBarcode copies;
-    ASSERT_TRUE(copies.MustUse(1, 1));
-    ASSERT_TRUE(copies.Seek(copies.Key("T2")));
-    ASSERT_TRUE(copies.Lock(0, -1));
-    copies.Replace("DEWCLASS", "850");
-    copies.ReplaceRecord();
-    copies.Unlock(-1);
+    ASSERT_TRUE(CLibraryBuilder::ChangeRecord(copies, "T2", {{"DEWCLASS", "850"}}));
     (void)m_pDlg->GetDBFile("MONTHYEAR");
     EXPECT_EQ(Count(3, 2024, "100"), 0);
     EXPECT_EQ(Count(3, 2024, "800"), 3);
@@ -429,12 +424,7 @@ TEST_F(CMonthCountTest, ABorrowerIsReadOnceABuildAndEachRecordWhereItsOwnFieldsD
     EXPECT_EQ(Count(4, 2024, "100"), 1) << "the student's loan";
     {
         CBorrBarcode borrowers;
-        ASSERT_TRUE(borrowers.MustUse(1, 1));
-        ASSERT_TRUE(borrowers.Seek(borrowers.Key("F1")));
-        ASSERT_TRUE(borrowers.Lock(0, -1));
-        borrowers.Replace("INTEXT", "D");
-        borrowers.ReplaceRecord();
-        borrowers.Unlock(-1);
+        ASSERT_TRUE(CLibraryBuilder::ChangeRecord(borrowers, "F1", {{"INTEXT", "D"}}));
     }
     (void)m_pDlg->GetDBFile("MONTHYEAR");
     EXPECT_EQ(Count(4, 2024, "100"), 3) << "F1 is a student now";

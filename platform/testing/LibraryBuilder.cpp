@@ -48,6 +48,22 @@ long CLibraryBuilder::AddRecord(CDBViewOuter& table, const CFieldValues& aDefaul
     return nRecNo;
 }
 
+bool CLibraryBuilder::ChangeRecord(CDBViewOuter& table, const char* pszKey, const CFieldValues& aValues)
+{
+    if (!table.IsOpen())
+        table.MustUse(1, 1);
+    const bool bFound = table.Seek(table.Key(pszKey)) && table.Lock(0, -1);
+    if (bFound)
+    {
+        for (const auto& [pszName, strValue] : aValues)
+            table.Replace(pszName, strValue.c_str());
+        table.ReplaceRecord();
+        table.Unlock(-1);
+    }
+    table.Close();
+    return bFound;
+}
+
 long CLibraryBuilder::AddBorrower(const char* pszBarcode, const CFieldValues& aMore)
 {
     CLBorrow table;

@@ -57,6 +57,10 @@ public:
 
     // Writes a record into any open-able table: defaults first, then aMore.
     static long AddRecord(CDBViewOuter& table, const CFieldValues& aDefaults, const CFieldValues& aMore);
+    // Changes fields of the record found by its key in the table's own
+    // order (Key(pszKey)), locked while it is written; false when there is
+    // no such record or it cannot be locked.
+    static bool ChangeRecord(CDBViewOuter& table, const char* pszKey, const CFieldValues& aValues);
 
     // YYYYMMDD of a date, for field lists.
     [[nodiscard]] static CText Day(int nDay, int nMonth, int nYear) { return CDate(nDay, nMonth, nYear).DtoS(); }
