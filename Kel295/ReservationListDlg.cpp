@@ -141,11 +141,27 @@ bool CReservationListDlg::PreReport()
     m_pTable->SetAbortPtr(GetAbortPtr());
     if (m_pOnLoan)
         m_pOnLoan->SetFilter(1);
-    return CReportDlg::PreReport();
+    if (!CReportDlg::PreReport())
+        return false;
+    // The range the lists read, and the heading's range as the fields stand
+    // before an empty To is shown as From (the heading is printed before the
+    // first list is built). From now on the printer's threads ask for the
+    // lists without a hop to this thread for every record printed.
+    m_pfnRunBuilt = nullptr;
+    (void)m_cFrom.GetWindowText(m_dRunFrom);
+    (void)m_cTo.GetWindowText(m_dRunTo);
+    FixRunAnswers({"CRITERIA"});
+    if (m_dRunTo.IsEmpty())
+    {
+        m_dRunTo = m_dRunFrom;
+        m_cTo.SetWindowText(m_dRunFrom.Export(-2));
+    }
+    return true;
 }
 
 void CReservationListDlg::PostReport()
 {
+    m_pfnRunBuilt = nullptr;
     m_cReportCombo.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1));
     if (m_pOnLoan)
         m_pOnLoan->SetFilter(0);
@@ -156,6 +172,8 @@ CText CReservationListDlg::Retrieve(const char* pszName)
 {
     if (!pszName || strcasecmp(pszName, "CRITERIA") != 0)
         return CText();
+    if (InRun())
+        return CReportDlg::Retrieve(pszName); // as fixed before the run
     CDate dFrom;
     CDate dTo;
     (void)m_cFrom.GetWindowText(dFrom);

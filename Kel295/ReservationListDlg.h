@@ -16,11 +16,13 @@
 //                                  format numbered 51, which reads no
 //                                  dates: its date fields are disabled).
 // "CRITERIA" is the date range; every other name is an empty text.
-// UI thread.
+// UI thread; while a report runs the range and "CRITERIA" are fixed, and
+// the printer's threads ask for the lists directly (AnswersOffUIThread).
 #pragma once
 
 #include "KelDlg/ReportCombo.h"
 #include "KelDlg/ReportDlg.h"
+#include "QORDB32/Date.h"
 #include "QORDB32/DateEdit.h"
 #include "QORDB32/QorButton.h"
 
@@ -29,7 +31,6 @@
 #include <unordered_map>
 #include <vector>
 
-class CDate;
 class CReservationTempView;
 class CReservedOnLoanView;
 
@@ -50,7 +51,8 @@ public:
     void BuildAvailable();
     void BuildNotFilled();
     // Runs one of the three in one read of the library and one transaction
-    // of the list's table.
+    // of the list's table. Within a run, whose range is fixed, a list the
+    // layout asks for again is the one already built.
     void Build(void (CReservationListDlg::*pfnBuild)());
 
     // The number a format's entry begins with selects the date fields.
@@ -68,7 +70,7 @@ private:
     void OnUpdateFrom() { m_cFrom.OnUpdate(); }
     void OnUpdateTo() { m_cTo.OnUpdate(); }
     // The range of dates reserved; an empty To becomes From, and the To
-    // field shows it.
+    // field shows it. Within a run, the range read when it began.
     void ReadRange(CDate& dFrom, CDate& dTo);
     // The table emptied, in order nOrder, with no switch, unique reading
     // or restriction.
@@ -95,6 +97,11 @@ private:
     std::unique_ptr<CReservationTempView> m_pSecond;
     std::unique_ptr<CReservedOnLoanView> m_pOnLoan;
     bool m_bTableMade = false;
+    // The run's range, read on the dialog's thread before the run, and the
+    // list built in the table during the run (null: none yet).
+    CDate m_dRunFrom;
+    CDate m_dRunTo;
+    void (CReservationListDlg::*m_pfnRunBuilt)() = nullptr;
     // What the retrieve list being built has read, by title, and by
     // category and loan status.
     std::unordered_map<std::string, std::vector<SCopyState>> m_mapTitleCopies;

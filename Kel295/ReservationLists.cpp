@@ -30,6 +30,13 @@ CText Upper(const CText& str)
 
 void CReservationListDlg::ReadRange(CDate& dFrom, CDate& dTo)
 {
+    if (InRun())
+    {
+        // Asked on a printer's thread, which may not touch the fields.
+        dFrom = m_dRunFrom;
+        dTo = m_dRunTo;
+        return;
+    }
     (void)m_cFrom.GetWindowText(dFrom);
     (void)m_cTo.GetWindowText(dTo);
     if (dTo.IsEmpty())
@@ -50,12 +57,20 @@ void CReservationListDlg::PrepareTable(int nOrder)
 
 void CReservationListDlg::Build(void (CReservationListDlg::*pfnBuild)())
 {
-    // One read of the library for a list, and the list written in one
-    // transaction, not one commit a record.
-    CDBWalk walk;
-    CDBTransaction transaction(*m_pTable, "list the reservations");
-    (this->*pfnBuild)();
-    transaction.Commit();
+    const bool bInRun = InRun();
+    if (bInRun && m_pfnRunBuilt == pfnBuild)
+        return;
+    m_pfnRunBuilt = nullptr;
+    {
+        // One read of the library for a list, and the list written in one
+        // transaction, not one commit a record.
+        CDBWalk walk;
+        CDBTransaction transaction(*m_pTable, "list the reservations");
+        (this->*pfnBuild)();
+        transaction.Commit();
+    }
+    if (bInRun && !m_bAbort)
+        m_pfnRunBuilt = pfnBuild;
 }
 
 CDBViewOuter* CReservationListDlg::GetDBFile(const char* pszName)

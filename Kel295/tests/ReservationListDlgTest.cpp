@@ -3,6 +3,7 @@
 // table or index that cannot be made, and the template on the screen.
 #include "ReservationFixture.h"
 
+#include "testing/OffThreadPrinter.h"
 #include "testing/ScreenCheck.h"
 
 #include <QWidget>
@@ -54,6 +55,74 @@ TEST_F(CReservationFixture, AnEmptyToListsTheFromDayAndShowsIt)
     Set(IDC_295_TO, "");
     EXPECT_EQ(Lines(m_pDlg->GetDBFile("RESERVATION")), (std::vector<std::string>{"B1|C31|||||0"}));
     EXPECT_EQ(m_pDlg->GetDlgItemText(IDC_295_TO), CText("01/03/2024"));
+}
+
+namespace
+{
+
+// Counts the retrieve lists it builds.
+class CCountingDlg : public CReservationListDlg
+{
+public:
+    using CReservationListDlg::CReservationListDlg;
+    void BuildRetrieveList() override
+    {
+        ++m_nBuilt;
+        CReservationListDlg::BuildRetrieveList();
+    }
+    int m_nBuilt = 0;
+};
+
+} // namespace
+
+// A run: the printer's thread asks for the range and the lists without
+// waiting for the dialog's thread, a list asked for twice in the run is
+// built once, and the next run lists a reservation made in between.
+TEST_F(CReservationFixture, ARunBuildsItsListOnceAndTheNextRunFollowsAChange)
+{
+    Reserve("B2", "T1", "", Day(2, 5, 2024), Day(30, 5, 2024));
+    auto pCounting = std::make_unique<CCountingDlg>(nullptr, &m_permission);
+    const CCountingDlg& counting = *pCounting;
+    m_pDlg = std::move(pCounting);
+    ASSERT_TRUE(m_pDlg->Create());
+    Set(IDC_295_FROM, "01/05/2024");
+    Set(IDC_295_TO, "15/05/2024");
+    // Per run: the range, then twice the list as "borrower: copies".
+    std::vector<std::string> aAsked;
+    COffThreadPrinter printer([&](IReportDatabase& db) {
+        aAsked.push_back(db.Retrieve("CRITERIA").str());
+        for (int nAsk = 0; nAsk < 2; ++nAsk)
+        {
+            CDBViewOuter* pList = db.GetDBFile("RESERVATIONS_TO_RETRIEVE");
+            for (int bOn = pList && pList->GoTop(); bOn; bOn = pList->Skip(1))
+            {
+                std::string strLine = pList->GetString("BORRCODE").str() + ":";
+                CDBViewOuter* pCopies = db.GetDBFile("RESERVATIONS_TO_RETRIEVE_COPY");
+                for (int bCopy = pCopies && pCopies->GoTop(); bCopy; bCopy = pCopies->Skip(1))
+                    strLine += " " + pCopies->GetString("BARCODE").str();
+                aAsked.push_back(strLine);
+            }
+        }
+    });
+    auto run = [&] {
+        aAsked.clear();
+        ASSERT_TRUE(Formats().ChooseLayout("01"));
+        GetDlgItemAs<CButton>(m_pDlg.get(), IDC_295_PRINT)->Click();
+        EXPECT_TRUE(printer.AnsweredInTime()) << "a question waited for the dialog's thread";
+    };
+    run();
+    EXPECT_EQ(counting.m_nBuilt, 1);
+    EXPECT_EQ(aAsked, (std::vector<std::string>{"From 01/05/2024 To 15/05/2024", "B2: C11 C12", "B2: C11 C12"}));
+    // T2's two copies are out, due the 3rd (C22) and the 10th (C21).
+    Reserve("B1", "T2", "", Day(3, 5, 2024), Day(31, 5, 2024));
+    run();
+    EXPECT_EQ(counting.m_nBuilt, 2);
+    EXPECT_EQ(aAsked, (std::vector<std::string>{"From 01/05/2024 To 15/05/2024", "B2: C11 C12", "B1: C22 C21",
+                                                "B2: C11 C12", "B1: C22 C21"}));
+    EXPECT_TRUE(m_user.MessageBoxes().empty());
+    // Between runs the dialog answers from its fields again.
+    Set(IDC_295_TO, "16/05/2024");
+    EXPECT_EQ(m_pDlg->Retrieve("CRITERIA"), CText("From 01/05/2024 To 16/05/2024"));
 }
 
 TEST_F(CReservationFixture, TheFormatThatReadsNoDatesDisablesThem)

@@ -529,17 +529,25 @@ bool PumpMessagesUntil(const std::function<bool()>& done, unsigned timeoutMs)
         }
     }
     Dispatcher(); // so that messages posted from now on have their receiver
+    // Each pass blocks until something arrives, but no longer than the poll
+    // slice, cut short by the deadline: the timer wakes the loop even when
+    // nothing else does. One timer serves the whole wait and is started
+    // again only once it has fired: a wait that answers a message for every
+    // record of a report wakes once a message, and arming a timer at every
+    // wake-up cost more than the answer.
+    QTimer slice;
+    slice.setSingleShot(true);
     for (;;)
     {
         if (done())
             return true;
         if (deadline.hasExpired())
             return false;
-        // Block until something arrives, but no longer than the poll slice:
-        // the timer wakes the loop even when nothing else does.
-        QTimer slice;
-        slice.setSingleShot(true);
-        slice.start(static_cast<int>(std::min<qint64>(deadline.remainingTime() < 0 ? kPumpPollMs : deadline.remainingTime(), kPumpPollMs)));
+        if (!slice.isActive())
+        {
+            const qint64 nRemainingMs = deadline.remainingTime(); // -1: no deadline
+            slice.start(static_cast<int>(nRemainingMs < 0 ? kPumpPollMs : std::min<qint64>(nRemainingMs, kPumpPollMs)));
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 }

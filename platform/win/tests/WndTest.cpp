@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <stdexcept>
@@ -369,6 +370,55 @@ TEST(PumpTest, PumpMessagesUntilTimesOut)
 {
     EXPECT_FALSE(PumpMessagesUntil([] { return false; }, 30));
     EXPECT_TRUE(PumpMessagesUntil([] { return true; }, 0));
+}
+
+// A report's printer asks the waiting UI thread a question per record: the
+// wait answers every send and post in order, still sees a condition another
+// thread changes without waking it once the traffic stops, and keeps its
+// deadline while messages keep arriving.
+TEST(PumpTest, PumpMessagesUntilAnswersTrafficAndStillPolls)
+{
+    constexpr int kRounds = 300;
+    CTestWindow wnd;
+    std::atomic<int> nAnswered{0};
+    wnd.OnMessage(WM_TEST_B, [&](WPARAM, LPARAM) -> LRESULT { return ++nAnswered; });
+    std::atomic<bool> bFlag{false};
+    std::thread worker([&, hWnd = wnd.GetSafeHwnd()] {
+        for (int i = 0; i < kRounds; ++i)
+        {
+            ::PostMessage(hWnd, WM_TEST_A, 0, i);
+            (void)::SendMessage(hWnd, WM_TEST_B, 0, i);
+        }
+        // No message and no event: only the wait's own poll sees this.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        bFlag = true;
+    });
+    EXPECT_TRUE(PumpMessagesUntil([&] { return bFlag.load(); }, CTestWindow::kDefaultWaitMs));
+    worker.join();
+    EXPECT_EQ(nAnswered, kRounds);
+    const auto received = wnd.Received();
+    ASSERT_EQ(received.size(), 2u * kRounds);
+    for (int i = 0; i < kRounds; ++i)
+    {
+        EXPECT_EQ(received[2 * i].message, WM_TEST_A);
+        EXPECT_EQ(received[2 * i].lParam, i);
+        EXPECT_EQ(received[2 * i + 1].message, WM_TEST_B);
+        EXPECT_EQ(received[2 * i + 1].lParam, i);
+    }
+
+    // A sender that never stops does not keep the wait past its deadline.
+    std::atomic<bool> bStop{false};
+    std::atomic<bool> bStopped{false};
+    std::thread busy([&, hWnd = wnd.GetSafeHwnd()] {
+        while (!bStop)
+            (void)::SendMessage(hWnd, WM_TEST_B);
+        bStopped = true;
+    });
+    EXPECT_FALSE(PumpMessagesUntil([] { return false; }, 50));
+    bStop = true;
+    // Its last send is answered only while the UI thread pumps.
+    EXPECT_TRUE(PumpMessagesUntil([&] { return bStopped.load(); }, CTestWindow::kDefaultWaitMs));
+    busy.join();
 }
 
 TEST(TimerTest, FiresWithItsIdAndKillTimerStopsIt)
