@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
+#include <vector>
 #include <strings.h>
 
 namespace {
@@ -42,8 +44,16 @@ bool CChangeLog::Open(const std::string& strDirectory)
         return true;
     try
     {
-        auto pFile = std::make_unique<qordb::CTableFile>(strDirectory, kFile, "LCHGLOG");
-        pFile->Open(&Definition());
+        // A view logs between its own OpenLogFile and CloseLogFile, again
+        // and again in a chain's run: the log's file that the last one on
+        // this connection closed is taken up again rather than made anew.
+        qordb::STableLocation loc = qordb::CTableFile::Resolve(strDirectory, kFile);
+        std::unique_ptr<qordb::CTableFile> pFile = qordb::CTableFile::TakeSpare(loc, kTable, &Definition());
+        if (!pFile)
+        {
+            pFile = std::make_unique<qordb::CTableFile>(std::move(loc), kTable);
+            pFile->Open(&Definition());
+        }
         m_pFile = std::move(pFile);
         return true;
     }
@@ -55,8 +65,7 @@ bool CChangeLog::Open(const std::string& strDirectory)
 
 void CChangeLog::Close()
 {
-    m_pFile.reset();
-    m_aRows.clear();
+    qordb::CTableFile::Spare(std::move(m_pFile));
 }
 
 namespace
@@ -105,23 +114,49 @@ void CChangeLog::Write(const std::string& strTable, const std::vector<SEntry>& a
               nData = schema.FindField("DATA");
     const size_t nWidth = static_cast<size_t>(schema.aFields[static_cast<size_t>(nData)].nWidth);
 
-    // Every record of the change in one go; the buffers of the last
-    // change are used again.
+    // Every record of the change in one go. The records' buffers are the
+    // thread's, used again by every log it writes while the layout stands:
+    // a chain's views each log a change or two and are gone.
+    struct SRows
+    {
+        std::vector<qordb::SRecord> aRows;
+        std::vector<std::pair<char, int>> aLayout;  // the kind and width of each field of aRows
+        std::string strData;                        // an edit's DATA before it is cut into records
+    };
+    thread_local SRows rows;
+    std::vector<qordb::SRecord>& aRows = rows.aRows;
+    bool bSameLayout = rows.aLayout.size() == schema.aFields.size() && !aRows.empty() &&
+                       aRows.front().aKey.size() == schema.aIndexes.size();
+    for (size_t i = 0; bSameLayout && i < rows.aLayout.size(); ++i)
+        bSameLayout = rows.aLayout[i].first == schema.aFields[i].cType &&
+                      rows.aLayout[i].second == schema.aFields[i].nWidth;
+    if (!bSameLayout)
+    {
+        aRows.clear();
+        rows.aLayout.clear();
+        for (const auto& f : schema.aFields)
+            rows.aLayout.emplace_back(f.cType, f.nWidth);
+    }
     size_t nRows = 0;
     for (const SEntry& e : aEntries)
     {
-        std::string strData;
+        const std::string* pData = &e.strNew;
         if (e.cType == 'E')
-            strData = qordb::StoreText(e.strOld) + "|" + qordb::StoreText(e.strNew);
-        else
-            strData = e.strNew;
+        {
+            rows.strData.clear();
+            qordb::AppendStoreText(rows.strData, e.strOld);
+            rows.strData += '|';
+            qordb::AppendStoreText(rows.strData, e.strNew);
+            pData = &rows.strData;
+        }
+        const std::string& strData = *pData;
         bool bFirst = true;
         size_t nPos = 0;
         do
         {
-            if (m_aRows.size() <= nRows)
-                m_aRows.push_back(m_pFile->Blank());
-            qordb::SRecord& rec = m_aRows[nRows++];
+            if (aRows.size() <= nRows)
+                aRows.push_back(m_pFile->Blank());
+            qordb::SRecord& rec = aRows[nRows++];
             auto setText = [&](int nAt, const char* p, size_t n) {
                 std::string& t = rec.aText[static_cast<size_t>(nAt)];
                 t.assign(p, n);
@@ -140,6 +175,10 @@ void CChangeLog::Write(const std::string& strTable, const std::vector<SEntry>& a
         } while (nPos < strData.size());
     }
     qordb::CWriteScope tx(*m_pFile, "write the change log");
-    m_pFile->InsertMany(m_aRows, nRows);
+    m_pFile->InsertMany(aRows, nRows);
     tx.Commit();
+    // A long text's many records are not kept.
+    constexpr size_t kRowsKept = 16;
+    if (aRows.size() > kRowsKept)
+        aRows.resize(kRowsKept);
 }

@@ -41,6 +41,7 @@ class CChangeLog
 {
 public:
     static constexpr const char* kFile = "LCHGLOG.d";
+    static constexpr const char* kTable = "LCHGLOG";
     static constexpr int kDataWidth = 60;
 
     struct SEntry
@@ -81,5 +82,4 @@ public:
 
 private:
     std::unique_ptr<qordb::CTableFile> m_pFile;
-    std::vector<qordb::SRecord> m_aRows;  // the records of the last Write, kept for their buffers
 };

@@ -112,10 +112,17 @@ bool IsEngineField(const SFieldInfo& f, std::string& strWhy)
 
 std::string StoreText(const std::string& s)
 {
+    std::string r;
+    AppendStoreText(r, s);
+    return r;
+}
+
+void AppendStoreText(std::string& strTo, const std::string& s)
+{
     size_t n = s.size();
     while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0'))
         --n;
-    return s.substr(0, n);
+    strTo.append(s, 0, n);
 }
 
 double RoundTo(double d, int nDecimals)

@@ -509,8 +509,10 @@ bool IsEngineName(const std::string& strName);
 // with strWhy saying which rule the field breaks.
 bool IsEngineField(const SFieldInfo& f, std::string& strWhy);
 
-// Right-trimmed text of a field value as stored.
+// Right-trimmed text of a field value as stored; AppendStoreText appends it
+// to strTo.
 std::string StoreText(const std::string& s);
+void AppendStoreText(std::string& strTo, const std::string& s);
 // A number rounded to nDecimals.
 double RoundTo(double d, int nDecimals);
 std::string Upper(std::string s);

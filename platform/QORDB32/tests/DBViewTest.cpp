@@ -784,6 +784,42 @@ TEST_F(CDBViewTest, LongEditGoesOnInContinuationRecords)
     EXPECT_EQ(strData, "|" + strNote);
 }
 
+// A view keeps what it wrote its last log records with; the log table may
+// have been given another field since, by a view that declares it.
+TEST_F(CDBViewTest, ChangeLogWritesOnAfterTheLogTableGainedAField)
+{
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    ASSERT_TRUE(v.OpenLogFile("first"));
+    ASSERT_TRUE(v.AppendBlank());
+    v.Replace("BORRCODE", "A1");
+    v.ReplaceRecord();
+    v.CloseLogFile();
+
+    STableDef wider = CChangeLog::Definition();
+    wider.aFields.push_back({"EXTRA", 'N', 4});
+    {
+        CDBViewOuter log(wider);
+        ASSERT_TRUE(log.MustUse(1, 1));
+    }
+
+    ASSERT_TRUE(v.OpenLogFile("second"));
+    v.Replace("BORRCODE", "B2");
+    v.ReplaceRecord();
+    v.CloseLogFile();
+
+    CDBViewOuter log(wider);
+    ASSERT_TRUE(log.MustUse(0, 1));
+    std::string strSeen;
+    for (int b = log.GoTop(); b; b = log.Skip(1))
+    {
+        strSeen += log.GetString("TYPE").str() + ":" + log.GetString("DATA").str() + ";";
+        EXPECT_EQ(log.GetLong("EXTRA"), 0);
+        EXPECT_EQ(log.GetString("FNAME"), "TLOAN");
+    }
+    EXPECT_EQ(strSeen, "O:first;A:;E:|A1;C:;O:second;E:A1|B2;C:;");
+}
+
 TEST_F(CDBViewTest, WritesAreRefusedWhenTheLogCannotBeOpened)
 {
     CTestLoan v;
