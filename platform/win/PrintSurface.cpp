@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -226,15 +227,47 @@ double CPageSurface::TextWidthOf(const CPrintFont& font, std::string_view svText
         auto it = font.m_mapWidths.find(svText);
         if (it == font.m_mapWidths.end())
         {
+            if (m_vecOnce.empty())
+                m_vecOnce.resize(kOnceSlots);
+            const uint64_t nKey = (static_cast<uint64_t>(std::hash<std::string_view>{}(svText)) ^
+                                   static_cast<uint64_t>(font.m_nSerial) * 0x9E3779B97F4A7C15ULL) |
+                                  1;
+            SOnceWidth& once = m_vecOnce[(nKey >> 1) % kOnceSlots];
+            if (once.nKey != nKey || once.nFontSerial != font.m_nSerial || once.strText != svText)
+            {
+                // Met for the first time (or no longer remembered).
+                once.nKey = nKey;
+                once.nFontSerial = font.m_nSerial;
+                once.nMet = 0;
+                once.strText.assign(svText);
+                once.bDrawn = false;
+                if (bDrawn)
+                {
+                    once.fWidth = DeviceDrawnTextWidth(font, once.strText, once.pDrawn);
+                    once.bDrawn = once.pDrawn != nullptr;
+                }
+                else
+                    once.fWidth = DeviceTextWidth(font, once.strText);
+            }
+            if (++once.nMet < kStoreAfter)
+            {
+                if (ppDrawn && bDrawn && once.bDrawn)
+                    *ppDrawn = once.pDrawn.get();
+                return once.fWidth;
+            }
+            // Met often enough to be kept, with what it was measured as.
             if (font.m_mapWidths.size() >= kMaxWidths)
             {
                 font.m_mapWidths.clear();
                 ++font.m_nWidthsCleared;
             }
-            std::string strText(svText);
             CTextWidth width;
-            width.fWidth = bDrawn ? DeviceDrawnTextWidth(font, strText, width.pDrawn) : DeviceTextWidth(font, strText);
-            it = font.m_mapWidths.emplace(std::move(strText), std::move(width)).first;
+            width.fWidth = once.fWidth;
+            if (once.bDrawn)
+                width.pDrawn = std::move(once.pDrawn);
+            it = font.m_mapWidths.emplace(std::move(once.strText), std::move(width)).first;
+            once.nKey = 0;
+            once.strText.clear();
         }
         pEntry = &*it;
         recent.nFontSerial = font.m_nSerial;
@@ -417,7 +450,8 @@ int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT n
             else if (nFormat & DT_CENTER)
                 x += (fWidth - fLineWidth) / 2;
             const CDevRect rcClip = ToDevRect(rc);
-            const std::string strLine(svWhole);
+            std::string& strLine = m_strLine;
+            strLine.assign(svWhole);
             m_pKnownFont = &font;
             m_pKnownText = strLine.data();
             m_nKnownLength = strLine.size();

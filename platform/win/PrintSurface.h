@@ -298,10 +298,13 @@ protected:
     // the width from that shaping where it is the same; DeviceTextWidth
     // unless the device says otherwise.
     // It may hand back in pDrawn what it made of the text to draw it, which
-    // the font keeps with the width (KnownDrawnText).
+    // the font keeps with the width (KnownDrawnText). pDrawn holds on entry
+    // what this device made of an earlier text, for the device to fill
+    // again, or null; on return what it made of this text, or null.
     virtual double DeviceDrawnTextWidth(const CPrintFont& font, const std::string& strText,
-                                        std::unique_ptr<const CDrawnText>& /*pDrawn*/) const
+                                        std::unique_ptr<CDrawnText>& pDrawn) const
     {
+        pDrawn.reset();
         return DeviceTextWidth(font, strText);
     }
     // Text with its cell's top-left at (x, y), turned by nEscapement
@@ -315,7 +318,8 @@ protected:
 
     // The device's metrics and text widths through the font's store: each
     // is asked of the device once for a font (the widths of at most
-    // kMaxWidths texts are kept; then the store starts again). bDrawn: the
+    // kMaxWidths texts are kept; then the store starts again; a text goes
+    // to the store once met a few times, m_vecOnce). bDrawn: the
     // text is drawn as it stands (DeviceDrawnTextWidth), and ppDrawn (if
     // given) is set to what the device made of it for that, or null.
     CDevMetrics MetricsOf(const CPrintFont& font) const;
@@ -383,4 +387,26 @@ private:
     };
     static constexpr size_t kRecentWidths = 64;
     mutable SRecentWidth m_aRecentWidths[kRecentWidths];
+    // Texts met lately that the font's store does not hold yet, by a hash
+    // of the text and the font, one a slot: a text is measured here the
+    // first time it is met and answered from here while it stays; met
+    // kStoreAfter times, it goes to its font's store with its measure.
+    // What a report prints once (a name, a barcode, a line cut to fit),
+    // measured and then drawn, costs no entry of a store, while what it
+    // prints on every line (a date, a count) is stored after a few lines.
+    struct SOnceWidth
+    {
+        uint64_t nKey = 0;  // 0: free
+        unsigned long long nFontSerial = 0;
+        unsigned nMet = 0;
+        std::string strText;
+        double fWidth = 0;
+        bool bDrawn = false;                 // pDrawn is what the device made of strText
+        std::unique_ptr<CDrawnText> pDrawn;  // or a buffer of an earlier text to fill again
+    };
+    static constexpr unsigned kStoreAfter = 3;
+    static constexpr size_t kOnceSlots = 1024;
+    mutable std::vector<SOnceWidth> m_vecOnce;  // kOnceSlots, once a text is measured
+    // The line DrawText hands to DeviceText, its room kept between calls.
+    std::string m_strLine;
 };

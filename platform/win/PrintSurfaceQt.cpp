@@ -325,7 +325,7 @@ protected:
     }
 
     double DeviceDrawnTextWidth(const CPrintFont& font, const std::string& strText,
-                                std::unique_ptr<const CDrawnText>& pDrawn) const override
+                                std::unique_ptr<CDrawnText>& pDrawn) const override
     {
         // The text is shaped once, for its width and its glyphs: the line
         // of the layout that draws it advances by the sum of the same
@@ -333,13 +333,16 @@ protected:
         // width would leave out blanks at the end). The glyphs stay with
         // the width, so that drawing the text finds them without a search;
         // they are not kept among the font's shaped texts as well (a
-        // report's texts met once would only pass through there).
+        // report's texts met once would only pass through there). What
+        // this surface made of an earlier text is filled again, its lists'
+        // room kept.
         const auto& f = static_cast<const CQtFont&>(font);
-        auto pText = std::make_unique<CQtDrawnText>();
-        Shape(f, strText, pText->shaped);
-        const bool bGlyphs = pText->shaped.bGlyphs;
-        const double fAdvance = pText->shaped.fAdvance;
-        pDrawn = std::move(pText);
+        if (!pDrawn)
+            pDrawn = std::make_unique<CQtDrawnText>();
+        kelwin::CShapedText& shaped = static_cast<CQtDrawnText&>(*pDrawn).shaped;
+        Shape(f, strText, shaped);
+        const bool bGlyphs = shaped.bGlyphs;
+        const double fAdvance = shaped.fAdvance;
         if (bGlyphs)
             return fAdvance * f.m_fScaleX;
         return DeviceTextWidth(font, strText);

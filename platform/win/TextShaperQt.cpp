@@ -237,14 +237,15 @@ bool CQtTextShaper::Shape(std::string_view svText, CShapedText& shaped)
 {
     if (!Slots(svText))
         return false;
+    // Written over what shaped held, in its lists' room where they have it.
     const auto nCount = static_cast<qsizetype>(m_vecSlots.size());
-    CShapedText out;
-    out.bGlyphs = true;
-    out.fBaseline = m_fBaseline;
-    out.listGlyphs.resize(nCount);
-    out.listPositions.resize(nCount);
-    quint32* pGlyph = out.listGlyphs.data();
-    QPointF* pPosition = out.listPositions.data();
+    shaped.bGlyphs = true;
+    shaped.fBaseline = m_fBaseline;
+    shaped.bUnderline = shaped.bOverline = shaped.bStrikeOut = false;
+    shaped.listGlyphs.resize(nCount);
+    shaped.listPositions.resize(nCount);
+    quint32* pGlyph = shaped.listGlyphs.data();
+    QPointF* pPosition = shaped.listPositions.data();
     int64_t nX = 0;
     for (qsizetype i = 0; i < nCount; ++i)
     {
@@ -253,8 +254,7 @@ bool CQtTextShaper::Shape(std::string_view svText, CShapedText& shaped)
         pPosition[i] = QPointF(static_cast<double>(nX) / 64.0, m_fBaseline);
         nX += Advance64(nSlot, i + 1 < nCount ? m_vecSlots[i + 1] : -1);
     }
-    out.fAdvance = static_cast<double>(nX) / 64.0;
-    shaped = std::move(out);
+    shaped.fAdvance = static_cast<double>(nX) / 64.0;
     return true;
 }
 

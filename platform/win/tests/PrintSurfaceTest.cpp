@@ -440,3 +440,98 @@ TEST(CPrintSurfaceTest, AWidthAskedAgainFromOnePlaceFollowsTheTextAndTheFont)
     EXPECT_NEAR(widthAt(pSmall.get(), "abc"), 450, 1);
     EXPECT_NEAR(widthAt(pMiddle.get(), "abc"), 600, 1);
 }
+
+// A text is drawn where and as its font measures it however often, and in
+// whichever fonts, it was met before: the first time, again in another
+// font, often enough to be kept, measured first and drawn after, and
+// again once many other texts have passed. Each step is printed once with
+// the fonts that met everything before it and once with fonts that meet
+// only its own text; both print alike.
+TEST(CPrintSurfaceTest, ATextIsDrawnAsItsFontMeasuresItHoweverOftenItWasMetBefore)
+{
+    enum EFont { kSmall, kLarge, kUnderlined };
+    const struct
+    {
+        EFont eFont;
+        const char* pszText;
+        bool bMeasuredFirst;   // its width asked before it is drawn
+        int nOthersBefore;     // other texts measured in the small font just before
+    } aSteps[] = {
+        {kSmall, "Borrower Ann Lee", false, 0},
+        {kLarge, "Borrower Ann Lee", false, 0},       // once in each font
+        {kSmall, "Borrower Ann Lee", false, 0},
+        {kSmall, "Borrower Ann Lee", false, 0},       // kept from here on
+        {kLarge, "Borrower Ann Lee", true, 0},
+        {kUnderlined, "Borrower Ann Lee", false, 0},  // the layout's shaping, then the shaper's again
+        {kSmall, "B0012345", true, 0},
+        {kLarge, "B0012345", false, 0},
+        {kSmall, "12/03/2024", false, 0},
+        {kSmall, "12/03/2024", false, 3000},          // long gone from the texts met lately
+        {kLarge, "Borrower Ann Lee", false, 3000},
+        {kSmall, "B0012345", false, 0},
+        {kSmall, "Borrower Ann Lee", false, 0},
+    };
+    char szFolder[] = "/tmp/kel-pdf-met-XXXXXX";
+    ASSERT_NE(::mkdtemp(szFolder), nullptr);
+    const std::string strFolder = szFolder;
+    auto print = [&](const std::string& strPdf, bool bFreshFonts) {
+        auto pSurface = CreatePdfSurface(strPdf.c_str(), "", 20);
+        ASSERT_NE(pSurface, nullptr);
+        ASSERT_GT(pSurface->StartDoc("Met"), 0);
+        ASSERT_GT(pSurface->StartPage(), 0);
+        pSurface->SetMapMode(MM_HIMETRIC);
+        auto makeFonts = [&](std::unique_ptr<CPrintFont> (&apFonts)[3]) {
+            const LONG anHeight[] = {300, 500, 400};
+            for (int i = 0; i < 3; ++i)
+            {
+                CLogFont lf;
+                lf.SetFaceName("DejaVu Sans");
+                lf.lfHeight = anHeight[i];
+                lf.lfUnderline = i == kUnderlined;
+                apFonts[i].reset(pSurface->CreateFontIndirect(lf));
+            }
+        };
+        std::unique_ptr<CPrintFont> apFonts[3];
+        makeFonts(apFonts);
+        int nRow = 0;
+        for (const auto& step : aSteps)
+        {
+            if (bFreshFonts)
+                makeFonts(apFonts);
+            ASSERT_TRUE(apFonts[step.eFont]);
+            if (!bFreshFonts)
+            {
+                pSurface->SelectFont(apFonts[kSmall].get());
+                for (int i = 0; i < step.nOthersBefore; ++i)
+                    pSurface->GetTextExtent(("other " + std::to_string(i)).c_str());
+            }
+            pSurface->SelectFont(apFonts[step.eFont].get());
+            // The text from a place of its own each time, as a report's
+            // fields hold it.
+            const std::string strText = step.pszText;
+            if (step.bMeasuredFirst && !bFreshFonts)
+                pSurface->GetTextExtent(strText.c_str(), -1);
+            CLogRect rc{0, -700 * nRow, 15000, -700 * nRow - 650};
+            pSurface->DrawText(strText.c_str(), -1, rc, DT_RIGHT | DT_WORDBREAK | DT_NOPREFIX);
+            pSurface->SelectFont(nullptr);
+            ++nRow;
+        }
+        ASSERT_GT(pSurface->EndPage(), 0);
+        ASSERT_GT(pSurface->EndDoc(), 0);
+    };
+    print(strFolder + "/met.pdf", false);
+    print(strFolder + "/fresh.pdf", true);
+    const CPrintedPdf met(strFolder + "/met.pdf"), fresh(strFolder + "/fresh.pdf");
+    ASSERT_EQ(met.Words().size(), fresh.Words().size());
+    EXPECT_GE(met.Words().size(), std::size(aSteps));
+    for (size_t i = 0; i < met.Words().size(); ++i)
+    {
+        const SPdfWord &a = met.Words()[i], &b = fresh.Words()[i];
+        SCOPED_TRACE(b.strText + " at " + std::to_string(b.fTop));
+        EXPECT_EQ(a.strText, b.strText);
+        EXPECT_DOUBLE_EQ(a.fLeft, b.fLeft);
+        EXPECT_DOUBLE_EQ(a.fRight, b.fRight);
+        EXPECT_DOUBLE_EQ(a.fTop, b.fTop);
+    }
+    std::filesystem::remove_all(strFolder);
+}
