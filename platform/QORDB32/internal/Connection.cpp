@@ -733,9 +733,11 @@ void CConnection::Open()
     // another desk, or this process's next connection, goes on from it.
     sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_handler(m_pDb, &CConnection::BusyHandler, this);
-    Exec("PRAGMA journal_mode=WAL", strWho, "open");
-    // Temporary tables die with the process: no sync is worth its time.
+    // Temporary tables die with the process: no sync is worth its time,
+    // the switch of a new file to WAL included (before, it synced the file,
+    // its journal and the folder: four waits for the disk a table).
     Exec(m_bLibrary ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF", strWho, "open");
+    Exec("PRAGMA journal_mode=WAL", strWho, "open");
     // A run fills a temporary table in one transaction (a report's events,
     // two a loan of the history): room for its pages, so that the
     // transaction does not write them out and read them back halfway.
