@@ -140,12 +140,7 @@ TEST_F(CReservationListsTest, ATitleReservedTwiceAndATitleNotOnFile)
     EXPECT_EQ(AllRecords(), (std::vector<std::string>{"B1|C31|A||||1", "B1||||||1", "B2|C31|A||||2"}));
     {
         CCopyBarcode copies;
-        ASSERT_TRUE(copies.MustUse(1, 1));
-        ASSERT_TRUE(copies.Seek(copies.Key("C31")));
-        ASSERT_TRUE(copies.Lock(0, -1));
-        copies.Replace("STATUS", "D");
-        copies.ReplaceRecord();
-        copies.Unlock(-1);
+        ASSERT_TRUE(CLibraryBuilder::ChangeRecord(copies, "C31", {{"STATUS", "D"}}));
     }
     (void)m_pDlg->GetDBFile("RESERVATIONS_TO_RETRIEVE");
     EXPECT_EQ(AllRecords(), (std::vector<std::string>{"B1||||||1", "B1||||||1", "B2||||||2"}))

@@ -2000,25 +2000,38 @@ TEST_F(CDBViewTest, AFilteredWalkReadingSomeFieldsGivesThePassingRecords)
     EXPECT_EQ(Whole(v), Whole(full));
 }
 
+namespace
+{
+
+// A temporary table of a code and a name, indexed by code (strBase.D,
+// strBase.X1), made and closed; OpenCodeNameTable opens it with its index.
+void MakeCodeNameTable(const std::string& strBase)
+{
+    CTempView t;
+    t.SetName((strBase + ".D").c_str());
+    ASSERT_TRUE(t.CreateTable(std::vector<CDBField>{CDBField("CODE", 'C', 6, 0), CDBField("NAME", 'C', 10, 0)}));
+    ASSERT_TRUE(t.MustUse(3, 1));
+    ASSERT_TRUE(t.CreateIndex(t.GetPath() + (strBase + ".X1").c_str(), 'C', "CODE", 6));
+    t.Close();
+}
+
+bool OpenCodeNameTable(CTempView& t, const std::string& strBase)
+{
+    t.SetName((strBase + ".D").c_str());
+    t.SetNumberOfIndices(1);
+    return t.MustUse(1, 1) != 0;
+}
+
+} // namespace
+
 // Inside a walk a temporary table's reads share one read transaction; what
 // another thread commits to the table, and what this thread writes, is seen
 // by the next read, and the walk's end leaves nothing open that keeps the
 // table's log from being copied back.
 TEST_F(CDBViewTest, ATemporaryTableReadInAWalkSeesEveryCommit)
 {
-    auto open = [](CTempView& t) {
-        t.SetName("LTEMPWLK.D");
-        t.SetNumberOfIndices(1);
-        return t.MustUse(1, 1) != 0;
-    };
-    {
-        CTempView t;
-        t.SetName("LTEMPWLK.D");
-        ASSERT_TRUE(t.CreateTable(std::vector<CDBField>{CDBField("CODE", 'C', 6, 0), CDBField("NAME", 'C', 10, 0)}));
-        ASSERT_TRUE(t.MustUse(3, 1));
-        ASSERT_TRUE(t.CreateIndex(t.GetPath() + "LTEMPWLK.X1", 'C', "CODE", 6));
-        t.Close();
-    }
+    auto open = [](CTempView& t) { return OpenCodeNameTable(t, "LTEMPWLK"); };
+    ASSERT_NO_FATAL_FAILURE(MakeCodeNameTable("LTEMPWLK"));
     CTempView t;
     ASSERT_TRUE(open(t));
     t.SetOrderTo(1);
@@ -2091,19 +2104,8 @@ TEST_F(CDBViewTest, ATemporaryTableWalkedAtLengthIsMappedForTheWalkAndSeesCommit
         std::snprintf(sz, sizeof sz, "%05d", i);
         return std::string(sz);
     };
-    auto open = [](CTempView& t) {
-        t.SetName("LTEMPMAP.D");
-        t.SetNumberOfIndices(1);
-        return t.MustUse(1, 1) != 0;
-    };
-    {
-        CTempView t;
-        t.SetName("LTEMPMAP.D");
-        ASSERT_TRUE(t.CreateTable(std::vector<CDBField>{CDBField("CODE", 'C', 6, 0), CDBField("NAME", 'C', 10, 0)}));
-        ASSERT_TRUE(t.MustUse(3, 1));
-        ASSERT_TRUE(t.CreateIndex(t.GetPath() + "LTEMPMAP.X1", 'C', "CODE", 6));
-        t.Close();
-    }
+    auto open = [](CTempView& t) { return OpenCodeNameTable(t, "LTEMPMAP"); };
+    ASSERT_NO_FATAL_FAILURE(MakeCodeNameTable("LTEMPMAP"));
     auto elsewhere = [&](const std::function<void(CTempView&)>& fn) {
         std::thread([&] {
             CTempView v;
