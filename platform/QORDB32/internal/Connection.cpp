@@ -744,10 +744,13 @@ void CConnection::Open()
     if (!m_bLibrary)
         Exec("PRAGMA cache_size=-32768", strWho, "open");
     // Every table of the library shares this one connection's page cache
-    // (where each table had a connection and a cache of its own).
+    // (where each table had a connection and a cache of its own). A desk's
+    // connection now stays warm across its chains' runs, so the cache fills
+    // to its bound: 4 MB holds what a loan or a return reads again (16 MB
+    // measured no faster) and keeps a desk's memory flat after its first loans.
     if (m_bLibrary)
     {
-        Exec("PRAGMA cache_size=-16384", strWho, "open");
+        Exec("PRAGMA cache_size=-4096", strWho, "open");
         // No mapping of the file outside a walk (SetWalkMapping).
         // In place of the automatic checkpoint (see OnWalCommit).
         sqlite3_wal_hook(m_pDb, &OnWalCommit, nullptr);
