@@ -225,49 +225,22 @@ void CSubjectRptDlg::SetTitleIndex(CHeadingTitleIndex* pIndex)
         pView->SetTitleIndex(pTableIndex);
 }
 
-bool CSubjectRptDlg::PreReport()
+std::unique_ptr<CHeadingTitleIndex> CSubjectRptDlg::MakeTitleIndex()
 {
-    SetTitleIndex(nullptr);
-    m_pIndex.reset();
-    if (!CCatalogueRptDlg::PreReport())
-        return false;
     // The subjects' links, in code order, and their titles as the SOURCE
     // chain judges them.
-    m_pIndex = std::make_unique<CHeadingTitleIndex>(std::make_unique<CSubCatCode>(), 1, GetView(kTitleSource),
-                                                    std::vector<CText>{"TITLE", "GMDCODE", "PUBYEAR", "AUTHORS",
-                                                                       "CopyBRLK->LOCATION", "CopyBRLK->DEWCLASS",
-                                                                       "CopyBRLK->DEWSUFFIX"},
-                                                    [this] { return RangeCodes(); }, GetAbortPtr());
-    SetTitleIndex(m_pIndex.get());
-    m_strRunCriteria = CCatalogueRptDlg::Retrieve("CRITERIA");
-    m_strRunConcise = CCatalogueRptDlg::Retrieve("CRITERIA_CONCISE");
-    FixRunAnswers();
-    return true;
+    return std::make_unique<CHeadingTitleIndex>(std::make_unique<CSubCatCode>(), 1, GetView(kTitleSource),
+                                                std::vector<CText>{"TITLE", "GMDCODE", "PUBYEAR", "AUTHORS",
+                                                                   "CopyBRLK->LOCATION", "CopyBRLK->DEWCLASS",
+                                                                   "CopyBRLK->DEWSUFFIX"},
+                                                [this] { return RangeCodes(); }, GetAbortPtr());
 }
 
 void CSubjectRptDlg::PostReport()
 {
-    SetTitleIndex(nullptr);
-    if (GetTitlesTable()->HasRunLines())
-        ZapTitles();
-    m_pIndex.reset();
     if (CSubjectCatalogueView* pSubjects = GetSubjects())
         pSubjects->SetFollowSee(1);
     CCatalogueRptDlg::PostReport();
-}
-
-CText CSubjectRptDlg::Retrieve(const char* pszName)
-{
-    if (!InRun())
-        return CCatalogueRptDlg::Retrieve(pszName);
-    // The criteria as the catalogue base compares them; the rest as fixed
-    // by the report base.
-    const CText strName(pszName ? pszName : "");
-    if (strName == "CRITERIA")
-        return m_strRunCriteria;
-    if (strName == "CRITERIA_CONCISE")
-        return m_strRunConcise;
-    return CReportDlg::Retrieve(pszName);
 }
 
 void CSubjectRptDlg::FillTitlesWhole(EFill eFill)
@@ -281,10 +254,10 @@ void CSubjectRptDlg::FillTitlesWhole(EFill eFill)
 bool CSubjectRptDlg::ListRunLines()
 {
     CSubjectCatalogueView* pSubjects = GetSubjects();
-    if (!IsBusy() || !m_pIndex || !pSubjects)
+    if (!IsBusy() || !TitleIndex() || !pSubjects)
         return false;
     std::vector<CCatalogueTitlesTable::SRunLine> vecLines;
-    const auto& vecIndexLines = m_pIndex->Lines(pSubjects->GetString("SUBCODE", 0));
+    const auto& vecIndexLines = TitleIndex()->Lines(pSubjects->GetString("SUBCODE", 0));
     vecLines.reserve(vecIndexLines.size());
     for (const CHeadingTitleIndex::SLine& line : vecIndexLines)
         vecLines.push_back({line.strBrlk, line.pValues[0], CText()});
@@ -298,11 +271,11 @@ void CSubjectRptDlg::FillTitles(EFill eFill)
     ZapTitles();
     CSubjectCatalogueView* pSubjects = GetSubjects();
     CDBViewOuter* pTitles = GetView(kTitleSource);
-    if (!pSubjects || !pTitles || !m_pIndex)
+    if (!pSubjects || !pTitles || !TitleIndex())
         return;
     // The subject's own links: a see-reference lists none of the titles of
     // the subject it refers to.
-    for (const CHeadingTitleIndex::SLine& line : m_pIndex->Lines(pSubjects->GetString("SUBCODE", 0)))
+    for (const CHeadingTitleIndex::SLine& line : TitleIndex()->Lines(pSubjects->GetString("SUBCODE", 0)))
     {
         if (!pTable->AppendBlank())
             break;

@@ -36,10 +36,8 @@ public:
     CSubjectRptDlg(int nMode, CWnd* pParent, CPermission* pPermission);
     ~CSubjectRptDlg() override;
 
-    bool PreReport() override;
     void PostReport() override;
     CDBViewOuter* GetDBFile(const char* pszName) override;
-    CText Retrieve(const char* pszName) override;
 
     int GetSubjectMode() const { return m_nSubjectMode; }
     CSubjectTitlesTable* GetTitlesTable() const;
@@ -51,6 +49,8 @@ protected:
     void HeadingsOff() override;
     void ConfigureHeadings(const CText& strDepartment, CDBViewOuter* pLinkFilter) override;
     void RestrictHeadings(const char* pszFrom, const char* pszTo) override;
+    std::unique_ptr<CHeadingTitleIndex> MakeTitleIndex() override;
+    void SetTitleIndex(CHeadingTitleIndex* pIndex) override;
     void PrepareTitleTables(CDBViewOuter* pTitleSource) override;
     CCatalogueTitlesTable* CurrentTitles() override { return m_pCurrentTitles; }
 
@@ -73,8 +73,6 @@ private:
     bool ListRunLines();
     // The codes of the subjects of the heading range.
     std::vector<CText> RangeCodes() const;
-    // Gives the heading view the run's title index, or none.
-    void SetTitleIndex(CHeadingTitleIndex* pIndex);
 
     int m_nSubjectMode;
     std::unique_ptr<CSubjectGMDTitlesTable> m_pGMDTitles[2];
@@ -85,8 +83,4 @@ private:
     CText m_strRangeFrom;
     CText m_strRangeTo;
     bool m_bRangeTo = false;
-    std::unique_ptr<CHeadingTitleIndex> m_pIndex;
-    // The criteria of the running report, fixed by PreReport.
-    CText m_strRunCriteria;
-    CText m_strRunConcise;
 };

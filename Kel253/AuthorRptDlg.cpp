@@ -161,9 +161,9 @@ std::vector<CCatalogueTitlesTable::SRunLine> CAuthorRptDlg::CurrentLines(bool bA
 {
     std::vector<CCatalogueTitlesTable::SRunLine> vecLines;
     CAuthorCatalogueView* pAuthors = GetAuthors(bAll);
-    if (!pAuthors || !m_pIndex)
+    if (!pAuthors || !TitleIndex())
         return vecLines;
-    const auto& vecIndexLines = m_pIndex->Lines(pAuthors->GetString("AUTCODE", 0));
+    const auto& vecIndexLines = TitleIndex()->Lines(pAuthors->GetString("AUTCODE", 0));
     const CText strCode = pAuthors->GetString("AUTCODE", 1);
     // An author without a passing title: the layout of every author prints
     // the name alone.
@@ -208,39 +208,14 @@ void CAuthorRptDlg::SetTitleIndex(CHeadingTitleIndex* pIndex)
     GetTitlesTable()->SetTitleIndex(IsBusy() ? pIndex : nullptr);
 }
 
-bool CAuthorRptDlg::PreReport()
+std::unique_ptr<CHeadingTitleIndex> CAuthorRptDlg::MakeTitleIndex()
 {
-    SetTitleIndex(nullptr);
-    m_pIndex.reset();
-    if (!CCatalogueRptDlg::PreReport())
-        return false;
     // The links of the authors, in code order, and their titles as the
     // SOURCE chain judges them.
-    m_pIndex = std::make_unique<CHeadingTitleIndex>(std::make_unique<CAutCatCode>(), 0, GetView(Setup().pszTitleSource),
-                                                    std::vector<CText>{"TITLE", "PUBYEAR", "CopyBRLK->LOCATION",
-                                                                       "CopyBRLK->DEWCLASS", "CopyBRLK->DEWSUFFIX"},
-                                                    [this] { return RangeCodes(); },
-                                                    GetAbortPtr());
-    SetTitleIndex(m_pIndex.get());
-    FixRunAnswers({"CRITERIA"});
-    return true;
-}
-
-void CAuthorRptDlg::PostReport()
-{
-    SetTitleIndex(nullptr);
-    if (GetTitlesTable()->HasRunLines())
-        ZapTitles();
-    m_pIndex.reset();
-    CCatalogueRptDlg::PostReport();
-}
-
-CText CAuthorRptDlg::Retrieve(const char* pszName)
-{
-    if (!InRun())
-        return CCatalogueRptDlg::Retrieve(pszName);
-    // The answers as the report base fixed them for the run.
-    return CReportDlg::Retrieve(pszName);
+    return std::make_unique<CHeadingTitleIndex>(std::make_unique<CAutCatCode>(), 0, GetView(Setup().pszTitleSource),
+                                                std::vector<CText>{"TITLE", "PUBYEAR", "CopyBRLK->LOCATION",
+                                                                   "CopyBRLK->DEWCLASS", "CopyBRLK->DEWSUFFIX"},
+                                                [this] { return RangeCodes(); }, GetAbortPtr());
 }
 
 CDBViewOuter* CAuthorRptDlg::GetDBFile(const char* pszName)
@@ -248,7 +223,7 @@ CDBViewOuter* CAuthorRptDlg::GetDBFile(const char* pszName)
     if (IsName(pszName, "AUTHORTITLES") || IsName(pszName, "AUTHORTITLESALL"))
     {
         // A printer run lists them from memory.
-        if (IsBusy() && m_pIndex &&
+        if (IsBusy() && TitleIndex() &&
             GetTitlesTable()->SetRunLines("AUTCODE", CurrentLines(IsName(pszName, "AUTHORTITLESALL"))))
             return GetTitlesTable();
         // Asked for every author: the titles written in one transaction.

@@ -33,10 +33,7 @@ public:
     CAuthorRptDlg(CWnd* pParent, CPermission* pPermission);
     ~CAuthorRptDlg() override;
 
-    bool PreReport() override;
-    void PostReport() override;
     CDBViewOuter* GetDBFile(const char* pszName) override;
-    CText Retrieve(const char* pszName) override;
 
     CAuthorTitlesTable* GetTitlesTable() const;
 
@@ -46,6 +43,8 @@ protected:
     void HeadingsOff() override;
     void ConfigureHeadings(const CText& strDepartment, CDBViewOuter* pLinkFilter) override;
     void RestrictHeadings(const char* pszFrom, const char* pszTo) override;
+    std::unique_ptr<CHeadingTitleIndex> MakeTitleIndex() override;
+    void SetTitleIndex(CHeadingTitleIndex* pIndex) override;
 
 private:
     CAuthorCatalogueView* GetAuthors(bool bAll);
@@ -56,12 +55,9 @@ private:
     void FillTitles(bool bAll);
     // The codes of the authors of the heading range.
     std::vector<CText> RangeCodes() const;
-    // Gives the heading views the run's title index, or none.
-    void SetTitleIndex(CHeadingTitleIndex* pIndex);
 
     // The heading range as the heading views were restricted.
     CText m_strRangeFrom;
     CText m_strRangeTo;
     bool m_bRangeTo = false;
-    std::unique_ptr<CHeadingTitleIndex> m_pIndex;
 };

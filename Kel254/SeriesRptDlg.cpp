@@ -175,47 +175,23 @@ void CSeriesRptDlg::SetTitleIndex(CHeadingTitleIndex* pIndex)
     GetTitlesTable()->SetTitleIndex(IsBusy() ? pIndex : nullptr);
 }
 
-bool CSeriesRptDlg::PreReport()
+std::unique_ptr<CHeadingTitleIndex> CSeriesRptDlg::MakeTitleIndex()
 {
-    SetTitleIndex(nullptr);
-    m_pIndex.reset();
-    if (!CCatalogueRptDlg::PreReport())
-        return false;
     // The links of the series, in code order, and their titles as the
     // SOURCE chain judges them.
-    m_pIndex = std::make_unique<CHeadingTitleIndex>(std::make_unique<CSerCatCode>(), 1, GetView(Setup().pszTitleSource),
-                                                    std::vector<CText>{"TITLE", "PUBYEAR", "LANGUAGE",
-                                                                       "CopyBRLK->LOCATION", "CopyBRLK->DEWCLASS"},
-                                                    [this] { return RangeCodes(); }, GetAbortPtr());
-    SetTitleIndex(m_pIndex.get());
-    FixRunAnswers({"CRITERIA"});
-    return true;
-}
-
-void CSeriesRptDlg::PostReport()
-{
-    SetTitleIndex(nullptr);
-    if (GetTitlesTable()->HasRunLines())
-        ZapTitles();
-    m_pIndex.reset();
-    CCatalogueRptDlg::PostReport();
-}
-
-CText CSeriesRptDlg::Retrieve(const char* pszName)
-{
-    if (!InRun())
-        return CCatalogueRptDlg::Retrieve(pszName);
-    // The answers as the report base fixed them for the run.
-    return CReportDlg::Retrieve(pszName);
+    return std::make_unique<CHeadingTitleIndex>(std::make_unique<CSerCatCode>(), 1, GetView(Setup().pszTitleSource),
+                                                std::vector<CText>{"TITLE", "PUBYEAR", "LANGUAGE",
+                                                                   "CopyBRLK->LOCATION", "CopyBRLK->DEWCLASS"},
+                                                [this] { return RangeCodes(); }, GetAbortPtr());
 }
 
 std::vector<CCatalogueTitlesTable::SRunLine> CSeriesRptDlg::CurrentLines()
 {
     std::vector<CCatalogueTitlesTable::SRunLine> vecLines;
     CSeriesCatalogueView* pSeries = GetSeries();
-    if (!pSeries || !m_pIndex)
+    if (!pSeries || !TitleIndex())
         return vecLines;
-    const auto& vecIndexLines = m_pIndex->Lines(pSeries->GetString("SUBCODE", 0));
+    const auto& vecIndexLines = TitleIndex()->Lines(pSeries->GetString("SUBCODE", 0));
     const CText strCode = pSeries->GetString("SUBCODE", 1);
     vecLines.reserve(vecIndexLines.size());
     for (const CHeadingTitleIndex::SLine& line : vecIndexLines)
@@ -243,7 +219,7 @@ CDBViewOuter* CSeriesRptDlg::GetDBFile(const char* pszName)
     if (IsName(pszName, "SERIESTITLES"))
     {
         // A printer run lists them from memory.
-        if (IsBusy() && m_pIndex && GetTitlesTable()->SetRunLines("SUBCODE", CurrentLines()))
+        if (IsBusy() && TitleIndex() && GetTitlesTable()->SetRunLines("SUBCODE", CurrentLines()))
             return GetTitlesTable();
         // Asked for every series: the titles written in one transaction.
         CDBTransaction transaction(*GetTitlesTable(), "list the titles of the series");

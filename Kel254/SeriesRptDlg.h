@@ -34,10 +34,7 @@ public:
     CSeriesRptDlg(int nMode, CWnd* pParent, CPermission* pPermission);
     ~CSeriesRptDlg() override;
 
-    bool PreReport() override;
-    void PostReport() override;
     CDBViewOuter* GetDBFile(const char* pszName) override;
-    CText Retrieve(const char* pszName) override;
 
     CSeriesTitlesTable* GetTitlesTable() const;
 
@@ -48,6 +45,8 @@ protected:
     void HeadingsOff() override;
     void ConfigureHeadings(const CText& strDepartment, CDBViewOuter* pLinkFilter) override;
     void RestrictHeadings(const char* pszFrom, const char* pszTo) override;
+    std::unique_ptr<CHeadingTitleIndex> MakeTitleIndex() override;
+    void SetTitleIndex(CHeadingTitleIndex* pIndex) override;
 
 private:
     CSeriesCatalogueView* GetSeries();
@@ -57,14 +56,10 @@ private:
     void FillTitles();
     // The codes of the series of the heading range.
     std::vector<CText> RangeCodes() const;
-    // Gives the heading view and the title table the run's title index, or
-    // none.
-    void SetTitleIndex(CHeadingTitleIndex* pIndex);
 
     int m_nSeriesMode;
     // The heading range as the heading view was restricted.
     CText m_strRangeFrom;
     CText m_strRangeTo;
     bool m_bRangeTo = false;
-    std::unique_ptr<CHeadingTitleIndex> m_pIndex;
 };

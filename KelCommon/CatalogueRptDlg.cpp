@@ -1,6 +1,8 @@
 // The catalogues' restriction dialog; see the header.
 #include "CatalogueRptDlg.h"
 
+#include "HeadingTitleIndex.h"
+
 #include "QORDB32/Icon.h"
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorException.h"
@@ -317,6 +319,21 @@ void CCatalogueRptDlg::ReadList(CListBox& list, const char* pszTable, const char
 
 bool CCatalogueRptDlg::PreReport()
 {
+    SetTitleIndex(nullptr);
+    m_pTitleIndex.reset();
+    if (!PrepareChain())
+        return false;
+    m_pTitleIndex = MakeTitleIndex();
+    SetTitleIndex(m_pTitleIndex.get());
+    if (m_setup.bConcise)
+        FixRunAnswers({"CRITERIA", "CRITERIA_CONCISE"});
+    else
+        FixRunAnswers({"CRITERIA"});
+    return true;
+}
+
+bool CCatalogueRptDlg::PrepareChain()
+{
     // 1. The chain.
     CDBViewOuter* apLinks[2] = {GetLinkView(false), GetLinkView(true)};
     CTitleFilterView* apTitles[2] = {GetTitleView(false), GetTitleView(true)};
@@ -510,6 +527,10 @@ bool CCatalogueRptDlg::PreReport()
 
 void CCatalogueRptDlg::PostReport()
 {
+    SetTitleIndex(nullptr);
+    if (m_pTitles->HasRunLines())
+        ZapTitles();
+    m_pTitleIndex.reset();
     ResetChain();
     EnableWindow(1);
     for (CEdit* pEdit : {&m_cHeadingFrom, &m_cHeadingTo, static_cast<CEdit*>(&m_cDateFrom),
@@ -533,6 +554,8 @@ void CCatalogueRptDlg::PostReport()
 
 CText CCatalogueRptDlg::Retrieve(const char* pszName)
 {
+    if (InRun())
+        return CReportDlg::Retrieve(pszName);
     if (pszName && CText(pszName) == "CRITERIA")
         return m_strCriteria;
     if (m_setup.bConcise && pszName && CText(pszName) == "CRITERIA_CONCISE")

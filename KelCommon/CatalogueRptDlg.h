@@ -19,6 +19,12 @@
 // (GetDBFile) and erases it with the dialog. The template is
 // CCatalogueTemplateReg's (CatalogueTemplate.h).
 //
+// A run reads its headings' links and titles once (CHeadingTitleIndex, made
+// by the catalogue after the chain is configured) and fixes its answers
+// ("CRITERIA", "CRITERIA_CONCISE" where the catalogue has it, "PREFIX",
+// "LAYOUT"): during a run the printer's threads ask without waiting on this
+// thread. The run's end drops the index and the titles listed from it.
+//
 // The registered views stay closed until Print opens them; the dialog
 // opens them itself when it fills its lists (InitDialog). UI thread.
 #pragma once
@@ -34,6 +40,7 @@
 #include <memory>
 #include <vector>
 
+class CHeadingTitleIndex;
 class CStringTable;
 
 // Controls every catalogue template has under these ids.
@@ -152,7 +159,8 @@ public:
     // title of CurrentTitles(); any other name the base's.
     CDBViewOuter* GetDBFile(const char* pszName) override;
     // "CRITERIA" the criteria text, "CRITERIA_CONCISE" the concise one
-    // where the catalogue has it; every other name the base's.
+    // where the catalogue has it; every other name the base's. During a
+    // run, the answers fixed when it began.
     CText Retrieve(const char* pszName) override;
 
     const CCodeList& GetGMDCodes() const { return m_vecGMDCodes; }
@@ -185,6 +193,13 @@ protected:
     // The title table whose current title "TITLESUBJECTS" follows; null for
     // none yet.
     virtual CCatalogueTitlesTable* CurrentTitles() { return m_pTitles.get(); }
+    // The run's index of the headings' links and titles, read through the
+    // SOURCE chain as configured for the run.
+    virtual std::unique_ptr<CHeadingTitleIndex> MakeTitleIndex() = 0;
+    // Gives the heading views and title tables the run's index, or none.
+    virtual void SetTitleIndex(CHeadingTitleIndex* pIndex) = 0;
+    // The run's index; null outside a run.
+    CHeadingTitleIndex* TitleIndex() const { return m_pTitleIndex.get(); }
 
     // The codes (pszCodeField) of the heading table's records from pszFrom
     // to pszTo (null: no upper end), in key order; cut short by an abort.
@@ -233,9 +248,12 @@ private:
     void ReadList(CListBox& list, const char* pszTable, const char* pszCodeField, bool bBlankEntry,
                   CCodeList& vecCodes, std::vector<CText>& vecDescs);
     CText BlankEntryText() const;
+    // Configures the chain for the run and checks that a heading qualifies.
+    bool PrepareChain();
 
     SCatalogueSetup m_setup;
     std::unique_ptr<CCatalogueTitlesTable> m_pTitles;
+    std::unique_ptr<CHeadingTitleIndex> m_pTitleIndex;
     CText m_strCriteria;
     CText m_strConcise;
     CCodeList m_vecGMDCodes;
