@@ -98,23 +98,13 @@ inline void OpenDeskLibrary(CTestLibrary& library, long nCopies, long nBorrowers
     const auto start = std::chrono::steady_clock::now();
     const std::filesystem::path cache = CachedLibrary(nCopies, nBorrowers, nHistory);
     std::error_code ec;
-    const bool bCached = !cache.empty() && std::filesystem::is_directory(cache, ec) &&
-                         CopyLibraryFiles(cache, library.GetHome());
+    const std::filesystem::path dataFolder =
+        std::filesystem::relative(library.GetDataDirectory(), library.GetHome(), ec);
+    const bool bCached = CopyKeptLibrary(cache, library.GetHome(), dataFolder);
     if (!bCached)
     {
         BuildDeskLibrary(library, nCopies, nBorrowers, nHistory);
-        if (!cache.empty())
-        {
-            // Nothing writes now; a half-made copy never takes the kept one's name.
-            std::filesystem::path part = cache;
-            part += ".part";
-            std::filesystem::remove_all(part, ec);
-            std::filesystem::create_directories(part, ec);
-            if (CopyLibraryFiles(library.GetHome(), part))
-                std::filesystem::rename(part, cache, ec);
-            else
-                std::filesystem::remove_all(part, ec);
-        }
+        KeepLibrary(library.GetHome(), dataFolder, cache);
     }
     std::printf("library: %ld copies, %ld borrowers, %ld history records, %s in %.1f s\n", nCopies, nBorrowers,
                 nHistory, bCached ? "copied from the kept one" : "built",

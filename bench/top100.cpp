@@ -218,17 +218,12 @@ int main(int argc, char** argv)
     const std::filesystem::path cache = CachedLibrary();
     std::error_code ec;
     const auto buildStart = std::chrono::steady_clock::now();
-    if (cache.empty() || !std::filesystem::is_directory(cache, ec) || !bench::CopyLibraryFiles(cache, library.GetHome()))
+    const std::filesystem::path dataFolder =
+        std::filesystem::relative(library.GetDataDirectory(), library.GetHome(), ec);
+    if (!bench::CopyKeptLibrary(cache, library.GetHome(), dataFolder))
     {
         BuildLibrary(library);
-        if (!cache.empty())
-        {
-            std::filesystem::path part = cache;
-            part += ".part";
-            std::filesystem::remove_all(part, ec);
-            if (bench::CopyLibraryFiles(library.GetHome(), part))
-                std::filesystem::rename(part, cache, ec);
-        }
+        bench::KeepLibrary(library.GetHome(), dataFolder, cache);
     }
     std::fprintf(stderr, "library ready in %.1f s\n",
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - buildStart).count());

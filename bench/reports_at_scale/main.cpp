@@ -240,21 +240,13 @@ int main(int argc, char** argv)
     const fs::path cache = scale::CacheFolder(sizes, fs::absolute(fs::path(argv[0])).parent_path());
     std::error_code ec;
     const auto buildStart = std::chrono::steady_clock::now();
-    if (!fs::is_directory(cache, ec) || !bench::CopyLibraryFiles(cache, library.GetHome()))
+    const fs::path dataFolder = fs::relative(library.GetDataDirectory(), library.GetHome(), ec);
+    if (!bench::CopyKeptLibrary(cache, library.GetHome(), dataFolder))
     {
         std::fprintf(stderr, "building the library (kept in %s)\n", cache.c_str());
         scale::Build(sizes, &Progress);
-        // A library at rest: its WAL copied back into the database, as the
-        // engine's checkpointer leaves it between sessions.
-        sqlite3* pDb = nullptr;
-        if (sqlite3_open((library.GetDataDirectory() + "/library.db").c_str(), &pDb) == SQLITE_OK)
-            sqlite3_exec(pDb, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
-        sqlite3_close(pDb);
-        fs::path part = cache;
-        part += ".part";
-        fs::remove_all(part, ec);
-        if (bench::CopyLibraryFiles(library.GetHome(), part))
-            fs::rename(part, cache, ec);
+        // Kept as a library at rest, its WAL copied back into the database.
+        bench::KeepLibrary(library.GetHome(), dataFolder, cache);
     }
     std::fprintf(stderr, "library ready in %.1f s\n", Seconds(buildStart));
     fs::create_directories(fs::path(library.GetHome()) / "RZEMAR", ec);
