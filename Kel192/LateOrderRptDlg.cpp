@@ -260,6 +260,9 @@ void CLateOrderRptDlg::CollectLateLines(CDBViewOuter& items, CLateSuppName& supp
     const bool bUnprinted = m_cUnprinted.GetCheck() == BST_CHECKED;
     CLateOrderView& lines = *m_pLateOrders;
     lines.SetRestrictTo("", nullptr);
+    // The lines of a run are written in one transaction of their table, not
+    // a commit each: a commit cost more than the line it wrote.
+    CDBTransaction transaction(lines, "collect the late order items");
     lines.Zap();
     lines.Pack();
     // An item without a due date is not late: the empty date would sort
@@ -282,6 +285,7 @@ void CLateOrderRptDlg::CollectLateLines(CDBViewOuter& items, CLateSuppName& supp
         lines.ReplaceRecord();
     }
     items.SetKeyPrefix(0, nullptr);
+    transaction.Commit();
 
     const int nEmail = m_cEmail.GetCurSel();
     suppliers.SetEmailRestriction(nEmail < 0 ? 0 : nEmail);
