@@ -24,6 +24,7 @@
 #pragma once
 
 #include "CopyClassReader.h"
+#include "FixedKeyTable.h"
 #include "MonthStatistic.h"
 #include "MonthStatisticClassif.h"
 #include "SortedObArray.h"
@@ -33,6 +34,7 @@
 #include "QORDB32/Date.h"
 #include "QORDB32/QorButton.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <set>
@@ -142,8 +144,10 @@ private:
     // is none for a copy not on file.
     static CText ClassificationOf(const std::optional<CText>& strCopyClass, bool bNumeric);
     // Between records of a scan: false when the run is being cancelled;
-    // lets waiting messages through every few hundred records.
+    // lets waiting messages through after the first few hundred records of
+    // a build, then every few hundredths of a second.
     bool KeepScanning(long& nRecords);
+    std::chrono::steady_clock::time_point m_nextPump;  // the next look at the queue, not before
 
     bool m_bTypes;
 
@@ -178,9 +182,9 @@ private:
     // Each copy's classification, by index into m_aClassRows, read once a
     // build: a copy lent many times is read once.
     CCopyClassReader m_copyClasses;
-    // The borrowers the build has met, by barcode: a borrower with many
-    // loans is read once a build.
-    std::unordered_map<std::string, SBorrower> m_mapBorrowers;
+    // The borrowers the build has met, by barcode at full width: a
+    // borrower with many loans is read once a build.
+    CFixedKeyTable<SBorrower> m_borrowers;
     std::vector<SClassRows> m_aClassRows;  // the classifications the build has met
     std::unordered_map<std::string, int> m_mapClassIndexes;  // into m_aClassRows, by name
     bool m_bNumericBuild = false;     // the build counts numeric classifications only
