@@ -2,12 +2,14 @@
 // group per copy, a title's class bucket, a borrower met - filled from
 // tens of thousands of records and asked a million times. The keys of a
 // walk are field values at full width, so they have one length: the table
-// keeps them side by side in one block and the values in another, found by
-// open addressing. A look-up costs a probe or two in two flat arrays and a
-// new key no allocation of its own, where a node-based map allocates a node
-// per key and follows a pointer per look-up into memory spread over the
-// heap. A key of another length than the first is kept apart, in an
-// ordinary map, so any key is answered.
+// keeps them side by side, without gaps, in one block, and the values in
+// slots found by open addressing, each with the number of its key and a
+// part of the key's hash. A look-up costs a probe or two in the slots and
+// one key compared, and a new key no allocation of its own, where a
+// node-based map allocates a node per key and follows a pointer per look-up
+// into memory spread over the heap; the table is small enough that fresh
+// memory (a page fault a page) costs little. A key of another length than
+// the first is kept apart, in an ordinary map, so any key is answered.
 // Used on one thread at a time.
 #pragma once
 
@@ -30,7 +32,7 @@ public:
     {
         if (m_nKeyLength == 0 && !key.empty())
             m_nKeyLength = key.size();
-        if (key.size() != m_nKeyLength || key.empty())
+        if (key.size() != m_nKeyLength || key.empty() || m_nUsed >= kMostKeys)
         {
             const auto [it, bNew] = m_mapOther.try_emplace(std::string(key));
             return {&it->second, bNew};
@@ -39,28 +41,28 @@ public:
         if ((m_nUsed + 1) * 2 > m_aSlots.size())
             Grow();
         const uint64_t nHash = Hash(key);
-        const size_t nSlot = Probe(key, nHash);
-        SSlot& slot = m_aSlots[nSlot];
-        if (slot.nHash != 0)
+        SSlot& slot = m_aSlots[Probe(key, nHash)];
+        if (slot.nKey != 0)
             return {&slot.value, false};
-        slot.nHash = nHash;
-        std::memcpy(m_strKeys.data() + nSlot * m_nKeyLength, key.data(), m_nKeyLength);
-        ++m_nUsed;
+        slot.nTag = Tag(nHash);
+        slot.nKey = static_cast<uint32_t>(++m_nUsed);
+        m_strKeys.append(key.data(), m_nKeyLength);
         return {&slot.value, true};
     }
     T& operator[](std::string_view key) { return *TryEmplace(key).first; }
     // The value of the key; null when it was never made.
     const T* Find(std::string_view key) const
     {
-        if (key.size() != m_nKeyLength || key.empty())
+        if (key.size() == m_nKeyLength && !key.empty() && !m_aSlots.empty())
         {
-            const auto it = m_mapOther.find(std::string(key));
-            return it == m_mapOther.end() ? nullptr : &it->second;
+            const SSlot& slot = m_aSlots[Probe(key, Hash(key))];
+            if (slot.nKey != 0)
+                return &slot.value;
         }
-        if (m_aSlots.empty())
+        if (m_mapOther.empty())
             return nullptr;
-        const SSlot& slot = m_aSlots[Probe(key, Hash(key))];
-        return slot.nHash == 0 ? nullptr : &slot.value;
+        const auto it = m_mapOther.find(std::string(key));
+        return it == m_mapOther.end() ? nullptr : &it->second;
     }
     T* Find(std::string_view key) { return const_cast<T*>(std::as_const(*this).Find(key)); }
     bool Contains(std::string_view key) const { return Find(key) != nullptr; }
@@ -82,31 +84,32 @@ public:
 
 private:
     static constexpr size_t kFirstSlots = 1024;  // a power of two, as every size after it
+    static constexpr size_t kMostKeys = UINT32_MAX - 1;  // numbered in a slot; more go to the map
 
     struct SSlot
     {
-        uint64_t nHash = 0;  // 0: the slot is free
+        uint32_t nTag = 0;  // the high half of the key's hash
+        uint32_t nKey = 0;  // the key's number from 1, in m_strKeys; 0: the slot is free
         T value{};
     };
 
-    static uint64_t Hash(std::string_view key)
-    {
-        const uint64_t nHash = std::hash<std::string_view>()(key);
-        return nHash ? nHash : 1;
-    }
+    static uint64_t Hash(std::string_view key) { return std::hash<std::string_view>()(key); }
+    static uint32_t Tag(uint64_t nHash) { return static_cast<uint32_t>(nHash >> 32); }
+    const char* KeyOf(const SSlot& slot) const { return m_strKeys.data() + (slot.nKey - 1) * m_nKeyLength; }
     // The slot of the key, or of the free slot where it would go.
     size_t Probe(std::string_view key, uint64_t nHash) const
     {
         const size_t nMask = m_aSlots.size() - 1;
+        const uint32_t nTag = Tag(nHash);
         for (size_t i = nHash & nMask;; i = (i + 1) & nMask)
         {
             const SSlot& slot = m_aSlots[i];
-            if (slot.nHash == 0 ||
-                (slot.nHash == nHash && std::memcmp(m_strKeys.data() + i * m_nKeyLength, key.data(), m_nKeyLength) == 0))
+            if (slot.nKey == 0 || (slot.nTag == nTag && std::memcmp(KeyOf(slot), key.data(), m_nKeyLength) == 0))
                 return i;
         }
     }
-    // Twice the slots (or room for the reserve), every key placed again.
+    // Twice the slots (or room for the reserve), every value placed again
+    // by its key's hash; the keys stay where they are.
     void Grow()
     {
         size_t nSlots = m_aSlots.size() * 2;
@@ -115,26 +118,23 @@ private:
             nSlots = kFirstSlots;
             while (nSlots < m_nReserve * 2 && nSlots < (size_t{1} << 40))
                 nSlots *= 2;
+            m_strKeys.reserve(m_nReserve * m_nKeyLength);
         }
         std::vector<SSlot> aSlots(nSlots);
-        std::string strKeys(nSlots * m_nKeyLength, '\0');
         aSlots.swap(m_aSlots);
-        strKeys.swap(m_strKeys);
-        // aSlots and strKeys now hold the old table.
-        for (size_t i = 0; i < aSlots.size(); ++i)
+        // aSlots now holds the old slots.
+        for (SSlot& old : aSlots)
         {
-            if (aSlots[i].nHash == 0)
+            if (old.nKey == 0)
                 continue;
-            const std::string_view key(strKeys.data() + i * m_nKeyLength, m_nKeyLength);
-            const size_t nSlot = Probe(key, aSlots[i].nHash);
-            m_aSlots[nSlot] = std::move(aSlots[i]);
-            std::memcpy(m_strKeys.data() + nSlot * m_nKeyLength, key.data(), m_nKeyLength);
+            const std::string_view key(KeyOf(old), m_nKeyLength);
+            m_aSlots[Probe(key, Hash(key))] = std::move(old);
         }
     }
 
     size_t m_nKeyLength = 0;  // of the keys in the slots; 0 before the first
     std::vector<SSlot> m_aSlots;
-    std::string m_strKeys;  // the key of slot i at i * m_nKeyLength
+    std::string m_strKeys;  // key n (from 1) at (n - 1) * m_nKeyLength, in the order they were made
     size_t m_nUsed = 0;
     size_t m_nReserve = 0;
     std::unordered_map<std::string, T> m_mapOther;  // keys of another length
