@@ -81,6 +81,8 @@ CDBViewOuter* CMonthStatisticDlg::BuildStatistics()
     m_nextPump = {};
     m_pCopyView = GetView("COPYBARCODE");
     m_borrowers.Clear();
+    m_bBorrowerKindsRead = false;
+    m_borrowerKinds.Clear();
     m_aClassRows.clear();
     m_mapClassIndexes.clear();
     m_bNumericBuild = m_cClasses.GetCurSel() == 1;
@@ -142,7 +144,7 @@ void CMonthStatisticDlg::CountRecord(CDBViewOuter& view, const CDate& date)
     const auto [pBorrower, bNew] = m_borrowers.TryEmplace(strBorrower.str());
     if (bNew)
     {
-        pBorrower->strKind = view.GetString("BorrBarcode->INTEXT", 1);
+        pBorrower->strKind = BorrowerKind(view, strBorrower);
         if (!m_bRecordRestricts)
             pBorrower->bIncluded = IsBorrowerIncluded(strBorrower.AllTrim(), "", "", pBorrower->strKind);
     }
@@ -155,6 +157,34 @@ void CMonthStatisticDlg::CountRecord(CDBViewOuter& view, const CDate& date)
     // The kind CMonthStatisticClassif::Count reads from the barcode.
     const char szKind[2] = {strBarcode.IsEmpty() ? 'O' : strBarcode.GetAt(0), '\0'};
     CountCopyIssue(nClassification, date, szKind);
+}
+
+CText CMonthStatisticDlg::BorrowerKind(CDBViewOuter& view, const CText& strCode)
+{
+    if (!m_bBorrowerKindsRead && m_borrowers.Size() > kBorrowersSoughtBeforeWalk && m_pBorrowers)
+        m_bBorrowerKindsRead = ReadBorrowerKinds();
+    if (!m_bBorrowerKindsRead)
+        return view.GetString("BorrBarcode->INTEXT", 1);
+    // The key the link seeks by.
+    const CText* pKind = m_borrowerKinds.Find(m_pBorrowers->Key(strCode).str());
+    return pKind ? *pKind : CText();
+}
+
+bool CMonthStatisticDlg::ReadBorrowerKinds()
+{
+    m_borrowerKinds.Clear();
+    long nBorrowers = 0;
+    for (int bOn = m_pBorrowers->GoTop(); bOn; bOn = m_pBorrowers->Skip(1))
+    {
+        // Stopped half-way: what was read is not every borrower.
+        if (!KeepScanning(nBorrowers))
+            return false;
+        // Each key once, for the first borrower in the key's order: the one
+        // the link's seek finds.
+        if (const auto [pKind, bNew] = m_borrowerKinds.TryEmplace(m_pBorrowers->GetKey().str()); bNew)
+            *pKind = m_pBorrowers->GetString("INTEXT", 1);
+    }
+    return true;
 }
 
 int CMonthStatisticDlg::ClassificationIndex(const std::optional<CText>& strCopyClass)

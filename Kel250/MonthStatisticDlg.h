@@ -133,6 +133,15 @@ private:
     };
     // Steps 2 and 3 of counting a loan or history record on date.
     void CountRecord(CDBViewOuter& view, const CDate& date);
+    // The kind (INTEXT) of the borrower of view's record, strCode at full
+    // width, met for the first time in the build: the record's link to the
+    // borrower for the first kBorrowersSoughtBeforeWalk borrowers; after
+    // that the build is meeting most of the borrowers, and the kinds of all
+    // of them are read in one walk of m_pBorrowers (which moves it), which
+    // costs about what that many seeks do. Empty for a borrower not on file.
+    CText BorrowerKind(CDBViewOuter& view, const CText& strCode);
+    // Reads every borrower's kind into m_borrowerKinds; false when stopped.
+    bool ReadBorrowerKinds();
     // The index into m_aClassRows of the group a copy's class counts under
     // in this build (-1: not counted); the class is none for a copy not on
     // file.
@@ -185,6 +194,9 @@ private:
     // The borrowers the build has met, by barcode at full width: a
     // borrower with many loans is read once a build.
     CFixedKeyTable<SBorrower> m_borrowers;
+    static constexpr size_t kBorrowersSoughtBeforeWalk = 1000;
+    bool m_bBorrowerKindsRead = false;     // m_borrowerKinds holds every borrower on file
+    CFixedKeyTable<CText> m_borrowerKinds;  // by m_pBorrowers' key
     std::vector<SClassRows> m_aClassRows;  // the classifications the build has met
     std::unordered_map<std::string, int> m_mapClassIndexes;  // into m_aClassRows, by name
     bool m_bNumericBuild = false;     // the build counts numeric classifications only
