@@ -121,8 +121,8 @@ void CCopyCallActivity::TallyLoans()
         return;
     m_history.Clear();
     m_mapLoans.clear();
-    // A key per copy lent at most: room for every copy at once.
-    m_history.Reserve(static_cast<size_t>(std::max(0L, RecCount())));
+    // The tally grows as copies come: a count of the copies to make room
+    // for all of them first costs more than growing its slots does.
     // The tallies do not depend on the order they are counted in: the views
     // are walked in the order the records lie in, not through an index.
     if (m_pLoanHistory)
