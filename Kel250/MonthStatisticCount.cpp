@@ -161,7 +161,8 @@ void CMonthStatisticDlg::CountRecord(CDBViewOuter& view, const CDate& date)
 
 CText CMonthStatisticDlg::BorrowerKind(CDBViewOuter& view, const CText& strCode)
 {
-    if (!m_bBorrowerKindsRead && m_borrowers.Size() > kBorrowersSoughtBeforeWalk && m_pBorrowers)
+    if (!m_bBorrowerKindsRead && m_borrowers.Size() > kBorrowersSoughtBeforeWalk && m_pBorrowers &&
+        m_pBorrowers->IsOpen())
         m_bBorrowerKindsRead = ReadBorrowerKinds();
     if (!m_bBorrowerKindsRead)
         return view.GetString("BorrBarcode->INTEXT", 1);
