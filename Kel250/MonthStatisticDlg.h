@@ -20,7 +20,8 @@
 //
 // UI thread. The build reads whole tables on the dialog's thread while the
 // printer waits; it checks the abort flag at every record and lets waiting
-// messages through every few hundred records, so Cancel stops it.
+// messages through after its first few hundred records, then every few
+// hundredths of a second, so Cancel stops it.
 #pragma once
 
 #include "CopyClassReader.h"
