@@ -12,12 +12,16 @@
 #include "win/Wnd.h"
 
 #include <cctype>
+#include <chrono>
 
 namespace
 {
 
 constexpr int kFirstYear = 1990;        // the first entry of the year lists
-constexpr long kRecordsPerPump = 200;   // records between two looks at the queue
+constexpr long kRecordsPerPump = 200;   // records between two looks at the clock
+// Between two looks at the queue: a look costs about what a few thousand
+// records do, and Cancel waits no longer than this for it.
+constexpr std::chrono::milliseconds kPumpEvery{25};
 
 CText Text(UINT nID)
 {
@@ -58,7 +62,14 @@ bool CMonthStatisticDlg::KeepScanning(long& nRecords)
     // The build runs on the dialog's thread: a Cancel click waits in the
     // queue until it is let through here.
     if (++nRecords % kRecordsPerPump == 0)
-        PumpWaitingMessages();
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= m_nextPump)
+        {
+            m_nextPump = now + kPumpEvery;
+            PumpWaitingMessages();
+        }
+    }
     return !m_bAbort;
 }
 
@@ -66,8 +77,12 @@ CDBViewOuter* CMonthStatisticDlg::BuildStatistics()
 {
     // One read of the library for the count.
     CDBWalk walk;
+    // The queue is looked at first after kRecordsPerPump records.
+    m_nextPump = {};
     m_pCopyView = GetView("COPYBARCODE");
-    m_mapBorrowers.clear();
+    m_borrowers.Clear();
+    m_bBorrowerKindsRead = false;
+    m_borrowerKinds.Clear();
     m_aClassRows.clear();
     m_mapClassIndexes.clear();
     m_bNumericBuild = m_cClasses.GetCurSel() == 1;
@@ -124,23 +139,53 @@ void CMonthStatisticDlg::CountRecord(CDBViewOuter& view, const CDate& date)
     const int nClassification = m_copyClasses.GroupOf(strBarcode);
     if (nClassification < 0)
         return;
-    const CText strBorrower = view.GetString("BORRCODE", 1);
-    auto it = m_mapBorrowers.find(strBorrower.str());
-    if (it == m_mapBorrowers.end())
+    // The code at full width: every key of the table has one length.
+    const CText strBorrower = view.GetString("BORRCODE", 0);
+    const auto [pBorrower, bNew] = m_borrowers.TryEmplace(strBorrower.str());
+    if (bNew)
     {
-        SBorrower borrower{view.GetString("BorrBarcode->INTEXT", 1), false};
+        pBorrower->strKind = BorrowerKind(view, strBorrower);
         if (!m_bRecordRestricts)
-            borrower.bIncluded = IsBorrowerIncluded(strBorrower, "", "", borrower.strKind);
-        it = m_mapBorrowers.emplace(strBorrower.str(), std::move(borrower)).first;
+            pBorrower->bIncluded = IsBorrowerIncluded(strBorrower.AllTrim(), "", "", pBorrower->strKind);
     }
-    const bool bIncluded = m_bRecordRestricts ? IsBorrowerIncluded(strBorrower, view.GetString("SEX", 1),
-                                                                   view.GetString("SCHYEAR", 1), it->second.strKind)
-                                              : it->second.bIncluded;
+    const bool bIncluded = m_bRecordRestricts
+                               ? IsBorrowerIncluded(strBorrower.AllTrim(), view.GetString("SEX", 1),
+                                                    view.GetString("SCHYEAR", 1), pBorrower->strKind)
+                               : pBorrower->bIncluded;
     if (!bIncluded)
         return;
     // The kind CMonthStatisticClassif::Count reads from the barcode.
     const char szKind[2] = {strBarcode.IsEmpty() ? 'O' : strBarcode.GetAt(0), '\0'};
     CountCopyIssue(nClassification, date, szKind);
+}
+
+CText CMonthStatisticDlg::BorrowerKind(CDBViewOuter& view, const CText& strCode)
+{
+    if (!m_bBorrowerKindsRead && m_borrowers.Size() > kBorrowersSoughtBeforeWalk && m_pBorrowers &&
+        m_pBorrowers->IsOpen())
+        m_bBorrowerKindsRead = ReadBorrowerKinds();
+    if (!m_bBorrowerKindsRead)
+        return view.GetString("BorrBarcode->INTEXT", 1);
+    // The key the link seeks by.
+    const CText* pKind = m_borrowerKinds.Find(m_pBorrowers->Key(strCode).str());
+    return pKind ? *pKind : CText();
+}
+
+bool CMonthStatisticDlg::ReadBorrowerKinds()
+{
+    m_borrowerKinds.Clear();
+    long nBorrowers = 0;
+    for (int bOn = m_pBorrowers->GoTop(); bOn; bOn = m_pBorrowers->Skip(1))
+    {
+        // Stopped half-way: what was read is not every borrower.
+        if (!KeepScanning(nBorrowers))
+            return false;
+        // Each key once, for the first borrower in the key's order: the one
+        // the link's seek finds.
+        if (const auto [pKind, bNew] = m_borrowerKinds.TryEmplace(m_pBorrowers->GetKey().str()); bNew)
+            *pKind = m_pBorrowers->GetString("INTEXT", 1);
+    }
+    return true;
 }
 
 int CMonthStatisticDlg::ClassificationIndex(const std::optional<CText>& strCopyClass)

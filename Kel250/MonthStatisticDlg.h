@@ -20,10 +20,12 @@
 //
 // UI thread. The build reads whole tables on the dialog's thread while the
 // printer waits; it checks the abort flag at every record and lets waiting
-// messages through every few hundred records, so Cancel stops it.
+// messages through after its first few hundred records, then every few
+// hundredths of a second, so Cancel stops it.
 #pragma once
 
 #include "CopyClassReader.h"
+#include "FixedKeyTable.h"
 #include "MonthStatistic.h"
 #include "MonthStatisticClassif.h"
 #include "SortedObArray.h"
@@ -33,6 +35,7 @@
 #include "QORDB32/Date.h"
 #include "QORDB32/QorButton.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <set>
@@ -131,6 +134,15 @@ private:
     };
     // Steps 2 and 3 of counting a loan or history record on date.
     void CountRecord(CDBViewOuter& view, const CDate& date);
+    // The kind (INTEXT) of the borrower of view's record, strCode at full
+    // width, met for the first time in the build: the record's link to the
+    // borrower for the first kBorrowersSoughtBeforeWalk borrowers; after
+    // that the build is meeting most of the borrowers, and the kinds of all
+    // of them are read in one walk of m_pBorrowers (which moves it), which
+    // costs about what that many seeks do. Empty for a borrower not on file.
+    CText BorrowerKind(CDBViewOuter& view, const CText& strCode);
+    // Reads every borrower's kind into m_borrowerKinds; false when stopped.
+    bool ReadBorrowerKinds();
     // The index into m_aClassRows of the group a copy's class counts under
     // in this build (-1: not counted); the class is none for a copy not on
     // file.
@@ -142,8 +154,10 @@ private:
     // is none for a copy not on file.
     static CText ClassificationOf(const std::optional<CText>& strCopyClass, bool bNumeric);
     // Between records of a scan: false when the run is being cancelled;
-    // lets waiting messages through every few hundred records.
+    // lets waiting messages through after the first few hundred records of
+    // a build, then every few hundredths of a second.
     bool KeepScanning(long& nRecords);
+    std::chrono::steady_clock::time_point m_nextPump;  // the next look at the queue, not before
 
     bool m_bTypes;
 
@@ -178,9 +192,12 @@ private:
     // Each copy's classification, by index into m_aClassRows, read once a
     // build: a copy lent many times is read once.
     CCopyClassReader m_copyClasses;
-    // The borrowers the build has met, by barcode: a borrower with many
-    // loans is read once a build.
-    std::unordered_map<std::string, SBorrower> m_mapBorrowers;
+    // The borrowers the build has met, by barcode at full width: a
+    // borrower with many loans is read once a build.
+    CFixedKeyTable<SBorrower> m_borrowers;
+    static constexpr size_t kBorrowersSoughtBeforeWalk = 1000;
+    bool m_bBorrowerKindsRead = false;     // m_borrowerKinds holds every borrower on file
+    CFixedKeyTable<CText> m_borrowerKinds;  // by m_pBorrowers' key
     std::vector<SClassRows> m_aClassRows;  // the classifications the build has met
     std::unordered_map<std::string, int> m_mapClassIndexes;  // into m_aClassRows, by name
     bool m_bNumericBuild = false;     // the build counts numeric classifications only

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <strings.h>
 
 namespace
@@ -120,8 +121,8 @@ void CCopyCallActivity::TallyLoans()
         return;
     m_history.Clear();
     m_mapLoans.clear();
-    // A key per copy lent at most: room for every copy at once.
-    m_history.Reserve(static_cast<size_t>(std::max(0L, RecCount())));
+    // The tally grows as copies come: a count of the copies to make room
+    // for all of them first costs more than growing its slots does.
     // The tallies do not depend on the order they are counted in: the views
     // are walked in the order the records lie in, not through an index.
     if (m_pLoanHistory)
@@ -155,52 +156,60 @@ bool CCopyCallActivity::TitlePasses(const CText& strBrlk)
 {
     if (!m_bTitlesKnown)
     {
-        m_mapTitles.clear();
+        m_titles.Clear();
         // In the view's own order, so that its restriction, if it has one,
         // applies as it does to a seek. The title is kept for the lines: a
         // group printed is one whose title this walk met.
         for (int bOn = m_pResource->GoTop(); bOn; bOn = m_pResource->Skip(1))
-            m_mapTitles.try_emplace(m_pResource->GetString("BRLK", 0).str(), m_pResource->GetString("TITLE", 1));
+            if (const auto [pTitle, bNew] = m_titles.TryEmplace(m_pResource->GetString("BRLK", 0).str()); bNew)
+                *pTitle = m_pResource->GetString("TITLE", 1);
         // A walk cut short by Cancel saw part of the titles only.
         m_bTitlesKnown = !IsAborting();
     }
-    return m_mapTitles.count(strBrlk.str()) != 0;
+    return m_titles.Contains(strBrlk.str());
 }
 
 void CCopyCallActivity::TallyCopies()
 {
     if (m_bCopiesTallied)
         return;
-    m_mapGroups.clear();
-    m_setMultiCall.clear();
+    m_groups.Clear();
+    m_titleCalls.Clear();
+    m_strCalls.clear();
     CDBViewOuter* pCopies = CountingView();
     if (!pCopies)
         return;
-    std::unordered_map<std::string, std::string> mapFirstCall;  // by BRLK at full width
     // In index order: a group's key is the copy's stored key, as this view
     // reads it, and the copies of a group come one after another.
     std::string strGroup;
-    SGroupCounts* pGroup = nullptr;
+    SGroupCounts* pGroup = nullptr;  // holds while no other group is made
     for (int bOn = pCopies->GoTop(); bOn && !IsAborting(); bOn = pCopies->Skip(1))
     {
         const CText strBrlk = pCopies->GetString("BRLK", 0);
-        if (!m_setMultiCall.count(strBrlk.str()))
+        if (const auto [pTitle, bFirst] = m_titleCalls.TryEmplace(strBrlk.str()); bFirst || !pTitle->bMulti)
         {
-            const CText strCall = pCopies->GetString("LOCATION", 0) + pCopies->GetString("DEWCLASS", 0) +
-                                  pCopies->GetString("DEWSUFFIX", 0);
-            const auto [it, bFirst] = mapFirstCall.try_emplace(strBrlk.str(), strCall.str());
-            if (!bFirst && it->second != strCall.str())
-                m_setMultiCall.insert(strBrlk.str());
+            m_strCall.assign(pCopies->GetString("LOCATION", 0).str())
+                .append(pCopies->GetString("DEWCLASS", 0).str())
+                .append(pCopies->GetString("DEWSUFFIX", 0).str());
+            if (bFirst)
+            {
+                pTitle->nCall = m_strCalls.size();
+                pTitle->nLength = m_strCall.size();
+                m_strCalls += m_strCall;
+            }
+            else if (std::string_view(m_strCalls).substr(pTitle->nCall, pTitle->nLength) != m_strCall)
+                pTitle->bMulti = true;
         }
         // Copies without loans count too, when they meet the category and
         // title criteria.
         if (!MeetsCriteria(*pCopies, false))
             continue;
-        const CText strKey = pCopies->GetKey().Left(kGroupKeyLength);
-        if (!pGroup || strKey.str() != strGroup)
+        const CText strKey = pCopies->GetKey();
+        const std::string_view group = std::string_view(strKey.str()).substr(0, kGroupKeyLength);
+        if (!pGroup || group != strGroup)
         {
-            strGroup = strKey.str();
-            pGroup = &m_mapGroups[strGroup];
+            strGroup.assign(group);
+            pGroup = &m_groups[strGroup];
         }
         ++pGroup->nCopies;
         AddCopyLoans(strBrlk, pCopies->GetString("BARCODE", 0), *pGroup);
@@ -215,7 +224,8 @@ bool CCopyCallActivity::IsMultiCall(const CText& strBrlk)
     // A copy without a title key has no title to stand under two numbers.
     if (CText(strBrlk).AllTrim().IsEmpty())
         return false;
-    return m_setMultiCall.count(strBrlk.str()) != 0;
+    const STitleCall* pTitle = m_titleCalls.Find(strBrlk.str());
+    return pTitle && pTitle->bMulti;
 }
 
 CDBViewOuter* CCopyCallActivity::CountingView()
@@ -267,11 +277,11 @@ void CCopyCallActivity::CountTitleLoans()
     const CText strGroup = GetKey().Left(kGroupKeyLength);
     TallyCopies();
     // A group none of whose copies meets the criteria is not kept: no copies.
-    if (const auto it = m_mapGroups.find(strGroup.str()); it != m_mapGroups.end())
+    if (const SGroupCounts* pGroup = m_groups.Find(strGroup.str()))
     {
-        m_nNumCopies = it->second.nCopies;
-        m_nTimesBorrowed = it->second.nBorrowed;
-        m_nTimesRenewed = it->second.nRenewed;
+        m_nNumCopies = pGroup->nCopies;
+        m_nTimesBorrowed = pGroup->nBorrowed;
+        m_nTimesRenewed = pGroup->nRenewed;
     }
     if (m_nNumCopies > 0)
         m_dAverageLoans = static_cast<double>(m_nTimesBorrowed + m_nTimesRenewed) / static_cast<double>(m_nNumCopies);
@@ -303,8 +313,8 @@ CText CCopyCallActivity::GetString(const char* pszName, int nTrim)
     // The title of a copy whose title passed is the one the title walk
     // kept, rather than a seek of the title for every line.
     if (nTrim == 1 && Is(pszName, "ResBRLK->TITLE") && m_pResource && m_bTitlesKnown && RecNo() >= 0)
-        if (const auto it = m_mapTitles.find(CCopyCall::GetString("BRLK", 0).str()); it != m_mapTitles.end())
-            return it->second;
+        if (const CText* pTitle = m_titles.Find(CCopyCall::GetString("BRLK", 0).str()))
+            return *pTitle;
     if (!Is(pszName, "MULTI_CALL_*"))
         return CCopyCall::GetString(pszName, nTrim);
     if (!m_pResource || RecNo() < 0)

@@ -43,6 +43,7 @@
 // Used on one thread at a time (the dialog's, then the report's).
 #pragma once
 
+#include "FixedKeyTable.h"
 #include "LoanTally.h"
 
 #include "QORDB32/Text.h"
@@ -51,7 +52,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 class CCopyCallActivity : public CCopyCall
 {
@@ -123,10 +123,11 @@ private:
         m_strCounted.Empty();
         m_bTallied = false;
         m_bTitlesKnown = false;
-        m_mapTitles.clear();
+        m_titles.Clear();
         m_bCopiesTallied = false;
-        m_mapGroups.clear();
-        m_setMultiCall.clear();
+        m_groups.Clear();
+        m_titleCalls.Clear();
+        m_strCalls.clear();
     }
 
     int m_bFilter = 0;
@@ -153,8 +154,19 @@ private:
     bool m_bTitlesKnown = false;
     // The titles the title view lets through: their TITLE (trimmed) by BRLK
     // at full width.
-    std::unordered_map<std::string, CText> m_mapTitles;
+    CFixedKeyTable<CText> m_titles;
     bool m_bCopiesTallied = false;
-    std::unordered_map<std::string, SGroupCounts> m_mapGroups;  // by the 55-character group key; none without copies
-    std::unordered_set<std::string> m_setMultiCall;  // BRLK at full width of the titles under several call numbers
+    CFixedKeyTable<SGroupCounts> m_groups;  // by the 55-character group key; none without copies
+    // A title's first call number met (LOCATION + DEWCLASS + DEWSUFFIX as
+    // stored), kept in m_strCalls rather than in a string a title, and
+    // whether another of its copies stands under a different one.
+    struct STitleCall
+    {
+        size_t nCall = 0;    // where the call number starts in m_strCalls
+        size_t nLength = 0;  // its length
+        bool bMulti = false;
+    };
+    CFixedKeyTable<STitleCall> m_titleCalls;  // by BRLK at full width, every title with a copy
+    std::string m_strCalls;
+    std::string m_strCall;  // a copy's call number, its room kept from copy to copy
 };

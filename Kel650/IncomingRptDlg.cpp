@@ -1,6 +1,7 @@
 // The incoming resource registration dialog and its template.
 #include "IncomingRptDlg.h"
 
+#include "FixedKeyTable.h"
 #include "IncomingTempView.h"
 #include "Kel650Ids.h"
 
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 namespace
 {
@@ -171,21 +171,22 @@ bool CIncomingRptDlg::PreReport()
         // With every batch asked for, nearly every title is met: their
         // classes are read in one walk of the titles, not a seek a copy, and
         // each turned into its letter's bucket once.
-        std::unordered_map<std::string, int> mapTitleBuckets;
+        // The keys at full width, one length: no allocation a title.
+        CFixedKeyTable<int> titleBuckets;
         if (CDBViewOuter* pTitles = bRange ? nullptr : GetView("RESBRLK"))
             for (int bOn = pTitles->GoTop(); bOn; bOn = pTitles->Skip(1))
             {
                 if (poll.Aborted())
                     return RefuseRun();
-                mapTitleBuckets.try_emplace(pTitles->GetString("BRLK", 0).str(),
-                                            ClassBucket(pTitles->GetString("CLASSN", 1)));
+                if (const auto [pBucket, bNew] = titleBuckets.TryEmplace(pTitles->GetString("BRLK", 0).str()); bNew)
+                    *pBucket = ClassBucket(pTitles->GetString("CLASSN", 1));
             }
         auto titleBucket = [&]() {
-            const std::string strTitle = pCopies->GetString("BRLK", 0).str();
+            const CText strTitle = pCopies->GetString("BRLK", 0);
             // A key of blanks names no title: the link says what it finds.
-            if (strTitle.find_first_not_of(' ') != std::string::npos)
-                if (const auto it = mapTitleBuckets.find(strTitle); it != mapTitleBuckets.end())
-                    return it->second;
+            if (strTitle.str().find_first_not_of(' ') != std::string::npos)
+                if (const int* pBucket = titleBuckets.Find(strTitle.str()))
+                    return *pBucket;
             return ClassBucket(pCopies->GetString("ResBRLK->CLASSN", 1));
         };
         // Copies in barcode order come batch by batch as they were

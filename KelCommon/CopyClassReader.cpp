@@ -8,7 +8,7 @@ void CCopyClassReader::Start(CDBViewOuter* pCopies, FGroup fnGroup, std::functio
     m_fnGroup = std::move(fnGroup);
     m_fnKeepScanning = std::move(fnKeepScanning);
     m_bWalked = false;
-    m_mapKeyGroups.clear();
+    m_keyGroups.Clear();
     m_mapClassGroups.clear();
     m_nMissingGroup.reset();
 }
@@ -31,26 +31,26 @@ int CCopyClassReader::GroupOf(const char* pszBarcode)
 {
     if (!m_pCopies)
         return GroupOfClass(std::nullopt);
-    std::string strKey = m_pCopies->Key(pszBarcode).str();
-    auto it = m_mapKeyGroups.find(strKey);
-    if (it == m_mapKeyGroups.end() && !m_bWalked && m_mapKeyGroups.size() >= kSoughtBeforeWalk && ReadAll())
-        it = m_mapKeyGroups.find(strKey);
-    if (it != m_mapKeyGroups.end())
-        return it->second;
-    // After the walk every copy on file is in the map.
+    const CText strKey = m_pCopies->Key(pszBarcode);
+    const int* pGroup = m_keyGroups.Find(strKey.str());
+    if (!pGroup && !m_bWalked && m_keyGroups.Size() >= kSoughtBeforeWalk && ReadAll())
+        pGroup = m_keyGroups.Find(strKey.str());
+    if (pGroup)
+        return *pGroup;
+    // After the walk every copy on file is in the table.
     if (m_bWalked)
         return GroupOfClass(std::nullopt);
     std::optional<CText> strClass;
     if (m_pCopies->Seek(strKey.c_str()))
         strClass = m_pCopies->GetString("DEWCLASS", 1);
     const int nGroup = GroupOfClass(strClass);
-    m_mapKeyGroups.emplace(std::move(strKey), nGroup);
+    m_keyGroups[strKey.str()] = nGroup;
     return nGroup;
 }
 
 bool CCopyClassReader::ReadAll()
 {
-    std::unordered_map<std::string, int> mapAll;
+    CFixedKeyTable<int> all;
     for (int bOn = m_pCopies->GoTop(); bOn; bOn = m_pCopies->Skip(1))
     {
         // Stopped half-way: what was read is not the whole library.
@@ -58,10 +58,10 @@ bool CCopyClassReader::ReadAll()
             return false;
         // Each key once, for the first copy in the key's order: the one a
         // seek by that key finds.
-        if (const auto [it, bNew] = mapAll.try_emplace(m_pCopies->GetKey().str(), 0); bNew)
-            it->second = GroupOfClass(m_pCopies->GetString("DEWCLASS", 1));
+        if (const auto [pGroup, bNew] = all.TryEmplace(m_pCopies->GetKey().str()); bNew)
+            *pGroup = GroupOfClass(m_pCopies->GetString("DEWCLASS", 1));
     }
-    m_mapKeyGroups = std::move(mapAll);
+    m_keyGroups = std::move(all);
     m_bWalked = true;
     return true;
 }

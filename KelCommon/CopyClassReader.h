@@ -17,6 +17,8 @@
 // moves it (a seek, or the walk to its end); writes nothing.
 #pragma once
 
+#include "FixedKeyTable.h"
+
 #include "QORDB32/DBView.h"
 
 #include <cstddef>
@@ -48,15 +50,16 @@ public:
 
 private:
     int GroupOfClass(const std::optional<CText>& strClass);
-    // Reads every copy's group into m_mapKeyGroups; false when stopped.
+    // Reads every copy's group into m_keyGroups; false when stopped.
     bool ReadAll();
 
     CDBViewOuter* m_pCopies = nullptr;
     FGroup m_fnGroup;
     std::function<bool()> m_fnKeepScanning;
     bool m_bWalked = false;
-    // Each copy's group by the view's key: those sought, or all after the walk.
-    std::unordered_map<std::string, int> m_mapKeyGroups;
+    // Each copy's group by the view's key: those sought, or all after the
+    // walk (a hundred thousand keys of one width, asked once a loan).
+    CFixedKeyTable<int> m_keyGroups;
     // Each class text's group, and that of a copy not on file.
     std::unordered_map<std::string, int> m_mapClassGroups;
     std::optional<int> m_nMissingGroup;

@@ -243,6 +243,47 @@ TEST_F(CMonthCountTest, ABuildMeetingManyCopiesCountsEachUnderItsOwnClass)
     EXPECT_EQ(Count(3, 2024, "?"), 1);
 }
 
+// A build that meets more borrowers than it follows the link to one by one
+// reads the kinds of the rest in one walk of the borrowers: each borrower
+// still counts by its own kind, one not on file not at all, and the next
+// build reads a changed kind again.
+TEST_F(CMonthCountTest, ABuildMeetingManyBorrowersCountsEachByItsOwnKind)
+{
+    constexpr int kBorrowers = 1200;  // by kind: D, F, E in turn
+    const auto code = [](int i) { return "B" + std::to_string(i); };
+    {
+        CDBTransaction transaction("many borrowers");
+        for (int i = 0; i < kBorrowers; ++i)
+        {
+            m_library.AddBorrower(code(i).c_str(), {{"INTEXT", i % 3 == 0 ? "D" : i % 3 == 1 ? "F" : "E"}});
+            History("T2", code(i).c_str(), Day(1 + i % 28, 3, 2024), Day(1 + i % 28, 4, 2024), "");
+        }
+        History("T2", "NOSUCH", Day(2, 3, 2024), Day(3, 4, 2024), "");
+        // A borrower met again after the walk.
+        History("T2", code(4).c_str(), Day(9, 3, 2024), Day(10, 4, 2024), "");
+        transaction.Commit();
+    }
+    Open();
+    Period(3, 2024, 3, 2024);
+    Include(true, false);
+    Click(IDC_250_STAFF);  // staff unchecked
+    (void)m_pDlg->GetDBFile("MONTHYEAR");
+    EXPECT_EQ(Count(3, 2024, "100"), 2 * kBorrowers / 3) << "students and externals";
+
+    // One met before the walk and one met after it become staff.
+    for (int i : {3, kBorrowers - 3})
+    {
+        CBorrBarcode borrowers;
+        ASSERT_TRUE(CLibraryBuilder::ChangeRecord(borrowers, code(i).c_str(), {{"INTEXT", "F"}}));
+    }
+    (void)m_pDlg->GetDBFile("MONTHYEAR");
+    EXPECT_EQ(Count(3, 2024, "100"), 2 * kBorrowers / 3 - 2);
+    Click(IDC_250_STAFF);
+    Click(IDC_250_STUDENT);  // staff and externals
+    (void)m_pDlg->GetDBFile("MONTHYEAR");
+    EXPECT_EQ(Count(3, 2024, "100"), 2 * kBorrowers / 3 + 2 + 1) << "B4 twice";
+}
+
 TEST_F(CMonthCountTest, ClassesMetInOneMonthAreInEveryMonthAndNumericModeDropsNone)
 {
     Loan("C4", "D7", Day(3, 3, 2024));
