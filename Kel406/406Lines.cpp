@@ -466,6 +466,14 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
             }
             nHeight = nBoxHeight;
         }
+        else if (bMeasure && pColumn->m_nWrap == 0 && tm.tmHeight >= nBoxHeight)
+        {
+            // One line in a box no taller than a line of the font: the text
+            // measures at least that line, and the box holds no more, so
+            // its height is the box's without breaking the text (a long
+            // title in a narrow column would be broken whole to learn it).
+            nHeight = nBoxHeight;
+        }
         else if (bMeasure)
         {
             CLogRect rc = PrintableBox(box);

@@ -290,3 +290,51 @@ TEST_F(C406PageFlowTest, RightToLeftReadingMirrorsBordersAndColumns)
         EXPECT_EQ(rtl.vecTexts[i].first, W - ltr.vecTexts[i].second);
     }
 }
+
+// A text far wider than its one-line column takes one line as a short text
+// does, in the normal font and in a smaller one: the rows of a report with
+// long titles print on the same pages at the same places as with short
+// ones, a row that reaches into the footer area moving to the next page.
+TEST_F(C406PageFlowTest, ALongTextInAOneLineColumnTakesOneLineAsAShortTextDoes)
+{
+    const CGeometry g = ShortPage();
+    const std::string strLong = "The long and winding title of a book that no column of ten characters holds";
+    // Each row's places: its sheet and the y of each text drawn in it.
+    auto print = [&](bool bLong, int nSize, bool bEllipsis) {
+        C406Component output;
+        std::vector<CReportUnit*> units{Unit(g, {}), Marked(Unit(g, {TextLine({{20, "foot"}})}), false, true)};
+        for (int i = 0; i < 14; ++i)
+        {
+            const std::string strRow = "R" + std::to_string(i);
+            CCol title{10, bLong ? strRow + " " + strLong : strRow, 1, 0, nSize, bEllipsis ? 0x08 : 0};
+            units.push_back(Unit(g, {TextLine({{4, strRow}, title}), TextLine({{4, strRow + "b"}})}));
+        }
+        CRunResult r = RunOutput(output, units);
+        EXPECT_EQ(r.nSucceeded, 1) << r.strReason;
+        std::vector<std::pair<int, int>> vecPlaces;
+        for (const CSurfaceRecord& t : Recording()->Texts())
+            vecPlaces.emplace_back(t.nPage, t.y);
+        if (nSize == 4)
+        {
+            // Four rows of two lines a page, above the footer's line.
+            for (int i = 0; i < 14; ++i)
+            {
+                SCOPED_TRACE(i);
+                const CSurfaceRecord& t = Text(*Recording(), "R" + std::to_string(i) + "b");
+                EXPECT_EQ(t.nPage, i / 4);
+                EXPECT_EQ(t.y, -(2 * (i % 4) + 1) * kTextLine);
+            }
+        }
+        return std::make_pair(Recording()->PageCount(), vecPlaces);
+    };
+    for (int nSize : {4, 2})
+        for (bool bEllipsis : {false, true})
+        {
+            SCOPED_TRACE("size " + std::to_string(nSize) + (bEllipsis ? ", ellipsis" : ""));
+            const auto shortRows = print(false, nSize, bEllipsis);
+            const auto longRows = print(true, nSize, bEllipsis);
+            EXPECT_GE(shortRows.first, 3);
+            EXPECT_EQ(longRows.first, shortRows.first);
+            EXPECT_EQ(longRows.second, shortRows.second);
+        }
+}

@@ -11,6 +11,21 @@
 
 namespace kelwin
 {
+// The whole number nearest f, halves away from zero (std::llround), for
+// |f| below 2^63: a page writes thousands of numbers, and the library call
+// costs more than the number. The truncation and the rest left by it are
+// exact in that range.
+inline int64_t RoundedHalfAway(double f)
+{
+    int64_t n = static_cast<int64_t>(f);
+    const double fRest = f - static_cast<double>(n);
+    if (fRest >= 0.5)
+        ++n;
+    else if (fRest <= -0.5)
+        --n;
+    return n;
+}
+
 // Writes the number at p (room for kMaxPdfNumber characters); returns
 // its end.
 constexpr size_t kMaxPdfNumber = 32;
@@ -19,7 +34,7 @@ inline char* PdfNumberChars(char* p, double f)
     constexpr double kLimit = 9e14;
     if (!std::isfinite(f) || std::fabs(f) > kLimit)
         f = 0;
-    int64_t n = std::llround(f * 10000.0);
+    int64_t n = RoundedHalfAway(f * 10000.0);
     char* const pStart = p;
     if (n < 0)
     {

@@ -398,7 +398,11 @@ void CPdfPageWriter::Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, doubl
         }
         else
         {
-            const double fAdjust = std::round((fPen - x) / fPerUnit * 10.0) / 10.0;
+            const double fTenths = (fPen - x) / fPerUnit * 10.0;
+            constexpr double kExact = 1e15;
+            const double fAdjust = (std::fabs(fTenths) < kExact ? static_cast<double>(RoundedHalfAway(fTenths))
+                                                                 : std::round(fTenths)) /
+                                   10.0;
             if (fAdjust != 0)
             {
                 *p++ = '>';

@@ -55,6 +55,64 @@ void CLogFont::SetFaceName(const char* pszFace)
         std::strncpy(lfFaceName, pszFace, LF_FACESIZE - 1);
 }
 
+CTextWidthStore::SEntry* CTextWidthStore::Find(std::string_view svText, uint64_t nHash) const
+{
+    if (m_vecSlots.empty())
+        return nullptr;
+    const size_t nMask = m_vecSlots.size() - 1;
+    for (size_t i = SlotOf(nHash);; i = (i + 1) & nMask)
+    {
+        SEntry& entry = m_vecSlots[i];
+        if (entry.nHash == 0)
+            return nullptr;
+        if (entry.nHash == nHash && entry.strText == svText)
+            return &entry;
+    }
+}
+
+CTextWidthStore::SEntry& CTextWidthStore::Add(std::string&& strText, uint64_t nHash, CTextWidth&& width)
+{
+    if (2 * (m_nUsed + 1) > m_vecSlots.size())
+        Grow();
+    const size_t nMask = m_vecSlots.size() - 1;
+    size_t i = SlotOf(nHash);
+    while (m_vecSlots[i].nHash != 0)
+        i = (i + 1) & nMask;
+    SEntry& entry = m_vecSlots[i];
+    entry.nHash = nHash;
+    entry.strText = std::move(strText);
+    entry.width = std::move(width);
+    ++m_nUsed;
+    return entry;
+}
+
+void CTextWidthStore::Grow()
+{
+    constexpr size_t kFirstSlots = 64;
+    std::vector<SEntry> vecOld(m_vecSlots.empty() ? kFirstSlots : 2 * m_vecSlots.size());
+    vecOld.swap(m_vecSlots);
+    ++m_nGeneration;
+    const size_t nMask = m_vecSlots.size() - 1;
+    for (SEntry& old : vecOld)
+    {
+        if (old.nHash == 0)
+            continue;
+        size_t i = SlotOf(old.nHash);
+        while (m_vecSlots[i].nHash != 0)
+            i = (i + 1) & nMask;
+        m_vecSlots[i] = std::move(old);
+    }
+}
+
+void CTextWidthStore::Clear()
+{
+    // The slots stay for the texts that follow.
+    for (SEntry& entry : m_vecSlots)
+        entry = SEntry();
+    m_nUsed = 0;
+    ++m_nGeneration;
+}
+
 CPrintFont::CPrintFont(const CLogFont& logFont) : m_logFont(logFont), m_nSerial(++s_nFontSerials)
 {
 }
@@ -217,21 +275,23 @@ double CPageSurface::TextWidthOf(const CPrintFont& font, std::string_view svText
             *ppDrawn = m_pKnownDrawn;
         return m_fKnownWidth;
     }
+    CTextWidthStore& store = font.m_widths;
     SRecentWidth& recent = m_aRecentWidths[(reinterpret_cast<uintptr_t>(svText.data()) >> 3) % kRecentWidths];
-    const std::pair<const std::string, CTextWidth>* pEntry = nullptr;
+    const CTextWidthStore::SEntry* pEntry = nullptr;
     if (recent.pText == svText.data() && recent.nFontSerial == font.m_nSerial &&
-        recent.nCleared == font.m_nWidthsCleared && recent.pEntry->first == svText)
+        recent.nGeneration == store.Generation() && recent.pEntry->strText == svText)
         pEntry = recent.pEntry;
     else
     {
-        auto it = font.m_mapWidths.find(svText);
-        if (it == font.m_mapWidths.end())
+        // One hash of the text finds it in the store and in the texts met
+        // lately.
+        const uint64_t nHash = CTextWidthStore::HashOf(svText);
+        pEntry = store.Find(svText, nHash);
+        if (!pEntry)
         {
             if (m_vecOnce.empty())
                 m_vecOnce.resize(kOnceSlots);
-            const uint64_t nKey = (static_cast<uint64_t>(std::hash<std::string_view>{}(svText)) ^
-                                   static_cast<uint64_t>(font.m_nSerial) * 0x9E3779B97F4A7C15ULL) |
-                                  1;
+            const uint64_t nKey = (nHash ^ static_cast<uint64_t>(font.m_nSerial) * 0x9E3779B97F4A7C15ULL) | 1;
             SOnceWidth& once = m_vecOnce[(nKey >> 1) % kOnceSlots];
             if (once.nKey != nKey || once.nFontSerial != font.m_nSerial || once.strText != svText)
             {
@@ -256,28 +316,24 @@ double CPageSurface::TextWidthOf(const CPrintFont& font, std::string_view svText
                 return once.fWidth;
             }
             // Met often enough to be kept, with what it was measured as.
-            if (font.m_mapWidths.size() >= kMaxWidths)
-            {
-                font.m_mapWidths.clear();
-                ++font.m_nWidthsCleared;
-            }
+            if (store.Size() >= kMaxWidths)
+                store.Clear();
             CTextWidth width;
             width.fWidth = once.fWidth;
             if (once.bDrawn)
                 width.pDrawn = std::move(once.pDrawn);
-            it = font.m_mapWidths.emplace(std::move(once.strText), std::move(width)).first;
+            pEntry = &store.Add(std::move(once.strText), nHash, std::move(width));
             once.nKey = 0;
             once.strText.clear();
         }
-        pEntry = &*it;
         recent.nFontSerial = font.m_nSerial;
-        recent.nCleared = font.m_nWidthsCleared;
+        recent.nGeneration = store.Generation();
         recent.pText = svText.data();
         recent.pEntry = pEntry;
     }
     if (ppDrawn && bDrawn)
-        *ppDrawn = pEntry->second.pDrawn.get();
-    return pEntry->second.fWidth;
+        *ppDrawn = pEntry->width.pDrawn.get();
+    return pEntry->width.fWidth;
 }
 
 double CPageSurface::LogTextWidth(const std::string& strText) const

@@ -27,7 +27,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class CQorImage;
@@ -133,14 +132,6 @@ struct CTextMetric
     LONG tmWeight = 0;
 };
 
-// Hashes texts kept as strings and looked up as views, so that a lookup
-// copies nothing.
-struct CTextHash
-{
-    using is_transparent = void;
-    size_t operator()(std::string_view sv) const { return std::hash<std::string_view>{}(sv); }
-};
-
 // What a device made of a text it measured for drawing it as it stands
 // (its glyphs, shaped): kept with the text's width, so that drawing the
 // text right after measuring it searches for nothing again.
@@ -156,6 +147,43 @@ struct CTextWidth
 {
     double fWidth = 0;
     std::unique_ptr<const CDrawnText> pDrawn;
+};
+
+// The texts a font measured, with their widths: an open table of slots,
+// each holding the text's hash and the text itself (a short text stands in
+// its slot), so that finding a text reads one slot and hashes the text once,
+// where a map of nodes reads a bucket, a node and the text. Texts are never
+// taken out one by one, only all at once (Clear).
+class CTextWidthStore
+{
+public:
+    struct SEntry
+    {
+        uint64_t nHash = 0;  // 0: a free slot
+        std::string strText;
+        CTextWidth width;
+    };
+    // The hash a text is found by (never 0).
+    static uint64_t HashOf(std::string_view svText)
+    {
+        return static_cast<uint64_t>(std::hash<std::string_view>{}(svText)) | 1;
+    }
+    // The entry of the text with that hash, or null.
+    SEntry* Find(std::string_view svText, uint64_t nHash) const;
+    // Adds a text not held yet. The entries may move: an address of one
+    // holds only while Generation() stays as it was.
+    SEntry& Add(std::string&& strText, uint64_t nHash, CTextWidth&& width);
+    size_t Size() const { return m_nUsed; }
+    void Clear();
+    unsigned Generation() const { return m_nGeneration; }
+
+private:
+    size_t SlotOf(uint64_t nHash) const { return static_cast<size_t>(nHash >> 1) & (m_vecSlots.size() - 1); }
+    void Grow();
+
+    mutable std::vector<SEntry> m_vecSlots;  // a power of two, at most half used
+    size_t m_nUsed = 0;
+    unsigned m_nGeneration = 0;  // times the entries moved or went
 };
 
 // A font made by a surface; its description as asked for. It keeps what
@@ -178,8 +206,7 @@ private:
     // Device measures, filled by CPageSurface as it asks the device.
     mutable bool m_bHaveMetrics = false;
     mutable double m_aMetrics[4] = {};  // ascent, descent, average and widest character
-    mutable std::unordered_map<std::string, CTextWidth, CTextHash, std::equal_to<>> m_mapWidths;  // by text
-    mutable unsigned m_nWidthsCleared = 0;  // times m_mapWidths started again
+    mutable CTextWidthStore m_widths;
     // The metrics in logical units, for the device pixels a unit had then.
     mutable CTextMetric m_tmLogical;
     mutable double m_fTmPixelsPerUnit = 0;
@@ -376,14 +403,14 @@ private:
     // Widths found lately, by the address of the text: a report measures
     // the texts of its lines where they stand and then draws them from the
     // same place, and the second asking needs no hashing nor search. An
-    // entry holds only while its font's store has not started again, and
-    // answers only a text equal to the one it was found for.
+    // entry holds only while its font's store has not moved or let go of its
+    // entries, and answers only a text equal to the one it was found for.
     struct SRecentWidth
     {
         unsigned long long nFontSerial = 0;  // 0: none
-        unsigned nCleared = 0;
+        unsigned nGeneration = 0;  // of the font's store
         const char* pText = nullptr;
-        const std::pair<const std::string, CTextWidth>* pEntry = nullptr;
+        const CTextWidthStore::SEntry* pEntry = nullptr;
     };
     static constexpr size_t kRecentWidths = 64;
     mutable SRecentWidth m_aRecentWidths[kRecentWidths];

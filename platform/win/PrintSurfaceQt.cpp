@@ -548,8 +548,12 @@ private:
                 op.listGlyphs.reserve(nRoom);
             }
             op.listGlyphs.append(shaped.listGlyphs);
+            // The positions are written in place, not appended one by one.
+            const qsizetype nFrom = op.listPositions.size();
+            op.listPositions.resize(nNeeded);
+            QPointF* pTo = op.listPositions.data() + nFrom;
             for (const QPointF& pt : listRun)
-                op.listPositions.append(origin + pt);
+                *pTo++ = origin + pt;
         }
     };
 

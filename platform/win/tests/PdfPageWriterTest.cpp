@@ -449,3 +449,15 @@ TEST(CPdfPageWriterTest, NumbersAreWrittenShortAndExact)
         EXPECT_EQ(str, std::string("x") + c.pszExpected) << c.f;
     }
 }
+
+// The writer's rounding of a number to a whole one is the library's
+// (halves away from zero) at the halves, beside them and where a double
+// holds only whole numbers.
+TEST(CPdfPageWriterTest, NumbersRoundAsTheLibraryRoundsThem)
+{
+    const double afValues[] = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994,
+                               -0.49999999999999994, 1234.4999999, -1234.5000001, 4503599627370495.5,
+                               -4503599627370495.5, 9007199254740993.0, 9e18, -9e18, 1e-300, 12345678.25};
+    for (double f : afValues)
+        EXPECT_EQ(kelwin::RoundedHalfAway(f), std::llround(f)) << f;
+}

@@ -535,3 +535,85 @@ TEST(CPrintSurfaceTest, ATextIsDrawnAsItsFontMeasuresItHoweverOftenItWasMetBefor
     }
     std::filesystem::remove_all(strFolder);
 }
+
+// The store of a font's widths finds every text it was given by the text,
+// however the texts' hashes fall: alike, in one slot, or spread, across
+// the times it makes room; a text it was not given is not found; and its
+// entries' generation moves whenever they move or go.
+TEST(CPrintSurfaceTest, AFontsWidthStoreFindsEachTextItHoldsAcrossItsGrowth)
+{
+    const struct
+    {
+        const char* pszCase;
+        uint64_t (*fnHash)(const std::string&, int);
+    } aCases[] = {
+        {"own hashes", [](const std::string& str, int) { return CTextWidthStore::HashOf(str); }},
+        {"one hash for all", [](const std::string&, int) { return uint64_t{0x1235}; }},
+        {"one slot, hashes apart", [](const std::string&, int i) { return (uint64_t(i + 1) << 40) | 1; }},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszCase);
+        CTextWidthStore store;
+        std::vector<std::string> vecTexts;
+        for (int i = 0; i < 300; ++i)
+            vecTexts.push_back(i % 2 ? "t" + std::to_string(i) : "a longer text than a string holds " + std::to_string(i));
+        unsigned nGeneration = store.Generation();
+        int nMoves = 0;
+        for (int i = 0; i < static_cast<int>(vecTexts.size()); ++i)
+        {
+            EXPECT_EQ(store.Find(vecTexts[i], c.fnHash(vecTexts[i], i)), nullptr);
+            CTextWidth width;
+            width.fWidth = i;
+            std::string strText = vecTexts[i];
+            const CTextWidthStore::SEntry& entry = store.Add(std::move(strText), c.fnHash(vecTexts[i], i), std::move(width));
+            EXPECT_EQ(entry.strText, vecTexts[i]);
+            if (store.Generation() != nGeneration)
+            {
+                ++nMoves;
+                nGeneration = store.Generation();
+            }
+        }
+        EXPECT_GE(nMoves, 3);
+        EXPECT_EQ(store.Size(), vecTexts.size());
+        for (int i = 0; i < static_cast<int>(vecTexts.size()); ++i)
+        {
+            const CTextWidthStore::SEntry* pEntry = store.Find(vecTexts[i], c.fnHash(vecTexts[i], i));
+            ASSERT_NE(pEntry, nullptr) << vecTexts[i];
+            EXPECT_EQ(pEntry->strText, vecTexts[i]);
+            EXPECT_EQ(pEntry->width.fWidth, i);
+        }
+        EXPECT_EQ(store.Find("t1 ", c.fnHash("t1 ", 1)), nullptr);
+        store.Clear();
+        EXPECT_NE(store.Generation(), nGeneration);
+        EXPECT_EQ(store.Size(), 0u);
+        EXPECT_EQ(store.Find(vecTexts[1], c.fnHash(vecTexts[1], 1)), nullptr);
+    }
+}
+
+// A width kept in the store and asked again from the same place after the
+// store has made room for many more texts (its entries moved) is the
+// text's width, not what the old place of its entry holds.
+TEST(CPrintSurfaceTest, AWidthAskedAgainAfterTheStoreGrewIsTheTextsWidth)
+{
+    CRecordingSurface surface;  // 2540 dots an inch: a logical unit is a pixel
+    surface.SetMapMode(MM_HIMETRIC);
+    CLogFont lf;
+    lf.lfHeight = 300;  // characters 150 wide
+    std::unique_ptr<CPrintFont> pFont(surface.CreateFontIndirect(lf));
+    ASSERT_TRUE(pFont);
+    surface.SelectFont(pFont.get());
+    const std::string strKept = "abc";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(surface.GetTextExtent(strKept.data(), 3).cx, 450);
+    // Texts met often enough to be kept, each from a place of its own.
+    std::vector<std::string> vecOthers;
+    for (int i = 0; i < 500; ++i)
+        vecOthers.push_back(std::string(static_cast<size_t>(1 + i % 7), 'x') + std::to_string(i));
+    for (int nTime = 0; nTime < 3; ++nTime)
+        for (const std::string& str : vecOthers)
+            surface.GetTextExtent(str.data(), static_cast<int>(str.size()));
+    EXPECT_EQ(surface.GetTextExtent(strKept.data(), 3).cx, 450);
+    EXPECT_EQ(surface.GetTextExtent(vecOthers[499].data(), 4).cx, 600);
+    surface.SelectFont(nullptr);
+}
