@@ -44,7 +44,10 @@ if(NOT result EQUAL 0)
 endif()
 
 # "<Suite>.  # TypeParam = ..." opens a suite; "  <Test>  # GetParam() = ..."
-# is one of its tests.
+# is one of its tests. ctest reads every program's script in one scope, and
+# two programs may have suites of one name: a suite's count is named after
+# its program too, or the second program's suite would look counted already
+# and never run.
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(suites "")
@@ -57,7 +60,7 @@ foreach(line IN LISTS lines)
     endif()
   elseif(line MATCHES "^([^ ]+)\\.$")
     set(suite "${CMAKE_MATCH_1}")
-    string(MAKE_C_IDENTIFIER "${suite}" suite_id)
+    string(MAKE_C_IDENTIFIER "${KEL_TEST_LABEL}.${suite}" suite_id)
     if(NOT DEFINED count_${suite_id})
       set(count_${suite_id} 0)
       list(APPEND suites "${suite}")
@@ -89,7 +92,7 @@ macro(kel_close_shard)
   endif()
 endmacro()
 foreach(suite IN LISTS suites)
-  string(MAKE_C_IDENTIFIER "${suite}" suite_id)
+  string(MAKE_C_IDENTIFIER "${KEL_TEST_LABEL}.${suite}" suite_id)
   if(count_${suite_id} EQUAL 0)
     continue()
   endif()
