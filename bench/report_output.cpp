@@ -27,6 +27,7 @@
 #include <dlfcn.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -245,17 +246,25 @@ private:
     CDBViewOuter* m_pView;
 };
 
-// Pages of a PDF as Qt writes it: one "/Type /Page" object each (the page
-// tree is "/Type /Pages").
+// Pages of a PDF: one "/Type /Page" object each, with or without the blank
+// (the page tree is "/Type /Pages").
 long PdfPages(const std::string& strFile)
 {
     std::ifstream in(strFile, std::ios::binary);
     const std::string str((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     long nPages = 0;
-    const std::string strMark = "/Type /Page";
-    for (size_t n = str.find(strMark); n != std::string::npos; n = str.find(strMark, n + 1))
-        if (n + strMark.size() < str.size() && str[n + strMark.size()] != 's')
+    const std::string strType = "/Type";
+    const std::string strPage = "/Page";
+    for (size_t n = str.find(strType); n != std::string::npos; n = str.find(strType, n + 1))
+    {
+        size_t nAt = n + strType.size();
+        while (nAt < str.size() && (str[nAt] == ' ' || str[nAt] == '\n' || str[nAt] == '\r'))
+            ++nAt;
+        const size_t nEnd = nAt + strPage.size();
+        if (str.compare(nAt, strPage.size(), strPage) == 0 && nEnd < str.size() &&
+            !std::isalnum(static_cast<unsigned char>(str[nEnd])))
             ++nPages;
+    }
     return nPages;
 }
 
