@@ -56,6 +56,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -473,6 +474,7 @@ private:
     // The declaration it was opened with, and its text (TakeSpare).
     const STableDef* m_pOpenDef = nullptr;
     std::string m_strOpenDeclaration;
+    std::vector<std::uintptr_t> m_aOpenShape;  // where its parts were (TakeSpare)
     std::shared_ptr<CConnection> m_pConn;
     STableCache* m_pCache = nullptr;  // in *m_pConn
     std::vector<std::shared_ptr<CConnection>>* m_pKeep = nullptr;

@@ -607,6 +607,15 @@ TEST_F(CDBViewTest, AViewOpenedAgainSeesItsDeclarationAndTheLayoutAsTheyStandNow
     def.aAliases = {{"LABEL", "NAME"}};  // another declaration at the same address
     EXPECT_EQ(reopened("TITLE"), std::make_pair(2, 0));
     EXPECT_EQ(reopened("LABEL"), std::make_pair(2, 10));
+    def.aFields[1].nWidth = 12;  // the same name at the same address, declared wider
+    EXPECT_EQ(reopened("NAME"), std::make_pair(2, 12));
+    const STableDef copy = def;  // the same declaration at another address
+    {
+        CDBViewOuter v(copy);
+        EXPECT_TRUE(v.MustUse(0, 1));
+        EXPECT_EQ(v.GetFieldLength("LABEL"), 12);
+    }
+    EXPECT_EQ(reopened("LABEL"), std::make_pair(2, 12));
     {
         CDBTransaction transaction("grow and take back");
         CDBViewOuter grown(grownDef);
