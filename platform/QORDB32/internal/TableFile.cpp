@@ -1583,6 +1583,15 @@ bool CTableFile::SeekGE(int nOrder, const std::string& strKey, SRecord& rec, boo
     CReadTransaction read(*this);
     CConnection& c = *m_pConn;
     SReadAhead& a = m_ahead;
+    if (nOrder > 0 && nOrder == m_end.nOrder && m_end.strFrom <= strKey && m_end.stamp.pConn == &c &&
+        StampStands(m_end.stamp))
+    {
+        // Nothing lies at or after a key below this one, and nothing was
+        // committed since: a day-by-day look for bookings of a copy, say.
+        a.nCount = 0;
+        a.bSeeksForward = false;
+        return false;
+    }
     // A seek reads one row, unless seeks go forward through the order (a
     // link followed along a walk in the same order, say): a seek past the
     // rows read ahead that had served others reads more ahead each time.
@@ -1609,7 +1618,15 @@ bool CTableFile::SeekGE(int nOrder, const std::string& strKey, SRecord& rec, boo
     }
     a.bSeeksForward = false;
     if (!FillReadAhead(nOrder, true, 0, strKey, nBatch, true))
+    {
+        if (nOrder > 0)
+        {
+            m_end.nOrder = nOrder;
+            m_end.strFrom = strKey;
+            m_end.stamp = a.stamp;
+        }
         return false;
+    }
     HandOut(0, nOrder, rec);
     return true;
 }
