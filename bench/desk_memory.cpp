@@ -17,7 +17,6 @@
 #include <QApplication>
 
 #include <malloc.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -109,10 +108,11 @@ int main(int argc, char** argv)
                 {
                     adMb.push_back(ResidentMb());
                     const struct mallinfo2 heap = mallinfo2();
+                    // (SQLite keeps no count of its own memory: the engine
+                    // switches the count off, for its mutex.)
                     std::printf("BM_DeskMemory/%ld  resident %.1f MB after %ld loans and %ld returns"
-                                "  (heap in use %.1f MB, of it SQLite's %.1f MB; heap free %.1f MB)\n",
+                                "  (heap in use %.1f MB; heap free %.1f MB)\n",
                                 nDone, adMb.back(), nDone, nDone, static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0,
-                                static_cast<double>(sqlite3_memory_used()) / 1048576.0,
                                 static_cast<double>(heap.fordblks) / 1048576.0);
                     std::fflush(stdout);
                 }

@@ -871,6 +871,55 @@ bool IsDeclaration(const STableDef* pDef, const std::string& strDeclaration)
     return compare.bSame && compare.p == compare.pEnd;
 }
 
+// Where a declaration's parts are: the address of each name and
+// expression with the kind, width and decimals of each field. The same
+// shape means the same declaration without reading its text, for the
+// strings a declaration points to are never written over while it lives
+// (a declaration changes by pointing elsewhere); another shape may still
+// be the same text (a copy of a declaration), which IsDeclaration tells.
+template <typename Sink>
+void WriteShape(const STableDef& def, Sink&& sink)
+{
+    sink(def.aFields.size());
+    for (const SFieldDef& f : def.aFields)
+    {
+        sink(reinterpret_cast<std::uintptr_t>(f.pszName));
+        sink(static_cast<std::uintptr_t>(static_cast<unsigned char>(f.cType)));
+        sink(static_cast<std::uintptr_t>(static_cast<unsigned>(f.nWidth)));
+        sink(static_cast<std::uintptr_t>(static_cast<unsigned>(f.nDecimals)));
+    }
+    sink(def.aIndexes.size());
+    for (const SIndexDef& ix : def.aIndexes)
+        sink(reinterpret_cast<std::uintptr_t>(ix.pszExpression));
+    sink(def.aAliases.size());
+    for (const SFieldAlias& a : def.aAliases)
+    {
+        sink(reinterpret_cast<std::uintptr_t>(a.pszAlias));
+        sink(reinterpret_cast<std::uintptr_t>(a.pszField));
+    }
+}
+
+std::vector<std::uintptr_t> Shape(const STableDef* pDef)
+{
+    std::vector<std::uintptr_t> aShape;
+    if (pDef)
+    {
+        aShape.reserve(3 + 4 * pDef->aFields.size() + pDef->aIndexes.size() + 2 * pDef->aAliases.size());
+        WriteShape(*pDef, [&](std::uintptr_t n) { aShape.push_back(n); });
+    }
+    return aShape;
+}
+
+bool IsShape(const STableDef* pDef, const std::vector<std::uintptr_t>& aShape)
+{
+    if (!pDef)
+        return aShape.empty();
+    size_t n = 0;
+    bool bSame = true;
+    WriteShape(*pDef, [&](std::uintptr_t v) { bSame = bSame && n < aShape.size() && aShape[n++] == v; });
+    return bSame && n == aShape.size();
+}
+
 }  // namespace
 
 bool CTableFile::TakeBuiltSchema(const STableDef* pDef)
@@ -883,6 +932,7 @@ bool CTableFile::TakeBuiltSchema(const STableDef* pDef)
             continue;
         m_pOpenDef = pDef;
         m_strOpenDeclaration = pBuilt->strDeclaration;
+        m_aOpenShape = Shape(pDef);
         m_schema = pBuilt->schema;
         m_nGeneration = m_pCache->nGeneration;
         ++m_nSchemaSyncs;
@@ -948,6 +998,7 @@ void CTableFile::Open(const STableDef* pDef)
     }
     m_pOpenDef = pDef;
     m_strOpenDeclaration = strDeclaration;
+    m_aOpenShape = Shape(pDef);
     KeepBuiltSchema(pDef, std::move(strDeclaration));
 }
 
@@ -969,8 +1020,14 @@ std::unique_ptr<CTableFile> CTableFile::TakeSpare(const STableLocation& loc, con
     for (auto it = t.aSpare.rbegin(); it != t.aSpare.rend(); ++it)
     {
         CTableFile& f = **it;
-        if (f.m_pOpenDef != pDef || f.m_strTable != strTable || !IsDeclaration(pDef, f.m_strOpenDeclaration))
+        if (f.m_pOpenDef != pDef || f.m_strTable != strTable)
             continue;
+        if (!IsShape(pDef, f.m_aOpenShape))
+        {
+            if (!IsDeclaration(pDef, f.m_strOpenDeclaration))
+                continue;
+            f.m_aOpenShape = Shape(pDef);
+        }
         std::unique_ptr<CTableFile> pFile = std::move(*it);
         t.aSpare.erase(std::next(it).base());
         pFile->m_pConn = std::move(pConn);
@@ -1526,6 +1583,15 @@ bool CTableFile::SeekGE(int nOrder, const std::string& strKey, SRecord& rec, boo
     CReadTransaction read(*this);
     CConnection& c = *m_pConn;
     SReadAhead& a = m_ahead;
+    if (nOrder > 0 && nOrder == m_end.nOrder && m_end.strFrom <= strKey && m_end.stamp.pConn == &c &&
+        StampStands(m_end.stamp))
+    {
+        // Nothing lies at or after a key below this one, and nothing was
+        // committed since: a day-by-day look for bookings of a copy, say.
+        a.nCount = 0;
+        a.bSeeksForward = false;
+        return false;
+    }
     // A seek reads one row, unless seeks go forward through the order (a
     // link followed along a walk in the same order, say): a seek past the
     // rows read ahead that had served others reads more ahead each time.
@@ -1552,7 +1618,15 @@ bool CTableFile::SeekGE(int nOrder, const std::string& strKey, SRecord& rec, boo
     }
     a.bSeeksForward = false;
     if (!FillReadAhead(nOrder, true, 0, strKey, nBatch, true))
+    {
+        if (nOrder > 0)
+        {
+            m_end.nOrder = nOrder;
+            m_end.strFrom = strKey;
+            m_end.stamp = a.stamp;
+        }
         return false;
+    }
     HandOut(0, nOrder, rec);
     return true;
 }

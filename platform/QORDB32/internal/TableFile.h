@@ -56,6 +56,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -329,7 +330,11 @@ public:
     // False when that cannot be told cheaply.
     bool RecordStands(const SRecord& rec);
     // Forgets the read-ahead.
-    void InvalidateReadAhead() { m_ahead.nCount = 0; }
+    void InvalidateReadAhead()
+    {
+        m_ahead.nCount = 0;
+        m_end.nOrder = -1;
+    }
     // The keys a walk in order nOrder can use: from strLow on, below strEnd
     // (empty: no end). A read-ahead stops after the first row outside them
     // instead of reading a whole batch past the end of a view's range. Only
@@ -473,6 +478,7 @@ private:
     // The declaration it was opened with, and its text (TakeSpare).
     const STableDef* m_pOpenDef = nullptr;
     std::string m_strOpenDeclaration;
+    std::vector<std::uintptr_t> m_aOpenShape;  // where its parts were (TakeSpare)
     std::shared_ptr<CConnection> m_pConn;
     STableCache* m_pCache = nullptr;  // in *m_pConn
     std::vector<std::shared_ptr<CConnection>>* m_pKeep = nullptr;
@@ -480,6 +486,16 @@ private:
     unsigned m_nSchemaSyncs = 0;      // SyncSchema calls
     SSchema m_schema;
     SReadAhead m_ahead;
+    // A seek found no key at or after strFrom in order nOrder (-1: none
+    // known). Holds while the stamp stands, so a seek to a key at or after
+    // it finds nothing without asking the table: a view that closes leaves
+    // it to the next view of its table on the connection.
+    struct SEnd
+    {
+        int nOrder = -1;
+        std::string strFrom;
+        SCommitStamp stamp;
+    } m_end;
     int m_nWalkOrder = -1;  // SetWalkRange
     std::string m_strWalkLow, m_strWalkEnd;
 

@@ -607,6 +607,15 @@ TEST_F(CDBViewTest, AViewOpenedAgainSeesItsDeclarationAndTheLayoutAsTheyStandNow
     def.aAliases = {{"LABEL", "NAME"}};  // another declaration at the same address
     EXPECT_EQ(reopened("TITLE"), std::make_pair(2, 0));
     EXPECT_EQ(reopened("LABEL"), std::make_pair(2, 10));
+    def.aFields[1].nWidth = 12;  // the same name at the same address, declared wider
+    EXPECT_EQ(reopened("NAME"), std::make_pair(2, 12));
+    const STableDef copy = def;  // the same declaration at another address
+    {
+        CDBViewOuter v(copy);
+        EXPECT_TRUE(v.MustUse(0, 1));
+        EXPECT_EQ(v.GetFieldLength("LABEL"), 12);
+    }
+    EXPECT_EQ(reopened("LABEL"), std::make_pair(2, 12));
     {
         CDBTransaction transaction("grow and take back");
         CDBViewOuter grown(grownDef);
@@ -1440,6 +1449,86 @@ TEST_F(CDBViewTest, ForwardSeeksSeeWritesMadeBetweenThem)
     EXPECT_FALSE(v.Seek("I89")) << "past the last key";
     EXPECT_TRUE(v.Seek("I99"));
     EXPECT_FALSE(v.Seek("J"));
+}
+
+// A seek that found nothing at or after its key is remembered until a
+// commit: every writer's record is found by the next seek all the same,
+// one rolled back is not, and a view kept to a key range that found
+// nothing finds what is added in it.
+TEST_F(CDBViewTest, SeeksPastTheLastKeyFindWhatIsWrittenSince)
+{
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    v.SetOrderTo(2);
+    for (int i = 10; i <= 20; i += 2)
+        AddLoan(v, "A1", ("i" + std::to_string(i)).c_str(), "20240101");
+    CChild child([](CChild& self) {
+        CTestLoan w;
+        w.MustUse(1, 1);
+        for (char c; (c = self.Receive()) != 0;)
+        {
+            AddLoan(w, "A1", (std::string("i") + c + "1").c_str(), "20240101");
+            self.Send('y');
+        }
+    });
+    auto here = [&] { return v.GetString("BARCODE").str(); };
+    struct SWriter
+    {
+        const char* pszWho;
+        char cDecade;  // the writer adds i<cDecade>1
+        std::function<void(const std::string&)> fnAdd;
+    };
+    const auto addHere = [](const std::string& strItem) {
+        CTestLoan other;  // another view on this thread's connection
+        ASSERT_TRUE(other.MustUse(1, 1));
+        AddLoan(other, "A1", strItem.c_str(), "20240101");
+    };
+    const std::vector<SWriter> aWriters = {
+        {"another process", '3', [&](const std::string&) {
+             child.Send('3');
+             ASSERT_EQ(child.Receive(), 'y');
+         }},
+        {"another thread's connection", '4', [&](const std::string& strItem) { std::thread([&] { addHere(strItem); }).join(); }},
+        {"another view of this connection", '5', addHere},
+        {"a write of this connection's transaction", '6', [&](const std::string& strItem) {
+             CDBTransaction transaction("kept");
+             addHere(strItem);
+             transaction.Commit();
+         }},
+    };
+    for (const SWriter& w : aWriters)
+    {
+        SCOPED_TRACE(w.pszWho);
+        const std::string strDecade = std::string("I") + w.cDecade;
+        EXPECT_FALSE(v.Seek((strDecade + "0").c_str()));
+        EXPECT_FALSE(v.Seek(strDecade.c_str())) << "a later key";
+        w.fnAdd(std::string("i") + w.cDecade + "1");
+        ASSERT_TRUE(v.Seek(strDecade.c_str()));
+        EXPECT_EQ(here(), std::string("i") + w.cDecade + "1");
+    }
+
+    EXPECT_FALSE(v.Seek("I7"));
+    {
+        CDBTransaction transaction("taken back");
+        addHere("i71");
+        EXPECT_TRUE(v.Seek("I7")) << "inside the transaction";
+    }
+    EXPECT_FALSE(v.Seek("I7")) << "rolled back";
+    EXPECT_FALSE(v.Seek("I8"));
+
+    // As a rule looks for a copy's bookings day by day.
+    v.SetRestrictTo("I81", "I81");
+    EXPECT_FALSE(v.GoTop());
+    v.SetRestrictTo("I82", "I82");
+    EXPECT_FALSE(v.GoTop());
+    addHere("i82");
+    EXPECT_TRUE(v.GoTop());
+    EXPECT_EQ(here(), "i82");
+    v.SetRestrictTo("I83", "I83");
+    EXPECT_FALSE(v.GoTop());
+    v.SetRestrictTo("", nullptr);
+    EXPECT_TRUE(v.Seek("I1"));
+    EXPECT_EQ(here(), "i10");
 }
 
 // Records counted by ReIndex's progress object.
