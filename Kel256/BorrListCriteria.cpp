@@ -4,6 +4,9 @@
 #include "QORDB32/QorControl.h"
 #include "QORDB32/SortOrder.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 
@@ -95,6 +98,27 @@ void SBorrListCriteria::SetUserPrompts(const char* pszFrom, const char* pszTo, c
         strPromptFrom = SortKey(strPromptFrom);
         strPromptTo = SortKey(strPromptTo);
     }
+}
+
+bool SBorrListCriteria::SameVerdictsAsNameClass(const SBorrListCriteria& n) const
+{
+    const SBorrListCriteria& b = *this;
+    // The contact is read from each class's full view, positioned on the
+    // same record.
+    const bool bContactAlike = !b.bContactOn || (b.pFullView && n.pFullView);
+    return b.bFilter == n.bFilter && b.nGroupKind == n.nGroupKind && b.bGroupOn == n.bGroupOn &&
+           b.strGroupFrom == n.strGroupFrom && b.strGroupTo == n.strGroupTo &&
+           std::equal(std::begin(b.aTypes), std::end(b.aTypes), std::begin(n.aTypes)) &&
+           b.pCategories == n.pCategories && b.bContactOn == n.bContactOn && bContactAlike &&
+           b.strContactFrom == n.strContactFrom && b.strContactTo == n.strContactTo && b.bPrompt5On == n.bPrompt5On &&
+           b.strPrompt5From == n.strPrompt5From && b.strPrompt5To == n.strPrompt5To && b.expiryFrom.IsEmpty() &&
+           b.expiryTo.IsEmpty() && n.expiryFrom.IsEmpty() && n.expiryTo.IsEmpty() && b.startFrom.IsEmpty() &&
+           b.startTo.IsEmpty() && n.startFrom.IsEmpty() && n.startTo.IsEmpty() &&
+           b.strBarcodeFrom == n.strBarcodeFrom && b.strBarcodeTo == n.strBarcodeTo && b.birthFrom == n.birthFrom &&
+           b.birthTo == n.birthTo && b.bMastersOnly == n.bMastersOnly && b.bMembersOnly == n.bMembersOnly &&
+           b.nPromptMode == n.nPromptMode && b.strPromptFrom == n.strPromptFrom && b.strPromptTo == n.strPromptTo &&
+           b.setPromptValues == n.setPromptValues && b.aPrompts == n.aPrompts &&
+           b.bNoStudentCode == n.bNoStudentCode && !n.bBlankStudentCode;
 }
 
 bool SBorrListCriteria::InKeyRange(const CText& strValue, const CText& strFrom, const CText& strTo)

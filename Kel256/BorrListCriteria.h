@@ -72,6 +72,12 @@ struct SBorrListCriteria
     static bool InTextRange(const CText& strValue, const CText& strFrom, const CText& strTo);
     // A scholastic year made of digits only (or empty) right-aligned in ten.
     static CText AlignYear(const CText& strYear);
+    // Whether a barcode-class view with these criteria and a name-class
+    // view with nameClass's let the same records through, the group range
+    // included: the criteria are the same, and none is one the two classes
+    // read or apply differently (expiry, membership start, blank student
+    // code) is set.
+    [[nodiscard]] bool SameVerdictsAsNameClass(const SBorrListCriteria& nameClass) const;
     // The value of the record view stands on that a group range of kind
     // nKind (1 roll class, 2 scholastic year, 3 category) compares.
     static CText GroupValue(CDBView& view, int nKind);

@@ -2,6 +2,8 @@
 
 #include "QORDB32/Tables.h"
 
+#include <cstring>
+
 bool CBorrListName::IsFilterWanted() const
 {
     const bool bTypeOut = !m_c.aTypes[0] || !m_c.aTypes[1] || !m_c.aTypes[2] || !m_c.aTypes[3];
@@ -37,7 +39,7 @@ constexpr const char* kFullLink = "BorrFName->";
 
 bool IsFullField(const char* pszName)
 {
-    return pszName && CText(pszName).Left(11) == kFullLink && pszName[11] != '\0';
+    return pszName && std::strncmp(pszName, kFullLink, 11) == 0 && pszName[11] != '\0';
 }
 
 } // namespace

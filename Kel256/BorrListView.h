@@ -137,6 +137,31 @@ public:
     }
 
     [[nodiscard]] int GetFilter() const { return m_c.bFilter; }
+    [[nodiscard]] const SBorrListCriteria& Criteria() const { return m_c; }
+
+    // Whether a walk of this view judges every record of the table by the
+    // filter: the filter is on and nothing else limits the walk.
+    bool JudgesEveryRecord()
+    {
+        return m_c.bFilter && this->IsFilterActive() && this->GetNumKeyPrefix() == 0 && this->GetUnique() == 0 &&
+               this->GetRestrictLower().IsEmpty() && this->GetRestrictUpper().IsEmpty();
+    }
+    // The distinct group values of the records the filter lets through with
+    // the group range left out: the notes of a walk by group, made now when
+    // they are not (the next walk by group goes by them). False when the
+    // view has no group kind or does not judge every record, or the reading
+    // was cancelled.
+    bool NotedGroupValues(std::vector<CText>& aValues)
+    {
+        if (m_c.nGroupKind == 0 || !JudgesEveryRecord())
+            return false;
+        if (!m_bGroupsNoted || m_nGroupKind != m_c.nGroupKind)
+            NoteGroups();
+        if (!m_bGroupsNoted)
+            return false;
+        aValues = m_aGroupValues;
+        return true;
+    }
 
 protected:
     // Whether the criteria set so far need the filter at all.
@@ -150,12 +175,7 @@ protected:
 private:
     // A group range is what the filter tests first, and nothing else
     // limits the walk.
-    bool GroupWalkApplies()
-    {
-        return m_c.bFilter && m_c.nGroupKind != 0 && m_c.bGroupOn && this->IsFilterActive() &&
-               this->GetNumKeyPrefix() == 0 && this->GetUnique() == 0 && this->GetRestrictLower().IsEmpty() &&
-               this->GetRestrictUpper().IsEmpty();
-    }
+    bool GroupWalkApplies() { return m_c.nGroupKind != 0 && m_c.bGroupOn && JudgesEveryRecord(); }
     // The records of the view's order that the filter lets through with the
     // group range left out, each with its group value: one walk of the
     // engine with the engine's filter off, each record judged as it is read.

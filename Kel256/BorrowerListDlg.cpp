@@ -25,6 +25,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -785,16 +786,12 @@ void CBorrowerListDlg::FillGroupTable(CDBViewOuter* pView, const char* pszField)
     // The values this fill has met are in the table already: forty roll
     // classes over 20,000 borrowers need forty seeks, not one a borrower.
     std::set<CText> setMet;
-    // One read of the library, and the groups written in one transaction.
-    CDBWalk walk;
-    CDBTransaction transaction(*m_pGroupTable, "list the groups");
-    for (int bOn = pView->GoTop(); bOn; bOn = pView->Skip(1))
-    {
-        CText strValue = Trimmed(pView->GetString(pszField, 1));
+    auto add = [&](CText strValue) {
+        strValue.MakeAllTrim();
         if (strField == "SCHYEAR" && (strValue.IsEmpty() || strValue.IsDigit()))
             strValue = strValue.LPad(10);
         if (!setMet.insert(strValue).second)
-            continue;
+            return;
         CText strDesc;
         if (strField == "BORRCAT" && pCategories && pCategories->Seek(pCategories->Key(strValue)))
             strDesc = Trimmed(pCategories->GetString("DESC", 1));
@@ -805,7 +802,31 @@ void CBorrowerListDlg::FillGroupTable(CDBViewOuter* pView, const char* pszField)
             m_pGroupTable->Replace("DESC", strDesc);
             m_pGroupTable->ReplaceRecord();
         }
+    };
+    // The layouts list a group's members by name: the name list's first
+    // walk by group reads every borrower once and notes the groups, and
+    // when it lets through what this view does, the table comes from those
+    // notes rather than from a reading of its own.
+    CDBWalk walk;
+    std::vector<CText> aNoted;
+    auto* pBarcode = dynamic_cast<CBorrListBarcode*>(pView);
+    const char* pszNameList = strField == "ROLLCLASS" ? "BORRNAMECLASS" : strField == "SCHYEAR" ? "BORRNAMEYEAR" : nullptr;
+    auto* pName = pszNameList ? dynamic_cast<CBorrListName*>(GetView(pszNameList)) : nullptr;
+    if (pBarcode && pName && pBarcode->Criteria().nGroupKind == (strField == "ROLLCLASS" ? 1 : 2) &&
+        pBarcode->JudgesEveryRecord() && pBarcode->Criteria().SameVerdictsAsNameClass(pName->Criteria()) && pName->NotedGroupValues(aNoted))
+    {
+        const SBorrListCriteria& c = pBarcode->Criteria();
+        CDBTransaction transaction(*m_pGroupTable, "list the groups");
+        for (const CText& strValue : aNoted)
+            if (!c.bGroupOn || SBorrListCriteria::InKeyRange(strValue, c.strGroupFrom, c.strGroupTo))
+                add(strValue);
+        transaction.Commit();
+        return;
     }
+    // One read of the library, and the groups written in one transaction.
+    CDBTransaction transaction(*m_pGroupTable, "list the groups");
+    for (int bOn = pView->GoTop(); bOn; bOn = pView->Skip(1))
+        add(pView->GetString(pszField, 1));
     transaction.Commit();
 }
 

@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -225,6 +226,60 @@ TEST_F(CBorrowerListDlgTest, TheReportsQuestions)
     }
     m_pDlg->PostReport();
     m_pDlg->DestroyWindow();
+}
+
+// The roll class table lists the classes of the borrowers the criteria let
+// through, and each class's members by name follow it: whether the table
+// comes from the notes the name list makes for its walks by group (criteria
+// both lists apply alike) or from a walk in barcode order (Calculate gives
+// the barcode list an expiry the name list does not read).
+TEST_F(CBorrowerListDlgTest, TheRollClassTableListsTheClassesOfTheBorrowersLetThrough)
+{
+    struct SCase
+    {
+        const char* pszWhy;
+        std::function<void()> fnChoose;
+        std::vector<std::string> vecClassMembers;  // "class:members by name"
+    };
+    const SCase aCases[] = {
+        {"students only", [] {}, {"7A:A1", "7B:A2"}},
+        {"every type, classes 7B to 7D",
+         [&] {
+             for (int nID : {IDC_256_STAFF, IDC_256_EXTERNAL, IDC_256_INSTITUTION, IDC_256_RANGE})
+                 Click(nID);
+             Set(IDC_256_RANGE_FROM, "7B");
+             Set(IDC_256_RANGE_TO, "7D");
+         },
+         {"7B:A2", "7CX:B1", "7D:B2"}},
+        {"students and staff expiring 1/3/2025, Calculate on",
+         [&] {
+             Click(IDC_256_STAFF);
+             Set(IDC_256_EXPIRY_FROM, "01/03/2025");
+             m_pDlg->CheckDlgButton(IDC_256_CALCULATE, BST_CHECKED);
+         },
+         {"7B:", "7CX:B1"}},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhy);
+        Open();
+        ChooseTheMinimum();
+        Formats().ChooseLayout("02");
+        c.fnChoose();
+        ASSERT_TRUE(m_pDlg->PreReport());
+        CDBViewOuter* pGroups = m_pDlg->GetDBFile("ROLLCLASSES");
+        std::vector<std::string> vecClassMembers;
+        for (int bOn = pGroups->GoTop(); bOn; bOn = pGroups->Skip(1))
+        {
+            const long nRecNo = pGroups->RecNo();
+            const std::string strMembers = Delivered(View("ROLLCLASSMEMBERSNAME"));
+            ASSERT_TRUE(pGroups->GoTo(nRecNo));
+            vecClassMembers.push_back(pGroups->GetString("KEY", 1).str() + ":" + strMembers);
+        }
+        EXPECT_EQ(vecClassMembers, c.vecClassMembers);
+        m_pDlg->PostReport();
+        m_pDlg->DestroyWindow();
+    }
 }
 
 TEST_F(CBorrowerListDlgTest, NameWithAMasterNotOnFile)

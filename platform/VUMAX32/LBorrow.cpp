@@ -17,8 +17,10 @@
 #include "win/Path.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 #include <strings.h>
 
@@ -232,25 +234,77 @@ const char* CLBorrow::StoredName(const char* pszName)
 
 namespace
 {
-// The address record's fields as the borrower views name them, and where
-// each lives: 'A' the borrower's address record (family for a student,
-// non-student otherwise), 'F' the family only, 'N' the non-student only.
-struct SAddressName
+// The names a borrower view answers itself, each with what it is: the
+// address record's fields as the borrower views name them ('A' the
+// borrower's address record, family for a student and non-student
+// otherwise, 'F' the family only, 'N' the non-student only) and the computed
+// names. A report asks for a name on every record it prints, and nearly
+// every name asked is a stored column: the length and first letter turn
+// those away before any comparison.
+enum class EBorrowerName : char
 {
-    const char* pszName;
-    char cWhere;
-};
-constexpr SAddressName s_aAddressNames[] = {
-    {"TITLE", 'A'},    {"ADDRESS", 'A'},  {"POSTCODE", 'A'}, {"CONTACT", 'A'},
-    {"PHONE", 'A'},    {"FWKPHONE", 'F'}, {"MWKPHONE", 'F'}, {"FAX", 'N'},
+    Address,
+    BorrowerName,
+    BorrowerNameNotice,
+    BorrowerNameRollClass,
+    BarcodeName,
+    BarcodeNameRollClass,
+    SchYearRollClass,
+    IntextDesc,
+    AddressLine,
+    DisplayImage,
+    ExpiryCalc,
+    FinesOutstanding,
 };
 
-const SAddressName* FindAddressName(const char* pszName)
+struct SBorrowerName
 {
-    for (const SAddressName& a : s_aAddressNames)
-        if (strcasecmp(pszName, a.pszName) == 0)
-            return &a;
+    const char* pszName;
+    EBorrowerName eKind;
+    char cWhere;  // an address field's table; an address line's number
+    size_t nLength = std::char_traits<char>::length(pszName);
+};
+
+constexpr SBorrowerName s_aBorrowerNames[] = {
+    {"TITLE", EBorrowerName::Address, 'A'},
+    {"ADDRESS", EBorrowerName::Address, 'A'},
+    {"POSTCODE", EBorrowerName::Address, 'A'},
+    {"CONTACT", EBorrowerName::Address, 'A'},
+    {"PHONE", EBorrowerName::Address, 'A'},
+    {"FWKPHONE", EBorrowerName::Address, 'F'},
+    {"MWKPHONE", EBorrowerName::Address, 'F'},
+    {"FAX", EBorrowerName::Address, 'N'},
+    {"BORROWER_NAME", EBorrowerName::BorrowerName, 0},
+    {"BORROWER_NAME_NOTICE", EBorrowerName::BorrowerNameNotice, 0},
+    {"BORROWER_NAME_ROLLCLASS", EBorrowerName::BorrowerNameRollClass, 0},
+    {"BARCODE_NAME", EBorrowerName::BarcodeName, 0},
+    {"BARCODE_NAME_ROLLCLASS", EBorrowerName::BarcodeNameRollClass, 0},
+    {"SCHYEAR_ROLLCLASS", EBorrowerName::SchYearRollClass, 0},
+    {"INTEXT_DESC", EBorrowerName::IntextDesc, 0},
+    {"BORR_ADDRLINE1", EBorrowerName::AddressLine, '1'},
+    {"BORR_ADDRLINE2", EBorrowerName::AddressLine, '2'},
+    {"BORR_ADDRLINE3", EBorrowerName::AddressLine, '3'},
+    {"BORR_ADDRLINE4", EBorrowerName::AddressLine, '4'},
+    {"DISPLAY_IMAGE", EBorrowerName::DisplayImage, 0},
+    {"EXPIRY_CALC", EBorrowerName::ExpiryCalc, 0},
+    {"FINES_OUTSTANDING", EBorrowerName::FinesOutstanding, 0},
+};
+
+// The entry of pszName (any case), or null for every other name.
+const SBorrowerName* FindBorrowerName(const char* pszName)
+{
+    const size_t nLength = std::strlen(pszName);
+    const char cFirst = static_cast<char>(std::toupper(static_cast<unsigned char>(pszName[0])));
+    for (const SBorrowerName& name : s_aBorrowerNames)
+        if (name.nLength == nLength && name.pszName[0] == cFirst && strcasecmp(pszName, name.pszName) == 0)
+            return &name;
     return nullptr;
+}
+
+const SBorrowerName* FindAddressName(const char* pszName)
+{
+    const SBorrowerName* pName = FindBorrowerName(pszName);
+    return pName && pName->eKind == EBorrowerName::Address ? pName : nullptr;
 }
 
 // The address lines of ADDRESS: street number and name on the first, then
@@ -283,7 +337,7 @@ std::vector<std::string> SplitLines(const std::string& str)
 
 char CLBorrow::AddressTable(const char* pszName)
 {
-    const SAddressName* pName = FindAddressName(pszName);
+    const SBorrowerName* pName = FindAddressName(pszName);
     if (!pName)
         return 0;
     if (pName->cWhere != 'A')
@@ -368,32 +422,35 @@ std::vector<std::pair<const char*, CText>> CLBorrow::AddressFields(const char* p
 
 CText CLBorrow::GetString(const char* pszName, int nTrim)
 {
-    if (!pszName)
+    const SBorrowerName* pName = pszName ? FindBorrowerName(pszName) : nullptr;
+    if (!pName)
         return CDBViewOuter::GetString(pszName, nTrim);
-    if (IsName(pszName, "BORROWER_NAME") || IsName(pszName, "BORROWER_NAME_NOTICE"))
+    switch (pName->eKind)
+    {
+    case EBorrowerName::BorrowerName:
+        if (CDBViewOuter::GetString("INTEXT") == "I")
+            return CDBViewOuter::GetString("INSTITUTION");
+        return JoinName(CDBViewOuter::GetString("SURNAME"), CDBViewOuter::GetString("GIVENNAME"));
+    case EBorrowerName::BorrowerNameNotice:
     {
         if (CDBViewOuter::GetString("INTEXT") == "I")
             return CDBViewOuter::GetString("INSTITUTION");
-        if (IsName(pszName, "BORROWER_NAME_NOTICE"))
-        {
-            // Notices address the borrower the way a letter does: given name first.
-            CText strGiven = CDBViewOuter::GetString("GIVENNAME");
-            CText strSurname = CDBViewOuter::GetString("SURNAME");
-            return strGiven.IsEmpty() ? strSurname : strSurname.IsEmpty() ? strGiven : strGiven + " " + strSurname;
-        }
-        return JoinName(CDBViewOuter::GetString("SURNAME"), CDBViewOuter::GetString("GIVENNAME"));
+        // Notices address the borrower the way a letter does: given name first.
+        CText strGiven = CDBViewOuter::GetString("GIVENNAME");
+        CText strSurname = CDBViewOuter::GetString("SURNAME");
+        return strGiven.IsEmpty() ? strSurname : strSurname.IsEmpty() ? strGiven : strGiven + " " + strSurname;
     }
-    if (IsName(pszName, "BORROWER_NAME_ROLLCLASS"))
+    case EBorrowerName::BorrowerNameRollClass:
     {
         CText strName = GetString("BORROWER_NAME");
         CText strRoll = CDBViewOuter::GetString("GROUPCODE");
         return strRoll.IsEmpty() ? strName : strName + " (" + strRoll + ")";
     }
-    if (IsName(pszName, "BARCODE_NAME"))
+    case EBorrowerName::BarcodeName:
         return CDBViewOuter::GetString("BARCODE") + "  " + GetString("BORROWER_NAME");
-    if (IsName(pszName, "BARCODE_NAME_ROLLCLASS"))
+    case EBorrowerName::BarcodeNameRollClass:
         return CDBViewOuter::GetString("BARCODE") + "  " + GetString("BORROWER_NAME_ROLLCLASS");
-    if (IsName(pszName, "SCHYEAR_ROLLCLASS"))
+    case EBorrowerName::SchYearRollClass:
     {
         CText strYear = CDBViewOuter::GetString("SCHYEAR_CODE");
         CText strRoll = CDBViewOuter::GetString("GROUPCODE");
@@ -401,19 +458,20 @@ CText CLBorrow::GetString(const char* pszName, int nTrim)
             return strYear + strRoll;
         return strYear + " / " + strRoll;
     }
-    if (IsName(pszName, "INTEXT_DESC"))
+    case EBorrowerName::IntextDesc:
     {
         CText strType = CDBViewOuter::GetString("INTEXT");
         return TypeDescription(strType.GetAt(0));
     }
-    if (const char cTable = AddressTable(pszName))
+    case EBorrowerName::Address:
     {
+        const char cTable = AddressTable(pszName);
         if (!SeekAddress(cTable))
             return {};
         CDBViewOuter& view = AddressView(cTable);
         return IsName(pszName, "ADDRESS") ? ComposeAddress(view) : view.GetString(pszName, nTrim);
     }
-    if (strncasecmp(pszName, "BORR_ADDRLINE", 13) == 0 && pszName[13] >= '1' && pszName[13] <= '4' && !pszName[14])
+    case EBorrowerName::AddressLine:
     {
         // Students live at their family's address, everyone else at their own.
         const char cTable = CDBViewOuter::GetString("INTEXT") == "D" ? 'F' : 'N';
@@ -422,7 +480,7 @@ CText CLBorrow::GetString(const char* pszName, int nTrim)
         CDBViewOuter& view = AddressView(cTable);
         auto field = [&](const char* pszField) { return view.GetString(pszField); };
         auto join = [](const CText& a, const CText& b) { return a.IsEmpty() ? b : b.IsEmpty() ? a : a + " " + b; };
-        switch (pszName[13])
+        switch (pName->cWhere)
         {
         case '1': return join(field("STNUM"), field("STNAME"));
         case '2': return field("ADDR1");
@@ -430,7 +488,7 @@ CText CLBorrow::GetString(const char* pszName, int nTrim)
         default: return join(field("ADDR3"), field("POSTCODE"));
         }
     }
-    if (IsName(pszName, "DISPLAY_IMAGE"))
+    case EBorrowerName::DisplayImage:
     {
         // The picture lies in the image directory: a name that would leave
         // it (a path, "..") shows no picture.
@@ -441,13 +499,14 @@ CText CLBorrow::GetString(const char* pszName, int nTrim)
             return "";
         return CText(strPath);
     }
-    if (IsName(pszName, "EXPIRY_CALC"))
+    case EBorrowerName::ExpiryCalc:
         return GetDate("EXPIRY_CALC").Export(-2);
-    if (IsName(pszName, "FINES_OUTSTANDING"))
+    case EBorrowerName::FinesOutstanding:
     {
         CText strOwed;
         strOwed.FromDouble(GetDouble("FINES_OUTSTANDING"), 2);
         return strOwed;
+    }
     }
     return CDBViewOuter::GetString(pszName, nTrim);
 }

@@ -64,7 +64,8 @@ TEST_F(CTypedTablesTest, LoanReadsThroughLinksTwoDeep)
 
 TEST_F(CTypedTablesTest, BorrowerComputedNames)
 {
-    Library().AddBorrower("S1", {{"SURNAME", "Smith"}, {"GIVENNAME", "Ann"}, {"GROUPCODE", "7A"}, {"SCHYEAR_CODE", "7"}});
+    Library().AddBorrower("S1", {{"SURNAME", "Smith"}, {"GIVENNAME", "Ann"}, {"GROUPCODE", "7A"}, {"SCHYEAR_CODE", "7"},
+                                 {"COMMENT", "Reads at lunch"}});
     Library().AddBorrower("S2", {{"SURNAME", "Jones"}, {"GIVENNAME", ""}, {"GROUPCODE", ""}, {"SCHYEAR_CODE", ""}});
     Library().AddBorrower("I1", {{"INTEXT", "I"}, {"INSTITUTION", "Town museum"}, {"SURNAME", ""}, {"GIVENNAME", ""}});
 
@@ -81,6 +82,14 @@ TEST_F(CTypedTablesTest, BorrowerComputedNames)
         {"S1", "SCHYEAR_ROLLCLASS", "7 / 7A"},
         {"S1", "INTEXT_DESC", "Student"},
         {"S1", "BARCODE_NAME", "S1  Smith, Ann"},
+        {"S1", "BARCODE_NAME_ROLLCLASS", "S1  Smith, Ann (7A)"},
+        // any case; a column named like an address field (CONTACT) is still the column
+        {"S1", "borrower_name", "Smith, Ann"},
+        {"S1", "Barcode_Name_RollClass", "S1  Smith, Ann (7A)"},
+        {"S1", "intext_desc", "Student"},
+        {"S1", "COMMENT", "Reads at lunch"},
+        {"S1", "comment", "Reads at lunch"},
+        {"S1", "rollclass", "7A"},
         // no given name, no roll class: nothing dangling
         {"S2", "BORROWER_NAME", "Jones"},
         {"S2", "BORROWER_NAME_ROLLCLASS", "Jones"},
