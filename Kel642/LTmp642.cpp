@@ -34,6 +34,8 @@ CLTmp642::CLTmp642()
     SetName(kLoanStatBorrFile);
     SetViewIndex(0);
     SetLogFile(0);
+    // A run writes two events a loan of the history.
+    SetLargeFill();
 }
 
 CLTmp642::~CLTmp642() = default;

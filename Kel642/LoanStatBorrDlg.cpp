@@ -66,22 +66,41 @@ bool CLoanStatBorrDlg::IsIncluded(CDate date, const char* pszRollClass, const ch
     return m_ranges.Pass(date, pszRollClass, pszBorrowerCode, pszBorrowerName);
 }
 
-void CLoanStatBorrDlg::AddEvent(const char* pszType, CDBViewOuter& source, bool bHistory, const CText& strName,
-                                const CText& strRoll, const SEventDates& dates)
+namespace
+{
+
+std::string DateText(const CDate& date)
+{
+    return date.IsEmpty() ? std::string() : date.DtoS().str();
+}
+
+} // namespace
+
+CLoanStatBorrDlg::SEventFields::SEventFields(CDBViewOuter& source, bool bHistory, const CText& strName,
+                                             const CText& strRoll, const SEventDates& dates)
+    : strBarcode(source.GetString("BARCODE", 1)), strBorrCode(source.GetString("BORRCODE", 1)),
+      pszRecField(bHistory ? "HISREC" : "LOANREC"), strRecNo(std::to_string(source.RecNo())), strName(strName),
+      strRoll(strRoll), strLent(DateText(dates.lent)), strDue(DateText(dates.due)),
+      strReturned(DateText(dates.returned))
+{
+}
+
+void CLoanStatBorrDlg::AddEvent(const char* pszType, const SEventFields& fields)
 {
     // The table is this process's own: no record lock, and the fields go in
-    // with the new record as one write.
+    // with the new record as one write. Numbers and dates are given as the
+    // text the table reads them from, made once for both events of a loan.
     CLTmp642& table = *m_pTable;
     (void)table.AppendBlank();
     table.Replace("TYPE", pszType);
-    table.Replace("BARCODE", source.GetString("BARCODE", 1));
-    table.Replace("BORRCODE", source.GetString("BORRCODE", 1));
-    table.Replace(bHistory ? "HISREC" : "LOANREC", source.RecNo());
-    table.Replace("BORRNAME", strName);
-    table.Replace("ROLLDESC", strRoll);
-    table.Replace("LENT", dates.lent);
-    table.Replace("DUEDATE", dates.due);
-    table.Replace("RETURNED", dates.returned);
+    table.Replace("BARCODE", fields.strBarcode);
+    table.Replace("BORRCODE", fields.strBorrCode);
+    table.Replace(fields.pszRecField, fields.strRecNo.c_str());
+    table.Replace("BORRNAME", fields.strName);
+    table.Replace("ROLLDESC", fields.strRoll);
+    table.Replace("LENT", fields.strLent.c_str());
+    table.Replace("DUEDATE", fields.strDue.c_str());
+    table.Replace("RETURNED", fields.strReturned.c_str());
     table.ReplaceRecord();
 }
 
@@ -118,7 +137,7 @@ bool CLoanStatBorrDlg::Gather()
             const SEventDates dates{pLoans->GetDate("LENT"), pLoans->GetDate("DUEDATE"), CDate()};
             if (!IsIncluded(dates.lent, strRoll, pLoans->GetString("BORRCODE", 1), strName))
                 continue;
-            AddEvent(dates.due < today ? "LO" : "L", *pLoans, false, strName, strRoll, dates);
+            AddEvent(dates.due < today ? "LO" : "L", SEventFields(*pLoans, false, strName, strRoll, dates));
         }
     // A borrower has many history records: the roll class and name are
     // read once a borrower, from the one read of the library the run holds.
@@ -140,10 +159,15 @@ bool CLoanStatBorrDlg::Gather()
             // DUEDATE the day it came back.
             const SEventDates dates{pHistory->GetDate("SENT"), pHistory->GetDate("ACTUAL"),
                                     pHistory->GetDate("DUEDATE")};
-            if (IsIncluded(dates.lent, strRoll, strCode, strName))
-                AddEvent("L", *pHistory, true, strName, strRoll, dates);
-            if (IsIncluded(dates.returned, strRoll, strCode, strName))
-                AddEvent("R", *pHistory, true, strName, strRoll, dates);
+            const bool bLent = IsIncluded(dates.lent, strRoll, strCode, strName);
+            const bool bReturned = IsIncluded(dates.returned, strRoll, strCode, strName);
+            if (!bLent && !bReturned)
+                continue;
+            const SEventFields fields(*pHistory, true, strName, strRoll, dates);
+            if (bLent)
+                AddEvent("L", fields);
+            if (bReturned)
+                AddEvent("R", fields);
         }
     if (m_bAbort)
         return false;

@@ -23,6 +23,7 @@
 #include "QORDB32/Date.h"
 
 #include <memory>
+#include <string>
 
 class CLTmp642;
 
@@ -59,8 +60,22 @@ private:
         CDate due;
         CDate returned;
     };
-    void AddEvent(const char* pszType, CDBViewOuter& source, bool bHistory, const CText& strName,
-                  const CText& strRoll, const SEventDates& dates);
+    // What the events of one loan (a current loan, or a history record's
+    // loan and return) write besides their type: read from the loan and
+    // made the table's text once, for both events.
+    struct SEventFields
+    {
+        SEventFields(CDBViewOuter& source, bool bHistory, const CText& strName, const CText& strRoll,
+                     const SEventDates& dates);
+        CText strBarcode;
+        CText strBorrCode;
+        const char* pszRecField;  // "HISREC" or "LOANREC"
+        std::string strRecNo;
+        const CText& strName;
+        const CText& strRoll;
+        std::string strLent, strDue, strReturned;  // YYYYMMDD or empty
+    };
+    void AddEvent(const char* pszType, const SEventFields& fields);
 
     std::unique_ptr<CLTmp642> m_pTable;
     bool m_bTableMade = false;

@@ -1,6 +1,8 @@
 #include "VUMAX32/TempView.h"
 
+#include "QORDB32/internal/LargeTempFile.h"
 #include "QORDB32/internal/Paths.h"
+#include "QORDB32/internal/ViewState.h"
 
 namespace {
 
@@ -18,4 +20,24 @@ CTempView::CTempView(const STableDef* pLinks) : CDBViewOuter(pLinks ? *pLinks : 
     SetNumberOfIndices(0);
     SetLogFile(0);
     SetPath(qordb::SessionTempDirectory().c_str());
+}
+
+void CTempView::PrepareFile()
+{
+    const qordb::SViewState& s = State();
+    if (!m_bLargeFill || s.strName.empty())
+        return;
+    (void)qordb::MakeLargeTempFile(s.Directory(), s.FileName());
+}
+
+int CTempView::CreateTable(const std::vector<CDBField*>& aFields)
+{
+    PrepareFile();
+    return CDBView::CreateTable(aFields);
+}
+
+int CTempView::CreateTable(const std::vector<CDBField>& aFields)
+{
+    PrepareFile();
+    return CDBView::CreateTable(aFields);
 }

@@ -6,6 +6,10 @@
 // own temporary folder, so two users of the same report never share one.
 // Links and computed fields of a subclass come from the STableDef it may
 // pass (its fields are ignored: the fields are those of CreateTable).
+// A table that one run fills with millions of records says so
+// (SetLargeFill) and is created outside the run's transaction (which opens
+// the file): CreateTable then makes its file, when there is none, with
+// large pages (QORDB32/internal/LargeTempFile.h).
 #pragma once
 
 #include "QORDB32/DBView.h"
@@ -18,6 +22,13 @@ public:
     explicit CTempView(const STableDef* pLinks = nullptr);
 
     // Creates the table (empty) from the fields; nonzero on success.
-    int CreateTable(const std::vector<CDBField*>& aFields) { return CDBView::CreateTable(aFields); }
-    int CreateTable(const std::vector<CDBField>& aFields) { return CDBView::CreateTable(aFields); }
+    int CreateTable(const std::vector<CDBField*>& aFields);
+    int CreateTable(const std::vector<CDBField>& aFields);
+
+    void SetLargeFill(bool bLarge = true) { m_bLargeFill = bLarge; }
+
+private:
+    void PrepareFile();
+
+    bool m_bLargeFill = false;
 };

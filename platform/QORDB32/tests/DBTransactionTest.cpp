@@ -5,6 +5,7 @@
 
 #include "QORDB32/CommitBatch.h"
 #include "QORDB32/DBView.h"
+#include "QORDB32/IndexesAfterFill.h"
 #include "QORDB32/LogFile.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -833,18 +835,32 @@ TEST_F(CDBTransactionTest, AKilledRunInABatchKeepsEveryChangeItWasToldOf)
 namespace {
 
 // A report's temporary table: created, indexed and filled by one run.
+// Made for a large fill, it is created first, outside the run (as a
+// report's dialog makes it when it opens), and the run empties it and
+// fills it with its index built after the fill.
 class CRunTable : public CTempView
 {
 public:
-    CRunTable() { SetName("LTMP_RUN.D"); }
+    explicit CRunTable(bool bLargeFill = false) : m_bLargeFill(bLargeFill)
+    {
+        SetName("LTMP_RUN.D");
+        SetLargeFill(bLargeFill);
+    }
     // Creates the table and its index and writes nRecords records; after
     // nStop of them (when given) calls fnStop, which does not return.
     void Fill(int nRecords, int nStop = -1, const std::function<void()>& fnStop = nullptr)
     {
+        if (m_bLargeFill)
+            ASSERT_TRUE(Make());
         CDBTransaction transaction(*this, "fill the run table");
-        ASSERT_TRUE(CreateTable(std::vector<CDBField>{CDBField("CODE", 'C', 8), CDBField("N", 'N', 6, 0)}));
-        ASSERT_TRUE(MustUse(1, 1));
-        ASSERT_TRUE(CreateIndex(GetPath() + "LTMP_RUN.X1", 'C', "CODE", 8));
+        std::optional<CIndexesAfterFill> indexes;
+        if (m_bLargeFill)
+        {
+            Zap();
+            indexes.emplace(*this);
+        }
+        else
+            ASSERT_TRUE(Make());
         SetOrderTo(1);
         for (int i = 1; i <= nRecords; ++i)
         {
@@ -858,18 +874,47 @@ public:
             ReplaceRecord();
             Unlock(-1);
         }
+        if (indexes)
+            indexes->Build();
         transaction.Commit();
     }
+
+private:
+    bool Make()
+    {
+        return CreateTable(std::vector<CDBField>{CDBField("CODE", 'C', 8), CDBField("N", 'N', 6, 0)}) &&
+               MustUse(1, 1) && CreateIndex(GetPath() + "LTMP_RUN.X1", 'C', "CODE", 8);
+    }
+
+    bool m_bLargeFill;
 };
 
-}  // namespace
+// The page size of the database file strPath; 0 when it cannot be read.
+int PageSize(const std::string& strPath)
+{
+    sqlite3* pDb = nullptr;
+    int nSize = 0;
+    if (sqlite3_open_v2(strPath.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+    {
+        sqlite3_stmt* p = nullptr;
+        if (sqlite3_prepare_v2(pDb, "PRAGMA page_size", -1, &p, nullptr) == SQLITE_OK && sqlite3_step(p) == SQLITE_ROW)
+            nSize = sqlite3_column_int(p, 0);
+        sqlite3_finalize(p);
+    }
+    sqlite3_close_v2(pDb);
+    return nSize;
+}
 
 // A run fills its temporary table in one transaction: killed half-way, it
 // leaves no table (so none the next run could take for whole); run to its
-// end, the table is there with every record.
-TEST_F(CDBTransactionTest, ATemporaryTableFilledInOneTransactionIsWholeOrAbsent)
+// end, the table is there with every record. A table made for a large fill
+// before the run, in a file with large pages, is left empty by the killed
+// run, with its index, and is whole after a run to its end.
+void FillKilledThenWhole(bool bLargeFill)
 {
     const std::string strTable = CRunTable().GetPath().str() + "LTMP_RUN.D";
+    if (bLargeFill)
+        (void)CRunTable().EraseTable(1);  // its file is made with the table
     int aPipe[2];
     ASSERT_EQ(::pipe(aPipe), 0);
     const pid_t pid = ::fork();
@@ -877,7 +922,7 @@ TEST_F(CDBTransactionTest, ATemporaryTableFilledInOneTransactionIsWholeOrAbsent)
     {
         ::close(aPipe[0]);
         ::alarm(60);
-        CRunTable table;
+        CRunTable table(bLargeFill);
         table.Fill(2000, 1000, [&] {
             const char c = 'h';
             (void)!::write(aPipe[1], &c, 1);
@@ -893,15 +938,36 @@ TEST_F(CDBTransactionTest, ATemporaryTableFilledInOneTransactionIsWholeOrAbsent)
     ::close(aPipe[0]);
 
     {
-        CRunTable next;
-        EXPECT_EQ(next.Use(0, 1), 0) << "no table is left of the killed run";
+        CRunTable next(bLargeFill);
+        if (bLargeFill)
+        {
+            ASSERT_NE(next.Use(0, 1), 0) << "the table made before the run";
+            EXPECT_EQ(next.RecCount(), 0) << "no record is left of the killed run";
+            next.SetOrderTo(1);
+            EXPECT_FALSE(next.Seek("R1"));
+        }
+        else
+            EXPECT_EQ(next.Use(0, 1), 0) << "no table is left of the killed run";
     }
-    CRunTable table;
+    CRunTable table(bLargeFill);
     table.Fill(2000);
     EXPECT_EQ(table.RecCount(), 2000);
     ASSERT_TRUE(table.Seek("R1999"));
     EXPECT_EQ(table.GetLong("N"), 1999);
     table.Close();
+    EXPECT_EQ(PageSize(strTable), bLargeFill ? 16384 : 4096);
     EXPECT_TRUE(table.EraseTable(1));
     EXPECT_FALSE(std::filesystem::exists(strTable));
+}
+
+}  // namespace
+
+TEST_F(CDBTransactionTest, ATemporaryTableFilledInOneTransactionIsWholeOrAbsent)
+{
+    FillKilledThenWhole(false);
+}
+
+TEST_F(CDBTransactionTest, ATemporaryTableMadeForALargeFillIsWholeOrAbsent)
+{
+    FillKilledThenWhole(true);
 }
