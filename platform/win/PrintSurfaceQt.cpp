@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <unordered_map>
 
 namespace
@@ -38,12 +39,49 @@ QColor ColourOf(COLORREF cr)
     return QColor(cr & 0xFF, (cr >> 8) & 0xFF, (cr >> 16) & 0xFF);
 }
 
+// The measures of a font the surface asks for, as Qt's metrics give them.
+struct CFontFacts
+{
+    double fAscent = 0, fDescent = 0, fAverageWidth = 0, fMaxWidth = 0;
+};
+
+// A font's measures, found once for the process: Qt keeps the faces it
+// found for a thread only while the thread lives, and every report prints
+// on a thread of its own, so asking Qt again would look for the face again
+// on each run.
+CFontFacts FactsOf(const QFont& font)
+{
+    static std::mutex s_mutex;
+    static std::unordered_map<QString, CFontFacts> s_mapFacts;
+    const QString strKey = font.key() + QLatin1Char('/') + QString::number(font.hintingPreference());
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        auto it = s_mapFacts.find(strKey);
+        if (it != s_mapFacts.end())
+            return it->second;
+    }
+    const QFontMetricsF fm(font);
+    CFontFacts facts;
+    facts.fAscent = fm.ascent();
+    facts.fDescent = fm.descent();
+    facts.fAverageWidth = fm.averageCharWidth();
+    facts.fMaxWidth = fm.maxWidth();
+    // A process meets a few dozen sizes; one that meets many more starts
+    // afresh rather than keep them all.
+    constexpr size_t kMaxFonts = 4096;
+    std::lock_guard<std::mutex> lock(s_mutex);
+    if (s_mapFacts.size() >= kMaxFonts)
+        s_mapFacts.clear();
+    s_mapFacts.emplace(strKey, facts);
+    return facts;
+}
+
 class CQtFont : public CPrintFont
 {
 public:
     CQtFont(const CLogFont& logFont, std::shared_ptr<const CQtFontSpec> pSpec, double fScaleX)
         : CPrintFont(logFont), m_pSpec(std::move(pSpec)), m_font(m_pSpec->MakeFont()), m_fScaleX(fScaleX),
-          m_metrics(m_font), m_nSerial(++s_nSerials)
+          m_metrics(m_font), m_facts(FactsOf(m_font)), m_nSerial(++s_nSerials)
     {
     }
     // The description the page writer makes its own font from.
@@ -51,6 +89,7 @@ public:
     QFont m_font;
     double m_fScaleX;  // horizontal stretch of every glyph
     QFontMetricsF m_metrics;
+    const CFontFacts m_facts;
     // Tells fonts apart (an address may be reused).
     const unsigned long long m_nSerial;
     // Texts shaped in this font, each with the drop from the text's top to
@@ -66,11 +105,12 @@ public:
     mutable std::unordered_map<std::string, CShaped> m_mapShaped;
     mutable std::unordered_map<std::string, CShaped> m_mapShapedBefore;
     // Shapes the plain texts of the font without a text layout; made when
-    // the font first shapes or measures a text.
+    // the font first shapes or measures a text. What it learns of the font
+    // is kept for the process: the next report in the font finds it.
     kelwin::CQtTextShaper& Shaper() const
     {
         if (!m_pShaper)
-            m_pShaper = std::make_unique<kelwin::CQtTextShaper>(m_font);
+            m_pShaper = kelwin::CQtTextShaper::Shared(m_font);
         return *m_pShaper;
     }
 
@@ -289,15 +329,15 @@ protected:
             LONG nCell = devFont.lfHeight ? devFont.lfHeight : std::lround(m_nResolution / 6.0);
             CQtFontSpec ref(*pSpec);
             ref.nPixels = 1000;
-            QFontMetricsF fm(ref.MakeFont());
-            double fRatio = (fm.ascent() + fm.descent()) / 1000.0;
+            const CFontFacts fm = FactsOf(ref.MakeFont());
+            double fRatio = (fm.fAscent + fm.fDescent) / 1000.0;
             nPixels = static_cast<int>(std::lround(nCell / (fRatio > 0 ? fRatio : 1.0)));
         }
         pSpec->nPixels = std::max(1, nPixels);
         double fScaleX = 1.0;
         if (devFont.lfWidth > 0)
         {
-            double fNatural = QFontMetricsF(pSpec->MakeFont()).averageCharWidth();
+            double fNatural = FactsOf(pSpec->MakeFont()).fAverageWidth;
             if (fNatural > 0)
                 fScaleX = devFont.lfWidth / fNatural;
         }
@@ -308,10 +348,10 @@ protected:
     {
         const auto& f = static_cast<const CQtFont&>(font);
         CDevMetrics m;
-        m.ascent = f.m_metrics.ascent();
-        m.descent = f.m_metrics.descent();
-        m.avgWidth = f.m_metrics.averageCharWidth() * f.m_fScaleX;
-        m.maxWidth = f.m_metrics.maxWidth() * f.m_fScaleX;
+        m.ascent = f.m_facts.fAscent;
+        m.descent = f.m_facts.fDescent;
+        m.avgWidth = f.m_facts.fAverageWidth * f.m_fScaleX;
+        m.maxWidth = f.m_facts.fMaxWidth * f.m_fScaleX;
         return m;
     }
 

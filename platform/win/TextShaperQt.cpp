@@ -59,14 +59,52 @@ CShapedText ShapeWithLayout(const QFont& font, const QRawFont& mainFace, const Q
     return shaped;
 }
 
-CQtTextShaper::CQtTextShaper(const QFont& font)
-    : m_font(font), m_mainFace(QRawFont::fromFont(font)),
-      m_bUsable(m_mainFace.isValid() && !font.underline() && !font.strikeOut() && !font.overline())
+CQtTextShaper::CQtTextShaper(const QFont& font) : CQtTextShaper(font, std::make_shared<CTables>())
 {
-    m_aSlotOf.fill(kUntried);
 }
 
-bool CQtTextShaper::Slots(std::string_view svText)
+CQtTextShaper::CQtTextShaper(const QFont& font, std::shared_ptr<CTables> pTables)
+    : m_font(font), m_bUsable(!font.underline() && !font.strikeOut() && !font.overline()),
+      m_pTables(std::move(pTables))
+{
+}
+
+const QRawFont& CQtTextShaper::MainFace() const
+{
+    if (!m_bHaveFace)
+    {
+        m_mainFace = QRawFont::fromFont(m_font);
+        m_bHaveFace = true;
+    }
+    return m_mainFace;
+}
+
+std::unique_ptr<CQtTextShaper> CQtTextShaper::Shared(const QFont& font)
+{
+    // The process's fonts are fixed once Qt has listed them: a description
+    // finds the same face on every thread.
+    const QString strKey = font.key() + QLatin1Char('/') + QString::number(font.hintingPreference());
+    static std::mutex s_mutex;
+    static std::unordered_map<QString, std::shared_ptr<CTables>> s_mapTables;
+    // A process meets a few dozen fonts; one that meets many more starts
+    // the tables afresh rather than keep them all.
+    constexpr size_t kMaxFonts = 256;
+    std::shared_ptr<CTables> pTables;
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        auto it = s_mapTables.find(strKey);
+        if (it == s_mapTables.end())
+        {
+            if (s_mapTables.size() >= kMaxFonts)
+                s_mapTables.clear();
+            it = s_mapTables.emplace(strKey, std::make_shared<CTables>()).first;
+        }
+        pTables = it->second;
+    }
+    return std::unique_ptr<CQtTextShaper>(new CQtTextShaper(font, std::move(pTables)));
+}
+
+bool CQtTextShaper::Slots(std::string_view svText, CTables& t)
 {
     m_vecSlots.clear();
     if (!m_bUsable || svText.empty() || svText.size() > kPiece)
@@ -90,9 +128,9 @@ bool CQtTextShaper::Slots(std::string_view svText)
             return false;
         if (c > kLastChar)
             return false;
-        int16_t nSlot = m_aSlotOf[c];
+        int16_t nSlot = t.aSlotOf[c];
         if (nSlot == kUntried)
-            nSlot = Admit(c) ? m_aSlotOf[c] : kRefused;
+            nSlot = Admit(c, t) ? t.aSlotOf[c] : kRefused;
         if (nSlot < 0)
             return false;
         m_vecSlots.push_back(nSlot);
@@ -100,25 +138,25 @@ bool CQtTextShaper::Slots(std::string_view svText)
     return true;
 }
 
-int32_t CQtTextShaper::Advance64(int nSlot, int nNext) const
+int32_t CQtTextShaper::Advance64(const CTables& t, int nSlot, int nNext)
 {
-    int32_t n = m_vecAdvances[nSlot];
-    if (nNext >= 0 && m_vecKernsFirst[nSlot])
+    int32_t n = t.vecAdvances[nSlot];
+    if (nNext >= 0 && t.vecKernsFirst[nSlot])
     {
-        const auto it = m_mapKerning.find(PairKey(nSlot, nNext));
-        if (it != m_mapKerning.end())
+        const auto it = t.mapKerning.find(PairKey(nSlot, nNext));
+        if (it != t.mapKerning.end())
             n += it->second;
     }
     return n;
 }
 
-bool CQtTextShaper::Admit(char32_t c)
+bool CQtTextShaper::Admit(char32_t c, CTables& t)
 {
-    m_aSlotOf[c] = kRefused;
+    t.aSlotOf[c] = kRefused;
     // Controls (a tab goes to the layout's tab stops), the soft hyphen
     // (shown only where a line breaks) and what lies beyond the Latin
     // letters are the layout's.
-    if (!m_bUsable || c < 0x20 || (c > 0x7E && c < 0xA0) || c == 0xAD || c > kLastChar)
+    if (!m_bUsable || c < 0x20 || (c > 0x7E && c < 0xA0) || c == 0xAD || c > kLastChar || !MainFace().isValid())
         return false;
     const QList<quint32> listGlyph = m_mainFace.glyphIndexesForString(QString(QChar(static_cast<char16_t>(c))));
     if (listGlyph.size() != 1 || listGlyph.front() == 0)
@@ -127,13 +165,13 @@ bool CQtTextShaper::Admit(char32_t c)
     if (!To64(m_mainFace.advancesForGlyphIndexes(listGlyph).value(0).x(), nAdvance) || nAdvance < 0 ||
         nAdvance > INT32_MAX / 4)
         return false;
-    const int nSlot = static_cast<int>(m_vecChars.size());
-    m_vecChars.push_back(c);
-    m_vecGlyphs.push_back(listGlyph.front());
-    m_vecAdvances.push_back(static_cast<int32_t>(nAdvance));
-    m_vecKernsFirst.push_back(0);
+    const int nSlot = static_cast<int>(t.vecChars.size());
+    t.vecChars.push_back(c);
+    t.vecGlyphs.push_back(listGlyph.front());
+    t.vecAdvances.push_back(static_cast<int32_t>(nAdvance));
+    t.vecKernsFirst.push_back(0);
     std::vector<uint32_t> vecNewPairs;  // kerning learnt here, dropped if the character is refused
-    const std::vector<uint8_t> vecKernsFirstBefore = m_vecKernsFirst;
+    const std::vector<uint8_t> vecKernsFirstBefore = t.vecKernsFirst;
 
     // The test text: the character before and after every one taken, and
     // after itself: c v0 c v1 c ... c vk c c.
@@ -158,8 +196,8 @@ bool CQtTextShaper::Admit(char32_t c)
         listGlyphs.reserve(static_cast<qsizetype>(nEnd - nStart));
         for (size_t i = nStart; i < nEnd; ++i)
         {
-            str += QChar(static_cast<char16_t>(m_vecChars[vecTest[i]]));
-            listGlyphs.push_back(m_vecGlyphs[vecTest[i]]);
+            str += QChar(static_cast<char16_t>(t.vecChars[vecTest[i]]));
+            listGlyphs.push_back(t.vecGlyphs[vecTest[i]]);
         }
         // The face's kerning of the new pairs.
         const QList<QPointF> listKerned = m_mainFace.advancesForGlyphIndexes(listGlyphs, QRawFont::KernedAdvances);
@@ -174,18 +212,18 @@ bool CQtTextShaper::Admit(char32_t c)
                 bTaken = false;
                 break;
             }
-            const int64_t nKerning = nKerned - m_vecAdvances[nFirst];
+            const int64_t nKerning = nKerned - t.vecAdvances[nFirst];
             if (nKerning == 0 || std::llabs(nKerning) > INT32_MAX / 4)
             {
                 bTaken = nKerning == 0;
                 continue;
             }
-            const auto [it, bNew] = m_mapKerning.emplace(PairKey(nFirst, nSecond), static_cast<int32_t>(nKerning));
+            const auto [it, bNew] = t.mapKerning.emplace(PairKey(nFirst, nSecond), static_cast<int32_t>(nKerning));
             if (bNew)
                 vecNewPairs.push_back(it->first);
             else if (it->second != nKerning)
                 bTaken = false;
-            m_vecKernsFirst[nFirst] = 1;
+            t.vecKernsFirst[nFirst] = 1;
         }
         if (!bTaken)
             break;
@@ -193,7 +231,7 @@ bool CQtTextShaper::Admit(char32_t c)
         // glyph by glyph, and the width the font's metrics measure.
         const CShapedText full = ShapeWithLayout(m_font, m_mainFace, str);
         if (!full.bGlyphs || full.bUnderline || full.bOverline || full.bStrikeOut || full.listGlyphs != listGlyphs ||
-            full.listPositions.size() != listGlyphs.size() || (m_bHaveBaseline && full.fBaseline != m_fBaseline))
+            full.listPositions.size() != listGlyphs.size() || (t.bHaveBaseline && full.fBaseline != t.fBaseline))
         {
             bTaken = false;
             break;
@@ -207,7 +245,7 @@ bool CQtTextShaper::Admit(char32_t c)
                 bTaken = false;
                 break;
             }
-            nX += Advance64(vecTest[i], i + 1 < nEnd ? vecTest[i + 1] : -1);
+            nX += Advance64(t, vecTest[i], i + 1 < nEnd ? vecTest[i + 1] : -1);
         }
         const double fWidth = static_cast<double>(nX) / 64.0;
         if (!bTaken || full.fAdvance != fWidth || QFontMetricsF(m_font).horizontalAdvance(str) != fWidth)
@@ -215,32 +253,34 @@ bool CQtTextShaper::Admit(char32_t c)
             bTaken = false;
             break;
         }
-        m_fBaseline = full.fBaseline;
-        m_bHaveBaseline = true;
+        t.fBaseline = full.fBaseline;
+        t.bHaveBaseline = true;
     }
     if (!bTaken)
     {
         for (uint32_t nKey : vecNewPairs)
-            m_mapKerning.erase(nKey);
-        m_vecKernsFirst = vecKernsFirstBefore;
-        m_vecKernsFirst.pop_back();
-        m_vecChars.pop_back();
-        m_vecGlyphs.pop_back();
-        m_vecAdvances.pop_back();
+            t.mapKerning.erase(nKey);
+        t.vecKernsFirst = vecKernsFirstBefore;
+        t.vecKernsFirst.pop_back();
+        t.vecChars.pop_back();
+        t.vecGlyphs.pop_back();
+        t.vecAdvances.pop_back();
         return false;
     }
-    m_aSlotOf[c] = static_cast<int16_t>(nSlot);
+    t.aSlotOf[c] = static_cast<int16_t>(nSlot);
     return true;
 }
 
 bool CQtTextShaper::Shape(std::string_view svText, CShapedText& shaped)
 {
-    if (!Slots(svText))
+    CTables& t = *m_pTables;
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (!Slots(svText, t))
         return false;
     // Written over what shaped held, in its lists' room where they have it.
     const auto nCount = static_cast<qsizetype>(m_vecSlots.size());
     shaped.bGlyphs = true;
-    shaped.fBaseline = m_fBaseline;
+    shaped.fBaseline = t.fBaseline;
     shaped.bUnderline = shaped.bOverline = shaped.bStrikeOut = false;
     shaped.listGlyphs.resize(nCount);
     shaped.listPositions.resize(nCount);
@@ -250,9 +290,9 @@ bool CQtTextShaper::Shape(std::string_view svText, CShapedText& shaped)
     for (qsizetype i = 0; i < nCount; ++i)
     {
         const int nSlot = m_vecSlots[i];
-        pGlyph[i] = m_vecGlyphs[nSlot];
-        pPosition[i] = QPointF(static_cast<double>(nX) / 64.0, m_fBaseline);
-        nX += Advance64(nSlot, i + 1 < nCount ? m_vecSlots[i + 1] : -1);
+        pGlyph[i] = t.vecGlyphs[nSlot];
+        pPosition[i] = QPointF(static_cast<double>(nX) / 64.0, t.fBaseline);
+        nX += Advance64(t, nSlot, i + 1 < nCount ? m_vecSlots[i + 1] : -1);
     }
     shaped.fAdvance = static_cast<double>(nX) / 64.0;
     return true;
@@ -260,11 +300,13 @@ bool CQtTextShaper::Shape(std::string_view svText, CShapedText& shaped)
 
 bool CQtTextShaper::Width(std::string_view svText, double& fWidth)
 {
-    if (!Slots(svText))
+    CTables& t = *m_pTables;
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (!Slots(svText, t))
         return false;
     int64_t nX = 0;
     for (size_t i = 0; i < m_vecSlots.size(); ++i)
-        nX += Advance64(m_vecSlots[i], i + 1 < m_vecSlots.size() ? m_vecSlots[i + 1] : -1);
+        nX += Advance64(t, m_vecSlots[i], i + 1 < m_vecSlots.size() ? m_vecSlots[i + 1] : -1);
     fWidth = static_cast<double>(nX) / 64.0;
     return true;
 }

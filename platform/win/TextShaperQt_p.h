@@ -14,6 +14,12 @@
 // caller shapes with the layout, as before.
 //
 // A shaper belongs to one font of one surface, on that surface's thread.
+// What it learns of the font (the characters taken or refused, their
+// glyphs, advances and kerning) is its own, or, for a shaper made by
+// Shared, the process's for that font: a report run finds the characters
+// every run before it took, whichever thread printed them, and learns only
+// what they did not meet. Shaping the same text gives the same glyphs
+// either way, since every character is taken only as the layout shapes it.
 #pragma once
 
 #include <QFont>
@@ -24,6 +30,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -51,12 +59,18 @@ CShapedText ShapeWithLayout(const QFont& font, const QRawFont& mainFace, const Q
 class CQtTextShaper
 {
 public:
+    // A shaper that learns on its own.
     explicit CQtTextShaper(const QFont& font);
+    // A shaper that learns with every other shaper Shared made for a font
+    // of the same description (QFont::key and hinting), in any thread.
+    static std::unique_ptr<CQtTextShaper> Shared(const QFont& font);
     CQtTextShaper(const CQtTextShaper&) = delete;
     CQtTextShaper& operator=(const CQtTextShaper&) = delete;
 
     const QFont& GetFont() const { return m_font; }
-    const QRawFont& MainFace() const { return m_mainFace; }
+    // Found on first use: a shaper whose tables hold every character of
+    // its texts never looks for it.
+    const QRawFont& MainFace() const;
 
     // Shapes the UTF-8 text as the layout would; false (shaped untouched)
     // where the text is not one the shaper takes.
@@ -73,30 +87,42 @@ private:
     static constexpr int16_t kUntried = -1;
     static constexpr int16_t kRefused = -2;
 
+    // What the shaper has learnt of its font; held under its lock.
+    struct CTables
+    {
+        std::mutex mutex;
+        double fBaseline = 0;  // from the layout, for every text of the font
+        bool bHaveBaseline = false;
+        std::array<int16_t, kLastChar + 1> aSlotOf;  // by character
+        std::vector<char32_t> vecChars;              // by slot
+        std::vector<quint32> vecGlyphs;              // by slot
+        std::vector<int32_t> vecAdvances;            // by slot, 1/64 device pixel
+        // Kerning of a pair of slots (PairKey), 1/64 device pixel; pairs
+        // without are not kept.
+        std::unordered_map<uint32_t, int32_t> mapKerning;
+        std::vector<uint8_t> vecKernsFirst;  // by slot: whether a pair it begins is kerned
+
+        CTables() { aSlotOf.fill(kUntried); }
+    };
+
+    CQtTextShaper(const QFont& font, std::shared_ptr<CTables> pTables);
+
     // The text's characters as slots in m_vecSlots; false where one is not
-    // taken (or the text is not UTF-8, or empty).
-    bool Slots(std::string_view svText);
+    // taken (or the text is not UTF-8, or empty). Under the tables' lock.
+    bool Slots(std::string_view svText, CTables& t);
     // Takes the character if the layout shapes it beside every one taken
     // so far as the tables say; refuses it for good if not.
-    bool Admit(char32_t c);
+    bool Admit(char32_t c, CTables& t);
     // Advance of the glyph in slot nSlot followed by nNext (-1: none), in
     // 1/64 device pixel.
-    int32_t Advance64(int nSlot, int nNext) const;
+    static int32_t Advance64(const CTables& t, int nSlot, int nNext);
     static uint32_t PairKey(int nFirst, int nSecond) { return static_cast<uint32_t>(nFirst) << 16 | static_cast<uint32_t>(nSecond); }
 
     QFont m_font;
-    QRawFont m_mainFace;
+    mutable QRawFont m_mainFace;
+    mutable bool m_bHaveFace = false;
     bool m_bUsable = false;  // the font prints plain glyphs (no underline or strike-out line)
-    double m_fBaseline = 0;  // from the layout, for every text of the font
-    bool m_bHaveBaseline = false;
-    std::array<int16_t, kLastChar + 1> m_aSlotOf;  // by character
-    std::vector<char32_t> m_vecChars;              // by slot
-    std::vector<quint32> m_vecGlyphs;              // by slot
-    std::vector<int32_t> m_vecAdvances;            // by slot, 1/64 device pixel
-    // Kerning of a pair of slots (PairKey), 1/64 device pixel; pairs
-    // without are not kept.
-    std::unordered_map<uint32_t, int32_t> m_mapKerning;
-    std::vector<uint8_t> m_vecKernsFirst;  // by slot: whether a pair it begins is kerned
+    std::shared_ptr<CTables> m_pTables;
     std::vector<int> m_vecSlots;  // the text at hand
 };
 } // namespace kelwin

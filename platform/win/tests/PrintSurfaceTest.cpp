@@ -22,6 +22,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -616,4 +617,106 @@ TEST(CPrintSurfaceTest, AWidthAskedAgainAfterTheStoreGrewIsTheTextsWidth)
     EXPECT_EQ(surface.GetTextExtent(strKept.data(), 3).cx, 450);
     EXPECT_EQ(surface.GetTextExtent(vecOthers[499].data(), 4).cx, 600);
     surface.SelectFont(nullptr);
+}
+
+namespace
+{
+// The PDF file's bytes with its creation date taken out (the one thing
+// that tells two printings of a document apart).
+std::string PdfWithoutDate(const std::string& strPdf)
+{
+    std::FILE* pFile = std::fopen(strPdf.c_str(), "rb");
+    if (!pFile)
+        return {};
+    std::string str;
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof(buf), pFile)) > 0;)
+        str.append(buf, n);
+    std::fclose(pFile);
+    static const std::regex date(R"(/CreationDate\([^)]*\))");
+    return std::regex_replace(str, date, "");
+}
+
+// A document in two fonts of the face, each on a thread of its own as a
+// report prints: its texts' characters, in their order, decide what the
+// fonts' shapers learn first.
+void PrintLines(const std::string& strPdf, const char* pszFace, int nHeight, const std::vector<std::string>& vecLines)
+{
+    std::thread([&] {
+        auto pSurface = CreatePdfSurface(strPdf.c_str(), "", 300);
+        ASSERT_NE(pSurface, nullptr);
+        ASSERT_GT(pSurface->StartDoc("Lines"), 0);
+        pSurface->SetMapMode(MM_HIMETRIC);
+        CLogFont lf;
+        lf.SetFaceName(pszFace);
+        lf.lfHeight = nHeight;
+        std::unique_ptr<CPrintFont> pPlain(pSurface->CreateFontIndirect(lf));
+        lf.lfWeight = FW_BOLD;
+        lf.lfWidth = nHeight / 3;
+        std::unique_ptr<CPrintFont> pBold(pSurface->CreateFontIndirect(lf));
+        ASSERT_TRUE(pPlain && pBold);
+        ASSERT_GT(pSurface->StartPage(), 0);
+        int y = 0;
+        for (const std::string& strLine : vecLines)
+        {
+            pSurface->SelectFont(pPlain.get());
+            pSurface->ExtTextOut(0, y, 0, nullptr, strLine.c_str());
+            pSurface->SelectFont(pBold.get());
+            CLogRect rc{0, y - nHeight, 18000, y - 3 * nHeight};
+            pSurface->DrawText(strLine.c_str(), -1, rc, DT_LEFT);
+            y -= 3 * nHeight;
+        }
+        pSurface->SelectFont(nullptr);
+        ASSERT_GT(pSurface->EndPage(), 0);
+        EXPECT_GT(pSurface->EndDoc(), 0);
+    }).join();
+}
+} // namespace
+
+// What the surface learns of a font (its shaping, its measures, the face
+// it embeds) is kept for the process: a document printed again, after
+// others in the same fonts and in another, or beside another printing at
+// the same time, comes out byte for byte as it came out first.
+TEST(CPrintSurfaceTest, ADocumentPrintedAgainOrBesideAnotherComesOutAsItDidFirst)
+{
+    char szFolder[] = "/tmp/kel-pdf-again-XXXXXX";
+    ASSERT_NE(::mkdtemp(szFolder), nullptr);
+    const std::string strFolder = szFolder;
+    // Sizes no other test prints in, so the first printing learns afresh.
+    const std::vector<std::string> vecFirst = {"Claims for late orders", "AVATAR Wave To 12/03/2026", "office fjord"};
+    const std::vector<std::string> vecOther = {"Zo\xc3\xab \xc3\x89mile Quixby", "jumps VA Ty 7,890.15 {x}",
+                                               "a\tb", "Book \xe6\xbc\xa2"};
+    PrintLines(strFolder + "/first.pdf", "DejaVu Sans", 437, vecFirst);
+    const std::string strFirst = PdfWithoutDate(strFolder + "/first.pdf");
+    ASSERT_FALSE(strFirst.empty());
+    PrintLines(strFolder + "/other-face.pdf", "DejaVu Serif", 389, vecOther);
+    PrintLines(strFolder + "/same-face.pdf", "DejaVu Sans", 437, vecOther);
+    PrintLines(strFolder + "/again.pdf", "DejaVu Sans", 437, vecFirst);
+    EXPECT_TRUE(PdfWithoutDate(strFolder + "/again.pdf") == strFirst);
+
+    // Two printers at once, in the fonts of the first and in fonts new to
+    // both, several times over.
+    const std::vector<std::string> vecBoth = {"Wave Tokyo AV", "P. Yo LT 1,234.50", "\xc5\x81\xc3\xb3" "d\xc5\xba"};
+    PrintLines(strFolder + "/both-alone.pdf", "DejaVu Sans", 521, vecBoth);
+    const std::string strBoth = PdfWithoutDate(strFolder + "/both-alone.pdf");
+    for (int nRound = 0; nRound < 3; ++nRound)
+    {
+        const std::string strA = strFolder + "/a" + std::to_string(nRound) + ".pdf";
+        const std::string strB = strFolder + "/b" + std::to_string(nRound) + ".pdf";
+        const int nNew = 601 + 10 * nRound;
+        std::thread a([&] {
+            PrintLines(strA, "DejaVu Sans", 437, vecFirst);
+            PrintLines(strA + "-new", "DejaVu Sans Mono", nNew, vecOther);
+        });
+        std::thread b([&] {
+            PrintLines(strB, "DejaVu Sans", 521, vecBoth);
+            PrintLines(strB + "-new", "DejaVu Sans Mono", nNew, vecOther);
+        });
+        a.join();
+        b.join();
+        EXPECT_TRUE(PdfWithoutDate(strA) == strFirst) << nRound;
+        EXPECT_TRUE(PdfWithoutDate(strB) == strBoth) << nRound;
+        EXPECT_TRUE(PdfWithoutDate(strA + "-new") == PdfWithoutDate(strB + "-new")) << nRound;
+    }
+    std::filesystem::remove_all(strFolder);
 }

@@ -10,7 +10,9 @@
 
 #include <QFontMetricsF>
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -147,4 +149,38 @@ TEST(CQtTextShaperTest, ABlankMetFirstIsTakenLikeAnyCharacter)
         ASSERT_TRUE(shaper.Shape("Two words", fast));
         ExpectAsLayout(shaper, "Two words", fast);
     }
+}
+
+// Shapers made by Shared learn together, per font: whatever shapers of
+// other sizes, weights and faces learnt before, on other threads, and
+// while another thread shapes in the same font, every text comes out as
+// the layout shapes it in the shaper's own font.
+TEST(CQtTextShaperTest, SharedShapersShapeAsTheLayoutWhateverOthersLearntFirst)
+{
+    const std::vector<std::string> vecTexts = {"AVATAR Wave Tokyo, P. Yo LT", "office affine fjord",
+                                               "\xc3\x89mile Zo\xc3\xab 1,234.50", "  x  ", "Quixby {7/8} ~"};
+    // Run one: texts in one order, in fonts of one family at odd sizes.
+    const std::vector<CQtFontSpec> vecSpecs = {Spec("DejaVu Sans", 47), Spec("DejaVu Sans", 61, 700),
+                                               Spec("DejaVu Sans", 61), Spec("DejaVu Serif", 47, 400, true)};
+    auto ShapeAll = [&](bool bBackwards) {
+        for (const CQtFontSpec& spec : vecSpecs)
+        {
+            SCOPED_TRACE(spec.strFace.toStdString() + " " + std::to_string(spec.nPixels) + " " +
+                         std::to_string(spec.nWeight));
+            const std::unique_ptr<CQtTextShaper> pShaper = CQtTextShaper::Shared(spec.MakeFont());
+            for (size_t n = 0; n < vecTexts.size(); ++n)
+            {
+                const std::string& strText = vecTexts[bBackwards ? vecTexts.size() - 1 - n : n];
+                CShapedText fast;
+                ASSERT_TRUE(pShaper->Shape(strText, fast)) << strText;
+                ExpectAsLayout(*pShaper, strText, fast);
+            }
+        }
+    };
+    std::thread(ShapeAll, false).join();
+    std::thread(ShapeAll, true).join();
+    // Two threads at once, each through fonts the other is shaping in.
+    std::thread first(ShapeAll, true), second(ShapeAll, false);
+    first.join();
+    second.join();
 }
