@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 namespace kelwin
 {
@@ -91,7 +93,35 @@ std::string PostScriptName(const QByteArray& name, const QString& strFamily)
 }
 } // namespace
 
-CPdfFontSubset::CPdfFontSubset(const QRawFont& face)
+CPdfFontSubset::CPdfFontSubset(const QRawFont& face, const QString& strFaceKey) : m_pFace(FaceOf(face, strFaceKey))
+{
+    if (!m_pFace->m_bUsable)
+        return;
+    m_vecUsed.assign(m_pFace->m_nGlyphs, 0);
+    m_vecUsed[0] = 1;
+}
+
+std::shared_ptr<const CPdfFontSubset::CFace> CPdfFontSubset::FaceOf(const QRawFont& face, const QString& strFaceKey)
+{
+    static std::mutex s_mutex;
+    static std::unordered_map<QString, std::shared_ptr<const CFace>> s_mapFaces;
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        auto it = s_mapFaces.find(strFaceKey);
+        if (it != s_mapFaces.end())
+            return it->second;
+    }
+    auto pFace = std::make_shared<const CFace>(face);
+    // A face holds its outlines: a process that meets many more faces than
+    // a report prints in starts afresh rather than keep them all.
+    constexpr size_t kMaxFaces = 32;
+    std::lock_guard<std::mutex> lock(s_mutex);
+    if (s_mapFaces.size() >= kMaxFaces)
+        s_mapFaces.clear();
+    return s_mapFaces.emplace(strFaceKey, std::move(pFace)).first->second;
+}
+
+CPdfFontSubset::CFace::CFace(const QRawFont& face)
 {
     m_head = face.fontTable("head");
     m_hhea = face.fontTable("hhea");
@@ -118,8 +148,6 @@ CPdfFontSubset::CPdfFontSubset(const QRawFont& face)
         const int nMetric = std::min<int>(static_cast<int>(g), m_nHMetrics - 1);
         m_vecWidths[g] = PdfWidth(U16(m_hmtx, 4 * nMetric), m_nUnitsPerEm);
     }
-    m_vecUsed.assign(m_nGlyphs, 0);
-    m_vecUsed[0] = 1;
     m_strName = PostScriptName(face.fontTable("name"), face.familyName());
     // The measures Qt's PDF writer gives the face (FreeType's): the head
     // table's box, the horizontal header's ascender and descender, the
@@ -139,9 +167,10 @@ CPdfFontSubset::CPdfFontSubset(const QRawFont& face)
     m_fAscent = nAscender * fScale;
     m_fDescent = nDescender * fScale;
     m_fStem = S16(face.fontTable("post"), 10) * fScale;
+    m_vecChar = ReverseMap();
 }
 
-QByteArrayView CPdfFontSubset::GlyphData(quint32 nGlyph) const
+QByteArrayView CPdfFontSubset::CFace::GlyphData(quint32 nGlyph) const
 {
     uint32_t nStart, nEnd;
     if (m_bLongLoca)
@@ -159,10 +188,10 @@ QByteArrayView CPdfFontSubset::GlyphData(quint32 nGlyph) const
     return QByteArrayView(m_glyf.constData() + nStart, nEnd - nStart);
 }
 
-std::string CPdfFontSubset::FontFile() const
+std::string CPdfFontSubset::CFace::FontFile(const std::vector<uint8_t>& vecUsed) const
 {
     // The parts of the composite glyphs used, and theirs.
-    std::vector<uint8_t> vecKeep = m_vecUsed;
+    std::vector<uint8_t> vecKeep = vecUsed;
     std::vector<quint32> vecTodo;
     for (quint32 g = 0; g < m_nGlyphs; ++g)
         if (vecKeep[g])
@@ -275,7 +304,7 @@ std::string CPdfFontSubset::FontFile() const
     return strFile;
 }
 
-std::vector<uint16_t> CPdfFontSubset::ReverseMap() const
+std::vector<uint16_t> CPdfFontSubset::CFace::ReverseMap() const
 {
     // The first character of the basic plane the face maps to each glyph
     // (Qt's PDF writer asks the face for every such character in order).
@@ -361,9 +390,9 @@ std::vector<uint16_t> CPdfFontSubset::ReverseMap() const
     return vecChar;
 }
 
-std::string CPdfFontSubset::ToUnicode() const
+std::string CPdfFontSubset::CFace::ToUnicode(const std::vector<uint8_t>& vecUsed) const
 {
-    const std::vector<uint16_t> vecChar = ReverseMap();
+    const std::vector<uint16_t>& vecChar = m_vecChar;
     std::string strMap =
         "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
         "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
@@ -371,7 +400,7 @@ std::string CPdfFontSubset::ToUnicode() const
         "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
     std::vector<quint32> vecGlyphs;
     for (quint32 g = 0; g < m_nGlyphs; ++g)
-        if (m_vecUsed[g] && vecChar[g])
+        if (vecUsed[g] && vecChar[g])
             vecGlyphs.push_back(g);
     // The unknown glyph reads as nothing, as with Qt.
     std::string strEntries = "<0000><0000>\n";
@@ -395,18 +424,18 @@ std::string CPdfFontSubset::ToUnicode() const
     return strMap;
 }
 
-void CPdfFontSubset::Write(CPdfFile& file) const
+void CPdfFontSubset::CFace::Write(CPdfFile& file, int nObject, const std::vector<uint8_t>& vecUsed) const
 {
     const int nCidFont = file.Reserve(), nDescriptor = file.Reserve(), nFontFile = file.Reserve(),
               nToUnicode = file.Reserve();
     // A subset's name starts with a tag of six capitals of its own.
     std::string strTag;
-    for (int n = m_nObject, k = 0; k < 6; ++k, n /= 26)
+    for (int n = nObject, k = 0; k < 6; ++k, n /= 26)
         strTag += static_cast<char>('A' + n % 26);
     std::string str = "<</Type/Font/Subtype/Type0/BaseFont/" + strTag + "+" + m_strName +
                       "/Encoding/Identity-H/DescendantFonts[" + std::to_string(nCidFont) + " 0 R]/ToUnicode " +
                       std::to_string(nToUnicode) + " 0 R>>";
-    file.BeginObject(m_nObject);
+    file.BeginObject(nObject);
     file.Put(str);
     file.EndObject();
 
@@ -416,13 +445,13 @@ void CPdfFontSubset::Write(CPdfFile& file) const
     // Runs of glyph ids, each with its widths.
     for (quint32 g = 1; g < m_nGlyphs;)
     {
-        if (!m_vecUsed[g])
+        if (!vecUsed[g])
         {
             ++g;
             continue;
         }
         str += std::to_string(g) + "[";
-        for (; g < m_nGlyphs && m_vecUsed[g]; ++g)
+        for (; g < m_nGlyphs && vecUsed[g]; ++g)
             str += std::to_string(m_vecWidths[g]) + " ";
         str.back() = ']';
     }
@@ -451,8 +480,8 @@ void CPdfFontSubset::Write(CPdfFile& file) const
     file.Put(str);
     file.EndObject();
 
-    const std::string strFont = FontFile();
+    const std::string strFont = FontFile(vecUsed);
     file.PutStream(nFontFile, "/Length1 " + std::to_string(strFont.size()), strFont, 6);
-    file.PutStream(nToUnicode, "", ToUnicode(), 6);
+    file.PutStream(nToUnicode, "", ToUnicode(vecUsed), 6);
 }
 } // namespace kelwin

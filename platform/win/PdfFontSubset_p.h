@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,43 +26,61 @@ class CPdfFile;
 class CPdfFontSubset
 {
 public:
-    explicit CPdfFontSubset(const QRawFont& face);
+    // strFaceKey tells the face from every other face. What does not
+    // depend on the glyphs a document uses (the face's tables, widths and
+    // character map) is read once for the process and shared by every
+    // document's font of the face, whichever thread writes it.
+    CPdfFontSubset(const QRawFont& face, const QString& strFaceKey);
 
-    bool IsUsable() const { return m_bUsable; }
+    bool IsUsable() const { return m_pFace->m_bUsable; }
     // The number of the font's object, which pages name.
     int Object() const { return m_nObject; }
     void SetObject(int nObject) { m_nObject = nObject; }
     // The glyph as the font has it: one it does not have is its unknown
     // glyph.
-    quint32 Known(quint32 nGlyph) const { return nGlyph < m_nGlyphs ? nGlyph : 0; }
+    quint32 Known(quint32 nGlyph) const { return nGlyph < m_pFace->m_nGlyphs ? nGlyph : 0; }
     // Marks a known glyph used; its width in the PDF, in thousandths of the
     // em.
     int Use(quint32 nGlyph)
     {
         m_vecUsed[nGlyph] = 1;
-        return m_vecWidths[nGlyph];
+        return m_pFace->m_vecWidths[nGlyph];
     }
     // Writes the font's objects (at the document's end).
-    void Write(CPdfFile& file) const;
+    void Write(CPdfFile& file) const { m_pFace->Write(file, m_nObject, m_vecUsed); }
 
 private:
-    std::string FontFile() const;
-    std::string ToUnicode() const;
-    std::vector<uint16_t> ReverseMap() const;
-    // The glyph's data in 'glyf' (empty for a glyph without outlines).
-    QByteArrayView GlyphData(quint32 nGlyph) const;
+    // A face as the PDF needs it; not changed once made.
+    class CFace
+    {
+    public:
+        explicit CFace(const QRawFont& face);
+        void Write(CPdfFile& file, int nObject, const std::vector<uint8_t>& vecUsed) const;
 
+        bool m_bUsable = false;
+        quint32 m_nGlyphs = 0;
+        std::vector<int> m_vecWidths;  // by glyph
+
+    private:
+        std::string FontFile(const std::vector<uint8_t>& vecUsed) const;
+        std::string ToUnicode(const std::vector<uint8_t>& vecUsed) const;
+        std::vector<uint16_t> ReverseMap() const;
+        // The glyph's data in 'glyf' (empty for a glyph without outlines).
+        QByteArrayView GlyphData(quint32 nGlyph) const;
+
+        int m_nUnitsPerEm = 1000;
+        bool m_bLongLoca = false;
+        int m_nHMetrics = 0;
+        QByteArray m_head, m_hhea, m_maxp, m_hmtx, m_loca, m_glyf, m_cvt, m_fpgm, m_prep, m_cmap;
+        std::vector<uint16_t> m_vecChar;   // by glyph: the character it reads as (ReverseMap)
+        std::string m_strName;             // the PostScript name, as a PDF name
+        double m_fBox[4] = {0, 0, 0, 0};   // thousandths of the em
+        double m_fAscent = 0, m_fDescent = 0, m_fStem = 0;
+    };
+    static std::shared_ptr<const CFace> FaceOf(const QRawFont& face, const QString& strFaceKey);
+
+    std::shared_ptr<const CFace> m_pFace;
     int m_nObject = 0;
-    bool m_bUsable = false;
-    quint32 m_nGlyphs = 0;
-    int m_nUnitsPerEm = 1000;
-    bool m_bLongLoca = false;
-    int m_nHMetrics = 0;
-    QByteArray m_head, m_hhea, m_maxp, m_hmtx, m_loca, m_glyf, m_cvt, m_fpgm, m_prep, m_cmap;
-    std::vector<int> m_vecWidths;      // by glyph
-    std::vector<uint8_t> m_vecUsed;    // by glyph
-    std::string m_strName;             // the PostScript name, as a PDF name
-    double m_fBox[4] = {0, 0, 0, 0};   // thousandths of the em
-    double m_fAscent = 0, m_fDescent = 0, m_fStem = 0;
+    std::vector<uint8_t> m_vecUsed;  // by glyph
 };
 } // namespace kelwin

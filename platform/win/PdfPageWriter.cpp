@@ -298,7 +298,7 @@ CPdfFontSubset* CPdfPageWriter::SubsetOf(const QRawFont& face)
         RememberFace(face, it->second);
         return it->second;
     }
-    auto p = std::make_unique<CPdfFontSubset>(face);
+    auto p = std::make_unique<CPdfFontSubset>(face, strKey);
     CPdfFontSubset* pSubset = nullptr;
     if (p->IsUsable())
     {
