@@ -10,6 +10,7 @@
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
 
+#include <cstring>
 #include <strings.h>
 
 namespace
@@ -121,33 +122,47 @@ CDBViewOuter* CLTmp642::HistoryRecord()
     return m_pHistory->GoTo(nRecNo) ? m_pHistory.get() : nullptr;
 }
 
+CLTmp642::SLinked& CLTmp642::Linked(const char* pszName, const char* pszArrow)
+{
+    for (const auto& pLinked : m_vecLinked)
+        if (pLinked->strName == pszName)
+            return *pLinked;
+    auto pLinked = std::make_unique<SLinked>();
+    pLinked->strName = pszName;
+    const CText strLink(pszName, static_cast<int>(pszArrow - pszName));
+    pLinked->strField = pszArrow + 2;
+    if (strLink.CompareNoCase("CopyBarcode") == 0)
+        pLinked->nLink = 1;
+    else if (strLink.CompareNoCase("BorrBarcode") == 0)
+        pLinked->nLink = 2;
+    return *m_vecLinked.emplace_back(std::move(pLinked));
+}
+
 CText CLTmp642::GetString(const char* pszName, int nTrim)
 {
-    CText strLink;
-    CText strField;
-    if (!SplitLink(CText(pszName), strLink, strField))
+    const char* pszArrow = pszName ? std::strstr(pszName, "->") : nullptr;
+    if (!pszArrow)
         return CTempView::GetString(pszName, nTrim);
     if (RecNo() == -1)
         return CText();
+    SLinked& linked = Linked(pszName, pszArrow);
     CDBViewOuter* pView = nullptr;
     const char* pszKeyField = nullptr;
-    if (strLink.CompareNoCase("CopyBarcode") == 0 && OpenCopyView())
+    if (linked.nLink == 1 && OpenCopyView())
         pView = m_pCopies.get(), pszKeyField = "BARCODE";
-    else if (strLink.CompareNoCase("BorrBarcode") == 0 && OpenBorrView())
+    else if (linked.nLink == 2 && OpenBorrView())
         pView = m_pBorrowers.get(), pszKeyField = "BORRCODE";
     if (!pView)
         return CText();
-    const CText strValue = CTempView::GetString(pszKeyField, 1);
+    CText strValue = CTempView::GetString(pszKeyField, 1);
     if (strValue.IsEmpty())
         return CText();
-    std::string strKey = CText(pszName).str();
-    strKey += '\n';
-    strKey += strValue.str();
-    auto it = m_mapLinked.find(strKey);
-    if (it == m_mapLinked.end())
-        it = m_mapLinked
-                 .emplace(std::move(strKey), pView->Seek(pView->Key(strValue)) ? pView->GetString(strField, 1) : CText())
-                 .first;
+    auto it = linked.mapAnswers.find(strValue.str());
+    if (it == linked.mapAnswers.end())
+    {
+        CText strAnswer = pView->Seek(pView->Key(strValue)) ? pView->GetString(linked.strField, 1) : CText();
+        it = linked.mapAnswers.emplace(std::move(strValue.str()), std::move(strAnswer)).first;
+    }
     return it->second;
 }
 

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class CDate;
 
@@ -58,7 +59,7 @@ public:
     CDBViewOuter* NewView() override;
 
     void SetType(int nType) { m_nType = nType; }
-    void ForgetLinked() { m_mapLinked.clear(); }
+    void ForgetLinked() { m_vecLinked.clear(); }
     int GetType() const { return m_nType; }
 
 private:
@@ -73,6 +74,17 @@ private:
     std::unique_ptr<CDBViewOuter> m_pBorrowers;
     std::unique_ptr<CDBViewOuter> m_pLoans;
     std::unique_ptr<CDBViewOuter> m_pHistory;
-    // "name\nbarcode": the answer of a "CopyBarcode->" or "BorrBarcode->" name.
-    std::unordered_map<std::string, CText> m_mapLinked;
+    // The answers of one "CopyBarcode->" or "BorrBarcode->" name per
+    // barcode. A layout asks a handful of names on every record, so they
+    // are told apart by a walk of a short list, and each name's link is
+    // split once.
+    struct SLinked
+    {
+        std::string strName;     // the name as asked
+        CText strField;          // the field of the linked view, after "->"
+        int nLink = 0;           // 1 copies, 2 borrowers, 0 neither (always empty)
+        std::unordered_map<std::string, CText> mapAnswers;  // by barcode
+    };
+    SLinked& Linked(const char* pszName, const char* pszArrow);
+    std::vector<std::unique_ptr<SLinked>> m_vecLinked;
 };

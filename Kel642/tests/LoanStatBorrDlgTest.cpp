@@ -138,6 +138,10 @@ TEST_F(CLoanStatBorrDlgTest, TheEventTableByKindOrderAndComputedNames)
                   CText(row.pszReturned));
         EXPECT_EQ(table.GetLong("OVERDUEDAYS"), row.nDays);
         EXPECT_EQ(table.GetString("CopyBarcode->ResBRLK->TITLE"), CText(row.pszTitle));
+        // Two names of one link keep their own answers for the same copy
+        // (none where the copy is gone); the link is named in any case.
+        EXPECT_EQ(table.GetString("copybarcode->BARCODE"), *row.pszTitle ? table.GetString("BARCODE") : CText());
+        EXPECT_EQ(table.GetString("CopyBarcode->ResBRLK->TITLE"), CText(row.pszTitle));
         const long nLoan = table.GetLong("LOANREC");
         double dFine = 0;
         if (nLoan != 0)

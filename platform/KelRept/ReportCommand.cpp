@@ -1,6 +1,8 @@
 // The report commands: copying, ownership and the text form of Serialize.
 #include "KelRept/ReportCommand.h"
 
+#include <utility>
+
 CText CLFieldCommand::SetText(const char* pszText)
 {
     m_strText = pszText ? pszText : "";
@@ -24,8 +26,50 @@ CLColumnCommand::CLColumnCommand(const CLColumnCommand& other)
       m_nColour(other.m_nColour),
       m_nKind(other.m_nKind),
       m_bLocal(other.m_bLocal),
-      m_vecFields(other.m_vecFields)
+      m_first(other.m_first),
+      m_vecMore(other.m_vecMore),
+      m_nFields(other.m_nFields)
 {
+}
+
+// A column moved from is left without fields, so that its count never
+// names fields it no longer holds.
+CLColumnCommand::CLColumnCommand(CLColumnCommand&& other) noexcept
+    : CReportCommand(other),
+      m_nAlign(other.m_nAlign),
+      m_nWidth(other.m_nWidth),
+      m_nWrap(other.m_nWrap),
+      m_nSize(other.m_nSize),
+      m_nStyle(other.m_nStyle),
+      m_nColour(other.m_nColour),
+      m_nKind(other.m_nKind),
+      m_bLocal(other.m_bLocal),
+      m_first(std::move(other.m_first)),
+      m_vecMore(std::move(other.m_vecMore)),
+      m_nFields(std::exchange(other.m_nFields, 0))
+{
+    other.m_vecMore.clear();
+}
+
+CLColumnCommand& CLColumnCommand::operator=(CLColumnCommand&& other) noexcept
+{
+    if (this != &other)
+    {
+        CReportCommand::operator=(other);
+        m_nAlign = other.m_nAlign;
+        m_nWidth = other.m_nWidth;
+        m_nWrap = other.m_nWrap;
+        m_nSize = other.m_nSize;
+        m_nStyle = other.m_nStyle;
+        m_nColour = other.m_nColour;
+        m_nKind = other.m_nKind;
+        m_bLocal = other.m_bLocal;
+        m_first = std::move(other.m_first);
+        m_vecMore = std::move(other.m_vecMore);
+        other.m_vecMore.clear();
+        m_nFields = std::exchange(other.m_nFields, 0);
+    }
+    return *this;
 }
 
 CLColumnCommand::~CLColumnCommand() = default;
@@ -40,12 +84,20 @@ void CLColumnCommand::AddField(CLFieldCommand* pField)
     if (!pField)
         return;
     const std::unique_ptr<CLFieldCommand> pOwned(pField);
-    m_vecFields.push_back(std::move(*pOwned));
+    if (m_nFields == 0)
+        m_first = std::move(*pOwned);
+    else
+        m_vecMore.push_back(std::move(*pOwned));
+    ++m_nFields;
 }
 
 void CLColumnCommand::AddFieldText(CText strText)
 {
-    m_vecFields.emplace_back(std::move(strText));
+    if (m_nFields == 0)
+        m_first = CLFieldCommand(std::move(strText));
+    else
+        m_vecMore.emplace_back(std::move(strText));
+    ++m_nFields;
 }
 
 CLFieldCommand* CLColumnCommand::GetField(int nIndex) const
@@ -54,7 +106,8 @@ CLFieldCommand* CLColumnCommand::GetField(int nIndex) const
         return nullptr;
     // The command is the column's caller's to change, as when fields were
     // held through pointers.
-    return const_cast<CLFieldCommand*>(&m_vecFields[static_cast<size_t>(nIndex)]);
+    const CLFieldCommand& field = nIndex == 0 ? m_first : m_vecMore[static_cast<size_t>(nIndex - 1)];
+    return const_cast<CLFieldCommand*>(&field);
 }
 
 void CLColumnCommand::Serialize(CText& strOut) const
@@ -63,10 +116,10 @@ void CLColumnCommand::Serialize(CText& strOut) const
     str.Format("COLUMN w=%d a=%d wrap=%d size=%d style=%d colour=%d kind=%d local=%d", m_nWidth, m_nAlign,
                m_nWrap, m_nSize, m_nStyle, m_nColour, m_nKind, static_cast<int>(m_bLocal));
     strOut += str;
-    for (const CLFieldCommand& field : m_vecFields)
+    for (int i = 0; i < m_nFields; ++i)
     {
         strOut += ' ';
-        field.Serialize(strOut);
+        GetField(i)->Serialize(strOut);
     }
 }
 

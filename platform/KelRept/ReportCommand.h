@@ -87,8 +87,8 @@ public:
     CLColumnCommand() = default;
     // Lines hold their columns by value.
     CLColumnCommand(const CLColumnCommand& other);
-    CLColumnCommand(CLColumnCommand&&) noexcept = default;
-    CLColumnCommand& operator=(CLColumnCommand&&) noexcept = default;
+    CLColumnCommand(CLColumnCommand&& other) noexcept;
+    CLColumnCommand& operator=(CLColumnCommand&& other) noexcept;
     ~CLColumnCommand() override;
 
     const char* GetClassName() const override { return "CLColumnCommand"; }
@@ -102,10 +102,14 @@ public:
     // Appends a field holding strText.
     void AddFieldText(CText strText);
     // Room for nFields fields, so that adding them allocates once.
-    void ReserveFields(size_t nFields) { m_vecFields.reserve(nFields); }
+    void ReserveFields(size_t nFields)
+    {
+        if (nFields > 1)
+            m_vecMore.reserve(nFields - 1);
+    }
     // Fields in the order of adding; null outside 0 .. NumFields() - 1. A
     // field's address holds until the next field is added.
-    int NumFields() const { return static_cast<int>(m_vecFields.size()); }
+    int NumFields() const { return m_nFields; }
     CLFieldCommand* GetField(int nIndex) const;
 
     int m_nAlign = 0;   // 1 left, 2 right, 3 centre
@@ -118,9 +122,12 @@ public:
     unsigned char m_bLocal = 0;  // 1 unless NONLOCAL
 
 private:
-    // By value: a report line's fields are built and freed together, one
-    // allocation for all of them rather than one each.
-    std::vector<CLFieldCommand> m_vecFields;
+    // By value: a report line's fields are built and freed together. Most
+    // columns hold one field, so the first is kept in the column itself and
+    // such a column is built and freed without an allocation of its own.
+    CLFieldCommand m_first;
+    std::vector<CLFieldCommand> m_vecMore;  // the second field on
+    int m_nFields = 0;
 };
 
 // Where a line command comes from: the layout file, the line of the file

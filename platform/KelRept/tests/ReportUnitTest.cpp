@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 CLLineCommand* TextLine(const char* pszText)
@@ -111,6 +114,49 @@ TEST(CReportUnitTest, SerializeNamesMarksAndLines)
     EXPECT_STREQ(str, "UNIT newpage headingmode=3\n"
                       "LINE type=1 borders=0 visible=0 indent=0 | "
                       "COLUMN w=10 a=0 wrap=0 size=0 style=0 colour=0 kind=0 local=0 \"x\"");
+}
+
+// A column keeps its fields in order whatever their number, through the
+// copies of a unit and the moves of a line's columns as it grows; a column
+// moved from holds none.
+TEST(CReportUnitTest, AColumnKeepsItsFieldsThroughCopiesAndMoves)
+{
+    auto fields = [](const CLColumnCommand& column) {
+        CText str;
+        for (int i = 0; i < column.NumFields(); ++i)
+            str += column.GetField(i)->GetText() + ";";
+        return str;
+    };
+    const std::vector<std::vector<const char*>> aCases = {
+        {}, {"one"}, {"one", "a text longer than a short string's room"}, {"1", "2", "3", "4", "5"}};
+    auto pLine = std::make_unique<CLLineCommand>();
+    for (const auto& aTexts : aCases)
+    {
+        CLColumnCommand& column = pLine->AddColumn();  // the columns before it move
+        for (const char* pszText : aTexts)
+            column.AddFieldText(pszText);
+        EXPECT_EQ(column.GetField(static_cast<int>(aTexts.size())), nullptr);
+    }
+    CReportUnit unit;
+    unit.AddLine(pLine.release());
+    const CReportUnit copy(unit);
+    unit.RemoveLines();
+    ASSERT_EQ(copy.GetLLine(0)->NumColumns(), 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        CText strWanted;
+        for (const char* pszText : aCases[static_cast<size_t>(i)])
+            strWanted += CText(pszText) + ";";
+        EXPECT_EQ(fields(*copy.GetLLine(0)->GetColumn(i)), strWanted) << i;
+        EXPECT_EQ(copy.GetLLine(0)->GetColumn(i)->NumFields(), static_cast<int>(aCases[static_cast<size_t>(i)].size()));
+    }
+    CLColumnCommand moved(std::move(*copy.GetLLine(0)->GetColumn(3)));
+    EXPECT_EQ(fields(moved), "1;2;3;4;5;");
+    EXPECT_EQ(copy.GetLLine(0)->GetColumn(3)->NumFields(), 0);
+    EXPECT_EQ(copy.GetLLine(0)->GetColumn(3)->GetField(0), nullptr);
+    *copy.GetLLine(0)->GetColumn(3) = std::move(moved);
+    EXPECT_EQ(fields(*copy.GetLLine(0)->GetColumn(3)), "1;2;3;4;5;");
+    EXPECT_EQ(moved.NumFields(), 0);
 }
 
 } // namespace
