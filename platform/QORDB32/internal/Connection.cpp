@@ -3,6 +3,7 @@
 #include "QORDB32/QorException.h"
 #include "QORDB32/internal/CommitPacing.h"
 #include "QORDB32/internal/Paths.h"
+#include "QORDB32/internal/SqliteMemory.h"
 #include "QORDB32/internal/ThreadConnections.h"
 #include "QORDB32/internal/ViewState.h"
 #include "win/Path.h"
@@ -726,12 +727,7 @@ void CConnection::Open()
         if (::access(strFolder.c_str(), W_OK | X_OK) != 0)
             throw CQorException(kErrorCode, (strWho + ": " + FolderProblem(strFolder, errno)).c_str(), "Database");
     }
-    // SQLite keeps no count of its memory: the count took a process-wide
-    // mutex at every allocation of every connection. Said before SQLite's
-    // first use (the process's first connection); later SQLite refuses it
-    // and keeps counting, which changes nothing else.
-    static const bool s_bUncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
-    (void)s_bUncounted;
+    ConfigureSqliteMemory();
     Check(sqlite3_open_v2(m_strPath.c_str(), &m_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                           nullptr),
           strWho, "open");

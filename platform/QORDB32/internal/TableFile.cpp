@@ -1266,8 +1266,11 @@ void CTableFile::ReadRow(sqlite3_stmt* p, SRecord& rec, unsigned nColumnSet, int
             break;
         default:
         {
-            const char* psz = reinterpret_cast<const char*>(sqlite3_column_text(p, nCol));
-            rec.aText[i].assign(psz ? psz : "", static_cast<size_t>(sqlite3_column_bytes(p, nCol)));
+            // One look-up of the column, not one for its text and one more
+            // for its length.
+            sqlite3_value* v = sqlite3_column_value(p, nCol);
+            const char* psz = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            rec.aText[i].assign(psz ? psz : "", static_cast<size_t>(sqlite3_value_bytes(v)));
             if (f.cType == 'C' && static_cast<int>(rec.aText[i].size()) < f.nWidth)
                 rec.aText[i].resize(static_cast<size_t>(f.nWidth), ' ');
         }
@@ -1275,8 +1278,9 @@ void CTableFile::ReadRow(sqlite3_stmt* p, SRecord& rec, unsigned nColumnSet, int
         ++nCol;
     }
     auto readKey = [&](size_t i) {
-        const char* psz = reinterpret_cast<const char*>(sqlite3_column_text(p, nCol));
-        rec.aKey[i].assign(psz ? psz : "", static_cast<size_t>(sqlite3_column_bytes(p, nCol)));
+        sqlite3_value* v = sqlite3_column_value(p, nCol);
+        const char* psz = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        rec.aKey[i].assign(psz ? psz : "", static_cast<size_t>(sqlite3_value_bytes(v)));
         ++nCol;
     };
     if (pSet)
