@@ -5,7 +5,6 @@
 #include "QORDB32/Clock.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -105,22 +104,31 @@ CDate CDate::FromSerial(long nSerial)
 
 CText CDate::Export(int nFormat) const
 {
-    char szBuffer[16];
-    if (nFormat == -1)
-    {
-        if (IsEmpty())
-            return CText(8, ' ');
-        CDate date(*this);
-        date.Normalise();
-        std::snprintf(szBuffer, sizeof szBuffer, "%04d%02d%02d", date.m_nYear, date.m_nMonth, date.m_nDay);
-        return CText(szBuffer);
-    }
     if (IsEmpty())
-        return CText(10, ' ');
+        return CText(nFormat == -1 ? 8 : 10, ' ');
+    // A report prints dates by the hundred thousand: the digits are written
+    // directly (a normalised date's year has four digits, its month and day
+    // two each), not through a formatting call.
     CDate date(*this);
     date.Normalise();
-    std::snprintf(szBuffer, sizeof szBuffer, "%02d/%02d/%04d", date.m_nDay, date.m_nMonth, date.m_nYear);
-    return CText(szBuffer);
+    const auto put = [](char* psz, int nValue, int nDigits) {
+        for (int i = nDigits - 1; i >= 0; --i, nValue /= 10)
+            psz[i] = static_cast<char>('0' + nValue % 10);
+    };
+    char szBuffer[11];
+    if (nFormat == -1)
+    {
+        put(szBuffer, date.m_nYear, 4);
+        put(szBuffer + 4, date.m_nMonth, 2);
+        put(szBuffer + 6, date.m_nDay, 2);
+        return CText(std::string(szBuffer, 8));
+    }
+    put(szBuffer, date.m_nDay, 2);
+    szBuffer[2] = '/';
+    put(szBuffer + 3, date.m_nMonth, 2);
+    szBuffer[5] = '/';
+    put(szBuffer + 6, date.m_nYear, 4);
+    return CText(std::string(szBuffer, 10));
 }
 
 bool CDate::Import(const char* pszText, int nFormat)

@@ -53,6 +53,26 @@ TEST(CDateTest, ImportAndExport)
         EXPECT_EQ(date.IsEmpty(), *c.pszKey == ' ') << c.pszText;
     }
 
+    // Dates out of range print as they normalise: the first and last years,
+    // a day past its month's end, a month past twelve.
+    const struct
+    {
+        CDate date;
+        const char* pszDisplay;
+        const char* pszKey;
+    } aNormalised[] = {
+        {CDate(1, 1, 1), "01/01/0001", "00010101"},
+        {CDate(31, 12, 9999), "31/12/9999", "99991231"},
+        {CDate(40, 2, 2001), "28/02/2001", "20010228"},
+        {CDate(5, 13, 20000), "05/12/9999", "99991205"},
+        {CDate(9, 10, 1987), "09/10/1987", "19871009"},
+    };
+    for (const auto& c : aNormalised)
+    {
+        EXPECT_STREQ(c.date.Export(-2), c.pszDisplay) << c.pszKey;
+        EXPECT_STREQ(c.date.Export(-1), c.pszKey) << c.pszKey;
+    }
+
     CDate date(7, 8, 2010);
     date.Import(-1);
     EXPECT_TRUE(date.IsEmpty());
