@@ -16,22 +16,6 @@ void CLFieldCommand::Serialize(CText& strOut) const
     strOut += '"';
 }
 
-CLColumnCommand::CLColumnCommand(const CLColumnCommand& other)
-    : CReportCommand(other),
-      m_nAlign(other.m_nAlign),
-      m_nWidth(other.m_nWidth),
-      m_nWrap(other.m_nWrap),
-      m_nSize(other.m_nSize),
-      m_nStyle(other.m_nStyle),
-      m_nColour(other.m_nColour),
-      m_nKind(other.m_nKind),
-      m_bLocal(other.m_bLocal),
-      m_first(other.m_first),
-      m_vecMore(other.m_vecMore),
-      m_nFields(other.m_nFields)
-{
-}
-
 // A column moved from is left without fields, so that its count never
 // names fields it no longer holds.
 CLColumnCommand::CLColumnCommand(CLColumnCommand&& other) noexcept

@@ -86,7 +86,7 @@ class CLColumnCommand final : public CReportCommand
 public:
     CLColumnCommand() = default;
     // Lines hold their columns by value.
-    CLColumnCommand(const CLColumnCommand& other);
+    CLColumnCommand(const CLColumnCommand& other) = default;
     CLColumnCommand(CLColumnCommand&& other) noexcept;
     CLColumnCommand& operator=(CLColumnCommand&& other) noexcept;
     ~CLColumnCommand() override;
