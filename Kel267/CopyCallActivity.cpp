@@ -1,6 +1,8 @@
 // The copies of the loan activity report, one per call number and title.
 #include "CopyCallActivity.h"
 
+#include "LoanHisResActivity.h"
+
 #include "QORDB32/Date.h"
 #include "QORDB32/Tables.h"
 
@@ -48,6 +50,29 @@ public:
 private:
     CDBViewOuter& m_view;
     int m_nOrder;
+};
+
+// Turns a view's filter off for the life of a scope (none: nothing), then
+// puts its setting back.
+class CFilterOffForScope
+{
+public:
+    explicit CFilterOffForScope(CDBViewOuter* pView) : m_pView(pView), m_bWas(pView && pView->IsFilterActive())
+    {
+        if (m_pView)
+            m_pView->SetFilterActive(false);
+    }
+    ~CFilterOffForScope()
+    {
+        if (m_pView)
+            m_pView->SetFilterActive(m_bWas);
+    }
+    CFilterOffForScope(const CFilterOffForScope&) = delete;
+    CFilterOffForScope& operator=(const CFilterOffForScope&) = delete;
+
+private:
+    CDBViewOuter* m_pView;
+    bool m_bWas;
 };
 
 } // namespace
@@ -129,16 +154,24 @@ void CCopyCallActivity::TallyLoans()
     {
         m_pLoanHistory->SetRestrictTo("");
         CRecordOrderForScope order(*m_pLoanHistory);
+        // The report's history view is walked with its filter off and its
+        // date test made here on the ACTUAL the tally reads: the engine
+        // would copy every record for the filter, which reads ACTUAL again.
+        auto* pDated = dynamic_cast<CLoanHisResActivity*>(m_pLoanHistory);
+        CFilterOffForScope filterOff(pDated);
         std::string strKey;  // reused: a record makes no string of its own
-        for (int bOn = m_pLoanHistory->GoTop(); bOn; bOn = m_pLoanHistory->Skip(1))
+        for (int bOn = m_pLoanHistory->GoTop(); bOn && !IsAborting(); bOn = m_pLoanHistory->Skip(1))
         {
+            const bool bReturned = !m_pLoanHistory->GetDate("ACTUAL").IsEmpty();
+            if (pDated && !pDated->DatesPass(bReturned))
+                continue;
             strKey = m_pLoanHistory->GetString("BRLK", 0).str();
             strKey += m_pLoanHistory->GetString("BARCODE", 0).str();
             CLoanTally::SLoans& copy = m_history[strKey];
-            if (m_pLoanHistory->GetDate("ACTUAL").IsEmpty())
-                ++copy.nRenewed;
-            else
+            if (bReturned)
                 ++copy.nBorrowed;
+            else
+                ++copy.nRenewed;
         }
     }
     if (m_pLoan)

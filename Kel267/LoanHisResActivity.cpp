@@ -28,16 +28,21 @@ int CLoanHisResActivity::PassFilter()
         return 1;
     if (RecNo() <= 0)
         return 0;
-    const CDate date = GetDate(GetDate("ACTUAL").IsEmpty() ? "RENEWDATE" : "SENT");
+    return DatesPass(!GetDate("ACTUAL").IsEmpty()) ? 1 : 0;
+}
+
+bool CLoanHisResActivity::DatesPass(bool bReturned)
+{
+    if (!m_bFilter)
+        return true;
+    const CDate date = GetDate(bReturned ? "SENT" : "RENEWDATE");
     if (date.IsEmpty())
-        return 0;
+        return false;
     // The engine's empty date sorts before every date: an empty bound is
     // tested as an open end, not compared.
     if (!m_dateFrom.IsEmpty() && date < m_dateFrom)
-        return 0;
-    if (!m_dateTo.IsEmpty() && date > m_dateTo)
-        return 0;
-    return 1;
+        return false;
+    return m_dateTo.IsEmpty() || date <= m_dateTo;
 }
 
 CDBViewOuter* CLoanHisResActivity::NewView()

@@ -23,6 +23,12 @@ public:
     // Nonzero when the current record lies in the range; none while the
     // report is being aborted.
     int PassFilter() override;
+    // The filter's date test on the current record, told whether it is a
+    // returned loan (ACTUAL set): a walk that reads ACTUAL anyway tests
+    // with this, the view's filter off, rather than have the engine copy
+    // every record for PassFilter to read ACTUAL again. True with the
+    // filter off.
+    bool DatesPass(bool bReturned);
     // A new history view of the same table settings, filter off, no range.
     CDBViewOuter* NewView() override;
 
