@@ -167,12 +167,9 @@ void CCopyCallActivity::TallyLoans()
                 continue;
             strKey = m_pLoanHistory->GetString("BRLK", 0).str();
             strKey += m_pLoanHistory->GetString("BARCODE", 0).str();
-            CLoanTally::SLoans& copy = m_history[strKey];
-            if (bReturned)
-                ++copy.nBorrowed;
-            else
-                ++copy.nRenewed;
+            m_history.Count(strKey, bReturned);
         }
+        m_history.Flush();
     }
     if (m_pLoan)
     {

@@ -1,7 +1,7 @@
 // The loan tally against an ordinary map: keys enough to grow the table
 // several times, keys that differ in one character only, keys of another
-// length beside those of the first, and a cleared tally taking keys of a
-// new length.
+// length beside those of the first, a cleared tally taking keys of a new
+// length, and records counted in batches.
 #include "LoanTally.h"
 
 #include <gtest/gtest.h>
@@ -78,22 +78,35 @@ TEST(CLoanTallyTest, CountsPerKeyAsAMapDoes)
     ExpectSame(tally, {{"AB", {0, 4}}, {"ABC", {1, 0}}});
 }
 
-TEST(CLoanTallyTest, ARoomMadeAtOnceCountsAsOneGrownStepByStep)
+TEST(CLoanTallyTest, RecordsCountedInBatchesCountAsOneByOne)
 {
-    for (size_t nReserve : {size_t{0}, size_t{10}, size_t{6000}, size_t{100000}})
+    CLoanTally tally;
+    std::map<std::string, CLoanTally::SLoans> mapWant;
+    // 20,000 records over 6,000 copies, the batch filled and counted many
+    // times over while the slots grow; keys longer than a slot holds come
+    // between them, and a look-up by operator[] counts the batch first.
+    for (int n = 0; n < 20000; ++n)
     {
-        SCOPED_TRACE(nReserve);
-        CLoanTally tally;
-        tally.Reserve(nReserve);
-        std::map<std::string, CLoanTally::SLoans> mapWant;
-        for (int n = 0; n < 20000; ++n)
+        const int nCopy = (n * 7919) % 6000;
+        std::string strKey = CopyKey(nCopy / 3, 100000 + nCopy);
+        if (n % 97 == 0)
+            strKey += "and a note too long for a slot";
+        const bool bReturned = n % 5 != 0;
+        tally.Count(strKey, bReturned);
+        ++(bReturned ? mapWant[strKey].nBorrowed : mapWant[strKey].nRenewed);
+        if (n % 1001 == 0)
         {
-            const int nCopy = (n * 7919) % 6000;
-            const std::string strKey = CopyKey(nCopy / 3, 100000 + nCopy);
-            ++tally[strKey].nBorrowed;
-            ++mapWant[strKey].nBorrowed;
+            ++tally[CopyKey(0, 100000)].nRenewed;
+            ++mapWant[CopyKey(0, 100000)].nRenewed;
         }
-        ExpectSame(tally, mapWant);
-        EXPECT_FALSE(tally.Contains(CopyKey(1, 99)));
     }
+    tally.Flush();
+    ExpectSame(tally, mapWant);
+    EXPECT_FALSE(tally.Contains(CopyKey(1, 99)));
+
+    // Cleared with records waiting: none of them counts afterwards.
+    tally.Count(CopyKey(5, 5), true);
+    tally.Clear();
+    tally.Flush();
+    EXPECT_EQ(tally.Size(), 0u);
 }
