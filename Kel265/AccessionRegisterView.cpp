@@ -39,7 +39,7 @@ void CAccessionRegisterView::SetBarcodes(const CText& strFrom, const CText& strT
 void CAccessionRegisterView::RememberTitles(bool bOn)
 {
     m_bRememberTitles = bOn;
-    m_mapTitleFields.clear();
+    m_aTitleFields.clear();
     if (!bOn)
     {
         m_pTitles.reset();
@@ -60,6 +60,18 @@ CDBViewOuter* CAccessionRegisterView::Titles()
     return m_pTitles.get();
 }
 
+CAccessionRegisterView::STitleField& CAccessionRegisterView::TitleField(const char* pszField, int nTrim)
+{
+    for (const auto& pField : m_aTitleFields)
+        if (pField->nTrim == nTrim && strcasecmp(pField->strName.c_str(), pszField) == 0)
+            return *pField;
+    auto pField = std::make_unique<STitleField>();
+    pField->strName = pszField;
+    pField->nTrim = nTrim;
+    m_aTitleFields.push_back(std::move(pField));
+    return *m_aTitleFields.back();
+}
+
 CText CAccessionRegisterView::GetString(const char* pszName, int nTrim)
 {
     // Only a plain field of the title, on a copy: anything else is the
@@ -70,16 +82,19 @@ CText CAccessionRegisterView::GetString(const char* pszName, int nTrim)
     CDBViewOuter* pTitles = Titles();
     // The key the link seeks with: the copy's title link as stored. One
     // longer than the title key (which the link would cut) is left to it.
-    std::string strKey = CCopyAccession::GetString("BRLK", 0).str();
-    if (!pTitles || strKey.size() > static_cast<size_t>(pTitles->GetKeyLength()))
+    const CText strKey = CCopyAccession::GetString("BRLK", 0);
+    if (!pTitles || strKey.GetLength() > pTitles->GetKeyLength())
         return CCopyAccession::GetString(pszName, nTrim);
-    const CText strField = CText(pszName + kTitleLinkLength).Upper();
-    auto& mapByKey = m_mapTitleFields[strField.str() + (nTrim ? "/1" : "/0")];
-    if (auto it = mapByKey.find(strKey); it != mapByKey.end())
-        return it->second;
+    const char* pszField = pszName + kTitleLinkLength;
+    STitleField& field = TitleField(pszField, nTrim ? 1 : 0);
+    const auto [pAnswer, bNew] = field.answers.TryEmplace(strKey.str());
+    if (!bNew)
+        return CText(field.strAnswers.substr(pAnswer->nStart, pAnswer->nLength));
     (void)pTitles->Seek(strKey.c_str());
-    CText strValue = pTitles->GetString(strField.c_str(), nTrim);
-    mapByKey.emplace(std::move(strKey), strValue);
+    CText strValue = pTitles->GetString(pszField, nTrim);
+    pAnswer->nStart = field.strAnswers.size();
+    pAnswer->nLength = strValue.str().size();
+    field.strAnswers += strValue.str();
     return strValue;
 }
 

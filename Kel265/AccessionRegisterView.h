@@ -13,13 +13,14 @@
 // One thread at a time.
 #pragma once
 
+#include "FixedKeyTable.h"
+
 #include "QORDB32/Date.h"
 #include "VUMAX32/LBaritem.h"
 
-#include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 class CAccessionRegisterView : public CCopyAccession
 {
@@ -47,14 +48,33 @@ private:
     // opened (the link then answers itself).
     CDBViewOuter* Titles();
 
+    // One title field's answers of the run: side by side in one string, by
+    // the key the copy links with, rather than a map node and a string or
+    // two a title.
+    struct STitleField
+    {
+        std::string strName;  // the field's name (case as first asked)
+        int nTrim = 0;
+        struct SAnswer
+        {
+            size_t nStart = 0;   // in strAnswers
+            size_t nLength = 0;
+        };
+        CFixedKeyTable<SAnswer> answers;
+        std::string strAnswers;
+    };
+    // The kept answers of the field (its name after the link) and trim,
+    // made empty when it is new.
+    STitleField& TitleField(const char* pszField, int nTrim);
+
     CDate m_dateFrom, m_dateTo;
     bool m_bDatesUsable = false;
     bool m_bDateRange = false;
     CText m_strBarcodeFrom, m_strBarcodeTo;
     bool m_bBarcodeRange = false;
     bool m_bRememberTitles = false;
-    // By field name (upper case) and trim, then by the key the copy links with.
-    std::map<std::string, std::unordered_map<std::string, CText>> m_mapTitleFields;
+    // By field name and trim; a layout asks one or two.
+    std::vector<std::unique_ptr<STitleField>> m_aTitleFields;
     std::unique_ptr<CDBViewOuter> m_pTitles;
     bool m_bTitlesTried = false;  // m_pTitles was opened, or could not be
 };

@@ -79,6 +79,29 @@ TEST_F(CAccessionRegisterViewTest, RememberedTitlesAreTheLinksOwn)
     }
 }
 
+// Several title fields asked in one run, each under both trims, copy by
+// copy: each keeps its own answers.
+TEST_F(CAccessionRegisterViewTest, TitleFieldsOfOneRunAreKeptApart)
+{
+    m_library.AddTitle("T2", "Birds of the coast");
+    m_library.AddCopy("D2", "T2", {{"REFNO", "A0025"}});
+    m_library.AddCopy("D4", "T2", {{"REFNO", "B0005"}});
+    const std::pair<const char*, int> aFields[] = {
+        {"ResBRLK->TITLE", 1}, {"ResBRLK->TITLE", 0}, {"ResBRLK->BRLK", 0}, {"resbrlk->title", 1}};
+    auto listing = [&] {
+        std::string str;
+        for (int bOn = m_view.GoTop(); bOn; bOn = m_view.Skip(1))
+            for (const auto& [pszName, nTrim] : aFields)
+                str += m_view.GetString(pszName, nTrim).str() + "|";
+        return str;
+    };
+    m_view.RememberTitles(false);
+    const std::string strLink = listing();
+    m_view.RememberTitles(true);
+    EXPECT_EQ(listing(), strLink);
+    EXPECT_NE(strLink.find("|Birds of the coast|Birds of the coast "), std::string::npos) << strLink;
+}
+
 // Titles are remembered for one run: the next run (or a view that no longer
 // remembers) reads a title changed since.
 TEST_F(CAccessionRegisterViewTest, ANewRunReadsATitleChangedSince)
