@@ -122,11 +122,11 @@ void CCopyCallActivity::SetAverageRange(double dLower, double dUpper)
     Forget();
 }
 
-bool CCopyCallActivity::MeetsCriteria(CDBViewOuter& copy, bool bLoans)
+bool CCopyCallActivity::MeetsCriteria(CDBViewOuter& copy, bool bLoans, const CText* pBrlk)
 {
     if (!m_strLoanCategory.IsEmpty() && copy.GetString("LOANSTATUS", 1) != m_strLoanCategory)
         return false;
-    const CText strBrlk = copy.GetString("BRLK", 0);
+    const CText strBrlk = pBrlk ? *pBrlk : copy.GetString("BRLK", 0);
     if (m_pResource && !TitlePasses(strBrlk))
         return false;
     if (!bLoans || (!m_pLoanHistory && !m_pLoan))
@@ -209,40 +209,32 @@ void CCopyCallActivity::TallyCopies()
     CDBViewOuter* pCopies = CountingView();
     if (!pCopies)
         return;
-    // In index order: a group's key is the copy's stored key, as this view
-    // reads it, and the copies of a group come one after another.
+    // In the order the records lie in: a walk of the call-number index
+    // reads every copy by a seek of its own. A group's key is then made as
+    // the index makes it, the four fields side by side at full width.
     std::string strGroup;
-    SGroupCounts* pGroup = nullptr;  // holds while no other group is made
     for (int bOn = pCopies->GoTop(); bOn && !IsAborting(); bOn = pCopies->Skip(1))
     {
         const CText strBrlk = pCopies->GetString("BRLK", 0);
-        if (const auto [pTitle, bFirst] = m_titleCalls.TryEmplace(strBrlk.str()); bFirst || !pTitle->bMulti)
+        m_strCall.assign(pCopies->GetString("LOCATION", 0).str())
+            .append(pCopies->GetString("DEWCLASS", 0).str())
+            .append(pCopies->GetString("DEWSUFFIX", 0).str());
+        if (const auto [pTitle, bFirst] = m_titleCalls.TryEmplace(strBrlk.str()); bFirst)
         {
-            m_strCall.assign(pCopies->GetString("LOCATION", 0).str())
-                .append(pCopies->GetString("DEWCLASS", 0).str())
-                .append(pCopies->GetString("DEWSUFFIX", 0).str());
-            if (bFirst)
-            {
-                pTitle->nCall = m_strCalls.size();
-                pTitle->nLength = m_strCall.size();
-                m_strCalls += m_strCall;
-            }
-            else if (std::string_view(m_strCalls).substr(pTitle->nCall, pTitle->nLength) != m_strCall)
-                pTitle->bMulti = true;
+            pTitle->nCall = m_strCalls.size();
+            pTitle->nLength = m_strCall.size();
+            m_strCalls += m_strCall;
         }
+        else if (!pTitle->bMulti && std::string_view(m_strCalls).substr(pTitle->nCall, pTitle->nLength) != m_strCall)
+            pTitle->bMulti = true;
         // Copies without loans count too, when they meet the category and
         // title criteria.
-        if (!MeetsCriteria(*pCopies, false))
+        if (!MeetsCriteria(*pCopies, false, &strBrlk))
             continue;
-        const CText strKey = pCopies->GetKey();
-        const std::string_view group = std::string_view(strKey.str()).substr(0, kGroupKeyLength);
-        if (!pGroup || group != strGroup)
-        {
-            strGroup.assign(group);
-            pGroup = &m_groups[strGroup];
-        }
-        ++pGroup->nCopies;
-        AddCopyLoans(strBrlk, pCopies->GetString("BARCODE", 0), *pGroup);
+        strGroup.assign(m_strCall).append(strBrlk.str());
+        SGroupCounts& group = m_groups[strGroup];
+        ++group.nCopies;
+        AddCopyLoans(strBrlk, pCopies->GetString("BARCODE", 0), group);
     }
     // A walk cut short by Cancel counted part of the copies only.
     m_bCopiesTallied = !IsAborting();
@@ -262,9 +254,10 @@ CDBViewOuter* CCopyCallActivity::CountingView()
 {
     if (!m_pCounting)
     {
-        // A plain copy view in the same order, with none of this view's
+        // A plain copy view in record order, with none of this view's
         // restriction, grouping or filter.
         std::unique_ptr<CDBViewOuter> pView(CCopyCall::NewView());
+        pView->SetOrderTo(0);
         pView->SetFilterActive(false);
         pView->SetUnique(0);
         pView->SetRestrictTo("");

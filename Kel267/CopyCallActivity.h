@@ -33,11 +33,12 @@
 //     index is the bare BRLK, so a title it lets through is one its seek
 //     finds), with their TITLE, which the lines print;
 //   - the counts of every group, in one pass over a second copy view of
-//     its own in the same order (the engine does not consult a view's
-//     filter for the view's own steps made from inside it), which applies
-//     the category and title tests itself and adds each copy's loans from
-//     the tallies; the same pass notes the titles that stand under more
-//     than one call number.
+//     its own in record order (the engine does not consult a view's
+//     filter for the view's own steps made from inside it; an index walk
+//     would read each copy by a seek of its own), which makes each copy's
+//     group key as the index does, applies the category and title tests
+//     itself and adds each copy's loans from the tallies; the same pass
+//     notes the titles that stand under more than one call number.
 // All of it is kept until a criterion changes (the dialog sets them before
 // every run), so what is recorded during a run counts in the next one.
 // Used on one thread at a time (the dialog's, then the report's).
@@ -91,8 +92,9 @@ public:
 
 private:
     // The loan category and title tests on a copy of pCopy; with bLoans,
-    // the copy must also have a record in the loan views.
-    bool MeetsCriteria(CDBViewOuter& copy, bool bLoans);
+    // the copy must also have a record in the loan views. pBrlk: the
+    // copy's BRLK at full width when the caller has read it.
+    bool MeetsCriteria(CDBViewOuter& copy, bool bLoans, const CText* pBrlk = nullptr);
     // The counts of a group of the run.
     struct SGroupCounts
     {
