@@ -237,6 +237,53 @@ TEST_F(CLoanActivityViewTest, EachGroupAddsUpItsCopiesHistoryAndLoansForTheRun)
     EXPECT_EQ(ZPass(), (Lines{"Z 1|0000005|3|6|1|2.333|2|"}));
 }
 
+// A copy added last to the first group lies apart from its group in
+// record order, as the counts are made, and has history records the date
+// range judges: a return in range, a renewal record without its date and a
+// return without SENT. The tally makes the history filter's date test
+// itself; the history view filters its own walks again afterwards.
+TEST_F(CLoanActivityViewTest, AGroupsCopiesApartInRecordOrderAndTheHistoryDatesAsTheFilterJudges)
+{
+    AddCopyAt("D3", "0000004", "B", "100");
+    AddHistory("D3", "0000004", D(1, 3, 2024), D(9, 3, 2024));
+    AddHistory("D3", "0000004", D(1, 3, 2024), "", "");
+    AddHistory("D3", "0000004", "", D(9, 3, 2024));
+    struct SRun
+    {
+        const char* pszWhy;
+        const char* pszFrom;
+        const char* pszTo;
+        Lines vecLines;
+        int nInRange;  // D3's history records the history view lets through
+    };
+    const SRun aRuns[] = {
+        {"no range: every record counts, dated or not",
+         "",
+         "",
+         {"B 100|0000004|3|3|1|1.333|1|*", s_vecAll[1], s_vecAll[2], s_vecAll[3], s_vecAll[4]},
+         3},
+        {"2024: only the dated return counts beside D1's",
+         "01/01/2024",
+         "31/12/2024",
+         {"B 100|0000004|3|2|0|0.667|0|*", "FIC ADA|0000001|3|3|1|1.333|1|", "NF 500 A|0000002|1|1|0|1.000|1|*",
+          "NF 500 A|0000003|2|3|0|1.500|1|"},
+         1},
+    };
+    for (const SRun& r : aRuns)
+    {
+        SCOPED_TRACE(r.pszWhy);
+        Set("", r.pszFrom, r.pszTo);
+        EXPECT_EQ(Pass(m_copies), r.vecLines);
+        EXPECT_TRUE(m_history.IsFilterActive());
+        int nInRange = 0;
+        m_history.SetRestrictTo(m_history.Key("0000004", "D3"));
+        for (int bOn = m_history.GoTop(); bOn; bOn = m_history.Skip(1))
+            ++nInRange;
+        m_history.SetRestrictTo("");
+        EXPECT_EQ(nInRange, r.nInRange);
+    }
+}
+
 TEST_F(CLoanActivityViewTest, TheRangeOfACallNumberRestrictionAndTheCriteriaSwitchedOff)
 {
     Set("", "", "");
