@@ -28,7 +28,8 @@
 // Nothing is looked up copy by copy or group by group: the first group
 // that needs it after the criteria changed makes, for the whole run,
 //   - the tallies of the loans of every copy, in one pass over each loan
-//     view through its own filter;
+//     view through its own filter (the history's date test made by the
+//     tally itself, with the ACTUAL it reads, the view's filter off);
 //   - the titles the title view lets through, in one pass over it (its
 //     index is the bare BRLK, so a title it lets through is one its seek
 //     finds), with their TITLE, which the lines print;
