@@ -147,6 +147,9 @@ bool CLoanStatBorrDlg::Gather()
                          (pHistory ? static_cast<size_t>(std::max(pHistory->GetNextRecNo() - 1, 0L)) : 0);
     aLoans.reserve(nMost);
     aEvents.reserve(2 * nMost);
+    // The ranges as the fields hold them when the run begins: read once,
+    // not for every record, and a borrower's part tested once a borrower.
+    const CReportRanges::CBounds bounds = m_ranges.Bounds();
     const CDate today = CDate::GetSysDate();
     long nRecords = 0;
     if (pLoans)
@@ -157,7 +160,7 @@ bool CLoanStatBorrDlg::Gather()
             SLoanEvents loan;
             loan.lent = pLoans->GetDate("LENT");
             loan.due = pLoans->GetDate("DUEDATE");
-            if (!IsIncluded(loan.lent, borrower.strRoll, borrower.strCode, borrower.strName))
+            if (!bounds.Pass(loan.lent, borrower.strRoll, borrower.strCode, borrower.strName))
                 continue;
             loan.strBarcode = pLoans->GetString("BARCODE", 1).str();
             loan.nRecNo = pLoans->RecNo();
@@ -176,19 +179,23 @@ bool CLoanStatBorrDlg::Gather()
             auto it = mapBorrowers.find(strKey.str());
             if (it == mapBorrowers.end())
             {
-                aBorrowers.push_back({pHistory->GetString("BORRCODE", 1),
-                                      pHistory->GetString("BorrBarcode->LRoll->DESC", 1),
-                                      pHistory->GetString("BorrBarcode->BORROWER_NAME", 0), {}, 0});
+                SBorrower& borrower = aBorrowers.emplace_back();
+                borrower.strCode = pHistory->GetString("BORRCODE", 1);
+                borrower.strRoll = pHistory->GetString("BorrBarcode->LRoll->DESC", 1);
+                borrower.strName = pHistory->GetString("BorrBarcode->BORROWER_NAME", 0);
+                borrower.bPasses = bounds.PassBorrower(borrower.strRoll, borrower.strCode, borrower.strName);
                 it = mapBorrowers.emplace(strKey.str(), static_cast<uint32_t>(aBorrowers.size() - 1)).first;
             }
             const SBorrower& borrower = aBorrowers[it->second];
+            if (!borrower.bPasses)
+                continue;
             // A history record's ACTUAL is the date the loan was due, its
             // DUEDATE the day it came back.
             SLoanEvents loan;
             loan.lent = pHistory->GetDate("SENT");
             loan.returned = pHistory->GetDate("DUEDATE");
-            const bool bLent = IsIncluded(loan.lent, borrower.strRoll, borrower.strCode, borrower.strName);
-            const bool bReturned = IsIncluded(loan.returned, borrower.strRoll, borrower.strCode, borrower.strName);
+            const bool bLent = bounds.PassDate(loan.lent);
+            const bool bReturned = bounds.PassDate(loan.returned);
             if (!bLent && !bReturned)
                 continue;
             loan.due = pHistory->GetDate("ACTUAL");

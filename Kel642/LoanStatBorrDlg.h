@@ -51,7 +51,8 @@ public:
 
 protected:
     int InitDialog() override;
-    // The collection of PreReport; false when the run was cancelled.
+    // The collection of PreReport, with the ranges as the fields hold them
+    // when it begins; false when the run was cancelled.
     bool Gather() override;
 
 private:
@@ -65,6 +66,7 @@ private:
         CText strName;
         std::string strOrderText;  // roll class and name as the table's key holds them
         uint32_t nPlace = 0;
+        bool bPasses = true;  // the ranges' borrower part
     };
     // A loan whose events pass: a current loan, or a history record with
     // its loan, its return or both.
