@@ -8,14 +8,18 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/IndexesAfterFill.h"
 #include "QORDB32/QorControl.h"
+#include "QORDB32/QorException.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -74,33 +78,34 @@ std::string DateText(const CDate& date)
     return date.IsEmpty() ? std::string() : date.DtoS().str();
 }
 
+// The kinds of event, in the order the table's keys put them ("L " before
+// "LO" before "R ").
+const char* const s_apszTypes[] = {"L", "LO", "R"};
+enum EType : uint64_t
+{
+    kLent,
+    kLentOverdue,
+    kReturned
+};
+
 } // namespace
 
-CLoanStatBorrDlg::SEventFields::SEventFields(CDBViewOuter& source, bool bHistory, const CText& strName,
-                                             const CText& strRoll, const SEventDates& dates)
-    : strBarcode(source.GetString("BARCODE", 1)), strBorrCode(source.GetString("BORRCODE", 1)),
-      pszRecField(bHistory ? "HISREC" : "LOANREC"), strRecNo(std::to_string(source.RecNo())), strName(strName),
-      strRoll(strRoll), strLent(DateText(dates.lent)), strDue(DateText(dates.due)),
-      strReturned(DateText(dates.returned))
-{
-}
-
-void CLoanStatBorrDlg::AddEvent(const char* pszType, const SEventFields& fields)
+void CLoanStatBorrDlg::AddEvent(const char* pszType, const SLoanEvents& loan, const SBorrower& borrower)
 {
     // The table is this process's own: no record lock, and the fields go in
     // with the new record as one write. Numbers and dates are given as the
-    // text the table reads them from, made once for both events of a loan.
+    // text the table reads them from.
     CLTmp642& table = *m_pTable;
     (void)table.AppendBlank();
     table.Replace("TYPE", pszType);
-    table.Replace("BARCODE", fields.strBarcode);
-    table.Replace("BORRCODE", fields.strBorrCode);
-    table.Replace(fields.pszRecField, fields.strRecNo.c_str());
-    table.Replace("BORRNAME", fields.strName);
-    table.Replace("ROLLDESC", fields.strRoll);
-    table.Replace("LENT", fields.strLent.c_str());
-    table.Replace("DUEDATE", fields.strDue.c_str());
-    table.Replace("RETURNED", fields.strReturned.c_str());
+    table.Replace("BARCODE", loan.strBarcode.c_str());
+    table.Replace("BORRCODE", borrower.strCode);
+    table.Replace(loan.bHistory ? "HISREC" : "LOANREC", std::to_string(loan.nRecNo).c_str());
+    table.Replace("BORRNAME", borrower.strName);
+    table.Replace("ROLLDESC", borrower.strRoll);
+    table.Replace("LENT", DateText(loan.lent).c_str());
+    table.Replace("DUEDATE", DateText(loan.due).c_str());
+    table.Replace("RETURNED", DateText(loan.returned).c_str());
     table.ReplaceRecord();
 }
 
@@ -117,6 +122,96 @@ bool CLoanStatBorrDlg::Gather()
     }
     if (!m_bTableMade)
         return true;
+    // The loans whose events pass are read first, with their borrowers, and
+    // the events written after, in the order of the table's first key: the
+    // printer walks that order, and reads the table's pages one after the
+    // other rather than all over a file of a gigabyte. Events that tie keep
+    // the order the walk found them in (the current loans, then the history
+    // in record order), as the key's index gives ties in the order written.
+    // What this holds is bounded by the loans read: about 90 bytes a loan
+    // and 8 an event.
+    std::vector<SBorrower> aBorrowers;
+    std::vector<SLoanEvents> aLoans;
+    // An event: its kind (2 bits), its borrower's place (30 bits, filled
+    // once every borrower is known) and its loan (32 bits).
+    std::vector<uint64_t> aEvents;
+    const auto addEvent = [&](EType eType) {
+        if (aLoans.size() > UINT32_MAX)
+            throw CQorException(1, "too many loans for one run of the report");
+        aEvents.push_back(eType << 62 | static_cast<uint64_t>(aLoans.size() - 1));
+    };
+    // Room for every record at once (address space: what no record fills
+    // is never touched), so that a million loans are not copied again and
+    // again as the lists grow.
+    const size_t nMost = (pLoans ? static_cast<size_t>(std::max(pLoans->GetNextRecNo() - 1, 0L)) : 0) +
+                         (pHistory ? static_cast<size_t>(std::max(pHistory->GetNextRecNo() - 1, 0L)) : 0);
+    aLoans.reserve(nMost);
+    aEvents.reserve(2 * nMost);
+    // The ranges as the fields hold them when the run begins: read once,
+    // not for every record, and a borrower's part tested once a borrower.
+    const CReportRanges::CBounds bounds = m_ranges.Bounds();
+    const CDate today = CDate::GetSysDate();
+    long nRecords = 0;
+    if (pLoans)
+        for (int bOn = pLoans->GoTop(); bOn && KeepScanning(nRecords); bOn = pLoans->Skip(1))
+        {
+            SBorrower borrower{pLoans->GetString("BORRCODE", 1), pLoans->GetString("BorrBarcode->LRoll->DESC", 0),
+                               pLoans->GetString("BorrBarcode->BORROWER_NAME", 0), {}, 0};
+            SLoanEvents loan;
+            loan.lent = pLoans->GetDate("LENT");
+            loan.due = pLoans->GetDate("DUEDATE");
+            if (!bounds.Pass(loan.lent, borrower.strRoll, borrower.strCode, borrower.strName))
+                continue;
+            loan.strBarcode = pLoans->GetString("BARCODE", 1).str();
+            loan.nRecNo = pLoans->RecNo();
+            loan.nBorrower = static_cast<uint32_t>(aBorrowers.size());
+            aBorrowers.push_back(std::move(borrower));
+            aLoans.push_back(std::move(loan));
+            addEvent(aLoans.back().due < today ? kLentOverdue : kLent);
+        }
+    // A borrower has many history records: the roll class and name are
+    // read once a borrower, from the one read of the library the run holds.
+    std::unordered_map<std::string, uint32_t> mapBorrowers;
+    if (pHistory)
+        for (int bOn = pHistory->GoTop(); bOn && KeepScanning(nRecords); bOn = pHistory->Skip(1))
+        {
+            const CText strKey = pHistory->GetString("BORRCODE", 0);
+            auto it = mapBorrowers.find(strKey.str());
+            if (it == mapBorrowers.end())
+            {
+                SBorrower& borrower = aBorrowers.emplace_back();
+                borrower.strCode = pHistory->GetString("BORRCODE", 1);
+                borrower.strRoll = pHistory->GetString("BorrBarcode->LRoll->DESC", 1);
+                borrower.strName = pHistory->GetString("BorrBarcode->BORROWER_NAME", 0);
+                borrower.bPasses = bounds.PassBorrower(borrower.strRoll, borrower.strCode, borrower.strName);
+                it = mapBorrowers.emplace(strKey.str(), static_cast<uint32_t>(aBorrowers.size() - 1)).first;
+            }
+            const SBorrower& borrower = aBorrowers[it->second];
+            if (!borrower.bPasses)
+                continue;
+            // A history record's ACTUAL is the date the loan was due, its
+            // DUEDATE the day it came back.
+            SLoanEvents loan;
+            loan.lent = pHistory->GetDate("SENT");
+            loan.returned = pHistory->GetDate("DUEDATE");
+            const bool bLent = bounds.PassDate(loan.lent);
+            const bool bReturned = bounds.PassDate(loan.returned);
+            if (!bLent && !bReturned)
+                continue;
+            loan.due = pHistory->GetDate("ACTUAL");
+            loan.strBarcode = pHistory->GetString("BARCODE", 1).str();
+            loan.nRecNo = pHistory->RecNo();
+            loan.bHistory = true;
+            loan.nBorrower = it->second;
+            aLoans.push_back(std::move(loan));
+            if (bLent)
+                addEvent(kLent);
+            if (bReturned)
+                addEvent(kReturned);
+        }
+    if (m_bAbort)
+        return false;
+    PlaceInOrder(aBorrowers, aLoans, aEvents);
     // The events go into the table in one transaction: one commit for the
     // run, not one an event; a run cancelled or failing leaves the table as
     // it was, and the next run empties it first.
@@ -127,53 +222,51 @@ bool CLoanStatBorrDlg::Gather()
     // Two million events with a long key: the indexes are built once,
     // sorted, after the fill rather than kept in step event by event.
     CIndexesAfterFill indexes(*m_pTable);
-    const CDate today = CDate::GetSysDate();
-    long nRecords = 0;
-    if (pLoans)
-        for (int bOn = pLoans->GoTop(); bOn && KeepScanning(nRecords); bOn = pLoans->Skip(1))
-        {
-            const CText strRoll = pLoans->GetString("BorrBarcode->LRoll->DESC", 0);
-            const CText strName = pLoans->GetString("BorrBarcode->BORROWER_NAME", 0);
-            const SEventDates dates{pLoans->GetDate("LENT"), pLoans->GetDate("DUEDATE"), CDate()};
-            if (!IsIncluded(dates.lent, strRoll, pLoans->GetString("BORRCODE", 1), strName))
-                continue;
-            AddEvent(dates.due < today ? "LO" : "L", SEventFields(*pLoans, false, strName, strRoll, dates));
-        }
-    // A borrower has many history records: the roll class and name are
-    // read once a borrower, from the one read of the library the run holds.
-    std::unordered_map<std::string, std::pair<CText, CText>> mapBorrowers;
-    if (pHistory)
-        for (int bOn = pHistory->GoTop(); bOn && KeepScanning(nRecords); bOn = pHistory->Skip(1))
-        {
-            auto it = mapBorrowers.find(pHistory->GetString("BORRCODE", 0).str());
-            if (it == mapBorrowers.end())
-                it = mapBorrowers
-                         .emplace(pHistory->GetString("BORRCODE", 0).str(),
-                                  std::pair{pHistory->GetString("BorrBarcode->LRoll->DESC", 1),
-                                            pHistory->GetString("BorrBarcode->BORROWER_NAME", 0)})
-                         .first;
-            const CText& strRoll = it->second.first;
-            const CText& strName = it->second.second;
-            const CText strCode = pHistory->GetString("BORRCODE", 1);
-            // A history record's ACTUAL is the date the loan was due, its
-            // DUEDATE the day it came back.
-            const SEventDates dates{pHistory->GetDate("SENT"), pHistory->GetDate("ACTUAL"),
-                                    pHistory->GetDate("DUEDATE")};
-            const bool bLent = IsIncluded(dates.lent, strRoll, strCode, strName);
-            const bool bReturned = IsIncluded(dates.returned, strRoll, strCode, strName);
-            if (!bLent && !bReturned)
-                continue;
-            const SEventFields fields(*pHistory, true, strName, strRoll, dates);
-            if (bLent)
-                AddEvent("L", fields);
-            if (bReturned)
-                AddEvent("R", fields);
-        }
-    if (m_bAbort)
-        return false;
+    for (size_t n = 0; n < aEvents.size(); ++n)
+    {
+        if (!KeepScanning(nRecords))
+            return false;
+        // The loans are read in the key's order, here and there in memory.
+        if (n + 8 < aEvents.size())
+            __builtin_prefetch(&aLoans[static_cast<uint32_t>(aEvents[n + 8])]);
+        const uint64_t nEvent = aEvents[n];
+        const SLoanEvents& loan = aLoans[static_cast<uint32_t>(nEvent)];
+        AddEvent(s_apszTypes[nEvent >> 62], loan, aBorrowers[loan.nBorrower]);
+    }
     indexes.Build();
     transaction.Commit();
     return true;
+}
+
+void CLoanStatBorrDlg::PlaceInOrder(std::vector<SBorrower>& aBorrowers, const std::vector<SLoanEvents>& aLoans,
+                                    std::vector<uint64_t>& aEvents)
+{
+    // Beyond this count the events stay in the order they were found:
+    // still right, as the index orders them; only the printer's reads wander.
+    if (aBorrowers.size() >= (1u << 30))
+        return;
+    std::vector<uint32_t> aByText(aBorrowers.size());
+    for (uint32_t n = 0; n < aByText.size(); ++n)
+    {
+        SBorrower& borrower = aBorrowers[n];
+        borrower.strOrderText = m_pTable->FieldText("ROLLDESC", borrower.strRoll.str()) +
+                                m_pTable->FieldText("BORRNAME", borrower.strName.str());
+        aByText[n] = n;
+    }
+    std::sort(aByText.begin(), aByText.end(), [&](uint32_t n1, uint32_t n2) {
+        return aBorrowers[n1].strOrderText < aBorrowers[n2].strOrderText;
+    });
+    uint32_t nPlace = 0;
+    for (size_t n = 0; n < aByText.size(); ++n)
+    {
+        if (n > 0 && aBorrowers[aByText[n]].strOrderText != aBorrowers[aByText[n - 1]].strOrderText)
+            ++nPlace;
+        aBorrowers[aByText[n]].nPlace = nPlace;
+    }
+    for (uint64_t& nEvent : aEvents)
+        nEvent |= static_cast<uint64_t>(aBorrowers[aLoans[static_cast<uint32_t>(nEvent)].nBorrower].nPlace) << 32;
+    // Kind, place, then loan: the loan's number keeps ties in walk order.
+    std::sort(aEvents.begin(), aEvents.end());
 }
 
 bool CLoanStatBorrDlg::PreReport()

@@ -22,8 +22,10 @@
 
 #include "QORDB32/Date.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CLTmp642;
 
@@ -49,33 +51,38 @@ public:
 
 protected:
     int InitDialog() override;
-    // The collection of PreReport; false when the run was cancelled.
+    // The collection of PreReport, with the ranges as the fields hold them
+    // when it begins; false when the run was cancelled.
     bool Gather() override;
 
 private:
-    // An event's dates as the table keeps them: lent, due, returned.
-    struct SEventDates
+    // A borrower as the events of a run name him: the code, roll class
+    // description and name as read, and the place of the last two in the
+    // first order of the table (borrowers who tie there share a place).
+    struct SBorrower
     {
-        CDate lent;
-        CDate due;
-        CDate returned;
+        CText strCode;
+        CText strRoll;
+        CText strName;
+        std::string strOrderText;  // roll class and name as the table's key holds them
+        uint32_t nPlace = 0;
+        bool bPasses = true;  // the ranges' borrower part
     };
-    // What the events of one loan (a current loan, or a history record's
-    // loan and return) write besides their type: read from the loan and
-    // made the table's text once, for both events.
-    struct SEventFields
+    // A loan whose events pass: a current loan, or a history record with
+    // its loan, its return or both.
+    struct SLoanEvents
     {
-        SEventFields(CDBViewOuter& source, bool bHistory, const CText& strName, const CText& strRoll,
-                     const SEventDates& dates);
-        CText strBarcode;
-        CText strBorrCode;
-        const char* pszRecField;  // "HISREC" or "LOANREC"
-        std::string strRecNo;
-        const CText& strName;
-        const CText& strRoll;
-        std::string strLent, strDue, strReturned;  // YYYYMMDD or empty
+        std::string strBarcode;
+        uint32_t nBorrower = 0;  // in the run's borrowers
+        long nRecNo = 0;
+        bool bHistory = false;
+        CDate lent, due, returned;
     };
-    void AddEvent(const char* pszType, const SEventFields& fields);
+    void AddEvent(const char* pszType, const SLoanEvents& loan, const SBorrower& borrower);
+    // Gives each borrower its place in the table's first order and each
+    // event its borrower's place, and sorts the events into that order.
+    void PlaceInOrder(std::vector<SBorrower>& aBorrowers, const std::vector<SLoanEvents>& aLoans,
+                      std::vector<uint64_t>& aEvents);
 
     std::unique_ptr<CLTmp642> m_pTable;
     bool m_bTableMade = false;

@@ -180,6 +180,34 @@ TEST_F(CLoanStatBorrDlgTest, EventsThatTieComeInTheOrderTheRunFoundThem)
     }
 }
 
+// The events are written in the order of the table's first key (the
+// printer walks that order, so it reads the table's pages one after the
+// other), ties in the order the run found them, in every run.
+TEST_F(CLoanStatBorrDlgTest, TheEventsAreWrittenInTheOrderOfTheFirstKey)
+{
+    m_library.AddBorrower("P4", {{"GROUPCODE", "5A"}, {"SURNAME", "ADAMS"}, {"GIVENNAME", "Pat"}});
+    m_mapHistory['u'] = History("C3", "P4", Day(1, 2, 2024), Day(15, 2, 2024), Day(14, 2, 2024));
+    m_mapHistory['v'] = History("C4", "P1", Day(2, 2, 2024), Day(16, 2, 2024), Day(20, 2, 2024));
+    m_mapHistory['w'] = History("C2", "P4", Day(3, 2, 2024), Day(17, 2, 2024), Day(17, 2, 2024));
+    Open();
+    for (int nRun = 0; nRun < 2; ++nRun)
+    {
+        SCOPED_TRACE(nRun);
+        ASSERT_TRUE(m_pDlg->PreReport());
+        CLTmp642& table = *m_pDlg->GetTable();
+        std::string strWritten;
+        table.SetOrderTo(0);
+        for (int nType : {0, 2})
+        {
+            table.SetType(nType);
+            for (int bOn = table.GoTop(); bOn; bOn = table.Skip(1))
+                strWritten += (strWritten.empty() ? "" : " ") + Event(table);
+        }
+        EXPECT_EQ(strWritten, "Ld La Lu Lv Lw Lr Lt Ls LOc LOb Ru Rv Rw Rr Rt Rs");
+        m_pDlg->PostReport();
+    }
+}
+
 // A run writes its events (a loan and a return for each history record)
 // in one transaction: a collection that fails part way leaves the table as
 // the run before filled it, not half of the new run.

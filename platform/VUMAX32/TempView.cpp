@@ -2,6 +2,7 @@
 
 #include "QORDB32/internal/LargeTempFile.h"
 #include "QORDB32/internal/Paths.h"
+#include "QORDB32/internal/TextWidth.h"
 #include "QORDB32/internal/ViewState.h"
 
 namespace {
@@ -40,4 +41,10 @@ int CTempView::CreateTable(const std::vector<CDBField>& aFields)
 {
     PrepareFile();
     return CDBView::CreateTable(aFields);
+}
+
+std::string CTempView::FieldText(const char* pszField, const std::string& strValue)
+{
+    const int nWidth = GetFieldLength(pszField);
+    return nWidth > 0 ? qordb::FitText(strValue, static_cast<size_t>(nWidth)) : std::string();
 }

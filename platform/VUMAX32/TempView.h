@@ -14,6 +14,7 @@
 
 #include "QORDB32/DBView.h"
 
+#include <string>
 #include <vector>
 
 class CTempView : public CDBViewOuter
@@ -26,6 +27,12 @@ public:
     int CreateTable(const std::vector<CDBField>& aFields);
 
     void SetLargeFill(bool bLarge = true) { m_bLargeFill = bLarge; }
+
+    // strValue as the open table's character field pszField holds it (and
+    // a key made of it): cut to the field's width at a whole character and
+    // padded with blanks. For a maker that sorts what it writes in the
+    // order of a key; empty when there is no such field.
+    std::string FieldText(const char* pszField, const std::string& strValue);
 
 private:
     void PrepareFile();
