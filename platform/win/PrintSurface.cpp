@@ -46,6 +46,13 @@ std::string TrimRight(std::string str)
         str.pop_back();
     return str;
 }
+
+std::string_view TrimmedRight(std::string_view sv)
+{
+    while (!sv.empty() && sv.back() == ' ')
+        sv.remove_suffix(1);
+    return sv;
+}
 } // namespace
 
 void CLogFont::SetFaceName(const char* pszFace)
@@ -336,7 +343,7 @@ double CPageSurface::TextWidthOf(const CPrintFont& font, std::string_view svText
     return pEntry->width.fWidth;
 }
 
-double CPageSurface::LogTextWidth(const std::string& strText) const
+double CPageSurface::LogTextWidth(std::string_view strText) const
 {
     if (strText.empty())
         return 0;
@@ -365,13 +372,18 @@ std::string CPageSurface::WithEllipsis(const std::string& strLine, double fWidth
 {
     if (!bAlways && LogTextWidth(strLine) <= fWidth)
         return strLine;
+    // Cut a character at a time: a long title in a narrow column is
+    // measured many times over, each in the same two strings.
     std::string str = TrimRight(strLine);
+    std::string strTry;
     for (;;)
     {
-        std::string strTry = str + kEllipsis;
+        strTry.assign(str).append(kEllipsis);
         if (str.empty() || LogTextWidth(strTry) <= fWidth)
             return strTry;
-        str = TrimRight(str.substr(0, PreviousCharStart(str, str.size())));
+        str.resize(PreviousCharStart(str, str.size()));
+        while (!str.empty() && str.back() == ' ')
+            str.pop_back();
     }
 }
 
@@ -384,9 +396,9 @@ std::vector<std::string> CPageSurface::BreakLines(const std::string& strText, do
         // Most texts of a report: one paragraph as it stands, and one line.
         if ((nFormat & DT_WORDBREAK) && !(nFormat & DT_SINGLELINE))
         {
-            std::string strWhole = TrimRight(strText);
-            if (LogTextWidth(strWhole) <= fWidth)
-                return {std::move(strWhole)};
+            const std::string_view svWhole = TrimmedRight(strText);
+            if (LogTextWidth(svWhole) <= fWidth)
+                return {std::string(svWhole)};
         }
         vecParagraphs.push_back(strText);
     }
@@ -428,44 +440,46 @@ std::vector<std::string> CPageSurface::BreakLines(const std::string& strText, do
         // A paragraph that fits is its own line, without the spaces at its
         // end (as the breaking below would leave it): most texts of a
         // report are measured once.
-        std::string strWhole = TrimRight(strPara);
-        if (LogTextWidth(strWhole) <= fWidth)
+        const std::string_view svPara(strPara);
+        const std::string_view svWhole = TrimmedRight(svPara);
+        if (LogTextWidth(svWhole) <= fWidth)
         {
-            vecLines.push_back(std::move(strWhole));
+            vecLines.emplace_back(svWhole);
             continue;
         }
         // Words with the spaces before them; a line never starts with the
-        // spaces that broke it.
-        std::string strLine;
+        // spaces that broke it. A line is the paragraph's bytes from its
+        // start to the end of its last word, measured where they stand.
+        size_t nLineStart = 0, nLineEnd = 0;
         size_t i = 0;
         bool bAny = false;
-        while (i < strPara.size())
+        while (i < svPara.size())
         {
-            size_t nSpaceEnd = strPara.find_first_not_of(' ', i);
-            if (nSpaceEnd == std::string::npos)
+            const size_t nSpaceEnd = svPara.find_first_not_of(' ', i);
+            if (nSpaceEnd == std::string_view::npos)
                 break;
-            size_t nWordEnd = strPara.find(' ', nSpaceEnd);
-            if (nWordEnd == std::string::npos)
-                nWordEnd = strPara.size();
-            std::string strSpaces = strPara.substr(i, nSpaceEnd - i);
-            std::string strWord = strPara.substr(nSpaceEnd, nWordEnd - nSpaceEnd);
+            size_t nWordEnd = svPara.find(' ', nSpaceEnd);
+            if (nWordEnd == std::string_view::npos)
+                nWordEnd = svPara.size();
             if (!bAny)
             {
-                strLine = strSpaces + strWord;
+                nLineStart = i;
+                nLineEnd = nWordEnd;
                 bAny = true;
             }
-            else if (LogTextWidth(strLine + strSpaces + strWord) <= fWidth)
-                strLine += strSpaces + strWord;
+            else if (LogTextWidth(svPara.substr(nLineStart, nWordEnd - nLineStart)) <= fWidth)
+                nLineEnd = nWordEnd;
             else
             {
-                vecLines.push_back(strLine);
+                vecLines.emplace_back(svPara.substr(nLineStart, nLineEnd - nLineStart));
                 if (vecLines.size() >= nMaxLines)
                     return vecLines;
-                strLine = strWord;
+                nLineStart = nSpaceEnd;
+                nLineEnd = nWordEnd;
             }
             i = nWordEnd;
         }
-        vecLines.push_back(strLine);
+        vecLines.emplace_back(svPara.substr(nLineStart, nLineEnd - nLineStart));
     }
     return vecLines;
 }

@@ -377,7 +377,7 @@ private:
     // never depends on the text after them).
     std::vector<std::string> BreakLines(const std::string& strText, double fWidth, UINT nFormat,
                                         size_t nMaxLines = SIZE_MAX) const;
-    double LogTextWidth(const std::string& strText) const;
+    double LogTextWidth(std::string_view strText) const;
     // strLine cut to fit fWidth with "..." at its end; unless bAlways,
     // unchanged when it fits as it is.
     std::string WithEllipsis(const std::string& strLine, double fWidth, bool bAlways) const;
