@@ -64,16 +64,17 @@ void CLogFont::SetFaceName(const char* pszFace)
 
 CTextWidthStore::SEntry* CTextWidthStore::Find(std::string_view svText, uint64_t nHash) const
 {
-    if (m_vecSlots.empty())
+    if (m_vecHashes.empty())
         return nullptr;
-    const size_t nMask = m_vecSlots.size() - 1;
+    const size_t nMask = m_vecHashes.size() - 1;
+    const uint64_t* const pHashes = m_vecHashes.data();
     for (size_t i = SlotOf(nHash);; i = (i + 1) & nMask)
     {
-        SEntry& entry = m_vecSlots[i];
-        if (entry.nHash == 0)
+        const uint64_t nSlotHash = pHashes[i];
+        if (nSlotHash == 0)
             return nullptr;
-        if (entry.nHash == nHash && entry.strText == svText)
-            return &entry;
+        if (nSlotHash == nHash && m_vecSlots[i].strText == svText)
+            return &m_vecSlots[i];
     }
 }
 
@@ -81,10 +82,11 @@ CTextWidthStore::SEntry& CTextWidthStore::Add(std::string&& strText, uint64_t nH
 {
     if (2 * (m_nUsed + 1) > m_vecSlots.size())
         Grow();
-    const size_t nMask = m_vecSlots.size() - 1;
+    const size_t nMask = m_vecHashes.size() - 1;
     size_t i = SlotOf(nHash);
-    while (m_vecSlots[i].nHash != 0)
+    while (m_vecHashes[i] != 0)
         i = (i + 1) & nMask;
+    m_vecHashes[i] = nHash;
     SEntry& entry = m_vecSlots[i];
     entry.nHash = nHash;
     entry.strText = std::move(strText);
@@ -96,17 +98,20 @@ CTextWidthStore::SEntry& CTextWidthStore::Add(std::string&& strText, uint64_t nH
 void CTextWidthStore::Grow()
 {
     constexpr size_t kFirstSlots = 64;
-    std::vector<SEntry> vecOld(m_vecSlots.empty() ? kFirstSlots : 2 * m_vecSlots.size());
+    const size_t nSlots = m_vecSlots.empty() ? kFirstSlots : 2 * m_vecSlots.size();
+    std::vector<SEntry> vecOld(nSlots);
     vecOld.swap(m_vecSlots);
+    m_vecHashes.assign(nSlots, 0);
     ++m_nGeneration;
-    const size_t nMask = m_vecSlots.size() - 1;
+    const size_t nMask = nSlots - 1;
     for (SEntry& old : vecOld)
     {
         if (old.nHash == 0)
             continue;
         size_t i = SlotOf(old.nHash);
-        while (m_vecSlots[i].nHash != 0)
+        while (m_vecHashes[i] != 0)
             i = (i + 1) & nMask;
+        m_vecHashes[i] = old.nHash;
         m_vecSlots[i] = std::move(old);
     }
 }
@@ -114,8 +119,10 @@ void CTextWidthStore::Grow()
 void CTextWidthStore::Clear()
 {
     // The slots stay for the texts that follow.
-    for (SEntry& entry : m_vecSlots)
-        entry = SEntry();
+    for (size_t i = 0; i < m_vecSlots.size(); ++i)
+        if (m_vecHashes[i] != 0)
+            m_vecSlots[i] = SEntry();
+    std::fill(m_vecHashes.begin(), m_vecHashes.end(), 0);
     m_nUsed = 0;
     ++m_nGeneration;
 }

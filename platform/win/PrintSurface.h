@@ -151,7 +151,7 @@ struct CTextWidth
 
 // The texts a font measured, with their widths: an open table of slots,
 // each holding the text's hash and the text itself (a short text stands in
-// its slot), so that finding a text reads one slot and hashes the text once,
+// its slot), so that finding a text hashes it once and reads its slot,
 // where a map of nodes reads a bucket, a node and the text. Texts are never
 // taken out one by one, only all at once (Clear).
 class CTextWidthStore
@@ -182,6 +182,10 @@ private:
     void Grow();
 
     mutable std::vector<SEntry> m_vecSlots;  // a power of two, at most half used
+    // The slots' hashes (0: free) on their own: a search steps through
+    // eight bytes a slot, not a slot's text and width, and reads an entry
+    // only where its hash is the text's.
+    std::vector<uint64_t> m_vecHashes;
     size_t m_nUsed = 0;
     unsigned m_nGeneration = 0;  // times the entries moved or went
 };
