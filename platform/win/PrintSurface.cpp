@@ -116,12 +116,20 @@ void CTextWidthStore::Grow()
     }
 }
 
-void CTextWidthStore::Clear()
+void CTextWidthStore::Clear(std::vector<std::unique_ptr<CDrawnText>>* pSpare, size_t nMaxSpare)
 {
     // The slots stay for the texts that follow.
     for (size_t i = 0; i < m_vecSlots.size(); ++i)
-        if (m_vecHashes[i] != 0)
-            m_vecSlots[i] = SEntry();
+    {
+        if (m_vecHashes[i] == 0)
+            continue;
+        std::unique_ptr<const CDrawnText>& pDrawn = m_vecSlots[i].width.pDrawn;
+        // Made by the device for the store to hold, not to change: handed
+        // back whole to be filled again.
+        if (pSpare && pDrawn && pSpare->size() < nMaxSpare)
+            pSpare->emplace_back(const_cast<CDrawnText*>(pDrawn.release()));
+        m_vecSlots[i] = SEntry();
+    }
     std::fill(m_vecHashes.begin(), m_vecHashes.end(), 0);
     m_nUsed = 0;
     ++m_nGeneration;
@@ -317,6 +325,11 @@ double CPageSurface::TextWidthOf(const CPrintFont& font, std::string_view svText
                 once.bDrawn = false;
                 if (bDrawn)
                 {
+                    if (!once.pDrawn && !m_vecSpareDrawn.empty())
+                    {
+                        once.pDrawn = std::move(m_vecSpareDrawn.back());
+                        m_vecSpareDrawn.pop_back();
+                    }
                     once.fWidth = DeviceDrawnTextWidth(font, once.strText, once.pDrawn);
                     once.bDrawn = once.pDrawn != nullptr;
                 }
@@ -331,7 +344,7 @@ double CPageSurface::TextWidthOf(const CPrintFont& font, std::string_view svText
             }
             // Met often enough to be kept, with what it was measured as.
             if (store.Size() >= kMaxWidths)
-                store.Clear();
+                store.Clear(&m_vecSpareDrawn, kMaxWidths);
             CTextWidth width;
             width.fWidth = once.fWidth;
             if (once.bDrawn)

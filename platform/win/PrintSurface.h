@@ -174,7 +174,10 @@ public:
     // holds only while Generation() stays as it was.
     SEntry& Add(std::string&& strText, uint64_t nHash, CTextWidth&& width);
     size_t Size() const { return m_nUsed; }
-    void Clear();
+    // Lets go of every text. What the device made of them to draw them
+    // goes to pSpare (when given, up to nMaxSpare in all), to be filled
+    // again with other texts rather than made anew.
+    void Clear(std::vector<std::unique_ptr<CDrawnText>>* pSpare = nullptr, size_t nMaxSpare = 0);
     unsigned Generation() const { return m_nGeneration; }
 
 private:
@@ -438,6 +441,10 @@ private:
     static constexpr unsigned kStoreAfter = 3;
     static constexpr size_t kOnceSlots = 1024;
     mutable std::vector<SOnceWidth> m_vecOnce;  // kOnceSlots, once a text is measured
+    // What the device made of texts a font's store let go of, their room
+    // kept: a text met for the first time is made in one of them, where a
+    // new one would grow its lists glyph run by glyph run again.
+    mutable std::vector<std::unique_ptr<CDrawnText>> m_vecSpareDrawn;
     // The line DrawText hands to DeviceText, its room kept between calls.
     std::string m_strLine;
 };
