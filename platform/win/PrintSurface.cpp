@@ -407,11 +407,14 @@ std::string CPageSurface::WithEllipsis(const std::string& strLine, double fWidth
     }
 }
 
-std::vector<std::string> CPageSurface::BreakLines(const std::string& strText, double fWidth, UINT nFormat,
+std::vector<std::string> CPageSurface::BreakLines(std::string_view strText, double fWidth, UINT nFormat,
                                                   size_t nMaxLines) const
 {
-    std::vector<std::string> vecParagraphs;
-    if (strText.find_first_of("\r\n") == std::string::npos)
+    // The paragraphs as parts of the text (or of strJoined): a text is
+    // not copied to be broken.
+    std::vector<std::string_view> vecParagraphs;
+    std::string strJoined;
+    if (strText.find_first_of("\r\n") == std::string_view::npos)
     {
         // Most texts of a report: one paragraph as it stands, and one line.
         if ((nFormat & DT_WORDBREAK) && !(nFormat & DT_SINGLELINE))
@@ -424,43 +427,41 @@ std::vector<std::string> CPageSurface::BreakLines(const std::string& strText, do
     }
     else if (nFormat & DT_SINGLELINE)
     {
-        std::string str = strText;
-        for (char& c : str)
+        strJoined.assign(strText);
+        for (char& c : strJoined)
             if (c == '\r' || c == '\n')
                 c = ' ';
-        vecParagraphs.push_back(str);
+        vecParagraphs.push_back(strJoined);
     }
     else
     {
-        std::string strCur;
-        for (size_t i = 0; i < strText.size(); ++i)
+        const std::string_view svText = strText;
+        size_t nStart = 0;
+        for (size_t i = 0; i < svText.size(); ++i)
         {
-            char c = strText[i];
+            const char c = svText[i];
             if (c == '\r' || c == '\n')
             {
-                vecParagraphs.push_back(strCur);
-                strCur.clear();
-                if (c == '\r' && i + 1 < strText.size() && strText[i + 1] == '\n')
+                vecParagraphs.push_back(svText.substr(nStart, i - nStart));
+                if (c == '\r' && i + 1 < svText.size() && svText[i + 1] == '\n')
                     ++i;
+                nStart = i + 1;
             }
-            else
-                strCur += c;
         }
-        vecParagraphs.push_back(strCur);
+        vecParagraphs.push_back(svText.substr(nStart));
     }
 
     if (!(nFormat & DT_WORDBREAK) || (nFormat & DT_SINGLELINE))
-        return vecParagraphs;
+        return std::vector<std::string>(vecParagraphs.begin(), vecParagraphs.end());
 
     std::vector<std::string> vecLines;
-    for (const std::string& strPara : vecParagraphs)
+    for (const std::string_view svPara : vecParagraphs)
     {
         if (vecLines.size() >= nMaxLines)
             break;
         // A paragraph that fits is its own line, without the spaces at its
         // end (as the breaking below would leave it): most texts of a
         // report are measured once.
-        const std::string_view svPara(strPara);
         const std::string_view svWhole = TrimmedRight(svPara);
         if (LogTextWidth(svWhole) <= fWidth)
         {
@@ -556,7 +557,7 @@ int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT n
         }
     }
 
-    const std::string strText(svText);
+    const std::string_view strText = svText;
     if (nFormat & DT_CALCRECT)
     {
         std::vector<std::string> vecLines = BreakLines(strText, fWidth, nFormat);
@@ -580,13 +581,13 @@ int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT n
     const LONG nBoxHeight = std::abs(rc.top - rc.bottom);
     const size_t nMaxFit = nLine > 0 ? std::max<size_t>(1, static_cast<size_t>(nBoxHeight / nLine)) : SIZE_MAX;
     const size_t nMaxLines = nMaxFit == SIZE_MAX || !bEllipsis ? nMaxFit : nMaxFit + 1;
-    const std::vector<std::string> vecLines = BreakLines(strText, fWidth, nFormat, nMaxLines);
+    std::vector<std::string> vecLines = BreakLines(strText, fWidth, nFormat, nMaxLines);
     const size_t nFit = std::min(nMaxFit, vecLines.size());
 
     CDevRect rcClip = ToDevRect(rc);
     for (size_t i = 0; i < nFit; ++i)
     {
-        std::string strLine = vecLines[i];
+        std::string& strLine = vecLines[i];
         if (bEllipsis && i + 1 == nFit && nFit < vecLines.size())
             strLine = WithEllipsis(strLine, fWidth, true);
         else if (bEllipsis)

@@ -382,7 +382,7 @@ private:
     // Lines of the text as DrawText breaks them for the width (logical);
     // no more than nMaxLines of the first (the breaking of the first lines
     // never depends on the text after them).
-    std::vector<std::string> BreakLines(const std::string& strText, double fWidth, UINT nFormat,
+    std::vector<std::string> BreakLines(std::string_view strText, double fWidth, UINT nFormat,
                                         size_t nMaxLines = SIZE_MAX) const;
     double LogTextWidth(std::string_view strText) const;
     // strLine cut to fit fWidth with "..." at its end; unless bAlways,

@@ -792,3 +792,63 @@ TEST(CPrintSurfaceTest, ATextMadeInWhatAnotherTextLeftIsDrawnAsItsOwn)
     }
     std::filesystem::remove_all(strFolder);
 }
+
+// Line breaks in a text make its paragraphs (CR, LF, CR LF each one break);
+// on one line they print as blanks; each paragraph is broken on its own and
+// measured as the lines it prints.
+TEST(CPrintSurfaceTest, LineBreaksInATextMakeItsParagraphs)
+{
+    const struct
+    {
+        const char* pszText;
+        UINT nFormat;
+        const char* pszLines;  // the lines drawn, joined by "|"
+    } aCases[] = {
+        {"Ann\r\nLee", DT_WORDBREAK, "Ann|Lee"},
+        {"Ann\rLee\nRow", DT_WORDBREAK, "Ann|Lee|Row"},
+        {"Ann\n\r\nLee", DT_WORDBREAK, "Ann||Lee"},
+        {"Ann  \r\n  Lee  ", DT_WORDBREAK, "Ann|  Lee"},
+        {"Ann\r\nLee\n", DT_WORDBREAK, "Ann|Lee|"},
+        {"Ann\r\nLee", DT_WORDBREAK | DT_SINGLELINE, "Ann  Lee"},
+        {"Ann \nLee", 0, "Ann |Lee"},
+        {"one two three four five six seven eight nine ten\nAnn", DT_WORDBREAK, ""},  // broken: checked below
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszText);
+        CRecordingSurface surface;
+        surface.SetMapMode(MM_HIMETRIC);
+        CTextMetric tm;
+        surface.GetTextMetrics(tm);
+        const bool bNarrow = *c.pszLines == 0;
+        const LONG nWidth = bNarrow ? 2000 : 15000;
+        CLogRect rc{0, 0, nWidth, -20 * tm.tmHeight};
+        const int nHeight = surface.DrawText(c.pszText, -1, rc, c.nFormat | DT_NOPREFIX);
+        std::vector<std::string> vecLines;
+        for (const CSurfaceRecord& r : surface.GetRecording()->Texts())
+            vecLines.push_back(r.strText);
+        CLogRect rcMeasure{0, 0, nWidth, -20 * tm.tmHeight};
+        EXPECT_EQ(surface.DrawText(c.pszText, -1, rcMeasure, c.nFormat | DT_NOPREFIX | DT_CALCRECT), nHeight);
+        if (bNarrow)
+        {
+            // The first paragraph over several lines, each within the box
+            // and starting with a word; the second on a line of its own.
+            ASSERT_GE(vecLines.size(), 3u);
+            EXPECT_EQ(vecLines.back(), "Ann");
+            std::string strJoined;
+            for (size_t i = 0; i + 1 < vecLines.size(); ++i)
+            {
+                EXPECT_NE(vecLines[i].front(), ' ');
+                EXPECT_LE(surface.GetTextExtent(vecLines[i].c_str()).cx, nWidth);
+                strJoined += (i ? " " : "") + vecLines[i];
+            }
+            EXPECT_EQ(strJoined, "one two three four five six seven eight nine ten");
+            EXPECT_EQ(nHeight, tm.tmHeight * static_cast<int>(vecLines.size()));
+            continue;
+        }
+        std::string strLines;
+        for (size_t i = 0; i < vecLines.size(); ++i)
+            strLines += (i ? "|" : "") + vecLines[i];
+        EXPECT_EQ(strLines, c.pszLines);
+    }
+}
