@@ -369,16 +369,21 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
     else
         for (int i = 0; i < nFields; ++i)
             strText += pColumn->GetField(i)->GetText();
-    if (pText->Find(kPageMark) >= 0)
-    {
-        int nPage = m_nLogicalPages > 0 ? m_nLogicalPages : m_nLastPage > 0 ? m_nLastPage : m_nPhysicalPages;
-        CText strPage;
-        strPage.FromInt(nPage);
-        if (pText != &strText)
-            strText = *pText;
-        strText.MakeStrTran(kPageMark, strPage);
-        pText = &strText;
-    }
+    // The page number where the text asks for it; looked for only where
+    // the text is printed or measured (most columns measure as a line of
+    // their font whatever they hold).
+    auto putPage = [&]() {
+        if (pText->Find(kPageMark) >= 0)
+        {
+            int nPage = m_nLogicalPages > 0 ? m_nLogicalPages : m_nLastPage > 0 ? m_nLastPage : m_nPhysicalPages;
+            CText strPage;
+            strPage.FromInt(nPage);
+            if (pText != &strText)
+                strText = *pText;
+            strText.MakeStrTran(kPageMark, strPage);
+            pText = &strText;
+        }
+    };
 
     int nAlign = pColumn->m_nAlign;
     if (m_bRTL && pColumn->m_bLocal)
@@ -421,23 +426,31 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
         if (m_bRTL)
             nFormat |= DT_RTLREADING;
         if (pColumn->m_nWrap == 0)
-        {
             box.bottom = std::max<LONG>(box.bottom, nTop - nFontHeight);
-            // One line: the text up to its first line break (a text without
-            // one, nearly every text, stays as it is).
-            const char* psz = *pText;
-            const size_t nLength = static_cast<size_t>(pText->GetLength());
-            if (std::memchr(psz, '\n', nLength) || std::memchr(psz, '\r', nLength))
-            {
-                if (pText != &strText)
-                    strText = *pText;
-                strText = strText.BreakIt(0, 0, 0);
-                pText = &strText;
-            }
-        }
         else if (pColumn->m_nWrap > 0)
             box.bottom = std::max<LONG>(box.bottom, nTop - (pColumn->m_nWrap + 1) * nFontHeight);
         const int nBoxHeight = box.top - box.bottom;
+        // Measured by its box alone (below): its text is not looked at.
+        const bool bBoxMeasure = bMeasure && ((st & (CS_BOTTOMUP | CS_TOPDOWN)) ||
+                                              (pColumn->m_nWrap == 0 && tm.tmHeight >= nBoxHeight));
+        if (!bBoxMeasure)
+        {
+            putPage();
+            if (pColumn->m_nWrap == 0)
+            {
+                // One line: the text up to its first line break (a text
+                // without one, nearly every text, stays as it is).
+                const char* psz = *pText;
+                const size_t nLength = static_cast<size_t>(pText->GetLength());
+                if (std::memchr(psz, '\n', nLength) || std::memchr(psz, '\r', nLength))
+                {
+                    if (pText != &strText)
+                        strText = *pText;
+                    strText = strText.BreakIt(0, 0, 0);
+                    pText = &strText;
+                }
+            }
+        }
 
         if (st & (CS_BOTTOMUP | CS_TOPDOWN))
         {
@@ -494,6 +507,7 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
         break;
     }
     case KIND_BARCODE:
+        putPage();
         if (pText->GetLength() > 0)
         {
             if (pText != &strText)
@@ -525,6 +539,7 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
         break;
     case KIND_GRAPHIC:
     {
+        putPage();
         // A text naming no file that may be printed prints nothing, as a
         // missing file does: the report goes on.
         const CQorImage* pImage = pText->GetLength() > 0 ? Picture(pText->str()) : nullptr;

@@ -16,10 +16,20 @@ void CPageWriter::Draw(CPageOps&& ops)
 {
     if (ops.empty() || !m_thread.joinable())
         return;
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_cvRoom.wait(lock, [this] { return m_queue.size() < kMaxQueued; });
-    m_queue.push_back(std::move(ops));
-    m_cvWork.notify_one();
+    bool bWake = false;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cvRoom.wait(lock, [this] { return m_queue.size() < kMaxQueued; });
+        m_queue.push_back(std::move(ops));
+        bWake = m_queue.size() >= kWakeAt;
+    }
+    // A writer that waits is woken once a few hand-overs wait for it (or
+    // by Finish), and not while this thread holds the lock it must take:
+    // woken for each page, a writer that keeps up would sleep and wake
+    // again between most pages, each time at the cost of a system call
+    // here.
+    if (bWake)
+        m_cvWork.notify_one();
 }
 
 void CPageWriter::Finish(bool bDrop, std::function<void()> fnBeforeEnd)

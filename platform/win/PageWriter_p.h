@@ -31,7 +31,8 @@ public:
 
     bool IsActive() const { return m_thread.joinable(); }
     // Hands over drawing to be done in order; waits while the writer is
-    // kMaxQueued hand-overs behind.
+    // kMaxQueued hand-overs behind. A writer waiting for work starts once
+    // kWakeAt hand-overs wait (or at Finish).
     void Draw(CPageOps&& ops);
     // Whether the output refused a page (a new sheet, or the file's bytes).
     bool Failed() const { return m_bFailed.load(std::memory_order_relaxed); }
@@ -41,6 +42,8 @@ public:
     void Finish(bool bDrop, std::function<void()> fnBeforeEnd = {});
 
     static constexpr size_t kMaxQueued = 8;
+    // Hand-overs waiting when a waiting writer is woken.
+    static constexpr size_t kWakeAt = 4;
 
     // Glyph lists a written page no longer needs, emptied, their room kept:
     // the surface gathers its next glyphs in them rather than in new ones

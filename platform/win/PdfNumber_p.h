@@ -59,6 +59,28 @@ inline char* PdfNumberChars(char* p, double f)
     return p;
 }
 
+// Writes nTenths tenths at p as PdfNumberChars writes nTenths / 10.0
+// (below kMaxPdfTenths: the tenth is exact there, the rounding of the
+// quotient never reaches half a ten-thousandth); returns its end. A glyph
+// run's adjustments are whole tenths, one a glyph: written from the whole
+// number, with no division of a fraction digit by digit.
+constexpr int64_t kMaxPdfTenths = 1000000000000;  // 1e12
+inline char* PdfTenthsChars(char* p, int64_t nTenths)
+{
+    if (nTenths < 0)
+    {
+        *p++ = '-';
+        nTenths = -nTenths;
+    }
+    p = std::to_chars(p, p + kMaxPdfNumber - 3, nTenths / 10).ptr;
+    if (const int nDigit = static_cast<int>(nTenths % 10))
+    {
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + nDigit);
+    }
+    return p;
+}
+
 inline void PutPdfNumber(std::string& str, double f)
 {
     char sz[kMaxPdfNumber];

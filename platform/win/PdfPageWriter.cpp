@@ -376,14 +376,21 @@ void CPdfPageWriter::Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, doubl
     // by the array's adjustment (thousandths of the em, to a tenth).
     double fPen = fLineX;
     const double fPerUnit = fSize / 1000.0;
-    // Each glyph's bytes are put together here and added at once: a page
-    // holds thousands of glyphs, most with a number of their own.
-    char szGlyph[2 * kMaxPdfNumber + 24];
+    // The glyphs' bytes are put together here and added a few thousand at
+    // a time: a page holds thousands of glyphs, most with a number of
+    // their own.
+    constexpr size_t kGlyphMost = 2 * kMaxPdfNumber + 24;  // one glyph's bytes at most
+    char szGlyphs[4096];
+    char* p = szGlyphs;
     for (qsizetype i = 0; i < nGlyphs; ++i)
     {
+        if (p + kGlyphMost > szGlyphs + sizeof(szGlyphs))
+        {
+            s.append(szGlyphs, static_cast<size_t>(p - szGlyphs));
+            p = szGlyphs;
+        }
         const double x = Sixtyfourths(origin.x() + listPositions[i].x());
         const double y = Sixtyfourths(origin.y() + listPositions[i].y());
-        char* p = szGlyph;
         if (y != fLineY)
         {
             std::memcpy(p, ">]TJ ", 5);
@@ -399,23 +406,40 @@ void CPdfPageWriter::Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, doubl
         else
         {
             const double fTenths = (fPen - x) / fPerUnit * 10.0;
-            constexpr double kExact = 1e15;
-            const double fAdjust = (std::fabs(fTenths) < kExact ? static_cast<double>(RoundedHalfAway(fTenths))
-                                                                 : std::round(fTenths)) /
-                                   10.0;
-            if (fAdjust != 0)
+            if (std::fabs(fTenths) < static_cast<double>(kMaxPdfTenths))
             {
-                *p++ = '>';
-                p = PdfNumberChars(p, fAdjust);
-                *p++ = '<';
-                fPen -= fAdjust * fPerUnit;
+                // Nearly every glyph: a whole number of tenths, written as
+                // one.
+                const int64_t nTenths = RoundedHalfAway(fTenths);
+                if (nTenths != 0)
+                {
+                    *p++ = '>';
+                    p = PdfTenthsChars(p, nTenths);
+                    *p++ = '<';
+                    fPen -= static_cast<double>(nTenths) / 10.0 * fPerUnit;
+                }
+            }
+            else
+            {
+                constexpr double kExact = 1e15;
+                const double fAdjust = (std::fabs(fTenths) < kExact ? static_cast<double>(RoundedHalfAway(fTenths))
+                                                                     : std::round(fTenths)) /
+                                       10.0;
+                if (fAdjust != 0)
+                {
+                    *p++ = '>';
+                    p = PdfNumberChars(p, fAdjust);
+                    *p++ = '<';
+                    fPen -= fAdjust * fPerUnit;
+                }
             }
         }
         const quint32 nGlyph = pSubset->Known(listGlyphs[i]);
         PutGlyph(p, nGlyph);
-        s.append(szGlyph, static_cast<size_t>(p + 4 - szGlyph));
+        p += 4;
         fPen += pSubset->Use(nGlyph) * fPerUnit;
     }
+    s.append(szGlyphs, static_cast<size_t>(p - szGlyphs));
     s += ">]TJ ET\n";
 }
 

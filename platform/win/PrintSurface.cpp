@@ -46,6 +46,13 @@ std::string TrimRight(std::string str)
         str.pop_back();
     return str;
 }
+
+std::string_view TrimmedRight(std::string_view sv)
+{
+    while (!sv.empty() && sv.back() == ' ')
+        sv.remove_suffix(1);
+    return sv;
+}
 } // namespace
 
 void CLogFont::SetFaceName(const char* pszFace)
@@ -57,16 +64,17 @@ void CLogFont::SetFaceName(const char* pszFace)
 
 CTextWidthStore::SEntry* CTextWidthStore::Find(std::string_view svText, uint64_t nHash) const
 {
-    if (m_vecSlots.empty())
+    if (m_vecHashes.empty())
         return nullptr;
-    const size_t nMask = m_vecSlots.size() - 1;
+    const size_t nMask = m_vecHashes.size() - 1;
+    const uint64_t* const pHashes = m_vecHashes.data();
     for (size_t i = SlotOf(nHash);; i = (i + 1) & nMask)
     {
-        SEntry& entry = m_vecSlots[i];
-        if (entry.nHash == 0)
+        const uint64_t nSlotHash = pHashes[i];
+        if (nSlotHash == 0)
             return nullptr;
-        if (entry.nHash == nHash && entry.strText == svText)
-            return &entry;
+        if (nSlotHash == nHash && m_vecSlots[i].strText == svText)
+            return &m_vecSlots[i];
     }
 }
 
@@ -74,10 +82,11 @@ CTextWidthStore::SEntry& CTextWidthStore::Add(std::string&& strText, uint64_t nH
 {
     if (2 * (m_nUsed + 1) > m_vecSlots.size())
         Grow();
-    const size_t nMask = m_vecSlots.size() - 1;
+    const size_t nMask = m_vecHashes.size() - 1;
     size_t i = SlotOf(nHash);
-    while (m_vecSlots[i].nHash != 0)
+    while (m_vecHashes[i] != 0)
         i = (i + 1) & nMask;
+    m_vecHashes[i] = nHash;
     SEntry& entry = m_vecSlots[i];
     entry.nHash = nHash;
     entry.strText = std::move(strText);
@@ -89,26 +98,39 @@ CTextWidthStore::SEntry& CTextWidthStore::Add(std::string&& strText, uint64_t nH
 void CTextWidthStore::Grow()
 {
     constexpr size_t kFirstSlots = 64;
-    std::vector<SEntry> vecOld(m_vecSlots.empty() ? kFirstSlots : 2 * m_vecSlots.size());
+    const size_t nSlots = m_vecSlots.empty() ? kFirstSlots : 2 * m_vecSlots.size();
+    std::vector<SEntry> vecOld(nSlots);
     vecOld.swap(m_vecSlots);
+    m_vecHashes.assign(nSlots, 0);
     ++m_nGeneration;
-    const size_t nMask = m_vecSlots.size() - 1;
+    const size_t nMask = nSlots - 1;
     for (SEntry& old : vecOld)
     {
         if (old.nHash == 0)
             continue;
         size_t i = SlotOf(old.nHash);
-        while (m_vecSlots[i].nHash != 0)
+        while (m_vecHashes[i] != 0)
             i = (i + 1) & nMask;
+        m_vecHashes[i] = old.nHash;
         m_vecSlots[i] = std::move(old);
     }
 }
 
-void CTextWidthStore::Clear()
+void CTextWidthStore::Clear(std::vector<std::unique_ptr<CDrawnText>>* pSpare, size_t nMaxSpare)
 {
     // The slots stay for the texts that follow.
-    for (SEntry& entry : m_vecSlots)
-        entry = SEntry();
+    for (size_t i = 0; i < m_vecSlots.size(); ++i)
+    {
+        if (m_vecHashes[i] == 0)
+            continue;
+        std::unique_ptr<const CDrawnText>& pDrawn = m_vecSlots[i].width.pDrawn;
+        // Made by the device for the store to hold, not to change: handed
+        // back whole to be filled again.
+        if (pSpare && pDrawn && pSpare->size() < nMaxSpare)
+            pSpare->emplace_back(const_cast<CDrawnText*>(pDrawn.release()));
+        m_vecSlots[i] = SEntry();
+    }
+    std::fill(m_vecHashes.begin(), m_vecHashes.end(), 0);
     m_nUsed = 0;
     ++m_nGeneration;
 }
@@ -303,6 +325,11 @@ double CPageSurface::TextWidthOf(const CPrintFont& font, std::string_view svText
                 once.bDrawn = false;
                 if (bDrawn)
                 {
+                    if (!once.pDrawn && !m_vecSpareDrawn.empty())
+                    {
+                        once.pDrawn = std::move(m_vecSpareDrawn.back());
+                        m_vecSpareDrawn.pop_back();
+                    }
                     once.fWidth = DeviceDrawnTextWidth(font, once.strText, once.pDrawn);
                     once.bDrawn = once.pDrawn != nullptr;
                 }
@@ -317,7 +344,7 @@ double CPageSurface::TextWidthOf(const CPrintFont& font, std::string_view svText
             }
             // Met often enough to be kept, with what it was measured as.
             if (store.Size() >= kMaxWidths)
-                store.Clear();
+                store.Clear(&m_vecSpareDrawn, kMaxWidths);
             CTextWidth width;
             width.fWidth = once.fWidth;
             if (once.bDrawn)
@@ -336,7 +363,7 @@ double CPageSurface::TextWidthOf(const CPrintFont& font, std::string_view svText
     return pEntry->width.fWidth;
 }
 
-double CPageSurface::LogTextWidth(const std::string& strText) const
+double CPageSurface::LogTextWidth(std::string_view strText) const
 {
     if (strText.empty())
         return 0;
@@ -365,107 +392,115 @@ std::string CPageSurface::WithEllipsis(const std::string& strLine, double fWidth
 {
     if (!bAlways && LogTextWidth(strLine) <= fWidth)
         return strLine;
+    // Cut a character at a time: a long title in a narrow column is
+    // measured many times over, each in the same two strings.
     std::string str = TrimRight(strLine);
+    std::string strTry;
     for (;;)
     {
-        std::string strTry = str + kEllipsis;
+        strTry.assign(str).append(kEllipsis);
         if (str.empty() || LogTextWidth(strTry) <= fWidth)
             return strTry;
-        str = TrimRight(str.substr(0, PreviousCharStart(str, str.size())));
+        str.resize(PreviousCharStart(str, str.size()));
+        while (!str.empty() && str.back() == ' ')
+            str.pop_back();
     }
 }
 
-std::vector<std::string> CPageSurface::BreakLines(const std::string& strText, double fWidth, UINT nFormat,
+std::vector<std::string> CPageSurface::BreakLines(std::string_view strText, double fWidth, UINT nFormat,
                                                   size_t nMaxLines) const
 {
-    std::vector<std::string> vecParagraphs;
-    if (strText.find_first_of("\r\n") == std::string::npos)
+    // The paragraphs as parts of the text (or of strJoined): a text is
+    // not copied to be broken.
+    std::vector<std::string_view> vecParagraphs;
+    std::string strJoined;
+    if (strText.find_first_of("\r\n") == std::string_view::npos)
     {
         // Most texts of a report: one paragraph as it stands, and one line.
         if ((nFormat & DT_WORDBREAK) && !(nFormat & DT_SINGLELINE))
         {
-            std::string strWhole = TrimRight(strText);
-            if (LogTextWidth(strWhole) <= fWidth)
-                return {std::move(strWhole)};
+            const std::string_view svWhole = TrimmedRight(strText);
+            if (LogTextWidth(svWhole) <= fWidth)
+                return {std::string(svWhole)};
         }
         vecParagraphs.push_back(strText);
     }
     else if (nFormat & DT_SINGLELINE)
     {
-        std::string str = strText;
-        for (char& c : str)
+        strJoined.assign(strText);
+        for (char& c : strJoined)
             if (c == '\r' || c == '\n')
                 c = ' ';
-        vecParagraphs.push_back(str);
+        vecParagraphs.push_back(strJoined);
     }
     else
     {
-        std::string strCur;
-        for (size_t i = 0; i < strText.size(); ++i)
+        const std::string_view svText = strText;
+        size_t nStart = 0;
+        for (size_t i = 0; i < svText.size(); ++i)
         {
-            char c = strText[i];
+            const char c = svText[i];
             if (c == '\r' || c == '\n')
             {
-                vecParagraphs.push_back(strCur);
-                strCur.clear();
-                if (c == '\r' && i + 1 < strText.size() && strText[i + 1] == '\n')
+                vecParagraphs.push_back(svText.substr(nStart, i - nStart));
+                if (c == '\r' && i + 1 < svText.size() && svText[i + 1] == '\n')
                     ++i;
+                nStart = i + 1;
             }
-            else
-                strCur += c;
         }
-        vecParagraphs.push_back(strCur);
+        vecParagraphs.push_back(svText.substr(nStart));
     }
 
     if (!(nFormat & DT_WORDBREAK) || (nFormat & DT_SINGLELINE))
-        return vecParagraphs;
+        return std::vector<std::string>(vecParagraphs.begin(), vecParagraphs.end());
 
     std::vector<std::string> vecLines;
-    for (const std::string& strPara : vecParagraphs)
+    for (const std::string_view svPara : vecParagraphs)
     {
         if (vecLines.size() >= nMaxLines)
             break;
         // A paragraph that fits is its own line, without the spaces at its
         // end (as the breaking below would leave it): most texts of a
         // report are measured once.
-        std::string strWhole = TrimRight(strPara);
-        if (LogTextWidth(strWhole) <= fWidth)
+        const std::string_view svWhole = TrimmedRight(svPara);
+        if (LogTextWidth(svWhole) <= fWidth)
         {
-            vecLines.push_back(std::move(strWhole));
+            vecLines.emplace_back(svWhole);
             continue;
         }
         // Words with the spaces before them; a line never starts with the
-        // spaces that broke it.
-        std::string strLine;
+        // spaces that broke it. A line is the paragraph's bytes from its
+        // start to the end of its last word, measured where they stand.
+        size_t nLineStart = 0, nLineEnd = 0;
         size_t i = 0;
         bool bAny = false;
-        while (i < strPara.size())
+        while (i < svPara.size())
         {
-            size_t nSpaceEnd = strPara.find_first_not_of(' ', i);
-            if (nSpaceEnd == std::string::npos)
+            const size_t nSpaceEnd = svPara.find_first_not_of(' ', i);
+            if (nSpaceEnd == std::string_view::npos)
                 break;
-            size_t nWordEnd = strPara.find(' ', nSpaceEnd);
-            if (nWordEnd == std::string::npos)
-                nWordEnd = strPara.size();
-            std::string strSpaces = strPara.substr(i, nSpaceEnd - i);
-            std::string strWord = strPara.substr(nSpaceEnd, nWordEnd - nSpaceEnd);
+            size_t nWordEnd = svPara.find(' ', nSpaceEnd);
+            if (nWordEnd == std::string_view::npos)
+                nWordEnd = svPara.size();
             if (!bAny)
             {
-                strLine = strSpaces + strWord;
+                nLineStart = i;
+                nLineEnd = nWordEnd;
                 bAny = true;
             }
-            else if (LogTextWidth(strLine + strSpaces + strWord) <= fWidth)
-                strLine += strSpaces + strWord;
+            else if (LogTextWidth(svPara.substr(nLineStart, nWordEnd - nLineStart)) <= fWidth)
+                nLineEnd = nWordEnd;
             else
             {
-                vecLines.push_back(strLine);
+                vecLines.emplace_back(svPara.substr(nLineStart, nLineEnd - nLineStart));
                 if (vecLines.size() >= nMaxLines)
                     return vecLines;
-                strLine = strWord;
+                nLineStart = nSpaceEnd;
+                nLineEnd = nWordEnd;
             }
             i = nWordEnd;
         }
-        vecLines.push_back(strLine);
+        vecLines.emplace_back(svPara.substr(nLineStart, nLineEnd - nLineStart));
     }
     return vecLines;
 }
@@ -522,7 +557,7 @@ int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT n
         }
     }
 
-    const std::string strText(svText);
+    const std::string_view strText = svText;
     if (nFormat & DT_CALCRECT)
     {
         std::vector<std::string> vecLines = BreakLines(strText, fWidth, nFormat);
@@ -546,13 +581,13 @@ int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT n
     const LONG nBoxHeight = std::abs(rc.top - rc.bottom);
     const size_t nMaxFit = nLine > 0 ? std::max<size_t>(1, static_cast<size_t>(nBoxHeight / nLine)) : SIZE_MAX;
     const size_t nMaxLines = nMaxFit == SIZE_MAX || !bEllipsis ? nMaxFit : nMaxFit + 1;
-    const std::vector<std::string> vecLines = BreakLines(strText, fWidth, nFormat, nMaxLines);
+    std::vector<std::string> vecLines = BreakLines(strText, fWidth, nFormat, nMaxLines);
     const size_t nFit = std::min(nMaxFit, vecLines.size());
 
     CDevRect rcClip = ToDevRect(rc);
     for (size_t i = 0; i < nFit; ++i)
     {
-        std::string strLine = vecLines[i];
+        std::string& strLine = vecLines[i];
         if (bEllipsis && i + 1 == nFit && nFit < vecLines.size())
             strLine = WithEllipsis(strLine, fWidth, true);
         else if (bEllipsis)

@@ -151,7 +151,7 @@ struct CTextWidth
 
 // The texts a font measured, with their widths: an open table of slots,
 // each holding the text's hash and the text itself (a short text stands in
-// its slot), so that finding a text reads one slot and hashes the text once,
+// its slot), so that finding a text hashes it once and reads its slot,
 // where a map of nodes reads a bucket, a node and the text. Texts are never
 // taken out one by one, only all at once (Clear).
 class CTextWidthStore
@@ -174,7 +174,10 @@ public:
     // holds only while Generation() stays as it was.
     SEntry& Add(std::string&& strText, uint64_t nHash, CTextWidth&& width);
     size_t Size() const { return m_nUsed; }
-    void Clear();
+    // Lets go of every text. What the device made of them to draw them
+    // goes to pSpare (when given, up to nMaxSpare in all), to be filled
+    // again with other texts rather than made anew.
+    void Clear(std::vector<std::unique_ptr<CDrawnText>>* pSpare = nullptr, size_t nMaxSpare = 0);
     unsigned Generation() const { return m_nGeneration; }
 
 private:
@@ -182,6 +185,10 @@ private:
     void Grow();
 
     mutable std::vector<SEntry> m_vecSlots;  // a power of two, at most half used
+    // The slots' hashes (0: free) on their own: a search steps through
+    // eight bytes a slot, not a slot's text and width, and reads an entry
+    // only where its hash is the text's.
+    std::vector<uint64_t> m_vecHashes;
     size_t m_nUsed = 0;
     unsigned m_nGeneration = 0;  // times the entries moved or went
 };
@@ -375,9 +382,9 @@ private:
     // Lines of the text as DrawText breaks them for the width (logical);
     // no more than nMaxLines of the first (the breaking of the first lines
     // never depends on the text after them).
-    std::vector<std::string> BreakLines(const std::string& strText, double fWidth, UINT nFormat,
+    std::vector<std::string> BreakLines(std::string_view strText, double fWidth, UINT nFormat,
                                         size_t nMaxLines = SIZE_MAX) const;
-    double LogTextWidth(const std::string& strText) const;
+    double LogTextWidth(std::string_view strText) const;
     // strLine cut to fit fWidth with "..." at its end; unless bAlways,
     // unchanged when it fits as it is.
     std::string WithEllipsis(const std::string& strLine, double fWidth, bool bAlways) const;
@@ -434,6 +441,10 @@ private:
     static constexpr unsigned kStoreAfter = 3;
     static constexpr size_t kOnceSlots = 1024;
     mutable std::vector<SOnceWidth> m_vecOnce;  // kOnceSlots, once a text is measured
+    // What the device made of texts a font's store let go of, their room
+    // kept: a text met for the first time is made in one of them, where a
+    // new one would grow its lists glyph run by glyph run again.
+    mutable std::vector<std::unique_ptr<CDrawnText>> m_vecSpareDrawn;
     // The line DrawText hands to DeviceText, its room kept between calls.
     std::string m_strLine;
 };

@@ -461,3 +461,19 @@ TEST(CPdfPageWriterTest, NumbersRoundAsTheLibraryRoundsThem)
     for (double f : afValues)
         EXPECT_EQ(kelwin::RoundedHalfAway(f), std::llround(f)) << f;
 }
+
+// A glyph's adjustment, a whole number of tenths, is written exactly as the
+// number it stands for: signs, a tenth below one, whole numbers, the largest
+// taken.
+TEST(CPdfPageWriterTest, TenthsAreWrittenAsTheirNumber)
+{
+    const int64_t anTenths[] = {0, 1, -1, 9, -9, 10, -10, 15, -15, 123, -7891, 99999, 1000001, -123456789012,
+                                kelwin::kMaxPdfTenths - 1, -(kelwin::kMaxPdfTenths - 1)};
+    for (int64_t n : anTenths)
+    {
+        char szTenths[kelwin::kMaxPdfNumber], szNumber[kelwin::kMaxPdfNumber];
+        const std::string strTenths(szTenths, kelwin::PdfTenthsChars(szTenths, n));
+        const std::string strNumber(szNumber, kelwin::PdfNumberChars(szNumber, static_cast<double>(n) / 10.0));
+        EXPECT_EQ(strTenths, strNumber) << n;
+    }
+}

@@ -720,3 +720,135 @@ TEST(CPrintSurfaceTest, ADocumentPrintedAgainOrBesideAnotherComesOutAsItDidFirst
     }
     std::filesystem::remove_all(strFolder);
 }
+
+// Once a font's store has let go of more texts than it holds, texts met for
+// the first time are made in what the device made of the texts let go
+// (longer and shorter than they, in other fonts): each is drawn where and
+// as a surface that met nothing else draws it.
+TEST(CPrintSurfaceTest, ATextMadeInWhatAnotherTextLeftIsDrawnAsItsOwn)
+{
+    const char* const apszChecks[] = {"A", "Borrower Ann Lee of the long surname Featherstonehaugh", "12/03/2024",
+                                      "W", "B0012345", "A middling title"};
+    char szFolder[] = "/tmp/kel-pdf-spare-XXXXXX";
+    ASSERT_NE(::mkdtemp(szFolder), nullptr);
+    const std::string strFolder = szFolder;
+    auto print = [&](const std::string& strPdf, bool bFillFirst) {
+        auto pSurface = CreatePdfSurface(strPdf.c_str(), "", 20);
+        ASSERT_NE(pSurface, nullptr);
+        ASSERT_GT(pSurface->StartDoc("Spare"), 0);
+        ASSERT_GT(pSurface->StartPage(), 0);
+        pSurface->SetMapMode(MM_HIMETRIC);
+        std::unique_ptr<CPrintFont> apFonts[2];
+        const LONG anHeight[] = {300, 500};
+        for (int i = 0; i < 2; ++i)
+        {
+            CLogFont lf;
+            lf.SetFaceName("DejaVu Sans");
+            lf.lfHeight = anHeight[i];
+            apFonts[i].reset(pSurface->CreateFontIndirect(lf));
+            ASSERT_TRUE(apFonts[i]);
+        }
+        if (bFillFirst)
+        {
+            // More texts than a store holds, each met often enough to be
+            // kept with its glyphs, in the larger font: measured as a line
+            // is, never drawn.
+            pSurface->SelectFont(apFonts[1].get());
+            for (int i = 0; i < 9000; ++i)
+            {
+                const std::string strText = "filler text " + std::to_string(i) + std::string(i % 7, 'm');
+                for (int n = 0; n < 3; ++n)
+                {
+                    CLogRect rc{0, 0, 15000, -650};
+                    pSurface->DrawText(strText.c_str(), -1, rc, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+                }
+            }
+        }
+        pSurface->SelectFont(apFonts[0].get());
+        int nRow = 0;
+        for (const char* pszCheck : apszChecks)
+        {
+            CLogRect rc{0, -700 * nRow, 18000, -700 * nRow - 650};
+            pSurface->DrawText(pszCheck, -1, rc, DT_RIGHT | DT_WORDBREAK | DT_NOPREFIX);
+            ++nRow;
+        }
+        pSurface->SelectFont(nullptr);
+        ASSERT_GT(pSurface->EndPage(), 0);
+        ASSERT_GT(pSurface->EndDoc(), 0);
+    };
+    print(strFolder + "/filled.pdf", true);
+    print(strFolder + "/fresh.pdf", false);
+    const CPrintedPdf filled(strFolder + "/filled.pdf"), fresh(strFolder + "/fresh.pdf");
+    ASSERT_EQ(filled.Words().size(), fresh.Words().size());
+    EXPECT_GE(filled.Words().size(), std::size(apszChecks));
+    for (size_t i = 0; i < filled.Words().size(); ++i)
+    {
+        const SPdfWord &a = filled.Words()[i], &b = fresh.Words()[i];
+        SCOPED_TRACE(b.strText + " at " + std::to_string(b.fTop));
+        EXPECT_EQ(a.strText, b.strText);
+        EXPECT_DOUBLE_EQ(a.fLeft, b.fLeft);
+        EXPECT_DOUBLE_EQ(a.fRight, b.fRight);
+        EXPECT_DOUBLE_EQ(a.fTop, b.fTop);
+    }
+    std::filesystem::remove_all(strFolder);
+}
+
+// Line breaks in a text make its paragraphs (CR, LF, CR LF each one break);
+// on one line they print as blanks; each paragraph is broken on its own and
+// measured as the lines it prints.
+TEST(CPrintSurfaceTest, LineBreaksInATextMakeItsParagraphs)
+{
+    const struct
+    {
+        const char* pszText;
+        UINT nFormat;
+        const char* pszLines;  // the lines drawn, joined by "|"
+    } aCases[] = {
+        {"Ann\r\nLee", DT_WORDBREAK, "Ann|Lee"},
+        {"Ann\rLee\nRow", DT_WORDBREAK, "Ann|Lee|Row"},
+        {"Ann\n\r\nLee", DT_WORDBREAK, "Ann||Lee"},
+        {"Ann  \r\n  Lee  ", DT_WORDBREAK, "Ann|  Lee"},
+        {"Ann\r\nLee\n", DT_WORDBREAK, "Ann|Lee|"},
+        {"Ann\r\nLee", DT_WORDBREAK | DT_SINGLELINE, "Ann  Lee"},
+        {"Ann \nLee", 0, "Ann |Lee"},
+        {"one two three four five six seven eight nine ten\nAnn", DT_WORDBREAK, ""},  // broken: checked below
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszText);
+        CRecordingSurface surface;
+        surface.SetMapMode(MM_HIMETRIC);
+        CTextMetric tm;
+        surface.GetTextMetrics(tm);
+        const bool bNarrow = *c.pszLines == 0;
+        const LONG nWidth = bNarrow ? 2000 : 15000;
+        CLogRect rc{0, 0, nWidth, -20 * tm.tmHeight};
+        const int nHeight = surface.DrawText(c.pszText, -1, rc, c.nFormat | DT_NOPREFIX);
+        std::vector<std::string> vecLines;
+        for (const CSurfaceRecord& r : surface.GetRecording()->Texts())
+            vecLines.push_back(r.strText);
+        CLogRect rcMeasure{0, 0, nWidth, -20 * tm.tmHeight};
+        EXPECT_EQ(surface.DrawText(c.pszText, -1, rcMeasure, c.nFormat | DT_NOPREFIX | DT_CALCRECT), nHeight);
+        if (bNarrow)
+        {
+            // The first paragraph over several lines, each within the box
+            // and starting with a word; the second on a line of its own.
+            ASSERT_GE(vecLines.size(), 3u);
+            EXPECT_EQ(vecLines.back(), "Ann");
+            std::string strJoined;
+            for (size_t i = 0; i + 1 < vecLines.size(); ++i)
+            {
+                EXPECT_NE(vecLines[i].front(), ' ');
+                EXPECT_LE(surface.GetTextExtent(vecLines[i].c_str()).cx, nWidth);
+                strJoined += (i ? " " : "") + vecLines[i];
+            }
+            EXPECT_EQ(strJoined, "one two three four five six seven eight nine ten");
+            EXPECT_EQ(nHeight, tm.tmHeight * static_cast<int>(vecLines.size()));
+            continue;
+        }
+        std::string strLines;
+        for (size_t i = 0; i < vecLines.size(); ++i)
+            strLines += (i ? "|" : "") + vecLines[i];
+        EXPECT_EQ(strLines, c.pszLines);
+    }
+}
