@@ -366,6 +366,10 @@ TEST(CLTmp642Answers, EveryBarcodeFindsItsOwnAnswerHoweverManyThereAre)
         EXPECT_EQ(strAnswer.str(), strExpected);
     }
     for (const char* pszOther : {"C", "CC", "X0000001", "CCCCCCCCCCCCCCCCCCCCCCCCC"})
+    {
         if (!mapExpected.count(pszOther))
+        {
             EXPECT_FALSE(answers.Find(pszOther, strAnswer)) << pszOther;
+        }
+    }
 }
