@@ -42,7 +42,7 @@ CText FromNumber(double dValue, int nType)
         str.FromDouble(dValue, -1, 0);
         break;
     case CZMTField::typeMoney:
-        str.FromDouble(dValue, 2, 0);
+        str = CZMTField::MoneyText(dValue);
         break;
     default:
         break;
@@ -51,6 +51,33 @@ CText FromNumber(double dValue, int nType)
 }
 
 } // namespace
+
+CText CZMTField::MoneyText(double dValue)
+{
+    // A whole number of cents (nearly every fine and price) is written from
+    // its digits: a long report has one on every line, and the formatted
+    // print costs more than the rest of the field. Where dValue * 100 is a
+    // whole number the value lies far closer to it than half a cent, so the
+    // formatted print rounds to the same digits.
+    const double dCents = dValue * 100.0;
+    if (!(std::fabs(dCents) < 1e13) || std::floor(dCents) != dCents)
+        return CText().FromDouble(dValue, 2, 0);
+    const long long nCents = static_cast<long long>(dCents);
+    unsigned long long n = static_cast<unsigned long long>(nCents < 0 ? -nCents : nCents);
+    char szText[32];
+    char* p = szText + sizeof szText;
+    *--p = '\0';
+    for (int i = 0; i < 2; ++i, n /= 10)
+        *--p = static_cast<char>('0' + n % 10);
+    *--p = '.';
+    do
+        *--p = static_cast<char>('0' + n % 10);
+    while ((n /= 10) != 0);
+    // No sign on zero: the formatted print drops it from "-0.00" too.
+    if (nCents < 0)
+        *--p = '-';
+    return CText(p);
+}
 
 void CZMTField::Parse(CZMTFile& file, CText& strToken)
 {
@@ -157,7 +184,7 @@ CText CZMTField::ViewText(CDBViewOuter& view)
     case typeReal:
         return CText().FromDouble(view.GetDouble(m_sName), -1, 0);
     case typeMoney:
-        return CText().FromDouble(view.GetDouble(m_sName), 2, 0);
+        return MoneyText(view.GetDouble(m_sName));
     default:
         return CText();
     }

@@ -40,6 +40,8 @@ public:
     // field then gives empty text). Advances pCounts when given. A string
     // field that proves to be a date field stays a date field from then on.
     virtual CText Evaluate(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts* pCounts);
+    // dValue as a $ field writes it: as CText::FromDouble(dValue, 2, 0).
+    static CText MoneyText(double dValue);
 
     CText m_sName;
     int m_nType = typeString;

@@ -152,12 +152,39 @@ void CZMTFile::Run(IReportDatabase* pReportDB, CReportBuffer* pBuffer)
     m_pReport->Run(*this);
 }
 
-CReportUnit* CZMTFile::NewUnit() const
+CReportUnit* CZMTFile::NewUnit()
 {
-    auto* pUnit = new CReportUnit;
+    if (m_vecSpareUnits.empty() && m_pBuffer)
+        m_pBuffer->TakeSpares(m_vecSpareUnits, m_vecSpareLines);
+    std::unique_ptr<CReportUnit> pUnit;
+    if (m_vecSpareUnits.empty())
+        pUnit = std::make_unique<CReportUnit>();
+    else
+    {
+        pUnit = std::move(m_vecSpareUnits.back());
+        m_vecSpareUnits.pop_back();
+    }
     if (m_pReport)
         m_pReport->FillUnit(*pUnit);
-    return pUnit;
+    return pUnit.release();
+}
+
+std::unique_ptr<CLLineCommand> CZMTFile::NewLine()
+{
+    if (m_vecSpareLines.empty() && m_pBuffer)
+        m_pBuffer->TakeSpares(m_vecSpareUnits, m_vecSpareLines);
+    if (m_vecSpareLines.empty())
+        return std::make_unique<CLLineCommand>();
+    std::unique_ptr<CLLineCommand> pLine = std::move(m_vecSpareLines.back());
+    m_vecSpareLines.pop_back();
+    pLine->Clear();
+    return pLine;
+}
+
+void CZMTFile::SpareLine(std::unique_ptr<CLLineCommand> pLine)
+{
+    if (pLine && m_vecSpareLines.size() < CReportBuffer::kMaxSpares)
+        m_vecSpareLines.push_back(std::move(pLine));
 }
 
 void CZMTFile::PutUnit(CReportUnit* pUnit)

@@ -55,8 +55,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class CDBViewOuter;
+class CLLineCommand;
 class CLocaleTextFile;
 class CReportUnit;
 class CZMTBlock;
@@ -116,8 +118,14 @@ public:
     int GetTokenLine() const { return m_nTokenLine; }
     // The name of the layout file being loaded or run, without its folder.
     const CText& GetLayoutName() const { return m_strLayoutName; }
-    // A new unit carrying the report's page settings.
-    CReportUnit* NewUnit() const;
+    // A new unit carrying the report's page settings: one the queue's
+    // readers have passed and the queue kept (CReportBuffer), made as new,
+    // when there is one.
+    CReportUnit* NewUnit();
+    // A new text line command, one of a passed unit made as new when there
+    // is one; a line built and not wanted goes back with SpareLine.
+    std::unique_ptr<CLLineCommand> NewLine();
+    void SpareLine(std::unique_ptr<CLLineCommand> pLine);
     // Hands pUnit to the queue.
     void PutUnit(CReportUnit* pUnit);
     // Brackets the run of one INSERT of block pszBlock. A block that inserts
@@ -158,4 +166,7 @@ private:
     IReportDatabase* m_pReportDB = nullptr;
     CReportBuffer* m_pBuffer = nullptr;
     int m_nInsertDepth = 0;
+    // Spares taken from the queue, for NewUnit and NewLine.
+    std::vector<std::unique_ptr<CReportUnit>> m_vecSpareUnits;
+    std::vector<std::unique_ptr<CLLineCommand>> m_vecSpareLines;
 };

@@ -95,7 +95,7 @@ void CZMTLine::Parse(CZMTFile& file, CText& strToken)
 
 CLLineCommand* CZMTLine::Build(CZMTFile& file, CDBViewOuter* pView, int nIndent)
 {
-    auto pLine = std::make_unique<CLLineCommand>();
+    std::unique_ptr<CLLineCommand> pLine = file.NewLine();
     pLine->m_bVisible = m_bVisible;
     pLine->m_nType = m_nType;
     pLine->m_nBorders = m_nBorders;
@@ -110,6 +110,9 @@ CLLineCommand* CZMTLine::Build(CZMTFile& file, CDBViewOuter* pView, int nIndent)
     // A text line prints only with data: some field has text, and when the
     // line has data fields, one of those has text.
     if (m_nType == 1 && (counts.nFilled == 0 || (counts.nData > 0 && counts.nDataFilled == 0)))
+    {
+        file.SpareLine(std::move(pLine));
         return nullptr;
+    }
     return pLine.release();
 }

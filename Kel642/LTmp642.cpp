@@ -10,7 +10,10 @@
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <strings.h>
 
 namespace
@@ -122,6 +125,65 @@ CDBViewOuter* CLTmp642::HistoryRecord()
     return m_pHistory->GoTo(nRecNo) ? m_pHistory.get() : nullptr;
 }
 
+size_t CLTmp642::CAnswers::SlotOf(std::string_view strKey) const
+{
+    const size_t nMask = m_vecSlots.size() - 1;
+    size_t i = std::hash<std::string_view>()(strKey) & nMask;
+    for (;; i = (i + 1) & nMask)
+    {
+        const SSlot& slot = m_vecSlots[i];
+        if (slot.nKeyLength == 0 ||
+            (slot.nKeyLength == strKey.size() && std::memcmp(slot.aKey, strKey.data(), strKey.size()) == 0))
+            return i;
+    }
+}
+
+bool CLTmp642::CAnswers::Find(std::string_view strKey, CText& strAnswer) const
+{
+    if (strKey.empty() || strKey.size() > kSlotKey)
+    {
+        auto it = m_mapOthers.find(std::string(strKey));
+        if (it == m_mapOthers.end())
+            return false;
+        strAnswer = it->second;
+        return true;
+    }
+    if (m_vecSlots.empty())
+        return false;
+    const SSlot& slot = m_vecSlots[SlotOf(strKey)];
+    if (slot.nKeyLength == 0)
+        return false;
+    strAnswer = CText(std::string(m_strTexts, slot.nOffset, slot.nLength));
+    return true;
+}
+
+void CLTmp642::CAnswers::Add(std::string_view strKey, const CText& strAnswer)
+{
+    const std::string& strText = strAnswer.str();
+    if (strKey.empty() || strKey.size() > kSlotKey ||
+        m_strTexts.size() + strText.size() > std::numeric_limits<std::uint32_t>::max())
+    {
+        m_mapOthers.insert_or_assign(std::string(strKey), strAnswer);
+        return;
+    }
+    if ((m_nUsed + 1) * 2 > m_vecSlots.size())
+    {
+        std::vector<SSlot> vecOld(std::max<size_t>(m_vecSlots.size() * 2, 1024));
+        vecOld.swap(m_vecSlots);
+        for (const SSlot& old : vecOld)
+            if (old.nKeyLength != 0)
+                m_vecSlots[SlotOf(std::string_view(old.aKey, old.nKeyLength))] = old;
+    }
+    SSlot& slot = m_vecSlots[SlotOf(strKey)];
+    if (slot.nKeyLength == 0)
+        ++m_nUsed;
+    std::memcpy(slot.aKey, strKey.data(), strKey.size());
+    slot.nKeyLength = static_cast<std::uint8_t>(strKey.size());
+    slot.nOffset = static_cast<std::uint32_t>(m_strTexts.size());
+    slot.nLength = static_cast<std::uint32_t>(strText.size());
+    m_strTexts += strText;
+}
+
 CLTmp642::SLinked& CLTmp642::Linked(const char* pszName, const char* pszArrow)
 {
     for (const auto& pLinked : m_vecLinked)
@@ -154,20 +216,24 @@ CText CLTmp642::GetString(const char* pszName, int nTrim)
         pView = m_pBorrowers.get(), pszKeyField = "BORRCODE";
     if (!pView)
         return CText();
-    CText strValue = CTempView::GetString(pszKeyField, 1);
+    const CText strValue = CTempView::GetString(pszKeyField, 1);
     if (strValue.IsEmpty())
         return CText();
-    auto it = linked.mapAnswers.find(strValue.str());
-    if (it == linked.mapAnswers.end())
+    CText strAnswer;
+    if (!linked.answers.Find(strValue.str(), strAnswer))
     {
-        CText strAnswer = pView->Seek(pView->Key(strValue)) ? pView->GetString(linked.strField, 1) : CText();
-        it = linked.mapAnswers.emplace(std::move(strValue.str()), std::move(strAnswer)).first;
+        if (pView->Seek(pView->Key(strValue)))
+            strAnswer = pView->GetString(linked.strField, 1);
+        linked.answers.Add(strValue.str(), strAnswer);
     }
-    return it->second;
+    return strAnswer;
 }
 
 CDate CLTmp642::GetDate(const char* pszName)
 {
+    // The event's own dates, asked on every line, are fields of the table.
+    if (!pszName || !std::strstr(pszName, "->"))
+        return CTempView::GetDate(pszName);
     CText strLink;
     CText strField;
     const CText strName(pszName);
@@ -185,7 +251,7 @@ CDate CLTmp642::GetDate(const char* pszName)
 
 long CLTmp642::GetLong(const char* pszName)
 {
-    if (CText(pszName) != "OVERDUEDAYS")
+    if (!pszName || std::strcmp(pszName, "OVERDUEDAYS") != 0)
         return CTempView::GetLong(pszName);
     if (RecNo() == -1)
         return 0;
@@ -198,7 +264,7 @@ long CLTmp642::GetLong(const char* pszName)
 
 double CLTmp642::GetDouble(const char* pszName)
 {
-    if (CText(pszName) != "FINEAMOUNT")
+    if (!pszName || std::strcmp(pszName, "FINEAMOUNT") != 0)
         return CTempView::GetDouble(pszName);
     if (!IsCurrentLoan())
         return 0;

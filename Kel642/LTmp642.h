@@ -23,8 +23,10 @@
 
 #include "VUMAX32/TempView.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -62,6 +64,35 @@ public:
     void ForgetLinked() { m_vecLinked.clear(); }
     int GetType() const { return m_nType; }
 
+    // Answers by barcode. A report asks one on every line, across as many
+    // barcodes as the library has copies: a look-up reads one slot of a
+    // single block and the answer's text in another, where a map of nodes
+    // would read a bucket, a node and the answer's own string, each far
+    // from the last. Barcodes longer than a slot holds go to a map.
+    class CAnswers
+    {
+    public:
+        // The answer remembered for strKey into strAnswer; false when none is.
+        bool Find(std::string_view strKey, CText& strAnswer) const;
+        void Add(std::string_view strKey, const CText& strAnswer);
+
+    private:
+        static constexpr size_t kSlotKey = 15;
+        struct SSlot
+        {
+            char aKey[kSlotKey];
+            std::uint8_t nKeyLength = 0;  // 0: the slot is free
+            std::uint32_t nOffset = 0;    // the answer in m_strTexts
+            std::uint32_t nLength = 0;
+        };
+        size_t SlotOf(std::string_view strKey) const;
+
+        std::vector<SSlot> m_vecSlots;  // a power of two of them, at most half used
+        size_t m_nUsed = 0;
+        std::string m_strTexts;  // the answers, end to end
+        std::unordered_map<std::string, CText> m_mapOthers;
+    };
+
 private:
     // The loan (history record) of this event; null when it has none or it
     // cannot be reached.
@@ -83,7 +114,7 @@ private:
         std::string strName;     // the name as asked
         CText strField;          // the field of the linked view, after "->"
         int nLink = 0;           // 1 copies, 2 borrowers, 0 neither (always empty)
-        std::unordered_map<std::string, CText> mapAnswers;  // by barcode
+        CAnswers answers;        // by barcode
     };
     SLinked& Linked(const char* pszName, const char* pszArrow);
     std::vector<std::unique_ptr<SLinked>> m_vecLinked;

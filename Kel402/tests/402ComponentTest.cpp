@@ -157,6 +157,49 @@ TEST_F(C402ComponentLibraryTest, AbortKeepsTheQueuedUnitsAndReleasesTheWriter)
     EXPECT_LT(vecUnits.size(), 41u);
 }
 
+// A long run reuses the units and lines its reader has passed (the queue
+// holds a few entries only): each record's units read as the first
+// record's, whatever kind of unit or line the reused one was before.
+TEST_F(C402ComponentLibraryTest, UnitsReusedFromTheQueueCarryNothingOfTheirRecordBefore)
+{
+    constexpr int kBorrowers = 80;
+    for (int i = 0; i < kBorrowers; ++i)
+        Library().AddBorrower(CText().Format("B%03d", i));
+    CBorrBarcode borrowers;
+    borrowers.MustUse(0);
+    CTestReportDatabase db;
+    db.m_mapViews["BORROWERS"] = &borrowers;
+    CLayoutFolder folder;
+    CReportBuffer buffer(1, 1, 4);
+    C402Component component;
+    component.SetZMT(folder
+                         .Write("BLOCK BORROWERS PHYSICALPAGE HEADING=NOTFIRST"
+                                " UNIT THISPAGE LINE VISIBLE INDENT=3 TS COLUMN 5 FIELD BARCODE COLUMN 4 FIELD \"x\""
+                                "  LINE COLUMN 3 FIELD \"a\" FIELD \"b\" ENDUNIT"
+                                " LINE HIDDEN COLUMN 6 FIELD BARCODE"
+                                " LINE SOLID ENDBLOCK"
+                                " REPORT 80 INSERT BORROWERS LINE COLUMN 5 FIELD \"end\" ENDREPORT")
+                         .c_str());
+    component.SetReportDB(&db);
+    component.SetWriteBuffer(&buffer);
+
+    const Units vecUnits = RunAndRead(component, buffer);
+    EXPECT_EQ(component.m_bSucceeded, 1) << component.GetReason().str();
+    constexpr size_t kPerRecord = 4;
+    ASSERT_EQ(vecUnits.size(), 1 + kPerRecord * kBorrowers + 1);
+    for (int i = 0; i < kBorrowers; ++i)
+        for (size_t u = 0; u < kPerRecord; ++u)
+        {
+            std::string strWanted = vecUnits[1 + u];
+            const std::string strFirst = "B000";
+            const std::string strBarcode = CText().Format("B%03d", i).str();
+            for (size_t nAt = 0; (nAt = strWanted.find(strFirst, nAt)) != std::string::npos; nAt += strBarcode.size())
+                strWanted.replace(nAt, strFirst.size(), strBarcode);
+            EXPECT_EQ(vecUnits[1 + kPerRecord * static_cast<size_t>(i) + u], strWanted) << i << ' ' << u;
+        }
+    EXPECT_EQ(vecUnits.back(), ":end");
+}
+
 // An output that records the units it reads and ends with a chosen result.
 class CRecordingOutput : public CQorComponent, public IReportOutput, public IReadReportBuffer
 {

@@ -1,8 +1,16 @@
 // What a LINE and its COLUMNs carry into the line and column commands:
-// border and style bits, alignment, wrap, size, colour and kind.
+// border and style bits, alignment, wrap, size, colour and kind; and the text
+// of a money field.
 #include "LayoutRun.h"
 
+#include "../ZMTField.h"
+
 #include <gtest/gtest.h>
+
+#include <iomanip>
+#include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -91,4 +99,26 @@ TEST(CZMTLineTest, ALineCommandNamesItsLayoutLineAndFields)
     EXPECT_EQ(line.m_pSource->strLayout, CText("TESTRP01.ZMT"));
     EXPECT_EQ(line.m_pSource->nLine, 3);
     EXPECT_EQ(line.m_pSource->vecFields, (std::vector<CText>{"\"Total\"+#N", "REPORT->DATE"}));
+}
+
+// A $ field writes a whole number of cents from its digits and anything
+// else through the formatted print: either way exactly as the formatted
+// print would (halves of a cent, values just off a whole cent, signs, zero
+// below zero, the largest values, values that are no number).
+TEST(CZMTFieldTest, MoneyIsWrittenAsTheFormattedPrintWritesIt)
+{
+    std::vector<double> vecValues = {0.0, -0.0, 0.005, 0.015, 1.005, 2.675, 1e-9, -1e-9, 0.1 + 0.2, 0.29, -0.29,
+                                     19.99, -5.5, 123456789.125, 99999999999.99, 1e11, -1e11, 1e12, 1e20, 4.35,
+                                     std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                     -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::denorm_min()};
+    std::mt19937_64 random(642);
+    for (int i = 0; i < 20000; ++i)
+    {
+        const double dCents = static_cast<double>(static_cast<long long>(random() % 2000000001) - 1000000000);
+        vecValues.push_back(dCents / 100);
+        vecValues.push_back(dCents * 0.01);
+        vecValues.push_back(dCents / 100 + 1e-7);
+    }
+    for (double dValue : vecValues)
+        ASSERT_EQ(CZMTField::MoneyText(dValue), CText().FromDouble(dValue, 2, 0)) << std::setprecision(17) << dValue;
 }

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <string>
 #include <future>
 #include <thread>
 
@@ -360,4 +362,42 @@ TEST_F(CLoanStatBorrDlgTest, ThePrintersThreadsAreAnsweredWithoutTheDialogsThrea
     EXPECT_EQ(m_pDlg->Retrieve("LAYOUT"), CText());
     EXPECT_EQ(m_pDlg->Retrieve("CRITERIA"), CText());
     m_pDlg->DestroyWindow();
+}
+
+// The answers a run remembers per barcode: many barcodes (the store grows
+// many times over), barcodes of every length up to the longest a slot holds
+// and past it, an empty answer, and a barcode told apart from one that
+// begins the same way.
+TEST(CLTmp642Answers, EveryBarcodeFindsItsOwnAnswerHoweverManyThereAre)
+{
+    CLTmp642::CAnswers answers;
+    CText strAnswer("left as it was");
+    EXPECT_FALSE(answers.Find("C0000001", strAnswer));
+    EXPECT_EQ(strAnswer, CText("left as it was"));
+
+    auto answerOf = [](int n) { return n % 7 == 0 ? std::string() : "Title " + std::to_string(n * 31); };
+    auto barcodeOf = [](int n) {
+        // Padded to 1 to 20 characters: a slot holds 15.
+        const std::string strDigits = std::to_string(n);
+        const size_t nLength = static_cast<size_t>(n % 20) + 1;
+        return nLength > strDigits.size() ? std::string(nLength - strDigits.size(), 'C') + strDigits : strDigits;
+    };
+    std::map<std::string, std::string> mapExpected;
+    for (int n = 0; n < 5000; ++n)
+        if (mapExpected.emplace(barcodeOf(n), answerOf(n)).second)
+            answers.Add(barcodeOf(n), CText(answerOf(n)));
+    ASSERT_GT(mapExpected.size(), 2000U);
+    for (const auto& [strBarcode, strExpected] : mapExpected)
+    {
+        SCOPED_TRACE(strBarcode);
+        ASSERT_TRUE(answers.Find(strBarcode, strAnswer));
+        EXPECT_EQ(strAnswer.str(), strExpected);
+    }
+    for (const char* pszOther : {"C", "CC", "X0000001", "CCCCCCCCCCCCCCCCCCCCCCCCC"})
+    {
+        if (!mapExpected.count(pszOther))
+        {
+            EXPECT_FALSE(answers.Find(pszOther, strAnswer)) << pszOther;
+        }
+    }
 }

@@ -125,6 +125,16 @@ CLLineCommand* CLLineCommand::Duplicate() const
     return new CLLineCommand(*this);
 }
 
+void CLLineCommand::Clear()
+{
+    m_nType = 0;
+    m_nBorders = 0;
+    m_bVisible = 0;
+    m_nIndent = 0;
+    m_pSource.reset();
+    m_vecColumns.clear();
+}
+
 void CLLineCommand::AddColumn(CLColumnCommand* pColumn)
 {
     if (!pColumn)

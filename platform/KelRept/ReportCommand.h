@@ -154,6 +154,10 @@ public:
     // columns.
     void Serialize(CText& strOut) const override;
 
+    // Becomes as a new command is (no columns, every flag and number
+    // clear, no source), keeping the room its columns had.
+    void Clear();
+
     // Appends pColumn (not null) and takes ownership.
     void AddColumn(CLColumnCommand* pColumn);
     // Appends a new column and returns it, to be filled before the next is

@@ -15,13 +15,10 @@
 // read.
 #pragma once
 
-#include "KELCPNT/Buffer.h"
-#include "KelRept/ReportUnit.h"
+#include "KelRept/ReportBuffer.h"
 
 class CQorComponent;
 class IReportDatabase;
-
-using CReportBuffer = CBuffer<CReportUnit>;
 
 class IProcessZMT
 {

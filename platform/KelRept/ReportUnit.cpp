@@ -62,6 +62,22 @@ void CReportUnit::LogicalFromLogical(const CReportUnit& other)
         CopySettings(other);
 }
 
+void CReportUnit::Clear(std::vector<std::unique_ptr<CLLineCommand>>& vecLines, size_t nMaxLines)
+{
+    static const CReportUnit s_blank;
+    CopySettings(s_blank);
+    for (auto& pLine : m_vecLines)
+    {
+        auto* pText = dynamic_cast<CLLineCommand*>(pLine.get());
+        if (pText && vecLines.size() < nMaxLines)
+        {
+            vecLines.emplace_back(pText);
+            pLine.release();
+        }
+    }
+    m_vecLines.clear();
+}
+
 void CReportUnit::CopySettings(const CReportUnit& other)
 {
     m_bNewPage = other.m_bNewPage;

@@ -39,6 +39,10 @@ public:
     void FromLogical(const CReportUnit& other);
     // Takes other's page settings and marks, keeping its own lines.
     void LogicalFromLogical(const CReportUnit& other);
+    // Becomes as a new unit is: no lines, every setting and mark clear. Its
+    // text lines go to vecLines (as they are) while it holds fewer than
+    // nMaxLines; the rest are deleted.
+    void Clear(std::vector<std::unique_ptr<CLLineCommand>>& vecLines, size_t nMaxLines);
 
     // Appends a description of the unit: "UNIT" with the marks that are set
     // and the settings, then each line on its own line (CReportCommand
