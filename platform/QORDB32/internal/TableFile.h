@@ -273,6 +273,10 @@ public:
     // Navigation: each fills rec and returns true, or returns false.
     // nOrder 0 is record order (deleted records passed over).
     bool ReadRecNo(long nRecNo, SRecord& rec);
+    // ReadRecNo, for a record the caller's view stands on as read: the
+    // table then knows it as standing (RecordStands) until anyone commits
+    // or this connection writes.
+    bool ReadRecNoKnown(long nRecNo, SRecord& rec);
     bool First(int nOrder, SRecord& rec);
     bool Last(int nOrder, SRecord& rec);
     // pStop, when given (index orders): the key a caller refuses and every
@@ -328,12 +332,18 @@ public:
     // rec, a whole record the navigation handed out, still holds what the
     // table holds: it was read after the read-ahead's stamp, which stands.
     // False when that cannot be told cheaply.
-    bool RecordStands(const SRecord& rec);
+    bool RecordStands(const SRecord& rec) { return StandingStamp(rec) != nullptr; }
+    // rec, a whole record this table's navigation handed out that still
+    // holds what the table holds, may be taken by other, a file of the same
+    // table bound to the same connection with the same layout, as if other
+    // had read it now: other then knows it as standing too (RecordStands).
+    bool LendRecord(const SRecord& rec, CTableFile& other);
     // Forgets the read-ahead.
     void InvalidateReadAhead()
     {
         m_ahead.nCount = 0;
         m_end.nOrder = -1;
+        m_known.nRecNo = -1;
     }
     // The keys a walk in order nOrder can use: from strLow on, below strEnd
     // (empty: no end). A read-ahead stops after the first row outside them
@@ -438,6 +448,9 @@ private:
         bool bSeeksForward = false;
         SCommitStamp stamp;      // taken before the rows were read
     };
+    // The stamp under which rec, a record of this table's navigation, was
+    // read, when it stands; null when that cannot be told cheaply.
+    const SCommitStamp* StandingStamp(const SRecord& rec);
     bool Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec, const std::string* pStop);
     // The rows still to come follow the record the walk last returned.
     bool AheadFollows() const { return m_ahead.nPos + 1 <= m_ahead.nCount; }
@@ -496,6 +509,14 @@ private:
         std::string strFrom;
         SCommitStamp stamp;
     } m_end;
+    // A record read by its number (ReadRecNoKnown) or lent by another file
+    // of the table (LendRecord): as stored while the stamp it was read
+    // under stands.
+    struct SKnown
+    {
+        long nRecNo = -1;
+        SCommitStamp stamp;
+    } m_known;
     int m_nWalkOrder = -1;  // SetWalkRange
     std::string m_strWalkLow, m_strWalkEnd;
 
