@@ -467,6 +467,7 @@ CDBView::~CDBView()
 {
     try
     {
+        State().bGoing = true;
         Close();
     }
     catch (const CException&)
@@ -591,7 +592,7 @@ int CDBView::MustUse(int nMode, int bIndexes)
     Close();
     const std::string strDir = s.Directory();
     const std::string strFile = s.FileName();
-    const qordb::STableLocation loc = CTableFile::Resolve(strDir, strFile);
+    const qordb::STableLocation loc = CTableFile::Resolve(strDir, strFile, s.strDir.empty());
     const std::string& strLock = loc.strLockFile;
     const bool bExclusive = nMode >= 2;
     // A temporary table of this process: no other process ever sees its
@@ -631,7 +632,7 @@ int CDBView::MustUse(int nMode, int bIndexes)
     s.InvalidateBounds();
     if (s.nOrder > static_cast<int>(s.pFile->Schema().aIndexes.size()))
         s.nOrder = 0;
-    s.rec = s.pFile->Blank();
+    s.pFile->MakeBlank(s.rec, s.aCandidate[0]);
     s.OrigIsRec();
     s.bOnRecord = false;
     s.bDirty = false;
@@ -686,6 +687,8 @@ void CDBView::Close()
         ReleasePrivateTableLock(s.strLockFile, this);
     s.setRecordLocks.clear();
     s.bTableLock = s.bLogicalLock = false;
+    if (s.bGoing)
+        s.pFile->KeepBuffers(s.rec, s.aCandidate[0]);
     CTableFile::Spare(std::move(s.pFile));
     s.nMode = -1;
     s.InvalidateBounds();

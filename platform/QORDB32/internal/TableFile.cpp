@@ -234,12 +234,12 @@ CReadTransaction::~CReadTransaction()
 
 // ---- where tables live -------------------------------------------------
 
-STableLocation CTableFile::Resolve(const std::string& strDir, const std::string& strFile)
+STableLocation CTableFile::Resolve(const std::string& strDir, const std::string& strFile, bool bDataDirectory)
 {
     STableLocation loc;
     const std::string strStem = Stem(strFile);
     loc.strSqlName = Upper(strStem);
-    if (IsLibraryDirectory(strDir))
+    if (bDataDirectory || IsLibraryDirectory(strDir))
     {
         loc.bLibrary = true;
         loc.strDbPath = strDir + kLibraryFile;
@@ -1240,6 +1240,42 @@ SRecord CTableFile::Blank() const
     }
     rec.aKey.resize(m_schema.aIndexes.size());
     return rec;
+}
+
+void CTableFile::MakeBlank(SRecord& rec, SRecord& candidate)
+{
+    if (m_bKeptBuffers)
+    {
+        std::swap(rec, m_keptRecord);
+        std::swap(candidate, m_keptCandidate);
+        m_bKeptBuffers = false;
+    }
+    // As Blank() makes it.
+    rec.nRecNo = -1;
+    rec.bDeleted = false;
+    rec.nColumnSet = 0;
+    rec.nKeyOrder = 0;
+    const size_t n = m_schema.aFields.size();
+    rec.aText.resize(n);
+    rec.aNumber.assign(n, 0.0);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto& f = m_schema.aFields[i];
+        if (f.cType == 'C')
+            rec.aText[i].assign(static_cast<size_t>(f.nWidth), ' ');
+        else
+            rec.aText[i].clear();
+    }
+    rec.aKey.resize(m_schema.aIndexes.size());
+    for (std::string& strKey : rec.aKey)
+        strKey.clear();
+}
+
+void CTableFile::KeepBuffers(SRecord& rec, SRecord& candidate) noexcept
+{
+    std::swap(rec, m_keptRecord);
+    std::swap(candidate, m_keptCandidate);
+    m_bKeptBuffers = true;
 }
 
 void CTableFile::ReadRow(sqlite3_stmt* p, SRecord& rec, unsigned nColumnSet, int nOrder)

@@ -216,7 +216,9 @@ public:
     CTableFile& operator=(const CTableFile&) = delete;
     ~CTableFile();
 
-    static STableLocation Resolve(const std::string& strDir, const std::string& strFile);
+    // bDataDirectory: strDir is the library's data directory, as the caller
+    // knows already.
+    static STableLocation Resolve(const std::string& strDir, const std::string& strFile, bool bDataDirectory = false);
     // The table exists (in its library, or as its own file).
     static bool Exists(const std::string& strDir, const std::string& strFile);
     // Creates a new, empty table (replacing one that exists).
@@ -324,6 +326,13 @@ public:
 
     // A blank record of this table.
     SRecord Blank() const;
+    // rec made a blank record of this table and candidate a buffer for its
+    // reads, in the buffers the last view of this file left (KeepBuffers)
+    // when there are any: a chain's views, opened and closed at every
+    // transaction, then allocate no record.
+    void MakeBlank(SRecord& rec, SRecord& candidate);
+    // A view that goes leaves its record buffers to the next one.
+    void KeepBuffers(SRecord& rec, SRecord& candidate) noexcept;
     std::string ComputeKey(int nIndex, const SRecord& rec) const;  // nIndex from 0
     // The value of field nField as the expression language sees it; a
     // variable of Schema().VariablesWithAliases() may be given for nField.
@@ -517,6 +526,9 @@ private:
         long nRecNo = -1;
         SCommitStamp stamp;
     } m_known;
+    // Record buffers a view that went left (KeepBuffers).
+    bool m_bKeptBuffers = false;
+    SRecord m_keptRecord, m_keptCandidate;
     int m_nWalkOrder = -1;  // SetWalkRange
     std::string m_strWalkLow, m_strWalkEnd;
 

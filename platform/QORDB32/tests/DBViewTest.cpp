@@ -1569,6 +1569,47 @@ TEST_F(CDBViewTest, AViewMovedOntoAnotherViewsRecordHoldsWhatIsStored)
     EXPECT_EQ(borrowers.GetString("BARCODE").str(), "B1");
 }
 
+// A view opened where another view of its table went (its file and its
+// record buffers taken up again) starts off every record, its fields
+// blank, and reads its records whole.
+TEST_F(CDBViewTest, AViewOpenedAfterAnotherOfItsTableWentStartsBlank)
+{
+    {
+        CTestLoan v;
+        ASSERT_TRUE(v.MustUse(1, 1));
+        AddLoan(v, "A1", "i1", "20240101");
+        AddLoan(v, "B2", "i2", "20240202");
+    }
+    for (int nRound = 0; nRound < 3; ++nRound)
+    {
+        SCOPED_TRACE(nRound);
+        {
+            CTestLoan gone;
+            ASSERT_TRUE(gone.MustUse(1, 1));
+            gone.SetOrderTo(2);
+            ASSERT_TRUE(gone.Seek("I1"));
+            gone.Replace("FINE", 2.5 + nRound);
+            gone.Replace("RENEW", true);
+            gone.ReplaceRecord();
+        }
+        CTestLoan v;
+        ASSERT_TRUE(v.MustUse(1, 1));
+        EXPECT_EQ(v.RecNo(), -1);
+        EXPECT_EQ(v.GetString("BARCODE").str(), "");
+        EXPECT_EQ(v.GetDouble("FINE"), 0.0);
+        EXPECT_FALSE(v.GetBool("RENEW"));
+        EXPECT_TRUE(v.GetDate("DUEDATE").IsEmpty());
+        v.SetOrderTo(2);
+        ASSERT_TRUE(v.Seek("I2"));
+        EXPECT_EQ(v.GetString("BORRCODE").str(), "B2");
+        EXPECT_EQ(v.GetDouble("FINE"), 0.0);
+        ASSERT_TRUE(v.Seek("I1"));
+        EXPECT_EQ(v.GetDouble("FINE"), 2.5 + nRound);
+        EXPECT_TRUE(v.GetBool("RENEW"));
+        EXPECT_EQ(v.GetDate("DUEDATE").DtoS(), "20240101");
+    }
+}
+
 // A seek that found nothing at or after its key is remembered until a
 // commit: every writer's record is found by the next seek all the same,
 // one rolled back is not, and a view kept to a key range that found
