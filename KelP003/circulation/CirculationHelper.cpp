@@ -541,7 +541,7 @@ bool CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* 
     CLLoan* pDetailLoan = pDetail ? pDetail->GetLoanView() : nullptr;
     if (pDetailLoan && pDetailLoan->RecNo() != -1 &&
         pDetailLoan->GetString("BARCODE").AllTrim() == strBarcode.AllTrim())
-        bFound = loans.GoTo(pDetailLoan->RecNo()) != 0;
+        bFound = loans.GoToRecordOf(*pDetailLoan) != 0;
     else
         bFound = loans.Seek(loans.Key(strBarcode)) != 0;
     if (!bFound)

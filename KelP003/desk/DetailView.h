@@ -52,7 +52,7 @@ bool MoveTo(std::unique_ptr<TView>& pView, CDBView* pFrom)
 {
     if (!pFrom || !Open(pView))
         return false;
-    return pView->GoTo(pFrom->RecNo()) != 0;
+    return pView->GoToRecordOf(*pFrom) != 0;
 }
 
 } // namespace detailview

@@ -244,7 +244,7 @@ void C2091Component::RecordRun()
     CLBorrow* pBorrower = detail.GetBorrowView();
     bool bCounted = false;
     if (pBorrower && pBorrower->RecNo() != -1 && detail.GetLoanType() == pBorrower->GetString("RCATEGORY") &&
-        pBorrower->GetLong("RLOANS") < kMostRestricted && borrowers.GoTo(pBorrower->RecNo()))
+        pBorrower->GetLong("RLOANS") < kMostRestricted && borrowers.GoToRecordOf(*pBorrower))
     {
         ChangeLogged(borrowers, detail.GetBorrower().c_str(), [&] {
             // As read under the lock: another desk may have counted meanwhile.
@@ -415,7 +415,7 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
         if (owned.Seek(owned.Key(strBarcode.c_str())))
             bFound = SeekLoan(loans, strBarcode);
         else if (CLLoan* pDetailLoan = detail.GetLoanView(); pDetailLoan && pDetailLoan->RecNo() != -1)
-            bFound = loans.GoTo(pDetailLoan->RecNo()) != 0 && !loans.IsDeleted();
+            bFound = loans.GoToRecordOf(*pDetailLoan) != 0 && !loans.IsDeleted();
         // Gone meanwhile, or held by another desk: the desk must not show
         // a renewal that did not happen.
         if (!bFound || !loans.Lock(1, -1))

@@ -467,6 +467,7 @@ CDBView::~CDBView()
 {
     try
     {
+        State().bGoing = true;
         Close();
     }
     catch (const CException&)
@@ -517,7 +518,7 @@ void LoadWhole(SViewState& s)
         return;
     qordb::CReadTransaction read(*s.pFile);
     SRecord r;
-    if (s.pFile->ReadRecNo(s.rec.nRecNo, r))
+    if (s.pFile->ReadRecNoKnown(s.rec.nRecNo, r))
     {
         s.rec = std::move(r);
         s.OrigIsRec();
@@ -591,7 +592,7 @@ int CDBView::MustUse(int nMode, int bIndexes)
     Close();
     const std::string strDir = s.Directory();
     const std::string strFile = s.FileName();
-    const qordb::STableLocation loc = CTableFile::Resolve(strDir, strFile);
+    const qordb::STableLocation loc = CTableFile::Resolve(strDir, strFile, s.strDir.empty());
     const std::string& strLock = loc.strLockFile;
     const bool bExclusive = nMode >= 2;
     // A temporary table of this process: no other process ever sees its
@@ -631,7 +632,7 @@ int CDBView::MustUse(int nMode, int bIndexes)
     s.InvalidateBounds();
     if (s.nOrder > static_cast<int>(s.pFile->Schema().aIndexes.size()))
         s.nOrder = 0;
-    s.rec = s.pFile->Blank();
+    s.pFile->MakeBlank(s.rec, s.aCandidate[0]);
     s.OrigIsRec();
     s.bOnRecord = false;
     s.bDirty = false;
@@ -686,6 +687,8 @@ void CDBView::Close()
         ReleasePrivateTableLock(s.strLockFile, this);
     s.setRecordLocks.clear();
     s.bTableLock = s.bLogicalLock = false;
+    if (s.bGoing)
+        s.pFile->KeepBuffers(s.rec, s.aCandidate[0]);
     CTableFile::Spare(std::move(s.pFile));
     s.nMode = -1;
     s.InvalidateBounds();
@@ -953,15 +956,40 @@ int CDBView::GoTo(long nRecNo)
     SViewState& s = State();
     WritePending(s);
     CViewNav nav = Nav(*this, s);
+    // Read again where the view stands on it untouched: as stored while
+    // nothing was committed since it was read.
+    if (nRecNo >= 1 && s.bOnRecord && s.rec.nRecNo == nRecNo && !s.bDirty && !s.bAppendPending &&
+        s.File().RecordStands(s.rec))
+    {
+        nav.Stand(s.rec);
+        return 1;
+    }
     SRecord& r = nav.Candidate();
     qordb::CReadTransaction read(s.File());
-    if (nRecNo >= 1 && s.File().ReadRecNo(nRecNo, r))
+    if (nRecNo >= 1 && s.File().ReadRecNoKnown(nRecNo, r))
     {
         nav.Stand(r);
         return 1;
     }
     nav.StandNowhere();
     return 0;
+}
+
+int CDBView::GoToRecordOf(CDBView& from)
+{
+    const long nRecNo = from.RecNo();
+    SViewState& s = State();
+    WritePending(s);
+    const SViewState& f = from.State();
+    // A record the chain just found, handed to the next view of its table:
+    // while nothing was committed since it was read, it is what GoTo reads.
+    if (&from != this && nRecNo >= 1 && s.pFile && f.pFile && f.bOnRecord && !f.bDirty && !f.bAppendPending &&
+        !f.rec.bDeleted && f.rec.nRecNo == nRecNo && f.pFile->LendRecord(f.rec, *s.pFile))
+    {
+        Nav(*this, s).Stand(f.rec);
+        return 1;
+    }
+    return GoTo(nRecNo);
 }
 
 long CDBView::RecNo() const
@@ -1867,7 +1895,7 @@ int CDBView::Lock(int, long nRecord)
     {
         qordb::CReadTransaction read(*s.pFile);
         SRecord r;
-        if (s.pFile->ReadRecNo(nRecord, r))
+        if (s.pFile->ReadRecNoKnown(nRecord, r))
             Nav(*this, s).Stand(r);
         else
         {

@@ -140,6 +140,11 @@ public:
     // records included, so they can be seen and recalled); -1 moves past
     // the last record. Nonzero when the record exists.
     int GoTo(long nRecNo);
+    // GoTo(pFrom->RecNo()), for a view of the same table: where pFrom's
+    // record, untouched, is still as stored (read on this thread's
+    // connection since anyone last committed or it last wrote), it is
+    // taken from pFrom rather than read again.
+    int GoToRecordOf(CDBView& from);
     [[nodiscard]] long RecNo() const;  // -1 on no record
     // Number of records that are not deleted.
     [[nodiscard]] long RecCount();

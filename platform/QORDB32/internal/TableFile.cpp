@@ -234,12 +234,12 @@ CReadTransaction::~CReadTransaction()
 
 // ---- where tables live -------------------------------------------------
 
-STableLocation CTableFile::Resolve(const std::string& strDir, const std::string& strFile)
+STableLocation CTableFile::Resolve(const std::string& strDir, const std::string& strFile, bool bDataDirectory)
 {
     STableLocation loc;
     const std::string strStem = Stem(strFile);
     loc.strSqlName = Upper(strStem);
-    if (IsLibraryDirectory(strDir))
+    if (bDataDirectory || IsLibraryDirectory(strDir))
     {
         loc.bLibrary = true;
         loc.strDbPath = strDir + kLibraryFile;
@@ -1058,6 +1058,7 @@ void CTableFile::Spare(std::unique_ptr<CTableFile> pFile) noexcept
     pFile->m_strWalkLow.clear();
     pFile->m_strWalkEnd.clear();
     pFile->m_ahead = SReadAhead();
+    pFile->m_known.nRecNo = -1;
     try
     {
         aSpare.push_back(std::move(pFile));
@@ -1241,6 +1242,42 @@ SRecord CTableFile::Blank() const
     return rec;
 }
 
+void CTableFile::MakeBlank(SRecord& rec, SRecord& candidate)
+{
+    if (m_bKeptBuffers)
+    {
+        std::swap(rec, m_keptRecord);
+        std::swap(candidate, m_keptCandidate);
+        m_bKeptBuffers = false;
+    }
+    // As Blank() makes it.
+    rec.nRecNo = -1;
+    rec.bDeleted = false;
+    rec.nColumnSet = 0;
+    rec.nKeyOrder = 0;
+    const size_t n = m_schema.aFields.size();
+    rec.aText.resize(n);
+    rec.aNumber.assign(n, 0.0);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto& f = m_schema.aFields[i];
+        if (f.cType == 'C')
+            rec.aText[i].assign(static_cast<size_t>(f.nWidth), ' ');
+        else
+            rec.aText[i].clear();
+    }
+    rec.aKey.resize(m_schema.aIndexes.size());
+    for (std::string& strKey : rec.aKey)
+        strKey.clear();
+}
+
+void CTableFile::KeepBuffers(SRecord& rec, SRecord& candidate) noexcept
+{
+    std::swap(rec, m_keptRecord);
+    std::swap(candidate, m_keptCandidate);
+    m_bKeptBuffers = true;
+}
+
 void CTableFile::ReadRow(sqlite3_stmt* p, SRecord& rec, unsigned nColumnSet, int nOrder)
 {
     const size_t nFields = m_schema.aFields.size();
@@ -1341,6 +1378,20 @@ bool CTableFile::ReadRecNo(long nRecNo, SRecord& rec)
     return StepRecord(p, rec, "read a record", -1);  // every column
 }
 
+bool CTableFile::ReadRecNoKnown(long nRecNo, SRecord& rec)
+{
+    m_known.nRecNo = -1;
+    // Taken before the row is read: a commit in between only makes it
+    // look stale.
+    SCommitStamp stamp = Stamp();
+    if (!ReadRecNo(nRecNo, rec))
+        return false;
+    stamp.nSerial = m_pConn->nReadSerial;
+    m_known.stamp = stamp;
+    m_known.nRecNo = nRecNo;
+    return true;
+}
+
 bool CTableFile::First(int nOrder, SRecord& rec)
 {
     return StepRecord(ReadStatement(kFirst, nOrder), rec, "go to the first record", nOrder);
@@ -1425,12 +1476,39 @@ bool CTableFile::StampStands(SCommitStamp& st)
     return false;
 }
 
-bool CTableFile::RecordStands(const SRecord& rec)
+const SCommitStamp* CTableFile::StandingStamp(const SRecord& rec)
 {
+    if (rec.nColumnSet != 0 || !m_pConn)
+        return nullptr;
+    // A record known by its number: whatever the view holds of that number
+    // was taken then or read after.
+    if (m_known.nRecNo == rec.nRecNo && m_known.stamp.pConn == m_pConn.get() && StampStands(m_known.stamp))
+        return &m_known.stamp;
     // (kBefore: the record was read before the rows, not with them.)
-    return rec.nColumnSet == 0 && m_ahead.nCount > 0 && m_ahead.nPos != SReadAhead::kBefore &&
-           m_ahead.nPosRecNo == rec.nRecNo && m_pConn &&
-           m_ahead.stamp.pConn == m_pConn.get() && StampStands(m_ahead.stamp);
+    if (m_ahead.nCount > 0 && m_ahead.nPos != SReadAhead::kBefore && m_ahead.nPosRecNo == rec.nRecNo &&
+        m_ahead.stamp.pConn == m_pConn.get() && StampStands(m_ahead.stamp))
+        return &m_ahead.stamp;
+    return nullptr;
+}
+
+bool CTableFile::LendRecord(const SRecord& rec, CTableFile& other)
+{
+    if (&other == this || rec.nColumnSet != 0 || rec.nRecNo < 1 || !m_pConn || !m_pCache)
+        return false;
+    other.Conn();
+    // The same table of the same connection, both at the layout it has now.
+    if (other.m_pConn != m_pConn || other.m_pCache != m_pCache)
+        return false;
+    Conn();
+    if (m_nGeneration != m_pCache->nGeneration || other.m_nGeneration != m_pCache->nGeneration ||
+        rec.aText.size() != other.m_schema.aFields.size() || rec.aKey.size() != other.m_schema.aIndexes.size())
+        return false;
+    const SCommitStamp* pStamp = StandingStamp(rec);
+    if (!pStamp)
+        return false;
+    other.m_known.stamp = *pStamp;
+    other.m_known.nRecNo = rec.nRecNo;
+    return true;
 }
 
 bool CTableFile::AheadStands(CConnection&)

@@ -216,7 +216,9 @@ public:
     CTableFile& operator=(const CTableFile&) = delete;
     ~CTableFile();
 
-    static STableLocation Resolve(const std::string& strDir, const std::string& strFile);
+    // bDataDirectory: strDir is the library's data directory, as the caller
+    // knows already.
+    static STableLocation Resolve(const std::string& strDir, const std::string& strFile, bool bDataDirectory = false);
     // The table exists (in its library, or as its own file).
     static bool Exists(const std::string& strDir, const std::string& strFile);
     // Creates a new, empty table (replacing one that exists).
@@ -273,6 +275,10 @@ public:
     // Navigation: each fills rec and returns true, or returns false.
     // nOrder 0 is record order (deleted records passed over).
     bool ReadRecNo(long nRecNo, SRecord& rec);
+    // ReadRecNo, for a record the caller's view stands on as read: the
+    // table then knows it as standing (RecordStands) until anyone commits
+    // or this connection writes.
+    bool ReadRecNoKnown(long nRecNo, SRecord& rec);
     bool First(int nOrder, SRecord& rec);
     bool Last(int nOrder, SRecord& rec);
     // pStop, when given (index orders): the key a caller refuses and every
@@ -320,6 +326,13 @@ public:
 
     // A blank record of this table.
     SRecord Blank() const;
+    // rec made a blank record of this table and candidate a buffer for its
+    // reads, in the buffers the last view of this file left (KeepBuffers)
+    // when there are any: a chain's views, opened and closed at every
+    // transaction, then allocate no record.
+    void MakeBlank(SRecord& rec, SRecord& candidate);
+    // A view that goes leaves its record buffers to the next one.
+    void KeepBuffers(SRecord& rec, SRecord& candidate) noexcept;
     std::string ComputeKey(int nIndex, const SRecord& rec) const;  // nIndex from 0
     // The value of field nField as the expression language sees it; a
     // variable of Schema().VariablesWithAliases() may be given for nField.
@@ -328,12 +341,18 @@ public:
     // rec, a whole record the navigation handed out, still holds what the
     // table holds: it was read after the read-ahead's stamp, which stands.
     // False when that cannot be told cheaply.
-    bool RecordStands(const SRecord& rec);
+    bool RecordStands(const SRecord& rec) { return StandingStamp(rec) != nullptr; }
+    // rec, a whole record this table's navigation handed out that still
+    // holds what the table holds, may be taken by other, a file of the same
+    // table bound to the same connection with the same layout, as if other
+    // had read it now: other then knows it as standing too (RecordStands).
+    bool LendRecord(const SRecord& rec, CTableFile& other);
     // Forgets the read-ahead.
     void InvalidateReadAhead()
     {
         m_ahead.nCount = 0;
         m_end.nOrder = -1;
+        m_known.nRecNo = -1;
     }
     // The keys a walk in order nOrder can use: from strLow on, below strEnd
     // (empty: no end). A read-ahead stops after the first row outside them
@@ -438,6 +457,9 @@ private:
         bool bSeeksForward = false;
         SCommitStamp stamp;      // taken before the rows were read
     };
+    // The stamp under which rec, a record of this table's navigation, was
+    // read, when it stands; null when that cannot be told cheaply.
+    const SCommitStamp* StandingStamp(const SRecord& rec);
     bool Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec, const std::string* pStop);
     // The rows still to come follow the record the walk last returned.
     bool AheadFollows() const { return m_ahead.nPos + 1 <= m_ahead.nCount; }
@@ -496,6 +518,17 @@ private:
         std::string strFrom;
         SCommitStamp stamp;
     } m_end;
+    // A record read by its number (ReadRecNoKnown) or lent by another file
+    // of the table (LendRecord): as stored while the stamp it was read
+    // under stands.
+    struct SKnown
+    {
+        long nRecNo = -1;
+        SCommitStamp stamp;
+    } m_known;
+    // Record buffers a view that went left (KeepBuffers).
+    bool m_bKeptBuffers = false;
+    SRecord m_keptRecord, m_keptCandidate;
     int m_nWalkOrder = -1;  // SetWalkRange
     std::string m_strWalkLow, m_strWalkEnd;
 

@@ -138,6 +138,10 @@ struct SViewState
     std::array<SNameSlot, 16> aNameSlots;
     unsigned nOpening = 0;  // counts openings (MustUse)
 
+    // The view is going: its record buffers go with its table's file to the
+    // next view of the table.
+    bool bGoing = false;
+
     // locks held by this view
     std::set<long> setRecordLocks;
     bool bTableLock = false;

@@ -1451,6 +1451,165 @@ TEST_F(CDBViewTest, ForwardSeeksSeeWritesMadeBetweenThem)
     EXPECT_FALSE(v.Seek("J"));
 }
 
+// A view moved onto the record another view of its table stands on holds
+// what is stored: whatever anyone wrote since the other view read it, not
+// the other view's edit still unwritten nor a write taken back. Going to
+// its own record again, or locking it, reads what was written since.
+TEST_F(CDBViewTest, AViewMovedOntoAnotherViewsRecordHoldsWhatIsStored)
+{
+    {
+        CTestLoan v;
+        ASSERT_TRUE(v.MustUse(1, 1));
+        for (int i = 10; i < 20; ++i)
+            AddLoan(v, "A1", ("i" + std::to_string(i)).c_str(), "20240101");
+    }
+    // Gives the loan of item i1<c> the borrower P.
+    CChild child([](CChild& self) {
+        CTestLoan w;
+        w.MustUse(1, 1);
+        w.SetOrderTo(2);
+        for (char c; (c = self.Receive()) != 0;)
+        {
+            const bool bFound = w.Seek((std::string("I1") + c).c_str()) && w.Lock(0, -1);
+            if (bFound)
+            {
+                w.Replace("BORRCODE", "P");
+                w.ReplaceRecord();
+                w.Unlock(-1);
+            }
+            self.Send(bFound ? 'y' : 'n');
+        }
+    });
+    const auto rename = [](const std::string& strItem, const char* pszBorrower) {
+        CTestLoan other;
+        ASSERT_TRUE(other.MustUse(1, 1));
+        other.SetOrderTo(2);
+        ASSERT_TRUE(other.Seek(strItem.c_str()));
+        ASSERT_TRUE(other.Lock(0, -1));
+        other.Replace("BORRCODE", pszBorrower);
+        other.ReplaceRecord();
+        other.Unlock(-1);
+    };
+    const auto byChild = [&](char c) {
+        child.Send(c);
+        ASSERT_EQ(child.Receive(), 'y');
+    };
+    struct SCase
+    {
+        const char* pszWhat;
+        // Between the first view's read and the move: writes, or edits the
+        // first view, or neither.
+        std::function<void(CTestLoan& from, const std::string& strItem)> fnBetween;
+        const char* pszStored;  // the borrower stored then
+    };
+    const std::vector<SCase> aCases = {
+        {"nothing", [](CTestLoan&, const std::string&) {}, "A1"},
+        {"another process", [&](CTestLoan&, const std::string& strItem) { byChild(strItem.back()); }, "P"},
+        {"another thread's connection",
+         [&](CTestLoan&, const std::string& strItem) { std::thread([&] { rename(strItem, "T"); }).join(); }, "T"},
+        {"another view of this connection", [&](CTestLoan&, const std::string& strItem) { rename(strItem, "V"); },
+         "V"},
+        {"the first view's edit, not written",
+         [](CTestLoan& from, const std::string&) { from.Replace("BORRCODE", "E"); }, "A1"},
+    };
+    for (size_t n = 0; n < aCases.size(); ++n)
+    {
+        const SCase& c = aCases[n];
+        SCOPED_TRACE(c.pszWhat);
+        const std::string strItem = "I1" + std::to_string(n);
+        CTestLoan from;
+        ASSERT_TRUE(from.MustUse(1, 1));
+        from.SetOrderTo(2);
+        ASSERT_TRUE(from.Seek(strItem.c_str()));
+        c.fnBetween(from, strItem);
+        CTestLoan to;
+        ASSERT_TRUE(to.MustUse(1, 1));
+        ASSERT_TRUE(to.GoToRecordOf(from));
+        EXPECT_EQ(to.RecNo(), from.RecNo());
+        EXPECT_EQ(to.GetString("BORRCODE").str(), c.pszStored);
+        EXPECT_EQ(to.GetString("BARCODE").str(), "i1" + std::to_string(n));
+
+        // What was moved so is read again once anyone writes.
+        ASSERT_TRUE(to.GoTo(to.RecNo()));
+        EXPECT_EQ(to.GetString("BORRCODE").str(), c.pszStored) << "nothing written since";
+        std::thread([&] { rename(strItem, "R"); }).join();
+        ASSERT_TRUE(to.GoTo(to.RecNo()));
+        EXPECT_EQ(to.GetString("BORRCODE").str(), "R") << "going to its own record again";
+        ASSERT_TRUE(to.GoToRecordOf(from));
+        EXPECT_EQ(to.GetString("BORRCODE").str(), "R") << "moved again";
+        byChild(strItem.back());
+        ASSERT_TRUE(to.Lock(0, -1));
+        EXPECT_EQ(to.GetString("BORRCODE").str(), "P") << "locked";
+        to.Unlock(-1);
+    }
+
+    // A write taken back: the first view read it inside the transaction.
+    CTestLoan from;
+    ASSERT_TRUE(from.MustUse(1, 1));
+    from.SetOrderTo(2);
+    {
+        CDBTransaction transaction("taken back");
+        rename("I18", "X");
+        ASSERT_TRUE(from.Seek("I18"));
+        EXPECT_EQ(from.GetString("BORRCODE").str(), "X");
+    }
+    CTestLoan to;
+    ASSERT_TRUE(to.MustUse(1, 1));
+    ASSERT_TRUE(to.GoToRecordOf(from));
+    EXPECT_EQ(to.GetString("BORRCODE").str(), "A1") << "rolled back";
+
+    // A view of another table goes to the record of that number in its own.
+    CTestBorrower borrowers;
+    ASSERT_TRUE(borrowers.MustUse(1, 1));
+    ASSERT_TRUE(borrowers.AppendBlank());
+    borrowers.Replace("BARCODE", "B1");
+    borrowers.ReplaceRecord();
+    ASSERT_TRUE(to.GoTo(1));
+    ASSERT_TRUE(borrowers.GoToRecordOf(to));
+    EXPECT_EQ(borrowers.GetString("BARCODE").str(), "B1");
+}
+
+// A view opened where another view of its table went (its file and its
+// record buffers taken up again) starts off every record, its fields
+// blank, and reads its records whole.
+TEST_F(CDBViewTest, AViewOpenedAfterAnotherOfItsTableWentStartsBlank)
+{
+    {
+        CTestLoan v;
+        ASSERT_TRUE(v.MustUse(1, 1));
+        AddLoan(v, "A1", "i1", "20240101");
+        AddLoan(v, "B2", "i2", "20240202");
+    }
+    for (int nRound = 0; nRound < 3; ++nRound)
+    {
+        SCOPED_TRACE(nRound);
+        {
+            CTestLoan gone;
+            ASSERT_TRUE(gone.MustUse(1, 1));
+            gone.SetOrderTo(2);
+            ASSERT_TRUE(gone.Seek("I1"));
+            gone.Replace("FINE", 2.5 + nRound);
+            gone.Replace("RENEW", true);
+            gone.ReplaceRecord();
+        }
+        CTestLoan v;
+        ASSERT_TRUE(v.MustUse(1, 1));
+        EXPECT_EQ(v.RecNo(), -1);
+        EXPECT_EQ(v.GetString("BARCODE").str(), "");
+        EXPECT_EQ(v.GetDouble("FINE"), 0.0);
+        EXPECT_FALSE(v.GetBool("RENEW"));
+        EXPECT_TRUE(v.GetDate("DUEDATE").IsEmpty());
+        v.SetOrderTo(2);
+        ASSERT_TRUE(v.Seek("I2"));
+        EXPECT_EQ(v.GetString("BORRCODE").str(), "B2");
+        EXPECT_EQ(v.GetDouble("FINE"), 0.0);
+        ASSERT_TRUE(v.Seek("I1"));
+        EXPECT_EQ(v.GetDouble("FINE"), 2.5 + nRound);
+        EXPECT_TRUE(v.GetBool("RENEW"));
+        EXPECT_EQ(v.GetDate("DUEDATE").DtoS(), "20240101");
+    }
+}
+
 // A seek that found nothing at or after its key is remembered until a
 // commit: every writer's record is found by the next seek all the same,
 // one rolled back is not, and a view kept to a key range that found
