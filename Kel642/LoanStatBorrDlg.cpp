@@ -214,7 +214,9 @@ bool CLoanStatBorrDlg::Gather()
     PlaceInOrder(aBorrowers, aLoans, aEvents);
     // The events go into the table in one transaction: one commit for the
     // run, not one an event; a run cancelled or failing leaves the table as
-    // it was, and the next run empties it first.
+    // it was, and the next run empties it first. A gigabyte of events goes
+    // into the file once, not through the WAL.
+    CTempView::CFillApartFromLog apart(*m_pTable);
     CDBTransaction transaction(*m_pTable, "collect the loan events");
     m_pTable->ForgetLinked();
     m_pTable->Zap();

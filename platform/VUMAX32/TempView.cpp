@@ -1,7 +1,9 @@
 #include "VUMAX32/TempView.h"
 
+#include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/LargeTempFile.h"
 #include "QORDB32/internal/Paths.h"
+#include "QORDB32/internal/TableFile.h"
 #include "QORDB32/internal/TextWidth.h"
 #include "QORDB32/internal/ViewState.h"
 
@@ -47,4 +49,28 @@ std::string CTempView::FieldText(const char* pszField, const std::string& strVal
 {
     const int nWidth = GetFieldLength(pszField);
     return nWidth > 0 ? qordb::FitText(strValue, static_cast<size_t>(nWidth)) : std::string();
+}
+
+CTempView::CFillApartFromLog::CFillApartFromLog(CTempView& table)
+{
+    qordb::SViewState& s = table.State();
+    if (!s.pFile)
+        return;
+    std::shared_ptr<qordb::CConnection> pConn = s.File().Connection();
+    if (pConn && pConn->ApartFromLog())
+        m_pConn = std::move(pConn);
+}
+
+CTempView::CFillApartFromLog::~CFillApartFromLog()
+{
+    if (!m_pConn)
+        return;
+    try
+    {
+        m_pConn->BackToLog();
+    }
+    catch (...)
+    {
+        // The next connection to open the file switches it back.
+    }
 }

@@ -14,6 +14,11 @@
 
 #include "QORDB32/DBView.h"
 
+namespace qordb {
+class CConnection;
+}
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +32,29 @@ public:
     int CreateTable(const std::vector<CDBField>& aFields);
 
     void SetLargeFill(bool bLarge = true) { m_bLargeFill = bLarge; }
+
+    // While it lives, the open table's file keeps no WAL: a run that empties
+    // the table and fills it afresh in one transaction (begun after this
+    // guard, ended before it goes) writes each page into the file once,
+    // where through the WAL it wrote it there, read it back for the index
+    // build and copied it into the file at the commit. The transaction
+    // keeps a rollback journal: a run cancelled rolls back as before, and
+    // one killed leaves the journal, which the next connection to open the
+    // file plays back. Without effect (the WAL kept) when another
+    // connection of the process has the file open, as a printing thread
+    // that read an earlier run does.
+    class CFillApartFromLog
+    {
+    public:
+        explicit CFillApartFromLog(CTempView& table);
+        ~CFillApartFromLog();
+        CFillApartFromLog(const CFillApartFromLog&) = delete;
+        CFillApartFromLog& operator=(const CFillApartFromLog&) = delete;
+        [[nodiscard]] bool IsApart() const { return m_pConn != nullptr; }
+
+    private:
+        std::shared_ptr<qordb::CConnection> m_pConn;
+    };
 
     // strValue as the open table's character field pszField holds it (and
     // a key made of it): cut to the field's width at a whole character and

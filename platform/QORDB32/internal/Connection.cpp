@@ -90,6 +90,39 @@ SPool& Pool()
     return *s_pPool;
 }
 
+// How many connections of this process have each file open, over every
+// thread and the pool: a file's journal mode may change only while one
+// connection alone has it (ApartFromLog).
+struct SOpenFiles
+{
+    std::mutex mutex;
+    unsigned nPid = 0;
+    std::map<std::string, int> mapCount;
+};
+
+SOpenFiles& OpenFiles()
+{
+    static SOpenFiles* s_p = new SOpenFiles;
+    return *s_p;
+}
+
+int CountOpen(const std::string& strPath, int nBy)
+{
+    SOpenFiles& files = OpenFiles();
+    std::lock_guard<std::mutex> guard(files.mutex);
+    if (files.nPid != ForkGeneration())
+    {
+        files.mapCount.clear();  // the parent's connections are not this process's
+        files.nPid = ForkGeneration();
+    }
+    int& n = files.mapCount[strPath];
+    n += nBy;
+    const int nNow = n;
+    if (nNow <= 0)
+        files.mapCount.erase(strPath);
+    return nNow;
+}
+
 // The connections of one thread. Library databases stay open for the
 // thread's life (then go to the pool); temporary tables' files while
 // anybody holds them. While the thread has lent its library connection to
@@ -656,7 +689,10 @@ CConnection::~CConnection()
     }
     // A connection of the parent process is never closed in a child.
     if (m_pDb && m_nPid == ForkGeneration())
+    {
         sqlite3_close_v2(m_pDb);
+        (void)CountOpen(m_strPath, -1);
+    }
 }
 
 bool CConnection::IsCurrent() const { return m_pThread == ThreadKey() && m_nPid == ForkGeneration(); }
@@ -731,6 +767,7 @@ void CConnection::Open()
     Check(sqlite3_open_v2(m_strPath.c_str(), &m_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                           nullptr),
           strWho, "open");
+    (void)CountOpen(m_strPath, 1);
     // The last connection of a process to close leaves the WAL as it is:
     // another desk, or this process's next connection, goes on from it.
     sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -1064,8 +1101,41 @@ long long CConnection::DataVersion()
     return n;
 }
 
+bool CConnection::ApartFromLog()
+{
+    // Leaving WAL mode closes the WAL and unmaps its index: the index is
+    // found again once back. Another connection of this process would keep
+    // pages read through the WAL that the file's change counter does not
+    // vouch for: only a connection that has the file alone leaves.
+    if (m_bLibrary || m_bApart || !IsAtRest() || CountOpen(m_strPath, 0) != 1)
+        return false;
+    m_pWalIndex = nullptr;
+    const bool bWasNoWait = m_bNoWait;
+    m_bNoWait = true;
+    char* pszMode = nullptr;
+    sqlite3_stmt* p = nullptr;
+    if (sqlite3_prepare_v2(m_pDb, "PRAGMA journal_mode=DELETE", -1, &p, nullptr) == SQLITE_OK &&
+        sqlite3_step(p) == SQLITE_ROW)
+        pszMode = sqlite3_mprintf("%s", reinterpret_cast<const char*>(sqlite3_column_text(p, 0)));
+    sqlite3_finalize(p);
+    m_bNoWait = bWasNoWait;
+    m_bApart = pszMode && sqlite3_stricmp(pszMode, "delete") == 0;
+    sqlite3_free(pszMode);
+    return m_bApart;
+}
+
+void CConnection::BackToLog()
+{
+    if (!m_bApart)
+        return;
+    Exec("PRAGMA journal_mode=WAL", m_strPath, "open");
+    m_bApart = false;
+}
+
 bool CConnection::ReadCommitMark(CommitMark& mark)
 {
+    if (m_bApart)
+        return false;
     // Region 0 of the WAL index (32 KiB) begins with the header, written by
     // every commit twice (second copy first); the first copy is read here,
     // as SQLite's own readers read it, without a lock: a copy caught

@@ -173,6 +173,15 @@ public:
     // when the database has no shared WAL index to read.
     using CommitMark = std::array<unsigned char, 48>;
     bool ReadCommitMark(CommitMark& mark);
+    // A temporary table filled fresh in one transaction is written with a
+    // rollback journal: each page goes to the file once, not to the WAL and
+    // then into the file. ApartFromLog switches the file out of WAL mode,
+    // outside any transaction, when this connection alone has it open
+    // (false: it stays in WAL mode); BackToLog switches it back. A run
+    // killed meanwhile leaves its journal, which the next connection to
+    // open the file plays back before it switches the file to WAL.
+    bool ApartFromLog();
+    void BackToLog();
     void BeginReadIfNeeded();  // the deferred BEGIN of an open CReadTransaction
 
     // ---- read transactions (CReadTransaction) ----
@@ -245,6 +254,7 @@ private:
     bool m_bMapped = false;  // the file is read through a mapping (SetWalkMapping)
     const volatile unsigned char* m_pWalIndex = nullptr;  // region 0 of the WAL index, once mapped (ReadCommitMark)
     bool m_bNoWait = false;  // the busy handler answers at once (BeginWrite waits itself)
+    bool m_bApart = false;   // the file is in rollback-journal mode (ApartFromLog)
     bool m_bBeginning = false;  // BeginWrite is under way
     // The open write transaction changes the schema itself (Exec): the
     // schema_version before its first change, read inside it.

@@ -9,6 +9,9 @@
 #include "QORDB32/LogFile.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
+#include "QORDB32/internal/Connection.h"
+#include "QORDB32/internal/TableFile.h"
+#include "QORDB32/internal/ViewState.h"
 #include "VUMAX32/TempView.h"
 #include "testing/SqliteProbe.h"
 #include "win/Path.h"
@@ -26,10 +29,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -852,6 +857,12 @@ public:
     {
         if (m_bLargeFill)
             ASSERT_TRUE(Make());
+        std::optional<CFillApartFromLog> apart;
+        if (m_bApart)
+        {
+            apart.emplace(*this);
+            ASSERT_TRUE(apart->IsApart()) << "the run's connection alone has the file";
+        }
         CDBTransaction transaction(*this, "fill the run table");
         std::optional<CIndexesAfterFill> indexes;
         if (m_bLargeFill)
@@ -887,6 +898,11 @@ private:
     }
 
     bool m_bLargeFill;
+
+public:
+    bool m_bApart = false;  // the fill writes the file without its WAL
+    // Writes the open transaction's pages out of the cache, into the file.
+    void FlushToFile() { (void)sqlite3_db_cacheflush(State().File().Conn().Db()); }
 };
 
 // The page size of the database file strPath; 0 when it cannot be read.
@@ -910,7 +926,7 @@ int PageSize(const std::string& strPath)
 // end, the table is there with every record. A table made for a large fill
 // before the run, in a file with large pages, is left empty by the killed
 // run, with its index, and is whole after a run to its end.
-void FillKilledThenWhole(bool bLargeFill)
+void FillKilledThenWhole(bool bLargeFill, bool bApart = false)
 {
     const std::string strTable = CRunTable().GetPath().str() + "LTMP_RUN.D";
     if (bLargeFill)
@@ -923,7 +939,12 @@ void FillKilledThenWhole(bool bLargeFill)
         ::close(aPipe[0]);
         ::alarm(60);
         CRunTable table(bLargeFill);
+        table.m_bApart = bApart;
         table.Fill(2000, 1000, [&] {
+            // Written apart from the WAL, the half-done run's pages go into
+            // the file itself: only its journal can put the file back.
+            if (bApart)
+                table.FlushToFile();
             const char c = 'h';
             (void)!::write(aPipe[1], &c, 1);
             ::pause();  // until killed
@@ -937,6 +958,8 @@ void FillKilledThenWhole(bool bLargeFill)
     ::waitpid(pid, nullptr, 0);
     ::close(aPipe[0]);
 
+    if (bApart)
+        EXPECT_TRUE(std::filesystem::exists(strTable + "-journal")) << "the killed run left its journal";
     {
         CRunTable next(bLargeFill);
         if (bLargeFill)
@@ -950,8 +973,27 @@ void FillKilledThenWhole(bool bLargeFill)
             EXPECT_EQ(next.Use(0, 1), 0) << "no table is left of the killed run";
     }
     CRunTable table(bLargeFill);
+    table.m_bApart = bApart;
     table.Fill(2000);
     EXPECT_EQ(table.RecCount(), 2000);
+    if (bApart)
+    {
+        // Another thread's connection (a printer's) reads the committed
+        // table, and the file is back in WAL mode.
+        std::thread([&] {
+            CRunTable reader(bLargeFill);
+            ASSERT_NE(reader.Use(0, 1), 0);
+            EXPECT_EQ(reader.RecCount(), 2000);
+            reader.SetOrderTo(1);
+            ASSERT_TRUE(reader.Seek("R1500"));
+            EXPECT_EQ(reader.GetLong("N"), 1500);
+        }).join();
+        EXPECT_FALSE(std::filesystem::exists(strTable + "-journal"));
+        std::ifstream file(strTable, std::ios::binary);
+        char aHeader[20] = {};
+        ASSERT_TRUE(file.read(aHeader, sizeof aHeader));
+        EXPECT_EQ(aHeader[18], 2) << "the file's header says WAL";
+    }
     ASSERT_TRUE(table.Seek("R1999"));
     EXPECT_EQ(table.GetLong("N"), 1999);
     table.Close();
@@ -970,4 +1012,10 @@ TEST_F(CDBTransactionTest, ATemporaryTableFilledInOneTransactionIsWholeOrAbsent)
 TEST_F(CDBTransactionTest, ATemporaryTableMadeForALargeFillIsWholeOrAbsent)
 {
     FillKilledThenWhole(true);
+}
+
+// The same fill written apart from the WAL, with a rollback journal.
+TEST_F(CDBTransactionTest, ATemporaryTableFilledApartFromItsLogIsWholeOrEmpty)
+{
+    FillKilledThenWhole(true, true);
 }
