@@ -1229,16 +1229,7 @@ std::string CTableFile::SelectList(unsigned nColumnSet, int nOrder) const
 SRecord CTableFile::Blank() const
 {
     SRecord rec;
-    const size_t n = m_schema.aFields.size();
-    rec.aText.resize(n);
-    rec.aNumber.assign(n, 0.0);
-    for (size_t i = 0; i < n; ++i)
-    {
-        const auto& f = m_schema.aFields[i];
-        if (f.cType == 'C')
-            rec.aText[i].assign(static_cast<size_t>(f.nWidth), ' ');
-    }
-    rec.aKey.resize(m_schema.aIndexes.size());
+    FillBlank(rec);
     return rec;
 }
 
@@ -1250,7 +1241,11 @@ void CTableFile::MakeBlank(SRecord& rec, SRecord& candidate)
         std::swap(candidate, m_keptCandidate);
         m_bKeptBuffers = false;
     }
-    // As Blank() makes it.
+    FillBlank(rec);
+}
+
+void CTableFile::FillBlank(SRecord& rec) const
+{
     rec.nRecNo = -1;
     rec.bDeleted = false;
     rec.nColumnSet = 0;

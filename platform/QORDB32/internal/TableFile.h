@@ -397,6 +397,8 @@ public:
     bool StampStands(SCommitStamp& stamp);
 
 private:
+    // rec made blank in place: its buffers keep their room.
+    void FillBlank(SRecord& rec) const;
     // Statements run on every navigation step: prepared once per connection,
     // table and order, and found by position without building their text.
     enum EStatement

@@ -67,6 +67,23 @@ double PointsOf(double fMillimetres)
 {
     return fMillimetres * 72.0 / 25.4;
 }
+
+// Two printings of the same texts: word for word alike, where each stands,
+// and at least nAtLeast words.
+void ExpectSameWords(const CPrintedPdf& printed, const CPrintedPdf& expected, size_t nAtLeast)
+{
+    ASSERT_EQ(printed.Words().size(), expected.Words().size());
+    EXPECT_GE(printed.Words().size(), nAtLeast);
+    for (size_t i = 0; i < printed.Words().size(); ++i)
+    {
+        const SPdfWord &a = printed.Words()[i], &b = expected.Words()[i];
+        SCOPED_TRACE(b.strText + " at " + std::to_string(b.fTop));
+        EXPECT_EQ(a.strText, b.strText);
+        EXPECT_DOUBLE_EQ(a.fLeft, b.fLeft);
+        EXPECT_DOUBLE_EQ(a.fRight, b.fRight);
+        EXPECT_DOUBLE_EQ(a.fTop, b.fTop);
+    }
+}
 } // namespace
 
 TEST(CPrintSurfaceTest, PdfPageTextStartsAtItsMargin)
@@ -522,18 +539,7 @@ TEST(CPrintSurfaceTest, ATextIsDrawnAsItsFontMeasuresItHoweverOftenItWasMetBefor
     };
     print(strFolder + "/met.pdf", false);
     print(strFolder + "/fresh.pdf", true);
-    const CPrintedPdf met(strFolder + "/met.pdf"), fresh(strFolder + "/fresh.pdf");
-    ASSERT_EQ(met.Words().size(), fresh.Words().size());
-    EXPECT_GE(met.Words().size(), std::size(aSteps));
-    for (size_t i = 0; i < met.Words().size(); ++i)
-    {
-        const SPdfWord &a = met.Words()[i], &b = fresh.Words()[i];
-        SCOPED_TRACE(b.strText + " at " + std::to_string(b.fTop));
-        EXPECT_EQ(a.strText, b.strText);
-        EXPECT_DOUBLE_EQ(a.fLeft, b.fLeft);
-        EXPECT_DOUBLE_EQ(a.fRight, b.fRight);
-        EXPECT_DOUBLE_EQ(a.fTop, b.fTop);
-    }
+    ExpectSameWords(CPrintedPdf(strFolder + "/met.pdf"), CPrintedPdf(strFolder + "/fresh.pdf"), std::size(aSteps));
     std::filesystem::remove_all(strFolder);
 }
 
@@ -778,18 +784,8 @@ TEST(CPrintSurfaceTest, ATextMadeInWhatAnotherTextLeftIsDrawnAsItsOwn)
     };
     print(strFolder + "/filled.pdf", true);
     print(strFolder + "/fresh.pdf", false);
-    const CPrintedPdf filled(strFolder + "/filled.pdf"), fresh(strFolder + "/fresh.pdf");
-    ASSERT_EQ(filled.Words().size(), fresh.Words().size());
-    EXPECT_GE(filled.Words().size(), std::size(apszChecks));
-    for (size_t i = 0; i < filled.Words().size(); ++i)
-    {
-        const SPdfWord &a = filled.Words()[i], &b = fresh.Words()[i];
-        SCOPED_TRACE(b.strText + " at " + std::to_string(b.fTop));
-        EXPECT_EQ(a.strText, b.strText);
-        EXPECT_DOUBLE_EQ(a.fLeft, b.fLeft);
-        EXPECT_DOUBLE_EQ(a.fRight, b.fRight);
-        EXPECT_DOUBLE_EQ(a.fTop, b.fTop);
-    }
+    ExpectSameWords(CPrintedPdf(strFolder + "/filled.pdf"), CPrintedPdf(strFolder + "/fresh.pdf"),
+                    std::size(apszChecks));
     std::filesystem::remove_all(strFolder);
 }
 
