@@ -38,6 +38,15 @@ protected:
         for (auto [nID, pszText] : mapFields)
             Set(nID, pszText);
     }
+    // A borrower of P1's roll class and name with history of its own, and a
+    // third record of P1's: their events' keys tie with P1's.
+    void AddTiedBorrower()
+    {
+        m_library.AddBorrower("P4", {{"GROUPCODE", "5A"}, {"SURNAME", "ADAMS"}, {"GIVENNAME", "Pat"}});
+        m_mapHistory['u'] = History("C3", "P4", Day(1, 2, 2024), Day(15, 2, 2024), Day(14, 2, 2024));
+        m_mapHistory['v'] = History("C4", "P1", Day(2, 2, 2024), Day(16, 2, 2024), Day(20, 2, 2024));
+        m_mapHistory['w'] = History("C2", "P4", Day(3, 2, 2024), Day(17, 2, 2024), Day(17, 2, 2024));
+    }
 };
 
 struct SCase
@@ -166,10 +175,7 @@ TEST_F(CLoanStatBorrDlgTest, TheEventTableByKindOrderAndComputedNames)
 // history in record order; a run's indexes are built after its fill.
 TEST_F(CLoanStatBorrDlgTest, EventsThatTieComeInTheOrderTheRunFoundThem)
 {
-    m_library.AddBorrower("P4", {{"GROUPCODE", "5A"}, {"SURNAME", "ADAMS"}, {"GIVENNAME", "Pat"}});
-    m_mapHistory['u'] = History("C3", "P4", Day(1, 2, 2024), Day(15, 2, 2024), Day(14, 2, 2024));
-    m_mapHistory['v'] = History("C4", "P1", Day(2, 2, 2024), Day(16, 2, 2024), Day(20, 2, 2024));
-    m_mapHistory['w'] = History("C2", "P4", Day(3, 2, 2024), Day(17, 2, 2024), Day(17, 2, 2024));
+    AddTiedBorrower();
     Open();
     for (int nRun = 0; nRun < 2; ++nRun)
     {
@@ -187,10 +193,7 @@ TEST_F(CLoanStatBorrDlgTest, EventsThatTieComeInTheOrderTheRunFoundThem)
 // other), ties in the order the run found them, in every run.
 TEST_F(CLoanStatBorrDlgTest, TheEventsAreWrittenInTheOrderOfTheFirstKey)
 {
-    m_library.AddBorrower("P4", {{"GROUPCODE", "5A"}, {"SURNAME", "ADAMS"}, {"GIVENNAME", "Pat"}});
-    m_mapHistory['u'] = History("C3", "P4", Day(1, 2, 2024), Day(15, 2, 2024), Day(14, 2, 2024));
-    m_mapHistory['v'] = History("C4", "P1", Day(2, 2, 2024), Day(16, 2, 2024), Day(20, 2, 2024));
-    m_mapHistory['w'] = History("C2", "P4", Day(3, 2, 2024), Day(17, 2, 2024), Day(17, 2, 2024));
+    AddTiedBorrower();
     Open();
     for (int nRun = 0; nRun < 2; ++nRun)
     {
