@@ -1826,6 +1826,18 @@ long CTableFile::Insert(SRecord& rec)
 
 void CTableFile::InsertMany(std::vector<SRecord>& aRecords, size_t nCount)
 {
+    InsertBound(nCount, [&](sqlite3_stmt* p, size_t nRow, int nFirst) {
+        SRecord& rec = aRecords[nRow];
+        rec.aKey.resize(m_schema.aIndexes.size());
+        for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
+            rec.aKey[i] = ComputeKey(static_cast<int>(i), rec);
+        rec.bDeleted = false;
+        BindValues(p, rec, nFirst);
+    });
+}
+
+void CTableFile::InsertBound(size_t nCount, const std::function<void(sqlite3_stmt*, size_t, int)>& fnBind)
+{
     if (nCount == 0)
         return;
     CWriteScope tx(*this, "append");
@@ -1844,14 +1856,7 @@ void CTableFile::InsertMany(std::vector<SRecord>& aRecords, size_t nCount)
         }
         sqlite3_stmt* p = Statement(static_cast<EStatement>(nKind), 0);
         for (size_t r = 0; r < nRows; ++r)
-        {
-            SRecord& rec = aRecords[nFirst + r];
-            rec.aKey.resize(m_schema.aIndexes.size());
-            for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
-                rec.aKey[i] = ComputeKey(static_cast<int>(i), rec);
-            rec.bDeleted = false;
-            BindValues(p, rec, static_cast<int>(r * nColumns) + 1);
-        }
+            fnBind(p, nFirst + r, static_cast<int>(r * nColumns) + 1);
         const int rc = sqlite3_step(p);
         sqlite3_reset(p);
         Check(rc, "append");

@@ -57,6 +57,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -308,6 +309,10 @@ public:
     // than one a row. Keys are computed here; the records' numbers are not
     // set (nobody asks for a log record's number).
     void InsertMany(std::vector<SRecord>& aRecords, size_t nCount);
+    // As InsertMany, for a writer that holds its rows in a form of its own:
+    // fnBind(statement, row, first parameter) binds row's fields and then
+    // its keys, in the schema's order, to stay bound until the next call.
+    void InsertBound(size_t nCount, const std::function<void(sqlite3_stmt*, size_t, int)>& fnBind);
     void Update(SRecord& rec);  // values and keys of rec.nRecNo
     void SetDeleted(SRecord& rec, bool bDeleted);
     void Pack();

@@ -32,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -791,6 +792,95 @@ TEST_F(CDBViewTest, LongEditGoesOnInContinuationRecords)
     EXPECT_EQ(log.GetString("FLDNAME"), "NOTE");
     strData += log.GetString("DATA").str();
     EXPECT_EQ(strData, "|" + strNote);
+}
+
+// What the log stores of each value, byte for byte: texts without their
+// trailing blanks (a continuation's blank type stored empty), a name cut to
+// its field, a long edit's DATA cut every 60 bytes whatever falls there (a
+// blank at a cut is dropped, a character split keeps its bytes), numbers
+// as numbers. A log table given a field and an index stores the same.
+TEST_F(CDBViewTest, ChangeLogStoresEachValueAsGiven)
+{
+    const std::string strLong = std::string(57, 'a') + "  " + std::string(59, 'b') + "\xC3\xA9" + "ccc";
+    const std::vector<CChangeLog::SEntry> aEntries = {
+        {'O', 0, "", "", "title  "},
+        {'A', 7, "", "", ""},
+        {'E', 7, "BORRCODE", "A1   ", "  B2  "},
+        {'E', 7, "FIELDNAMEISLONG", "", ""},
+        {'E', 1234567890, "NOTE", "", strLong},
+        {'D', -3, "", "", ""},
+        {'C', 0, "", "", ""},
+    };
+    // type, recno, field, data, per record
+    using SRow = std::tuple<std::string, double, std::string, std::string>;
+    const std::vector<SRow> aExpected = {
+        {"O", 0, "", "title"},
+        {"A", 7, "", ""},
+        {"E", 7, "BORRCODE", "A1|  B2"},
+        {"E", 7, "FIELDNAMEI", "|"},
+        {"E", 1234567890, "NOTE", "|" + strLong.substr(0, 57)},  // the blanks before the cut dropped
+        {"", 1234567890, "NOTE", strLong.substr(59, 60)},
+        {"", 1234567890, "NOTE", strLong.substr(119)},
+        {"D", -3, "", ""},
+        {"C", 0, "", ""},
+    };
+    ASSERT_EQ(strLong.substr(119), "\xA9" "ccc") << "the split character's second byte opens the third record";
+
+    auto readBack = [&](const char* pszExtra) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open((DataDir() + "library.db").c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* p = nullptr;
+        const std::string strSql = std::string("SELECT \"TYPE\", \"RECNO\", \"FNAME\", \"OPERATOR\", \"FLDNAME\", \"DATA\"") +
+                                   pszExtra + " FROM \"LCHGLOG\" WHERE _recno>? ORDER BY _recno";
+        EXPECT_EQ(sqlite3_prepare_v2(db, strSql.c_str(), -1, &p, nullptr), SQLITE_OK);
+        return std::make_pair(db, p);
+    };
+    for (const bool bWider : {false, true})
+    {
+        SCOPED_TRACE(bWider ? "a field and an index more" : "as declared");
+        long nBefore = 0;
+        if (bWider)
+        {
+            STableDef wider = CChangeLog::Definition();
+            wider.aFields.push_back({"EXTRA", 'N', 4});
+            wider.aFields.push_back({"EXTRATEXT", 'C', 5});
+            wider.aIndexes.push_back({"FNAME+FLDNAME"});
+            CDBViewOuter log(wider);
+            ASSERT_TRUE(log.MustUse(1, 1));
+            nBefore = log.RecCount();
+        }
+        CChangeLog::SetOperatorProvider([] { return 42L; });
+        CChangeLog log;
+        ASSERT_TRUE(log.Open(DataDir()));
+        log.Write("tloan.dbf", aEntries);
+        log.Close();
+        CChangeLog::SetOperatorProvider(nullptr);
+
+        auto [db, p] = readBack(bWider ? ", \"EXTRA\", \"EXTRATEXT\", typeof(\"RECNO\")" : ", 0, '', typeof(\"RECNO\")");
+        sqlite3_bind_int64(p, 1, nBefore);
+        size_t i = 0;
+        for (; sqlite3_step(p) == SQLITE_ROW; ++i)
+        {
+            ASSERT_LT(i, aExpected.size());
+            SCOPED_TRACE("log record " + std::to_string(i + 1));
+            auto text = [&](int n) {
+                return std::string(reinterpret_cast<const char*>(sqlite3_column_text(p, n)),
+                                   static_cast<size_t>(sqlite3_column_bytes(p, n)));
+            };
+            EXPECT_EQ(text(0), std::get<0>(aExpected[i]));
+            EXPECT_EQ(sqlite3_column_double(p, 1), std::get<1>(aExpected[i]));
+            EXPECT_EQ(text(2), "TLOAN");
+            EXPECT_EQ(sqlite3_column_double(p, 3), 42);
+            EXPECT_EQ(text(4), std::get<2>(aExpected[i]));
+            EXPECT_EQ(text(5), std::get<3>(aExpected[i]));
+            EXPECT_EQ(sqlite3_column_double(p, 6), 0);
+            EXPECT_EQ(text(7), "");
+            EXPECT_EQ(text(8), "real");
+        }
+        EXPECT_EQ(i, aExpected.size());
+        sqlite3_finalize(p);
+        sqlite3_close(db);
+    }
 }
 
 // A view keeps what it wrote its last log records with; the log table may
