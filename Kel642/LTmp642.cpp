@@ -53,6 +53,30 @@ CText CLTmp642::Key(const char* pszPart1, const char* pszPart2, const char*, con
     return CText();
 }
 
+CLTmp642::CEventWriter::CEventWriter(CLTmp642& table, size_t nBatch)
+    : m_batch(table, nBatch), m_nType(m_batch.Field("TYPE")), m_nBarcode(m_batch.Field("BARCODE")),
+      m_nBorrCode(m_batch.Field("BORRCODE")), m_nLoanRec(m_batch.Field("LOANREC")),
+      m_nHisRec(m_batch.Field("HISREC")), m_nBorrName(m_batch.Field("BORRNAME")),
+      m_nRollDesc(m_batch.Field("ROLLDESC")), m_nLent(m_batch.Field("LENT")), m_nDue(m_batch.Field("DUEDATE")),
+      m_nReturned(m_batch.Field("RETURNED"))
+{
+}
+
+void CLTmp642::CEventWriter::Add(const SEvent& event)
+{
+    m_batch.Begin();
+    m_batch.SetText(m_nType, event.pszType);
+    m_batch.SetText(m_nBarcode, event.strBarcode);
+    m_batch.SetText(m_nBorrCode, event.strBorrCode);
+    m_batch.SetNumber(event.bHistory ? m_nHisRec : m_nLoanRec, static_cast<double>(event.nRecNo));
+    m_batch.SetText(m_nBorrName, event.strBorrName);
+    m_batch.SetText(m_nRollDesc, event.strRollDesc);
+    m_batch.SetDate(m_nLent, event.lent);
+    m_batch.SetDate(m_nDue, event.due);
+    m_batch.SetDate(m_nReturned, event.returned);
+    m_batch.Add();
+}
+
 bool CLTmp642::OpenCopyView()
 {
     return OpenLinkViewAs<CCopyBarcode>(m_pCopies);

@@ -60,6 +60,36 @@ public:
     int GoTop() override;
     CDBViewOuter* NewView() override;
 
+    // One event as the table holds it: the dates as read, empty when none.
+    struct SEvent
+    {
+        const char* pszType;
+        std::string_view strBarcode;
+        std::string_view strBorrCode;
+        long nRecNo;
+        bool bHistory;  // nRecNo is HISREC, else LOANREC
+        std::string_view strBorrName;
+        std::string_view strRollDesc;
+        const CDate& lent;
+        const CDate& due;
+        const CDate& returned;
+    };
+    // Writes the events of a run a batch at a time into the open table,
+    // each as AppendBlank and Replace of its fields would write it; Flush
+    // writes the last batch. Made after the run's transaction begins.
+    class CEventWriter
+    {
+    public:
+        explicit CEventWriter(CLTmp642& table, size_t nBatch = 1024);
+        void Add(const SEvent& event);
+        void Flush() { m_batch.Flush(); }
+
+    private:
+        CAppendBatch m_batch;
+        int m_nType, m_nBarcode, m_nBorrCode, m_nLoanRec, m_nHisRec, m_nBorrName, m_nRollDesc, m_nLent, m_nDue,
+            m_nReturned;
+    };
+
     void SetType(int nType) { m_nType = nType; }
     void ForgetLinked() { m_vecLinked.clear(); }
     int GetType() const { return m_nType; }

@@ -73,11 +73,6 @@ bool CLoanStatBorrDlg::IsIncluded(CDate date, const char* pszRollClass, const ch
 namespace
 {
 
-std::string DateText(const CDate& date)
-{
-    return date.IsEmpty() ? std::string() : date.DtoS().str();
-}
-
 // The kinds of event, in the order the table's keys put them ("L " before
 // "LO" before "R ").
 const char* const s_apszTypes[] = {"L", "LO", "R"};
@@ -89,25 +84,6 @@ enum EType : uint64_t
 };
 
 } // namespace
-
-void CLoanStatBorrDlg::AddEvent(const char* pszType, const SLoanEvents& loan, const SBorrower& borrower)
-{
-    // The table is this process's own: no record lock, and the fields go in
-    // with the new record as one write. Numbers and dates are given as the
-    // text the table reads them from.
-    CLTmp642& table = *m_pTable;
-    (void)table.AppendBlank();
-    table.Replace("TYPE", pszType);
-    table.Replace("BARCODE", loan.strBarcode.c_str());
-    table.Replace("BORRCODE", borrower.strCode);
-    table.Replace(loan.bHistory ? "HISREC" : "LOANREC", std::to_string(loan.nRecNo).c_str());
-    table.Replace("BORRNAME", borrower.strName);
-    table.Replace("ROLLDESC", borrower.strRoll);
-    table.Replace("LENT", DateText(loan.lent).c_str());
-    table.Replace("DUEDATE", DateText(loan.due).c_str());
-    table.Replace("RETURNED", DateText(loan.returned).c_str());
-    table.ReplaceRecord();
-}
 
 bool CLoanStatBorrDlg::Gather()
 {
@@ -224,6 +200,10 @@ bool CLoanStatBorrDlg::Gather()
     // Two million events with a long key: the indexes are built once,
     // sorted, after the fill rather than kept in step event by event.
     CIndexesAfterFill indexes(*m_pTable);
+    // Many events a statement, their fields found once: a record buffer,
+    // fields by name and a statement for every event cost more than the
+    // store's own work.
+    CLTmp642::CEventWriter writer(*m_pTable);
     for (size_t n = 0; n < aEvents.size(); ++n)
     {
         if (!KeepScanning(nRecords))
@@ -233,8 +213,11 @@ bool CLoanStatBorrDlg::Gather()
             __builtin_prefetch(&aLoans[static_cast<uint32_t>(aEvents[n + 8])]);
         const uint64_t nEvent = aEvents[n];
         const SLoanEvents& loan = aLoans[static_cast<uint32_t>(nEvent)];
-        AddEvent(s_apszTypes[nEvent >> 62], loan, aBorrowers[loan.nBorrower]);
+        const SBorrower& borrower = aBorrowers[loan.nBorrower];
+        writer.Add({s_apszTypes[nEvent >> 62], loan.strBarcode, borrower.strCode.str(), loan.nRecNo, loan.bHistory,
+                    borrower.strName.str(), borrower.strRoll.str(), loan.lent, loan.due, loan.returned});
     }
+    writer.Flush();
     indexes.Build();
     transaction.Commit();
     return true;

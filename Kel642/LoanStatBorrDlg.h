@@ -78,7 +78,6 @@ private:
         bool bHistory = false;
         CDate lent, due, returned;
     };
-    void AddEvent(const char* pszType, const SLoanEvents& loan, const SBorrower& borrower);
     // Gives each borrower its place in the table's first order and each
     // event its borrower's place, and sorts the events into that order.
     void PlaceInOrder(std::vector<SBorrower>& aBorrowers, const std::vector<SLoanEvents>& aLoans,

@@ -6,6 +6,7 @@
 
 #include "KELCPNT/MenuComponents.h"
 #include "KelRept/ReportInterfaces.h"
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorException.h"
 #include "VUMAX32/LBibres.h"
 #include "VUMAX32/LLoan.h"
@@ -294,6 +295,87 @@ TEST_F(CLoanStatBorrDlgTest, TheEventTableMakesAKeyOnlyOfOneValueOrOnePrefix)
     EXPECT_EQ(table.Key(), CText());
     table.ClearKeyPrefixes();
     m_pDlg->PostReport();
+}
+
+// A run's events go in a batch at a time, their fields set by place: the
+// table holds what appending each event and replacing its fields by name
+// holds, field by field, key by key and in the same order, with empty
+// dates, text longer than its field (cut at a whole character), numbers
+// and events whose keys tie.
+TEST_F(CLoanStatBorrDlgTest, EventsWrittenInBatchesAreThoseWrittenOneByOne)
+{
+    const std::string strLongName = std::string(195, 'A') + "\xC3\xA9" + "BC";
+    const std::string strLongRoll = "ROLL CLASS WITH A VERY LONG DESCRIPTION";
+    const CDate none, d1(5, 3, 2024), d2(31, 3, 2024), d3(29, 2, 2024);
+    const std::vector<CLTmp642::SEvent> aEvents = {
+        {"L", "C1", "P1", 1, false, "ADAMS, Pat", "5A RED", d1, d2, none},
+        {"LO", "C2", "P2", 2, false, "BROWN, Pat", "5b red", d1, d3, none},
+        {"R", "C3", "P3", 7, true, "CARTER, Pat", "5B RED", d3, d2, d1},
+        {"R", "C3", "P3", 8, true, "CARTER, Pat", "5B RED", d3, none, d1},
+        {"L", "C3", "P3", 8, true, "CARTER, Pat", "5B RED", none, none, none},
+        {"L", "C4 WITH A LONG BARCODE", "P4 LONGER THAN ITS FIELD", 1234567890, true, strLongName, strLongRoll, d2,
+         d1, d3},
+        {"L", "", "", 0, false, "", "", none, none, none},
+        {"L", "C1", "P1", 1, false, "ADAMS, Pat", "5A RED", d1, d2, none},
+    };
+    auto dump = [](CLTmp642& table) {
+        std::string str;
+        for (int nOrder : {0, 1, 2})
+        {
+            table.SetOrderTo(nOrder);
+            for (int nType : {0, 2})
+            {
+                table.SetType(nType);
+                for (int bOn = table.GoTop(); bOn; bOn = table.Skip(1))
+                {
+                    str += std::to_string(table.RecNo()) + " [" + table.GetKey().str() + "]";
+                    for (int nField = 0; nField < table.GetFieldCount(); ++nField)
+                    {
+                        const CText strName = table.GetFieldName(nField);
+                        str += " " + strName.str() + "=[" + table.GetString(strName, 0).str() + "]";
+                    }
+                    str += "\n";
+                }
+            }
+        }
+        return str;
+    };
+    CLTmp642 table;
+    ASSERT_NE(table.CreateAndIndex(), 0);
+    {
+        CDBTransaction transaction(table, "one by one");
+        for (const CLTmp642::SEvent& e : aEvents)
+        {
+            ASSERT_TRUE(table.AppendBlank());
+            table.Replace("TYPE", e.pszType);
+            table.Replace("BARCODE", std::string(e.strBarcode).c_str());
+            table.Replace("BORRCODE", std::string(e.strBorrCode).c_str());
+            table.Replace(e.bHistory ? "HISREC" : "LOANREC", std::to_string(e.nRecNo).c_str());
+            table.Replace("BORRNAME", std::string(e.strBorrName).c_str());
+            table.Replace("ROLLDESC", std::string(e.strRollDesc).c_str());
+            table.Replace("LENT", e.lent);
+            table.Replace("DUEDATE", e.due);
+            table.Replace("RETURNED", e.returned);
+            table.ReplaceRecord();
+        }
+        transaction.Commit();
+    }
+    const std::string strOneByOne = dump(table);
+    EXPECT_NE(strOneByOne.find("=[" + strLongName.substr(0, 195) + " ]"), std::string::npos);
+    EXPECT_NE(strOneByOne.find("1234567890"), std::string::npos);
+    {
+        CDBTransaction transaction(table, "in batches");
+        table.Zap();
+        // Batches of three: one full, one whose last batch is short.
+        CLTmp642::CEventWriter writer(table, 3);
+        for (const CLTmp642::SEvent& e : aEvents)
+            writer.Add(e);
+        writer.Flush();
+        transaction.Commit();
+    }
+    EXPECT_EQ(dump(table), strOneByOne);
+    table.Close();
+    table.EraseTable(1);
 }
 
 TEST_F(CLoanStatBorrDlgTest, ATableThatCannotBeMadeEndsTheDialogWithItsText)

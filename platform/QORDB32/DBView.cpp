@@ -1538,6 +1538,42 @@ bool CDBView::AppendBlank()
     return true;
 }
 
+bool CDBView::AppendRecords(std::vector<SRecord>& aRecords, size_t nCount)
+{
+    SViewState& s = State();
+    nCount = std::min(nCount, aRecords.size());
+    if (nCount == 0)
+        return true;
+    if (ConsumeFault(s_mapAppendFaults, GetName()))
+        return false;
+    // The records before the one a test fault throws on are written, as
+    // they would be one by one.
+    size_t nBeforeThrow = nCount;
+    {
+        std::lock_guard<std::mutex> lock(s_testFaultMutex);
+        if (!s_mapAppendThrows.empty())
+            if (auto it = s_mapAppendThrows.find(UpperName(GetName().c_str())); it != s_mapAppendThrows.end())
+            {
+                if (static_cast<size_t>(std::max(it->second, 0)) < nCount)
+                {
+                    nBeforeThrow = static_cast<size_t>(std::max(it->second, 0));
+                    s_mapAppendThrows.erase(it);
+                }
+                else
+                    it->second -= static_cast<int>(nCount);
+            }
+    }
+    WritePending(s);
+    RequireWritable(s);
+    if (Logging(s))
+        s.Fail("a table that logs its changes takes its records one by one");
+    Participate(s);
+    s.pFile->InsertMany(aRecords, nBeforeThrow);
+    if (nBeforeThrow < nCount)
+        throw CQorException(4, (GetName() + ": append failed (test fault)").c_str());
+    return true;
+}
+
 void CDBView::Replace(const char* pszName, const char* pszValue)
 {
     SViewState& s = State();

@@ -51,6 +51,7 @@ class CDBViewOuter;
 
 namespace qordb {
 struct SViewState;
+struct SRecord;
 }
 
 class CDBView
@@ -195,6 +196,14 @@ public:
     // clears it.
     static void ThrowOnAppendForTest(const char* pszTable, int nPassing);
     bool Append() { return AppendBlank(); }
+    // Appends aRecords[0, nCount) in order, many rows a statement: records
+    // made by qordb::CTableFile::Blank of this table with their values set
+    // as Replace sets them, for a fill of many records into a table that
+    // keeps no change log (a temporary table). One write, joining the
+    // thread's transaction; the view's position and buffer stay as they
+    // were. The appends of the test faults above count each record; false,
+    // with nothing appended, when one is refused.
+    bool AppendRecords(std::vector<qordb::SRecord>& aRecords, size_t nCount);
     // Sets a field of the current record in the record buffer. Text into a
     // C field is cut to its width; into N it must be a number, into D
     // YYYYMMDD or blank, into L "T"/"F" (also "Y"/"N", ".T.", ".F.");

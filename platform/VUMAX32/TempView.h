@@ -16,10 +16,14 @@
 
 namespace qordb {
 class CConnection;
+struct SRecord;
 }
+
+class CDate;
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CTempView : public CDBViewOuter
@@ -54,6 +58,45 @@ public:
 
     private:
         std::shared_ptr<qordb::CConnection> m_pConn;
+    };
+
+    // Writes many new records into the open table, a batch at a time
+    // (CDBView::AppendRecords), for a run that fills it at length inside
+    // one transaction. Fields are found once, by name, and then set by
+    // their place; a value goes in as Replace puts it (text cut to the
+    // field's width, a number rounded to its decimals, a date as YYYYMMDD
+    // or blank) and the keys are made by the table's key expressions.
+    // Records added and not yet written are written by Flush, and dropped
+    // when the writer goes without one (the run failed or was cancelled,
+    // and its transaction rolls back).
+    class CAppendBatch
+    {
+    public:
+        explicit CAppendBatch(CTempView& table, size_t nBatch = 1024);
+        ~CAppendBatch();
+        CAppendBatch(const CAppendBatch&) = delete;
+        CAppendBatch& operator=(const CAppendBatch&) = delete;
+
+        // The place of field pszName; throws when the table has none.
+        int Field(const char* pszName) const;
+        // The next record, blank, whose fields the setters fill.
+        void Begin();
+        void SetText(int nField, std::string_view strValue);
+        void SetNumber(int nField, double dValue);
+        void SetDate(int nField, const CDate& date);
+        // The record begun is complete: written with the batch it fills.
+        void Add();
+        void Flush();
+
+    private:
+        qordb::SRecord& Current();
+
+        CTempView& m_table;
+        size_t m_nBatch;
+        std::vector<qordb::SRecord> m_aRecords;
+        size_t m_nCount = 0;      // records complete, not yet written
+        bool m_bBegun = false;
+        std::unique_ptr<qordb::SRecord> m_pBlank;
     };
 
     // strValue as the open table's character field pszField holds it (and
