@@ -128,8 +128,7 @@ void CTempView::CAppendBatch::SetText(int nField, std::string_view strValue)
     if (f.cType != 'C')
         m_table.State().Fail("field " + f.strName + " takes no text here");
     str.assign(strValue);
-    qordb::CutText(str, static_cast<size_t>(f.nWidth));
-    str.resize(static_cast<size_t>(f.nWidth), ' ');
+    qordb::FitTextInPlace(str, static_cast<size_t>(f.nWidth));
 }
 
 void CTempView::CAppendBatch::SetNumber(int nField, double dValue)

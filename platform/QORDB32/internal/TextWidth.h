@@ -28,11 +28,16 @@ inline size_t WholeCharacters(const std::string& s, size_t nBytes)
 inline void CutText(std::string& s, size_t nBytes) { s.resize(WholeCharacters(s, nBytes)); }
 
 // s cut to at most nWidth bytes at a character boundary, then padded with
-// blanks to exactly nWidth bytes.
-inline std::string FitText(std::string s, size_t nWidth)
+// blanks to exactly nWidth bytes, in place (its room kept).
+inline void FitTextInPlace(std::string& s, size_t nWidth)
 {
     CutText(s, nWidth);
     s.resize(nWidth, ' ');
+}
+
+inline std::string FitText(std::string s, size_t nWidth)
+{
+    FitTextInPlace(s, nWidth);
     return s;
 }
 
