@@ -821,8 +821,16 @@ void CConnection::Check(int rc, const std::string& strTable, const char* pszWhat
     throw CQorException(kErrorCode, msg.c_str(), "Database");
 }
 
+void CConnection::WriteDeferredNow()
+{
+    // Taken first: the rows' own statements run through here.
+    std::unique_ptr<CDeferredRows> p = std::move(pDeferred);
+    p->Write(*this);
+}
+
 void CConnection::Exec(const std::string& strSql, const std::string& strTable, const char* pszWhat)
 {
+    WriteDeferred();
     // The engine changes a layout through here, inside a write: the schema
     // as it stood before, for CommitWrite to tell its own changes from
     // another connection's. Nobody else writes meanwhile.
@@ -831,6 +839,9 @@ void CConnection::Exec(const std::string& strSql, const std::string& strTable, c
         m_nSchemaBeforeOwn = SchemaVersionInTransaction();
         m_bOwnSchemaChange = true;
     }
+    // A statement that commits by itself syncs as any commit outside a batch.
+    if (m_bSyncDeferred && sqlite3_get_autocommit(m_pDb))
+        SetSyncDeferred(false, strTable);
     Check(sqlite3_exec(m_pDb, strSql.c_str(), nullptr, nullptr, nullptr), strTable, pszWhat);
 }
 
@@ -1174,40 +1185,32 @@ bool CConnection::ReadCommitMark(CommitMark& mark)
 
 // In a commit batch (QORDB32/CommitBatch.h) a library transaction leaves its
 // sync to the one that closes the batch's period. SQLite takes the level of
-// a transaction's sync from before it begins, so it is lowered before BEGIN
-// and put back when the transaction ends; which connection of the thread
-// runs so is kept per thread, since a transaction begins and ends on one.
-namespace {
-
-thread_local sqlite3* t_pDeferredSync = nullptr;
-
-void BeginDeferredSyncIfBatched(sqlite3* pDb, bool bLibrary)
+// a transaction's sync from before it begins, so the level is set before
+// BEGIN; the connection keeps the level it was last given, since setting it
+// is a statement compiled anew each time and a batch's transactions, one
+// after another, mostly want the one before's. Only BeginWrite lowers it,
+// and every write of a library connection begins there (or in Exec).
+void CConnection::SetSyncDeferred(bool bDeferred, const std::string& strWho)
 {
-    if (!bLibrary || CommitMustSync())
+    if (bDeferred == m_bSyncDeferred)
         return;
-    if (sqlite3_exec(pDb, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK)
-        t_pDeferredSync = pDb;
+    if (bDeferred)
+    {
+        m_bSyncDeferred = sqlite3_exec(m_pDb, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK;
+        return;
+    }
+    // A write left unsynced would be reported durable: failing is the only
+    // sound answer.
+    Check(sqlite3_exec(m_pDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr), strWho, "begin a write");
+    m_bSyncDeferred = false;
 }
-
-// True when the transaction of pDb that deferred its sync has ended (a
-// COMMIT that failed leaves it open, for the rollback to end).
-bool EndDeferredSync(sqlite3* pDb)
-{
-    if (t_pDeferredSync != pDb || !sqlite3_get_autocommit(pDb))
-        return false;
-    t_pDeferredSync = nullptr;
-    sqlite3_exec(pDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    return true;
-}
-
-}  // namespace
 
 void CConnection::BeginWrite(const std::string& strWho)
 {
     if (!m_beginWrite.m_p)
         Check(sqlite3_prepare_v3(m_pDb, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &m_beginWrite.m_p, nullptr),
               strWho, "prepare");
-    BeginDeferredSyncIfBatched(m_pDb, m_bLibrary);
+    SetSyncDeferred(m_bLibrary && !CommitMustSync(), strWho);
     const long long nStart = NowMs();
     // While it waits, the windows repaint: nothing lends the connection meanwhile.
     struct SBeginning
@@ -1229,10 +1232,7 @@ void CConnection::BeginWrite(const std::string& strWho)
             return;
         }
         if (!IsBusy(rc) || NowMs() - nStart >= s_nBusyMs)
-        {
-            (void)EndDeferredSync(m_pDb);
             Check(rc, strWho, "begin a write");
-        }
         // On the UI thread the windows repaint meanwhile (win/Wnd.h).
         KeepPainting();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -1244,6 +1244,7 @@ void CConnection::CommitWrite(const std::string& strWho)
     if (!m_commit.m_p)
         Check(sqlite3_prepare_v3(m_pDb, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &m_commit.m_p, nullptr), strWho,
               "prepare");
+    WriteDeferred();
     const long long nSchemaAfterOwn = m_bOwnSchemaChange ? SchemaVersionInTransaction() : -1;
     const int rc = sqlite3_step(m_commit.m_p);
     sqlite3_reset(m_commit.m_p);
@@ -1255,14 +1256,14 @@ void CConnection::CommitWrite(const std::string& strWho)
             nFetchedSchema = nSchemaAfterOwn;
         m_bOwnSchemaChange = false;
     }
-    const bool bDeferred = EndDeferredSync(m_pDb);
-    if (bDeferred && rc == SQLITE_DONE)
+    if (m_bSyncDeferred && rc == SQLITE_DONE)
         CommittedWithoutSync(m_strPath);
     Check(rc, strWho, "commit");
 }
 
 void CConnection::RollbackWrite()
 {
+    pDeferred.reset();
     if (!m_rollback.m_p)
         sqlite3_prepare_v3(m_pDb, "ROLLBACK", -1, SQLITE_PREPARE_PERSISTENT, &m_rollback.m_p, nullptr);
     if (m_rollback.m_p && !sqlite3_get_autocommit(m_pDb))
@@ -1270,7 +1271,6 @@ void CConnection::RollbackWrite()
         sqlite3_step(m_rollback.m_p);
         sqlite3_reset(m_rollback.m_p);
     }
-    (void)EndDeferredSync(m_pDb);
     m_bOwnSchemaChange = false;
     ++nLocalChanges;
     // A rollback may take back a layout this connection changed.

@@ -66,6 +66,9 @@ struct STableCache
     // worker's views, opened and closed at every run, are made once. Made
     // for the layout of nGeneration, so they go with it.
     std::vector<std::unique_ptr<CTableFile>> aSpare;
+    // This connection's writes to the table's rows: rows of it read before
+    // one are stale, while a write to another table leaves them as they are.
+    unsigned long long nWrites = 0;
 };
 
 // A view written inside an open CDBTransaction, as it stood before.
@@ -74,6 +77,26 @@ struct STxParticipant
     SViewState* pView = nullptr;
     SRecord rec;
     bool bOnRecord = false;
+};
+
+// Rows a write transaction leaves to just before its COMMIT (the change
+// log's, LogFile.cpp): one statement then rather than one a change. A
+// statement on the table they go to, or any change of a layout, writes them
+// first (CTableFile::Conn, CConnection::Exec), so that nothing on this
+// connection reads the table without them; a rollback drops them.
+class CDeferredRows
+{
+public:
+    explicit CDeferredRows(const STableCache* pTable) : m_pTable(pTable) {}
+    virtual ~CDeferredRows() = default;
+    CDeferredRows(const CDeferredRows&) = delete;
+    CDeferredRows& operator=(const CDeferredRows&) = delete;
+    const STableCache* Table() const { return m_pTable; }
+    // Writes them inside the open write transaction; throws when it cannot.
+    virtual void Write(CConnection& conn) = 0;
+
+private:
+    const STableCache* m_pTable;
 };
 
 class CConnection
@@ -191,10 +214,20 @@ public:
     unsigned nReadSerial = 0;
     unsigned nVersionSerial = 0;
     long long nVersion = -1;
-    // Counts this connection's own writes and rollbacks: rows read ahead
-    // before a change are stale even though data_version (which counts
-    // other connections only) stays.
+    // Counts this connection's rollbacks and layout changes: rows read ahead
+    // before one are stale even though data_version (which counts other
+    // connections only) stays. Its writes to rows count per table
+    // (STableCache::nWrites).
     unsigned long long nLocalChanges = 0;
+
+    // ---- rows deferred to the commit (CDeferredRows) ----
+    std::unique_ptr<CDeferredRows> pDeferred;
+    // Writes pDeferred now, when there is one.
+    void WriteDeferred()
+    {
+        if (pDeferred)
+            WriteDeferredNow();
+    }
 
     // ---- CDBTransaction ----
     int nTxDepth = 0;          // open CDBTransaction objects on this connection
@@ -256,11 +289,14 @@ private:
     bool m_bNoWait = false;  // the busy handler answers at once (BeginWrite waits itself)
     bool m_bApart = false;   // the file is in rollback-journal mode (ApartFromLog)
     bool m_bBeginning = false;  // BeginWrite is under way
+    bool m_bSyncDeferred = false;  // synchronous=NORMAL: commits leave their sync to the batch (BeginWrite)
+    void SetSyncDeferred(bool bDeferred, const std::string& strWho);
     // The open write transaction changes the schema itself (Exec): the
     // schema_version before its first change, read inside it.
     bool m_bOwnSchemaChange = false;
     long long m_nSchemaBeforeOwn = -1;
     long long SchemaVersionInTransaction();
+    void WriteDeferredNow();
     long long m_nBusyStartMs = 0;
     std::map<std::string, std::unique_ptr<STableCache>> m_mapTables;
     std::map<std::string, std::unique_ptr<CStatement>> m_mapStatements;

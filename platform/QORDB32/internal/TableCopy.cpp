@@ -41,6 +41,7 @@ std::string Quote(const std::string& s)
 void Run(CConnection& c, const std::string& strTable, const std::string& strSql,
          const std::vector<std::string>& aArgs, const std::function<void(sqlite3_stmt*)>& fnRow = nullptr)
 {
+    c.WriteDeferred();  // the statement may read any table
     sqlite3_stmt* p = c.Prepare(strSql, strTable);
     for (size_t i = 0; i < aArgs.size(); ++i)
         sqlite3_bind_text(p, static_cast<int>(i) + 1, aArgs[i].c_str(), -1, SQLITE_TRANSIENT);
