@@ -497,6 +497,15 @@ std::string CTableFile::Name() const { return TableFileQuote(m_loc.strSqlName); 
 
 CConnection& CTableFile::Conn()
 {
+    CConnection& c = Current();
+    // Whatever runs on the table next sees the rows left to the commit.
+    if (c.pDeferred && c.pDeferred->Table() == m_pCache)
+        c.WriteDeferred();
+    return c;
+}
+
+CConnection& CTableFile::Current()
+{
     Bind();
     if (m_nGeneration != m_pCache->nGeneration && m_pCache->bLoaded)
         SyncSchema();
@@ -640,7 +649,7 @@ sqlite3_stmt* CTableFile::Prepare(const std::string& strSql)
 
 void CTableFile::Changed()
 {
-    ++m_pConn->nLocalChanges;
+    ++m_pCache->nWrites;
     InvalidateReadAhead();
 }
 
@@ -1432,6 +1441,8 @@ SCommitStamp CTableFile::Stamp()
     if (st.bVersion)
         st.nVersion = c.DataVersion();
     st.nLocal = c.nLocalChanges;
+    st.pTable = m_pCache;
+    st.nTableWrites = m_pCache->nWrites;
     st.nSerial = c.nReadSerial;
     st.pConn = &c;
     return st;
@@ -1441,8 +1452,11 @@ bool CTableFile::StampStands(SCommitStamp& st)
 {
     CConnection& c = Conn();
     // The rows stand while nobody has committed since they were read and
-    // this connection has not written.
-    if (st.pConn != &c || st.nLocal != c.nLocalChanges)
+    // this connection has neither written the table nor rolled back. Inside
+    // a write transaction nobody else can commit: a chain's write to one
+    // table leaves what it read of the others standing.
+    if (st.pConn != &c || st.nLocal != c.nLocalChanges || st.pTable != m_pCache ||
+        st.nTableWrites != m_pCache->nWrites)
         return false;
     if (st.nSerial == c.nReadSerial && !sqlite3_get_autocommit(c.Db()))
         return true;  // the same snapshot

@@ -166,8 +166,9 @@ struct STableCache;
 
 // Whether anything was committed to a database since a moment: taken by
 // CTableFile::Stamp, tested by CTableFile::StampStands. No commit of any
-// connection (the WAL-index header, else data_version, unchanged) and no
-// write of this connection means rows read before the stamp still hold.
+// connection (the WAL-index header, else data_version, unchanged), no
+// write of this connection to the table and no rollback of it means rows
+// of the table read before the stamp still hold.
 struct SCommitStamp
 {
     bool bVersion = false;   // nVersion was read
@@ -175,7 +176,9 @@ struct SCommitStamp
     bool bMark = false;      // mark holds the WAL-index header read when taken
     std::array<unsigned char, 48> mark{};
     unsigned nSerial = 0;    // read transaction the rows were confirmed in
-    unsigned long long nLocal = 0;  // the connection's own changes when taken
+    unsigned long long nLocal = 0;  // the connection's rollbacks and layout changes when taken
+    unsigned long long nTableWrites = 0;  // its writes to the table when taken
+    const STableCache* pTable = nullptr;
     const CConnection* pConn = nullptr;
 };
 
@@ -256,8 +259,13 @@ public:
     unsigned SchemaGeneration() const { return m_nSchemaSyncs; }
     const std::string& Table() const { return m_strTable; }
     const STableLocation& Location() const { return m_loc; }
+    // The connection's layout cache of the table (bound by Conn).
+    const STableCache* Cache() const { return m_pCache; }
     // The calling thread's connection, with this table's layout current.
     CConnection& Conn();
+    // Conn, leaving rows deferred to the commit (CDeferredRows) unwritten:
+    // for the one who defers more of them.
+    CConnection& Current();
     const std::shared_ptr<CConnection>& Connection()
     {
         Conn();
