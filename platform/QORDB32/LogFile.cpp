@@ -172,15 +172,85 @@ struct SLayout
     }
 };
 
-// One record of the log: its texts as they are before being cut to their
-// fields.
-struct SLogRow
+// Records of the log: their texts, as they are before being cut to their
+// fields, lie one after another in strText.
+struct SLogRows
 {
-    const CChangeLog::SEntry* pEntry;
-    char cType;
-    bool bJoined;  // DATA lies in the joined edits, else in the entry's strNew
-    size_t nFrom;
-    size_t nLength;
+    struct SText
+    {
+        size_t nFrom = 0;
+        size_t nLength = 0;
+    };
+    struct SRow
+    {
+        char cType;
+        double dRecNo;
+        double dOperator;
+        SText table, field, data;
+    };
+    std::vector<SRow> aRows;
+    std::string strText;
+
+    SText Add(const std::string& s)
+    {
+        SText t{strText.size(), s.size()};
+        strText += s;
+        return t;
+    }
+
+    // The records of one change of table strName.
+    void Append(const std::string& strName, double dOperator, const std::vector<CChangeLog::SEntry>& aEntries,
+                size_t nWidth)
+    {
+        const SText table = Add(strName);
+        for (const CChangeLog::SEntry& e : aEntries)
+        {
+            const SText field = Add(e.strField);
+            SText data{strText.size(), 0};
+            if (e.cType == 'E')
+            {
+                qordb::AppendStoreText(strText, e.strOld);
+                strText += '|';
+                qordb::AppendStoreText(strText, e.strNew);
+            }
+            else
+                strText += e.strNew;
+            data.nLength = strText.size() - data.nFrom;
+            size_t nPos = 0;
+            do
+            {
+                aRows.push_back({nPos == 0 ? e.cType : ' ', static_cast<double>(e.nRecNo), dOperator, table, field,
+                                 {data.nFrom + nPos, std::min(nWidth, data.nLength - nPos)}});
+                nPos += nWidth;
+            } while (nPos < data.nLength);
+        }
+    }
+
+    void Clear()
+    {
+        aRows.clear();
+        strText.clear();
+        // A long text's many rows are not kept.
+        constexpr size_t kRowsKept = 64;
+        if (aRows.capacity() > kRowsKept)
+            std::vector<SRow>().swap(aRows);
+        if (strText.capacity() > kRowsKept * static_cast<size_t>(CChangeLog::kDataWidth))
+            std::string().swap(strText);
+    }
+
+    std::pair<const char*, size_t> Text(const SRow& row, ESource eSource) const
+    {
+        const SText* p = nullptr;
+        switch (eSource)
+        {
+        case ESource::kType: return {&row.cType, 1};
+        case ESource::kTable: p = &row.table; break;
+        case ESource::kField: p = &row.field; break;
+        case ESource::kData: p = &row.data; break;
+        default: return {"", 0};
+        }
+        return {strText.data() + p->nFrom, p->nLength};
+    }
 };
 
 // The stored form of a text field: cut to the field's width (in bytes, as
@@ -203,75 +273,22 @@ void BindNumber(sqlite3_stmt* p, int nCol, char cType, double d)
 
 }  // namespace
 
-void CChangeLog::Write(const std::string& strTable, const std::vector<SEntry>& aEntries)
+namespace
 {
-    if (!m_pFile)
-        throw CQorException(qordb::kErrorCode, ("Table " + strTable + ": the change log is not open").c_str(), "Database");
-    std::string strName = qordb::Upper(strTable);
-    const size_t nDot = strName.find('.');
-    if (nDot != std::string::npos)
-        strName.resize(nDot);
-    strName.resize(std::min<size_t>(strName.size(), 8));
-    const double dOperator = static_cast<double>(CurrentOperator());
-    const qordb::SSchema& schema = m_pFile->Schema();
 
-    // The thread's, used again by every log it writes: the layout and the
-    // rows of the change, its edits' DATA joined one after another.
-    struct SScratch
-    {
-        SLayout layout;
-        std::vector<SLogRow> aRows;
-        std::string strJoined;
+// Writes rows to the log table file, in one transaction.
+void WriteRows(qordb::CTableFile& file, SLayout& layout, const SLogRows& rows)
+{
+    if (!layout.Describes(file.Schema()))
+        layout.Build(file.Schema());
+    auto number = [](const SLogRows::SRow& row, ESource eSource) {
+        return eSource == ESource::kRecNo ? row.dRecNo : row.dOperator;
     };
-    thread_local SScratch scratch;
-    SLayout& layout = scratch.layout;
-    if (!layout.Describes(schema))
-        layout.Build(schema);
-    std::vector<SLogRow>& aRows = scratch.aRows;
-    std::string& strJoined = scratch.strJoined;
-    aRows.clear();
-    strJoined.clear();
-    const size_t nWidth = layout.nDataWidth > 0 ? layout.nDataWidth : static_cast<size_t>(kDataWidth);
-    for (const SEntry& e : aEntries)
-    {
-        const bool bJoined = e.cType == 'E';
-        size_t nFrom = 0, nLength = e.strNew.size();
-        if (bJoined)
-        {
-            nFrom = strJoined.size();
-            qordb::AppendStoreText(strJoined, e.strOld);
-            strJoined += '|';
-            qordb::AppendStoreText(strJoined, e.strNew);
-            nLength = strJoined.size() - nFrom;
-        }
-        size_t nPos = 0;
-        do
-        {
-            aRows.push_back({&e, nPos == 0 ? e.cType : ' ', bJoined, nFrom + nPos, std::min(nWidth, nLength - nPos)});
-            nPos += nWidth;
-        } while (nPos < nLength);
-    }
-
-    auto text = [&](const SLogRow& row, ESource eSource) -> std::pair<const char*, size_t> {
-        switch (eSource)
-        {
-        case ESource::kType: return {&row.cType, 1};
-        case ESource::kTable: return {strName.data(), strName.size()};
-        case ESource::kField: return {row.pEntry->strField.data(), row.pEntry->strField.size()};
-        case ESource::kData:
-            return {(row.bJoined ? strJoined.data() : row.pEntry->strNew.data()) + row.nFrom, row.nLength};
-        default: return {"", 0};
-        }
-    };
-    auto number = [&](const SLogRow& row, ESource eSource) {
-        return eSource == ESource::kRecNo ? static_cast<double>(row.pEntry->nRecNo) : dOperator;
-    };
-
-    qordb::CWriteScope tx(*m_pFile, "write the change log");
+    qordb::CWriteScope tx(file, "write the change log");
     if (layout.bDirect)
     {
-        m_pFile->InsertBound(aRows.size(), [&](sqlite3_stmt* p, size_t nRow, int nFirst) {
-            const SLogRow& row = aRows[nRow];
+        file.InsertBound(rows.aRows.size(), [&](sqlite3_stmt* p, size_t nRow, int nFirst) {
+            const SLogRows::SRow& row = rows.aRows[nRow];
             int nCol = nFirst;
             for (const SColumn& col : layout.aColumns)
             {
@@ -287,7 +304,7 @@ void CChangeLog::Write(const std::string& strTable, const std::vector<SEntry>& a
                     break;
                 default:
                 {
-                    const auto [pText, nLength] = text(row, col.eSource);
+                    const auto [pText, nLength] = rows.Text(row, col.eSource);
                     BindText(p, nCol, pText, nLength, col.nWidth);
                 }
                 }
@@ -298,8 +315,8 @@ void CChangeLog::Write(const std::string& strTable, const std::vector<SEntry>& a
     else
     {
         // Records as a view writes them, their keys computed from them.
-        std::vector<qordb::SRecord> aRecords(aRows.size(), m_pFile->Blank());
-        for (size_t r = 0; r < aRows.size(); ++r)
+        std::vector<qordb::SRecord> aRecords(rows.aRows.size(), file.Blank());
+        for (size_t r = 0; r < rows.aRows.size(); ++r)
             for (size_t i = 0; i < layout.aColumns.size(); ++i)
             {
                 const SColumn& col = layout.aColumns[i];
@@ -307,21 +324,112 @@ void CChangeLog::Write(const std::string& strTable, const std::vector<SEntry>& a
                     continue;
                 if (col.eSource == ESource::kRecNo || col.eSource == ESource::kOperator)
                 {
-                    aRecords[r].aNumber[i] = number(aRows[r], col.eSource);
+                    aRecords[r].aNumber[i] = number(rows.aRows[r], col.eSource);
                     continue;
                 }
-                const auto [pText, nLength] = text(aRows[r], col.eSource);
+                const auto [pText, nLength] = rows.Text(rows.aRows[r], col.eSource);
                 std::string& t = aRecords[r].aText[i];
                 t.assign(pText, nLength);
                 t.resize(col.nWidth, ' ');
             }
-        m_pFile->InsertMany(aRecords, aRecords.size());
+        file.InsertMany(aRecords, aRecords.size());
     }
     tx.Commit();
-    // A long text's many rows are not kept.
-    constexpr size_t kRowsKept = 64;
-    if (aRows.capacity() > kRowsKept)
-        std::vector<SLogRow>().swap(aRows);
-    if (strJoined.capacity() > kRowsKept * static_cast<size_t>(kDataWidth))
-        std::string().swap(strJoined);
+}
+
+// The log's records of an open CDBTransaction, written just before it
+// commits: a loan's few changes, each with its own records, cost one
+// statement rather than one each. They take their record numbers then, in
+// the order of their changes, as nobody else can write meanwhile.
+class CDeferredLog final : public qordb::CDeferredRows
+{
+public:
+    CDeferredLog(const qordb::STableCache* pTable, qordb::STableLocation loc, const SLayout& layout)
+        : qordb::CDeferredRows(pTable), m_loc(std::move(loc)), m_layout(layout)
+    {
+    }
+
+    const qordb::STableLocation& Location() const { return m_loc; }
+    SLogRows& Rows() { return m_rows; }
+
+    void Write(qordb::CConnection& conn) override
+    {
+        std::unique_ptr<qordb::CTableFile> pFile =
+            qordb::CTableFile::TakeSpare(m_loc, CChangeLog::kTable, &CChangeLog::Definition());
+        if (!pFile)
+        {
+            pFile = std::make_unique<qordb::CTableFile>(m_loc, CChangeLog::kTable);
+            pFile->Open(&CChangeLog::Definition());
+        }
+        // Only into the transaction they belong to.
+        if (&pFile->Conn() != &conn || sqlite3_get_autocommit(conn.Db()))
+            throw CQorException(qordb::kErrorCode,
+                                ("Table " + std::string(CChangeLog::kTable) + ": the change log lost its transaction").c_str(),
+                                "Database");
+        WriteRows(*pFile, m_layout, m_rows);
+        qordb::CTableFile::Spare(std::move(pFile));
+    }
+
+private:
+    qordb::STableLocation m_loc;
+    SLayout m_layout;
+    SLogRows m_rows;
+};
+
+}  // namespace
+
+void CChangeLog::Write(const std::string& strTable, const std::vector<SEntry>& aEntries)
+{
+    if (!m_pFile)
+        throw CQorException(qordb::kErrorCode, ("Table " + strTable + ": the change log is not open").c_str(), "Database");
+    std::string strName = qordb::Upper(strTable);
+    const size_t nDot = strName.find('.');
+    if (nDot != std::string::npos)
+        strName.resize(nDot);
+    strName.resize(std::min<size_t>(strName.size(), 8));
+    const double dOperator = static_cast<double>(CurrentOperator());
+    qordb::CConnection& conn = m_pFile->Current();
+    const qordb::SSchema& schema = m_pFile->Schema();
+
+    // The thread's, used again by every log it writes: the layout and the
+    // rows of the change.
+    struct SScratch
+    {
+        SLayout layout;
+        SLogRows rows;
+    };
+    thread_local SScratch scratch;
+    SLayout& layout = scratch.layout;
+    if (!layout.Describes(schema))
+        layout.Build(schema);
+    const size_t nWidth = layout.nDataWidth > 0 ? layout.nDataWidth : static_cast<size_t>(kDataWidth);
+
+    // Inside a CDBTransaction the records wait for its commit (a rollback
+    // drops them with the change), unless a rollback already happened: the
+    // write then fails as any write would.
+    if (layout.bDirect && conn.nTxDepth > 0 && !conn.bTxAborted && !sqlite3_get_autocommit(conn.Db()))
+    {
+        auto* pDeferred = dynamic_cast<CDeferredLog*>(conn.pDeferred.get());
+        if (pDeferred && (pDeferred->Table() != m_pFile->Cache() ||
+                          pDeferred->Location().strDbPath != m_pFile->Location().strDbPath))
+        {
+            conn.WriteDeferred();
+            pDeferred = nullptr;
+        }
+        if (!pDeferred)
+        {
+            conn.WriteDeferred();  // rows of another kind
+            auto pNew = std::make_unique<CDeferredLog>(m_pFile->Cache(), m_pFile->Location(), layout);
+            pDeferred = pNew.get();
+            conn.pDeferred = std::move(pNew);
+        }
+        pDeferred->Rows().Append(strName, dOperator, aEntries, nWidth);
+        return;
+    }
+
+    SLogRows& rows = scratch.rows;
+    rows.Clear();
+    rows.Append(strName, dOperator, aEntries, nWidth);
+    WriteRows(*m_pFile, layout, rows);
+    rows.Clear();
 }

@@ -464,6 +464,64 @@ TEST_F(CDBTransactionTest, ALockReadsTheRecordAgain)
     }
 }
 
+// Inside a transaction the connection holds the library's write lock:
+// what a view read stays as read under its lock unless this connection
+// wrote that table since, or another desk wrote before the transaction.
+TEST_F(CDBTransactionTest, ALockInsideATransactionSeesEveryChangeMadeSinceTheRead)
+{
+    struct SCase
+    {
+        const char* pszName;
+        std::function<void(CItem&, CHist&)> fnBetween;  // after the read, before the lock
+        const char* pszStatus;  // A1's, under the lock
+    };
+    const std::vector<SCase> aCases = {
+        {"another table written", [](CItem&, CHist& h) {
+             h.AppendBlank();
+             h.Replace("CODE", "Z1");
+             h.ReplaceRecord();
+         }, "S"},
+        {"the record written through another view", [](CItem& other, CHist&) {
+             ASSERT_TRUE(other.Seek("A1"));
+             other.Replace("STATUS", "L");
+             other.ReplaceRecord();
+         }, "L"},
+        {"another record of the table written", [](CItem& other, CHist&) {
+             ASSERT_TRUE(other.Seek("A2"));
+             other.Replace("STATUS", "L");
+             other.ReplaceRecord();
+         }, "S"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        for (bool bOtherDeskFirst : {false, true})
+        {
+            SCOPED_TRACE(bOtherDeskFirst ? "another desk wrote A1 before the transaction" : "");
+            CItem item, other;
+            CHist hist;
+            ASSERT_TRUE(item.MustUse(1, 1));
+            ASSERT_TRUE(other.MustUse(1, 1));
+            ASSERT_TRUE(hist.MustUse(1, 1));
+            ASSERT_TRUE(item.Seek("A1"));
+            ASSERT_EQ(item.GetString("STATUS"), "S");
+            if (bOtherDeskFirst)
+            {
+                ASSERT_TRUE(CDirect(Library()).Exec("UPDATE TITEM SET STATUS='D' WHERE CODE='A1'"));
+            }
+            {
+                CDBTransaction tx("check");
+                c.fnBetween(other, hist);
+                CRecordLock lock(item);
+                ASSERT_TRUE(lock.IsLocked());
+                const bool bOwnWrite = std::string(c.pszStatus) == "L";
+                EXPECT_EQ(item.GetString("STATUS"), bOwnWrite ? "L" : bOtherDeskFirst ? "D" : "S");
+            }  // rolled back
+            ASSERT_TRUE(CDirect(Library()).Exec("UPDATE TITEM SET STATUS='S'"));
+        }
+    }
+}
+
 TEST_F(CDBTransactionTest, ExportedTablesImportWholeOrNotAtAll)
 {
     const std::string strFile = m_strHome + "/transfer.db";
@@ -796,6 +854,126 @@ TEST_F(CDBTransactionTest, CommitsInABatchShareTheirSyncs)
     EXPECT_EQ(CDirect(Library()).Count("SELECT count(*) FROM THIST WHERE CODE LIKE 'S%'"), 3 * 8)
         << "every commit is there";
     EXPECT_FALSE(CCommitBatch::IsActive());
+}
+
+namespace {
+
+// A child: a batch's commits, then commits after the batch ended, the
+// latter's syncs counted (its exit status).
+[[noreturn]] void CommitAfterABatchAndCountSyncs(int nCommits)
+{
+    ::alarm(60);
+    if (!sqliteprobe::CSyncCounter::Install())
+        ::_exit(200);
+    CHist hist;
+    if (!hist.MustUse(1, 1))
+        ::_exit(201);
+    auto commit = [&](const std::string& strCode) {
+        CDBTransaction tx("batched");
+        hist.AppendBlank();
+        hist.Replace("CODE", strCode.c_str());
+        hist.ReplaceRecord();
+        tx.Commit();
+    };
+    {
+        CCommitBatch batch(3600 * 1000);
+        for (int n = 0; n < 3; ++n)
+            commit("B" + std::to_string(n));
+    }
+    const long nBefore = sqliteprobe::CSyncCounter::Count();
+    for (int n = 0; n < nCommits; ++n)
+        commit("S" + std::to_string(n));
+    const long nSyncs = sqliteprobe::CSyncCounter::Count() - nBefore;
+    ::_exit(static_cast<int>(std::min(nSyncs, 100L)));
+}
+
+}  // namespace
+
+// The connection keeps the lower sync level between a batch's commits: the
+// first commit after the batch ended syncs again, as every one after it.
+TEST_F(CDBTransactionTest, CommitsAfterABatchEndedSyncEachAgain)
+{
+    constexpr int kCommits = 4;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+        CommitAfterABatchAndCountSyncs(kCommits);
+    int nStatus = 0;
+    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+    ASSERT_TRUE(WIFEXITED(nStatus)) << nStatus;
+    const int nSyncs = WEXITSTATUS(nStatus);
+    ASSERT_LT(nSyncs, 200) << "the child could not count";
+    EXPECT_GE(nSyncs, kCommits);
+    EXPECT_EQ(CDirect(Library()).Count("SELECT count(*) FROM THIST WHERE CODE LIKE 'S%' OR CODE LIKE 'B%'"),
+              3 + kCommits);
+}
+
+// The log records of a transaction's changes are written at its commit, in
+// one go: they read as the same changes logged one by one do, this thread
+// sees them before the commit and nobody else does.
+TEST_F(CDBTransactionTest, TheLogOfATransactionReadsAsTheSameChangesLoggedOneByOne)
+{
+    auto logged = [&](bool bInTransaction) {
+        TearDown();  // a fresh library: the same record numbers
+        SetUp();
+        const long nBefore = std::max(0L, LogRecords());  // -1: no log yet
+        {
+            CItem item;
+            CHist hist;
+            EXPECT_TRUE(item.MustUse(1, 1));
+            EXPECT_TRUE(hist.MustUse(1, 1));
+            std::optional<CDBTransaction> tx;
+            if (bInTransaction)
+                tx.emplace("return");
+            EXPECT_TRUE(item.OpenLogFile("return"));
+            EXPECT_TRUE(hist.OpenLogFile("history"));
+            Change(item, hist);
+            hist.CloseLogFile();
+            // A text longer than a record's DATA: continuation records.
+            EXPECT_TRUE(hist.OpenLogFile(std::string(150, 'T').c_str()));
+            hist.Replace("NOTE", "again");
+            hist.ReplaceRecord();
+            hist.CloseLogFile();
+            item.CloseLogFile();
+            if (tx)
+            {
+                EXPECT_EQ(std::max(0L, LogRecords()), nBefore) << "nobody else sees them yet";
+                CDBViewOuter log(CChangeLog::Definition());
+                EXPECT_TRUE(log.MustUse(0, 1));
+                EXPECT_EQ(log.RecCount(), nBefore + 13) << "this thread does";
+                // And writes on after having read them.
+                EXPECT_TRUE(item.OpenLogFile("after"));
+                item.CloseLogFile();
+                tx->Commit();
+            }
+        }
+        CDirect db(Library());
+        std::string s;
+        sqlite3_stmt* p = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db.m_db,
+                                     "SELECT _recno, TYPE, RECNO, FNAME, FLDNAME, DATA FROM LCHGLOG ORDER BY _recno",
+                                     -1, &p, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(p) == SQLITE_ROW)
+        {
+            for (int i = 0; i < 6; ++i)
+            {
+                const char* psz = reinterpret_cast<const char*>(sqlite3_column_text(p, i));
+                s += std::string(psz ? psz : "") + ",";
+            }
+            s += "\n";
+        }
+        sqlite3_finalize(p);
+        return s;
+    };
+    const std::string strOneByOne = logged(false);
+    std::string strInTransaction = logged(true);
+    // Less the "after" bracket's two records, at the end.
+    const size_t nAfter = strInTransaction.find(",TITEM,,after,\n");
+    ASSERT_NE(nAfter, std::string::npos);
+    strInTransaction.resize(strInTransaction.rfind('\n', nAfter) + 1);
+    EXPECT_EQ(strInTransaction, strOneByOne);
+    EXPECT_NE(strOneByOne.find(std::string(60, 'T')), std::string::npos);
 }
 
 // A run in a batch that is killed keeps every change it was told was done,
