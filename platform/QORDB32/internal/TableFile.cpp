@@ -694,14 +694,7 @@ std::string CTableFile::StatementSql(EStatement e, int nOrder, unsigned nColumnS
     case kInsert4:
     case kInsert8:
     case kInsert16:
-    case kInsert32:
-    {
-        std::string strSql = StatementSql(kInsert, 0);
-        const std::string strRow = strSql.substr(strSql.rfind(" VALUES(") + 7);
-        for (int n = 1; n < 1 << (e - kInsert2 + 1); ++n)
-            strSql += "," + strRow;
-        return strSql;
-    }
+    case kInsert32: return InsertSql(size_t{1} << (e - kInsert2 + 1));
     case kUpdate:
     {
         std::string strSql;
@@ -721,6 +714,15 @@ std::string CTableFile::StatementSql(EStatement e, int nOrder, unsigned nColumnS
     case kStatementKinds: break;
     }
     return {};
+}
+
+std::string CTableFile::InsertSql(size_t nRows) const
+{
+    std::string strSql = StatementSql(kInsert, 0);
+    const std::string strRow = strSql.substr(strSql.rfind(" VALUES(") + 7);
+    for (size_t n = 1; n < nRows; ++n)
+        strSql += "," + strRow;
+    return strSql;
 }
 
 sqlite3_stmt* CTableFile::Statement(EStatement e, int nOrder)
@@ -1820,6 +1822,58 @@ void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
     }
 }
 
+bool CTableFile::IsStoredForm(const SRecord& rec) const
+{
+    if (rec.nColumnSet != 0 || rec.bDeleted || rec.aText.size() != m_schema.aFields.size() ||
+        rec.aNumber.size() != m_schema.aFields.size() || rec.aKey.size() != m_schema.aIndexes.size())
+        return false;
+    for (size_t i = 0; i < m_schema.aFields.size(); ++i)
+    {
+        const auto& f = m_schema.aFields[i];
+        const double d = rec.aNumber[i];
+        switch (f.cType)
+        {
+        case 'N':
+            if (std::isnan(d) || (d == 0 && std::signbit(d)))
+                return false;  // read back as 0
+            break;
+        case 'L':
+            if (d != 0 && d != 1)
+                return false;
+            break;
+        case 'C':
+        {
+            // Read back blank-padded to the width, whole characters.
+            const std::string& t = rec.aText[i];
+            const size_t nWidth = static_cast<size_t>(f.nWidth);
+            if (t.size() != nWidth || WholeCharacters(t, nWidth) != nWidth)
+                return false;
+            break;
+        }
+        default: break;
+        }
+    }
+    return true;
+}
+
+void CTableFile::KnowWritten(const SRecord& rec)
+{
+    m_known.nRecNo = -1;
+    CConnection& c = *m_pConn;
+    // Only inside the write transaction: the stamp has neither mark nor
+    // version, so that it stands in that transaction alone.
+    if (sqlite3_get_autocommit(c.Db()) || !IsStoredForm(rec))
+        return;
+    SCommitStamp st;
+    st.nLocal = c.nLocalChanges;
+    st.pTable = m_pCache;
+    st.nTableWrites = m_pCache->nWrites;
+    st.nSerial = c.nReadSerial;
+    st.pConn = &c;
+    m_known.stamp = st;
+    m_known.nRecNo = rec.nRecNo;
+}
+
 long CTableFile::Insert(SRecord& rec)
 {
     CWriteScope tx(*this, "append");
@@ -1834,6 +1888,7 @@ long CTableFile::Insert(SRecord& rec)
     sqlite3_reset(p);
     Check(rc, "append");
     rec.nRecNo = static_cast<long>(sqlite3_last_insert_rowid(m_pConn->Db()));
+    KnowWritten(rec);
     tx.Commit();
     return rec.nRecNo;
 }
@@ -1860,15 +1915,27 @@ void CTableFile::InsertBound(size_t nCount, const std::function<void(sqlite3_stm
     for (size_t nFirst = 0; nFirst < nCount;)
     {
         // Rows of one statement: the largest power of two up to 32 that
-        // fits, so that a handful of statements serve every count.
+        // fits, so that a handful of statements serve every count; rows
+        // that fit one statement go in one, as a statement on a table
+        // numbered by AUTOINCREMENT looks its table up in sqlite_sequence
+        // (a change log's records of a transaction, a dozen or so, cost
+        // one statement rather than four).
+        const size_t nLeft = nCount - nFirst;
         int nKind = kInsert32;
         size_t nRows = 32;
-        while (nRows > nCount - nFirst || (nRows > 1 && nRows * nColumns > 999))
+        while (nRows > nLeft || (nRows > 1 && nRows * nColumns > 999))
         {
             nRows /= 2;
             nKind = nRows == 1 ? kInsert : nKind - 1;
         }
-        sqlite3_stmt* p = Statement(static_cast<EStatement>(nKind), 0);
+        sqlite3_stmt* p = nullptr;
+        if (nRows < nLeft && nLeft < 32 && nLeft * nColumns <= 999)
+        {
+            nRows = nLeft;
+            p = Prepare(InsertSql(nRows));
+        }
+        else
+            p = Statement(static_cast<EStatement>(nKind), 0);
         for (size_t r = 0; r < nRows; ++r)
             fnBind(p, nFirst + r, static_cast<int>(r * nColumns) + 1);
         const int rc = sqlite3_step(p);
@@ -1895,6 +1962,7 @@ void CTableFile::Update(SRecord& rec)
     Check(rc, "write a record");
     if (sqlite3_changes(m_pConn->Db()) == 0)
         Fail("record " + std::to_string(rec.nRecNo) + " no longer exists");
+    KnowWritten(rec);
     tx.Commit();
 }
 

@@ -437,6 +437,7 @@ private:
         kStatementKinds
     };
     sqlite3_stmt* Statement(EStatement e, int nOrder);
+    std::string InsertSql(size_t nRows) const;  // an INSERT of nRows rows
     // The navigation statement of kind e and order nOrder that reads the
     // current column set.
     sqlite3_stmt* ReadStatement(EStatement e, int nOrder);
@@ -536,6 +537,12 @@ private:
     // A record read by its number (ReadRecNoKnown) or lent by another file
     // of the table (LendRecord): as stored while the stamp it was read
     // under stands.
+    // rec, just written inside the connection's write transaction, is as
+    // stored (RecordStands) until the connection writes the table again or
+    // the transaction ends: a lock taken on it right after reads nothing.
+    void KnowWritten(const SRecord& rec);
+    // rec reads back as it is: every text at its field's width.
+    bool IsStoredForm(const SRecord& rec) const;
     struct SKnown
     {
         long nRecNo = -1;

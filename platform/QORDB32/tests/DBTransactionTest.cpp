@@ -522,6 +522,70 @@ TEST_F(CDBTransactionTest, ALockInsideATransactionSeesEveryChangeMadeSinceTheRea
     }
 }
 
+// A record the view has just written is what its lock holds: as written,
+// unless the connection wrote it again through another view; after the
+// commit, whatever another desk wrote since.
+TEST_F(CDBTransactionTest, ALockRightAfterTheViewsOwnWriteHoldsWhatIsStored)
+{
+    struct SCase
+    {
+        const char* pszName;
+        bool bAppend;                          // the view appends A3, else edits A1
+        std::function<void(CItem&)> fnAfter;  // after the write, before the lock; may commit
+        bool bCommit;                          // the transaction commits before the lock
+        const char* pszStatus;                 // under the lock
+        const char* pszCode;
+    };
+    const std::vector<SCase> aCases = {
+        {"edited", false, nullptr, false, "F", "A1"},
+        {"appended", true, nullptr, false, "F", "A3"},
+        {"edited, then written through another view", false, [](CItem& other) {
+             ASSERT_TRUE(other.Seek("A1"));
+             other.Replace("STATUS", "L");
+             other.ReplaceRecord();
+         }, false, "L", "A1"},
+        {"edited with a code longer than its field", false, [](CItem&) {}, false, "F", "A1"},
+        {"edited, committed, then written by another desk", false, [this](CItem&) {
+             ASSERT_TRUE(CDirect(Library()).Exec("UPDATE TITEM SET STATUS='D' WHERE STATUS='F'"));
+         }, true, "D", "A1"},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        CItem item, other;
+        ASSERT_TRUE(item.MustUse(1, 1));
+        ASSERT_TRUE(other.MustUse(1, 1));
+        {
+            CDBTransaction tx("write");
+            if (c.bAppend)
+            {
+                ASSERT_TRUE(item.AppendBlank());
+                item.Replace("CODE", "A3");
+            }
+            else
+            {
+                ASSERT_TRUE(item.Seek("A1"));
+                if (std::string(c.pszName).find("longer") != std::string::npos)
+                    item.Replace("CODE", "A1XXXXXXXX");
+            }
+            item.Replace("STATUS", "F");
+            if (!c.bAppend)
+                item.ReplaceRecord();  // an append is written by the lock's RecNo
+            if (c.bCommit)
+                tx.Commit();
+            if (c.fnAfter)
+                c.fnAfter(other);
+            CRecordLock lock(item);
+            ASSERT_TRUE(lock.IsLocked());
+            EXPECT_EQ(item.GetString("STATUS"), c.pszStatus);
+            EXPECT_EQ(item.GetString("CODE", 1), std::string(c.pszName).find("longer") != std::string::npos
+                                                     ? std::string("A1XXXX")
+                                                     : std::string(c.pszCode));
+        }  // rolled back unless committed
+        ASSERT_TRUE(CDirect(Library()).Exec("UPDATE TITEM SET STATUS='S', CODE=substr(CODE, 1, 2)"));
+    }
+}
+
 TEST_F(CDBTransactionTest, ExportedTablesImportWholeOrNotAtAll)
 {
     const std::string strFile = m_strHome + "/transfer.db";
