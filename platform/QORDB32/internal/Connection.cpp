@@ -895,6 +895,7 @@ void CConnection::TableChanged(STableCache& t)
     t.aCompiled.clear();
     t.aStatements.clear();
     t.mapStatements.clear();
+    t.aInserts.clear();
     t.aBuilt.clear();
     t.aSpare.clear();
     ++t.nGeneration;

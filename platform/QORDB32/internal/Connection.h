@@ -49,6 +49,7 @@ struct STableCache
     // for the layout of nGeneration.
     std::vector<std::unique_ptr<CStatement>> aStatements;
     std::map<std::string, std::unique_ptr<CStatement>> mapStatements;  // other statements, by SQL text
+    std::vector<std::unique_ptr<CStatement>> aInserts;  // INSERTs of n rows, by n (CTableFile::InsertBound)
     // The schemas views opened with a declaration (or none) built from the
     // layout of nGeneration: a view opened again and again (a worker's, at
     // every run) takes a copy rather than building it and checking its

@@ -1932,7 +1932,18 @@ void CTableFile::InsertBound(size_t nCount, const std::function<void(sqlite3_stm
         if (nRows < nLeft && nLeft < 32 && nLeft * nColumns <= 999)
         {
             nRows = nLeft;
-            p = Prepare(InsertSql(nRows));
+            auto& a = m_pCache->aInserts;
+            if (a.size() <= nRows)
+                a.resize(nRows + 1);
+            if (!a[nRows])
+            {
+                auto pNew = std::make_unique<CStatement>();
+                Check(sqlite3_prepare_v3(m_pConn->Db(), InsertSql(nRows).c_str(), -1, SQLITE_PREPARE_PERSISTENT,
+                                         &pNew->m_p, nullptr),
+                      "prepare");
+                a[nRows] = std::move(pNew);
+            }
+            p = a[nRows]->m_p;
         }
         else
             p = Statement(static_cast<EStatement>(nKind), 0);
