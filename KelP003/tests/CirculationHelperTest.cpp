@@ -213,6 +213,54 @@ TEST_F(CirculationHelperTest, FindBorrowerOnFilePositionsTheLoanDetail)
     EXPECT_TRUE(other.GetBorrCat().IsEmpty());
 }
 
+TEST_F(CirculationHelperTest, HistoryTakesTheTitleOfTheLoansCopyWhereverTheReturnsCopyViewStands)
+{
+    Library().AddTitle("T1");
+    Library().AddTitle("T2");
+    Library().AddCopy("C1", "T1");
+    Library().AddCopy("C2", "T2");
+    Library().AddCopy("C3", "T1");
+    Library().AddBorrower("B1");
+    struct Row
+    {
+        const char* pszWhy;
+        const char* pszLoan;
+        const char* pszCopyView; // where the return's copy view stands; null: nowhere
+        const char* pszTitle;
+    };
+    const Row rows[] = {
+        {"on the loan's copy", "C1", "C1", "T1"},
+        {"on another copy", "C2", "C3", "T2"},
+        {"on none", "C3", nullptr, "T1"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.pszWhy);
+        Library().AddLoan(row.pszLoan, "B1", CDate(20, 12, 2026));
+        CReturnDetail detail(reinterpret_cast<HWND>(1), false);
+        detail.SetReturnDate(CDate(15, 12, 2026));
+        CCopyBarcode copies;
+        copies.MustUse(0, 1);
+        if (row.pszCopyView)
+        {
+            ASSERT_TRUE(copies.Seek(copies.Key(row.pszCopyView)));
+            ASSERT_TRUE(detail.SetCopyRecord(&copies));
+        }
+        ASSERT_TRUE(m_helper.ReturnToHistory(row.pszLoan, &detail));
+
+        CLoanHisBorr history;
+        history.MustUse(0, 1);
+        int nFound = 0;
+        for (int b = history.GoTop(); b; b = history.Skip(1))
+            if (history.GetString("BARCODE") == row.pszLoan)
+            {
+                ++nFound;
+                EXPECT_EQ(history.GetString("BRLK"), CText(row.pszTitle));
+            }
+        EXPECT_EQ(nFound, 1);
+    }
+}
+
 TEST_F(CirculationHelperTest, ReturnMovesTheLoanIntoTheHistory)
 {
     Library().AddTitle("T1");
