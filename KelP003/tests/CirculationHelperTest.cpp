@@ -200,6 +200,57 @@ TEST_F(CirculationHelperTest, LoanBorrowerOfAnItem)
     EXPECT_TRUE(m_helper.FindLoanBorrower("NONE", kLoans, nullptr).IsEmpty());
 }
 
+TEST_F(CirculationHelperTest, LoanBorrowerAfterClassifyingIsTheLoanAsItStandsWhereverTheViewWent)
+{
+    Library().AddTitle("T1");
+    for (const char* pszCopy : {"I1", "I10", "C9"})
+        Library().AddCopy(pszCopy, "T1");
+    Library().AddBorrower("B1");
+    Library().AddBorrower("B2");
+    Library().AddLoan("I1", "B2", CDate(1, 1, 2027));
+    Library().AddLoan("I10", "B1", CDate(1, 1, 2027));
+    struct Row
+    {
+        const char* pszWhy;
+        const char* pszClassified;
+        const char* pszAsked;
+        bool bMoveView;    // the helper's loans view is moved in between
+        bool bReturnFirst; // the loan is returned in between
+        const char* pszBorrower;
+    };
+    const Row rows[] = {
+        {"the same item", "I1", "I1", false, false, "B2"},
+        {"the same item, the view moved", "I1", "I1", true, false, "B2"},
+        {"another item", "I1", "I10", false, false, "B1"},
+        {"an item not on loan", "C9", "C9", false, false, ""},
+        {"an item not on loan, then one on loan", "C9", "I1", false, false, "B2"},
+        {"the same item, returned in between", "C9", "C9", false, true, ""},
+    };
+    for (int nMode : {kLoans, kReturns})
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(std::string(row.pszWhy) + (nMode == kLoans ? " (loans)" : " (returns)"));
+            if (row.bReturnFirst)
+                Library().AddLoan(row.pszClassified, "B1", CDate(1, 1, 2027));
+            CLoanDetail loan(nullptr, false, nullptr);
+            CReturnDetail ret(reinterpret_cast<HWND>(1), false);
+            void* pDetail = nMode == kLoans ? static_cast<void*>(&loan) : static_cast<void*>(&ret);
+            (void)m_helper.ClassifyBarcode(row.pszClassified, nMode, pDetail);
+            if (row.bMoveView)
+            {
+                CDBView* pLoans = m_helper.GetLoanBarcodeView();
+                ASSERT_TRUE(pLoans->Seek(pLoans->Key("I10")));
+            }
+            if (row.bReturnFirst)
+            {
+                CReturnDetail returned(reinterpret_cast<HWND>(1), false);
+                ASSERT_TRUE(m_helper.ReturnToHistory(row.pszClassified, &returned));
+            }
+            EXPECT_EQ(m_helper.FindLoanBorrower(row.pszAsked, nMode, pDetail).Trim(), CText(row.pszBorrower));
+            EXPECT_EQ(m_helper.GetLoanBarcodeView()->RecNo() > 0, *row.pszBorrower != 0);
+        }
+}
+
 TEST_F(CirculationHelperTest, FindBorrowerOnFilePositionsTheLoanDetail)
 {
     Library().AddBorrower("B7", {{"BORRCAT", "T"}});
