@@ -79,6 +79,19 @@ void CopyField(CDBView& from, CDBView& to, const char* pszName, const char* pszT
     }
 }
 
+// The title (BRLK) of the copy a loan is of. The return's own copy view
+// stands on that copy already, found by the same barcode as the loan's link
+// would find it: read there, the link need not open the copies and seek it
+// again at every return.
+CText LoanCopyBRLK(CDBView& loans, CReturnDetail* pDetail)
+{
+    CLBaritem* pCopy = pDetail ? pDetail->GetCopyView() : nullptr;
+    if (pCopy && pCopy->RecNo() > 0 && !pCopy->IsDeleted() &&
+        pCopy->GetString("BARCODE", 0) == loans.GetString("BARCODE", 0))
+        return pCopy->GetString("BRLK");
+    return loans.GetString("CopyBarcode->BRLK");
+}
+
 // Opens a view the helper keeps. A class-library failure leaves it closed
 // and answers false; anything else also drops it and passes on.
 template <typename TView>
@@ -598,7 +611,7 @@ bool CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* 
             CopyField(loans, history, "LENT", "SENT");
             for (const char* pszField : {"ODNOTICE", "LOANTYPE", "RENEWED", "ACTUAL"})
                 CopyField(loans, history, pszField);
-            history.Replace("BRLK", loans.GetString("CopyBarcode->BRLK"));
+            history.Replace("BRLK", LoanCopyBRLK(loans, pDetail));
             for (const char* pszField : {"GMDCODE", "LIMITCAT", "BLC", "RLC", "SCHYEAR", "SEX", "PLACED",
                                          "STARTSLOT", "ENDSLOT", "PERCODE", "PERLIST"})
                 CopyField(loans, history, pszField);

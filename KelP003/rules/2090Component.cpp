@@ -34,6 +34,16 @@ bool RestrictToDay(CBookBarcode& bookings, const CText& strItem, const CDate& da
     return bookings.GoTop() != 0;
 }
 
+// Keeps the bookings to one item from day first to day last and goes to the
+// first, in date and slot order; false when there is none.
+bool RestrictToDays(CBookBarcode& bookings, const CText& strItem, const CDate& first, const CDate& last)
+{
+    const CText strFrom = bookings.Key(strItem.c_str(), first.Export(-2).c_str());
+    const CText strTo = bookings.Key(strItem.c_str(), last.Export(-2).c_str());
+    bookings.SetRestrictTo(strFrom.c_str(), strTo.c_str());
+    return bookings.GoTop() != 0;
+}
+
 // "STARTSLOT - ENDSLOT" of the current booking.
 CText Span(CBookBarcode& bookings)
 {
@@ -63,7 +73,23 @@ void C2090Component::ApplyRule(bool& bOk)
     const CDate dLoan = detail.GetLoanDate();
     CCirculationHelper* pHelper = detail.GetHelper();
 
-    if (RestrictToDay(bookings, strItem, dLoan))
+    // One look at the item's bookings from the loan day to the due date
+    // tells whether there is any on the loan day and finds the first later
+    // one, rather than a look for each day of the loan.
+    const CDate dFirstDue = detail.GetDueDate();
+    const bool bSpan = !dLoan.IsEmpty() && !(dLoan + 1).IsEmpty() && dLoan + 1 <= dFirstDue;
+    bool bToday = false;
+    bool bLater = false;
+    if (bSpan && RestrictToDays(bookings, strItem, dLoan, dFirstDue))
+    {
+        bToday = bookings.GetDate("BOOKDATE") == dLoan;
+        bLater = !bToday;
+    }
+    // The loan day's bookings are read under a restriction to that day:
+    // the helpers below walk it.
+    if (bToday || !bSpan)
+        bToday = RestrictToDay(bookings, strItem, dLoan);
+    if (bToday)
     {
         if (bookings.GetString("BORRCODE") == strBorrower)
         {
@@ -132,21 +158,19 @@ void C2090Component::ApplyRule(bool& bOk)
         return;
     }
 
-    // The first later day another borrower has booked ends the loan the
-    // work day before; the borrower's own bookings do not count.
-    for (CDate day = dLoan + 1; !day.IsEmpty() && day <= detail.GetDueDate(); day += 1)
+    // The first later booking of another borrower up to the due date ends
+    // the loan the work day before; the borrower's own bookings do not
+    // count. The walk stands on the first booking after the loan day.
+    for (int bOn = bLater; bOn; bOn = bookings.Skip())
     {
-        for (int bOn = RestrictToDay(bookings, strItem, day); bOn; bOn = bookings.Skip())
-        {
-            if (bookings.GetString("BORRCODE") == strBorrower)
-                continue;
-            CDate dDue = bookings.GetDate("BOOKDATE") - 1;
-            dDue.PrevWorkDay(&calendar);
-            if (dDue < dLoan)
-                dDue = dLoan;
-            detail.SetDueDate(dDue);
-            detail.AddMessage(CText(IDS_PERIOD_LIMITED, true).c_str(), CLoanDetail::MSG_WARNING);
-            break;
-        }
+        if (bookings.GetString("BORRCODE") == strBorrower)
+            continue;
+        CDate dDue = bookings.GetDate("BOOKDATE") - 1;
+        dDue.PrevWorkDay(&calendar);
+        if (dDue < dLoan)
+            dDue = dLoan;
+        detail.SetDueDate(dDue);
+        detail.AddMessage(CText(IDS_PERIOD_LIMITED, true).c_str(), CLoanDetail::MSG_WARNING);
+        break;
     }
 }

@@ -70,6 +70,8 @@ void C2105Component::ApplyRule(bool&, CText& strNext)
     const CText strBrlk = pCopy->GetString("BRLK", 0);
     const CText strBarcode = detail.GetBarcode().AllTrim();
 
+    bool bHeld = false;
+    bool bWaiting = false;
     if (HasWindow())
     {
         const CDate dReturn = detail.GetReturnDate();
@@ -80,8 +82,6 @@ void C2105Component::ApplyRule(bool&, CText& strNext)
             strLoanType = pCopy->GetString("LOANSTATUS");
         reservations.SetKeyPrefix(0, strBrlk.c_str());
         reservations.SetKeyPrefix(1, "N");
-        bool bHeld = false;
-        bool bWaiting = false;
         // Stops on the reservation found, so that the view stands on it.
         for (int bOn = reservations.GoTop(); bOn; bOn = reservations.Skip(1))
         {
@@ -107,7 +107,11 @@ void C2105Component::ApplyRule(bool&, CText& strNext)
             if (bWaiting)
                 break;
         }
-
+    }
+    // Only a copy held or waiting for a reservation has anything to say:
+    // the reserving borrower is read through the link for it alone.
+    if (bHeld || bWaiting)
+    {
         const CText strNotReady = Text2105(IDS_NOT) + " " + Text2105(IDS_AVAILABLE) + ": " + Text2105(IDS_NOT_READY);
         const CText strNameField = reservations.GetString("BorrBarcode->BORROWER_NAME_ROLLCLASS");
         const CText strBorrower = reservations.GetString("BORRCODE");

@@ -200,6 +200,57 @@ TEST_F(CirculationHelperTest, LoanBorrowerOfAnItem)
     EXPECT_TRUE(m_helper.FindLoanBorrower("NONE", kLoans, nullptr).IsEmpty());
 }
 
+TEST_F(CirculationHelperTest, LoanBorrowerAfterClassifyingIsTheLoanAsItStandsWhereverTheViewWent)
+{
+    Library().AddTitle("T1");
+    for (const char* pszCopy : {"I1", "I10", "C9"})
+        Library().AddCopy(pszCopy, "T1");
+    Library().AddBorrower("B1");
+    Library().AddBorrower("B2");
+    Library().AddLoan("I1", "B2", CDate(1, 1, 2027));
+    Library().AddLoan("I10", "B1", CDate(1, 1, 2027));
+    struct Row
+    {
+        const char* pszWhy;
+        const char* pszClassified;
+        const char* pszAsked;
+        bool bMoveView;    // the helper's loans view is moved in between
+        bool bReturnFirst; // the loan is returned in between
+        const char* pszBorrower;
+    };
+    const Row rows[] = {
+        {"the same item", "I1", "I1", false, false, "B2"},
+        {"the same item, the view moved", "I1", "I1", true, false, "B2"},
+        {"another item", "I1", "I10", false, false, "B1"},
+        {"an item not on loan", "C9", "C9", false, false, ""},
+        {"an item not on loan, then one on loan", "C9", "I1", false, false, "B2"},
+        {"the same item, returned in between", "C9", "C9", false, true, ""},
+    };
+    for (int nMode : {kLoans, kReturns})
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(std::string(row.pszWhy) + (nMode == kLoans ? " (loans)" : " (returns)"));
+            if (row.bReturnFirst)
+                Library().AddLoan(row.pszClassified, "B1", CDate(1, 1, 2027));
+            CLoanDetail loan(nullptr, false, nullptr);
+            CReturnDetail ret(reinterpret_cast<HWND>(1), false);
+            void* pDetail = nMode == kLoans ? static_cast<void*>(&loan) : static_cast<void*>(&ret);
+            (void)m_helper.ClassifyBarcode(row.pszClassified, nMode, pDetail);
+            if (row.bMoveView)
+            {
+                CDBView* pLoans = m_helper.GetLoanBarcodeView();
+                ASSERT_TRUE(pLoans->Seek(pLoans->Key("I10")));
+            }
+            if (row.bReturnFirst)
+            {
+                CReturnDetail returned(reinterpret_cast<HWND>(1), false);
+                ASSERT_TRUE(m_helper.ReturnToHistory(row.pszClassified, &returned));
+            }
+            EXPECT_EQ(m_helper.FindLoanBorrower(row.pszAsked, nMode, pDetail).Trim(), CText(row.pszBorrower));
+            EXPECT_EQ(m_helper.GetLoanBarcodeView()->RecNo() > 0, *row.pszBorrower != 0);
+        }
+}
+
 TEST_F(CirculationHelperTest, FindBorrowerOnFilePositionsTheLoanDetail)
 {
     Library().AddBorrower("B7", {{"BORRCAT", "T"}});
@@ -211,6 +262,54 @@ TEST_F(CirculationHelperTest, FindBorrowerOnFilePositionsTheLoanDetail)
     CLoanDetail other(nullptr, false, nullptr);
     EXPECT_EQ(m_helper.FindBorrower("B7", kReturns, &other), 1);
     EXPECT_TRUE(other.GetBorrCat().IsEmpty());
+}
+
+TEST_F(CirculationHelperTest, HistoryTakesTheTitleOfTheLoansCopyWhereverTheReturnsCopyViewStands)
+{
+    Library().AddTitle("T1");
+    Library().AddTitle("T2");
+    Library().AddCopy("C1", "T1");
+    Library().AddCopy("C2", "T2");
+    Library().AddCopy("C3", "T1");
+    Library().AddBorrower("B1");
+    struct Row
+    {
+        const char* pszWhy;
+        const char* pszLoan;
+        const char* pszCopyView; // where the return's copy view stands; null: nowhere
+        const char* pszTitle;
+    };
+    const Row rows[] = {
+        {"on the loan's copy", "C1", "C1", "T1"},
+        {"on another copy", "C2", "C3", "T2"},
+        {"on none", "C3", nullptr, "T1"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.pszWhy);
+        Library().AddLoan(row.pszLoan, "B1", CDate(20, 12, 2026));
+        CReturnDetail detail(reinterpret_cast<HWND>(1), false);
+        detail.SetReturnDate(CDate(15, 12, 2026));
+        CCopyBarcode copies;
+        copies.MustUse(0, 1);
+        if (row.pszCopyView)
+        {
+            ASSERT_TRUE(copies.Seek(copies.Key(row.pszCopyView)));
+            ASSERT_TRUE(detail.SetCopyRecord(&copies));
+        }
+        ASSERT_TRUE(m_helper.ReturnToHistory(row.pszLoan, &detail));
+
+        CLoanHisBorr history;
+        history.MustUse(0, 1);
+        int nFound = 0;
+        for (int b = history.GoTop(); b; b = history.Skip(1))
+            if (history.GetString("BARCODE") == row.pszLoan)
+            {
+                ++nFound;
+                EXPECT_EQ(history.GetString("BRLK"), CText(row.pszTitle));
+            }
+        EXPECT_EQ(nFound, 1);
+    }
 }
 
 TEST_F(CirculationHelperTest, ReturnMovesTheLoanIntoTheHistory)

@@ -763,11 +763,12 @@ TEST_F(LoanRulesTest, LinkPassesTheLoanOnOrFailsWhenTheLastWorkerCannotStart)
 class TimeSlotsTest : public LoanRulesTest
 {
 protected:
-    static long AddBooking(const char* pszBorrower, const CDate& day, int nStart, int nEnd)
+    static long AddBooking(const char* pszBorrower, const CDate& day, int nStart, int nEnd,
+                           const char* pszItem = "I1")
     {
         CLBooking bookings;
         return CTestLibrary::AddRecord(bookings,
-                                       {{"BARCODE", "I1"},
+                                       {{"BARCODE", pszItem},
                                         {"BORRCODE", pszBorrower},
                                         {"BOOKDATE", day.DtoS()},
                                         {"STARTSLOT", CText(std::to_string(nStart))},
@@ -871,6 +872,50 @@ TEST_F(TimeSlotsTest, AnotherBorrowersLaterBookingEndsTheLoanTheWorkDayBefore)
         EXPECT_EQ(m_detail->GetDueDate(), c.due);
         EXPECT_EQ(m_detail->GetWarningMessage(),
                   CText(c.due == Day(7) ? "" : "Loan period limited due to existing booking."));
+    }
+}
+
+TEST_F(TimeSlotsTest, OnlyTheItemsBookingsUpToTheDueDayCountAndTheEarliestWins)
+{
+    struct SBooking
+    {
+        const char* pszItem;
+        const char* pszBorrower;
+        int nDay;
+        int nStart;
+    };
+    struct Case
+    {
+        const char* pszWhy;
+        std::vector<SBooking> bookings;
+        CDate due;
+    };
+    const Case cases[] = {
+        {"a booking on the due day counts", {{"I1", "B9", 7, 1}}, Day(6)},
+        {"a booking after the due day does not", {{"I1", "B9", 8, 1}}, Day(7)},
+        {"another item's bookings do not", {{"I10", "B9", 1, 1}, {"I", "B9", 2, 1}}, Day(7)},
+        {"the earliest booking of another borrower, past the borrower's own",
+         {{"I1", "B1", 1, 1}, {"I1", "B9", 6, 1}, {"I1", "B8", 5, 3}, {"I1", "B1", 5, 1}},
+         Day(2)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pszWhy);
+        NewDetail();
+        {
+            CLBooking bookings;
+            ASSERT_TRUE(bookings.Use(1));
+            bookings.Zap();
+        }
+        for (const SBooking& b : c.bookings)
+            AddBooking(b.pszBorrower, Day(b.nDay), b.nStart, b.nStart + 1, b.pszItem);
+        m_detail->SetDueDate(Day(7));
+        Run("2090");
+        EXPECT_EQ(EndOf(2090), 14);
+        EXPECT_EQ(m_detail->GetDueDate(), c.due);
+        EXPECT_EQ(m_detail->GetWarningMessage(),
+                  CText(c.due == Day(7) ? "" : "Loan period limited due to existing booking."));
+        EXPECT_FALSE(m_detail->IsFillsBooking());
     }
 }
 

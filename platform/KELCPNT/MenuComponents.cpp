@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -36,6 +37,29 @@ struct Registry
     std::mutex mutex; // guards everything below
     std::vector<Module> vecModules;
     std::vector<std::pair<std::string, CMenuComponents::Factory>> vecFactories;
+    // Each number's first module (its place in vecModules) and index there,
+    // as a scan of the modules in order finds it. Chains look a component
+    // up at every step, so the scan is made once; any change of the modules
+    // or their catalogues drops it (Changed).
+    std::unordered_map<std::string, std::pair<size_t, unsigned>> mapNumbers;
+    bool bNumbersValid = false;
+
+    void Changed() { bNumbersValid = false; }
+
+    // The module and index of strNumber, or null; with the mutex held.
+    const std::pair<size_t, unsigned>* FindNumber(const std::string& strNumber)
+    {
+        if (!bNumbersValid)
+        {
+            mapNumbers.clear();
+            for (size_t i = 0; i < vecModules.size(); ++i)
+                for (const auto& [strNum, nIndex] : vecModules[i].vecNumbers)
+                    (void)mapNumbers.try_emplace(strNum, i, nIndex);
+            bNumbersValid = true;
+        }
+        auto it = mapNumbers.find(strNumber);
+        return it == mapNumbers.end() ? nullptr : &it->second;
+    }
 };
 
 Registry& TheRegistry()
@@ -87,6 +111,7 @@ void ReadPendingCatalogues()
             {
                 mod.vecNumbers = std::move(vecNumbers);
                 mod.bRead = true;
+                reg.Changed();
             }
     }
 }
@@ -110,14 +135,12 @@ CQorComponent* CMenuComponents::GetComponent(const char* pszNumber)
                                [&](const auto& f) { return f.first == strNumber; });
         if (it != reg.vecFactories.end())
             factory = it->second;
-        else
-            for (const Module& mod : reg.vecModules)
-                for (const auto& [strNum, nIndex] : mod.vecNumbers)
-                    if (!bFound && strNum == strNumber)
-                    {
-                        bFound = true;
-                        found = {mod.pfnEntry, nIndex, mod.pfnEntry ? std::string() : mod.strName, mod.fnLoad};
-                    }
+        else if (const auto* pAt = reg.FindNumber(strNumber))
+        {
+            const Module& mod = reg.vecModules[pAt->first];
+            bFound = true;
+            found = {mod.pfnEntry, pAt->second, mod.pfnEntry ? std::string() : mod.strName, mod.fnLoad};
+        }
     }
     if (bFound && !found.pfnEntry && found.fnLoad)
     {
@@ -150,7 +173,8 @@ void CMenuComponents::RegisterModule(const char* pszModule, GetMenuComponentFn p
     for (const Module& mod : reg.vecModules)
         if (mod.pfnEntry == pfnEntry)
             return;
-    reg.vecModules.push_back(Module{pszModule ? pszModule : "", pfnEntry, false, {}});
+    reg.vecModules.push_back(Module{pszModule ? pszModule : "", pfnEntry, false, {}, {}});
+    reg.Changed();
 }
 
 void CMenuComponents::UnregisterModule(GetMenuComponentFn pfnEntry)
@@ -158,6 +182,7 @@ void CMenuComponents::UnregisterModule(GetMenuComponentFn pfnEntry)
     Registry& reg = TheRegistry();
     std::lock_guard lock(reg.mutex);
     std::erase_if(reg.vecModules, [&](const Module& mod) { return !mod.fnLoad && mod.pfnEntry == pfnEntry; });
+    reg.Changed();
 }
 
 void menucomponents::RegisterLazyModule(const char* pszModule, std::vector<std::pair<std::string, unsigned>> vecNumbers,
@@ -171,6 +196,7 @@ void menucomponents::RegisterLazyModule(const char* pszModule, std::vector<std::
         if (mod.fnLoad && mod.strName == pszModule)
             return;
     reg.vecModules.push_back(Module{pszModule, nullptr, true, std::move(vecNumbers), std::move(fnLoad)});
+    reg.Changed();
 }
 
 void menucomponents::UnregisterLazyModule(const char* pszModule)
@@ -179,6 +205,7 @@ void menucomponents::UnregisterLazyModule(const char* pszModule)
     std::lock_guard lock(reg.mutex);
     std::erase_if(reg.vecModules,
                   [&](const Module& mod) { return mod.fnLoad && mod.strName == (pszModule ? pszModule : ""); });
+    reg.Changed();
 }
 
 void CMenuComponents::RegisterFactory(const char* pszNumber, Factory pfnFactory)

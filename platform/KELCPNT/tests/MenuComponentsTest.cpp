@@ -45,6 +45,43 @@ TEST(CMenuComponentsTest, FindsNumbersOfRegisteredCatalogues)
     EXPECT_EQ(menu.GetComponent("Z19"), nullptr);
 }
 
+// A second catalogue that also lists 9401, with flags of its own.
+extern "C" CQorComponent* OtherCatalogue(unsigned nIndex)
+{
+    switch (nIndex)
+    {
+    case 0: return new CNumbered("9403", 2);
+    case 1: return new CNumbered("9401", 2);
+    default: return nullptr;
+    }
+}
+
+TEST(CMenuComponentsTest, NumberListedTwiceComesFromTheFirstModuleStillRegistered)
+{
+    CMenuComponents menu;
+    CMenuComponents::RegisterModule("test", &TestCatalogue);
+    std::unique_ptr<CQorComponent> p(menu.GetComponent("9401"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetFlags(), 1);
+    // A module registered after a lookup is found, and comes after the first.
+    CMenuComponents::RegisterModule("other", &OtherCatalogue);
+    p.reset(menu.GetComponent("9403"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetFlags(), 2);
+    p.reset(menu.GetComponent("9401"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetFlags(), 1);
+    // Once the first goes, the second answers; once both go, nobody.
+    CMenuComponents::UnregisterModule(&TestCatalogue);
+    p.reset(menu.GetComponent("9401"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetFlags(), 2);
+    EXPECT_EQ(menu.GetComponent("Z19"), nullptr);
+    CMenuComponents::UnregisterModule(&OtherCatalogue);
+    EXPECT_EQ(menu.GetComponent("9401"), nullptr);
+    EXPECT_EQ(menu.GetComponent("9403"), nullptr);
+}
+
 TEST(CMenuComponentsTest, FactoryTakesThePlaceOfTheCataloguesComponent)
 {
     CMenuComponents::RegisterModule("test", &TestCatalogue);
