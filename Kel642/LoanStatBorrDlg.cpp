@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -83,6 +85,71 @@ enum EType : uint64_t
     kReturned
 };
 
+// Borrowers by their code as stored, found by a code read in place.
+struct SHashText
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view str) const { return std::hash<std::string_view>{}(str); }
+};
+
+// A date field's stored text (YYYYMMDD, empty when unset) as GetDate reads it.
+CDate StoredDate(std::string_view str)
+{
+    CDate date;
+    if (str.size() == 8 && std::all_of(str.begin(), str.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    {
+        const auto digits = [&](size_t nFrom, size_t nCount) {
+            int n = 0;
+            for (size_t i = nFrom; i < nFrom + nCount; ++i)
+                n = n * 10 + (str[i] - '0');
+            return n;
+        };
+        date = CDate(digits(6, 2), digits(4, 2), digits(0, 4));
+        if (!date.IsValid())
+            date.Clear();
+    }
+    else if (!str.empty() && !date.Import(std::string(str).c_str(), -1))
+        date.Clear();
+    return date;
+}
+
+// The date part of the ranges, judged once a day of the calendar rather
+// than once a date read: a history of a million loans spans a few
+// thousand days.
+class CDateJudge
+{
+public:
+    explicit CDateJudge(const CReportRanges::CBounds& bounds) : m_bounds(bounds), m_aKnown(kYears * 12 * 31, 0) {}
+
+    bool Pass(const CDate& date)
+    {
+        const int nYear = date.GetYear() - kFirstYear, nMonth = date.GetMonth(), nDay = date.GetDay();
+        if (nYear < 0 || nYear >= kYears || nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > 31)
+            return m_bounds.PassDate(date);  // the empty date among them
+        char& c = m_aKnown[static_cast<size_t>((nYear * 12 + nMonth - 1) * 31 + nDay - 1)];
+        if (c == 0)
+            c = m_bounds.PassDate(date) ? 1 : 2;
+        return c == 1;
+    }
+
+private:
+    static constexpr int kFirstYear = 1900;
+    static constexpr int kYears = 256;
+    const CReportRanges::CBounds& m_bounds;
+    std::vector<char> m_aKnown;  // by day: 0 not judged yet, 1 passes, 2 does not
+};
+
+// A text field without surrounding blanks, as GetString trims it.
+std::string Trimmed(std::string_view str)
+{
+    size_t b = 0, e = str.size();
+    while (b < e && (str[b] == ' ' || str[b] == '\t'))
+        ++b;
+    while (e > b && (str[e - 1] == ' ' || str[e - 1] == '\t' || str[e - 1] == '\0'))
+        --e;
+    return std::string(str.substr(b, e - b));
+}
+
 } // namespace
 
 bool CLoanStatBorrDlg::Gather()
@@ -126,6 +193,7 @@ bool CLoanStatBorrDlg::Gather()
     // The ranges as the fields hold them when the run begins: read once,
     // not for every record, and a borrower's part tested once a borrower.
     const CReportRanges::CBounds bounds = m_ranges.Bounds();
+    CDateJudge dates(bounds);
     const CDate today = CDate::GetSysDate();
     long nRecords = 0;
     if (pLoans)
@@ -145,46 +213,63 @@ bool CLoanStatBorrDlg::Gather()
             aLoans.push_back(std::move(loan));
             addEvent(aLoans.back().due < today ? kLentOverdue : kLent);
         }
-    // A borrower has many history records: the roll class and name are
-    // read once a borrower, from the one read of the library the run holds.
-    std::unordered_map<std::string, uint32_t> mapBorrowers;
+    // The history, the bulk of the run, is read a batch of records a
+    // statement, only the fields used. A borrower has many history records:
+    // the roll class and name are read once a borrower, through the links
+    // from his first record, from the one read of the library the run holds.
+    // The map keeps the borrower's part of the ranges beside his place, so
+    // that a record of a borrower left out touches nothing more.
+    std::unordered_map<std::string, std::pair<uint32_t, bool>, SHashText, std::equal_to<>> mapBorrowers;
+    enum
+    {
+        kBorrCode,
+        kSent,
+        kBack,
+        kDue,
+        kBarcode
+    };
     if (pHistory)
-        for (int bOn = pHistory->GoTop(); bOn && KeepScanning(nRecords); bOn = pHistory->Skip(1))
-        {
-            const CText strKey = pHistory->GetString("BORRCODE", 0);
-            auto it = mapBorrowers.find(strKey.str());
-            if (it == mapBorrowers.end())
-            {
-                SBorrower& borrower = aBorrowers.emplace_back();
-                borrower.strCode = pHistory->GetString("BORRCODE", 1);
-                borrower.strRoll = pHistory->GetString("BorrBarcode->LRoll->DESC", 1);
-                borrower.strName = pHistory->GetString("BorrBarcode->BORROWER_NAME", 0);
-                borrower.bPasses = bounds.PassBorrower(borrower.strRoll, borrower.strCode, borrower.strName);
-                it = mapBorrowers.emplace(strKey.str(), static_cast<uint32_t>(aBorrowers.size() - 1)).first;
-            }
-            const SBorrower& borrower = aBorrowers[it->second];
-            if (!borrower.bPasses)
-                continue;
-            // A history record's ACTUAL is the date the loan was due, its
-            // DUEDATE the day it came back.
-            SLoanEvents loan;
-            loan.lent = pHistory->GetDate("SENT");
-            loan.returned = pHistory->GetDate("DUEDATE");
-            const bool bLent = bounds.PassDate(loan.lent);
-            const bool bReturned = bounds.PassDate(loan.returned);
-            if (!bLent && !bReturned)
-                continue;
-            loan.due = pHistory->GetDate("ACTUAL");
-            loan.strBarcode = pHistory->GetString("BARCODE", 1).str();
-            loan.nRecNo = pHistory->RecNo();
-            loan.bHistory = true;
-            loan.nBorrower = it->second;
-            aLoans.push_back(std::move(loan));
-            if (bLent)
-                addEvent(kLent);
-            if (bReturned)
-                addEvent(kReturned);
-        }
+        pHistory->ReadFieldsOfAll(
+            {"BORRCODE", "SENT", "DUEDATE", "ACTUAL", "BARCODE"}, [&](long nRecNo, const std::string_view* aValues) {
+                if (!KeepScanning(nRecords))
+                    return false;
+                auto it = mapBorrowers.find(aValues[kBorrCode]);
+                if (it == mapBorrowers.end())
+                {
+                    pHistory->GoTo(nRecNo);
+                    SBorrower& borrower = aBorrowers.emplace_back();
+                    borrower.strCode = pHistory->GetString("BORRCODE", 1);
+                    borrower.strRoll = pHistory->GetString("BorrBarcode->LRoll->DESC", 1);
+                    borrower.strName = pHistory->GetString("BorrBarcode->BORROWER_NAME", 0);
+                    borrower.bPasses = bounds.PassBorrower(borrower.strRoll, borrower.strCode, borrower.strName);
+                    it = mapBorrowers
+                             .emplace(aValues[kBorrCode],
+                                      std::make_pair(static_cast<uint32_t>(aBorrowers.size() - 1), borrower.bPasses))
+                             .first;
+                }
+                if (!it->second.second)
+                    return true;
+                // A history record's ACTUAL is the date the loan was due, its
+                // DUEDATE the day it came back.
+                SLoanEvents loan;
+                loan.lent = StoredDate(aValues[kSent]);
+                loan.returned = StoredDate(aValues[kBack]);
+                const bool bLent = dates.Pass(loan.lent);
+                const bool bReturned = dates.Pass(loan.returned);
+                if (!bLent && !bReturned)
+                    return true;
+                loan.due = StoredDate(aValues[kDue]);
+                loan.strBarcode = Trimmed(aValues[kBarcode]);
+                loan.nRecNo = nRecNo;
+                loan.bHistory = true;
+                loan.nBorrower = it->second.first;
+                aLoans.push_back(std::move(loan));
+                if (bLent)
+                    addEvent(kLent);
+                if (bReturned)
+                    addEvent(kReturned);
+                return true;
+            });
     if (m_bAbort)
         return false;
     PlaceInOrder(aBorrowers, aLoans, aEvents);
