@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -140,17 +141,49 @@ private:
 };
 
 // A text field without surrounding blanks, as GetString trims it.
-std::string Trimmed(std::string_view str)
+std::string_view Trimmed(std::string_view str)
 {
     size_t b = 0, e = str.size();
     while (b < e && (str[b] == ' ' || str[b] == '\t'))
         ++b;
     while (e > b && (str[e - 1] == ' ' || str[e - 1] == '\t' || str[e - 1] == '\0'))
         --e;
-    return std::string(str.substr(b, e - b));
+    return str.substr(b, e - b);
 }
 
 } // namespace
+
+// The dates come read and checked (GetDate, StoredDate): valid or empty.
+CLoanStatBorrDlg::SLoanEvents::SDay::SDay(const CDate& date)
+    : nYear(static_cast<uint16_t>(date.GetYear())),
+      nMonth(static_cast<uint8_t>(date.GetMonth())),
+      nDay(static_cast<uint8_t>(date.GetDay()))
+{
+}
+
+void CLoanStatBorrDlg::SLoanEvents::SetBarcode(std::string_view str, std::vector<std::string>& aLong)
+{
+    static_assert(sizeof(SLoanEvents) <= 40, "a loan of a run is meant to take forty bytes");
+    if (str.size() <= kShortBarcode)
+    {
+        str.copy(szBarcode, str.size());
+        nBarcode = static_cast<uint8_t>(str.size());
+        return;
+    }
+    const auto nPlace = static_cast<uint32_t>(aLong.size());
+    aLong.emplace_back(str);
+    std::memcpy(szBarcode, &nPlace, sizeof nPlace);
+    nBarcode = kLongBarcode;
+}
+
+std::string_view CLoanStatBorrDlg::SLoanEvents::Barcode(const std::vector<std::string>& aLong) const
+{
+    if (nBarcode != kLongBarcode)
+        return {szBarcode, nBarcode};
+    uint32_t nPlace;
+    std::memcpy(&nPlace, szBarcode, sizeof nPlace);
+    return aLong[nPlace];
+}
 
 bool CLoanStatBorrDlg::Gather()
 {
@@ -171,10 +204,11 @@ bool CLoanStatBorrDlg::Gather()
     // other rather than all over a file of a gigabyte. Events that tie keep
     // the order the walk found them in (the current loans, then the history
     // in record order), as the key's index gives ties in the order written.
-    // What this holds is bounded by the loans read: about 90 bytes a loan
-    // and 8 an event.
+    // What this holds is bounded by the loans read: 40 bytes a loan and 8
+    // an event (16 while they are put in order).
     std::vector<SBorrower> aBorrowers;
     std::vector<SLoanEvents> aLoans;
+    std::vector<std::string> aLongBarcodes;  // none while the fields keep their width
     // An event: its kind (2 bits), its borrower's place (30 bits, filled
     // once every borrower is known) and its loan (32 bits).
     std::vector<uint64_t> aEvents;
@@ -201,17 +235,18 @@ bool CLoanStatBorrDlg::Gather()
         {
             SBorrower borrower{pLoans->GetString("BORRCODE", 1), pLoans->GetString("BorrBarcode->LRoll->DESC", 0),
                                pLoans->GetString("BorrBarcode->BORROWER_NAME", 0), {}, 0};
-            SLoanEvents loan;
-            loan.lent = pLoans->GetDate("LENT");
-            loan.due = pLoans->GetDate("DUEDATE");
-            if (!bounds.Pass(loan.lent, borrower.strRoll, borrower.strCode, borrower.strName))
+            const CDate lent = pLoans->GetDate("LENT");
+            const CDate due = pLoans->GetDate("DUEDATE");
+            if (!bounds.Pass(lent, borrower.strRoll, borrower.strCode, borrower.strName))
                 continue;
-            loan.strBarcode = pLoans->GetString("BARCODE", 1).str();
+            SLoanEvents& loan = aLoans.emplace_back();
+            loan.lent = SLoanEvents::SDay(lent);
+            loan.due = SLoanEvents::SDay(due);
+            loan.SetBarcode(pLoans->GetString("BARCODE", 1).str(), aLongBarcodes);
             loan.nRecNo = pLoans->RecNo();
             loan.nBorrower = static_cast<uint32_t>(aBorrowers.size());
             aBorrowers.push_back(std::move(borrower));
-            aLoans.push_back(std::move(loan));
-            addEvent(aLoans.back().due < today ? kLentOverdue : kLent);
+            addEvent(due < today ? kLentOverdue : kLent);
         }
     // The history, the bulk of the run, is read a batch of records a
     // statement, only the fields used. A borrower has many history records:
@@ -251,19 +286,20 @@ bool CLoanStatBorrDlg::Gather()
                     return true;
                 // A history record's ACTUAL is the date the loan was due, its
                 // DUEDATE the day it came back.
-                SLoanEvents loan;
-                loan.lent = StoredDate(aValues[kSent]);
-                loan.returned = StoredDate(aValues[kBack]);
-                const bool bLent = dates.Pass(loan.lent);
-                const bool bReturned = dates.Pass(loan.returned);
+                const CDate lent = StoredDate(aValues[kSent]);
+                const CDate returned = StoredDate(aValues[kBack]);
+                const bool bLent = dates.Pass(lent);
+                const bool bReturned = dates.Pass(returned);
                 if (!bLent && !bReturned)
                     return true;
-                loan.due = StoredDate(aValues[kDue]);
-                loan.strBarcode = Trimmed(aValues[kBarcode]);
+                SLoanEvents& loan = aLoans.emplace_back();
+                loan.lent = SLoanEvents::SDay(lent);
+                loan.returned = SLoanEvents::SDay(returned);
+                loan.due = SLoanEvents::SDay(StoredDate(aValues[kDue]));
+                loan.SetBarcode(Trimmed(aValues[kBarcode]), aLongBarcodes);
                 loan.nRecNo = nRecNo;
                 loan.bHistory = true;
                 loan.nBorrower = it->second.first;
-                aLoans.push_back(std::move(loan));
                 if (bLent)
                     addEvent(kLent);
                 if (bReturned)
@@ -299,8 +335,9 @@ bool CLoanStatBorrDlg::Gather()
         const uint64_t nEvent = aEvents[n];
         const SLoanEvents& loan = aLoans[static_cast<uint32_t>(nEvent)];
         const SBorrower& borrower = aBorrowers[loan.nBorrower];
-        writer.Add({s_apszTypes[nEvent >> 62], loan.strBarcode, borrower.strCode.str(), loan.nRecNo, loan.bHistory,
-                    borrower.strName.str(), borrower.strRoll.str(), loan.lent, loan.due, loan.returned});
+        writer.Add({s_apszTypes[nEvent >> 62], loan.Barcode(aLongBarcodes), borrower.strCode.str(), loan.nRecNo,
+                    loan.bHistory, borrower.strName.str(), borrower.strRoll.str(), loan.lent.Date(), loan.due.Date(),
+                    loan.returned.Date()});
     }
     writer.Flush();
     indexes.Build();
@@ -333,10 +370,26 @@ void CLoanStatBorrDlg::PlaceInOrder(std::vector<SBorrower>& aBorrowers, const st
             ++nPlace;
         aBorrowers[aByText[n]].nPlace = nPlace;
     }
-    for (uint64_t& nEvent : aEvents)
-        nEvent |= static_cast<uint64_t>(aBorrowers[aLoans[static_cast<uint32_t>(nEvent)].nBorrower].nPlace) << 32;
     // Kind, place, then loan: the loan's number keeps ties in walk order.
-    std::sort(aEvents.begin(), aEvents.end());
+    // The events were made loan by loan, so a stable count of them into
+    // their kind and place gives that order: two passes over two million
+    // events rather than a comparison sort of them.
+    const size_t nPlaces = static_cast<size_t>(nPlace) + 1;
+    const auto slot = [&](uint64_t nEvent) {
+        return static_cast<size_t>(nEvent >> 62) * nPlaces + static_cast<size_t>(nEvent >> 32 & 0x3FFFFFFF);
+    };
+    std::vector<size_t> aNext(3 * nPlaces + 1, 0);
+    for (uint64_t& nEvent : aEvents)
+    {
+        nEvent |= static_cast<uint64_t>(aBorrowers[aLoans[static_cast<uint32_t>(nEvent)].nBorrower].nPlace) << 32;
+        ++aNext[slot(nEvent) + 1];
+    }
+    for (size_t n = 1; n < aNext.size(); ++n)
+        aNext[n] += aNext[n - 1];
+    std::vector<uint64_t> aSorted(aEvents.size());
+    for (const uint64_t nEvent : aEvents)
+        aSorted[aNext[slot(nEvent)]++] = nEvent;
+    aEvents.swap(aSorted);
 }
 
 bool CLoanStatBorrDlg::PreReport()
