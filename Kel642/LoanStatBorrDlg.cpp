@@ -207,11 +207,11 @@ bool CLoanStatBorrDlg::Gather()
     // What this holds is bounded by the loans read: 40 bytes a loan and 8
     // an event (16 while they are put in order).
     std::vector<SBorrower> aBorrowers;
-    std::vector<SLoanEvents> aLoans;
+    CLoans aLoans;
     std::vector<std::string> aLongBarcodes;  // none while the fields keep their width
     // An event: its kind (2 bits), its borrower's place (30 bits, filled
     // once every borrower is known) and its loan (32 bits).
-    std::vector<uint64_t> aEvents;
+    CEvents aEvents;
     const auto addEvent = [&](EType eType) {
         if (aLoans.size() > UINT32_MAX)
             throw CQorException(1, "too many loans for one run of the report");
@@ -345,8 +345,7 @@ bool CLoanStatBorrDlg::Gather()
     return true;
 }
 
-void CLoanStatBorrDlg::PlaceInOrder(std::vector<SBorrower>& aBorrowers, const std::vector<SLoanEvents>& aLoans,
-                                    std::vector<uint64_t>& aEvents)
+void CLoanStatBorrDlg::PlaceInOrder(std::vector<SBorrower>& aBorrowers, const CLoans& aLoans, CEvents& aEvents)
 {
     // Beyond this count the events stay in the order they were found:
     // still right, as the index orders them; only the printer's reads wander.
@@ -386,7 +385,7 @@ void CLoanStatBorrDlg::PlaceInOrder(std::vector<SBorrower>& aBorrowers, const st
     }
     for (size_t n = 1; n < aNext.size(); ++n)
         aNext[n] += aNext[n - 1];
-    std::vector<uint64_t> aSorted(aEvents.size());
+    CEvents aSorted(aEvents.size());
     for (const uint64_t nEvent : aEvents)
         aSorted[aNext[slot(nEvent)]++] = nEvent;
     aEvents.swap(aSorted);

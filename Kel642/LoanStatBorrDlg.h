@@ -21,6 +21,7 @@
 #include "RangeReportDlg.h"
 
 #include "QORDB32/Date.h"
+#include "QORDB32/LargeArray.h"
 
 #include <cstdint>
 #include <memory>
@@ -98,10 +99,13 @@ private:
         SDay lent, due, returned;
         long nRecNo = 0;
     };
+    // A run's loans and events, tens of megabytes filled once: in memory
+    // taken a huge page at a time (LargeArray.h).
+    using CLoans = std::vector<SLoanEvents, CLargeAllocator<SLoanEvents>>;
+    using CEvents = std::vector<uint64_t, CLargeAllocator<uint64_t>>;
     // Gives each borrower its place in the table's first order and each
     // event its borrower's place, and sorts the events into that order.
-    void PlaceInOrder(std::vector<SBorrower>& aBorrowers, const std::vector<SLoanEvents>& aLoans,
-                      std::vector<uint64_t>& aEvents);
+    void PlaceInOrder(std::vector<SBorrower>& aBorrowers, const CLoans& aLoans, CEvents& aEvents);
 
     std::unique_ptr<CLTmp642> m_pTable;
     bool m_bTableMade = false;
