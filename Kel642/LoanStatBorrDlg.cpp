@@ -3,6 +3,7 @@
 #include "LoanStatBorrDlg.h"
 
 #include "Kel642Ids.h"
+#include "BorrowerCodes.h"
 #include "LTmp642.h"
 
 #include "QORDB32/DBTransaction.h"
@@ -17,10 +18,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -84,13 +83,6 @@ enum EType : uint64_t
     kLent,
     kLentOverdue,
     kReturned
-};
-
-// Borrowers by their code as stored, found by a code read in place.
-struct SHashText
-{
-    using is_transparent = void;
-    size_t operator()(std::string_view str) const { return std::hash<std::string_view>{}(str); }
 };
 
 // A date field's stored text (YYYYMMDD, empty when unset) as GetDate reads it.
@@ -252,9 +244,9 @@ bool CLoanStatBorrDlg::Gather()
     // statement, only the fields used. A borrower has many history records:
     // the roll class and name are read once a borrower, through the links
     // from his first record, from the one read of the library the run holds.
-    // The map keeps the borrower's part of the ranges beside his place, so
-    // that a record of a borrower left out touches nothing more.
-    std::unordered_map<std::string, std::pair<uint32_t, bool>, SHashText, std::equal_to<>> mapBorrowers;
+    // The table keeps the borrower's part of the ranges beside his place,
+    // so that a record of a borrower left out touches nothing more.
+    CBorrowerCodes borrowers;
     enum
     {
         kBorrCode,
@@ -268,8 +260,8 @@ bool CLoanStatBorrDlg::Gather()
             {"BORRCODE", "SENT", "DUEDATE", "ACTUAL", "BARCODE"}, [&](long nRecNo, const std::string_view* aValues) {
                 if (!KeepScanning(nRecords))
                     return false;
-                auto it = mapBorrowers.find(aValues[kBorrCode]);
-                if (it == mapBorrowers.end())
+                const CBorrowerCodes::SFound* pFound = borrowers.Find(aValues[kBorrCode]);
+                if (!pFound)
                 {
                     pHistory->GoTo(nRecNo);
                     SBorrower& borrower = aBorrowers.emplace_back();
@@ -277,12 +269,11 @@ bool CLoanStatBorrDlg::Gather()
                     borrower.strRoll = pHistory->GetString("BorrBarcode->LRoll->DESC", 1);
                     borrower.strName = pHistory->GetString("BorrBarcode->BORROWER_NAME", 0);
                     borrower.bPasses = bounds.PassBorrower(borrower.strRoll, borrower.strCode, borrower.strName);
-                    it = mapBorrowers
-                             .emplace(aValues[kBorrCode],
-                                      std::make_pair(static_cast<uint32_t>(aBorrowers.size() - 1), borrower.bPasses))
-                             .first;
+                    borrowers.Add(aValues[kBorrCode],
+                                  {static_cast<uint32_t>(aBorrowers.size() - 1), borrower.bPasses});
+                    pFound = borrowers.Find(aValues[kBorrCode]);
                 }
-                if (!it->second.second)
+                if (!pFound->bPasses)
                     return true;
                 // A history record's ACTUAL is the date the loan was due, its
                 // DUEDATE the day it came back.
@@ -299,7 +290,7 @@ bool CLoanStatBorrDlg::Gather()
                 loan.SetBarcode(Trimmed(aValues[kBarcode]), aLongBarcodes);
                 loan.nRecNo = nRecNo;
                 loan.bHistory = true;
-                loan.nBorrower = it->second.first;
+                loan.nBorrower = pFound->nPlace;
                 if (bLent)
                     addEvent(kLent);
                 if (bReturned)
