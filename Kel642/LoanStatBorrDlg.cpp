@@ -3,6 +3,7 @@
 #include "LoanStatBorrDlg.h"
 
 #include "Kel642Ids.h"
+#include "BorrowerCodes.h"
 #include "LTmp642.h"
 
 #include "QORDB32/DBTransaction.h"
@@ -16,8 +17,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -83,7 +85,97 @@ enum EType : uint64_t
     kReturned
 };
 
+// A date field's stored text (YYYYMMDD, empty when unset) as GetDate reads it.
+CDate StoredDate(std::string_view str)
+{
+    CDate date;
+    if (str.size() == 8 && std::all_of(str.begin(), str.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    {
+        const auto digits = [&](size_t nFrom, size_t nCount) {
+            int n = 0;
+            for (size_t i = nFrom; i < nFrom + nCount; ++i)
+                n = n * 10 + (str[i] - '0');
+            return n;
+        };
+        date = CDate(digits(6, 2), digits(4, 2), digits(0, 4));
+        if (!date.IsValid())
+            date.Clear();
+    }
+    else if (!str.empty() && !date.Import(std::string(str).c_str(), -1))
+        date.Clear();
+    return date;
+}
+
+// The date part of the ranges, judged once a day of the calendar rather
+// than once a date read: a history of a million loans spans a few
+// thousand days.
+class CDateJudge
+{
+public:
+    explicit CDateJudge(const CReportRanges::CBounds& bounds) : m_bounds(bounds), m_aKnown(kYears * 12 * 31, 0) {}
+
+    bool Pass(const CDate& date)
+    {
+        const int nYear = date.GetYear() - kFirstYear, nMonth = date.GetMonth(), nDay = date.GetDay();
+        if (nYear < 0 || nYear >= kYears || nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > 31)
+            return m_bounds.PassDate(date);  // the empty date among them
+        char& c = m_aKnown[static_cast<size_t>((nYear * 12 + nMonth - 1) * 31 + nDay - 1)];
+        if (c == 0)
+            c = m_bounds.PassDate(date) ? 1 : 2;
+        return c == 1;
+    }
+
+private:
+    static constexpr int kFirstYear = 1900;
+    static constexpr int kYears = 256;
+    const CReportRanges::CBounds& m_bounds;
+    std::vector<char> m_aKnown;  // by day: 0 not judged yet, 1 passes, 2 does not
+};
+
+// A text field without surrounding blanks, as GetString trims it.
+std::string_view Trimmed(std::string_view str)
+{
+    size_t b = 0, e = str.size();
+    while (b < e && (str[b] == ' ' || str[b] == '\t'))
+        ++b;
+    while (e > b && (str[e - 1] == ' ' || str[e - 1] == '\t' || str[e - 1] == '\0'))
+        --e;
+    return str.substr(b, e - b);
+}
+
 } // namespace
+
+// The dates come read and checked (GetDate, StoredDate): valid or empty.
+CLoanStatBorrDlg::SLoanEvents::SDay::SDay(const CDate& date)
+    : nYear(static_cast<uint16_t>(date.GetYear())),
+      nMonth(static_cast<uint8_t>(date.GetMonth())),
+      nDay(static_cast<uint8_t>(date.GetDay()))
+{
+}
+
+void CLoanStatBorrDlg::SLoanEvents::SetBarcode(std::string_view str, std::vector<std::string>& aLong)
+{
+    static_assert(sizeof(SLoanEvents) <= 40, "a loan of a run is meant to take forty bytes");
+    if (str.size() <= kShortBarcode)
+    {
+        str.copy(szBarcode, str.size());
+        nBarcode = static_cast<uint8_t>(str.size());
+        return;
+    }
+    const auto nPlace = static_cast<uint32_t>(aLong.size());
+    aLong.emplace_back(str);
+    std::memcpy(szBarcode, &nPlace, sizeof nPlace);
+    nBarcode = kLongBarcode;
+}
+
+std::string_view CLoanStatBorrDlg::SLoanEvents::Barcode(const std::vector<std::string>& aLong) const
+{
+    if (nBarcode != kLongBarcode)
+        return {szBarcode, nBarcode};
+    uint32_t nPlace;
+    std::memcpy(&nPlace, szBarcode, sizeof nPlace);
+    return aLong[nPlace];
+}
 
 bool CLoanStatBorrDlg::Gather()
 {
@@ -104,13 +196,14 @@ bool CLoanStatBorrDlg::Gather()
     // other rather than all over a file of a gigabyte. Events that tie keep
     // the order the walk found them in (the current loans, then the history
     // in record order), as the key's index gives ties in the order written.
-    // What this holds is bounded by the loans read: about 90 bytes a loan
-    // and 8 an event.
+    // What this holds is bounded by the loans read: 40 bytes a loan and 8
+    // an event (16 while they are put in order).
     std::vector<SBorrower> aBorrowers;
-    std::vector<SLoanEvents> aLoans;
+    CLoans aLoans;
+    std::vector<std::string> aLongBarcodes;  // none while the fields keep their width
     // An event: its kind (2 bits), its borrower's place (30 bits, filled
     // once every borrower is known) and its loan (32 bits).
-    std::vector<uint64_t> aEvents;
+    CEvents aEvents;
     const auto addEvent = [&](EType eType) {
         if (aLoans.size() > UINT32_MAX)
             throw CQorException(1, "too many loans for one run of the report");
@@ -126,6 +219,7 @@ bool CLoanStatBorrDlg::Gather()
     // The ranges as the fields hold them when the run begins: read once,
     // not for every record, and a borrower's part tested once a borrower.
     const CReportRanges::CBounds bounds = m_ranges.Bounds();
+    CDateJudge dates(bounds);
     const CDate today = CDate::GetSysDate();
     long nRecords = 0;
     if (pLoans)
@@ -133,58 +227,76 @@ bool CLoanStatBorrDlg::Gather()
         {
             SBorrower borrower{pLoans->GetString("BORRCODE", 1), pLoans->GetString("BorrBarcode->LRoll->DESC", 0),
                                pLoans->GetString("BorrBarcode->BORROWER_NAME", 0), {}, 0};
-            SLoanEvents loan;
-            loan.lent = pLoans->GetDate("LENT");
-            loan.due = pLoans->GetDate("DUEDATE");
-            if (!bounds.Pass(loan.lent, borrower.strRoll, borrower.strCode, borrower.strName))
+            const CDate lent = pLoans->GetDate("LENT");
+            const CDate due = pLoans->GetDate("DUEDATE");
+            if (!bounds.Pass(lent, borrower.strRoll, borrower.strCode, borrower.strName))
                 continue;
-            loan.strBarcode = pLoans->GetString("BARCODE", 1).str();
+            SLoanEvents& loan = aLoans.emplace_back();
+            loan.lent = SLoanEvents::SDay(lent);
+            loan.due = SLoanEvents::SDay(due);
+            loan.SetBarcode(pLoans->GetString("BARCODE", 1).str(), aLongBarcodes);
             loan.nRecNo = pLoans->RecNo();
             loan.nBorrower = static_cast<uint32_t>(aBorrowers.size());
             aBorrowers.push_back(std::move(borrower));
-            aLoans.push_back(std::move(loan));
-            addEvent(aLoans.back().due < today ? kLentOverdue : kLent);
+            addEvent(due < today ? kLentOverdue : kLent);
         }
-    // A borrower has many history records: the roll class and name are
-    // read once a borrower, from the one read of the library the run holds.
-    std::unordered_map<std::string, uint32_t> mapBorrowers;
+    // The history, the bulk of the run, is read a batch of records a
+    // statement, only the fields used. A borrower has many history records:
+    // the roll class and name are read once a borrower, through the links
+    // from his first record, from the one read of the library the run holds.
+    // The table keeps the borrower's part of the ranges beside his place,
+    // so that a record of a borrower left out touches nothing more.
+    CBorrowerCodes borrowers;
+    enum
+    {
+        kBorrCode,
+        kSent,
+        kBack,
+        kDue,
+        kBarcode
+    };
     if (pHistory)
-        for (int bOn = pHistory->GoTop(); bOn && KeepScanning(nRecords); bOn = pHistory->Skip(1))
-        {
-            const CText strKey = pHistory->GetString("BORRCODE", 0);
-            auto it = mapBorrowers.find(strKey.str());
-            if (it == mapBorrowers.end())
-            {
-                SBorrower& borrower = aBorrowers.emplace_back();
-                borrower.strCode = pHistory->GetString("BORRCODE", 1);
-                borrower.strRoll = pHistory->GetString("BorrBarcode->LRoll->DESC", 1);
-                borrower.strName = pHistory->GetString("BorrBarcode->BORROWER_NAME", 0);
-                borrower.bPasses = bounds.PassBorrower(borrower.strRoll, borrower.strCode, borrower.strName);
-                it = mapBorrowers.emplace(strKey.str(), static_cast<uint32_t>(aBorrowers.size() - 1)).first;
-            }
-            const SBorrower& borrower = aBorrowers[it->second];
-            if (!borrower.bPasses)
-                continue;
-            // A history record's ACTUAL is the date the loan was due, its
-            // DUEDATE the day it came back.
-            SLoanEvents loan;
-            loan.lent = pHistory->GetDate("SENT");
-            loan.returned = pHistory->GetDate("DUEDATE");
-            const bool bLent = bounds.PassDate(loan.lent);
-            const bool bReturned = bounds.PassDate(loan.returned);
-            if (!bLent && !bReturned)
-                continue;
-            loan.due = pHistory->GetDate("ACTUAL");
-            loan.strBarcode = pHistory->GetString("BARCODE", 1).str();
-            loan.nRecNo = pHistory->RecNo();
-            loan.bHistory = true;
-            loan.nBorrower = it->second;
-            aLoans.push_back(std::move(loan));
-            if (bLent)
-                addEvent(kLent);
-            if (bReturned)
-                addEvent(kReturned);
-        }
+        pHistory->ReadFieldsOfAll(
+            {"BORRCODE", "SENT", "DUEDATE", "ACTUAL", "BARCODE"}, [&](long nRecNo, const std::string_view* aValues) {
+                if (!KeepScanning(nRecords))
+                    return false;
+                const CBorrowerCodes::SFound* pFound = borrowers.Find(aValues[kBorrCode]);
+                if (!pFound)
+                {
+                    pHistory->GoTo(nRecNo);
+                    SBorrower& borrower = aBorrowers.emplace_back();
+                    borrower.strCode = pHistory->GetString("BORRCODE", 1);
+                    borrower.strRoll = pHistory->GetString("BorrBarcode->LRoll->DESC", 1);
+                    borrower.strName = pHistory->GetString("BorrBarcode->BORROWER_NAME", 0);
+                    borrower.bPasses = bounds.PassBorrower(borrower.strRoll, borrower.strCode, borrower.strName);
+                    borrowers.Add(aValues[kBorrCode],
+                                  {static_cast<uint32_t>(aBorrowers.size() - 1), borrower.bPasses});
+                    pFound = borrowers.Find(aValues[kBorrCode]);
+                }
+                if (!pFound->bPasses)
+                    return true;
+                // A history record's ACTUAL is the date the loan was due, its
+                // DUEDATE the day it came back.
+                const CDate lent = StoredDate(aValues[kSent]);
+                const CDate returned = StoredDate(aValues[kBack]);
+                const bool bLent = dates.Pass(lent);
+                const bool bReturned = dates.Pass(returned);
+                if (!bLent && !bReturned)
+                    return true;
+                SLoanEvents& loan = aLoans.emplace_back();
+                loan.lent = SLoanEvents::SDay(lent);
+                loan.returned = SLoanEvents::SDay(returned);
+                loan.due = SLoanEvents::SDay(StoredDate(aValues[kDue]));
+                loan.SetBarcode(Trimmed(aValues[kBarcode]), aLongBarcodes);
+                loan.nRecNo = nRecNo;
+                loan.bHistory = true;
+                loan.nBorrower = pFound->nPlace;
+                if (bLent)
+                    addEvent(kLent);
+                if (bReturned)
+                    addEvent(kReturned);
+                return true;
+            });
     if (m_bAbort)
         return false;
     PlaceInOrder(aBorrowers, aLoans, aEvents);
@@ -214,8 +326,9 @@ bool CLoanStatBorrDlg::Gather()
         const uint64_t nEvent = aEvents[n];
         const SLoanEvents& loan = aLoans[static_cast<uint32_t>(nEvent)];
         const SBorrower& borrower = aBorrowers[loan.nBorrower];
-        writer.Add({s_apszTypes[nEvent >> 62], loan.strBarcode, borrower.strCode.str(), loan.nRecNo, loan.bHistory,
-                    borrower.strName.str(), borrower.strRoll.str(), loan.lent, loan.due, loan.returned});
+        writer.Add({s_apszTypes[nEvent >> 62], loan.Barcode(aLongBarcodes), borrower.strCode.str(), loan.nRecNo,
+                    loan.bHistory, borrower.strName.str(), borrower.strRoll.str(), loan.lent.Date(), loan.due.Date(),
+                    loan.returned.Date()});
     }
     writer.Flush();
     indexes.Build();
@@ -223,8 +336,7 @@ bool CLoanStatBorrDlg::Gather()
     return true;
 }
 
-void CLoanStatBorrDlg::PlaceInOrder(std::vector<SBorrower>& aBorrowers, const std::vector<SLoanEvents>& aLoans,
-                                    std::vector<uint64_t>& aEvents)
+void CLoanStatBorrDlg::PlaceInOrder(std::vector<SBorrower>& aBorrowers, const CLoans& aLoans, CEvents& aEvents)
 {
     // Beyond this count the events stay in the order they were found:
     // still right, as the index orders them; only the printer's reads wander.
@@ -248,10 +360,26 @@ void CLoanStatBorrDlg::PlaceInOrder(std::vector<SBorrower>& aBorrowers, const st
             ++nPlace;
         aBorrowers[aByText[n]].nPlace = nPlace;
     }
-    for (uint64_t& nEvent : aEvents)
-        nEvent |= static_cast<uint64_t>(aBorrowers[aLoans[static_cast<uint32_t>(nEvent)].nBorrower].nPlace) << 32;
     // Kind, place, then loan: the loan's number keeps ties in walk order.
-    std::sort(aEvents.begin(), aEvents.end());
+    // The events were made loan by loan, so a stable count of them into
+    // their kind and place gives that order: two passes over two million
+    // events rather than a comparison sort of them.
+    const size_t nPlaces = static_cast<size_t>(nPlace) + 1;
+    const auto slot = [&](uint64_t nEvent) {
+        return static_cast<size_t>(nEvent >> 62) * nPlaces + static_cast<size_t>(nEvent >> 32 & 0x3FFFFFFF);
+    };
+    std::vector<size_t> aNext(3 * nPlaces + 1, 0);
+    for (uint64_t& nEvent : aEvents)
+    {
+        nEvent |= static_cast<uint64_t>(aBorrowers[aLoans[static_cast<uint32_t>(nEvent)].nBorrower].nPlace) << 32;
+        ++aNext[slot(nEvent) + 1];
+    }
+    for (size_t n = 1; n < aNext.size(); ++n)
+        aNext[n] += aNext[n - 1];
+    CEvents aSorted(aEvents.size());
+    for (const uint64_t nEvent : aEvents)
+        aSorted[aNext[slot(nEvent)]++] = nEvent;
+    aEvents.swap(aSorted);
 }
 
 bool CLoanStatBorrDlg::PreReport()

@@ -21,10 +21,12 @@
 #include "RangeReportDlg.h"
 
 #include "QORDB32/Date.h"
+#include "QORDB32/LargeArray.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CLTmp642;
@@ -69,19 +71,41 @@ private:
         bool bPasses = true;  // the ranges' borrower part
     };
     // A loan whose events pass: a current loan, or a history record with
-    // its loan, its return or both.
+    // its loan, its return or both. Forty bytes: a million of them are
+    // made once and read once more in the table's order, here and there.
     struct SLoanEvents
     {
-        std::string strBarcode;
-        uint32_t nBorrower = 0;  // in the run's borrowers
-        long nRecNo = 0;
+        // A date's parts as the date holds them (0 0 0 the empty date).
+        struct SDay
+        {
+            uint16_t nYear = 0;
+            uint8_t nMonth = 0;
+            uint8_t nDay = 0;
+            SDay() = default;
+            explicit SDay(const CDate& date);
+            CDate Date() const { return CDate(nDay, nMonth, nYear); }
+        };
+        // The barcode, trimmed: within the record, or one longer than the
+        // field's width in the run's list aLong, its place there kept here.
+        void SetBarcode(std::string_view str, std::vector<std::string>& aLong);
+        std::string_view Barcode(const std::vector<std::string>& aLong) const;
+
+        static constexpr size_t kShortBarcode = 14;  // the field's width
+        char szBarcode[kShortBarcode] = {};
+        uint8_t nBarcode = 0;
+        static constexpr uint8_t kLongBarcode = 0xFF;
         bool bHistory = false;
-        CDate lent, due, returned;
+        uint32_t nBorrower = 0;  // in the run's borrowers
+        SDay lent, due, returned;
+        long nRecNo = 0;
     };
+    // A run's loans and events, tens of megabytes filled once: in memory
+    // taken a huge page at a time (LargeArray.h).
+    using CLoans = std::vector<SLoanEvents, CLargeAllocator<SLoanEvents>>;
+    using CEvents = std::vector<uint64_t, CLargeAllocator<uint64_t>>;
     // Gives each borrower its place in the table's first order and each
     // event its borrower's place, and sorts the events into that order.
-    void PlaceInOrder(std::vector<SBorrower>& aBorrowers, const std::vector<SLoanEvents>& aLoans,
-                      std::vector<uint64_t>& aEvents);
+    void PlaceInOrder(std::vector<SBorrower>& aBorrowers, const CLoans& aLoans, CEvents& aEvents);
 
     std::unique_ptr<CLTmp642> m_pTable;
     bool m_bTableMade = false;

@@ -43,6 +43,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class CDate;
@@ -176,6 +177,21 @@ public:
     // from then on, and a change reads the whole record first, so what a
     // view answers never depends on it.
     void SetFieldList(const std::vector<CText>& aNames);
+    // A read of the whole table for a report's gathering: every record
+    // that is not deleted, in record order, with the text and date fields
+    // aNames (stored fields or their second names): a text as
+    // GetString(name, 0) answers it but without the blanks that pad it to
+    // its width, a date as stored (YYYYMMDD, empty when unset). Many
+    // records a statement, only those columns, and none of a walk's work a
+    // record. The view's order, restriction and filter do not apply (nor a
+    // typed class's own answers); the view is moved to no record first. fn
+    // gets a record's number and its values in the order of aNames, valid
+    // for the call; it answers false to stop, and the read stops too once
+    // the view's abort flag is set (SetAbortPtr), before the next record. fn may read the library
+    // and move this view, but not close it. False when stopped. An unknown
+    // name, or a field of another kind, throws.
+    using FRecordFields = std::function<bool(long nRecNo, const std::string_view* aValues)>;
+    bool ReadFieldsOfAll(const std::vector<const char*>& aNames, const FRecordFields& fn);
     // Width of a field, 0 when there is no such field (a presence test).
     [[nodiscard]] int GetFieldLength(const char* pszName);
     [[nodiscard]] int GetFieldDecimals(const char* pszName);

@@ -386,6 +386,21 @@ public:
     // vector reads every column again. A record read so carries its set
     // (SRecord::nColumnSet); ReadRecNo always reads every column.
     void ReadColumns(const std::vector<char>& aFields);
+    // Some text and date fields of many records, read in one statement
+    // without record buffers: for each record its number, and the fields'
+    // texts one after the other in strText, a C field cut as a read of
+    // the record cuts it (at a whole character within the width), a D
+    // field as stored.
+    struct SFieldBatch
+    {
+        std::vector<long> aRecNo;
+        std::vector<uint32_t> aEnd;  // row r, field i ends at aEnd[r * fields + i]
+        std::string strText;
+    };
+    // The records after record nAfter in record order that are not
+    // deleted, at most nMost, with fields aFields (by position; C or D)
+    // into batch, replacing what it held; answers how many.
+    size_t ReadFieldsAfter(long nAfter, size_t nMost, const std::vector<int>& aFields, SFieldBatch& batch);
     [[nodiscard]] bool ReadsAllColumns() const { return m_nColumnSet == 0; }
     [[nodiscard]] bool HasField(const SRecord& rec, int nField) const
     {

@@ -1,0 +1,187 @@
+// A read of a few fields of every record (CDBView::ReadFieldsOfAll): what
+// it gives against what the view answers record by record, across its
+// batches, and how it stops.
+#include "QORDB32/DBTransaction.h"
+#include "QORDB32/DBView.h"
+#include "QORDB32/QorException.h"
+#include "win/Path.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+const STableDef& ItemDef()
+{
+    static const STableDef def{"TFields",
+                               {{"CODE", 'C', 6}, {"NOTE", 'C', 10}, {"LENT", 'D', 8}, {"COUNT", 'N', 4}},
+                               {{"CODE"}},
+                               {}};
+    return def;
+}
+
+// Walked in code order, refusing every record whose code ends in 7: none
+// of which the read of every record heeds.
+class CTestItem : public CDBViewOuter
+{
+public:
+    CTestItem() : CDBViewOuter(ItemDef()) { SetOrderTo(1); }
+    int PassFilter() override { return GetString("CODE").str().back() != '7'; }
+};
+
+class CDBViewFieldsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char sz[] = "/tmp/kel-dbviewfields-XXXXXX";
+        ASSERT_NE(::mkdtemp(sz), nullptr);
+        m_strHome = sz;
+        CPath::SetHome(m_strHome.c_str());
+    }
+    void TearDown() override
+    {
+        CPath::SetHome("");
+        std::filesystem::remove_all(m_strHome);
+    }
+    std::string m_strHome;
+};
+
+// Record n: its code and note as written, its date.
+std::string Code(int n) { return n % 5 == 0 ? " C" + std::to_string(n) : "C" + std::to_string(n); }
+std::string Note(int n)
+{
+    switch (n % 4)
+    {
+    case 0: return "";
+    case 1: return "  lead";
+    case 2: return "a much longer note than fits";
+    default: return "tail  ";
+    }
+}
+std::string Lent(int n) { return n % 3 == 0 ? "" : "2024" + std::string(n % 2 ? "02" : "11") + "1" + std::to_string(n % 10); }
+
+// More records than two batches hold, some deleted (the last of the first
+// batch among them), the view walking another order under a restriction
+// and a filter: every live record comes in record order with its texts as
+// GetString(name, 0) answers them less the padding and its date as
+// stored; the callback may move the view; a read that leaves it alone
+// leaves it on no record.
+TEST_F(CDBViewFieldsTest, EveryLiveRecordInRecordOrderWithItsFieldsAsTheViewReadsThem)
+{
+    CTestItem items;
+    ASSERT_TRUE(items.MustUse(1, 1));
+    const int nRecords = 2600;
+    const std::set<int> setDeleted = {1, 2, 1024, 1025, 2047, 2600};
+    CDBTransaction fill(items, "fill");
+    for (int n = 1; n <= nRecords; ++n)
+    {
+        ASSERT_TRUE(items.AppendBlank());
+        items.Replace("CODE", Code(n).c_str());
+        items.Replace("NOTE", Note(n).c_str());
+        items.Replace("LENT", Lent(n).c_str());
+        items.Replace("COUNT", n);
+        items.ReplaceRecord();
+        if (setDeleted.count(n))
+            items.Delete();
+    }
+    fill.Commit();
+    // An append not yet written is written first.
+    ASSERT_TRUE(items.AppendBlank());
+    items.Replace("CODE", "LAST");
+    items.SetRestrictTo("C1", "C2");
+
+    std::vector<long> aSeen;
+    size_t nWrong = 0;
+    const bool bDone = items.ReadFieldsOfAll({"note", "LENT", "CODE"}, [&](long nRecNo, const std::string_view* a) {
+        aSeen.push_back(nRecNo);
+        EXPECT_TRUE(items.GoTo(nRecNo));
+        std::string strNote = items.GetString("NOTE", 0).str();
+        strNote.erase(strNote.find_last_not_of(' ') + 1);
+        std::string strCode = items.GetString("CODE", 0).str();
+        strCode.erase(strCode.find_last_not_of(' ') + 1);
+        const std::string strLent = nRecNo <= nRecords ? Lent(static_cast<int>(nRecNo)) : "";
+        if (a[0] != strNote || a[1] != strLent || a[2] != strCode)
+            ++nWrong;
+        return true;
+    });
+    EXPECT_TRUE(bDone);
+    EXPECT_EQ(nWrong, 0u);
+    std::vector<long> aWant;
+    for (long n = 1; n <= nRecords + 1; ++n)
+        if (!setDeleted.count(static_cast<int>(n)))
+            aWant.push_back(n);
+    EXPECT_EQ(aSeen, aWant);
+
+    // Blanks that lead stay, a note cut to its width; dates as stored.
+    std::vector<std::string> aFirst;
+    items.ReadFieldsOfAll({"CODE", "NOTE", "LENT"}, [&](long, const std::string_view* a) {
+        for (int i = 0; i < 3; ++i)
+            aFirst.emplace_back(a[i]);
+        return aFirst.size() < 9;
+    });
+    EXPECT_EQ(aFirst, (std::vector<std::string>{"C3", "tail", "", "C4", "", "20241114", " C5", "  lead", "20240215"}));
+    EXPECT_TRUE(items.IsEof());
+}
+
+// The callback's false and the view's abort flag each stop the read at
+// once, even in the middle of a batch.
+TEST_F(CDBViewFieldsTest, ACallbackOrTheAbortFlagStopsTheRead)
+{
+    CTestItem items;
+    ASSERT_TRUE(items.MustUse(1, 1));
+    for (int n = 1; n <= 50; ++n)
+    {
+        ASSERT_TRUE(items.AppendBlank());
+        items.Replace("CODE", Code(n).c_str());
+        items.ReplaceRecord();
+    }
+    long nLast = 0;
+    EXPECT_FALSE(items.ReadFieldsOfAll({"CODE"}, [&](long nRecNo, const std::string_view*) {
+        nLast = nRecNo;
+        return nRecNo < 10;
+    }));
+    EXPECT_EQ(nLast, 10);
+
+    bool bAbort = false;
+    items.SetAbortPtr(&bAbort);
+    EXPECT_FALSE(items.ReadFieldsOfAll({"CODE"}, [&](long nRecNo, const std::string_view*) {
+        nLast = nRecNo;
+        bAbort = nRecNo == 20;
+        return true;
+    }));
+    EXPECT_EQ(nLast, 20);
+}
+
+// Only stored text and date fields: an unknown name or a number field
+// throws, naming it, before anything is read.
+TEST_F(CDBViewFieldsTest, AnUnknownOrANumberFieldIsRefused)
+{
+    CTestItem items;
+    ASSERT_TRUE(items.MustUse(1, 1));
+    ASSERT_TRUE(items.AppendBlank());
+    items.ReplaceRecord();
+    for (const char* pszName : {"NOSUCH", "COUNT"})
+    {
+        int nCalls = 0;
+        try
+        {
+            items.ReadFieldsOfAll({"CODE", pszName}, [&](long, const std::string_view*) { return ++nCalls > 0; });
+            ADD_FAILURE() << pszName << " was read";
+        }
+        catch (const CQorException& e)
+        {
+            EXPECT_NE(std::string(e.what()).find(pszName), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(nCalls, 0) << pszName;
+    }
+}
+
+}  // namespace
