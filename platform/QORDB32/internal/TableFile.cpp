@@ -705,6 +705,16 @@ std::string CTableFile::StatementSql(EStatement e, int nOrder, unsigned nColumnS
         const std::string strRow = strSql.substr(strSql.rfind(" VALUES(") + 7);
         for (int n = 1; n < 1 << (e - kInsert2 + 1); ++n)
             strSql += "," + strRow;
+        // A statement of many rows that may abort halfway keeps a journal
+        // of its own, so that it can be undone alone: every page it
+        // changes, copied out through a temporary file, a run that fills a
+        // table of its own file with millions of records in one
+        // transaction writing several times the table. No constraint of
+        // the table can fail such an insert (_del is given, _recno is
+        // numbered, the key indexes take any key), and a run that fails
+        // rolls back its whole transaction, so the insert needs none.
+        if (!m_loc.bLibrary)
+            strSql.replace(0, std::string("INSERT INTO").size(), "INSERT OR FAIL INTO");
         return strSql;
     }
     case kUpdate:
