@@ -1826,7 +1826,7 @@ int CDBView::CreateTable(const std::vector<CDBField>& aFields)
     }
     try
     {
-        CTableFile::Create(s.Directory(), s.FileName(), s.TableName(), aInfo, {});
+        CTableFile::Create(s.Directory(), s.FileName(), s.TableName(), aInfo, {}, s.bTrimKeys);
     }
     catch (const CException&)
     {

@@ -27,6 +27,9 @@ CTempView::CTempView(const STableDef* pLinks) : CDBViewOuter(pLinks ? *pLinks : 
     SetNumberOfIndices(0);
     SetLogFile(0);
     SetPath(qordb::SessionTempDirectory().c_str());
+    // Made fresh by this process and erased by it: no stored file relies on
+    // the form of its keys.
+    State().bTrimKeys = true;
 }
 
 void CTempView::PrepareFile()

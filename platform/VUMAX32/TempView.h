@@ -9,7 +9,10 @@
 // A table that one run fills with millions of records says so
 // (SetLargeFill) and is created outside the run's transaction (which opens
 // the file): CreateTable then makes its file, when there is none, with
-// large pages (QORDB32/internal/LargeTempFile.h).
+// large pages (QORDB32/internal/LargeTempFile.h). Its keys are stored
+// without their trailing blanks (QORDB32/internal/TrimmedKeys.h): a long
+// key of short values costs its values, not its width, while every seek
+// and walk answers as before and keys read back come padded.
 #pragma once
 
 #include "QORDB32/DBView.h"

@@ -5,6 +5,7 @@
 #include "QORDB32/internal/Paths.h"
 #include "QORDB32/internal/SqliteMemory.h"
 #include "QORDB32/internal/ThreadConnections.h"
+#include "QORDB32/internal/TrimmedKeys.h"
 #include "QORDB32/internal/ViewState.h"
 #include "win/Path.h"
 #include "win/Sync.h"
@@ -768,6 +769,9 @@ void CConnection::Open()
                           nullptr),
           strWho, "open");
     (void)CountOpen(m_strPath, 1);
+    // Before any statement reads the layout: a temporary table's key
+    // columns name it.
+    RegisterTrimmedKeyCollation(m_pDb);
     // The last connection of a process to close leaves the WAL as it is:
     // another desk, or this process's next connection, goes on from it.
     sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -965,6 +969,16 @@ bool CConnection::LoadTable(STableCache& t)
             const char* psz = reinterpret_cast<const char*>(sqlite3_column_text(p, 0));
             t.aIndexes.emplace_back(psz ? psz : "", sqlite3_column_int(p, 1));
         }
+        sqlite3_reset(p);
+        Check(rc, t.strName, "read the indexes");
+    }
+    t.bTrimmedKeys = false;
+    if (!m_bLibrary)
+    {
+        sqlite3_stmt* p = Prepare("PRAGMA user_version", t.strName);
+        const int rc = sqlite3_step(p);
+        if (rc == SQLITE_ROW)
+            t.bTrimmedKeys = sqlite3_column_int(p, 0) == kTrimmedKeysVersion;
         sqlite3_reset(p);
         Check(rc, t.strName, "read the indexes");
     }

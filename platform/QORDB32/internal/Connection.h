@@ -41,6 +41,7 @@ struct STableCache
     bool bLoaded = false;
     std::vector<SFieldInfo> aFields;
     std::vector<std::pair<std::string, int>> aIndexes;  // expression, key length
+    bool bTrimmedKeys = false;  // its file's user_version says so (internal/TrimmedKeys.h)
     unsigned nGeneration = 1;  // changes whenever the layout above does
     // aIndexes compiled, filled by the first view to open the table:
     // compiling them for every view opened cost more than the view's reads.

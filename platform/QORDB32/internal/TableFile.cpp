@@ -5,6 +5,7 @@
 #include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/TextWidth.h"
 #include "QORDB32/internal/ThreadConnections.h"
+#include "QORDB32/internal/TrimmedKeys.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -263,7 +264,8 @@ bool CTableFile::Exists(const std::string& strDir, const std::string& strFile)
 }
 
 void CTableFile::Create(const std::string& strDir, const std::string& strFile, const std::string& strTable,
-                        const std::vector<SFieldInfo>& aFields, const std::vector<std::pair<std::string, int>>& aIndexes)
+                        const std::vector<SFieldInfo>& aFields, const std::vector<std::pair<std::string, int>>& aIndexes,
+                        bool bTrimKeys)
 {
     CTableFile file(strDir, strFile, strTable);
     CConnection& c = file.Conn();
@@ -272,7 +274,7 @@ void CTableFile::Create(const std::string& strDir, const std::string& strFile, c
         c.EnsureCatalogue();
         if (c.TableExists(file.m_loc.strSqlName))
             file.DropHere();
-        file.CreateHere(aFields, aIndexes);
+        file.CreateHere(aFields, aIndexes, bTrimKeys);
         tx.Commit();
     }
     if (file.m_loc.bLibrary)
@@ -381,7 +383,7 @@ void CTableFile::DropHere()
 }
 
 void CTableFile::CreateHere(const std::vector<SFieldInfo>& aFields,
-                            const std::vector<std::pair<std::string, int>>& aIndexes)
+                            const std::vector<std::pair<std::string, int>>& aIndexes, bool bTrimKeys)
 {
     // Compile the indexes first: a bad expression makes nothing.
     SSchema probe;
@@ -389,6 +391,13 @@ void CTableFile::CreateHere(const std::vector<SFieldInfo>& aFields,
     for (const auto& [strExpression, nKeyLength] : aIndexes)
         probe.AddIndex(strExpression, nKeyLength);
     CConnection& c = Conn();
+    // The file of a table of its own says how its keys are stored: set
+    // either way, as the file may have held a table made otherwise.
+    if (!m_loc.bLibrary)
+        Exec("PRAGMA user_version=" + std::to_string(bTrimKeys ? kTrimmedKeysVersion : 0), "create");
+    const std::string strKeyType = !m_loc.bLibrary && bTrimKeys
+                                       ? std::string("TEXT COLLATE ") + kTrimmedKeyCollation
+                                       : std::string("TEXT");
     // One statement with the key columns, no ALTER TABLE: each ALTER makes
     // SQLite read the whole schema again, which a new library, making all
     // its tables at once, would pay for once per index.
@@ -396,7 +405,7 @@ void CTableFile::CreateHere(const std::vector<SFieldInfo>& aFields,
     for (const auto& f : aFields)
         strSql += ", " + TableFileQuote(f.strName);
     for (size_t i = 0; i < aIndexes.size(); ++i)
-        strSql += ", " + KeyColumn(static_cast<int>(i)) + " TEXT";
+        strSql += ", " + KeyColumn(static_cast<int>(i)) + " " + strKeyType;
     strSql += ")";
     Exec(strSql, "create");
     for (size_t i = 0; i < aFields.size(); ++i)
@@ -542,7 +551,8 @@ namespace {
 
 bool SameLayout(const STableCache& t, const SSchema& schema)
 {
-    if (t.aFields.size() != schema.aFields.size() || t.aIndexes.size() != schema.aIndexes.size())
+    if (t.aFields.size() != schema.aFields.size() || t.aIndexes.size() != schema.aIndexes.size() ||
+        t.bTrimmedKeys != schema.bTrimmedKeys)
         return false;
     for (size_t i = 0; i < t.aFields.size(); ++i)
     {
@@ -587,6 +597,7 @@ void CTableFile::SyncSchema()
     m_schema = SSchema();
     m_schema.aAliasNames = std::move(aAliasNames);
     m_schema.aFields = m_pCache->aFields;
+    m_schema.bTrimmedKeys = m_pCache->bTrimmedKeys;
     m_schema.Rebuild();
     const bool bCompiled = m_pCache->aCompiled.size() == m_pCache->aIndexes.size();
     for (size_t i = 0; i < m_pCache->aIndexes.size(); ++i)
@@ -657,15 +668,18 @@ std::string CTableFile::StatementSql(EStatement e, int nOrder, unsigned nColumnS
 {
     const std::string strSelect = "SELECT " + SelectList(nColumnSet, nOrder) + " FROM " + Name() + " WHERE ";
     const std::string k = nOrder > 0 ? KeyColumn(nOrder - 1) : std::string();
+    // Every live record's key (a deleted one's is NULL): trimmed keys
+    // may sort below the empty text.
+    const std::string strLive = m_schema.bTrimmedKeys ? k + " IS NOT NULL" : k + ">=''";
     const std::string strUp = " ORDER BY " + k + ", _recno LIMIT ";
     const std::string strDown = " ORDER BY " + k + " DESC, _recno DESC LIMIT ";
     switch (e)
     {
     case kReadRecNo: return strSelect + "_recno=?";
     case kFirst:
-        return nOrder == 0 ? strSelect + "_del=0 ORDER BY _recno LIMIT 1" : strSelect + k + ">=''" + strUp + "1";
+        return nOrder == 0 ? strSelect + "_del=0 ORDER BY _recno LIMIT 1" : strSelect + strLive + strUp + "1";
     case kLast:
-        return nOrder == 0 ? strSelect + "_del=0 ORDER BY _recno DESC LIMIT 1" : strSelect + k + ">=''" + strDown + "1";
+        return nOrder == 0 ? strSelect + "_del=0 ORDER BY _recno DESC LIMIT 1" : strSelect + strLive + strDown + "1";
     // Same key after the record, then the keys after it, as two statements:
     // SQLite walks a row-value range (key, recno) > (?, ?) by the key alone
     // and so crawls through long runs of equal keys.
@@ -722,6 +736,16 @@ std::string CTableFile::InsertSql(size_t nRows) const
     const std::string strRow = strSql.substr(strSql.rfind(" VALUES(") + 7);
     for (size_t n = 1; n < nRows; ++n)
         strSql += "," + strRow;
+    // A statement of many rows that may abort halfway keeps a journal of
+    // its own, so that it can be undone alone: every page it changes,
+    // copied out through a temporary file, a run that fills a table of its
+    // own file with millions of records in one transaction writing several
+    // times the table. No constraint of the table can fail such an insert
+    // (_del is given, _recno is numbered, the key indexes take any key), and
+    // a run that fails rolls back its whole transaction, so the insert
+    // needs none.
+    if (nRows > 1 && !m_loc.bLibrary)
+        strSql.replace(0, std::string("INSERT INTO").size(), "INSERT OR FAIL INTO");
     return strSql;
 }
 
@@ -1177,7 +1201,7 @@ void CTableFile::AddIndex(const std::string& strExpression, int nKeyLength, int 
     }
     if (!bHasColumn)
     {
-        Exec("ALTER TABLE " + Name() + " ADD COLUMN " + strColumn + " TEXT", "create an index");
+        Exec("ALTER TABLE " + Name() + " ADD COLUMN " + strColumn + " " + KeyColumnType(), "create an index");
         Exec("CREATE INDEX " + TableFileQuote(m_loc.strSqlName + "#k" + std::to_string(nNumber + 1)) + " ON " + Name() +
                  "(" + strColumn + ")",
              "create an index");
@@ -1324,6 +1348,13 @@ void CTableFile::ReadRow(sqlite3_stmt* p, SRecord& rec, unsigned nColumnSet, int
         sqlite3_value* v = sqlite3_column_value(p, nCol);
         const char* psz = reinterpret_cast<const char*>(sqlite3_value_text(v));
         rec.aKey[i].assign(psz ? psz : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+        // A trimmed key comes back padded; a deleted record's (NULL) empty.
+        if (m_schema.bTrimmedKeys && psz)
+        {
+            const size_t nLength = static_cast<size_t>(m_schema.aIndexes[i].nKeyLength);
+            if (rec.aKey[i].size() < nLength)
+                rec.aKey[i].resize(nLength, ' ');
+        }
         ++nCol;
     };
     if (pSet)
@@ -1640,7 +1671,7 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
     {
         // The rows from the first key >= strKey.
         sqlite3_stmt* p = ReadStatement(kSeekGE, nOrder);
-        sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
+        BindSearchKey(p, 1, nOrder, strKey);
         sqlite3_bind_int64(p, 2, nLimit());
         run(p);
     }
@@ -1654,14 +1685,14 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
     else
     {
         sqlite3_stmt* p = ReadStatement(bForward ? kNextSameKey : kPrevSameKey, nOrder);
-        sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
+        BindSearchKey(p, 1, nOrder, strKey);
         sqlite3_bind_int64(p, 2, nRecNo);
         sqlite3_bind_int64(p, 3, nLimit());
         run(p);
         if (a.nCount < nBatch && !bStopped)
         {
             p = ReadStatement(bForward ? kNextKey : kPrevKey, nOrder);
-            sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
+            BindSearchKey(p, 1, nOrder, strKey);
             sqlite3_bind_int64(p, 2, nLimit());
             run(p);
         }
@@ -1727,7 +1758,7 @@ bool CTableFile::SeekGE(int nOrder, const std::string& strKey, SRecord& rec, boo
 bool CTableFile::SeekLT(int nOrder, const std::string& strKey, SRecord& rec)
 {
     sqlite3_stmt* p = ReadStatement(kSeekLT, nOrder);
-    sqlite3_bind_text(p, 1, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
+    BindSearchKey(p, 1, nOrder, strKey);
     return StepRecord(p, rec, "seek", nOrder);
 }
 
@@ -1818,7 +1849,7 @@ void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
         if (rec.bDeleted)
             sqlite3_bind_null(p, nCol);
         else
-            sqlite3_bind_text(p, nCol, rec.aKey[i].data(), static_cast<int>(rec.aKey[i].size()), SQLITE_STATIC);
+            BindKey(p, nCol, rec.aKey[i], SQLITE_STATIC);
     }
 }
 
@@ -1872,6 +1903,31 @@ void CTableFile::KnowWritten(const SRecord& rec)
     st.pConn = &c;
     m_known.stamp = st;
     m_known.nRecNo = rec.nRecNo;
+}
+
+void CTableFile::BindKey(sqlite3_stmt* p, int nParam, const std::string& strKey, sqlite3_destructor_type pfnKeep)
+{
+    const size_t n = m_schema.bTrimmedKeys ? TrimmedKeySize(strKey) : strKey.size();
+    sqlite3_bind_text(p, nParam, strKey.data(), static_cast<int>(n), pfnKeep);
+}
+
+void CTableFile::BindSearchKey(sqlite3_stmt* p, int nParam, int nOrder, const std::string& strKey)
+{
+    if (!m_schema.bTrimmedKeys || nOrder <= 0)
+    {
+        sqlite3_bind_text(p, nParam, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
+        return;
+    }
+    std::string strBuffer;
+    const std::string& strSearch =
+        SearchKey(strKey, static_cast<size_t>(m_schema.aIndexes[static_cast<size_t>(nOrder - 1)].nKeyLength), strBuffer);
+    sqlite3_bind_text(p, nParam, strSearch.data(), static_cast<int>(strSearch.size()),
+                      &strSearch == &strKey ? SQLITE_STATIC : SQLITE_TRANSIENT);
+}
+
+std::string CTableFile::KeyColumnType() const
+{
+    return m_schema.bTrimmedKeys ? std::string("TEXT COLLATE ") + kTrimmedKeyCollation : std::string("TEXT");
 }
 
 long CTableFile::Insert(SRecord& rec)
@@ -1990,8 +2046,7 @@ void CTableFile::SetDeleted(SRecord& rec, bool bDeleted)
         else
         {
             rec.aKey[i] = ComputeKey(static_cast<int>(i), rec);
-            sqlite3_bind_text(p, static_cast<int>(i) + 2, rec.aKey[i].data(), static_cast<int>(rec.aKey[i].size()),
-                              SQLITE_TRANSIENT);
+            BindKey(p, static_cast<int>(i) + 2, rec.aKey[i], SQLITE_TRANSIENT);
         }
     }
     sqlite3_bind_int64(p, static_cast<int>(m_schema.aIndexes.size()) + 2, rec.nRecNo);
@@ -2071,8 +2126,7 @@ void CTableFile::ReIndex(int nIndex, IProgress* pProgress)
             for (size_t i : aWhich)
             {
                 aKeys.push_back(ComputeKey(static_cast<int>(i), rec));
-                sqlite3_bind_text(pWrite, nCol++, aKeys.back().data(), static_cast<int>(aKeys.back().size()),
-                                  SQLITE_STATIC);
+                BindKey(pWrite, nCol++, aKeys.back(), SQLITE_STATIC);
             }
             sqlite3_bind_int64(pWrite, nCol, rec.nRecNo);
             rc = sqlite3_step(pWrite);

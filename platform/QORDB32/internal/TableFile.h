@@ -30,7 +30,10 @@
 //     _k<n>       the key of index n (1..), the index expression evaluated
 //                 in C++ and fitted to the key length; NULL while the record
 //                 is deleted, so that deleted records are outside every
-//                 index walk without a test
+//                 index walk without a test. A temporary table's file may
+//                 say (user_version) that its keys are stored without their
+//                 trailing blanks, under a collation that compares them as
+//                 padded (internal/TrimmedKeys.h)
 //   index "<NAME>#k<n>" ON "<NAME>"(_k<n>): a plain index; SQLite appends
 //                 the rowid, so it orders by (key, record number). Never an
 //                 index on an expression: that turns walking forward into a
@@ -97,6 +100,8 @@ struct SSchema
 {
     std::vector<SFieldInfo> aFields;
     std::vector<SIndexInfo> aIndexes;  // [0] is index 1
+    // The keys are stored without trailing blanks (internal/TrimmedKeys.h).
+    bool bTrimmedKeys = false;
     std::vector<std::pair<std::string, std::string>> aAliasNames;  // upper case: second name, field
     std::vector<std::pair<std::string, int>> aAliases;  // the second names of fields present, with the position
     // upper-case name or second name -> position; made by Rebuild and never
@@ -225,9 +230,13 @@ public:
     static STableLocation Resolve(const std::string& strDir, const std::string& strFile, bool bDataDirectory = false);
     // The table exists (in its library, or as its own file).
     static bool Exists(const std::string& strDir, const std::string& strFile);
-    // Creates a new, empty table (replacing one that exists).
+    // Creates a new, empty table (replacing one that exists). bTrimKeys: a
+    // table of its own file, made fresh by this process, which stores its
+    // keys without trailing blanks (internal/TrimmedKeys.h); ignored for a
+    // table of the library.
     static void Create(const std::string& strDir, const std::string& strFile, const std::string& strTable,
-                       const std::vector<SFieldInfo>& aFields, const std::vector<std::pair<std::string, int>>& aIndexes);
+                       const std::vector<SFieldInfo>& aFields, const std::vector<std::pair<std::string, int>>& aIndexes,
+                       bool bTrimKeys = false);
     // Drops the table (a temporary table's file goes with it); false when
     // it is still there.
     static bool Erase(const std::string& strDir, const std::string& strFile, const std::string& strTable);
@@ -514,7 +523,8 @@ private:
     // declaration built from the current layout; false when there is none.
     bool TakeBuiltSchema(const STableDef* pDef);
     void KeepBuiltSchema(const STableDef* pDef, std::string strDeclaration);
-    void CreateHere(const std::vector<SFieldInfo>& aFields, const std::vector<std::pair<std::string, int>>& aIndexes);
+    void CreateHere(const std::vector<SFieldInfo>& aFields, const std::vector<std::pair<std::string, int>>& aIndexes,
+                    bool bTrimKeys = false);
     void CreateHere(const STableDef& def);
     // Inside a write: every declared library table the database lacks
     // (but this table, which its opener's declaration makes).
@@ -522,6 +532,12 @@ private:
     void DropHere();
     void ApplyDefinition(const STableDef& def);
     void BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst);
+    // Binds a record's key as the table stores it.
+    void BindKey(sqlite3_stmt* p, int nParam, const std::string& strKey, sqlite3_destructor_type pfnKeep);
+    // Binds strKey, asked of order nOrder, for a comparison with its keys.
+    void BindSearchKey(sqlite3_stmt* p, int nParam, int nOrder, const std::string& strKey);
+    // The declared type of a key column of this table.
+    std::string KeyColumnType() const;
     bool StepRecord(sqlite3_stmt* p, SRecord& rec, const char* pszWhat, int nOrder = 0);
     std::string SelectList(unsigned nColumnSet = 0, int nOrder = 0) const;
     void Changed();  // a write of this connection: read-aheads are stale

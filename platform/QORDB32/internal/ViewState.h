@@ -64,6 +64,9 @@ struct SViewState
     // is erased or destroyed, so that reopening it costs nothing.
     bool bPrivate = false;
     std::vector<std::shared_ptr<CConnection>> aKeep;
+    // CreateTable makes a table that stores its keys trimmed
+    // (internal/TrimmedKeys.h): a temporary table's maker asks for it.
+    bool bTrimKeys = false;
 
     // The fields this view has been asked for, by position. A view opened
     // read only learns them (a report's walk reads the fields its layout

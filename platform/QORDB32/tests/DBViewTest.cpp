@@ -675,6 +675,125 @@ TEST_F(CDBViewTest, TemporaryTableWithTwoIndexes)
     EXPECT_FALSE(std::filesystem::exists(strPath + "LTEMP266.D"));
 }
 
+// A temporary table stores its keys without their trailing blanks; a table
+// of its own file elsewhere keeps them padded. Filled alike, the two answer
+// every seek, walk, range, prefix and unique walk alike: keys with bytes
+// below a blank, empty keys, characters cut at a term's width, and keys
+// asked shorter, padded or longer than the key.
+TEST_F(CDBViewTest, TrimmedKeysAnswerEverySeekAndWalkAsPaddedKeysDo)
+{
+    const std::vector<CDBField> aFields{CDBField("ID", 'N', 4, 0), CDBField("CODE", 'C', 3, 0),
+                                        CDBField("NAME", 'C', 6, 0)};
+    const char* aRows[][2] = {
+        {"A", ""},          {"A", "b"},       {"A", "b\x01"},  {"A", "b \x01"},   {"A", "b"},
+        {"A\x01", "x"},     {"", ""},         {"", "\x1f"},    {" A", "q"},       {"AB", "abcde\xc3\xa9"},
+        {"AB\xc3\xa9", "c"}, {"B", "zz"},     {"B", "zz  ~"},  {"~", "\x7f"},     {"\xc3\xa9", ""},
+        {"A", "\x01"},      {"A", " "},       {"B", ""},
+    };
+    CTempView trimmed;
+    trimmed.SetName("LTEMPTRM.D");
+    CDBViewOuter padded;
+    const std::string strPadded = m_strHome + "/padded/";
+    std::filesystem::create_directories(strPadded);
+    padded.SetPath(strPadded.c_str());
+    padded.SetName("LTEMPTRM.D");
+    for (CDBView* p : {static_cast<CDBView*>(&trimmed), static_cast<CDBView*>(&padded)})
+    {
+        ASSERT_TRUE(p->CreateTable(aFields));
+        ASSERT_TRUE(p->CreateIndex((p->GetPath() + "LTEMPTRM.X1").c_str(), 'C', "CODE+NAME", 9));
+        ASSERT_TRUE(p->CreateIndex((p->GetPath() + "LTEMPTRM.X2").c_str(), 'C', "NAME", 8));
+        ASSERT_TRUE(p->MustUse(1, 1));
+        int nId = 0;
+        for (auto& row : aRows)
+        {
+            ASSERT_TRUE(p->AppendBlank());
+            p->Replace("ID", ++nId);
+            p->Replace("CODE", row[0]);
+            p->Replace("NAME", row[1]);
+            p->ReplaceRecord();
+        }
+        // A deleted record is outside every order.
+        ASSERT_TRUE(p->GoTo(2));
+        p->Delete();
+    }
+    {
+        sqlite3* pDb = nullptr;
+        ASSERT_EQ(sqlite3_open_v2((trimmed.GetPath() + "LTEMPTRM.D").c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt* pStmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(pDb, "SELECT max(length(_k1)) FROM LTEMPTRM", -1, &pStmt, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(pStmt), SQLITE_ROW);
+        EXPECT_LT(sqlite3_column_int(pStmt, 0), 9) << "stored without the blanks that end them";
+        sqlite3_finalize(pStmt);
+        sqlite3_close(pDb);
+    }
+
+    const auto at = [](CDBView& v, int bFound) {
+        return bFound ? std::to_string(v.GetLong("ID")) + ":" + v.GetKey().str() : std::string("-");
+    };
+    // At most a few more steps than records: a walk that goes round fails.
+    const auto walk = [&](CDBView& v) {
+        std::string s;
+        int n = 0;
+        for (int b = v.GoTop(); b && n < 30; b = v.Skip(1), ++n)
+            s += at(v, 1) + "|";
+        s += " back ";
+        for (int b = v.GoBottom(); b && n < 60; b = v.Skip(-1), ++n)
+            s += at(v, 1) + "|";
+        return s;
+    };
+    const std::vector<std::string> aProbes = {
+        "",          " ",          "A",          "A ",          "A  ",          "A  b",           "A  b\x01",
+        "A  b ",     "A  b     ",  "A  b      X", "A  b\x01    ", "A  b\x01     X", "A\x01",        "A\x01 x",
+        "\x01",      "\x1f",       " ",          " A",          "AB",          "AB abcde",       "AB abcde ",
+        "AB\xc3\xa9", "B",         "B  zz",      "B  zz    ",   "B  zz     ",   "B  zz  ~",       "~",
+        "\xc3\xa9",  "\xff",       "A  \x01",    "A  \x01     ", "A         ",  "AAAAAAAAAAAAAAAA",
+    };
+    for (int nOrder : {1, 2})
+    {
+        std::vector<std::string> aAnswers[2];
+        int n = 0;
+        for (CDBViewOuter* p : {static_cast<CDBViewOuter*>(&trimmed), &padded})
+        {
+            CDBViewOuter& v = *p;
+            std::vector<std::string>& a = aAnswers[n++];
+            v.SetOrderTo(nOrder);
+            a.push_back("walk " + walk(v));
+            for (const std::string& strKey : aProbes)
+            {
+                a.push_back("seek " + strKey + " " + at(v, v.Seek(strKey.c_str())));
+                a.push_back("soft " + strKey + " " + at(v, v.SeekSoft(strKey.c_str())));
+                a.push_back("last " + strKey + " " + at(v, v.SeekLast(strKey.c_str())));
+                a.push_back("less " + strKey + " " + at(v, v.SeekLess(strKey.c_str())));
+                v.SetRestrictTo(strKey.c_str());
+                a.push_back("only " + strKey + " " + walk(v));
+                v.SetRestrictTo(strKey.c_str(), "B");
+                a.push_back("to B " + strKey + " " + walk(v));
+                v.SetRestrictTo("\x01", strKey.c_str());
+                a.push_back("up to " + strKey + " " + walk(v));
+                v.SetRestrictTo("", nullptr);
+            }
+            v.SetKeyPrefix(0, "A");
+            a.push_back("prefix A " + walk(v));
+            v.SetKeyPrefix(0, "");
+            a.push_back("prefix blank " + walk(v));
+            v.ClearKeyPrefixes();
+            v.SetUnique(3);
+            a.push_back("unique " + walk(v));
+            v.SetUnique(0);
+        }
+        ASSERT_EQ(aAnswers[0].size(), aAnswers[1].size());
+        for (size_t i = 0; i < aAnswers[0].size(); ++i)
+            EXPECT_EQ(aAnswers[0][i], aAnswers[1][i]) << "order " << nOrder;
+    }
+    // The keys come back padded, as a record's fields do.
+    trimmed.SetOrderTo(1);
+    ASSERT_TRUE(trimmed.Seek("B  zz"));
+    EXPECT_EQ(trimmed.GetKey().str(), "B  zz    ");
+    trimmed.Close();
+    EXPECT_EQ(trimmed.EraseTable(1), 1);
+}
+
 // A view class that stops a walk after n steps, stepped as callers hold
 // views: through CDBViewOuter*.
 namespace
