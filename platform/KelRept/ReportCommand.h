@@ -164,6 +164,11 @@ public:
     // Becomes as a new command is (no columns, every flag and number
     // clear, no source), keeping the room its columns had.
     void Clear();
+    // As Clear, but the source stays: for a builder that sets the source
+    // next. A long report builds its lines again and again from a few
+    // layout lines, so the source it sets is most often the one the line
+    // had, and its shared count need not change.
+    void ClearKeepingSource();
 
     // Appends pColumn (not null) and takes ownership.
     void AddColumn(CLColumnCommand* pColumn);
