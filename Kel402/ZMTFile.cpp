@@ -177,7 +177,7 @@ std::unique_ptr<CLLineCommand> CZMTFile::NewLine()
         return std::make_unique<CLLineCommand>();
     std::unique_ptr<CLLineCommand> pLine = std::move(m_vecSpareLines.back());
     m_vecSpareLines.pop_back();
-    pLine->Clear();
+    pLine->ClearKeepingSource();
     return pLine;
 }
 

@@ -123,7 +123,9 @@ public:
     // when there is one.
     CReportUnit* NewUnit();
     // A new text line command, one of a passed unit made as new when there
-    // is one; a line built and not wanted goes back with SpareLine.
+    // is one, but for its source, which the caller sets (or another line's
+    // source would stay); a line built and not wanted goes back with
+    // SpareLine.
     std::unique_ptr<CLLineCommand> NewLine();
     void SpareLine(std::unique_ptr<CLLineCommand> pLine);
     // Hands pUnit to the queue.

@@ -100,7 +100,10 @@ CLLineCommand* CZMTLine::Build(CZMTFile& file, CDBViewOuter* pView, int nIndent)
     pLine->m_nType = m_nType;
     pLine->m_nBorders = m_nBorders;
     pLine->m_nIndent = nIndent + m_nIndent;
-    pLine->m_pSource = m_pSource;
+    // A reused line most often comes from this LINE already: compared
+    // first, the shared count is not written for every line of a report.
+    if (pLine->m_pSource != m_pSource)
+        pLine->m_pSource = m_pSource;
 
     SZMTLineCounts counts;
     pLine->ReserveColumns(m_listColumns.size());

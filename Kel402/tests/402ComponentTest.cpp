@@ -200,6 +200,52 @@ TEST_F(C402ComponentLibraryTest, UnitsReusedFromTheQueueCarryNothingOfTheirRecor
     EXPECT_EQ(vecUnits.back(), ":end");
 }
 
+// Lines reused from the queue name the layout line they were built from
+// now, not the one they came from before: each record's lines name the
+// same layout lines as the first record's.
+TEST_F(C402ComponentLibraryTest, ReusedLinesNameTheirOwnLayoutLine)
+{
+    constexpr int kBorrowers = 60;
+    for (int i = 0; i < kBorrowers; ++i)
+        Library().AddBorrower(CText().Format("B%03d", i));
+    CBorrBarcode borrowers;
+    borrowers.MustUse(0);
+    CTestReportDatabase db;
+    db.m_mapViews["BORROWERS"] = &borrowers;
+    CLayoutFolder folder;
+    CReportBuffer buffer(1, 1, 4);
+    C402Component component;
+    component.SetZMT(folder
+                         .Write("BLOCK BORROWERS\n"
+                                "LINE COLUMN 5 FIELD BARCODE\n"
+                                "UNIT LINE COLUMN 3 FIELD \"a\"\n"
+                                "LINE COLUMN 3 FIELD \"b\" ENDUNIT\n"
+                                "LINE COLUMN 6 FIELD BARCODE ENDBLOCK\n"
+                                "REPORT 80 INSERT BORROWERS ENDREPORT")
+                         .c_str());
+    component.SetReportDB(&db);
+    component.SetWriteBuffer(&buffer);
+
+    std::thread runner([&] { (void)component.Do(true); });
+    std::vector<int> vecLines;
+    CBufferPosition pos;
+    while (CReportUnit* pUnit = buffer.GetNext(pos))
+        for (int i = 0; i < pUnit->NumLines(); ++i)
+        {
+            const CLLineCommand* pLine = pUnit->GetLLine(i);
+            vecLines.push_back(pLine && pLine->m_pSource ? pLine->m_pSource->nLine : -1);
+        }
+    buffer.ReleaseReader(pos);
+    runner.join();
+    EXPECT_EQ(component.m_bSucceeded, 1) << component.GetReason().str();
+
+    // The title is line 1 of the file, the block line 2.
+    const std::vector<int> vecRecord = {3, 4, 5, 6};
+    ASSERT_EQ(vecLines.size(), vecRecord.size() * kBorrowers);
+    for (int i = 0; i < kBorrowers; ++i)
+        EXPECT_EQ(std::vector<int>(vecLines.begin() + i * 4, vecLines.begin() + i * 4 + 4), vecRecord) << i;
+}
+
 // An output that records the units it reads and ends with a chosen result.
 class CRecordingOutput : public CQorComponent, public IReportOutput, public IReadReportBuffer
 {

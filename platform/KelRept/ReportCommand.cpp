@@ -127,11 +127,16 @@ CLLineCommand* CLLineCommand::Duplicate() const
 
 void CLLineCommand::Clear()
 {
+    ClearKeepingSource();
+    m_pSource.reset();
+}
+
+void CLLineCommand::ClearKeepingSource()
+{
     m_nType = 0;
     m_nBorders = 0;
     m_bVisible = 0;
     m_nIndent = 0;
-    m_pSource.reset();
     m_vecColumns.clear();
 }
 

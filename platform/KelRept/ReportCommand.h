@@ -46,11 +46,17 @@ protected:
     CReportCommand& operator=(const CReportCommand&) = default;
 };
 
+class CLLineCommand;
+
 class CLineCommand : public CReportCommand
 {
 public:
     const char* GetClassName() const override { return "CLineCommand"; }
     CLineCommand* Duplicate() const override = 0;
+    // This line as a text line command, or null when it is another kind.
+    // The outputs ask it of every line they print: cheaper than a cast
+    // that searches the class tree.
+    virtual CLLineCommand* AsLLine() { return nullptr; }
 
 protected:
     CLineCommand() = default;
@@ -150,6 +156,7 @@ public:
 
     const char* GetClassName() const override { return "CLLineCommand"; }
     CLLineCommand* Duplicate() const override;
+    CLLineCommand* AsLLine() override { return this; }
     // Form: "LINE type=.. borders=.. visible=.. indent=.." followed by the
     // columns.
     void Serialize(CText& strOut) const override;
@@ -157,6 +164,11 @@ public:
     // Becomes as a new command is (no columns, every flag and number
     // clear, no source), keeping the room its columns had.
     void Clear();
+    // As Clear, but the source stays: for a builder that sets the source
+    // next. A long report builds its lines again and again from a few
+    // layout lines, so the source it sets is most often the one the line
+    // had, and its shared count need not change.
+    void ClearKeepingSource();
 
     // Appends pColumn (not null) and takes ownership.
     void AddColumn(CLColumnCommand* pColumn);

@@ -32,7 +32,8 @@ CLineCommand* CReportUnit::GetLine(int nIndex) const
 
 CLLineCommand* CReportUnit::GetLLine(int nIndex) const
 {
-    return dynamic_cast<CLLineCommand*>(GetLine(nIndex));
+    CLineCommand* pLine = GetLine(nIndex);
+    return pLine ? pLine->AsLLine() : nullptr;
 }
 
 void CReportUnit::RemoveLines(int nFirst, int nCount)
@@ -68,7 +69,7 @@ void CReportUnit::Clear(std::vector<std::unique_ptr<CLLineCommand>>& vecLines, s
     CopySettings(s_blank);
     for (auto& pLine : m_vecLines)
     {
-        auto* pText = dynamic_cast<CLLineCommand*>(pLine.get());
+        CLLineCommand* pText = pLine->AsLLine();
         if (pText && vecLines.size() < nMaxLines)
         {
             vecLines.emplace_back(pText);

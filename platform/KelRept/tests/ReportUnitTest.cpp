@@ -39,6 +39,37 @@ TEST(CReportUnitTest, ANewUnitIsEmptyAndClear)
     EXPECT_EQ(line.GetColumn(0), nullptr);
 }
 
+// A line of another kind than text, as an output may meet one.
+class COtherLine : public CLineCommand
+{
+public:
+    COtherLine* Duplicate() const override { return new COtherLine(*this); }
+    void Serialize(CText& strOut) const override { strOut += "OTHER"; }
+};
+
+// GetLLine answers a text line and nothing else; a unit made as new keeps
+// its text lines for reuse and frees the others.
+TEST(CReportUnitTest, GetLLineAnswersTextLinesOnly)
+{
+    CReportUnit unit;
+    unit.AddLine(TextLine("one"));
+    unit.AddLine(new COtherLine);
+    ASSERT_NE(unit.GetLLine(0), nullptr);
+    EXPECT_EQ(unit.GetLLine(0), unit.GetLine(0));
+    EXPECT_EQ(FirstText(unit, 0), "one");
+    EXPECT_NE(unit.GetLine(1), nullptr);
+    EXPECT_EQ(unit.GetLLine(1), nullptr);
+    EXPECT_EQ(unit.GetLLine(2), nullptr);
+    EXPECT_EQ(unit.GetLLine(-1), nullptr);
+
+    const CLineCommand* pText = unit.GetLine(0);
+    std::vector<std::unique_ptr<CLLineCommand>> vecLines;
+    unit.Clear(vecLines, 10);
+    EXPECT_EQ(unit.NumLines(), 0);
+    ASSERT_EQ(vecLines.size(), 1U);
+    EXPECT_EQ(vecLines[0].get(), pText);
+}
+
 TEST(CReportUnitTest, ACopyIsDeepAndOutlivesTheOriginal)
 {
     auto pUnit = std::make_unique<CReportUnit>();
