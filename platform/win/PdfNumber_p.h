@@ -71,6 +71,20 @@ inline char* PdfTenthsChars(char* p, int64_t nTenths)
         *p++ = '-';
         nTenths = -nTenths;
     }
+    if (nTenths < 1000)
+    {
+        // Nearly every glyph's: below a hundred, digit by digit.
+        const int n = static_cast<int>(nTenths), nWhole = n / 10, nDigit = n % 10;
+        if (nWhole >= 10)
+            *p++ = static_cast<char>('0' + nWhole / 10);
+        *p++ = static_cast<char>('0' + nWhole % 10);
+        if (nDigit)
+        {
+            *p++ = '.';
+            *p++ = static_cast<char>('0' + nDigit);
+        }
+        return p;
+    }
     p = std::to_chars(p, p + kMaxPdfNumber - 3, nTenths / 10).ptr;
     if (const int nDigit = static_cast<int>(nTenths % 10))
     {

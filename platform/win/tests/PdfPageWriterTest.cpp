@@ -526,3 +526,17 @@ TEST(CPdfPageWriterTest, AdjustmentsAreTheQuotientsToTheBit)
         }
     }
 }
+
+// Every number of tenths a glyph's adjustment commonly takes, and those
+// either side of where its writing changes, reads as the number written
+// from the double.
+TEST(CPdfPageWriterTest, EveryCommonAdjustmentIsWrittenAsItsNumber)
+{
+    for (int64_t n = -20000; n <= 20000; ++n)
+    {
+        char szTenths[kelwin::kMaxPdfNumber], szNumber[kelwin::kMaxPdfNumber];
+        const std::string strTenths(szTenths, kelwin::PdfTenthsChars(szTenths, n));
+        const std::string strNumber(szNumber, kelwin::PdfNumberChars(szNumber, static_cast<double>(n) / 10.0));
+        ASSERT_EQ(strTenths, strNumber) << n;
+    }
+}
