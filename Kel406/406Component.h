@@ -185,6 +185,9 @@ protected:
     CLogFont m_logFont;                      // the template font
     CTextMetric m_textMetric;                // metrics of the normal font
     std::map<int, std::unique_ptr<CPrintFont>> m_mapFonts;  // by key, see GetFont
+    // The font GetFont gave last, by its key; null when none (the fonts went).
+    int m_nLastFontKey = 0;
+    CPrintFont* m_pLastFont = nullptr;
 
     // Borders (406Lines.cpp).
     std::vector<int> m_aBorderX;             // vertical borders of the line drawn last

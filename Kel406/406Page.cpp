@@ -102,9 +102,15 @@ CPrintFont* C406Component::GetFont(int nSize, bool bBold, bool bUnderline, bool 
     nSize = std::max(1, nSize);
     int nStyle = (bBold ? 1 : 0) + 2 * (bUnderline ? 1 : 0) + 4 * (bItalic ? 1 : 0);
     int nKey = static_cast<int>((static_cast<unsigned>(nEscapement) << 16) | ((nSize + 8 * nStyle) & 0xFFFF));
+    // A line's columns mostly ask for the font the column before had.
+    if (m_pLastFont && nKey == m_nLastFontKey)
+        return m_pLastFont;
     auto it = m_mapFonts.find(nKey);
     if (it != m_mapFonts.end())
-        return it->second.get();
+    {
+        m_nLastFontKey = nKey;
+        return m_pLastFont = it->second.get();
+    }
 
     double fScale = nSize < kNormalSize ? nSize * 0.25 : nSize > kNormalSize ? nSize * 0.5 - 1 : 1.0;
     CLogFont lf = m_logFont;
@@ -139,7 +145,8 @@ CPrintFont* C406Component::GetFont(int nSize, bool bBold, bool bUnderline, bool 
         {
             CPrintFont* p = pFont.get();
             m_mapFonts[nKey] = std::move(pFont);
-            return p;
+            m_nLastFontKey = nKey;
+            return m_pLastFont = p;
         }
         if (bHavePrevious && nOverflow >= nPreviousOverflow)
         {
@@ -181,6 +188,7 @@ void C406Component::DestroyFonts()
             if (m_pDC->GetCurrentFont() == pFont.get())
                 m_pDC->SelectFont(nullptr);
     m_mapFonts.clear();
+    m_pLastFont = nullptr;
 }
 
 void C406Component::BeginPhysicalPage()

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QString>
 
+#include <libdeflate.h>
+
+#include <algorithm>
 #include <charconv>
 
 namespace kelwin
@@ -29,8 +32,9 @@ CPdfFile::CPdfFile()
 CPdfFile::~CPdfFile()
 {
     Abandon();
-    if (m_bZ)
-        deflateEnd(&m_z);
+    for (libdeflate_compressor* p : m_aCompressors)
+        if (p)
+            libdeflate_free_compressor(p);
 }
 
 bool CPdfFile::Open(const QString& strPath)
@@ -90,33 +94,25 @@ void CPdfFile::PutStream(int nObject, std::string_view svEntries, std::string_vi
     std::string_view svBytes = svData;
     if (nLevel > 0)
     {
-        if (!m_bZ)
-        {
-            m_bZ = deflateInit(&m_z, nLevel) == Z_OK;
-            m_nZLevel = nLevel;
-        }
-        else if (m_nZLevel != nLevel)
-        {
-            deflateParams(&m_z, nLevel, Z_DEFAULT_STRATEGY);
-            m_nZLevel = nLevel;
-        }
-        if (!m_bZ)
+        nLevel = std::min(nLevel, kMaxLevel);
+        libdeflate_compressor*& pCompressor = m_aCompressors[static_cast<size_t>(nLevel)];
+        if (!pCompressor)
+            pCompressor = libdeflate_alloc_compressor(nLevel);
+        if (!pCompressor)
         {
             m_bFailed = true;
             return;
         }
-        deflateReset(&m_z);
-        m_strZ.resize(deflateBound(&m_z, static_cast<uLong>(svData.size())));
-        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(svData.data()));
-        m_z.avail_in = static_cast<uInt>(svData.size());
-        m_z.next_out = reinterpret_cast<Bytef*>(m_strZ.data());
-        m_z.avail_out = static_cast<uInt>(m_strZ.size());
-        if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
+        m_strZ.resize(libdeflate_zlib_compress_bound(pCompressor, svData.size()));
+        const size_t nOut = libdeflate_zlib_compress(pCompressor, svData.data(), svData.size(), m_strZ.data(),
+                                                     m_strZ.size());
+        // Within the bound it never fails; a stream written empty would.
+        if (nOut == 0)
         {
             m_bFailed = true;
             return;
         }
-        svBytes = std::string_view(m_strZ.data(), m_z.total_out);
+        svBytes = std::string_view(m_strZ.data(), nOut);
     }
     BeginObject(nObject);
     m_strBuffer += "<<";

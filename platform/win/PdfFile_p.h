@@ -1,17 +1,20 @@
 // A PDF file written front to back: numbered objects, each written once
 // (an object may be numbered before it is written, so that pages can name
 // the fonts and the page tree that are written at the end), streams
-// compressed with zlib, and the cross-reference table and trailer at the
-// end. What stays in memory is the place of each object, not the objects.
+// compressed in the zlib format (by libdeflate: a page's stream in well
+// under the time zlib's own deflate takes, and no longer), and the
+// cross-reference table and trailer at the end. What stays in memory is the
+// place of each object, not the objects.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <zlib.h>
+struct libdeflate_compressor;
 
 class QString;
 
@@ -38,7 +41,7 @@ public:
     void Put(std::string_view sv);
     // Object nObject as a stream: the dictionary's entries (without the
     // brackets, the length and the filter), the data compressed at nLevel
-    // (0: not compressed).
+    // (0: not compressed; 1 to 12, 1 the quickest).
     void PutStream(int nObject, std::string_view svEntries, std::string_view svData, int nLevel);
 
     // Writes the cross-reference table and the trailer and closes the
@@ -55,9 +58,11 @@ private:
     uint64_t m_nWritten = 0;           // bytes handed to the file
     std::string m_strBuffer;           // bytes not yet handed to it
     std::vector<uint64_t> m_vecPlace;  // by object number (0 unused): its offset, or ~0 while unwritten
-    z_stream m_z{};
-    bool m_bZ = false;
-    int m_nZLevel = -1;
+    // A compressor for each level used, made on first use: a document
+    // compresses its pages at one level and its fonts and pictures at
+    // another, in any order.
+    static constexpr int kMaxLevel = 12;
+    std::array<libdeflate_compressor*, kMaxLevel + 1> m_aCompressors{};
     std::string m_strZ;  // a stream's compressed bytes
 };
 } // namespace kelwin

@@ -3,6 +3,7 @@
 // far below what a reader or a printer tells apart).
 #pragma once
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -17,13 +18,11 @@ namespace kelwin
 // exact in that range.
 inline int64_t RoundedHalfAway(double f)
 {
-    int64_t n = static_cast<int64_t>(f);
+    const int64_t n = static_cast<int64_t>(f);
     const double fRest = f - static_cast<double>(n);
-    if (fRest >= 0.5)
-        ++n;
-    else if (fRest <= -0.5)
-        --n;
-    return n;
+    // Without a branch on the rest: a page's numbers round up about as
+    // often as down, and a branch would guess wrong half the time.
+    return n + static_cast<int64_t>(fRest >= 0.5) - static_cast<int64_t>(fRest <= -0.5);
 }
 
 // Writes the number at p (room for kMaxPdfNumber characters); returns
@@ -72,6 +71,20 @@ inline char* PdfTenthsChars(char* p, int64_t nTenths)
         *p++ = '-';
         nTenths = -nTenths;
     }
+    if (nTenths < 1000)
+    {
+        // Nearly every glyph's: below a hundred, digit by digit.
+        const int n = static_cast<int>(nTenths), nWhole = n / 10, nDigit = n % 10;
+        if (nWhole >= 10)
+            *p++ = static_cast<char>('0' + nWhole / 10);
+        *p++ = static_cast<char>('0' + nWhole % 10);
+        if (nDigit)
+        {
+            *p++ = '.';
+            *p++ = static_cast<char>('0' + nDigit);
+        }
+        return p;
+    }
     p = std::to_chars(p, p + kMaxPdfNumber - 3, nTenths / 10).ptr;
     if (const int nDigit = static_cast<int>(nTenths % 10))
     {
@@ -80,6 +93,73 @@ inline char* PdfTenthsChars(char* p, int64_t nTenths)
     }
     return p;
 }
+
+// The adjustment of a glyph in a run: the tenths of the em (fPerUnit
+// position units a thousandth) that move the reader's pen back by fDiff,
+// to the nearest tenth, as RoundedHalfAway(fDiff / fPerUnit * 10.0) gives
+// them, and how far those tenths move the pen, static_cast<double>(nTenths)
+// / 10.0 * fPerUnit, to the bit: the pen they leave is where the next
+// glyph's adjustment is measured from. A run's glyphs wait on each other
+// through the pen, and a division takes long, so the quotient is the
+// product with the reciprocal wherever that is sure to round to the same
+// tenths (everywhere but a hair from a half), and the tenths' move comes
+// from a table.
+class CPdfTenths
+{
+public:
+    explicit CPdfTenths(double fPerUnit) : m_fPerUnit(fPerUnit), m_fPerTenth(10.0 / fPerUnit) {}
+
+    // The tenths for fDiff; false where they are kMaxPdfTenths or more, or
+    // not a number: fTenths is then the quotient itself.
+    bool Of(double fDiff, int64_t& nTenths, double& fTenths) const
+    {
+        // The product and the quotient differ by a few parts in 1e16 of
+        // either; kSure leaves a margin of a hundred times that.
+        constexpr double kNear = 1e11, kSure = 1e-14;
+        const double fNear = fDiff * m_fPerTenth;
+        if (std::fabs(fNear) < kNear)
+        {
+            const int64_t n = static_cast<int64_t>(fNear);
+            const double fRest = fNear - static_cast<double>(n);
+            if (std::fabs(std::fabs(fRest) - 0.5) > kSure * std::fabs(fNear))
+            {
+                nTenths = n + static_cast<int64_t>(fRest >= 0.5) - static_cast<int64_t>(fRest <= -0.5);
+                return true;
+            }
+        }
+        fTenths = fDiff / m_fPerUnit * 10.0;
+        if (!(std::fabs(fTenths) < static_cast<double>(kMaxPdfTenths)))
+            return false;
+        nTenths = RoundedHalfAway(fTenths);
+        return true;
+    }
+
+    // How far nTenths tenths move the pen.
+    double Move(int64_t nTenths) const
+    {
+        const double fTenth = nTenths > -kTable && nTenths < kTable ? Table()[nTenths + kTable]
+                                                                    : static_cast<double>(nTenths) / 10.0;
+        return fTenth * m_fPerUnit;
+    }
+
+private:
+    // The table's tenths, either side of 0: an adjustment past it (a gap
+    // of more than a few ems) is rare.
+    static constexpr int64_t kTable = 4096;
+    static const double* Table()
+    {
+        static const std::array<double, 2 * kTable> s_afTenths = [] {
+            std::array<double, 2 * kTable> a{};
+            for (int64_t n = -kTable; n < kTable; ++n)
+                a[static_cast<size_t>(n + kTable)] = static_cast<double>(n) / 10.0;
+            return a;
+        }();
+        return s_afTenths.data();
+    }
+
+    double m_fPerUnit;
+    double m_fPerTenth;  // tenths a position unit
+};
 
 inline void PutPdfNumber(std::string& str, double f)
 {

@@ -376,6 +376,7 @@ void CPdfPageWriter::Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, doubl
     // by the array's adjustment (thousandths of the em, to a tenth).
     double fPen = fLineX;
     const double fPerUnit = fSize / 1000.0;
+    const CPdfTenths tenths(fPerUnit);
     // The glyphs' bytes are put together here and added a few thousand at
     // a time: a page holds thousands of glyphs, most with a number of
     // their own.
@@ -405,18 +406,18 @@ void CPdfPageWriter::Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, doubl
         }
         else
         {
-            const double fTenths = (fPen - x) / fPerUnit * 10.0;
-            if (std::fabs(fTenths) < static_cast<double>(kMaxPdfTenths))
+            int64_t nTenths = 0;
+            double fTenths = 0;
+            if (tenths.Of(fPen - x, nTenths, fTenths))
             {
                 // Nearly every glyph: a whole number of tenths, written as
                 // one.
-                const int64_t nTenths = RoundedHalfAway(fTenths);
                 if (nTenths != 0)
                 {
                     *p++ = '>';
                     p = PdfTenthsChars(p, nTenths);
                     *p++ = '<';
-                    fPen -= static_cast<double>(nTenths) / 10.0 * fPerUnit;
+                    fPen -= tenths.Move(nTenths);
                 }
             }
             else

@@ -325,16 +325,29 @@ double CPageSurface::TextWidthOf(const CPrintFont& font, std::string_view svText
                 once.bDrawn = false;
                 if (bDrawn)
                 {
-                    if (!once.pDrawn && !m_vecSpareDrawn.empty())
-                    {
-                        once.pDrawn = std::move(m_vecSpareDrawn.back());
-                        m_vecSpareDrawn.pop_back();
-                    }
-                    once.fWidth = DeviceDrawnTextWidth(font, once.strText, once.pDrawn);
-                    once.bDrawn = once.pDrawn != nullptr;
+                    // Most texts drawn are met once: what the device makes
+                    // of one to draw it is made in the same place each
+                    // time, still in the cache when it is drawn, and made
+                    // again for the text's slot only if the text is met
+                    // again.
+                    once.fWidth = DeviceDrawnTextWidth(font, once.strText, m_pFirstDrawn);
+                    if (ppDrawn)
+                        *ppDrawn = m_pFirstDrawn.get();
+                    ++once.nMet;
+                    return once.fWidth;
                 }
-                else
-                    once.fWidth = DeviceTextWidth(font, once.strText);
+                once.fWidth = DeviceTextWidth(font, once.strText);
+            }
+            else if (bDrawn && !once.bDrawn)
+            {
+                // Met again and drawn: the width is the one found first.
+                if (!once.pDrawn && !m_vecSpareDrawn.empty())
+                {
+                    once.pDrawn = std::move(m_vecSpareDrawn.back());
+                    m_vecSpareDrawn.pop_back();
+                }
+                (void)DeviceDrawnTextWidth(font, once.strText, once.pDrawn);
+                once.bDrawn = once.pDrawn != nullptr;
             }
             if (++once.nMet < kStoreAfter)
             {

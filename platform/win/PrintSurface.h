@@ -445,6 +445,9 @@ private:
     // kept: a text met for the first time is made in one of them, where a
     // new one would grow its lists glyph run by glyph run again.
     mutable std::vector<std::unique_ptr<CDrawnText>> m_vecSpareDrawn;
+    // What the device made of the text met last for the first time, to
+    // draw it (see TextWidthOf); null before.
+    mutable std::unique_ptr<CDrawnText> m_pFirstDrawn;
     // The line DrawText hands to DeviceText, its room kept between calls.
     std::string m_strLine;
 };

@@ -104,7 +104,7 @@ std::unique_ptr<CQtTextShaper> CQtTextShaper::Shared(const QFont& font)
     return std::unique_ptr<CQtTextShaper>(new CQtTextShaper(font, std::move(pTables)));
 }
 
-bool CQtTextShaper::Slots(std::string_view svText, CTables& t)
+bool CQtTextShaper::Slots(std::string_view svText)
 {
     m_vecSlots.clear();
     if (!m_bUsable || svText.empty() || svText.size() > kPiece)
@@ -128,9 +128,9 @@ bool CQtTextShaper::Slots(std::string_view svText, CTables& t)
             return false;
         if (c > kLastChar)
             return false;
-        int16_t nSlot = t.aSlotOf[c];
+        int16_t nSlot = m_local.aSlotOf[c];
         if (nSlot == kUntried)
-            nSlot = Admit(c, t) ? t.aSlotOf[c] : kRefused;
+            nSlot = Learn(c);
         if (nSlot < 0)
             return false;
         m_vecSlots.push_back(nSlot);
@@ -138,7 +138,19 @@ bool CQtTextShaper::Slots(std::string_view svText, CTables& t)
     return true;
 }
 
-int32_t CQtTextShaper::Advance64(const CTables& t, int nSlot, int nNext)
+int16_t CQtTextShaper::Learn(char32_t c)
+{
+    CTables& t = *m_pTables;
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (t.aSlotOf[c] == kUntried)
+        (void)Admit(c, t);
+    // The slots taken before stay where they were: those of the text at
+    // hand still hold.
+    m_local = static_cast<const CTableData&>(t);
+    return m_local.aSlotOf[c] == kUntried ? kRefused : m_local.aSlotOf[c];
+}
+
+int32_t CQtTextShaper::Advance64(const CTableData& t, int nSlot, int nNext)
 {
     int32_t n = t.vecAdvances[nSlot];
     if (nNext >= 0 && t.vecKernsFirst[nSlot])
@@ -273,10 +285,9 @@ bool CQtTextShaper::Admit(char32_t c, CTables& t)
 
 bool CQtTextShaper::Shape(std::string_view svText, CShapedText& shaped)
 {
-    CTables& t = *m_pTables;
-    std::lock_guard<std::mutex> lock(t.mutex);
-    if (!Slots(svText, t))
+    if (!Slots(svText))
         return false;
+    const CTableData& t = m_local;
     // Written over what shaped held, in its lists' room where they have it.
     const auto nCount = static_cast<qsizetype>(m_vecSlots.size());
     shaped.bGlyphs = true;
@@ -300,10 +311,9 @@ bool CQtTextShaper::Shape(std::string_view svText, CShapedText& shaped)
 
 bool CQtTextShaper::Width(std::string_view svText, double& fWidth)
 {
-    CTables& t = *m_pTables;
-    std::lock_guard<std::mutex> lock(t.mutex);
-    if (!Slots(svText, t))
+    if (!Slots(svText))
         return false;
+    const CTableData& t = m_local;
     int64_t nX = 0;
     for (size_t i = 0; i < m_vecSlots.size(); ++i)
         nX += Advance64(t, m_vecSlots[i], i + 1 < m_vecSlots.size() ? m_vecSlots[i + 1] : -1);

@@ -87,10 +87,9 @@ private:
     static constexpr int16_t kUntried = -1;
     static constexpr int16_t kRefused = -2;
 
-    // What the shaper has learnt of its font; held under its lock.
-    struct CTables
+    // What the shaper has learnt of its font.
+    struct CTableData
     {
-        std::mutex mutex;
         double fBaseline = 0;  // from the layout, for every text of the font
         bool bHaveBaseline = false;
         std::array<int16_t, kLastChar + 1> aSlotOf;  // by character
@@ -102,20 +101,33 @@ private:
         std::unordered_map<uint32_t, int32_t> mapKerning;
         std::vector<uint8_t> vecKernsFirst;  // by slot: whether a pair it begins is kerned
 
-        CTables() { aSlotOf.fill(kUntried); }
+        CTableData() { aSlotOf.fill(kUntried); }
+    };
+    // The tables shaper's share, held under their lock. They only grow: a
+    // character's slot, once taken or refused, stays as it is, and so do
+    // the slots' glyphs, advances and kerning.
+    struct CTables : CTableData
+    {
+        std::mutex mutex;
     };
 
     CQtTextShaper(const QFont& font, std::shared_ptr<CTables> pTables);
 
     // The text's characters as slots in m_vecSlots; false where one is not
-    // taken (or the text is not UTF-8, or empty). Under the tables' lock.
-    bool Slots(std::string_view svText, CTables& t);
+    // taken (or the text is not UTF-8, or empty). Reads this shaper's copy
+    // of the tables (m_local), without the lock, unless a character is new
+    // to it.
+    bool Slots(std::string_view svText);
+    // A character the copy has not seen: tried under the tables' lock if
+    // no shaper has tried it, and the copy brought up to date. Its slot, or
+    // kRefused.
+    int16_t Learn(char32_t c);
     // Takes the character if the layout shapes it beside every one taken
     // so far as the tables say; refuses it for good if not.
     bool Admit(char32_t c, CTables& t);
     // Advance of the glyph in slot nSlot followed by nNext (-1: none), in
     // 1/64 device pixel.
-    static int32_t Advance64(const CTables& t, int nSlot, int nNext);
+    static int32_t Advance64(const CTableData& t, int nSlot, int nNext);
     static uint32_t PairKey(int nFirst, int nSecond) { return static_cast<uint32_t>(nFirst) << 16 | static_cast<uint32_t>(nSecond); }
 
     QFont m_font;
@@ -123,6 +135,10 @@ private:
     mutable bool m_bHaveFace = false;
     bool m_bUsable = false;  // the font prints plain glyphs (no underline or strike-out line)
     std::shared_ptr<CTables> m_pTables;
+    // The tables as this shaper last copied them (its own thread's): a
+    // report's texts are shaped without taking the lock for each, once
+    // their characters are known.
+    CTableData m_local;
     std::vector<int> m_vecSlots;  // the text at hand
 };
 } // namespace kelwin

@@ -184,3 +184,29 @@ TEST(CQtTextShaperTest, SharedShapersShapeAsTheLayoutWhateverOthersLearntFirst)
     first.join();
     second.join();
 }
+
+// A shaper reads its own copy of what the font's shapers learnt: a copy
+// taken before another shaper learnt more characters still shapes a text
+// of old and new characters as the layout does, and a character one
+// refused is refused by the other.
+TEST(CQtTextShaperTest, AShaperFindsWhatAnotherLearntSinceItLastLooked)
+{
+    const CQtFontSpec spec = Spec("DejaVu Sans", 53, 600);
+    const std::unique_ptr<CQtTextShaper> pFirst = CQtTextShaper::Shared(spec.MakeFont());
+    const std::unique_ptr<CQtTextShaper> pSecond = CQtTextShaper::Shared(spec.MakeFont());
+    CShapedText fast;
+    ASSERT_TRUE(pSecond->Shape("AV to", fast));
+    ExpectAsLayout(*pSecond, "AV to", fast);
+    // The first learns characters the second has not met, and refuses a
+    // tab.
+    ASSERT_TRUE(pFirst->Shape("Wyk 1,234.50 fjord", fast));
+    EXPECT_FALSE(pFirst->Shape("a\tb", fast));
+    for (const char* psz : {"Wyk AV to 1,234.50", "fjord to AV", "AVAV toto kyW"})
+    {
+        ASSERT_TRUE(pSecond->Shape(psz, fast)) << psz;
+        ExpectAsLayout(*pSecond, psz, fast);
+    }
+    double fWidth = 0;
+    EXPECT_FALSE(pSecond->Shape("to\tAV", fast));
+    EXPECT_FALSE(pSecond->Width("to\tAV", fWidth));
+}
