@@ -18,7 +18,7 @@
 
 namespace {
 
-const STableDef& ItemDef()
+const STableDef& FieldsItemDef()
 {
     static const STableDef def{"TFields",
                                {{"CODE", 'C', 6}, {"NOTE", 'C', 10}, {"LENT", 'D', 8}, {"COUNT", 'N', 4}},
@@ -29,10 +29,10 @@ const STableDef& ItemDef()
 
 // Walked in code order, refusing every record whose code ends in 7: none
 // of which the read of every record heeds.
-class CTestItem : public CDBViewOuter
+class CFieldsItem : public CDBViewOuter
 {
 public:
-    CTestItem() : CDBViewOuter(ItemDef()) { SetOrderTo(1); }
+    CFieldsItem() : CDBViewOuter(FieldsItemDef()) { SetOrderTo(1); }
     int PassFilter() override { return GetString("CODE").str().back() != '7'; }
 };
 
@@ -55,8 +55,8 @@ protected:
 };
 
 // Record n: its code and note as written, its date.
-std::string Code(int n) { return n % 5 == 0 ? " C" + std::to_string(n) : "C" + std::to_string(n); }
-std::string Note(int n)
+std::string FieldsCode(int n) { return n % 5 == 0 ? " C" + std::to_string(n) : "C" + std::to_string(n); }
+std::string FieldsNote(int n)
 {
     switch (n % 4)
     {
@@ -66,7 +66,7 @@ std::string Note(int n)
     default: return "tail  ";
     }
 }
-std::string Lent(int n) { return n % 3 == 0 ? "" : "2024" + std::string(n % 2 ? "02" : "11") + "1" + std::to_string(n % 10); }
+std::string FieldsLent(int n) { return n % 3 == 0 ? "" : "2024" + std::string(n % 2 ? "02" : "11") + "1" + std::to_string(n % 10); }
 
 // More records than two batches hold, some deleted (the last of the first
 // batch among them), the view walking another order under a restriction
@@ -76,7 +76,7 @@ std::string Lent(int n) { return n % 3 == 0 ? "" : "2024" + std::string(n % 2 ? 
 // leaves it on no record.
 TEST_F(CDBViewFieldsTest, EveryLiveRecordInRecordOrderWithItsFieldsAsTheViewReadsThem)
 {
-    CTestItem items;
+    CFieldsItem items;
     ASSERT_TRUE(items.MustUse(1, 1));
     const int nRecords = 2600;
     const std::set<int> setDeleted = {1, 2, 1024, 1025, 2047, 2600};
@@ -84,9 +84,9 @@ TEST_F(CDBViewFieldsTest, EveryLiveRecordInRecordOrderWithItsFieldsAsTheViewRead
     for (int n = 1; n <= nRecords; ++n)
     {
         ASSERT_TRUE(items.AppendBlank());
-        items.Replace("CODE", Code(n).c_str());
-        items.Replace("NOTE", Note(n).c_str());
-        items.Replace("LENT", Lent(n).c_str());
+        items.Replace("CODE", FieldsCode(n).c_str());
+        items.Replace("NOTE", FieldsNote(n).c_str());
+        items.Replace("LENT", FieldsLent(n).c_str());
         items.Replace("COUNT", n);
         items.ReplaceRecord();
         if (setDeleted.count(n))
@@ -107,7 +107,7 @@ TEST_F(CDBViewFieldsTest, EveryLiveRecordInRecordOrderWithItsFieldsAsTheViewRead
         strNote.erase(strNote.find_last_not_of(' ') + 1);
         std::string strCode = items.GetString("CODE", 0).str();
         strCode.erase(strCode.find_last_not_of(' ') + 1);
-        const std::string strLent = nRecNo <= nRecords ? Lent(static_cast<int>(nRecNo)) : "";
+        const std::string strLent = nRecNo <= nRecords ? FieldsLent(static_cast<int>(nRecNo)) : "";
         if (a[0] != strNote || a[1] != strLent || a[2] != strCode)
             ++nWrong;
         return true;
@@ -135,12 +135,12 @@ TEST_F(CDBViewFieldsTest, EveryLiveRecordInRecordOrderWithItsFieldsAsTheViewRead
 // once, even in the middle of a batch.
 TEST_F(CDBViewFieldsTest, ACallbackOrTheAbortFlagStopsTheRead)
 {
-    CTestItem items;
+    CFieldsItem items;
     ASSERT_TRUE(items.MustUse(1, 1));
     for (int n = 1; n <= 50; ++n)
     {
         ASSERT_TRUE(items.AppendBlank());
-        items.Replace("CODE", Code(n).c_str());
+        items.Replace("CODE", FieldsCode(n).c_str());
         items.ReplaceRecord();
     }
     long nLast = 0;
@@ -164,7 +164,7 @@ TEST_F(CDBViewFieldsTest, ACallbackOrTheAbortFlagStopsTheRead)
 // throws, naming it, before anything is read.
 TEST_F(CDBViewFieldsTest, AnUnknownOrANumberFieldIsRefused)
 {
-    CTestItem items;
+    CFieldsItem items;
     ASSERT_TRUE(items.MustUse(1, 1));
     ASSERT_TRUE(items.AppendBlank());
     items.ReplaceRecord();
