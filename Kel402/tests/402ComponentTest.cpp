@@ -128,22 +128,35 @@ class C402ComponentLibraryTest : public CLibraryTest
 {
 };
 
+// A layout run over borrowers B000, B001, ... as the report's BORROWERS
+// block, writing into a queue whose writer hands units over nBatch at a time.
+struct SBorrowerRun
+{
+    SBorrowerRun(CTestLibrary& library, int nBorrowers, const std::string& strLayout, unsigned nBatch)
+        : buffer(1, 1, nBatch)
+    {
+        for (int i = 0; i < nBorrowers; ++i)
+            library.AddBorrower(CText().Format("B%03d", i));
+        borrowers.MustUse(0);
+        db.m_mapViews["BORROWERS"] = &borrowers;
+        component.SetZMT(folder.Write(strLayout).c_str());
+        component.SetReportDB(&db);
+        component.SetWriteBuffer(&buffer);
+    }
+
+    CBorrBarcode borrowers;
+    CTestReportDatabase db;
+    CLayoutFolder folder;
+    CReportBuffer buffer;
+    C402Component component;
+};
+
 TEST_F(C402ComponentLibraryTest, AbortKeepsTheQueuedUnitsAndReleasesTheWriter)
 {
-    for (int i = 0; i < 40; ++i)
-        Library().AddBorrower(CText().Format("B%03d", i));
-    CBorrBarcode borrowers;
-    borrowers.MustUse(0);
-    CTestReportDatabase db;
-    db.m_mapViews["BORROWERS"] = &borrowers;
-    CLayoutFolder folder;
-    CReportBuffer buffer(1, 1);
-    C402Component component;
-    component.SetZMT(
-        folder.Write("BLOCK BORROWERS LINE COLUMN 5 FIELD BARCODE ENDBLOCK REPORT 80 INSERT BORROWERS ENDREPORT")
-            .c_str());
-    component.SetReportDB(&db);
-    component.SetWriteBuffer(&buffer);
+    SBorrowerRun run(Library(), 40,
+                     "BLOCK BORROWERS LINE COLUMN 5 FIELD BARCODE ENDBLOCK REPORT 80 INSERT BORROWERS ENDREPORT", 1);
+    C402Component& component = run.component;
+    CReportBuffer& buffer = run.buffer;
     bool bAbort = false;
     component.SetAbortPtr(&bAbort);
 
@@ -163,25 +176,16 @@ TEST_F(C402ComponentLibraryTest, AbortKeepsTheQueuedUnitsAndReleasesTheWriter)
 TEST_F(C402ComponentLibraryTest, UnitsReusedFromTheQueueCarryNothingOfTheirRecordBefore)
 {
     constexpr int kBorrowers = 80;
-    for (int i = 0; i < kBorrowers; ++i)
-        Library().AddBorrower(CText().Format("B%03d", i));
-    CBorrBarcode borrowers;
-    borrowers.MustUse(0);
-    CTestReportDatabase db;
-    db.m_mapViews["BORROWERS"] = &borrowers;
-    CLayoutFolder folder;
-    CReportBuffer buffer(1, 1, 4);
-    C402Component component;
-    component.SetZMT(folder
-                         .Write("BLOCK BORROWERS PHYSICALPAGE HEADING=NOTFIRST"
-                                " UNIT THISPAGE LINE VISIBLE INDENT=3 TS COLUMN 5 FIELD BARCODE COLUMN 4 FIELD \"x\""
-                                "  LINE COLUMN 3 FIELD \"a\" FIELD \"b\" ENDUNIT"
-                                " LINE HIDDEN COLUMN 6 FIELD BARCODE"
-                                " LINE SOLID ENDBLOCK"
-                                " REPORT 80 INSERT BORROWERS LINE COLUMN 5 FIELD \"end\" ENDREPORT")
-                         .c_str());
-    component.SetReportDB(&db);
-    component.SetWriteBuffer(&buffer);
+    SBorrowerRun run(Library(), kBorrowers,
+                     "BLOCK BORROWERS PHYSICALPAGE HEADING=NOTFIRST"
+                     " UNIT THISPAGE LINE VISIBLE INDENT=3 TS COLUMN 5 FIELD BARCODE COLUMN 4 FIELD \"x\""
+                     "  LINE COLUMN 3 FIELD \"a\" FIELD \"b\" ENDUNIT"
+                     " LINE HIDDEN COLUMN 6 FIELD BARCODE"
+                     " LINE SOLID ENDBLOCK"
+                     " REPORT 80 INSERT BORROWERS LINE COLUMN 5 FIELD \"end\" ENDREPORT",
+                     4);
+    C402Component& component = run.component;
+    CReportBuffer& buffer = run.buffer;
 
     const Units vecUnits = RunAndRead(component, buffer);
     EXPECT_EQ(component.m_bSucceeded, 1) << component.GetReason().str();
@@ -206,25 +210,16 @@ TEST_F(C402ComponentLibraryTest, UnitsReusedFromTheQueueCarryNothingOfTheirRecor
 TEST_F(C402ComponentLibraryTest, ReusedLinesNameTheirOwnLayoutLine)
 {
     constexpr int kBorrowers = 60;
-    for (int i = 0; i < kBorrowers; ++i)
-        Library().AddBorrower(CText().Format("B%03d", i));
-    CBorrBarcode borrowers;
-    borrowers.MustUse(0);
-    CTestReportDatabase db;
-    db.m_mapViews["BORROWERS"] = &borrowers;
-    CLayoutFolder folder;
-    CReportBuffer buffer(1, 1, 4);
-    C402Component component;
-    component.SetZMT(folder
-                         .Write("BLOCK BORROWERS\n"
-                                "LINE COLUMN 5 FIELD BARCODE\n"
-                                "UNIT LINE COLUMN 3 FIELD \"a\"\n"
-                                "LINE COLUMN 3 FIELD \"b\" ENDUNIT\n"
-                                "LINE COLUMN 6 FIELD BARCODE ENDBLOCK\n"
-                                "REPORT 80 INSERT BORROWERS ENDREPORT")
-                         .c_str());
-    component.SetReportDB(&db);
-    component.SetWriteBuffer(&buffer);
+    SBorrowerRun run(Library(), kBorrowers,
+                     "BLOCK BORROWERS\n"
+                     "LINE COLUMN 5 FIELD BARCODE\n"
+                     "UNIT LINE COLUMN 3 FIELD \"a\"\n"
+                     "LINE COLUMN 3 FIELD \"b\" ENDUNIT\n"
+                     "LINE COLUMN 6 FIELD BARCODE ENDBLOCK\n"
+                     "REPORT 80 INSERT BORROWERS ENDREPORT",
+                     4);
+    C402Component& component = run.component;
+    CReportBuffer& buffer = run.buffer;
 
     std::thread runner([&] { (void)component.Do(true); });
     std::vector<int> vecLines;
