@@ -190,8 +190,14 @@ int CImportCirculationDlg::InitDialog()
     {
         m_pCalendar->MustUse(1, 1);
         m_pBorrBarcode->MustUse(1, 1);
+        // Each line seeks a copy right after the previous line's commit,
+        // when nothing read before stands: the whole record would be read
+        // for a test of presence, or for its BRLK. (Named before opening,
+        // the fields are read from the first seek on.)
+        m_pCopyBarcode->SetFieldList({"BARCODE"});
         m_pCopyBarcode->MustUse(1, 1);
         m_pBorrow->MustUse(1, 1);
+        m_pCopyBRLK->SetFieldList({"BRLK"});
         m_pCopyBRLK->MustUse(1, 1);
     }
     catch (const CException&)

@@ -46,11 +46,22 @@ struct SStarted
 {
     std::mutex mutex;
     std::vector<std::string> list;
+    std::vector<std::string> titles;  // the BRLK each reservation was given
 
     void Add(const std::string& str)
     {
         std::lock_guard lock(mutex);
         list.push_back(str);
+    }
+    void AddTitle(const std::string& str)
+    {
+        std::lock_guard lock(mutex);
+        titles.push_back(str);
+    }
+    std::vector<std::string> Titles()
+    {
+        std::lock_guard lock(mutex);
+        return titles;
     }
     std::vector<std::string> Get()
     {
@@ -120,7 +131,7 @@ public:
     void SetEndDate(const char*) override {}
     void SetRemoteCirc(bool b) override { m_bRemote = b; }
     void SetReserveState(int) override {}
-    void SetBRLK(const char*) override {}
+    void SetBRLK(const char* psz) override { m_pStarted->AddTitle(psz ? psz : ""); }
 
     void Run() override
     {

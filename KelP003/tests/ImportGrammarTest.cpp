@@ -121,6 +121,19 @@ TEST_F(ImportGrammarTest, FilesStartTheirTransactionsAndWriteTheirRows)
     }
 }
 
+TEST_F(ImportGrammarTest, EachReservationOfACopyIsGivenItsCopysTitle)
+{
+    m_library.AddTitle("T2", "Kites");
+    m_library.AddCopy("C3", "T2");
+    Open();
+    // The loan to the placeholder borrower commits before the reservations.
+    ASSERT_TRUE(RunFile("LOAN\nC2\nRESERVE\nB1\nC3\nC\nRESERVE\nB2\nC1\nC\n"));
+    EXPECT_EQ(m_started.Get(), (std::vector<std::string>{"LOAN " + kPlaceholder + " C2", "RESERVE B1 C3 copy",
+                                                         "RESERVE B2 C1 copy"}));
+    // As stored, padded to the field's width.
+    EXPECT_EQ(m_started.Titles(), (std::vector<std::string>{"T2     ", "T1     "}));
+}
+
 TEST_F(ImportGrammarTest, ThePlaceholderBorrowerIsAddedOnce)
 {
     Open();
