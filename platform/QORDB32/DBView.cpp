@@ -580,8 +580,10 @@ void PrepareFields(SViewState& s, int nMode)
         }
     }
     s.aToldNames.clear();
-    // The new file reads every column until told otherwise.
-    s.nAskedApplied = s.nAskedChanges + 1;
+    // The new file reads every column until told otherwise. The mark is one
+    // no asked field can reach: a field asked bumps nAskedChanges by one,
+    // and that single field must be applied at the next move too.
+    s.nAskedApplied = s.nAskedChanges - 1;
 }
 
 }  // namespace

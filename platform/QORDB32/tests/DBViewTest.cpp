@@ -2076,6 +2076,24 @@ TEST_F(CDBViewTest, AWalkReadingSomeFieldsAnswersAsAFullRead)
     }
     EXPECT_EQ(nRecords, 600);
 
+    // A walk that asks one field only reads that field from then on; what
+    // it was not asked still answers as a full read.
+    CTestLoan single;
+    ASSERT_TRUE(single.MustUse(0, 1));
+    single.SetOrderTo(2);
+    nRecords = 0;
+    for (int bOn = single.GoTop(); bOn; bOn = single.Skip(1), ++nRecords)
+    {
+        SCOPED_TRACE(nRecords);
+        ASSERT_TRUE(full.GoTo(single.RecNo()));
+        EXPECT_EQ(single.GetString("BORRCODE"), full.GetString("BORRCODE"));
+        if (nRecords == 450)
+        {
+            EXPECT_EQ(Whole(single), Whole(full));
+        }
+    }
+    EXPECT_EQ(nRecords, 600);
+
     // Into another order in the middle: the key of that order is the
     // record's, and the walk goes on from it.
     ASSERT_TRUE(walk.Seek("I1300"));
