@@ -181,7 +181,15 @@ TEST_F(CLentConnectionTest, RunsOnDifferentPoolThreadsUseTheStartersConnectionAn
     release.SetEvent();
     ASSERT_TRUE(CQorComponent::WaitForInvoked(CTestWindow::kDefaultWaitMs));
 
-    EXPECT_NE(first.thread, second.thread);
+    // The thread that ran the first may not have been waiting again yet (a
+    // busy machine), and then the holder took a new one and the second may
+    // have taken the first's: the threads differ when the holder has the
+    // first's.
+    if (pHolder->thread == first.thread)
+    {
+        EXPECT_NE(first.thread, second.thread);
+    }
+    EXPECT_NE(pHolder->thread, second.thread);
     EXPECT_EQ(first.pConn, m_pOwn);
     EXPECT_EQ(second.pConn, m_pOwn);
     EXPECT_NE(pHolder->pConn, m_pOwn) << "lent to one run at a time";
