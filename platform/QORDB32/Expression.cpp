@@ -689,6 +689,17 @@ CExpression::CExpression(const char* pszText, const std::vector<SVariable>& aVar
     qordb::CParser parser(m_strText, m_aVariables);
     m_pRoot = parser.ParseAll();
     qordb::CollectTerms(*m_pRoot, m_aTerms);
+    if (m_pRoot->cType != 'C')
+        return;
+    for (const SExprNode* pTerm : m_aTerms)
+    {
+        if (pTerm->eKind != qordb::ENode::Variable || pTerm->cType != 'C' || pTerm->nWidth < 0)
+        {
+            m_aJoined.clear();
+            return;
+        }
+        m_aJoined.push_back({pTerm->nVariable, pTerm->nWidth});
+    }
 }
 
 CExpression::~CExpression() = default;

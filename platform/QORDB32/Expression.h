@@ -97,9 +97,22 @@ public:
     // every other variable is blank: how a key part is made from a value.
     [[nodiscard]] std::string EvaluateTermFor(int nTerm, const std::string& strPart) const;
 
+    // A text expression that only joins text variables ("A+B+C", or one
+    // alone): its parts in order, each a variable and the width its text
+    // is fitted to. The expression's value is then the parts' texts, each
+    // fitted, end to end, which a key maker builds without evaluating.
+    // Empty for any other expression.
+    struct SJoinedPart
+    {
+        int nVariable = -1;
+        int nWidth = 0;
+    };
+    [[nodiscard]] const std::vector<SJoinedPart>& JoinedParts() const { return m_aJoined; }
+
 private:
     std::string m_strText;
     std::vector<SVariable> m_aVariables;
     std::unique_ptr<qordb::SExprNode> m_pRoot;
     std::vector<const qordb::SExprNode*> m_aTerms;
+    std::vector<SJoinedPart> m_aJoined;
 };

@@ -1810,9 +1810,34 @@ SExprValue CTableFile::Value(const SRecord& rec, int nVariable) const
 
 std::string CTableFile::ComputeKey(int nIndex, const SRecord& rec) const
 {
+    std::string strKey;
+    ComputeKeyInto(nIndex, rec, strKey);
+    return strKey;
+}
+
+void CTableFile::ComputeKeyInto(int nIndex, const SRecord& rec, std::string& strKey) const
+{
     const SIndexInfo& ix = m_schema.aIndexes[static_cast<size_t>(nIndex)];
-    return FitText(ix.pExpression->Evaluate([&](int nVar) { return Value(rec, nVar); }).str,
-                   static_cast<size_t>(ix.nKeyLength));
+    const std::vector<CExpression::SJoinedPart>& aParts = ix.pExpression->JoinedParts();
+    if (aParts.empty())
+    {
+        strKey = FitText(ix.pExpression->Evaluate([&](int nVar) { return Value(rec, nVar); }).str,
+                         static_cast<size_t>(ix.nKeyLength));
+        return;
+    }
+    // Text fields joined, the most common key: each field's text fitted to
+    // its width, as the evaluation fits a variable, without making a value
+    // of every field and a new text of every join.
+    strKey.clear();
+    for (const CExpression::SJoinedPart& part : aParts)
+    {
+        const std::string& strText = rec.aText[static_cast<size_t>(m_schema.VariableField(part.nVariable))];
+        const size_t nWidth = static_cast<size_t>(part.nWidth);
+        const size_t n = WholeCharacters(strText, nWidth);
+        strKey.append(strText, 0, n);
+        strKey.append(nWidth - n, ' ');
+    }
+    FitTextInPlace(strKey, static_cast<size_t>(ix.nKeyLength));
 }
 
 // The values are bound without a copy: every caller steps the statement
@@ -1834,9 +1859,7 @@ void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
         case 'C':
         {
             const std::string& s = rec.aText[i];
-            size_t n = WholeCharacters(s, static_cast<size_t>(f.nWidth));
-            while (n > 0 && s[n - 1] == ' ')
-                --n;
+            const size_t n = WithoutTrailingBlanks(s.data(), WholeCharacters(s, static_cast<size_t>(f.nWidth)));
             sqlite3_bind_text(p, nCol, s.data(), static_cast<int>(n), SQLITE_STATIC);
             break;
         }
@@ -1955,7 +1978,7 @@ void CTableFile::InsertMany(std::vector<SRecord>& aRecords, size_t nCount)
         SRecord& rec = aRecords[nRow];
         rec.aKey.resize(m_schema.aIndexes.size());
         for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
-            rec.aKey[i] = ComputeKey(static_cast<int>(i), rec);
+            ComputeKeyInto(static_cast<int>(i), rec, rec.aKey[i]);
         rec.bDeleted = false;
         BindValues(p, rec, nFirst);
     });

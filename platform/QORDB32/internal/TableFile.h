@@ -356,6 +356,8 @@ public:
     // A view that goes leaves its record buffers to the next one.
     void KeepBuffers(SRecord& rec, SRecord& candidate) noexcept;
     std::string ComputeKey(int nIndex, const SRecord& rec) const;  // nIndex from 0
+    // ComputeKey into strKey, whose room it keeps.
+    void ComputeKeyInto(int nIndex, const SRecord& rec, std::string& strKey) const;
     // The value of field nField as the expression language sees it; a
     // variable of Schema().VariablesWithAliases() may be given for nField.
     SExprValue Value(const SRecord& rec, int nField) const;

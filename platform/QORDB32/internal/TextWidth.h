@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace qordb {
@@ -22,6 +24,25 @@ inline size_t WholeCharacters(const std::string& s, size_t nBytes)
     for (int nBack = 0; n > 0 && nBack < 3 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80; ++nBack)
         --n;
     return (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80 ? nBytes : n;
+}
+
+// The length of the nBytes at p without the blanks that end them, looked
+// at a word at a time: a wide field or key holding a short value is mostly
+// blanks.
+inline size_t WithoutTrailingBlanks(const char* p, size_t nBytes)
+{
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    while (nBytes >= 8)
+    {
+        std::uint64_t nWord;
+        std::memcpy(&nWord, p + nBytes - 8, 8);
+        if (nWord != kBlanks)
+            break;
+        nBytes -= 8;
+    }
+    while (nBytes > 0 && p[nBytes - 1] == ' ')
+        --nBytes;
+    return nBytes;
 }
 
 // s cut to at most nBytes, at a character boundary.

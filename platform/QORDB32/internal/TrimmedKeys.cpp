@@ -1,4 +1,5 @@
 #include "QORDB32/internal/TrimmedKeys.h"
+#include "QORDB32/internal/TextWidth.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,10 +30,7 @@ void RegisterTrimmedKeyCollation(sqlite3* pDb)
 
 size_t TrimmedKeySize(const std::string& strKey)
 {
-    size_t n = strKey.size();
-    while (n > 0 && strKey[n - 1] == ' ')
-        --n;
-    return n;
+    return WithoutTrailingBlanks(strKey.data(), strKey.size());
 }
 
 const std::string& SearchKey(const std::string& strKey, size_t nKeyLength, std::string& strBuffer)

@@ -6,6 +6,8 @@
 #include "QORDB32/IndexesAfterFill.h"
 #include "QORDB32/KeepTablesOpen.h"
 #include "QORDB32/internal/TableFile.h"
+#include "QORDB32/internal/TextWidth.h"
+#include "QORDB32/internal/TrimmedKeys.h"
 
 #include "QORDB32/DBWalk.h"
 #include "QORDB32/Date.h"
@@ -2365,6 +2367,103 @@ TEST_F(CDBViewTest, AFillWithTheIndexesBuiltAfterwardsAnswersAsOneKeptInStep)
     kept.Close();
     EXPECT_EQ(held.EraseTable(1), 1);
     EXPECT_EQ(kept.EraseTable(1), 1);
+}
+
+// The keys a table stores are the bytes its index expressions give, fitted
+// to the key's length: a key that only joins text fields is made without
+// evaluating the expression, and must be the same. Values cut inside a
+// character at a field's width, keys cut at the key's length, blank and
+// over-long values, and keys of other forms beside them.
+TEST_F(CDBViewTest, StoredKeysAreTheBytesTheirExpressionsGive)
+{
+    const std::vector<CDBField> aFields{CDBField("CODE", 'C', 3), CDBField("NAME", 'C', 6), CDBField("D", 'D', 8),
+                                        CDBField("N", 'N', 4, 0)};
+    const std::vector<std::pair<std::string, int>> aIndexes{
+        {"CODE+NAME", 9}, {"NAME", 6},           {"NAME+CODE+NAME", 11}, {"(CODE+NAME)+CODE", 14},
+        {"CODE", 2},      {"UPPER(NAME)+CODE", 9}, {"CODE+DTOS(D)", 11},   {"CODE+STR(N,4)", 7}};
+    const char* aRows[][3] = {
+        {"ab", "Mary", "20240102"}, {"", "", ""},          {"abcd", "abcdefgh", "20001231"},
+        {"a\xc3\xa9", "x\xc3\xa9\xc3\xa9y", ""}, {"\xc3\xa9\xc3\xa9", "    z", "19991010"},
+        {" a ", "b \x01", ""},      {"zz", "\xe2\x82\xac\xe2\x82\xac", "20240229"},
+    };
+    CTempView t;
+    t.SetName("LTEMPKEY.D");
+    ASSERT_TRUE(t.CreateTable(aFields));
+    int nIndex = 0;
+    for (const auto& [strExpression, nLength] : aIndexes)
+        ASSERT_TRUE(t.CreateIndex(t.GetPath() + ("LTEMPKEY.X" + std::to_string(++nIndex)).c_str(), 'C',
+                                  strExpression.c_str(), nLength));
+    ASSERT_TRUE(t.MustUse(1, 1));
+    {
+        CDBTransaction transaction(t, "fill");
+        CTempView::CAppendBatch batch(t, 3);
+        for (size_t i = 0; i < std::size(aRows); ++i)
+        {
+            batch.Begin();
+            batch.SetText(batch.Field("CODE"), aRows[i][0]);
+            batch.SetText(batch.Field("NAME"), aRows[i][1]);
+            const std::string strDate = aRows[i][2];
+            CDate date;
+            if (!strDate.empty())
+                date = CDate(std::stoi(strDate.substr(6, 2)), std::stoi(strDate.substr(4, 2)),
+                             std::stoi(strDate.substr(0, 4)));
+            batch.SetDate(batch.Field("D"), date);
+            batch.SetNumber(batch.Field("N"), static_cast<double>(i * 7));
+            batch.Add();
+        }
+        batch.Flush();
+        transaction.Commit();
+    }
+    // The record appended alone and then changed goes the same way.
+    ASSERT_TRUE(t.AppendBlank());
+    t.Replace("CODE", "q\xc3\xa9");
+    t.Replace("NAME", "r");
+    t.ReplaceRecord();
+    const std::vector<CExpression::SVariable> aVariables{
+        {"CODE", 'C', 3, 0}, {"NAME", 'C', 6, 0}, {"D", 'D', 8, 0}, {"N", 'N', 4, 0}};
+    sqlite3* pDb = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(qordb::CTableFile::Resolve(t.GetPath().str(), "LTEMPKEY.D").strDbPath.c_str(), &pDb,
+                              SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    std::string strColumns = "CODE, NAME, D, N";
+    for (size_t i = 0; i < aIndexes.size(); ++i)
+        strColumns += ", _k" + std::to_string(i + 1);
+    sqlite3_stmt* p = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(pDb, ("SELECT " + strColumns + " FROM LTEMPKEY ORDER BY _recno").c_str(), -1, &p,
+                                 nullptr),
+              SQLITE_OK);
+    int nRows = 0;
+    while (sqlite3_step(p) == SQLITE_ROW)
+    {
+        ++nRows;
+        auto text = [&](int nColumn) {
+            const auto* psz = reinterpret_cast<const char*>(sqlite3_column_text(p, nColumn));
+            return std::string(psz ? psz : "");
+        };
+        const double dN = sqlite3_column_double(p, 3);
+        const auto lookup = [&](int nVariable) {
+            switch (nVariable)
+            {
+            case 0: return SExprValue::Text(qordb::FitText(text(0), 3));
+            case 1: return SExprValue::Text(qordb::FitText(text(1), 6));
+            case 2: return SExprValue::Date(text(2));
+            default: return SExprValue::Number(dN);
+            }
+        };
+        for (size_t i = 0; i < aIndexes.size(); ++i)
+        {
+            SCOPED_TRACE(aIndexes[i].first + " row " + std::to_string(nRows));
+            const CExpression expression(aIndexes[i].first.c_str(), aVariables);
+            std::string strKey = qordb::FitText(expression.Evaluate(lookup).str, static_cast<size_t>(aIndexes[i].second));
+            strKey.resize(qordb::TrimmedKeySize(strKey));
+            EXPECT_EQ(text(4 + static_cast<int>(i)), strKey);
+        }
+    }
+    sqlite3_finalize(p);
+    sqlite3_close(pDb);
+    EXPECT_EQ(nRows, static_cast<int>(std::size(aRows)) + 1);
+    t.Close();
+    EXPECT_EQ(t.EraseTable(1), 1);
 }
 
 // A report prints the records of one key after another, each range a prefix
