@@ -309,9 +309,12 @@ bool CLoanStatBorrDlg::Gather()
     m_pTable->ForgetLinked();
     m_pTable->Zap();
     m_pTable->ReIndex(-1, nullptr);
-    // Two million events with a long key: the indexes are built once,
-    // sorted, after the fill rather than kept in step event by event.
-    CIndexesAfterFill indexes(*m_pTable);
+    // Two million events with a long key: the second index is built once,
+    // sorted, after the fill rather than kept in step event by event. The
+    // events come in the first key's order, so its index is kept in step:
+    // each event goes after every key, which costs neither a search nor a
+    // sort of them all after.
+    CIndexesAfterFill indexes(*m_pTable, 1);
     // Many events a statement, their fields found once: a record buffer,
     // fields by name and a statement for every event cost more than the
     // store's own work.

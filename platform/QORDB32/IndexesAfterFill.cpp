@@ -5,10 +5,11 @@
 #include "internal/TableFile.h"
 #include "internal/ViewState.h"
 
-CIndexesAfterFill::CIndexesAfterFill(CDBView& table) : m_table(table), m_bInTransaction(CDBTransaction::IsActive())
+CIndexesAfterFill::CIndexesAfterFill(CDBView& table, int nInOrder)
+    : m_table(table), m_bInTransaction(CDBTransaction::IsActive())
 {
     qordb::SViewState& s = m_table.State();
-    s.File().DropKeySearch();
+    s.File().DropKeySearch(nInOrder);
 }
 
 CIndexesAfterFill::~CIndexesAfterFill()

@@ -14,7 +14,11 @@ class CDBView;
 class CIndexesAfterFill
 {
 public:
-    explicit CIndexesAfterFill(CDBView& table);
+    // nInOrder (1..): the fill appends its records in the order of that
+    // index, which is then kept in step: a record that goes after every
+    // key costs no search, and the build after skips it. A fill that
+    // breaks the order is still right, only slower.
+    explicit CIndexesAfterFill(CDBView& table, int nInOrder = 0);
     // Without Build: inside a transaction (a fill cancelled or failing),
     // nothing, as the transaction's rollback puts the indexes back;
     // outside one, builds them, swallowing a failure.

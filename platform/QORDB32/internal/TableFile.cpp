@@ -1222,12 +1222,13 @@ void CTableFile::AddIndex(const std::string& strExpression, int nKeyLength, int 
     tx.Commit();
 }
 
-void CTableFile::DropKeySearch()
+void CTableFile::DropKeySearch(int nKeep)
 {
     CWriteScope tx(*this, "drop the key search");
     for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
-        Exec("DROP INDEX IF EXISTS " + TableFileQuote(m_loc.strSqlName + "#k" + std::to_string(i + 1)),
-             "drop the key search");
+        if (static_cast<int>(i) + 1 != nKeep)
+            Exec("DROP INDEX IF EXISTS " + TableFileQuote(m_loc.strSqlName + "#k" + std::to_string(i + 1)),
+                 "drop the key search");
     tx.Commit();
 }
 

@@ -343,7 +343,9 @@ public:
     // record, and reads by an index order stay right, only slower), then
     // made again from the stored keys, sorted once, which costs far less
     // than keeping them in step record by record. Each in a write scope.
-    void DropKeySearch();
+    // nKeep (1..): that index's structure stays and is kept in step, for a
+    // fill that appends in its order, which costs no search.
+    void DropKeySearch(int nKeep = 0);
     void MakeKeySearch();
 
     // A blank record of this table.

@@ -2369,6 +2369,104 @@ TEST_F(CDBViewTest, AFillWithTheIndexesBuiltAfterwardsAnswersAsOneKeptInStep)
     EXPECT_EQ(kept.EraseTable(1), 1);
 }
 
+// A fill that comes in the order of one of its indexes keeps that index in
+// step and builds the others after: it answers every order as a table kept
+// in step, whether the records keep that order or break it halfway, and a
+// fill rolled back leaves the table and both indexes as they were. The
+// records go in through the batch writer, as a report's run writes them.
+TEST_F(CDBViewTest, AFillKeepingTheIndexOfItsOrderInStepAnswersAsOneKeptInStep)
+{
+    auto make = [](CTempView& t, const char* pszName) {
+        t.SetName(pszName);
+        ASSERT_TRUE(t.CreateTable(std::vector<CDBField>{CDBField("NAME", 'C', 20), CDBField("CODE", 'C', 4)}));
+        ASSERT_TRUE(t.CreateIndex(t.GetPath() + "X.X1", 'C', "UPPER(NAME)", 20));
+        ASSERT_TRUE(t.CreateIndex(t.GetPath() + "X.X2", 'C', "CODE+NAME", 24));
+        ASSERT_TRUE(t.MustUse(2, 1));
+    };
+    // In CODE+NAME order up to the last three, which break it.
+    const char* aRows[][2] = {{"", "A"},     {"Adam", "A"}, {"MARY", "A"}, {"zoe", "A"},  {"adam", "B"},
+                              {"mary", "B"}, {"Mary", "B"}, {"zoe", "B"},  {"ann", "A"},  {"", "C"},
+                              {"bob", "A"}};
+    auto fill = [&](CTempView& t, size_t nCount) {
+        CTempView::CAppendBatch batch(t, 4);
+        const int nName = batch.Field("NAME"), nCode = batch.Field("CODE");
+        for (size_t i = 0; i < nCount; ++i)
+        {
+            batch.Begin();
+            batch.SetText(nName, aRows[i][0]);
+            batch.SetText(nCode, aRows[i][1]);
+            batch.Add();
+        }
+        batch.Flush();
+    };
+    auto walk = [](CTempView& t, int nOrder) {
+        t.SetOrderTo(nOrder);
+        std::string s;
+        for (int b = t.GoTop(); b; b = t.Skip(1))
+            s += std::to_string(t.RecNo()) + " ";
+        s += "back ";
+        for (int b = t.GoBottom(); b; b = t.Skip(-1))
+            s += std::to_string(t.RecNo()) + " ";
+        return s;
+    };
+    const std::string strHeld = qordb::CTableFile::Resolve(CTempView().GetPath().str(), "LTEMPINO.D").strDbPath;
+    auto indexCount = [&] {
+        sqlite3* pDb = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(strHeld.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* p = nullptr;
+        sqlite3_prepare_v2(pDb, "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='LTEMPINO'", -1,
+                           &p, nullptr);
+        const int n = sqlite3_step(p) == SQLITE_ROW ? sqlite3_column_int(p, 0) : -1;
+        sqlite3_finalize(p);
+        sqlite3_close(pDb);
+        return n;
+    };
+    for (const size_t nCount : {size_t{8}, std::size(aRows)})
+    {
+        SCOPED_TRACE(nCount == 8 ? "in order" : "order broken");
+        CTempView kept;
+        make(kept, "LTEMPKPO.D");
+        {
+            CDBTransaction transaction(kept, "fill");
+            kept.Zap();
+            fill(kept, nCount);
+            transaction.Commit();
+        }
+        CTempView held;
+        make(held, "LTEMPINO.D");
+        {
+            CDBTransaction transaction(held, "fill");
+            held.Zap();
+            CIndexesAfterFill indexes(held, 2);
+            fill(held, nCount);
+            held.SetOrderTo(2);
+            ASSERT_TRUE(held.Seek("A   MARY")) << "the kept index answers during the fill";
+            EXPECT_EQ(held.RecNo(), 3);
+            indexes.Build();
+            transaction.Commit();
+        }
+        EXPECT_EQ(indexCount(), 2);
+        for (int nOrder : {0, 1, 2})
+            EXPECT_EQ(walk(held, nOrder), walk(kept, nOrder)) << "order " << nOrder;
+
+        // Half a fill, not committed: the indexes are back and the records
+        // as they were.
+        {
+            CDBTransaction transaction(held, "fill again");
+            held.Zap();
+            CIndexesAfterFill indexes(held, 2);
+            fill(held, 5);
+        }
+        EXPECT_EQ(indexCount(), 2);
+        for (int nOrder : {0, 1, 2})
+            EXPECT_EQ(walk(held, nOrder), walk(kept, nOrder)) << "order " << nOrder;
+        held.Close();
+        kept.Close();
+        EXPECT_EQ(held.EraseTable(1), 1);
+        EXPECT_EQ(kept.EraseTable(1), 1);
+    }
+}
+
 // The keys a table stores are the bytes its index expressions give, fitted
 // to the key's length: a key that only joins text fields is made without
 // evaluating the expression, and must be the same. Values cut inside a
