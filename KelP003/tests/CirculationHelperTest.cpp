@@ -11,6 +11,7 @@
 #include "VUMAX32/LAdvbook.h"
 #include "VUMAX32/LAdvhist.h"
 #include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LCirtrns.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
@@ -262,6 +263,87 @@ TEST_F(CirculationHelperTest, FindBorrowerOnFilePositionsTheLoanDetail)
     CLoanDetail other(nullptr, false, nullptr);
     EXPECT_EQ(m_helper.FindBorrower("B7", kReturns, &other), 1);
     EXPECT_TRUE(other.GetBorrCat().IsEmpty());
+}
+
+// The helper's borrower view stays on the last borrower found; the same
+// borrower asked again (the next item of a run) must be the record as it
+// stands now, or none.
+TEST_F(CirculationHelperTest, FindBorrowerAgainSeesTheBorrowerAsItNowStands)
+{
+    struct Row
+    {
+        const char* pszWhy;
+        const char* pszBarcode;
+        const char* pszChange;   // "category", "barcode", "delete", "readd" or ""
+        int nFound;
+        const char* pszBorrCat;  // as the second detail reads it
+    };
+    const Row rows[] = {
+        {"unchanged", "B1", "", 1, "S"},
+        {"its category changed", "B2", "category", 1, "T"},
+        {"its barcode changed", "B3", "barcode", 0, ""},
+        {"deleted", "B4", "delete", 0, ""},
+        {"deleted and added again", "B5", "readd", 1, "U"},
+    };
+    for (const Row& row : rows)
+        Library().AddBorrower(row.pszBarcode, {{"BORRCAT", "S"}});
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.pszWhy);
+        CLoanDetail first(nullptr, false, nullptr);
+        ASSERT_EQ(m_helper.FindBorrower(row.pszBarcode, kLoans, &first), 1);
+        EXPECT_EQ(first.GetBorrCat(), CText("S"));
+        const CText strChange(row.pszChange);
+        if (!strChange.IsEmpty())
+        {
+            CBorrBarcode other;
+            other.MustUse(1, 1);
+            ASSERT_TRUE(other.Seek(other.Key(row.pszBarcode)));
+            ASSERT_TRUE(other.Lock(1, -1));
+            if (strChange == "category")
+                other.Replace("BORRCAT", "T");
+            else if (strChange == "barcode")
+                other.Replace("BARCODE", "B9");
+            else
+                other.Delete();
+            other.ReplaceRecord();
+            other.Unlock(-1);
+            if (strChange == "readd")
+                Library().AddBorrower(row.pszBarcode, {{"BORRCAT", "U"}});
+        }
+        CLoanDetail again(nullptr, false, nullptr);
+        EXPECT_EQ(m_helper.FindBorrower(row.pszBarcode, kLoans, &again), row.nFound);
+        EXPECT_EQ(again.GetBorrCat(), CText(row.pszBorrCat));
+        if (row.nFound)
+            EXPECT_EQ(again.GetBorrowView()->GetString("BARCODE"), CText(row.pszBarcode));
+    }
+}
+
+// The same item located twice, its loan returned (and lent again) in
+// between: the second time tells the loan as it now stands.
+TEST_F(CirculationHelperTest, LocateCopyAgainSeesTheLoanAsItNowStands)
+{
+    Library().AddTitle("T1");
+    Library().AddCopy("I1", "T1");
+    Library().AddBorrower("B1");
+    Library().AddBorrower("B2");
+    Library().AddLoan("I1", "B1", CDate(1, 1, 2027));
+    CLoanDetail first(nullptr, false, nullptr);
+    ASSERT_TRUE(m_helper.LocateCopy("I1", kLoans, &first));
+    EXPECT_NE(first.GetOnLoan(), 0);
+
+    CReturnDetail returned(reinterpret_cast<HWND>(1), false);
+    ASSERT_TRUE(m_helper.ReturnToHistory("I1", &returned));
+    CLoanDetail afterReturn(nullptr, false, nullptr);
+    ASSERT_TRUE(m_helper.LocateCopy("I1", kLoans, &afterReturn));
+    EXPECT_EQ(afterReturn.GetOnLoan(), 0);
+    EXPECT_EQ(afterReturn.GetCopyView()->GetString("BARCODE"), CText("I1"));
+
+    Library().AddLoan("I1", "B2", CDate(1, 1, 2027));
+    CLoanDetail relent(nullptr, false, nullptr);
+    ASSERT_TRUE(m_helper.LocateCopy("I1", kLoans, &relent));
+    EXPECT_NE(relent.GetOnLoan(), 0);
+    EXPECT_EQ(relent.GetLoanView()->GetString("BORRCODE"), CText("B2"));
 }
 
 TEST_F(CirculationHelperTest, HistoryTakesTheTitleOfTheLoansCopyWhereverTheReturnsCopyViewStands)
