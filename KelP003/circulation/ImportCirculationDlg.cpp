@@ -415,6 +415,7 @@ void CImportCirculationDlg::ReturnToIdle(CWnd* pFocus)
         m_pFile.reset();
     }
     m_pCommitBatch.reset();
+    m_spareViews = CTransactionDetail::SViews();
     m_pTablesKept.reset();
     m_nState = STATE_IDLE;
     if (m_bShowTimer)

@@ -303,6 +303,7 @@ void CImportCirculationDlg::StartLoan()
     CLoanDetail& detail = *m_pLoanDetail;
     try
     {
+        detail.GiveViews(std::move(m_spareViews));
         detail.SetHelper(&m_circHelper);
         detail.SetBorrower(m_sBorrower.c_str());
         detail.SetBarcode(m_sItem.c_str());
@@ -333,6 +334,7 @@ void CImportCirculationDlg::StartReturn()
     CReturnDetail& detail = *m_pReturnDetail;
     try
     {
+        detail.GiveViews(std::move(m_spareViews));
         detail.SetPanelHWnd(GetSafeHwnd());
         detail.SetHelper(&m_circHelper);
         detail.SetBarcode(m_sItem.c_str());
@@ -512,11 +514,13 @@ LRESULT CImportCirculationDlg::OnWorkerStatus(WPARAM wParam, LPARAM lParam)
     {
         if (!m_pLoanDetail->IsFailed())
             RecordLoan();
+        KeepViews(*m_pLoanDetail);
         m_pLoanDetail.reset();
     }
     else
     {
         FlushMessages();
+        KeepViews(*m_pReturnDetail);
         m_pReturnDetail.reset();
     }
     m_bTransaction = false;
@@ -552,6 +556,13 @@ void CImportCirculationDlg::RecordLoan()
         detail.AddMessage(Text(IDS_NOT_PROCESSED).c_str(), CLoanDetail::MSG_ERROR);
         FlushMessages();
     }
+}
+
+void CImportCirculationDlg::KeepViews(CTransactionDetail& detail)
+{
+    // Only while more transactions follow: a direct entry returns to idle.
+    if (m_nRunMethod == METHOD_FILE && m_nState == STATE_RUNNING)
+        m_spareViews = detail.TakeViews();
 }
 
 void CImportCirculationDlg::TransactionEnded()
