@@ -409,6 +409,15 @@ void CCirculationHelper::ReadAndCorrectStatus()
     copy.ReplaceRecord();
 }
 
+int CCirculationHelper::FindCopy(const char* pszBarcode)
+{
+    WaitUnlocked();
+    const CText strBarcode(pszBarcode);
+    if (strBarcode.IsEmpty() || !OpenCopyBarcode())
+        return 0;
+    return SeekOne(*m_pCopyBarcode, m_pCopyBarcode->Key(strBarcode)) ? 1 : 0;
+}
+
 bool CCirculationHelper::LocateCopy(const char* pszBarcode, int, void* pDetail)
 {
     WaitUnlocked();

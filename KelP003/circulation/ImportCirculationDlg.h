@@ -224,7 +224,6 @@ private:
     std::unique_ptr<CLCalendr> m_pCalendar;
     std::unique_ptr<CLBorrow> m_pBorrow;
     std::unique_ptr<CBorrBarcode> m_pBorrBarcode;
-    std::unique_ptr<CCopyBarcode> m_pCopyBarcode;
     std::unique_ptr<CCopyBarcode> m_pCopyBRLK;
     std::unique_ptr<CLRecirc> m_pErrors;
     CText m_sLine;

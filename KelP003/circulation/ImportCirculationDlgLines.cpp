@@ -249,8 +249,9 @@ bool CImportCirculationDlg::FindBorrower(const CText& strBarcode)
 
 bool CImportCirculationDlg::FindItem(const CText& strBarcode)
 {
-    return !strBarcode.IsEmpty() && m_pCopyBarcode->IsOpen() &&
-           m_pCopyBarcode->Seek(m_pCopyBarcode->Key(strBarcode.c_str())) != 0;
+    // Through the helper's copy view: the transaction this item starts
+    // finds the copy standing there, read once.
+    return !strBarcode.IsEmpty() && m_circHelper.FindCopy(strBarcode.c_str()) != 0;
 }
 
 bool CImportCirculationDlg::EnsurePlaceholderBorrower(const CText& strItem)

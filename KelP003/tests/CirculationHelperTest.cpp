@@ -346,6 +346,28 @@ TEST_F(CirculationHelperTest, LocateCopyAgainSeesTheLoanAsItNowStands)
     EXPECT_EQ(relent.GetLoanView()->GetString("BORRCODE"), CText("B2"));
 }
 
+// Import looks an item up before its transaction: the copy is found where
+// the transaction's own lookup will read it, and the lookup changes nothing
+// of the status cache that the classification reads and corrects.
+TEST_F(CirculationHelperTest, FindCopyLeavesTheCopyForTheTransactionAndTheCacheAlone)
+{
+    Library().AddTitle("T1");
+    Library().AddCopy("I1", "T1", {{"STATUS", "M"}});
+    EXPECT_EQ(m_helper.FindCopy(""), 0);
+    EXPECT_EQ(m_helper.FindCopy("NONE"), 0);
+    EXPECT_EQ(m_helper.GetCopyBarcodeView()->RecNo(), -1);
+    EXPECT_EQ(m_helper.FindCopy("I1"), 1);
+    EXPECT_EQ(m_helper.GetCopyBarcodeView()->GetString("BARCODE"), CText("I1"));
+    EXPECT_TRUE(m_helper.GetLastBarcode().IsEmpty());
+    EXPECT_EQ(CopyField("I1", "STATUS"), CText("M"));
+
+    CReturnDetail ret(reinterpret_cast<HWND>(1), false);
+    EXPECT_EQ(m_helper.ClassifyBarcode("I1", kReturns, &ret), 1);
+    EXPECT_EQ(ret.GetStatus(), CText("M"));
+    EXPECT_EQ(ret.GetCopyView()->GetString("BARCODE"), CText("I1"));
+    EXPECT_EQ(CopyField("I1", "STATUS"), CText("F"));
+}
+
 TEST_F(CirculationHelperTest, HistoryTakesTheTitleOfTheLoansCopyWhereverTheReturnsCopyViewStands)
 {
     Library().AddTitle("T1");
