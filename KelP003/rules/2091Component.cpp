@@ -536,7 +536,14 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
                 bBooking = false;
             }
         }
-        loans.Lock(1, -1);
+        // The lock gives the new record its number and so writes it. A loan
+        // that takes up no booking is locked once its fields are given:
+        // one write of the whole record, whose change log is the one a
+        // blank record and then the write of its fields make. One that
+        // takes up a booking is written blank first, so that its log comes
+        // before the booking's delete, as it always has.
+        if (bBooking)
+            loans.Lock(1, -1);
         CLBorrow* pBorrower = detail.GetBorrowView();
         CLBaritem* pCopy = detail.GetCopyView();
         const bool bBorrower = pBorrower && pBorrower->RecNo() != -1;
@@ -578,6 +585,8 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
                 bookingLog.Close();
             }
         }
+        if (!bBooking)
+            loans.Lock(1, -1);
         loans.ReplaceRecord();
         loans.Unlock(-1);
         if (bBooking)
