@@ -625,7 +625,6 @@ bool CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* 
         loans.ReplaceRecord();
 
         {
-            CRecordLock historyLock(history);
             history.Replace("BORRCODE", loans.GetString("BORRCODE"));
             history.Replace("MEMBER", loans.GetString("MEMBER"));
             if (bContainer)
@@ -646,6 +645,11 @@ bool CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* 
             for (const char* pszField : {"GMDCODE", "LIMITCAT", "BLC", "RLC", "SCHYEAR", "SEX", "PLACED",
                                          "STARTSLOT", "ENDSLOT", "PERCODE", "PERLIST"})
                 CopyField(loans, history, pszField);
+            // Locked once its fields are given: the lock gives the new
+            // record its number and so writes it, whole, in one write; its
+            // change log is the one a blank record and then the write of
+            // its fields make, and nothing else writes in between.
+            CRecordLock historyLock(history);
             history.ReplaceRecord();
         }
         loans.Replace("UPDATED", "R");

@@ -21,6 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr int kLoans = CCirculationHelper::MODE_LOANS;
@@ -484,6 +488,72 @@ TEST_F(CirculationHelperTest, ReturnMovesTheLoanIntoTheHistory)
     EXPECT_EQ(transactions.GetString("COMMAND"), CText("RETURN"));
     EXPECT_EQ(transactions.GetString("BORRCODE"), CText("B1"));
     EXPECT_EQ(transactions.GetString("BARCODE"), CText("C1"));
+}
+
+// What the log applier replays of a return, in order: the loan's new dates,
+// the history record's append and an edit for each field it was given (in
+// the table's field order), the loan's return mark, its delete.
+TEST_F(CirculationHelperTest, ReturnIsLoggedAsTheLoansDatesTheHistoryRecordThenTheLoansMarkAndDelete)
+{
+    Library().AddTitle("T1");
+    Library().AddCopy("C1", "T1");
+    Library().AddBorrower("B1");
+    Library().AddLoan("C1", "B1", CDate(20, 12, 2026), {{"RENEWED", "2"}, {"LIMITCAT", "3"}});
+    CReturnDetail detail(reinterpret_cast<HWND>(1), false);
+    detail.SetReturnDate(CDate(15, 12, 2026));
+    ASSERT_TRUE(m_helper.ReturnToHistory("C1", &detail));
+
+    // The fields of view's record that a blank record would not have, in
+    // the table's order, among those named (all when none are).
+    auto given = [](CDBView& view, const std::string& strPrefix, std::vector<std::string> aOnly = {}) {
+        std::vector<std::string> a;
+        for (int i = 0; i < view.GetFieldCount(); ++i)
+        {
+            const std::string strName = view.GetFieldName(i).Upper().str();
+            const char* psz = strName.c_str();
+            bool bGiven = false;
+            switch (view.GetFieldType(psz))
+            {
+            case 'N': bGiven = view.GetDouble(psz) != 0; break;
+            case 'L': bGiven = view.GetBool(psz); break;
+            case 'D': bGiven = !view.GetDate(psz).IsEmpty(); break;
+            default: bGiven = !view.GetString(psz).IsEmpty(); break;
+            }
+            if (bGiven && (aOnly.empty() || std::find(aOnly.begin(), aOnly.end(), strName) != aOnly.end()))
+                a.push_back(strPrefix + strName);
+        }
+        return a;
+    };
+    CLLoanhis history;
+    history.MustUse(0, 1);
+    ASSERT_TRUE(history.GoTop());
+    std::vector<std::string> expected;
+    {
+        // The loan as it was written before its delete: its dates in its
+        // own field order.
+        CLLoan loans;
+        loans.MustUse(0, 1);
+        ASSERT_TRUE(loans.GoTo(1));
+        ASSERT_EQ(loans.GetString("BARCODE"), CText("C1"));
+        expected = given(loans, "LLOAN E ", {"ACTUAL", "DUEDATE"});
+    }
+    expected.push_back("LLOANHIS A");
+    for (const std::string& str : given(history, "LLOANHIS E "))
+        expected.push_back(str);
+    expected.push_back("LLOAN E UPDATED");
+    expected.push_back("LLOAN D");
+
+    CDBViewOuter log(CChangeLog::Definition());
+    log.MustUse(0, 1);
+    std::vector<std::string> logged;
+    for (int b = log.GoTop(); b; b = log.Skip(1))
+    {
+        const std::string strTable = log.GetString("FNAME").str();
+        const std::string strType = log.GetString("TYPE").str();
+        if ((strTable == "LLOAN" || strTable == "LLOANHIS") && !strType.empty() && strType != "O" && strType != "C")
+            logged.push_back(strTable + " " + strType + (strType == "E" ? " " + log.GetString("FLDNAME").Upper().str() : ""));
+    }
+    EXPECT_EQ(logged, expected);
 }
 
 TEST_F(CirculationHelperTest, ReturnOfAnAdvanceBookingLoanMovesTheDispatchedBooking)
