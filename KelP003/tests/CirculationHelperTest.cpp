@@ -319,7 +319,9 @@ TEST_F(CirculationHelperTest, FindBorrowerAgainSeesTheBorrowerAsItNowStands)
         EXPECT_EQ(m_helper.FindBorrower(row.pszBarcode, kLoans, &again), row.nFound);
         EXPECT_EQ(again.GetBorrCat(), CText(row.pszBorrCat));
         if (row.nFound)
+        {
             EXPECT_EQ(again.GetBorrowView()->GetString("BARCODE"), CText(row.pszBarcode));
+        }
     }
 }
 

@@ -299,7 +299,9 @@ void ExpectLoggedAsAppendThenEdits(CLoanBarcode& loan, bool bBooking)
         EXPECT_LT(nBookingDelete, nFirstEdit);
     }
     else
+    {
         EXPECT_EQ(nBookingDelete, -1);
+    }
 }
 
 TEST_F(Rule2091Test, NewLoanIsLoggedAsItsAppendThenAnEditForEachGivenField)
