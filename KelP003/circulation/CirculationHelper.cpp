@@ -23,6 +23,7 @@
 #include "VUMAX32/LTmploan.h"
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -90,6 +91,27 @@ CText LoanCopyBRLK(CDBView& loans, CReturnDetail* pDetail)
         pCopy->GetString("BARCODE", 0) == loans.GetString("BARCODE", 0))
         return pCopy->GetString("BRLK");
     return loans.GetString("CopyBarcode->BRLK");
+}
+
+// Seek for a key that names one record: a borrower's or a copy's barcode,
+// an item's loan. The helper's views stay where the last lookup left them,
+// and the next lookup is often of that record again (a borrower's next item,
+// the loan the classification of a return has just found): a view that
+// stands on it reads it again by its number, which costs a fraction of a
+// key seek, and keeps it when it is still there under that key; otherwise
+// the key decides, as it always does.
+int SeekOne(CDBView& view, const CText& strKey)
+{
+    const long nRecNo = view.RecNo();
+    const int nKey = strKey.GetLength();
+    auto standsUnder = [&] {
+        const CText strCurrent = view.GetKey();
+        return nKey > 0 && strCurrent.GetLength() >= nKey &&
+               std::memcmp(strCurrent.c_str(), strKey.c_str(), static_cast<size_t>(nKey)) == 0;
+    };
+    if (nRecNo > 0 && standsUnder() && view.GoTo(nRecNo) && !view.IsDeleted() && standsUnder())
+        return 1;
+    return view.Seek(strKey.c_str());
 }
 
 // Opens a view the helper keeps. A class-library failure leaves it closed
@@ -255,7 +277,7 @@ int CCirculationHelper::ClassifyBarcode(const char* pszBarcode, int nMode, void*
     {
         CCopyBarcode& copies = *m_pCopyBarcode;
         CLoanBarcode& loans = *m_pLoanBarcode;
-        if (copies.Seek(copies.Key(strBarcode)))
+        if (SeekOne(copies, copies.Key(strBarcode)))
         {
             nResult = 1;
             bCopy = true;
@@ -263,14 +285,14 @@ int CCirculationHelper::ClassifyBarcode(const char* pszBarcode, int nMode, void*
             {
                 pReturn->SetOnFile(true);
                 pReturn->SetCopyRecord(&copies);
-                pReturn->SetOnLoan(loans.Seek(loans.Key(strBarcode)));
+                pReturn->SetOnLoan(SeekOne(loans, loans.Key(strBarcode)));
                 pReturn->SetLoanRecord(&loans);
             }
             else if (pLoan)
             {
                 pLoan->SetOnFile(1);
                 pLoan->SetCopyRecord(&copies);
-                pLoan->SetOnLoan(loans.Seek(loans.Key(strBarcode)));
+                pLoan->SetOnLoan(SeekOne(loans, loans.Key(strBarcode)));
                 pLoan->SetLoanRecord(&loans);
             }
         }
@@ -387,6 +409,15 @@ void CCirculationHelper::ReadAndCorrectStatus()
     copy.ReplaceRecord();
 }
 
+int CCirculationHelper::FindCopy(const char* pszBarcode)
+{
+    WaitUnlocked();
+    const CText strBarcode(pszBarcode);
+    if (strBarcode.IsEmpty() || !OpenCopyBarcode())
+        return 0;
+    return SeekOne(*m_pCopyBarcode, m_pCopyBarcode->Key(strBarcode)) ? 1 : 0;
+}
+
 bool CCirculationHelper::LocateCopy(const char* pszBarcode, int, void* pDetail)
 {
     WaitUnlocked();
@@ -396,11 +427,11 @@ bool CCirculationHelper::LocateCopy(const char* pszBarcode, int, void* pDetail)
     if (!OpenCopyBarcode() || !OpenLoanBarcode())
         return false;
     auto* pLoan = static_cast<CLoanDetail*>(pDetail);
-    if (m_pCopyBarcode->Seek(m_pCopyBarcode->Key(strBarcode)) && pLoan)
+    if (SeekOne(*m_pCopyBarcode, m_pCopyBarcode->Key(strBarcode)) && pLoan)
     {
         pLoan->SetOnFile(1);
         pLoan->SetCopyRecord(m_pCopyBarcode.get());
-        pLoan->SetOnLoan(m_pLoanBarcode->Seek(m_pLoanBarcode->Key(strBarcode)));
+        pLoan->SetOnLoan(SeekOne(*m_pLoanBarcode, m_pLoanBarcode->Key(strBarcode)));
         pLoan->SetLoanRecord(m_pLoanBarcode.get());
     }
     return true;
@@ -415,7 +446,7 @@ int CCirculationHelper::FindBorrower(const char* pszBarcode, int nMode, void* pD
     if (!OpenBorrBarcode())
         return 0;
     CBorrBarcode& borrowers = *m_pBorrBarcode;
-    int nResult = borrowers.Seek(borrowers.Key(pszBarcode)) ? 1 : 0;
+    int nResult = SeekOne(borrowers, borrowers.Key(pszBarcode)) ? 1 : 0;
     if (!nResult && !CQorControl::m_sParams.GetLiveBorrowerPath().IsEmpty())
     {
         if (CLiveBorrowerLoad::Load(pszBarcode, *this))
@@ -437,7 +468,7 @@ CText CCirculationHelper::FindLoanBorrower(const char* pszBarcode, int nMode, vo
         return CText();
     CLoanBarcode& loans = *m_pLoanBarcode;
     CText strBarcode(pszBarcode);
-    if (!loans.Seek(loans.Key(strBarcode)))
+    if (!SeekOne(loans, loans.Key(strBarcode)))
         return CText();
     CText strResult;
     // A longer barcode that merely begins with the given one is another item.
@@ -453,7 +484,7 @@ CText CCirculationHelper::FindLoanBorrower(const char* pszBarcode, int nMode, vo
     else if (auto* pReturn = static_cast<CReturnDetail*>(pDetail))
     {
         pReturn->SetLoanRecord(&loans);
-        if (OpenBorrBarcode() && m_pBorrBarcode->Seek(m_pBorrBarcode->Key(strResult)))
+        if (OpenBorrBarcode() && SeekOne(*m_pBorrBarcode, m_pBorrBarcode->Key(strResult)))
             pReturn->SetBorrowerRecord(m_pBorrBarcode.get());
     }
     return strResult;
@@ -594,7 +625,6 @@ bool CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* 
         loans.ReplaceRecord();
 
         {
-            CRecordLock historyLock(history);
             history.Replace("BORRCODE", loans.GetString("BORRCODE"));
             history.Replace("MEMBER", loans.GetString("MEMBER"));
             if (bContainer)
@@ -615,6 +645,11 @@ bool CCirculationHelper::ReturnToHistory(const char* pszBarcode, CReturnDetail* 
             for (const char* pszField : {"GMDCODE", "LIMITCAT", "BLC", "RLC", "SCHYEAR", "SEX", "PLACED",
                                          "STARTSLOT", "ENDSLOT", "PERCODE", "PERLIST"})
                 CopyField(loans, history, pszField);
+            // Locked once its fields are given: the lock gives the new
+            // record its number and so writes it, whole, in one write; its
+            // change log is the one a blank record and then the write of
+            // its fields make, and nothing else writes in between.
+            CRecordLock historyLock(history);
             history.ReplaceRecord();
         }
         loans.Replace("UPDATED", "R");

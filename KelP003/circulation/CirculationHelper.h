@@ -69,6 +69,11 @@ public:
     // return mode a copy marked disposed or missing is marked found, and a
     // stocktake mark "M" or "P" becomes "C", once per barcode.
     virtual int ClassifyBarcode(const char* pszBarcode, int nMode, void* pDetail);
+    // 1 when the barcode is a catalogued copy, else 0 (also when the copies
+    // cannot be opened). The copy view then stands on it, so that the
+    // transaction started for it classifies or locates it without a second
+    // seek. Touches no detail and no status cache.
+    virtual int FindCopy(const char* pszBarcode);
     // Positions the loan detail on the copy and its loan; false only when a
     // view cannot be opened.
     virtual bool LocateCopy(const char* pszBarcode, int nMode, void* pDetail);

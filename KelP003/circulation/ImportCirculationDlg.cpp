@@ -120,7 +120,6 @@ CImportCirculationDlg::CImportCirculationDlg(CWnd* pParent, CPermission* pPermis
       m_pCalendar(std::make_unique<CLCalendr>()),
       m_pBorrow(std::make_unique<CLBorrow>()),
       m_pBorrBarcode(std::make_unique<CBorrBarcode>()),
-      m_pCopyBarcode(std::make_unique<CCopyBarcode>()),
       m_pCopyBRLK(std::make_unique<CCopyBarcode>()),
       m_pErrors(std::make_unique<CLRecirc>())
 {
@@ -190,13 +189,15 @@ int CImportCirculationDlg::InitDialog()
     {
         m_pCalendar->MustUse(1, 1);
         m_pBorrBarcode->MustUse(1, 1);
-        // Each line seeks a copy right after the previous line's commit,
-        // when nothing read before stands: the whole record would be read
-        // for a test of presence, or for its BRLK. (Named before opening,
-        // the fields are read from the first seek on.)
-        m_pCopyBarcode->SetFieldList({"BARCODE"});
-        m_pCopyBarcode->MustUse(1, 1);
+        // An item is looked up through the helper's copy view, where the
+        // transaction it starts finds it standing (FindItem).
+        if (!m_circHelper.OpenCopyBarcode())
+            return 0;
         m_pBorrow->MustUse(1, 1);
+        // A reservation's copy is read for its BRLK alone: the whole record
+        // would be read right after the previous line's commit, when
+        // nothing read before stands. (Named before opening, the fields are
+        // read from the first seek on.)
         m_pCopyBRLK->SetFieldList({"BRLK"});
         m_pCopyBRLK->MustUse(1, 1);
     }
@@ -415,6 +416,7 @@ void CImportCirculationDlg::ReturnToIdle(CWnd* pFocus)
         m_pFile.reset();
     }
     m_pCommitBatch.reset();
+    m_spareViews = CTransactionDetail::SViews();
     m_pTablesKept.reset();
     m_nState = STATE_IDLE;
     if (m_bShowTimer)

@@ -34,6 +34,7 @@
 
 #include "circulation/CirculationHelper.h"
 #include "circulation/DueDateCache.h"
+#include "desk/TransactionDetail.h"
 
 #include "QORDB32/Date.h"
 #include "QORDB32/DateEdit.h"
@@ -207,6 +208,8 @@ private:
     CText ReturnBorrower();
     // Records the ended loan with 2091 and counts it.
     void RecordLoan();
+    // A file run keeps the ended transaction's views for the next one.
+    void KeepViews(CTransactionDetail& detail);
     // The end of a transaction: the next line (File) or idle (Direct).
     void TransactionEnded();
 
@@ -221,7 +224,6 @@ private:
     std::unique_ptr<CLCalendr> m_pCalendar;
     std::unique_ptr<CLBorrow> m_pBorrow;
     std::unique_ptr<CBorrBarcode> m_pBorrBarcode;
-    std::unique_ptr<CCopyBarcode> m_pCopyBarcode;
     std::unique_ptr<CCopyBarcode> m_pCopyBRLK;
     std::unique_ptr<CLRecirc> m_pErrors;
     CText m_sLine;
@@ -255,4 +257,8 @@ private:
     std::unique_ptr<CCommitBatch> m_pCommitBatch;
     // ... and take each table's file lock once, from then until idle.
     std::unique_ptr<CKeepTablesOpen> m_pTablesKept;
+    // The views of a file run's last ended transaction, open and on no
+    // record, given to the next one (CTransactionDetail::SViews); let go
+    // at idle.
+    CTransactionDetail::SViews m_spareViews;
 };

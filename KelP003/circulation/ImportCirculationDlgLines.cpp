@@ -249,8 +249,9 @@ bool CImportCirculationDlg::FindBorrower(const CText& strBarcode)
 
 bool CImportCirculationDlg::FindItem(const CText& strBarcode)
 {
-    return !strBarcode.IsEmpty() && m_pCopyBarcode->IsOpen() &&
-           m_pCopyBarcode->Seek(m_pCopyBarcode->Key(strBarcode.c_str())) != 0;
+    // Through the helper's copy view: the transaction this item starts
+    // finds the copy standing there, read once.
+    return !strBarcode.IsEmpty() && m_circHelper.FindCopy(strBarcode.c_str()) != 0;
 }
 
 bool CImportCirculationDlg::EnsurePlaceholderBorrower(const CText& strItem)
@@ -303,6 +304,7 @@ void CImportCirculationDlg::StartLoan()
     CLoanDetail& detail = *m_pLoanDetail;
     try
     {
+        detail.GiveViews(std::move(m_spareViews));
         detail.SetHelper(&m_circHelper);
         detail.SetBorrower(m_sBorrower.c_str());
         detail.SetBarcode(m_sItem.c_str());
@@ -333,6 +335,7 @@ void CImportCirculationDlg::StartReturn()
     CReturnDetail& detail = *m_pReturnDetail;
     try
     {
+        detail.GiveViews(std::move(m_spareViews));
         detail.SetPanelHWnd(GetSafeHwnd());
         detail.SetHelper(&m_circHelper);
         detail.SetBarcode(m_sItem.c_str());
@@ -512,11 +515,13 @@ LRESULT CImportCirculationDlg::OnWorkerStatus(WPARAM wParam, LPARAM lParam)
     {
         if (!m_pLoanDetail->IsFailed())
             RecordLoan();
+        KeepViews(*m_pLoanDetail);
         m_pLoanDetail.reset();
     }
     else
     {
         FlushMessages();
+        KeepViews(*m_pReturnDetail);
         m_pReturnDetail.reset();
     }
     m_bTransaction = false;
@@ -552,6 +557,13 @@ void CImportCirculationDlg::RecordLoan()
         detail.AddMessage(Text(IDS_NOT_PROCESSED).c_str(), CLoanDetail::MSG_ERROR);
         FlushMessages();
     }
+}
+
+void CImportCirculationDlg::KeepViews(CTransactionDetail& detail)
+{
+    // Only while more transactions follow: a direct entry returns to idle.
+    if (m_nRunMethod == METHOD_FILE && m_nState == STATE_RUNNING)
+        m_spareViews = detail.TakeViews();
 }
 
 void CImportCirculationDlg::TransactionEnded()

@@ -18,6 +18,71 @@ CTransactionDetail::CTransactionDetail(HWND hWnd, bool bSelfCirculation, void* p
 
 CTransactionDetail::~CTransactionDetail() = default;
 
+CTransactionDetail::SViews::SViews() = default;
+CTransactionDetail::SViews::~SViews() = default;
+CTransactionDetail::SViews::SViews(SViews&&) noexcept = default;
+CTransactionDetail::SViews& CTransactionDetail::SViews::operator=(SViews&&) noexcept = default;
+
+namespace {
+
+// Moves a view handed on off its record, so that the next detail finds it
+// standing nowhere, as a view it opened itself; one that fails to move
+// is closed instead.
+template <typename TView>
+std::unique_ptr<TView> Parked(std::unique_ptr<TView>& pView)
+{
+    std::unique_ptr<TView> pParked = std::move(pView);
+    if (!pParked)
+        return pParked;
+    try
+    {
+        (void)pParked->GoTo(-1);
+    }
+    catch (CException* pEx)
+    {
+        pEx->Delete();
+        pParked.reset();
+    }
+    catch (const CException&)
+    {
+        pParked.reset();
+    }
+    return pParked;
+}
+
+template <typename TView>
+void Adopt(std::unique_ptr<TView>& pOwn, std::unique_ptr<TView>& pGiven)
+{
+    if (!pOwn)
+        pOwn = std::move(pGiven);
+}
+
+} // namespace
+
+CTransactionDetail::SViews CTransactionDetail::TakeViews()
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    SViews views;
+    views.pBorrow = Parked(m_pBorrow);
+    views.pBaritem = Parked(m_pBaritem);
+    views.pBibres = Parked(m_pBibres);
+    views.pTmploan = Parked(m_pTmploan);
+    views.pLoan = Parked(m_pLoan);
+    return views;
+}
+
+void CTransactionDetail::GiveViews(SViews views)
+{
+    WaitUnlocked();
+    CSingleLock lock(&m_lock, TRUE);
+    Adopt(m_pBorrow, views.pBorrow);
+    Adopt(m_pBaritem, views.pBaritem);
+    Adopt(m_pBibres, views.pBibres);
+    Adopt(m_pTmploan, views.pTmploan);
+    Adopt(m_pLoan, views.pLoan);
+}
+
 void CTransactionDetail::WaitUnlocked()
 {
     CSingleLock lock(&m_lock, TRUE);

@@ -81,6 +81,30 @@ public:
     // sounds the exclamation beep.
     virtual CText AddMessage(const char* pszText, int nType);
 
+    // The table views a detail has opened, each moved off its record: what
+    // a run of transactions hands from an ended detail to the next one
+    // (TakeViews, GiveViews), so that the run opens each of these tables,
+    // and the tables their links reach, once rather than at every
+    // transaction. Holding them keeps the tables open; a run lets them go
+    // when it ends.
+    struct SViews
+    {
+        SViews();
+        ~SViews();
+        SViews(SViews&&) noexcept;
+        SViews& operator=(SViews&&) noexcept;
+        std::unique_ptr<CLBorrow> pBorrow;
+        std::unique_ptr<CLBaritem> pBaritem;
+        std::unique_ptr<CLBibres> pBibres;
+        std::unique_ptr<CLTmploan> pTmploan;
+        std::unique_ptr<CLLoan> pLoan;
+    };
+    // The views this detail opened, off their records (one that cannot be
+    // moved off is closed); the detail opens anew what it needs after this.
+    SViews TakeViews();
+    // Adopts the views this detail has not opened yet; the others close.
+    void GiveViews(SViews views);
+
     // ---- accessors (setters return the old value) ----
 
     HWND GetHWnd() const { return Read(m_hWnd); }

@@ -4,6 +4,7 @@
 #include "circulation/CirculationHelper.h"
 #include "desk/LoanDetail.h"
 #include "rules/CirculationPrompt.h"
+#include "rules/LazyView.h"
 #include "rules/ReturnWorker.h"
 
 #include "KELCPNT/MenuComponents.h"
@@ -191,14 +192,12 @@ void C2091Component::RecordRun()
     const bool bRenewal = detail.IsRenewal();
     HWND hWnd = detail.GetHWnd();
 
-    CCopyBarcode copies;
-    copies.MustUse(0, 1);
-    CLTmploan temps;
-    temps.MustUse(1, 1);
-    CLBorrow borrowers;
-    borrowers.MustUse(1, 1);
-    CLReserve reservations;
-    reservations.MustUse(1, 1);
+    // Most loans take one path and touch few of these: each is opened
+    // where it is first needed.
+    CLazyView<CCopyBarcode> copies(0);
+    CLazyView<CLTmploan> temps(1);
+    CLazyView<CLBorrow> borrowers(1);
+    CLazyView<CLReserve> reservations(1);
     CGrOwning contents;
     contents.MustUse(1, 1);
     CLoanBarcode loans;
@@ -213,7 +212,7 @@ void C2091Component::RecordRun()
     if (!bRenewal)
     {
         if (detail.IsTempItem())
-            tempsLock = HoldForRecording(temps);
+            tempsLock = HoldForRecording(*temps);
         loansLock = HoldForRecording(loans);
     }
 
@@ -226,13 +225,13 @@ void C2091Component::RecordRun()
     {
         if (detail.IsTempItem())
         {
-            if (temps.Seek(temps.Key(strBarcode.c_str())))
+            if (temps->Seek(temps->Key(strBarcode.c_str())))
                 bRecorded = false; // already out
             else
-                bRecorded = AppendLogged(temps, detail.GetTempTitle().c_str(), [&] {
-                    temps.Replace("TITLE", detail.GetTempTitle());
-                    temps.Replace("BARCODE", strBarcode);
-                    temps.Replace("LOANCAT", detail.GetTempLoanType());
+                bRecorded = AppendLogged(*temps, detail.GetTempTitle().c_str(), [&] {
+                    temps->Replace("TITLE", detail.GetTempTitle());
+                    temps->Replace("BARCODE", strBarcode);
+                    temps->Replace("LOANCAT", detail.GetTempLoanType());
                 });
         }
         if (bRecorded)
@@ -244,32 +243,32 @@ void C2091Component::RecordRun()
     CLBorrow* pBorrower = detail.GetBorrowView();
     bool bCounted = false;
     if (pBorrower && pBorrower->RecNo() != -1 && detail.GetLoanType() == pBorrower->GetString("RCATEGORY") &&
-        pBorrower->GetLong("RLOANS") < kMostRestricted && borrowers.GoToRecordOf(*pBorrower))
+        pBorrower->GetLong("RLOANS") < kMostRestricted && borrowers->GoToRecordOf(*pBorrower))
     {
-        ChangeLogged(borrowers, detail.GetBorrower().c_str(), [&] {
+        ChangeLogged(*borrowers, detail.GetBorrower().c_str(), [&] {
             // As read under the lock: another desk may have counted meanwhile.
-            if (borrowers.GetLong("RLOANS") >= kMostRestricted)
+            if (borrowers->GetLong("RLOANS") >= kMostRestricted)
                 return;
-            borrowers.Replace("RLOANS", borrowers.GetLong("RLOANS") + 1);
-            borrowers.ReplaceRecord();
+            borrowers->Replace("RLOANS", borrowers->GetLong("RLOANS") + 1);
+            borrowers->ReplaceRecord();
         });
         bCounted = true;
     }
     const int nReservation = detail.GetReservationRec();
-    const bool bReservation = nReservation > 0 && reservations.GoTo(nReservation);
+    const bool bReservation = nReservation > 0 && reservations->GoTo(nReservation);
     if (bReservation)
     {
-        const CText strLog = reservations.GetString("BORRCODE", 0) + reservations.GetString("BARCODE", 0);
-        ChangeLogged(reservations, strLog.c_str(), [&] {
-            if (reservations.IsDeleted())
+        const CText strLog = reservations->GetString("BORRCODE", 0) + reservations->GetString("BARCODE", 0);
+        ChangeLogged(*reservations, strLog.c_str(), [&] {
+            if (reservations->IsDeleted())
                 return; // filled or cancelled at another desk meanwhile
             if (detail.IsFillsReservation())
-                reservations.Delete();
+                reservations->Delete();
             else
             {
-                reservations.Replace("AVAIL", false);
-                reservations.Replace("PRINTED", false);
-                reservations.ReplaceRecord();
+                reservations->Replace("AVAIL", false);
+                reservations->Replace("PRINTED", false);
+                reservations->ReplaceRecord();
             }
         });
     }
@@ -296,9 +295,9 @@ void C2091Component::RecordRun()
                         pHelper->ClearStocktake(strItem.c_str());
                 }
             }
-            else if (!SeekLoan(loans, strItem) && copies.Seek(copies.Key(strItem.c_str())))
+            else if (!SeekLoan(loans, strItem) && copies->Seek(copies->Key(strItem.c_str())))
             {
-                const CText strStatus = copies.GetString("STATUS");
+                const CText strStatus = copies->GetString("STATUS");
                 if (strStatus == "M" || strStatus == "D")
                     bSkipped = true;
                 else
@@ -398,21 +397,18 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
 
     CLoanBarcode loans;
     loans.MustUse(1, 1);
-    CLFineled ledger;
-    ledger.MustUse(1, 1);
-    CLLoanhis history;
-    history.MustUse(1, 1);
-    CLBooking bookings;
-    bookings.MustUse(1, 1);
-    CGrOwned owned;
-    owned.MustUse(1, 1);
+    // A new loan writes only the loans; the rest serve renewals and bookings.
+    CLazyView<CLFineled> ledger(1);
+    CLazyView<CLLoanhis> history(1);
+    CLazyView<CLBooking> bookings(1);
+    CLazyView<CGrOwned> owned(1);
 
     std::optional<CLogFileScope> loanLog;
     if (detail.IsRenewal())
     {
         const CDate dRenewed = CDate::GetSysDate();
         bool bFound = false;
-        if (owned.Seek(owned.Key(strBarcode.c_str())))
+        if (owned->Seek(owned->Key(strBarcode.c_str())))
             bFound = SeekLoan(loans, strBarcode);
         else if (CLLoan* pDetailLoan = detail.GetLoanView(); pDetailLoan && pDetailLoan->RecNo() != -1)
             bFound = loans.GoToRecordOf(*pDetailLoan) != 0 && !loans.IsDeleted();
@@ -447,15 +443,15 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
                     const CText strLoanBorrower = loans.GetString("BORRCODE");
                     // Our ledger table takes its context as a field of the
                     // new record; it needs none before the append.
-                    const bool bCharged = AppendLogged(ledger, strLoanBorrower.c_str(), [&] {
-                        ledger.Replace("CONTEXT", "O");
-                        ledger.Replace("BORRCODE", strMaster.IsEmpty() ? strLoanBorrower : strMaster);
-                        ledger.Replace("MEMBER", strLoanBorrower);
-                        ledger.Replace("DATE", dLoan);
-                        ledger.Replace("DUEDATE", dOldDue);
-                        ledger.Replace("ITEM", loans.GetString("BARCODE"));
-                        ledger.Replace("DEBIT", dCalculated);
-                        ledger.Replace("DESC", params.GetFineDescOD());
+                    const bool bCharged = AppendLogged(*ledger, strLoanBorrower.c_str(), [&] {
+                        ledger->Replace("CONTEXT", "O");
+                        ledger->Replace("BORRCODE", strMaster.IsEmpty() ? strLoanBorrower : strMaster);
+                        ledger->Replace("MEMBER", strLoanBorrower);
+                        ledger->Replace("DATE", dLoan);
+                        ledger->Replace("DUEDATE", dOldDue);
+                        ledger->Replace("ITEM", loans.GetString("BARCODE"));
+                        ledger->Replace("DEBIT", dCalculated);
+                        ledger->Replace("DESC", params.GetFineDescOD());
                     });
                     if (bCharged)
                     {
@@ -477,17 +473,17 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
             loans.ReplaceRecord();
             bWritten = true;
 
-            const bool bHistory = AppendLogged(history, (strBarcode + strBorrower).c_str(), [&] {
-                history.Replace("BRLK", loans.GetString("CopyBarcode->BRLK"));
+            const bool bHistory = AppendLogged(*history, (strBarcode + strBorrower).c_str(), [&] {
+                history->Replace("BRLK", loans.GetString("CopyBarcode->BRLK"));
                 for (const char* pszField : {"BARCODE", "BORRCODE", "LOANTYPE", "GMDCODE", "LIMITCAT", "BLC", "RLC",
                                              "SCHYEAR", "SEX", "MEMBER"})
-                    history.Replace(pszField, loans.GetString(pszField, 0));
-                history.Replace("DUEDATE", loans.GetDate("DUEDATE"));
-                history.Replace("PLACED", loans.GetDate("PLACED"));
-                history.Replace("STARTSLOT", loans.GetLong("STARTSLOT"));
-                history.Replace("ENDSLOT", loans.GetLong("ENDSLOT"));
-                history.Replace("SENT", dLoan);
-                history.Replace("RENEWDATE", dRenewed);
+                    history->Replace(pszField, loans.GetString(pszField, 0));
+                history->Replace("DUEDATE", loans.GetDate("DUEDATE"));
+                history->Replace("PLACED", loans.GetDate("PLACED"));
+                history->Replace("STARTSLOT", loans.GetLong("STARTSLOT"));
+                history->Replace("ENDSLOT", loans.GetLong("ENDSLOT"));
+                history->Replace("SENT", dLoan);
+                history->Replace("RENEWDATE", dRenewed);
             });
             if (!bHistory)
                 detail.AddMessage((CText(IDS_HISTORY_NOT_WRITTEN, true) + ".  ").c_str(), CLoanDetail::MSG_ERROR);
@@ -530,17 +526,24 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
     else
     {
         bool bBooking = false;
-        if (detail.IsFillsBooking() && bookings.GoTo(detail.GetBookingRec()) && !bookings.IsDeleted())
+        if (detail.IsFillsBooking() && bookings->GoTo(detail.GetBookingRec()) && !bookings->IsDeleted())
         {
-            bBooking = bookings.Lock(1, -1) != 0;
+            bBooking = bookings->Lock(1, -1) != 0;
             // Read again under the lock: taken up by another loan meanwhile.
-            if (bBooking && bookings.IsDeleted())
+            if (bBooking && bookings->IsDeleted())
             {
-                bookings.Unlock(-1);
+                bookings->Unlock(-1);
                 bBooking = false;
             }
         }
-        loans.Lock(1, -1);
+        // The lock gives the new record its number and so writes it. A loan
+        // that takes up no booking is locked once its fields are given:
+        // one write of the whole record, whose change log is the one a
+        // blank record and then the write of its fields make. One that
+        // takes up a booking is written blank first, so that its log comes
+        // before the booking's delete, as it always has.
+        if (bBooking)
+            loans.Lock(1, -1);
         CLBorrow* pBorrower = detail.GetBorrowView();
         CLBaritem* pCopy = detail.GetCopyView();
         const bool bBorrower = pBorrower && pBorrower->RecNo() != -1;
@@ -570,22 +573,24 @@ int C2091Component::LoanItem(const char* pszBarcode, bool bChargeFine)
             loans.Replace("BORRCODE", strBorrower);
         if (bBooking)
         {
-            loans.Replace("PLACED", bookings.GetDate("PLACED"));
-            loans.Replace("STARTSLOT", bookings.GetLong("STARTSLOT"));
-            loans.Replace("ENDSLOT", bookings.GetLong("ENDSLOT"));
+            loans.Replace("PLACED", bookings->GetDate("PLACED"));
+            loans.Replace("STARTSLOT", bookings->GetLong("STARTSLOT"));
+            loans.Replace("ENDSLOT", bookings->GetLong("ENDSLOT"));
             // The booking is used up by the loan.
-            CLogFileScope bookingLog(bookings,
-                                     (bookings.GetString("BARCODE", 0) + bookings.GetString("BORRCODE", 0)).c_str());
+            CLogFileScope bookingLog(*bookings,
+                                     (bookings->GetString("BARCODE", 0) + bookings->GetString("BORRCODE", 0)).c_str());
             if (bookingLog.IsOpen())
             {
-                bookings.Delete();
+                bookings->Delete();
                 bookingLog.Close();
             }
         }
+        if (!bBooking)
+            loans.Lock(1, -1);
         loans.ReplaceRecord();
         loans.Unlock(-1);
         if (bBooking)
-            bookings.Unlock(-1);
+            bookings->Unlock(-1);
         loanLog->Close();
         bWritten = true;
 

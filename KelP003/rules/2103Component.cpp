@@ -3,6 +3,7 @@
 #include "CircMessages.h"
 #include "circulation/CirculationHelper.h"
 #include "desk/ReturnDetail.h"
+#include "rules/LazyView.h"
 
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorControl.h"
@@ -70,10 +71,9 @@ void C2103Component::ApplyRule(bool&, CText& strNext)
     const CText strBarcode = detail.GetBarcode();
     strNext = "2104";
 
-    auto pOwned = std::make_unique<CGrOwned>();
-    pOwned->MustUse(1, 1);
-    auto pCopies = std::make_unique<CCopyBarcode>();
-    pCopies->MustUse(1, 1);
+    // Opened where first needed: most returns are of no box's item.
+    CLazyView<CGrOwned> pOwned(1);
+    CLazyView<CCopyBarcode> pCopies(1);
     if (!detail.IsOnFile())
         return;
 
@@ -162,7 +162,7 @@ void C2103Component::ApplyRule(bool&, CText& strNext)
                       reinterpret_cast<LPARAM>(new CText(strBoxShown)));
 
     if (pCopies->Seek(pCopies->Key(strBox.c_str())))
-        detail.SetOwnerRecord(pCopies.get());
+        detail.SetOwnerRecord(&*pCopies);
     if (HasWindow())
     {
         CCirculationWait show(CCirculationWait::KIND_SHOW, &detail);

@@ -3,6 +3,7 @@
 #include "circulation/CirculationHelper.h"
 #include "desk/ReturnDetail.h"
 #include "rules/CirculationPrompt.h"
+#include "rules/LazyView.h"
 
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorControl.h"
@@ -54,10 +55,9 @@ void C2106Component::ApplyRule(bool&, CText&)
     CSystemParameters& params = CQorControl::m_sParams;
     const CText strBarcode = detail.GetBarcode();
 
-    auto pOwning = std::make_unique<CGrOwning>();
-    pOwning->MustUse(1, 1);
-    auto pLoans = std::make_unique<CLoanBarcode>();
-    pLoans->MustUse(0, 1);
+    // Opened where first needed: most returns are of no box.
+    CLazyView<CGrOwning> pOwning(1);
+    CLazyView<CLoanBarcode> pLoans(0);
     CLBaritem* pCopy = detail.GetCopyView();
     CLLoan* pBoxLoan = detail.GetLoanView();
     if (detail.GetOnLoan() == 0 || !detail.IsOnFile() || !pCopy ||
@@ -72,7 +72,7 @@ void C2106Component::ApplyRule(bool&, CText&)
         // The box's loan is in the history by now; its record still says
         // whose it was.
         bOnLoan = pBoxLoan && pBoxLoan->RecNo() != -1 && pLoans->GoTo(pBoxLoan->RecNo()) &&
-                  AnyContentsOnLoan(pLoans.get(), pOwning.get(), strBarcode);
+                  AnyContentsOnLoan(&*pLoans, &*pOwning, strBarcode);
         if (!bOnLoan)
             bReturn = false;
     }

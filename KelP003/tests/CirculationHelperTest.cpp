@@ -11,6 +11,7 @@
 #include "VUMAX32/LAdvbook.h"
 #include "VUMAX32/LAdvhist.h"
 #include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LCirtrns.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
@@ -19,6 +20,10 @@
 #include "testing/Library.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -264,6 +269,111 @@ TEST_F(CirculationHelperTest, FindBorrowerOnFilePositionsTheLoanDetail)
     EXPECT_TRUE(other.GetBorrCat().IsEmpty());
 }
 
+// The helper's borrower view stays on the last borrower found; the same
+// borrower asked again (the next item of a run) must be the record as it
+// stands now, or none.
+TEST_F(CirculationHelperTest, FindBorrowerAgainSeesTheBorrowerAsItNowStands)
+{
+    struct Row
+    {
+        const char* pszWhy;
+        const char* pszBarcode;
+        const char* pszChange;   // "category", "barcode", "delete", "readd" or ""
+        int nFound;
+        const char* pszBorrCat;  // as the second detail reads it
+    };
+    const Row rows[] = {
+        {"unchanged", "B1", "", 1, "S"},
+        {"its category changed", "B2", "category", 1, "T"},
+        {"its barcode changed", "B3", "barcode", 0, ""},
+        {"deleted", "B4", "delete", 0, ""},
+        {"deleted and added again", "B5", "readd", 1, "U"},
+    };
+    for (const Row& row : rows)
+        Library().AddBorrower(row.pszBarcode, {{"BORRCAT", "S"}});
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.pszWhy);
+        CLoanDetail first(nullptr, false, nullptr);
+        ASSERT_EQ(m_helper.FindBorrower(row.pszBarcode, kLoans, &first), 1);
+        EXPECT_EQ(first.GetBorrCat(), CText("S"));
+        const CText strChange(row.pszChange);
+        if (!strChange.IsEmpty())
+        {
+            CBorrBarcode other;
+            other.MustUse(1, 1);
+            ASSERT_TRUE(other.Seek(other.Key(row.pszBarcode)));
+            ASSERT_TRUE(other.Lock(1, -1));
+            if (strChange == "category")
+                other.Replace("BORRCAT", "T");
+            else if (strChange == "barcode")
+                other.Replace("BARCODE", "B9");
+            else
+                other.Delete();
+            other.ReplaceRecord();
+            other.Unlock(-1);
+            if (strChange == "readd")
+                Library().AddBorrower(row.pszBarcode, {{"BORRCAT", "U"}});
+        }
+        CLoanDetail again(nullptr, false, nullptr);
+        EXPECT_EQ(m_helper.FindBorrower(row.pszBarcode, kLoans, &again), row.nFound);
+        EXPECT_EQ(again.GetBorrCat(), CText(row.pszBorrCat));
+        if (row.nFound)
+        {
+            EXPECT_EQ(again.GetBorrowView()->GetString("BARCODE"), CText(row.pszBarcode));
+        }
+    }
+}
+
+// The same item located twice, its loan returned (and lent again) in
+// between: the second time tells the loan as it now stands.
+TEST_F(CirculationHelperTest, LocateCopyAgainSeesTheLoanAsItNowStands)
+{
+    Library().AddTitle("T1");
+    Library().AddCopy("I1", "T1");
+    Library().AddBorrower("B1");
+    Library().AddBorrower("B2");
+    Library().AddLoan("I1", "B1", CDate(1, 1, 2027));
+    CLoanDetail first(nullptr, false, nullptr);
+    ASSERT_TRUE(m_helper.LocateCopy("I1", kLoans, &first));
+    EXPECT_NE(first.GetOnLoan(), 0);
+
+    CReturnDetail returned(reinterpret_cast<HWND>(1), false);
+    ASSERT_TRUE(m_helper.ReturnToHistory("I1", &returned));
+    CLoanDetail afterReturn(nullptr, false, nullptr);
+    ASSERT_TRUE(m_helper.LocateCopy("I1", kLoans, &afterReturn));
+    EXPECT_EQ(afterReturn.GetOnLoan(), 0);
+    EXPECT_EQ(afterReturn.GetCopyView()->GetString("BARCODE"), CText("I1"));
+
+    Library().AddLoan("I1", "B2", CDate(1, 1, 2027));
+    CLoanDetail relent(nullptr, false, nullptr);
+    ASSERT_TRUE(m_helper.LocateCopy("I1", kLoans, &relent));
+    EXPECT_NE(relent.GetOnLoan(), 0);
+    EXPECT_EQ(relent.GetLoanView()->GetString("BORRCODE"), CText("B2"));
+}
+
+// Import looks an item up before its transaction: the copy is found where
+// the transaction's own lookup will read it, and the lookup changes nothing
+// of the status cache that the classification reads and corrects.
+TEST_F(CirculationHelperTest, FindCopyLeavesTheCopyForTheTransactionAndTheCacheAlone)
+{
+    Library().AddTitle("T1");
+    Library().AddCopy("I1", "T1", {{"STATUS", "M"}});
+    EXPECT_EQ(m_helper.FindCopy(""), 0);
+    EXPECT_EQ(m_helper.FindCopy("NONE"), 0);
+    EXPECT_EQ(m_helper.GetCopyBarcodeView()->RecNo(), -1);
+    EXPECT_EQ(m_helper.FindCopy("I1"), 1);
+    EXPECT_EQ(m_helper.GetCopyBarcodeView()->GetString("BARCODE"), CText("I1"));
+    EXPECT_TRUE(m_helper.GetLastBarcode().IsEmpty());
+    EXPECT_EQ(CopyField("I1", "STATUS"), CText("M"));
+
+    CReturnDetail ret(reinterpret_cast<HWND>(1), false);
+    EXPECT_EQ(m_helper.ClassifyBarcode("I1", kReturns, &ret), 1);
+    EXPECT_EQ(ret.GetStatus(), CText("M"));
+    EXPECT_EQ(ret.GetCopyView()->GetString("BARCODE"), CText("I1"));
+    EXPECT_EQ(CopyField("I1", "STATUS"), CText("F"));
+}
+
 TEST_F(CirculationHelperTest, HistoryTakesTheTitleOfTheLoansCopyWhereverTheReturnsCopyViewStands)
 {
     Library().AddTitle("T1");
@@ -380,6 +490,72 @@ TEST_F(CirculationHelperTest, ReturnMovesTheLoanIntoTheHistory)
     EXPECT_EQ(transactions.GetString("COMMAND"), CText("RETURN"));
     EXPECT_EQ(transactions.GetString("BORRCODE"), CText("B1"));
     EXPECT_EQ(transactions.GetString("BARCODE"), CText("C1"));
+}
+
+// What the log applier replays of a return, in order: the loan's new dates,
+// the history record's append and an edit for each field it was given (in
+// the table's field order), the loan's return mark, its delete.
+TEST_F(CirculationHelperTest, ReturnIsLoggedAsTheLoansDatesTheHistoryRecordThenTheLoansMarkAndDelete)
+{
+    Library().AddTitle("T1");
+    Library().AddCopy("C1", "T1");
+    Library().AddBorrower("B1");
+    Library().AddLoan("C1", "B1", CDate(20, 12, 2026), {{"RENEWED", "2"}, {"LIMITCAT", "3"}});
+    CReturnDetail detail(reinterpret_cast<HWND>(1), false);
+    detail.SetReturnDate(CDate(15, 12, 2026));
+    ASSERT_TRUE(m_helper.ReturnToHistory("C1", &detail));
+
+    // The fields of view's record that a blank record would not have, in
+    // the table's order, among those named (all when none are).
+    auto given = [](CDBView& view, const std::string& strPrefix, std::vector<std::string> aOnly = {}) {
+        std::vector<std::string> a;
+        for (int i = 0; i < view.GetFieldCount(); ++i)
+        {
+            const std::string strName = view.GetFieldName(i).Upper().str();
+            const char* psz = strName.c_str();
+            bool bGiven = false;
+            switch (view.GetFieldType(psz))
+            {
+            case 'N': bGiven = view.GetDouble(psz) != 0; break;
+            case 'L': bGiven = view.GetBool(psz); break;
+            case 'D': bGiven = !view.GetDate(psz).IsEmpty(); break;
+            default: bGiven = !view.GetString(psz).IsEmpty(); break;
+            }
+            if (bGiven && (aOnly.empty() || std::find(aOnly.begin(), aOnly.end(), strName) != aOnly.end()))
+                a.push_back(strPrefix + strName);
+        }
+        return a;
+    };
+    CLLoanhis history;
+    history.MustUse(0, 1);
+    ASSERT_TRUE(history.GoTop());
+    std::vector<std::string> expected;
+    {
+        // The loan as it was written before its delete: its dates in its
+        // own field order.
+        CLLoan loans;
+        loans.MustUse(0, 1);
+        ASSERT_TRUE(loans.GoTo(1));
+        ASSERT_EQ(loans.GetString("BARCODE"), CText("C1"));
+        expected = given(loans, "LLOAN E ", {"ACTUAL", "DUEDATE"});
+    }
+    expected.push_back("LLOANHIS A");
+    for (const std::string& str : given(history, "LLOANHIS E "))
+        expected.push_back(str);
+    expected.push_back("LLOAN E UPDATED");
+    expected.push_back("LLOAN D");
+
+    CDBViewOuter log(CChangeLog::Definition());
+    log.MustUse(0, 1);
+    std::vector<std::string> logged;
+    for (int b = log.GoTop(); b; b = log.Skip(1))
+    {
+        const std::string strTable = log.GetString("FNAME").str();
+        const std::string strType = log.GetString("TYPE").str();
+        if ((strTable == "LLOAN" || strTable == "LLOANHIS") && !strType.empty() && strType != "O" && strType != "C")
+            logged.push_back(strTable + " " + strType + (strType == "E" ? " " + log.GetString("FLDNAME").Upper().str() : ""));
+    }
+    EXPECT_EQ(logged, expected);
 }
 
 TEST_F(CirculationHelperTest, ReturnOfAnAdvanceBookingLoanMovesTheDispatchedBooking)

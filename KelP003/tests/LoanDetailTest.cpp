@@ -1,7 +1,9 @@
 // The loan transaction detail: its fields under one lock across threads,
 // messages and their one beep, the creator's per-category arrays, the views
-// it opens on first use, and what Reset keeps.
+// it opens on first use and hands on to the next detail, and what Reset
+// keeps.
 #include "desk/LoanDetail.h"
+#include "desk/ReturnDetail.h"
 
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -157,6 +160,40 @@ TEST_F(CLoanDetailTableTest, ViewsOpenOnceAndFollowTheGivenRecord)
     EXPECT_FALSE(detail.SetBorrowerRecord(&borrowers));
     EXPECT_EQ(detail.GetBorrCat(), CText("T"));
     EXPECT_FALSE(detail.SetCopyRecord(nullptr));
+}
+
+// A run hands the views of an ended transaction to the next: the same
+// views, standing nowhere as new ones would, following the record they are
+// given; a view the new detail has already opened stays its own.
+TEST_F(CLoanDetailTableTest, ViewsHandedOnStandNowhereAndFollowTheNextRecord)
+{
+    Library().AddBorrower("B1", {{"BORRCAT", "S"}});
+    Library().AddBorrower("B2", {{"BORRCAT", "T"}});
+    CBorrBarcode borrowers;
+    ASSERT_TRUE(borrowers.Use(0, 1));
+    ASSERT_TRUE(borrowers.Seek(borrowers.Key("B1")));
+
+    auto pEnded = std::make_unique<CLoanDetail>(nullptr, false, nullptr);
+    ASSERT_TRUE(pEnded->SetBorrowerRecord(&borrowers));
+    CLBorrow* pBorrow = pEnded->GetBorrowView();
+    CLBaritem* pCopy = pEnded->GetCopyView();
+    CTransactionDetail::SViews views = pEnded->TakeViews();
+    pEnded.reset();
+    ASSERT_EQ(views.pBorrow.get(), pBorrow);
+    EXPECT_EQ(views.pBorrow->RecNo(), -1);
+    EXPECT_EQ(views.pLoan, nullptr) << "never opened, so nothing to hand on";
+
+    CReturnDetail next(reinterpret_cast<HWND>(1), false);
+    CLBaritem* pOwnCopy = next.GetCopyView();
+    next.GiveViews(std::move(views));
+    EXPECT_EQ(next.GetBorrowView(), pBorrow);
+    EXPECT_EQ(next.GetBorrowView()->RecNo(), -1);
+    EXPECT_EQ(next.GetCopyView(), pOwnCopy);
+    EXPECT_NE(next.GetCopyView(), pCopy);
+    ASSERT_TRUE(borrowers.Seek(borrowers.Key("B2")));
+    ASSERT_TRUE(next.SetBorrowerRecord(&borrowers));
+    EXPECT_EQ(next.GetBorrCat(), CText("T"));
+    EXPECT_EQ(next.GetBorrowView()->GetString("BARCODE"), CText("B2"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "rules/CirculationPrompt.h"
 
 #include "KELCPNT/MenuComponents.h"
+#include "QORDB32/LogFile.h"
 #include "VUMAX32/LAdvbook.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBooking.h"
@@ -236,6 +237,89 @@ TEST_F(Rule2091Test, LoanTakesUpItsPartDayBooking)
     EXPECT_EQ(loans.GetLong("ENDSLOT"), 5);
     EXPECT_EQ(loans.GetDate("PLACED"), CDate(1, 6, 2026));
     EXPECT_EQ(CountRecords(CLBooking()), 0);
+}
+
+// Whether written blank and then with its fields, or once with its fields,
+// a new loan's change log is its append followed by one edit of the new
+// record for every field it was given, in the table's field order; a loan
+// that takes up a booking has the booking's delete between the two.
+void ExpectLoggedAsAppendThenEdits(CLoanBarcode& loan, bool bBooking)
+{
+    // The fields a blank record would not have, in the table's order.
+    std::vector<std::string> expected;
+    for (int i = 0; i < loan.GetFieldCount(); ++i)
+    {
+        const CText strName = loan.GetFieldName(i);
+        const char* psz = strName.c_str();
+        bool bGiven = false;
+        switch (loan.GetFieldType(psz))
+        {
+        case 'N': bGiven = loan.GetDouble(psz) != 0; break;
+        case 'L': bGiven = loan.GetBool(psz); break;
+        case 'D': bGiven = !loan.GetDate(psz).IsEmpty(); break;
+        default: bGiven = !loan.GetString(psz).IsEmpty(); break;
+        }
+        if (bGiven)
+            expected.push_back(strName.Upper().str());
+    }
+
+    CDBViewOuter log(CChangeLog::Definition());
+    log.MustUse(0, 1);
+    std::string strLoans;
+    int nAppend = -1;
+    int nBookingDelete = -1;
+    int nFirstEdit = -1;
+    std::vector<std::string> edited;
+    int n = 0;
+    for (int b = log.GoTop(); b; b = log.Skip(1), ++n)
+    {
+        const CText strType = log.GetString("TYPE");
+        const std::string strTable = log.GetString("FNAME").str();
+        if (strType == "A" && log.GetLong("RECNO") == loan.RecNo() && strLoans.empty())
+        {
+            nAppend = n;
+            strLoans = strTable;
+        }
+        else if (strType == "D")
+            nBookingDelete = n;
+        else if (strType == "E" && !strLoans.empty() && strTable == strLoans)
+        {
+            EXPECT_EQ(log.GetLong("RECNO"), loan.RecNo());
+            if (nFirstEdit < 0)
+                nFirstEdit = n;
+            edited.push_back(log.GetString("FLDNAME").Upper().str());
+        }
+    }
+    ASSERT_GE(nAppend, 0);
+    EXPECT_EQ(edited, expected);
+    EXPECT_LT(nAppend, nFirstEdit);
+    if (bBooking)
+    {
+        EXPECT_LT(nAppend, nBookingDelete);
+        EXPECT_LT(nBookingDelete, nFirstEdit);
+    }
+    else
+    {
+        EXPECT_EQ(nBookingDelete, -1);
+    }
+}
+
+TEST_F(Rule2091Test, NewLoanIsLoggedAsItsAppendThenAnEditForEachGivenField)
+{
+    ASSERT_TRUE(Record());
+    ExpectLoggedAsAppendThenEdits(*LoanOf("C1"), false);
+}
+
+TEST_F(Rule2091Test, LoanTakingUpABookingIsLoggedWithTheBookingsDeleteBeforeItsFields)
+{
+    CLBooking bookings;
+    m_detail.SetBookingRec(static_cast<int>(CTestLibrary::AddRecord(
+        bookings,
+        {{"BORRCODE", "B1"}, {"BARCODE", "C1"}, {"BOOKDATE", CTestLibrary::Day(15, 6, 2026)}, {"STARTSLOT", "3"}},
+        {})));
+    m_detail.SetFillsBooking(true);
+    ASSERT_TRUE(Record());
+    ExpectLoggedAsAppendThenEdits(*LoanOf("C1"), true);
 }
 
 TEST_F(Rule2091Test, RenewalRaisesRenewedWritesHistoryAndChargesTheOverdueFine)
