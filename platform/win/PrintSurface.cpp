@@ -533,8 +533,11 @@ int CPageSurface::DrawnTextHeight(std::string_view svText, const CLogRect& rc, U
         return nLine;
     if ((nFormat & DT_WORDBREAK) && !(nFormat & DT_SINGLELINE) && !HasLineBreak(svText))
     {
+        // Measured as DrawText measures it, for its drawing: a text the
+        // device lays out itself may measure a hair apart as a text that is
+        // only measured.
         const std::string_view svWhole = TrimmedRight(svText);
-        if (svWhole.empty() || LogTextWidth(svWhole) <= fWidth)
+        if (svWhole.empty() || ToLogLength(TextWidthOf(FontInUse(), svWhole, true)) <= fWidth)
             return nLine;
     }
     const bool bEllipsis = (nFormat & DT_END_ELLIPSIS) != 0;
