@@ -175,7 +175,16 @@ void C406Component::EndPrintJob()
         return;
     }
     if (m_pDC->EndDoc() <= 0)
+    {
+        // A document the device could not finish (a sheet refused, a page
+        // not drawn, the file not written) is no printed report.
+        if (m_bSucceeded == 1)
+        {
+            m_bSucceeded = 0;
+            SetReason(CText(IDS_406_REFUSED, true) + ": " + DocumentName());
+        }
         return;
+    }
     // Without a printer the report is a file: the operator is told where.
     const std::string strFile = m_pDC->GetDocumentFile();
     if (!strFile.empty())

@@ -152,6 +152,16 @@ TEST_F(C406ComponentTest, RefusedDocumentFailsWithReason)
     EXPECT_EQ(Recording()->PageCount(), 0);
 }
 
+TEST_F(C406ComponentTest, DocumentTheDeviceCouldNotFinishFailsWithReason)
+{
+    m_printer.ConfigureSurfaces([](CRecordingSurface& s) { s.FailDocumentEnds(true); });
+    C406Component output;
+    CRunResult r = RunOutput(output, OneLine());
+    EXPECT_EQ(r.nSucceeded, 0);
+    EXPECT_EQ(r.strReason, "The printer did not accept the document: TESTD: Report: Kel");
+    EXPECT_EQ(Recording()->Of(CSurfaceRecord::EndDoc).size(), 1u);
+}
+
 TEST_F(C406ComponentTest, EmptyQueueGivesDocumentWithoutPages)
 {
     C406Component output;

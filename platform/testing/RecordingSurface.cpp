@@ -106,7 +106,7 @@ int CRecordingSurface::EndDoc()
         return 0;
     m_bInDoc = false;
     Add(CSurfaceRecord::EndDoc);
-    return 1;
+    return m_bFailEnd ? 0 : 1;
 }
 
 int CRecordingSurface::AbortDoc()

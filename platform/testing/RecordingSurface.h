@@ -79,6 +79,9 @@ public:
     void SetColours(int nColours) { m_nColours = nColours; }
     // StartDoc answers 0 (the spooler refuses) from now on.
     void RefuseDocuments(bool bRefuse) { m_bRefuse = bRefuse; }
+    // EndDoc ends the document but answers 0 (a sheet or the file could not
+    // be written) from now on.
+    void FailDocumentEnds(bool bFail) { m_bFailEnd = bFail; }
     // Fonts for which fnFail answers true cannot be made (CreateFontIndirect
     // gives null); fnFail sees the description in logical units.
     void FailFonts(std::function<bool(const CLogFont&)> fnFail) { m_fnFailFont = std::move(fnFail); }
@@ -114,6 +117,7 @@ private:
     int m_nOffsetY = 400;
     int m_nColours = 256;
     bool m_bRefuse = false;
+    bool m_bFailEnd = false;
     bool m_bInDoc = false;
     int m_nPage = -1;
     std::function<bool(const CLogFont&)> m_fnFailFont;

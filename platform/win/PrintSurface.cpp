@@ -518,10 +518,66 @@ std::vector<std::string> CPageSurface::BreakLines(std::string_view strText, doub
     return vecLines;
 }
 
+int CPageSurface::DrawnTextHeight(std::string_view svText, const CLogRect& rc, UINT nFormat) const
+{
+    // As DrawText below counts its lines.
+    CTextMetric tm;
+    GetTextMetrics(tm);
+    const LONG nLine = tm.tmHeight;
+    const double fWidth = std::abs(rc.right - rc.left);
+    const LONG nBoxHeight = std::abs(rc.top - rc.bottom);
+    const size_t nMaxFit = nLine > 0 ? std::max<size_t>(1, static_cast<size_t>(nBoxHeight / nLine)) : SIZE_MAX;
+    // A box of one line prints one line, whatever the text (the first line
+    // always prints).
+    if (nMaxFit == 1)
+        return nLine;
+    if ((nFormat & DT_WORDBREAK) && !(nFormat & DT_SINGLELINE) && !HasLineBreak(svText))
+    {
+        // Measured as DrawText measures it, for its drawing: a text the
+        // device lays out itself may measure a hair apart as a text that is
+        // only measured.
+        const std::string_view svWhole = TrimmedRight(svText);
+        if (svWhole.empty() || ToLogLength(TextWidthOf(FontInUse(), svWhole, true)) <= fWidth)
+            return nLine;
+    }
+    const bool bEllipsis = (nFormat & DT_END_ELLIPSIS) != 0;
+    const size_t nMaxLines = nMaxFit == SIZE_MAX || !bEllipsis ? nMaxFit : nMaxFit + 1;
+    const size_t nLines = BreakLines(svText, fWidth, nFormat, nMaxLines).size();
+    return nLine * static_cast<int>(std::min(nMaxFit, nLines));
+}
+
+void CPageSurface::DrawCall(const CTextCall& call, CPrintFont* pFont)
+{
+    SetMapMode(call.nMapMode);
+    SelectFont(pFont);
+    SetTextColor(call.crText);
+    const int nCount = static_cast<int>(call.svText.size());
+    if (call.bAt)
+        ExtTextOut(call.x, call.y, call.nFormat, call.bClip ? &call.rc : nullptr, call.svText.data(), nCount);
+    else
+    {
+        CLogRect rc = call.rc;
+        DrawText(call.svText.data(), nCount, rc, call.nFormat);
+    }
+}
+
 int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT nFormat)
 {
     std::string_view svText =
         pszText ? (nCount < 0 ? std::string_view(pszText) : std::string_view(pszText, nCount)) : std::string_view();
+    if (m_bDeferTexts && !(nFormat & DT_CALCRECT))
+    {
+        CTextCall call;
+        call.pFont = m_pFont;
+        call.nMapMode = m_nMapMode;
+        call.crText = m_crText;
+        call.rc = rc;
+        call.nFormat = nFormat;
+        call.svText = svText;
+        const int nHeight = DrawnTextHeight(svText, rc, nFormat);
+        if (DeferText(call))
+            return nHeight;
+    }
     CTextMetric tm;
     GetTextMetrics(tm);
     const LONG nLine = tm.tmHeight;
@@ -620,6 +676,24 @@ int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT n
 
 bool CPageSurface::ExtTextOut(int x, int y, UINT nOptions, const CLogRect* pClip, const char* pszText, int nCount)
 {
+    if (m_bDeferTexts)
+    {
+        CTextCall call;
+        call.bAt = true;
+        call.pFont = m_pFont;
+        call.nMapMode = m_nMapMode;
+        call.crText = m_crText;
+        call.nFormat = nOptions;
+        call.x = x;
+        call.y = y;
+        call.bClip = (nOptions & ETO_CLIPPED) && pClip;
+        if (call.bClip)
+            call.rc = *pClip;
+        call.svText = pszText ? (nCount < 0 ? std::string_view(pszText) : std::string_view(pszText, nCount))
+                              : std::string_view();
+        if (DeferText(call))
+            return true;
+    }
     std::string str = pszText ? (nCount < 0 ? std::string(pszText) : std::string(pszText, nCount)) : std::string();
     CDevRect rcClip;
     if ((nOptions & ETO_CLIPPED) && pClip)

@@ -305,6 +305,24 @@ public:
     void DrawPicture(const CQorImage& image, int nSrcLeft, int nSrcTop, int nSrcWidth, int nSrcHeight,
                      const CLogRect& rcTarget);
 
+    // A text drawn (DrawText without DT_CALCRECT, or ExtTextOut) with the
+    // state it is drawn in. A surface that lays its texts out on other
+    // threads (DeferText) draws it there on a surface of its own, in the
+    // same state, as it would have drawn it here.
+    struct CTextCall
+    {
+        bool bAt = false;                  // ExtTextOut at (x, y); otherwise DrawText into rc
+        const CPrintFont* pFont = nullptr; // selected; null: the stock font
+        int nMapMode = MM_TEXT;
+        COLORREF crText = 0;
+        CLogRect rc;                       // DrawText: the box; ExtTextOut: the clip (bClip)
+        UINT nFormat = 0;                  // DrawText: the format; ExtTextOut: the options
+        int x = 0;
+        int y = 0;
+        bool bClip = false;
+        std::string_view svText;
+    };
+
 protected:
     CPageSurface() = default;
 
@@ -369,6 +387,17 @@ protected:
     }
     static constexpr size_t kMaxWidths = 8192;
 
+    // While set, each text drawn goes to DeferText, with DrawText's height
+    // worked out here (measuring only what decides it).
+    void SetDeferTexts(bool bDefer) { m_bDeferTexts = bDefer; }
+    // True when the surface took the text to draw it later, in its place
+    // among the drawing calls; false: drawn here as usual. The call's text
+    // holds only during the call.
+    virtual bool DeferText(const CTextCall&) { return false; }
+    // Draws a text another surface deferred, in pFont (this surface's
+    // counterpart of the call's font; null: the stock font).
+    void DrawCall(const CTextCall& call, CPrintFont* pFont);
+
     // Logical to device and back, under the current mapping mode.
     double ToDevX(double x) const;
     double ToDevY(double y) const;
@@ -385,11 +414,16 @@ private:
     std::vector<std::string> BreakLines(std::string_view strText, double fWidth, UINT nFormat,
                                         size_t nMaxLines = SIZE_MAX) const;
     double LogTextWidth(std::string_view strText) const;
+    // The height DrawText returns for the text (not DT_CALCRECT), without
+    // drawing it: the text is measured only where the box holds more than
+    // a line.
+    int DrawnTextHeight(std::string_view svText, const CLogRect& rc, UINT nFormat) const;
     // strLine cut to fit fWidth with "..." at its end; unless bAlways,
     // unchanged when it fits as it is.
     std::string WithEllipsis(const std::string& strLine, double fWidth, bool bAlways) const;
 
     bool m_bPrinting = false;
+    bool m_bDeferTexts = false;
     int m_nMapMode = MM_TEXT;
     CPrintFont* m_pFont = nullptr;            // selected; not owned; null: the stock font
     mutable std::unique_ptr<CPrintFont> m_pStockFont;

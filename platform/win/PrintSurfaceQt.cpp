@@ -6,6 +6,7 @@
 #include "win/PrintService.h"
 
 #include "QORDB32/QorImage.h"
+#include "win/PageDrawPool_p.h"
 #include "win/PageWriterQt_p.h"
 #include "win/PdfPageWriter_p.h"
 #include "win/TextShaperQt_p.h"
@@ -144,136 +145,15 @@ QString FileNameOf(const char* pszDocName)
     return str;
 }
 
-// The surface records a page's drawing as it goes and hands each finished
-// page to a page writer (PageWriter_p.h), which writes it on a thread of
-// its own while the report lays out the next: a PDF file's writer of our
-// own (PdfPageWriter_p.h), or Qt's painter for a system printer
-// (PageWriterQt_p.h).
-class CQtPageSurface : public CPageSurface
+// Draws a surface's calls as page operations (PageOp_p.h), glyphs shaped
+// and placed: the page surface below on its own thread, or the surfaces of
+// the threads that draw its pages (CQtCallSurface), each in its fonts.
+class CQtDrawSurface : public CPageSurface
 {
 public:
-    // A PDF file (pszFile, or a new one in pszFolder).
-    CQtPageSurface(const char* pszFile, const char* pszFolder, int nResolution, double fMarginMm, int nCopies)
-        : m_strFile(QString::fromUtf8(pszFile ? pszFile : "")), m_strFolder(QString::fromUtf8(pszFolder ? pszFolder : "")),
-          m_nResolution(nResolution),
-          m_layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(fMarginMm, fMarginMm, fMarginMm, fMarginMm),
-                   QPageLayout::Millimeter),
-          m_nCopies(std::max(1, nCopies)), m_writer(m_pdfWriter)
+    CQtDrawSurface(int nResolution, const QPageLayout& layout, bool bGrayScale)
+        : m_nResolution(nResolution), m_layout(layout), m_bGrayScale(bGrayScale)
     {
-    }
-    // A system printer.
-    explicit CQtPageSurface(std::unique_ptr<QPrinter> pPrinter)
-        : m_pPrinter(std::move(pPrinter)), m_nResolution(m_pPrinter->resolution()), m_layout(m_pPrinter->pageLayout()),
-          m_bGrayScale(m_pPrinter->colorMode() == QPrinter::GrayScale), m_writer(m_qtWriter)
-    {
-    }
-    ~CQtPageSurface() override
-    {
-        // A document not ended keeps the pages handed over.
-        m_writer.Finish(false);
-    }
-
-    int StartDoc(const char* pszDocName) override
-    {
-        if (m_writer.IsActive())
-            return 0;
-        if (m_pPrinter)
-        {
-            m_pPrinter->setDocName(QString::fromUtf8(pszDocName ? pszDocName : ""));
-            if (!m_qtWriter.Begin(m_pPrinter.get()))
-                return 0;
-        }
-        else
-        {
-            QString strFile = m_strFile;
-            if (strFile.isEmpty())
-            {
-                strFile = QString::fromStdString(NewPdfFilePath(m_strFolder.toStdString(), pszDocName));
-                if (strFile.isEmpty())
-                    return 0;
-            }
-            if (!m_pdfWriter.Begin(strFile, m_layout, m_nResolution, QString::fromUtf8(pszDocName ? pszDocName : ""),
-                                   QStringLiteral("Kel")))
-                return 0;
-            m_strWritten = strFile;
-        }
-        m_nPages = 0;
-        m_ops.clear();
-        m_docOps.clear();
-        m_pending = CPending();
-        return 1;
-    }
-
-    std::string GetDocumentFile() const override { return m_strWritten.toStdString(); }
-
-    int EndDoc() override
-    {
-        if (!m_writer.IsActive())
-            return 0;
-        HandOver();
-        // A PDF file has no copy count of its own: the further copies follow
-        // the first in the same file, each from a new sheet.
-        for (int nCopy = 1; m_nPages > 0 && nCopy < m_nCopies; ++nCopy)
-        {
-            CPageOps ops;
-            ops.reserve(m_docOps.size() + 1);
-            CPageOp op;
-            op.eKind = CPageOp::kNewPage;
-            ops.push_back(std::move(op));
-            ops.insert(ops.end(), m_docOps.begin(), m_docOps.end());
-            m_writer.Draw(std::move(ops));
-        }
-        m_docOps.clear();
-        // An empty job on a printer would cost a blank sheet.
-        QPrinter* pPrinter = m_nPages == 0 ? m_pPrinter.get() : nullptr;
-        m_writer.Finish(false, [pPrinter] {
-            if (pPrinter)
-                pPrinter->abort();
-        });
-        // A sheet the device refused after the last StartPage asked.
-        return m_writer.Failed() ? 0 : 1;
-    }
-
-    int AbortDoc() override
-    {
-        if (!m_writer.IsActive())
-            return 0;
-        m_ops.clear();
-        m_pending = CPending();
-        QPrinter* pPrinter = m_pPrinter.get();
-        m_writer.Finish(true, [pPrinter] {
-            if (pPrinter)
-                pPrinter->abort();
-        });
-        if (!m_pPrinter && !m_strWritten.isEmpty())
-        {
-            QFile::remove(m_strWritten);
-            m_strWritten.clear();
-        }
-        return 1;
-    }
-
-    int StartPage() override
-    {
-        if (!m_writer.IsActive() || m_writer.Failed())
-            return 0;
-        Flush();
-        if (m_nPages > 0)
-        {
-            CPageOp op;
-            op.eKind = CPageOp::kNewPage;
-            m_ops.push_back(std::move(op));
-        }
-        ++m_nPages;
-        return 1;
-    }
-
-    int EndPage() override
-    {
-        if (!m_writer.IsActive())
-            return 0;
-        HandOver();
-        return 1;
     }
 
     int GetDeviceCaps(int nIndex) const override
@@ -309,6 +189,12 @@ public:
     }
 
 protected:
+    // Whether drawing calls are recorded now (a document is open).
+    virtual bool Drawing() const = 0;
+    // Where the emptied glyph lists of pages written are taken from (null:
+    // nowhere).
+    virtual kelwin::CPageWriter* GlyphLists() const = 0;
+
     std::unique_ptr<CPrintFont> MakeDeviceFont(const CLogFont& devFont, const CLogFont& logFont) override
     {
         constexpr int kMaxPixels = 100000;
@@ -391,7 +277,7 @@ protected:
     void DeviceText(const CPrintFont& font, double x, double y, int nEscapement, const std::string& strText,
                     const CDevRect* pClip, COLORREF cr, bool bRightToLeft) override
     {
-        if (!m_writer.IsActive() || strText.empty())
+        if (!Drawing() || strText.empty())
             return;
         const auto& f = static_cast<const CQtFont&>(font);
         const CDevMetrics m = MetricsOf(font);
@@ -411,7 +297,7 @@ protected:
                 if (!m_pending.Takes(f, cr))
                 {
                     Flush();
-                    m_pending.Start(f, cr, m_mapGlyphRoom[f.m_nSerial], m_writer);
+                    m_pending.Start(f, cr, m_mapGlyphRoom[f.m_nSerial], GlyphLists());
                 }
                 m_pending.Add(origin, shaped);
                 return;
@@ -460,7 +346,7 @@ protected:
 
     void DeviceLine(double x1, double y1, double x2, double y2, int nStyle, double fWidth, COLORREF cr) override
     {
-        if (!m_writer.IsActive())
+        if (!Drawing())
             return;
         Flush();
         CPageOp op;
@@ -475,7 +361,7 @@ protected:
 
     void DeviceFill(const CDevRect& rc, COLORREF cr) override
     {
-        if (!m_writer.IsActive())
+        if (!Drawing())
             return;
         Flush();
         CPageOp op;
@@ -488,7 +374,7 @@ protected:
     void DevicePicture(const CQorImage& image, int nSrcLeft, int nSrcTop, int nSrcWidth, int nSrcHeight,
                        const CDevRect& rc) override
     {
-        if (!m_writer.IsActive() || !image.IsLoaded())
+        if (!Drawing() || !image.IsLoaded())
             return;
         // The picture's pixels as the image class read them. A document
         // that prints one picture on every sheet (a crest on each card)
@@ -514,7 +400,6 @@ protected:
         m_ops.push_back(std::move(op));
     }
 
-private:
     static const CQtFont::CShaped& Shaped(const CQtFont& font, const std::string& strText)
     {
         auto it = font.m_mapShaped.find(strText);
@@ -561,11 +446,12 @@ private:
         {
             return nFontSerial != 0 && nFontSerial == font.m_nSerial && cr == crText;
         }
-        void Start(const CQtFont& font, COLORREF crText, qsizetype nRoom, kelwin::CPageWriter& writer)
+        void Start(const CQtFont& font, COLORREF crText, qsizetype nRoom, kelwin::CPageWriter* pWriter)
         {
             op = CPageOp();
             // In the lists of a page written already, where there are any.
-            (void)writer.TakeGlyphLists(op.listGlyphs, op.listPositions);
+            if (pWriter)
+                (void)pWriter->TakeGlyphLists(op.listGlyphs, op.listPositions);
             op.eKind = CPageOp::kGlyphs;
             op.pFont = font.m_pSpec;
             op.fScale = font.m_fScaleX;
@@ -608,30 +494,10 @@ private:
         m_pending = CPending();
     }
 
-    // Gives the page's drawing so far to the writer.
-    void HandOver()
-    {
-        Flush();
-        if (!m_ops.empty())
-        {
-            if (m_nCopies > 1)
-                m_docOps.insert(m_docOps.end(), m_ops.begin(), m_ops.end());
-            m_writer.Draw(std::move(m_ops));
-        }
-        m_ops = CPageOps();
-    }
-
-    std::unique_ptr<QPrinter> m_pPrinter;  // a system printer, or null
-    QString m_strFile;                     // PDF: the fixed file, or empty
-    QString m_strFolder;                   // PDF: the folder for a new file
-    QString m_strWritten;                  // PDF: the file of this document
     int m_nResolution;                     // dots per inch
     QPageLayout m_layout;
     bool m_bGrayScale = false;             // a printer set to print in black and white
-    int m_nCopies = 1;                     // PDF: copies of the document written into the file
-    CPageOps m_docOps;                     // PDF with copies: the document's drawing, for the further copies
-    int m_nPages = 0;                      // sheets begun in this document
-    CPageOps m_ops;                        // the page's drawing not yet handed over
+    CPageOps m_ops;                        // the drawing not yet handed over
     CPending m_pending;
     // Room made for the glyphs of a drawing call as it starts, by font
     // (CQtFont::m_nSerial): the most one call in that font has gathered so
@@ -643,12 +509,421 @@ private:
     std::string m_strPictureFile;
     QImage m_picture;
     bool m_bHavePicture = false;
+};
+
+// What the page surface recorded of a page's drawing for a drawing thread:
+// the texts drawn, with the state each was drawn in, and the page's other
+// drawing calls (lines, fills, pictures, a new sheet), made already, in
+// their places among the texts.
+struct CQtPageScript final : kelwin::CPageWork
+{
+    // A font of the page surface, as its drawing thread makes its own.
+    struct CFontSource
+    {
+        unsigned long long nSerial = 0;  // the page surface's font (CQtFont::m_nSerial)
+        CLogFont logFont;
+        std::shared_ptr<const CQtFontSpec> pSpec;
+        double fScaleX = 1.0;
+    };
+    struct CText
+    {
+        CPageSurface::CTextCall call;  // its font and text below
+        int nFont = -1;                // in vecFonts; -1: the stock font
+        size_t nStart = 0;             // in strTexts
+        size_t nLength = 0;
+        size_t nOpsBefore = 0;         // the calls of ops drawn before it
+    };
+    CPageOps ops;
+    std::vector<CText> vecTexts;
+    std::string strTexts;
+    std::vector<CFontSource> vecFonts;
+};
+
+// The surface a drawing thread draws recorded pages on, in fonts of its
+// own made from the page surface's descriptions.
+class CQtCallSurface final : public CQtDrawSurface
+{
+public:
+    CQtCallSurface(int nResolution, const QPageLayout& layout, bool bGrayScale, kelwin::CPageWriter* pLists)
+        : CQtDrawSurface(nResolution, layout, bGrayScale), m_pLists(pLists)
+    {
+    }
+    ~CQtCallSurface() override { SelectFont(nullptr); }
+
+    // Not a document of its own.
+    int StartDoc(const char*) override { return 0; }
+    int EndDoc() override { return 0; }
+    int AbortDoc() override { return 0; }
+    int StartPage() override { return 0; }
+    int EndPage() override { return 0; }
+
+    // The page's drawing calls, as the page surface would have made them.
+    CPageOps Draw(CQtPageScript& page)
+    {
+        // A process meets a few dozen fonts: a surface that meets many more
+        // starts afresh between pages.
+        constexpr size_t kMaxFonts = 256;
+        if (m_mapFonts.size() > kMaxFonts)
+        {
+            SelectFont(nullptr);
+            m_mapFonts.clear();
+        }
+        m_ops.clear();
+        m_pending = CPending();
+        size_t nOp = 0;
+        auto drawOpsTo = [&](size_t nEnd) {
+            for (; nOp < nEnd; ++nOp)
+            {
+                Flush();
+                m_ops.push_back(std::move(page.ops[nOp]));
+            }
+        };
+        std::vector<CPrintFont*> vecFonts(page.vecFonts.size(), nullptr);
+        const std::string_view svTexts = page.strTexts;
+        for (CQtPageScript::CText& text : page.vecTexts)
+        {
+            drawOpsTo(text.nOpsBefore);
+            CPrintFont* pFont = nullptr;
+            if (text.nFont >= 0)
+            {
+                CPrintFont*& pMine = vecFonts[static_cast<size_t>(text.nFont)];
+                if (!pMine)
+                    pMine = FontOf(page.vecFonts[static_cast<size_t>(text.nFont)]);
+                pFont = pMine;
+            }
+            text.call.svText = svTexts.substr(text.nStart, text.nLength);
+            DrawCall(text.call, pFont);
+        }
+        drawOpsTo(page.ops.size());
+        Flush();
+        SelectFont(nullptr);
+        CPageOps ops;
+        ops.swap(m_ops);
+        return ops;
+    }
+
+protected:
+    bool Drawing() const override { return true; }
+    kelwin::CPageWriter* GlyphLists() const override { return m_pLists; }
+
+private:
+    CPrintFont* FontOf(const CQtPageScript::CFontSource& source)
+    {
+        std::unique_ptr<CQtFont>& pFont = m_mapFonts[source.nSerial];
+        if (!pFont)
+            pFont = std::make_unique<CQtFont>(source.logFont, source.pSpec, source.fScaleX);
+        return pFont.get();
+    }
+
+    kelwin::CPageWriter* const m_pLists;
+    // This thread's fonts, by the page surface's font they stand for.
+    std::unordered_map<unsigned long long, std::unique_ptr<CQtFont>> m_mapFonts;
+};
+
+class CQtPageDrawer final : public kelwin::CPageDrawer
+{
+public:
+    CQtPageDrawer(int nResolution, const QPageLayout& layout, bool bGrayScale, kelwin::CPageWriter* pLists)
+        : m_surface(nResolution, layout, bGrayScale, pLists)
+    {
+    }
+    CPageOps Draw(kelwin::CPageWork& work) override { return m_surface.Draw(static_cast<CQtPageScript&>(work)); }
+
+private:
+    CQtCallSurface m_surface;
+};
+
+// The surface records a page's drawing as it goes and hands each finished
+// page to a page writer (PageWriter_p.h), which writes it on a thread of
+// its own while the report lays out the next: a PDF file's writer of our
+// own (PdfPageWriter_p.h), or Qt's painter for a system printer
+// (PageWriterQt_p.h).
+//
+// Where the processors allow (kelwin::PageDrawThreads), the texts are
+// laid out, shaped and placed on a few threads of their own as well: the
+// surface records each text with the state it is drawn in, a page's worth
+// at a time, and works out here only what the report asks back (the
+// height a text takes); the threads draw the pages each whole, and the
+// pages go to the writer in their order, each exactly as this surface
+// would have drawn it.
+class CQtPageSurface : public CQtDrawSurface
+{
+public:
+    // A PDF file (pszFile, or a new one in pszFolder).
+    CQtPageSurface(const char* pszFile, const char* pszFolder, int nResolution, double fMarginMm, int nCopies)
+        : CQtDrawSurface(nResolution,
+                         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(fMarginMm, fMarginMm, fMarginMm, fMarginMm), QPageLayout::Millimeter),
+                         false),
+          m_strFile(QString::fromUtf8(pszFile ? pszFile : "")), m_strFolder(QString::fromUtf8(pszFolder ? pszFolder : "")),
+          m_nCopies(std::max(1, nCopies)), m_writer(m_pdfWriter)
+    {
+        UseDrawThreads();
+    }
+    // A system printer.
+    explicit CQtPageSurface(std::unique_ptr<QPrinter> pPrinter)
+        : CQtDrawSurface(pPrinter->resolution(), pPrinter->pageLayout(), pPrinter->colorMode() == QPrinter::GrayScale),
+          m_pPrinter(std::move(pPrinter)), m_writer(m_qtWriter)
+    {
+        UseDrawThreads();
+    }
+    ~CQtPageSurface() override
+    {
+        // A document not ended keeps the pages handed over.
+        if (m_pDrawPool && m_writer.IsActive())
+            HandDrawn(true, true);
+        m_pDrawPool.reset();
+        m_writer.Finish(false);
+    }
+
+    int StartDoc(const char* pszDocName) override
+    {
+        if (m_writer.IsActive())
+            return 0;
+        if (m_pPrinter)
+        {
+            m_pPrinter->setDocName(QString::fromUtf8(pszDocName ? pszDocName : ""));
+            if (!m_qtWriter.Begin(m_pPrinter.get()))
+                return 0;
+        }
+        else
+        {
+            QString strFile = m_strFile;
+            if (strFile.isEmpty())
+            {
+                strFile = QString::fromStdString(NewPdfFilePath(m_strFolder.toStdString(), pszDocName));
+                if (strFile.isEmpty())
+                    return 0;
+            }
+            if (!m_pdfWriter.Begin(strFile, m_layout, m_nResolution, QString::fromUtf8(pszDocName ? pszDocName : ""),
+                                   QStringLiteral("Kel")))
+                return 0;
+            m_strWritten = strFile;
+        }
+        m_nPages = 0;
+        m_ops.clear();
+        m_docOps.clear();
+        m_pending = CPending();
+        m_pScript.reset();
+        m_nScriptFont = -1;
+        m_bDrawFailed = false;
+        if (m_nDrawThreads > 0 && !m_pDrawPool)
+        {
+            const int nResolution = m_nResolution;
+            const QPageLayout layout = m_layout;
+            const bool bGrayScale = m_bGrayScale;
+            kelwin::CPageWriter* pLists = &m_writer;
+            m_pDrawPool = std::make_unique<kelwin::CPageDrawPool>(m_nDrawThreads, [=] {
+                return std::make_unique<CQtPageDrawer>(nResolution, layout, bGrayScale, pLists);
+            });
+        }
+        return 1;
+    }
+
+    std::string GetDocumentFile() const override { return m_strWritten.toStdString(); }
+
+    int EndDoc() override
+    {
+        if (!m_writer.IsActive())
+            return 0;
+        HandOver();
+        if (m_pDrawPool)
+            HandDrawn(true, true);
+        // A PDF file has no copy count of its own: the further copies follow
+        // the first in the same file, each from a new sheet.
+        for (int nCopy = 1; m_nPages > 0 && nCopy < m_nCopies; ++nCopy)
+        {
+            CPageOps ops;
+            ops.reserve(m_docOps.size() + 1);
+            CPageOp op;
+            op.eKind = CPageOp::kNewPage;
+            ops.push_back(std::move(op));
+            ops.insert(ops.end(), m_docOps.begin(), m_docOps.end());
+            m_writer.Draw(std::move(ops));
+        }
+        m_docOps.clear();
+        // An empty job on a printer would cost a blank sheet.
+        QPrinter* pPrinter = m_nPages == 0 ? m_pPrinter.get() : nullptr;
+        m_writer.Finish(false, [pPrinter] {
+            if (pPrinter)
+                pPrinter->abort();
+        });
+        // A sheet the device refused after the last StartPage asked.
+        return m_writer.Failed() || m_bDrawFailed ? 0 : 1;
+    }
+
+    int AbortDoc() override
+    {
+        if (!m_writer.IsActive())
+            return 0;
+        m_ops.clear();
+        m_pending = CPending();
+        m_pScript.reset();
+        m_nScriptFont = -1;
+        if (m_pDrawPool)
+            m_pDrawPool->Drop();
+        QPrinter* pPrinter = m_pPrinter.get();
+        m_writer.Finish(true, [pPrinter] {
+            if (pPrinter)
+                pPrinter->abort();
+        });
+        if (!m_pPrinter && !m_strWritten.isEmpty())
+        {
+            QFile::remove(m_strWritten);
+            m_strWritten.clear();
+        }
+        return 1;
+    }
+
+    int StartPage() override
+    {
+        if (!m_writer.IsActive() || m_writer.Failed() || m_bDrawFailed)
+            return 0;
+        Flush();
+        if (m_nPages > 0)
+        {
+            CPageOp op;
+            op.eKind = CPageOp::kNewPage;
+            m_ops.push_back(std::move(op));
+        }
+        ++m_nPages;
+        return 1;
+    }
+
+    int EndPage() override
+    {
+        if (!m_writer.IsActive())
+            return 0;
+        HandOver();
+        return 1;
+    }
+
+
+protected:
+    bool Drawing() const override { return m_writer.IsActive(); }
+    kelwin::CPageWriter* GlyphLists() const override { return &m_writer; }
+
+    bool DeferText(const CTextCall& call) override
+    {
+        if (!m_writer.IsActive())
+            return false;
+        if (!m_pScript)
+            m_pScript = std::make_unique<CQtPageScript>();
+        CQtPageScript& page = *m_pScript;
+        CQtPageScript::CText& text = page.vecTexts.emplace_back();
+        text.call = call;
+        text.call.pFont = nullptr;
+        text.call.svText = {};
+        text.nStart = page.strTexts.size();
+        text.nLength = call.svText.size();
+        page.strTexts.append(call.svText);
+        text.nOpsBefore = m_ops.size();
+        if (call.pFont)
+        {
+            // Mostly the font of the text before.
+            const auto& f = static_cast<const CQtFont&>(*call.pFont);
+            if (m_nScriptFont < 0 || page.vecFonts[static_cast<size_t>(m_nScriptFont)].nSerial != f.m_nSerial)
+            {
+                m_nScriptFont = -1;
+                for (size_t i = 0; i < page.vecFonts.size(); ++i)
+                    if (page.vecFonts[i].nSerial == f.m_nSerial)
+                        m_nScriptFont = static_cast<int>(i);
+                if (m_nScriptFont < 0)
+                {
+                    CQtPageScript::CFontSource& source = page.vecFonts.emplace_back();
+                    source.nSerial = f.m_nSerial;
+                    source.logFont = f.GetLogFont();
+                    source.pSpec = f.m_pSpec;
+                    source.fScaleX = f.m_fScaleX;
+                    m_nScriptFont = static_cast<int>(page.vecFonts.size() - 1);
+                }
+            }
+            text.nFont = m_nScriptFont;
+        }
+        return true;
+    }
+
+private:
+    void UseDrawThreads()
+    {
+        m_nDrawThreads = kelwin::PageDrawThreads();
+        SetDeferTexts(m_nDrawThreads > 0);
+    }
+
+    // Gives the page's drawing so far to the writer (through the drawing
+    // threads where they draw the texts).
+    void HandOver()
+    {
+        Flush();
+        if (m_pDrawPool)
+        {
+            if (m_pScript || !m_ops.empty())
+            {
+                if (!m_pScript)
+                    m_pScript = std::make_unique<CQtPageScript>();
+                m_pScript->ops = std::move(m_ops);
+                // As many pages wait as keep the threads busy, no more.
+                while (m_pDrawPool->InFlight() >= m_pDrawPool->MaxInFlight())
+                    HandDrawn(true, false);
+                m_pDrawPool->Give(std::move(m_pScript));
+                m_nScriptFont = -1;
+            }
+            m_ops = CPageOps();
+            HandDrawn(false, true);
+            return;
+        }
+        Write(std::move(m_ops));
+        m_ops = CPageOps();
+    }
+
+    // Pages drawn, in order, to the writer: those drawn already, or
+    // (bWait) the next, or (bWait and bAll) every one given.
+    void HandDrawn(bool bWait, bool bAll)
+    {
+        CPageOps ops;
+        bool bFailed = false;
+        while (m_pDrawPool->Take(ops, bFailed, bWait))
+        {
+            if (bFailed)
+                m_bDrawFailed = true;
+            else
+                Write(std::move(ops));
+            ops = CPageOps();
+            if (bWait && !bAll)
+                break;
+        }
+    }
+
+    void Write(CPageOps&& ops)
+    {
+        if (ops.empty())
+            return;
+        if (m_nCopies > 1)
+            m_docOps.insert(m_docOps.end(), ops.begin(), ops.end());
+        m_writer.Draw(std::move(ops));
+    }
+
+    std::unique_ptr<QPrinter> m_pPrinter;  // a system printer, or null
+    QString m_strFile;                     // PDF: the fixed file, or empty
+    QString m_strFolder;                   // PDF: the folder for a new file
+    QString m_strWritten;                  // PDF: the file of this document
+    int m_nCopies = 1;                     // PDF: copies of the document written into the file
+    CPageOps m_docOps;                     // PDF with copies: the document's drawing, for the further copies
+    int m_nPages = 0;                      // sheets begun in this document
+    int m_nDrawThreads = 0;                // threads that draw the texts; 0: this surface draws them
+    // The texts of the page not yet handed over, and the font in its
+    // fonts the last of them was drawn in (-1: none).
+    std::unique_ptr<CQtPageScript> m_pScript;
+    int m_nScriptFont = -1;
+    bool m_bDrawFailed = false;            // a drawing thread failed a page of this document
     // Declared last: stop their threads before the devices they paint on go.
     kelwin::CQtPageWriter m_qtWriter;    // a system printer's
     kelwin::CPdfPageWriter m_pdfWriter;  // a PDF file's
     kelwin::CPageWriter& m_writer;       // the surface's
-
+    // Draws with the writer's glyph lists: goes first.
+    std::unique_ptr<kelwin::CPageDrawPool> m_pDrawPool;
 };
+
 } // namespace
 
 std::string NewPdfFilePath(const std::string& strFolder, const char* pszDocName)

@@ -3,6 +3,7 @@
 // real printer's sheet, so that text at the printable area's corner starts
 // at the margin.
 #include "win/PrintService.h"
+#include "win/PageDrawPool_p.h"
 
 #include "QORDB32/QorImage.h"
 
@@ -847,4 +848,141 @@ TEST(CPrintSurfaceTest, LineBreaksInATextMakeItsParagraphs)
             strLines += (i ? "|" : "") + vecLines[i];
         EXPECT_EQ(strLines, c.pszLines);
     }
+}
+
+namespace
+{
+// The threads page surfaces made while it lives draw their pages on.
+class CDrawThreadsFor
+{
+public:
+    explicit CDrawThreadsFor(int nThreads) { kelwin::SetPageDrawThreads(nThreads); }
+    ~CDrawThreadsFor() { kelwin::SetPageDrawThreads(-1); }
+};
+
+// A document of many pages of texts in several fonts, turned, cut, broken
+// over lines and cut with an ellipsis, among lines and fills, a font let
+// go of half way; each DrawText's height goes to vecHeights. With bAbort
+// the document is abandoned half way instead.
+void PrintMixed(const std::string& strPdf, std::vector<int>& vecHeights, bool bAbort = false)
+{
+    auto pSurface = CreatePdfSurface(strPdf.c_str(), "", 150);
+    ASSERT_NE(pSurface, nullptr);
+    ASSERT_GT(pSurface->StartDoc("Mixed"), 0);
+    pSurface->SetMapMode(MM_HIMETRIC);
+    CLogFont lf;
+    lf.SetFaceName("DejaVu Sans");
+    lf.lfHeight = 423;
+    std::vector<std::unique_ptr<CPrintFont>> vecFonts;
+    vecFonts.emplace_back(pSurface->CreateFontIndirect(lf));
+    lf.lfWeight = FW_BOLD;
+    lf.lfWidth = 120;
+    vecFonts.emplace_back(pSurface->CreateFontIndirect(lf));
+    lf.lfWeight = FW_NORMAL;
+    lf.lfWidth = 0;
+    lf.lfItalic = 1;
+    lf.lfUnderline = 1;
+    vecFonts.emplace_back(pSurface->CreateFontIndirect(lf));
+    lf.lfItalic = 0;
+    lf.lfUnderline = 0;
+    lf.lfEscapement = lf.lfOrientation = 900;
+    vecFonts.emplace_back(pSurface->CreateFontIndirect(lf));
+    std::unique_ptr<CPrintFont> pGoes(pSurface->CreateFontIndirect(lf));
+    for (const auto& pFont : vecFonts)
+        ASSERT_NE(pFont, nullptr);
+    const char* const apszTexts[] = {
+        "Loans 2026", "Zo\xc3\xab \xc3\x89mile Quixby", "Book \xe6\xbc\xa2 and more", "",
+        "one two three four five six seven eight nine ten eleven twelve", "a\tb", "First\r\nSecond line\nThird",
+        "   blanks before and after   ", "WAVE AV To 7,890.15", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+    };
+    const UINT aFormats[] = {DT_WORDBREAK | DT_NOPREFIX,
+                             DT_WORDBREAK | DT_NOPREFIX | DT_RIGHT,
+                             DT_WORDBREAK | DT_NOPREFIX | DT_CENTER | DT_END_ELLIPSIS,
+                             DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS,
+                             DT_WORDBREAK | DT_NOPREFIX | DT_RTLREADING,
+                             DT_NOPREFIX | DT_NOCLIP};
+    constexpr int kPages = 24;
+    for (int nPage = 0; nPage < kPages; ++nPage)
+    {
+        if (bAbort && nPage == kPages / 2)
+        {
+            EXPECT_GT(pSurface->AbortDoc(), 0);
+            return;
+        }
+        ASSERT_GT(pSurface->StartPage(), 0);
+        if (nPage == kPages / 3)
+            pGoes.reset();
+        int y = 0;
+        for (size_t i = 0; i < std::size(apszTexts); ++i)
+        {
+            const size_t nCase = i + static_cast<size_t>(nPage);
+            pSurface->SelectFont(nCase % 5 == 4 ? nullptr : vecFonts[nCase % 3].get());
+            pSurface->SetTextColor(nCase % 4 == 0 ? 0x0000FF : 0);
+            // Boxes of one line, of three, and narrow ones of two.
+            const LONG nWidth = nCase % 3 == 2 ? 2500 : 12000;
+            const LONG nLines = nCase % 3 == 0 ? 1 : nCase % 3 == 1 ? 3 : 2;
+            CLogRect rc{500, y, 500 + nWidth, y - nLines * 480};
+            // The writer lays out a right-to-left text with blanks at its
+            // ends in runs whose order may change from one printing to the
+            // next (the same glyphs in the same places).
+            UINT nFormat = aFormats[nCase % std::size(aFormats)];
+            if (apszTexts[i][0] == ' ')
+                nFormat &= ~DT_RTLREADING;
+            vecHeights.push_back(pSurface->DrawText(apszTexts[i], -1, rc, nFormat));
+            y -= nLines * 480 + 100;
+            if (i % 3 == 0)
+            {
+                pSurface->SelectPen(i % 2 ? PS_DASH : PS_SOLID, 1, 0);
+                pSurface->MoveTo(500, y + 50);
+                pSurface->LineTo(12500, y + 50);
+            }
+            if (i % 4 == 1)
+                pSurface->FillRect(CLogRect{13000, y + 400, 14000, y}, 0x00FF00);
+        }
+        pSurface->SelectFont(vecFonts[3].get());
+        CLogRect rcClip{15000, 0, 16000, -8000};
+        pSurface->ExtTextOut(16000, -500, ETO_CLIPPED, &rcClip, apszTexts[nPage % std::size(apszTexts)]);
+        if (pGoes)
+        {
+            pSurface->SelectFont(pGoes.get());
+            pSurface->ExtTextOut(17000, -500, 0, nullptr, "Until a third");
+        }
+        pSurface->SelectFont(nullptr);
+        ASSERT_GT(pSurface->EndPage(), 0);
+    }
+    EXPECT_GT(pSurface->EndDoc(), 0);
+}
+} // namespace
+
+// Pages whose texts are laid out, shaped and placed on drawing threads
+// are drawn exactly as the surface draws them itself on its own thread:
+// the same file, and the same heights told back to the report as it lays
+// out; a document abandoned while its pages are drawn leaves no file.
+TEST(CPrintSurfaceTest, PagesDrawnOnDrawingThreadsAreThePagesTheSurfaceDrawsItself)
+{
+    char szFolder[] = "/tmp/kel-pdf-threads-XXXXXX";
+    ASSERT_NE(::mkdtemp(szFolder), nullptr);
+    const std::string strFolder = szFolder;
+    std::vector<int> vecOwnHeights;
+    {
+        CDrawThreadsFor own(0);
+        PrintMixed(strFolder + "/own.pdf", vecOwnHeights);
+    }
+    const std::string strOwn = PdfWithoutDate(strFolder + "/own.pdf");
+    ASSERT_FALSE(strOwn.empty());
+    for (const int nThreads : {1, 3})
+    {
+        SCOPED_TRACE(nThreads);
+        CDrawThreadsFor threads(nThreads);
+        std::vector<int> vecHeights;
+        const std::string strPdf = strFolder + "/threads" + std::to_string(nThreads) + ".pdf";
+        PrintMixed(strPdf, vecHeights);
+        EXPECT_EQ(vecHeights, vecOwnHeights);
+        EXPECT_TRUE(PdfWithoutDate(strPdf) == strOwn);
+
+        const std::string strAborted = strFolder + "/aborted" + std::to_string(nThreads) + ".pdf";
+        PrintMixed(strAborted, vecHeights, true);
+        EXPECT_FALSE(std::filesystem::exists(strAborted));
+    }
+    std::filesystem::remove_all(strFolder);
 }

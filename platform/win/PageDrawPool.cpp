@@ -1,0 +1,143 @@
+// Pages drawn on a few threads (see PageDrawPool_p.h).
+#include "win/PageDrawPool_p.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <pthread.h>
+
+namespace kelwin
+{
+namespace
+{
+std::atomic<int> s_nDrawThreads{-1};
+// A few threads: the report's layout, the surface's own and the page
+// writer's already run beside them.
+constexpr int kMaxDrawThreads = 3;
+// Pages in flight a thread: each holds a page's texts.
+constexpr size_t kPagesPerThread = 4;
+} // namespace
+
+void SetPageDrawThreads(int nThreads)
+{
+    s_nDrawThreads.store(nThreads, std::memory_order_relaxed);
+}
+
+int PageDrawThreads()
+{
+    const int n = s_nDrawThreads.load(std::memory_order_relaxed);
+    if (n >= 0)
+        return n;
+    // The processors the process may use (its affinity), less those of the
+    // layout and the writer: on two, the surface draws its own pages.
+    return std::clamp(QThread::idealThreadCount() - 2, 0, kMaxDrawThreads);
+}
+
+CPageDrawPool::CPageDrawPool(int nThreads, CMakeDrawer fnMake)
+    : m_nMaxInFlight(kPagesPerThread * static_cast<size_t>(std::max(1, nThreads)))
+{
+    for (int i = 0; i < std::max(1, nThreads); ++i)
+        m_threads.emplace_back([this, fnMake] { Loop(fnMake); });
+}
+
+CPageDrawPool::~CPageDrawPool()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bStopping = true;
+    }
+    m_cvWork.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+}
+
+void CPageDrawPool::Give(std::unique_ptr<CPageWork> pWork)
+{
+    auto pPage = std::make_shared<CPage>();
+    pPage->pWork = std::move(pWork);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pages.push_back(std::move(pPage));
+    }
+    m_cvWork.notify_one();
+}
+
+size_t CPageDrawPool::InFlight() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pages.size();
+}
+
+bool CPageDrawPool::Take(CPageOps& ops, bool& bFailed, bool bWait)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_pages.empty())
+        return false;
+    if (bWait)
+        m_cvDone.wait(lock, [this] { return m_pages.front()->bDone; });
+    else if (!m_pages.front()->bDone)
+        return false;
+    ops = std::move(m_pages.front()->ops);
+    bFailed = m_pages.front()->bFailed;
+    m_pages.pop_front();
+    --m_nNext;
+    return true;
+}
+
+void CPageDrawPool::Drop()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    // Pages being drawn hold their work: they finish first.
+    m_pages.erase(m_pages.begin() + static_cast<std::ptrdiff_t>(m_nNext), m_pages.end());
+    m_cvDone.wait(lock, [this] { return m_nDrawing == 0; });
+    m_pages.clear();
+    m_nNext = 0;
+}
+
+void CPageDrawPool::Loop(CMakeDrawer fnMake)
+{
+    // Named for profiles and debuggers, which tell it from the report's
+    // own threads.
+    pthread_setname_np(pthread_self(), "kel-page-drawer");
+    std::unique_ptr<CPageDrawer> pDrawer;
+    for (;;)
+    {
+        std::shared_ptr<CPage> pPage;
+        std::unique_ptr<CPageWork> pWork;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_cvWork.wait(lock, [this] { return m_bStopping || m_nNext < m_pages.size(); });
+            if (m_bStopping)
+                break;
+            pPage = m_pages[m_nNext++];
+            pWork = std::move(pPage->pWork);
+            ++m_nDrawing;
+        }
+        CPageOps ops;
+        bool bFailed = false;
+        try
+        {
+            if (!pDrawer)
+                pDrawer = fnMake();
+            ops = pDrawer->Draw(*pWork);
+        }
+        catch (...)
+        {
+            ops.clear();
+            bFailed = true;
+        }
+        pWork.reset();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            pPage->ops = std::move(ops);
+            pPage->bFailed = bFailed;
+            pPage->bDone = true;
+            --m_nDrawing;
+        }
+        m_cvDone.notify_all();
+    }
+    // The drawer's fonts go on the thread that made them.
+    pDrawer.reset();
+}
+} // namespace kelwin
