@@ -71,83 +71,193 @@ struct CGlyphRun
     qsizetype nGlyphs = 0;
 };
 
-void PutGlyphRun(std::string& s, const CGlyphRun& run)
+// A line of a glyph run (its glyphs on one baseline) as it is written out:
+// each glyph moved from where the reader's pen stands after the one before
+// (in the units the positions are in) to its own place, by the array's
+// adjustment (thousandths of the em, to a tenth). A line's pen starts
+// afresh at its first glyph: lines are written two at a time, their
+// glyphs in turn, as each glyph's adjustment waits on the pen the glyph
+// before left, and two lines keep the processor busy where one keeps it
+// waiting.
+class CGlyphLine
 {
-    const QList<quint32>& listGlyphs = *run.pGlyphs;
-    const QList<QPointF>& listPositions = *run.pPositions;
-    CPdfFontSubset* const pSubset = run.pSubset;
-    const QPointF origin = run.origin;
-    double fLineX = run.fLineX, fLineY = run.fLineY;
-    // Where the reader's pen stands after each glyph, in the units the
-    // positions are in: each glyph is moved from there to its own place
-    // by the array's adjustment (thousandths of the em, to a tenth).
-    double fPen = fLineX;
-    const double fPerUnit = run.fSize / 1000.0;
-    const CPdfTenths tenths(fPerUnit);
-    // The glyphs' bytes are put together here and added a few thousand at
-    // a time: a page holds thousands of glyphs, most with a number of
-    // their own.
-    constexpr size_t kGlyphMost = 2 * kMaxPdfNumber + 24;  // one glyph's bytes at most
-    char szGlyphs[4096];
-    char* p = szGlyphs;
-    for (qsizetype i = 0; i < run.nGlyphs; ++i)
+public:
+    CGlyphLine(const CGlyphRun& run, const CPdfTenths& tenths)
+        : m_run(run), m_tenths(tenths), m_fPerUnit(run.fSize / 1000.0)
     {
-        if (p + kGlyphMost > szGlyphs + sizeof(szGlyphs))
+    }
+
+    bool IsActive() const { return m_pOut != nullptr; }
+    bool IsDone() const { return m_nNext >= m_nEnd; }
+    // Begins glyphs nFrom to nEnd (their place x, y), written to strOut;
+    // the line before began at xBefore, yBefore (bFirst: none).
+    void Begin(qsizetype nFrom, qsizetype nEnd, double x, double y, bool bFirst, double xBefore, double yBefore,
+               std::string& strOut)
+    {
+        m_pOut = &strOut;
+        m_p = m_szGlyphs;
+        m_nNext = nFrom;
+        m_nEnd = nEnd;
+        m_fPen = x;
+        if (!bFirst)
         {
-            s.append(szGlyphs, static_cast<size_t>(p - szGlyphs));
-            p = szGlyphs;
+            std::memcpy(m_p, ">]TJ ", 5);
+            m_p = PdfNumberChars(m_p + 5, x - xBefore);
+            *m_p++ = ' ';
+            m_p = PdfNumberChars(m_p, yBefore - y);
+            std::memcpy(m_p, " Td[<", 5);
+            m_p += 5;
         }
-        const double x = Sixtyfourths(origin.x() + listPositions[i].x());
-        const double y = Sixtyfourths(origin.y() + listPositions[i].y());
-        if (y != fLineY)
+        // The first glyph stands where the pen does.
+        PutGlyphNumber();
+    }
+    // The line's next glyph.
+    void Next()
+    {
+        if (m_p + kGlyphMost > m_szGlyphs + sizeof(m_szGlyphs))
+            Flush();
+        const double x = Sixtyfourths(m_run.origin.x() + (*m_run.pPositions)[m_nNext].x());
+        int64_t nTenths = 0;
+        double fTenths = 0;
+        if (m_tenths.Of(m_fPen - x, nTenths, fTenths))
         {
-            std::memcpy(p, ">]TJ ", 5);
-            p = PdfNumberChars(p + 5, x - fLineX);
-            *p++ = ' ';
-            p = PdfNumberChars(p, fLineY - y);
-            std::memcpy(p, " Td[<", 5);
-            p += 5;
-            fLineX = x;
-            fLineY = y;
-            fPen = x;
+            // Nearly every glyph: a whole number of tenths, written as
+            // one.
+            if (nTenths != 0)
+            {
+                *m_p++ = '>';
+                m_p = PdfTenthsChars(m_p, nTenths);
+                *m_p++ = '<';
+                m_fPen -= m_tenths.Move(nTenths);
+            }
         }
         else
         {
-            int64_t nTenths = 0;
-            double fTenths = 0;
-            if (tenths.Of(fPen - x, nTenths, fTenths))
+            constexpr double kExact = 1e15;
+            const double fAdjust =
+                (std::fabs(fTenths) < kExact ? static_cast<double>(RoundedHalfAway(fTenths)) : std::round(fTenths)) /
+                10.0;
+            if (fAdjust != 0)
             {
-                // Nearly every glyph: a whole number of tenths, written as
-                // one.
-                if (nTenths != 0)
-                {
-                    *p++ = '>';
-                    p = PdfTenthsChars(p, nTenths);
-                    *p++ = '<';
-                    fPen -= tenths.Move(nTenths);
-                }
-            }
-            else
-            {
-                constexpr double kExact = 1e15;
-                const double fAdjust = (std::fabs(fTenths) < kExact ? static_cast<double>(RoundedHalfAway(fTenths))
-                                                                     : std::round(fTenths)) /
-                                       10.0;
-                if (fAdjust != 0)
-                {
-                    *p++ = '>';
-                    p = PdfNumberChars(p, fAdjust);
-                    *p++ = '<';
-                    fPen -= fAdjust * fPerUnit;
-                }
+                *m_p++ = '>';
+                m_p = PdfNumberChars(m_p, fAdjust);
+                *m_p++ = '<';
+                m_fPen -= fAdjust * m_fPerUnit;
             }
         }
-        const quint32 nGlyph = pSubset->Known(listGlyphs[i]);
-        PutGlyph(p, nGlyph);
-        p += 4;
-        fPen += pSubset->Use(nGlyph) * fPerUnit;
+        PutGlyphNumber();
     }
-    s.append(szGlyphs, static_cast<size_t>(p - szGlyphs));
+    // Hands the bytes gathered to the line's string.
+    void Flush()
+    {
+        m_pOut->append(m_szGlyphs, static_cast<size_t>(m_p - m_szGlyphs));
+        m_p = m_szGlyphs;
+    }
+    // The rest of the line goes to strOut.
+    void MoveTo(std::string& strOut) { m_pOut = &strOut; }
+    void End()
+    {
+        Flush();
+        m_pOut = nullptr;
+    }
+
+private:
+    void PutGlyphNumber()
+    {
+        const quint32 nGlyph = m_run.pSubset->Known((*m_run.pGlyphs)[m_nNext++]);
+        PutGlyph(m_p, nGlyph);
+        m_p += 4;
+        m_fPen += m_run.pSubset->Use(nGlyph) * m_fPerUnit;
+    }
+
+    // One glyph's bytes at most.
+    static constexpr size_t kGlyphMost = 2 * kMaxPdfNumber + 24;
+    const CGlyphRun& m_run;
+    const CPdfTenths& m_tenths;
+    const double m_fPerUnit;
+    std::string* m_pOut = nullptr;
+    qsizetype m_nNext = 0, m_nEnd = 0;
+    double m_fPen = 0;
+    char* m_p = nullptr;
+    // The glyphs' bytes are put together here and added a few thousand at
+    // a time: a page holds thousands of glyphs, most with a number of
+    // their own.
+    char m_szGlyphs[4096];
+};
+
+void PutGlyphRun(std::string& s, const CGlyphRun& run)
+{
+    // Where each line begins: its first glyph and its place.
+    struct CStart
+    {
+        qsizetype n;
+        double x, y;
+    };
+    thread_local std::vector<CStart> t_vecStarts;
+    std::vector<CStart>& vecStarts = t_vecStarts;
+    vecStarts.clear();
+    vecStarts.push_back({0, run.fLineX, run.fLineY});
+    const QPointF* pPositions = run.pPositions->constData();
+    double fLineY = run.fLineY;
+    for (qsizetype i = 1; i < run.nGlyphs; ++i)
+    {
+        const double y = Sixtyfourths(run.origin.y() + pPositions[i].y());
+        if (y != fLineY)
+        {
+            vecStarts.push_back({i, Sixtyfourths(run.origin.x() + pPositions[i].x()), y});
+            fLineY = y;
+        }
+    }
+    vecStarts.push_back({run.nGlyphs, 0, 0});
+
+    // The line in front writes to s, the one behind to a string of its
+    // own, which follows once the one in front is done.
+    thread_local std::string t_strBehind;
+    std::string& strBehind = t_strBehind;
+    strBehind.clear();
+    const CPdfTenths tenths(run.fSize / 1000.0);
+    CGlyphLine aLines[2] = {CGlyphLine(run, tenths), CGlyphLine(run, tenths)};
+    CGlyphLine* pFront = &aLines[0];
+    CGlyphLine* pBehind = &aLines[1];
+    const size_t nLines = vecStarts.size() - 1;
+    size_t nLine = 0;
+    auto BeginLine = [&](CGlyphLine& line, std::string& strOut) {
+        const CStart& start = vecStarts[nLine];
+        const CStart& before = vecStarts[nLine > 0 ? nLine - 1 : 0];
+        // (A first glyph placed nowhere, its baseline not a number, moves
+        // to itself as a line of its own.)
+        const bool bFirst = nLine == 0 && !std::isnan(start.y);
+        line.Begin(start.n, vecStarts[nLine + 1].n, start.x, start.y, bFirst, before.x, before.y, strOut);
+        ++nLine;
+    };
+    BeginLine(*pFront, s);
+    if (nLine < nLines)
+        BeginLine(*pBehind, strBehind);
+    for (;;)
+    {
+        if (pBehind->IsActive())
+            while (!pFront->IsDone() && !pBehind->IsDone())
+            {
+                pFront->Next();
+                pBehind->Next();
+            }
+        while (!pFront->IsDone())
+            pFront->Next();
+        pFront->End();
+        if (!pBehind->IsActive())
+            break;
+        pBehind->Flush();
+        s += strBehind;
+        strBehind.clear();
+        pBehind->MoveTo(s);
+        std::swap(pFront, pBehind);
+        if (nLine < nLines)
+            BeginLine(*pBehind, strBehind);
+    }
+    // A run of one long line leaves its room for the next, not more.
+    constexpr size_t kKeep = 1 << 20;
+    if (strBehind.capacity() > kKeep)
+        std::string().swap(strBehind);
 }
 
 // What tells a face from every other: its names and its header (which
