@@ -71,64 +71,41 @@ struct CGlyphRun
     qsizetype nGlyphs = 0;
 };
 
-// A line of a glyph run (its glyphs on one baseline) as it is written out:
-// each glyph moved from where the reader's pen stands after the one before
-// (in the units the positions are in) to its own place, by the array's
-// adjustment (thousandths of the em, to a tenth). A line's pen starts
-// afresh at its first glyph: lines are written two at a time, their
-// glyphs in turn, as each glyph's adjustment waits on the pen the glyph
-// before left, and two lines keep the processor busy where one keeps it
-// waiting.
-class CGlyphLine
+// The glyphs of a run as they are written out, line by line (a line: its
+// glyphs on one baseline). Each glyph is moved from where the reader's pen
+// stands after the one before (in the units the positions are in) to its
+// own place, by the array's adjustment (thousandths of the em, to a
+// tenth), and a line's pen starts afresh at its first glyph.
+class CGlyphWriter
 {
 public:
-    CGlyphLine(const CGlyphRun& run, const CPdfTenths& tenths)
-        : m_run(run), m_tenths(tenths), m_fPerUnit(run.fSize / 1000.0)
+    explicit CGlyphWriter(const CGlyphRun& run)
+        : m_pGlyphs(run.pGlyphs->constData()), m_pPositions(run.pPositions->constData()),
+          m_fOriginX(run.origin.x()), m_pSubset(run.pSubset), m_fPerUnit(run.fSize / 1000.0), m_tenths(m_fPerUnit)
     {
     }
 
-    bool IsActive() const { return m_pOut != nullptr; }
-    bool IsDone() const { return m_nNext >= m_nEnd; }
-    // Begins glyphs nFrom to nEnd (their place x, y), written to strOut;
-    // the line before began at xBefore, yBefore (bFirst: none).
-    void Begin(qsizetype nFrom, qsizetype nEnd, double x, double y, bool bFirst, double xBefore, double yBefore,
-               std::string& strOut)
+    // One glyph's bytes at most.
+    static constexpr size_t kGlyphMost = 2 * kMaxPdfNumber + 24;
+
+    // Glyph n at p, from the pen fPen, which it moves past the glyph;
+    // returns the bytes' end. (Inlined: the pen and p stay in registers,
+    // where the bytes written cannot reach them.)
+    [[gnu::always_inline]] inline char* Next(char* p, double& fPen, qsizetype n) const
     {
-        m_pOut = &strOut;
-        m_p = m_szGlyphs;
-        m_nNext = nFrom;
-        m_nEnd = nEnd;
-        m_fPen = x;
-        if (!bFirst)
-        {
-            std::memcpy(m_p, ">]TJ ", 5);
-            m_p = PdfNumberChars(m_p + 5, x - xBefore);
-            *m_p++ = ' ';
-            m_p = PdfNumberChars(m_p, yBefore - y);
-            std::memcpy(m_p, " Td[<", 5);
-            m_p += 5;
-        }
-        // The first glyph stands where the pen does.
-        PutGlyphNumber();
-    }
-    // The line's next glyph.
-    void Next()
-    {
-        if (m_p + kGlyphMost > m_szGlyphs + sizeof(m_szGlyphs))
-            Flush();
-        const double x = Sixtyfourths(m_run.origin.x() + (*m_run.pPositions)[m_nNext].x());
+        const double x = Sixtyfourths(m_fOriginX + m_pPositions[n].x());
         int64_t nTenths = 0;
         double fTenths = 0;
-        if (m_tenths.Of(m_fPen - x, nTenths, fTenths))
+        if (m_tenths.Of(fPen - x, nTenths, fTenths))
         {
             // Nearly every glyph: a whole number of tenths, written as
             // one.
             if (nTenths != 0)
             {
-                *m_p++ = '>';
-                m_p = PdfTenthsChars(m_p, nTenths);
-                *m_p++ = '<';
-                m_fPen -= m_tenths.Move(nTenths);
+                *p++ = '>';
+                p = PdfTenthsChars(p, nTenths);
+                *p++ = '<';
+                fPen -= m_tenths.Move(nTenths);
             }
         }
         else
@@ -139,52 +116,38 @@ public:
                 10.0;
             if (fAdjust != 0)
             {
-                *m_p++ = '>';
-                m_p = PdfNumberChars(m_p, fAdjust);
-                *m_p++ = '<';
-                m_fPen -= fAdjust * m_fPerUnit;
+                *p++ = '>';
+                p = PdfNumberChars(p, fAdjust);
+                *p++ = '<';
+                fPen -= fAdjust * m_fPerUnit;
             }
         }
-        PutGlyphNumber();
+        return Number(p, fPen, n);
     }
-    // Hands the bytes gathered to the line's string.
-    void Flush()
+    // Glyph n's number alone (a line's first glyph stands where the pen
+    // does).
+    [[gnu::always_inline]] inline char* Number(char* p, double& fPen, qsizetype n) const
     {
-        m_pOut->append(m_szGlyphs, static_cast<size_t>(m_p - m_szGlyphs));
-        m_p = m_szGlyphs;
-    }
-    // The rest of the line goes to strOut.
-    void MoveTo(std::string& strOut) { m_pOut = &strOut; }
-    void End()
-    {
-        Flush();
-        m_pOut = nullptr;
+        const quint32 nGlyph = m_pSubset->Known(m_pGlyphs[n]);
+        PutGlyph(p, nGlyph);
+        fPen += m_pSubset->Use(nGlyph) * m_fPerUnit;
+        return p + 4;
     }
 
 private:
-    void PutGlyphNumber()
-    {
-        const quint32 nGlyph = m_run.pSubset->Known((*m_run.pGlyphs)[m_nNext++]);
-        PutGlyph(m_p, nGlyph);
-        m_p += 4;
-        m_fPen += m_run.pSubset->Use(nGlyph) * m_fPerUnit;
-    }
-
-    // One glyph's bytes at most.
-    static constexpr size_t kGlyphMost = 2 * kMaxPdfNumber + 24;
-    const CGlyphRun& m_run;
-    const CPdfTenths& m_tenths;
-    const double m_fPerUnit;
-    std::string* m_pOut = nullptr;
-    qsizetype m_nNext = 0, m_nEnd = 0;
-    double m_fPen = 0;
-    char* m_p = nullptr;
-    // The glyphs' bytes are put together here and added a few thousand at
-    // a time: a page holds thousands of glyphs, most with a number of
-    // their own.
-    char m_szGlyphs[4096];
+    const quint32* m_pGlyphs;
+    const QPointF* m_pPositions;
+    double m_fOriginX;
+    CPdfFontSubset* m_pSubset;
+    double m_fPerUnit;
+    CPdfTenths m_tenths;
 };
 
+// Writes the glyphs of the run out. Each glyph's adjustment waits on the
+// pen the glyph before left: lines are written two at a time, their
+// glyphs in turn, as two keep the processor busy where one keeps it
+// waiting. The line in front writes to s, the one behind to a string of
+// its own, which follows once the one in front is done.
 void PutGlyphRun(std::string& s, const CGlyphRun& run)
 {
     // Where each line begins: its first glyph and its place.
@@ -208,51 +171,107 @@ void PutGlyphRun(std::string& s, const CGlyphRun& run)
             fLineY = y;
         }
     }
+    const size_t nLines = vecStarts.size();
     vecStarts.push_back({run.nGlyphs, 0, 0});
 
-    // The line in front writes to s, the one behind to a string of its
-    // own, which follows once the one in front is done.
+    const CGlyphWriter writer(run);
     thread_local std::string t_strBehind;
     std::string& strBehind = t_strBehind;
     strBehind.clear();
-    const CPdfTenths tenths(run.fSize / 1000.0);
-    CGlyphLine aLines[2] = {CGlyphLine(run, tenths), CGlyphLine(run, tenths)};
-    CGlyphLine* pFront = &aLines[0];
-    CGlyphLine* pBehind = &aLines[1];
-    const size_t nLines = vecStarts.size() - 1;
+    // The glyphs' bytes are put together here and added a few thousand at
+    // a time: a page holds thousands of glyphs, most with a number of
+    // their own.
+    constexpr size_t kBuffer = 4096;
+    char aBuffers[2][kBuffer];
+    struct CLine
+    {
+        char* pBuffer;
+        char* p;
+        double fPen;
+        qsizetype n, nEnd;
+    };
     size_t nLine = 0;
-    auto BeginLine = [&](CGlyphLine& line, std::string& strOut) {
+    // Line nLine begun in pBuffer.
+    auto Begin = [&](char* pBuffer) {
         const CStart& start = vecStarts[nLine];
-        const CStart& before = vecStarts[nLine > 0 ? nLine - 1 : 0];
+        CLine line{pBuffer, pBuffer, start.x, start.n, vecStarts[nLine + 1].n};
         // (A first glyph placed nowhere, its baseline not a number, moves
         // to itself as a line of its own.)
-        const bool bFirst = nLine == 0 && !std::isnan(start.y);
-        line.Begin(start.n, vecStarts[nLine + 1].n, start.x, start.y, bFirst, before.x, before.y, strOut);
+        if (nLine > 0 || std::isnan(start.y))
+        {
+            const CStart& before = vecStarts[nLine > 0 ? nLine - 1 : 0];
+            std::memcpy(line.p, ">]TJ ", 5);
+            line.p = PdfNumberChars(line.p + 5, start.x - before.x);
+            *line.p++ = ' ';
+            line.p = PdfNumberChars(line.p, before.y - start.y);
+            std::memcpy(line.p, " Td[<", 5);
+            line.p += 5;
+        }
+        line.p = writer.Number(line.p, line.fPen, line.n++);
         ++nLine;
+        return line;
     };
-    BeginLine(*pFront, s);
-    if (nLine < nLines)
-        BeginLine(*pBehind, strBehind);
+    CLine front = Begin(aBuffers[0]);
+    bool bBehind = nLine < nLines;
+    CLine behind{};
+    if (bBehind)
+        behind = Begin(aBuffers[1]);
     for (;;)
     {
-        if (pBehind->IsActive())
-            while (!pFront->IsDone() && !pBehind->IsDone())
+        if (bBehind)
+        {
+            char* pFront = front.p;
+            char* pBehind = behind.p;
+            double fPenFront = front.fPen, fPenBehind = behind.fPen;
+            qsizetype nFront = front.n, nBehind = behind.n;
+            while (nFront < front.nEnd && nBehind < behind.nEnd)
             {
-                pFront->Next();
-                pBehind->Next();
+                if (pFront + CGlyphWriter::kGlyphMost > front.pBuffer + kBuffer)
+                {
+                    s.append(front.pBuffer, static_cast<size_t>(pFront - front.pBuffer));
+                    pFront = front.pBuffer;
+                }
+                if (pBehind + CGlyphWriter::kGlyphMost > behind.pBuffer + kBuffer)
+                {
+                    strBehind.append(behind.pBuffer, static_cast<size_t>(pBehind - behind.pBuffer));
+                    pBehind = behind.pBuffer;
+                }
+                pFront = writer.Next(pFront, fPenFront, nFront++);
+                pBehind = writer.Next(pBehind, fPenBehind, nBehind++);
             }
-        while (!pFront->IsDone())
-            pFront->Next();
-        pFront->End();
-        if (!pBehind->IsActive())
+            front.p = pFront;
+            front.fPen = fPenFront;
+            front.n = nFront;
+            behind.p = pBehind;
+            behind.fPen = fPenBehind;
+            behind.n = nBehind;
+        }
+        {
+            char* p = front.p;
+            double fPen = front.fPen;
+            for (qsizetype n = front.n; n < front.nEnd; ++n)
+            {
+                if (p + CGlyphWriter::kGlyphMost > front.pBuffer + kBuffer)
+                {
+                    s.append(front.pBuffer, static_cast<size_t>(p - front.pBuffer));
+                    p = front.pBuffer;
+                }
+                p = writer.Next(p, fPen, n);
+            }
+            s.append(front.pBuffer, static_cast<size_t>(p - front.pBuffer));
+        }
+        if (!bBehind)
             break;
-        pBehind->Flush();
+        // The line behind comes to the front, and the next goes behind it.
+        strBehind.append(behind.pBuffer, static_cast<size_t>(behind.p - behind.pBuffer));
         s += strBehind;
         strBehind.clear();
-        pBehind->MoveTo(s);
-        std::swap(pFront, pBehind);
-        if (nLine < nLines)
-            BeginLine(*pBehind, strBehind);
+        char* const pFreed = front.pBuffer;
+        front = behind;
+        front.p = front.pBuffer;
+        bBehind = nLine < nLines;
+        if (bBehind)
+            behind = Begin(pFreed);
     }
     // A run of one long line leaves its room for the next, not more.
     constexpr size_t kKeep = 1 << 20;
