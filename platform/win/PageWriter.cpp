@@ -59,6 +59,27 @@ bool CPageWriter::TakeGlyphLists(QList<quint32>& listGlyphs, QList<QPointF>& lis
     return true;
 }
 
+void CPageWriter::Recycle(CPageOps& ops)
+{
+    // The page's glyph lists go back to the surface for its next pages,
+    // emptied: a page's lists are large and each is made and let go on
+    // different threads otherwise.
+    if (ops.empty())
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (CPageOp& op : ops)
+    {
+        if (m_vecSpares.size() >= kMaxSpares)
+            break;
+        // (Lists shared with a text's shaped glyphs, or a copy's, stay.)
+        if (op.eKind != CPageOp::kGlyphs || !op.listGlyphs.isDetached() || !op.listPositions.isDetached())
+            continue;
+        op.listGlyphs.clear();
+        op.listPositions.clear();
+        m_vecSpares.emplace_back(std::move(op.listGlyphs), std::move(op.listPositions));
+    }
+}
+
 void CPageWriter::Loop()
 {
     // Named for profiles and debuggers, which tell it from the report's
@@ -77,21 +98,7 @@ void CPageWriter::Loop()
             m_cvRoom.notify_one();
         }
         Replay(ops);
-        // The page's glyph lists go back to the surface for its next
-        // pages, emptied: a page's lists are large and each is made and
-        // let go on different threads otherwise.
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (CPageOp& op : ops)
-        {
-            if (m_vecSpares.size() >= kMaxSpares)
-                break;
-            // (Lists shared with a text's shaped glyphs, or a copy's, stay.)
-            if (op.eKind != CPageOp::kGlyphs || !op.listGlyphs.isDetached() || !op.listPositions.isDetached())
-                continue;
-            op.listGlyphs.clear();
-            op.listPositions.clear();
-            m_vecSpares.emplace_back(std::move(op.listGlyphs), std::move(op.listPositions));
-        }
+        Recycle(ops);
     }
     if (m_fnBeforeEnd)
         m_fnBeforeEnd();

@@ -62,7 +62,7 @@ void CQtPageWriter::End()
     m_pFontSet = nullptr;
 }
 
-void CQtPageWriter::Replay(const CPageOps& ops)
+void CQtPageWriter::Replay(CPageOps& ops)
 {
     for (const CPageOp& op : ops)
     {

@@ -46,7 +46,7 @@ private:
         bool operator==(const CPen&) const = default;
     };
 
-    void Replay(const CPageOps& ops) override;
+    void Replay(CPageOps& ops) override;
     void End() override;
     const CFont& FontOf(const CQtFontSpec& spec);
     // The painter's font, pen and stretch, each set only when it changes

@@ -54,8 +54,13 @@ protected:
     // Starts the writer's thread once the output is open.
     void StartThread();
     void SetFailed() { m_bFailed.store(true, std::memory_order_relaxed); }
-    // The writer's thread: one hand-over, in order.
-    virtual void Replay(const CPageOps& ops) = 0;
+    // The writer's thread: one hand-over, in order. A writer that keeps
+    // the hand-over's drawing past its return moves it out of ops, and
+    // gives it to Recycle once done with it.
+    virtual void Replay(CPageOps& ops) = 0;
+    // The glyph lists of drawing done with go back to the surface
+    // (TakeGlyphLists); any thread.
+    void Recycle(CPageOps& ops);
     // The writer's thread, after the last hand-over: ends the document.
     virtual void End() = 0;
 

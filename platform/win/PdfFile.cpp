@@ -24,6 +24,29 @@ void PutNumber(std::string& str, uint64_t n)
 }
 } // namespace
 
+CPdfDeflate::~CPdfDeflate()
+{
+    for (libdeflate_compressor* p : m_aCompressors)
+        if (p)
+            libdeflate_free_compressor(p);
+}
+
+bool CPdfDeflate::Compress(std::string_view svData, int nLevel, std::string& strOut)
+{
+    nLevel = std::clamp(nLevel, 1, kMaxLevel);
+    libdeflate_compressor*& pCompressor = m_aCompressors[static_cast<size_t>(nLevel)];
+    if (!pCompressor)
+        pCompressor = libdeflate_alloc_compressor(nLevel);
+    if (!pCompressor)
+        return false;
+    strOut.resize(libdeflate_zlib_compress_bound(pCompressor, svData.size()));
+    const size_t nOut = libdeflate_zlib_compress(pCompressor, svData.data(), svData.size(), strOut.data(),
+                                                 strOut.size());
+    // Within the bound it never fails; a stream written empty would.
+    strOut.resize(nOut);
+    return nOut != 0;
+}
+
 CPdfFile::CPdfFile()
 {
     m_vecPlace.push_back(0);
@@ -32,9 +55,6 @@ CPdfFile::CPdfFile()
 CPdfFile::~CPdfFile()
 {
     Abandon();
-    for (libdeflate_compressor* p : m_aCompressors)
-        if (p)
-            libdeflate_free_compressor(p);
 }
 
 bool CPdfFile::Open(const QString& strPath)
@@ -91,35 +111,32 @@ void CPdfFile::Put(std::string_view sv)
 
 void CPdfFile::PutStream(int nObject, std::string_view svEntries, std::string_view svData, int nLevel)
 {
-    std::string_view svBytes = svData;
-    if (nLevel > 0)
+    if (nLevel <= 0)
     {
-        nLevel = std::min(nLevel, kMaxLevel);
-        libdeflate_compressor*& pCompressor = m_aCompressors[static_cast<size_t>(nLevel)];
-        if (!pCompressor)
-            pCompressor = libdeflate_alloc_compressor(nLevel);
-        if (!pCompressor)
-        {
-            m_bFailed = true;
-            return;
-        }
-        m_strZ.resize(libdeflate_zlib_compress_bound(pCompressor, svData.size()));
-        const size_t nOut = libdeflate_zlib_compress(pCompressor, svData.data(), svData.size(), m_strZ.data(),
-                                                     m_strZ.size());
-        // Within the bound it never fails; a stream written empty would.
-        if (nOut == 0)
-        {
-            m_bFailed = true;
-            return;
-        }
-        svBytes = std::string_view(m_strZ.data(), nOut);
+        PutStreamBytes(nObject, svEntries, svData, false);
+        return;
     }
+    if (!m_deflate.Compress(svData, nLevel, m_strZ))
+    {
+        m_bFailed = true;
+        return;
+    }
+    PutStreamBytes(nObject, svEntries, m_strZ, true);
+}
+
+void CPdfFile::PutDeflatedStream(int nObject, std::string_view svEntries, std::string_view svDeflated)
+{
+    PutStreamBytes(nObject, svEntries, svDeflated, true);
+}
+
+void CPdfFile::PutStreamBytes(int nObject, std::string_view svEntries, std::string_view svBytes, bool bDeflated)
+{
     BeginObject(nObject);
     m_strBuffer += "<<";
     m_strBuffer.append(svEntries);
     m_strBuffer += "/Length ";
     PutNumber(m_strBuffer, svBytes.size());
-    if (nLevel > 0)
+    if (bDeflated)
         m_strBuffer += "/Filter/FlateDecode";
     m_strBuffer += ">>\nstream\n";
     Put(svBytes);

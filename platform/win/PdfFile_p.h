@@ -20,6 +20,28 @@ class QString;
 
 namespace kelwin
 {
+// Compresses streams in the zlib format as a PDF file's are, a compressor
+// for each level used, made on first use (a document compresses its pages
+// at one level and its fonts and pictures at another, in any order). One
+// thread's: the page writer's workers each have their own.
+class CPdfDeflate
+{
+public:
+    static constexpr int kMaxLevel = 12;
+
+    CPdfDeflate() = default;
+    ~CPdfDeflate();
+    CPdfDeflate(const CPdfDeflate&) = delete;
+    CPdfDeflate& operator=(const CPdfDeflate&) = delete;
+
+    // svData at nLevel (1 to kMaxLevel, 1 the quickest) into strOut; false
+    // when no compressor could be made.
+    bool Compress(std::string_view svData, int nLevel, std::string& strOut);
+
+private:
+    std::array<libdeflate_compressor*, kMaxLevel + 1> m_aCompressors{};
+};
+
 class CPdfFile
 {
 public:
@@ -43,6 +65,11 @@ public:
     // brackets, the length and the filter), the data compressed at nLevel
     // (0: not compressed; 1 to 12, 1 the quickest).
     void PutStream(int nObject, std::string_view svEntries, std::string_view svData, int nLevel);
+    // Object nObject as a stream whose data another thread compressed
+    // (CPdfDeflate::Compress): written as PutStream would write it.
+    void PutDeflatedStream(int nObject, std::string_view svEntries, std::string_view svDeflated);
+    // A stream's compression that failed elsewhere: the file is not whole.
+    void SetFailed() { m_bFailed = true; }
 
     // Writes the cross-reference table and the trailer and closes the
     // file; false when any write failed.
@@ -52,17 +79,14 @@ public:
 
 private:
     void Flush();
+    void PutStreamBytes(int nObject, std::string_view svEntries, std::string_view svBytes, bool bDeflated);
 
     std::FILE* m_pFile = nullptr;
     bool m_bFailed = false;
     uint64_t m_nWritten = 0;           // bytes handed to the file
     std::string m_strBuffer;           // bytes not yet handed to it
     std::vector<uint64_t> m_vecPlace;  // by object number (0 unused): its offset, or ~0 while unwritten
-    // A compressor for each level used, made on first use: a document
-    // compresses its pages at one level and its fonts and pictures at
-    // another, in any order.
-    static constexpr int kMaxLevel = 12;
-    std::array<libdeflate_compressor*, kMaxLevel + 1> m_aCompressors{};
+    CPdfDeflate m_deflate;
     std::string m_strZ;  // a stream's compressed bytes
 };
 } // namespace kelwin

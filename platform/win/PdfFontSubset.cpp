@@ -97,8 +97,16 @@ CPdfFontSubset::CPdfFontSubset(const QRawFont& face, const QString& strFaceKey) 
 {
     if (!m_pFace->m_bUsable)
         return;
-    m_vecUsed.assign(m_pFace->m_nGlyphs, 0);
-    m_vecUsed[0] = 1;
+    m_pUsed = std::make_unique<std::atomic<uint8_t>[]>(m_pFace->m_nGlyphs);
+    m_pUsed[0].store(1, std::memory_order_relaxed);
+}
+
+void CPdfFontSubset::Write(CPdfFile& file) const
+{
+    std::vector<uint8_t> vecUsed(m_pFace->m_nGlyphs);
+    for (size_t g = 0; g < vecUsed.size(); ++g)
+        vecUsed[g] = m_pUsed[g].load(std::memory_order_relaxed);
+    m_pFace->Write(file, m_nObject, vecUsed);
 }
 
 std::shared_ptr<const CPdfFontSubset::CFace> CPdfFontSubset::FaceOf(const QRawFont& face, const QString& strFaceKey)

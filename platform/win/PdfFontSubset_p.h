@@ -14,6 +14,7 @@
 #include <QRawFont>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,14 +41,18 @@ public:
     // glyph.
     quint32 Known(quint32 nGlyph) const { return nGlyph < m_pFace->m_nGlyphs ? nGlyph : 0; }
     // Marks a known glyph used; its width in the PDF, in thousandths of the
-    // em.
+    // em. Any thread: the writer's workers write pages of the same fonts
+    // at once (a glyph used is seldom new, and the flag is only read then:
+    // the workers share its line without passing it back and forth).
     int Use(quint32 nGlyph)
     {
-        m_vecUsed[nGlyph] = 1;
+        std::atomic<uint8_t>& used = m_pUsed[nGlyph];
+        if (!used.load(std::memory_order_relaxed))
+            used.store(1, std::memory_order_relaxed);
         return m_pFace->m_vecWidths[nGlyph];
     }
-    // Writes the font's objects (at the document's end).
-    void Write(CPdfFile& file) const { m_pFace->Write(file, m_nObject, m_vecUsed); }
+    // Writes the font's objects (at the document's end, the pages written).
+    void Write(CPdfFile& file) const;
 
 private:
     // A face as the PDF needs it; not changed once made.
@@ -81,6 +86,6 @@ private:
 
     std::shared_ptr<const CFace> m_pFace;
     int m_nObject = 0;
-    std::vector<uint8_t> m_vecUsed;  // by glyph
+    std::unique_ptr<std::atomic<uint8_t>[]> m_pUsed;  // by glyph
 };
 } // namespace kelwin

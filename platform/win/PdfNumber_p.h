@@ -62,9 +62,11 @@ inline char* PdfNumberChars(char* p, double f)
 // (below kMaxPdfTenths: the tenth is exact there, the rounding of the
 // quotient never reaches half a ten-thousandth); returns its end. A glyph
 // run's adjustments are whole tenths, one a glyph: written from the whole
-// number, with no division of a fraction digit by digit.
+// number, with no division of a fraction digit by digit. (Inlined where
+// it is called, as a glyph run writes two lines at once, its calls too
+// many for the compiler to inline on its own.)
 constexpr int64_t kMaxPdfTenths = 1000000000000;  // 1e12
-inline char* PdfTenthsChars(char* p, int64_t nTenths)
+[[gnu::always_inline]] inline char* PdfTenthsChars(char* p, int64_t nTenths)
 {
     if (nTenths < 0)
     {

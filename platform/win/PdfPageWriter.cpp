@@ -56,6 +56,229 @@ double Sixtyfourths(double f)
     return std::fabs(f) < kLimit ? static_cast<double>(static_cast<int64_t>(f * 64.0)) / 64.0 : f;
 }
 
+// A run of glyphs in an embedded face as a page's worker writes it out:
+// the glyphs of the array a text object shows, from the first glyph's
+// place (fLineX, fLineY) on.
+struct CGlyphRun
+{
+    size_t nAt = 0;  // where in the page's content the glyphs go
+    CPdfFontSubset* pSubset = nullptr;
+    double fSize = 0;
+    QPointF origin;
+    double fLineX = 0, fLineY = 0;
+    const QList<quint32>* pGlyphs = nullptr;
+    const QList<QPointF>* pPositions = nullptr;
+    qsizetype nGlyphs = 0;
+};
+
+// The glyphs of a run as they are written out, line by line (a line: its
+// glyphs on one baseline). Each glyph is moved from where the reader's pen
+// stands after the one before (in the units the positions are in) to its
+// own place, by the array's adjustment (thousandths of the em, to a
+// tenth), and a line's pen starts afresh at its first glyph.
+class CGlyphWriter
+{
+public:
+    explicit CGlyphWriter(const CGlyphRun& run)
+        : m_pGlyphs(run.pGlyphs->constData()), m_pPositions(run.pPositions->constData()),
+          m_fOriginX(run.origin.x()), m_pSubset(run.pSubset), m_fPerUnit(run.fSize / 1000.0), m_tenths(m_fPerUnit)
+    {
+    }
+
+    // One glyph's bytes at most.
+    static constexpr size_t kGlyphMost = 2 * kMaxPdfNumber + 24;
+
+    // Glyph n at p, from the pen fPen, which it moves past the glyph;
+    // returns the bytes' end. (Inlined: the pen and p stay in registers,
+    // where the bytes written cannot reach them.)
+    [[gnu::always_inline]] inline char* Next(char* p, double& fPen, qsizetype n) const
+    {
+        const double x = Sixtyfourths(m_fOriginX + m_pPositions[n].x());
+        int64_t nTenths = 0;
+        double fTenths = 0;
+        if (m_tenths.Of(fPen - x, nTenths, fTenths))
+        {
+            // Nearly every glyph: a whole number of tenths, written as
+            // one.
+            if (nTenths != 0)
+            {
+                *p++ = '>';
+                p = PdfTenthsChars(p, nTenths);
+                *p++ = '<';
+                fPen -= m_tenths.Move(nTenths);
+            }
+        }
+        else
+        {
+            constexpr double kExact = 1e15;
+            const double fAdjust =
+                (std::fabs(fTenths) < kExact ? static_cast<double>(RoundedHalfAway(fTenths)) : std::round(fTenths)) /
+                10.0;
+            if (fAdjust != 0)
+            {
+                *p++ = '>';
+                p = PdfNumberChars(p, fAdjust);
+                *p++ = '<';
+                fPen -= fAdjust * m_fPerUnit;
+            }
+        }
+        return Number(p, fPen, n);
+    }
+    // Glyph n's number alone (a line's first glyph stands where the pen
+    // does).
+    [[gnu::always_inline]] inline char* Number(char* p, double& fPen, qsizetype n) const
+    {
+        const quint32 nGlyph = m_pSubset->Known(m_pGlyphs[n]);
+        PutGlyph(p, nGlyph);
+        fPen += m_pSubset->Use(nGlyph) * m_fPerUnit;
+        return p + 4;
+    }
+
+private:
+    const quint32* m_pGlyphs;
+    const QPointF* m_pPositions;
+    double m_fOriginX;
+    CPdfFontSubset* m_pSubset;
+    double m_fPerUnit;
+    CPdfTenths m_tenths;
+};
+
+// Writes the glyphs of the run out. Each glyph's adjustment waits on the
+// pen the glyph before left: lines are written two at a time, their
+// glyphs in turn, as two keep the processor busy where one keeps it
+// waiting. The line in front writes to s, the one behind to a string of
+// its own, which follows once the one in front is done.
+void PutGlyphRun(std::string& s, const CGlyphRun& run)
+{
+    // Where each line begins: its first glyph and its place.
+    struct CStart
+    {
+        qsizetype n;
+        double x, y;
+    };
+    thread_local std::vector<CStart> t_vecStarts;
+    std::vector<CStart>& vecStarts = t_vecStarts;
+    vecStarts.clear();
+    vecStarts.push_back({0, run.fLineX, run.fLineY});
+    const QPointF* pPositions = run.pPositions->constData();
+    double fLineY = run.fLineY;
+    for (qsizetype i = 1; i < run.nGlyphs; ++i)
+    {
+        const double y = Sixtyfourths(run.origin.y() + pPositions[i].y());
+        if (y != fLineY)
+        {
+            vecStarts.push_back({i, Sixtyfourths(run.origin.x() + pPositions[i].x()), y});
+            fLineY = y;
+        }
+    }
+    const size_t nLines = vecStarts.size();
+    vecStarts.push_back({run.nGlyphs, 0, 0});
+
+    const CGlyphWriter writer(run);
+    thread_local std::string t_strBehind;
+    std::string& strBehind = t_strBehind;
+    strBehind.clear();
+    // The glyphs' bytes are put together here and added a few thousand at
+    // a time: a page holds thousands of glyphs, most with a number of
+    // their own.
+    constexpr size_t kBuffer = 4096;
+    char aBuffers[2][kBuffer];
+    struct CLine
+    {
+        char* pBuffer;
+        char* p;
+        double fPen;
+        qsizetype n, nEnd;
+    };
+    size_t nLine = 0;
+    // Line nLine begun in pBuffer.
+    auto Begin = [&](char* pBuffer) {
+        const CStart& start = vecStarts[nLine];
+        CLine line{pBuffer, pBuffer, start.x, start.n, vecStarts[nLine + 1].n};
+        // (A first glyph placed nowhere, its baseline not a number, moves
+        // to itself as a line of its own.)
+        if (nLine > 0 || std::isnan(start.y))
+        {
+            const CStart& before = vecStarts[nLine > 0 ? nLine - 1 : 0];
+            std::memcpy(line.p, ">]TJ ", 5);
+            line.p = PdfNumberChars(line.p + 5, start.x - before.x);
+            *line.p++ = ' ';
+            line.p = PdfNumberChars(line.p, before.y - start.y);
+            std::memcpy(line.p, " Td[<", 5);
+            line.p += 5;
+        }
+        line.p = writer.Number(line.p, line.fPen, line.n++);
+        ++nLine;
+        return line;
+    };
+    CLine front = Begin(aBuffers[0]);
+    bool bBehind = nLine < nLines;
+    CLine behind{};
+    if (bBehind)
+        behind = Begin(aBuffers[1]);
+    for (;;)
+    {
+        if (bBehind)
+        {
+            char* pFront = front.p;
+            char* pBehind = behind.p;
+            double fPenFront = front.fPen, fPenBehind = behind.fPen;
+            qsizetype nFront = front.n, nBehind = behind.n;
+            while (nFront < front.nEnd && nBehind < behind.nEnd)
+            {
+                if (pFront + CGlyphWriter::kGlyphMost > front.pBuffer + kBuffer)
+                {
+                    s.append(front.pBuffer, static_cast<size_t>(pFront - front.pBuffer));
+                    pFront = front.pBuffer;
+                }
+                if (pBehind + CGlyphWriter::kGlyphMost > behind.pBuffer + kBuffer)
+                {
+                    strBehind.append(behind.pBuffer, static_cast<size_t>(pBehind - behind.pBuffer));
+                    pBehind = behind.pBuffer;
+                }
+                pFront = writer.Next(pFront, fPenFront, nFront++);
+                pBehind = writer.Next(pBehind, fPenBehind, nBehind++);
+            }
+            front.p = pFront;
+            front.fPen = fPenFront;
+            front.n = nFront;
+            behind.p = pBehind;
+            behind.fPen = fPenBehind;
+            behind.n = nBehind;
+        }
+        {
+            char* p = front.p;
+            double fPen = front.fPen;
+            for (qsizetype n = front.n; n < front.nEnd; ++n)
+            {
+                if (p + CGlyphWriter::kGlyphMost > front.pBuffer + kBuffer)
+                {
+                    s.append(front.pBuffer, static_cast<size_t>(p - front.pBuffer));
+                    p = front.pBuffer;
+                }
+                p = writer.Next(p, fPen, n);
+            }
+            s.append(front.pBuffer, static_cast<size_t>(p - front.pBuffer));
+        }
+        if (!bBehind)
+            break;
+        // The line behind comes to the front, and the next goes behind it.
+        strBehind.append(behind.pBuffer, static_cast<size_t>(behind.p - behind.pBuffer));
+        s += strBehind;
+        strBehind.clear();
+        char* const pFreed = front.pBuffer;
+        front = behind;
+        front.p = front.pBuffer;
+        bBehind = nLine < nLines;
+        if (bBehind)
+            behind = Begin(pFreed);
+    }
+    // A run of one long line leaves its room for the next, not more.
+    constexpr size_t kKeep = 1 << 20;
+    if (strBehind.capacity() > kKeep)
+        std::string().swap(strBehind);
+}
+
 // What tells a face from every other: its names and its header (which
 // holds the file's checksum and dates), whatever size it is drawn at.
 QString FaceKey(const QRawFont& face)
@@ -64,6 +287,61 @@ QString FaceKey(const QRawFont& face)
            QString::fromLatin1(face.fontTable("head").toHex());
 }
 } // namespace
+
+// A hand-over's drawing, kept while pages in flight write glyphs of it;
+// its glyph lists go back to the surface once they are written.
+struct CPdfPageWriter::CHandOver
+{
+    CHandOver(CPageOps&& opsIn, CPdfPageWriter* pWriterIn) : ops(std::move(opsIn)), pWriter(pWriterIn) {}
+    ~CHandOver() { pWriter->Recycle(ops); }
+    CHandOver(const CHandOver&) = delete;
+    CHandOver& operator=(const CHandOver&) = delete;
+
+    CPageOps ops;
+    CPdfPageWriter* pWriter;
+};
+
+// A page as its worker finishes it: its content with the glyphs of its
+// runs written in, compressed.
+struct CPdfPageWriter::CPage : CPdfPageWriterPool::CJob
+{
+    void Run() override
+    {
+        // Each thread's own compressor, and room to put a page together.
+        thread_local CPdfDeflate t_deflate;
+        thread_local std::string t_strPage;
+        std::string_view svPage = strContent;
+        if (!vecRuns.empty())
+        {
+            t_strPage.clear();
+            size_t nFrom = 0;
+            for (const CGlyphRun& run : vecRuns)
+            {
+                t_strPage.append(strContent, nFrom, run.nAt - nFrom);
+                PutGlyphRun(t_strPage, run);
+                nFrom = run.nAt;
+            }
+            t_strPage.append(strContent, nFrom);
+            svPage = t_strPage;
+            // The drawing is done with, and goes back the sooner.
+            vecRuns.clear();
+            vecHandOvers.clear();
+        }
+        bDeflated = t_deflate.Compress(svPage, kPageLevel, strDeflated);
+        std::string().swap(strContent);
+        // A page of many glyphs leaves its room for the next, not more.
+        constexpr size_t kKeep = 4 << 20;
+        if (t_strPage.capacity() > kKeep)
+            std::string().swap(t_strPage);
+    }
+
+    int nContent = 0, nPage = 0;
+    std::string strContent;
+    std::vector<CGlyphRun> vecRuns;  // in the content's order
+    std::vector<std::shared_ptr<CHandOver>> vecHandOvers;  // what the runs' lists are of
+    std::string strDeflated;
+    bool bDeflated = false;
+};
 
 CPdfPageWriter::CPdfPageWriter() = default;
 
@@ -102,13 +380,16 @@ bool CPdfPageWriter::Begin(const QString& strFile, const QPageLayout& layout, in
     m_subsets.clear();
     m_mapSubsets.clear();
     m_mapImages.clear();
+    m_pool.Start(m_nPageThreads >= 0 ? m_nPageThreads : CPdfPageWriterPool::ThreadsForMachine());
     StartThread();
     return true;
 }
 
-void CPdfPageWriter::Replay(const CPageOps& ops)
+void CPdfPageWriter::Replay(CPageOps& ops)
 {
-    for (const CPageOp& op : ops)
+    // Kept by the pages whose workers write its glyphs.
+    m_pHandOver = std::make_shared<CHandOver>(std::move(ops), this);
+    for (const CPageOp& op : m_pHandOver->ops)
     {
         if (op.eKind == CPageOp::kNewPage)
         {
@@ -123,7 +404,8 @@ void CPdfPageWriter::Replay(const CPageOps& ops)
         case CPageOp::kGlyphs:
         {
             const CFont& font = FontOf(*op.pFont);
-            Glyphs(font.raw, font.pSubset, op.fScale, op.colour.rgb(), op.origin, op.listGlyphs, op.listPositions);
+            Glyphs(font.raw, font.pSubset, op.fScale, op.colour.rgb(), op.origin, op.listGlyphs, op.listPositions,
+                   true);
             if (op.bUnderline || op.bOverline || op.bStrikeOut)
             {
                 double fWidth = 0;
@@ -158,6 +440,7 @@ void CPdfPageWriter::Replay(const CPageOps& ops)
             break;
         }
     }
+    m_pHandOver.reset();
     if (m_file.Failed())
         SetFailed();
 }
@@ -169,6 +452,7 @@ void CPdfPageWriter::OpenPage()
     m_bPageOpen = true;
     m_state = CState();
     m_strPage.clear();
+    m_pPage = std::make_unique<CPage>();
     // Device pixels, top down, from the paint rectangle's corner.
     // (At full precision: every position on the page goes through it.)
     char sz[160];
@@ -182,22 +466,39 @@ void CPdfPageWriter::ClosePage()
     if (!m_bPageOpen)
         return;
     m_bPageOpen = false;
-    const int nContent = m_file.Reserve();
-    m_file.PutStream(nContent, "", m_strPage, kPageLevel);
-    const int nPage = m_file.Reserve();
+    m_pPage->nContent = m_file.Reserve();
+    m_pPage->nPage = m_file.Reserve();
+    m_pPage->strContent = std::move(m_strPage);
+    m_strPage.clear();
+    m_pool.Add(std::move(m_pPage));
+    WritePages(false);
+}
+
+void CPdfPageWriter::WritePages(bool bAll)
+{
+    // The oldest page waited for while as many as may be are in flight;
+    // then those done.
+    while (std::unique_ptr<CPdfPageWriterPool::CJob> p =
+               m_pool.TakeOldest(bAll || m_pool.InFlight() >= kPagesInFlight))
+        WritePage(static_cast<CPage&>(*p));
+}
+
+void CPdfPageWriter::WritePage(CPage& page)
+{
+    if (page.bDeflated)
+        m_file.PutDeflatedStream(page.nContent, "", page.strDeflated);
+    else
+        m_file.SetFailed();
     std::string str = "<</Type/Page/Parent " + std::to_string(m_nPageTree) + " 0 R/MediaBox[0 0 ";
     PutPdfNumber(str, m_fWidth);
     str += ' ';
     PutPdfNumber(str, m_fHeight);
-    str += "]/Resources " + std::to_string(m_nResources) + " 0 R/Contents " + std::to_string(nContent) + " 0 R>>";
-    m_file.BeginObject(nPage);
+    str += "]/Resources " + std::to_string(m_nResources) + " 0 R/Contents " + std::to_string(page.nContent) +
+           " 0 R>>";
+    m_file.BeginObject(page.nPage);
     m_file.Put(str);
     m_file.EndObject();
-    m_vecPages.push_back(nPage);
-    // A page of many glyphs leaves its room for the next, not more.
-    constexpr size_t kKeep = 4 << 20;
-    if (m_strPage.capacity() > kKeep)
-        std::string().swap(m_strPage);
+    m_vecPages.push_back(page.nPage);
 }
 
 void CPdfPageWriter::End()
@@ -205,6 +506,8 @@ void CPdfPageWriter::End()
     // A document without drawing still has its sheet.
     OpenPage();
     ClosePage();
+    WritePages(true);
+    m_pool.Stop();
     for (const auto& p : m_subsets)
         p->Write(m_file);
 
@@ -321,7 +624,7 @@ void CPdfPageWriter::RememberFace(const QRawFont& face, CPdfFontSubset* pSubset)
 
 void CPdfPageWriter::Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, double fScale, QRgb rgb,
                             const QPointF& origin, const QList<quint32>& listGlyphs,
-                            const QList<QPointF>& listPositions)
+                            const QList<QPointF>& listPositions, bool bHandedOver)
 {
     const qsizetype nGlyphs = std::min(listGlyphs.size(), listPositions.size());
     if (nGlyphs == 0)
@@ -367,80 +670,26 @@ void CPdfPageWriter::Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, doubl
     s += ' ';
     PutNumber(fSize);
     s += " Tf ";
-    double fLineX = Sixtyfourths(origin.x() + listPositions[0].x());
-    double fLineY = Sixtyfourths(origin.y() + listPositions[0].y());
-    PutMatrix(fScale, 0, 0, -1, fLineX * fScale, fLineY);
+    CGlyphRun run;
+    run.pSubset = pSubset;
+    run.fSize = fSize;
+    run.origin = origin;
+    run.fLineX = Sixtyfourths(origin.x() + listPositions[0].x());
+    run.fLineY = Sixtyfourths(origin.y() + listPositions[0].y());
+    run.pGlyphs = &listGlyphs;
+    run.pPositions = &listPositions;
+    run.nGlyphs = nGlyphs;
+    PutMatrix(fScale, 0, 0, -1, run.fLineX * fScale, run.fLineY);
     s += " Tm[<";
-    // Where the reader's pen stands after each glyph, in the units the
-    // positions are in: each glyph is moved from there to its own place
-    // by the array's adjustment (thousandths of the em, to a tenth).
-    double fPen = fLineX;
-    const double fPerUnit = fSize / 1000.0;
-    const CPdfTenths tenths(fPerUnit);
-    // The glyphs' bytes are put together here and added a few thousand at
-    // a time: a page holds thousands of glyphs, most with a number of
-    // their own.
-    constexpr size_t kGlyphMost = 2 * kMaxPdfNumber + 24;  // one glyph's bytes at most
-    char szGlyphs[4096];
-    char* p = szGlyphs;
-    for (qsizetype i = 0; i < nGlyphs; ++i)
+    if (bHandedOver)
     {
-        if (p + kGlyphMost > szGlyphs + sizeof(szGlyphs))
-        {
-            s.append(szGlyphs, static_cast<size_t>(p - szGlyphs));
-            p = szGlyphs;
-        }
-        const double x = Sixtyfourths(origin.x() + listPositions[i].x());
-        const double y = Sixtyfourths(origin.y() + listPositions[i].y());
-        if (y != fLineY)
-        {
-            std::memcpy(p, ">]TJ ", 5);
-            p = PdfNumberChars(p + 5, x - fLineX);
-            *p++ = ' ';
-            p = PdfNumberChars(p, fLineY - y);
-            std::memcpy(p, " Td[<", 5);
-            p += 5;
-            fLineX = x;
-            fLineY = y;
-            fPen = x;
-        }
-        else
-        {
-            int64_t nTenths = 0;
-            double fTenths = 0;
-            if (tenths.Of(fPen - x, nTenths, fTenths))
-            {
-                // Nearly every glyph: a whole number of tenths, written as
-                // one.
-                if (nTenths != 0)
-                {
-                    *p++ = '>';
-                    p = PdfTenthsChars(p, nTenths);
-                    *p++ = '<';
-                    fPen -= tenths.Move(nTenths);
-                }
-            }
-            else
-            {
-                constexpr double kExact = 1e15;
-                const double fAdjust = (std::fabs(fTenths) < kExact ? static_cast<double>(RoundedHalfAway(fTenths))
-                                                                     : std::round(fTenths)) /
-                                       10.0;
-                if (fAdjust != 0)
-                {
-                    *p++ = '>';
-                    p = PdfNumberChars(p, fAdjust);
-                    *p++ = '<';
-                    fPen -= fAdjust * fPerUnit;
-                }
-            }
-        }
-        const quint32 nGlyph = pSubset->Known(listGlyphs[i]);
-        PutGlyph(p, nGlyph);
-        p += 4;
-        fPen += pSubset->Use(nGlyph) * fPerUnit;
+        run.nAt = s.size();
+        m_pPage->vecRuns.push_back(run);
+        if (m_pPage->vecHandOvers.empty() || m_pPage->vecHandOvers.back() != m_pHandOver)
+            m_pPage->vecHandOvers.push_back(m_pHandOver);
     }
-    s.append(szGlyphs, static_cast<size_t>(p - szGlyphs));
+    else
+        PutGlyphRun(s, run);
     s += ">]TJ ET\n";
 }
 
@@ -612,6 +861,8 @@ int CPdfPageWriter::ImageObject(const QImage& image, const QRectF& rcSource)
     const QRect rcPart = rcSource.toAlignedRect().intersected(image.rect());
     if (rcPart.isEmpty())
         return 0;
+    // The pages before go first in the file.
+    WritePages(true);
     const QImage part = rcPart == image.rect() ? image : image.copy(rcPart);
     const int nWidth = part.width(), nHeight = part.height();
     const bool bAlpha = part.hasAlphaChannel();

@@ -12,10 +12,17 @@
 // is laid out here by Qt's text layout into runs of glyphs, a fallback
 // face being a font of its own; lines, fills and pictures (with a soft
 // mask where a picture has alpha) as the painter would draw them.
+//
+// The glyphs of a run handed over, most of a page's bytes, are written
+// out and the page compressed by the writer's workers
+// (PdfPageWriterPool_p.h), a few pages at once; the writer's thread does
+// the rest of each page in order, and writes the pages back in order:
+// the file is the same, byte for byte, whatever the number of workers.
 #pragma once
 
 #include "win/PageWriter_p.h"
 #include "win/PdfFile_p.h"
+#include "win/PdfPageWriterPool_p.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -48,8 +55,16 @@ public:
     // cannot be made. The title goes into the document's information.
     bool Begin(const QString& strFile, const QPageLayout& layout, int nResolution, const QString& strTitle,
                const QString& strCreator);
+    // The workers the next document's pages are written on (0: the
+    // writer's thread alone; unset: as the machine's cores allow).
+    void SetPageThreads(int nThreads) { m_nPageThreads = nThreads; }
+
+    // Pages given to the workers and not yet in the file, at most.
+    static constexpr size_t kPagesInFlight = 12;
 
 private:
+    struct CHandOver;
+    struct CPage;
     // A font as the writer's thread made it.
     struct CFont
     {
@@ -67,7 +82,7 @@ private:
         double fDashWidth = -1;
     };
 
-    void Replay(const CPageOps& ops) override;
+    void Replay(CPageOps& ops) override;
     void End() override;
     const CFont& FontOf(const CQtFontSpec& spec);
     // The face's font in the PDF (made on first use), or null where the face
@@ -77,10 +92,16 @@ private:
 
     void OpenPage();
     void ClosePage();
+    // Writes the pages the workers are done with, in order (bAll: waits
+    // for every page given).
+    void WritePages(bool bAll);
+    void WritePage(CPage& page);
     // Glyphs of one face at origin + positions (pre-stretch device pixels),
-    // stretched across by fScale.
+    // stretched across by fScale. bHandedOver: the lists are the hand-over's
+    // (kept until the page is written), and the page's worker writes the
+    // glyphs out.
     void Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, double fScale, QRgb rgb, const QPointF& origin,
-                const QList<quint32>& listGlyphs, const QList<QPointF>& listPositions);
+                const QList<quint32>& listGlyphs, const QList<QPointF>& listPositions, bool bHandedOver = false);
     // Underline, overline and strike-out of glyphs drawn from origin, as
     // Qt's painter draws them.
     void Decorate(const QRawFont& face, double fScale, QRgb rgb, const QPointF& origin, double fWidth,
@@ -111,8 +132,12 @@ private:
     int m_nCatalog = 0, m_nPageTree = 0, m_nResources = 0, m_nInfo = 0, m_nGraphicsState = 0;
     std::vector<int> m_vecPages;  // page objects, in order
     bool m_bPageOpen = false;
-    std::string m_strPage;  // the open page's content
+    std::string m_strPage;  // the open page's content (without the glyphs its worker writes)
+    std::unique_ptr<CPage> m_pPage;  // the open page's work for its worker
+    std::shared_ptr<CHandOver> m_pHandOver;  // the drawing replayed
     CState m_state;
+    int m_nPageThreads = -1;
+    CPdfPageWriterPool m_pool;
     // The writer's thread only.
     std::vector<std::unique_ptr<CFont>> m_fonts;
     const CFont* m_pFontLast = nullptr;

@@ -16,6 +16,7 @@
 #include <QPdfWriter>
 #include <QRawFont>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -413,6 +414,33 @@ TEST(CPdfPageWriterTest, ALongDocumentIsWrittenAsItGoes)
     EXPECT_NE(RunTool("pdftotext -f 2999 -l 2999 '" + strPdf + "' -").find("copy 59"), std::string::npos);
 }
 
+// A run's glyphs over lines of every shape read where Qt puts them: lines
+// of a glyph each, a line of hundreds of glyphs,
+// lines that go back up the page and return to a baseline met before, an
+// odd number of lines and an even.
+TEST(CPdfPageWriterTest, GlyphRunsOfManyLinesReadAsQtWritesThem)
+{
+    CTempFolder folder;
+    const auto pSans = Font("DejaVu Sans", 12);
+    CPageOp odd = Glyphs(pSans, "A", QPointF(100, 100));
+    for (int n = 1; n < 5; ++n)
+        AddGlyphs(odd, QString(QChar('A' + n)), QPointF(100 + 50 * n, 100 + 40 * n));
+    // Some 600 glyphs: more bytes than are gathered at a time.
+    QString strLong;
+    for (int n = 0; n < 150; ++n)
+        strLong += "ab" + QString::number(n % 10) + ' ';
+    AddGlyphs(odd, strLong, QPointF(100, 400));
+    AddGlyphs(odd, "Back up the page", QPointF(300, 150));
+    AddGlyphs(odd, "Again on the long line's baseline", QPointF(100, 400));
+    CPageOp even = Glyphs(pSans, "First of two", QPointF(100, 800));
+    AddGlyphs(even, "Second of two", QPointF(900, 700));
+    const std::vector<CPageOps> vecDraws{{odd, even}};
+    const std::string strQt = folder.File("qt.pdf"), strOurs = folder.File("ours.pdf");
+    WriteWithQt(vecDraws, strQt);
+    WriteOurs(vecDraws, strOurs);
+    ExpectSameText(strQt, strOurs);
+}
+
 // A file that cannot be made is refused at the start.
 TEST(CPdfPageWriterTest, AFileThatCannotBeMadeIsRefused)
 {
@@ -539,4 +567,172 @@ TEST(CPdfPageWriterTest, EveryCommonAdjustmentIsWrittenAsItsNumber)
         const std::string strNumber(szNumber, kelwin::PdfNumberChars(szNumber, static_cast<double>(n) / 10.0));
         ASSERT_EQ(strTenths, strNumber) << n;
     }
+}
+
+namespace
+{
+// The file's bytes, its creation date (the second it was begun) left out.
+std::string FileBytes(const std::string& strPdf)
+{
+    std::ifstream in(strPdf, std::ios::binary);
+    std::string str(std::istreambuf_iterator<char>(in), {});
+    const size_t nDate = str.find("/CreationDate(D:");
+    if (nDate != std::string::npos)
+        str.replace(nDate, 30, 30, '.');
+    return str;
+}
+
+// A document written with nThreads page workers; the writer's verdict.
+bool WriteWithThreads(kelwin::CPdfPageWriter& writer, const std::vector<CPageOps>& vecDraws,
+                      const std::string& strPdf, int nThreads)
+{
+    writer.SetPageThreads(nThreads);
+    if (!writer.Begin(QString::fromStdString(strPdf), Layout(), kResolution, "Pages", "Kel"))
+        return false;
+    for (CPageOps ops : vecDraws)
+        writer.Draw(std::move(ops));
+    writer.Finish(false);
+    return !writer.Failed();
+}
+
+// A page headed "Page n", then nLines lines of glyphs, from fonts that
+// change with the page.
+CPageOps NumberedPage(int nPage, int nLines, bool bNewSheet)
+{
+    static const char* const s_apszFaces[] = {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"};
+    CPageOps ops;
+    if (bNewSheet)
+        ops.push_back(NewPage());
+    const auto pHead = Font(s_apszFaces[nPage % 3], 30 + nPage % 5 * 10, nPage % 4 == 0);
+    ops.push_back(Glyphs(pHead, "Page " + QString::number(nPage), QPointF(100, 100)));
+    if (nLines == 0)
+        return ops;
+    const auto pBody = Font(s_apszFaces[(nPage + 1) % 3], 24 + nPage % 7 * 4);
+    CPageOp lines = Glyphs(pBody, "Borrower 1 of page " + QString::number(nPage), QPointF(100, 200));
+    for (int n = 1; n < nLines; ++n)
+        AddGlyphs(lines, QString::fromUtf8("Borrower \xc3\x89mile %1, loans %2").arg(n).arg(n * 37 % 1000),
+                  QPointF(100 + 40 * (n % 3), 200 + 45 * n));
+    ops.push_back(lines);
+    return ops;
+}
+} // namespace
+
+// However many workers write the pages, the file is the one the writer's
+// thread alone writes, byte for byte: pages of every size, empty sheets,
+// many fonts, text laid out on the writer's thread, pictures met between
+// pages, a page drawn over several hand-overs, and a hand-over of more
+// pages than may be in flight.
+TEST(CPdfPageWriterTest, TheFileIsTheSameWhateverTheWorkers)
+{
+    CTempFolder folder;
+    const auto pSans = Font("DejaVu Sans", 40);
+    const auto pSerif = Font("DejaVu Serif", 36);
+    QImage crest(20, 10, QImage::Format_ARGB32);
+    crest.fill(QColor(200, 30, 30, 100));
+    QImage photo(8, 8, QImage::Format_RGB32);
+    photo.fill(QColor(30, 30, 200));
+
+    std::vector<CPageOps> vecSizes;
+    for (int n = 0; n < 60; ++n)
+        vecSizes.push_back(NumberedPage(n + 1, n * 17 % 61, n > 0));
+    vecSizes.push_back({NewPage()});
+    vecSizes.push_back({NewPage()});
+    vecSizes.push_back({NewPage(), Glyphs(pSans, "After two empty sheets", QPointF(100, 100))});
+
+    std::vector<CPageOps> vecMixed;
+    for (int n = 0; n < 30; ++n)
+    {
+        CPageOps ops = NumberedPage(n + 1, 20, n > 0);
+        // (Text of one face: Qt's layout gives a line's runs of several
+        // faces in an order of its own from one layout to the next.)
+        ops.push_back(Text(pSerif, QString("Serif text %1").arg(n), QPointF(100, 1400)));
+        ops.push_back(FreeText(pSans, "Turned", QPointF(300, 2000), 900, false));
+        ops.push_back(Line(QPointF(100, 1500), QPointF(2200, 1500), n % 2 ? PS_DASH : PS_SOLID, n % 3));
+        ops.push_back(Fill(QRectF(100, 1600, 600, 150), QColor(230, 230, 230)));
+        if (n == 7 || n == 19)
+            ops.push_back(Picture(n == 7 ? crest : photo, QRectF(800, 1800, 400, 300), QRectF(0, 0, 8, 8)));
+        // The page's drawing handed over in three parts.
+        vecMixed.emplace_back(ops.begin(), ops.begin() + 1);
+        vecMixed.emplace_back(ops.begin() + 1, ops.begin() + 3);
+        vecMixed.emplace_back(ops.begin() + 3, ops.end());
+    }
+
+    std::vector<CPageOps> vecOneHandOver(1);
+    for (size_t n = 0; n < 3 * kelwin::CPdfPageWriter::kPagesInFlight + 1; ++n)
+        for (CPageOp& op : NumberedPage(static_cast<int>(n + 1), 30, n > 0))
+            vecOneHandOver[0].push_back(std::move(op));
+
+    const struct
+    {
+        const char* pszName;
+        const std::vector<CPageOps>* pDraws;
+        int nPages;
+    } aDocuments[] = {{"sizes", &vecSizes, 63}, {"mixed", &vecMixed, 30}, {"one hand-over", &vecOneHandOver, 37}};
+    for (const auto& document : aDocuments)
+    {
+        SCOPED_TRACE(document.pszName);
+        const std::string strAlone = folder.File("alone.pdf");
+        kelwin::CPdfPageWriter writer;
+        ASSERT_TRUE(WriteWithThreads(writer, *document.pDraws, strAlone, 0));
+        const std::string strExpected = FileBytes(strAlone);
+        const std::string strInfo = RunTool("pdfinfo '" + strAlone + "' 2>&1");
+        EXPECT_NE(strInfo.find("Pages:           " + std::to_string(document.nPages) + "\n"), std::string::npos)
+            << strInfo;
+        EXPECT_EQ(strInfo.find("rror"), std::string::npos) << strInfo;
+        for (int nThreads : {1, 3})
+        {
+            const std::string strPdf = folder.File("workers.pdf");
+            ASSERT_TRUE(WriteWithThreads(writer, *document.pDraws, strPdf, nThreads));
+            EXPECT_TRUE(FileBytes(strPdf) == strExpected) << nThreads << " workers";
+        }
+    }
+
+    // The pages read in the order drawn.
+    const std::string strPdf = folder.File("order.pdf");
+    kelwin::CPdfPageWriter writer;
+    ASSERT_TRUE(WriteWithThreads(writer, vecSizes, strPdf, 3));
+    const std::string strText = RunTool("pdftotext '" + strPdf + "' -");
+    size_t nFrom = 0;
+    for (int n = 1; n <= 60; ++n)
+    {
+        const size_t nAt = strText.find("Page " + std::to_string(n) + "\n", nFrom);
+        ASSERT_NE(nAt, std::string::npos) << n;
+        EXPECT_EQ(std::count(strText.begin() + static_cast<std::ptrdiff_t>(nFrom),
+                             strText.begin() + static_cast<std::ptrdiff_t>(nAt), '\f'),
+                  n == 1 ? 0 : 1)
+            << n;
+        nFrom = nAt;
+    }
+}
+
+// A disk that fills up fails the document, workers or not; a document
+// abandoned with pages in flight lets the writer begin the next, which is
+// written whole.
+TEST(CPdfPageWriterTest, AFullDiskFailsTheDocumentAndAnAbandonedOneLetsTheNextBegin)
+{
+    std::vector<CPageOps> vecDraws;
+    for (int n = 0; n < 80; ++n)
+        vecDraws.push_back(NumberedPage(n + 1, 40, n > 0));
+    if (std::filesystem::exists("/dev/full"))
+    {
+        for (int nThreads : {0, 3})
+        {
+            kelwin::CPdfPageWriter writer;
+            EXPECT_FALSE(WriteWithThreads(writer, vecDraws, "/dev/full", nThreads)) << nThreads << " workers";
+            EXPECT_TRUE(writer.Failed());
+        }
+    }
+
+    CTempFolder folder;
+    const std::string strAlone = folder.File("alone.pdf"), strPdf = folder.File("after.pdf");
+    kelwin::CPdfPageWriter writer;
+    ASSERT_TRUE(WriteWithThreads(writer, vecDraws, strAlone, 0));
+    writer.SetPageThreads(3);
+    ASSERT_TRUE(writer.Begin(QString::fromStdString(folder.File("abandoned.pdf")), Layout(), kResolution, "Pages",
+                             "Kel"));
+    for (CPageOps ops : vecDraws)
+        writer.Draw(std::move(ops));
+    writer.Finish(true);
+    ASSERT_TRUE(WriteWithThreads(writer, vecDraws, strPdf, 3));
+    EXPECT_TRUE(FileBytes(strPdf) == FileBytes(strAlone));
 }
