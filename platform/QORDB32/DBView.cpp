@@ -1045,10 +1045,26 @@ int FieldOrThrow(const SViewState& s, const char* pszName)
 {
     if (pszName)
     {
-        auto& slot = const_cast<SViewState&>(s).aNameSlots[(reinterpret_cast<std::uintptr_t>(pszName) >> 3) & 15];
-        if (slot.psz == pszName && slot.nOpening == s.nOpening && s.pFile &&
-            slot.nSchema == s.pFile->SchemaGeneration() && strcasecmp(pszName, slot.strName.c_str()) == 0)
-            return slot.nField;
+        // A name may stand in either of two neighbouring slots, picked by a
+        // hash of its address: the names a layout asks on every record lie
+        // in objects of one size, whose addresses share their low bits, and
+        // two names that took turns in one slot were looked up every time.
+        auto& aSlots = const_cast<SViewState&>(s).aNameSlots;
+        const std::uintptr_t nHash = reinterpret_cast<std::uintptr_t>(pszName) * 0x9E3779B97F4A7C15ull;
+        const size_t nFirst = static_cast<size_t>(nHash >> 60) & (aSlots.size() - 1);
+        const size_t nSecond = (nFirst + 1) & (aSlots.size() - 1);
+        const auto stands = [&](const SViewState::SNameSlot& slot) {
+            return slot.psz == pszName && slot.nOpening == s.nOpening && s.pFile &&
+                   slot.nSchema == s.pFile->SchemaGeneration() && strcasecmp(pszName, slot.strName.c_str()) == 0;
+        };
+        if (stands(aSlots[nFirst]))
+            return aSlots[nFirst].nField;
+        if (stands(aSlots[nSecond]))
+            return aSlots[nSecond].nField;
+        // The one not found last time: two names sharing the pair keep both.
+        auto& slot = aSlots[nFirst].psz == nullptr || !aSlots[nFirst].bLast ? aSlots[nFirst] : aSlots[nSecond];
+        aSlots[nFirst].bLast = aSlots[nSecond].bLast = false;
+        slot.bLast = true;
         std::string strUpper = qordb::Upper(pszName);
         const int n = s.File().Schema().FindField(strUpper);
         if (n < 0)

@@ -137,6 +137,7 @@ struct SViewState
         int nField = -1;
         unsigned nOpening = 0;
         unsigned nSchema = 0;  // the file's SchemaGeneration
+        bool bLast = false;    // of its pair, the slot filled last
     };
     std::array<SNameSlot, 16> aNameSlots;
     unsigned nOpening = 0;  // counts openings (MustUse)

@@ -635,6 +635,39 @@ TEST_F(CDBViewTest, AViewOpenedAgainSeesItsDeclarationAndTheLayoutAsTheyStandNow
     EXPECT_EQ(plain.GetFieldLength("LABEL"), 0) << "a view without the declaration has no second names";
 }
 
+// Names asked in turns from many buffers - their addresses a fixed stride
+// apart, as in the objects of a layout - each read their own field, and a
+// buffer that holds another name since reads that name's field.
+TEST_F(CDBViewTest, ManyNamesAskedInTurnsEachReadTheirOwnField)
+{
+    static const STableDef def{"TNames",
+                               {{"F0", 'C', 4}, {"F1", 'C', 4}, {"F2", 'C', 4}, {"F3", 'C', 4}, {"F4", 'C', 4},
+                                {"F5", 'C', 4}},
+                               {{"F0"}},
+                               {}};
+    CDBViewOuter v(def);
+    ASSERT_TRUE(v.MustUse(1, 1));
+    ASSERT_TRUE(v.AppendBlank());
+    for (int i = 0; i < 6; ++i)
+        v.Replace(("F" + std::to_string(i)).c_str(), ("v" + std::to_string(i)).c_str());
+    v.ReplaceRecord();
+    ASSERT_TRUE(v.GoTop());
+    struct alignas(128) SName
+    {
+        char sz[8];
+    };
+    std::vector<SName> aNames(40);
+    for (size_t i = 0; i < aNames.size(); ++i)
+        std::snprintf(aNames[i].sz, sizeof aNames[i].sz, "f%zu", i % 6);
+    for (int nRound = 0; nRound < 3; ++nRound)
+        for (size_t i = 0; i < aNames.size(); ++i)
+            ASSERT_EQ(v.GetString(aNames[i].sz), CText("v" + std::to_string(i % 6))) << nRound << " " << i;
+    for (size_t i = 0; i < aNames.size(); ++i)
+        std::snprintf(aNames[i].sz, sizeof aNames[i].sz, "F%zu", (i + 1) % 6);
+    for (size_t i = 0; i < aNames.size(); ++i)
+        ASSERT_EQ(v.GetString(aNames[i].sz), CText("v" + std::to_string((i + 1) % 6))) << i;
+}
+
 TEST_F(CDBViewTest, TemporaryTableWithTwoIndexes)
 {
     std::string strPath;
