@@ -322,7 +322,24 @@ int CLTmp642::GoTop()
         SetRestrictTo(pszType, pszType);
     else
         SetRestrictTo("", nullptr);
+    // Within the type's range every record passes the filter: a walk that
+    // asked it would stand on a copy of each record first, to no purpose.
+    // The report's loop watches the abort flag itself.
+    m_nRangeOrder = pszType ? nOrder : -1;
+    m_nRangeType = pszType ? m_nType : -1;
+    SetFilterActive(!pszType);
     return CTempView::GoTop();
+}
+
+int CLTmp642::Skip(long nCount)
+{
+    // Another order or type than the range was set for: the filter again.
+    if (m_nRangeOrder >= 0 && (GetOrder() != m_nRangeOrder || m_nType != m_nRangeType))
+    {
+        m_nRangeOrder = m_nRangeType = -1;
+        SetFilterActive(true);
+    }
+    return CTempView::Skip(nCount);
 }
 
 int CLTmp642::PassFilter()
