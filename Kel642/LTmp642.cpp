@@ -19,6 +19,18 @@
 namespace
 {
 
+// The first "->" of pszName, null when there is none (or no name). The
+// names a layout asks on every line are short and have none.
+const char* LinkArrow(const char* pszName)
+{
+    if (!pszName)
+        return nullptr;
+    for (const char* p = pszName; *p; ++p)
+        if (p[0] == '-' && p[1] == '>')
+            return p;
+    return nullptr;
+}
+
 // The link part and the field of "Link->FIELD"; false without "->".
 bool SplitLink(const CText& strName, CText& strLink, CText& strField)
 {
@@ -226,7 +238,7 @@ CLTmp642::SLinked& CLTmp642::Linked(const char* pszName, const char* pszArrow)
 
 CText CLTmp642::GetString(const char* pszName, int nTrim)
 {
-    const char* pszArrow = pszName ? std::strstr(pszName, "->") : nullptr;
+    const char* pszArrow = LinkArrow(pszName);
     if (!pszArrow)
         return CTempView::GetString(pszName, nTrim);
     if (RecNo() == -1)
@@ -256,7 +268,7 @@ CText CLTmp642::GetString(const char* pszName, int nTrim)
 CDate CLTmp642::GetDate(const char* pszName)
 {
     // The event's own dates, asked on every line, are fields of the table.
-    if (!pszName || !std::strstr(pszName, "->"))
+    if (!LinkArrow(pszName))
         return CTempView::GetDate(pszName);
     CText strLink;
     CText strField;

@@ -1030,11 +1030,17 @@ bool CDBView::IsDeleted() const
 
 namespace {
 
-// Splits "Link->REST" at the first arrow; false when there is none.
+// Splits "Link->REST" at the first arrow; false when there is none. Asked
+// of every name read, nearly all short and without an arrow: a plain loop
+// over a few characters costs less than the library's search.
 bool SplitLink(const char* pszName, std::string& strLink, std::string& strRest)
 {
-    const char* p = pszName ? std::strstr(pszName, "->") : nullptr;
+    const char* p = pszName;
     if (!p)
+        return false;
+    while (*p && !(p[0] == '-' && p[1] == '>'))
+        ++p;
+    if (!*p)
         return false;
     strLink.assign(pszName, static_cast<size_t>(p - pszName));
     strRest = p + 2;
