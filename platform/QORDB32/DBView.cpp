@@ -1051,26 +1051,46 @@ int FieldOrThrow(const SViewState& s, const char* pszName)
 {
     if (pszName)
     {
-        // A name may stand in either of two neighbouring slots, picked by a
-        // hash of its address: the names a layout asks on every record lie
-        // in objects of one size, whose addresses share their low bits, and
-        // two names that took turns in one slot were looked up every time.
+        // The slots are probed from one picked by a hash of the name's
+        // address: the names a layout asks on every record lie in objects
+        // of one size, whose addresses share their low bits, and names that
+        // took turns in one slot were looked up every time.
         auto& aSlots = const_cast<SViewState&>(s).aNameSlots;
-        const std::uintptr_t nHash = reinterpret_cast<std::uintptr_t>(pszName) * 0x9E3779B97F4A7C15ull;
-        const size_t nFirst = static_cast<size_t>(nHash >> 60) & (aSlots.size() - 1);
-        const size_t nSecond = (nFirst + 1) & (aSlots.size() - 1);
-        const auto stands = [&](const SViewState::SNameSlot& slot) {
-            return slot.psz == pszName && slot.nOpening == s.nOpening && s.pFile &&
-                   slot.nSchema == s.pFile->SchemaGeneration() && strcasecmp(pszName, slot.strName.c_str()) == 0;
-        };
-        if (stands(aSlots[nFirst]))
-            return aSlots[nFirst].nField;
-        if (stands(aSlots[nSecond]))
-            return aSlots[nSecond].nField;
-        // The one not found last time: two names sharing the pair keep both.
-        auto& slot = aSlots[nFirst].psz == nullptr || !aSlots[nFirst].bLast ? aSlots[nFirst] : aSlots[nSecond];
-        aSlots[nFirst].bLast = aSlots[nSecond].bLast = false;
-        slot.bLast = true;
+        const size_t nMask = aSlots.size() - 1;
+        const size_t nHome =
+            static_cast<size_t>((reinterpret_cast<std::uintptr_t>(pszName) * 0x9E3779B97F4A7C15ull) >> 59) & nMask;
+        SViewState::SNameSlot* pTarget = nullptr;
+        for (size_t k = 0; k <= nMask; ++k)
+        {
+            SViewState::SNameSlot& slot = aSlots[(nHome + k) & nMask];
+            if (!slot.psz)
+            {
+                if (!pTarget)
+                    pTarget = &slot;
+                break;
+            }
+            const bool bCurrent =
+                slot.nOpening == s.nOpening && s.pFile && slot.nSchema == s.pFile->SchemaGeneration();
+            if (slot.psz == pszName)
+            {
+                if (bCurrent && strcasecmp(pszName, slot.strName.c_str()) == 0)
+                    return slot.nField;
+                pTarget = &slot;  // another name at this address, or another opening
+                break;
+            }
+            if (!bCurrent && !pTarget)
+                pTarget = &slot;
+        }
+        // Every slot holds another name of this opening: the one found
+        // longest ago gives way (a block of a layout done with, say).
+        if (!pTarget)
+        {
+            pTarget = &aSlots[0];
+            for (SViewState::SNameSlot& slot : aSlots)
+                if (slot.nFill < pTarget->nFill)
+                    pTarget = &slot;
+        }
+        SViewState::SNameSlot& slot = *pTarget;
         std::string strUpper = qordb::Upper(pszName);
         const int n = s.File().Schema().FindField(strUpper);
         if (n < 0)
@@ -1080,6 +1100,7 @@ int FieldOrThrow(const SViewState& s, const char* pszName)
         slot.nField = n;
         slot.nOpening = s.nOpening;
         slot.nSchema = s.pFile->SchemaGeneration();
+        slot.nFill = ++const_cast<SViewState&>(s).nNameFills;
         return n;
     }
     s.Fail("unknown field (none)");

@@ -137,9 +137,10 @@ struct SViewState
         int nField = -1;
         unsigned nOpening = 0;
         unsigned nSchema = 0;  // the file's SchemaGeneration
-        bool bLast = false;    // of its pair, the slot filled last
+        unsigned nFill = 0;    // nNameFills when the slot was filled
     };
     std::array<SNameSlot, 16> aNameSlots;
+    unsigned nNameFills = 0;
     unsigned nOpening = 0;  // counts openings (MustUse)
 
     // The view is going: its record buffers go with its table's file to the
