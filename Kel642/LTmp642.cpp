@@ -42,6 +42,22 @@ bool SplitLink(const CText& strName, CText& strLink, CText& strField)
     return true;
 }
 
+// Opens pView as a TView on first use, read only: the copies and borrowers
+// are only sought and read, once for each barcode of a report, and a view
+// opened to write reads every field of every record it seeks where one
+// opened to read learns the few it is asked.
+template <class TView>
+bool OpenReadOnly(std::unique_ptr<CDBViewOuter>& pView)
+{
+    if (!pView)
+    {
+        pView = std::make_unique<TView>();
+        if (!pView->UseIfOpen(0, 1))
+            pView.reset();
+    }
+    return pView != nullptr;
+}
+
 } // namespace
 
 CLTmp642::CLTmp642()
@@ -91,12 +107,12 @@ void CLTmp642::CEventWriter::Add(const SEvent& event)
 
 bool CLTmp642::OpenCopyView()
 {
-    return OpenLinkViewAs<CCopyBarcode>(m_pCopies);
+    return OpenReadOnly<CCopyBarcode>(m_pCopies);
 }
 
 bool CLTmp642::OpenBorrView()
 {
-    return OpenLinkViewAs<CBorrBarcode>(m_pBorrowers);
+    return OpenReadOnly<CBorrBarcode>(m_pBorrowers);
 }
 
 bool CLTmp642::OpenLoanView()
