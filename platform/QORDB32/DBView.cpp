@@ -1031,16 +1031,14 @@ bool CDBView::IsDeleted() const
 namespace {
 
 // Splits "Link->REST" at the first arrow; false when there is none. Asked
-// of every name read, nearly all short and without an arrow: a plain loop
-// over a few characters costs less than the library's search.
+// of every name read, nearly all without a dash: a search for the dash
+// alone costs less than one for the two characters.
 bool SplitLink(const char* pszName, std::string& strLink, std::string& strRest)
 {
-    const char* p = pszName;
+    const char* p = pszName ? std::strchr(pszName, '-') : nullptr;
+    while (p && p[1] != '>')
+        p = std::strchr(p + 1, '-');
     if (!p)
-        return false;
-    while (*p && !(p[0] == '-' && p[1] == '>'))
-        ++p;
-    if (!*p)
         return false;
     strLink.assign(pszName, static_cast<size_t>(p - pszName));
     strRest = p + 2;
@@ -1069,16 +1067,19 @@ int FieldOrThrow(const SViewState& s, const char* pszName)
                     pTarget = &slot;
                 break;
             }
-            const bool bCurrent =
-                slot.nOpening == s.nOpening && s.pFile && slot.nSchema == s.pFile->SchemaGeneration();
+            const auto current = [&] {
+                return slot.nOpening == s.nOpening && s.pFile && slot.nSchema == s.pFile->SchemaGeneration();
+            };
             if (slot.psz == pszName)
             {
-                if (bCurrent && strcasecmp(pszName, slot.strName.c_str()) == 0)
+                // The text as asked, compared exactly: the same text at the
+                // same address is the same name.
+                if (current() && std::strcmp(pszName, slot.strAsked.c_str()) == 0)
                     return slot.nField;
                 pTarget = &slot;  // another name at this address, or another opening
                 break;
             }
-            if (!bCurrent && !pTarget)
+            if (!pTarget && !current())
                 pTarget = &slot;
         }
         // Every slot holds another name of this opening: the one found
@@ -1091,12 +1092,11 @@ int FieldOrThrow(const SViewState& s, const char* pszName)
                     pTarget = &slot;
         }
         SViewState::SNameSlot& slot = *pTarget;
-        std::string strUpper = qordb::Upper(pszName);
-        const int n = s.File().Schema().FindField(strUpper);
+        const int n = s.File().Schema().FindField(qordb::Upper(pszName));
         if (n < 0)
             s.Fail(std::string("unknown field ") + pszName);
         slot.psz = pszName;
-        slot.strName = std::move(strUpper);
+        slot.strAsked = pszName;
         slot.nField = n;
         slot.nOpening = s.nOpening;
         slot.nSchema = s.pFile->SchemaGeneration();

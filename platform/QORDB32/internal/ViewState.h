@@ -133,7 +133,7 @@ struct SViewState
     struct SNameSlot
     {
         const char* psz = nullptr;
-        std::string strName;  // the name as found (upper case)
+        std::string strAsked;  // the name as asked
         int nField = -1;
         unsigned nOpening = 0;
         unsigned nSchema = 0;  // the file's SchemaGeneration
