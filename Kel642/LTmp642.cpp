@@ -20,15 +20,13 @@ namespace
 {
 
 // The first "->" of pszName, null when there is none (or no name). The
-// names a layout asks on every line are short and have none.
+// names a layout asks on every line have no dash at all.
 const char* LinkArrow(const char* pszName)
 {
-    if (!pszName)
-        return nullptr;
-    for (const char* p = pszName; *p; ++p)
-        if (p[0] == '-' && p[1] == '>')
-            return p;
-    return nullptr;
+    const char* p = pszName ? std::strchr(pszName, '-') : nullptr;
+    while (p && p[1] != '>')
+        p = std::strchr(p + 1, '-');
+    return p;
 }
 
 // The link part and the field of "Link->FIELD"; false without "->".
