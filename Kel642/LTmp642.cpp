@@ -19,6 +19,16 @@
 namespace
 {
 
+// The first "->" of pszName, null when there is none (or no name). The
+// names a layout asks on every line have no dash at all.
+const char* LinkArrow(const char* pszName)
+{
+    const char* p = pszName ? std::strchr(pszName, '-') : nullptr;
+    while (p && p[1] != '>')
+        p = std::strchr(p + 1, '-');
+    return p;
+}
+
 // The link part and the field of "Link->FIELD"; false without "->".
 bool SplitLink(const CText& strName, CText& strLink, CText& strField)
 {
@@ -28,6 +38,22 @@ bool SplitLink(const CText& strName, CText& strLink, CText& strField)
     strLink = strName.Left(nArrow);
     strField = strName.Mid(nArrow + 2);
     return true;
+}
+
+// Opens pView as a TView on first use, read only: the copies and borrowers
+// are only sought and read, once for each barcode of a report, and a view
+// opened to write reads every field of every record it seeks where one
+// opened to read learns the few it is asked.
+template <class TView>
+bool OpenReadOnly(std::unique_ptr<CDBViewOuter>& pView)
+{
+    if (!pView)
+    {
+        pView = std::make_unique<TView>();
+        if (!pView->UseIfOpen(0, 1))
+            pView.reset();
+    }
+    return pView != nullptr;
 }
 
 } // namespace
@@ -79,12 +105,12 @@ void CLTmp642::CEventWriter::Add(const SEvent& event)
 
 bool CLTmp642::OpenCopyView()
 {
-    return OpenLinkViewAs<CCopyBarcode>(m_pCopies);
+    return OpenReadOnly<CCopyBarcode>(m_pCopies);
 }
 
 bool CLTmp642::OpenBorrView()
 {
-    return OpenLinkViewAs<CBorrBarcode>(m_pBorrowers);
+    return OpenReadOnly<CBorrBarcode>(m_pBorrowers);
 }
 
 bool CLTmp642::OpenLoanView()
@@ -226,7 +252,7 @@ CLTmp642::SLinked& CLTmp642::Linked(const char* pszName, const char* pszArrow)
 
 CText CLTmp642::GetString(const char* pszName, int nTrim)
 {
-    const char* pszArrow = pszName ? std::strstr(pszName, "->") : nullptr;
+    const char* pszArrow = LinkArrow(pszName);
     if (!pszArrow)
         return CTempView::GetString(pszName, nTrim);
     if (RecNo() == -1)
@@ -256,7 +282,7 @@ CText CLTmp642::GetString(const char* pszName, int nTrim)
 CDate CLTmp642::GetDate(const char* pszName)
 {
     // The event's own dates, asked on every line, are fields of the table.
-    if (!pszName || !std::strstr(pszName, "->"))
+    if (!LinkArrow(pszName))
         return CTempView::GetDate(pszName);
     CText strLink;
     CText strField;
@@ -322,7 +348,24 @@ int CLTmp642::GoTop()
         SetRestrictTo(pszType, pszType);
     else
         SetRestrictTo("", nullptr);
+    // Within the type's range every record passes the filter: a walk that
+    // asked it would stand on a copy of each record first, to no purpose.
+    // The report's loop watches the abort flag itself.
+    m_nRangeOrder = pszType ? nOrder : -1;
+    m_nRangeType = pszType ? m_nType : -1;
+    SetFilterActive(!pszType);
     return CTempView::GoTop();
+}
+
+int CLTmp642::Skip(long nCount)
+{
+    // Another order or type than the range was set for: the filter again.
+    if (m_nRangeOrder >= 0 && (GetOrder() != m_nRangeOrder || m_nType != m_nRangeType))
+    {
+        m_nRangeOrder = m_nRangeType = -1;
+        SetFilterActive(true);
+    }
+    return CTempView::Skip(nCount);
 }
 
 int CLTmp642::PassFilter()

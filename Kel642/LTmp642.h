@@ -9,7 +9,10 @@
 //
 // The type selector filters the records: 0 loans ("L" and "LO"), 1 overdue
 // loans ("LO"), 2 returns ("R"). In both orders a walk from GoTop keeps to
-// the keys of the type, so it never reads the events of the other types. Computed names for the layouts: "LENT",
+// the keys of the type, so it never reads the events of the other types;
+// while a walk keeps to the order and type of its GoTop, the filter is not
+// asked of each record (the range holds only the type's records). Computed
+// names for the layouts: "LENT",
 // "DUEDATE" and "RETURNED" (GetDate), the event's own dates;
 // "OVERDUEDAYS" (GetLong); "FINEAMOUNT" (GetDouble), the loan's fine as of
 // today, 0 for a history record. Links: "CopyBarcode->", "BorrBarcode->"
@@ -58,6 +61,7 @@ public:
     CDate GetDate(const char* pszName) override;
     int PassFilter() override;
     int GoTop() override;
+    int Skip(long nCount = 1) override;
     CDBViewOuter* NewView() override;
 
     // One event as the table holds it: the dates as read, empty when none.
@@ -131,6 +135,10 @@ private:
     bool IsCurrentLoan() { return CTempView::GetLong("LOANREC") != 0; }
 
     int m_nType = 0;
+    // The order and type of the range the last GoTop set while the filter
+    // is off for it; -1 while the filter is on.
+    int m_nRangeOrder = -1;
+    int m_nRangeType = -1;
     std::unique_ptr<CDBViewOuter> m_pCopies;
     std::unique_ptr<CDBViewOuter> m_pBorrowers;
     std::unique_ptr<CDBViewOuter> m_pLoans;

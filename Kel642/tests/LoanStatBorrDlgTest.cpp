@@ -170,6 +170,45 @@ TEST_F(CLoanStatBorrDlgTest, TheEventTableByKindOrderAndComputedNames)
     m_pDlg->PostReport();
 }
 
+// A walk from GoTop keeps to its type's range without the filter; one that
+// goes on in another order or type than its GoTop's has the filter again.
+TEST_F(CLoanStatBorrDlgTest, AWalkThatLeavesItsOrderOrTypeIsFilteredAgain)
+{
+    Open();
+    ASSERT_TRUE(m_pDlg->PreReport());
+    CLTmp642& table = *m_pDlg->GetTable();
+    auto rest = [&](std::string str) {
+        while (table.Skip(1))
+            str += " " + Event(table);
+        return str;
+    };
+    struct SStep
+    {
+        const char* pszWhy;
+        int nOrder, nType;      // at GoTop
+        int nNextOrder, nNextType;  // for the Skips after it
+        const char* pszEvents;
+    };
+    const SStep aSteps[] = {
+        {"the returns' range alone", 1, 2, 1, 2, "Rr Rt Rs"},
+        {"the overdue loans in the borrower order", 2, 1, 2, 1, "LOb LOc"},
+        {"from the first loan on in the natural order: loans only", 1, 0, 0, 0, "Ld La Lr Lt Ls LOc LOb"},
+        {"the first return, then loans only in the same order", 1, 2, 1, 0, "Rr"},
+    };
+    for (const SStep& step : aSteps)
+    {
+        SCOPED_TRACE(step.pszWhy);
+        table.SetType(step.nType);
+        table.SetOrderTo(step.nOrder);
+        ASSERT_TRUE(table.GoTop());
+        const std::string strFirst = Event(table);
+        table.SetOrderTo(step.nNextOrder);
+        table.SetType(step.nNextType);
+        EXPECT_EQ(rest(strFirst), step.pszEvents);
+    }
+    m_pDlg->PostReport();
+}
+
 // Events whose keys tie (two borrowers of one roll class and one name,
 // several history records each, a loan and a return from each record) come
 // in the order the run found them: the current loans first, then the

@@ -1030,10 +1030,14 @@ bool CDBView::IsDeleted() const
 
 namespace {
 
-// Splits "Link->REST" at the first arrow; false when there is none.
+// Splits "Link->REST" at the first arrow; false when there is none. Asked
+// of every name read, nearly all without a dash: a search for the dash
+// alone costs less than one for the two characters.
 bool SplitLink(const char* pszName, std::string& strLink, std::string& strRest)
 {
-    const char* p = pszName ? std::strstr(pszName, "->") : nullptr;
+    const char* p = pszName ? std::strchr(pszName, '-') : nullptr;
+    while (p && p[1] != '>')
+        p = std::strchr(p + 1, '-');
     if (!p)
         return false;
     strLink.assign(pszName, static_cast<size_t>(p - pszName));
@@ -1045,19 +1049,58 @@ int FieldOrThrow(const SViewState& s, const char* pszName)
 {
     if (pszName)
     {
-        auto& slot = const_cast<SViewState&>(s).aNameSlots[(reinterpret_cast<std::uintptr_t>(pszName) >> 3) & 15];
-        if (slot.psz == pszName && slot.nOpening == s.nOpening && s.pFile &&
-            slot.nSchema == s.pFile->SchemaGeneration() && strcasecmp(pszName, slot.strName.c_str()) == 0)
-            return slot.nField;
-        std::string strUpper = qordb::Upper(pszName);
-        const int n = s.File().Schema().FindField(strUpper);
+        // The slots are probed from one picked by a hash of the name's
+        // address: the names a layout asks on every record lie in objects
+        // of one size, whose addresses share their low bits, and names that
+        // took turns in one slot were looked up every time.
+        auto& aSlots = const_cast<SViewState&>(s).aNameSlots;
+        const size_t nMask = aSlots.size() - 1;
+        const size_t nHome =
+            static_cast<size_t>((reinterpret_cast<std::uintptr_t>(pszName) * 0x9E3779B97F4A7C15ull) >> 59) & nMask;
+        SViewState::SNameSlot* pTarget = nullptr;
+        for (size_t k = 0; k <= nMask; ++k)
+        {
+            SViewState::SNameSlot& slot = aSlots[(nHome + k) & nMask];
+            if (!slot.psz)
+            {
+                if (!pTarget)
+                    pTarget = &slot;
+                break;
+            }
+            const auto current = [&] {
+                return slot.nOpening == s.nOpening && s.pFile && slot.nSchema == s.pFile->SchemaGeneration();
+            };
+            if (slot.psz == pszName)
+            {
+                // The text as asked, compared exactly: the same text at the
+                // same address is the same name.
+                if (current() && std::strcmp(pszName, slot.strAsked.c_str()) == 0)
+                    return slot.nField;
+                pTarget = &slot;  // another name at this address, or another opening
+                break;
+            }
+            if (!pTarget && !current())
+                pTarget = &slot;
+        }
+        // Every slot holds another name of this opening: the one found
+        // longest ago gives way (a block of a layout done with, say).
+        if (!pTarget)
+        {
+            pTarget = &aSlots[0];
+            for (SViewState::SNameSlot& slot : aSlots)
+                if (slot.nFill < pTarget->nFill)
+                    pTarget = &slot;
+        }
+        SViewState::SNameSlot& slot = *pTarget;
+        const int n = s.File().Schema().FindField(qordb::Upper(pszName));
         if (n < 0)
             s.Fail(std::string("unknown field ") + pszName);
         slot.psz = pszName;
-        slot.strName = std::move(strUpper);
+        slot.strAsked = pszName;
         slot.nField = n;
         slot.nOpening = s.nOpening;
         slot.nSchema = s.pFile->SchemaGeneration();
+        slot.nFill = ++const_cast<SViewState&>(s).nNameFills;
         return n;
     }
     s.Fail("unknown field (none)");
@@ -1156,6 +1199,16 @@ CDBViewOuter* LinkTarget(SViewState& s, const std::string& strLink)
     return pTarget;
 }
 
+// The length of the n bytes at p without the whole words of eight blanks
+// that end them (some blanks may be left).
+size_t LengthBeforeBlankWords(const char* p, size_t n)
+{
+    static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    while (n >= 8 && std::memcmp(p + n - 8, kBlanks, 8) == 0)
+        n -= 8;
+    return n;
+}
+
 }  // namespace
 
 CText CDBView::GetString(const char* pszName, int nTrim)
@@ -1177,6 +1230,9 @@ CText CDBView::GetString(const char* pszName, int nTrim)
         size_t b = 0, e = t.size();
         while (b < e && (t[b] == ' ' || t[b] == '\t'))
             ++b;
+        // A wide field (a name) holds mostly the blanks it is padded with:
+        // passed over eight at a time.
+        e = b + LengthBeforeBlankWords(t.data() + b, e - b);
         while (e > b && (t[e - 1] == ' ' || t[e - 1] == '\t' || t[e - 1] == '\0'))
             --e;
         return CText(t.substr(b, e - b));

@@ -1309,6 +1309,25 @@ void CTableFile::KeepBuffers(SRecord& rec, SRecord& candidate) noexcept
     m_bKeptBuffers = true;
 }
 
+namespace {
+
+// t becomes the n bytes at psz, padded with blanks to nWidth when shorter.
+// A walk reads each field into the buffer of the same field of a record
+// read before, already at the width: the text is copied over it.
+void AssignPaddedText(std::string& t, const char* psz, size_t n, size_t nWidth)
+{
+    if (n >= nWidth)
+    {
+        t.assign(psz, n);
+        return;
+    }
+    t.resize(nWidth);
+    std::memcpy(t.data(), psz, n);
+    std::memset(t.data() + n, ' ', nWidth - n);
+}
+
+}  // namespace
+
 void CTableFile::ReadRow(sqlite3_stmt* p, SRecord& rec, unsigned nColumnSet, int nOrder)
 {
     const size_t nFields = m_schema.aFields.size();
@@ -1338,9 +1357,11 @@ void CTableFile::ReadRow(sqlite3_stmt* p, SRecord& rec, unsigned nColumnSet, int
             // for its length.
             sqlite3_value* v = sqlite3_column_value(p, nCol);
             const char* psz = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            rec.aText[i].assign(psz ? psz : "", static_cast<size_t>(sqlite3_value_bytes(v)));
-            if (f.cType == 'C' && static_cast<int>(rec.aText[i].size()) < f.nWidth)
-                rec.aText[i].resize(static_cast<size_t>(f.nWidth), ' ');
+            const size_t nBytes = static_cast<size_t>(sqlite3_value_bytes(v));
+            if (f.cType == 'C' && f.nWidth > 0)
+                AssignPaddedText(rec.aText[i], psz ? psz : "", nBytes, static_cast<size_t>(f.nWidth));
+            else
+                rec.aText[i].assign(psz ? psz : "", nBytes);
         }
         }
         ++nCol;
@@ -1348,14 +1369,12 @@ void CTableFile::ReadRow(sqlite3_stmt* p, SRecord& rec, unsigned nColumnSet, int
     auto readKey = [&](size_t i) {
         sqlite3_value* v = sqlite3_column_value(p, nCol);
         const char* psz = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        rec.aKey[i].assign(psz ? psz : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+        const size_t nBytes = static_cast<size_t>(sqlite3_value_bytes(v));
         // A trimmed key comes back padded; a deleted record's (NULL) empty.
         if (m_schema.bTrimmedKeys && psz)
-        {
-            const size_t nLength = static_cast<size_t>(m_schema.aIndexes[i].nKeyLength);
-            if (rec.aKey[i].size() < nLength)
-                rec.aKey[i].resize(nLength, ' ');
-        }
+            AssignPaddedText(rec.aKey[i], psz, nBytes, static_cast<size_t>(m_schema.aIndexes[i].nKeyLength));
+        else
+            rec.aKey[i].assign(psz ? psz : "", nBytes);
         ++nCol;
     };
     if (pSet)

@@ -133,12 +133,14 @@ struct SViewState
     struct SNameSlot
     {
         const char* psz = nullptr;
-        std::string strName;  // the name as found (upper case)
+        std::string strAsked;  // the name as asked
         int nField = -1;
         unsigned nOpening = 0;
         unsigned nSchema = 0;  // the file's SchemaGeneration
+        unsigned nFill = 0;    // nNameFills when the slot was filled
     };
     std::array<SNameSlot, 16> aNameSlots;
+    unsigned nNameFills = 0;
     unsigned nOpening = 0;  // counts openings (MustUse)
 
     // The view is going: its record buffers go with its table's file to the

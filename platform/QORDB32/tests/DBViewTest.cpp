@@ -637,6 +637,83 @@ TEST_F(CDBViewTest, AViewOpenedAgainSeesItsDeclarationAndTheLayoutAsTheyStandNow
     EXPECT_EQ(plain.GetFieldLength("LABEL"), 0) << "a view without the declaration has no second names";
 }
 
+// Names asked in turns from many buffers - their addresses a fixed stride
+// apart, as in the objects of a layout - each read their own field, and a
+// buffer that holds another name since reads that name's field.
+TEST_F(CDBViewTest, ManyNamesAskedInTurnsEachReadTheirOwnField)
+{
+    static const STableDef def{"TNames",
+                               {{"F0", 'C', 4}, {"F1", 'C', 4}, {"F2", 'C', 4}, {"F3", 'C', 4}, {"F4", 'C', 4},
+                                {"F5", 'C', 4}},
+                               {{"F0"}},
+                               {}};
+    CDBViewOuter v(def);
+    ASSERT_TRUE(v.MustUse(1, 1));
+    ASSERT_TRUE(v.AppendBlank());
+    for (int i = 0; i < 6; ++i)
+        v.Replace(("F" + std::to_string(i)).c_str(), ("v" + std::to_string(i)).c_str());
+    v.ReplaceRecord();
+    ASSERT_TRUE(v.GoTop());
+    struct alignas(128) SName
+    {
+        char sz[8];
+    };
+    std::vector<SName> aNames(40);
+    for (size_t i = 0; i < aNames.size(); ++i)
+        std::snprintf(aNames[i].sz, sizeof aNames[i].sz, "f%zu", i % 6);
+    for (int nRound = 0; nRound < 3; ++nRound)
+        for (size_t i = 0; i < aNames.size(); ++i)
+            ASSERT_EQ(v.GetString(aNames[i].sz), CText("v" + std::to_string(i % 6))) << nRound << " " << i;
+    for (size_t i = 0; i < aNames.size(); ++i)
+        std::snprintf(aNames[i].sz, sizeof aNames[i].sz, "F%zu", (i + 1) % 6);
+    for (size_t i = 0; i < aNames.size(); ++i)
+        ASSERT_EQ(v.GetString(aNames[i].sz), CText("v" + std::to_string((i + 1) % 6))) << i;
+}
+
+// A walk reads each text into the buffer a longer or shorter one was read
+// into: every record answers its own text, padded to the field's width or
+// trimmed, and its own key, across the read-ahead's batches.
+TEST_F(CDBViewTest, TextsOfEveryLengthReadAlongAWalkAsStored)
+{
+    const std::vector<std::string> aNames = {
+        std::string(40, 'w'), "a", "", "abcdefgh", "abcdefghijklmnop       x", "tab\t", " lead", "x" + std::string(30, ' ') + "y",
+        std::string(39, 'v'), "b", "abcdefghabcdefgh", "c  ", std::string(24, 'u'), "d"};
+    CTempView t;
+    t.SetName("LTEMPPAD.D");
+    ASSERT_TRUE(t.CreateTable(std::vector<CDBField>{CDBField("ID", 'N', 4, 0), CDBField("NAME", 'C', 40, 0)}));
+    ASSERT_TRUE(t.CreateIndex(t.GetPath() + "LTEMPPAD.X1", 'C', "NAME", 40));
+    ASSERT_TRUE(t.MustUse(1, 1));
+    for (int nRound = 0; nRound < 2; ++nRound)
+        for (size_t i = 0; i < aNames.size(); ++i)
+        {
+            ASSERT_TRUE(t.AppendBlank());
+            t.Replace("ID", static_cast<long>(nRound * 100 + static_cast<int>(i)));
+            t.Replace("NAME", aNames[i].c_str());
+            t.ReplaceRecord();
+        }
+    const auto trimmed = [](std::string str) {
+        str.erase(0, str.find_first_not_of(" \t"));
+        str.erase(str.find_last_not_of(" \t") + 1);
+        return str;
+    };
+    for (int nOrder : {0, 1})
+    {
+        SCOPED_TRACE(nOrder);
+        t.SetOrderTo(nOrder);
+        int nRecords = 0;
+        for (int bOn = t.GoTop(); bOn; bOn = t.Skip(1), ++nRecords)
+        {
+            const std::string& strName = aNames[static_cast<size_t>(t.GetLong("ID") % 100)];
+            const std::string strPadded = strName + std::string(40 - strName.size(), ' ');
+            EXPECT_EQ(t.GetString("NAME", 0).str(), strPadded);
+            EXPECT_EQ(t.GetString("NAME").str(), trimmed(strName));
+            if (nOrder == 1)
+                EXPECT_EQ(t.GetKey().str(), strPadded);
+        }
+        EXPECT_EQ(nRecords, static_cast<int>(2 * aNames.size()));
+    }
+}
+
 TEST_F(CDBViewTest, TemporaryTableWithTwoIndexes)
 {
     std::string strPath;
