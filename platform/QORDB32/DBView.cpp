@@ -1199,16 +1199,6 @@ CDBViewOuter* LinkTarget(SViewState& s, const std::string& strLink)
     return pTarget;
 }
 
-// The length of the n bytes at p without the whole words of eight blanks
-// that end them (some blanks may be left).
-size_t LengthBeforeBlankWords(const char* p, size_t n)
-{
-    static constexpr char kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    while (n >= 8 && std::memcmp(p + n - 8, kBlanks, 8) == 0)
-        n -= 8;
-    return n;
-}
-
 }  // namespace
 
 CText CDBView::GetString(const char* pszName, int nTrim)
@@ -1232,7 +1222,7 @@ CText CDBView::GetString(const char* pszName, int nTrim)
             ++b;
         // A wide field (a name) holds mostly the blanks it is padded with:
         // passed over eight at a time.
-        e = b + LengthBeforeBlankWords(t.data() + b, e - b);
+        e = b + qordb::WithoutTrailingBlanks(t.data() + b, e - b);
         while (e > b && (t[e - 1] == ' ' || t[e - 1] == '\t' || t[e - 1] == '\0'))
             --e;
         return CText(t.substr(b, e - b));
