@@ -6,6 +6,7 @@
 #include "QORDB32/CommitBatch.h"
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DBView.h"
+#include "QORDB32/QorException.h"
 #include "win/Path.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,7 @@ sqlite3_io_methods g_spyMethods;
 std::atomic<long> g_nShown{0};    // barriers that found a commit to check
 std::atomic<long> g_nMissing{0};  // ... whose last frame was not in the file
 std::atomic<sqlite3_file*> g_pSpyLog{nullptr};  // the real WAL file of the library
+std::atomic<bool> g_bDiskFull{false};
 
 struct SSpyFile
 {
@@ -228,7 +230,15 @@ int SpyClose(sqlite3_file* p)
 
 #define SPY_R(p) SpyReal(p)->pMethods
 int SpyRead(sqlite3_file* p, void* b, int n, sqlite3_int64 o) { return SPY_R(p)->xRead(SpyReal(p), b, n, o); }
-int SpyWrite(sqlite3_file* p, const void* b, int n, sqlite3_int64 o) { return SPY_R(p)->xWrite(SpyReal(p), b, n, o); }
+int SpyWrite(sqlite3_file* p, const void* b, int n, sqlite3_int64 o)
+{
+    // A full disk for the library's WAL: any write that would make it longer fails.
+    sqlite3_int64 nSize = 0;
+    if (g_bDiskFull && SpyReal(p) == g_pSpyLog.load() && SPY_R(p)->xFileSize(SpyReal(p), &nSize) == SQLITE_OK &&
+        o + n > nSize)
+        return SQLITE_FULL;
+    return SPY_R(p)->xWrite(SpyReal(p), b, n, o);
+}
 int SpyTruncate(sqlite3_file* p, sqlite3_int64 n) { return SPY_R(p)->xTruncate(SpyReal(p), n); }
 int SpySync(sqlite3_file* p, int f) { return SPY_R(p)->xSync(SpyReal(p), f); }
 int SpyFileSize(sqlite3_file* p, sqlite3_int64* pn) { return SPY_R(p)->xFileSize(SpyReal(p), pn); }
@@ -259,8 +269,11 @@ int SpyOpen(sqlite3_vfs*, sqlite3_filename zName, sqlite3_file* pFile, int nFlag
         return rc;
     }
     p->base.pMethods = &g_spyMethods;
+    // The first to open it is the engine's connection; later ones (a
+    // reader's) are not watched.
+    sqlite3_file* pNone = nullptr;
     if ((nFlags & SQLITE_OPEN_WAL) && zName && std::string(zName).ends_with("library.db-wal"))
-        g_pSpyLog = p->pReal;
+        g_pSpyLog.compare_exchange_strong(pNone, p->pReal);
     return rc;
 }
 
@@ -272,6 +285,7 @@ public:
     CSpyInstalled()
     {
         g_pSpyBase = sqlite3_vfs_find(nullptr);
+        g_pSpyLog = nullptr;  // a connection of an earlier test may keep its WAL open
         g_spyMethods = {};
         g_spyMethods.iVersion = 2;  // no mapping of the file: the library maps it only in walks
         g_spyMethods.xClose = SpyClose;
@@ -299,8 +313,13 @@ public:
     }
     ~CSpyInstalled()
     {
+        // The default again; the spy's files go on as they are, and it is
+        // out of the list before a next test fills it in anew.
         if (m_bInstalled)
-            sqlite3_vfs_register(g_pSpyBase, 1);  // the default again; the spy's files go on as they are
+        {
+            sqlite3_vfs_register(g_pSpyBase, 1);
+            sqlite3_vfs_unregister(&g_spy);
+        }
     }
     CSpyInstalled(const CSpyInstalled&) = delete;
     CSpyInstalled& operator=(const CSpyInstalled&) = delete;
@@ -347,6 +366,71 @@ TEST(CGatheringVfsShownTest, EveryCommitsFramesAreInTheFileWhenItIsShown)
     }
     EXPECT_GE(g_nShown.load(), 80) << "the spy saw the commits";
     EXPECT_EQ(g_nMissing.load(), 0);
+    CPath::SetHome("");
+    std::filesystem::remove_all(strHome);
+}
+
+// A transaction whose log must grow on a full disk fails where SQLite can
+// still refuse it, also when it is small enough to be gathered whole and
+// leaves its sync to a batch: it is
+// rolled back whole, the process goes on, and the next commit that fits is
+// written. (A reader holding an old snapshot keeps the log from starting
+// over, so that it must grow.)
+TEST(CGatheringVfsShownTest, ALogThatCannotGrowFailsTheTransactionWhole)
+{
+    char sz[] = "/tmp/kel-gather-full-XXXXXX";
+    ASSERT_NE(::mkdtemp(sz), nullptr);
+    const std::string strHome = sz;
+    {
+        CSpyInstalled spy;
+        ASSERT_TRUE(spy.m_bInstalled);
+        CPath::SetHome(strHome.c_str());
+        int nCommitted = 0;
+        bool bRefused = false;
+        std::thread([&] {
+            CGather view;
+            ASSERT_TRUE(view.MustUse(1, 1));
+            auto add = [&](const std::string& strPrefix, int nRecords) {
+                CDBTransaction tx("add");
+                for (int n = 0; n < nRecords; ++n)
+                {
+                    ASSERT_TRUE(view.AppendBlank());
+                    view.Replace("CODE", (strPrefix + std::to_string(n)).c_str());
+                    view.Replace("NOTE", std::string(150, 'x').c_str());
+                    view.ReplaceRecord();
+                }
+                tx.Commit();
+            };
+            add("A", 10);
+            CElsewhere reader(strHome + "/LZEMAR/library.db");
+            ASSERT_EQ(reader.Text("BEGIN"), "?");
+            ASSERT_EQ(reader.Count("SELECT count(*) FROM TGATHER"), 10);
+            g_bDiskFull = true;
+            // Commits that leave their sync to a batch: the first write
+            // that cannot be refused any more is the one before they are shown.
+            CCommitBatch batch(3600 * 1000);
+            for (int n = 0; n < 200 && !bRefused; ++n)
+            {
+                try
+                {
+                    add("F" + std::to_string(n) + "-", 400);
+                    ++nCommitted;
+                }
+                catch (const CQorException&)
+                {
+                    bRefused = true;
+                }
+            }
+            g_bDiskFull = false;
+            reader.Text("COMMIT");
+            add("B", 10);
+        }).join();
+        EXPECT_TRUE(bRefused) << "the log had to grow";
+        CElsewhere db(strHome + "/LZEMAR/library.db");
+        EXPECT_EQ(db.Count("SELECT count(*) FROM TGATHER WHERE CODE LIKE 'F%'"), 400 * nCommitted);
+        EXPECT_EQ(db.Count("SELECT count(*) FROM TGATHER"), 20 + 400 * nCommitted);
+        EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
+    }
     CPath::SetHome("");
     std::filesystem::remove_all(strHome);
 }
