@@ -38,7 +38,6 @@ sqlite3_vfs g_vfs;
 sqlite3_vfs* g_pFirstBase = nullptr;  // the default when this one was registered
 bool g_bRegistered = false;
 sqlite3_io_methods g_aLogMethods[4];  // by the real file's iVersion
-sqlite3_io_methods g_aDbMethods[4];
 
 struct SDbFile;
 
@@ -54,11 +53,14 @@ struct SLogFile
     std::vector<unsigned char>* pBytes;
 };
 
-// A database file: this header, then the real file's object.
+// A database file is the real file's object, in place, so that its reads,
+// mapped pages and locks go straight to the default file system; this
+// follows it, at the end of the object SQLite made (DbExtra), and its
+// methods are the real ones but for the close, the WAL-index locks and the
+// barrier (DbMethodsFor).
 struct SDbFile
 {
-    sqlite3_file base;
-    sqlite3_file* pReal;
+    const sqlite3_io_methods* pRealMethods;
     SLogFile* pLog;     // its WAL's file, while both are open
     const char* pszName;  // as SQLite passed it: the key its WAL finds it by
 };
@@ -80,6 +82,12 @@ constexpr size_t RealOffset()
 }
 constexpr size_t kMostHeader = RealOffset<SLogFile>() > RealOffset<SDbFile>() ? RealOffset<SLogFile>() : RealOffset<SDbFile>();
 
+SDbFile* DbExtra(sqlite3_file* p)
+{
+    const size_t nAt = (static_cast<size_t>(g_vfs.szOsFile) - RealOffset<SDbFile>()) / 8 * 8;
+    return reinterpret_cast<SDbFile*>(reinterpret_cast<char*>(p) + nAt);
+}
+
 // The file system under this one: the default of now (a test may have put
 // a counting layer over it since), when its files fit ours.
 sqlite3_vfs* Base()
@@ -91,7 +99,6 @@ sqlite3_vfs* Base()
 }
 
 SLogFile* Log(sqlite3_file* p) { return reinterpret_cast<SLogFile*>(p); }
-SDbFile* Db(sqlite3_file* p) { return reinterpret_cast<SDbFile*>(p); }
 
 int RealWrite(SLogFile* p, const void* pBuf, int n, sqlite3_int64 nOff)
 {
@@ -266,11 +273,9 @@ int LogUnfetch(sqlite3_file* p, sqlite3_int64 nOff, void* pv)
 
 // ---- the database file -------------------------------------------------
 
-sqlite3_file* DbReal(sqlite3_file* p) { return Db(p)->pReal; }
-
 int DbClose(sqlite3_file* pFile)
 {
-    SDbFile* p = Db(pFile);
+    SDbFile* p = DbExtra(pFile);
     {
         std::lock_guard<std::mutex> lock(g_linkMutex);
         if (p->pLog)
@@ -283,35 +288,11 @@ int DbClose(sqlite3_file* pFile)
         if (it != Databases().end() && it->second == p)
             Databases().erase(it);
     }
-    return p->pReal->pMethods->xClose(p->pReal);
-}
-int DbRead(sqlite3_file* p, void* pBuf, int n, sqlite3_int64 nOff)
-{
-    return DbReal(p)->pMethods->xRead(DbReal(p), pBuf, n, nOff);
-}
-int DbWrite(sqlite3_file* p, const void* pBuf, int n, sqlite3_int64 nOff)
-{
-    return DbReal(p)->pMethods->xWrite(DbReal(p), pBuf, n, nOff);
-}
-int DbTruncate(sqlite3_file* p, sqlite3_int64 n) { return DbReal(p)->pMethods->xTruncate(DbReal(p), n); }
-int DbSync(sqlite3_file* p, int nFlags) { return DbReal(p)->pMethods->xSync(DbReal(p), nFlags); }
-int DbFileSize(sqlite3_file* p, sqlite3_int64* pn) { return DbReal(p)->pMethods->xFileSize(DbReal(p), pn); }
-int DbLock(sqlite3_file* p, int n) { return DbReal(p)->pMethods->xLock(DbReal(p), n); }
-int DbUnlock(sqlite3_file* p, int n) { return DbReal(p)->pMethods->xUnlock(DbReal(p), n); }
-int DbCheckReservedLock(sqlite3_file* p, int* pn) { return DbReal(p)->pMethods->xCheckReservedLock(DbReal(p), pn); }
-int DbFileControl(sqlite3_file* p, int n, void* pArg)
-{
-    return DbReal(p)->pMethods->xFileControl(DbReal(p), n, pArg);
-}
-int DbSectorSize(sqlite3_file* p) { return DbReal(p)->pMethods->xSectorSize(DbReal(p)); }
-int DbDeviceCharacteristics(sqlite3_file* p) { return DbReal(p)->pMethods->xDeviceCharacteristics(DbReal(p)); }
-int DbShmMap(sqlite3_file* p, int i, int n, int b, void volatile** pp)
-{
-    return DbReal(p)->pMethods->xShmMap(DbReal(p), i, n, b, pp);
+    return p->pRealMethods->xClose(pFile);
 }
 int DbShmLock(sqlite3_file* pFile, int o, int n, int f)
 {
-    SDbFile* p = Db(pFile);
+    SDbFile* p = DbExtra(pFile);
     if (p->pLog)
     {
         // Frames left gathered here were never shown (a transaction rolled
@@ -320,11 +301,11 @@ int DbShmLock(sqlite3_file* pFile, int o, int n, int f)
         // Another connection may change the WAL's length once the lock moves.
         p->pLog->nKnownSize = -1;
     }
-    return p->pReal->pMethods->xShmLock(p->pReal, o, n, f);
+    return p->pRealMethods->xShmLock(pFile, o, n, f);
 }
 void DbShmBarrier(sqlite3_file* pFile)
 {
-    SDbFile* p = Db(pFile);
+    SDbFile* p = DbExtra(pFile);
     if (p->pLog && Flush(p->pLog) != SQLITE_OK)
     {
         // The commit is about to be shown and its frames are not in the
@@ -335,16 +316,36 @@ void DbShmBarrier(sqlite3_file* pFile)
                    stderr);
         std::abort();
     }
-    p->pReal->pMethods->xShmBarrier(p->pReal);
+    p->pRealMethods->xShmBarrier(pFile);
 }
-int DbShmUnmap(sqlite3_file* p, int b) { return DbReal(p)->pMethods->xShmUnmap(DbReal(p), b); }
-int DbFetch(sqlite3_file* p, sqlite3_int64 nOff, int n, void** pp)
+
+// The methods of a database file: the real file's, but for the three
+// above. One table for each kind of real file (the default file system
+// has one kind for a database), kept for the process's life.
+const sqlite3_io_methods* DbMethodsFor(const sqlite3_io_methods* pReal)
 {
-    return DbReal(p)->pMethods->xFetch(DbReal(p), nOff, n, pp);
-}
-int DbUnfetch(sqlite3_file* p, sqlite3_int64 nOff, void* pv)
-{
-    return DbReal(p)->pMethods->xUnfetch(DbReal(p), nOff, pv);
+    struct SKind
+    {
+        const sqlite3_io_methods* pReal = nullptr;
+        sqlite3_io_methods methods{};
+    };
+    static SKind s_aKinds[8];
+    std::lock_guard<std::mutex> lock(g_linkMutex);
+    for (SKind& k : s_aKinds)
+    {
+        if (k.pReal == pReal)
+            return &k.methods;
+        if (!k.pReal)
+        {
+            k.methods = *pReal;
+            k.methods.xClose = DbClose;
+            k.methods.xShmLock = DbShmLock;
+            k.methods.xShmBarrier = DbShmBarrier;
+            k.pReal = pReal;
+            return &k.methods;
+        }
+    }
+    return nullptr;
 }
 
 void BuildMethods()
@@ -366,38 +367,17 @@ void BuildMethods()
         m.xFileControl = LogFileControl;
         m.xSectorSize = LogSectorSize;
         m.xDeviceCharacteristics = LogDeviceCharacteristics;
-        sqlite3_io_methods& d = g_aDbMethods[v];
-        d = {};
-        d.iVersion = v;
-        d.xClose = DbClose;
-        d.xRead = DbRead;
-        d.xWrite = DbWrite;
-        d.xTruncate = DbTruncate;
-        d.xSync = DbSync;
-        d.xFileSize = DbFileSize;
-        d.xLock = DbLock;
-        d.xUnlock = DbUnlock;
-        d.xCheckReservedLock = DbCheckReservedLock;
-        d.xFileControl = DbFileControl;
-        d.xSectorSize = DbSectorSize;
-        d.xDeviceCharacteristics = DbDeviceCharacteristics;
         if (v >= 2)
         {
             m.xShmMap = LogShmMap;
             m.xShmLock = LogShmLock;
             m.xShmBarrier = LogShmBarrier;
             m.xShmUnmap = LogShmUnmap;
-            d.xShmMap = DbShmMap;
-            d.xShmLock = DbShmLock;
-            d.xShmBarrier = DbShmBarrier;
-            d.xShmUnmap = DbShmUnmap;
         }
         if (v >= 3)
         {
             m.xFetch = LogFetch;
             m.xUnfetch = LogUnfetch;
-            d.xFetch = DbFetch;
-            d.xUnfetch = DbUnfetch;
         }
     }
 }
@@ -406,21 +386,22 @@ int MethodsVersion(const sqlite3_io_methods* p) { return p->iVersion < 1 ? 1 : (
 
 int OpenDatabase(sqlite3_vfs* pBase, sqlite3_filename zName, sqlite3_file* pFile, int nFlags, int* pnOutFlags)
 {
-    SDbFile* p = Db(pFile);
-    p->base.pMethods = nullptr;
-    p->pReal = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(pFile) + RealOffset<SDbFile>());
-    p->pReal->pMethods = nullptr;
+    const int rc = pBase->xOpen(pBase, zName, pFile, nFlags, pnOutFlags);
+    const sqlite3_io_methods* pReal = pFile->pMethods;
+    // Without a barrier to hook there is nothing to gather for: the real
+    // file as it is.
+    if (rc != SQLITE_OK || !pReal || !zName || pReal->iVersion < 2 || !pReal->xShmBarrier || !pReal->xShmLock)
+        return rc;
+    const sqlite3_io_methods* pMethods = DbMethodsFor(pReal);
+    if (!pMethods)
+        return rc;
+    SDbFile* p = DbExtra(pFile);
+    p->pRealMethods = pReal;
     p->pLog = nullptr;
     p->pszName = zName;
-    const int rc = pBase->xOpen(pBase, zName, p->pReal, nFlags, pnOutFlags);
-    if (!p->pReal->pMethods)
-        return rc == SQLITE_OK ? SQLITE_CANTOPEN : rc;
-    p->base.pMethods = &g_aDbMethods[MethodsVersion(p->pReal->pMethods)];
-    if (rc == SQLITE_OK && zName)
-    {
-        std::lock_guard<std::mutex> lock(g_linkMutex);
-        Databases()[zName] = p;
-    }
+    pFile->pMethods = pMethods;
+    std::lock_guard<std::mutex> lock(g_linkMutex);
+    Databases()[zName] = p;
     return rc;
 }
 
@@ -450,8 +431,7 @@ int OpenLog(sqlite3_vfs* pBase, sqlite3_filename zName, sqlite3_file* pFile, int
     {
         std::lock_guard<std::mutex> lock(g_linkMutex);
         auto it = Databases().find(sqlite3_filename_database(zName));
-        if (it != Databases().end() && !it->second->pLog &&
-            it->second->pReal->pMethods->iVersion >= 2 && it->second->pReal->pMethods->xShmBarrier)
+        if (it != Databases().end() && !it->second->pLog)
         {
             p->pDb = it->second;
             it->second->pLog = p;

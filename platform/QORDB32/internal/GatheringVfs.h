@@ -33,7 +33,9 @@
 // shown, leaving whole transactions only, as a kill does.
 //
 // The database file, the WAL-index and every other file keep the default
-// file system's behaviour; the database file only passes its calls on.
+// file system's behaviour. The database file is the default's own object,
+// its reads and mapped pages going straight there; only its close, its
+// WAL-index locks and its barrier pass through here first.
 #pragma once
 
 namespace qordb {
