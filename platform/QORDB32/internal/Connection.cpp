@@ -2,6 +2,7 @@
 
 #include "QORDB32/QorException.h"
 #include "QORDB32/internal/CommitPacing.h"
+#include "QORDB32/internal/GatheringVfs.h"
 #include "QORDB32/internal/Paths.h"
 #include "QORDB32/internal/SqliteMemory.h"
 #include "QORDB32/internal/ThreadConnections.h"
@@ -765,8 +766,9 @@ void CConnection::Open()
             throw CQorException(kErrorCode, (strWho + ": " + FolderProblem(strFolder, errno)).c_str(), "Database");
     }
     ConfigureSqliteMemory();
+    // A library commit's log frames go to the file in one write (GatheringVfs.h).
     Check(sqlite3_open_v2(m_strPath.c_str(), &m_pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                          nullptr),
+                          m_bLibrary ? GatheringVfsName() : nullptr),
           strWho, "open");
     (void)CountOpen(m_strPath, 1);
     // Before any statement reads the layout: a temporary table's key

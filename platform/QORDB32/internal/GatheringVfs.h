@@ -1,0 +1,56 @@
+// The file system the library's connections open their database through:
+// the default one, except that a write transaction's write-ahead log frames
+// go to the log in one write call rather than two a frame.
+//
+// SQLite appends a commit to the WAL a frame at a time, the frame's header
+// and then its page: a loan's commit of some twenty-five pages was fifty
+// write calls, each a system call and a trip through the file system. Here
+// the writes to the WAL are gathered in memory while they run on from one
+// another inside the part of the file that exists, and are handed to the
+// file in one call before anything can depend on them being there:
+//
+// - before SQLite shows a commit to readers. It publishes a commit by
+//   writing the WAL-index header twice, the second copy first, with a
+//   memory barrier (xShmBarrier of the database file) between the copies;
+//   readers take the header only when both copies agree. The barrier
+//   writes what was gathered, so no reader, of this process or another, is
+//   pointed at a frame that is not in the file; a commit that syncs syncs
+//   the log before that, and the sync writes it first;
+// - before any lock of the WAL-index changes (the writer's lock ends the
+//   transaction: nothing gathered outlives it, a rolled-back one's included);
+// - before the WAL is read, measured, truncated, synced or closed, before a
+//   write that does not follow on, and past a bound.
+//
+// Writes are applied in their order (one into a range already gathered
+// overwrites it there), so the file ends as it would have without
+// gathering, but for its length. Writes are gathered only inside the
+// file's length: a log that grows is first grown with zeros a step at a
+// time (past its last frame SQLite meets a frame that does not check and
+// stops, as at the leftovers of an earlier round of the log), so that a
+// full disk fails the write that grows it, where SQLite can still refuse
+// the commit. If the write at the barrier fails all the same, the commit
+// cannot be shown without its frames: the process stops before it is
+// shown, leaving whole transactions only, as a kill does.
+//
+// The database file, the WAL-index and every other file keep the default
+// file system's behaviour. The database file is the default's own object,
+// its reads and mapped pages going straight there; only its close, its
+// WAL-index locks and its barrier pass through here first.
+#pragma once
+
+namespace qordb {
+
+// The file system's name (registered on first use, over the default one of
+// that moment), or null when it cannot be registered: the default serves.
+const char* GatheringVfsName();
+
+// Write calls that reached the WAL files of this process's connections
+// through it, and the writes SQLite asked of them: for tests.
+struct SGatheringCounts
+{
+    long nCalls = 0;
+    long nAsked = 0;
+};
+SGatheringCounts GatheringCounts();
+
+}  // namespace qordb
