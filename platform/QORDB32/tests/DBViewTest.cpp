@@ -2368,19 +2368,27 @@ TEST_F(CDBViewTest, ALinkToTheSameTargetAsTheRecordBeforeSeesACommitBetween)
     }
 }
 
+namespace {
+
+// A temporary table of names and codes, ordered by name (1) and by code and
+// name (2), standing in the second order.
+void MakeNameCodeTable(CTempView& t, const char* pszName)
+{
+    t.SetName(pszName);
+    ASSERT_TRUE(t.CreateTable(std::vector<CDBField>{CDBField("NAME", 'C', 20), CDBField("CODE", 'C', 4)}));
+    ASSERT_TRUE(t.CreateIndex(t.GetPath() + "X.X1", 'C', "UPPER(NAME)", 20));
+    ASSERT_TRUE(t.CreateIndex(t.GetPath() + "X.X2", 'C', "CODE+NAME", 24));
+    ASSERT_TRUE(t.MustUse(2, 1));
+}
+
+}  // namespace
+
 // A temporary table filled with its indexes held back answers every order
 // as one filled with them kept in step (keys that tie stay in the order
 // the records came), and its indexes stand again after the fill; a fill
 // rolled back leaves the table and its indexes as they were.
 TEST_F(CDBViewTest, AFillWithTheIndexesBuiltAfterwardsAnswersAsOneKeptInStep)
 {
-    auto make = [](CTempView& t, const char* pszName) {
-        t.SetName(pszName);
-        ASSERT_TRUE(t.CreateTable(std::vector<CDBField>{CDBField("NAME", 'C', 20), CDBField("CODE", 'C', 4)}));
-        ASSERT_TRUE(t.CreateIndex(t.GetPath() + "X.X1", 'C', "UPPER(NAME)", 20));
-        ASSERT_TRUE(t.CreateIndex(t.GetPath() + "X.X2", 'C', "CODE+NAME", 24));
-        ASSERT_TRUE(t.MustUse(2, 1));
-    };
     const char* aRows[][2] = {{"mary", "B"}, {"Adam", "A"}, {"MARY", "A"}, {"zoe", "B"}, {"adam", "B"},
                               {"Mary", "B"}, {"", "C"}, {"zoe", "A"}};
     auto fill = [&](CTempView& t, int nFrom) {
@@ -2400,10 +2408,10 @@ TEST_F(CDBViewTest, AFillWithTheIndexesBuiltAfterwardsAnswersAsOneKeptInStep)
         return s;
     };
     CTempView kept;
-    make(kept, "LTEMPKPT.D");
+    MakeNameCodeTable(kept, "LTEMPKPT.D");
     fill(kept, 0);
     CTempView held;
-    make(held, "LTEMPHLD.D");
+    MakeNameCodeTable(held, "LTEMPHLD.D");
     {
         CDBTransaction transaction(held, "fill");
         CIndexesAfterFill indexes(held);
@@ -2453,13 +2461,6 @@ TEST_F(CDBViewTest, AFillWithTheIndexesBuiltAfterwardsAnswersAsOneKeptInStep)
 // records go in through the batch writer, as a report's run writes them.
 TEST_F(CDBViewTest, AFillKeepingTheIndexOfItsOrderInStepAnswersAsOneKeptInStep)
 {
-    auto make = [](CTempView& t, const char* pszName) {
-        t.SetName(pszName);
-        ASSERT_TRUE(t.CreateTable(std::vector<CDBField>{CDBField("NAME", 'C', 20), CDBField("CODE", 'C', 4)}));
-        ASSERT_TRUE(t.CreateIndex(t.GetPath() + "X.X1", 'C', "UPPER(NAME)", 20));
-        ASSERT_TRUE(t.CreateIndex(t.GetPath() + "X.X2", 'C', "CODE+NAME", 24));
-        ASSERT_TRUE(t.MustUse(2, 1));
-    };
     // In CODE+NAME order up to the last three, which break it.
     const char* aRows[][2] = {{"", "A"},     {"Adam", "A"}, {"MARY", "A"}, {"zoe", "A"},  {"adam", "B"},
                               {"mary", "B"}, {"Mary", "B"}, {"zoe", "B"},  {"ann", "A"},  {"", "C"},
@@ -2502,7 +2503,7 @@ TEST_F(CDBViewTest, AFillKeepingTheIndexOfItsOrderInStepAnswersAsOneKeptInStep)
     {
         SCOPED_TRACE(nCount == 8 ? "in order" : "order broken");
         CTempView kept;
-        make(kept, "LTEMPKPO.D");
+        MakeNameCodeTable(kept, "LTEMPKPO.D");
         {
             CDBTransaction transaction(kept, "fill");
             kept.Zap();
@@ -2510,7 +2511,7 @@ TEST_F(CDBViewTest, AFillKeepingTheIndexOfItsOrderInStepAnswersAsOneKeptInStep)
             transaction.Commit();
         }
         CTempView held;
-        make(held, "LTEMPINO.D");
+        MakeNameCodeTable(held, "LTEMPINO.D");
         {
             CDBTransaction transaction(held, "fill");
             held.Zap();
