@@ -708,7 +708,9 @@ TEST_F(CDBViewTest, TextsOfEveryLengthReadAlongAWalkAsStored)
             EXPECT_EQ(t.GetString("NAME", 0).str(), strPadded);
             EXPECT_EQ(t.GetString("NAME").str(), trimmed(strName));
             if (nOrder == 1)
+            {
                 EXPECT_EQ(t.GetKey().str(), strPadded);
+            }
         }
         EXPECT_EQ(nRecords, static_cast<int>(2 * aNames.size()));
     }
