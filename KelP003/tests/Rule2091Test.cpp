@@ -76,10 +76,12 @@ protected:
         m_detail.SetBorrCat("A");
         m_detail.SetCost(1);
     }
+    // A test that replaces a booking component puts the process's own back:
+    // the tests after it in this process reach both by number.
     void TearDown() override
     {
-        for (const char* psz : {"956", "948"})
-            CMenuComponents::RegisterFactory(psz, {});
+        CMakeBookingStandIn::Register();
+        CExtendBookingStandIn::Register();
     }
 
     // Positions the detail's views as the loan chain leaves them.
