@@ -1,5 +1,6 @@
 #include "testing/TempRuntime.h"
 
+#include "win/Path.h"
 #include "win/Wnd.h"
 
 #include <signal.h>
@@ -53,6 +54,18 @@ CScopedCurrentFolder::~CScopedCurrentFolder()
 {
     std::error_code ec;
     fs::current_path(m_old, ec);
+}
+
+CTempLibraryHome::CTempLibraryHome() : m_strHome(m_folder.Path().string())
+{
+    if (!m_strHome.empty())
+        CPath::SetHome(m_strHome.c_str());
+}
+
+CTempLibraryHome::~CTempLibraryHome()
+{
+    if (!m_strHome.empty())
+        CPath::SetHome("");
 }
 
 bool WaitForFile(const fs::path& path, unsigned nTimeoutMs)

@@ -64,6 +64,25 @@ private:
     std::filesystem::path m_old;
 };
 
+// A fresh, empty library home for the test's length: the path mapper
+// points at the folder until the end, when it points nowhere again before
+// the folder goes with everything the test left in it. The engine makes
+// the data directory (home/LZEMAR) on first use. Home() is empty when no
+// folder could be made.
+class CTempLibraryHome
+{
+public:
+    CTempLibraryHome();
+    ~CTempLibraryHome();
+    CTempLibraryHome(const CTempLibraryHome&) = delete;
+    CTempLibraryHome& operator=(const CTempLibraryHome&) = delete;
+    const std::string& Home() const { return m_strHome; }
+
+private:
+    CTempTestFolder m_folder;
+    std::string m_strHome;
+};
+
 // Pumps the UI thread's messages until the file exists, at most
 // nTimeoutMs; true when it does.
 bool WaitForFile(const std::filesystem::path& path, unsigned nTimeoutMs);

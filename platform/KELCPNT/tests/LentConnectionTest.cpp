@@ -12,8 +12,8 @@
 #include "QORDB32/TableDef.h"
 #include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/ViewState.h"
+#include "testing/TempRuntime.h"
 #include "testing/TestWindow.h"
-#include "win/Path.h"
 #include "win/Sync.h"
 #include "win/Wnd.h"
 
@@ -22,11 +22,11 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -101,10 +101,8 @@ class CLentConnectionTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char sz[] = "/tmp/kel-lent-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_strHome = sz;
-        CPath::SetHome(m_strHome.c_str());
+        m_home.emplace();
+        ASSERT_FALSE(Home().empty());
         ASSERT_TRUE(m_view.MustUse(1, 1));
         for (const char* pszCode : {"A1", "B1", "B2"})
         {
@@ -119,15 +117,14 @@ protected:
     {
         (void)CQorComponent::WaitForInvoked(CTestWindow::kDefaultWaitMs);
         m_view.Close();
-        CPath::SetHome("");
-        std::filesystem::remove_all(m_strHome);
+        m_home.reset();
     }
 
     // Commits strSql from a connection of its own, as another workstation.
     void Elsewhere(const std::string& strSql)
     {
         sqlite3* pDb = nullptr;
-        ASSERT_EQ(sqlite3_open((m_strHome + "/LZEMAR/library.db").c_str(), &pDb), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open((Home() + "/LZEMAR/library.db").c_str(), &pDb), SQLITE_OK);
         sqlite3_busy_timeout(pDb, 5000);
         EXPECT_EQ(sqlite3_exec(pDb, strSql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(pDb);
         sqlite3_close(pDb);
@@ -144,7 +141,8 @@ protected:
         return m_window.WaitFor([&] { return m_window.Count(WM_COMPONENT_DONE) > nDone; });
     }
 
-    std::string m_strHome;
+    const std::string& Home() const { return m_home->Home(); }
+    std::optional<CTempLibraryHome> m_home;
     CTestWindow m_window;
     CLentView m_view;                     // the window thread's view
     qordb::CConnection* m_pOwn = nullptr; // the window thread's connection

@@ -9,16 +9,16 @@
 #include "QORDB32/TableDef.h"
 #include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/ViewState.h"
+#include "testing/TempRuntime.h"
 #include "testing/TestWindow.h"
-#include "win/Path.h"
 #include "win/Wnd.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -80,10 +80,8 @@ class CRunReadTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char sz[] = "/tmp/kel-runread-pool-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_strHome = sz;
-        CPath::SetHome(m_strHome.c_str());
+        m_home.emplace();
+        ASSERT_FALSE(Home().empty());
         CPooledReader v;
         ASSERT_TRUE(v.MustUse(1, 1));
         ASSERT_TRUE(v.AppendBlank());
@@ -94,15 +92,14 @@ protected:
     void TearDown() override
     {
         (void)CQorComponent::WaitForInvoked(CTestWindow::kDefaultWaitMs);
-        CPath::SetHome("");
-        std::filesystem::remove_all(m_strHome);
+        m_home.reset();
     }
 
     // Opens a connection of its own, as another workstation.
     sqlite3* Elsewhere()
     {
         sqlite3* pDb = nullptr;
-        EXPECT_EQ(sqlite3_open((m_strHome + "/LZEMAR/library.db").c_str(), &pDb), SQLITE_OK);
+        EXPECT_EQ(sqlite3_open((Home() + "/LZEMAR/library.db").c_str(), &pDb), SQLITE_OK);
         sqlite3_busy_timeout(pDb, 5000);
         // Read first: the connection takes to the WAL when it first reads.
         EXPECT_EQ(sqlite3_exec(pDb, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -127,7 +124,8 @@ protected:
         return rc == SQLITE_OK && nLog == 0;
     }
 
-    std::string m_strHome;
+    const std::string& Home() const { return m_home->Home(); }
+    std::optional<CTempLibraryHome> m_home;
 };
 
 TEST_F(CRunReadTest, ARunsReadEndsBeforeItWaitsAndEveryRunSeesWhatWasCommittedBefore)

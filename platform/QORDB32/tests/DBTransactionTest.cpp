@@ -14,7 +14,7 @@
 #include "QORDB32/internal/ViewState.h"
 #include "VUMAX32/TempView.h"
 #include "testing/SqliteProbe.h"
-#include "win/Path.h"
+#include "testing/TempRuntime.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -92,10 +92,8 @@ class CDBTransactionTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char sz[] = "/tmp/kel-dbtx-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_strHome = sz;
-        CPath::SetHome(m_strHome.c_str());
+        m_home.emplace();
+        ASSERT_FALSE(Home().empty());
         CDBTransaction::SetBusyTimeout(200);
         // Items A1 (record 1) and A2 (record 2), both "S"; one history record.
         CItem item;
@@ -116,10 +114,9 @@ protected:
     void TearDown() override
     {
         CDBTransaction::SetBusyTimeout(2000);
-        CPath::SetHome("");
-        std::filesystem::remove_all(m_strHome);
+        m_home.reset();
     }
-    std::string Library() const { return m_strHome + "/LZEMAR/library.db"; }
+    std::string Library() const { return Home() + "/LZEMAR/library.db"; }
     // The table's live codes and statuses in record order, as another
     // workstation reads them.
     std::string Stored(const char* pszTable)
@@ -141,7 +138,8 @@ protected:
         return s;
     }
     long LogRecords() { return CDirect(Library()).Count("SELECT count(*) FROM LCHGLOG"); }
-    std::string m_strHome;
+    const std::string& Home() const { return m_home->Home(); }
+    std::optional<CTempLibraryHome> m_home;
 };
 
 // A return-like change: the item's status and a history record, logged.
@@ -588,9 +586,9 @@ TEST_F(CDBTransactionTest, ALockRightAfterTheViewsOwnWriteHoldsWhatIsStored)
 
 TEST_F(CDBTransactionTest, ExportedTablesImportWholeOrNotAtAll)
 {
-    const std::string strFile = m_strHome + "/transfer.db";
+    const std::string strFile = Home() + "/transfer.db";
     CDBViewOuter::ExportTables({"TItem", "THIST.D"}, strFile.c_str());
-    EXPECT_THROW(CDBViewOuter::ExportTables({"TNone"}, (m_strHome + "/none.db").c_str()), CQorException);
+    EXPECT_THROW(CDBViewOuter::ExportTables({"TNone"}, (Home() + "/none.db").c_str()), CQorException);
     {
         CItem item;
         ASSERT_TRUE(item.MustUse(1, 1));
@@ -606,7 +604,7 @@ TEST_F(CDBTransactionTest, ExportedTablesImportWholeOrNotAtAll)
     // A table the file lacks: nothing changes, not even the tables before it.
     EXPECT_THROW(CDBViewOuter::ImportTables(strFile.c_str(), {"TItem", "TNone"}), CQorException);
     EXPECT_EQ(Stored("TITEM"), strChanged);
-    EXPECT_THROW(CDBViewOuter::ImportTables((m_strHome + "/missing.db").c_str()), CQorException);
+    EXPECT_THROW(CDBViewOuter::ImportTables((Home() + "/missing.db").c_str()), CQorException);
 
     CDBViewOuter::ImportTables(strFile.c_str());
     EXPECT_EQ(Stored("TITEM"), "A1/S A2/S ");
@@ -653,7 +651,7 @@ TEST_F(CDBTransactionTest, PackCarryingMoreThanItsTablesIsRefusedAndChangesNothi
     for (const auto& c : aCases)
     {
         SCOPED_TRACE(c.pszWhat);
-        const std::string strFile = m_strHome + "/pack.db";
+        const std::string strFile = Home() + "/pack.db";
         CDBViewOuter::ExportTables({"TItem", "THist"}, strFile.c_str());
         {
             CDirect pack(strFile);
@@ -679,7 +677,7 @@ TEST_F(CDBTransactionTest, PackCarryingMoreThanItsTablesIsRefusedAndChangesNothi
 
     // The same pack untouched still comes in, and a loan-like append after
     // it carries on the pack's numbering.
-    const std::string strFile = m_strHome + "/pack.db";
+    const std::string strFile = Home() + "/pack.db";
     CDBViewOuter::ExportTables({"TItem"}, strFile.c_str());
     CDBViewOuter::ImportTables(strFile.c_str());
     EXPECT_EQ(Stored("TITEM"), strBefore);

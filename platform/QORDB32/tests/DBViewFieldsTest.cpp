@@ -4,13 +4,13 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DBView.h"
 #include "QORDB32/QorException.h"
-#include "win/Path.h"
+#include "testing/TempRuntime.h"
 
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
-#include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -41,17 +41,15 @@ class CDBViewFieldsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char sz[] = "/tmp/kel-dbviewfields-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_strHome = sz;
-        CPath::SetHome(m_strHome.c_str());
+        m_home.emplace();
+        ASSERT_FALSE(Home().empty());
     }
     void TearDown() override
     {
-        CPath::SetHome("");
-        std::filesystem::remove_all(m_strHome);
+        m_home.reset();
     }
-    std::string m_strHome;
+    const std::string& Home() const { return m_home->Home(); }
+    std::optional<CTempLibraryHome> m_home;
 };
 
 // Record n: its code and note as written, its date.

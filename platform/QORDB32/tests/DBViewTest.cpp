@@ -16,6 +16,7 @@
 #include "QORDB32/QorException.h"
 #include "QORDB32/QorFile.h"
 #include "VUMAX32/TempView.h"
+#include "testing/TempRuntime.h"
 #include "win/Path.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -45,18 +47,16 @@ class CDBViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char sz[] = "/tmp/kel-dbview-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_strHome = sz;
-        CPath::SetHome(m_strHome.c_str());
+        m_home.emplace();
+        ASSERT_FALSE(Home().empty());
     }
     void TearDown() override
     {
-        CPath::SetHome("");
-        std::filesystem::remove_all(m_strHome);
+        m_home.reset();
     }
-    std::string DataDir() const { return m_strHome + "/LZEMAR/"; }
-    std::string m_strHome;
+    std::string DataDir() const { return Home() + "/LZEMAR/"; }
+    const std::string& Home() const { return m_home->Home(); }
+    std::optional<CTempLibraryHome> m_home;
 };
 
 // Loans keyed by borrower and due date, with a second index on the item.
@@ -774,7 +774,7 @@ TEST_F(CDBViewTest, TrimmedKeysAnswerEverySeekAndWalkAsPaddedKeysDo)
     CTempView trimmed;
     trimmed.SetName("LTEMPTRM.D");
     CDBViewOuter padded;
-    const std::string strPadded = m_strHome + "/padded/";
+    const std::string strPadded = Home() + "/padded/";
     std::filesystem::create_directories(strPadded);
     padded.SetPath(strPadded.c_str());
     padded.SetName("LTEMPTRM.D");
@@ -1270,7 +1270,7 @@ std::string OpenRefusal()
 
 TEST_F(CDBViewTest, MissingLibraryFolderSaysSoNamingIt)
 {
-    const std::string strHome = m_strHome + "/gone/home";
+    const std::string strHome = Home() + "/gone/home";
     CPath::SetHome(strHome.c_str());
     EXPECT_EQ(OpenRefusal(), "Table TLoan: the folder " + strHome + "/LZEMAR does not exist");
 }
@@ -1279,9 +1279,9 @@ TEST_F(CDBViewTest, ReadOnlyLibraryFolderSaysSoNamingIt)
 {
     // A folder others may read and nobody may write; root passes over
     // permissions, so the child that opens the view gives root up first.
-    const std::string strData = m_strHome + "/LZEMAR";
+    const std::string strData = Home() + "/LZEMAR";
     ASSERT_EQ(::mkdir(strData.c_str(), 0555), 0);
-    ASSERT_EQ(::chmod(m_strHome.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(Home().c_str(), 0755), 0);
     int aPipe[2];
     ASSERT_EQ(::pipe(aPipe), 0);
     const pid_t pid = ::fork();
@@ -2045,7 +2045,7 @@ TEST_F(CDBViewTest, ReIndexRebuildsEveryKeyInBatchesAndReportsProgress)
 
 TEST_F(CDBViewTest, ATableOfItsOwnFileMovesWholeAndNeverOverAnother)
 {
-    const std::string strDir = m_strHome + "/OUT/";
+    const std::string strDir = Home() + "/OUT/";
     std::filesystem::create_directories(strDir);
     {
         CDBViewOuter t;

@@ -7,19 +7,17 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DBView.h"
 #include "QORDB32/QorException.h"
-#include "win/Path.h"
+#include "testing/TempRuntime.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -72,19 +70,16 @@ class CGatheringVfsTest : public ::testing::Test
 public:
     void SetUp() override
     {
-        char sz[] = "/tmp/kel-gather-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_strHome = sz;
-        CPath::SetHome(m_strHome.c_str());
+        m_home.emplace();
+        ASSERT_FALSE(Home().empty());
         ASSERT_TRUE(m_view.MustUse(1, 1));
     }
     void TearDown() override
     {
         m_view.Close();
-        CPath::SetHome("");
-        std::filesystem::remove_all(m_strHome);
+        m_home.reset();
     }
-    std::string Library() const { return m_strHome + "/LZEMAR/library.db"; }
+    std::string Library() const { return Home() + "/LZEMAR/library.db"; }
     // nRecords records, codes strPrefix + number, in one transaction.
     void Add(const std::string& strPrefix, int nRecords, bool bCommit = true)
     {
@@ -104,7 +99,8 @@ public:
         return db.Count("SELECT count(*) FROM TGATHER WHERE CODE LIKE '" + strPrefix + "%' AND _del=0");
     }
 
-    std::string m_strHome;
+    const std::string& Home() const { return m_home->Home(); }
+    std::optional<CTempLibraryHome> m_home;
     CGather m_view;
 };
 
@@ -333,13 +329,12 @@ public:
 // the commit adds are in the WAL file by then.
 TEST(CGatheringVfsShownTest, EveryCommitsFramesAreInTheFileWhenItIsShown)
 {
-    char sz[] = "/tmp/kel-gather-shown-XXXXXX";
-    ASSERT_NE(::mkdtemp(sz), nullptr);
-    const std::string strHome = sz;
+    const CTempLibraryHome home;
+    ASSERT_FALSE(home.Home().empty());
+    const std::string& strHome = home.Home();
     {
         CSpyInstalled spy;
         ASSERT_TRUE(spy.m_bInstalled);
-        CPath::SetHome(strHome.c_str());
         // A thread of its own: a connection of its own, opened over the spy.
         std::thread([&] {
             CGather view;
@@ -366,8 +361,6 @@ TEST(CGatheringVfsShownTest, EveryCommitsFramesAreInTheFileWhenItIsShown)
     }
     EXPECT_GE(g_nShown.load(), 80) << "the spy saw the commits";
     EXPECT_EQ(g_nMissing.load(), 0);
-    CPath::SetHome("");
-    std::filesystem::remove_all(strHome);
 }
 
 // A transaction whose log must grow on a full disk fails where SQLite can
@@ -378,13 +371,12 @@ TEST(CGatheringVfsShownTest, EveryCommitsFramesAreInTheFileWhenItIsShown)
 // over, so that it must grow.)
 TEST(CGatheringVfsShownTest, ALogThatCannotGrowFailsTheTransactionWhole)
 {
-    char sz[] = "/tmp/kel-gather-full-XXXXXX";
-    ASSERT_NE(::mkdtemp(sz), nullptr);
-    const std::string strHome = sz;
+    const CTempLibraryHome home;
+    ASSERT_FALSE(home.Home().empty());
+    const std::string& strHome = home.Home();
     {
         CSpyInstalled spy;
         ASSERT_TRUE(spy.m_bInstalled);
-        CPath::SetHome(strHome.c_str());
         int nCommitted = 0;
         bool bRefused = false;
         std::thread([&] {
@@ -431,6 +423,4 @@ TEST(CGatheringVfsShownTest, ALogThatCannotGrowFailsTheTransactionWhole)
         EXPECT_EQ(db.Count("SELECT count(*) FROM TGATHER"), 20 + 400 * nCommitted);
         EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
     }
-    CPath::SetHome("");
-    std::filesystem::remove_all(strHome);
 }

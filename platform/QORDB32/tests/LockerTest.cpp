@@ -1,14 +1,14 @@
 // Numbered application locks and persistent flags.
 #include "QORDB32/Flag.h"
 #include "QORDB32/Locker.h"
-#include "win/Path.h"
+#include "testing/TempRuntime.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -18,18 +18,16 @@ class CLockerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char sz[] = "/tmp/kel-locker-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_strHome = sz;
-        CPath::SetHome(m_strHome.c_str());
+        m_home.emplace();
+        ASSERT_FALSE(Home().empty());
     }
     void TearDown() override
     {
         CLocker::Close();
-        CPath::SetHome("");
-        std::filesystem::remove_all(m_strHome);
+        m_home.reset();
     }
-    std::string m_strHome;
+    const std::string& Home() const { return m_home->Home(); }
+    std::optional<CTempLibraryHome> m_home;
 };
 
 TEST_F(CLockerTest, NumberedLockExcludesThreadsAndProcesses)

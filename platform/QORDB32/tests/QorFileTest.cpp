@@ -1,5 +1,5 @@
 #include "QORDB32/QorFile.h"
-#include "win/Path.h"
+#include "testing/TempRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -28,19 +27,18 @@ class CQorFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_strHome = (fs::temp_directory_path() / ("kelqorfile_" + std::to_string(::getpid()))).string();
-        fs::remove_all(m_strHome);
-        fs::create_directories(m_strHome + "/LZEMAR");
-        std::ofstream(m_strHome + "/LZEMAR/LLoan.d") << "loan";
-        std::ofstream(m_strHome + "/LZEMAR/Keep.d") << "keep";
-        CPath::SetHome(m_strHome.c_str());
+        m_home.emplace();
+        ASSERT_FALSE(Home().empty());
+        fs::create_directories(Home() + "/LZEMAR");
+        std::ofstream(Home() + "/LZEMAR/LLoan.d") << "loan";
+        std::ofstream(Home() + "/LZEMAR/Keep.d") << "keep";
     }
     void TearDown() override
     {
-        CPath::SetHome("");
-        fs::remove_all(m_strHome);
+        m_home.reset();
     }
-    std::string m_strHome;
+    const std::string& Home() const { return m_home->Home(); }
+    std::optional<CTempLibraryHome> m_home;
 };
 
 } // namespace
@@ -57,19 +55,19 @@ TEST_F(CQorFileTest, RenameNeverReplacesAnExistingFile)
 {
     EXPECT_FALSE(CQorFile::Rename("LZEMAR\\LLoan.d", "LZEMAR\\keep.d"));
     EXPECT_EQ(CQorFile::GetLastError(), EEXIST);
-    EXPECT_EQ(ReadAll(m_strHome + "/LZEMAR/Keep.d"), "keep");
+    EXPECT_EQ(ReadAll(Home() + "/LZEMAR/Keep.d"), "keep");
 
     EXPECT_TRUE(CQorFile::Rename("LZEMAR\\lloan.d", "LZEMAR\\LLoan.bak"));
-    EXPECT_EQ(ReadAll(m_strHome + "/LZEMAR/LLoan.bak"), "loan");
+    EXPECT_EQ(ReadAll(Home() + "/LZEMAR/LLoan.bak"), "loan");
     EXPECT_FALSE(CQorFile::Exists("LZEMAR\\LLoan.d"));
 }
 
 TEST_F(CQorFileTest, CopyDeleteAndDirectories)
 {
     EXPECT_FALSE(CQorFile::Copy("LZEMAR\\LLoan.d", "LZEMAR\\Keep.d", false));
-    EXPECT_EQ(ReadAll(m_strHome + "/LZEMAR/Keep.d"), "keep");
+    EXPECT_EQ(ReadAll(Home() + "/LZEMAR/Keep.d"), "keep");
     EXPECT_TRUE(CQorFile::Copy("LZEMAR\\LLoan.d", "LZEMAR\\Keep.d", true));
-    EXPECT_EQ(ReadAll(m_strHome + "/LZEMAR/Keep.d"), "loan");
+    EXPECT_EQ(ReadAll(Home() + "/LZEMAR/Keep.d"), "loan");
 
     EXPECT_TRUE(CQorFile::CreateDirectory(".\\LZEMAR\\Out\\Sub\\"));
     EXPECT_TRUE(CQorFile::CreateDirectory(".\\LZEMAR\\Out\\Sub\\"));
@@ -84,12 +82,12 @@ TEST_F(CQorFileTest, CopyDeleteAndDirectories)
 
 TEST_F(CQorFileTest, FindFilesMatchesTheMaskInItsFolderOnly)
 {
-    fs::create_directories(m_strHome + "/LZEMAR/BL000001.DAT.d");  // a folder is never a match
-    std::ofstream(m_strHome + "/LZEMAR/bl000002.dat") << "x";
-    std::ofstream(m_strHome + "/LZEMAR/BL000003.TMP") << "x";
-    std::ofstream(m_strHome + "/LZEMAR/GL000001.DAT") << "x";
-    fs::create_directories(m_strHome + "/LZEMAR/Sub");
-    std::ofstream(m_strHome + "/LZEMAR/Sub/BL000004.DAT") << "x";
+    fs::create_directories(Home() + "/LZEMAR/BL000001.DAT.d");  // a folder is never a match
+    std::ofstream(Home() + "/LZEMAR/bl000002.dat") << "x";
+    std::ofstream(Home() + "/LZEMAR/BL000003.TMP") << "x";
+    std::ofstream(Home() + "/LZEMAR/GL000001.DAT") << "x";
+    fs::create_directories(Home() + "/LZEMAR/Sub");
+    std::ofstream(Home() + "/LZEMAR/Sub/BL000004.DAT") << "x";
     const auto aFound = CQorFile::FindFiles(".\\LZEMAR\\B*.DAT");
     ASSERT_EQ(aFound.size(), 1u);
     EXPECT_EQ(fs::path(aFound[0].str()).filename(), "bl000002.dat");
@@ -99,7 +97,7 @@ TEST_F(CQorFileTest, FindFilesMatchesTheMaskInItsFolderOnly)
 TEST_F(CQorFileTest, ReplacePutsTheNewFileInTheOldOnesPlace)
 {
     EXPECT_TRUE(CQorFile::Replace("LZEMAR\\LLoan.d", "LZEMAR\\Keep.d"));
-    EXPECT_EQ(ReadAll(m_strHome + "/LZEMAR/Keep.d"), "loan");
+    EXPECT_EQ(ReadAll(Home() + "/LZEMAR/Keep.d"), "loan");
     EXPECT_FALSE(CQorFile::Exists("LZEMAR\\LLoan.d"));
     EXPECT_FALSE(CQorFile::Replace("LZEMAR\\LLoan.d", "LZEMAR\\Keep.d"));
     EXPECT_EQ(CQorFile::GetLastError(), ENOENT);

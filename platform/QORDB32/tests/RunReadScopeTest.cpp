@@ -11,7 +11,7 @@
 #include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/ThreadConnections.h"
 #include "QORDB32/internal/ViewState.h"
-#include "win/Path.h"
+#include "testing/TempRuntime.h"
 #include "win/Sync.h"
 #include "win/Wnd.h"
 
@@ -20,8 +20,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -56,10 +56,8 @@ class CRunReadScopeTest : public ::testing::Test
 public:
     void SetUp() override
     {
-        char sz[] = "/tmp/kel-runread-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_strHome = sz;
-        CPath::SetHome(m_strHome.c_str());
+        m_home.emplace();
+        ASSERT_FALSE(Home().empty());
         CRunReader v;
         ASSERT_TRUE(v.MustUse(1, 1));
         ASSERT_TRUE(v.AppendBlank());
@@ -69,11 +67,10 @@ public:
     }
     void TearDown() override
     {
-        CPath::SetHome("");
-        std::filesystem::remove_all(m_strHome);
+        m_home.reset();
     }
 
-    std::string LibraryFile() const { return m_strHome + "/LZEMAR/library.db"; }
+    std::string LibraryFile() const { return Home() + "/LZEMAR/library.db"; }
 
     // Commits strSql from a connection of its own, as another workstation.
     void Elsewhere(const std::string& strSql)
@@ -108,7 +105,8 @@ public:
         thread.join();
     }
 
-    std::string m_strHome;
+    const std::string& Home() const { return m_home->Home(); }
+    std::optional<CTempLibraryHome> m_home;
 };
 
 struct SBetween
