@@ -317,23 +317,36 @@ bool CLoanStatBorrDlg::Gather()
     CIndexesAfterFill indexes(*m_pTable, 1);
     // Many events a statement, their fields found once: a record buffer,
     // fields by name and a statement for every event cost more than the
-    // store's own work.
-    CLTmp642::CEventWriter writer(*m_pTable);
-    for (size_t n = 0; n < aEvents.size(); ++n)
+    // store's own work. The records are made on a thread of their own
+    // while this one writes those made before; what they are made of is
+    // only read until the pipe has ended.
     {
-        if (!KeepScanning(nRecords))
+        CTempView::CAppendPipe pipe(*m_pTable);
+        pipe.Start([&] {
+            CLTmp642::CEventWriter writer(*m_pTable);
+            for (size_t n = 0; n < aEvents.size(); ++n)
+            {
+                // The loans are read in the key's order, here and there in memory.
+                if (n + 8 < aEvents.size())
+                    __builtin_prefetch(&aLoans[static_cast<uint32_t>(aEvents[n + 8])]);
+                const uint64_t nEvent = aEvents[n];
+                const SLoanEvents& loan = aLoans[static_cast<uint32_t>(nEvent)];
+                const SBorrower& borrower = aBorrowers[loan.nBorrower];
+                writer.Add({s_apszTypes[nEvent >> 62], loan.Barcode(aLongBarcodes), borrower.strCode.str(),
+                            loan.nRecNo, loan.bHistory, borrower.strName.str(), borrower.strRoll.str(),
+                            loan.lent.Date(), loan.due.Date(), loan.returned.Date()});
+            }
+            writer.Flush();
+        });
+        const bool bWritten = pipe.Write([&](size_t nCount) {
+            for (size_t n = 0; n < nCount; ++n)
+                if (!KeepScanning(nRecords))
+                    return false;
+            return true;
+        });
+        if (!bWritten)
             return false;
-        // The loans are read in the key's order, here and there in memory.
-        if (n + 8 < aEvents.size())
-            __builtin_prefetch(&aLoans[static_cast<uint32_t>(aEvents[n + 8])]);
-        const uint64_t nEvent = aEvents[n];
-        const SLoanEvents& loan = aLoans[static_cast<uint32_t>(nEvent)];
-        const SBorrower& borrower = aBorrowers[loan.nBorrower];
-        writer.Add({s_apszTypes[nEvent >> 62], loan.Barcode(aLongBarcodes), borrower.strCode.str(), loan.nRecNo,
-                    loan.bHistory, borrower.strName.str(), borrower.strRoll.str(), loan.lent.Date(), loan.due.Date(),
-                    loan.returned.Date()});
     }
-    writer.Flush();
     indexes.Build();
     transaction.Commit();
     return true;

@@ -12,7 +12,8 @@
 // says so and ends with 3. It is erased with the dialog.
 //
 // The collection reads whole tables on the dialog's thread
-// (RangeReportDlg.h). UI thread, but for the report's questions during a
+// (RangeReportDlg.h); the event records are made on a thread of their own
+// while the dialog's thread writes them (CTempView::CAppendPipe). UI thread, but for the report's questions during a
 // run: PreReport fixes the answers that read the controls ("CRITERIA",
 // "PREFIX", "LAYOUT"), and the printer's threads ask for them and for the
 // event table directly, without waiting on this thread for every record.

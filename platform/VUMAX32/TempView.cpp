@@ -83,22 +83,27 @@ CTempView::CFillApartFromLog::~CFillApartFromLog()
 }
 
 CTempView::CAppendBatch::CAppendBatch(CTempView& table, size_t nBatch)
-    : m_table(table), m_nBatch(std::max<size_t>(nBatch, 1))
+    : m_table(table), m_nBatch(std::max<size_t>(nBatch, 1)), m_pPipe(table.m_pPipe)
 {
-    m_pBlank = std::make_unique<qordb::SRecord>(table.State().File().Blank());
+    const qordb::CTableFile& file = table.State().File();
+    m_pBlank = std::make_unique<qordb::SRecord>(file.Blank());
+    m_aFields = file.Schema().aFields;
 }
 
 CTempView::CAppendBatch::~CAppendBatch() = default;
 
 int CTempView::CAppendBatch::Field(const char* pszName) const
 {
-    const qordb::SViewState& s = m_table.State();
-    const auto& aFields = s.File().Schema().aFields;
     const std::string strName = qordb::Upper(pszName ? pszName : "");
-    for (size_t i = 0; i < aFields.size(); ++i)
-        if (aFields[i].strName == strName)
+    for (size_t i = 0; i < m_aFields.size(); ++i)
+        if (m_aFields[i].strName == strName)
             return static_cast<int>(i);
-    s.Fail("no field " + strName);
+    m_table.State().Fail("no field " + strName);
+}
+
+const qordb::SFieldInfo& CTempView::CAppendBatch::FieldInfo(int nField) const
+{
+    return m_aFields.at(static_cast<size_t>(nField));
 }
 
 void CTempView::CAppendBatch::Begin()
@@ -126,7 +131,7 @@ qordb::SRecord& CTempView::CAppendBatch::Current()
 void CTempView::CAppendBatch::SetText(int nField, std::string_view strValue)
 {
     qordb::SRecord& rec = Current();
-    const auto& f = m_table.State().File().Schema().aFields.at(static_cast<size_t>(nField));
+    const qordb::SFieldInfo& f = FieldInfo(nField);
     std::string& str = rec.aText[static_cast<size_t>(nField)];
     if (f.cType != 'C')
         m_table.State().Fail("field " + f.strName + " takes no text here");
@@ -137,7 +142,7 @@ void CTempView::CAppendBatch::SetText(int nField, std::string_view strValue)
 void CTempView::CAppendBatch::SetNumber(int nField, double dValue)
 {
     qordb::SRecord& rec = Current();
-    const auto& f = m_table.State().File().Schema().aFields.at(static_cast<size_t>(nField));
+    const qordb::SFieldInfo& f = FieldInfo(nField);
     if (f.cType != 'N')
         m_table.State().Fail("field " + f.strName + " takes no number");
     rec.aNumber[static_cast<size_t>(nField)] = qordb::RoundTo(dValue, f.nDecimals);
@@ -146,7 +151,7 @@ void CTempView::CAppendBatch::SetNumber(int nField, double dValue)
 void CTempView::CAppendBatch::SetDate(int nField, const CDate& date)
 {
     qordb::SRecord& rec = Current();
-    const auto& f = m_table.State().File().Schema().aFields.at(static_cast<size_t>(nField));
+    const qordb::SFieldInfo& f = FieldInfo(nField);
     if (f.cType != 'D')
         m_table.State().Fail("field " + f.strName + " takes no date");
     std::string& str = rec.aText[static_cast<size_t>(nField)];
@@ -173,6 +178,109 @@ void CTempView::CAppendBatch::Flush()
     const size_t nCount = m_nCount;
     m_nCount = 0;
     m_bBegun = false;
-    if (nCount > 0 && !m_table.AppendRecords(m_aRecords, nCount))
+    if (nCount == 0)
+        return;
+    if (m_pPipe)
+        m_pPipe->Hand(m_aRecords, nCount);
+    else if (!m_table.AppendRecords(m_aRecords, nCount))
         m_table.State().Fail("the records could not be appended");
+}
+
+CTempView::CAppendPipe::CAppendPipe(CTempView& table, size_t nWaiting)
+    : m_table(table), m_nWaiting(std::max<size_t>(nWaiting, 1))
+{
+    if (m_table.m_pPipe)
+        m_table.State().Fail("a second fill in two threads");
+    m_table.m_pPipe = this;
+}
+
+CTempView::CAppendPipe::~CAppendPipe()
+{
+    Stop();
+    m_table.m_pPipe = nullptr;
+}
+
+void CTempView::CAppendPipe::Stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bStop = true;
+    }
+    m_cvRoom.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void CTempView::CAppendPipe::Start(std::function<void()> fnMake)
+{
+    if (m_thread.joinable())
+        m_table.State().Fail("a fill in two threads started twice");
+    m_thread = std::thread([this, fnMake = std::move(fnMake)] {
+        std::exception_ptr pError;
+        try
+        {
+            fnMake();
+        }
+        catch (const SStopped&)
+        {
+        }
+        catch (...)
+        {
+            pError = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_pError = pError;
+            m_bDone = true;
+        }
+        m_cvMade.notify_all();
+    });
+}
+
+void CTempView::CAppendPipe::Hand(std::vector<qordb::SRecord>& aRecords, size_t nCount)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_cvRoom.wait(lock, [&] { return m_bStop || m_qMade.size() < m_nWaiting; });
+    if (m_bStop)
+        throw SStopped();
+    SBatch& batch = m_qMade.emplace_back();
+    batch.aRecords.swap(aRecords);
+    batch.nCount = nCount;
+    if (!m_aSpent.empty())
+    {
+        aRecords.swap(m_aSpent.back());
+        m_aSpent.pop_back();
+    }
+    lock.unlock();
+    m_cvMade.notify_one();
+}
+
+bool CTempView::CAppendPipe::Write(const std::function<bool(size_t)>& fnKeep)
+{
+    for (;;)
+    {
+        SBatch batch;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_cvMade.wait(lock, [&] { return !m_qMade.empty() || m_bDone; });
+            if (m_qMade.empty())
+            {
+                if (m_pError)
+                    std::rethrow_exception(m_pError);
+                return true;
+            }
+            batch = std::move(m_qMade.front());
+            m_qMade.pop_front();
+        }
+        m_cvRoom.notify_one();
+        if (!fnKeep(batch.nCount))
+        {
+            Stop();
+            return false;
+        }
+        if (!m_table.AppendRecords(batch.aRecords, batch.nCount))
+            m_table.State().Fail("the records could not be appended");
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_aSpent.push_back(std::move(batch.aRecords));
+    }
 }

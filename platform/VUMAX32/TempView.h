@@ -19,14 +19,22 @@
 
 namespace qordb {
 class CConnection;
+struct SFieldInfo;
 struct SRecord;
 }
 
 class CDate;
 
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 class CTempView : public CDBViewOuter
@@ -63,6 +71,8 @@ public:
         std::shared_ptr<qordb::CConnection> m_pConn;
     };
 
+    class CAppendPipe;
+
     // Writes many new records into the open table, a batch at a time
     // (CDBView::AppendRecords), for a run that fills it at length inside
     // one transaction. Fields are found once, by name, and then set by
@@ -71,7 +81,8 @@ public:
     // or blank) and the keys are made by the table's key expressions.
     // Records added and not yet written are written by Flush, and dropped
     // when the writer goes without one (the run failed or was cancelled,
-    // and its transaction rolls back).
+    // and its transaction rolls back). A writer made while a CAppendPipe
+    // of the table lives hands its full batches to the pipe instead.
     class CAppendBatch
     {
     public:
@@ -94,12 +105,71 @@ public:
     private:
         qordb::SRecord& Current();
 
+        const qordb::SFieldInfo& FieldInfo(int nField) const;
+
         CTempView& m_table;
         size_t m_nBatch;
         std::vector<qordb::SRecord> m_aRecords;
         size_t m_nCount = 0;      // records complete, not yet written
         bool m_bBegun = false;
         std::unique_ptr<qordb::SRecord> m_pBlank;
+        // The fields as the writer was made: a writer on a pipe's thread
+        // reads no state of the table while the table's thread writes.
+        std::vector<qordb::SFieldInfo> m_aFields;
+        CAppendPipe* m_pPipe;
+    };
+
+    // A fill in two threads: the records are made (CAppendBatch, keys
+    // apart) on a thread of the pipe's own while the table's thread writes
+    // the batches made before, so that a run's own work of making millions
+    // of records costs no time beside the store's. At most a few batches
+    // wait at once; the maker waits for room. The table's thread alone
+    // touches the table and the run's transaction. While the pipe lives,
+    // every CAppendBatch made of the table hands its full batches to it:
+    // the pipe's maker makes its writers after Start. The pipe stops and
+    // joins its thread when it goes, whatever ended the fill.
+    class CAppendPipe
+    {
+    public:
+        explicit CAppendPipe(CTempView& table, size_t nWaiting = 4);
+        ~CAppendPipe();
+        CAppendPipe(const CAppendPipe&) = delete;
+        CAppendPipe& operator=(const CAppendPipe&) = delete;
+
+        // Runs fnMake on the pipe's thread; once.
+        void Start(std::function<void()> fnMake);
+        // On the table's thread: writes the batches as they come until the
+        // maker is done, asking fnKeep(records of the batch) before each;
+        // false when fnKeep said to stop (the maker stopped, nothing more
+        // written). Throws what the maker or the write threw.
+        bool Write(const std::function<bool(size_t)>& fnKeep);
+        // On the maker's thread (CAppendBatch::Flush): takes the first
+        // nCount of aRecords to write, leaving aRecords a spent batch to
+        // fill again; waits while the pipe is full.
+        void Hand(std::vector<qordb::SRecord>& aRecords, size_t nCount);
+
+    private:
+        struct SBatch
+        {
+            std::vector<qordb::SRecord> aRecords;
+            size_t nCount = 0;
+        };
+        struct SStopped
+        {
+        };
+        void Stop();
+
+        CTempView& m_table;
+        size_t m_nWaiting;
+        std::mutex m_mutex;
+        std::condition_variable m_cvMade;  // a batch waits, or the maker is done
+        std::condition_variable m_cvRoom;  // room for a batch, or stop
+        std::deque<SBatch> m_qMade;
+        std::vector<std::vector<qordb::SRecord>> m_aSpent;
+        bool m_bDone = false;
+        bool m_bStop = false;
+        std::exception_ptr m_pError;
+        std::thread m_thread;
     };
 
     // strValue as the open table's character field pszField holds it (and
@@ -112,4 +182,5 @@ private:
     void PrepareFile();
 
     bool m_bLargeFill = false;
+    CAppendPipe* m_pPipe = nullptr;  // while one lives
 };
