@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kel406pagetest
 {
@@ -318,6 +321,40 @@ TEST_F(C406PageTest, ColumnTextRulesByWrapEllipsisAndKind)
     EXPECT_EQ(vecTexts, (std::vector<std::string>{"alpha", "alpha...", "alpha", "beta", "x", "after"}));
     // Rows: 1 line, 1 line, 2 lines, 1 line; the hidden line takes nothing.
     EXPECT_EQ(Text(rec, "after").y, -5 * kTextLine);
+}
+
+TEST_F(C406PageTest, AOneLineTextPrintsUpToItsLineBreakAndWithItsPageNumberWhereverTheyStand)
+{
+    // The page mark and the line breaks are looked for eight bytes at a
+    // time: each case puts one before, across or after such a step, or in
+    // the bytes left over at the end.
+    const std::vector<std::pair<std::string, std::string>> vecCases = {
+        {"xPAGEx", "1"},
+        {"ABCDExPAGEx", "ABCDE1"},
+        {"ABCDEFGxPAGEx", "ABCDEFG1"},
+        {"ABCDEFGHxPAGEx!", "ABCDEFGH1!"},
+        {"ABCDEFGHIJKLMNOPQRxPAGEx", "ABCDEFGHIJKLMNOPQR1"},
+        {"A\nB", "A"},
+        {"ABCDEFG\rH", "ABCDEFG"},
+        {"ABCDEFGH\nI", "ABCDEFGH"},
+        {"ABCDEFGHIJKLMNOPQ\r\nZ", "ABCDEFGHIJKLMNOPQ"},
+        {"ABCDEFGHIJKLMNOPQRSTUVW\n", "ABCDEFGHIJKLMNOPQRSTUVW"},
+        {"Box of 8 rex", "Box of 8 rex"},
+        {"ABCDEFGHIJKLMNOP xPAGE", "ABCDEFGHIJKLMNOP xPAGE"},
+    };
+    CGeometry g;
+    C406Component output;
+    std::vector<CReportUnit*> units{Unit(g, {})};
+    for (const auto& [strText, strPrinted] : vecCases)
+        units.push_back(Unit(g, {TextLine({{60, strText}})}));
+    CRunResult r = RunOutput(output, units);
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    std::vector<std::string> vecPrinted, vecExpected;
+    for (const CSurfaceRecord& t : Recording()->Texts())
+        vecPrinted.push_back(t.strText);
+    for (const auto& [strText, strPrinted] : vecCases)
+        vecExpected.push_back(strPrinted);
+    EXPECT_EQ(vecPrinted, vecExpected);
 }
 
 TEST_F(C406PageTest, TurnedTextStaysInsideItsBox)

@@ -808,7 +808,14 @@ protected:
         if (!m_writer.IsActive())
             return false;
         if (!m_pScript)
+        {
+            // Room for as many texts as the page before held: a report's
+            // pages are much alike, and the lists are not grown text by
+            // text on every page.
             m_pScript = std::make_unique<CQtPageScript>();
+            m_pScript->vecTexts.reserve(m_nTextsBefore);
+            m_pScript->strTexts.reserve(m_nTextBytesBefore);
+        }
         CQtPageScript& page = *m_pScript;
         CQtPageScript::CText& text = page.vecTexts.emplace_back();
         text.call = call;
@@ -862,6 +869,8 @@ private:
                 if (!m_pScript)
                     m_pScript = std::make_unique<CQtPageScript>();
                 m_pScript->ops = std::move(m_ops);
+                m_nTextsBefore = m_pScript->vecTexts.size();
+                m_nTextBytesBefore = m_pScript->strTexts.size();
                 // As many pages wait as keep the threads busy, no more.
                 while (m_pDrawPool->InFlight() >= m_pDrawPool->MaxInFlight())
                     HandDrawn(true, false);
@@ -915,6 +924,9 @@ private:
     // fonts the last of them was drawn in (-1: none).
     std::unique_ptr<CQtPageScript> m_pScript;
     int m_nScriptFont = -1;
+    // The texts, and their bytes, of the page handed over last.
+    size_t m_nTextsBefore = 0;
+    size_t m_nTextBytesBefore = 0;
     bool m_bDrawFailed = false;            // a drawing thread failed a page of this document
     // Declared last: stop their threads before the devices they paint on go.
     kelwin::CQtPageWriter m_qtWriter;    // a system printer's
