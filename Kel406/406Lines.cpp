@@ -297,10 +297,14 @@ void C406Component::DrawTextLine(CLLineCommand* pLine, CReportUnit* pUnit, bool 
 
     std::vector<int> vecBorderX;
     int nBottom = nContentTop;
-    for (int i = 0; i < pLine->NumColumns(); ++i)
+    const int nColumns = pLine->NumColumns();
+    CLColumnCommand* pColumn = nColumns > 0 ? pLine->GetColumn(0) : nullptr;
+    for (int i = 0; i < nColumns; ++i)
     {
         m_nY = nContentTop;
-        DrawColumn(pLine->GetColumn(i), vecBorderX, pLine->GetColumn(i + 1), pUnit, bMeasure);
+        CLColumnCommand* pNext = pLine->GetColumn(i + 1);
+        DrawColumn(pColumn, vecBorderX, pNext, pUnit, bMeasure);
+        pColumn = pNext;
         nBottom = std::min(nBottom, m_nY);
     }
 
@@ -437,9 +441,15 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
         const bool bBold = st & CS_B, bUnderline = st & CS_U, bItalic = st & CS_I;
         CPrintFont* pFont = GetFontOrTemplate(pColumn->m_nSize, bBold, bUnderline, bItalic, 0);
         CPrintFont* pOld = m_pDC->SelectFont(pFont);
-        CTextMetric tm;
-        m_pDC->GetTextMetrics(tm);
-        const int nFontHeight = std::max<int>(tm.tmHeight, m_nLineHeight);
+        if (pFont != m_pHeightFont)
+        {
+            CTextMetric tm;
+            m_pDC->GetTextMetrics(tm);
+            m_nHeightOfFont = tm.tmHeight;
+            m_pHeightFont = pFont;
+        }
+        const int nTextHeight = m_nHeightOfFont;
+        const int nFontHeight = std::max<int>(nTextHeight, m_nLineHeight);
 
         UINT nFormat = DT_WORDBREAK | DT_NOPREFIX;
         if (nAlign == ALIGN_RIGHT)
@@ -457,7 +467,7 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
         const int nBoxHeight = box.top - box.bottom;
         // Measured by its box alone (below): its text is not looked at.
         const bool bBoxMeasure = bMeasure && ((st & (CS_BOTTOMUP | CS_TOPDOWN)) ||
-                                              (pColumn->m_nWrap == 0 && tm.tmHeight >= nBoxHeight));
+                                              (pColumn->m_nWrap == 0 && nTextHeight >= nBoxHeight));
         if (!bBoxMeasure && MayHoldMarkOrBreak(*pText, static_cast<size_t>(pText->GetLength())))
         {
             putPage();
@@ -504,7 +514,7 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
             }
             nHeight = nBoxHeight;
         }
-        else if (bMeasure && pColumn->m_nWrap == 0 && tm.tmHeight >= nBoxHeight)
+        else if (bMeasure && pColumn->m_nWrap == 0 && nTextHeight >= nBoxHeight)
         {
             // One line in a box no taller than a line of the font: the text
             // measures at least that line, and the box holds no more, so

@@ -102,15 +102,13 @@ CPrintFont* C406Component::GetFont(int nSize, bool bBold, bool bUnderline, bool 
     nSize = std::max(1, nSize);
     int nStyle = (bBold ? 1 : 0) + 2 * (bUnderline ? 1 : 0) + 4 * (bItalic ? 1 : 0);
     int nKey = static_cast<int>((static_cast<unsigned>(nEscapement) << 16) | ((nSize + 8 * nStyle) & 0xFFFF));
-    // A line's columns mostly ask for the font the column before had.
-    if (m_pLastFont && nKey == m_nLastFontKey)
-        return m_pLastFont;
+    // A line's columns ask for a few fonts in turn.
+    for (const SRecentFont& recent : m_aRecentFonts)
+        if (recent.pFont && recent.nKey == nKey)
+            return recent.pFont;
     auto it = m_mapFonts.find(nKey);
     if (it != m_mapFonts.end())
-    {
-        m_nLastFontKey = nKey;
-        return m_pLastFont = it->second.get();
-    }
+        return RememberFont(nKey, it->second.get());
 
     double fScale = nSize < kNormalSize ? nSize * 0.25 : nSize > kNormalSize ? nSize * 0.5 - 1 : 1.0;
     CLogFont lf = m_logFont;
@@ -145,8 +143,7 @@ CPrintFont* C406Component::GetFont(int nSize, bool bBold, bool bUnderline, bool 
         {
             CPrintFont* p = pFont.get();
             m_mapFonts[nKey] = std::move(pFont);
-            m_nLastFontKey = nKey;
-            return m_pLastFont = p;
+            return RememberFont(nKey, p);
         }
         if (bHavePrevious && nOverflow >= nPreviousOverflow)
         {
@@ -188,7 +185,17 @@ void C406Component::DestroyFonts()
             if (m_pDC->GetCurrentFont() == pFont.get())
                 m_pDC->SelectFont(nullptr);
     m_mapFonts.clear();
-    m_pLastFont = nullptr;
+    for (SRecentFont& recent : m_aRecentFonts)
+        recent = SRecentFont();
+    m_nNextRecentFont = 0;
+    m_pHeightFont = nullptr;
+}
+
+CPrintFont* C406Component::RememberFont(int nKey, CPrintFont* pFont)
+{
+    m_aRecentFonts[m_nNextRecentFont] = {nKey, pFont};
+    m_nNextRecentFont = (m_nNextRecentFont + 1) % kRecentFonts;
+    return pFont;
 }
 
 void C406Component::BeginPhysicalPage()
