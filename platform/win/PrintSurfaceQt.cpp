@@ -154,6 +154,7 @@ public:
     CQtDrawSurface(int nResolution, const QPageLayout& layout, bool bGrayScale)
         : m_nResolution(nResolution), m_layout(layout), m_bGrayScale(bGrayScale)
     {
+        SetFixedResolution(nResolution);
     }
 
     int GetDeviceCaps(int nIndex) const override
@@ -494,7 +495,7 @@ protected:
         m_pending = CPending();
     }
 
-    int m_nResolution;                     // dots per inch
+    const int m_nResolution;               // dots per inch
     QPageLayout m_layout;
     bool m_bGrayScale = false;             // a printer set to print in black and white
     CPageOps m_ops;                        // the drawing not yet handed over
