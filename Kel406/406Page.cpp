@@ -100,12 +100,9 @@ CPrintFont* C406Component::GetFont(int nSize, bool bBold, bool bUnderline, bool 
 {
     // The scale below has no sound meaning under 1: such sizes print as 1.
     nSize = std::max(1, nSize);
-    int nStyle = (bBold ? 1 : 0) + 2 * (bUnderline ? 1 : 0) + 4 * (bItalic ? 1 : 0);
-    int nKey = static_cast<int>((static_cast<unsigned>(nEscapement) << 16) | ((nSize + 8 * nStyle) & 0xFFFF));
-    // A line's columns ask for a few fonts in turn.
-    for (const SRecentFont& recent : m_aRecentFonts)
-        if (recent.pFont && recent.nKey == nKey)
-            return recent.pFont;
+    const int nKey = FontKey(nSize, bBold, bUnderline, bItalic, nEscapement);
+    if (CPrintFont* pRecent = RecentFont(nKey))
+        return pRecent;
     auto it = m_mapFonts.find(nKey);
     if (it != m_mapFonts.end())
         return RememberFont(nKey, it->second.get());
@@ -163,6 +160,9 @@ CPrintFont* C406Component::GetFont(int nSize, bool bBold, bool bUnderline, bool 
 
 CPrintFont* C406Component::GetFontOrTemplate(int nSize, bool bBold, bool bUnderline, bool bItalic, int nEscapement)
 {
+    // Nearly every column: a font a column before it asked for.
+    if (CPrintFont* pRecent = RecentFont(FontKey(nSize, bBold, bUnderline, bItalic, nEscapement)))
+        return pRecent;
     if (CPrintFont* pFont = GetFont(nSize, bBold, bUnderline, bItalic, nEscapement))
         return pFont;
     // The template itself, cached under a key no fitted font has.
