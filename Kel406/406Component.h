@@ -185,9 +185,36 @@ protected:
     CLogFont m_logFont;                      // the template font
     CTextMetric m_textMetric;                // metrics of the normal font
     std::map<int, std::unique_ptr<CPrintFont>> m_mapFonts;  // by key, see GetFont
-    // The font GetFont gave last, by its key; null when none (the fonts went).
-    int m_nLastFontKey = 0;
-    CPrintFont* m_pLastFont = nullptr;
+    // The fonts GetFont gave lately, by their keys (a line's columns take
+    // turns among a few); null where none (the fonts went).
+    struct SRecentFont
+    {
+        int nKey = 0;
+        CPrintFont* pFont = nullptr;
+    };
+    static constexpr size_t kRecentFonts = 4;
+    SRecentFont m_aRecentFonts[kRecentFonts];
+    size_t m_nNextRecentFont = 0;
+    CPrintFont* RememberFont(int nKey, CPrintFont* pFont);
+    // The key GetFont keeps a font by (a size below 1 counts as 1).
+    static int FontKey(int nSize, bool bBold, bool bUnderline, bool bItalic, int nEscapement)
+    {
+        const int nStyle = (bBold ? 1 : 0) + 2 * (bUnderline ? 1 : 0) + 4 * (bItalic ? 1 : 0);
+        const int nSized = nSize < 1 ? 1 : nSize;
+        return static_cast<int>((static_cast<unsigned>(nEscapement) << 16) | ((nSized + 8 * nStyle) & 0xFFFF));
+    }
+    // The font kept lately by the key; null when none.
+    CPrintFont* RecentFont(int nKey) const
+    {
+        for (const SRecentFont& recent : m_aRecentFonts)
+            if (recent.pFont && recent.nKey == nKey)
+                return recent.pFont;
+        return nullptr;
+    }
+    // The height of a line of the font a text column measured last (the
+    // device's metrics), by the font; null when none (the fonts went).
+    CPrintFont* m_pHeightFont = nullptr;
+    int m_nHeightOfFont = 0;
 
     // Borders (406Lines.cpp).
     std::vector<int> m_aBorderX;             // vertical borders of the line drawn last

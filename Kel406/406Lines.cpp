@@ -19,6 +19,7 @@
 #include "win/ProgramLog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -48,6 +49,30 @@ constexpr int ALIGN_LEFT = 1, ALIGN_RIGHT = 2, ALIGN_CENTRE = 3;
 
 constexpr COLORREF kBlack406Lines = 0;
 const char* const kPageMark = "xPAGEx";
+
+// Whether the text holds a byte that begins the page mark ('x') or breaks
+// a line: eight bytes at a time, no call per text. A report's texts hold
+// none of them nearly always, and then neither is looked for.
+bool MayHoldMarkOrBreak(const char* psz, size_t nLength)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    auto anyOf = [](uint64_t v) {
+        auto hasZero = [](uint64_t w) { return ((w - kOnes) & ~w & kHighs) != 0; };
+        return hasZero(v ^ (kOnes * 'x')) || hasZero(v ^ (kOnes * '\n')) || hasZero(v ^ (kOnes * '\r'));
+    };
+    size_t i = 0;
+    for (; i + 8 <= nLength; i += 8)
+    {
+        uint64_t v;
+        std::memcpy(&v, psz + i, 8);
+        if (anyOf(v))
+            return true;
+    }
+    for (; i < nLength; ++i)
+        if (psz[i] == 'x' || psz[i] == '\n' || psz[i] == '\r')
+            return true;
+    return false;
+}
 
 // The file a graphic column's text names, or false when it names none that
 // may be printed. The text is a path as the code writes it, from the library
@@ -272,10 +297,14 @@ void C406Component::DrawTextLine(CLLineCommand* pLine, CReportUnit* pUnit, bool 
 
     std::vector<int> vecBorderX;
     int nBottom = nContentTop;
-    for (int i = 0; i < pLine->NumColumns(); ++i)
+    const int nColumns = pLine->NumColumns();
+    CLColumnCommand* pColumn = nColumns > 0 ? pLine->GetColumn(0) : nullptr;
+    for (int i = 0; i < nColumns; ++i)
     {
         m_nY = nContentTop;
-        DrawColumn(pLine->GetColumn(i), vecBorderX, pLine->GetColumn(i + 1), pUnit, bMeasure);
+        CLColumnCommand* pNext = pLine->GetColumn(i + 1);
+        DrawColumn(pColumn, vecBorderX, pNext, pUnit, bMeasure);
+        pColumn = pNext;
         nBottom = std::min(nBottom, m_nY);
     }
 
@@ -412,9 +441,15 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
         const bool bBold = st & CS_B, bUnderline = st & CS_U, bItalic = st & CS_I;
         CPrintFont* pFont = GetFontOrTemplate(pColumn->m_nSize, bBold, bUnderline, bItalic, 0);
         CPrintFont* pOld = m_pDC->SelectFont(pFont);
-        CTextMetric tm;
-        m_pDC->GetTextMetrics(tm);
-        const int nFontHeight = std::max<int>(tm.tmHeight, m_nLineHeight);
+        if (pFont != m_pHeightFont)
+        {
+            CTextMetric tm;
+            m_pDC->GetTextMetrics(tm);
+            m_nHeightOfFont = tm.tmHeight;
+            m_pHeightFont = pFont;
+        }
+        const int nTextHeight = m_nHeightOfFont;
+        const int nFontHeight = std::max<int>(nTextHeight, m_nLineHeight);
 
         UINT nFormat = DT_WORDBREAK | DT_NOPREFIX;
         if (nAlign == ALIGN_RIGHT)
@@ -432,8 +467,8 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
         const int nBoxHeight = box.top - box.bottom;
         // Measured by its box alone (below): its text is not looked at.
         const bool bBoxMeasure = bMeasure && ((st & (CS_BOTTOMUP | CS_TOPDOWN)) ||
-                                              (pColumn->m_nWrap == 0 && tm.tmHeight >= nBoxHeight));
-        if (!bBoxMeasure)
+                                              (pColumn->m_nWrap == 0 && nTextHeight >= nBoxHeight));
+        if (!bBoxMeasure && MayHoldMarkOrBreak(*pText, static_cast<size_t>(pText->GetLength())))
         {
             putPage();
             if (pColumn->m_nWrap == 0)
@@ -479,7 +514,7 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
             }
             nHeight = nBoxHeight;
         }
-        else if (bMeasure && pColumn->m_nWrap == 0 && tm.tmHeight >= nBoxHeight)
+        else if (bMeasure && pColumn->m_nWrap == 0 && nTextHeight >= nBoxHeight)
         {
             // One line in a box no taller than a line of the font: the text
             // measures at least that line, and the box holds no more, so

@@ -100,17 +100,12 @@ CPrintFont* C406Component::GetFont(int nSize, bool bBold, bool bUnderline, bool 
 {
     // The scale below has no sound meaning under 1: such sizes print as 1.
     nSize = std::max(1, nSize);
-    int nStyle = (bBold ? 1 : 0) + 2 * (bUnderline ? 1 : 0) + 4 * (bItalic ? 1 : 0);
-    int nKey = static_cast<int>((static_cast<unsigned>(nEscapement) << 16) | ((nSize + 8 * nStyle) & 0xFFFF));
-    // A line's columns mostly ask for the font the column before had.
-    if (m_pLastFont && nKey == m_nLastFontKey)
-        return m_pLastFont;
+    const int nKey = FontKey(nSize, bBold, bUnderline, bItalic, nEscapement);
+    if (CPrintFont* pRecent = RecentFont(nKey))
+        return pRecent;
     auto it = m_mapFonts.find(nKey);
     if (it != m_mapFonts.end())
-    {
-        m_nLastFontKey = nKey;
-        return m_pLastFont = it->second.get();
-    }
+        return RememberFont(nKey, it->second.get());
 
     double fScale = nSize < kNormalSize ? nSize * 0.25 : nSize > kNormalSize ? nSize * 0.5 - 1 : 1.0;
     CLogFont lf = m_logFont;
@@ -145,8 +140,7 @@ CPrintFont* C406Component::GetFont(int nSize, bool bBold, bool bUnderline, bool 
         {
             CPrintFont* p = pFont.get();
             m_mapFonts[nKey] = std::move(pFont);
-            m_nLastFontKey = nKey;
-            return m_pLastFont = p;
+            return RememberFont(nKey, p);
         }
         if (bHavePrevious && nOverflow >= nPreviousOverflow)
         {
@@ -166,6 +160,9 @@ CPrintFont* C406Component::GetFont(int nSize, bool bBold, bool bUnderline, bool 
 
 CPrintFont* C406Component::GetFontOrTemplate(int nSize, bool bBold, bool bUnderline, bool bItalic, int nEscapement)
 {
+    // Nearly every column: a font a column before it asked for.
+    if (CPrintFont* pRecent = RecentFont(FontKey(nSize, bBold, bUnderline, bItalic, nEscapement)))
+        return pRecent;
     if (CPrintFont* pFont = GetFont(nSize, bBold, bUnderline, bItalic, nEscapement))
         return pFont;
     // The template itself, cached under a key no fitted font has.
@@ -188,7 +185,17 @@ void C406Component::DestroyFonts()
             if (m_pDC->GetCurrentFont() == pFont.get())
                 m_pDC->SelectFont(nullptr);
     m_mapFonts.clear();
-    m_pLastFont = nullptr;
+    for (SRecentFont& recent : m_aRecentFonts)
+        recent = SRecentFont();
+    m_nNextRecentFont = 0;
+    m_pHeightFont = nullptr;
+}
+
+CPrintFont* C406Component::RememberFont(int nKey, CPrintFont* pFont)
+{
+    m_aRecentFonts[m_nNextRecentFont] = {nKey, pFont};
+    m_nNextRecentFont = (m_nNextRecentFont + 1) % kRecentFonts;
+    return pFont;
 }
 
 void C406Component::BeginPhysicalPage()

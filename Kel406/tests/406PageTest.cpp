@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kel406pagetest
 {
@@ -320,6 +324,40 @@ TEST_F(C406PageTest, ColumnTextRulesByWrapEllipsisAndKind)
     EXPECT_EQ(Text(rec, "after").y, -5 * kTextLine);
 }
 
+TEST_F(C406PageTest, AOneLineTextPrintsUpToItsLineBreakAndWithItsPageNumberWhereverTheyStand)
+{
+    // The page mark and the line breaks are looked for eight bytes at a
+    // time: each case puts one before, across or after such a step, or in
+    // the bytes left over at the end.
+    const std::vector<std::pair<std::string, std::string>> vecCases = {
+        {"xPAGEx", "1"},
+        {"ABCDExPAGEx", "ABCDE1"},
+        {"ABCDEFGxPAGEx", "ABCDEFG1"},
+        {"ABCDEFGHxPAGEx!", "ABCDEFGH1!"},
+        {"ABCDEFGHIJKLMNOPQRxPAGEx", "ABCDEFGHIJKLMNOPQR1"},
+        {"A\nB", "A"},
+        {"ABCDEFG\rH", "ABCDEFG"},
+        {"ABCDEFGH\nI", "ABCDEFGH"},
+        {"ABCDEFGHIJKLMNOPQ\r\nZ", "ABCDEFGHIJKLMNOPQ"},
+        {"ABCDEFGHIJKLMNOPQRSTUVW\n", "ABCDEFGHIJKLMNOPQRSTUVW"},
+        {"Box of 8 rex", "Box of 8 rex"},
+        {"ABCDEFGHIJKLMNOP xPAGE", "ABCDEFGHIJKLMNOP xPAGE"},
+    };
+    CGeometry g;
+    C406Component output;
+    std::vector<CReportUnit*> units{Unit(g, {})};
+    for (const auto& [strText, strPrinted] : vecCases)
+        units.push_back(Unit(g, {TextLine({{60, strText}})}));
+    CRunResult r = RunOutput(output, units);
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    std::vector<std::string> vecPrinted, vecExpected;
+    for (const CSurfaceRecord& t : Recording()->Texts())
+        vecPrinted.push_back(t.strText);
+    for (const auto& [strText, strPrinted] : vecCases)
+        vecExpected.push_back(strPrinted);
+    EXPECT_EQ(vecPrinted, vecExpected);
+}
+
 TEST_F(C406PageTest, TurnedTextStaysInsideItsBox)
 {
     CGeometry g;
@@ -406,6 +444,54 @@ TEST_F(C406PageTest, UnderlineAndItalicGetTheirOwnCachedFont)
     ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
     EXPECT_EQ(Text(*Recording(), "u").font.lfUnderline, 1);
     EXPECT_EQ(Text(*Recording(), "plain").font.lfUnderline, 0);
+}
+
+TEST_F(C406PageTest, ALineTakingTurnsAmongManyFontsPrintsEachTextInItsOwnAndEachRowAlike)
+{
+    // More fonts in a line than the output keeps at hand: each column
+    // still gets its own font, and every row measures as tall as the first.
+    constexpr int I = 0x04;
+    const std::vector<CCol> vecColumns = {
+        {6, "a2", 1, 0, 2}, {6, "b6", 1, 0, 6, B}, {6, "c3", 1, 0, 3, I},
+        {6, "d7", 1, 0, 7, U}, {6, "e4", 1, 0, 4}, {6, "f5", 1, 0, 5, B | I},
+    };
+    CGeometry g;
+    C406Component output;
+    std::vector<CReportUnit*> units{Unit(g, {})};
+    for (int nRow = 0; nRow < 3; ++nRow)
+    {
+        auto* pLine = new CLLineCommand;
+        pLine->m_nType = 1;
+        pLine->m_bVisible = 1;
+        for (const CCol& c : vecColumns)
+            pLine->AddColumn(MakeColumn(c));
+        units.push_back(Unit(g, {pLine}));
+    }
+    CRunResult r = RunOutput(output, units);
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    std::map<std::string, std::vector<CSurfaceRecord>> mapByText;
+    for (const CSurfaceRecord& t : Recording()->Texts())
+        mapByText[t.strText].push_back(t);
+    ASSERT_EQ(mapByText.size(), vecColumns.size());
+    for (const auto& [strText, vec] : mapByText)
+    {
+        ASSERT_EQ(vec.size(), 3u) << strText;
+        for (const CSurfaceRecord& t : vec)
+        {
+            EXPECT_EQ(t.font.lfHeight, vec[0].font.lfHeight) << strText;
+            EXPECT_EQ(t.font.lfWeight, vec[0].font.lfWeight) << strText;
+            EXPECT_EQ(t.font.lfItalic, vec[0].font.lfItalic) << strText;
+            EXPECT_EQ(t.font.lfUnderline, vec[0].font.lfUnderline) << strText;
+        }
+        EXPECT_EQ(vec[1].y - vec[0].y, vec[2].y - vec[1].y) << strText;
+    }
+    EXPECT_LT(mapByText["a2"][0].font.lfHeight, mapByText["e4"][0].font.lfHeight);
+    EXPECT_LT(mapByText["e4"][0].font.lfHeight, mapByText["d7"][0].font.lfHeight);
+    EXPECT_EQ(mapByText["d7"][0].font.lfUnderline, 1);
+    EXPECT_EQ(mapByText["b6"][0].font.lfWeight, FW_BOLD);
+    EXPECT_EQ(mapByText["c3"][0].font.lfItalic, 1);
+    // The tallest font sets the row's height.
+    EXPECT_LT(mapByText["a2"][1].y - mapByText["a2"][0].y, -kTextLine);
 }
 
 namespace

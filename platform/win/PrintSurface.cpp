@@ -154,7 +154,7 @@ double CPageSurface::PixelsPerUnit() const
 {
     if (m_nMapMode == MM_TEXT)
         return 1.0;
-    return GetDeviceCaps(LOGPIXELSX) / kUnitsPerInch;
+    return DotsPerInch(LOGPIXELSX) / kUnitsPerInch;
 }
 
 double CPageSurface::ToDevX(double x) const
@@ -164,7 +164,7 @@ double CPageSurface::ToDevX(double x) const
 
 double CPageSurface::ToDevY(double y) const
 {
-    return m_nMapMode == MM_HIMETRIC ? -y * GetDeviceCaps(LOGPIXELSY) / kUnitsPerInch : y;
+    return m_nMapMode == MM_HIMETRIC ? -y * DotsPerInch(LOGPIXELSY) / kUnitsPerInch : y;
 }
 
 double CPageSurface::ToDevLength(double n) const

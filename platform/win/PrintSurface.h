@@ -398,6 +398,11 @@ protected:
     // counterpart of the call's font; null: the stock font).
     void DrawCall(const CTextCall& call, CPrintFont* pFont);
 
+    // A surface whose resolution never changes (the same dots per inch
+    // across and down) says so once: the mapping then does not ask
+    // GetDeviceCaps at every step of every text.
+    void SetFixedResolution(int nDotsPerInch) { m_nFixedResolution = nDotsPerInch; }
+
     // Logical to device and back, under the current mapping mode.
     double ToDevX(double x) const;
     double ToDevY(double y) const;
@@ -407,6 +412,8 @@ protected:
 
 private:
     double PixelsPerUnit() const;
+    // GetDeviceCaps(nIndex) for LOGPIXELSX or LOGPIXELSY.
+    int DotsPerInch(int nIndex) const { return m_nFixedResolution > 0 ? m_nFixedResolution : GetDeviceCaps(nIndex); }
     const CPrintFont& FontInUse() const;
     // Lines of the text as DrawText breaks them for the width (logical);
     // no more than nMaxLines of the first (the breaking of the first lines
@@ -425,6 +432,7 @@ private:
     bool m_bPrinting = false;
     bool m_bDeferTexts = false;
     int m_nMapMode = MM_TEXT;
+    int m_nFixedResolution = 0;               // 0: asked of GetDeviceCaps
     CPrintFont* m_pFont = nullptr;            // selected; not owned; null: the stock font
     mutable std::unique_ptr<CPrintFont> m_pStockFont;
     COLORREF m_crText = 0;

@@ -154,6 +154,7 @@ public:
     CQtDrawSurface(int nResolution, const QPageLayout& layout, bool bGrayScale)
         : m_nResolution(nResolution), m_layout(layout), m_bGrayScale(bGrayScale)
     {
+        SetFixedResolution(nResolution);
     }
 
     int GetDeviceCaps(int nIndex) const override
@@ -494,7 +495,7 @@ protected:
         m_pending = CPending();
     }
 
-    int m_nResolution;                     // dots per inch
+    const int m_nResolution;               // dots per inch
     QPageLayout m_layout;
     bool m_bGrayScale = false;             // a printer set to print in black and white
     CPageOps m_ops;                        // the drawing not yet handed over
@@ -808,7 +809,14 @@ protected:
         if (!m_writer.IsActive())
             return false;
         if (!m_pScript)
+        {
+            // Room for as many texts as the page before held: a report's
+            // pages are much alike, and the lists are not grown text by
+            // text on every page.
             m_pScript = std::make_unique<CQtPageScript>();
+            m_pScript->vecTexts.reserve(m_nTextsBefore);
+            m_pScript->strTexts.reserve(m_nTextBytesBefore);
+        }
         CQtPageScript& page = *m_pScript;
         CQtPageScript::CText& text = page.vecTexts.emplace_back();
         text.call = call;
@@ -862,6 +870,8 @@ private:
                 if (!m_pScript)
                     m_pScript = std::make_unique<CQtPageScript>();
                 m_pScript->ops = std::move(m_ops);
+                m_nTextsBefore = m_pScript->vecTexts.size();
+                m_nTextBytesBefore = m_pScript->strTexts.size();
                 // As many pages wait as keep the threads busy, no more.
                 while (m_pDrawPool->InFlight() >= m_pDrawPool->MaxInFlight())
                     HandDrawn(true, false);
@@ -915,6 +925,9 @@ private:
     // fonts the last of them was drawn in (-1: none).
     std::unique_ptr<CQtPageScript> m_pScript;
     int m_nScriptFont = -1;
+    // The texts, and their bytes, of the page handed over last.
+    size_t m_nTextsBefore = 0;
+    size_t m_nTextBytesBefore = 0;
     bool m_bDrawFailed = false;            // a drawing thread failed a page of this document
     // Declared last: stop their threads before the devices they paint on go.
     kelwin::CQtPageWriter m_qtWriter;    // a system printer's
