@@ -390,3 +390,11 @@ CDBViewOuter* CLTmp642::NewView()
 {
     return new CLTmp642;
 }
+
+CDBViewOuter* CLTmp642::NewReader()
+{
+    auto pReader = std::make_unique<CLTmp642>();
+    CopyViewSettingsTo(*pReader);
+    pReader->m_nType = m_nType;
+    return pReader.release();
+}

@@ -63,6 +63,10 @@ public:
     int GoTop() override;
     int Skip(long nCount = 1) override;
     CDBViewOuter* NewView() override;
+    // A view of the table with this one's type, for a report's worker
+    // thread: the answers of a record depend on it and the record alone.
+    // Its link views and remembered answers are its own.
+    CDBViewOuter* NewReader() override;
 
     // One event as the table holds it: the dates as read, empty when none.
     struct SEvent
