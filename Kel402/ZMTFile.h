@@ -138,6 +138,13 @@ public:
     // record on the layout thread), else that many.
     void SetInsertWorkers(int nWorkers) { m_nInsertWorkers = nWorkers; }
     int GetInsertWorkers() const;
+    // Records handed to such a worker at a time: enough that a worker's
+    // reader reads them as a walk does, many rows a read, and that handing
+    // them over costs little beside their lines; few enough that the first
+    // units go out soon.
+    static constexpr size_t kInsertBatch = 1024;
+    void SetInsertBatch(size_t nRecords) { m_nInsertBatch = nRecords > 0 ? nRecords : 1; }
+    size_t GetInsertBatch() const { return m_nInsertBatch; }
     // Hands pUnit to the queue.
     void PutUnit(CReportUnit* pUnit);
     // Brackets the run of one INSERT of block pszBlock. A block that inserts
@@ -179,6 +186,7 @@ private:
     CReportBuffer* m_pBuffer = nullptr;
     int m_nInsertDepth = 0;
     int m_nInsertWorkers = -1;
+    size_t m_nInsertBatch = kInsertBatch;
     // Spares taken from the queue, for NewUnit and NewLine.
     std::vector<std::unique_ptr<CReportUnit>> m_vecSpareUnits;
     std::vector<std::unique_ptr<CLLineCommand>> m_vecSpareLines;

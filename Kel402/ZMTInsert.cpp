@@ -106,12 +106,8 @@ void CZMTInsert::Run(CZMTFile& file, int nIndent)
 
 namespace {
 
-// Records a worker is handed at a time: enough that handing them over costs
-// little beside building their lines, few enough that the first units go
-// out soon and a cancel waits on little.
-constexpr size_t kBatchRecords = 256;
 // Batches handed over and not yet put, for each worker.
-constexpr size_t kBatchesPerWorker = 4;
+constexpr size_t kBatchesPerWorker = 3;
 
 } // namespace
 
@@ -146,6 +142,7 @@ bool CZMTInsert::RunBeside(CZMTFile& file, CZMTBlock& block, CDBViewOuter& view,
     using SBatch = CZMTRecordWorkers::SBatch;
     const size_t nLines = workers.LinesPerRecord();
     const size_t nMaxBatches = kBatchesPerWorker * static_cast<size_t>(nWorkers);
+    const size_t nBatchRecords = file.GetInsertBatch();
     std::deque<std::shared_ptr<SBatch>> queBatches;
     // The view stands on the first record; a failure to move on is thrown
     // once the records before it are put, as the loop would.
@@ -156,12 +153,12 @@ bool CZMTInsert::RunBeside(CZMTFile& file, CZMTBlock& block, CDBViewOuter& view,
         while (bMore && queBatches.size() < nMaxBatches)
         {
             auto pBatch = std::make_shared<SBatch>();
-            pBatch->vecRecNos.reserve(kBatchRecords);
+            pBatch->vecRecNos.reserve(nBatchRecords);
             try
             {
                 do
                     pBatch->vecRecNos.push_back(view.RecNo());
-                while ((bMore = view.Skip(1) != 0) && pBatch->vecRecNos.size() < kBatchRecords);
+                while ((bMore = view.Skip(1) != 0) && pBatch->vecRecNos.size() < nBatchRecords);
             }
             catch (...)
             {

@@ -125,6 +125,11 @@ void CZMTRecordWorkers::Build(SBatch& batch, CDBViewOuter& reader)
 {
     const size_t nLines = m_vecLines.size();
     batch.vecLines.resize(batch.vecRecNos.size() * nLines);
+    // The records of a batch follow one another in the reader's order: it
+    // goes to the first and walks on from there, reading rows many at a
+    // time as the layout thread's walk does, where going to each would
+    // seek each. A record the walk does not come to is gone to.
+    bool bOnRecord = false;
     for (size_t nRecord = 0; nRecord < batch.vecRecNos.size(); ++nRecord)
     {
         if (m_bStop || m_file.IsAborting())
@@ -132,7 +137,9 @@ void CZMTRecordWorkers::Build(SBatch& batch, CDBViewOuter& reader)
         size_t nLine = 0;
         try
         {
-            (void)reader.GoTo(batch.vecRecNos[nRecord]);
+            const long nRecNo = batch.vecRecNos[nRecord];
+            if (!bOnRecord || !reader.Skip(1) || reader.RecNo() != nRecNo)
+                bOnRecord = reader.GoTo(nRecNo) != 0;
             for (; nLine < nLines; ++nLine)
             {
                 std::unique_ptr<CLLineCommand> pLine;

@@ -103,7 +103,7 @@ std::string DescribeUnit(const CReportUnit& unit)
 }
 
 SLayoutRun RunLayoutFile(const std::string& strPath, IReportDatabase* pDB, bool* pAbort,
-                         const std::function<void(int)>& pfnOnUnit, int nInsertWorkers)
+                         const std::function<void(int)>& pfnOnUnit, int nInsertWorkers, size_t nInsertBatch)
 {
     SLayoutRun result;
     CReportBuffer buffer(1, 1);
@@ -111,6 +111,8 @@ SLayoutRun RunLayoutFile(const std::string& strPath, IReportDatabase* pDB, bool*
         CZMTFile file;
         file.SetAbortPtr(pAbort);
         file.SetInsertWorkers(nInsertWorkers);
+        if (nInsertBatch > 0)
+            file.SetInsertBatch(nInsertBatch);
         try
         {
             file.Load(strPath.c_str());

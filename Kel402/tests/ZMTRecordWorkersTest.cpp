@@ -61,6 +61,9 @@ const char* const kLayout = R"(
 class CZMTRecordWorkersTest : public CLibraryTest
 {
 protected:
+    // Records a worker is handed at a time, for batch edges in a small table.
+    static constexpr size_t kBatch = 16;
+
     void SetUp() override
     {
         Library().SetToday(1, 3, 2027);
@@ -86,7 +89,7 @@ protected:
         m_borrowers.Close();
         m_borrowers.MustUse(0);
         m_borrowers.m_nReaders = 0;
-        return RunLayoutFile(m_folder.Write(strLayout), &m_db, pAbort, pfnOnUnit, nWorkers);
+        return RunLayoutFile(m_folder.Write(strLayout), &m_db, pAbort, pfnOnUnit, nWorkers, kBatch);
     }
 
     CReadableBorrowers m_borrowers;
@@ -98,7 +101,7 @@ protected:
 TEST_F(CZMTRecordWorkersTest, WorkersPutTheUnitsTheLayoutThreadWould)
 {
     // One record, exactly one batch, and batches with a short last one.
-    for (const int nRecords : {1, 256, 520})
+    for (const int nRecords : {1, 16, 40})
     {
         SCOPED_TRACE(nRecords);
         AddBorrowers(nRecords);
@@ -126,13 +129,13 @@ TEST_F(CZMTRecordWorkersTest, WorkersPutTheUnitsTheLayoutThreadWould)
 
 TEST_F(CZMTRecordWorkersTest, AFieldThatThrowsEndsTheRunAtItsRecord)
 {
-    AddBorrowers(520);
-    m_borrowers.m_strFailAt = "B0300";
+    AddBorrowers(40);
+    m_borrowers.m_strFailAt = "B0021";
     const SLayoutRun alone = Run(kLayout, 0);
     ASSERT_TRUE(alone.bFailed);
-    EXPECT_EQ(alone.strMessage, "The record of B0300 cannot be read");
+    EXPECT_EQ(alone.strMessage, "The record of B0021 cannot be read");
     // The units of the records before it, and none of its own.
-    ASSERT_EQ(alone.vecUnits.size(), static_cast<size_t>(2 + 3 * 300 - 300 / 3));
+    ASSERT_EQ(alone.vecUnits.size(), static_cast<size_t>(2 + 3 * 21 - 21 / 3));
     for (const int nWorkers : {1, 3})
     {
         SCOPED_TRACE(nWorkers);
