@@ -1,10 +1,10 @@
 // CZMTInsert: INSERT options and the record loop over the dialog's view.
 #include "ZMTInsert.h"
 
+#include "KelRept/ReportCommand.h"
 #include "KelRept/ReportDatabase.h"
 #include "KelRept/ReportUnit.h"
 #include "QORDB32/DBView.h"
-#include "KelRept/ReportCommand.h"
 #include "ZMTBlock.h"
 #include "ZMTCounter.h"
 #include "ZMTFile.h"
