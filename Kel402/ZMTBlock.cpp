@@ -131,6 +131,30 @@ void CZMTBlock::Run(CZMTFile& file, CDBViewOuter* pView, int nIndent)
     }
 }
 
+bool CZMTBlock::BuildsPerRecord() const
+{
+    if (m_bHeading || m_bNewPage)
+        return false;
+    bool bLine = false;
+    for (const auto& pElement : m_listElements)
+    {
+        switch (pElement->GetKind())
+        {
+        case EZMTKind::Line:
+            if (!static_cast<const CZMTLine&>(*pElement).IsSharedSafe())
+                return false;
+            bLine = true;
+            break;
+        case EZMTKind::Increment:
+        case EZMTKind::Zero:
+            break;
+        default:
+            return false;
+        }
+    }
+    return bLine;
+}
+
 void CZMTBlock::SetUnitFlags(CReportUnit& unit) const
 {
     unit.m_bNewPage = 1;

@@ -21,6 +21,12 @@ public:
     virtual void RunInto(CZMTFile& file, CReportUnit& unit, CDBViewOuter* pView, int nIndent);
     // Produces the block's units into the queue.
     virtual void Run(CZMTFile& file, CDBViewOuter* pView, int nIndent);
+    // Whether each record's units depend on that record alone: no heading
+    // or page option, no nested INSERT or UNIT, no ADD, and lines whose
+    // fields read no counter nor the dialog (CZMTLine::IsSharedSafe). Such
+    // a block's lines may be built beside the layout thread
+    // (CZMTRecordWorkers), its INCREMENT and ZERO run on it in order.
+    bool BuildsPerRecord() const;
     // Marks a page-control unit with the block's page options.
     virtual void SetUnitFlags(CReportUnit& unit) const;
 

@@ -110,6 +110,20 @@ void CZMTColumn::Parse(CZMTFile& file, CText& strToken)
 
 void CZMTColumn::Build(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts& counts, CLColumnCommand& column)
 {
+    Fill(file, pView, counts, column, false);
+}
+
+bool CZMTColumn::IsSharedSafe() const
+{
+    for (const auto& pField : m_listFields)
+        if (!pField->IsSharedSafe())
+            return false;
+    return true;
+}
+
+void CZMTColumn::Fill(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts& counts, CLColumnCommand& column,
+                      bool bShared)
+{
     column.m_nWidth = m_nWidth;
     column.m_nAlign = m_nAlign;
     column.m_nWrap = m_nWrap;
@@ -120,5 +134,6 @@ void CZMTColumn::Build(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts& coun
     column.m_bLocal = m_bLocal;
     column.ReserveFields(m_listFields.size());
     for (const auto& pField : m_listFields)
-        column.AddFieldText(pField->Evaluate(file, pView, &counts));
+        column.AddFieldText(bShared ? pField->EvaluateShared(file, pView, &counts)
+                                    : pField->Evaluate(file, pView, &counts));
 }

@@ -28,6 +28,11 @@ public:
 
     // Fills column (new, empty) with each field evaluated; counts advance.
     virtual void Build(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts& counts, CLColumnCommand& column);
+    // As Build; bShared: on a thread beside the layout thread, the fields
+    // evaluated with CZMTField::EvaluateShared.
+    void Fill(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts& counts, CLColumnCommand& column, bool bShared);
+    // Whether every field may be evaluated so (CZMTField::IsSharedSafe).
+    bool IsSharedSafe() const;
 
     int m_nWidth = 0;   // characters
     int m_nAlign = 1;   // 1 left, 2 right, 3 centre

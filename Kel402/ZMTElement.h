@@ -7,7 +7,10 @@
 // Parse receives the token that named the element and returns with the
 // token that follows the element already read into the same string (REPORT
 // and BLOCK excepted: they return after their closing keyword). Elements own
-// the elements they list. A model is built and run on one thread.
+// the elements they list. A model is built and run on one thread; only the
+// lines of a long INSERT's records are also built on worker threads
+// (ZMTRecordWorkers.h), through the shared paths, which change nothing of
+// the model (CZMTField::EvaluateShared).
 #pragma once
 
 #include "QORDB32/Text.h"

@@ -144,37 +144,44 @@ void CZMTField::Classify()
         m_nSource = sourceView;
 }
 
+void CZMTField::Settle(CDBViewOuter& view)
+{
+    if (m_nSource != sourceView || m_nType != typeString || &view == m_pPlainView)
+        return;
+    // A name the view cannot describe (a link a temporary table answers
+    // itself) throws here; the answer is the view's, so it is kept too
+    // rather than thrown again at every record.
+    bool bDate = false;
+    try
+    {
+        bDate = view.GetFieldLength(m_sName) >= 1 && view.GetFieldType(m_sName) == 'D';
+    }
+    catch (CException* pEx)
+    {
+        pEx->Delete();
+    }
+    catch (const CException&)
+    {
+    }
+    if (bDate)
+        m_nType = typeDate;
+    else
+        m_pPlainView = &view;
+}
+
 CText CZMTField::ViewText(CDBViewOuter& view)
+{
+    if (m_nType == typeString)
+        Settle(view);
+    return TypedText(view);
+}
+
+CText CZMTField::TypedText(CDBViewOuter& view) const
 {
     switch (m_nType)
     {
     case typeString:
-    {
-        if (&view == m_pPlainView)
-            return view.GetString(m_sName, 1);
-        // A name the view cannot describe (a link a temporary table answers
-        // itself) throws here; the answer is the view's, so it is kept too
-        // rather than thrown again at every record.
-        bool bDate = false;
-        try
-        {
-            bDate = view.GetFieldLength(m_sName) >= 1 && view.GetFieldType(m_sName) == 'D';
-        }
-        catch (CException* pEx)
-        {
-            pEx->Delete();
-        }
-        catch (const CException&)
-        {
-        }
-        if (!bDate)
-        {
-            m_pPlainView = &view;
-            return view.GetString(m_sName, 1);
-        }
-        m_nType = typeDate;
-        return view.GetDate(m_sName).Export(-2);
-    }
+        return view.GetString(m_sName, 1);
     case typeNumber:
         return CText().FromLong(view.GetLong(m_sName));
     case typeDate:
@@ -190,7 +197,23 @@ CText CZMTField::ViewText(CDBViewOuter& view)
     }
 }
 
+bool CZMTField::IsSharedSafe() const
+{
+    return m_nSource == sourceLiteral || m_nSource == sourceReport || m_nSource == sourceParam ||
+           m_nSource == sourceView;
+}
+
 CText CZMTField::Evaluate(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts* pCounts)
+{
+    return Text(file, pView, pCounts, false);
+}
+
+CText CZMTField::EvaluateShared(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts* pCounts)
+{
+    return Text(file, pView, pCounts, true);
+}
+
+CText CZMTField::Text(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts* pCounts, bool bShared)
 {
     CText strText;
     switch (m_nSource)
@@ -215,7 +238,7 @@ CText CZMTField::Evaluate(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts* p
         // Where no record is current (a line of the report body, the start
         // heading, a block without a view) a view field is empty.
         if (pView)
-            strText = ViewText(*pView);
+            strText = bShared ? TypedText(*pView) : ViewText(*pView);
         break;
     default:
         break;

@@ -40,6 +40,19 @@ public:
     // field then gives empty text). Advances pCounts when given. A string
     // field that proves to be a date field stays a date field from then on.
     virtual CText Evaluate(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts* pCounts);
+    // As Evaluate, for the threads that build a block's lines beside the
+    // layout thread: changes nothing of the field, so many may evaluate it
+    // at once, each over a view of its own. The field must be one that
+    // IsSharedSafe answers true for, settled (Settle) over a view of the
+    // same table.
+    CText EvaluateShared(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts* pCounts);
+    // Whether EvaluateShared may be asked of this field: its text comes from
+    // the record, the layout or fixed values of the run, not a counter or
+    // the dialog.
+    bool IsSharedSafe() const;
+    // Learns here, on the layout thread, what a string field of view is
+    // (a date field or not), as its first evaluation over view would.
+    void Settle(CDBViewOuter& view);
     // dValue as a $ field writes it: as CText::FromDouble(dValue, 2, 0).
     static CText MoneyText(double dValue);
 
@@ -50,6 +63,9 @@ public:
 private:
     void Classify();
     CText ViewText(CDBViewOuter& view);
+    // The text of a field of the kind m_nType says, m_nType settled.
+    CText TypedText(CDBViewOuter& view) const;
+    CText Text(CZMTFile& file, CDBViewOuter* pView, SZMTLineCounts* pCounts, bool bShared);
 
     // The view in which this string field proved not to be a date field (or
     // could not say its type at all):

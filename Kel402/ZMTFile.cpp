@@ -1,6 +1,7 @@
 // CZMTFile: loading a layout and running it. The language is in the header.
 #include "ZMTFile.h"
 
+#include "KelRept/Processors.h"
 #include "KelRept/ReportUnit.h"
 #include "LocaleTextFile.h"
 #include "QORDB32/Clock.h"
@@ -12,6 +13,7 @@
 #include "ZMTFormatError.h"
 #include "ZMTReport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <ctime>
@@ -185,6 +187,30 @@ void CZMTFile::SpareLine(std::unique_ptr<CLLineCommand> pLine)
 {
     if (pLine && m_vecSpareLines.size() < CReportBuffer::kMaxSpares)
         m_vecSpareLines.push_back(std::move(pLine));
+}
+
+void CZMTFile::TakeSpareLines(std::vector<std::unique_ptr<CLLineCommand>>& vecLines, size_t nCount)
+{
+    while (nCount > 0)
+    {
+        if (m_vecSpareLines.empty() && m_pBuffer)
+            m_pBuffer->TakeSpares(m_vecSpareUnits, m_vecSpareLines);
+        if (m_vecSpareLines.empty())
+            return;
+        vecLines.push_back(std::move(m_vecSpareLines.back()));
+        m_vecSpareLines.pop_back();
+        --nCount;
+    }
+}
+
+int CZMTFile::GetInsertWorkers() const
+{
+    if (m_nInsertWorkers >= 0)
+        return m_nInsertWorkers;
+    // The printer's output, its page drawing and PDF writing take about
+    // half the processors while a long report runs; the other half less
+    // this thread builds lines. On two processors this thread does it all.
+    return std::clamp(UsableProcessors() / 2 - 1, 0, 3);
 }
 
 void CZMTFile::PutUnit(CReportUnit* pUnit)

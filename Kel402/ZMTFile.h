@@ -128,6 +128,23 @@ public:
     // SpareLine.
     std::unique_ptr<CLLineCommand> NewLine();
     void SpareLine(std::unique_ptr<CLLineCommand> pLine);
+    // Up to nCount spare lines, appended to vecLines as they were passed,
+    // not made as new: a thread that builds lines beside this one clears
+    // them itself (CLLineCommand::ClearKeepingSource).
+    void TakeSpareLines(std::vector<std::unique_ptr<CLLineCommand>>& vecLines, size_t nCount);
+    // Threads that build the lines of an INSERT's records beside the layout
+    // thread (CZMTRecordWorkers), where its block allows it: -1 (the
+    // default) as many as the processors leave room for, 0 none (every
+    // record on the layout thread), else that many.
+    void SetInsertWorkers(int nWorkers) { m_nInsertWorkers = nWorkers; }
+    int GetInsertWorkers() const;
+    // Records handed to such a worker at a time: enough that a worker's
+    // reader reads them as a walk does, many rows a read, and that handing
+    // them over costs little beside their lines; few enough that the first
+    // units go out soon.
+    static constexpr size_t kInsertBatch = 1024;
+    void SetInsertBatch(size_t nRecords) { m_nInsertBatch = nRecords > 0 ? nRecords : 1; }
+    size_t GetInsertBatch() const { return m_nInsertBatch; }
     // Hands pUnit to the queue.
     void PutUnit(CReportUnit* pUnit);
     // Brackets the run of one INSERT of block pszBlock. A block that inserts
@@ -168,6 +185,8 @@ private:
     IReportDatabase* m_pReportDB = nullptr;
     CReportBuffer* m_pBuffer = nullptr;
     int m_nInsertDepth = 0;
+    int m_nInsertWorkers = -1;
+    size_t m_nInsertBatch = kInsertBatch;
     // Spares taken from the queue, for NewUnit and NewLine.
     std::vector<std::unique_ptr<CReportUnit>> m_vecSpareUnits;
     std::vector<std::unique_ptr<CLLineCommand>> m_vecSpareLines;

@@ -1,11 +1,17 @@
 // CZMTInsert: INSERT options and the record loop over the dialog's view.
 #include "ZMTInsert.h"
 
+#include "KelRept/ReportCommand.h"
 #include "KelRept/ReportDatabase.h"
 #include "KelRept/ReportUnit.h"
 #include "QORDB32/DBView.h"
 #include "ZMTBlock.h"
+#include "ZMTCounter.h"
 #include "ZMTFile.h"
+#include "ZMTLine.h"
+#include "ZMTRecordWorkers.h"
+
+#include <deque>
 
 void CZMTInsert::Parse(CZMTFile& file, CText& strToken)
 {
@@ -71,6 +77,12 @@ void CZMTInsert::Run(CZMTFile& file, int nIndent)
     if (Prepare(file, pBlock, pView))
     {
         CZMTBlock* pFooter = m_sFooter.IsEmpty() ? nullptr : file.FindBlock(m_sFooter);
+        if (!pFooter && pView && !m_bNoLoop && RunBeside(file, *pBlock, *pView, nIndent))
+        {
+            if (file.IsAborting())
+                file.Abort();
+            return;
+        }
         do
         {
             if (file.IsAborting())
@@ -90,6 +102,110 @@ void CZMTInsert::Run(CZMTFile& file, int nIndent)
     // stopped, not finished short.
     if (file.IsAborting())
         file.Abort();
+}
+
+namespace {
+
+// Batches handed over and not yet put, for each worker.
+constexpr size_t kBatchesPerWorker = 3;
+
+} // namespace
+
+bool CZMTInsert::RunBeside(CZMTFile& file, CZMTBlock& block, CDBViewOuter& view, int nIndent)
+{
+    const int nWorkers = file.GetInsertWorkers();
+    if (nWorkers <= 0 || !block.BuildsPerRecord())
+        return false;
+    std::vector<std::unique_ptr<CDBViewOuter>> vecReaders;
+    for (int n = 0; n < nWorkers; ++n)
+    {
+        std::unique_ptr<CDBViewOuter> pReader(view.NewReader());
+        if (!pReader)
+            return false;
+        vecReaders.push_back(std::move(pReader));
+    }
+    // What the fields are is learnt here, as the first record would teach
+    // it, so that the workers only read.
+    std::vector<CZMTLine*> vecLines;
+    for (const auto& pElement : block.m_listElements)
+        if (pElement->GetKind() == EZMTKind::Line)
+        {
+            auto& line = static_cast<CZMTLine&>(*pElement);
+            line.Settle(view);
+            vecLines.push_back(&line);
+        }
+    const int nBlockIndent = nIndent + block.m_nIndent;
+    CZMTRecordWorkers workers(file, std::move(vecReaders), std::move(vecLines), nBlockIndent);
+    if (!workers.Start())
+        return false;
+
+    using SBatch = CZMTRecordWorkers::SBatch;
+    const size_t nLines = workers.LinesPerRecord();
+    const size_t nMaxBatches = kBatchesPerWorker * static_cast<size_t>(nWorkers);
+    const size_t nBatchRecords = file.GetInsertBatch();
+    std::deque<std::shared_ptr<SBatch>> queBatches;
+    // The view stands on the first record; a failure to move on is thrown
+    // once the records before it are put, as the loop would.
+    bool bMore = true;
+    std::exception_ptr pWalkError;
+    while (bMore || !queBatches.empty())
+    {
+        while (bMore && queBatches.size() < nMaxBatches)
+        {
+            auto pBatch = std::make_shared<SBatch>();
+            pBatch->vecRecNos.reserve(nBatchRecords);
+            try
+            {
+                do
+                    pBatch->vecRecNos.push_back(view.RecNo());
+                while ((bMore = view.Skip(1) != 0) && pBatch->vecRecNos.size() < nBatchRecords);
+            }
+            catch (...)
+            {
+                pWalkError = std::current_exception();
+                bMore = false;
+            }
+            file.TakeSpareLines(pBatch->vecSpares, pBatch->vecRecNos.size() * nLines);
+            workers.Submit(pBatch);
+            queBatches.push_back(std::move(pBatch));
+        }
+        if (queBatches.empty())
+            break;
+        const std::shared_ptr<SBatch> pBatch = std::move(queBatches.front());
+        queBatches.pop_front();
+        workers.Wait(*pBatch);
+        for (size_t nRecord = 0; nRecord < pBatch->vecRecNos.size(); ++nRecord)
+        {
+            if (file.IsAborting())
+                file.Abort();
+            // A worker leaves a batch unfinished only for the abort.
+            if (nRecord >= pBatch->nBuilt && nRecord != pBatch->nFailedRecord)
+                file.Abort();
+            size_t nLine = 0;
+            for (const auto& pElement : block.m_listElements)
+            {
+                if (pElement->GetKind() != EZMTKind::Line)
+                {
+                    (void)ExecuteZMTCounter(file, *pElement, nullptr);
+                    continue;
+                }
+                if (nRecord == pBatch->nFailedRecord && nLine == pBatch->nFailedLine)
+                    std::rethrow_exception(pBatch->pError);
+                if (std::unique_ptr<CLLineCommand>& pLine = pBatch->vecLines[nRecord * nLines + nLine])
+                {
+                    CReportUnit* pUnit = file.NewUnit();
+                    pUnit->AddLine(pLine.release());
+                    file.PutUnit(pUnit);
+                }
+                ++nLine;
+            }
+        }
+        for (std::unique_ptr<CLLineCommand>& pSpare : pBatch->vecSpares)
+            file.SpareLine(std::move(pSpare));
+    }
+    if (pWalkError)
+        std::rethrow_exception(pWalkError);
+    return true;
 }
 
 void CZMTInsert::RunInto(CZMTFile& file, CReportUnit& unit, int nIndent)

@@ -5,6 +5,8 @@
 // is asked for an unknown block, and an unknown footer leaves the records
 // without footer units. INSERTs nested deeper than CZMTFile allows end the
 // run with a format error naming the block (a block inserting itself).
+// A long INSERT of a block whose lines depend only on the record has its
+// lines built on worker threads (RunBeside), to the same units.
 #pragma once
 
 #include "ZMTElement.h"
@@ -36,4 +38,10 @@ private:
     bool Prepare(CZMTFile& file, CZMTBlock*& pBlock, CDBViewOuter*& pView);
     // After a record: true when there is a next one to print.
     bool Next(CDBViewOuter* pView);
+    // Runs the block for the records from view's current one on, its lines
+    // built by worker threads (CZMTRecordWorkers) while this thread walks
+    // the view and puts the units in order; the units, counters and errors
+    // are those of the loop in Run. False, with nothing done, when the
+    // block or the view does not allow it or no worker is to be had.
+    bool RunBeside(CZMTFile& file, CZMTBlock& block, CDBViewOuter& view, int nIndent);
 };

@@ -96,26 +96,46 @@ void CZMTLine::Parse(CZMTFile& file, CText& strToken)
 CLLineCommand* CZMTLine::Build(CZMTFile& file, CDBViewOuter* pView, int nIndent)
 {
     std::unique_ptr<CLLineCommand> pLine = file.NewLine();
-    pLine->m_bVisible = m_bVisible;
-    pLine->m_nType = m_nType;
-    pLine->m_nBorders = m_nBorders;
-    pLine->m_nIndent = nIndent + m_nIndent;
-    // A reused line most often comes from this LINE already: compared
-    // first, the shared count is not written for every line of a report.
-    if (pLine->m_pSource != m_pSource)
-        pLine->m_pSource = m_pSource;
-
-    SZMTLineCounts counts;
-    pLine->ReserveColumns(m_listColumns.size());
-    for (const auto& pColumn : m_listColumns)
-        pColumn->Build(file, pView, counts, pLine->AddColumn());
-
-    // A text line prints only with data: some field has text, and when the
-    // line has data fields, one of those has text.
-    if (m_nType == 1 && (counts.nFilled == 0 || (counts.nData > 0 && counts.nDataFilled == 0)))
+    if (!Fill(file, pView, nIndent, *pLine, false))
     {
         file.SpareLine(std::move(pLine));
         return nullptr;
     }
     return pLine.release();
+}
+
+bool CZMTLine::Fill(CZMTFile& file, CDBViewOuter* pView, int nIndent, CLLineCommand& line, bool bShared)
+{
+    line.m_bVisible = m_bVisible;
+    line.m_nType = m_nType;
+    line.m_nBorders = m_nBorders;
+    line.m_nIndent = nIndent + m_nIndent;
+    // A reused line most often comes from this LINE already: compared
+    // first, the shared count is not written for every line of a report.
+    if (line.m_pSource != m_pSource)
+        line.m_pSource = m_pSource;
+
+    SZMTLineCounts counts;
+    line.ReserveColumns(m_listColumns.size());
+    for (const auto& pColumn : m_listColumns)
+        pColumn->Fill(file, pView, counts, line.AddColumn(), bShared);
+
+    // A text line prints only with data: some field has text, and when the
+    // line has data fields, one of those has text.
+    return !(m_nType == 1 && (counts.nFilled == 0 || (counts.nData > 0 && counts.nDataFilled == 0)));
+}
+
+bool CZMTLine::IsSharedSafe() const
+{
+    for (const auto& pColumn : m_listColumns)
+        if (!pColumn->IsSharedSafe())
+            return false;
+    return true;
+}
+
+void CZMTLine::Settle(CDBViewOuter& view)
+{
+    for (const auto& pColumn : m_listColumns)
+        for (const auto& pField : pColumn->m_listFields)
+            pField->Settle(view);
 }

@@ -25,6 +25,14 @@ public:
     // by nIndent plus the line's own; null when a text line has no data.
     // The caller owns the result.
     virtual CLLineCommand* Build(CZMTFile& file, CDBViewOuter* pView, int nIndent);
+    // Build's work into line (made as new, but for its source): false when
+    // the line has no data and is not to print. bShared: on a thread beside
+    // the layout thread (CZMTColumn::Fill).
+    bool Fill(CZMTFile& file, CDBViewOuter* pView, int nIndent, CLLineCommand& line, bool bShared);
+    // Whether Fill may run so (CZMTColumn::IsSharedSafe).
+    bool IsSharedSafe() const;
+    // CZMTField::Settle for every field of the line.
+    void Settle(CDBViewOuter& view);
 
     unsigned char m_bVisible = 1;
     int m_nType = 0;     // 0 blank, 1 text, 2 solid rule, 3 dashed rule

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <strings.h>
 
 namespace
@@ -247,6 +248,15 @@ CLTmp642::SLinked& CLTmp642::Linked(const char* pszName, const char* pszArrow)
         pLinked->nLink = 1;
     else if (strLink.CompareNoCase("BorrBarcode") == 0)
         pLinked->nLink = 2;
+    {
+        const std::unique_lock<std::shared_mutex> lock(m_pShared->mutex);
+        auto& vecByName = m_pShared->vecByName;
+        auto it = std::find_if(vecByName.begin(), vecByName.end(),
+                               [pszName](const auto& byName) { return byName.first == pszName; });
+        if (it == vecByName.end())
+            it = vecByName.insert(vecByName.end(), {pszName, std::make_unique<CAnswers>()});
+        pLinked->pAnswers = it->second.get();
+    }
     return *m_vecLinked.emplace_back(std::move(pLinked));
 }
 
@@ -270,11 +280,19 @@ CText CLTmp642::GetString(const char* pszName, int nTrim)
     if (strValue.IsEmpty())
         return CText();
     CText strAnswer;
-    if (!linked.answers.Find(strValue.str(), strAnswer))
+    bool bFound;
     {
+        const std::shared_lock<std::shared_mutex> lock(m_pShared->mutex);
+        bFound = linked.pAnswers->Find(strValue.str(), strAnswer);
+    }
+    if (!bFound)
+    {
+        // Sought outside the lock: another reader may seek the same barcode
+        // meanwhile, and finds the same answer.
         if (pView->Seek(pView->Key(strValue)))
             strAnswer = pView->GetString(linked.strField, 1);
-        linked.answers.Add(strValue.str(), strAnswer);
+        const std::unique_lock<std::shared_mutex> lock(m_pShared->mutex);
+        linked.pAnswers->Add(strValue.str(), strAnswer);
     }
     return strAnswer;
 }
@@ -389,4 +407,19 @@ int CLTmp642::PassFilter()
 CDBViewOuter* CLTmp642::NewView()
 {
     return new CLTmp642;
+}
+
+CDBViewOuter* CLTmp642::NewReader()
+{
+    auto pReader = std::make_unique<CLTmp642>();
+    CopyViewSettingsTo(*pReader);
+    pReader->m_nType = m_nType;
+    pReader->m_pShared = m_pShared;
+    return pReader.release();
+}
+
+void CLTmp642::ForgetLinked()
+{
+    m_vecLinked.clear();
+    m_pShared = std::make_shared<SSharedAnswers>();
 }

@@ -21,13 +21,15 @@
 // answers an empty value or 0. A report prints a copy or borrower on many
 // lines, so the answers of "CopyBarcode->" and "BorrBarcode->" names are
 // remembered per barcode until ForgetLinked, which a new run calls before
-// it fills the table.
+// it fills the table; the readers the view gives for other threads
+// (NewReader) share them with it.
 #pragma once
 
 #include "VUMAX32/TempView.h"
 
 #include <cstdint>
 #include <memory>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,6 +65,10 @@ public:
     int GoTop() override;
     int Skip(long nCount = 1) override;
     CDBViewOuter* NewView() override;
+    // A view of the table with this one's type, for a report's worker
+    // thread: the answers of a record depend on it and the record alone.
+    // Its link views and remembered answers are its own.
+    CDBViewOuter* NewReader() override;
 
     // One event as the table holds it: the dates as read, empty when none.
     struct SEvent
@@ -95,7 +101,7 @@ public:
     };
 
     void SetType(int nType) { m_nType = nType; }
-    void ForgetLinked() { m_vecLinked.clear(); }
+    void ForgetLinked();
     int GetType() const { return m_nType; }
 
     // Answers by barcode. A report asks one on every line, across as many
@@ -143,6 +149,15 @@ private:
     std::unique_ptr<CDBViewOuter> m_pBorrowers;
     std::unique_ptr<CDBViewOuter> m_pLoans;
     std::unique_ptr<CDBViewOuter> m_pHistory;
+    // The answers by barcode of each name, shared by the table's view and
+    // the readers it gave (NewReader), which ask them on other threads: a
+    // barcode is sought once for them all. Read under a shared lock, added
+    // under an exclusive one.
+    struct SSharedAnswers
+    {
+        std::shared_mutex mutex;
+        std::vector<std::pair<std::string, std::unique_ptr<CAnswers>>> vecByName;  // guarded by mutex
+    };
     // The answers of one "CopyBarcode->" or "BorrBarcode->" name per
     // barcode. A layout asks a handful of names on every record, so they
     // are told apart by a walk of a short list, and each name's link is
@@ -152,8 +167,9 @@ private:
         std::string strName;     // the name as asked
         CText strField;          // the field of the linked view, after "->"
         int nLink = 0;           // 1 copies, 2 borrowers, 0 neither (always empty)
-        CAnswers answers;        // by barcode
+        CAnswers* pAnswers = nullptr;  // by barcode, in m_pShared
     };
     SLinked& Linked(const char* pszName, const char* pszArrow);
     std::vector<std::unique_ptr<SLinked>> m_vecLinked;
+    std::shared_ptr<SSharedAnswers> m_pShared = std::make_shared<SSharedAnswers>();
 };

@@ -103,13 +103,16 @@ std::string DescribeUnit(const CReportUnit& unit)
 }
 
 SLayoutRun RunLayoutFile(const std::string& strPath, IReportDatabase* pDB, bool* pAbort,
-                         const std::function<void(int)>& pfnOnUnit)
+                         const std::function<void(int)>& pfnOnUnit, int nInsertWorkers, size_t nInsertBatch)
 {
     SLayoutRun result;
     CReportBuffer buffer(1, 1);
     std::thread writer([&] {
         CZMTFile file;
         file.SetAbortPtr(pAbort);
+        file.SetInsertWorkers(nInsertWorkers);
+        if (nInsertBatch > 0)
+            file.SetInsertBatch(nInsertBatch);
         try
         {
             file.Load(strPath.c_str());

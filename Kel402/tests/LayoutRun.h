@@ -69,8 +69,11 @@ struct SLayoutRun
 // Loads and runs the layout at strPath with CZMTFile; the run happens on a
 // worker thread while this thread reads the queue. pfnOnUnit is called on
 // this thread with the number of units read so far.
+// nInsertWorkers, nInsertBatch: CZMTFile::SetInsertWorkers and
+// SetInsertBatch (-1, 0: as a report runs).
 SLayoutRun RunLayoutFile(const std::string& strPath, IReportDatabase* pDB = nullptr, bool* pAbort = nullptr,
-                         const std::function<void(int)>& pfnOnUnit = {});
+                         const std::function<void(int)>& pfnOnUnit = {}, int nInsertWorkers = -1,
+                         size_t nInsertBatch = 0);
 // Writes strBody (after a title line) and runs it.
 SLayoutRun RunLayout(const std::string& strBody, IReportDatabase* pDB = nullptr);
 

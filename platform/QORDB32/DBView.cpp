@@ -2151,6 +2151,11 @@ CDBViewOuter* CDBView::NewView()
     return p;
 }
 
+CDBViewOuter* CDBView::NewReader()
+{
+    return nullptr;
+}
+
 void CDBView::CopyViewSettingsTo(CDBView& target) const
 {
     const SViewState& s = State();

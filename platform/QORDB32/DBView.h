@@ -326,6 +326,14 @@ public:
     // (see CopyViewSettingsTo). A typed table overrides it to make its own
     // class, so that the view answers the same computed names.
     virtual CDBViewOuter* NewView();
+    // A view for reading this view's records on another thread while this
+    // one walks them: made here, closed, with everything this view's
+    // answers depend on besides its record, and its order and range; the
+    // other thread opens it read only (Use(0)) and stands it on each record
+    // with GoTo, or Skip where the records follow in that order. Null (the
+    // default) when this view's answers cannot be had so: a layout then
+    // reads every record through this view itself.
+    virtual CDBViewOuter* NewReader();
     // Positions pLinkView by pszKey, remembering the position in
     // pnPositions[2] (the record of this view it was sought for, and the
     // link record found) so that a second call for the same record does not
