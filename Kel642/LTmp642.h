@@ -67,7 +67,8 @@ public:
     CDBViewOuter* NewView() override;
     // A view of the table with this one's type, for a report's worker
     // thread: the answers of a record depend on it and the record alone.
-    // Its link views and remembered answers are its own.
+    // Its link views are its own; the answers it remembers per barcode are
+    // shared with this view and its other readers.
     CDBViewOuter* NewReader() override;
 
     // One event as the table holds it: the dates as read, empty when none.
