@@ -364,6 +364,7 @@ bool CLoanStatBorrDlg::Fill(const std::vector<SBorrower>& aBorrowers, const CLoa
         if (!bWritten)
             return false;
     }
+    indexes.LeaveToBuildApart();
     transaction.Commit();
     return true;
 }

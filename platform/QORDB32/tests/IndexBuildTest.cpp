@@ -12,6 +12,7 @@
 #include "win/Path.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <stdlib.h>
 
@@ -65,7 +66,22 @@ protected:
             batch.Add();
         }
         batch.Flush();
+        indexes.LeaveToBuildApart();
         transaction.Commit();
+    }
+    // The indexes the table's file holds.
+    static int IndexCount(CTempView& t)
+    {
+        const std::string strDb = qordb::CTableFile::Resolve(t.GetPath().str(), t.GetName().str()).strDbPath;
+        sqlite3* pDb = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(strDb.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* p = nullptr;
+        sqlite3_prepare_v2(pDb, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name LIKE '%#k%'", -1, &p,
+                           nullptr);
+        const int n = sqlite3_step(p) == SQLITE_ROW ? sqlite3_column_int(p, 0) : -1;
+        sqlite3_finalize(p);
+        sqlite3_close(pDb);
+        return n;
     }
     static std::string Name(int n)
     {
@@ -111,6 +127,7 @@ TEST_F(CIndexBuildTest, TheOrdersReadRightWhileTheBuildRunsAndAfter)
 {
     CTempView t;
     MakeAndFill(t, "LTEMPIBA.D");
+    ASSERT_EQ(IndexCount(t), 1) << "the second index is left to the build";
     CIndexBuild build(t);
     std::vector<long> aReader;
     std::thread reader([&] {
@@ -124,6 +141,7 @@ TEST_F(CIndexBuildTest, TheOrdersReadRightWhileTheBuildRunsAndAfter)
     reader.join();
     EXPECT_EQ(aReader, Expected(1));
     build.Wait();
+    EXPECT_EQ(IndexCount(t), 2);
     for (int nOrder : {0, 1, 2})
         EXPECT_EQ(Walk(t, nOrder), Expected(nOrder)) << "order " << nOrder;
     t.SetOrderTo(2);
@@ -147,6 +165,7 @@ TEST_F(CIndexBuildTest, AFailedBuildSurfacesAtTheWaitAndOneLetGoIsJoined)
         EXPECT_THROW(build.Wait(), CQorException);
         EXPECT_THROW(build.Wait(), CQorException);
     }
+    EXPECT_EQ(IndexCount(t), 1);
     EXPECT_EQ(Walk(t, 2), Expected(2));
     {
         CIndexBuild build(t);
@@ -154,6 +173,7 @@ TEST_F(CIndexBuildTest, AFailedBuildSurfacesAtTheWaitAndOneLetGoIsJoined)
     EXPECT_EQ(Walk(t, 2), Expected(2));
     CIndexBuild again(t);
     again.Wait();
+    EXPECT_EQ(IndexCount(t), 2);
     EXPECT_EQ(Walk(t, 2), Expected(2));
     {
         CDBTransaction transaction(t, "inside");
