@@ -7,6 +7,7 @@
 #include "LTmp642.h"
 
 #include "QORDB32/DBTransaction.h"
+#include "QORDB32/IndexBuild.h"
 #include "QORDB32/IndexesAfterFill.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
@@ -46,6 +47,7 @@ CLoanStatBorrDlg::CLoanStatBorrDlg(CWnd* pParent, CPermission* pPermission)
 
 CLoanStatBorrDlg::~CLoanStatBorrDlg()
 {
+    m_pIndexBuild.reset();
     if (m_pTable)
     {
         m_pTable->Close();
@@ -188,6 +190,9 @@ bool CLoanStatBorrDlg::Gather()
         if (!str.IsEmpty())
             pEdit->SetWindowText(CQorControl::m_sParams.Rearrange(str).AllTrim());
     }
+    // A build of the run before is of no use now: stopped, before this run
+    // fills the table again.
+    m_pIndexBuild.reset();
     if (!m_bTableMade)
         return true;
     // The loans whose events pass are read first, with their borrowers, and
@@ -300,6 +305,18 @@ bool CLoanStatBorrDlg::Gather()
     if (m_bAbort)
         return false;
     PlaceInOrder(aBorrowers, aLoans, aEvents);
+    if (!Fill(aBorrowers, aLoans, aLongBarcodes, aEvents, nRecords))
+        return false;
+    // The printing begins with the first order, kept in step during the
+    // fill; the second index is built meanwhile, once the file is back in
+    // WAL mode, where the printer's reads go on beside the build's write.
+    m_pIndexBuild = std::make_unique<CIndexBuild>(*m_pTable);
+    return true;
+}
+
+bool CLoanStatBorrDlg::Fill(const std::vector<SBorrower>& aBorrowers, const CLoans& aLoans,
+                            const std::vector<std::string>& aLongBarcodes, const CEvents& aEvents, long& nRecords)
+{
     // The events go into the table in one transaction: one commit for the
     // run, not one an event; a run cancelled or failing leaves the table as
     // it was, and the next run empties it first. A gigabyte of events goes
@@ -310,10 +327,10 @@ bool CLoanStatBorrDlg::Gather()
     m_pTable->Zap();
     m_pTable->ReIndex(-1, nullptr);
     // Two million events with a long key: the second index is built once,
-    // sorted, after the fill rather than kept in step event by event. The
-    // events come in the first key's order, so its index is kept in step:
-    // each event goes after every key, which costs neither a search nor a
-    // sort of them all after.
+    // sorted, after the fill rather than kept in step event by event (by
+    // the caller, after the commit). The events come in the first key's
+    // order, so its index is kept in step: each event goes after every key,
+    // which costs neither a search nor a sort of them all after.
     CIndexesAfterFill indexes(*m_pTable, 1);
     // Many events a statement, their fields found once: a record buffer,
     // fields by name and a statement for every event cost more than the
@@ -347,7 +364,7 @@ bool CLoanStatBorrDlg::Gather()
         if (!bWritten)
             return false;
     }
-    indexes.Build();
+    indexes.LeaveToBuildApart();
     transaction.Commit();
     return true;
 }
@@ -434,6 +451,10 @@ CDBViewOuter* CLoanStatBorrDlg::GetDBFile(const char* pszName)
     for (const auto& alias : aAliases)
         if (strcasecmp(pszName, alias.pszAlias) == 0)
         {
+            // The second order's index is built while the first prints; a
+            // build that failed fails the report here.
+            if (alias.nOrder == 2 && m_pIndexBuild)
+                m_pIndexBuild->Wait();
             m_pTable->SetType(alias.nType);
             m_pTable->SetOrderTo(alias.nOrder);
             return m_pTable.get();

@@ -13,10 +13,13 @@
 //
 // The collection reads whole tables on the dialog's thread
 // (RangeReportDlg.h); the event records are made on a thread of their own
-// while the dialog's thread writes them (CTempView::CAppendPipe). UI thread, but for the report's questions during a
-// run: PreReport fixes the answers that read the controls ("CRITERIA",
-// "PREFIX", "LAYOUT"), and the printer's threads ask for them and for the
-// event table directly, without waiting on this thread for every record.
+// while the dialog's thread writes them (CTempView::CAppendPipe). The index
+// of the second order is built after the run's commit on a thread of its
+// own (CIndexBuild) while the first order prints. UI thread, but for the
+// report's questions during a run: PreReport fixes the answers that read
+// the controls ("CRITERIA", "PREFIX", "LAYOUT"), and the printer's threads
+// ask for them and for the event table directly, without waiting on this
+// thread for every record.
 #pragma once
 
 #include "RangeReportDlg.h"
@@ -30,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+class CIndexBuild;
 class CLTmp642;
 
 class CLoanStatBorrDlg : public CRangeScanRptDlg
@@ -107,7 +111,15 @@ private:
     // Gives each borrower its place in the table's first order and each
     // event its borrower's place, and sorts the events into that order.
     void PlaceInOrder(std::vector<SBorrower>& aBorrowers, const CLoans& aLoans, CEvents& aEvents);
+    // Writes the events in one transaction, the second index left to build;
+    // false when the run was cancelled (nothing written).
+    bool Fill(const std::vector<SBorrower>& aBorrowers, const CLoans& aLoans,
+              const std::vector<std::string>& aLongBarcodes, const CEvents& aEvents, long& nRecords);
 
     std::unique_ptr<CLTmp642> m_pTable;
     bool m_bTableMade = false;
+    // The build of the table's second index after a run's fill, while the
+    // first order prints: "OVERDUELOANS" waits for it. Joined before the
+    // table is filled again or erased.
+    std::unique_ptr<CIndexBuild> m_pIndexBuild;
 };

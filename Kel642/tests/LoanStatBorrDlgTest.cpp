@@ -317,6 +317,40 @@ TEST_F(CLoanStatBorrDlgTest, BothEventsOfAHistoryRecordCarryItsDatesAndTheNextRu
     m_pDlg->PostReport();
 }
 
+// The second order's index is built beside the printing of the first: a
+// run begun while the last run's build may still run stops it first;
+// "OVERDUELOANS" waits for the build and then walks and seeks as ever; a
+// build that fails fails the report there; a dialog closed while a build
+// runs joins it and erases the table.
+TEST_F(CLoanStatBorrDlgTest, TheSecondIndexIsBuiltBesideThePrinting)
+{
+    Open();
+    ASSERT_TRUE(m_pDlg->PreReport());
+    ASSERT_TRUE(m_pDlg->PreReport());
+    CDBViewOuter* pOverdue = m_pDlg->GetDBFile("OVERDUELOANS");
+    ASSERT_NE(pOverdue, nullptr);
+    EXPECT_EQ(Delivered(*pOverdue), "LOb LOc");
+    for (auto [pszKey, pszEvent] : {std::pair{"LOP3", "LOc"}, {"LOP2", "LOb"}})
+    {
+        ASSERT_TRUE(pOverdue->Seek(pszKey)) << pszKey;
+        EXPECT_EQ(Event(*pOverdue), pszEvent);
+    }
+    m_pDlg->PostReport();
+
+    CDBView::FailIndexCreationForTest(kLoanStatBorrFile, 2);
+    ASSERT_TRUE(m_pDlg->PreReport());
+    EXPECT_EQ(Delivered(*m_pDlg->GetDBFile("LOANS")), "Ld La Lr Lt Ls LOc LOb");
+    EXPECT_THROW(m_pDlg->GetDBFile("OVERDUELOANS"), CQorException);
+    m_pDlg->PostReport();
+
+    ASSERT_TRUE(m_pDlg->PreReport());
+    const std::filesystem::path file = std::filesystem::path(m_pDlg->GetTable()->GetPath().str()) / kLoanStatBorrFile;
+    EXPECT_TRUE(std::filesystem::exists(file));
+    m_pDlg->DestroyWindow();
+    m_pDlg.reset();
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST_F(CLoanStatBorrDlgTest, TheEventTableMakesAKeyOnlyOfOneValueOrOnePrefix)
 {
     Open();

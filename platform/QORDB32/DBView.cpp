@@ -1522,6 +1522,11 @@ void SetFault(std::map<std::string, int>& mapFaults, const char* pszTable, int n
 }
 } // namespace
 
+bool qordb::ConsumeIndexFaultForTest(const std::string& strTable, int nIndex)
+{
+    return ConsumeIndexFault(CText(strTable.c_str()), nIndex);
+}
+
 void CDBView::FailIndexCreationForTest(const char* pszTable, int nIndex)
 {
     std::lock_guard<std::mutex> lock(s_testFaultMutex);

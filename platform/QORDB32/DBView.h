@@ -266,8 +266,9 @@ public:
     int CreateIndex(const char* pszIndexFile, char cKeyType, const char* pszExpression, int nKeyLength = 0);
     // Tests only: the next creation of index nIndex (1, 2 ...) of table
     // pszTable (its name as GetName answers it; case ignored) throws
-    // CQorException, as a failing store would, with no index added. 0
-    // clears it. Process-wide.
+    // CQorException, as a failing store would, with no index added; so
+    // does the next build of the indexes after a fill apart (CIndexBuild),
+    // building none. 0 clears it. Process-wide.
     static void FailIndexCreationForTest(const char* pszTable, int nIndex);
     void SetNumberOfIndices(int nCount);
     // Whether Rebuild packs: on for the library's typed tables (their

@@ -28,6 +28,10 @@ public:
 
     // Builds the indexes now; throws CQorException when it cannot.
     void Build();
+    // The indexes are built after the fill's transaction, apart from it
+    // (CIndexBuild): the guard builds nothing when it ends. Called once the
+    // fill is complete, just before its commit.
+    void LeaveToBuildApart() { m_bBuilt = true; }
 
 private:
     CDBView& m_table;

@@ -178,6 +178,9 @@ void FlushView(SViewState& s);
 // The calling thread's connection to the database the view's table lives
 // in (the library's, or a temporary table's own file), open or not.
 std::shared_ptr<CConnection> ConnectionOf(CDBView& view);
+// The fault CDBView::FailIndexCreationForTest set for index nIndex (1..)
+// of table strTable, taken: true once.
+bool ConsumeIndexFaultForTest(const std::string& strTable, int nIndex);
 // Puts the view back as it stood before a rolled-back transaction.
 void RestoreView(SViewState& s, const STxParticipant& p);
 
