@@ -385,7 +385,7 @@ double CPageSurface::LogTextWidth(std::string_view strText) const
 
 CLogSize CPageSurface::GetTextExtent(const char* pszText, int nCount) const
 {
-    std::string str = pszText ? (nCount < 0 ? std::string(pszText) : std::string(pszText, nCount)) : std::string();
+    std::string str(CallText(pszText, nCount));
     CTextMetric tm;
     GetTextMetrics(tm);
     CLogSize size;
@@ -561,19 +561,29 @@ void CPageSurface::DrawCall(const CTextCall& call, CPrintFont* pFont)
     }
 }
 
+std::string_view CPageSurface::CallText(const char* pszText, int nCount)
+{
+    return pszText ? (nCount < 0 ? std::string_view(pszText) : std::string_view(pszText, nCount)) : std::string_view();
+}
+
+CPageSurface::CTextCall CPageSurface::CallInState(UINT nFormat, std::string_view svText) const
+{
+    CTextCall call;
+    call.pFont = m_pFont;
+    call.nMapMode = m_nMapMode;
+    call.crText = m_crText;
+    call.nFormat = nFormat;
+    call.svText = svText;
+    return call;
+}
+
 int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT nFormat)
 {
-    std::string_view svText =
-        pszText ? (nCount < 0 ? std::string_view(pszText) : std::string_view(pszText, nCount)) : std::string_view();
+    const std::string_view svText = CallText(pszText, nCount);
     if (m_bDeferTexts && !(nFormat & DT_CALCRECT))
     {
-        CTextCall call;
-        call.pFont = m_pFont;
-        call.nMapMode = m_nMapMode;
-        call.crText = m_crText;
+        CTextCall call = CallInState(nFormat, svText);
         call.rc = rc;
-        call.nFormat = nFormat;
-        call.svText = svText;
         const int nHeight = DrawnTextHeight(svText, rc, nFormat);
         if (DeferText(call))
             return nHeight;
@@ -678,23 +688,17 @@ bool CPageSurface::ExtTextOut(int x, int y, UINT nOptions, const CLogRect* pClip
 {
     if (m_bDeferTexts)
     {
-        CTextCall call;
+        CTextCall call = CallInState(nOptions, CallText(pszText, nCount));
         call.bAt = true;
-        call.pFont = m_pFont;
-        call.nMapMode = m_nMapMode;
-        call.crText = m_crText;
-        call.nFormat = nOptions;
         call.x = x;
         call.y = y;
         call.bClip = (nOptions & ETO_CLIPPED) && pClip;
         if (call.bClip)
             call.rc = *pClip;
-        call.svText = pszText ? (nCount < 0 ? std::string_view(pszText) : std::string_view(pszText, nCount))
-                              : std::string_view();
         if (DeferText(call))
             return true;
     }
-    std::string str = pszText ? (nCount < 0 ? std::string(pszText) : std::string(pszText, nCount)) : std::string();
+    std::string str(CallText(pszText, nCount));
     CDevRect rcClip;
     if ((nOptions & ETO_CLIPPED) && pClip)
         rcClip = ToDevRect(*pClip);

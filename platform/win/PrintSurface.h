@@ -397,6 +397,11 @@ protected:
     // Draws a text another surface deferred, in pFont (this surface's
     // counterpart of the call's font; null: the stock font).
     void DrawCall(const CTextCall& call, CPrintFont* pFont);
+    // A text call (DrawText's or ExtTextOut's) in the surface's present
+    // state, with its format or options and its text; the rest is the
+    // caller's. CallText: the text a call names (nCount < 0: to its end).
+    CTextCall CallInState(UINT nFormat, std::string_view svText) const;
+    static std::string_view CallText(const char* pszText, int nCount);
 
     // A surface whose resolution never changes (the same dots per inch
     // across and down) says so once: the mapping then does not ask
