@@ -23,6 +23,27 @@ constexpr LONG kTemplateHeight = 424;
 constexpr int kLineHeight = 423;
 constexpr int kNormalSize = 4;
 
+// Asks for the texts of the unit's columns ahead of their use. The layout
+// thread wrote them on another processor a while ago, and the columns are
+// measured before they are drawn: fetched now, the texts have arrived by
+// the time the drawing reads them, all at once rather than one column
+// after the other. A hint only: nothing here changes what is drawn.
+void PrefetchTexts(const CReportUnit& unit)
+{
+    for (int i = 0; i < unit.NumLines(); ++i)
+    {
+        const CLLineCommand* pLine = unit.GetLLine(i);
+        if (!pLine)
+            continue;
+        for (int j = 0; j < pLine->NumColumns(); ++j)
+        {
+            const CLColumnCommand* pColumn = pLine->GetColumn(j);
+            for (int k = 0; k < pColumn->NumFields(); ++k)
+                __builtin_prefetch(pColumn->GetField(k)->GetText().c_str());
+        }
+    }
+}
+
 int Gap(int nGap)
 {
     return nGap > 0 ? nGap : kDefaultGap;
@@ -337,6 +358,7 @@ void C406Component::PrintUnit(CReportUnit& queued)
     }
     if (queued.m_nHeadingMode != 0)
         m_nHeadingRule = queued.m_nHeadingMode;
+    PrefetchTexts(queued);
 
     if (m_nPhysicalPage >= 0 && !queued.m_bNewPage && !queued.m_bThisPage)
     {
