@@ -297,6 +297,9 @@ double CPageSurface::TextWidthOf(const CPrintFont& font, std::string_view svText
             *ppDrawn = m_pKnownDrawn;
         return m_fKnownWidth;
     }
+    double fExact = 0;
+    if (m_bExactWidths && DeviceExactTextWidth(font, svText, bDrawn, fExact, bDrawn ? ppDrawn : nullptr))
+        return fExact;
     CTextWidthStore& store = font.m_widths;
     SRecentWidth& recent = m_aRecentWidths[(reinterpret_cast<uintptr_t>(svText.data()) >> 3) % kRecentWidths];
     const CTextWidthStore::SEntry* pEntry = nullptr;

@@ -387,6 +387,23 @@ protected:
     }
     static constexpr size_t kMaxWidths = 8192;
 
+    // A surface that measures texts a device always measures alike (see
+    // DeviceExactTextWidth) asks the device each time, and keeps no store
+    // of them: a surface that draws pages recorded elsewhere meets most
+    // texts once, and measuring one costs less than finding it.
+    void SetExactWidths(bool bExact) { m_bExactWidths = bExact; }
+    // The text's width where the device finds it the same whatever it met
+    // before, and the same as DeviceTextWidth and DeviceDrawnTextWidth
+    // would give (a text its own shaping takes whole); false where it does
+    // not, and TextWidthOf measures through the font's store. bDrawn: what
+    // the device made of the text to draw it goes to ppDrawn, held until
+    // the next such call.
+    virtual bool DeviceExactTextWidth(const CPrintFont& /*font*/, std::string_view /*svText*/, bool /*bDrawn*/,
+                                      double& /*fWidth*/, const CDrawnText** /*ppDrawn*/) const
+    {
+        return false;
+    }
+
     // While set, each text drawn goes to DeferText, with DrawText's height
     // worked out here (measuring only what decides it).
     void SetDeferTexts(bool bDefer) { m_bDeferTexts = bDefer; }
@@ -436,6 +453,7 @@ private:
 
     bool m_bPrinting = false;
     bool m_bDeferTexts = false;
+    bool m_bExactWidths = false;
     int m_nMapMode = MM_TEXT;
     int m_nFixedResolution = 0;               // 0: asked of GetDeviceCaps
     CPrintFont* m_pFont = nullptr;            // selected; not owned; null: the stock font

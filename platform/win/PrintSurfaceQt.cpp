@@ -275,6 +275,28 @@ protected:
         return DeviceTextWidth(font, strText);
     }
 
+    bool DeviceExactTextWidth(const CPrintFont& font, std::string_view svText, bool bDrawn, double& fWidth,
+                              const CDrawnText** ppDrawn) const override
+    {
+        // What the shaper takes it measures alike every time, glyph by
+        // glyph, for measuring and for drawing alike; the rest goes to the
+        // layout, which may not.
+        const auto& f = static_cast<const CQtFont&>(font);
+        if (!bDrawn)
+        {
+            if (!f.Shaper().Width(svText, fWidth))
+                return false;
+            fWidth *= f.m_fScaleX;
+            return true;
+        }
+        if (!f.Shaper().Shape(svText, m_exactDrawn.shaped))
+            return false;
+        fWidth = m_exactDrawn.shaped.fAdvance * f.m_fScaleX;
+        if (ppDrawn)
+            *ppDrawn = &m_exactDrawn;
+        return true;
+    }
+
     void DeviceText(const CPrintFont& font, double x, double y, int nEscapement, const std::string& strText,
                     const CDevRect* pClip, COLORREF cr, bool bRightToLeft) override
     {
@@ -290,6 +312,8 @@ protected:
             // follow each other in one font and colour go out together (one
             // text object of the page, not one each).
             const CDrawnText* pKnown = KnownDrawnText(font, strText);
+            if (!pKnown && m_bExactWidths && f.Shaper().Shape(strText, m_exactText.shaped))
+                pKnown = &m_exactText;
             const CQtFont::CShaped& shaped =
                 pKnown ? static_cast<const CQtDrawnText*>(pKnown)->shaped : Shaped(f, strText);
             const QPointF origin(x / f.m_fScaleX, y + m.ascent - shaped.fBaseline);
@@ -495,6 +519,14 @@ protected:
         m_pending = CPending();
     }
 
+    // Measures and shapes the texts its shaper takes each time, keeping
+    // none (see SetExactWidths).
+    void UseExactWidths()
+    {
+        m_bExactWidths = true;
+        SetExactWidths(true);
+    }
+
     const int m_nResolution;               // dots per inch
     QPageLayout m_layout;
     bool m_bGrayScale = false;             // a printer set to print in black and white
@@ -506,6 +538,12 @@ protected:
     // lists grow, while a call in a font used for a few words at a time (a
     // heading between runs of body text) does not take the room of a page.
     std::unordered_map<unsigned long long, qsizetype> m_mapGlyphRoom;
+    bool m_bExactWidths = false;
+    // The text measured last for drawing it, and the text drawn last, where
+    // the shaper shaped them without the font's stores: their lists' room
+    // is kept from text to text.
+    mutable CQtDrawnText m_exactDrawn;
+    CQtDrawnText m_exactText;
     // The picture read last, by its file, for this surface's document.
     std::string m_strPictureFile;
     QImage m_picture;
@@ -548,6 +586,7 @@ public:
     CQtCallSurface(int nResolution, const QPageLayout& layout, bool bGrayScale, kelwin::CPageWriter* pLists)
         : CQtDrawSurface(nResolution, layout, bGrayScale), m_pLists(pLists)
     {
+        UseExactWidths();
     }
     ~CQtCallSurface() override { SelectFont(nullptr); }
 
@@ -569,7 +608,11 @@ public:
             SelectFont(nullptr);
             m_mapFonts.clear();
         }
+        // Room for as many calls as the page before made: pages are much
+        // alike, and a page's calls are not moved again and again as they
+        // grow.
         m_ops.clear();
+        m_ops.reserve(m_nOpsBefore);
         m_pending = CPending();
         size_t nOp = 0;
         auto drawOpsTo = [&](size_t nEnd) {
@@ -598,6 +641,7 @@ public:
         drawOpsTo(page.ops.size());
         Flush();
         SelectFont(nullptr);
+        m_nOpsBefore = m_ops.size();
         CPageOps ops;
         ops.swap(m_ops);
         return ops;
@@ -617,6 +661,7 @@ private:
     }
 
     kelwin::CPageWriter* const m_pLists;
+    size_t m_nOpsBefore = 0;  // the calls of the page drawn before
     // This thread's fonts, by the page surface's font they stand for.
     std::unordered_map<unsigned long long, std::unique_ptr<CQtFont>> m_mapFonts;
 };
