@@ -564,14 +564,27 @@ struct CQtPageScript final : kelwin::CPageWork
         std::shared_ptr<const CQtFontSpec> pSpec;
         double fScaleX = 1.0;
     };
+    // A text call (CPageSurface::CTextCall), its font and text apart, in
+    // half the bytes: a page records hundreds, each written by the page
+    // surface's thread and read by a drawing thread.
     struct CText
     {
-        CPageSurface::CTextCall call;  // its font and text below
-        int nFont = -1;                // in vecFonts; -1: the stock font
-        size_t nStart = 0;             // in strTexts
-        size_t nLength = 0;
-        size_t nOpsBefore = 0;         // the calls of ops drawn before it
+        CLogRect rc;
+        int x = 0;
+        int y = 0;
+        UINT nFormat = 0;
+        COLORREF crText = 0;
+        uint32_t nStart = 0;      // in strTexts
+        uint32_t nLength = 0;
+        uint32_t nOpsBefore = 0;  // the calls of ops drawn before it
+        int16_t nFont = -1;       // in vecFonts; -1: the stock font
+        int8_t nMapMode = MM_TEXT;
+        bool bAt = false;
+        bool bClip = false;
     };
+    // The most of texts' bytes and of calls a page records (CText's
+    // numbers); a page that would hold more draws the rest itself.
+    static constexpr size_t kMaxRecorded = UINT32_MAX;
     CPageOps ops;
     std::vector<CText> vecTexts;
     std::string strTexts;
@@ -635,8 +648,17 @@ public:
                     pMine = FontOf(page.vecFonts[static_cast<size_t>(text.nFont)]);
                 pFont = pMine;
             }
-            text.call.svText = svTexts.substr(text.nStart, text.nLength);
-            DrawCall(text.call, pFont);
+            CTextCall call;
+            call.bAt = text.bAt;
+            call.nMapMode = text.nMapMode;
+            call.crText = text.crText;
+            call.rc = text.rc;
+            call.nFormat = text.nFormat;
+            call.x = text.x;
+            call.y = text.y;
+            call.bClip = text.bClip;
+            call.svText = svTexts.substr(text.nStart, text.nLength);
+            DrawCall(call, pFont);
         }
         drawOpsTo(page.ops.size());
         Flush();
@@ -863,14 +885,10 @@ protected:
             m_pScript->strTexts.reserve(m_nTextBytesBefore);
         }
         CQtPageScript& page = *m_pScript;
-        CQtPageScript::CText& text = page.vecTexts.emplace_back();
-        text.call = call;
-        text.call.pFont = nullptr;
-        text.call.svText = {};
-        text.nStart = page.strTexts.size();
-        text.nLength = call.svText.size();
-        page.strTexts.append(call.svText);
-        text.nOpsBefore = m_ops.size();
+        if (page.strTexts.size() + call.svText.size() > CQtPageScript::kMaxRecorded ||
+            m_ops.size() > CQtPageScript::kMaxRecorded)
+            return false;
+        int nFont = -1;
         if (call.pFont)
         {
             // Mostly the font of the text before.
@@ -883,6 +901,8 @@ protected:
                         m_nScriptFont = static_cast<int>(i);
                 if (m_nScriptFont < 0)
                 {
+                    if (page.vecFonts.size() >= INT16_MAX)
+                        return false;
                     CQtPageScript::CFontSource& source = page.vecFonts.emplace_back();
                     source.nSerial = f.m_nSerial;
                     source.logFont = f.GetLogFont();
@@ -891,8 +911,22 @@ protected:
                     m_nScriptFont = static_cast<int>(page.vecFonts.size() - 1);
                 }
             }
-            text.nFont = m_nScriptFont;
+            nFont = m_nScriptFont;
         }
+        CQtPageScript::CText& text = page.vecTexts.emplace_back();
+        text.rc = call.rc;
+        text.x = call.x;
+        text.y = call.y;
+        text.nFormat = call.nFormat;
+        text.crText = call.crText;
+        text.nStart = static_cast<uint32_t>(page.strTexts.size());
+        text.nLength = static_cast<uint32_t>(call.svText.size());
+        text.nOpsBefore = static_cast<uint32_t>(m_ops.size());
+        text.nFont = static_cast<int16_t>(nFont);
+        text.nMapMode = static_cast<int8_t>(call.nMapMode);
+        text.bAt = call.bAt;
+        text.bClip = call.bClip;
+        page.strTexts.append(call.svText);
         return true;
     }
 
