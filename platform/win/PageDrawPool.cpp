@@ -17,6 +17,12 @@ std::atomic<int> s_nDrawThreads{-1};
 constexpr int kMaxDrawThreads = 3;
 // Pages in flight a thread: each holds a page's texts.
 constexpr size_t kPagesPerThread = 4;
+// A thread is woken once this many pages wait to be drawn (one drawn
+// while the next is laid out would wake a thread for every page, and the
+// waking costs both sides a good part of drawing it); a page that waits
+// alone is drawn by a thread still at work, or once the next is given, or
+// once it is asked for (Take).
+constexpr size_t kWakeAt = 2;
 } // namespace
 
 void SetPageDrawThreads(int nThreads)
@@ -56,11 +62,14 @@ void CPageDrawPool::Give(std::unique_ptr<CPageWork> pWork)
 {
     auto pPage = std::make_shared<CPage>();
     pPage->pWork = std::move(pWork);
+    bool bWake = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_pages.push_back(std::move(pPage));
+        bWake = m_pages.size() - m_nNext >= kWakeAt;
     }
-    m_cvWork.notify_one();
+    if (bWake)
+        m_cvWork.notify_one();
 }
 
 size_t CPageDrawPool::InFlight() const
@@ -74,8 +83,13 @@ bool CPageDrawPool::Take(CPageOps& ops, bool& bFailed, bool bWait)
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_pages.empty())
         return false;
-    if (bWait)
+    if (bWait && !m_pages.front()->bDone)
+    {
+        // Pages that wait alone are drawn now.
+        if (m_nNext < m_pages.size())
+            m_cvWork.notify_all();
         m_cvDone.wait(lock, [this] { return m_pages.front()->bDone; });
+    }
     else if (!m_pages.front()->bDone)
         return false;
     ops = std::move(m_pages.front()->ops);

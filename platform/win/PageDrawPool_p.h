@@ -50,7 +50,9 @@ public:
     CPageDrawPool& operator=(const CPageDrawPool&) = delete;
 
     // Gives a page to be drawn after those given before. The caller takes
-    // pages back (Take) so that no more than MaxInFlight wait.
+    // pages back (Take) so that no more than MaxInFlight wait. A page given
+    // while every thread sleeps may wait to be begun until the next is
+    // given, or until Take waits for it.
     void Give(std::unique_ptr<CPageWork> pWork);
     // Pages given and not taken back.
     size_t InFlight() const;

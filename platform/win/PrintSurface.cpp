@@ -11,7 +11,6 @@
 namespace
 {
 std::atomic<unsigned long long> s_nFontSerials{0};
-constexpr double kUnitsPerInch = 2540.0; // MM_HIMETRIC: hundredths of a millimetre
 // The stock font's cell height: twelve points.
 constexpr LONG kStockHeight = 423;
 const char* const kStockFace = "DejaVu Sans";
@@ -150,33 +149,6 @@ int CPageSurface::SetMapMode(int nMode)
     return nOld;
 }
 
-double CPageSurface::PixelsPerUnit() const
-{
-    if (m_nMapMode == MM_TEXT)
-        return 1.0;
-    return DotsPerInch(LOGPIXELSX) / kUnitsPerInch;
-}
-
-double CPageSurface::ToDevX(double x) const
-{
-    return x * PixelsPerUnit();
-}
-
-double CPageSurface::ToDevY(double y) const
-{
-    return m_nMapMode == MM_HIMETRIC ? -y * DotsPerInch(LOGPIXELSY) / kUnitsPerInch : y;
-}
-
-double CPageSurface::ToDevLength(double n) const
-{
-    return n * PixelsPerUnit();
-}
-
-double CPageSurface::ToLogLength(double n) const
-{
-    return n / PixelsPerUnit();
-}
-
 CPageSurface::CDevRect CPageSurface::ToDevRect(const CLogRect& rc) const
 {
     double x1 = ToDevX(rc.left), x2 = ToDevX(rc.right);
@@ -297,6 +269,9 @@ double CPageSurface::TextWidthOf(const CPrintFont& font, std::string_view svText
             *ppDrawn = m_pKnownDrawn;
         return m_fKnownWidth;
     }
+    double fExact = 0;
+    if (m_bExactWidths && DeviceExactTextWidth(font, svText, bDrawn, fExact, bDrawn ? ppDrawn : nullptr))
+        return fExact;
     CTextWidthStore& store = font.m_widths;
     SRecentWidth& recent = m_aRecentWidths[(reinterpret_cast<uintptr_t>(svText.data()) >> 3) % kRecentWidths];
     const CTextWidthStore::SEntry* pEntry = nullptr;

@@ -387,6 +387,23 @@ protected:
     }
     static constexpr size_t kMaxWidths = 8192;
 
+    // A surface that measures texts a device always measures alike (see
+    // DeviceExactTextWidth) asks the device each time, and keeps no store
+    // of them: a surface that draws pages recorded elsewhere meets most
+    // texts once, and measuring one costs less than finding it.
+    void SetExactWidths(bool bExact) { m_bExactWidths = bExact; }
+    // The text's width where the device finds it the same whatever it met
+    // before, and the same as DeviceTextWidth and DeviceDrawnTextWidth
+    // would give (a text its own shaping takes whole); false where it does
+    // not, and TextWidthOf measures through the font's store. bDrawn: what
+    // the device made of the text to draw it goes to ppDrawn, held until
+    // the next such call.
+    virtual bool DeviceExactTextWidth(const CPrintFont& /*font*/, std::string_view /*svText*/, bool /*bDrawn*/,
+                                      double& /*fWidth*/, const CDrawnText** /*ppDrawn*/) const
+    {
+        return false;
+    }
+
     // While set, each text drawn goes to DeferText, with DrawText's height
     // worked out here (measuring only what decides it).
     void SetDeferTexts(bool bDefer) { m_bDeferTexts = bDefer; }
@@ -409,14 +426,19 @@ protected:
     void SetFixedResolution(int nDotsPerInch) { m_nFixedResolution = nDotsPerInch; }
 
     // Logical to device and back, under the current mapping mode.
-    double ToDevX(double x) const;
-    double ToDevY(double y) const;
-    double ToDevLength(double n) const;
-    double ToLogLength(double n) const;
+    // (Here, to be inlined: every text and line asks them several times.)
+    double ToDevX(double x) const { return x * PixelsPerUnit(); }
+    double ToDevY(double y) const
+    {
+        return m_nMapMode == MM_HIMETRIC ? -y * DotsPerInch(LOGPIXELSY) / kUnitsPerInch : y;
+    }
+    double ToDevLength(double n) const { return n * PixelsPerUnit(); }
+    double ToLogLength(double n) const { return n / PixelsPerUnit(); }
     CDevRect ToDevRect(const CLogRect& rc) const;
 
 private:
-    double PixelsPerUnit() const;
+    static constexpr double kUnitsPerInch = 2540.0;  // MM_HIMETRIC: hundredths of a millimetre
+    double PixelsPerUnit() const { return m_nMapMode == MM_TEXT ? 1.0 : DotsPerInch(LOGPIXELSX) / kUnitsPerInch; }
     // GetDeviceCaps(nIndex) for LOGPIXELSX or LOGPIXELSY.
     int DotsPerInch(int nIndex) const { return m_nFixedResolution > 0 ? m_nFixedResolution : GetDeviceCaps(nIndex); }
     const CPrintFont& FontInUse() const;
@@ -436,6 +458,7 @@ private:
 
     bool m_bPrinting = false;
     bool m_bDeferTexts = false;
+    bool m_bExactWidths = false;
     int m_nMapMode = MM_TEXT;
     int m_nFixedResolution = 0;               // 0: asked of GetDeviceCaps
     CPrintFont* m_pFont = nullptr;            // selected; not owned; null: the stock font

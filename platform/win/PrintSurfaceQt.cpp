@@ -275,6 +275,28 @@ protected:
         return DeviceTextWidth(font, strText);
     }
 
+    bool DeviceExactTextWidth(const CPrintFont& font, std::string_view svText, bool bDrawn, double& fWidth,
+                              const CDrawnText** ppDrawn) const override
+    {
+        // What the shaper takes it measures alike every time, glyph by
+        // glyph, for measuring and for drawing alike; the rest goes to the
+        // layout, which may not.
+        const auto& f = static_cast<const CQtFont&>(font);
+        if (!bDrawn)
+        {
+            if (!f.Shaper().Width(svText, fWidth))
+                return false;
+            fWidth *= f.m_fScaleX;
+            return true;
+        }
+        if (!f.Shaper().Shape(svText, m_exactDrawn.shaped))
+            return false;
+        fWidth = m_exactDrawn.shaped.fAdvance * f.m_fScaleX;
+        if (ppDrawn)
+            *ppDrawn = &m_exactDrawn;
+        return true;
+    }
+
     void DeviceText(const CPrintFont& font, double x, double y, int nEscapement, const std::string& strText,
                     const CDevRect* pClip, COLORREF cr, bool bRightToLeft) override
     {
@@ -290,6 +312,8 @@ protected:
             // follow each other in one font and colour go out together (one
             // text object of the page, not one each).
             const CDrawnText* pKnown = KnownDrawnText(font, strText);
+            if (!pKnown && m_bExactWidths && f.Shaper().Shape(strText, m_exactText.shaped))
+                pKnown = &m_exactText;
             const CQtFont::CShaped& shaped =
                 pKnown ? static_cast<const CQtDrawnText*>(pKnown)->shaped : Shaped(f, strText);
             const QPointF origin(x / f.m_fScaleX, y + m.ascent - shaped.fBaseline);
@@ -495,6 +519,14 @@ protected:
         m_pending = CPending();
     }
 
+    // Measures and shapes the texts its shaper takes each time, keeping
+    // none (see SetExactWidths).
+    void UseExactWidths()
+    {
+        m_bExactWidths = true;
+        SetExactWidths(true);
+    }
+
     const int m_nResolution;               // dots per inch
     QPageLayout m_layout;
     bool m_bGrayScale = false;             // a printer set to print in black and white
@@ -506,6 +538,12 @@ protected:
     // lists grow, while a call in a font used for a few words at a time (a
     // heading between runs of body text) does not take the room of a page.
     std::unordered_map<unsigned long long, qsizetype> m_mapGlyphRoom;
+    bool m_bExactWidths = false;
+    // The text measured last for drawing it, and the text drawn last, where
+    // the shaper shaped them without the font's stores: their lists' room
+    // is kept from text to text.
+    mutable CQtDrawnText m_exactDrawn;
+    CQtDrawnText m_exactText;
     // The picture read last, by its file, for this surface's document.
     std::string m_strPictureFile;
     QImage m_picture;
@@ -526,14 +564,27 @@ struct CQtPageScript final : kelwin::CPageWork
         std::shared_ptr<const CQtFontSpec> pSpec;
         double fScaleX = 1.0;
     };
+    // A text call (CPageSurface::CTextCall), its font and text apart, in
+    // half the bytes: a page records hundreds, each written by the page
+    // surface's thread and read by a drawing thread.
     struct CText
     {
-        CPageSurface::CTextCall call;  // its font and text below
-        int nFont = -1;                // in vecFonts; -1: the stock font
-        size_t nStart = 0;             // in strTexts
-        size_t nLength = 0;
-        size_t nOpsBefore = 0;         // the calls of ops drawn before it
+        CLogRect rc;
+        int x = 0;
+        int y = 0;
+        UINT nFormat = 0;
+        COLORREF crText = 0;
+        uint32_t nStart = 0;      // in strTexts
+        uint32_t nLength = 0;
+        uint32_t nOpsBefore = 0;  // the calls of ops drawn before it
+        int16_t nFont = -1;       // in vecFonts; -1: the stock font
+        int8_t nMapMode = MM_TEXT;
+        bool bAt = false;
+        bool bClip = false;
     };
+    // The most of texts' bytes and of calls a page records (CText's
+    // numbers); a page that would hold more draws the rest itself.
+    static constexpr size_t kMaxRecorded = UINT32_MAX;
     CPageOps ops;
     std::vector<CText> vecTexts;
     std::string strTexts;
@@ -548,6 +599,7 @@ public:
     CQtCallSurface(int nResolution, const QPageLayout& layout, bool bGrayScale, kelwin::CPageWriter* pLists)
         : CQtDrawSurface(nResolution, layout, bGrayScale), m_pLists(pLists)
     {
+        UseExactWidths();
     }
     ~CQtCallSurface() override { SelectFont(nullptr); }
 
@@ -569,7 +621,11 @@ public:
             SelectFont(nullptr);
             m_mapFonts.clear();
         }
+        // Room for as many calls as the page before made: pages are much
+        // alike, and a page's calls are not moved again and again as they
+        // grow.
         m_ops.clear();
+        m_ops.reserve(m_nOpsBefore);
         m_pending = CPending();
         size_t nOp = 0;
         auto drawOpsTo = [&](size_t nEnd) {
@@ -592,12 +648,22 @@ public:
                     pMine = FontOf(page.vecFonts[static_cast<size_t>(text.nFont)]);
                 pFont = pMine;
             }
-            text.call.svText = svTexts.substr(text.nStart, text.nLength);
-            DrawCall(text.call, pFont);
+            CTextCall call;
+            call.bAt = text.bAt;
+            call.nMapMode = text.nMapMode;
+            call.crText = text.crText;
+            call.rc = text.rc;
+            call.nFormat = text.nFormat;
+            call.x = text.x;
+            call.y = text.y;
+            call.bClip = text.bClip;
+            call.svText = svTexts.substr(text.nStart, text.nLength);
+            DrawCall(call, pFont);
         }
         drawOpsTo(page.ops.size());
         Flush();
         SelectFont(nullptr);
+        m_nOpsBefore = m_ops.size();
         CPageOps ops;
         ops.swap(m_ops);
         return ops;
@@ -617,6 +683,7 @@ private:
     }
 
     kelwin::CPageWriter* const m_pLists;
+    size_t m_nOpsBefore = 0;  // the calls of the page drawn before
     // This thread's fonts, by the page surface's font they stand for.
     std::unordered_map<unsigned long long, std::unique_ptr<CQtFont>> m_mapFonts;
 };
@@ -818,14 +885,10 @@ protected:
             m_pScript->strTexts.reserve(m_nTextBytesBefore);
         }
         CQtPageScript& page = *m_pScript;
-        CQtPageScript::CText& text = page.vecTexts.emplace_back();
-        text.call = call;
-        text.call.pFont = nullptr;
-        text.call.svText = {};
-        text.nStart = page.strTexts.size();
-        text.nLength = call.svText.size();
-        page.strTexts.append(call.svText);
-        text.nOpsBefore = m_ops.size();
+        if (page.strTexts.size() + call.svText.size() > CQtPageScript::kMaxRecorded ||
+            m_ops.size() > CQtPageScript::kMaxRecorded)
+            return false;
+        int nFont = -1;
         if (call.pFont)
         {
             // Mostly the font of the text before.
@@ -838,6 +901,8 @@ protected:
                         m_nScriptFont = static_cast<int>(i);
                 if (m_nScriptFont < 0)
                 {
+                    if (page.vecFonts.size() >= INT16_MAX)
+                        return false;
                     CQtPageScript::CFontSource& source = page.vecFonts.emplace_back();
                     source.nSerial = f.m_nSerial;
                     source.logFont = f.GetLogFont();
@@ -846,8 +911,22 @@ protected:
                     m_nScriptFont = static_cast<int>(page.vecFonts.size() - 1);
                 }
             }
-            text.nFont = m_nScriptFont;
+            nFont = m_nScriptFont;
         }
+        CQtPageScript::CText& text = page.vecTexts.emplace_back();
+        text.rc = call.rc;
+        text.x = call.x;
+        text.y = call.y;
+        text.nFormat = call.nFormat;
+        text.crText = call.crText;
+        text.nStart = static_cast<uint32_t>(page.strTexts.size());
+        text.nLength = static_cast<uint32_t>(call.svText.size());
+        text.nOpsBefore = static_cast<uint32_t>(m_ops.size());
+        text.nFont = static_cast<int16_t>(nFont);
+        text.nMapMode = static_cast<int8_t>(call.nMapMode);
+        text.bAt = call.bAt;
+        text.bClip = call.bClip;
+        page.strTexts.append(call.svText);
         return true;
     }
 

@@ -150,15 +150,50 @@ int16_t CQtTextShaper::Learn(char32_t c)
     return m_local.aSlotOf[c] == kUntried ? kRefused : m_local.aSlotOf[c];
 }
 
+namespace
+{
+size_t KernSlotOf(uint32_t nKey, size_t nMask)
+{
+    return static_cast<size_t>((nKey * 0x9E3779B97F4A7C15ULL) >> 40) & nMask;
+}
+} // namespace
+
+void CQtTextShaper::MakeKernTable(CTableData& t)
+{
+    size_t nSize = 16;
+    while (nSize < 2 * t.mapKerning.size())
+        nSize *= 2;
+    t.vecKernTable.assign(nSize, 0);
+    for (const auto& [nKey, nKerning] : t.mapKerning)
+    {
+        size_t i = KernSlotOf(nKey, nSize - 1);
+        while (t.vecKernTable[i] != 0)
+            i = (i + 1) & (nSize - 1);
+        t.vecKernTable[i] = static_cast<uint64_t>(nKey | kKernUsed) << 32 | static_cast<uint32_t>(nKerning);
+    }
+}
+
+int32_t CQtTextShaper::KerningOf(const CTableData& t, uint32_t nKey)
+{
+    if (t.vecKernTable.empty())
+        return 0;
+    const size_t nMask = t.vecKernTable.size() - 1;
+    const uint64_t nWanted = nKey | kKernUsed;
+    for (size_t i = KernSlotOf(nKey, nMask);; i = (i + 1) & nMask)
+    {
+        const uint64_t nEntry = t.vecKernTable[i];
+        if (nEntry >> 32 == nWanted)
+            return static_cast<int32_t>(static_cast<uint32_t>(nEntry));
+        if (nEntry == 0)
+            return 0;
+    }
+}
+
 int32_t CQtTextShaper::Advance64(const CTableData& t, int nSlot, int nNext)
 {
     int32_t n = t.vecAdvances[nSlot];
     if (nNext >= 0 && t.vecKernsFirst[nSlot])
-    {
-        const auto it = t.mapKerning.find(PairKey(nSlot, nNext));
-        if (it != t.mapKerning.end())
-            n += it->second;
-    }
+        n += KerningOf(t, PairKey(nSlot, nNext));
     return n;
 }
 
@@ -239,6 +274,7 @@ bool CQtTextShaper::Admit(char32_t c, CTables& t)
         }
         if (!bTaken)
             break;
+        MakeKernTable(t);
         // What the layout makes of the piece must be what the tables say,
         // glyph by glyph, and the width the font's metrics measure.
         const CShapedText full = ShapeWithLayout(m_font, m_mainFace, str);
@@ -277,6 +313,7 @@ bool CQtTextShaper::Admit(char32_t c, CTables& t)
         t.vecChars.pop_back();
         t.vecGlyphs.pop_back();
         t.vecAdvances.pop_back();
+        MakeKernTable(t);
         return false;
     }
     t.aSlotOf[c] = static_cast<int16_t>(nSlot);

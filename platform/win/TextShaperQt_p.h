@@ -100,6 +100,12 @@ private:
         // without are not kept.
         std::unordered_map<uint32_t, int32_t> mapKerning;
         std::vector<uint8_t> vecKernsFirst;  // by slot: whether a pair it begins is kerned
+        // The same kerning as an open table for shaping (KerningOf), made
+        // again from the map whenever it grows: a power of two entries,
+        // each a pair's key with kKernUsed set (high half) and its kerning
+        // (low half), 0 where free. A text's pairs are found in it without
+        // a division and a node each.
+        std::vector<uint64_t> vecKernTable;
 
         CTableData() { aSlotOf.fill(kUntried); }
     };
@@ -129,6 +135,11 @@ private:
     // 1/64 device pixel.
     static int32_t Advance64(const CTableData& t, int nSlot, int nNext);
     static uint32_t PairKey(int nFirst, int nSecond) { return static_cast<uint32_t>(nFirst) << 16 | static_cast<uint32_t>(nSecond); }
+    // Marks a key in the kerning table (keys of slots below kLastChar + 1
+    // never reach it).
+    static constexpr uint32_t kKernUsed = 0x80000000u;
+    static void MakeKernTable(CTableData& t);
+    static int32_t KerningOf(const CTableData& t, uint32_t nKey);
 
     QFont m_font;
     mutable QRawFont m_mainFace;
