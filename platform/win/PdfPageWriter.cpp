@@ -11,10 +11,13 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace kelwin
 {
@@ -38,14 +41,23 @@ std::string PdfText(const QString& str)
     return strOut + ">";
 }
 
-// A glyph's number in four hexadecimal digits at p.
+// A glyph's number in four hexadecimal digits at p, a byte's two digits
+// at a time.
 void PutGlyph(char* p, quint32 nGlyph)
 {
-    static const char s_szHex[] = "0123456789ABCDEF";
-    p[0] = s_szHex[(nGlyph >> 12) & 0xF];
-    p[1] = s_szHex[(nGlyph >> 8) & 0xF];
-    p[2] = s_szHex[(nGlyph >> 4) & 0xF];
-    p[3] = s_szHex[nGlyph & 0xF];
+    struct CByte
+    {
+        char ach[2];
+    };
+    static constexpr std::array<CByte, 256> s_aBytes = [] {
+        constexpr char kHex[] = "0123456789ABCDEF";
+        std::array<CByte, 256> a{};
+        for (size_t n = 0; n < a.size(); ++n)
+            a[n] = {{kHex[n >> 4], kHex[n & 0xF]}};
+        return a;
+    }();
+    std::memcpy(p, s_aBytes[(nGlyph >> 8) & 0xFF].ach, 2);
+    std::memcpy(p + 2, s_aBytes[nGlyph & 0xFF].ach, 2);
 }
 
 // A glyph's place as Qt's painter keeps it: in whole 1/64 device pixels,
@@ -99,14 +111,10 @@ public:
         if (m_tenths.Of(fPen - x, nTenths, fTenths))
         {
             // Nearly every glyph: a whole number of tenths, written as
-            // one.
+            // one (none where they are 0).
+            p = PdfAdjustmentChars(p, nTenths);
             if (nTenths != 0)
-            {
-                *p++ = '>';
-                p = PdfTenthsChars(p, nTenths);
-                *p++ = '<';
                 fPen -= m_tenths.Move(nTenths);
-            }
         }
         else
         {
@@ -367,11 +375,24 @@ bool CPdfPageWriter::Begin(const QString& strFile, const QPageLayout& layout, in
     const QRect rcPaint = layout.paintRectPixels(nResolution);
     m_fOriginX = m_fScale * rcPaint.left();
     m_fOriginY = m_fHeight - m_fScale * rcPaint.top();
+    // Every page begins in device pixels, top down, from the paint
+    // rectangle's corner. (At full precision: every position on the page
+    // goes through it.)
+    char sz[160];
+    std::snprintf(sz, sizeof(sz), "/G0 gs\n%.12g 0 0 %.12g %.12g %.12g cm\n", m_fScale, -m_fScale, m_fOriginX,
+                  m_fOriginY);
+    m_strPageStart = sz;
     m_nCatalog = m_file.Reserve();
     m_nPageTree = m_file.Reserve();
     m_nResources = m_file.Reserve();
     m_nGraphicsState = m_file.Reserve();
     m_nInfo = m_file.Reserve();
+    // Every page's object, up to its content's number.
+    m_strPageEntries = "<</Type/Page/Parent " + std::to_string(m_nPageTree) + " 0 R/MediaBox[0 0 ";
+    PutPdfNumber(m_strPageEntries, m_fWidth);
+    m_strPageEntries += ' ';
+    PutPdfNumber(m_strPageEntries, m_fHeight);
+    m_strPageEntries += "]/Resources " + std::to_string(m_nResources) + " 0 R/Contents ";
     m_vecPages.clear();
     m_bPageOpen = false;
     m_fonts.clear();
@@ -453,12 +474,7 @@ void CPdfPageWriter::OpenPage()
     m_state = CState();
     m_strPage.clear();
     m_pPage = std::make_unique<CPage>();
-    // Device pixels, top down, from the paint rectangle's corner.
-    // (At full precision: every position on the page goes through it.)
-    char sz[160];
-    std::snprintf(sz, sizeof(sz), "/G0 gs\n%.12g 0 0 %.12g %.12g %.12g cm\n", m_fScale, -m_fScale, m_fOriginX,
-                  m_fOriginY);
-    m_strPage += sz;
+    m_strPage += m_strPageStart;
 }
 
 void CPdfPageWriter::ClosePage()
@@ -489,14 +505,12 @@ void CPdfPageWriter::WritePage(CPage& page)
         m_file.PutDeflatedStream(page.nContent, "", page.strDeflated);
     else
         m_file.SetFailed();
-    std::string str = "<</Type/Page/Parent " + std::to_string(m_nPageTree) + " 0 R/MediaBox[0 0 ";
-    PutPdfNumber(str, m_fWidth);
-    str += ' ';
-    PutPdfNumber(str, m_fHeight);
-    str += "]/Resources " + std::to_string(m_nResources) + " 0 R/Contents " + std::to_string(page.nContent) +
-           " 0 R>>";
     m_file.BeginObject(page.nPage);
-    m_file.Put(str);
+    m_file.Put(m_strPageEntries);
+    char sz[24];
+    char* p = std::to_chars(sz, sz + sizeof(sz), page.nContent).ptr;
+    m_file.Put(std::string_view(sz, static_cast<size_t>(p - sz)));
+    m_file.Put(" 0 R>>");
     m_file.EndObject();
     m_vecPages.push_back(page.nPage);
 }
@@ -945,9 +959,20 @@ void CPdfPageWriter::PutNumbers(std::initializer_list<double> list)
 
 void CPdfPageWriter::PutMatrix(double a, double b, double c, double d, double e, double f)
 {
-    for (double fFactor : {a, b, c, d})
+    const double afFactors[] = {a, b, c, d};
+    for (size_t n = 0; n < std::size(afFactors); ++n)
     {
-        PutPdfFactor(m_strPage, fFactor);
+        // A page's matrices repeat their factors (a column's stretch, run
+        // after run): the digits each place had last are kept. (Equal
+        // doubles are written alike, 0 and -0 too.)
+        CFactor& last = m_aFactorsLast[n];
+        if (afFactors[n] != last.f)
+        {
+            last.str.clear();
+            PutPdfFactor(last.str, afFactors[n]);
+            last.f = afFactors[n];
+        }
+        m_strPage += last.str;
         m_strPage += ' ';
     }
     PutNumbers({e, f});

@@ -569,6 +569,23 @@ TEST(CPdfPageWriterTest, EveryCommonAdjustmentIsWrittenAsItsNumber)
     }
 }
 
+// A glyph's adjustment between two glyphs' numbers, from its table or
+// past it, is its number in brackets, and nothing where it is 0; the
+// bytes after its end are the next glyph's to write.
+TEST(CPdfPageWriterTest, AnAdjustmentIsItsNumberBetweenGlyphs)
+{
+    std::vector<int64_t> vecTenths = {123456789, -(kelwin::kMaxPdfTenths - 1)};
+    for (int64_t n = -20000; n <= 20000; ++n)
+        vecTenths.push_back(n);
+    for (int64_t n : vecTenths)
+    {
+        char szAdjustment[kelwin::kMaxPdfNumber + 2], szNumber[kelwin::kMaxPdfNumber];
+        const std::string strAdjustment(szAdjustment, kelwin::PdfAdjustmentChars(szAdjustment, n));
+        const std::string strNumber(szNumber, kelwin::PdfNumberChars(szNumber, static_cast<double>(n) / 10.0));
+        ASSERT_EQ(strAdjustment, n == 0 ? std::string() : ">" + strNumber + "<") << n;
+    }
+}
+
 namespace
 {
 // The file's bytes, its creation date (the second it was begun) left out.
