@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -137,7 +138,7 @@ constexpr int64_t kPdfAdjustments = 1000;
         }
         return a;
     }();
-    if (nTenths > -kPdfAdjustments && nTenths < kPdfAdjustments)
+    if (nTenths > -kPdfAdjustments && nTenths < kPdfAdjustments) [[likely]]
     {
         const CEntry& entry = s_aEntries[static_cast<size_t>(nTenths + kPdfAdjustments - 1)];
         std::memcpy(p, entry.ach, sizeof(entry.ach));
@@ -172,13 +173,22 @@ public:
         // either; kSure leaves a margin of a hundred times that.
         constexpr double kNear = 1e11, kSure = 1e-14;
         const double fNear = fDiff * m_fPerTenth;
-        if (std::fabs(fNear) < kNear)
+        if (std::fabs(fNear) < kNear) [[likely]]
         {
-            const int64_t n = static_cast<int64_t>(fNear);
-            const double fRest = fNear - static_cast<double>(n);
-            if (std::fabs(std::fabs(fRest) - 0.5) > kSure * std::fabs(fNear))
+            // Rounded to the whole number by the sum with kShift, whose
+            // last bit is worth one: the nearest, a tie to the even one;
+            // but a product sure of its tenths is no tie, and the nearest
+            // is then what rounding halves away from zero gives. The whole
+            // number is read from the sum's bits, a step shorter on the
+            // pen's path than a conversion to an integer and back.
+            constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
+            const double fShifted = fNear + kShift;
+            const int64_t n = std::bit_cast<int64_t>(fShifted) - std::bit_cast<int64_t>(kShift);
+            // Within half of one either way, exactly.
+            const double fRest = fNear - (fShifted - kShift);
+            if (0.5 - std::fabs(fRest) > kSure * std::fabs(fNear)) [[likely]]
             {
-                nTenths = n + static_cast<int64_t>(fRest >= 0.5) - static_cast<int64_t>(fRest <= -0.5);
+                nTenths = n;
                 return true;
             }
         }
@@ -192,10 +202,9 @@ public:
     // How far nTenths tenths move the pen.
     double Move(int64_t nTenths) const
     {
-        const double fTenth = nTenths > -kTable && nTenths < kTable
-                                  ? s_afTenths[static_cast<size_t>(nTenths + kTable)]
-                                  : static_cast<double>(nTenths) / 10.0;
-        return fTenth * m_fPerUnit;
+        if (nTenths > -kTable && nTenths < kTable) [[likely]]
+            return s_afTenths[static_cast<size_t>(nTenths + kTable)] * m_fPerUnit;
+        return static_cast<double>(nTenths) / 10.0 * m_fPerUnit;
     }
 
 private:

@@ -93,7 +93,7 @@ class CGlyphWriter
 public:
     explicit CGlyphWriter(const CGlyphRun& run)
         : m_pGlyphs(run.pGlyphs->constData()), m_pPositions(run.pPositions->constData()),
-          m_fOriginX(run.origin.x()), m_pSubset(run.pSubset), m_fPerUnit(run.fSize / 1000.0), m_tenths(m_fPerUnit)
+          m_fOriginX(run.origin.x()), m_user(*run.pSubset), m_fPerUnit(run.fSize / 1000.0), m_tenths(m_fPerUnit)
     {
     }
 
@@ -108,7 +108,7 @@ public:
         const double x = Sixtyfourths(m_fOriginX + m_pPositions[n].x());
         int64_t nTenths = 0;
         double fTenths = 0;
-        if (m_tenths.Of(fPen - x, nTenths, fTenths))
+        if (m_tenths.Of(fPen - x, nTenths, fTenths)) [[likely]]
         {
             // Nearly every glyph: a whole number of tenths, written as
             // one (none where they are 0).
@@ -136,9 +136,9 @@ public:
     // does).
     [[gnu::always_inline]] inline char* Number(char* p, double& fPen, qsizetype n) const
     {
-        const quint32 nGlyph = m_pSubset->Known(m_pGlyphs[n]);
+        const quint32 nGlyph = m_user.Known(m_pGlyphs[n]);
         PutGlyph(p, nGlyph);
-        fPen += m_pSubset->Use(nGlyph) * m_fPerUnit;
+        fPen += m_user.Use(nGlyph) * m_fPerUnit;
         return p + 4;
     }
 
@@ -146,7 +146,7 @@ private:
     const quint32* m_pGlyphs;
     const QPointF* m_pPositions;
     double m_fOriginX;
-    CPdfFontSubset* m_pSubset;
+    CPdfFontSubset::CGlyphUser m_user;
     double m_fPerUnit;
     CPdfTenths m_tenths;
 };
@@ -228,6 +228,9 @@ void PutGlyphRun(std::string& s, const CGlyphRun& run)
     {
         if (bBehind)
         {
+            // (A copy of its own, which the bytes written are not taken
+            // to reach: what it holds stays in registers.)
+            const CGlyphWriter writerHere = writer;
             char* pFront = front.p;
             char* pBehind = behind.p;
             double fPenFront = front.fPen, fPenBehind = behind.fPen;
@@ -244,8 +247,8 @@ void PutGlyphRun(std::string& s, const CGlyphRun& run)
                     strBehind.append(behind.pBuffer, static_cast<size_t>(pBehind - behind.pBuffer));
                     pBehind = behind.pBuffer;
                 }
-                pFront = writer.Next(pFront, fPenFront, nFront++);
-                pBehind = writer.Next(pBehind, fPenBehind, nBehind++);
+                pFront = writerHere.Next(pFront, fPenFront, nFront++);
+                pBehind = writerHere.Next(pBehind, fPenBehind, nBehind++);
             }
             front.p = pFront;
             front.fPen = fPenFront;
