@@ -43,15 +43,18 @@ inline char* PdfNumberChars(char* p, double f)
         n = -n;
     }
     p = std::to_chars(p, pStart + kMaxPdfNumber, n / 10000).ptr;
-    int nFraction = static_cast<int>(n % 10000);
-    if (nFraction)
+    if (const int nFraction = static_cast<int>(n % 10000))
     {
+        // Its four digits at once (each by a constant divisor), the
+        // zeros after its last other digit left out.
+        const char achDigits[4] = {static_cast<char>('0' + nFraction / 1000),
+                                   static_cast<char>('0' + nFraction / 100 % 10),
+                                   static_cast<char>('0' + nFraction / 10 % 10),
+                                   static_cast<char>('0' + nFraction % 10)};
         *p++ = '.';
-        for (int nDigit = 1000; nFraction; nDigit /= 10)
-        {
-            *p++ = static_cast<char>('0' + nFraction / nDigit);
-            nFraction %= nDigit;
-        }
+        std::memcpy(p, achDigits, sizeof(achDigits));
+        const int nZeros = nFraction % 1000 == 0 ? 3 : nFraction % 100 == 0 ? 2 : nFraction % 10 == 0 ? 1 : 0;
+        p += 4 - nZeros;
     }
     if (p == pStart + 1 && pStart[0] == '-')
         p = pStart;

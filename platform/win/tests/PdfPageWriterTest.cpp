@@ -569,6 +569,30 @@ TEST(CPdfPageWriterTest, EveryCommonAdjustmentIsWrittenAsItsNumber)
     }
 }
 
+// Every fraction of a number, to the ten thousandth, is written with its
+// digits up to its last that is not 0, either side of 0 and past a whole
+// number of digits.
+TEST(CPdfPageWriterTest, EveryFractionIsWrittenToItsLastDigit)
+{
+    for (int64_t n = -120000; n <= 120000; ++n)
+    {
+        const int64_t nAbs = n < 0 ? -n : n;
+        char szExpected[48];
+        std::snprintf(szExpected, sizeof(szExpected), "%s%lld.%04lld", n < 0 ? "-" : "",
+                      static_cast<long long>(nAbs / 10000), static_cast<long long>(nAbs % 10000));
+        std::string strExpected = szExpected;
+        while (strExpected.back() == '0')
+            strExpected.pop_back();
+        if (strExpected.back() == '.')
+            strExpected.pop_back();
+        if (strExpected == "-0")
+            strExpected = "0";
+        char szNumber[kelwin::kMaxPdfNumber];
+        const std::string strNumber(szNumber, kelwin::PdfNumberChars(szNumber, static_cast<double>(n) / 10000.0));
+        ASSERT_EQ(strNumber, strExpected) << n;
+    }
+}
+
 // A glyph's adjustment between two glyphs' numbers, from its table or
 // past it, is its number in brackets, and nothing where it is 0; the
 // bytes after its end are the next glyph's to write.
