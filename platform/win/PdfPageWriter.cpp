@@ -113,7 +113,7 @@ public:
             // Nearly every glyph: a whole number of tenths, written as
             // one (none where they are 0).
             p = PdfAdjustmentChars(p, nTenths);
-            if (nTenths != 0)
+            if (nTenths != 0) [[likely]]
                 fPen -= m_tenths.Move(nTenths);
         }
         else
