@@ -170,9 +170,17 @@ void PutGlyphRun(std::string& s, const CGlyphRun& run)
     vecStarts.push_back({0, run.fLineX, run.fLineY});
     const QPointF* pPositions = run.pPositions->constData();
     double fLineY = run.fLineY;
+    // A line's glyphs mostly share their place's height to the bit, and
+    // those after the first need not be placed again: they are on the
+    // line before (unless it is placed nowhere, and each is a line).
+    double fHeightBefore = pPositions[0].y();
     for (qsizetype i = 1; i < run.nGlyphs; ++i)
     {
-        const double y = Sixtyfourths(run.origin.y() + pPositions[i].y());
+        const double fHeight = pPositions[i].y();
+        if (fHeight == fHeightBefore && !std::isnan(fLineY))
+            continue;
+        fHeightBefore = fHeight;
+        const double y = Sixtyfourths(run.origin.y() + fHeight);
         if (y != fLineY)
         {
             vecStarts.push_back({i, Sixtyfourths(run.origin.x() + pPositions[i].x()), y});

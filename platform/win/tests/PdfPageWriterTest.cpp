@@ -441,6 +441,29 @@ TEST(CPdfPageWriterTest, GlyphRunsOfManyLinesReadAsQtWritesThem)
     ExpectSameText(strQt, strOurs);
 }
 
+// Glyphs a hair above or below the glyph before (within its 1/64 pixel,
+// or just past it), and a glyph back on a baseline left before, are each
+// placed as Qt places them.
+TEST(CPdfPageWriterTest, GlyphsAHairApartInHeightReadAsQtWritesThem)
+{
+    CTempFolder folder;
+    const auto pSans = Font("DejaVu Sans", 40);
+    CPageOp op = Glyphs(pSans, "Level", QPointF(100, 400));
+    const double afHeights[] = {400.001, 400.001, 400.0, 400.02, 400.02, 400.0, 399.99, 399.99, 400.0};
+    double x = 300;
+    for (double fHeight : afHeights)
+    {
+        AddGlyphs(op, "Ab", QPointF(x, fHeight));
+        x += 90;
+    }
+    const std::vector<CPageOps> vecDraws{{op}};
+    const std::string strQt = folder.File("qt.pdf"), strOurs = folder.File("ours.pdf");
+    WriteWithQt(vecDraws, strQt);
+    WriteOurs(vecDraws, strOurs);
+    ExpectSameText(strQt, strOurs);
+    EXPECT_LT(RenderedDifference(strQt, strOurs, 1), 0.002);
+}
+
 // A file that cannot be made is refused at the start.
 TEST(CPdfPageWriterTest, AFileThatCannotBeMadeIsRefused)
 {
