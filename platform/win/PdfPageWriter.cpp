@@ -69,15 +69,15 @@ double Sixtyfourths(double f)
 }
 
 // A run of glyphs in an embedded face as a page's worker writes it out:
-// the glyphs of the array a text object shows, from the first glyph's
-// place (fLineX, fLineY) on.
+// the text object's matrix, which puts it at the first glyph's place
+// stretched across by fScale, and the glyphs of the array it shows.
 struct CGlyphRun
 {
-    size_t nAt = 0;  // where in the page's content the glyphs go
+    size_t nAt = 0;  // where in the page's content the matrix and the glyphs go
     CPdfFontSubset* pSubset = nullptr;
     double fSize = 0;
+    double fScale = 1;
     QPointF origin;
-    double fLineX = 0, fLineY = 0;
     const QList<quint32>* pGlyphs = nullptr;
     const QList<QPointF>* pPositions = nullptr;
     qsizetype nGlyphs = 0;
@@ -151,13 +151,26 @@ private:
     CPdfTenths m_tenths;
 };
 
-// Writes the glyphs of the run out. Each glyph's adjustment waits on the
+// Writes the run's matrix and its glyphs out. Each glyph's adjustment waits on the
 // pen the glyph before left: lines are written two at a time, their
 // glyphs in turn, as two keep the processor busy where one keeps it
 // waiting. The line in front writes to s, the one behind to a string of
 // its own, which follows once the one in front is done.
 void PutGlyphRun(std::string& s, const CGlyphRun& run)
 {
+    // The text's matrix: from the first glyph's place. (Here rather than
+    // on the writer's thread, which would wait for the glyphs' places
+    // to come from the thread that gathered them, run after run.)
+    const QPointF* pPositions = run.pPositions->constData();
+    const double fFirstX = Sixtyfourths(run.origin.x() + pPositions[0].x());
+    double fLineY = Sixtyfourths(run.origin.y() + pPositions[0].y());
+    PutPdfFactor(s, run.fScale);
+    s += " 0 0 -1 ";
+    PutPdfNumber(s, fFirstX * run.fScale);
+    s += ' ';
+    PutPdfNumber(s, fLineY);
+    s += " Tm[<";
+
     // Where each line begins: its first glyph and its place.
     struct CStart
     {
@@ -167,9 +180,7 @@ void PutGlyphRun(std::string& s, const CGlyphRun& run)
     thread_local std::vector<CStart> t_vecStarts;
     std::vector<CStart>& vecStarts = t_vecStarts;
     vecStarts.clear();
-    vecStarts.push_back({0, run.fLineX, run.fLineY});
-    const QPointF* pPositions = run.pPositions->constData();
-    double fLineY = run.fLineY;
+    vecStarts.push_back({0, fFirstX, fLineY});
     // A line's glyphs mostly share their place's height to the bit, and
     // those after the first need not be placed again: they are on the
     // line before (unless it is placed nowhere, and each is a line).
@@ -698,14 +709,11 @@ void CPdfPageWriter::Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, doubl
     CGlyphRun run;
     run.pSubset = pSubset;
     run.fSize = fSize;
+    run.fScale = fScale;
     run.origin = origin;
-    run.fLineX = Sixtyfourths(origin.x() + listPositions[0].x());
-    run.fLineY = Sixtyfourths(origin.y() + listPositions[0].y());
     run.pGlyphs = &listGlyphs;
     run.pPositions = &listPositions;
     run.nGlyphs = nGlyphs;
-    PutMatrix(fScale, 0, 0, -1, run.fLineX * fScale, run.fLineY);
-    s += " Tm[<";
     if (bHandedOver)
     {
         run.nAt = s.size();
