@@ -39,11 +39,20 @@ bool CPdfDeflate::Compress(std::string_view svData, int nLevel, std::string& str
         pCompressor = libdeflate_alloc_compressor(nLevel);
     if (!pCompressor)
         return false;
-    strOut.resize(libdeflate_zlib_compress_bound(pCompressor, svData.size()));
-    const size_t nOut = libdeflate_zlib_compress(pCompressor, svData.data(), svData.size(), strOut.data(),
-                                                 strOut.size());
+    // Compressed into room kept from stream to stream, and copied out:
+    // the bound is some times what a page compresses to, and a string
+    // made that long is cleared to its end first.
+    const size_t nBound = libdeflate_zlib_compress_bound(pCompressor, svData.size());
+    if (m_strRoom.size() < nBound)
+        m_strRoom.resize(nBound);
+    const size_t nOut = libdeflate_zlib_compress(pCompressor, svData.data(), svData.size(), m_strRoom.data(),
+                                                 nBound);
     // Within the bound it never fails; a stream written empty would.
-    strOut.resize(nOut);
+    strOut.assign(m_strRoom.data(), nOut);
+    // A large stream leaves room for the next, not more.
+    constexpr size_t kKeep = 4 << 20;
+    if (m_strRoom.size() > kKeep)
+        std::string().swap(m_strRoom);
     return nOut != 0;
 }
 
@@ -152,15 +161,26 @@ bool CPdfFile::Close(int nRoot, int nInfo)
     m_strBuffer += "xref\n0 ";
     PutNumber(m_strBuffer, m_vecPlace.size());
     m_strBuffer += "\n0000000000 65535 f \n";
+    // An entry an object: its offset in ten digits (a long document has
+    // tens of thousands, written as the document waits for its end).
     for (size_t n = 1; n < m_vecPlace.size(); ++n)
     {
-        char sz[48];
         // An object numbered but never written is free.
         if (m_vecPlace[n] == kUnwritten)
-            std::snprintf(sz, sizeof(sz), "0000000000 00001 f \n");
+            m_strBuffer += "0000000000 00001 f \n";
+        else if (uint64_t nPlace = m_vecPlace[n]; nPlace < 10000000000)
+        {
+            char sz[24] = "0000000000 00000 n \n";
+            for (int nDigit = 9; nPlace; --nDigit, nPlace /= 10)
+                sz[nDigit] = static_cast<char>('0' + nPlace % 10);
+            m_strBuffer.append(sz, 20);
+        }
         else
-            std::snprintf(sz, sizeof(sz), "%010llu 00000 n \n", static_cast<unsigned long long>(m_vecPlace[n]));
-        m_strBuffer += sz;
+        {
+            // Past ten digits (a file of 10 GB): as many as it takes.
+            PutNumber(m_strBuffer, nPlace);
+            m_strBuffer += " 00000 n \n";
+        }
         if (m_strBuffer.size() >= kBufferBytes)
             Flush();
     }

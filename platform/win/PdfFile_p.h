@@ -40,6 +40,7 @@ public:
 
 private:
     std::array<libdeflate_compressor*, kMaxLevel + 1> m_aCompressors{};
+    std::string m_strRoom;  // where a stream is compressed to
 };
 
 class CPdfFile

@@ -51,6 +51,32 @@ public:
             used.store(1, std::memory_order_relaxed);
         return m_pFace->m_vecWidths[nGlyph];
     }
+    // Known and Use for a run's glyphs, one after another: what they read
+    // of the font, read once (a glyph's bytes written between them might
+    // otherwise be taken to change it, and it would be read again for each).
+    class CGlyphUser
+    {
+    public:
+        explicit CGlyphUser(CPdfFontSubset& subset)
+            : m_nGlyphs(subset.m_pFace->m_nGlyphs), m_pWidths(subset.m_pFace->m_vecWidths.data()),
+              m_pUsed(subset.m_pUsed.get())
+        {
+        }
+        quint32 Known(quint32 nGlyph) const { return nGlyph < m_nGlyphs ? nGlyph : 0; }
+        int Use(quint32 nGlyph) const
+        {
+            std::atomic<uint8_t>& used = m_pUsed[nGlyph];
+            if (!used.load(std::memory_order_relaxed))
+                used.store(1, std::memory_order_relaxed);
+            return m_pWidths[nGlyph];
+        }
+
+    private:
+        quint32 m_nGlyphs;
+        const int* m_pWidths;
+        std::atomic<uint8_t>* m_pUsed;
+    };
+
     // Writes the font's objects (at the document's end, the pages written).
     void Write(CPdfFile& file) const;
 

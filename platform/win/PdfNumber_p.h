@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace kelwin
@@ -41,15 +43,18 @@ inline char* PdfNumberChars(char* p, double f)
         n = -n;
     }
     p = std::to_chars(p, pStart + kMaxPdfNumber, n / 10000).ptr;
-    int nFraction = static_cast<int>(n % 10000);
-    if (nFraction)
+    if (const int nFraction = static_cast<int>(n % 10000))
     {
+        // Its four digits at once (each by a constant divisor), the
+        // zeros after its last other digit left out.
+        const char achDigits[4] = {static_cast<char>('0' + nFraction / 1000),
+                                   static_cast<char>('0' + nFraction / 100 % 10),
+                                   static_cast<char>('0' + nFraction / 10 % 10),
+                                   static_cast<char>('0' + nFraction % 10)};
         *p++ = '.';
-        for (int nDigit = 1000; nFraction; nDigit /= 10)
-        {
-            *p++ = static_cast<char>('0' + nFraction / nDigit);
-            nFraction %= nDigit;
-        }
+        std::memcpy(p, achDigits, sizeof(achDigits));
+        const int nZeros = nFraction % 1000 == 0 ? 3 : nFraction % 100 == 0 ? 2 : nFraction % 10 == 0 ? 1 : 0;
+        p += 4 - nZeros;
     }
     if (p == pStart + 1 && pStart[0] == '-')
         p = pStart;
@@ -96,6 +101,58 @@ constexpr int64_t kMaxPdfTenths = 1000000000000;  // 1e12
     return p;
 }
 
+// A glyph's adjustment in a run as it stands between two glyphs' numbers,
+// ">-12.3<" for nTenths tenths (as PdfTenthsChars writes them), nothing
+// for none; returns its end. Below kPdfAdjustments tenths either way
+// (nearly every glyph's) it comes whole from a table, eight bytes written
+// at once (room for eight at p): the digits, their sign and their length
+// all vary from glyph to glyph, and a branch on them would guess wrong
+// half the time.
+constexpr int64_t kPdfAdjustments = 1000;
+[[gnu::always_inline]] inline char* PdfAdjustmentChars(char* p, int64_t nTenths)
+{
+    // Each entry: the characters, its last byte their count.
+    struct CEntry
+    {
+        char ach[8];
+    };
+    static constexpr std::array<CEntry, 2 * kPdfAdjustments - 1> s_aEntries = [] {
+        std::array<CEntry, 2 * kPdfAdjustments - 1> a{};
+        for (int64_t n = 1 - kPdfAdjustments; n < kPdfAdjustments; ++n)
+        {
+            CEntry& entry = a[static_cast<size_t>(n + kPdfAdjustments - 1)];
+            if (n == 0)
+                continue;
+            const int64_t nAbs = n < 0 ? -n : n;
+            int nLength = 0;
+            entry.ach[nLength++] = '>';
+            if (n < 0)
+                entry.ach[nLength++] = '-';
+            if (nAbs >= 100)
+                entry.ach[nLength++] = static_cast<char>('0' + nAbs / 100);
+            entry.ach[nLength++] = static_cast<char>('0' + nAbs / 10 % 10);
+            if (nAbs % 10)
+            {
+                entry.ach[nLength++] = '.';
+                entry.ach[nLength++] = static_cast<char>('0' + nAbs % 10);
+            }
+            entry.ach[nLength++] = '<';
+            entry.ach[7] = static_cast<char>(nLength);
+        }
+        return a;
+    }();
+    if (nTenths > -kPdfAdjustments && nTenths < kPdfAdjustments) [[likely]]
+    {
+        const CEntry& entry = s_aEntries[static_cast<size_t>(nTenths + kPdfAdjustments - 1)];
+        std::memcpy(p, entry.ach, sizeof(entry.ach));
+        return p + entry.ach[7];
+    }
+    *p++ = '>';
+    p = PdfTenthsChars(p, nTenths);
+    *p++ = '<';
+    return p;
+}
+
 // The adjustment of a glyph in a run: the tenths of the em (fPerUnit
 // position units a thousandth) that move the reader's pen back by fDiff,
 // to the nearest tenth, as RoundedHalfAway(fDiff / fPerUnit * 10.0) gives
@@ -119,13 +176,22 @@ public:
         // either; kSure leaves a margin of a hundred times that.
         constexpr double kNear = 1e11, kSure = 1e-14;
         const double fNear = fDiff * m_fPerTenth;
-        if (std::fabs(fNear) < kNear)
+        if (std::fabs(fNear) < kNear) [[likely]]
         {
-            const int64_t n = static_cast<int64_t>(fNear);
-            const double fRest = fNear - static_cast<double>(n);
-            if (std::fabs(std::fabs(fRest) - 0.5) > kSure * std::fabs(fNear))
+            // Rounded to the whole number by the sum with kShift, whose
+            // last bit is worth one: the nearest, a tie to the even one;
+            // but a product sure of its tenths is no tie, and the nearest
+            // is then what rounding halves away from zero gives. The whole
+            // number is read from the sum's bits, a step shorter on the
+            // pen's path than a conversion to an integer and back.
+            constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
+            const double fShifted = fNear + kShift;
+            const int64_t n = std::bit_cast<int64_t>(fShifted) - std::bit_cast<int64_t>(kShift);
+            // Within half of one either way, exactly.
+            const double fRest = fNear - (fShifted - kShift);
+            if (0.5 - std::fabs(fRest) > kSure * std::fabs(fNear)) [[likely]]
             {
-                nTenths = n + static_cast<int64_t>(fRest >= 0.5) - static_cast<int64_t>(fRest <= -0.5);
+                nTenths = n;
                 return true;
             }
         }
@@ -139,25 +205,23 @@ public:
     // How far nTenths tenths move the pen.
     double Move(int64_t nTenths) const
     {
-        const double fTenth = nTenths > -kTable && nTenths < kTable ? Table()[nTenths + kTable]
-                                                                    : static_cast<double>(nTenths) / 10.0;
-        return fTenth * m_fPerUnit;
+        if (nTenths > -kTable && nTenths < kTable) [[likely]]
+            return s_afTenths[static_cast<size_t>(nTenths + kTable)] * m_fPerUnit;
+        return static_cast<double>(nTenths) / 10.0 * m_fPerUnit;
     }
 
 private:
     // The table's tenths, either side of 0: an adjustment past it (a gap
-    // of more than a few ems) is rare.
+    // of more than a few ems) is rare. (Made as the program is compiled,
+    // each quotient rounded as the division rounds it as it runs: no guard
+    // is asked whether it is made yet, glyph after glyph.)
     static constexpr int64_t kTable = 4096;
-    static const double* Table()
-    {
-        static const std::array<double, 2 * kTable> s_afTenths = [] {
-            std::array<double, 2 * kTable> a{};
-            for (int64_t n = -kTable; n < kTable; ++n)
-                a[static_cast<size_t>(n + kTable)] = static_cast<double>(n) / 10.0;
-            return a;
-        }();
-        return s_afTenths.data();
-    }
+    static constexpr std::array<double, 2 * kTable> s_afTenths = [] {
+        std::array<double, 2 * kTable> a{};
+        for (int64_t n = -kTable; n < kTable; ++n)
+            a[static_cast<size_t>(n + kTable)] = static_cast<double>(n) / 10.0;
+        return a;
+    }();
 
     double m_fPerUnit;
     double m_fPerTenth;  // tenths a position unit

@@ -11,10 +11,13 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace kelwin
 {
@@ -38,14 +41,23 @@ std::string PdfText(const QString& str)
     return strOut + ">";
 }
 
-// A glyph's number in four hexadecimal digits at p.
+// A glyph's number in four hexadecimal digits at p, a byte's two digits
+// at a time.
 void PutGlyph(char* p, quint32 nGlyph)
 {
-    static const char s_szHex[] = "0123456789ABCDEF";
-    p[0] = s_szHex[(nGlyph >> 12) & 0xF];
-    p[1] = s_szHex[(nGlyph >> 8) & 0xF];
-    p[2] = s_szHex[(nGlyph >> 4) & 0xF];
-    p[3] = s_szHex[nGlyph & 0xF];
+    struct CByte
+    {
+        char ach[2];
+    };
+    static constexpr std::array<CByte, 256> s_aBytes = [] {
+        constexpr char kHex[] = "0123456789ABCDEF";
+        std::array<CByte, 256> a{};
+        for (size_t n = 0; n < a.size(); ++n)
+            a[n] = {{kHex[n >> 4], kHex[n & 0xF]}};
+        return a;
+    }();
+    std::memcpy(p, s_aBytes[(nGlyph >> 8) & 0xFF].ach, 2);
+    std::memcpy(p + 2, s_aBytes[nGlyph & 0xFF].ach, 2);
 }
 
 // A glyph's place as Qt's painter keeps it: in whole 1/64 device pixels,
@@ -57,15 +69,15 @@ double Sixtyfourths(double f)
 }
 
 // A run of glyphs in an embedded face as a page's worker writes it out:
-// the glyphs of the array a text object shows, from the first glyph's
-// place (fLineX, fLineY) on.
+// the text object's matrix, which puts it at the first glyph's place
+// stretched across by fScale, and the glyphs of the array it shows.
 struct CGlyphRun
 {
-    size_t nAt = 0;  // where in the page's content the glyphs go
+    size_t nAt = 0;  // where in the page's content the matrix and the glyphs go
     CPdfFontSubset* pSubset = nullptr;
     double fSize = 0;
+    double fScale = 1;
     QPointF origin;
-    double fLineX = 0, fLineY = 0;
     const QList<quint32>* pGlyphs = nullptr;
     const QList<QPointF>* pPositions = nullptr;
     qsizetype nGlyphs = 0;
@@ -81,7 +93,7 @@ class CGlyphWriter
 public:
     explicit CGlyphWriter(const CGlyphRun& run)
         : m_pGlyphs(run.pGlyphs->constData()), m_pPositions(run.pPositions->constData()),
-          m_fOriginX(run.origin.x()), m_pSubset(run.pSubset), m_fPerUnit(run.fSize / 1000.0), m_tenths(m_fPerUnit)
+          m_fOriginX(run.origin.x()), m_user(*run.pSubset), m_fPerUnit(run.fSize / 1000.0), m_tenths(m_fPerUnit)
     {
     }
 
@@ -96,17 +108,13 @@ public:
         const double x = Sixtyfourths(m_fOriginX + m_pPositions[n].x());
         int64_t nTenths = 0;
         double fTenths = 0;
-        if (m_tenths.Of(fPen - x, nTenths, fTenths))
+        if (m_tenths.Of(fPen - x, nTenths, fTenths)) [[likely]]
         {
             // Nearly every glyph: a whole number of tenths, written as
-            // one.
-            if (nTenths != 0)
-            {
-                *p++ = '>';
-                p = PdfTenthsChars(p, nTenths);
-                *p++ = '<';
+            // one (none where they are 0).
+            p = PdfAdjustmentChars(p, nTenths);
+            if (nTenths != 0) [[likely]]
                 fPen -= m_tenths.Move(nTenths);
-            }
         }
         else
         {
@@ -128,9 +136,9 @@ public:
     // does).
     [[gnu::always_inline]] inline char* Number(char* p, double& fPen, qsizetype n) const
     {
-        const quint32 nGlyph = m_pSubset->Known(m_pGlyphs[n]);
+        const quint32 nGlyph = m_user.Known(m_pGlyphs[n]);
         PutGlyph(p, nGlyph);
-        fPen += m_pSubset->Use(nGlyph) * m_fPerUnit;
+        fPen += m_user.Use(nGlyph) * m_fPerUnit;
         return p + 4;
     }
 
@@ -138,18 +146,31 @@ private:
     const quint32* m_pGlyphs;
     const QPointF* m_pPositions;
     double m_fOriginX;
-    CPdfFontSubset* m_pSubset;
+    CPdfFontSubset::CGlyphUser m_user;
     double m_fPerUnit;
     CPdfTenths m_tenths;
 };
 
-// Writes the glyphs of the run out. Each glyph's adjustment waits on the
+// Writes the run's matrix and its glyphs out. Each glyph's adjustment waits on the
 // pen the glyph before left: lines are written two at a time, their
 // glyphs in turn, as two keep the processor busy where one keeps it
 // waiting. The line in front writes to s, the one behind to a string of
 // its own, which follows once the one in front is done.
 void PutGlyphRun(std::string& s, const CGlyphRun& run)
 {
+    // The text's matrix: from the first glyph's place. (Here rather than
+    // on the writer's thread, which would wait for the glyphs' places
+    // to come from the thread that gathered them, run after run.)
+    const QPointF* pPositions = run.pPositions->constData();
+    const double fFirstX = Sixtyfourths(run.origin.x() + pPositions[0].x());
+    double fLineY = Sixtyfourths(run.origin.y() + pPositions[0].y());
+    PutPdfFactor(s, run.fScale);
+    s += " 0 0 -1 ";
+    PutPdfNumber(s, fFirstX * run.fScale);
+    s += ' ';
+    PutPdfNumber(s, fLineY);
+    s += " Tm[<";
+
     // Where each line begins: its first glyph and its place.
     struct CStart
     {
@@ -159,12 +180,18 @@ void PutGlyphRun(std::string& s, const CGlyphRun& run)
     thread_local std::vector<CStart> t_vecStarts;
     std::vector<CStart>& vecStarts = t_vecStarts;
     vecStarts.clear();
-    vecStarts.push_back({0, run.fLineX, run.fLineY});
-    const QPointF* pPositions = run.pPositions->constData();
-    double fLineY = run.fLineY;
+    vecStarts.push_back({0, fFirstX, fLineY});
+    // A line's glyphs mostly share their place's height to the bit, and
+    // those after the first need not be placed again: they are on the
+    // line before (unless it is placed nowhere, and each is a line).
+    double fHeightBefore = pPositions[0].y();
     for (qsizetype i = 1; i < run.nGlyphs; ++i)
     {
-        const double y = Sixtyfourths(run.origin.y() + pPositions[i].y());
+        const double fHeight = pPositions[i].y();
+        if (fHeight == fHeightBefore && !std::isnan(fLineY))
+            continue;
+        fHeightBefore = fHeight;
+        const double y = Sixtyfourths(run.origin.y() + fHeight);
         if (y != fLineY)
         {
             vecStarts.push_back({i, Sixtyfourths(run.origin.x() + pPositions[i].x()), y});
@@ -220,6 +247,9 @@ void PutGlyphRun(std::string& s, const CGlyphRun& run)
     {
         if (bBehind)
         {
+            // (A copy of its own, which the bytes written are not taken
+            // to reach: what it holds stays in registers.)
+            const CGlyphWriter writerHere = writer;
             char* pFront = front.p;
             char* pBehind = behind.p;
             double fPenFront = front.fPen, fPenBehind = behind.fPen;
@@ -236,8 +266,8 @@ void PutGlyphRun(std::string& s, const CGlyphRun& run)
                     strBehind.append(behind.pBuffer, static_cast<size_t>(pBehind - behind.pBuffer));
                     pBehind = behind.pBuffer;
                 }
-                pFront = writer.Next(pFront, fPenFront, nFront++);
-                pBehind = writer.Next(pBehind, fPenBehind, nBehind++);
+                pFront = writerHere.Next(pFront, fPenFront, nFront++);
+                pBehind = writerHere.Next(pBehind, fPenBehind, nBehind++);
             }
             front.p = pFront;
             front.fPen = fPenFront;
@@ -367,11 +397,24 @@ bool CPdfPageWriter::Begin(const QString& strFile, const QPageLayout& layout, in
     const QRect rcPaint = layout.paintRectPixels(nResolution);
     m_fOriginX = m_fScale * rcPaint.left();
     m_fOriginY = m_fHeight - m_fScale * rcPaint.top();
+    // Every page begins in device pixels, top down, from the paint
+    // rectangle's corner. (At full precision: every position on the page
+    // goes through it.)
+    char sz[160];
+    std::snprintf(sz, sizeof(sz), "/G0 gs\n%.12g 0 0 %.12g %.12g %.12g cm\n", m_fScale, -m_fScale, m_fOriginX,
+                  m_fOriginY);
+    m_strPageStart = sz;
     m_nCatalog = m_file.Reserve();
     m_nPageTree = m_file.Reserve();
     m_nResources = m_file.Reserve();
     m_nGraphicsState = m_file.Reserve();
     m_nInfo = m_file.Reserve();
+    // Every page's object, up to its content's number.
+    m_strPageEntries = "<</Type/Page/Parent " + std::to_string(m_nPageTree) + " 0 R/MediaBox[0 0 ";
+    PutPdfNumber(m_strPageEntries, m_fWidth);
+    m_strPageEntries += ' ';
+    PutPdfNumber(m_strPageEntries, m_fHeight);
+    m_strPageEntries += "]/Resources " + std::to_string(m_nResources) + " 0 R/Contents ";
     m_vecPages.clear();
     m_bPageOpen = false;
     m_fonts.clear();
@@ -453,12 +496,7 @@ void CPdfPageWriter::OpenPage()
     m_state = CState();
     m_strPage.clear();
     m_pPage = std::make_unique<CPage>();
-    // Device pixels, top down, from the paint rectangle's corner.
-    // (At full precision: every position on the page goes through it.)
-    char sz[160];
-    std::snprintf(sz, sizeof(sz), "/G0 gs\n%.12g 0 0 %.12g %.12g %.12g cm\n", m_fScale, -m_fScale, m_fOriginX,
-                  m_fOriginY);
-    m_strPage += sz;
+    m_strPage += m_strPageStart;
 }
 
 void CPdfPageWriter::ClosePage()
@@ -489,14 +527,12 @@ void CPdfPageWriter::WritePage(CPage& page)
         m_file.PutDeflatedStream(page.nContent, "", page.strDeflated);
     else
         m_file.SetFailed();
-    std::string str = "<</Type/Page/Parent " + std::to_string(m_nPageTree) + " 0 R/MediaBox[0 0 ";
-    PutPdfNumber(str, m_fWidth);
-    str += ' ';
-    PutPdfNumber(str, m_fHeight);
-    str += "]/Resources " + std::to_string(m_nResources) + " 0 R/Contents " + std::to_string(page.nContent) +
-           " 0 R>>";
     m_file.BeginObject(page.nPage);
-    m_file.Put(str);
+    m_file.Put(m_strPageEntries);
+    char sz[24];
+    char* p = std::to_chars(sz, sz + sizeof(sz), page.nContent).ptr;
+    m_file.Put(std::string_view(sz, static_cast<size_t>(p - sz)));
+    m_file.Put(" 0 R>>");
     m_file.EndObject();
     m_vecPages.push_back(page.nPage);
 }
@@ -673,14 +709,11 @@ void CPdfPageWriter::Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, doubl
     CGlyphRun run;
     run.pSubset = pSubset;
     run.fSize = fSize;
+    run.fScale = fScale;
     run.origin = origin;
-    run.fLineX = Sixtyfourths(origin.x() + listPositions[0].x());
-    run.fLineY = Sixtyfourths(origin.y() + listPositions[0].y());
     run.pGlyphs = &listGlyphs;
     run.pPositions = &listPositions;
     run.nGlyphs = nGlyphs;
-    PutMatrix(fScale, 0, 0, -1, run.fLineX * fScale, run.fLineY);
-    s += " Tm[<";
     if (bHandedOver)
     {
         run.nAt = s.size();
@@ -945,9 +978,20 @@ void CPdfPageWriter::PutNumbers(std::initializer_list<double> list)
 
 void CPdfPageWriter::PutMatrix(double a, double b, double c, double d, double e, double f)
 {
-    for (double fFactor : {a, b, c, d})
+    const double afFactors[] = {a, b, c, d};
+    for (size_t n = 0; n < std::size(afFactors); ++n)
     {
-        PutPdfFactor(m_strPage, fFactor);
+        // A page's matrices repeat their factors (a column's stretch, run
+        // after run): the digits each place had last are kept. (Equal
+        // doubles are written alike, 0 and -0 too.)
+        CFactor& last = m_aFactorsLast[n];
+        if (afFactors[n] != last.f)
+        {
+            last.str.clear();
+            PutPdfFactor(last.str, afFactors[n]);
+            last.f = afFactors[n];
+        }
+        m_strPage += last.str;
         m_strPage += ' ';
     }
     PutNumbers({e, f});

@@ -122,6 +122,14 @@ private:
     void PutNumber(double f);
     void PutNumbers(std::initializer_list<double> list);  // separated by blanks
     void PutMatrix(double a, double b, double c, double d, double e, double f);
+    // The factor PutMatrix wrote last in each of its first four places,
+    // and its digits.
+    struct CFactor
+    {
+        double f = 0;
+        std::string str = "0";
+    };
+    CFactor m_aFactorsLast[4];
 
     CPdfFile m_file;
     QString m_strTitle, m_strCreator;
@@ -129,6 +137,8 @@ private:
     double m_fWidth = 0, m_fHeight = 0;  // the sheet, points
     double m_fScale = 1;                 // points a device pixel
     double m_fOriginX = 0, m_fOriginY = 0;
+    std::string m_strPageStart;    // what every page's content begins with
+    std::string m_strPageEntries;  // what every page's object begins with
     int m_nCatalog = 0, m_nPageTree = 0, m_nResources = 0, m_nInfo = 0, m_nGraphicsState = 0;
     std::vector<int> m_vecPages;  // page objects, in order
     bool m_bPageOpen = false;

@@ -441,6 +441,29 @@ TEST(CPdfPageWriterTest, GlyphRunsOfManyLinesReadAsQtWritesThem)
     ExpectSameText(strQt, strOurs);
 }
 
+// Glyphs a hair above or below the glyph before (within its 1/64 pixel,
+// or just past it), and a glyph back on a baseline left before, are each
+// placed as Qt places them.
+TEST(CPdfPageWriterTest, GlyphsAHairApartInHeightReadAsQtWritesThem)
+{
+    CTempFolder folder;
+    const auto pSans = Font("DejaVu Sans", 40);
+    CPageOp op = Glyphs(pSans, "Level", QPointF(100, 400));
+    const double afHeights[] = {400.001, 400.001, 400.0, 400.02, 400.02, 400.0, 399.99, 399.99, 400.0};
+    double x = 300;
+    for (double fHeight : afHeights)
+    {
+        AddGlyphs(op, "Ab", QPointF(x, fHeight));
+        x += 90;
+    }
+    const std::vector<CPageOps> vecDraws{{op}};
+    const std::string strQt = folder.File("qt.pdf"), strOurs = folder.File("ours.pdf");
+    WriteWithQt(vecDraws, strQt);
+    WriteOurs(vecDraws, strOurs);
+    ExpectSameText(strQt, strOurs);
+    EXPECT_LT(RenderedDifference(strQt, strOurs, 1), 0.002);
+}
+
 // A file that cannot be made is refused at the start.
 TEST(CPdfPageWriterTest, AFileThatCannotBeMadeIsRefused)
 {
@@ -566,6 +589,47 @@ TEST(CPdfPageWriterTest, EveryCommonAdjustmentIsWrittenAsItsNumber)
         const std::string strTenths(szTenths, kelwin::PdfTenthsChars(szTenths, n));
         const std::string strNumber(szNumber, kelwin::PdfNumberChars(szNumber, static_cast<double>(n) / 10.0));
         ASSERT_EQ(strTenths, strNumber) << n;
+    }
+}
+
+// Every fraction of a number, to the ten thousandth, is written with its
+// digits up to its last that is not 0, either side of 0 and past a whole
+// number of digits.
+TEST(CPdfPageWriterTest, EveryFractionIsWrittenToItsLastDigit)
+{
+    for (int64_t n = -120000; n <= 120000; ++n)
+    {
+        const int64_t nAbs = n < 0 ? -n : n;
+        char szExpected[48];
+        std::snprintf(szExpected, sizeof(szExpected), "%s%lld.%04lld", n < 0 ? "-" : "",
+                      static_cast<long long>(nAbs / 10000), static_cast<long long>(nAbs % 10000));
+        std::string strExpected = szExpected;
+        while (strExpected.back() == '0')
+            strExpected.pop_back();
+        if (strExpected.back() == '.')
+            strExpected.pop_back();
+        if (strExpected == "-0")
+            strExpected = "0";
+        char szNumber[kelwin::kMaxPdfNumber];
+        const std::string strNumber(szNumber, kelwin::PdfNumberChars(szNumber, static_cast<double>(n) / 10000.0));
+        ASSERT_EQ(strNumber, strExpected) << n;
+    }
+}
+
+// A glyph's adjustment between two glyphs' numbers, from its table or
+// past it, is its number in brackets, and nothing where it is 0; the
+// bytes after its end are the next glyph's to write.
+TEST(CPdfPageWriterTest, AnAdjustmentIsItsNumberBetweenGlyphs)
+{
+    std::vector<int64_t> vecTenths = {123456789, -(kelwin::kMaxPdfTenths - 1)};
+    for (int64_t n = -20000; n <= 20000; ++n)
+        vecTenths.push_back(n);
+    for (int64_t n : vecTenths)
+    {
+        char szAdjustment[kelwin::kMaxPdfNumber + 2], szNumber[kelwin::kMaxPdfNumber];
+        const std::string strAdjustment(szAdjustment, kelwin::PdfAdjustmentChars(szAdjustment, n));
+        const std::string strNumber(szNumber, kelwin::PdfNumberChars(szNumber, static_cast<double>(n) / 10.0));
+        ASSERT_EQ(strAdjustment, n == 0 ? std::string() : ">" + strNumber + "<") << n;
     }
 }
 
