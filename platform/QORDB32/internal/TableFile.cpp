@@ -188,10 +188,12 @@ void SSchema::Rebuild()
 CReadTransaction::CReadTransaction(CTableFile& file)
 {
     CConnection& c = file.Conn();
-    // The connection outlives the guard even if the view closes inside it.
-    m_pConn = file.m_pConn;
+    m_pConn = &c;
     if (c.nReadDepth == 0)
-        KeepForRun(m_pConn);
+    {
+        m_pKeep = file.m_pConn;
+        KeepForRun(m_pKeep);
+    }
     if (c.nReadDepth++ != 0)
         return;
     if (c.bReadBegun)
