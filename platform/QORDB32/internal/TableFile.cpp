@@ -1250,6 +1250,11 @@ std::string CTableFile::SelectList(unsigned nColumnSet, int nOrder) const
     if (nColumnSet != 0)
     {
         const std::vector<char>& aSet = m_aColumnSets[nColumnSet];
+        // A walk of record numbers in an order (CReadNumbersOnly) finds
+        // only live records there, a deleted record's key being NULL: the
+        // mark is known, and the order's index answers without the rows.
+        if (nOrder > 0 && std::none_of(aSet.begin(), aSet.end(), [](char c) { return c != 0; }))
+            s = "_recno, 0";
         for (size_t i = 0; i < m_schema.aFields.size(); ++i)
             if (aSet[i])
                 s += ", " + TableFileQuote(m_schema.aFields[i].strName);
