@@ -5,6 +5,7 @@
 #include "KelRept/ReportDatabase.h"
 #include "KelRept/ReportUnit.h"
 #include "QORDB32/DBView.h"
+#include "QORDB32/DBWalk.h"
 #include "ZMTBlock.h"
 #include "ZMTCounter.h"
 #include "ZMTFile.h"
@@ -144,6 +145,9 @@ bool CZMTInsert::RunBeside(CZMTFile& file, CZMTBlock& block, CDBViewOuter& view,
     const size_t nMaxBatches = kBatchesPerWorker * static_cast<size_t>(nWorkers);
     const size_t nBatchRecords = file.GetInsertBatch();
     std::deque<std::shared_ptr<SBatch>> queBatches;
+    // This thread asks nothing of the records but their numbers: the
+    // workers' readers read the fields.
+    const CReadNumbersOnly numbersOnly(view);
     // The view stands on the first record; a failure to move on is thrown
     // once the records before it are put, as the loop would.
     bool bMore = true;

@@ -19,6 +19,15 @@ CReportUnit::~CReportUnit() = default;
 
 void CReportUnit::AddLine(CLineCommand* pLine)
 {
+    if (!pLine)
+        return;
+    if (!pLine->AsLLine())
+        m_bTextLinesOnly = false;
+    m_vecLines.emplace_back(pLine);
+}
+
+void CReportUnit::AddLine(CLLineCommand* pLine)
+{
     if (pLine)
         m_vecLines.emplace_back(pLine);
 }
@@ -55,6 +64,7 @@ void CReportUnit::FromLogical(const CReportUnit& other)
     for (const auto& pLine : other.m_vecLines)
         vecLines.emplace_back(pLine->Duplicate());
     m_vecLines = std::move(vecLines);
+    m_bTextLinesOnly = other.m_bTextLinesOnly;
 }
 
 void CReportUnit::LogicalFromLogical(const CReportUnit& other)
@@ -69,14 +79,19 @@ void CReportUnit::Clear(std::vector<std::unique_ptr<CLLineCommand>>& vecLines, s
     CopySettings(s_blank);
     for (auto& pLine : m_vecLines)
     {
-        CLLineCommand* pText = pLine->AsLLine();
-        if (pText && vecLines.size() < nMaxLines)
+        if (vecLines.size() >= nMaxLines)
+            break;
+        // Read only when a line of another kind may be among them.
+        CLLineCommand* pText =
+            m_bTextLinesOnly ? static_cast<CLLineCommand*>(pLine.get()) : pLine->AsLLine();
+        if (pText)
         {
             vecLines.emplace_back(pText);
             pLine.release();
         }
     }
     m_vecLines.clear();
+    m_bTextLinesOnly = true;
 }
 
 void CReportUnit::CopySettings(const CReportUnit& other)

@@ -27,6 +27,9 @@ public:
 
     // Appends pLine (not null) at the end and takes ownership.
     void AddLine(CLineCommand* pLine);
+    // As above, for a text line: the unit then knows its kind without
+    // asking the line.
+    void AddLine(CLLineCommand* pLine);
     int NumLines() const { return static_cast<int>(m_vecLines.size()); }
     // Lines in order; null outside 0 .. NumLines() - 1.
     CLineCommand* GetLine(int nIndex) const;
@@ -73,4 +76,8 @@ private:
     void CopySettings(const CReportUnit& other);
 
     std::vector<std::unique_ptr<CLineCommand>> m_vecLines;
+    // Every line was added as a text line. The queue's writer makes a unit
+    // as new (Clear) after the outputs read it on their threads: it then
+    // hands the lines on without reading them.
+    bool m_bTextLinesOnly = true;
 };

@@ -555,8 +555,10 @@ void ApplyFields(SViewState& s)
     if (s.nAskedChanges == s.nAskedApplied || !s.pFile)
         return;
     s.nAskedApplied = s.nAskedChanges;
-    if (s.nAskedCount > 0)
+    if (s.nAskedCount > 0 || s.bNumbersOnly)
         s.pFile->ReadColumns(s.aAsked);
+    else if (!s.pFile->ReadsAllColumns())
+        s.pFile->ReadColumns({});  // the walk of numbers is over
 }
 
 // After opening: the asked fields fit the file's fields; told names are
@@ -587,6 +589,35 @@ void PrepareFields(SViewState& s, int nMode)
 }
 
 }  // namespace
+
+void qordb::SetReadNumbersOnly(SViewState& s, bool bOn)
+{
+    if (s.bNumbersOnly == bOn)
+        return;
+    if (bOn)
+    {
+        // Asks are noted meanwhile, as for a view told its fields, so that
+        // a field asked along the walk is read with the records after.
+        std::vector<char> aNone(s.aAsked.size(), 0);
+        s.aAskedBefore.swap(s.aAsked);
+        s.aAsked.swap(aNone);
+        s.nAskedCountBefore = s.nAskedCount;
+        s.bToldBefore = s.bToldFields;
+        s.bToldFields = true;
+        s.nAskedCount = 0;
+    }
+    else
+    {
+        s.aAsked = std::move(s.aAskedBefore);
+        s.aAskedBefore.clear();
+        s.nAskedCount = s.nAskedCountBefore;
+        s.bToldFields = s.bToldBefore;
+    }
+    s.bNumbersOnly = bOn;
+    // Applied at the next move. The record the view stands on keeps what
+    // it was read with: a field it lacks is read with it when asked.
+    ++s.nAskedChanges;
+}
 
 int CDBView::MustUse(int nMode, int bIndexes)
 {

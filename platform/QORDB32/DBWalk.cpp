@@ -2,6 +2,7 @@
 
 #include "QORDB32/QorException.h"
 #include "QORDB32/internal/Connection.h"
+#include "QORDB32/internal/ViewState.h"
 
 CDBWalk::CDBWalk()
 {
@@ -30,4 +31,14 @@ CDBWalk::~CDBWalk()
         c.EndKeptRead();
         c.SetWalkMapping(false);
     }
+}
+
+CReadNumbersOnly::CReadNumbersOnly(CDBView& view) : m_view(view)
+{
+    qordb::SetReadNumbersOnly(qordb::SViewState::Of(m_view), true);
+}
+
+CReadNumbersOnly::~CReadNumbersOnly()
+{
+    qordb::SetReadNumbersOnly(qordb::SViewState::Of(m_view), false);
 }

@@ -22,6 +22,8 @@
 
 #include <memory>
 
+class CDBView;
+
 namespace qordb {
 class CConnection;
 }
@@ -36,4 +38,22 @@ public:
 
 private:
     std::shared_ptr<qordb::CConnection> m_pConnection;
+};
+
+// While one lives, a walk of view reads of its records only their numbers
+// and the key of its order: for a walk that hands the numbers to readers of
+// its own (CDBView::NewReader) and asks nothing of the records itself. A
+// field asked meanwhile is read as a view that learns its fields reads it
+// (CDBView::SetFieldList): with its record, and by the walk from then on.
+// At its end the view reads the fields it read before.
+class CReadNumbersOnly
+{
+public:
+    explicit CReadNumbersOnly(CDBView& view);
+    ~CReadNumbersOnly();
+    CReadNumbersOnly(const CReadNumbersOnly&) = delete;
+    CReadNumbersOnly& operator=(const CReadNumbersOnly&) = delete;
+
+private:
+    CDBView& m_view;
 };

@@ -70,6 +70,38 @@ TEST(CReportUnitTest, GetLLineAnswersTextLinesOnly)
     EXPECT_EQ(vecLines[0].get(), pText);
 }
 
+// A unit made as new hands on its text lines however they were added, and
+// never a line of another kind: in a copy, after lines were removed, or
+// in a unit used again.
+TEST(CReportUnitTest, ClearHandsOnTextLinesOnly)
+{
+    CReportUnit unit;
+    for (int nRound = 0; nRound < 2; ++nRound)
+    {
+        SCOPED_TRACE(nRound);
+        unit.AddLine(TextLine("typed"));
+        unit.AddLine(static_cast<CLineCommand*>(TextLine("untyped")));
+        unit.AddLine(new COtherLine);
+        unit.AddLine(TextLine("last"));
+        CReportUnit copy(unit);
+        unit.RemoveLines(0, 1);
+        for (CReportUnit* pUnit : {&copy, &unit})
+        {
+            const size_t nText = pUnit == &copy ? 3 : 2;
+            std::vector<std::unique_ptr<CLLineCommand>> vecLines;
+            pUnit->Clear(vecLines, 10);
+            EXPECT_EQ(pUnit->NumLines(), 0);
+            ASSERT_EQ(vecLines.size(), nText);
+            EXPECT_EQ(vecLines.back()->GetColumn(0)->GetField(0)->GetText(), "last");
+        }
+        // Cleared, it holds text lines only until another kind comes.
+        unit.AddLine(TextLine("only"));
+        std::vector<std::unique_ptr<CLLineCommand>> vecLines;
+        unit.Clear(vecLines, 10);
+        EXPECT_EQ(vecLines.size(), 1U);
+    }
+}
+
 TEST(CReportUnitTest, ACopyIsDeepAndOutlivesTheOriginal)
 {
     auto pUnit = std::make_unique<CReportUnit>();

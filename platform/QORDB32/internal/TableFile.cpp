@@ -188,10 +188,12 @@ void SSchema::Rebuild()
 CReadTransaction::CReadTransaction(CTableFile& file)
 {
     CConnection& c = file.Conn();
-    // The connection outlives the guard even if the view closes inside it.
-    m_pConn = file.m_pConn;
+    m_pConn = &c;
     if (c.nReadDepth == 0)
-        KeepForRun(m_pConn);
+    {
+        m_pKeep = file.m_pConn;
+        KeepForRun(m_pKeep);
+    }
     if (c.nReadDepth++ != 0)
         return;
     if (c.bReadBegun)
@@ -1248,6 +1250,11 @@ std::string CTableFile::SelectList(unsigned nColumnSet, int nOrder) const
     if (nColumnSet != 0)
     {
         const std::vector<char>& aSet = m_aColumnSets[nColumnSet];
+        // A walk of record numbers in an order (CReadNumbersOnly) finds
+        // only live records there, a deleted record's key being NULL: the
+        // mark is known, and the order's index answers without the rows.
+        if (nOrder > 0 && std::none_of(aSet.begin(), aSet.end(), [](char c) { return c != 0; }))
+            s = "_recno, 0";
         for (size_t i = 0; i < m_schema.aFields.size(); ++i)
             if (aSet[i])
                 s += ", " + TableFileQuote(m_schema.aFields[i].strName);

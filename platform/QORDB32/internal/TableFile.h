@@ -201,7 +201,11 @@ public:
     ~CReadTransaction();
 
 private:
-    std::shared_ptr<CConnection> m_pConn;
+    CConnection* m_pConn = nullptr;
+    // The outermost guard of its connection keeps it: it outlives the guard
+    // even if the view closes inside it, and the guards nested in it (a
+    // step inside a skip, every read of a walk) need not count it again.
+    std::shared_ptr<CConnection> m_pKeep;
 };
 
 // Where a table named in a directory lives.

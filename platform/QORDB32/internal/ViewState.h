@@ -80,6 +80,12 @@ struct SViewState
     unsigned nAskedCount = 0;    // fields flagged in aAsked
     unsigned nAskedChanges = 0;  // bumped when aAsked changes
     unsigned nAskedApplied = 0;  // nAskedChanges as the file reads them now
+    // SetReadNumbersOnly: the walk reads no field but those asked since it
+    // began; the fields asked before wait here until it ends.
+    bool bNumbersOnly = false;
+    std::vector<char> aAskedBefore;
+    unsigned nAskedCountBefore = 0;
+    bool bToldBefore = false;
 
     // position
     SRecord rec;          // the current record and the record buffer
@@ -181,6 +187,9 @@ std::shared_ptr<CConnection> ConnectionOf(CDBView& view);
 // The fault CDBView::FailIndexCreationForTest set for index nIndex (1..)
 // of table strTable, taken: true once.
 bool ConsumeIndexFaultForTest(const std::string& strTable, int nIndex);
+// CReadNumbersOnly (DBWalk.h) begins (bOn) and ends: the walk reads no
+// field of its records until one is asked. Applied at the view's next move.
+void SetReadNumbersOnly(SViewState& s, bool bOn);  // ending never throws
 // Puts the view back as it stood before a rolled-back transaction.
 void RestoreView(SViewState& s, const STxParticipant& p);
 

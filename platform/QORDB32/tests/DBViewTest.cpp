@@ -6,6 +6,7 @@
 #include "QORDB32/IndexesAfterFill.h"
 #include "QORDB32/KeepTablesOpen.h"
 #include "QORDB32/internal/TableFile.h"
+#include "QORDB32/internal/ViewState.h"
 #include "QORDB32/internal/TextWidth.h"
 #include "QORDB32/internal/TrimmedKeys.h"
 
@@ -2750,6 +2751,85 @@ TEST_F(CDBViewTest, AFilteredWalkReadingSomeFieldsGivesThePassingRecords)
     ASSERT_TRUE(v.GoTop());
     ASSERT_TRUE(full.GoTo(v.RecNo()));
     EXPECT_EQ(Whole(v), Whole(full));
+}
+
+// A walk that reads only its records' numbers (a report's walk that hands
+// them to readers) walks the same records, in a writable view as in one
+// that learns its fields, with a filter that asks a field or without; a
+// field asked along it, a change made on the way, and every field after it
+// answer as a full read.
+TEST_F(CDBViewTest, AWalkOfNumbersOnlyGivesTheRecordsAndAnswersAsAFullRead)
+{
+    {
+        CTestLoan v;
+        ASSERT_TRUE(v.MustUse(1, 1));
+        for (int i = 0; i < 300; ++i)
+            AddLoan(v, ("A" + std::to_string(i % 5)).c_str(), ("i" + std::to_string(1000 + i)).c_str(),
+                    ("202402" + std::to_string(10 + i % 15)).c_str());
+    }
+    CTestLoan full;
+    ASSERT_TRUE(full.MustUse(1, 1));
+    full.SetOrderTo(2);
+    // A deleted record is passed over by every walk.
+    ASSERT_TRUE(full.GoTo(77));
+    full.Delete();
+    const auto recNos = [](CDBView& v, int nStop) {
+        std::vector<long> vec;
+        for (int b = v.GoTop(); b && static_cast<int>(vec.size()) < nStop; b = v.Skip(1))
+            vec.push_back(v.RecNo());
+        return vec;
+    };
+    CEveryOtherLoan fullFiltered;
+    ASSERT_TRUE(fullFiltered.MustUse(1, 1));
+    fullFiltered.SetOrderTo(2);
+    for (const bool bFilter : {false, true})
+        for (const int nMode : {0, 1})
+        {
+            SCOPED_TRACE(std::string(bFilter ? "filtered, " : "") + (nMode == 0 ? "read only" : "writable"));
+            const std::vector<long> vecWant = recNos(bFilter ? static_cast<CDBView&>(fullFiltered) : full, 1000);
+            std::unique_ptr<CTestLoan> pWalk(bFilter ? new CEveryOtherLoan : new CTestLoan);
+            CTestLoan& walk = *pWalk;
+            ASSERT_TRUE(walk.MustUse(nMode, 1));
+            walk.SetOrderTo(2);
+            if (nMode == 0)
+                (void)recNos(walk, 20);  // learns BARCODE, with the filter
+            std::vector<long> vecGot;
+            ASSERT_TRUE(walk.GoTop());
+            {
+                const CReadNumbersOnly numbersOnly(walk);
+                for (int b = 1; b; b = walk.Skip(1))
+                {
+                    vecGot.push_back(walk.RecNo());
+                    if (vecGot.size() == 20)
+                    {
+                        const qordb::SViewState& s = qordb::SViewState::Of(walk);
+                        EXPECT_EQ(bFilter, s.File().HasField(s.rec, 1)) << "BARCODE is read only for the filter";
+                    }
+                    if (vecGot.size() % 37 == 30)
+                    {
+                        ASSERT_TRUE(full.GoTo(walk.RecNo()));
+                        EXPECT_EQ(Whole(walk), Whole(full));
+                    }
+                    if (nMode == 1 && vecGot.size() == 25)
+                    {
+                        ASSERT_TRUE(full.GoTo(walk.RecNo()));
+                        const std::string strBefore = Whole(full, false);
+                        walk.Replace("FINE", 4.5);
+                        walk.ReplaceRecord();
+                        ASSERT_TRUE(full.GoTo(walk.RecNo()));
+                        EXPECT_EQ(Whole(full, false), strBefore);
+                        EXPECT_DOUBLE_EQ(full.GetDouble("FINE"), 4.5);
+                    }
+                }
+            }
+            EXPECT_EQ(vecGot, vecWant);
+            // After it, the view reads what it read before.
+            ASSERT_TRUE(walk.GoTop());
+            ASSERT_EQ(walk.Skip(50), 1);
+            EXPECT_EQ(nMode == 1 || !bFilter, qordb::SViewState::Of(walk).File().ReadsAllColumns());
+            ASSERT_TRUE(full.GoTo(walk.RecNo()));
+            EXPECT_EQ(Whole(walk), Whole(full));
+        }
 }
 
 namespace
