@@ -77,6 +77,9 @@ bool CLoanStatBorrDlg::IsIncluded(CDate date, const char* pszRollClass, const ch
 namespace
 {
 
+// The threads that read the history ahead of the dialog's.
+constexpr int kHistoryReaders = 2;
+
 // The kinds of event, in the order the table's keys put them ("L " before
 // "LO" before "R ").
 const char* const s_apszTypes[] = {"L", "LO", "R"};
@@ -260,9 +263,13 @@ bool CLoanStatBorrDlg::Gather()
         kDue,
         kBarcode
     };
+    // The statements run on threads of their own, ahead of this one, which
+    // takes their records in record order: the read of the library costs
+    // this thread nothing but the records' own work.
     if (pHistory)
-        pHistory->ReadFieldsOfAll(
-            {"BORRCODE", "SENT", "DUEDATE", "ACTUAL", "BARCODE"}, [&](long nRecNo, const std::string_view* aValues) {
+        pHistory->ReadFieldsOfAllSplit(
+            {"BORRCODE", "SENT", "DUEDATE", "ACTUAL", "BARCODE"}, kHistoryReaders,
+            [&](long nRecNo, const std::string_view* aValues) {
                 if (!KeepScanning(nRecords))
                     return false;
                 const CBorrowerCodes::SFound* pFound = borrowers.Find(aValues[kBorrCode]);

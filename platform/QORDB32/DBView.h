@@ -192,6 +192,14 @@ public:
     // name, or a field of another kind, throws.
     using FRecordFields = std::function<bool(long nRecNo, const std::string_view* aValues)>;
     bool ReadFieldsOfAll(const std::vector<const char*>& aNames, const FRecordFields& fn);
+    // As ReadFieldsOfAll, fn called on this thread in record order, the
+    // records read meanwhile by nParts threads of their own, each a range
+    // of record numbers over a connection of its own, all in one state of
+    // the library: what one read would see as it began, a commit of another
+    // connection wholly or not at all. A table outside the library, a view
+    // inside an open transaction, or fewer than two parts: one read as
+    // ReadFieldsOfAll. The threads are joined before it returns or throws.
+    bool ReadFieldsOfAllSplit(const std::vector<const char*>& aNames, int nParts, const FRecordFields& fn);
     // Width of a field, 0 when there is no such field (a presence test).
     [[nodiscard]] int GetFieldLength(const char* pszName);
     [[nodiscard]] int GetFieldDecimals(const char* pszName);

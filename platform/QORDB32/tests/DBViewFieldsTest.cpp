@@ -1,6 +1,7 @@
 // A read of a few fields of every record (CDBView::ReadFieldsOfAll): what
 // it gives against what the view answers record by record, across its
-// batches, and how it stops.
+// batches, and how it stops; the same read split over threads
+// (ReadFieldsOfAllSplit): what one read gives, in one state of the library.
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DBView.h"
 #include "QORDB32/QorException.h"
@@ -14,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -180,6 +182,155 @@ TEST_F(CDBViewFieldsTest, AnUnknownOrANumberFieldIsRefused)
         }
         EXPECT_EQ(nCalls, 0) << pszName;
     }
+}
+
+// A record as a read gives it: its number and values.
+struct SReadRecord
+{
+    long nRecNo;
+    std::vector<std::string> aValues;
+    bool operator==(const SReadRecord& o) const { return nRecNo == o.nRecNo && aValues == o.aValues; }
+};
+
+// Fills n records as FieldsCode/Note/Lent make them, deleting those of
+// setDeleted, in one commit.
+void FillFields(CFieldsItem& items, int nRecords, const std::set<int>& setDeleted)
+{
+    CDBTransaction fill(items, "fill");
+    for (int n = 1; n <= nRecords; ++n)
+    {
+        ASSERT_TRUE(items.AppendBlank());
+        items.Replace("CODE", FieldsCode(n).c_str());
+        items.Replace("NOTE", FieldsNote(n).c_str());
+        items.Replace("LENT", FieldsLent(n).c_str());
+        items.ReplaceRecord();
+        if (setDeleted.count(n))
+            items.Delete();
+    }
+    fill.Commit();
+}
+
+// Ranges that end inside a batch, on a deleted record, or hold nothing but
+// deleted ones, and records appended after the read's count: split in any
+// number of parts, the read gives what one read gives, in record order.
+TEST_F(CDBViewFieldsTest, ASplitReadGivesWhatOneReadGives)
+{
+    CFieldsItem items;
+    ASSERT_TRUE(items.MustUse(1, 1));
+    std::set<int> setDeleted = {1, 1024, 1300, 2047, 3001};
+    for (int n = 1801; n <= 1950; ++n)
+        setDeleted.insert(n);
+    FillFields(items, 3001, setDeleted);
+    const auto read = [&](int nParts) {
+        std::vector<SReadRecord> aRead;
+        const auto fn = [&](long nRecNo, const std::string_view* a) {
+            aRead.push_back({nRecNo, {std::string(a[0]), std::string(a[1]), std::string(a[2])}});
+            return true;
+        };
+        const bool bDone = nParts == 0 ? items.ReadFieldsOfAll({"LENT", "CODE", "NOTE"}, fn)
+                                       : items.ReadFieldsOfAllSplit({"LENT", "CODE", "NOTE"}, nParts, fn);
+        EXPECT_TRUE(bDone) << nParts;
+        return aRead;
+    };
+    const std::vector<SReadRecord> aOne = read(0);
+    ASSERT_EQ(aOne.size(), 3001u - setDeleted.size());
+    for (const int nParts : {1, 2, 3, 5, 16})
+        EXPECT_EQ(read(nParts), aOne) << nParts << " parts";
+    EXPECT_TRUE(items.IsEof());
+}
+
+// Another connection commits while the split read is under way: changes
+// in every range and a record appended. The read sees none of it, the
+// view's next read all of it.
+TEST_F(CDBViewFieldsTest, ACommitDuringASplitReadIsNotSeenByAnyOfItsParts)
+{
+    CFieldsItem items;
+    ASSERT_TRUE(items.MustUse(1, 1));
+    FillFields(items, 3000, {});
+    const auto commitElsewhere = [] {
+        std::thread([] {
+            CFieldsItem other;
+            ASSERT_TRUE(other.MustUse(1, 1));
+            CDBTransaction change(other, "change");
+            for (const long nRecNo : {2L, 1500L, 2999L})
+            {
+                ASSERT_TRUE(other.GoTo(nRecNo));
+                other.Replace("NOTE", "changed");
+                other.ReplaceRecord();
+            }
+            ASSERT_TRUE(other.AppendBlank());
+            other.Replace("CODE", "NEW");
+            other.Replace("NOTE", "changed");
+            other.ReplaceRecord();
+            change.Commit();
+        }).join();
+    };
+    long nRecords = 0, nChanged = 0;
+    EXPECT_TRUE(items.ReadFieldsOfAllSplit({"NOTE"}, 3, [&](long nRecNo, const std::string_view* a) {
+        if (nRecNo == 1)
+            commitElsewhere();
+        ++nRecords;
+        nChanged += a[0] == "changed";
+        return true;
+    }));
+    EXPECT_EQ(nRecords, 3000);
+    EXPECT_EQ(nChanged, 0);
+
+    nRecords = nChanged = 0;
+    EXPECT_TRUE(items.ReadFieldsOfAllSplit({"NOTE"}, 3, [&](long, const std::string_view* a) {
+        ++nRecords;
+        nChanged += a[0] == "changed";
+        return true;
+    }));
+    EXPECT_EQ(nRecords, 3001);
+    EXPECT_EQ(nChanged, 4);
+}
+
+// Stopped by the callback or the abort flag, in the first range or a later
+// one, the split read stops at once, its threads ended; an unknown field
+// throws before anything is read; inside an open transaction the read sees
+// the transaction's own writes.
+TEST_F(CDBViewFieldsTest, ASplitReadStopsAtOnceRefusesWhatOneReadRefusesAndSeesItsOwnTransaction)
+{
+    CFieldsItem items;
+    ASSERT_TRUE(items.MustUse(1, 1));
+    FillFields(items, 2500, {});
+    for (const long nStop : {10L, 2400L})
+    {
+        long nLast = 0;
+        EXPECT_FALSE(items.ReadFieldsOfAllSplit({"CODE"}, 4, [&](long nRecNo, const std::string_view*) {
+            nLast = nRecNo;
+            return nRecNo < nStop;
+        }));
+        EXPECT_EQ(nLast, nStop);
+
+        bool bAbort = false;
+        items.SetAbortPtr(&bAbort);
+        EXPECT_FALSE(items.ReadFieldsOfAllSplit({"CODE"}, 4, [&](long nRecNo, const std::string_view*) {
+            nLast = nRecNo;
+            bAbort = nRecNo == nStop;
+            return true;
+        }));
+        EXPECT_EQ(nLast, nStop);
+        items.SetAbortPtr(nullptr);
+    }
+
+    int nCalls = 0;
+    EXPECT_THROW(items.ReadFieldsOfAllSplit({"CODE", "COUNT"}, 4, [&](long, const std::string_view*) { return ++nCalls > 0; }),
+                 CQorException);
+    EXPECT_EQ(nCalls, 0);
+
+    CDBTransaction change(items, "change");
+    ASSERT_TRUE(items.GoTo(2000));
+    items.Replace("CODE", "MINE");
+    items.ReplaceRecord();
+    long nMine = 0;
+    EXPECT_TRUE(items.ReadFieldsOfAllSplit({"CODE"}, 4, [&](long nRecNo, const std::string_view* a) {
+        if (a[0] == "MINE")
+            nMine = nRecNo;
+        return true;
+    }));
+    EXPECT_EQ(nMine, 2000);
 }
 
 }  // namespace
