@@ -114,9 +114,24 @@ protected:
     void DrawHorizontalLine(CLLineCommand* pLine, CReportUnit* pUnit, bool bDashed, bool bMeasure);
     void DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBorderX, CLColumnCommand* pNext, CReportUnit* pUnit,
                     bool bMeasure);
-    // The part of a column's text box inside the printable area across (the
-    // box itself when none of it is).
-    CLogRect PrintableBox(const CLogRect& box) const;
+    // Cuts a column's text box to the part inside the printable area across
+    // (leaves it as it is when none of it is). A line whose columns and gaps
+    // add up to more than the report's width reaches past the printable
+    // area, where nothing prints: its text is laid out in the part that
+    // does, so right-aligned or centred text ends inside the sheet instead
+    // of losing its last letters at the edge. A box inside the area, nearly
+    // every box, is not written again (see m_rcColumn).
+    void ClipToPrintable(CLogRect& box) const
+    {
+        const LONG nLeft = box.left > 0 ? box.left : 0;
+        const LONG nRight = box.right < m_nPrintWidth ? box.right : m_nPrintWidth;
+        if (nRight <= nLeft)
+            return;
+        if (nLeft != box.left)
+            box.left = nLeft;
+        if (nRight != box.right)
+            box.right = nRight;
+    }
     // Continues the open vertical borders of the last line down to y, then
     // moves there.
     void ContinueBorderTo(int nY);
@@ -215,6 +230,13 @@ protected:
     // device's metrics), by the font; null when none (the fonts went).
     CPrintFont* m_pHeightFont = nullptr;
     int m_nHeightOfFont = 0;
+
+    // The box of the column DrawColumn lays out. A member, so that its sides
+    // are written as the column is laid out, well before the surface reads
+    // the box whole to draw the text in it: a box written a side at a time
+    // just before it is read back at once has the reading wait for the
+    // writes, once for every column of the report.
+    CLogRect m_rcColumn;
 
     // Borders (406Lines.cpp).
     std::vector<int> m_aBorderX;             // vertical borders of the line drawn last

@@ -351,18 +351,6 @@ void C406Component::ContinueBorderTo(int nY)
     m_nY = nY;
 }
 
-CLogRect C406Component::PrintableBox(const CLogRect& box) const
-{
-    // A line whose columns and gaps add up to more than the report's width
-    // reaches past the printable area, where nothing prints: its text is laid
-    // out in the part that does, so right-aligned or centred text ends
-    // inside the sheet instead of losing its last letters at the edge.
-    CLogRect rc = box;
-    rc.left = std::max<LONG>(rc.left, 0);
-    rc.right = std::min<LONG>(rc.right, m_nPrintWidth);
-    return rc.right > rc.left ? rc : box;
-}
-
 void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBorderX, CLColumnCommand* pNext,
                                CReportUnit* pUnit, bool bMeasure)
 {
@@ -424,7 +412,7 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
     }
 
     const int nBoxWidth = pColumn->m_nWidth * m_nCharWidth;
-    CLogRect box;
+    CLogRect& box = m_rcColumn;
     box.left = m_bRTL ? x - nBoxWidth : x;
     box.right = box.left + nBoxWidth;
     box.top = m_nY;
@@ -524,8 +512,8 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
         }
         else if (bMeasure)
         {
-            CLogRect rc = PrintableBox(box);
-            nHeight = m_pDC->DrawText(*pText, pText->GetLength(), rc, nFormat | DT_CALCRECT);
+            ClipToPrintable(box);
+            nHeight = m_pDC->DrawText(*pText, pText->GetLength(), box, nFormat | DT_CALCRECT);
             // A box of fixed lines never prints more than it holds, so it
             // never measures more either (a single line included).
             if (pColumn->m_nWrap >= 0)
@@ -535,8 +523,8 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
         {
             if (m_nColours > 2)
                 m_pDC->SetTextColor(static_cast<COLORREF>(pColumn->m_nColour));
-            CLogRect rc = PrintableBox(box);
-            nHeight = m_pDC->DrawText(*pText, pText->GetLength(), rc, nFormat);
+            ClipToPrintable(box);
+            nHeight = m_pDC->DrawText(*pText, pText->GetLength(), box, nFormat);
         }
         m_pDC->SelectFont(pOld);
         break;
