@@ -140,15 +140,6 @@ CPrintFont::CPrintFont(const CLogFont& logFont) : m_logFont(logFont), m_nSerial(
 
 CPageSurface::~CPageSurface() = default;
 
-int CPageSurface::SetMapMode(int nMode)
-{
-    if (nMode != MM_TEXT && nMode != MM_HIMETRIC)
-        return 0;
-    int nOld = m_nMapMode;
-    m_nMapMode = nMode;
-    return nOld;
-}
-
 CPageSurface::CDevRect CPageSurface::ToDevRect(const CLogRect& rc) const
 {
     double x1 = ToDevX(rc.left), x2 = ToDevX(rc.right);
@@ -210,14 +201,7 @@ const CPrintFont& CPageSurface::FontInUse() const
     return *m_pStockFont;
 }
 
-CPrintFont* CPageSurface::SelectFont(CPrintFont* pFont)
-{
-    CPrintFont* pOld = m_pFont;
-    m_pFont = pFont;
-    return pOld;
-}
-
-void CPageSurface::GetTextMetrics(CTextMetric& tm) const
+void CPageSurface::MeasureTextMetrics(CTextMetric& tm) const
 {
     const CPrintFont& font = FontInUse();
     const double fPixels = PixelsPerUnit();
@@ -367,13 +351,6 @@ CLogSize CPageSurface::GetTextExtent(const char* pszText, int nCount) const
     size.cx = std::lround(LogTextWidth(str));
     size.cy = tm.tmHeight;
     return size;
-}
-
-COLORREF CPageSurface::SetTextColor(COLORREF cr)
-{
-    COLORREF crOld = m_crText;
-    m_crText = cr;
-    return crOld;
 }
 
 std::string CPageSurface::WithEllipsis(const std::string& strLine, double fWidth, bool bAlways) const
