@@ -11,6 +11,7 @@
 namespace
 {
 std::atomic<unsigned long long> s_nFontSerials{0};
+constexpr double kUnitsPerInch = 2540.0; // MM_HIMETRIC: hundredths of a millimetre
 // The stock font's cell height: twelve points.
 constexpr LONG kStockHeight = 423;
 const char* const kStockFace = "DejaVu Sans";
@@ -139,6 +140,33 @@ CPrintFont::CPrintFont(const CLogFont& logFont) : m_logFont(logFont), m_nSerial(
 }
 
 CPageSurface::~CPageSurface() = default;
+
+double CPageSurface::PixelsPerUnit() const
+{
+    if (m_nMapMode == MM_TEXT)
+        return 1.0;
+    return DotsPerInch(LOGPIXELSX) / kUnitsPerInch;
+}
+
+double CPageSurface::ToDevX(double x) const
+{
+    return x * PixelsPerUnit();
+}
+
+double CPageSurface::ToDevY(double y) const
+{
+    return m_nMapMode == MM_HIMETRIC ? -y * DotsPerInch(LOGPIXELSY) / kUnitsPerInch : y;
+}
+
+double CPageSurface::ToDevLength(double n) const
+{
+    return n * PixelsPerUnit();
+}
+
+double CPageSurface::ToLogLength(double n) const
+{
+    return n / PixelsPerUnit();
+}
 
 CPageSurface::CDevRect CPageSurface::ToDevRect(const CLogRect& rc) const
 {

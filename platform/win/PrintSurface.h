@@ -451,19 +451,14 @@ protected:
     void SetFixedResolution(int nDotsPerInch) { m_nFixedResolution = nDotsPerInch; }
 
     // Logical to device and back, under the current mapping mode.
-    // (Here, to be inlined: every text and line asks them several times.)
-    double ToDevX(double x) const { return x * PixelsPerUnit(); }
-    double ToDevY(double y) const
-    {
-        return m_nMapMode == MM_HIMETRIC ? -y * DotsPerInch(LOGPIXELSY) / kUnitsPerInch : y;
-    }
-    double ToDevLength(double n) const { return n * PixelsPerUnit(); }
-    double ToLogLength(double n) const { return n / PixelsPerUnit(); }
+    double ToDevX(double x) const;
+    double ToDevY(double y) const;
+    double ToDevLength(double n) const;
+    double ToLogLength(double n) const;
     CDevRect ToDevRect(const CLogRect& rc) const;
 
 private:
-    static constexpr double kUnitsPerInch = 2540.0;  // MM_HIMETRIC: hundredths of a millimetre
-    double PixelsPerUnit() const { return m_nMapMode == MM_TEXT ? 1.0 : DotsPerInch(LOGPIXELSX) / kUnitsPerInch; }
+    double PixelsPerUnit() const;
     // GetDeviceCaps(nIndex) for LOGPIXELSX or LOGPIXELSY.
     int DotsPerInch(int nIndex) const { return m_nFixedResolution > 0 ? m_nFixedResolution : GetDeviceCaps(nIndex); }
     const CPrintFont& FontInUse() const;
