@@ -11,6 +11,7 @@
 namespace
 {
 std::atomic<unsigned long long> s_nFontSerials{0};
+constexpr double kUnitsPerInch = 2540.0; // MM_HIMETRIC: hundredths of a millimetre
 // The stock font's cell height: twelve points.
 constexpr LONG kStockHeight = 423;
 const char* const kStockFace = "DejaVu Sans";
@@ -140,13 +141,31 @@ CPrintFont::CPrintFont(const CLogFont& logFont) : m_logFont(logFont), m_nSerial(
 
 CPageSurface::~CPageSurface() = default;
 
-int CPageSurface::SetMapMode(int nMode)
+double CPageSurface::PixelsPerUnit() const
 {
-    if (nMode != MM_TEXT && nMode != MM_HIMETRIC)
-        return 0;
-    int nOld = m_nMapMode;
-    m_nMapMode = nMode;
-    return nOld;
+    if (m_nMapMode == MM_TEXT)
+        return 1.0;
+    return DotsPerInch(LOGPIXELSX) / kUnitsPerInch;
+}
+
+double CPageSurface::ToDevX(double x) const
+{
+    return x * PixelsPerUnit();
+}
+
+double CPageSurface::ToDevY(double y) const
+{
+    return m_nMapMode == MM_HIMETRIC ? -y * DotsPerInch(LOGPIXELSY) / kUnitsPerInch : y;
+}
+
+double CPageSurface::ToDevLength(double n) const
+{
+    return n * PixelsPerUnit();
+}
+
+double CPageSurface::ToLogLength(double n) const
+{
+    return n / PixelsPerUnit();
 }
 
 CPageSurface::CDevRect CPageSurface::ToDevRect(const CLogRect& rc) const
@@ -210,14 +229,7 @@ const CPrintFont& CPageSurface::FontInUse() const
     return *m_pStockFont;
 }
 
-CPrintFont* CPageSurface::SelectFont(CPrintFont* pFont)
-{
-    CPrintFont* pOld = m_pFont;
-    m_pFont = pFont;
-    return pOld;
-}
-
-void CPageSurface::GetTextMetrics(CTextMetric& tm) const
+void CPageSurface::MeasureTextMetrics(CTextMetric& tm) const
 {
     const CPrintFont& font = FontInUse();
     const double fPixels = PixelsPerUnit();
@@ -367,13 +379,6 @@ CLogSize CPageSurface::GetTextExtent(const char* pszText, int nCount) const
     size.cx = std::lround(LogTextWidth(str));
     size.cy = tm.tmHeight;
     return size;
-}
-
-COLORREF CPageSurface::SetTextColor(COLORREF cr)
-{
-    COLORREF crOld = m_crText;
-    m_crText = cr;
-    return crOld;
 }
 
 std::string CPageSurface::WithEllipsis(const std::string& strLine, double fWidth, bool bAlways) const

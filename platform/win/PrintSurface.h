@@ -249,7 +249,14 @@ public:
 
     // Returns the previous mode; an unknown mode changes nothing and
     // returns 0.
-    int SetMapMode(int nMode);
+    int SetMapMode(int nMode)
+    {
+        if (nMode != MM_TEXT && nMode != MM_HIMETRIC)
+            return 0;
+        const int nOld = m_nMapMode;
+        m_nMapMode = nMode;
+        return nOld;
+    }
     int GetMapMode() const { return m_nMapMode; }
     // Device pixels to logical units (a size: no sign change; rounded).
     void DPtoLP(CLogSize& size) const;
@@ -264,14 +271,32 @@ public:
     CPrintFont* CreateFontIndirect(const CLogFont& logFont);
     // Selects pFont (made by this surface; null: the stock font) and
     // returns the font selected before (null: the stock font).
-    CPrintFont* SelectFont(CPrintFont* pFont);
+    CPrintFont* SelectFont(CPrintFont* pFont)
+    {
+        CPrintFont* pOld = m_pFont;
+        m_pFont = pFont;
+        return pOld;
+    }
     CPrintFont* GetCurrentFont() const { return m_pFont; }
-    void GetTextMetrics(CTextMetric& tm) const;
+    void GetTextMetrics(CTextMetric& tm) const
+    {
+        // (The selected font's, as it stands, without a call: a report
+        // asks for every text it draws.)
+        if (m_pFont && m_pFont->m_fTmPixelsPerUnit == PixelsPerUnit())
+            tm = m_pFont->m_tmLogical;
+        else
+            MeasureTextMetrics(tm);
+    }
     // Width and height (tmHeight) of the text in the selected font, as one
     // line; nCount bytes, -1 to the end.
     CLogSize GetTextExtent(const char* pszText, int nCount = -1) const;
 
-    COLORREF SetTextColor(COLORREF cr);
+    COLORREF SetTextColor(COLORREF cr)
+    {
+        const COLORREF crOld = m_crText;
+        m_crText = cr;
+        return crOld;
+    }
     COLORREF GetTextColor() const { return m_crText; }
 
     // Draws the text into rc in the selected font and returns the height
@@ -426,22 +451,19 @@ protected:
     void SetFixedResolution(int nDotsPerInch) { m_nFixedResolution = nDotsPerInch; }
 
     // Logical to device and back, under the current mapping mode.
-    // (Here, to be inlined: every text and line asks them several times.)
-    double ToDevX(double x) const { return x * PixelsPerUnit(); }
-    double ToDevY(double y) const
-    {
-        return m_nMapMode == MM_HIMETRIC ? -y * DotsPerInch(LOGPIXELSY) / kUnitsPerInch : y;
-    }
-    double ToDevLength(double n) const { return n * PixelsPerUnit(); }
-    double ToLogLength(double n) const { return n / PixelsPerUnit(); }
+    double ToDevX(double x) const;
+    double ToDevY(double y) const;
+    double ToDevLength(double n) const;
+    double ToLogLength(double n) const;
     CDevRect ToDevRect(const CLogRect& rc) const;
 
 private:
-    static constexpr double kUnitsPerInch = 2540.0;  // MM_HIMETRIC: hundredths of a millimetre
-    double PixelsPerUnit() const { return m_nMapMode == MM_TEXT ? 1.0 : DotsPerInch(LOGPIXELSX) / kUnitsPerInch; }
+    double PixelsPerUnit() const;
     // GetDeviceCaps(nIndex) for LOGPIXELSX or LOGPIXELSY.
     int DotsPerInch(int nIndex) const { return m_nFixedResolution > 0 ? m_nFixedResolution : GetDeviceCaps(nIndex); }
     const CPrintFont& FontInUse() const;
+    // GetTextMetrics where the font's metrics are not at hand.
+    void MeasureTextMetrics(CTextMetric& tm) const;
     // Lines of the text as DrawText breaks them for the width (logical);
     // no more than nMaxLines of the first (the breaking of the first lines
     // never depends on the text after them).
