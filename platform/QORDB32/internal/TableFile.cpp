@@ -1899,6 +1899,22 @@ void CTableFile::MakeStoredKeys(const SSchema& schema, SRecord& rec)
 
 // The values are bound without a copy: every caller steps the statement
 // while rec lives, and binds every parameter again before the next step.
+namespace {
+
+// A whole number of a table of the process's own file goes in as an
+// integer, in the few bytes it needs rather than eight: read back as a
+// number (the engine reads no other way) it is the same. Not -0, which an
+// integer would make 0, nor one beyond the integers a double holds exactly.
+void BindNumber(sqlite3_stmt* p, int nCol, double d, bool bIntegers)
+{
+    if (bIntegers && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0 && !(d == 0 && std::signbit(d)))
+        sqlite3_bind_int64(p, nCol, static_cast<sqlite3_int64>(d));
+    else
+        sqlite3_bind_double(p, nCol, d);
+}
+
+}  // namespace
+
 void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
 {
     int nCol = nFirst;
@@ -1908,7 +1924,7 @@ void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
         switch (f.cType)
         {
         case 'N':
-            sqlite3_bind_double(p, nCol, rec.aNumber[i]);
+            BindNumber(p, nCol, rec.aNumber[i], m_schema.bTrimmedKeys);
             break;
         case 'L':
             sqlite3_bind_int(p, nCol, rec.aNumber[i] != 0 ? 1 : 0);
@@ -1946,7 +1962,7 @@ void CTableFile::BindStored(sqlite3_stmt* p, const SRecord& rec, int nFirst)
         switch (m_schema.aFields[i].cType)
         {
         case 'N':
-            sqlite3_bind_double(p, nCol, rec.aNumber[i]);
+            BindNumber(p, nCol, rec.aNumber[i], m_schema.bTrimmedKeys);
             break;
         case 'L':
             sqlite3_bind_int(p, nCol, rec.aNumber[i] != 0 ? 1 : 0);

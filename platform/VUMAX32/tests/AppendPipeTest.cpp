@@ -294,3 +294,56 @@ TEST_F(CAppendPipeTest, AFillInTwoThreadsEndsWhereItIsStoppedOrFails)
         t.EraseTable(1);
     }
 }
+
+// A whole number is stored as an integer, in the bytes it needs; every
+// number reads back as written, the ones an integer would change (-0, a
+// fraction, beyond what a double holds exactly) stored as they were.
+TEST_F(CAppendPipeTest, WholeNumbersAreStoredAsIntegersAndReadBackTheSame)
+{
+    const struct
+    {
+        double dValue;
+        double dRead;
+        const char* pszType;
+    } aCases[] = {
+        {0, 0, "integer"},           {-0.0, 0, "real"},           {1234567, 1234567, "integer"},
+        {-42, -42, "integer"},       {2.5, 2.5, "real"},          {9007199254740992.0, 9007199254740992.0, "real"},
+        {-123456789012.0, -123456789012.0, "integer"},
+    };
+    CTempView t;
+    t.SetName("LTEMPINT.D");
+    ASSERT_TRUE(t.CreateTable(std::vector<CDBField>{CDBField("N", 'N', 20, 1)}));
+    ASSERT_TRUE(t.MustUse(1, 1));
+    {
+        CDBTransaction transaction(t, "fill");
+        CTempView::CAppendBatch batch(t, 4);
+        for (const auto& c : aCases)
+        {
+            batch.Begin();
+            batch.SetNumber(batch.Field("N"), c.dValue);
+            batch.Add();
+        }
+        batch.Flush();
+        transaction.Commit();
+    }
+    t.SetOrderTo(0);
+    size_t i = 0;
+    for (int b = t.GoTop(); b; b = t.Skip(1), ++i)
+    {
+        ASSERT_LT(i, std::size(aCases));
+        EXPECT_EQ(t.GetDouble("N"), aCases[i].dRead) << i;
+    }
+    EXPECT_EQ(i, std::size(aCases));
+    sqlite3* pDb = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(qordb::CTableFile::Resolve(t.GetPath().str(), "LTEMPINT.D").strDbPath.c_str(), &pDb,
+                              SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* p = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(pDb, "SELECT typeof(N) FROM LTEMPINT ORDER BY _recno", -1, &p, nullptr), SQLITE_OK);
+    for (i = 0; sqlite3_step(p) == SQLITE_ROW; ++i)
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(p, 0)), aCases[i].pszType) << i;
+    sqlite3_finalize(p);
+    sqlite3_close(pDb);
+    t.Close();
+    EXPECT_EQ(t.EraseTable(1), 1);
+}
