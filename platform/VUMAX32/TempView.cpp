@@ -87,7 +87,16 @@ CTempView::CAppendBatch::CAppendBatch(CTempView& table, size_t nBatch)
 {
     const qordb::CTableFile& file = table.State().File();
     m_pBlank = std::make_unique<qordb::SRecord>(file.Blank());
-    m_aFields = file.Schema().aFields;
+    m_pSchema = std::make_unique<const qordb::SSchema>(file.Schema());
+    m_bStored = qordb::CTableFile::CanStoreApart(*m_pSchema);
+    if (m_bStored)
+    {
+        // A blank text is stored empty.
+        for (size_t i = 0; i < m_pSchema->aFields.size(); ++i)
+            if (m_pSchema->aFields[i].cType == 'C')
+                m_pBlank->aText[i].clear();
+        m_pBlank->bStored = true;
+    }
 }
 
 CTempView::CAppendBatch::~CAppendBatch() = default;
@@ -95,15 +104,16 @@ CTempView::CAppendBatch::~CAppendBatch() = default;
 int CTempView::CAppendBatch::Field(const char* pszName) const
 {
     const std::string strName = qordb::Upper(pszName ? pszName : "");
-    for (size_t i = 0; i < m_aFields.size(); ++i)
-        if (m_aFields[i].strName == strName)
+    const std::vector<qordb::SFieldInfo>& aFields = m_pSchema->aFields;
+    for (size_t i = 0; i < aFields.size(); ++i)
+        if (aFields[i].strName == strName)
             return static_cast<int>(i);
     m_table.State().Fail("no field " + strName);
 }
 
 const qordb::SFieldInfo& CTempView::CAppendBatch::FieldInfo(int nField) const
 {
-    return m_aFields.at(static_cast<size_t>(nField));
+    return m_pSchema->aFields.at(static_cast<size_t>(nField));
 }
 
 void CTempView::CAppendBatch::Begin()
@@ -136,7 +146,11 @@ void CTempView::CAppendBatch::SetText(int nField, std::string_view strValue)
     if (f.cType != 'C')
         m_table.State().Fail("field " + f.strName + " takes no text here");
     str.assign(strValue);
-    qordb::FitTextInPlace(str, static_cast<size_t>(f.nWidth));
+    const size_t nWidth = static_cast<size_t>(f.nWidth);
+    if (m_bStored)
+        str.resize(qordb::WithoutTrailingBlanks(str.data(), qordb::WholeCharacters(str, nWidth)));
+    else
+        qordb::FitTextInPlace(str, nWidth);
 }
 
 void CTempView::CAppendBatch::SetNumber(int nField, double dValue)
@@ -167,7 +181,9 @@ void CTempView::CAppendBatch::SetDate(int nField, const CDate& date)
 
 void CTempView::CAppendBatch::Add()
 {
-    Current();
+    qordb::SRecord& rec = Current();
+    if (m_bStored)
+        qordb::CTableFile::MakeStoredKeys(*m_pSchema, rec);
     m_bBegun = false;
     if (++m_nCount >= m_nBatch)
         Flush();

@@ -21,6 +21,7 @@ namespace qordb {
 class CConnection;
 struct SFieldInfo;
 struct SRecord;
+struct SSchema;
 }
 
 class CDate;
@@ -79,6 +80,9 @@ public:
     // their place; a value goes in as Replace puts it (text cut to the
     // field's width, a number rounded to its decimals, a date as YYYYMMDD
     // or blank) and the keys are made by the table's key expressions.
+    // Where every key joins fields, the writer makes each record as its
+    // row is stored, keys and all, so that the table's thread only hands
+    // the values over to the store.
     // Records added and not yet written are written by Flush, and dropped
     // when the writer goes without one (the run failed or was cancelled,
     // and its transaction rolls back). A writer made while a CAppendPipe
@@ -113,9 +117,10 @@ public:
         size_t m_nCount = 0;      // records complete, not yet written
         bool m_bBegun = false;
         std::unique_ptr<qordb::SRecord> m_pBlank;
-        // The fields as the writer was made: a writer on a pipe's thread
+        // The layout as the writer was made: a writer on a pipe's thread
         // reads no state of the table while the table's thread writes.
-        std::vector<qordb::SFieldInfo> m_aFields;
+        std::unique_ptr<const qordb::SSchema> m_pSchema;
+        bool m_bStored = false;  // records made in their stored form
         CAppendPipe* m_pPipe;
     };
 

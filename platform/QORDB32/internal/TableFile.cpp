@@ -1291,6 +1291,7 @@ void CTableFile::FillBlank(SRecord& rec) const
 {
     rec.nRecNo = -1;
     rec.bDeleted = false;
+    rec.bStored = false;
     rec.nColumnSet = 0;
     rec.nKeyOrder = 0;
     const size_t n = m_schema.aFields.size();
@@ -1842,23 +1843,18 @@ std::string CTableFile::ComputeKey(int nIndex, const SRecord& rec) const
     return strKey;
 }
 
-void CTableFile::ComputeKeyInto(int nIndex, const SRecord& rec, std::string& strKey) const
+namespace {
+
+// The key of a joined index ix of schema: each field's text fitted to its
+// width, as the evaluation fits a variable, without making a value of every
+// field and a new text of every join. A C text may be padded or not: the
+// blanks that end it are put back.
+void JoinKeyInto(const SSchema& schema, const SIndexInfo& ix, const SRecord& rec, std::string& strKey)
 {
-    const SIndexInfo& ix = m_schema.aIndexes[static_cast<size_t>(nIndex)];
-    const std::vector<CExpression::SJoinedPart>& aParts = ix.pExpression->JoinedParts();
-    if (aParts.empty())
-    {
-        strKey = FitText(ix.pExpression->Evaluate([&](int nVar) { return Value(rec, nVar); }).str,
-                         static_cast<size_t>(ix.nKeyLength));
-        return;
-    }
-    // Text fields joined, the most common key: each field's text fitted to
-    // its width, as the evaluation fits a variable, without making a value
-    // of every field and a new text of every join.
     strKey.clear();
-    for (const CExpression::SJoinedPart& part : aParts)
+    for (const CExpression::SJoinedPart& part : ix.pExpression->JoinedParts())
     {
-        const std::string& strText = rec.aText[static_cast<size_t>(m_schema.VariableField(part.nVariable))];
+        const std::string& strText = rec.aText[static_cast<size_t>(schema.VariableField(part.nVariable))];
         const size_t nWidth = static_cast<size_t>(part.nWidth);
         const size_t n = WholeCharacters(strText, nWidth);
         strKey.append(strText, 0, n);
@@ -1867,8 +1863,58 @@ void CTableFile::ComputeKeyInto(int nIndex, const SRecord& rec, std::string& str
     FitTextInPlace(strKey, static_cast<size_t>(ix.nKeyLength));
 }
 
+}  // namespace
+
+void CTableFile::ComputeKeyInto(int nIndex, const SRecord& rec, std::string& strKey) const
+{
+    const SIndexInfo& ix = m_schema.aIndexes[static_cast<size_t>(nIndex)];
+    if (ix.pExpression->JoinedParts().empty())
+    {
+        strKey = FitText(ix.pExpression->Evaluate([&](int nVar) { return Value(rec, nVar); }).str,
+                         static_cast<size_t>(ix.nKeyLength));
+        return;
+    }
+    // Text fields joined, the most common key.
+    JoinKeyInto(m_schema, ix, rec, strKey);
+}
+
+bool CTableFile::CanStoreApart(const SSchema& schema)
+{
+    return std::all_of(schema.aIndexes.begin(), schema.aIndexes.end(), [](const SIndexInfo& ix) {
+        return ix.pExpression && !ix.pExpression->JoinedParts().empty();
+    });
+}
+
+void CTableFile::MakeStoredKeys(const SSchema& schema, SRecord& rec)
+{
+    rec.aKey.resize(schema.aIndexes.size());
+    for (size_t i = 0; i < schema.aIndexes.size(); ++i)
+    {
+        std::string& strKey = rec.aKey[i];
+        JoinKeyInto(schema, schema.aIndexes[i], rec, strKey);
+        if (schema.bTrimmedKeys)
+            strKey.resize(TrimmedKeySize(strKey));
+    }
+}
+
 // The values are bound without a copy: every caller steps the statement
 // while rec lives, and binds every parameter again before the next step.
+namespace {
+
+// A whole number of a table of the process's own file goes in as an
+// integer, in the few bytes it needs rather than eight: read back as a
+// number (the engine reads no other way) it is the same. Not -0, which an
+// integer would make 0, nor one beyond the integers a double holds exactly.
+void BindNumber(sqlite3_stmt* p, int nCol, double d, bool bIntegers)
+{
+    if (bIntegers && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0 && !(d == 0 && std::signbit(d)))
+        sqlite3_bind_int64(p, nCol, static_cast<sqlite3_int64>(d));
+    else
+        sqlite3_bind_double(p, nCol, d);
+}
+
+}  // namespace
+
 void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
 {
     int nCol = nFirst;
@@ -1878,7 +1924,7 @@ void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
         switch (f.cType)
         {
         case 'N':
-            sqlite3_bind_double(p, nCol, rec.aNumber[i]);
+            BindNumber(p, nCol, rec.aNumber[i], m_schema.bTrimmedKeys);
             break;
         case 'L':
             sqlite3_bind_int(p, nCol, rec.aNumber[i] != 0 ? 1 : 0);
@@ -1901,6 +1947,32 @@ void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
         else
             BindKey(p, nCol, rec.aKey[i], SQLITE_STATIC);
     }
+}
+
+// A record in its stored form, made apart: a plain hand-over of its
+// values, which live until the step.
+void CTableFile::BindStored(sqlite3_stmt* p, const SRecord& rec, int nFirst)
+{
+    if (rec.aText.size() != m_schema.aFields.size() || rec.aNumber.size() != m_schema.aFields.size() ||
+        rec.aKey.size() != m_schema.aIndexes.size())
+        Fail("a record made for another layout");
+    int nCol = nFirst;
+    for (size_t i = 0; i < m_schema.aFields.size(); ++i, ++nCol)
+    {
+        switch (m_schema.aFields[i].cType)
+        {
+        case 'N':
+            BindNumber(p, nCol, rec.aNumber[i], m_schema.bTrimmedKeys);
+            break;
+        case 'L':
+            sqlite3_bind_int(p, nCol, rec.aNumber[i] != 0 ? 1 : 0);
+            break;
+        default:
+            sqlite3_bind_text(p, nCol, rec.aText[i].data(), static_cast<int>(rec.aText[i].size()), SQLITE_STATIC);
+        }
+    }
+    for (const std::string& strKey : rec.aKey)
+        sqlite3_bind_text(p, nCol++, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
 }
 
 bool CTableFile::IsStoredForm(const SRecord& rec) const
@@ -2003,6 +2075,11 @@ void CTableFile::InsertMany(std::vector<SRecord>& aRecords, size_t nCount)
 {
     InsertBound(nCount, [&](sqlite3_stmt* p, size_t nRow, int nFirst) {
         SRecord& rec = aRecords[nRow];
+        if (rec.bStored)
+        {
+            BindStored(p, rec, nFirst);
+            return;
+        }
         rec.aKey.resize(m_schema.aIndexes.size());
         for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
             ComputeKeyInto(static_cast<int>(i), rec, rec.aKey[i]);

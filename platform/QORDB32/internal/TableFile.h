@@ -149,6 +149,9 @@ struct SRecord
 {
     long nRecNo = -1;
     bool bDeleted = false;
+    // Made in the form its row is stored in (CTableFile::MakeStoredKeys):
+    // InsertMany binds it as it is.
+    bool bStored = false;
     std::vector<std::string> aText;
     std::vector<double> aNumber;
     std::vector<std::string> aKey;  // the stored keys ([0] is index 1)
@@ -330,6 +333,9 @@ public:
     // than one a row. Keys are computed here; the records' numbers are not
     // set (nobody asks for a log record's number).
     void InsertMany(std::vector<SRecord>& aRecords, size_t nCount);
+    // A record with bStored set is bound as it is: C texts cut at a whole
+    // character within their width and without trailing blanks, other
+    // texts as stored, keys made by MakeStoredKeys.
     // As InsertMany, for a writer that holds its rows in a form of its own:
     // fnBind(statement, row, first parameter) binds row's fields and then
     // its keys, in the schema's order, to stay bound until the next call.
@@ -364,6 +370,13 @@ public:
     std::string ComputeKey(int nIndex, const SRecord& rec) const;  // nIndex from 0
     // ComputeKey into strKey, whose room it keeps.
     void ComputeKeyInto(int nIndex, const SRecord& rec, std::string& strKey) const;
+    // Whether records of schema can be made in their stored form apart from
+    // the table, on a thread of their own: every key joins text fields.
+    static bool CanStoreApart(const SSchema& schema);
+    // rec's keys made as its row stores them (trimmed where the schema
+    // trims its keys), from C texts in their stored form or padded; for
+    // a schema that CanStoreApart. Reads nothing but schema and rec.
+    static void MakeStoredKeys(const SSchema& schema, SRecord& rec);
     // The value of field nField as the expression language sees it; a
     // variable of Schema().VariablesWithAliases() may be given for nField.
     SExprValue Value(const SRecord& rec, int nField) const;
@@ -540,6 +553,7 @@ private:
     void DropHere();
     void ApplyDefinition(const STableDef& def);
     void BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst);
+    void BindStored(sqlite3_stmt* p, const SRecord& rec, int nFirst);
     // Binds a record's key as the table stores it.
     void BindKey(sqlite3_stmt* p, int nParam, const std::string& strKey, sqlite3_destructor_type pfnKeep);
     // Binds strKey, asked of order nOrder, for a comparison with its keys.

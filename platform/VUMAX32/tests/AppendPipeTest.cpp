@@ -3,12 +3,17 @@
 #include "VUMAX32/TempView.h"
 #include "QORDB32/DBField.h"
 #include "QORDB32/DBTransaction.h"
+#include "QORDB32/Date.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/internal/TableFile.h"
 #include "testing/Library.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -60,7 +65,119 @@ long Count(CTempView& t)
     return n;
 }
 
+// Every row of the table as stored, column by column: each value's type
+// and bytes.
+std::string StoredRows(CTempView& t, const char* pszName)
+{
+    const std::string strTable = std::string(pszName).substr(0, std::string(pszName).find('.'));
+    sqlite3* pDb = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(qordb::CTableFile::Resolve(t.GetPath().str(), pszName).strDbPath.c_str(), &pDb,
+                              SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* p = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(pDb, ("SELECT * FROM " + strTable + " ORDER BY _recno").c_str(), -1, &p, nullptr),
+              SQLITE_OK);
+    std::string s;
+    while (p && sqlite3_step(p) == SQLITE_ROW)
+    {
+        for (int n = 0; n < sqlite3_column_count(p); ++n)
+        {
+            s += std::to_string(sqlite3_column_type(p, n)) + "[";
+            const auto* pBytes = static_cast<const unsigned char*>(sqlite3_column_blob(p, n));
+            for (int i = 0; i < sqlite3_column_bytes(p, n); ++i)
+            {
+                char sz[4];
+                std::snprintf(sz, sizeof sz, "%02x", pBytes[i]);
+                s += sz;
+            }
+            s += "] ";
+        }
+        s += "\n";
+    }
+    sqlite3_finalize(p);
+    sqlite3_close(pDb);
+    return s;
+}
+
 } // namespace
+
+// A writer makes each record as its row is stored, keys and all, apart
+// from the table: the rows are those that records appended one by one
+// store, byte for byte. Texts cut inside a character at the width, blank,
+// with blanks before and after, below a blank; keys cut at their length.
+TEST_F(CAppendPipeTest, AWritersRowsAreThoseOfRecordsAppendedOneByOne)
+{
+    const char* aRows[][3] = {
+        {"ab", "Mary", "20240102"},
+        {"", "", ""},
+        {"abcdef", "a name longer than twenty bytes", "20001231"},
+        {"a\xc3\xa9", "nineteen bytes and \xc3\xa9", ""},
+        {" \xc3\xa9 ", "   lead and trail   ", "19991010"},
+        {"\x01", "b \x01", ""},
+        {"    ", "                    ", "20240229"},
+    };
+    auto make = [](CTempView& t, const char* pszName) {
+        t.SetName(pszName);
+        ASSERT_TRUE(t.CreateTable(std::vector<CDBField>{CDBField("CODE", 'C', 4), CDBField("NAME", 'C', 20),
+                                                        CDBField("D", 'D', 8), CDBField("N", 'N', 6, 2)}));
+        ASSERT_TRUE(t.CreateIndex(t.GetPath() + "X.X1", 'C', "CODE+NAME", 24));
+        ASSERT_TRUE(t.CreateIndex(t.GetPath() + "X.X2", 'C', "NAME+CODE", 22));
+        ASSERT_TRUE(t.MustUse(1, 1));
+    };
+    auto date = [](const std::string& strDate) {
+        return strDate.empty() ? CDate()
+                               : CDate(std::stoi(strDate.substr(6, 2)), std::stoi(strDate.substr(4, 2)),
+                                       std::stoi(strDate.substr(0, 4)));
+    };
+    CTempView alone;
+    make(alone, "LTEMPSF1.D");
+    for (size_t i = 0; i < std::size(aRows); ++i)
+    {
+        ASSERT_TRUE(alone.AppendBlank());
+        alone.Replace("CODE", aRows[i][0]);
+        alone.Replace("NAME", aRows[i][1]);
+        alone.Replace("D", date(aRows[i][2]));
+        alone.Replace("N", static_cast<double>(i) * 0.25);
+        alone.ReplaceRecord();
+    }
+    CTempView written;
+    make(written, "LTEMPSF2.D");
+    {
+        CDBTransaction transaction(written, "fill");
+        CTempView::CAppendBatch batch(written, 3);
+        for (size_t i = 0; i < std::size(aRows); ++i)
+        {
+            batch.Begin();
+            batch.SetText(batch.Field("CODE"), aRows[i][0]);
+            batch.SetText(batch.Field("NAME"), aRows[i][1]);
+            batch.SetDate(batch.Field("D"), date(aRows[i][2]));
+            batch.SetNumber(batch.Field("N"), static_cast<double>(i) * 0.25);
+            batch.Add();
+        }
+        batch.Flush();
+        transaction.Commit();
+    }
+    const std::string strAlone = StoredRows(alone, "LTEMPSF1.D");
+    EXPECT_EQ(std::count(strAlone.begin(), strAlone.end(), '\n'), static_cast<long>(std::size(aRows)));
+    EXPECT_EQ(StoredRows(written, "LTEMPSF2.D"), strAlone);
+    for (int nOrder : {1, 2})
+    {
+        alone.SetOrderTo(nOrder);
+        written.SetOrderTo(nOrder);
+        int bAlone = alone.GoTop();
+        for (int b = written.GoTop(); b || bAlone; b = written.Skip(1), bAlone = alone.Skip(1))
+        {
+            ASSERT_EQ(b, bAlone);
+            EXPECT_EQ(written.RecNo(), alone.RecNo());
+            EXPECT_EQ(written.GetString("NAME", 0).str(), alone.GetString("NAME", 0).str()) << "read back padded";
+        }
+    }
+    for (CTempView* pTable : {&alone, &written})
+    {
+        pTable->Close();
+        EXPECT_EQ(pTable->EraseTable(1), 1);
+    }
+}
 
 // The records made on the pipe's thread are written as one thread would
 // write them, in the order made, through batches handed back and filled
@@ -176,4 +293,57 @@ TEST_F(CAppendPipeTest, AFillInTwoThreadsEndsWhereItIsStoppedOrFails)
         t.Close();
         t.EraseTable(1);
     }
+}
+
+// A whole number is stored as an integer, in the bytes it needs; every
+// number reads back as written, the ones an integer would change (-0, a
+// fraction, beyond what a double holds exactly) stored as they were.
+TEST_F(CAppendPipeTest, WholeNumbersAreStoredAsIntegersAndReadBackTheSame)
+{
+    const struct
+    {
+        double dValue;
+        double dRead;
+        const char* pszType;
+    } aCases[] = {
+        {0, 0, "integer"},           {-0.0, 0, "real"},           {1234567, 1234567, "integer"},
+        {-42, -42, "integer"},       {2.5, 2.5, "real"},          {9007199254740992.0, 9007199254740992.0, "real"},
+        {-123456789012.0, -123456789012.0, "integer"},
+    };
+    CTempView t;
+    t.SetName("LTEMPINT.D");
+    ASSERT_TRUE(t.CreateTable(std::vector<CDBField>{CDBField("N", 'N', 20, 1)}));
+    ASSERT_TRUE(t.MustUse(1, 1));
+    {
+        CDBTransaction transaction(t, "fill");
+        CTempView::CAppendBatch batch(t, 4);
+        for (const auto& c : aCases)
+        {
+            batch.Begin();
+            batch.SetNumber(batch.Field("N"), c.dValue);
+            batch.Add();
+        }
+        batch.Flush();
+        transaction.Commit();
+    }
+    t.SetOrderTo(0);
+    size_t i = 0;
+    for (int b = t.GoTop(); b; b = t.Skip(1), ++i)
+    {
+        ASSERT_LT(i, std::size(aCases));
+        EXPECT_EQ(t.GetDouble("N"), aCases[i].dRead) << i;
+    }
+    EXPECT_EQ(i, std::size(aCases));
+    sqlite3* pDb = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(qordb::CTableFile::Resolve(t.GetPath().str(), "LTEMPINT.D").strDbPath.c_str(), &pDb,
+                              SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* p = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(pDb, "SELECT typeof(N) FROM LTEMPINT ORDER BY _recno", -1, &p, nullptr), SQLITE_OK);
+    for (i = 0; sqlite3_step(p) == SQLITE_ROW; ++i)
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(p, 0)), aCases[i].pszType) << i;
+    sqlite3_finalize(p);
+    sqlite3_close(pDb);
+    t.Close();
+    EXPECT_EQ(t.EraseTable(1), 1);
 }
