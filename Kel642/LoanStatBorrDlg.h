@@ -12,7 +12,8 @@
 // says so and ends with 3. It is erased with the dialog.
 //
 // The collection reads whole tables on the dialog's thread
-// (RangeReportDlg.h); the event records are made on a thread of their own
+// (RangeReportDlg.h), the history in ranges whose records' work is done on
+// threads of their own and joined here in record order; the event records are made on a thread of their own
 // while the dialog's thread writes them (CTempView::CAppendPipe). The index
 // of the second order is built after the run's commit on a thread of its
 // own (CIndexBuild) while the first order prints. UI thread, but for the
