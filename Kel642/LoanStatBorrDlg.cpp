@@ -224,7 +224,7 @@ bool CLoanStatBorrDlg::Gather()
     // again as the lists grow.
     const size_t nMost = (pLoans ? static_cast<size_t>(std::max(pLoans->GetNextRecNo() - 1, 0L)) : 0) +
                          (pHistory ? static_cast<size_t>(std::max(pHistory->GetNextRecNo() - 1, 0L)) : 0);
-    aLoans.reserve(nMost);
+    aLoans.reserve(pLoans ? static_cast<size_t>(std::max(pLoans->GetNextRecNo() - 1, 0L)) : 0);
     aEvents.reserve(2 * nMost);
     // The ranges as the fields hold them when the run begins: read once,
     // not for every record, and a borrower's part tested once a borrower.
@@ -376,34 +376,35 @@ bool CLoanStatBorrDlg::Gather()
         return false;
     for (size_t nPart = 0; nPart < aParts.size(); ++nPart)
         lookUp(nPart);
+    // Each range's loans keep their place in its list, numbered after the
+    // lists before; a loan of a borrower left out stays there unused, his
+    // events dropped.
+    SLoanLists lists;
+    size_t nFirst = aLoans.size();
+    lists.aFirst.push_back(0);
+    lists.aLists.push_back(std::move(aLoans));
     for (size_t nPart = 0; nPart < aParts.size(); ++nPart)
     {
         SHistoryPart& part = *aParts[nPart];
+        if (nFirst + part.aLoans.size() > UINT32_MAX)
+            throw CQorException(1, "too many loans for one run of the report");
         const std::vector<CBorrowerCodes::SFound>& aFound = aPartBorrowers[nPart];
-        constexpr uint32_t kDropped = UINT32_MAX;
-        std::vector<uint32_t> aLoanAt(part.aLoans.size(), kDropped);
-        for (size_t n = 0; n < part.aLoans.size(); ++n)
-        {
-            const SLoanEvents& from = part.aLoans[n];
-            const CBorrowerCodes::SFound& borrower = aFound[from.nBorrower];
-            if (!borrower.bPasses)
-                continue;
-            if (aLoans.size() >= kDropped)
-                throw CQorException(1, "too many loans for one run of the report");
-            aLoanAt[n] = static_cast<uint32_t>(aLoans.size());
-            SLoanEvents& loan = aLoans.emplace_back(from);
-            loan.nBorrower = borrower.nPlace;
-            if (from.nBarcode == SLoanEvents::kLongBarcode)
-                loan.SetBarcode(from.Barcode(part.aLongBarcodes), aLongBarcodes);
-        }
         for (const uint64_t nEvent : part.aEvents)
-            if (const uint32_t nLoan = aLoanAt[static_cast<uint32_t>(nEvent)]; nLoan != kDropped)
-                aEvents.push_back(nEvent >> 62 << 62 | nLoan);
-        part.aLoans = CLoans();
+            if (aFound[part.aLoans[static_cast<uint32_t>(nEvent)].nBorrower].bPasses)
+                aEvents.push_back(nEvent + nFirst);
+        for (SLoanEvents& loan : part.aLoans)
+        {
+            loan.nBorrower = aFound[loan.nBorrower].nPlace;
+            if (loan.nBarcode == SLoanEvents::kLongBarcode)
+                loan.SetBarcode(std::string(loan.Barcode(part.aLongBarcodes)), aLongBarcodes);
+        }
+        lists.aFirst.push_back(nFirst);
+        nFirst += part.aLoans.size();
+        lists.aLists.push_back(std::move(part.aLoans));
         part.aEvents = CEvents();
     }
-    PlaceInOrder(aBorrowers, aLoans, aEvents);
-    if (!Fill(aBorrowers, aLoans, aLongBarcodes, aEvents, nRecords))
+    PlaceInOrder(aBorrowers, lists, aEvents);
+    if (!Fill(aBorrowers, lists, aLongBarcodes, aEvents, nRecords))
         return false;
     // The printing begins with the first order, kept in step during the
     // fill; the second index is built meanwhile, once the file is back in
@@ -412,7 +413,7 @@ bool CLoanStatBorrDlg::Gather()
     return true;
 }
 
-bool CLoanStatBorrDlg::Fill(const std::vector<SBorrower>& aBorrowers, const CLoans& aLoans,
+bool CLoanStatBorrDlg::Fill(const std::vector<SBorrower>& aBorrowers, const SLoanLists& aLoans,
                             const std::vector<std::string>& aLongBarcodes, const CEvents& aEvents, long& nRecords)
 {
     // The events go into the table in one transaction: one commit for the
@@ -467,7 +468,7 @@ bool CLoanStatBorrDlg::Fill(const std::vector<SBorrower>& aBorrowers, const CLoa
     return true;
 }
 
-void CLoanStatBorrDlg::PlaceInOrder(std::vector<SBorrower>& aBorrowers, const CLoans& aLoans, CEvents& aEvents)
+void CLoanStatBorrDlg::PlaceInOrder(std::vector<SBorrower>& aBorrowers, const SLoanLists& aLoans, CEvents& aEvents)
 {
     // Beyond this count the events stay in the order they were found:
     // still right, as the index orders them; only the printer's reads wander.
