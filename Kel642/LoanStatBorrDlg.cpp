@@ -79,8 +79,9 @@ bool CLoanStatBorrDlg::IsIncluded(CDate date, const char* pszRollClass, const ch
 namespace
 {
 
-// The threads that read the history ahead of the dialog's.
-constexpr int kHistoryReaders = 2;
+// The threads that read the history and do its records' work, a range of
+// records each, while the dialog's thread looks up the borrowers they meet.
+constexpr int kHistoryReaders = 4;
 
 // The kinds of event, in the order the table's keys put them ("L " before
 // "LO" before "R ").

@@ -228,11 +228,11 @@ TEST_F(CLoanStatBorrDlgTest, EventsThatTieComeInTheOrderTheRunFoundThem)
     }
 }
 
-// The history read in two ranges (records 1-4 and 5-8): P4 met first in
-// the first range and again in the second, P1 first met in the second, P3
-// and P2 in both. The run holds what one walk makes: ties in record order
-// across the ranges, and the events of borrowers the ranges leave out
-// dropped in both ranges.
+// The history of eight records read in ranges of two records: P4 met
+// first in the second range and again in the third, P1 first met in the
+// third, P3 and P2 in two ranges each. The run holds what one walk makes:
+// ties in record order across the ranges, and the events of borrowers the
+// restrictions leave out dropped in every range.
 TEST_F(CLoanStatBorrDlgTest, BorrowersMetInBothRangesOfTheHistoryAreOneBorrowerEach)
 {
     AddTiedBorrower();
