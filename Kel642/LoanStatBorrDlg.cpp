@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -77,8 +79,9 @@ bool CLoanStatBorrDlg::IsIncluded(CDate date, const char* pszRollClass, const ch
 namespace
 {
 
-// The threads that read the history ahead of the dialog's.
-constexpr int kHistoryReaders = 2;
+// The threads that read the history and do its records' work, a range of
+// records each, while the dialog's thread looks up the borrowers they meet.
+constexpr int kHistoryReaders = 4;
 
 // The kinds of event, in the order the table's keys put them ("L " before
 // "LO" before "R ").
@@ -222,12 +225,11 @@ bool CLoanStatBorrDlg::Gather()
     // again as the lists grow.
     const size_t nMost = (pLoans ? static_cast<size_t>(std::max(pLoans->GetNextRecNo() - 1, 0L)) : 0) +
                          (pHistory ? static_cast<size_t>(std::max(pHistory->GetNextRecNo() - 1, 0L)) : 0);
-    aLoans.reserve(nMost);
+    aLoans.reserve(pLoans ? static_cast<size_t>(std::max(pLoans->GetNextRecNo() - 1, 0L)) : 0);
     aEvents.reserve(2 * nMost);
     // The ranges as the fields hold them when the run begins: read once,
     // not for every record, and a borrower's part tested once a borrower.
     const CReportRanges::CBounds bounds = m_ranges.Bounds();
-    CDateJudge dates(bounds);
     const CDate today = CDate::GetSysDate();
     long nRecords = 0;
     if (pLoans)
@@ -249,12 +251,18 @@ bool CLoanStatBorrDlg::Gather()
             addEvent(due < today ? kLentOverdue : kLent);
         }
     // The history, the bulk of the run, is read a batch of records a
-    // statement, only the fields used. A borrower has many history records:
-    // the roll class and name are read once a borrower, through the links
-    // from his first record, from the one read of the library the run holds.
-    // The table keeps the borrower's part of the ranges beside his place,
-    // so that a record of a borrower left out touches nothing more.
-    CBorrowerCodes borrowers;
+    // statement, only the fields used, in ranges of record numbers on
+    // threads of their own, which do the records' work too: each range
+    // makes its own loans and events in record order and lists its
+    // borrowers in the order it first meets them. A borrower has many
+    // history records: his roll class and name are read once, on this
+    // thread, through the links from his first record, in the order one
+    // walk of the whole history meets the borrowers, from the one read of
+    // the library the run holds. The first range's borrowers are met first
+    // by that walk too: they are read while the ranges are read, the
+    // others' after. Then the ranges' loans follow in range order, those of
+    // a borrower the ranges leave out dropped with their events, so that
+    // the run holds what one walk would have made.
     enum
     {
         kBorrCode,
@@ -263,56 +271,141 @@ bool CLoanStatBorrDlg::Gather()
         kDue,
         kBarcode
     };
-    // The statements run on threads of their own, ahead of this one, which
-    // takes their records in record order: the read of the library costs
-    // this thread nothing but the records' own work.
+    struct SHistoryPart
+    {
+        explicit SHistoryPart(const CReportRanges::CBounds& bounds) : dates(bounds) {}
+        CDateJudge dates;
+        CBorrowerCodes borrowers;  // the place in the order first met
+        uint32_t nMet = 0;
+        // The borrowers met since this thread last took them: the code as
+        // stored and the first record.
+        std::mutex mutexMet;
+        std::vector<std::pair<std::string, long>> aMet;
+        CLoans aLoans;  // each loan's borrower by his place in the order first met
+        CEvents aEvents;  // each event's loan in aLoans
+        std::vector<std::string> aLongBarcodes;
+    };
+    std::vector<std::unique_ptr<SHistoryPart>> aParts;
+    // The table keeps the borrower's part of the ranges beside his place,
+    // so that a loan of a borrower left out touches nothing more.
+    CBorrowerCodes borrowers;
+    std::vector<std::vector<CBorrowerCodes::SFound>> aPartBorrowers(kHistoryReaders);
+    std::vector<std::pair<std::string, long>> aMet;
+    const auto lookUp = [&](size_t nPart) {
+        aMet.clear();
+        {
+            SHistoryPart& part = *aParts[nPart];
+            const std::lock_guard<std::mutex> lock(part.mutexMet);
+            aMet.swap(part.aMet);
+        }
+        for (const auto& [strCode, nFirst] : aMet)
+        {
+            const CBorrowerCodes::SFound* pFound = borrowers.Find(strCode);
+            if (!pFound)
+            {
+                pHistory->GoTo(nFirst);
+                SBorrower& borrower = aBorrowers.emplace_back();
+                borrower.strCode = pHistory->GetString("BORRCODE", 1);
+                borrower.strRoll = pHistory->GetString("BorrBarcode->LRoll->DESC", 1);
+                borrower.strName = pHistory->GetString("BorrBarcode->BORROWER_NAME", 0);
+                borrower.bPasses = bounds.PassBorrower(borrower.strRoll, borrower.strCode, borrower.strName);
+                borrowers.Add(strCode, {static_cast<uint32_t>(aBorrowers.size() - 1), borrower.bPasses});
+                pFound = borrowers.Find(strCode);
+            }
+            aPartBorrowers[nPart].push_back(*pFound);
+        }
+    };
     if (pHistory)
-        pHistory->ReadFieldsOfAllSplit(
+    {
+        const size_t nHistory = static_cast<size_t>(std::max(pHistory->GetNextRecNo() - 1, 0L));
+        for (int n = 0; n < kHistoryReaders; ++n)
+        {
+            aParts.push_back(std::make_unique<SHistoryPart>(bounds));
+            aParts.back()->aLoans.reserve(nHistory);
+            aParts.back()->aEvents.reserve(2 * nHistory);
+        }
+        const bool bRead = pHistory->ReadFieldsOfAllInParts(
             {"BORRCODE", "SENT", "DUEDATE", "ACTUAL", "BARCODE"}, kHistoryReaders,
-            [&](long nRecNo, const std::string_view* aValues) {
-                if (!KeepScanning(nRecords))
-                    return false;
-                const CBorrowerCodes::SFound* pFound = borrowers.Find(aValues[kBorrCode]);
-                if (!pFound)
+            [&](int nPart, long nRecNo, const std::string_view* aValues) {
+                SHistoryPart& part = *aParts[static_cast<size_t>(nPart)];
+                uint32_t nBorrower;
+                if (const CBorrowerCodes::SFound* pFound = part.borrowers.Find(aValues[kBorrCode]))
+                    nBorrower = pFound->nPlace;
+                else
                 {
-                    pHistory->GoTo(nRecNo);
-                    SBorrower& borrower = aBorrowers.emplace_back();
-                    borrower.strCode = pHistory->GetString("BORRCODE", 1);
-                    borrower.strRoll = pHistory->GetString("BorrBarcode->LRoll->DESC", 1);
-                    borrower.strName = pHistory->GetString("BorrBarcode->BORROWER_NAME", 0);
-                    borrower.bPasses = bounds.PassBorrower(borrower.strRoll, borrower.strCode, borrower.strName);
-                    borrowers.Add(aValues[kBorrCode],
-                                  {static_cast<uint32_t>(aBorrowers.size() - 1), borrower.bPasses});
-                    pFound = borrowers.Find(aValues[kBorrCode]);
+                    nBorrower = part.nMet++;
+                    part.borrowers.Add(aValues[kBorrCode], {nBorrower, true});
+                    const std::lock_guard<std::mutex> lock(part.mutexMet);
+                    part.aMet.emplace_back(aValues[kBorrCode], nRecNo);
                 }
-                if (!pFound->bPasses)
-                    return true;
                 // A history record's ACTUAL is the date the loan was due, its
                 // DUEDATE the day it came back.
                 const CDate lent = StoredDate(aValues[kSent]);
                 const CDate returned = StoredDate(aValues[kBack]);
-                const bool bLent = dates.Pass(lent);
-                const bool bReturned = dates.Pass(returned);
+                const bool bLent = part.dates.Pass(lent);
+                const bool bReturned = part.dates.Pass(returned);
                 if (!bLent && !bReturned)
                     return true;
-                SLoanEvents& loan = aLoans.emplace_back();
+                if (part.aLoans.size() >= UINT32_MAX)
+                    throw CQorException(1, "too many loans for one run of the report");
+                const auto nLoan = static_cast<uint64_t>(part.aLoans.size());
+                SLoanEvents& loan = part.aLoans.emplace_back();
                 loan.lent = SLoanEvents::SDay(lent);
                 loan.returned = SLoanEvents::SDay(returned);
                 loan.due = SLoanEvents::SDay(StoredDate(aValues[kDue]));
-                loan.SetBarcode(Trimmed(aValues[kBarcode]), aLongBarcodes);
+                loan.SetBarcode(Trimmed(aValues[kBarcode]), part.aLongBarcodes);
                 loan.nRecNo = nRecNo;
                 loan.bHistory = true;
-                loan.nBorrower = pFound->nPlace;
+                loan.nBorrower = nBorrower;
                 if (bLent)
-                    addEvent(kLent);
+                    part.aEvents.push_back(kLent << 62 | nLoan);
                 if (bReturned)
-                    addEvent(kReturned);
+                    part.aEvents.push_back(kReturned << 62 | nLoan);
+                return true;
+            },
+            [&](size_t nCount) {
+                for (size_t n = 0; n < nCount; ++n)
+                    if (!KeepScanning(nRecords))
+                        return false;
+                lookUp(0);
                 return true;
             });
+        if (!bRead && m_bAbort)
+            return false;
+    }
     if (m_bAbort)
         return false;
-    PlaceInOrder(aBorrowers, aLoans, aEvents);
-    if (!Fill(aBorrowers, aLoans, aLongBarcodes, aEvents, nRecords))
+    for (size_t nPart = 0; nPart < aParts.size(); ++nPart)
+        lookUp(nPart);
+    // Each range's loans keep their place in its list, numbered after the
+    // lists before; a loan of a borrower left out stays there unused, his
+    // events dropped.
+    SLoanLists lists;
+    size_t nFirst = aLoans.size();
+    lists.aFirst.push_back(0);
+    lists.aLists.push_back(std::move(aLoans));
+    for (size_t nPart = 0; nPart < aParts.size(); ++nPart)
+    {
+        SHistoryPart& part = *aParts[nPart];
+        if (nFirst + part.aLoans.size() > UINT32_MAX)
+            throw CQorException(1, "too many loans for one run of the report");
+        const std::vector<CBorrowerCodes::SFound>& aFound = aPartBorrowers[nPart];
+        for (const uint64_t nEvent : part.aEvents)
+            if (aFound[part.aLoans[static_cast<uint32_t>(nEvent)].nBorrower].bPasses)
+                aEvents.push_back(nEvent + nFirst);
+        for (SLoanEvents& loan : part.aLoans)
+        {
+            loan.nBorrower = aFound[loan.nBorrower].nPlace;
+            if (loan.nBarcode == SLoanEvents::kLongBarcode)
+                loan.SetBarcode(std::string(loan.Barcode(part.aLongBarcodes)), aLongBarcodes);
+        }
+        lists.aFirst.push_back(nFirst);
+        nFirst += part.aLoans.size();
+        lists.aLists.push_back(std::move(part.aLoans));
+        part.aEvents = CEvents();
+    }
+    PlaceInOrder(aBorrowers, lists, aEvents);
+    if (!Fill(aBorrowers, lists, aLongBarcodes, aEvents, nRecords))
         return false;
     // The printing begins with the first order, kept in step during the
     // fill; the second index is built meanwhile, once the file is back in
@@ -321,7 +414,7 @@ bool CLoanStatBorrDlg::Gather()
     return true;
 }
 
-bool CLoanStatBorrDlg::Fill(const std::vector<SBorrower>& aBorrowers, const CLoans& aLoans,
+bool CLoanStatBorrDlg::Fill(const std::vector<SBorrower>& aBorrowers, const SLoanLists& aLoans,
                             const std::vector<std::string>& aLongBarcodes, const CEvents& aEvents, long& nRecords)
 {
     // The events go into the table in one transaction: one commit for the
@@ -376,7 +469,7 @@ bool CLoanStatBorrDlg::Fill(const std::vector<SBorrower>& aBorrowers, const CLoa
     return true;
 }
 
-void CLoanStatBorrDlg::PlaceInOrder(std::vector<SBorrower>& aBorrowers, const CLoans& aLoans, CEvents& aEvents)
+void CLoanStatBorrDlg::PlaceInOrder(std::vector<SBorrower>& aBorrowers, const SLoanLists& aLoans, CEvents& aEvents)
 {
     // Beyond this count the events stay in the order they were found:
     // still right, as the index orders them; only the printer's reads wander.

@@ -12,7 +12,8 @@
 // says so and ends with 3. It is erased with the dialog.
 //
 // The collection reads whole tables on the dialog's thread
-// (RangeReportDlg.h); the event records are made on a thread of their own
+// (RangeReportDlg.h), the history in ranges whose records' work is done on
+// threads of their own and joined here in record order; the event records are made on a thread of their own
 // while the dialog's thread writes them (CTempView::CAppendPipe). The index
 // of the second order is built after the run's commit on a thread of its
 // own (CIndexBuild) while the first order prints. UI thread, but for the
@@ -108,12 +109,28 @@ private:
     // taken a huge page at a time (LargeArray.h).
     using CLoans = std::vector<SLoanEvents, CLargeAllocator<SLoanEvents>>;
     using CEvents = std::vector<uint64_t, CLargeAllocator<uint64_t>>;
+    // The run's loans in a few lists one after the other (the current
+    // loans', then each range of the history's), numbered across them: the
+    // lists are made on threads of their own and kept as made, not copied
+    // into one.
+    struct SLoanLists
+    {
+        std::vector<CLoans> aLists;
+        std::vector<size_t> aFirst;  // each list's first number
+        const SLoanEvents& operator[](uint32_t n) const
+        {
+            size_t i = aLists.size() - 1;
+            while (n < aFirst[i])
+                --i;
+            return aLists[i][n - aFirst[i]];
+        }
+    };
     // Gives each borrower its place in the table's first order and each
     // event its borrower's place, and sorts the events into that order.
-    void PlaceInOrder(std::vector<SBorrower>& aBorrowers, const CLoans& aLoans, CEvents& aEvents);
+    void PlaceInOrder(std::vector<SBorrower>& aBorrowers, const SLoanLists& aLoans, CEvents& aEvents);
     // Writes the events in one transaction, the second index left to build;
     // false when the run was cancelled (nothing written).
-    bool Fill(const std::vector<SBorrower>& aBorrowers, const CLoans& aLoans,
+    bool Fill(const std::vector<SBorrower>& aBorrowers, const SLoanLists& aLoans,
               const std::vector<std::string>& aLongBarcodes, const CEvents& aEvents, long& nRecords);
 
     std::unique_ptr<CLTmp642> m_pTable;

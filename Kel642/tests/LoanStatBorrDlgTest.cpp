@@ -228,6 +228,37 @@ TEST_F(CLoanStatBorrDlgTest, EventsThatTieComeInTheOrderTheRunFoundThem)
     }
 }
 
+// The history of eight records read in ranges of two records: P4 met
+// first in the second range and again in the third, P1 first met in the
+// third, P3 and P2 in two ranges each. The run holds what one walk makes:
+// ties in record order across the ranges, and the events of borrowers the
+// restrictions leave out dropped in every range.
+TEST_F(CLoanStatBorrDlgTest, BorrowersMetInBothRangesOfTheHistoryAreOneBorrowerEach)
+{
+    AddTiedBorrower();
+    m_mapHistory['x'] = History("C1", "P3", Day(4, 3, 2024), Day(18, 3, 2024), Day(6, 4, 2024));
+    m_mapHistory['y'] = History("C2", "P2", Day(5, 3, 2024), Day(19, 3, 2024), Day(7, 3, 2024));
+    Open();
+    const struct
+    {
+        const char* pszNameTo;
+        const char* pszLoans;
+        const char* pszReturns;
+    } aCases[] = {
+        {"", "Ld La Lu Lv Lw Lr Lt Lx Ls Ly LOc LOb", "Ru Rv Rw Rr Rt Rx Rs Ry"},
+        {"B", "La Lu Lv Lw Ls Ly LOb", "Ru Rv Rw Rs Ry"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszNameTo);
+        Set(IDC_RANGE_NAME_TO, c.pszNameTo);
+        ASSERT_TRUE(m_pDlg->PreReport());
+        EXPECT_EQ(Delivered(*m_pDlg->GetDBFile("LOANS")), c.pszLoans);
+        EXPECT_EQ(Delivered(*m_pDlg->GetDBFile("RETURNS")), c.pszReturns);
+        m_pDlg->PostReport();
+    }
+}
+
 // The events are written in the order of the table's first key (the
 // printer walks that order, so it reads the table's pages one after the
 // other), ties in the order the run found them, in every run.

@@ -200,6 +200,21 @@ public:
     // inside an open transaction, or fewer than two parts: one read as
     // ReadFieldsOfAll. The threads are joined before it returns or throws.
     bool ReadFieldsOfAllSplit(const std::vector<const char*>& aNames, int nParts, const FRecordFields& fn);
+    // As ReadFieldsOfAllSplit, but each part's records go to fnPart on that
+    // part's own thread, in record order within the part (nPart 0 the part
+    // of the first records), while this thread waits and tells fnProgress
+    // now and then how many records the parts have given since it last
+    // did. fnPart must neither read the library through a view nor touch
+    // the state of another part. False when fnPart or fnProgress answered
+    // false or the view's abort flag was set: the parts stop within a batch.
+    // What ReadFieldsOfAllSplit reads as one read goes to fnPart as part 0,
+    // with fnProgress after each record, both on this thread. A throw of
+    // fnPart stops every part and is thrown again here; the threads are
+    // joined before it returns or throws.
+    using FPartRecordFields = std::function<bool(int nPart, long nRecNo, const std::string_view* aValues)>;
+    using FRecordsGiven = std::function<bool(size_t nRecords)>;
+    bool ReadFieldsOfAllInParts(const std::vector<const char*>& aNames, int nParts, const FPartRecordFields& fnPart,
+                                const FRecordsGiven& fnProgress);
     // Width of a field, 0 when there is no such field (a presence test).
     [[nodiscard]] int GetFieldLength(const char* pszName);
     [[nodiscard]] int GetFieldDecimals(const char* pszName);

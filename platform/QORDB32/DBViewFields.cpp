@@ -1,6 +1,7 @@
 // CDBView::ReadFieldsOfAll: a few fields of every record of the table, a
 // batch of records a statement (internal/TableFile.h, ReadFieldsAfter);
-// ReadFieldsOfAllSplit: the same read by a few threads of their own.
+// ReadFieldsOfAllSplit: the same read by a few threads of their own;
+// ReadFieldsOfAllInParts: the records' work done on those threads too.
 #include "QORDB32/DBView.h"
 
 #include "QORDB32/internal/Connection.h"
@@ -13,13 +14,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -57,9 +61,9 @@ std::vector<int> FieldsToRead(qordb::SViewState& s, const std::vector<const char
 }
 
 // Gives fn the records of a batch, each field's value unpadded; false
-// when fn or the view's abort stopped it.
-bool GiveBatch(CDBView& view, const qordb::CTableFile::SFieldBatch& batch, size_t nFields,
-               const CDBView::FRecordFields& fn)
+// when fn stopped it.
+template <class F>
+bool ForEachRecord(const qordb::CTableFile::SFieldBatch& batch, size_t nFields, F&& fn)
 {
     std::vector<std::string_view> aValues(nFields);
     const char* pText = batch.strText.data();
@@ -72,10 +76,20 @@ bool GiveBatch(CDBView& view, const qordb::CTableFile::SFieldBatch& batch, size_
             nEnd = batch.aEnd[r * nFields + i];
             aValues[i] = Unpadded(pText + nStart, nEnd - nStart);
         }
-        if (view.IsAborting() || !fn(batch.aRecNo[r], aValues.data()))
+        if (!fn(batch.aRecNo[r], aValues.data()))
             return false;
     }
     return true;
+}
+
+// Gives fn the records of a batch; false when fn or the view's abort
+// stopped it.
+bool GiveBatch(CDBView& view, const qordb::CTableFile::SFieldBatch& batch, size_t nFields,
+               const CDBView::FRecordFields& fn)
+{
+    return ForEachRecord(batch, nFields, [&](long nRecNo, const std::string_view* aValues) {
+        return !view.IsAborting() && fn(nRecNo, aValues);
+    });
 }
 
 }  // namespace
@@ -106,11 +120,19 @@ namespace {
 // statement from its first record to its last: one read transaction. The
 // batches it has read wait here for the caller's thread, a bounded number
 // of them, so that a range read ahead of the caller holds a few megabytes,
-// not the table.
+// not the table. Or, given fnOnThread, the thread hands each batch to it
+// itself, once the caller has found the ranges' state sound (Go): no
+// record of a read begun again reaches it.
 class CRangeRead
 {
 public:
-    CRangeRead(long nAfter, long nLast) : m_nAfter(nAfter), m_nLast(nLast) {}
+    // A batch's records for the thread's own work; false to stop.
+    using FOnThread = std::function<bool(const qordb::CTableFile::SFieldBatch&, const std::atomic<bool>& bStop)>;
+
+    CRangeRead(long nAfter, long nLast, FOnThread fnOnThread)
+        : m_nAfter(nAfter), m_nLast(nLast), m_fnOnThread(std::move(fnOnThread))
+    {
+    }
 
     // The thread's work. strPath: the library; strSql: the statement, the
     // range's ends bound as ?1 and ?2; aWidths: each field's width, 0 for a
@@ -165,6 +187,30 @@ public:
         m_cv.notify_all();
     }
 
+    // Lets the thread give its batches to fnOnThread.
+    void Go()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bGo = true;
+        m_cv.notify_all();
+    }
+
+    // Whether the thread has ended, and whether it failed.
+    void Ended(bool& bDone, bool& bFailed)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        bDone = m_bDone;
+        bFailed = m_error != nullptr;
+    }
+
+    // Rethrows the read's failure, if any.
+    void Rethrow()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+
 private:
     static constexpr size_t kMostReady = 64;
 
@@ -191,6 +237,13 @@ private:
             m_bBegun = true;
             m_cv.notify_all();
         }
+        if (m_fnOnThread)
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_cv.wait(lock, [&] { return m_bGo || bStop.load(); });
+            if (bStop.load())
+                return;
+        }
         qordb::CTableFile::SFieldBatch batch;
         std::string strLong;
         for (; rc == SQLITE_ROW; rc = sqlite3_step(p))
@@ -211,12 +264,26 @@ private:
                 batch.strText.append(psz ? psz : "", nBytes);
                 batch.aEnd.push_back(static_cast<uint32_t>(batch.strText.size()));
             }
-            if (batch.aRecNo.size() == kRecordsPerBatch && !Hand(batch, bStop))
+            if (batch.aRecNo.size() == kRecordsPerBatch && !Pass(batch, bStop))
                 return;
         }
         pConn->Check(rc, strTable, "read fields");
         if (!batch.aRecNo.empty())
-            (void)Hand(batch, bStop);
+            (void)Pass(batch, bStop);
+    }
+
+    // A full batch to fnOnThread or the caller; false when either stopped.
+    bool Pass(qordb::CTableFile::SFieldBatch& batch, const std::atomic<bool>& bStop)
+    {
+        if (!m_fnOnThread)
+            return Hand(batch, bStop);
+        if (bStop.load())
+            return false;
+        const bool bOn = m_fnOnThread(batch, bStop);
+        batch.aRecNo.clear();
+        batch.aEnd.clear();
+        batch.strText.clear();
+        return bOn;
     }
 
     // Hands a full batch to the caller, waiting for room; false when the
@@ -234,10 +301,12 @@ private:
     }
 
     const long m_nAfter, m_nLast;
+    const FOnThread m_fnOnThread;
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::deque<qordb::CTableFile::SFieldBatch> m_aReady;
     bool m_bBegun = false;
+    bool m_bGo = false;
     bool m_bDone = false;
     std::exception_ptr m_error;
 };
@@ -247,11 +316,14 @@ private:
 class CSplitRead
 {
 public:
+    // fnOnThread: a range's work on its thread (null: none), by range.
     CSplitRead(const std::vector<long>& aBounds, const std::string& strPath, const std::string& strTable,
-               const std::string& strSql, const std::vector<size_t>& aWidths)
+               const std::string& strSql, const std::vector<size_t>& aWidths,
+               const std::function<CRangeRead::FOnThread(int nPart)>& fnOnThread)
     {
         for (size_t n = 0; n + 1 < aBounds.size(); ++n)
-            m_aRanges.push_back(std::make_unique<CRangeRead>(aBounds[n], aBounds[n + 1]));
+            m_aRanges.push_back(std::make_unique<CRangeRead>(aBounds[n], aBounds[n + 1],
+                                                             fnOnThread ? fnOnThread(static_cast<int>(n)) : nullptr));
         // The threads read what this object holds: it outlives them.
         m_aThreads.reserve(m_aRanges.size());
         try
@@ -289,20 +361,20 @@ private:
     std::vector<std::thread> m_aThreads;
 };
 
-}  // namespace
-
-bool CDBView::ReadFieldsOfAllSplit(const std::vector<const char*>& aNames, int nParts, const FRecordFields& fn)
+// Reads fields aFields of the view's table in nParts ranges on threads of
+// their own, all in one state of the library, and hands the read whose
+// ranges took that state to fnRead: its answer. nullopt when the table or
+// the moment allows no split read: then one read does.
+std::optional<bool> ReadSplit(CDBView& view, qordb::CTableFile& file, const std::vector<int>& aFields, int nParts,
+                              const std::function<CRangeRead::FOnThread(int nPart)>& fnOnThread,
+                              const std::function<bool(CSplitRead&)>& fnRead)
 {
-    qordb::SViewState& s = State();
-    Flush();
-    const std::vector<int> aFields = FieldsToRead(s, aNames);
-    qordb::CTableFile& file = s.File();
     qordb::CConnection& conn = file.Conn();
     // Another connection sees neither a temporary table's file nor what an
     // open transaction of this one has written.
     if (nParts < 2 || !file.IsLibrary() || conn.nTxDepth > 0)
-        return ReadFieldsOfAll(aNames, fn);
-    GoTo(-1);
+        return std::nullopt;
+    view.GoTo(-1);
     std::vector<size_t> aWidths;
     std::string strSql = "SELECT _recno";
     for (const int n : aFields)
@@ -314,7 +386,7 @@ bool CDBView::ReadFieldsOfAllSplit(const std::vector<const char*>& aNames, int n
     strSql += " FROM \"" + file.Location().strSqlName + "\" WHERE _recno>?1 AND _recno<=?2 AND _del=0 ORDER BY _recno";
     // Ranges of about as many record numbers each; the last takes every
     // record after its start, however many were added since.
-    const long nLast = std::max(GetNextRecNo() - 1, 0L);
+    const long nLast = std::max(view.GetNextRecNo() - 1, 0L);
     std::vector<long> aBounds;
     for (int n = 0; n < nParts; ++n)
         aBounds.push_back(static_cast<long>(static_cast<long long>(nLast) * n / nParts));
@@ -331,17 +403,88 @@ bool CDBView::ReadFieldsOfAllSplit(const std::vector<const char*>& aNames, int n
         qordb::CConnection::CommitMark before, after;
         if (!conn.ReadCommitMark(before))
             break;
-        CSplitRead read(aBounds, strPath, file.Location().strSqlName, strSql, aWidths);
+        CSplitRead read(aBounds, strPath, file.Location().strSqlName, strSql, aWidths, fnOnThread);
         for (const auto& pRange : read.Ranges())
             pRange->WaitBegun();
         if (!conn.ReadCommitMark(after) || after != before)
             continue;
+        return fnRead(read);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool CDBView::ReadFieldsOfAllSplit(const std::vector<const char*>& aNames, int nParts, const FRecordFields& fn)
+{
+    qordb::SViewState& s = State();
+    Flush();
+    const std::vector<int> aFields = FieldsToRead(s, aNames);
+    const std::optional<bool> bRead = ReadSplit(*this, s.File(), aFields, nParts, nullptr, [&](CSplitRead& read) {
         qordb::CTableFile::SFieldBatch batch;
         for (const auto& pRange : read.Ranges())
             while (pRange->Take(batch))
                 if (!GiveBatch(*this, batch, aFields.size(), fn))
                     return false;
         return true;
-    }
-    return ReadFieldsOfAll(aNames, fn);
+    });
+    return bRead ? *bRead : ReadFieldsOfAll(aNames, fn);
+}
+
+bool CDBView::ReadFieldsOfAllInParts(const std::vector<const char*>& aNames, int nParts,
+                                     const FPartRecordFields& fnPart, const FRecordsGiven& fnProgress)
+{
+    qordb::SViewState& s = State();
+    Flush();
+    const std::vector<int> aFields = FieldsToRead(s, aNames);
+    const size_t nFields = aFields.size();
+    std::atomic<size_t> nGiven{0};
+    std::atomic<bool> bRefused{false};
+    const auto onThread = [&](int nPart) -> CRangeRead::FOnThread {
+        return [&, nPart](const qordb::CTableFile::SFieldBatch& batch, const std::atomic<bool>& bStop) {
+            const bool bOn = ForEachRecord(batch, nFields, [&](long nRecNo, const std::string_view* aValues) {
+                return !bStop.load(std::memory_order_relaxed) && fnPart(nPart, nRecNo, aValues);
+            });
+            nGiven += batch.aRecNo.size();
+            if (!bOn && !bStop.load())
+                bRefused = true;
+            return bOn;
+        };
+    };
+    const std::optional<bool> bRead = ReadSplit(*this, s.File(), aFields, nParts, onThread, [&](CSplitRead& read) {
+        for (const auto& pRange : read.Ranges())
+            pRange->Go();
+        // This thread only tells what the parts have done, a few times a
+        // millisecond's worth of records, until every part has ended.
+        size_t nTold = 0;
+        for (;;)
+        {
+            bool bAllDone = true, bFailed = false;
+            for (const auto& pRange : read.Ranges())
+            {
+                bool bDone = false, bRangeFailed = false;
+                pRange->Ended(bDone, bRangeFailed);
+                bAllDone = bAllDone && bDone;
+                bFailed = bFailed || bRangeFailed;
+            }
+            // Read after the ends: a part's records are counted before it ends.
+            const size_t nNow = nGiven.load();
+            if (nNow > nTold && !fnProgress(nNow - nTold))
+                return false;
+            nTold = nNow;
+            if (bRefused.load() || IsAborting())
+                return false;
+            if (bFailed || bAllDone)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (const auto& pRange : read.Ranges())
+            pRange->Rethrow();
+        return true;
+    });
+    if (bRead)
+        return *bRead;
+    return ReadFieldsOfAll(aNames, [&](long nRecNo, const std::string_view* aValues) {
+        return fnPart(0, nRecNo, aValues) && fnProgress(1);
+    });
 }

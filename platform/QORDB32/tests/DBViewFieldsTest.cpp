@@ -11,6 +11,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -331,6 +332,75 @@ TEST_F(CDBViewFieldsTest, ASplitReadStopsAtOnceRefusesWhatOneReadRefusesAndSeesI
         return true;
     }));
     EXPECT_EQ(nMine, 2000);
+}
+
+// A read in parts gives each part's records on a thread of its own, in
+// record order within the part, the parts in order making what one read
+// gives, and tells this thread of every record; inside a transaction it is
+// one part on this thread. Stopped by the count's answer or by a part's
+// own, or by a part that throws, it ends with every thread joined.
+TEST_F(CDBViewFieldsTest, AReadInPartsGivesEachPartsRecordsOnItsOwnThreadAndStopsAsTold)
+{
+    CFieldsItem items;
+    ASSERT_TRUE(items.MustUse(1, 1));
+    std::set<int> setDeleted = {1, 1300, 3001};
+    FillFields(items, 3001, setDeleted);
+    std::vector<SReadRecord> aOne;
+    ASSERT_TRUE(items.ReadFieldsOfAll({"CODE", "LENT"}, [&](long nRecNo, const std::string_view* a) {
+        aOne.push_back({nRecNo, {std::string(a[0]), std::string(a[1])}});
+        return true;
+    }));
+    const auto read = [&](int nParts, bool bThreads) {
+        std::vector<std::vector<SReadRecord>> aParts(static_cast<size_t>(std::max(nParts, 1)));
+        std::vector<std::thread::id> aThreads(aParts.size());
+        bool bOneThread = true;
+        size_t nTold = 0;
+        const std::thread::id caller = std::this_thread::get_id();
+        EXPECT_TRUE(items.ReadFieldsOfAllInParts(
+            {"CODE", "LENT"}, nParts,
+            [&](int nPart, long nRecNo, const std::string_view* a) {
+                const auto n = static_cast<size_t>(nPart);
+                if (aParts[n].empty())
+                    aThreads[n] = std::this_thread::get_id();
+                bOneThread = bOneThread && aThreads[n] == std::this_thread::get_id();
+                aParts[n].push_back({nRecNo, {std::string(a[0]), std::string(a[1])}});
+                return true;
+            },
+            [&](size_t nCount) {
+                EXPECT_EQ(std::this_thread::get_id(), caller);
+                nTold += nCount;
+                return true;
+            }));
+        std::vector<SReadRecord> aAll;
+        for (size_t n = 0; n < aParts.size(); ++n)
+        {
+            EXPECT_TRUE(aParts[n].empty() || (aThreads[n] != caller) == bThreads) << n;
+            aAll.insert(aAll.end(), aParts[n].begin(), aParts[n].end());
+        }
+        EXPECT_TRUE(bOneThread);
+        EXPECT_EQ(nTold, aOne.size());
+        EXPECT_EQ(aAll, aOne) << nParts << " parts";
+    };
+    for (const int nParts : {2, 3, 5})
+        read(nParts, true);
+    read(1, false);
+
+    // Stopped by the count, by a part, or by a part's throw.
+    const auto part = [](long nThrowAt, long nRefuseAt) {
+        return [nThrowAt, nRefuseAt](int, long nRecNo, const std::string_view*) {
+            if (nRecNo == nThrowAt)
+                throw CQorException(1, "a part fails");
+            return nRecNo != nRefuseAt;
+        };
+    };
+    const auto told = [](size_t) { return true; };
+    EXPECT_FALSE(items.ReadFieldsOfAllInParts({"CODE"}, 3, part(-1, -1), [](size_t) { return false; }));
+    EXPECT_FALSE(items.ReadFieldsOfAllInParts({"CODE"}, 3, part(-1, 2500), told));
+    EXPECT_THROW(items.ReadFieldsOfAllInParts({"CODE"}, 3, part(1500, -1), told), CQorException);
+    EXPECT_FALSE(items.ReadFieldsOfAllInParts({"CODE"}, 3, part(-1, 10), told));
+
+    CDBTransaction change(items, "change");
+    read(3, false);
 }
 
 }  // namespace
