@@ -1904,10 +1904,13 @@ namespace {
 // A whole number of a table of the process's own file goes in as an
 // integer, in the few bytes it needs rather than eight: read back as a
 // number (the engine reads no other way) it is the same. Not -0, which an
-// integer would make 0, nor one beyond the integers a double holds exactly.
-void BindNumber(sqlite3_stmt* p, int nCol, double d, bool bIntegers)
+// integer would make 0, nor one beyond the integers a double holds exactly. A
+// logical field goes in as 1 or 0.
+void BindNumber(sqlite3_stmt* p, int nCol, char cType, double d, bool bIntegers)
 {
-    if (bIntegers && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0 && !(d == 0 && std::signbit(d)))
+    if (cType == 'L')
+        sqlite3_bind_int(p, nCol, d != 0 ? 1 : 0);
+    else if (bIntegers && d == std::trunc(d) && std::fabs(d) < 9007199254740992.0 && !(d == 0 && std::signbit(d)))
         sqlite3_bind_int64(p, nCol, static_cast<sqlite3_int64>(d));
     else
         sqlite3_bind_double(p, nCol, d);
@@ -1924,10 +1927,8 @@ void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
         switch (f.cType)
         {
         case 'N':
-            BindNumber(p, nCol, rec.aNumber[i], m_schema.bTrimmedKeys);
-            break;
         case 'L':
-            sqlite3_bind_int(p, nCol, rec.aNumber[i] != 0 ? 1 : 0);
+            BindNumber(p, nCol, f.cType, rec.aNumber[i], m_schema.bTrimmedKeys);
             break;
         case 'C':
         {
@@ -1959,13 +1960,12 @@ void CTableFile::BindStored(sqlite3_stmt* p, const SRecord& rec, int nFirst)
     int nCol = nFirst;
     for (size_t i = 0; i < m_schema.aFields.size(); ++i, ++nCol)
     {
-        switch (m_schema.aFields[i].cType)
+        const char cType = m_schema.aFields[i].cType;
+        switch (cType)
         {
         case 'N':
-            BindNumber(p, nCol, rec.aNumber[i], m_schema.bTrimmedKeys);
-            break;
         case 'L':
-            sqlite3_bind_int(p, nCol, rec.aNumber[i] != 0 ? 1 : 0);
+            BindNumber(p, nCol, cType, rec.aNumber[i], m_schema.bTrimmedKeys);
             break;
         default:
             sqlite3_bind_text(p, nCol, rec.aText[i].data(), static_cast<int>(rec.aText[i].size()), SQLITE_STATIC);
