@@ -6,7 +6,6 @@
 
 #include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/TableFile.h"
-#include "QORDB32/internal/TextWidth.h"
 #include "QORDB32/internal/ThreadConnections.h"
 #include "QORDB32/internal/ViewState.h"
 
@@ -248,22 +247,7 @@ private:
         std::string strLong;
         for (; rc == SQLITE_ROW; rc = sqlite3_step(p))
         {
-            batch.aRecNo.push_back(static_cast<long>(sqlite3_column_int64(p, 0)));
-            for (size_t i = 0; i < aWidths.size(); ++i)
-            {
-                const int nCol = static_cast<int>(i) + 1;
-                const char* psz = reinterpret_cast<const char*>(sqlite3_column_text(p, nCol));
-                size_t nBytes = psz ? static_cast<size_t>(sqlite3_column_bytes(p, nCol)) : 0;
-                if (aWidths[i] > 0 && nBytes > aWidths[i])
-                {
-                    // Longer than its field only when written behind the
-                    // engine's back (as ReadFieldsAfter cuts it).
-                    strLong.assign(psz, nBytes);
-                    nBytes = qordb::WholeCharacters(strLong, aWidths[i]);
-                }
-                batch.strText.append(psz ? psz : "", nBytes);
-                batch.aEnd.push_back(static_cast<uint32_t>(batch.strText.size()));
-            }
+            qordb::CTableFile::AddFieldsRow(p, aWidths, batch, strLong);
             if (batch.aRecNo.size() == kRecordsPerBatch && !Pass(batch, bStop))
                 return;
         }
@@ -375,14 +359,10 @@ std::optional<bool> ReadSplit(CDBView& view, qordb::CTableFile& file, const std:
     if (nParts < 2 || !file.IsLibrary() || conn.nTxDepth > 0)
         return std::nullopt;
     view.GoTo(-1);
-    std::vector<size_t> aWidths;
+    const std::vector<size_t> aWidths = file.FieldWidths(aFields);
     std::string strSql = "SELECT _recno";
     for (const int n : aFields)
-    {
-        const qordb::SFieldInfo& f = file.Schema().aFields[static_cast<size_t>(n)];
-        strSql += ", \"" + f.strName + "\"";
-        aWidths.push_back(f.cType == 'C' ? static_cast<size_t>(f.nWidth) : 0);
-    }
+        strSql += ", \"" + file.Schema().aFields[static_cast<size_t>(n)].strName + "\"";
     strSql += " FROM \"" + file.Location().strSqlName + "\" WHERE _recno>?1 AND _recno<=?2 AND _del=0 ORDER BY _recno";
     // Ranges of about as many record numbers each; the last takes every
     // record after its start, however many were added since.

@@ -431,6 +431,12 @@ public:
     // deleted, at most nMost, with fields aFields (by position; C or D)
     // into batch, replacing what it held; answers how many.
     size_t ReadFieldsAfter(long nAfter, size_t nMost, const std::vector<int>& aFields, SFieldBatch& batch);
+    // Each field's width for AddFieldsRow: a text field's, 0 for a date.
+    [[nodiscard]] std::vector<size_t> FieldWidths(const std::vector<int>& aFields) const;
+    // Adds the row p stands on (its record number, then the fields) to
+    // batch, a text cut to its field's width; strLong: room for that cut.
+    static void AddFieldsRow(sqlite3_stmt* p, const std::vector<size_t>& aWidths, SFieldBatch& batch,
+                             std::string& strLong);
     [[nodiscard]] bool ReadsAllColumns() const { return m_nColumnSet == 0; }
     [[nodiscard]] bool HasField(const SRecord& rec, int nField) const
     {
