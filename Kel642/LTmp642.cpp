@@ -3,19 +3,26 @@
 #include "Kel642Ids.h"
 #include "OpenLinkView.h"
 
+#include "KelRept/Processors.h"
+#include "QORDB32/DBWalk.h"
 #include "QORDB32/Date.h"
 #include "QORDB32/QorException.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LLoan.h"
 #include "VUMAX32/LLoanhis.h"
+#include "win/Path.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <strings.h>
+#include <unordered_set>
 
 namespace
 {
@@ -422,4 +429,165 @@ void CLTmp642::ForgetLinked()
 {
     m_vecLinked.clear();
     m_pShared = std::make_shared<SSharedAnswers>();
+}
+
+std::vector<std::string> CLTmp642::LinkedNamesOf(const CText& strLayoutPath)
+{
+    std::vector<std::string> vecNames;
+    if (strLayoutPath.IsEmpty())
+        return vecNames;
+    std::ifstream in(CPath::MapPath(strLayoutPath), std::ios::binary);
+    const std::string strLayout{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Every word that names such a link: a name the layout does not ask
+    // (in a caption, say) costs a look-up of each barcode, nothing more.
+    const auto isBlank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    for (auto it = strLayout.begin(); it != strLayout.end();)
+    {
+        it = std::find_if_not(it, strLayout.end(), isBlank);
+        const auto itEnd = std::find_if(it, strLayout.end(), isBlank);
+        const std::string strWord(it, itEnd);
+        it = itEnd;
+        const char* pszArrow = LinkArrow(strWord.c_str());
+        if (!pszArrow || pszArrow[2] == '\0')
+            continue;
+        const std::string strLink(strWord.c_str(), pszArrow);
+        if ((strcasecmp(strLink.c_str(), "CopyBarcode") == 0 || strcasecmp(strLink.c_str(), "BorrBarcode") == 0) &&
+            std::find(vecNames.begin(), vecNames.end(), strWord) == vecNames.end())
+            vecNames.push_back(strWord);
+    }
+    return vecNames;
+}
+
+CLTmp642::CAnswersAhead::CAnswersAhead(std::vector<std::string> vecNames, FEvents fnEvents, int nThreads)
+    : m_vecNames(std::move(vecNames)), m_fnEvents(std::move(fnEvents))
+{
+    for (size_t nName = 0; nName < m_vecNames.size(); ++nName)
+    {
+        const char* pszName = m_vecNames[nName].c_str();
+        const char* pszArrow = LinkArrow(pszName);
+        if (!pszArrow)
+            continue;
+        const CText strLink(pszName, static_cast<int>(pszArrow - pszName));
+        const int nLink = strLink.CompareNoCase("CopyBarcode") == 0   ? 1
+                          : strLink.CompareNoCase("BorrBarcode") == 0 ? 2
+                                                                      : 0;
+        if (nLink == 0)
+            continue;
+        auto it = std::find_if(m_vecLinks.begin(), m_vecLinks.end(),
+                               [nLink](const SLink& link) { return link.nLink == nLink; });
+        if (it == m_vecLinks.end())
+            it = m_vecLinks.insert(m_vecLinks.end(), SLink{nLink, {}, {}});
+        it->vecNames.push_back(nName);
+        it->vecFields.emplace_back(pszArrow + 2);
+    }
+    if (m_vecLinks.empty())
+        return;
+    // The fill keeps two processors busy: its writer and the maker of its
+    // records.
+    if (nThreads <= 0)
+        nThreads = std::clamp(UsableProcessors() - 2, 1, 4);
+    m_vecFound.resize(static_cast<size_t>(nThreads), std::vector<SFound>(m_vecLinks.size()));
+    for (size_t n = 0; n < static_cast<size_t>(nThreads); ++n)
+        m_vecThreads.emplace_back([this, n] { Work(n); });
+}
+
+CLTmp642::CAnswersAhead::~CAnswersAhead()
+{
+    m_bStop = true;
+    Join();
+}
+
+void CLTmp642::CAnswersAhead::Join()
+{
+    for (std::thread& thread : m_vecThreads)
+        thread.join();
+    m_vecThreads.clear();
+}
+
+void CLTmp642::CAnswersAhead::Work(size_t nThread)
+{
+    // Each thread seeks its own share of the barcodes, those its number
+    // picks out, each once and in the order of the views' keys.
+    const size_t nThreads = m_vecFound.size();
+    std::vector<SFound>& vecFound = m_vecFound[nThread];
+    try
+    {
+        std::vector<std::unordered_set<std::string_view>> vecShares(m_vecLinks.size());
+        const std::hash<std::string_view> hash;
+        m_fnEvents([&](std::string_view strBarcode, std::string_view strBorrCode) {
+            for (size_t nLink = 0; nLink < m_vecLinks.size(); ++nLink)
+            {
+                const std::string_view str = m_vecLinks[nLink].nLink == 1 ? strBarcode : strBorrCode;
+                if (!str.empty() && hash(str) % nThreads == nThread)
+                    vecShares[nLink].insert(str);
+            }
+        });
+        for (size_t nLink = 0; nLink < m_vecLinks.size(); ++nLink)
+        {
+            std::vector<std::string_view>& vecBarcodes = vecFound[nLink].vecBarcodes;
+            vecBarcodes.assign(vecShares[nLink].begin(), vecShares[nLink].end());
+            std::sort(vecBarcodes.begin(), vecBarcodes.end());
+            vecShares[nLink] = {};
+        }
+        // The library's reads of this thread in one read transaction; the
+        // views belong to the thread's connection and close before it ends.
+        const CDBWalk walk;
+        for (size_t nLink = 0; nLink < m_vecLinks.size() && !m_bStop; ++nLink)
+        {
+            const SLink& link = m_vecLinks[nLink];
+            SFound& found = vecFound[nLink];
+            found.vecAnswers.resize(link.vecNames.size());
+            std::unique_ptr<CDBViewOuter> pView;
+            if (!(link.nLink == 1 ? OpenReadOnly<CCopyBarcode>(pView) : OpenReadOnly<CBorrBarcode>(pView)))
+                continue;
+            // As GetString seeks and reads them; an answer is kept only
+            // when every name of the barcode has one.
+            std::vector<CText> vecAnswers(link.vecNames.size());
+            for (const std::string_view strBarcode : found.vecBarcodes)
+            {
+                if (m_bStop)
+                    break;
+                const CText strValue{std::string(strBarcode)};
+                if (pView->Seek(pView->Key(strValue)))
+                    for (size_t nName = 0; nName < vecAnswers.size(); ++nName)
+                        vecAnswers[nName] = pView->GetString(link.vecFields[nName], 1);
+                else
+                    std::fill(vecAnswers.begin(), vecAnswers.end(), CText());
+                for (size_t nName = 0; nName < vecAnswers.size(); ++nName)
+                    found.vecAnswers[nName].push_back(std::move(vecAnswers[nName]));
+            }
+        }
+    }
+    catch (CException* pEx)
+    {
+        pEx->Delete();
+    }
+    catch (...)
+    {
+    }
+}
+
+void CLTmp642::TakeAnswers(CAnswersAhead& ahead)
+{
+    ahead.Join();
+    auto pShared = std::make_shared<SSharedAnswers>();
+    for (const CAnswersAhead::SLink& link : ahead.m_vecLinks)
+        for (size_t nName = 0; nName < link.vecNames.size(); ++nName)
+        {
+            auto pAnswers = std::make_unique<CAnswers>();
+            const size_t nLink = static_cast<size_t>(&link - ahead.m_vecLinks.data());
+            for (const std::vector<CAnswersAhead::SFound>& vecFound : ahead.m_vecFound)
+            {
+                const CAnswersAhead::SFound& found = vecFound[nLink];
+                if (nName >= found.vecAnswers.size())
+                    continue;
+                // A thread stopped part-way answered the first of its barcodes.
+                const std::vector<CText>& vecAnswers = found.vecAnswers[nName];
+                for (size_t n = 0; n < vecAnswers.size(); ++n)
+                    pAnswers->Add(found.vecBarcodes[n], vecAnswers[n]);
+            }
+            pShared->vecByName.emplace_back(ahead.m_vecNames[link.vecNames[nName]], std::move(pAnswers));
+        }
+    m_vecLinked.clear();
+    m_pShared = std::move(pShared);
 }

@@ -22,16 +22,21 @@
 // lines, so the answers of "CopyBarcode->" and "BorrBarcode->" names are
 // remembered per barcode until ForgetLinked, which a new run calls before
 // it fills the table; the readers the view gives for other threads
-// (NewReader) share them with it.
+// (NewReader) share them with it. A run may have them sought ahead, while
+// the table fills (CAnswersAhead, TakeAnswers): the first lines of a report
+// would otherwise seek a copy each, and the printing waits for them.
 #pragma once
 
 #include "VUMAX32/TempView.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -103,6 +108,67 @@ public:
 
     void SetType(int nType) { m_nType = nType; }
     void ForgetLinked();
+
+    // The names of the layout at strLayoutPath whose answers the table
+    // remembers per barcode ("CopyBarcode->" and "BorrBarcode->" ones, the
+    // link named in any case), as the layout writes them, each once; none
+    // when the layout cannot be read.
+    static std::vector<std::string> LinkedNamesOf(const CText& strLayoutPath);
+
+    // The answers of link names for the copies and borrowers of a run's
+    // events, sought on threads of its own, each answer as the table's
+    // GetString would find it, so that the report finds them remembered.
+    // Made once the run's events are known, before the table fills (which
+    // forgets what was remembered); the table takes them (TakeAnswers) once
+    // it is filled. Destroyed before that, it stops its threads where they
+    // are and joins them (a cancelled or failed fill). Its threads read the
+    // library in walks of their own; one that cannot read on answers no
+    // more, and what it has not answered the report seeks as before.
+    class CAnswersAhead
+    {
+    public:
+        // Names each event's copy and borrower barcode (repeats allowed) to
+        // the function it is given; called on each of the object's threads,
+        // so what it reads, and the texts it names, stay unchanged until the
+        // object is joined or destroyed.
+        using FEvents = std::function<void(const std::function<void(std::string_view, std::string_view)>&)>;
+        // vecNames: as LinkedNamesOf gives them; nothing is started without
+        // one. nThreads: 0 for as many as the processors left idle by a fill.
+        CAnswersAhead(std::vector<std::string> vecNames, FEvents fnEvents, int nThreads = 0);
+        ~CAnswersAhead();
+        CAnswersAhead(const CAnswersAhead&) = delete;
+        CAnswersAhead& operator=(const CAnswersAhead&) = delete;
+
+    private:
+        friend class CLTmp642;
+        // One link's names and, per thread, the barcodes it sought (its
+        // share, each once) with their answers, name by name.
+        struct SLink
+        {
+            int nLink = 0;                   // 1 copies, 2 borrowers
+            std::vector<size_t> vecNames;    // in m_vecNames
+            std::vector<CText> vecFields;    // the field after "->", per name
+        };
+        struct SFound
+        {
+            std::vector<std::string_view> vecBarcodes;
+            std::vector<std::vector<CText>> vecAnswers;  // per name of the link, per barcode answered
+        };
+        void Work(size_t nThread);
+        void Join();
+
+        std::vector<std::string> m_vecNames;
+        FEvents m_fnEvents;
+        std::vector<SLink> m_vecLinks;
+        // Per thread, per link; each thread writes its own until joined.
+        std::vector<std::vector<SFound>> m_vecFound;
+        std::atomic<bool> m_bStop{false};
+        std::vector<std::thread> m_vecThreads;
+    };
+    // Takes what ahead found, joining its threads first, in place of the
+    // answers remembered (none since the fill forgot them). Before the
+    // report makes its readers (NewReader).
+    void TakeAnswers(CAnswersAhead& ahead);
     int GetType() const { return m_nType; }
 
     // Answers by barcode. A report asks one on every line, across as many

@@ -405,8 +405,18 @@ bool CLoanStatBorrDlg::Gather()
         part.aEvents = CEvents();
     }
     PlaceInOrder(aBorrowers, lists, aEvents);
+    // What the layout asks of each event's copy and borrower is sought on
+    // threads of their own while the table fills, for the printing to find.
+    CLTmp642::CAnswersAhead ahead(CLTmp642::LinkedNamesOf(GetLayoutPath()), [&](const auto& fnEvent) {
+        for (const uint64_t nEvent : aEvents)
+        {
+            const SLoanEvents& loan = lists[static_cast<uint32_t>(nEvent)];
+            fnEvent(loan.Barcode(aLongBarcodes), aBorrowers[loan.nBorrower].strCode.str());
+        }
+    });
     if (!Fill(aBorrowers, lists, aLongBarcodes, aEvents, nRecords))
         return false;
+    m_pTable->TakeAnswers(ahead);
     // The printing begins with the first order, kept in step during the
     // fill; the second index is built meanwhile, once the file is back in
     // WAL mode, where the printer's reads go on beside the build's write.
