@@ -343,6 +343,9 @@ double CLTmp642::GetDouble(const char* pszName)
         return CTempView::GetDouble(pszName);
     if (!IsCurrentLoan())
         return 0;
+    const auto it = m_pShared->mapFines.find(CTempView::GetLong("LOANREC"));
+    if (it != m_pShared->mapFines.end())
+        return it->second;
     auto* pLoan = static_cast<CLLoan*>(LoanRecord());
     return pLoan ? pLoan->CalculateFine(CDate::GetSysDate(), nullptr) : 0;
 }
@@ -431,7 +434,7 @@ void CLTmp642::ForgetLinked()
     m_pShared = std::make_shared<SSharedAnswers>();
 }
 
-std::vector<std::string> CLTmp642::LinkedNamesOf(const CText& strLayoutPath)
+std::vector<std::string> CLTmp642::NamesAnsweredAhead(const CText& strLayoutPath)
 {
     std::vector<std::string> vecNames;
     if (strLayoutPath.IsEmpty())
@@ -447,6 +450,8 @@ std::vector<std::string> CLTmp642::LinkedNamesOf(const CText& strLayoutPath)
         const auto itEnd = std::find_if(it, strLayout.end(), isBlank);
         const std::string strWord(it, itEnd);
         it = itEnd;
+        if (strWord == "FINEAMOUNT" && std::find(vecNames.begin(), vecNames.end(), strWord) == vecNames.end())
+            vecNames.push_back(strWord);
         const char* pszArrow = LinkArrow(strWord.c_str());
         if (!pszArrow || pszArrow[2] == '\0')
             continue;
@@ -464,6 +469,7 @@ CLTmp642::CAnswersAhead::CAnswersAhead(std::vector<std::string> vecNames, FEvent
     for (size_t nName = 0; nName < m_vecNames.size(); ++nName)
     {
         const char* pszName = m_vecNames[nName].c_str();
+        m_bFines = m_bFines || std::strcmp(pszName, "FINEAMOUNT") == 0;
         const char* pszArrow = LinkArrow(pszName);
         if (!pszArrow)
             continue;
@@ -480,13 +486,14 @@ CLTmp642::CAnswersAhead::CAnswersAhead(std::vector<std::string> vecNames, FEvent
         it->vecNames.push_back(nName);
         it->vecFields.emplace_back(pszArrow + 2);
     }
-    if (m_vecLinks.empty())
+    if (m_vecLinks.empty() && !m_bFines)
         return;
     // The fill keeps two processors busy: its writer and the maker of its
     // records.
     if (nThreads <= 0)
         nThreads = std::clamp(UsableProcessors() - 2, 1, 4);
     m_vecFound.resize(static_cast<size_t>(nThreads), std::vector<SFound>(m_vecLinks.size()));
+    m_vecFines.resize(static_cast<size_t>(nThreads));
     for (size_t n = 0; n < static_cast<size_t>(nThreads); ++n)
         m_vecThreads.emplace_back([this, n] { Work(n); });
 }
@@ -513,15 +520,23 @@ void CLTmp642::CAnswersAhead::Work(size_t nThread)
     try
     {
         std::vector<std::unordered_set<std::string_view>> vecShares(m_vecLinks.size());
+        std::unordered_set<long> setLoans;
         const std::hash<std::string_view> hash;
-        m_fnEvents([&](std::string_view strBarcode, std::string_view strBorrCode) {
+        m_fnEvents([&](std::string_view strBarcode, std::string_view strBorrCode, long nLoanRec) {
             for (size_t nLink = 0; nLink < m_vecLinks.size(); ++nLink)
             {
                 const std::string_view str = m_vecLinks[nLink].nLink == 1 ? strBarcode : strBorrCode;
                 if (!str.empty() && hash(str) % nThreads == nThread)
                     vecShares[nLink].insert(str);
             }
+            if (m_bFines && nLoanRec > 0 && static_cast<size_t>(nLoanRec) % nThreads == nThread)
+                setLoans.insert(nLoanRec);
         });
+        std::vector<std::pair<long, double>>& vecLoans = m_vecFines[nThread];
+        for (const long nLoanRec : setLoans)
+            vecLoans.emplace_back(nLoanRec, 0.0);
+        std::sort(vecLoans.begin(), vecLoans.end());
+        setLoans = {};
         for (size_t nLink = 0; nLink < m_vecLinks.size(); ++nLink)
         {
             std::vector<std::string_view>& vecBarcodes = vecFound[nLink].vecBarcodes;
@@ -557,6 +572,7 @@ void CLTmp642::CAnswersAhead::Work(size_t nThread)
                     found.vecAnswers[nName].push_back(std::move(vecAnswers[nName]));
             }
         }
+        WorkOutFines(vecLoans);
     }
     catch (CException* pEx)
     {
@@ -565,6 +581,34 @@ void CLTmp642::CAnswersAhead::Work(size_t nThread)
     catch (...)
     {
     }
+}
+
+void CLTmp642::CAnswersAhead::WorkOutFines(std::vector<std::pair<long, double>>& vecLoans)
+{
+    // The loans are read in record order; what is not worked out (the
+    // stop, a failure) is dropped, for GetDouble to work out.
+    size_t nDone = 0;
+    try
+    {
+        std::unique_ptr<CLLoan> pLoans;
+        if (!vecLoans.empty() && OpenLinkViewAs<CLLoan>(pLoans))
+        {
+            const CDate today = CDate::GetSysDate();
+            for (; nDone < vecLoans.size() && !m_bStop; ++nDone)
+            {
+                auto& [nLoanRec, dFine] = vecLoans[nDone];
+                dFine = pLoans->GoTo(nLoanRec) ? pLoans->CalculateFine(today, nullptr) : 0;
+            }
+        }
+    }
+    catch (CException* pEx)
+    {
+        pEx->Delete();
+    }
+    catch (...)
+    {
+    }
+    vecLoans.resize(nDone);
 }
 
 void CLTmp642::TakeAnswers(CAnswersAhead& ahead)
@@ -588,6 +632,8 @@ void CLTmp642::TakeAnswers(CAnswersAhead& ahead)
             }
             pShared->vecByName.emplace_back(ahead.m_vecNames[link.vecNames[nName]], std::move(pAnswers));
         }
+    for (const std::vector<std::pair<long, double>>& vecFines : ahead.m_vecFines)
+        pShared->mapFines.insert(vecFines.begin(), vecFines.end());
     m_vecLinked.clear();
     m_pShared = std::move(pShared);
 }

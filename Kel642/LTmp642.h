@@ -23,8 +23,9 @@
 // remembered per barcode until ForgetLinked, which a new run calls before
 // it fills the table; the readers the view gives for other threads
 // (NewReader) share them with it. A run may have them sought ahead, while
-// the table fills (CAnswersAhead, TakeAnswers): the first lines of a report
-// would otherwise seek a copy each, and the printing waits for them.
+// the table fills (CAnswersAhead, TakeAnswers), and the current loans'
+// "FINEAMOUNT" worked out then too: the first lines of a report would
+// otherwise seek a copy each, and the printing waits for them.
 #pragma once
 
 #include "VUMAX32/TempView.h"
@@ -109,15 +110,18 @@ public:
     void SetType(int nType) { m_nType = nType; }
     void ForgetLinked();
 
-    // The names of the layout at strLayoutPath whose answers the table
-    // remembers per barcode ("CopyBarcode->" and "BorrBarcode->" ones, the
-    // link named in any case), as the layout writes them, each once; none
+    // The names of the layout at strLayoutPath the table can answer ahead
+    // (CAnswersAhead): those whose answers it remembers per barcode
+    // ("CopyBarcode->" and "BorrBarcode->" ones, the link named in any
+    // case) and "FINEAMOUNT", as the layout writes them, each once; none
     // when the layout cannot be read.
-    static std::vector<std::string> LinkedNamesOf(const CText& strLayoutPath);
+    static std::vector<std::string> NamesAnsweredAhead(const CText& strLayoutPath);
 
     // The answers of link names for the copies and borrowers of a run's
     // events, sought on threads of its own, each answer as the table's
-    // GetString would find it, so that the report finds them remembered.
+    // GetString would find it, so that the report finds them remembered;
+    // with "FINEAMOUNT", the fine of each current loan as GetDouble works
+    // it out (as of the day it is worked out).
     // Made once the run's events are known, before the table fills (which
     // forgets what was remembered); the table takes them (TakeAnswers) once
     // it is filled. Destroyed before that, it stops its threads where they
@@ -127,13 +131,16 @@ public:
     class CAnswersAhead
     {
     public:
-        // Names each event's copy and borrower barcode (repeats allowed) to
-        // the function it is given; called on each of the object's threads,
-        // so what it reads, and the texts it names, stay unchanged until the
-        // object is joined or destroyed.
-        using FEvents = std::function<void(const std::function<void(std::string_view, std::string_view)>&)>;
-        // vecNames: as LinkedNamesOf gives them; nothing is started without
-        // one. nThreads: 0 for as many as the processors left idle by a fill.
+        // Names each event's copy and borrower barcode and its LOANREC (0
+        // for a history record), repeats allowed, to the function it is
+        // given; called on each of the object's threads, so what it reads,
+        // and the texts it names, stay unchanged until the object is joined
+        // or destroyed.
+        using FEvent = std::function<void(std::string_view, std::string_view, long)>;
+        using FEvents = std::function<void(const FEvent&)>;
+        // vecNames: as NamesAnsweredAhead gives them; nothing is started
+        // without one. nThreads: 0 for as many as the processors left idle
+        // by a fill.
         CAnswersAhead(std::vector<std::string> vecNames, FEvents fnEvents, int nThreads = 0);
         ~CAnswersAhead();
         CAnswersAhead(const CAnswersAhead&) = delete;
@@ -155,13 +162,18 @@ public:
             std::vector<std::vector<CText>> vecAnswers;  // per name of the link, per barcode answered
         };
         void Work(size_t nThread);
+        // The fines of the loans of this thread's share, in vecLoans.
+        void WorkOutFines(std::vector<std::pair<long, double>>& vecLoans);
         void Join();
 
         std::vector<std::string> m_vecNames;
         FEvents m_fnEvents;
         std::vector<SLink> m_vecLinks;
+        bool m_bFines = false;
         // Per thread, per link; each thread writes its own until joined.
         std::vector<std::vector<SFound>> m_vecFound;
+        // Per thread: LOANREC and fine, of the loans worked out.
+        std::vector<std::vector<std::pair<long, double>>> m_vecFines;
         std::atomic<bool> m_bStop{false};
         std::vector<std::thread> m_vecThreads;
     };
@@ -224,6 +236,9 @@ private:
     {
         std::shared_mutex mutex;
         std::vector<std::pair<std::string, std::unique_ptr<CAnswers>>> vecByName;  // guarded by mutex
+        // The fines worked out ahead by LOANREC: fixed before any reader is
+        // made, so read without the lock.
+        std::unordered_map<long, double> mapFines;
     };
     // The answers of one "CopyBarcode->" or "BorrBarcode->" name per
     // barcode. A layout asks a handful of names on every record, so they

@@ -407,11 +407,12 @@ bool CLoanStatBorrDlg::Gather()
     PlaceInOrder(aBorrowers, lists, aEvents);
     // What the layout asks of each event's copy and borrower is sought on
     // threads of their own while the table fills, for the printing to find.
-    CLTmp642::CAnswersAhead ahead(CLTmp642::LinkedNamesOf(GetLayoutPath()), [&](const auto& fnEvent) {
+    CLTmp642::CAnswersAhead ahead(CLTmp642::NamesAnsweredAhead(GetLayoutPath()), [&](const auto& fnEvent) {
         for (const uint64_t nEvent : aEvents)
         {
             const SLoanEvents& loan = lists[static_cast<uint32_t>(nEvent)];
-            fnEvent(loan.Barcode(aLongBarcodes), aBorrowers[loan.nBorrower].strCode.str());
+            fnEvent(loan.Barcode(aLongBarcodes), aBorrowers[loan.nBorrower].strCode.str(),
+                    loan.bHistory ? 0 : loan.nRecNo);
         }
     });
     if (!Fill(aBorrowers, lists, aLongBarcodes, aEvents, nRecords))

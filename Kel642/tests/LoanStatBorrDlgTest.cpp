@@ -13,10 +13,12 @@
 #include "outside/ReportPrinter.h"
 #include "testing/ScreenCheck.h"
 #include "testing/OffThreadPrinter.h"
+#include "win/Path.h"
 #include "win/Wnd.h"
 
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -551,6 +553,150 @@ TEST_F(CLoanStatBorrDlgTest, ThePrintersThreadsAreAnsweredWithoutTheDialogsThrea
     EXPECT_EQ(m_pDlg->Retrieve("LAYOUT"), CText());
     EXPECT_EQ(m_pDlg->Retrieve("CRITERIA"), CText());
     m_pDlg->DestroyWindow();
+}
+
+namespace
+{
+
+// Names the fixture's first title ("Alpha") pszTitle and gives loan
+// nLoan the due date due: a table that seeks or works out its answers now
+// finds others than before.
+void SetTitleAndDueDate(const char* pszTitle, long nLoan, const CDate& due)
+{
+    CResBRLK titles;
+    titles.MustUse(1, 1);
+    ASSERT_TRUE(titles.Seek(titles.Key("T000000")));
+    ASSERT_TRUE(titles.Lock(0, -1));
+    titles.Replace("TITLE", pszTitle);
+    titles.ReplaceRecord();
+    titles.Unlock(-1);
+    CLLoan loans;
+    loans.MustUse(1, 1);
+    ASSERT_TRUE(loans.GoTo(nLoan));
+    ASSERT_TRUE(loans.Lock(0, -1));
+    loans.Replace("DUEDATE", due.DtoS());
+    loans.ReplaceRecord();
+    loans.Unlock(-1);
+}
+
+// Per event: the event, then each name's answer.
+std::vector<std::string> Answers(CLTmp642& table, const std::vector<const char*>& vecNames)
+{
+    std::vector<std::string> vec;
+    for (int nType = 0; nType < 3; nType += 2)
+    {
+        table.SetType(nType);
+        for (int bOn = table.GoTop(); bOn; bOn = table.Skip(1))
+        {
+            std::string str = table.GetString("TYPE", 1).str() + table.GetString("BARCODE", 1).str();
+            for (const char* pszName : vecNames)
+                str += "|" + (std::strcmp(pszName, "FINEAMOUNT") == 0 ? std::to_string(table.GetDouble(pszName))
+                                                                     : table.GetString(pszName).str());
+            vec.push_back(str);
+        }
+    }
+    return vec;
+}
+
+} // namespace
+
+// The names a layout asks that the table answers ahead: its links to the
+// copies and borrowers, named in any case, and the fine, each once; no
+// names from a layout that cannot be read.
+TEST_F(CLoanStatBorrDlgTest, TheNamesALayoutAsksAheadAreItsCopyAndBorrowerLinksAndTheFine)
+{
+    EXPECT_EQ(CLTmp642::NamesAnsweredAhead(".\\RZEMAR\\LSTBOR01.ZMT"),
+              (std::vector<std::string>{"CopyBarcode->ResBRLK->TITLE", "FINEAMOUNT"}));
+    std::ofstream(CPath::MapPath(".\\RZEMAR\\LSTBOR02.ZMT"))
+        << "Mine\nBLOCK LOANS\n  LINE FIELD borrbarcode->SURNAME FIELD CopyBarcode->BARCODE\n"
+           "  LINE FIELD LLoan->DUEDATE FIELD CopyBarcode->BARCODE FIELD FINEAMOUNT\tFIELD NoSuchLink->X\n"
+           "  LINE FIELD CopyBarcode-> FIELD #FINEAMOUNT\nENDBLOCK\n";
+    EXPECT_EQ(CLTmp642::NamesAnsweredAhead(".\\RZEMAR\\LSTBOR02.ZMT"),
+              (std::vector<std::string>{"borrbarcode->SURNAME", "CopyBarcode->BARCODE", "FINEAMOUNT"}));
+    EXPECT_TRUE(CLTmp642::NamesAnsweredAhead(".\\RZEMAR\\LSTBOR09.ZMT").empty());
+    EXPECT_TRUE(CLTmp642::NamesAnsweredAhead("").empty());
+}
+
+// A run printed with a layout has what the layout asks of every event's
+// copy and loan found while the table fills: the report finds the answers
+// of that moment, as it finds the events (a change after it is not seen),
+// and they are those the table would have found itself.
+TEST_F(CLoanStatBorrDlgTest, ARunWithALayoutFindsItsTitlesAndFinesAhead)
+{
+    const std::vector<const char*> vecNames = {"CopyBarcode->ResBRLK->TITLE", "FINEAMOUNT"};
+    Open();
+    ASSERT_TRUE(m_pDlg->PreReport());
+    const std::vector<std::string> vecSought = Answers(*m_pDlg->GetTable(), vecNames);
+    m_pDlg->PostReport();
+    ASSERT_TRUE(Formats().ChooseLayout("01"));
+    ASSERT_TRUE(m_pDlg->PreReport());
+    SetTitleAndDueDate("Aleph", m_mapLoans['a'], CDate(1, 4, 2024));
+    EXPECT_EQ(Answers(*m_pDlg->GetTable(), vecNames), vecSought);
+    m_pDlg->PostReport();
+    // The next run finds the change.
+    ASSERT_TRUE(m_pDlg->PreReport());
+    const std::vector<std::string> vecChanged = Answers(*m_pDlg->GetTable(), vecNames);
+    EXPECT_NE(vecChanged, vecSought);
+    EXPECT_EQ(std::count_if(vecChanged.begin(), vecChanged.end(),
+                            [](const std::string& str) { return str.find("|Aleph|") != std::string::npos; }),
+              3);
+    m_pDlg->PostReport();
+}
+
+// Answers sought ahead on one thread or shared among several are each
+// barcode's own: names of both links (the link named in any case), a copy
+// no longer on file, an event without a barcode and one named only by
+// another event's barcode; a loan's fine by its record. Barcodes the
+// events do not name are sought when asked, and nothing remains of the
+// run before. An object destroyed before the table takes its answers stops
+// and joins its threads.
+TEST_F(CLoanStatBorrDlgTest, AnswersSoughtAheadAreThoseTheTableWouldSeek)
+{
+    const std::vector<const char*> vecNames = {"CopyBarcode->ResBRLK->TITLE", "copybarcode->BARCODE",
+                                               "BorrBarcode->SURNAME", "FINEAMOUNT"};
+    Open();
+    ASSERT_TRUE(m_pDlg->PreReport());
+    CLTmp642& table = *m_pDlg->GetTable();
+    const std::vector<std::string> vecSought = Answers(table, vecNames);
+    struct SEvent
+    {
+        std::string strBarcode, strBorrCode;
+        long nLoanRec;
+    };
+    std::vector<SEvent> vecEvents;
+    for (int nType = 0; nType < 3; nType += 2)
+    {
+        table.SetType(nType);
+        for (int bOn = table.GoTop(); bOn; bOn = table.Skip(1))
+            // The copy C1 is named by no event: its answers are sought when asked.
+            if (table.GetString("BARCODE", 1) != CText("C1"))
+                vecEvents.push_back({table.GetString("BARCODE", 1).str(), table.GetString("BORRCODE", 1).str(),
+                                     table.GetLong("LOANREC")});
+    }
+    vecEvents.push_back({"", "", 0});
+    std::vector<std::string> vecNamesAhead(vecNames.begin(), vecNames.end());
+    const auto fnEvents = [&](const CLTmp642::CAnswersAhead::FEvent& fnEvent) {
+        for (const SEvent& event : vecEvents)
+            fnEvent(event.strBarcode, event.strBorrCode, event.nLoanRec);
+    };
+    for (int nThreads : {1, 3})
+    {
+        SCOPED_TRACE(nThreads);
+        {
+            CLTmp642::CAnswersAhead dropped(vecNamesAhead, fnEvents, nThreads);
+        }
+        CLTmp642::CAnswersAhead ahead(vecNamesAhead, fnEvents, nThreads);
+        table.TakeAnswers(ahead);
+        SetTitleAndDueDate("Aleph", m_mapLoans['b'], CDate(1, 4, 2024));
+        std::vector<std::string> vecExpected = vecSought;
+        // Alpha is C1's title, sought when asked.
+        for (std::string& str : vecExpected)
+            if (const size_t n = str.find("|Alpha|"); n != std::string::npos)
+                str.replace(n, 7, "|Aleph|");
+        EXPECT_EQ(Answers(table, vecNames), vecExpected);
+        SetTitleAndDueDate("Alpha", m_mapLoans['b'], CDate(14, 4, 2024));
+    }
+    m_pDlg->PostReport();
 }
 
 // The answers a run remembers per barcode: many barcodes (the store grows
