@@ -494,6 +494,7 @@ CLTmp642::CAnswersAhead::CAnswersAhead(std::vector<std::string> vecNames, FEvent
         nThreads = std::clamp(UsableProcessors() - 2, 1, 4);
     m_vecFound.resize(static_cast<size_t>(nThreads), std::vector<SFound>(m_vecLinks.size()));
     m_vecFines.resize(static_cast<size_t>(nThreads));
+    m_nRunning = static_cast<size_t>(nThreads);
     for (size_t n = 0; n < static_cast<size_t>(nThreads); ++n)
         m_vecThreads.emplace_back([this, n] { Work(n); });
 }
@@ -581,6 +582,17 @@ void CLTmp642::CAnswersAhead::Work(size_t nThread)
     catch (...)
     {
     }
+    if (m_nRunning.fetch_sub(1) == 1 && !m_bStop)
+    {
+        try
+        {
+            Merge();
+        }
+        catch (...)
+        {
+            // Merged again once joined.
+        }
+    }
 }
 
 void CLTmp642::CAnswersAhead::WorkOutFines(std::vector<std::pair<long, double>>& vecLoans)
@@ -611,18 +623,17 @@ void CLTmp642::CAnswersAhead::WorkOutFines(std::vector<std::pair<long, double>>&
     vecLoans.resize(nDone);
 }
 
-void CLTmp642::TakeAnswers(CAnswersAhead& ahead)
+void CLTmp642::CAnswersAhead::Merge()
 {
-    ahead.Join();
     auto pShared = std::make_shared<SSharedAnswers>();
-    for (const CAnswersAhead::SLink& link : ahead.m_vecLinks)
+    for (const SLink& link : m_vecLinks)
         for (size_t nName = 0; nName < link.vecNames.size(); ++nName)
         {
             auto pAnswers = std::make_unique<CAnswers>();
-            const size_t nLink = static_cast<size_t>(&link - ahead.m_vecLinks.data());
-            for (const std::vector<CAnswersAhead::SFound>& vecFound : ahead.m_vecFound)
+            const size_t nLink = static_cast<size_t>(&link - m_vecLinks.data());
+            for (const std::vector<SFound>& vecFound : m_vecFound)
             {
-                const CAnswersAhead::SFound& found = vecFound[nLink];
+                const SFound& found = vecFound[nLink];
                 if (nName >= found.vecAnswers.size())
                     continue;
                 // A thread stopped part-way answered the first of its barcodes.
@@ -630,10 +641,18 @@ void CLTmp642::TakeAnswers(CAnswersAhead& ahead)
                 for (size_t n = 0; n < vecAnswers.size(); ++n)
                     pAnswers->Add(found.vecBarcodes[n], vecAnswers[n]);
             }
-            pShared->vecByName.emplace_back(ahead.m_vecNames[link.vecNames[nName]], std::move(pAnswers));
+            pShared->vecByName.emplace_back(m_vecNames[link.vecNames[nName]], std::move(pAnswers));
         }
-    for (const std::vector<std::pair<long, double>>& vecFines : ahead.m_vecFines)
+    for (const std::vector<std::pair<long, double>>& vecFines : m_vecFines)
         pShared->mapFines.insert(vecFines.begin(), vecFines.end());
+    m_pMerged = std::move(pShared);
+}
+
+void CLTmp642::TakeAnswers(CAnswersAhead& ahead)
+{
+    ahead.Join();
+    if (!ahead.m_pMerged)
+        ahead.Merge();
     m_vecLinked.clear();
-    m_pShared = std::move(pShared);
+    m_pShared = std::move(ahead.m_pMerged);
 }

@@ -45,6 +45,8 @@ class CDate;
 
 class CLTmp642 : public CTempView
 {
+    struct SSharedAnswers;
+
 public:
     CLTmp642();
     ~CLTmp642() override;
@@ -164,6 +166,9 @@ public:
         void Work(size_t nThread);
         // The fines of the loans of this thread's share, in vecLoans.
         void WorkOutFines(std::vector<std::pair<long, double>>& vecLoans);
+        // What the threads found, as the table keeps it, into m_pMerged: by
+        // the last thread to end, while the fill goes on, or once joined.
+        void Merge();
         void Join();
 
         std::vector<std::string> m_vecNames;
@@ -174,6 +179,8 @@ public:
         std::vector<std::vector<SFound>> m_vecFound;
         // Per thread: LOANREC and fine, of the loans worked out.
         std::vector<std::vector<std::pair<long, double>>> m_vecFines;
+        std::shared_ptr<SSharedAnswers> m_pMerged;  // by the last thread, read once joined
+        std::atomic<size_t> m_nRunning{0};
         std::atomic<bool> m_bStop{false};
         std::vector<std::thread> m_vecThreads;
     };
