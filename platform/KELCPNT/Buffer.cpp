@@ -78,8 +78,13 @@ void CBufferBase::Publish(CEntry* pEntry)
     std::vector<CEntry*> passed;
     {
         std::unique_lock lock(m_csList);
-        while (m_nEntries > kLimit)
-            m_cvSpaceFreed.wait_for(lock, kWaitStep);
+        if (m_nEntries > kLimit)
+        {
+            ++m_nRoomWaiters;
+            while (m_nEntries > m_nResumeAt)
+                m_cvSpaceFreed.wait_for(lock, kWaitStep);
+            --m_nRoomWaiters;
+        }
         passed.swap(m_vecPassed);
         if (m_nReaders == 0)
         {
@@ -221,6 +226,10 @@ void* CBufferBase::GetNextItem(CBufferPosition& pos)
             pFreed = nullptr;
             bSpaceFreed = true;
         }
+        else if (pFreed)
+            bSpaceFreed = true;
+        // Only a Put that waits, and only once it may go on, is woken.
+        bSpaceFreed = bSpaceFreed && m_nRoomWaiters > 0 && m_nEntries <= m_nResumeAt;
         if (pNext)
         {
             pos.m_eState = CBufferPosition::State::Entry;
@@ -235,10 +244,7 @@ void* CBufferBase::GetNextItem(CBufferPosition& pos)
         }
     }
     if (pFreed)
-    {
         DeleteEntry(pFreed);
-        bSpaceFreed = true;
-    }
     if (bSpaceFreed)
         m_cvSpaceFreed.notify_all();
     // The entry stays while this reader is at it, so its items may be read

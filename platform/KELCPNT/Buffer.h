@@ -23,7 +23,11 @@
 // entries. A batch size of 1 (the default) queues each item at its Put.
 //
 // Bound: while more than kLimit entries are queued, Put waits; so one
-// writer can make the list kLimit + 1 entries long, never longer. A reader
+// writer can make the list kLimit + 1 entries long, never longer. A Put
+// that waits goes on once an entry is freed, or, in a buffer that says so
+// (SetResumeAt), once no more than that many are queued: a writer that
+// waits on a reader which sets the pace then costs the reader one wake-up
+// for several entries, not one each. A reader
 // that stops without ReleaseReader keeps its entries alive and a writer then
 // waits for ever: readers and writers must release.
 //
@@ -117,6 +121,9 @@ public:
     CEvent& GetOverLimitEvent() { return m_evOverLimit; }
 
 protected:
+    // A Put that waits for room goes on once no more than nEntries are
+    // queued (at most kLimit, which it is until set). Before the first Put.
+    void SetResumeAt(unsigned nEntries) { m_nResumeAt = nEntries < kLimit ? nEntries : kLimit; }
     virtual void DeleteItem(void* pItem) = 0;
     // Deletes every item still queued; the derived destructor calls it while
     // DeleteItem still knows the item type.
@@ -150,6 +157,8 @@ private:
     CEntry* m_pLast = nullptr;        // guarded by m_csList
     std::vector<CEntry*> m_vecPassed; // batches read by all, for a writer to free; guarded by m_csList
     unsigned m_nEntries = 0;          // guarded by m_csList
+    unsigned m_nResumeAt = kLimit;    // fixed before the first Put
+    unsigned m_nRoomWaiters = 0;      // Puts waiting for room; guarded by m_csList
     std::condition_variable m_cvItemAdded;  // with m_csList: an item came, or the last writer left
     std::condition_variable m_cvSpaceFreed; // with m_csList: an entry was freed
     CEvent m_evEmpty{TRUE, TRUE};

@@ -29,6 +29,11 @@ public:
     CReportBuffer(std::uint16_t nReaders, std::uint16_t nWriters, unsigned nBatch = 1)
         : CBuffer<CReportUnit>(nReaders, nWriters, nBatch)
     {
+        // The output sets the pace of a long report, and the processor waits
+        // for room most of the time: woken for each entry the output passes,
+        // it would cost the output a wake-up an entry. Half the queue is
+        // still there to print while the processor fills the other half.
+        SetResumeAt(kLimit / 2);
     }
     ~CReportBuffer() override;
 

@@ -286,3 +286,53 @@ TEST_F(BufferTest, BatchesOfAWriterWithoutReadersAndOfTheDestructorAreDeleted)
     }
     EXPECT_EQ(CountedItem::Deleted(), 12u);
 }
+
+namespace {
+
+// A buffer whose waiting Put goes on only once the list is down to nResume.
+class CResumingBuffer : public CBuffer<CountedItem>
+{
+public:
+    CResumingBuffer(unsigned nBatch, unsigned nResume) : CBuffer<CountedItem>(1, 1, nBatch) { SetResumeAt(nResume); }
+};
+
+} // namespace
+
+// A Put that waits for room in a buffer with a resume mark stays waiting
+// while the reader frees entries above the mark and goes on at the mark;
+// the bound holds as ever, and every item still arrives once, in order.
+TEST_F(BufferTest, AWaitingPutGoesOnAtTheResumeMark)
+{
+    constexpr unsigned kResume = CBufferBase::kLimit / 2;
+    for (unsigned nBatch : {1u, 3u})
+    {
+        SCOPED_TRACE(nBatch);
+        CountedItem::Reset();
+        CResumingBuffer buffer(nBatch, kResume);
+        const int nQueued = static_cast<int>((CBufferBase::kLimit + 1) * nBatch);
+        for (int i = 0; i < nQueued; ++i)
+            buffer.Put(new CountedItem(i));
+        EXPECT_EQ(buffer.GetCount(), CBufferBase::kLimit + 1);
+        auto next = std::async(std::launch::async, [&] {
+            for (int i = nQueued; i < nQueued + static_cast<int>(nBatch); ++i)
+                buffer.Put(new CountedItem(i));
+        });
+        EXPECT_EQ(next.wait_for(kStillBlocked), std::future_status::timeout);
+        CBufferPosition pos;
+        int nRead = 0;
+        // Passing the entries down to one above the mark: the Put still waits.
+        for (; nRead < static_cast<int>((CBufferBase::kLimit - kResume + 1) * nBatch); ++nRead)
+            ASSERT_EQ(buffer.GetNext(pos)->nValue, nRead);
+        EXPECT_EQ(next.wait_for(kStillBlocked), std::future_status::timeout);
+        EXPECT_EQ(buffer.GetCount(), kResume + 1) << "the entry being read is still queued";
+        // Passing one more reaches the mark.
+        ASSERT_EQ(buffer.GetNext(pos)->nValue, nRead++);
+        ASSERT_EQ(next.wait_for(kBoundedWait), std::future_status::ready);
+        EXPECT_LE(buffer.GetCount(), CBufferBase::kLimit + 1);
+        buffer.ReleaseWriter();
+        for (; nRead < nQueued + static_cast<int>(nBatch); ++nRead)
+            ASSERT_EQ(buffer.GetNext(pos)->nValue, nRead);
+        EXPECT_EQ(buffer.GetNext(pos), nullptr);
+        buffer.ReleaseReader(pos);
+    }
+}
