@@ -43,6 +43,7 @@ int PageDrawThreads()
 CPageDrawPool::CPageDrawPool(int nThreads, CMakeDrawer fnMake)
     : m_nMaxInFlight(kPagesPerThread * static_cast<size_t>(std::max(1, nThreads)))
 {
+    m_vecSpent.reserve(kMaxSpent);
     for (int i = 0; i < std::max(1, nThreads); ++i)
         m_threads.emplace_back([this, fnMake] { Loop(fnMake); });
 }
@@ -58,18 +59,25 @@ CPageDrawPool::~CPageDrawPool()
         thread.join();
 }
 
-void CPageDrawPool::Give(std::unique_ptr<CPageWork> pWork)
+std::unique_ptr<CPageWork> CPageDrawPool::Give(std::unique_ptr<CPageWork> pWork)
 {
     auto pPage = std::make_shared<CPage>();
     pPage->pWork = std::move(pWork);
+    std::unique_ptr<CPageWork> pSpent;
     bool bWake = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_pages.push_back(std::move(pPage));
         bWake = m_pages.size() - m_nNext >= kWakeAt;
+        if (!m_vecSpent.empty())
+        {
+            pSpent = std::move(m_vecSpent.back());
+            m_vecSpent.pop_back();
+        }
     }
     if (bWake)
         m_cvWork.notify_one();
+    return pSpent;
 }
 
 size_t CPageDrawPool::InFlight() const
@@ -141,14 +149,20 @@ void CPageDrawPool::Loop(CMakeDrawer fnMake)
             ops.clear();
             bFailed = true;
         }
-        pWork.reset();
+        // Emptied here, not by the surface's thread, which sets the pace.
+        const bool bKeep = !bFailed;
+        if (bKeep)
+            pWork->Clear();
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             pPage->ops = std::move(ops);
             pPage->bFailed = bFailed;
             pPage->bDone = true;
             --m_nDrawing;
+            if (bKeep && m_vecSpent.size() < kMaxSpent)
+                m_vecSpent.push_back(std::move(pWork));
         }
+        pWork.reset();
         m_cvDone.notify_all();
     }
     // The drawer's fonts go on the thread that made them.

@@ -589,6 +589,14 @@ struct CQtPageScript final : kelwin::CPageWork
     std::vector<CText> vecTexts;
     std::string strTexts;
     std::vector<CFontSource> vecFonts;
+
+    void Clear() noexcept override
+    {
+        ops.clear();
+        vecTexts.clear();
+        strTexts.clear();
+        vecFonts.clear();
+    }
 };
 
 // The surface a drawing thread draws recorded pages on, in fonts of its
@@ -880,7 +888,7 @@ protected:
             // Room for as many texts as the page before held: a report's
             // pages are much alike, and the lists are not grown text by
             // text on every page.
-            m_pScript = std::make_unique<CQtPageScript>();
+            m_pScript = NewScript();
             m_pScript->vecTexts.reserve(m_nTextsBefore);
             m_pScript->strTexts.reserve(m_nTextBytesBefore);
         }
@@ -931,6 +939,15 @@ protected:
     }
 
 private:
+    // A recording for a new page: one drawn already, where the drawing
+    // threads handed one back (see CPageDrawPool::Give).
+    std::unique_ptr<CQtPageScript> NewScript()
+    {
+        if (m_pSpareScript)
+            return std::move(m_pSpareScript);
+        return std::make_unique<CQtPageScript>();
+    }
+
     void UseDrawThreads()
     {
         m_nDrawThreads = kelwin::PageDrawThreads();
@@ -947,17 +964,21 @@ private:
             if (m_pScript || !m_ops.empty())
             {
                 if (!m_pScript)
-                    m_pScript = std::make_unique<CQtPageScript>();
-                m_pScript->ops = std::move(m_ops);
+                    m_pScript = NewScript();
+                // The page's calls go with it; the next page's are
+                // recorded in the room the recording's calls had.
+                m_pScript->ops.swap(m_ops);
+                m_ops.clear();
                 m_nTextsBefore = m_pScript->vecTexts.size();
                 m_nTextBytesBefore = m_pScript->strTexts.size();
                 // As many pages wait as keep the threads busy, no more.
                 while (m_pDrawPool->InFlight() >= m_pDrawPool->MaxInFlight())
                     HandDrawn(true, false);
-                m_pDrawPool->Give(std::move(m_pScript));
+                std::unique_ptr<kelwin::CPageWork> pSpent = m_pDrawPool->Give(std::move(m_pScript));
+                if (pSpent && !m_pSpareScript)
+                    m_pSpareScript.reset(static_cast<CQtPageScript*>(pSpent.release()));
                 m_nScriptFont = -1;
             }
-            m_ops = CPageOps();
             HandDrawn(false, true);
             return;
         }
@@ -1004,6 +1025,8 @@ private:
     // fonts the last of them was drawn in (-1: none).
     std::unique_ptr<CQtPageScript> m_pScript;
     int m_nScriptFont = -1;
+    // A page's recording drawn already and emptied, for the next page.
+    std::unique_ptr<CQtPageScript> m_pSpareScript;
     // The texts, and their bytes, of the page handed over last.
     size_t m_nTextsBefore = 0;
     size_t m_nTextBytesBefore = 0;
