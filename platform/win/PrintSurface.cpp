@@ -536,7 +536,7 @@ void CPageSurface::DrawCall(const CTextCall& call, CPrintFont* pFont)
         ExtTextOut(call.x, call.y, call.nFormat, call.bClip ? &call.rc : nullptr, call.svText.data(), nCount);
     else
     {
-        CLogRect rc = call.rc;
+        CLogRect rc = call.Box();
         DrawText(call.svText.data(), nCount, rc, call.nFormat);
     }
 }
@@ -563,7 +563,7 @@ int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT n
     if (m_bDeferTexts && !(nFormat & DT_CALCRECT))
     {
         CTextCall call = CallInState(nFormat, svText);
-        call.rc = rc;
+        call.pBox = &rc;
         const int nHeight = DrawnTextHeight(svText, rc, nFormat);
         if (DeferText(call))
             return nHeight;

@@ -340,12 +340,20 @@ public:
         const CPrintFont* pFont = nullptr; // selected; null: the stock font
         int nMapMode = MM_TEXT;
         COLORREF crText = 0;
-        CLogRect rc;                       // DrawText: the box; ExtTextOut: the clip (bClip)
+        CLogRect rc;                       // DrawText: the box (unless pBox); ExtTextOut: the clip (bClip)
         UINT nFormat = 0;                  // DrawText: the format; ExtTextOut: the options
         int x = 0;
         int y = 0;
         bool bClip = false;
         std::string_view svText;
+        // DrawText's box where its caller keeps it, in place of rc. The
+        // caller has most often just written it a side at a time: copied
+        // whole, the box would be read in wider pieces than it was
+        // written, and the reading would wait until those writes had gone
+        // to memory, behind every write before them. Read a side at a
+        // time where the call is recorded, it is not waited for.
+        const CLogRect* pBox = nullptr;
+        const CLogRect& Box() const { return pBox ? *pBox : rc; }
     };
 
 protected:
