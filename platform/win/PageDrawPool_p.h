@@ -11,6 +11,13 @@
 // a later page in: memory the surface wrote a few pages before and that is
 // still mapped and near at hand, where a new page's recording in memory
 // new to it would have every write wait for the memory.
+//
+// Wakes: waking a sleeping thread costs the waker a system call and, as
+// often as not, its processor for a while, and the surface's thread sets
+// the pace of a report. So the surface wakes one drawing thread at a time,
+// and none while one it woke has not yet come: a thread that takes a page
+// while more wait wakes the next itself. A thread that draws a page wakes
+// the surface only when the surface waits for that page.
 #pragma once
 
 #include "win/PageOp_p.h"
@@ -83,6 +90,12 @@ private:
         CPageOps ops;
     };
     void Loop(CMakeDrawer fnMake);
+    // Whether a sleeping thread is to be woken to draw the pages waiting
+    // to be begun, at least nWaiting of them (a wake already asked for and
+    // not yet taken up counts as a thread awake); if so, notes the wake
+    // (for the caller to notify m_cvWork once it lets go of m_mutex).
+    // m_mutex held.
+    bool WakeDrawer(size_t nWaiting);
 
     const size_t m_nMaxInFlight;
     mutable std::mutex m_mutex;  // guards what follows
@@ -93,6 +106,10 @@ private:
     size_t m_nNext = 0;
     size_t m_nDrawing = 0;  // pages being drawn
     bool m_bStopping = false;
+    size_t m_nSleeping = 0;        // threads waiting on m_cvWork
+    bool m_bWakeAsked = false;     // m_cvWork notified, no thread woken since
+    bool m_bTakeWaits = false;     // Take waits for the first page
+    bool m_bDropWaits = false;     // Drop waits for the pages being drawn
     // Works drawn and emptied, the last drawn at the back, for Give to hand
     // back; at most kMaxSpent.
     static constexpr size_t kMaxSpent = 4;
