@@ -450,8 +450,23 @@ protected:
     // A text call (DrawText's or ExtTextOut's) in the surface's present
     // state, with its format or options and its text; the rest is the
     // caller's. CallText: the text a call names (nCount < 0: to its end).
-    CTextCall CallInState(UINT nFormat, std::string_view svText) const;
-    static std::string_view CallText(const char* pszText, int nCount);
+    // (Here, not in the source: a report draws hundreds of texts a page,
+    // and these, with PixelsPerUnit, were calls of their own for each.)
+    CTextCall CallInState(UINT nFormat, std::string_view svText) const
+    {
+        CTextCall call;
+        call.pFont = m_pFont;
+        call.nMapMode = m_nMapMode;
+        call.crText = m_crText;
+        call.nFormat = nFormat;
+        call.svText = svText;
+        return call;
+    }
+    static std::string_view CallText(const char* pszText, int nCount)
+    {
+        return pszText ? (nCount < 0 ? std::string_view(pszText) : std::string_view(pszText, nCount))
+                       : std::string_view();
+    }
 
     // A surface whose resolution never changes (the same dots per inch
     // across and down) says so once: the mapping then does not ask
@@ -466,7 +481,13 @@ protected:
     CDevRect ToDevRect(const CLogRect& rc) const;
 
 private:
-    double PixelsPerUnit() const;
+    static constexpr double kUnitsPerInch = 2540.0;  // MM_HIMETRIC: hundredths of a millimetre
+    double PixelsPerUnit() const
+    {
+        if (m_nMapMode == MM_TEXT)
+            return 1.0;
+        return DotsPerInch(LOGPIXELSX) / kUnitsPerInch;
+    }
     // GetDeviceCaps(nIndex) for LOGPIXELSX or LOGPIXELSY.
     int DotsPerInch(int nIndex) const { return m_nFixedResolution > 0 ? m_nFixedResolution : GetDeviceCaps(nIndex); }
     const CPrintFont& FontInUse() const;
