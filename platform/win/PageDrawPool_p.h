@@ -6,7 +6,18 @@
 //
 // A page's work is what the surface recorded of it (CPageWork, the
 // surface's own); each thread draws with a drawer of its own, made on that
-// thread (Qt's fonts belong to the thread that made them).
+// thread (Qt's fonts belong to the thread that made them). A work drawn is
+// emptied on its drawing thread and kept (a few) for the surface to record
+// a later page in: memory the surface wrote a few pages before and that is
+// still mapped and near at hand, where a new page's recording in memory
+// new to it would have every write wait for the memory.
+//
+// Wakes: waking a sleeping thread costs the waker a system call and, as
+// often as not, its processor for a while, and the surface's thread sets
+// the pace of a report. So the surface wakes one drawing thread at a time,
+// and none while one it woke has not yet come: a thread that takes a page
+// while more wait wakes the next itself. A thread that draws a page wakes
+// the surface only when the surface waits for that page.
 #pragma once
 
 #include "win/PageOp_p.h"
@@ -27,6 +38,9 @@ class CPageWork
 {
 public:
     virtual ~CPageWork() = default;
+    // Becomes as a new work is, keeping the room it has; on the drawing
+    // thread, once the page is drawn.
+    virtual void Clear() noexcept {}
 };
 
 // Draws pages on one thread.
@@ -52,8 +66,10 @@ public:
     // Gives a page to be drawn after those given before. The caller takes
     // pages back (Take) so that no more than MaxInFlight wait. A page given
     // while every thread sleeps may wait to be begun until the next is
-    // given, or until Take waits for it.
-    void Give(std::unique_ptr<CPageWork> pWork);
+    // given, or until Take waits for it. Returns the work of a page drawn
+    // already, emptied (CPageWork::Clear), for the caller to record a later
+    // page in; null when none is kept.
+    std::unique_ptr<CPageWork> Give(std::unique_ptr<CPageWork> pWork);
     // Pages given and not taken back.
     size_t InFlight() const;
     size_t MaxInFlight() const { return m_nMaxInFlight; }
@@ -74,6 +90,12 @@ private:
         CPageOps ops;
     };
     void Loop(CMakeDrawer fnMake);
+    // Whether a sleeping thread is to be woken to draw the pages waiting
+    // to be begun, at least nWaiting of them (a wake already asked for and
+    // not yet taken up counts as a thread awake); if so, notes the wake
+    // (for the caller to notify m_cvWork once it lets go of m_mutex).
+    // m_mutex held.
+    bool WakeDrawer(size_t nWaiting);
 
     const size_t m_nMaxInFlight;
     mutable std::mutex m_mutex;  // guards what follows
@@ -84,6 +106,14 @@ private:
     size_t m_nNext = 0;
     size_t m_nDrawing = 0;  // pages being drawn
     bool m_bStopping = false;
+    size_t m_nSleeping = 0;        // threads waiting on m_cvWork
+    bool m_bWakeAsked = false;     // m_cvWork notified, no thread woken since
+    bool m_bTakeWaits = false;     // Take waits for the first page
+    bool m_bDropWaits = false;     // Drop waits for the pages being drawn
+    // Works drawn and emptied, the last drawn at the back, for Give to hand
+    // back; at most kMaxSpent.
+    static constexpr size_t kMaxSpent = 4;
+    std::vector<std::unique_ptr<CPageWork>> m_vecSpent;
     std::vector<std::thread> m_threads;
 };
 

@@ -8,6 +8,9 @@ namespace kelwin
 void CPageWriter::StartThread()
 {
     m_bClosing = false;
+    m_bWriterWaits = false;
+    m_bWakeAsked = false;
+    m_bRoomWaits = false;
     m_bFailed = false;
     m_thread = std::thread([this] { Loop(); });
 }
@@ -19,15 +22,25 @@ void CPageWriter::Draw(CPageOps&& ops)
     bool bWake = false;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_cvRoom.wait(lock, [this] { return m_queue.size() < kMaxQueued; });
+        // Woken once the writer is half way through what waits, not for
+        // each hand-over it takes: this thread then hands over several
+        // before it waits again.
+        while (m_queue.size() >= kMaxQueued)
+        {
+            m_bRoomWaits = true;
+            m_cvRoom.wait(lock);
+        }
+        m_bRoomWaits = false;
         m_queue.push_back(std::move(ops));
-        bWake = m_queue.size() >= kWakeAt;
+        bWake = m_bWriterWaits && !m_bWakeAsked && m_queue.size() >= kWakeAt;
+        if (bWake)
+            m_bWakeAsked = true;
     }
     // A writer that waits is woken once a few hand-overs wait for it (or
-    // by Finish), and not while this thread holds the lock it must take:
-    // woken for each page, a writer that keeps up would sleep and wake
-    // again between most pages, each time at the cost of a system call
-    // here.
+    // by Finish), once, and not while this thread holds the lock it must
+    // take: woken for each page, a writer that keeps up would sleep and
+    // wake again between most pages, each time at the cost of a system
+    // call here.
     if (bWake)
         m_cvWork.notify_one();
 }
@@ -88,15 +101,26 @@ void CPageWriter::Loop()
     for (;;)
     {
         CPageOps ops;
+        bool bRoom = false;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_cvWork.wait(lock, [this] { return !m_queue.empty() || m_bClosing; });
+            while (m_queue.empty() && !m_bClosing)
+            {
+                m_bWriterWaits = true;
+                m_cvWork.wait(lock);
+                m_bWriterWaits = false;
+                m_bWakeAsked = false;
+            }
             if (m_queue.empty())
                 break;
             ops = std::move(m_queue.front());
             m_queue.pop_front();
-            m_cvRoom.notify_one();
+            bRoom = m_bRoomWaits && m_queue.size() <= kMaxQueued / 2;
+            if (bRoom)
+                m_bRoomWaits = false;
         }
+        if (bRoom)
+            m_cvRoom.notify_one();
         Replay(ops);
         Recycle(ops);
     }

@@ -31,8 +31,9 @@ public:
 
     bool IsActive() const { return m_thread.joinable(); }
     // Hands over drawing to be done in order; waits while the writer is
-    // kMaxQueued hand-overs behind. A writer waiting for work starts once
-    // kWakeAt hand-overs wait (or at Finish).
+    // kMaxQueued hand-overs behind, until it is half as far behind. A
+    // writer waiting for work starts once kWakeAt hand-overs wait (or at
+    // Finish).
     void Draw(CPageOps&& ops);
     // Whether the output refused a page (a new sheet, or the file's bytes).
     bool Failed() const { return m_bFailed.load(std::memory_order_relaxed); }
@@ -41,9 +42,11 @@ public:
     // document on the writer's thread, and stops the thread.
     void Finish(bool bDrop, std::function<void()> fnBeforeEnd = {});
 
-    static constexpr size_t kMaxQueued = 8;
-    // Hand-overs waiting when a waiting writer is woken.
-    static constexpr size_t kWakeAt = 4;
+    static constexpr size_t kMaxQueued = 24;
+    // Hand-overs waiting when a waiting writer is woken: each wake costs
+    // the surface's thread, which sets the pace, a system call and often
+    // its processor for a while, and the writer writes whatever waits.
+    static constexpr size_t kWakeAt = 8;
 
     // Glyph lists a written page no longer needs, emptied, their room kept:
     // the surface gathers its next glyphs in them rather than in new ones
@@ -73,6 +76,9 @@ private:
     std::condition_variable m_cvRoom;
     std::deque<CPageOps> m_queue;
     bool m_bClosing = false;
+    bool m_bWriterWaits = false;  // the writer waits on m_cvWork
+    bool m_bWakeAsked = false;    // m_cvWork notified, the writer not woken since
+    bool m_bRoomWaits = false;    // Draw waits on m_cvRoom, not notified yet
     std::function<void()> m_fnBeforeEnd;
     std::atomic<bool> m_bFailed{false};
     // Kept after their page is written (TakeGlyphLists); guarded by

@@ -11,7 +11,6 @@
 namespace
 {
 std::atomic<unsigned long long> s_nFontSerials{0};
-constexpr double kUnitsPerInch = 2540.0; // MM_HIMETRIC: hundredths of a millimetre
 // The stock font's cell height: twelve points.
 constexpr LONG kStockHeight = 423;
 const char* const kStockFace = "DejaVu Sans";
@@ -140,13 +139,6 @@ CPrintFont::CPrintFont(const CLogFont& logFont) : m_logFont(logFont), m_nSerial(
 }
 
 CPageSurface::~CPageSurface() = default;
-
-double CPageSurface::PixelsPerUnit() const
-{
-    if (m_nMapMode == MM_TEXT)
-        return 1.0;
-    return DotsPerInch(LOGPIXELSX) / kUnitsPerInch;
-}
 
 double CPageSurface::ToDevX(double x) const
 {
@@ -536,25 +528,9 @@ void CPageSurface::DrawCall(const CTextCall& call, CPrintFont* pFont)
         ExtTextOut(call.x, call.y, call.nFormat, call.bClip ? &call.rc : nullptr, call.svText.data(), nCount);
     else
     {
-        CLogRect rc = call.rc;
+        CLogRect rc = call.Box();
         DrawText(call.svText.data(), nCount, rc, call.nFormat);
     }
-}
-
-std::string_view CPageSurface::CallText(const char* pszText, int nCount)
-{
-    return pszText ? (nCount < 0 ? std::string_view(pszText) : std::string_view(pszText, nCount)) : std::string_view();
-}
-
-CPageSurface::CTextCall CPageSurface::CallInState(UINT nFormat, std::string_view svText) const
-{
-    CTextCall call;
-    call.pFont = m_pFont;
-    call.nMapMode = m_nMapMode;
-    call.crText = m_crText;
-    call.nFormat = nFormat;
-    call.svText = svText;
-    return call;
 }
 
 int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT nFormat)
@@ -563,7 +539,7 @@ int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT n
     if (m_bDeferTexts && !(nFormat & DT_CALCRECT))
     {
         CTextCall call = CallInState(nFormat, svText);
-        call.rc = rc;
+        call.pBox = &rc;
         const int nHeight = DrawnTextHeight(svText, rc, nFormat);
         if (DeferText(call))
             return nHeight;

@@ -340,12 +340,20 @@ public:
         const CPrintFont* pFont = nullptr; // selected; null: the stock font
         int nMapMode = MM_TEXT;
         COLORREF crText = 0;
-        CLogRect rc;                       // DrawText: the box; ExtTextOut: the clip (bClip)
+        CLogRect rc;                       // DrawText: the box (unless pBox); ExtTextOut: the clip (bClip)
         UINT nFormat = 0;                  // DrawText: the format; ExtTextOut: the options
         int x = 0;
         int y = 0;
         bool bClip = false;
         std::string_view svText;
+        // DrawText's box where its caller keeps it, in place of rc. The
+        // caller has most often just written it a side at a time: copied
+        // whole, the box would be read in wider pieces than it was
+        // written, and the reading would wait until those writes had gone
+        // to memory, behind every write before them. Read a side at a
+        // time where the call is recorded, it is not waited for.
+        const CLogRect* pBox = nullptr;
+        const CLogRect& Box() const { return pBox ? *pBox : rc; }
     };
 
 protected:
@@ -442,8 +450,23 @@ protected:
     // A text call (DrawText's or ExtTextOut's) in the surface's present
     // state, with its format or options and its text; the rest is the
     // caller's. CallText: the text a call names (nCount < 0: to its end).
-    CTextCall CallInState(UINT nFormat, std::string_view svText) const;
-    static std::string_view CallText(const char* pszText, int nCount);
+    // (Here, not in the source: a report draws hundreds of texts a page,
+    // and these, with PixelsPerUnit, were calls of their own for each.)
+    CTextCall CallInState(UINT nFormat, std::string_view svText) const
+    {
+        CTextCall call;
+        call.pFont = m_pFont;
+        call.nMapMode = m_nMapMode;
+        call.crText = m_crText;
+        call.nFormat = nFormat;
+        call.svText = svText;
+        return call;
+    }
+    static std::string_view CallText(const char* pszText, int nCount)
+    {
+        return pszText ? (nCount < 0 ? std::string_view(pszText) : std::string_view(pszText, nCount))
+                       : std::string_view();
+    }
 
     // A surface whose resolution never changes (the same dots per inch
     // across and down) says so once: the mapping then does not ask
@@ -458,7 +481,13 @@ protected:
     CDevRect ToDevRect(const CLogRect& rc) const;
 
 private:
-    double PixelsPerUnit() const;
+    static constexpr double kUnitsPerInch = 2540.0;  // MM_HIMETRIC: hundredths of a millimetre
+    double PixelsPerUnit() const
+    {
+        if (m_nMapMode == MM_TEXT)
+            return 1.0;
+        return DotsPerInch(LOGPIXELSX) / kUnitsPerInch;
+    }
     // GetDeviceCaps(nIndex) for LOGPIXELSX or LOGPIXELSY.
     int DotsPerInch(int nIndex) const { return m_nFixedResolution > 0 ? m_nFixedResolution : GetDeviceCaps(nIndex); }
     const CPrintFont& FontInUse() const;

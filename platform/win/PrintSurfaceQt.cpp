@@ -565,11 +565,15 @@ struct CQtPageScript final : kelwin::CPageWork
         double fScaleX = 1.0;
     };
     // A text call (CPageSurface::CTextCall), its font and text apart, in
-    // half the bytes: a page records hundreds, each written by the page
-    // surface's thread and read by a drawing thread.
+    // less than half the bytes: a page records hundreds, each written by
+    // the page surface's thread and read by a drawing thread.
     struct CText
     {
-        CLogRect rc;
+        // The call's box or clip (CTextCall::Box), each side within kMaxSide.
+        int32_t nLeft = 0;
+        int32_t nTop = 0;
+        int32_t nRight = 0;
+        int32_t nBottom = 0;
         int x = 0;
         int y = 0;
         UINT nFormat = 0;
@@ -585,10 +589,31 @@ struct CQtPageScript final : kelwin::CPageWork
     // The most of texts' bytes and of calls a page records (CText's
     // numbers); a page that would hold more draws the rest itself.
     static constexpr size_t kMaxRecorded = UINT32_MAX;
+    // The most a side of a box recorded may be from 0, either way.
+    static constexpr LONG kMaxSide = INT32_MAX;
+    // The sides of the box as a text records them (left, top, right,
+    // bottom); false when one is beyond kMaxSide.
+    static bool SidesOf(const CLogRect& rc, int32_t (&aSides)[4])
+    {
+        auto put = [](LONG n, int32_t& nSide) {
+            nSide = static_cast<int32_t>(n);
+            return n >= -kMaxSide && n <= kMaxSide;
+        };
+        return put(rc.left, aSides[0]) && put(rc.top, aSides[1]) && put(rc.right, aSides[2]) &&
+               put(rc.bottom, aSides[3]);
+    }
     CPageOps ops;
     std::vector<CText> vecTexts;
     std::string strTexts;
     std::vector<CFontSource> vecFonts;
+
+    void Clear() noexcept override
+    {
+        ops.clear();
+        vecTexts.clear();
+        strTexts.clear();
+        vecFonts.clear();
+    }
 };
 
 // The surface a drawing thread draws recorded pages on, in fonts of its
@@ -652,7 +677,10 @@ public:
             call.bAt = text.bAt;
             call.nMapMode = text.nMapMode;
             call.crText = text.crText;
-            call.rc = text.rc;
+            call.rc.left = text.nLeft;
+            call.rc.top = text.nTop;
+            call.rc.right = text.nRight;
+            call.rc.bottom = text.nBottom;
             call.nFormat = text.nFormat;
             call.x = text.x;
             call.y = text.y;
@@ -772,7 +800,7 @@ public:
         m_ops.clear();
         m_docOps.clear();
         m_pending = CPending();
-        m_pScript.reset();
+        m_page.Clear();
         m_nScriptFont = -1;
         m_bDrawFailed = false;
         if (m_nDrawThreads > 0 && !m_pDrawPool)
@@ -826,7 +854,7 @@ public:
             return 0;
         m_ops.clear();
         m_pending = CPending();
-        m_pScript.reset();
+        m_page.Clear();
         m_nScriptFont = -1;
         if (m_pDrawPool)
             m_pDrawPool->Drop();
@@ -873,18 +901,13 @@ protected:
 
     bool DeferText(const CTextCall& call) override
     {
-        if (!m_writer.IsActive())
+        // The box's sides are read once, here, before anything is
+        // written (see CTextCall::pBox). A side beyond what a recording
+        // holds, which no page has, is drawn here.
+        int32_t aSides[4];
+        if (!m_writer.IsActive() || !CQtPageScript::SidesOf(call.Box(), aSides))
             return false;
-        if (!m_pScript)
-        {
-            // Room for as many texts as the page before held: a report's
-            // pages are much alike, and the lists are not grown text by
-            // text on every page.
-            m_pScript = std::make_unique<CQtPageScript>();
-            m_pScript->vecTexts.reserve(m_nTextsBefore);
-            m_pScript->strTexts.reserve(m_nTextBytesBefore);
-        }
-        CQtPageScript& page = *m_pScript;
+        CQtPageScript& page = m_page;
         if (page.strTexts.size() + call.svText.size() > CQtPageScript::kMaxRecorded ||
             m_ops.size() > CQtPageScript::kMaxRecorded)
             return false;
@@ -914,7 +937,10 @@ protected:
             nFont = m_nScriptFont;
         }
         CQtPageScript::CText& text = page.vecTexts.emplace_back();
-        text.rc = call.rc;
+        text.nLeft = aSides[0];
+        text.nTop = aSides[1];
+        text.nRight = aSides[2];
+        text.nBottom = aSides[3];
         text.x = call.x;
         text.y = call.y;
         text.nFormat = call.nFormat;
@@ -931,6 +957,15 @@ protected:
     }
 
 private:
+    // A recording for a new page: one drawn already, where the drawing
+    // threads handed one back (see CPageDrawPool::Give).
+    std::unique_ptr<CQtPageScript> NewScript()
+    {
+        if (m_pSpareScript)
+            return std::move(m_pSpareScript);
+        return std::make_unique<CQtPageScript>();
+    }
+
     void UseDrawThreads()
     {
         m_nDrawThreads = kelwin::PageDrawThreads();
@@ -944,20 +979,28 @@ private:
         Flush();
         if (m_pDrawPool)
         {
-            if (m_pScript || !m_ops.empty())
+            if (!m_page.vecTexts.empty() || !m_ops.empty())
             {
-                if (!m_pScript)
-                    m_pScript = std::make_unique<CQtPageScript>();
-                m_pScript->ops = std::move(m_ops);
-                m_nTextsBefore = m_pScript->vecTexts.size();
-                m_nTextBytesBefore = m_pScript->strTexts.size();
+                // The page's texts are copied whole into the recording
+                // that goes, and their lists here kept for the next page
+                // (see m_page). The page's calls go as they are; the next
+                // page's are recorded in the room the recording's calls
+                // had.
+                std::unique_ptr<CQtPageScript> pScript = NewScript();
+                pScript->vecTexts.assign(m_page.vecTexts.begin(), m_page.vecTexts.end());
+                pScript->strTexts.assign(m_page.strTexts);
+                pScript->vecFonts.swap(m_page.vecFonts);
+                pScript->ops.swap(m_ops);
+                m_page.Clear();
+                m_ops.clear();
+                m_nScriptFont = -1;
                 // As many pages wait as keep the threads busy, no more.
                 while (m_pDrawPool->InFlight() >= m_pDrawPool->MaxInFlight())
                     HandDrawn(true, false);
-                m_pDrawPool->Give(std::move(m_pScript));
-                m_nScriptFont = -1;
+                std::unique_ptr<kelwin::CPageWork> pSpent = m_pDrawPool->Give(std::move(pScript));
+                if (pSpent && !m_pSpareScript)
+                    m_pSpareScript.reset(static_cast<CQtPageScript*>(pSpent.release()));
             }
-            m_ops = CPageOps();
             HandDrawn(false, true);
             return;
         }
@@ -1000,13 +1043,19 @@ private:
     CPageOps m_docOps;                     // PDF with copies: the document's drawing, for the further copies
     int m_nPages = 0;                      // sheets begun in this document
     int m_nDrawThreads = 0;                // threads that draw the texts; 0: this surface draws them
-    // The texts of the page not yet handed over, and the font in its
-    // fonts the last of them was drawn in (-1: none).
-    std::unique_ptr<CQtPageScript> m_pScript;
+    // The texts of the page not yet handed over (its calls are m_ops),
+    // and the font in its fonts the last of them was drawn in (-1: none).
+    // Recorded here, in lists that keep their room from page to page and
+    // that no other thread reads: a text recorded is written to memory
+    // this thread holds already. Written straight into the recording a
+    // drawing thread reads, every text would be written to memory the
+    // drawing threads had read pages before, and each write would wait
+    // for that memory to be taken back from them, one after the other.
+    // The page's lists are copied there at once instead (HandOver).
+    CQtPageScript m_page;
     int m_nScriptFont = -1;
-    // The texts, and their bytes, of the page handed over last.
-    size_t m_nTextsBefore = 0;
-    size_t m_nTextBytesBefore = 0;
+    // A page's recording drawn already and emptied, for the next page.
+    std::unique_ptr<CQtPageScript> m_pSpareScript;
     bool m_bDrawFailed = false;            // a drawing thread failed a page of this document
     // Declared last: stop their threads before the devices they paint on go.
     kelwin::CQtPageWriter m_qtWriter;    // a system printer's

@@ -21,6 +21,12 @@ namespace
 struct CNumberedPage : CPageWork
 {
     int nPage = 0;
+    int nCleared = 0;  // times emptied
+    void Clear() noexcept override
+    {
+        nPage = 0;
+        ++nCleared;
+    }
 };
 
 // Draws a page as one line whose length is its number; page nFail throws.
@@ -130,4 +136,43 @@ TEST(CPageDrawPoolTest, PagesDroppedAreNotDrawnAndThePoolGoesOn)
     ASSERT_TRUE(pool.Take(ops, bFailed, true));
     ASSERT_EQ(ops.size(), 1u);
     EXPECT_EQ(ops[0].fWidth, 5);
+}
+
+TEST(CPageDrawPoolTest, AWorkDrawnComesBackEmptiedForALaterPageAndAFailedOneDoesNot)
+{
+    constexpr int kPages = 40, kFail = 7;
+    std::atomic<int> nDrawn{0};
+    CPageDrawPool pool(2, [&] { return std::make_unique<CSlowDrawer>(kFail, nDrawn); });
+    std::unique_ptr<CPageWork> pSpare;  // the work that came back last
+    int nBack = 0;
+    CPageOps ops;
+    bool bFailed = false;
+    for (int n = 1; n <= kPages; ++n)
+    {
+        while (pool.InFlight() >= pool.MaxInFlight())
+            ASSERT_TRUE(pool.Take(ops, bFailed, true));
+        // A page is recorded in a work that came back where there is one.
+        std::unique_ptr<CPageWork> pWork = std::move(pSpare);
+        if (!pWork)
+            pWork = std::make_unique<CNumberedPage>();
+        static_cast<CNumberedPage&>(*pWork).nPage = n;
+        std::unique_ptr<CPageWork> pBack = pool.Give(std::move(pWork));
+        if (pBack)
+        {
+            ++nBack;
+            auto* pEmpty = static_cast<CNumberedPage*>(pBack.get());
+            // Drawn and emptied (the failed page's, never emptied, is
+            // not handed back).
+            EXPECT_EQ(pEmpty->nPage, 0);
+            EXPECT_GE(pEmpty->nCleared, 1);
+            pSpare = std::move(pBack);
+        }
+        while (pool.Take(ops, bFailed, false))
+        {
+        }
+    }
+    while (pool.Take(ops, bFailed, true))
+    {
+    }
+    EXPECT_GT(nBack, 0);
 }
