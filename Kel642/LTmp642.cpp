@@ -3,6 +3,7 @@
 #include "Kel642Ids.h"
 #include "OpenLinkView.h"
 
+#include "KelRept/LayoutText.h"
 #include "KelRept/Processors.h"
 #include "QORDB32/DBWalk.h"
 #include "QORDB32/Date.h"
@@ -440,7 +441,10 @@ std::vector<std::string> CLTmp642::NamesAnsweredAhead(const CText& strLayoutPath
     if (strLayoutPath.IsEmpty())
         return vecNames;
     std::ifstream in(CPath::MapPath(strLayoutPath), std::ios::binary);
-    const std::string strLayout{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Decoded as the layout processor decodes it, so that a name read here
+    // is the name it asks.
+    const std::string strLayout =
+        LayoutText(std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}).str();
     // Every word that names such a link: a name the layout does not ask
     // (in a caption, say) costs a look-up of each barcode, nothing more.
     const auto isBlank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
