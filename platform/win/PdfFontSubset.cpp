@@ -14,6 +14,9 @@ namespace kelwin
 {
 namespace
 {
+// A code no glyph is shown by.
+constexpr quint32 kNoGlyph = ~0u;
+
 uint16_t U16(const QByteArray& a, qsizetype n)
 {
     if (n < 0 || n + 2 > a.size())
@@ -91,22 +94,104 @@ std::string PostScriptName(const QByteArray& name, const QString& strFamily)
             strName += c;
     return strName.empty() ? std::string("Font") : strName;
 }
+
+// The characters the text shaper takes: what a report's text is written
+// in, nearly all of it.
+const QString& CommonCharacters()
+{
+    static const QString s_str = [] {
+        QString str;
+        for (char16_t c = 0x20; c <= 0x24F; ++c)
+            if (c < 0x7F || c >= 0xA0)
+                str += QChar(c);
+        return str;
+    }();
+    return s_str;
+}
+
+// Whether a reader ends a word at the character (what it takes for white
+// space, or a glyph that reads as nothing).
+bool BreaksWord(uint16_t c)
+{
+    return c == 0 || (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
 } // namespace
 
 CPdfFontSubset::CPdfFontSubset(const QRawFont& face, const QString& strFaceKey) : m_pFace(FaceOf(face, strFaceKey))
 {
     if (!m_pFace->m_bUsable)
         return;
-    m_pUsed = std::make_unique<std::atomic<uint8_t>[]>(m_pFace->m_nGlyphs);
+    const quint32 nGlyphs = m_pFace->m_nGlyphs;
+    m_pUsed = std::make_unique<std::atomic<uint8_t>[]>(nGlyphs);
     m_pUsed[0].store(1, std::memory_order_relaxed);
+    m_vecClosing.resize(nGlyphs);
+    for (quint32 g = 0; g < nGlyphs; ++g)
+        m_vecClosing[g] = g;
+    // The common characters' glyphs have a second code each, after the
+    // face's glyphs (where the codes' two bytes hold them all).
+    for (quint32 g : face.glyphIndexesForString(CommonCharacters()))
+        if (g != 0 && g < nGlyphs)
+            m_vecSecond.push_back(g);
+    std::sort(m_vecSecond.begin(), m_vecSecond.end());
+    m_vecSecond.erase(std::unique(m_vecSecond.begin(), m_vecSecond.end()), m_vecSecond.end());
+    constexpr size_t kCodes = 0x10000;
+    if (nGlyphs + m_vecSecond.size() > kCodes)
+        m_vecSecond.clear();
+    for (size_t j = 0; j < m_vecSecond.size(); ++j)
+        m_vecClosing[m_vecSecond[j]] = nGlyphs + static_cast<quint32>(j);
+}
+
+const CPdfFontSubset::CSized* CPdfFontSubset::SizedFor(const QRawFont& face, CPdfFile& file)
+{
+    const CFace& f = *m_pFace;
+    auto p = std::make_unique<CSized>();
+    // Every code as wide as its glyph's design width, to begin with.
+    p->m_vecWidths.assign(f.m_vecWidths.begin(), f.m_vecWidths.end());
+    for (quint32 g : m_vecSecond)
+        p->m_vecWidths.push_back(f.m_vecWidths[g]);
+    const double fSize = face.pixelSize();
+    // (A face whose glyphs have no second codes keeps its design widths:
+    // its words would measure otherwise.)
+    if (fSize > 0 && !m_vecSecond.empty())
+    {
+        // Asked for at once, a few hundred, once a size.
+        const QList<quint32> listGlyphs = face.glyphIndexesForString(CommonCharacters());
+        const QList<QPointF> listAdvances = face.advancesForGlyphIndexes(listGlyphs);
+        const qsizetype nCount = std::min(listGlyphs.size(), listAdvances.size());
+        for (qsizetype i = 0; i < nCount; ++i)
+        {
+            const quint32 g = listGlyphs[i];
+            // (Widths past a hundred ems are no advance a text is laid out
+            // by.)
+            constexpr double kMost = 1e5;
+            const double fWidth = listAdvances[i].x() * 1000.0 / fSize;
+            if (g == 0 || g >= f.m_nGlyphs || m_vecClosing[g] == g || !(fWidth >= 0 && fWidth < kMost))
+                continue;
+            // To a tenth, as a page's adjustments are: the reader's pen
+            // then moves by whole tenths alone, and a glyph the pen comes
+            // to by advances lands where an adjustment of its own would
+            // put it, at the tenth nearest its place.
+            p->m_vecWidths[g] = static_cast<double>(RoundedHalfAway(fWidth * 10.0)) / 10.0;
+        }
+    }
+    for (const auto& pKnown : m_vecSized)
+        if (pKnown->m_vecWidths == p->m_vecWidths)
+            return pKnown.get();
+    p->m_nObject = file.Reserve();
+    m_vecSized.push_back(std::move(p));
+    return m_vecSized.back().get();
 }
 
 void CPdfFontSubset::Write(CPdfFile& file) const
 {
+    if (m_vecSized.empty())
+        return;
     std::vector<uint8_t> vecUsed(m_pFace->m_nGlyphs);
     for (size_t g = 0; g < vecUsed.size(); ++g)
         vecUsed[g] = m_pUsed[g].load(std::memory_order_relaxed);
-    m_pFace->Write(file, m_nObject, vecUsed);
+    m_pFace->Write(file, m_vecSized, vecUsed, m_vecSecond);
 }
 
 std::shared_ptr<const CPdfFontSubset::CFace> CPdfFontSubset::FaceOf(const QRawFont& face, const QString& strFaceKey)
@@ -176,6 +261,9 @@ CPdfFontSubset::CFace::CFace(const QRawFont& face)
     m_fDescent = nDescender * fScale;
     m_fStem = S16(face.fontTable("post"), 10) * fScale;
     m_vecChar = ReverseMap();
+    m_vecBreaks.resize(m_nGlyphs);
+    for (quint32 g = 0; g < m_nGlyphs; ++g)
+        m_vecBreaks[g] = BreaksWord(m_vecChar[g]) ? 1 : 0;
 }
 
 QByteArrayView CPdfFontSubset::CFace::GlyphData(quint32 nGlyph) const
@@ -398,7 +486,7 @@ std::vector<uint16_t> CPdfFontSubset::CFace::ReverseMap() const
     return vecChar;
 }
 
-std::string CPdfFontSubset::CFace::ToUnicode(const std::vector<uint8_t>& vecUsed) const
+std::string CPdfFontSubset::CFace::ToUnicode(const std::vector<quint32>& vecCodes) const
 {
     const std::vector<uint16_t>& vecChar = m_vecChar;
     std::string strMap =
@@ -406,10 +494,6 @@ std::string CPdfFontSubset::CFace::ToUnicode(const std::vector<uint8_t>& vecUsed
         "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
         "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
         "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
-    std::vector<quint32> vecGlyphs;
-    for (quint32 g = 0; g < m_nGlyphs; ++g)
-        if (vecUsed[g] && vecChar[g])
-            vecGlyphs.push_back(g);
     // The unknown glyph reads as nothing, as with Qt.
     std::string strEntries = "<0000><0000>\n";
     size_t nEntries = 1;
@@ -418,10 +502,13 @@ std::string CPdfFontSubset::CFace::ToUnicode(const std::vector<uint8_t>& vecUsed
         strEntries.clear();
         nEntries = 0;
     };
-    for (quint32 g : vecGlyphs)
+    for (size_t nCode = 1; nCode < vecCodes.size(); ++nCode)
     {
+        const quint32 g = vecCodes[nCode];
+        if (g == kNoGlyph || !vecChar[g])
+            continue;
         char sz[16];
-        std::snprintf(sz, sizeof(sz), "<%04X><%04X>\n", g, vecChar[g]);
+        std::snprintf(sz, sizeof(sz), "<%04X><%04X>\n", static_cast<unsigned>(nCode), vecChar[g]);
         strEntries += sz;
         if (++nEntries == 100)
             Out();
@@ -432,41 +519,71 @@ std::string CPdfFontSubset::CFace::ToUnicode(const std::vector<uint8_t>& vecUsed
     return strMap;
 }
 
-void CPdfFontSubset::CFace::Write(CPdfFile& file, int nObject, const std::vector<uint8_t>& vecUsed) const
+void CPdfFontSubset::CFace::Write(CPdfFile& file, const std::vector<std::unique_ptr<CSized>>& vecSized,
+                                  const std::vector<uint8_t>& vecUsed, const std::vector<quint32>& vecSecond) const
 {
-    const int nCidFont = file.Reserve(), nDescriptor = file.Reserve(), nFontFile = file.Reserve(),
-              nToUnicode = file.Reserve();
+    // The codes used, by code: the glyph each shows (kNoGlyph: unused).
+    std::vector<quint32> vecCodes(m_nGlyphs + vecSecond.size(), kNoGlyph);
+    for (quint32 g = 0; g < m_nGlyphs; ++g)
+        if (vecUsed[g])
+            vecCodes[g] = g;
+    for (size_t j = 0; j < vecSecond.size(); ++j)
+        if (vecUsed[vecSecond[j]])
+            vecCodes[m_nGlyphs + j] = vecSecond[j];
+    while (vecCodes.size() > 1 && vecCodes.back() == kNoGlyph)
+        vecCodes.pop_back();
+
+    const int nDescriptor = file.Reserve(), nFontFile = file.Reserve(), nToUnicode = file.Reserve();
+    // Codes are glyphs' numbers, but for the second codes.
+    std::string strMap = "/CIDToGIDMap/Identity";
+    int nMap = 0;
+    if (vecCodes.size() > m_nGlyphs)
+    {
+        nMap = file.Reserve();
+        strMap = "/CIDToGIDMap " + std::to_string(nMap) + " 0 R";
+    }
     // A subset's name starts with a tag of six capitals of its own.
     std::string strTag;
-    for (int n = nObject, k = 0; k < 6; ++k, n /= 26)
+    for (int n = vecSized.front()->Object(), k = 0; k < 6; ++k, n /= 26)
         strTag += static_cast<char>('A' + n % 26);
-    std::string str = "<</Type/Font/Subtype/Type0/BaseFont/" + strTag + "+" + m_strName +
-                      "/Encoding/Identity-H/DescendantFonts[" + std::to_string(nCidFont) + " 0 R]/ToUnicode " +
-                      std::to_string(nToUnicode) + " 0 R>>";
-    file.BeginObject(nObject);
-    file.Put(str);
-    file.EndObject();
-
-    str = "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + strTag + "+" + m_strName +
-          "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor " +
-          std::to_string(nDescriptor) + " 0 R/CIDToGIDMap/Identity/DW " + std::to_string(m_vecWidths[0]) + "/W[";
-    // Runs of glyph ids, each with its widths.
-    for (quint32 g = 1; g < m_nGlyphs;)
+    std::string str;
+    for (const auto& pSized : vecSized)
     {
-        if (!vecUsed[g])
+        const int nCidFont = file.Reserve();
+        str = "<</Type/Font/Subtype/Type0/BaseFont/" + strTag + "+" + m_strName +
+              "/Encoding/Identity-H/DescendantFonts[" + std::to_string(nCidFont) + " 0 R]/ToUnicode " +
+              std::to_string(nToUnicode) + " 0 R>>";
+        file.BeginObject(pSized->Object());
+        file.Put(str);
+        file.EndObject();
+
+        const double* pWidths = pSized->Widths();
+        str = "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + strTag + "+" + m_strName +
+              "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor " +
+              std::to_string(nDescriptor) + " 0 R" + strMap + "/DW ";
+        PutPdfNumber(str, pWidths[0]);
+        str += "/W[";
+        // Runs of codes, each with its widths.
+        for (size_t nCode = 1; nCode < vecCodes.size();)
         {
-            ++g;
-            continue;
+            if (vecCodes[nCode] == kNoGlyph)
+            {
+                ++nCode;
+                continue;
+            }
+            str += std::to_string(nCode) + "[";
+            for (; nCode < vecCodes.size() && vecCodes[nCode] != kNoGlyph; ++nCode)
+            {
+                PutPdfNumber(str, pWidths[nCode]);
+                str += ' ';
+            }
+            str.back() = ']';
         }
-        str += std::to_string(g) + "[";
-        for (; g < m_nGlyphs && vecUsed[g]; ++g)
-            str += std::to_string(m_vecWidths[g]) + " ";
-        str.back() = ']';
+        str += "]>>";
+        file.BeginObject(nCidFont);
+        file.Put(str);
+        file.EndObject();
     }
-    str += "]>>";
-    file.BeginObject(nCidFont);
-    file.Put(str);
-    file.EndObject();
 
     str = "<</Type/FontDescriptor/FontName/" + strTag + "+" + m_strName + "/Flags 4/FontBBox[";
     for (double f : m_fBox)
@@ -490,6 +607,15 @@ void CPdfFontSubset::CFace::Write(CPdfFile& file, int nObject, const std::vector
 
     const std::string strFont = FontFile(vecUsed);
     file.PutStream(nFontFile, "/Length1 " + std::to_string(strFont.size()), strFont, 6);
-    file.PutStream(nToUnicode, "", ToUnicode(vecUsed), 6);
+    file.PutStream(nToUnicode, "", ToUnicode(vecCodes), 6);
+    if (nMap)
+    {
+        // Each code's glyph in two bytes, high first (0 for codes unused).
+        std::string strGlyphs;
+        strGlyphs.reserve(2 * vecCodes.size());
+        for (quint32 g : vecCodes)
+            Put16(strGlyphs, g == kNoGlyph ? 0 : g);
+        file.PutStream(nMap, "", strGlyphs, 6);
+    }
 }
 } // namespace kelwin

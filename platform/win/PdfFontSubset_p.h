@@ -1,10 +1,22 @@
-// A font face of a PDF written by the PDF page writer: a Type 0 font whose
+// A font face of a PDF written by the PDF page writer: Type 0 fonts whose
 // codes are the face's glyph ids (Identity-H, CIDToGIDMap /Identity), with
 // the widths of the glyphs used, a ToUnicode map that reads each glyph as
 // the first character the face's character map gives it (as Qt's PDF
 // writer reads it), and the face embedded as a TrueType font of only the
 // glyphs used (composite glyphs with their parts), every glyph keeping its
 // id. The face's tables come through QRawFont::fontTable.
+//
+// The face has a font dictionary for each size it is drawn at (CSized),
+// all of them sharing the one embedded font, its descriptor and its maps:
+// in a dictionary a glyph's code is as wide as the glyph's advance at that
+// size as the text was laid out (whole 1/64 pixels, hinted; to a tenth of
+// a thousandth of the em), so that the reader's pen takes each glyph
+// where the layout put it and a page moves only kerned and otherwise
+// placed glyphs (a text array's adjustment for nearly every glyph was
+// most of a page's bytes). A glyph that ends a word
+// as a reader reads it (before a space, a gap or the line's end) is shown
+// by a second code of the glyph, as wide as its design width: a word then
+// measures in the text layer what it measured before, and in Qt's PDF.
 //
 // A face without TrueType outlines (no 'glyf' table: CFF outlines, bitmap
 // faces) is not usable here; the writer draws its glyphs as outlines.
@@ -34,50 +46,76 @@ public:
     CPdfFontSubset(const QRawFont& face, const QString& strFaceKey);
 
     bool IsUsable() const { return m_pFace->m_bUsable; }
-    // The number of the font's object, which pages name.
-    int Object() const { return m_nObject; }
-    void SetObject(int nObject) { m_nObject = nObject; }
-    // The glyph as the font has it: one it does not have is its unknown
-    // glyph.
-    quint32 Known(quint32 nGlyph) const { return nGlyph < m_pFace->m_nGlyphs ? nGlyph : 0; }
-    // Marks a known glyph used; its width in the PDF, in thousandths of the
-    // em. Any thread: the writer's workers write pages of the same fonts
-    // at once (a glyph used is seldom new, and the flag is only read then:
-    // the workers share its line without passing it back and forth).
-    int Use(quint32 nGlyph)
+
+    // The face's font dictionary for one size, which pages name.
+    class CSized
     {
-        std::atomic<uint8_t>& used = m_pUsed[nGlyph];
-        if (!used.load(std::memory_order_relaxed))
-            used.store(1, std::memory_order_relaxed);
-        return m_pFace->m_vecWidths[nGlyph];
-    }
-    // Known and Use for a run's glyphs, one after another: what they read
-    // of the font, read once (a glyph's bytes written between them might
-    // otherwise be taken to change it, and it would be read again for each).
+    public:
+        // The number of its object.
+        int Object() const { return m_nObject; }
+        // Each code's width, in thousandths of the em, exactly as the
+        // dictionary writes it (the reader's pen moves by these).
+        const double* Widths() const { return m_vecWidths.data(); }
+
+    private:
+        friend class CPdfFontSubset;
+        int m_nObject = 0;
+        std::vector<double> m_vecWidths;  // by code
+    };
+    // The dictionary for the face at its size: made on first use, the
+    // codes of the glyphs of the characters text is mostly written in as
+    // wide as the face's advances (QRawFont::advancesForGlyphIndexes, as
+    // the text shaper has them), the rest as wide as their design widths.
+    // A size whose advances are those of a dictionary made before shares
+    // it. The writer's thread only; the dictionary stays as it is once
+    // made, and so do the glyphs' second codes, given with the first.
+    const CSized* SizedFor(const QRawFont& face, CPdfFile& file);
+    // The dictionaries made, in the order made.
+    const std::vector<std::unique_ptr<CSized>>& Sizes() const { return m_vecSized; }
+
+    // What a run's glyphs read of the font for one dictionary, read once
+    // (a glyph's bytes written between them might otherwise be taken to
+    // change it, and it would be read again for each).
     class CGlyphUser
     {
     public:
-        explicit CGlyphUser(CPdfFontSubset& subset)
-            : m_nGlyphs(subset.m_pFace->m_nGlyphs), m_pWidths(subset.m_pFace->m_vecWidths.data()),
-              m_pUsed(subset.m_pUsed.get())
+        CGlyphUser(CPdfFontSubset& subset, const CSized& sized)
+            : m_nGlyphs(subset.m_pFace->m_nGlyphs), m_pWidths(sized.Widths()), m_pUsed(subset.m_pUsed.get()),
+              m_pClosing(subset.m_vecClosing.data()), m_pBreaks(subset.m_pFace->m_vecBreaks.data())
         {
         }
+        // The glyph as the font has it: one it does not have is its unknown
+        // glyph.
         quint32 Known(quint32 nGlyph) const { return nGlyph < m_nGlyphs ? nGlyph : 0; }
-        int Use(quint32 nGlyph) const
+        // Marks a known glyph used; the width of its code (the glyph's
+        // number), in thousandths of the em. Any thread: the writer's
+        // workers write pages of the same fonts at once (a glyph used is
+        // seldom new, and the flag is only read then: the workers share
+        // its line without passing it back and forth).
+        double Use(quint32 nGlyph) const
         {
             std::atomic<uint8_t>& used = m_pUsed[nGlyph];
             if (!used.load(std::memory_order_relaxed))
                 used.store(1, std::memory_order_relaxed);
             return m_pWidths[nGlyph];
         }
+        // The code that shows a known glyph as wide as its design width.
+        quint32 Closing(quint32 nGlyph) const { return m_pClosing[nGlyph]; }
+        double Width(quint32 nCode) const { return m_pWidths[nCode]; }
+        // Whether a reader ends a word before the known glyph: it reads as
+        // white space, or as nothing.
+        bool Breaks(quint32 nGlyph) const { return m_pBreaks[nGlyph] != 0; }
 
     private:
         quint32 m_nGlyphs;
-        const int* m_pWidths;
+        const double* m_pWidths;
         std::atomic<uint8_t>* m_pUsed;
+        const quint32* m_pClosing;
+        const uint8_t* m_pBreaks;
     };
 
-    // Writes the font's objects (at the document's end, the pages written).
+    // Writes the font's objects (at the document's end, the pages
+    // written): nothing for a face no page drew with.
     void Write(CPdfFile& file) const;
 
 private:
@@ -86,15 +124,22 @@ private:
     {
     public:
         explicit CFace(const QRawFont& face);
-        void Write(CPdfFile& file, int nObject, const std::vector<uint8_t>& vecUsed) const;
+        // The font's objects: its dictionaries, and what they share. The
+        // glyphs used, by glyph; the glyphs with a second code, in the
+        // order of their codes (from m_nGlyphs on).
+        void Write(CPdfFile& file, const std::vector<std::unique_ptr<CSized>>& vecSized,
+                   const std::vector<uint8_t>& vecUsed, const std::vector<quint32>& vecSecond) const;
 
         bool m_bUsable = false;
         quint32 m_nGlyphs = 0;
-        std::vector<int> m_vecWidths;  // by glyph
+        std::vector<int> m_vecWidths;     // by glyph
+        std::vector<uint8_t> m_vecBreaks;  // by glyph: see CGlyphUser::Breaks
 
     private:
         std::string FontFile(const std::vector<uint8_t>& vecUsed) const;
-        std::string ToUnicode(const std::vector<uint8_t>& vecUsed) const;
+        // The codes' characters, for the codes used (by code: the glyph,
+        // or none).
+        std::string ToUnicode(const std::vector<quint32>& vecCodes) const;
         std::vector<uint16_t> ReverseMap() const;
         // The glyph's data in 'glyf' (empty for a glyph without outlines).
         QByteArrayView GlyphData(quint32 nGlyph) const;
@@ -111,7 +156,12 @@ private:
     static std::shared_ptr<const CFace> FaceOf(const QRawFont& face, const QString& strFaceKey);
 
     std::shared_ptr<const CFace> m_pFace;
-    int m_nObject = 0;
+    std::vector<std::unique_ptr<CSized>> m_vecSized;
+    // The glyphs with a second code, in the order of their codes (from the
+    // face's number of glyphs on); by glyph, the code as wide as its design
+    // width (the glyph's own where it has no second).
+    std::vector<quint32> m_vecSecond;
+    std::vector<quint32> m_vecClosing;
     std::unique_ptr<std::atomic<uint8_t>[]> m_pUsed;  // by glyph
 };
 } // namespace kelwin

@@ -75,6 +75,7 @@ struct CGlyphRun
 {
     size_t nAt = 0;  // where in the page's content the matrix and the glyphs go
     CPdfFontSubset* pSubset = nullptr;
+    const CPdfFontSubset::CSized* pSized = nullptr;  // the dictionary the glyphs are shown in
     double fSize = 0;
     double fScale = 1;
     QPointF origin;
@@ -87,62 +88,108 @@ struct CGlyphRun
 // glyphs on one baseline). Each glyph is moved from where the reader's pen
 // stands after the one before (in the units the positions are in) to its
 // own place, by the array's adjustment (thousandths of the em, to a
-// tenth), and a line's pen starts afresh at its first glyph.
+// tenth), and a line's pen starts afresh at its first glyph. A glyph's code
+// moves the pen by the advance the text was laid out by (to a tenth): the
+// next glyph, where it was laid out, needs no adjustment, or one of a
+// tenth. A glyph that ends a word (the next is a space, is placed
+// otherwise, or there is none) is shown by its code as wide as its design
+// width, and the next moved from there. Either way every glyph lands at
+// the tenth nearest its place, from the line's first.
 class CGlyphWriter
 {
 public:
     explicit CGlyphWriter(const CGlyphRun& run)
         : m_pGlyphs(run.pGlyphs->constData()), m_pPositions(run.pPositions->constData()),
-          m_fOriginX(run.origin.x()), m_user(*run.pSubset), m_fPerUnit(run.fSize / 1000.0), m_tenths(m_fPerUnit)
+          m_fOriginX(run.origin.x()), m_user(*run.pSubset, *run.pSized), m_fPerUnit(run.fSize / 1000.0),
+          m_tenths(m_fPerUnit)
     {
     }
 
     // One glyph's bytes at most.
     static constexpr size_t kGlyphMost = 2 * kMaxPdfNumber + 24;
 
-    // Glyph n at p, from the pen fPen, which it moves past the glyph;
-    // returns the bytes' end. (Inlined: the pen and p stay in registers,
-    // where the bytes written cannot reach them.)
-    [[gnu::always_inline]] inline char* Next(char* p, double& fPen, qsizetype n) const
+    // Glyph n of a line that ends before nEnd at p, the pen fPen at the
+    // glyph's place, and the adjustment that moves the pen past it to the
+    // next glyph's; returns the bytes' end. (Inlined: the pen and p stay in
+    // registers, where the bytes written cannot reach them.)
+    [[gnu::always_inline]] inline char* Next(char* p, double& fPen, qsizetype n, qsizetype nEnd) const
     {
-        const double x = Sixtyfourths(m_fOriginX + m_pPositions[n].x());
+        const quint32 nGlyph = m_user.Known(m_pGlyphs[n]);
+        const double fWidth = m_user.Use(nGlyph);
+        if (n + 1 < nEnd) [[likely]]
+        {
+            const double x = Sixtyfourths(m_fOriginX + m_pPositions[n + 1].x());
+            const quint32 nClosing = m_user.Closing(nGlyph);
+            // The pen past the glyph by either of its codes, and the tenths
+            // that move it on to the next glyph, found side by side: which
+            // code a glyph takes varies from glyph to glyph, and a branch on
+            // it would guess wrong every few.
+            const double fAfter = fPen + fWidth * m_fPerUnit;
+            const double fAfterClosing = fPen + m_user.Width(nClosing) * m_fPerUnit;
+            int64_t nTenths = 0, nClosingTenths = 0;
+            double fTenths = 0;
+            if (m_tenths.Of(fAfter - x, nTenths, fTenths) && m_tenths.Of(fAfterClosing - x, nClosingTenths, fTenths))
+                [[likely]]
+            {
+                // Nearly every glyph: the next where the pen goes, or a
+                // tenth beside it (an advance and the place it comes from
+                // are each up to half a tenth off; no reader ends a word at
+                // a tenth).
+                const bool bAdvance =
+                    !m_user.Breaks(m_user.Known(m_pGlyphs[n + 1])) && nTenths >= -kWithinWord && nTenths <= kWithinWord;
+                const int64_t nMove = bAdvance ? nTenths : nClosingTenths;
+                PutGlyph(p, bAdvance ? nGlyph : nClosing);
+                p = PdfAdjustmentChars(p + 4, nMove);
+                // (No move is 0, to the bit.)
+                fPen = (bAdvance ? fAfter : fAfterClosing) - m_tenths.Move(nMove);
+                return p;
+            }
+            p = Closing(p, fPen, nGlyph);
+            return Adjustment(p, fPen, x);
+        }
+        return Closing(p, fPen, nGlyph);
+    }
+
+private:
+    // The adjustment, in tenths, a glyph's code as wide as its advance
+    // may be followed by.
+    static constexpr int64_t kWithinWord = 1;
+
+    // The known glyph by its code as wide as its design width.
+    [[gnu::always_inline]] inline char* Closing(char* p, double& fPen, quint32 nGlyph) const
+    {
+        const quint32 nCode = m_user.Closing(nGlyph);
+        PutGlyph(p, nCode);
+        fPen += m_user.Width(nCode) * m_fPerUnit;
+        return p + 4;
+    }
+    // What moves the pen to x, written at p.
+    [[gnu::always_inline]] inline char* Adjustment(char* p, double& fPen, double x) const
+    {
         int64_t nTenths = 0;
         double fTenths = 0;
         if (m_tenths.Of(fPen - x, nTenths, fTenths)) [[likely]]
         {
-            // Nearly every glyph: a whole number of tenths, written as
-            // one (none where they are 0).
+            // A whole number of tenths, written as one (none where they
+            // are 0).
             p = PdfAdjustmentChars(p, nTenths);
             if (nTenths != 0) [[likely]]
                 fPen -= m_tenths.Move(nTenths);
+            return p;
         }
-        else
+        constexpr double kExact = 1e15;
+        const double fAdjust =
+            (std::fabs(fTenths) < kExact ? static_cast<double>(RoundedHalfAway(fTenths)) : std::round(fTenths)) / 10.0;
+        if (fAdjust != 0)
         {
-            constexpr double kExact = 1e15;
-            const double fAdjust =
-                (std::fabs(fTenths) < kExact ? static_cast<double>(RoundedHalfAway(fTenths)) : std::round(fTenths)) /
-                10.0;
-            if (fAdjust != 0)
-            {
-                *p++ = '>';
-                p = PdfNumberChars(p, fAdjust);
-                *p++ = '<';
-                fPen -= fAdjust * m_fPerUnit;
-            }
+            *p++ = '>';
+            p = PdfNumberChars(p, fAdjust);
+            *p++ = '<';
+            fPen -= fAdjust * m_fPerUnit;
         }
-        return Number(p, fPen, n);
-    }
-    // Glyph n's number alone (a line's first glyph stands where the pen
-    // does).
-    [[gnu::always_inline]] inline char* Number(char* p, double& fPen, qsizetype n) const
-    {
-        const quint32 nGlyph = m_user.Known(m_pGlyphs[n]);
-        PutGlyph(p, nGlyph);
-        fPen += m_user.Use(nGlyph) * m_fPerUnit;
-        return p + 4;
+        return p;
     }
 
-private:
     const quint32* m_pGlyphs;
     const QPointF* m_pPositions;
     double m_fOriginX;
@@ -206,8 +253,7 @@ void PutGlyphRun(std::string& s, const CGlyphRun& run)
     std::string& strBehind = t_strBehind;
     strBehind.clear();
     // The glyphs' bytes are put together here and added a few thousand at
-    // a time: a page holds thousands of glyphs, most with a number of
-    // their own.
+    // a time: a page holds thousands of glyphs.
     constexpr size_t kBuffer = 4096;
     char aBuffers[2][kBuffer];
     struct CLine
@@ -234,7 +280,6 @@ void PutGlyphRun(std::string& s, const CGlyphRun& run)
             std::memcpy(line.p, " Td[<", 5);
             line.p += 5;
         }
-        line.p = writer.Number(line.p, line.fPen, line.n++);
         ++nLine;
         return line;
     };
@@ -254,7 +299,8 @@ void PutGlyphRun(std::string& s, const CGlyphRun& run)
             char* pBehind = behind.p;
             double fPenFront = front.fPen, fPenBehind = behind.fPen;
             qsizetype nFront = front.n, nBehind = behind.n;
-            while (nFront < front.nEnd && nBehind < behind.nEnd)
+            const qsizetype nFrontEnd = front.nEnd, nBehindEnd = behind.nEnd;
+            while (nFront < nFrontEnd && nBehind < nBehindEnd)
             {
                 if (pFront + CGlyphWriter::kGlyphMost > front.pBuffer + kBuffer)
                 {
@@ -266,8 +312,8 @@ void PutGlyphRun(std::string& s, const CGlyphRun& run)
                     strBehind.append(behind.pBuffer, static_cast<size_t>(pBehind - behind.pBuffer));
                     pBehind = behind.pBuffer;
                 }
-                pFront = writerHere.Next(pFront, fPenFront, nFront++);
-                pBehind = writerHere.Next(pBehind, fPenBehind, nBehind++);
+                pFront = writerHere.Next(pFront, fPenFront, nFront++, nFrontEnd);
+                pBehind = writerHere.Next(pBehind, fPenBehind, nBehind++, nBehindEnd);
             }
             front.p = pFront;
             front.fPen = fPenFront;
@@ -286,7 +332,7 @@ void PutGlyphRun(std::string& s, const CGlyphRun& run)
                     s.append(front.pBuffer, static_cast<size_t>(p - front.pBuffer));
                     p = front.pBuffer;
                 }
-                p = writer.Next(p, fPen, n);
+                p = writer.Next(p, fPen, n, front.nEnd);
             }
             s.append(front.pBuffer, static_cast<size_t>(p - front.pBuffer));
         }
@@ -447,7 +493,7 @@ void CPdfPageWriter::Replay(CPageOps& ops)
         case CPageOp::kGlyphs:
         {
             const CFont& font = FontOf(*op.pFont);
-            Glyphs(font.raw, font.pSubset, op.fScale, op.colour.rgb(), op.origin, op.listGlyphs, op.listPositions,
+            Glyphs(font.raw, font.fonts, op.fScale, op.colour.rgb(), op.origin, op.listGlyphs, op.listPositions,
                    true);
             if (op.bUnderline || op.bOverline || op.bStrikeOut)
             {
@@ -550,7 +596,8 @@ void CPdfPageWriter::End()
     std::string str = "<</ProcSet[/PDF/Text/ImageB/ImageC]/ExtGState<</G0 " + std::to_string(m_nGraphicsState) +
                       " 0 R>>/Font<<";
     for (const auto& p : m_subsets)
-        str += "/F" + std::to_string(p->Object()) + " " + std::to_string(p->Object()) + " 0 R";
+        for (const auto& pSized : p->Sizes())
+            str += "/F" + std::to_string(pSized->Object()) + " " + std::to_string(pSized->Object()) + " 0 R";
     str += ">>/XObject<<";
     for (const auto& [key, nObject] : m_mapImages)
         str += "/I" + std::to_string(nObject) + " " + std::to_string(nObject) + " 0 R";
@@ -616,49 +663,51 @@ const CPdfPageWriter::CFont& CPdfPageWriter::FontOf(const CQtFontSpec& spec)
     p->spec = spec;
     p->font = spec.MakeFont();
     p->raw = QRawFont::fromFont(p->font);
-    p->pSubset = SubsetOf(p->raw);
+    p->fonts = FontsOf(p->raw);
     m_fonts.push_back(std::move(p));
     return *(m_pFontLast = m_fonts.back().get());
 }
 
-CPdfFontSubset* CPdfPageWriter::SubsetOf(const QRawFont& face)
+CPdfPageWriter::CFaceFonts CPdfPageWriter::FontsOf(const QRawFont& face)
 {
     if (!face.isValid())
-        return nullptr;
+        return {};
     // The faces met lately, by their engines: a face's key is not made
-    // again for every run of text.
-    for (const auto& [known, pKnown] : m_listFacesLately)
+    // again for every run of text, nor its advances asked for.
+    for (const auto& [known, fonts] : m_listFacesLately)
         if (known == face)
-            return pKnown;
+            return fonts;
     const QString strKey = FaceKey(face);
+    CPdfFontSubset* pSubset = nullptr;
     auto it = m_mapSubsets.find(strKey);
     if (it != m_mapSubsets.end())
+        pSubset = it->second;
+    else
     {
-        RememberFace(face, it->second);
-        return it->second;
+        auto p = std::make_unique<CPdfFontSubset>(face, strKey);
+        if (p->IsUsable())
+        {
+            pSubset = p.get();
+            m_subsets.push_back(std::move(p));
+        }
+        m_mapSubsets.emplace(strKey, pSubset);
     }
-    auto p = std::make_unique<CPdfFontSubset>(face, strKey);
-    CPdfFontSubset* pSubset = nullptr;
-    if (p->IsUsable())
-    {
-        p->SetObject(m_file.Reserve());
-        pSubset = p.get();
-        m_subsets.push_back(std::move(p));
-    }
-    m_mapSubsets.emplace(strKey, pSubset);
-    RememberFace(face, pSubset);
-    return pSubset;
+    CFaceFonts fonts;
+    if (pSubset)
+        fonts = {pSubset, pSubset->SizedFor(face, m_file)};
+    RememberFace(face, fonts);
+    return fonts;
 }
 
-void CPdfPageWriter::RememberFace(const QRawFont& face, CPdfFontSubset* pSubset)
+void CPdfPageWriter::RememberFace(const QRawFont& face, CFaceFonts fonts)
 {
     constexpr size_t kFacesLately = 16;
     if (m_listFacesLately.size() >= kFacesLately)
         m_listFacesLately.pop_back();
-    m_listFacesLately.emplace_front(face, pSubset);
+    m_listFacesLately.emplace_front(face, fonts);
 }
 
-void CPdfPageWriter::Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, double fScale, QRgb rgb,
+void CPdfPageWriter::Glyphs(const QRawFont& face, CFaceFonts fonts, double fScale, QRgb rgb,
                             const QPointF& origin, const QList<quint32>& listGlyphs,
                             const QList<QPointF>& listPositions, bool bHandedOver)
 {
@@ -667,7 +716,7 @@ void CPdfPageWriter::Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, doubl
         return;
     SetFill(rgb);
     std::string& s = m_strPage;
-    if (!pSubset)
+    if (!fonts.pSubset)
     {
         // A face that cannot be embedded prints its glyphs' outlines.
         s += "q ";
@@ -702,12 +751,13 @@ void CPdfPageWriter::Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, doubl
     if (fSize <= 0)
         return;
     s += "BT/F";
-    s += std::to_string(pSubset->Object());
+    s += std::to_string(fonts.pSized->Object());
     s += ' ';
     PutNumber(fSize);
     s += " Tf ";
     CGlyphRun run;
-    run.pSubset = pSubset;
+    run.pSubset = fonts.pSubset;
+    run.pSized = fonts.pSized;
     run.fSize = fSize;
     run.fScale = fScale;
     run.origin = origin;
@@ -792,7 +842,7 @@ void CPdfPageWriter::Text(const QFont& font, double fScale, QRgb rgb, const QPoi
         const QList<QPointF> listPositions = run.positions();
         if (listGlyphs.isEmpty())
             continue;
-        Glyphs(face, SubsetOf(face), fScale, rgb, shift, listGlyphs, listPositions);
+        Glyphs(face, FontsOf(face), fScale, rgb, shift, listGlyphs, listPositions);
         if (run.underline() || run.overline() || run.strikeOut())
         {
             const QList<QPointF> listAdvances = face.advancesForGlyphIndexes({listGlyphs.back()});

@@ -22,6 +22,7 @@
 
 #include "win/PageWriter_p.h"
 #include "win/PdfFile_p.h"
+#include "win/PdfFontSubset_p.h"
 #include "win/PdfPageWriterPool_p.h"
 
 #include <QDateTime>
@@ -43,8 +44,6 @@
 
 namespace kelwin
 {
-class CPdfFontSubset;
-
 class CPdfPageWriter : public CPageWriter
 {
 public:
@@ -65,13 +64,20 @@ public:
 private:
     struct CHandOver;
     struct CPage;
+    // A face's font in the PDF and its dictionary for the face's size; null
+    // where the face cannot be embedded.
+    struct CFaceFonts
+    {
+        CPdfFontSubset* pSubset = nullptr;
+        const CPdfFontSubset::CSized* pSized = nullptr;
+    };
     // A font as the writer's thread made it.
     struct CFont
     {
         CQtFontSpec spec;
         QFont font;
-        QRawFont raw;                       // its main face
-        CPdfFontSubset* pSubset = nullptr;  // the main face's, or null where it cannot be embedded
+        QRawFont raw;      // its main face
+        CFaceFonts fonts;  // the main face's
     };
     // What the page's graphics state holds, as far as it is set.
     struct CState
@@ -85,10 +91,10 @@ private:
     void Replay(CPageOps& ops) override;
     void End() override;
     const CFont& FontOf(const CQtFontSpec& spec);
-    // The face's font in the PDF (made on first use), or null where the face
-    // cannot be embedded.
-    CPdfFontSubset* SubsetOf(const QRawFont& face);
-    void RememberFace(const QRawFont& face, CPdfFontSubset* pSubset);
+    // The face's font in the PDF and its dictionary for the face's size
+    // (made on first use).
+    CFaceFonts FontsOf(const QRawFont& face);
+    void RememberFace(const QRawFont& face, CFaceFonts fonts);
 
     void OpenPage();
     void ClosePage();
@@ -100,7 +106,7 @@ private:
     // stretched across by fScale. bHandedOver: the lists are the hand-over's
     // (kept until the page is written), and the page's worker writes the
     // glyphs out.
-    void Glyphs(const QRawFont& face, CPdfFontSubset* pSubset, double fScale, QRgb rgb, const QPointF& origin,
+    void Glyphs(const QRawFont& face, CFaceFonts fonts, double fScale, QRgb rgb, const QPointF& origin,
                 const QList<quint32>& listGlyphs, const QList<QPointF>& listPositions, bool bHandedOver = false);
     // Underline, overline and strike-out of glyphs drawn from origin, as
     // Qt's painter draws them.
@@ -153,7 +159,7 @@ private:
     const CFont* m_pFontLast = nullptr;
     std::vector<std::unique_ptr<CPdfFontSubset>> m_subsets;
     std::unordered_map<QString, CPdfFontSubset*> m_mapSubsets;  // by face (null: not embedded)
-    std::list<std::pair<QRawFont, CPdfFontSubset*>> m_listFacesLately;  // newest first
+    std::list<std::pair<QRawFont, CFaceFonts>> m_listFacesLately;  // newest first
     // Pictures written, by the image and the part of it drawn.
     std::map<std::tuple<qint64, double, double, double, double>, int> m_mapImages;
 };
