@@ -101,14 +101,16 @@ constexpr int64_t kMaxPdfTenths = 1000000000000;  // 1e12
     return p;
 }
 
-// A glyph's adjustment in a run as it stands between two glyphs' numbers,
-// ">-12.3<" for nTenths tenths (as PdfTenthsChars writes them), nothing
-// for none; returns its end. Below kPdfAdjustments tenths either way
-// (nearly every glyph's) it comes whole from a table, eight bytes written
-// at once (room for eight at p): the digits, their sign and their length
-// all vary from glyph to glyph, and a branch on them would guess wrong
-// half the time.
+// A glyph's adjustment in a run as it stands between two glyphs' strings,
+// ">-12.3<" for nTenths tenths (as PdfTenthsChars writes them) between
+// hexadecimal strings, ")-12.3(" with kEnd and kStart for literal ones,
+// nothing for none; returns its end. Below kPdfAdjustments tenths either
+// way (nearly every glyph's) it comes whole from a table, eight bytes
+// written at once (room for eight at p): the digits, their sign and their
+// length all vary from glyph to glyph, and a branch on them would guess
+// wrong half the time.
 constexpr int64_t kPdfAdjustments = 1000;
+template <char kEnd = '>', char kStart = '<'>
 [[gnu::always_inline]] inline char* PdfAdjustmentChars(char* p, int64_t nTenths)
 {
     // Each entry: the characters, its last byte their count.
@@ -125,7 +127,7 @@ constexpr int64_t kPdfAdjustments = 1000;
                 continue;
             const int64_t nAbs = n < 0 ? -n : n;
             int nLength = 0;
-            entry.ach[nLength++] = '>';
+            entry.ach[nLength++] = kEnd;
             if (n < 0)
                 entry.ach[nLength++] = '-';
             if (nAbs >= 100)
@@ -136,7 +138,7 @@ constexpr int64_t kPdfAdjustments = 1000;
                 entry.ach[nLength++] = '.';
                 entry.ach[nLength++] = static_cast<char>('0' + nAbs % 10);
             }
-            entry.ach[nLength++] = '<';
+            entry.ach[nLength++] = kStart;
             entry.ach[7] = static_cast<char>(nLength);
         }
         return a;
@@ -147,9 +149,9 @@ constexpr int64_t kPdfAdjustments = 1000;
         std::memcpy(p, entry.ach, sizeof(entry.ach));
         return p + entry.ach[7];
     }
-    *p++ = '>';
+    *p++ = kEnd;
     p = PdfTenthsChars(p, nTenths);
-    *p++ = '<';
+    *p++ = kStart;
     return p;
 }
 

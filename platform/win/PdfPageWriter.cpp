@@ -41,23 +41,40 @@ std::string PdfText(const QString& str)
     return strOut + ">";
 }
 
-// A glyph's number in four hexadecimal digits at p, a byte's two digits
-// at a time.
-void PutGlyph(char* p, quint32 nGlyph)
+// A glyph's code in a literal string at p, its two bytes high first, each
+// escaped where the string needs it (a parenthesis, the backslash, and a
+// carriage return, which a reader would take for a line's end and read as
+// a line feed); returns the end. Half the bytes hexadecimal digits take,
+// and half the bytes to compress. (Each byte from a table, its length
+// with it: glyphs that need an escape are common letters, and a branch on
+// them would guess wrong.)
+char* PutGlyph(char* p, quint32 nCode)
 {
     struct CByte
     {
         char ach[2];
+        uint8_t nLength;
     };
     static constexpr std::array<CByte, 256> s_aBytes = [] {
-        constexpr char kHex[] = "0123456789ABCDEF";
         std::array<CByte, 256> a{};
         for (size_t n = 0; n < a.size(); ++n)
-            a[n] = {{kHex[n >> 4], kHex[n & 0xF]}};
+        {
+            const char c = static_cast<char>(n);
+            if (c == '(' || c == ')' || c == '\\')
+                a[n] = {{'\\', c}, 2};
+            else if (c == '\r')
+                a[n] = {{'\\', 'r'}, 2};
+            else
+                a[n] = {{c, 0}, 1};
+        }
         return a;
     }();
-    std::memcpy(p, s_aBytes[(nGlyph >> 8) & 0xFF].ach, 2);
-    std::memcpy(p + 2, s_aBytes[nGlyph & 0xFF].ach, 2);
+    const CByte& high = s_aBytes[(nCode >> 8) & 0xFF];
+    const CByte& low = s_aBytes[nCode & 0xFF];
+    std::memcpy(p, high.ach, 2);
+    p += high.nLength;
+    std::memcpy(p, low.ach, 2);
+    return p + low.nLength;
 }
 
 // A glyph's place as Qt's painter keeps it: in whole 1/64 device pixels,
@@ -138,8 +155,8 @@ public:
                 const bool bAdvance =
                     !m_user.Breaks(m_user.Known(m_pGlyphs[n + 1])) && nTenths >= -kWithinWord && nTenths <= kWithinWord;
                 const int64_t nMove = bAdvance ? nTenths : nClosingTenths;
-                PutGlyph(p, bAdvance ? nGlyph : nClosing);
-                p = PdfAdjustmentChars(p + 4, nMove);
+                p = PutGlyph(p, bAdvance ? nGlyph : nClosing);
+                p = PdfAdjustmentChars<')', '('>(p, nMove);
                 // (No move is 0, to the bit.)
                 fPen = (bAdvance ? fAfter : fAfterClosing) - m_tenths.Move(nMove);
                 return p;
@@ -159,9 +176,8 @@ private:
     [[gnu::always_inline]] inline char* Closing(char* p, double& fPen, quint32 nGlyph) const
     {
         const quint32 nCode = m_user.Closing(nGlyph);
-        PutGlyph(p, nCode);
         fPen += m_user.Width(nCode) * m_fPerUnit;
-        return p + 4;
+        return PutGlyph(p, nCode);
     }
     // What moves the pen to x, written at p.
     [[gnu::always_inline]] inline char* Adjustment(char* p, double& fPen, double x) const
@@ -172,7 +188,7 @@ private:
         {
             // A whole number of tenths, written as one (none where they
             // are 0).
-            p = PdfAdjustmentChars(p, nTenths);
+            p = PdfAdjustmentChars<')', '('>(p, nTenths);
             if (nTenths != 0) [[likely]]
                 fPen -= m_tenths.Move(nTenths);
             return p;
@@ -182,9 +198,9 @@ private:
             (std::fabs(fTenths) < kExact ? static_cast<double>(RoundedHalfAway(fTenths)) : std::round(fTenths)) / 10.0;
         if (fAdjust != 0)
         {
-            *p++ = '>';
+            *p++ = ')';
             p = PdfNumberChars(p, fAdjust);
-            *p++ = '<';
+            *p++ = '(';
             fPen -= fAdjust * m_fPerUnit;
         }
         return p;
@@ -216,7 +232,7 @@ void PutGlyphRun(std::string& s, const CGlyphRun& run)
     PutPdfNumber(s, fFirstX * run.fScale);
     s += ' ';
     PutPdfNumber(s, fLineY);
-    s += " Tm[<";
+    s += " Tm[(";
 
     // Where each line begins: its first glyph and its place.
     struct CStart
@@ -273,11 +289,11 @@ void PutGlyphRun(std::string& s, const CGlyphRun& run)
         if (nLine > 0 || std::isnan(start.y))
         {
             const CStart& before = vecStarts[nLine > 0 ? nLine - 1 : 0];
-            std::memcpy(line.p, ">]TJ ", 5);
+            std::memcpy(line.p, ")]TJ ", 5);
             line.p = PdfNumberChars(line.p + 5, start.x - before.x);
             *line.p++ = ' ';
             line.p = PdfNumberChars(line.p, before.y - start.y);
-            std::memcpy(line.p, " Td[<", 5);
+            std::memcpy(line.p, " Td[(", 5);
             line.p += 5;
         }
         ++nLine;
@@ -773,7 +789,7 @@ void CPdfPageWriter::Glyphs(const QRawFont& face, CFaceFonts fonts, double fScal
     }
     else
         PutGlyphRun(s, run);
-    s += ">]TJ ET\n";
+    s += ")]TJ ET\n";
 }
 
 void CPdfPageWriter::Decorate(const QRawFont& face, double fScale, QRgb rgb, const QPointF& origin, double fWidth,
