@@ -16,6 +16,8 @@
 #include <QPdfWriter>
 #include <QRawFont>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -462,6 +464,111 @@ TEST(CPdfPageWriterTest, GlyphsAHairApartInHeightReadAsQtWritesThem)
     WriteOurs(vecDraws, strOurs);
     ExpectSameText(strQt, strOurs);
     EXPECT_LT(RenderedDifference(strQt, strOurs, 1), 0.002);
+}
+
+namespace
+{
+// The content of every page of the file, inflated (the streams whose
+// dictionary holds their length and filter alone).
+std::vector<std::string> PageContents(const std::string& strPdf)
+{
+    std::ifstream in(strPdf, std::ios::binary);
+    const std::string str(std::istreambuf_iterator<char>(in), {});
+    static const std::regex stream(R"re(<</Length (\d+)/Filter/FlateDecode>>\nstream\n)re");
+    std::vector<std::string> vec;
+    for (auto it = std::sregex_iterator(str.begin(), str.end(), stream); it != std::sregex_iterator(); ++it)
+    {
+        const size_t nAt = static_cast<size_t>(it->position() + it->length());
+        const size_t nLength = std::stoul((*it)[1]);
+        std::string strOut(4 << 20, '\0');
+        uLongf nOut = static_cast<uLongf>(strOut.size());
+        if (uncompress(reinterpret_cast<Bytef*>(strOut.data()), &nOut,
+                       reinterpret_cast<const Bytef*>(str.data() + nAt), static_cast<uLong>(nLength)) != Z_OK)
+            continue;
+        strOut.resize(nOut);
+        if (strOut.starts_with("/G0 gs"))
+            vec.push_back(strOut);
+    }
+    return vec;
+}
+
+// The glyphs shown by the content's text arrays, and the adjustments
+// between them.
+void CountGlyphs(const std::string& strContent, size_t& nGlyphs, size_t& nAdjustments)
+{
+    nGlyphs = nAdjustments = 0;
+    bool bArray = false;
+    for (size_t i = 0; i < strContent.size(); ++i)
+    {
+        const char c = strContent[i];
+        if (c == '[')
+            bArray = true;
+        else if (c == ']')
+            bArray = false;
+        else if (bArray && c == '(')
+        {
+            size_t nBytes = 0;
+            for (++i; i < strContent.size() && strContent[i] != ')'; ++i, ++nBytes)
+                if (strContent[i] == '\\')
+                    ++i;
+            nGlyphs += nBytes / 2;
+        }
+        else if (bArray && (c == '-' || (c >= '0' && c <= '9')))
+        {
+            ++nAdjustments;
+            while (i + 1 < strContent.size() && strContent[i + 1] != '(' && strContent[i + 1] != ']')
+                ++i;
+        }
+    }
+}
+} // namespace
+
+// A face drawn at two sizes, stretched and not, the first size again
+// after the second: every glyph lands where Qt puts it, kerned pairs (AV,
+// To, Ye) and the glyphs whose codes a string escapes (E, F, y, *) with
+// them, and every word measures as Qt's. The glyphs laid out by their
+// advances go without adjustments: far fewer than the glyphs shown (one
+// for nearly every glyph, were the widths the design widths). The face's
+// program is embedded once, for a dictionary of each size.
+TEST(CPdfPageWriterTest, AFaceAtTwoSizesPlacesEveryGlyphAsQtDoes)
+{
+    CTempFolder folder;
+    const auto pSmall = Font("DejaVu Sans", 37);
+    const auto pLarge = Font("DejaVu Sans", 61);
+    const QString strKerned = "AVATAR To: Yes, Fees (EUR*) 1,234.50";
+    const QString strPlain = QString::fromUtf8("Loan statistics by borrower \xc3\x89mile Zo\xc3\xab");
+    CPageOps page;
+    CPageOp small = Glyphs(pSmall, strKerned, QPointF(100, 200));
+    AddGlyphs(small, strPlain, QPointF(100, 300));
+    page.push_back(small);
+    page.push_back(Glyphs(pLarge, strKerned, QPointF(100, 450)));
+    page.push_back(Glyphs(pLarge, strPlain, QPointF(100, 600), 0.75));
+    page.push_back(Glyphs(pSmall, strPlain, QPointF(1300, 750)));
+    const std::vector<CPageOps> vecDraws{page};
+    const std::string strQt = folder.File("qt.pdf"), strOurs = folder.File("ours.pdf");
+    WriteWithQt(vecDraws, strQt);
+    WriteOurs(vecDraws, strOurs);
+    ExpectSameText(strQt, strOurs);
+    EXPECT_LT(RenderedDifference(strQt, strOurs, 1), 0.002);
+
+    const std::vector<std::string> vecPages = PageContents(strOurs);
+    ASSERT_EQ(vecPages.size(), 1u);
+    size_t nGlyphs = 0, nAdjustments = 0;
+    CountGlyphs(vecPages[0], nGlyphs, nAdjustments);
+    EXPECT_EQ(nGlyphs, static_cast<size_t>(2 * strKerned.size() + 3 * strPlain.size())) << vecPages[0];
+    EXPECT_LT(nAdjustments, nGlyphs / 2) << vecPages[0];
+    const std::string strFonts = RunTool("pdffonts '" + strOurs + "' 2>&1");
+    EXPECT_EQ(strFonts.find("rror"), std::string::npos) << strFonts;
+    std::ifstream in(strOurs, std::ios::binary);
+    const std::string strFile(std::istreambuf_iterator<char>(in), {});
+    auto Count = [&strFile](const std::string& str) {
+        size_t n = 0;
+        for (size_t nAt = strFile.find(str); nAt != std::string::npos; nAt = strFile.find(str, nAt + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(Count("/Subtype/Type0"), 2u);
+    EXPECT_EQ(Count("/FontFile2"), 1u);
 }
 
 // A file that cannot be made is refused at the start.
