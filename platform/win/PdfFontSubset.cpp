@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -173,7 +174,16 @@ const CPdfFontSubset::CSized* CPdfFontSubset::SizedFor(const QRawFont& face, CPd
             // then moves by whole tenths alone, and a glyph the pen comes
             // to by advances lands where an adjustment of its own would
             // put it, at the tenth nearest its place.
-            p->m_vecWidths[g] = static_cast<double>(RoundedHalfAway(fWidth * 10.0)) / 10.0;
+            const double fTenths = static_cast<double>(RoundedHalfAway(fWidth * 10.0)) / 10.0;
+            // An advance far from the design width (a small size's
+            // hinting) is left to the adjustments: a reader ends a word
+            // where a glyph's box leaves a gap of a tenth of the em before
+            // the next, and words read as they did only where the two are
+            // too near for that either way.
+            constexpr double kNearDesign = 50;
+            if (std::fabs(fTenths - f.m_vecWidths[g]) > kNearDesign)
+                continue;
+            p->m_vecWidths[g] = fTenths;
         }
     }
     for (const auto& pKnown : m_vecSized)
