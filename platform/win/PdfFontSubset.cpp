@@ -189,6 +189,9 @@ const CPdfFontSubset::CSized* CPdfFontSubset::SizedFor(const QRawFont& face, CPd
     for (const auto& pKnown : m_vecSized)
         if (pKnown->m_vecWidths == p->m_vecWidths)
             return pKnown.get();
+    p->m_vecTenths.reserve(p->m_vecWidths.size());
+    for (double fWidth : p->m_vecWidths)
+        p->m_vecTenths.push_back(static_cast<int32_t>(RoundedHalfAway(fWidth * 10.0)));
     p->m_nObject = file.Reserve();
     m_vecSized.push_back(std::move(p));
     return m_vecSized.back().get();

@@ -54,13 +54,17 @@ public:
         // The number of its object.
         int Object() const { return m_nObject; }
         // Each code's width, in thousandths of the em, exactly as the
-        // dictionary writes it (the reader's pen moves by these).
+        // dictionary writes it (the reader's pen moves by these): whole
+        // tenths.
         const double* Widths() const { return m_vecWidths.data(); }
+        // The same in tenths.
+        const int32_t* Tenths() const { return m_vecTenths.data(); }
 
     private:
         friend class CPdfFontSubset;
         int m_nObject = 0;
         std::vector<double> m_vecWidths;  // by code
+        std::vector<int32_t> m_vecTenths;
     };
     // The dictionary for the face at its size: made on first use, the
     // codes of the glyphs of the characters text is mostly written in as
@@ -80,35 +84,35 @@ public:
     {
     public:
         CGlyphUser(CPdfFontSubset& subset, const CSized& sized)
-            : m_nGlyphs(subset.m_pFace->m_nGlyphs), m_pWidths(sized.Widths()), m_pUsed(subset.m_pUsed.get()),
+            : m_nGlyphs(subset.m_pFace->m_nGlyphs), m_pTenths(sized.Tenths()), m_pUsed(subset.m_pUsed.get()),
               m_pClosing(subset.m_vecClosing.data()), m_pBreaks(subset.m_pFace->m_vecBreaks.data())
         {
         }
         // The glyph as the font has it: one it does not have is its unknown
         // glyph.
         quint32 Known(quint32 nGlyph) const { return nGlyph < m_nGlyphs ? nGlyph : 0; }
-        // Marks a known glyph used; the width of its code (the glyph's
-        // number), in thousandths of the em. Any thread: the writer's
-        // workers write pages of the same fonts at once (a glyph used is
-        // seldom new, and the flag is only read then: the workers share
-        // its line without passing it back and forth).
-        double Use(quint32 nGlyph) const
+        // Marks a known glyph used. Any thread: the writer's workers write
+        // pages of the same fonts at once (a glyph used is seldom new, and
+        // the flag is only read then: the workers share its line without
+        // passing it back and forth).
+        void Use(quint32 nGlyph) const
         {
             std::atomic<uint8_t>& used = m_pUsed[nGlyph];
             if (!used.load(std::memory_order_relaxed))
                 used.store(1, std::memory_order_relaxed);
-            return m_pWidths[nGlyph];
         }
-        // The code that shows a known glyph as wide as its design width.
+        // The code that shows a known glyph as wide as its design width
+        // (the glyph's own number shows it as wide as its advance).
         quint32 Closing(quint32 nGlyph) const { return m_pClosing[nGlyph]; }
-        double Width(quint32 nCode) const { return m_pWidths[nCode]; }
+        // A code's width in tenths of a thousandth of the em.
+        int64_t Tenths(quint32 nCode) const { return m_pTenths[nCode]; }
         // Whether a reader ends a word before the known glyph: it reads as
         // white space, or as nothing.
         bool Breaks(quint32 nGlyph) const { return m_pBreaks[nGlyph] != 0; }
 
     private:
         quint32 m_nGlyphs;
-        const double* m_pWidths;
+        const int32_t* m_pTenths;
         std::atomic<uint8_t>* m_pUsed;
         const quint32* m_pClosing;
         const uint8_t* m_pBreaks;

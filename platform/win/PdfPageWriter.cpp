@@ -105,66 +105,82 @@ struct CGlyphRun
 // glyphs on one baseline). Each glyph is moved from where the reader's pen
 // stands after the one before (in the units the positions are in) to its
 // own place, by the array's adjustment (thousandths of the em, to a
-// tenth), and a line's pen starts afresh at its first glyph. A glyph's code
-// moves the pen by the advance the text was laid out by (to a tenth): the
-// next glyph, where it was laid out, needs no adjustment, or one of a
-// tenth. A glyph that ends a word (the next is a space, is placed
-// otherwise, or there is none) is shown by its code as wide as its design
-// width, and the next moved from there. Either way every glyph lands at
-// the tenth nearest its place, from the line's first.
+// tenth), and a line's pen starts afresh at its first glyph: every glyph
+// lands at the tenth nearest its place, counted from the line's first.
+// The widths the pen moves by are whole tenths too, so the pen is kept as
+// a whole number of tenths, and where it stands after a glyph is the
+// tenth nearest the next glyph's place, whatever the glyphs before: the
+// glyphs of a line are written out one after another without waiting on
+// each other. A glyph's code moves the pen by the advance the text was
+// laid out by: the next glyph, where it was laid out, needs no adjustment,
+// or one of a tenth. A glyph that ends a word (the next is a space, is
+// placed otherwise, or there is none) is shown by its code as wide as its
+// design width, and the next moved from there.
 class CGlyphWriter
 {
 public:
     explicit CGlyphWriter(const CGlyphRun& run)
         : m_pGlyphs(run.pGlyphs->constData()), m_pPositions(run.pPositions->constData()),
-          m_fOriginX(run.origin.x()), m_user(*run.pSubset, *run.pSized), m_fPerUnit(run.fSize / 1000.0),
-          m_tenths(m_fPerUnit)
+          m_fOriginX(run.origin.x()), m_user(*run.pSubset, *run.pSized), m_fPerTenth(10.0 / (run.fSize / 1000.0))
     {
     }
 
     // One glyph's bytes at most.
     static constexpr size_t kGlyphMost = 2 * kMaxPdfNumber + 24;
 
-    // Glyph n of a line that ends before nEnd at p, the pen fPen at the
-    // glyph's place, and the adjustment that moves the pen past it to the
-    // next glyph's; returns the bytes' end. (Inlined: the pen and p stay in
-    // registers, where the bytes written cannot reach them.)
-    [[gnu::always_inline]] inline char* Next(char* p, double& fPen, qsizetype n, qsizetype nEnd) const
+    // Glyph n of a line from fStartX that ends before nEnd at p, the pen
+    // nPen tenths from the line's start at the glyph's place, and the
+    // adjustment that moves the pen past it to the next glyph's; returns
+    // the bytes' end. (Inlined: the pen and p stay in registers, where the
+    // bytes written cannot reach them.)
+    [[gnu::always_inline]] inline char* Next(char* p, int64_t& nPen, qsizetype n, qsizetype nEnd,
+                                             double fStartX) const
     {
         const quint32 nGlyph = m_user.Known(m_pGlyphs[n]);
-        const double fWidth = m_user.Use(nGlyph);
+        m_user.Use(nGlyph);
+        const quint32 nClosing = m_user.Closing(nGlyph);
         if (n + 1 < nEnd) [[likely]]
         {
-            const double x = Sixtyfourths(m_fOriginX + m_pPositions[n + 1].x());
-            const quint32 nClosing = m_user.Closing(nGlyph);
-            // The pen past the glyph by either of its codes, and the tenths
-            // that move it on to the next glyph, found side by side: which
-            // code a glyph takes varies from glyph to glyph, and a branch on
-            // it would guess wrong every few.
-            const double fAfter = fPen + fWidth * m_fPerUnit;
-            const double fAfterClosing = fPen + m_user.Width(nClosing) * m_fPerUnit;
-            int64_t nTenths = 0, nClosingTenths = 0;
-            double fTenths = 0;
-            if (m_tenths.Of(fAfter - x, nTenths, fTenths) && m_tenths.Of(fAfterClosing - x, nClosingTenths, fTenths))
-                [[likely]]
+            // The next glyph's place in tenths from the line's start, and
+            // the moves from the pen past the glyph by either of its codes
+            // to the tenth nearest it.
+            const double fPlace = (Sixtyfourths(m_fOriginX + m_pPositions[n + 1].x()) - fStartX) * m_fPerTenth;
+            const int64_t nAfter = nPen + m_user.Tenths(nGlyph), nAfterClosing = nPen + m_user.Tenths(nClosing);
+            int64_t nMove = 0, nClosingMove = 0, nNearest = 0;
+            if (Nearest(fPlace, nNearest)) [[likely]]
             {
-                // Nearly every glyph: the next where the pen goes, or a
-                // tenth beside it (an advance and the place it comes from
-                // are each up to half a tenth off; no reader ends a word at
-                // a tenth).
-                const bool bAdvance =
-                    !m_user.Breaks(m_user.Known(m_pGlyphs[n + 1])) && nTenths >= -kWithinWord && nTenths <= kWithinWord;
-                const int64_t nMove = bAdvance ? nTenths : nClosingTenths;
-                p = PutGlyph(p, bAdvance ? nGlyph : nClosing);
-                p = PdfAdjustmentChars<')', '('>(p, nMove);
-                // (No move is 0, to the bit.)
-                fPen = (bAdvance ? fAfter : fAfterClosing) - m_tenths.Move(nMove);
-                return p;
+                nMove = nAfter - nNearest;
+                nClosingMove = nAfterClosing - nNearest;
             }
-            p = Closing(p, fPen, nGlyph);
-            return Adjustment(p, fPen, x);
+            else
+            {
+                // Half way between two tenths: each move rounded, halves
+                // away from nothing. (Placed nowhere, or farther than
+                // tenths are written: none.)
+                const double fMove = static_cast<double>(nAfter) - fPlace;
+                const double fClosingMove = static_cast<double>(nAfterClosing) - fPlace;
+                constexpr double kMost = static_cast<double>(kMaxPdfTenths);
+                if (std::fabs(fMove) < kMost && std::fabs(fClosingMove) < kMost)
+                {
+                    nMove = RoundedHalfAway(fMove);
+                    nClosingMove = RoundedHalfAway(fClosingMove);
+                }
+                else
+                    nMove = kWithinWord + 1;
+            }
+            // Nearly every glyph: the next where the pen goes, or a tenth
+            // beside it (an advance and the place it comes from are each
+            // up to half a tenth off; no reader ends a word at a tenth).
+            // Which code a glyph takes varies from glyph to glyph: one is
+            // taken without a branch, which would guess wrong every few.
+            const bool bAdvance =
+                !m_user.Breaks(m_user.Known(m_pGlyphs[n + 1])) && nMove >= -kWithinWord && nMove <= kWithinWord;
+            p = PutGlyph(p, bAdvance ? nGlyph : nClosing);
+            p = PdfAdjustmentChars<')', '('>(p, bAdvance ? nMove : nClosingMove);
+            nPen = bAdvance ? nAfter - nMove : nAfterClosing - nClosingMove;
+            return p;
         }
-        return Closing(p, fPen, nGlyph);
+        return PutGlyph(p, nClosing);
     }
 
 private:
@@ -172,53 +188,30 @@ private:
     // may be followed by.
     static constexpr int64_t kWithinWord = 1;
 
-    // The known glyph by its code as wide as its design width.
-    [[gnu::always_inline]] inline char* Closing(char* p, double& fPen, quint32 nGlyph) const
+    // The whole number nearest f, unless f is (a hair from) a half, or
+    // farther than a page's adjustments go.
+    [[gnu::always_inline]] static inline bool Nearest(double f, int64_t& n)
     {
-        const quint32 nCode = m_user.Closing(nGlyph);
-        fPen += m_user.Width(nCode) * m_fPerUnit;
-        return PutGlyph(p, nCode);
-    }
-    // What moves the pen to x, written at p.
-    [[gnu::always_inline]] inline char* Adjustment(char* p, double& fPen, double x) const
-    {
-        int64_t nTenths = 0;
-        double fTenths = 0;
-        if (m_tenths.Of(fPen - x, nTenths, fTenths)) [[likely]]
-        {
-            // A whole number of tenths, written as one (none where they
-            // are 0).
-            p = PdfAdjustmentChars<')', '('>(p, nTenths);
-            if (nTenths != 0) [[likely]]
-                fPen -= m_tenths.Move(nTenths);
-            return p;
-        }
-        constexpr double kExact = 1e15;
-        const double fAdjust =
-            (std::fabs(fTenths) < kExact ? static_cast<double>(RoundedHalfAway(fTenths)) : std::round(fTenths)) / 10.0;
-        if (fAdjust != 0)
-        {
-            *p++ = ')';
-            p = PdfNumberChars(p, fAdjust);
-            *p++ = '(';
-            fPen -= fAdjust * m_fPerUnit;
-        }
-        return p;
+        // Rounded by the sum with kShift, whose last bit is worth one: the
+        // whole number read from the sum's bits, the rest left exactly.
+        constexpr double kFar = 1e11, kShift = 6755399441055744.0;  // 1.5 * 2^52
+        constexpr double kHair = 1e-9, kSure = 1e-14;
+        if (!(std::fabs(f) < kFar)) [[unlikely]]
+            return false;
+        const double fShifted = f + kShift;
+        n = std::bit_cast<int64_t>(fShifted) - std::bit_cast<int64_t>(kShift);
+        const double fRest = f - (fShifted - kShift);
+        return 0.5 - std::fabs(fRest) > kHair + kSure * std::fabs(f);
     }
 
     const quint32* m_pGlyphs;
     const QPointF* m_pPositions;
     double m_fOriginX;
     CPdfFontSubset::CGlyphUser m_user;
-    double m_fPerUnit;
-    CPdfTenths m_tenths;
+    double m_fPerTenth;  // tenths a position unit
 };
 
-// Writes the run's matrix and its glyphs out. Each glyph's adjustment waits on the
-// pen the glyph before left: lines are written two at a time, their
-// glyphs in turn, as two keep the processor busy where one keeps it
-// waiting. The line in front writes to s, the one behind to a string of
-// its own, which follows once the one in front is done.
+// Writes the run's matrix and its glyphs out, line by line.
 void PutGlyphRun(std::string& s, const CGlyphRun& run)
 {
     // The text's matrix: from the first glyph's place. (Here rather than
@@ -265,110 +258,44 @@ void PutGlyphRun(std::string& s, const CGlyphRun& run)
     vecStarts.push_back({run.nGlyphs, 0, 0});
 
     const CGlyphWriter writer(run);
-    thread_local std::string t_strBehind;
-    std::string& strBehind = t_strBehind;
-    strBehind.clear();
     // The glyphs' bytes are put together here and added a few thousand at
     // a time: a page holds thousands of glyphs.
     constexpr size_t kBuffer = 4096;
-    char aBuffers[2][kBuffer];
-    struct CLine
+    char aBuffer[kBuffer];
+    char* p = aBuffer;
+    for (size_t nLine = 0; nLine < nLines; ++nLine)
     {
-        char* pBuffer;
-        char* p;
-        double fPen;
-        qsizetype n, nEnd;
-    };
-    size_t nLine = 0;
-    // Line nLine begun in pBuffer.
-    auto Begin = [&](char* pBuffer) {
+        if (p + CGlyphWriter::kGlyphMost > aBuffer + kBuffer)
+        {
+            s.append(aBuffer, static_cast<size_t>(p - aBuffer));
+            p = aBuffer;
+        }
         const CStart& start = vecStarts[nLine];
-        CLine line{pBuffer, pBuffer, start.x, start.n, vecStarts[nLine + 1].n};
         // (A first glyph placed nowhere, its baseline not a number, moves
         // to itself as a line of its own.)
         if (nLine > 0 || std::isnan(start.y))
         {
             const CStart& before = vecStarts[nLine > 0 ? nLine - 1 : 0];
-            std::memcpy(line.p, ")]TJ ", 5);
-            line.p = PdfNumberChars(line.p + 5, start.x - before.x);
-            *line.p++ = ' ';
-            line.p = PdfNumberChars(line.p, before.y - start.y);
-            std::memcpy(line.p, " Td[(", 5);
-            line.p += 5;
+            std::memcpy(p, ")]TJ ", 5);
+            p = PdfNumberChars(p + 5, start.x - before.x);
+            *p++ = ' ';
+            p = PdfNumberChars(p, before.y - start.y);
+            std::memcpy(p, " Td[(", 5);
+            p += 5;
         }
-        ++nLine;
-        return line;
-    };
-    CLine front = Begin(aBuffers[0]);
-    bool bBehind = nLine < nLines;
-    CLine behind{};
-    if (bBehind)
-        behind = Begin(aBuffers[1]);
-    for (;;)
-    {
-        if (bBehind)
+        int64_t nPen = 0;
+        const qsizetype nEnd = vecStarts[nLine + 1].n;
+        for (qsizetype n = start.n; n < nEnd; ++n)
         {
-            // (A copy of its own, which the bytes written are not taken
-            // to reach: what it holds stays in registers.)
-            const CGlyphWriter writerHere = writer;
-            char* pFront = front.p;
-            char* pBehind = behind.p;
-            double fPenFront = front.fPen, fPenBehind = behind.fPen;
-            qsizetype nFront = front.n, nBehind = behind.n;
-            const qsizetype nFrontEnd = front.nEnd, nBehindEnd = behind.nEnd;
-            while (nFront < nFrontEnd && nBehind < nBehindEnd)
+            if (p + CGlyphWriter::kGlyphMost > aBuffer + kBuffer)
             {
-                if (pFront + CGlyphWriter::kGlyphMost > front.pBuffer + kBuffer)
-                {
-                    s.append(front.pBuffer, static_cast<size_t>(pFront - front.pBuffer));
-                    pFront = front.pBuffer;
-                }
-                if (pBehind + CGlyphWriter::kGlyphMost > behind.pBuffer + kBuffer)
-                {
-                    strBehind.append(behind.pBuffer, static_cast<size_t>(pBehind - behind.pBuffer));
-                    pBehind = behind.pBuffer;
-                }
-                pFront = writerHere.Next(pFront, fPenFront, nFront++, nFrontEnd);
-                pBehind = writerHere.Next(pBehind, fPenBehind, nBehind++, nBehindEnd);
+                s.append(aBuffer, static_cast<size_t>(p - aBuffer));
+                p = aBuffer;
             }
-            front.p = pFront;
-            front.fPen = fPenFront;
-            front.n = nFront;
-            behind.p = pBehind;
-            behind.fPen = fPenBehind;
-            behind.n = nBehind;
+            p = writer.Next(p, nPen, n, nEnd, start.x);
         }
-        {
-            char* p = front.p;
-            double fPen = front.fPen;
-            for (qsizetype n = front.n; n < front.nEnd; ++n)
-            {
-                if (p + CGlyphWriter::kGlyphMost > front.pBuffer + kBuffer)
-                {
-                    s.append(front.pBuffer, static_cast<size_t>(p - front.pBuffer));
-                    p = front.pBuffer;
-                }
-                p = writer.Next(p, fPen, n, front.nEnd);
-            }
-            s.append(front.pBuffer, static_cast<size_t>(p - front.pBuffer));
-        }
-        if (!bBehind)
-            break;
-        // The line behind comes to the front, and the next goes behind it.
-        strBehind.append(behind.pBuffer, static_cast<size_t>(behind.p - behind.pBuffer));
-        s += strBehind;
-        strBehind.clear();
-        char* const pFreed = front.pBuffer;
-        front = behind;
-        front.p = front.pBuffer;
-        bBehind = nLine < nLines;
-        if (bBehind)
-            behind = Begin(pFreed);
     }
-    // A run of one long line leaves its room for the next, not more.
-    constexpr size_t kKeep = 1 << 20;
-    if (strBehind.capacity() > kKeep)
-        std::string().swap(strBehind);
+    s.append(aBuffer, static_cast<size_t>(p - aBuffer));
 }
 
 // What tells a face from every other: its names and its header (which
