@@ -189,9 +189,11 @@ const CPdfFontSubset::CSized* CPdfFontSubset::SizedFor(const QRawFont& face, CPd
     for (const auto& pKnown : m_vecSized)
         if (pKnown->m_vecWidths == p->m_vecWidths)
             return pKnown.get();
-    p->m_vecTenths.reserve(p->m_vecWidths.size());
-    for (double fWidth : p->m_vecWidths)
-        p->m_vecTenths.push_back(static_cast<int32_t>(RoundedHalfAway(fWidth * 10.0)));
+    auto Tenths = [&p](quint32 nCode) { return static_cast<int32_t>(RoundedHalfAway(p->m_vecWidths[nCode] * 10.0)); };
+    p->m_vecGlyphs.resize(f.m_nGlyphs);
+    for (quint32 g = 0; g < f.m_nGlyphs; ++g)
+        p->m_vecGlyphs[g] = {Tenths(g), Tenths(m_vecClosing[g]), static_cast<uint16_t>(m_vecClosing[g]),
+                             f.m_vecBreaks[g]};
     p->m_nObject = file.Reserve();
     m_vecSized.push_back(std::move(p));
     return m_vecSized.back().get();

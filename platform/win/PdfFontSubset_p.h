@@ -57,14 +57,23 @@ public:
         // dictionary writes it (the reader's pen moves by these): whole
         // tenths.
         const double* Widths() const { return m_vecWidths.data(); }
-        // The same in tenths.
-        const int32_t* Tenths() const { return m_vecTenths.data(); }
+        // How a glyph is shown: the widths of its codes in tenths (of its
+        // number, as wide as its advance, and of its second code, as wide
+        // as its design width), that code, and whether a reader ends a
+        // word before the glyph (it reads as white space, or as nothing).
+        struct CGlyph
+        {
+            int32_t nTenths;
+            int32_t nClosingTenths;
+            uint16_t nClosing;
+            uint8_t bBreaks;
+        };
 
     private:
         friend class CPdfFontSubset;
         int m_nObject = 0;
         std::vector<double> m_vecWidths;  // by code
-        std::vector<int32_t> m_vecTenths;
+        std::vector<CGlyph> m_vecGlyphs;  // by glyph
     };
     // The dictionary for the face at its size: made on first use, the
     // codes of the glyphs of the characters text is mostly written in as
@@ -84,8 +93,8 @@ public:
     {
     public:
         CGlyphUser(CPdfFontSubset& subset, const CSized& sized)
-            : m_nGlyphs(subset.m_pFace->m_nGlyphs), m_pTenths(sized.Tenths()), m_pUsed(subset.m_pUsed.get()),
-              m_pClosing(subset.m_vecClosing.data()), m_pBreaks(subset.m_pFace->m_vecBreaks.data())
+            : m_nGlyphs(subset.m_pFace->m_nGlyphs), m_pGlyphs(sized.m_vecGlyphs.data()),
+              m_pUsed(subset.m_pUsed.get())
         {
         }
         // The glyph as the font has it: one it does not have is its unknown
@@ -101,21 +110,13 @@ public:
             if (!used.load(std::memory_order_relaxed))
                 used.store(1, std::memory_order_relaxed);
         }
-        // The code that shows a known glyph as wide as its design width
-        // (the glyph's own number shows it as wide as its advance).
-        quint32 Closing(quint32 nGlyph) const { return m_pClosing[nGlyph]; }
-        // A code's width in tenths of a thousandth of the em.
-        int64_t Tenths(quint32 nCode) const { return m_pTenths[nCode]; }
-        // Whether a reader ends a word before the known glyph: it reads as
-        // white space, or as nothing.
-        bool Breaks(quint32 nGlyph) const { return m_pBreaks[nGlyph] != 0; }
+        // How a known glyph is shown.
+        const CSized::CGlyph& Of(quint32 nGlyph) const { return m_pGlyphs[nGlyph]; }
 
     private:
         quint32 m_nGlyphs;
-        const int32_t* m_pTenths;
+        const CSized::CGlyph* m_pGlyphs;
         std::atomic<uint8_t>* m_pUsed;
-        const quint32* m_pClosing;
-        const uint8_t* m_pBreaks;
     };
 
     // Writes the font's objects (at the document's end, the pages
@@ -137,7 +138,7 @@ private:
         bool m_bUsable = false;
         quint32 m_nGlyphs = 0;
         std::vector<int> m_vecWidths;     // by glyph
-        std::vector<uint8_t> m_vecBreaks;  // by glyph: see CGlyphUser::Breaks
+        std::vector<uint8_t> m_vecBreaks;  // by glyph: see CSized::CGlyph
 
     private:
         std::string FontFile(const std::vector<uint8_t>& vecUsed) const;

@@ -138,14 +138,14 @@ public:
     {
         const quint32 nGlyph = m_user.Known(m_pGlyphs[n]);
         m_user.Use(nGlyph);
-        const quint32 nClosing = m_user.Closing(nGlyph);
+        const CPdfFontSubset::CSized::CGlyph& glyph = m_user.Of(nGlyph);
         if (n + 1 < nEnd) [[likely]]
         {
             // The next glyph's place in tenths from the line's start, and
             // the moves from the pen past the glyph by either of its codes
             // to the tenth nearest it.
             const double fPlace = (Sixtyfourths(m_fOriginX + m_pPositions[n + 1].x()) - fStartX) * m_fPerTenth;
-            const int64_t nAfter = nPen + m_user.Tenths(nGlyph), nAfterClosing = nPen + m_user.Tenths(nClosing);
+            const int64_t nAfter = nPen + glyph.nTenths, nAfterClosing = nPen + glyph.nClosingTenths;
             int64_t nMove = 0, nClosingMove = 0, nNearest = 0;
             if (Nearest(fPlace, nNearest)) [[likely]]
             {
@@ -174,13 +174,13 @@ public:
             // Which code a glyph takes varies from glyph to glyph: one is
             // taken without a branch, which would guess wrong every few.
             const bool bAdvance =
-                !m_user.Breaks(m_user.Known(m_pGlyphs[n + 1])) && nMove >= -kWithinWord && nMove <= kWithinWord;
-            p = PutGlyph(p, bAdvance ? nGlyph : nClosing);
+                !m_user.Of(m_user.Known(m_pGlyphs[n + 1])).bBreaks && nMove >= -kWithinWord && nMove <= kWithinWord;
+            p = PutGlyph(p, bAdvance ? nGlyph : glyph.nClosing);
             p = PdfAdjustmentChars<')', '('>(p, bAdvance ? nMove : nClosingMove);
             nPen = bAdvance ? nAfter - nMove : nAfterClosing - nClosingMove;
             return p;
         }
-        return PutGlyph(p, nClosing);
+        return PutGlyph(p, glyph.nClosing);
     }
 
 private:
@@ -195,13 +195,13 @@ private:
         // Rounded by the sum with kShift, whose last bit is worth one: the
         // whole number read from the sum's bits, the rest left exactly.
         constexpr double kFar = 1e11, kShift = 6755399441055744.0;  // 1.5 * 2^52
-        constexpr double kHair = 1e-9, kSure = 1e-14;
+        constexpr double kHair = 1e-9;
         if (!(std::fabs(f) < kFar)) [[unlikely]]
             return false;
         const double fShifted = f + kShift;
         n = std::bit_cast<int64_t>(fShifted) - std::bit_cast<int64_t>(kShift);
         const double fRest = f - (fShifted - kShift);
-        return 0.5 - std::fabs(fRest) > kHair + kSure * std::fabs(f);
+        return 0.5 - std::fabs(fRest) > kHair;
     }
 
     const quint32* m_pGlyphs;
