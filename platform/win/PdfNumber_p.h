@@ -103,14 +103,16 @@ constexpr int64_t kMaxPdfTenths = 1000000000000;  // 1e12
 
 // A glyph's adjustment in a run as it stands between two glyphs' strings,
 // ">-12.3<" for nTenths tenths (as PdfTenthsChars writes them) between
-// hexadecimal strings, ")-12.3(" with kEnd and kStart for literal ones,
-// nothing for none; returns its end. Below kPdfAdjustments tenths either
+// hexadecimal strings, ")-12.3(" with kEnd and kStart for literal ones
+// (and with kBare a fraction below one without its 0, ")-.1(", the
+// commonest adjustment where the widths are the advances), nothing for
+// none; returns its end. Below kPdfAdjustments tenths either
 // way (nearly every glyph's) it comes whole from a table, eight bytes
 // written at once (room for eight at p): the digits, their sign and their
 // length all vary from glyph to glyph, and a branch on them would guess
 // wrong half the time.
 constexpr int64_t kPdfAdjustments = 1000;
-template <char kEnd = '>', char kStart = '<'>
+template <char kEnd = '>', char kStart = '<', bool kBare = false>
 [[gnu::always_inline]] inline char* PdfAdjustmentChars(char* p, int64_t nTenths)
 {
     // Each entry: the characters, its last byte their count.
@@ -132,7 +134,8 @@ template <char kEnd = '>', char kStart = '<'>
                 entry.ach[nLength++] = '-';
             if (nAbs >= 100)
                 entry.ach[nLength++] = static_cast<char>('0' + nAbs / 100);
-            entry.ach[nLength++] = static_cast<char>('0' + nAbs / 10 % 10);
+            if (nAbs >= 10 || !kBare)
+                entry.ach[nLength++] = static_cast<char>('0' + nAbs / 10 % 10);
             if (nAbs % 10)
             {
                 entry.ach[nLength++] = '.';

@@ -176,7 +176,7 @@ public:
             const bool bAdvance =
                 !m_user.Of(m_user.Known(m_pGlyphs[n + 1])).bBreaks && nMove >= -kWithinWord && nMove <= kWithinWord;
             p = PutGlyph(p, bAdvance ? nGlyph : glyph.nClosing);
-            p = PdfAdjustmentChars<')', '('>(p, bAdvance ? nMove : nClosingMove);
+            p = PdfAdjustmentChars<')', '(', true>(p, bAdvance ? nMove : nClosingMove);
             nPen = bAdvance ? nAfter - nMove : nAfterClosing - nClosingMove;
             return p;
         }

@@ -513,7 +513,7 @@ void CountGlyphs(const std::string& strContent, size_t& nGlyphs, size_t& nAdjust
                     ++i;
             nGlyphs += nBytes / 2;
         }
-        else if (bArray && (c == '-' || (c >= '0' && c <= '9')))
+        else if (bArray && (c == '-' || c == '.' || (c >= '0' && c <= '9')))
         {
             ++nAdjustments;
             while (i + 1 < strContent.size() && strContent[i + 1] != '(' && strContent[i + 1] != ']')
@@ -737,6 +737,31 @@ TEST(CPdfPageWriterTest, AnAdjustmentIsItsNumberBetweenGlyphs)
         const std::string strAdjustment(szAdjustment, kelwin::PdfAdjustmentChars(szAdjustment, n));
         const std::string strNumber(szNumber, kelwin::PdfNumberChars(szNumber, static_cast<double>(n) / 10.0));
         ASSERT_EQ(strAdjustment, n == 0 ? std::string() : ">" + strNumber + "<") << n;
+    }
+}
+
+// Between literal strings, an adjustment is its number in parentheses the
+// other way round, a fraction below one without its 0 (as a PDF number may
+// be written): it reads as the tenths it stands for, each a number by the
+// syntax of PDF numbers.
+TEST(CPdfPageWriterTest, AnAdjustmentBetweenLiteralStringsReadsAsItsTenths)
+{
+    static const std::regex number(R"re(-?([0-9]+(\.[0-9])?|\.[0-9]))re");
+    for (int64_t n = -20000; n <= 20000; ++n)
+    {
+        char sz[kelwin::kMaxPdfNumber + 2];
+        const std::string str(sz, kelwin::PdfAdjustmentChars<')', '(', true>(sz, n));
+        if (n == 0)
+        {
+            ASSERT_EQ(str, "");
+            continue;
+        }
+        ASSERT_GE(str.size(), 3u) << n;
+        ASSERT_EQ(str.front(), ')') << n;
+        ASSERT_EQ(str.back(), '(') << n;
+        const std::string strNumber = str.substr(1, str.size() - 2);
+        ASSERT_TRUE(std::regex_match(strNumber, number)) << strNumber;
+        ASSERT_EQ(std::strtod(strNumber.c_str(), nullptr), static_cast<double>(n) / 10.0) << strNumber;
     }
 }
 
