@@ -424,6 +424,12 @@ CDBViewOuter* CLTmp642::NewReader()
 {
     auto pReader = std::make_unique<CLTmp642>();
     CopyViewSettingsTo(*pReader);
+    // Rows in the order of record numbers are the first order's rows in
+    // its order: the next record is the next row, not a seek from the
+    // index into the table. The order stands nowhere else in a reader's
+    // answers.
+    if (GetOrder() == 1)
+        pReader->SetOrderTo(0);
     pReader->m_nType = m_nType;
     pReader->m_pShared = m_pShared;
     return pReader.release();

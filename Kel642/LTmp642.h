@@ -76,7 +76,11 @@ public:
     // A view of the table with this one's type, for a report's worker
     // thread: the answers of a record depend on it and the record alone.
     // Its link views are its own; the answers it remembers per barcode are
-    // shared with this view and its other readers.
+    // shared with this view and its other readers. While this view walks
+    // the first order, the reader keeps to the natural one: a run writes
+    // the events in the first order's sequence, so a worker's records
+    // follow one another in the table and are read from it directly, not
+    // each through the index; one out of that sequence is gone to.
     CDBViewOuter* NewReader() override;
 
     // One event as the table holds it: the dates as read, empty when none.
