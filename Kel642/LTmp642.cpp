@@ -265,6 +265,9 @@ CLTmp642::SLinked& CLTmp642::Linked(const char* pszName, const char* pszArrow)
             it = vecByName.insert(vecByName.end(), {pszName, std::make_unique<CAnswers>()});
         pLinked->pAnswers = it->second.get();
     }
+    for (const auto& [strName, pAnswers] : m_pShared->vecAhead)
+        if (strName == pszName)
+            pLinked->pAhead = pAnswers.get();
     return *m_vecLinked.emplace_back(std::move(pLinked));
 }
 
@@ -288,6 +291,8 @@ CText CLTmp642::GetString(const char* pszName, int nTrim)
     if (strValue.IsEmpty())
         return CText();
     CText strAnswer;
+    if (linked.pAhead && linked.pAhead->Find(strValue.str(), strAnswer))
+        return strAnswer;
     bool bFound;
     {
         const std::shared_lock<std::shared_mutex> lock(m_pShared->mutex);
@@ -651,7 +656,7 @@ void CLTmp642::CAnswersAhead::Merge()
                 for (size_t n = 0; n < vecAnswers.size(); ++n)
                     pAnswers->Add(found.vecBarcodes[n], vecAnswers[n]);
             }
-            pShared->vecByName.emplace_back(m_vecNames[link.vecNames[nName]], std::move(pAnswers));
+            pShared->vecAhead.emplace_back(m_vecNames[link.vecNames[nName]], std::move(pAnswers));
         }
     for (const std::vector<std::pair<long, double>>& vecFines : m_vecFines)
         pShared->mapFines.insert(vecFines.begin(), vecFines.end());

@@ -241,12 +241,15 @@ private:
     std::unique_ptr<CDBViewOuter> m_pHistory;
     // The answers by barcode of each name, shared by the table's view and
     // the readers it gave (NewReader), which ask them on other threads: a
-    // barcode is sought once for them all. Read under a shared lock, added
-    // under an exclusive one.
+    // barcode is sought once for them all. Those sought ahead are fixed
+    // before any reader is made and read without a lock; those sought since
+    // are read under a shared lock and added under an exclusive one.
     struct SSharedAnswers
     {
         std::shared_mutex mutex;
         std::vector<std::pair<std::string, std::unique_ptr<CAnswers>>> vecByName;  // guarded by mutex
+        // The answers sought ahead, by name; fixed, so read without the lock.
+        std::vector<std::pair<std::string, std::unique_ptr<CAnswers>>> vecAhead;
         // The fines worked out ahead by LOANREC: fixed before any reader is
         // made, so read without the lock.
         std::unordered_map<long, double> mapFines;
@@ -261,6 +264,7 @@ private:
         CText strField;          // the field of the linked view, after "->"
         int nLink = 0;           // 1 copies, 2 borrowers, 0 neither (always empty)
         CAnswers* pAnswers = nullptr;  // by barcode, in m_pShared
+        const CAnswers* pAhead = nullptr;  // sought ahead, in m_pShared; null: none
     };
     SLinked& Linked(const char* pszName, const char* pszArrow);
     std::vector<std::unique_ptr<SLinked>> m_vecLinked;
