@@ -212,15 +212,17 @@ bool CLTmp642::CAnswers::Find(std::string_view strKey, CText& strAnswer) const
     const SSlot& slot = m_vecSlots[SlotOf(strKey)];
     if (slot.nKeyLength == 0)
         return false;
-    strAnswer = CText(std::string(m_strTexts, slot.nOffset, slot.nLength));
+    const char* pText = slot.nLength <= kSlotText ? slot.aText : m_strTexts.data() + slot.nOffset;
+    strAnswer.str().assign(pText, slot.nLength);
     return true;
 }
 
 void CLTmp642::CAnswers::Add(std::string_view strKey, const CText& strAnswer)
 {
     const std::string& strText = strAnswer.str();
+    const bool bInSlot = strText.size() <= kSlotText;
     if (strKey.empty() || strKey.size() > kSlotKey ||
-        m_strTexts.size() + strText.size() > std::numeric_limits<std::uint32_t>::max())
+        (!bInSlot && m_strTexts.size() + strText.size() > std::numeric_limits<std::uint32_t>::max()))
     {
         m_mapOthers.insert_or_assign(std::string(strKey), strAnswer);
         return;
@@ -238,9 +240,14 @@ void CLTmp642::CAnswers::Add(std::string_view strKey, const CText& strAnswer)
         ++m_nUsed;
     std::memcpy(slot.aKey, strKey.data(), strKey.size());
     slot.nKeyLength = static_cast<std::uint8_t>(strKey.size());
-    slot.nOffset = static_cast<std::uint32_t>(m_strTexts.size());
     slot.nLength = static_cast<std::uint32_t>(strText.size());
-    m_strTexts += strText;
+    if (bInSlot)
+        std::memcpy(slot.aText, strText.data(), strText.size());
+    else
+    {
+        slot.nOffset = static_cast<std::uint32_t>(m_strTexts.size());
+        m_strTexts += strText;
+    }
 }
 
 CLTmp642::SLinked& CLTmp642::Linked(const char* pszName, const char* pszArrow)

@@ -196,9 +196,10 @@ public:
 
     // Answers by barcode. A report asks one on every line, across as many
     // barcodes as the library has copies: a look-up reads one slot of a
-    // single block and the answer's text in another, where a map of nodes
-    // would read a bucket, a node and the answer's own string, each far
-    // from the last. Barcodes longer than a slot holds go to a map.
+    // single block, a line of memory that holds a short answer too (a
+    // longer one lies in another block), where a map of nodes would read a
+    // bucket, a node and the answer's own string, each far from the last.
+    // Barcodes longer than a slot holds go to a map.
     class CAnswers
     {
     public:
@@ -208,18 +209,20 @@ public:
 
     private:
         static constexpr size_t kSlotKey = 15;
-        struct SSlot
+        static constexpr size_t kSlotText = 40;  // the longest answer a slot holds
+        struct alignas(64) SSlot
         {
             char aKey[kSlotKey];
             std::uint8_t nKeyLength = 0;  // 0: the slot is free
-            std::uint32_t nOffset = 0;    // the answer in m_strTexts
-            std::uint32_t nLength = 0;
+            std::uint32_t nLength = 0;    // the answer's
+            std::uint32_t nOffset = 0;    // a longer answer, in m_strTexts
+            char aText[kSlotText] = {};   // an answer of at most kSlotText
         };
         size_t SlotOf(std::string_view strKey) const;
 
         std::vector<SSlot> m_vecSlots;  // a power of two of them, at most half used
         size_t m_nUsed = 0;
-        std::string m_strTexts;  // the answers, end to end
+        std::string m_strTexts;  // the longer answers, end to end
         std::unordered_map<std::string, CText> m_mapOthers;
     };
 

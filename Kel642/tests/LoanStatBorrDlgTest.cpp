@@ -748,8 +748,8 @@ TEST_F(CLoanStatBorrDlgTest, AnswersSoughtAheadAreThoseTheTableWouldSeek)
 
 // The answers a run remembers per barcode: many barcodes (the store grows
 // many times over), barcodes of every length up to the longest a slot holds
-// and past it, an empty answer, and a barcode told apart from one that
-// begins the same way.
+// and past it, answers as long as a slot holds and longer, an empty answer,
+// and a barcode told apart from one that begins the same way.
 TEST(CLTmp642Answers, EveryBarcodeFindsItsOwnAnswerHoweverManyThereAre)
 {
     CLTmp642::CAnswers answers;
@@ -757,7 +757,10 @@ TEST(CLTmp642Answers, EveryBarcodeFindsItsOwnAnswerHoweverManyThereAre)
     EXPECT_FALSE(answers.Find("C0000001", strAnswer));
     EXPECT_EQ(strAnswer, CText("left as it was"));
 
-    auto answerOf = [](int n) { return n % 7 == 0 ? std::string() : "Title " + std::to_string(n * 31); };
+    // Up to some 70 characters: a slot holds an answer of 40 itself.
+    auto answerOf = [](int n) {
+        return n % 7 == 0 ? std::string() : "Title " + std::to_string(n * 31) + std::string(n % 60, 'x');
+    };
     auto barcodeOf = [](int n) {
         // Padded to 1 to 20 characters: a slot holds 15.
         const std::string strDigits = std::to_string(n);
