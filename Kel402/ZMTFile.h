@@ -139,10 +139,12 @@ public:
     void SetInsertWorkers(int nWorkers) { m_nInsertWorkers = nWorkers; }
     int GetInsertWorkers() const;
     // Records handed to such a worker at a time: enough that a worker's
-    // reader reads them as a walk does, many rows a read, and that handing
-    // them over costs little beside their lines; few enough that the first
-    // units go out soon.
-    static constexpr size_t kInsertBatch = 1024;
+    // reader reads them as a walk does, many rows a read, that handing them
+    // over costs little beside their lines, and that the rows its reader
+    // reads ahead past a batch's last record are few beside the batch's
+    // (a tenth of a worker's reads at 1024 in bench_reports_at_scale's
+    // 642); few enough that the first units go out soon.
+    static constexpr size_t kInsertBatch = 4096;
     void SetInsertBatch(size_t nRecords) { m_nInsertBatch = nRecords > 0 ? nRecords : 1; }
     size_t GetInsertBatch() const { return m_nInsertBatch; }
     // Hands pUnit to the queue.

@@ -212,15 +212,17 @@ bool CLTmp642::CAnswers::Find(std::string_view strKey, CText& strAnswer) const
     const SSlot& slot = m_vecSlots[SlotOf(strKey)];
     if (slot.nKeyLength == 0)
         return false;
-    strAnswer = CText(std::string(m_strTexts, slot.nOffset, slot.nLength));
+    const char* pText = slot.nLength <= kSlotText ? slot.aText : m_strTexts.data() + slot.nOffset;
+    strAnswer.str().assign(pText, slot.nLength);
     return true;
 }
 
 void CLTmp642::CAnswers::Add(std::string_view strKey, const CText& strAnswer)
 {
     const std::string& strText = strAnswer.str();
+    const bool bInSlot = strText.size() <= kSlotText;
     if (strKey.empty() || strKey.size() > kSlotKey ||
-        m_strTexts.size() + strText.size() > std::numeric_limits<std::uint32_t>::max())
+        (!bInSlot && m_strTexts.size() + strText.size() > std::numeric_limits<std::uint32_t>::max()))
     {
         m_mapOthers.insert_or_assign(std::string(strKey), strAnswer);
         return;
@@ -238,9 +240,14 @@ void CLTmp642::CAnswers::Add(std::string_view strKey, const CText& strAnswer)
         ++m_nUsed;
     std::memcpy(slot.aKey, strKey.data(), strKey.size());
     slot.nKeyLength = static_cast<std::uint8_t>(strKey.size());
-    slot.nOffset = static_cast<std::uint32_t>(m_strTexts.size());
     slot.nLength = static_cast<std::uint32_t>(strText.size());
-    m_strTexts += strText;
+    if (bInSlot)
+        std::memcpy(slot.aText, strText.data(), strText.size());
+    else
+    {
+        slot.nOffset = static_cast<std::uint32_t>(m_strTexts.size());
+        m_strTexts += strText;
+    }
 }
 
 CLTmp642::SLinked& CLTmp642::Linked(const char* pszName, const char* pszArrow)
@@ -265,6 +272,9 @@ CLTmp642::SLinked& CLTmp642::Linked(const char* pszName, const char* pszArrow)
             it = vecByName.insert(vecByName.end(), {pszName, std::make_unique<CAnswers>()});
         pLinked->pAnswers = it->second.get();
     }
+    for (const auto& [strName, pAnswers] : m_pShared->vecAhead)
+        if (strName == pszName)
+            pLinked->pAhead = pAnswers.get();
     return *m_vecLinked.emplace_back(std::move(pLinked));
 }
 
@@ -288,6 +298,8 @@ CText CLTmp642::GetString(const char* pszName, int nTrim)
     if (strValue.IsEmpty())
         return CText();
     CText strAnswer;
+    if (linked.pAhead && linked.pAhead->Find(strValue.str(), strAnswer))
+        return strAnswer;
     bool bFound;
     {
         const std::shared_lock<std::shared_mutex> lock(m_pShared->mutex);
@@ -424,6 +436,12 @@ CDBViewOuter* CLTmp642::NewReader()
 {
     auto pReader = std::make_unique<CLTmp642>();
     CopyViewSettingsTo(*pReader);
+    // Rows in the order of record numbers are the first order's rows in
+    // its order: the next record is the next row, not a seek from the
+    // index into the table. The order stands nowhere else in a reader's
+    // answers.
+    if (GetOrder() == 1)
+        pReader->SetOrderTo(0);
     pReader->m_nType = m_nType;
     pReader->m_pShared = m_pShared;
     return pReader.release();
@@ -645,7 +663,7 @@ void CLTmp642::CAnswersAhead::Merge()
                 for (size_t n = 0; n < vecAnswers.size(); ++n)
                     pAnswers->Add(found.vecBarcodes[n], vecAnswers[n]);
             }
-            pShared->vecByName.emplace_back(m_vecNames[link.vecNames[nName]], std::move(pAnswers));
+            pShared->vecAhead.emplace_back(m_vecNames[link.vecNames[nName]], std::move(pAnswers));
         }
     for (const std::vector<std::pair<long, double>>& vecFines : m_vecFines)
         pShared->mapFines.insert(vecFines.begin(), vecFines.end());

@@ -76,7 +76,11 @@ public:
     // A view of the table with this one's type, for a report's worker
     // thread: the answers of a record depend on it and the record alone.
     // Its link views are its own; the answers it remembers per barcode are
-    // shared with this view and its other readers.
+    // shared with this view and its other readers. While this view walks
+    // the first order, the reader keeps to the natural one: a run writes
+    // the events in the first order's sequence, so a worker's records
+    // follow one another in the table and are read from it directly, not
+    // each through the index; one out of that sequence is gone to.
     CDBViewOuter* NewReader() override;
 
     // One event as the table holds it: the dates as read, empty when none.
@@ -192,9 +196,10 @@ public:
 
     // Answers by barcode. A report asks one on every line, across as many
     // barcodes as the library has copies: a look-up reads one slot of a
-    // single block and the answer's text in another, where a map of nodes
-    // would read a bucket, a node and the answer's own string, each far
-    // from the last. Barcodes longer than a slot holds go to a map.
+    // single block, a line of memory that holds a short answer too (a
+    // longer one lies in another block), where a map of nodes would read a
+    // bucket, a node and the answer's own string, each far from the last.
+    // Barcodes longer than a slot holds go to a map.
     class CAnswers
     {
     public:
@@ -204,18 +209,20 @@ public:
 
     private:
         static constexpr size_t kSlotKey = 15;
-        struct SSlot
+        static constexpr size_t kSlotText = 40;  // the longest answer a slot holds
+        struct alignas(64) SSlot
         {
             char aKey[kSlotKey];
             std::uint8_t nKeyLength = 0;  // 0: the slot is free
-            std::uint32_t nOffset = 0;    // the answer in m_strTexts
-            std::uint32_t nLength = 0;
+            std::uint32_t nLength = 0;    // the answer's
+            std::uint32_t nOffset = 0;    // a longer answer, in m_strTexts
+            char aText[kSlotText] = {};   // an answer of at most kSlotText
         };
         size_t SlotOf(std::string_view strKey) const;
 
         std::vector<SSlot> m_vecSlots;  // a power of two of them, at most half used
         size_t m_nUsed = 0;
-        std::string m_strTexts;  // the answers, end to end
+        std::string m_strTexts;  // the longer answers, end to end
         std::unordered_map<std::string, CText> m_mapOthers;
     };
 
@@ -237,12 +244,15 @@ private:
     std::unique_ptr<CDBViewOuter> m_pHistory;
     // The answers by barcode of each name, shared by the table's view and
     // the readers it gave (NewReader), which ask them on other threads: a
-    // barcode is sought once for them all. Read under a shared lock, added
-    // under an exclusive one.
+    // barcode is sought once for them all. Those sought ahead are fixed
+    // before any reader is made and read without a lock; those sought since
+    // are read under a shared lock and added under an exclusive one.
     struct SSharedAnswers
     {
         std::shared_mutex mutex;
         std::vector<std::pair<std::string, std::unique_ptr<CAnswers>>> vecByName;  // guarded by mutex
+        // The answers sought ahead, by name; fixed, so read without the lock.
+        std::vector<std::pair<std::string, std::unique_ptr<CAnswers>>> vecAhead;
         // The fines worked out ahead by LOANREC: fixed before any reader is
         // made, so read without the lock.
         std::unordered_map<long, double> mapFines;
@@ -257,6 +267,7 @@ private:
         CText strField;          // the field of the linked view, after "->"
         int nLink = 0;           // 1 copies, 2 borrowers, 0 neither (always empty)
         CAnswers* pAnswers = nullptr;  // by barcode, in m_pShared
+        const CAnswers* pAhead = nullptr;  // sought ahead, in m_pShared; null: none
     };
     SLinked& Linked(const char* pszName, const char* pszArrow);
     std::vector<std::unique_ptr<SLinked>> m_vecLinked;

@@ -286,6 +286,53 @@ TEST_F(CLoanStatBorrDlgTest, TheEventsAreWrittenInTheOrderOfTheFirstKey)
     }
 }
 
+// A printer's worker reads the records of a walk of the first order with a
+// reader of its own, going to the first of a share and stepping on: each
+// step comes to the walk's next record, and the reader answers each record
+// as the walk does, however it came to it.
+TEST_F(CLoanStatBorrDlgTest, AReaderOfTheFirstOrderStepsThroughTheWalksRecords)
+{
+    AddTiedBorrower();
+    Open();
+    ASSERT_TRUE(m_pDlg->PreReport());
+    CLTmp642& table = *m_pDlg->GetTable();
+    const auto answers = [this](CDBViewOuter& view) -> std::string {
+        return Event(view) + " " + view.GetString("BORRNAME").str() + " " +
+               view.GetString("CopyBarcode->ResBRLK->TITLE").str() + " " +
+               view.GetDate("LENT").Export().str() + " " + std::to_string(view.GetLong("OVERDUEDAYS"));
+    };
+    table.SetOrderTo(1);
+    for (int nType : {0, 2})
+    {
+        SCOPED_TRACE(nType);
+        table.SetType(nType);
+        std::vector<long> vecRecNos;
+        std::vector<std::string> vecAnswers;
+        for (int bOn = table.GoTop(); bOn; bOn = table.Skip(1))
+        {
+            vecRecNos.push_back(table.RecNo());
+            vecAnswers.push_back(answers(table));
+        }
+        ASSERT_GE(vecRecNos.size(), 3u);
+        const std::unique_ptr<CDBViewOuter> pReader(table.NewReader());
+        ASSERT_TRUE(pReader && pReader->Use(0, 1));
+        ASSERT_TRUE(pReader->GoTo(vecRecNos[0]));
+        for (size_t n = 0; n < vecRecNos.size(); ++n)
+        {
+            if (n > 0)
+            {
+                ASSERT_TRUE(pReader->Skip(1));
+            }
+            ASSERT_EQ(pReader->RecNo(), vecRecNos[n]);
+            EXPECT_EQ(answers(*pReader), vecAnswers[n]);
+        }
+        // Gone to out of the walk's sequence, a record answers the same.
+        ASSERT_TRUE(pReader->GoTo(vecRecNos[1]));
+        EXPECT_EQ(answers(*pReader), vecAnswers[1]);
+    }
+    m_pDlg->PostReport();
+}
+
 // A run writes its events (a loan and a return for each history record)
 // in one transaction: a collection that fails part way leaves the table as
 // the run before filled it, not half of the new run.
@@ -701,8 +748,8 @@ TEST_F(CLoanStatBorrDlgTest, AnswersSoughtAheadAreThoseTheTableWouldSeek)
 
 // The answers a run remembers per barcode: many barcodes (the store grows
 // many times over), barcodes of every length up to the longest a slot holds
-// and past it, an empty answer, and a barcode told apart from one that
-// begins the same way.
+// and past it, answers as long as a slot holds and longer, an empty answer,
+// and a barcode told apart from one that begins the same way.
 TEST(CLTmp642Answers, EveryBarcodeFindsItsOwnAnswerHoweverManyThereAre)
 {
     CLTmp642::CAnswers answers;
@@ -710,7 +757,10 @@ TEST(CLTmp642Answers, EveryBarcodeFindsItsOwnAnswerHoweverManyThereAre)
     EXPECT_FALSE(answers.Find("C0000001", strAnswer));
     EXPECT_EQ(strAnswer, CText("left as it was"));
 
-    auto answerOf = [](int n) { return n % 7 == 0 ? std::string() : "Title " + std::to_string(n * 31); };
+    // Up to some 70 characters: a slot holds an answer of 40 itself.
+    auto answerOf = [](int n) {
+        return n % 7 == 0 ? std::string() : "Title " + std::to_string(n * 31) + std::string(n % 60, 'x');
+    };
     auto barcodeOf = [](int n) {
         // Padded to 1 to 20 characters: a slot holds 15.
         const std::string strDigits = std::to_string(n);

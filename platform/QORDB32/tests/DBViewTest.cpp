@@ -1995,6 +1995,42 @@ public:
     int m_nResets = 0;
 };
 
+// A date field reads its stored text as the key form: eight digits of a
+// real day, else the empty date; blanks and a day the month lacks read empty.
+TEST_F(CDBViewTest, AStoredDateReadsAsItsKeyFormOrEmpty)
+{
+    const struct
+    {
+        const char* pszStored;
+        const char* pszRead;  // DtoS of GetDate
+    } aCases[] = {
+        {"20240229", "20240229"}, {"20230229", "        "}, {"00000101", "        "}, {"99991231", "99991231"},
+        {"20241301", "        "}, {"        ", "        "}, {"", "        "},       {" 2024022", "        "},
+        {"2024022x", "        "}, {"202402291", "        "},
+    };
+    {
+        CTestLoan v;
+        ASSERT_TRUE(v.MustUse(1, 1));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((DataDir() + "library.db").c_str(), &db), SQLITE_OK);
+    for (const auto& c : aCases)
+    {
+        const std::string strSql = "INSERT INTO TLOAN(_del, BORRCODE, BARCODE, DUEDATE, _k1, _k2) VALUES(0, 'B', 'x', '" +
+                                   std::string(c.pszStored) + "', 'B', 'x')";
+        ASSERT_EQ(sqlite3_exec(db, strSql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_close(db);
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    for (size_t n = 0; n < std::size(aCases); ++n)
+    {
+        SCOPED_TRACE(aCases[n].pszStored);
+        ASSERT_TRUE(v.GoTo(static_cast<long>(n) + 1));
+        EXPECT_EQ(v.GetDate("DUEDATE").DtoS().str(), aCases[n].pszRead);
+    }
+}
+
 TEST_F(CDBViewTest, ReIndexRebuildsEveryKeyInBatchesAndReportsProgress)
 {
     constexpr long kRecords = 2345;  // more than one batch
