@@ -8,6 +8,7 @@
 #include "QORDB32/internal/ThreadConnections.h"
 #include "QORDB32/internal/TrimmedKeys.h"
 #include "QORDB32/internal/ViewState.h"
+#include "QORDB32/internal/WriteBehind.h"
 #include "win/Path.h"
 #include "win/Sync.h"
 #include "win/Wnd.h"
@@ -682,6 +683,10 @@ void CConnection::Recycle(CConnection* p)
 
 CConnection::~CConnection()
 {
+    // Its thread is the parent's: the child leaves the file as it is.
+    if (m_nPid != ForkGeneration())
+        (void)m_pWriteBehind.release();
+    m_pWriteBehind.reset();
     m_mapTables.clear();
     m_mapStatements.clear();
     for (CStatement* p : {&m_begin, &m_beginWrite, &m_commit, &m_rollback, &m_version, &m_schemaVersion})
@@ -1149,6 +1154,14 @@ bool CConnection::ApartFromLog()
     m_bNoWait = bWasNoWait;
     m_bApart = pszMode && sqlite3_stricmp(pszMode, "delete") == 0;
     sqlite3_free(pszMode);
+    // The fill's pages are written out by a thread of their own as the
+    // page cache spills them, the filling thread going on meanwhile.
+    if (m_bApart)
+    {
+        m_pWriteBehind = std::make_unique<CWriteBehind>(m_pDb);
+        if (!m_pWriteBehind->IsOn())
+            m_pWriteBehind.reset();
+    }
     return m_bApart;
 }
 
@@ -1156,6 +1169,7 @@ void CConnection::BackToLog()
 {
     if (!m_bApart)
         return;
+    m_pWriteBehind.reset();
     Exec("PRAGMA journal_mode=WAL", m_strPath, "open");
     m_bApart = false;
 }

@@ -32,6 +32,7 @@
 
 namespace qordb {
 
+class CWriteBehind;
 struct SViewState;
 
 // A table's stored layout as one connection last read it.
@@ -204,7 +205,9 @@ public:
     // outside any transaction, when this connection alone has it open
     // (false: it stays in WAL mode); BackToLog switches it back. A run
     // killed meanwhile leaves its journal, which the next connection to
-    // open the file plays back before it switches the file to WAL.
+    // open the file plays back before it switches the file to WAL. While
+    // apart, the pages it writes go to the file on a thread of their own
+    // (WriteBehind.h).
     bool ApartFromLog();
     void BackToLog();
     void BeginReadIfNeeded();  // the deferred BEGIN of an open CReadTransaction
@@ -290,6 +293,8 @@ private:
     const volatile unsigned char* m_pWalIndex = nullptr;  // region 0 of the WAL index, once mapped (ReadCommitMark)
     bool m_bNoWait = false;  // the busy handler answers at once (BeginWrite waits itself)
     bool m_bApart = false;   // the file is in rollback-journal mode (ApartFromLog)
+    // While apart, its pages go to the file on a thread of their own.
+    std::unique_ptr<CWriteBehind> m_pWriteBehind;
     bool m_bBeginning = false;  // BeginWrite is under way
     bool m_bSyncDeferred = false;  // synchronous=NORMAL: commits leave their sync to the batch (BeginWrite)
     void SetSyncDeferred(bool bDeferred, const std::string& strWho);
