@@ -1,10 +1,11 @@
 // A font face of a PDF written by the PDF page writer: Type 0 fonts whose
-// codes are the face's glyph ids (Identity-H, CIDToGIDMap /Identity), with
-// the widths of the glyphs used, a ToUnicode map that reads each glyph as
-// the first character the face's character map gives it (as Qt's PDF
-// writer reads it), and the face embedded as a TrueType font of only the
-// glyphs used (composite glyphs with their parts), every glyph keeping its
-// id. The face's tables come through QRawFont::fontTable.
+// codes are the face's glyph ids (Identity-H; CIDToGIDMap /Identity, or a
+// map where glyphs have second codes, see below), with the widths of the
+// glyphs used, a ToUnicode map that reads each glyph as the first
+// character the face's character map gives it (as Qt's PDF writer reads
+// it), and the face embedded as a TrueType font of only the glyphs used
+// (composite glyphs with their parts), every glyph keeping its id. The
+// face's tables come through QRawFont::fontTable.
 //
 // The face has a font dictionary for each size it is drawn at (CSized),
 // all of them sharing the one embedded font, its descriptor and its maps:
@@ -13,10 +14,11 @@
 // a thousandth of the em), so that the reader's pen takes each glyph
 // where the layout put it and a page moves only kerned and otherwise
 // placed glyphs (a text array's adjustment for nearly every glyph was
-// most of a page's bytes). A glyph that ends a word
-// as a reader reads it (before a space, a gap or the line's end) is shown
-// by a second code of the glyph, as wide as its design width: a word then
-// measures in the text layer what it measured before, and in Qt's PDF.
+// most of a page's bytes). A glyph that ends a word as a reader reads it
+// (before a space, a gap or the line's end) is shown by a second code of
+// the glyph, as wide as its design width: a word then measures in the
+// text layer what it measured before, and in Qt's PDF. (An advance far
+// from the design width, a small size's, keeps the design width.)
 //
 // A face without TrueType outlines (no 'glyf' table: CFF outlines, bitmap
 // faces) is not usable here; the writer draws its glyphs as outlines.
