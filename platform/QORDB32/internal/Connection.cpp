@@ -1158,9 +1158,17 @@ bool CConnection::ApartFromLog()
     // page cache spills them, the filling thread going on meanwhile.
     if (m_bApart)
     {
-        m_pWriteBehind = std::make_unique<CWriteBehind>(m_pDb);
-        if (!m_pWriteBehind->IsOn())
+        try
+        {
+            m_pWriteBehind = std::make_unique<CWriteBehind>(m_pDb);
+            if (!m_pWriteBehind->IsOn())
+                m_pWriteBehind.reset();
+        }
+        catch (const std::exception&)
+        {
+            // The pages then go to the file by this thread, as they did.
             m_pWriteBehind.reset();
+        }
     }
     return m_bApart;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -210,7 +211,14 @@ void CWriteBehind::SState::Work()
         nOnTheWay -= w.aBytes.size();
         if (rc != SQLITE_OK && rcFailed == SQLITE_OK)
             rcFailed = rc;
-        aSpare.push_back(std::move(w.aBytes));
+        try
+        {
+            aSpare.push_back(std::move(w.aBytes));
+        }
+        catch (const std::bad_alloc&)
+        {
+            // The page's memory goes back to the system instead.
+        }
         cvDone.notify_all();
     }
 }
@@ -267,9 +275,19 @@ int CWriteBehind::SState::Write(const void* pBuf, int n, sqlite3_int64 nOffset)
             return rc;
         return pReal->xWrite(pFile, pBuf, n, nOffset);
     }
-    std::lock_guard<std::mutex> lock(mutex);
+    std::unique_lock<std::mutex> lock(mutex);
+    try
+    {
+        qWrites.push_back({nOffset, std::move(aBytes)});
+    }
+    catch (const std::bad_alloc&)
+    {
+        lock.unlock();
+        if (const int rc = Wait(); rc != SQLITE_OK)
+            return rc;
+        return pReal->xWrite(pFile, pBuf, n, nOffset);
+    }
     nOnTheWay += nBytes;
-    qWrites.push_back({nOffset, std::move(aBytes)});
     g_nWrites.fetch_add(1, std::memory_order_relaxed);
     if (nOnTheWay >= kWakeAt)
         Wake();
@@ -328,17 +346,19 @@ CWriteBehind::CWriteBehind(sqlite3* pDb)
         m.xFetch = m.xFetch ? WbFetch : nullptr;
         m.xUnfetch = m.xUnfetch ? WbUnfetch : nullptr;
     }
+    {
+        std::lock_guard<std::mutex> lock(g_filesMutex);
+        Files()[pFile] = pState;
+    }
     try
     {
         pState->thread = std::thread([p = pState.get()] { p->Work(); });
     }
     catch (const std::system_error&)
     {
-        return;
-    }
-    {
         std::lock_guard<std::mutex> lock(g_filesMutex);
-        Files()[pFile] = pState;
+        Files().erase(pFile);
+        return;
     }
     pFile->pMethods = &pState->methods;
     m_pState = std::move(pState);
