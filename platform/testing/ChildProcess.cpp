@@ -174,3 +174,35 @@ void CChildSignal::Raise(const std::string& strPath)
     (void)!::write(fd, "x", 1);
     ::close(fd);
 }
+
+bool KillForkedChildWhenReady(const std::function<void(const std::function<void()>& fnReady)>& fnChild)
+{
+    int aPipe[2];
+    if (::pipe(aPipe) != 0)
+        return false;
+    const pid_t pid = ::fork();
+    if (pid < 0)
+    {
+        ::close(aPipe[0]);
+        ::close(aPipe[1]);
+        return false;
+    }
+    if (pid == 0)
+    {
+        ::close(aPipe[0]);
+        ::alarm(60);
+        fnChild([&] {
+            const char c = 'r';
+            (void)!::write(aPipe[1], &c, 1);
+            ::pause();  // until killed
+        });
+        ::_exit(1);
+    }
+    ::close(aPipe[1]);
+    char c = 0;
+    const bool bReady = ::read(aPipe[0], &c, 1) == 1;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(aPipe[0]);
+    return bReady;
+}

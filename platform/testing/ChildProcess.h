@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -72,3 +73,9 @@ private:
     int m_nRead = -1;
 };
 
+
+// Forks this process and kills the child (SIGKILL) where it stands once
+// fnChild calls the function it is given, then reaps it: for a test of what
+// a process killed half-way leaves behind. False when the child returned
+// or died before it got there. The child lives 60 s at most.
+bool KillForkedChildWhenReady(const std::function<void(const std::function<void()>& fnReady)>& fnChild);

@@ -13,6 +13,7 @@
 #include "QORDB32/internal/TableFile.h"
 #include "QORDB32/internal/ViewState.h"
 #include "VUMAX32/TempView.h"
+#include "testing/ChildProcess.h"
 #include "testing/SqliteProbe.h"
 #include "testing/TempRuntime.h"
 
@@ -1171,13 +1172,7 @@ void FillKilledThenWhole(bool bLargeFill, bool bApart = false)
     const std::string strTable = CRunTable().GetPath().str() + "LTMP_RUN.D";
     if (bLargeFill)
         (void)CRunTable().EraseTable(1);  // its file is made with the table
-    int aPipe[2];
-    ASSERT_EQ(::pipe(aPipe), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0)
-    {
-        ::close(aPipe[0]);
-        ::alarm(60);
+    ASSERT_TRUE(KillForkedChildWhenReady([&](const std::function<void()>& fnReady) {
         CRunTable table(bLargeFill);
         table.m_bApart = bApart;
         table.Fill(2000, 1000, [&] {
@@ -1185,18 +1180,9 @@ void FillKilledThenWhole(bool bLargeFill, bool bApart = false)
             // the file itself: only its journal can put the file back.
             if (bApart)
                 table.FlushToFile();
-            const char c = 'h';
-            (void)!::write(aPipe[1], &c, 1);
-            ::pause();  // until killed
+            fnReady();
         });
-        ::_exit(0);
-    }
-    ::close(aPipe[1]);
-    char c = 0;
-    ASSERT_EQ(::read(aPipe[0], &c, 1), 1) << "the child filled half its table";
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    ::close(aPipe[0]);
+    })) << "the child filled half its table";
 
     if (bApart)
         EXPECT_TRUE(std::filesystem::exists(strTable + "-journal")) << "the killed run left its journal";

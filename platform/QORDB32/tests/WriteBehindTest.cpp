@@ -5,12 +5,14 @@
 // fails the commit rather than losing pages.
 #include "QORDB32/internal/WriteBehind.h"
 
+#include "testing/ChildProcess.h"
 #include "testing/TempRuntime.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -117,31 +119,15 @@ TEST_F(CWriteBehindTest, AProcessKilledHalfWayLeavesTheFileAsItWas)
     const std::string strBefore = Found();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
-    int aPipe[2];
-    ASSERT_EQ(::pipe(aPipe), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0)
-    {
-        ::close(aPipe[0]);
-        ::alarm(60);
+    ASSERT_TRUE(KillForkedChildWhenReady([&](const std::function<void()>& fnReady) {
         sqlite3* pDb = Open();
         (void)Exec(pDb, "PRAGMA cache_size=8; PRAGMA synchronous=OFF");
         CWriteBehind behind(pDb);
         // Pages on their way when it dies: its journal vouches for them.
-        if (!behind.IsOn() || Exec(pDb, "BEGIN") != SQLITE_OK || Fill(pDb, 101, 3000) != SQLITE_OK ||
-            Exec(pDb, "DELETE FROM t WHERE n<50") != SQLITE_OK)
-            ::_exit(1);
-        const char c = 'h';
-        (void)!::write(aPipe[1], &c, 1);
-        ::pause();
-        ::_exit(0);
-    }
-    ::close(aPipe[1]);
-    char c = 0;
-    ASSERT_EQ(::read(aPipe[0], &c, 1), 1) << "the child filled half its table";
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    ::close(aPipe[0]);
+        if (behind.IsOn() && Exec(pDb, "BEGIN") == SQLITE_OK && Fill(pDb, 101, 3000) == SQLITE_OK &&
+            Exec(pDb, "DELETE FROM t WHERE n<50") == SQLITE_OK)
+            fnReady();
+    })) << "the child filled half its table";
     EXPECT_EQ(Found(), strBefore);
 }
 
