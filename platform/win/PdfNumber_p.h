@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -157,80 +156,6 @@ template <char kEnd = '>', char kStart = '<', bool kBare = false>
     *p++ = kStart;
     return p;
 }
-
-// The adjustment of a glyph in a run: the tenths of the em (fPerUnit
-// position units a thousandth) that move the reader's pen back by fDiff,
-// to the nearest tenth, as RoundedHalfAway(fDiff / fPerUnit * 10.0) gives
-// them, and how far those tenths move the pen, static_cast<double>(nTenths)
-// / 10.0 * fPerUnit, to the bit: the pen they leave is where the next
-// glyph's adjustment is measured from. A run's glyphs wait on each other
-// through the pen, and a division takes long, so the quotient is the
-// product with the reciprocal wherever that is sure to round to the same
-// tenths (everywhere but a hair from a half), and the tenths' move comes
-// from a table.
-class CPdfTenths
-{
-public:
-    explicit CPdfTenths(double fPerUnit) : m_fPerUnit(fPerUnit), m_fPerTenth(10.0 / fPerUnit) {}
-
-    // The tenths for fDiff; false where they are kMaxPdfTenths or more, or
-    // not a number: fTenths is then the quotient itself.
-    bool Of(double fDiff, int64_t& nTenths, double& fTenths) const
-    {
-        // The product and the quotient differ by a few parts in 1e16 of
-        // either; kSure leaves a margin of a hundred times that.
-        constexpr double kNear = 1e11, kSure = 1e-14;
-        const double fNear = fDiff * m_fPerTenth;
-        if (std::fabs(fNear) < kNear) [[likely]]
-        {
-            // Rounded to the whole number by the sum with kShift, whose
-            // last bit is worth one: the nearest, a tie to the even one;
-            // but a product sure of its tenths is no tie, and the nearest
-            // is then what rounding halves away from zero gives. The whole
-            // number is read from the sum's bits, a step shorter on the
-            // pen's path than a conversion to an integer and back.
-            constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
-            const double fShifted = fNear + kShift;
-            const int64_t n = std::bit_cast<int64_t>(fShifted) - std::bit_cast<int64_t>(kShift);
-            // Within half of one either way, exactly.
-            const double fRest = fNear - (fShifted - kShift);
-            if (0.5 - std::fabs(fRest) > kSure * std::fabs(fNear)) [[likely]]
-            {
-                nTenths = n;
-                return true;
-            }
-        }
-        fTenths = fDiff / m_fPerUnit * 10.0;
-        if (!(std::fabs(fTenths) < static_cast<double>(kMaxPdfTenths)))
-            return false;
-        nTenths = RoundedHalfAway(fTenths);
-        return true;
-    }
-
-    // How far nTenths tenths move the pen.
-    double Move(int64_t nTenths) const
-    {
-        if (nTenths > -kTable && nTenths < kTable) [[likely]]
-            return s_afTenths[static_cast<size_t>(nTenths + kTable)] * m_fPerUnit;
-        return static_cast<double>(nTenths) / 10.0 * m_fPerUnit;
-    }
-
-private:
-    // The table's tenths, either side of 0: an adjustment past it (a gap
-    // of more than a few ems) is rare. (Made as the program is compiled,
-    // each quotient rounded as the division rounds it as it runs: no guard
-    // is asked whether it is made yet, glyph after glyph.)
-    static constexpr int64_t kTable = 4096;
-    static constexpr std::array<double, 2 * kTable> s_afTenths = [] {
-        std::array<double, 2 * kTable> a{};
-        for (int64_t n = -kTable; n < kTable; ++n)
-            a[static_cast<size_t>(n + kTable)] = static_cast<double>(n) / 10.0;
-        return a;
-    }();
-
-    double m_fPerUnit;
-    double m_fPerTenth;  // tenths a position unit
-};
 
 inline void PutPdfNumber(std::string& str, double f)
 {

@@ -637,54 +637,6 @@ TEST(CPdfPageWriterTest, TenthsAreWrittenAsTheirNumber)
     }
 }
 
-// A glyph's adjustment found without the division is the division's, to
-// the tenth, and moves the pen by the same double: across sizes, for gaps
-// small and large, at the halves and a hair either side of them, and where
-// the tenths pass the table or the largest written.
-TEST(CPdfPageWriterTest, AdjustmentsAreTheQuotientsToTheBit)
-{
-    const double afPerUnit[] = {0.086, 0.042, 0.05, 0.0123456789, 1e-5, 3.0, 100000.0};
-    std::vector<double> vecDiffs = {0.0, -0.0, 1e-300, 1e9, -1e9, std::nan(""), HUGE_VAL};
-    uint64_t nState = 88172645463325252ull;
-    auto Next = [&nState] {
-        nState ^= nState << 13;
-        nState ^= nState >> 7;
-        nState ^= nState << 17;
-        return static_cast<double>(nState >> 11) / 9007199254740992.0;
-    };
-    for (int n = 0; n < 20000; ++n)
-        vecDiffs.push_back((Next() - 0.5) * std::pow(10.0, static_cast<int>(Next() * 10) - 4));
-    for (double fPerUnit : afPerUnit)
-    {
-        std::vector<double> vecCases = vecDiffs;
-        // The halves of a tenth, and the doubles beside them.
-        for (int64_t nHalf : {1, -1, 7, -7, 25, 8191, -8193, 99999})
-        {
-            const double fDiff = static_cast<double>(nHalf) / 20.0 * fPerUnit;
-            double f = std::nextafter(std::nextafter(fDiff, -HUGE_VAL), -HUGE_VAL);
-            for (int nStep = 0; nStep < 5; ++nStep, f = std::nextafter(f, HUGE_VAL))
-                vecCases.push_back(f);
-        }
-        const kelwin::CPdfTenths tenths(fPerUnit);
-        for (double fDiff : vecCases)
-        {
-            const double fExpected = fDiff / fPerUnit * 10.0;
-            const bool bWhole = std::fabs(fExpected) < static_cast<double>(kelwin::kMaxPdfTenths);
-            int64_t nTenths = 0;
-            double fTenths = 0;
-            ASSERT_EQ(tenths.Of(fDiff, nTenths, fTenths), bWhole) << fDiff << " at " << fPerUnit;
-            if (!bWhole)
-            {
-                EXPECT_TRUE(fTenths == fExpected || (std::isnan(fTenths) && std::isnan(fExpected))) << fDiff;
-                continue;
-            }
-            ASSERT_EQ(nTenths, kelwin::RoundedHalfAway(fExpected)) << fDiff << " at " << fPerUnit;
-            const double fMove = static_cast<double>(nTenths) / 10.0 * fPerUnit, fGot = tenths.Move(nTenths);
-            ASSERT_EQ(std::memcmp(&fMove, &fGot, sizeof fMove), 0) << nTenths << " at " << fPerUnit;
-        }
-    }
-}
-
 // Every number of tenths a glyph's adjustment commonly takes, and those
 // either side of where its writing changes, reads as the number written
 // from the double.
