@@ -93,27 +93,6 @@ enum EType : uint64_t
     kReturned
 };
 
-// A date field's stored text (YYYYMMDD, empty when unset) as GetDate reads it.
-CDate StoredDate(std::string_view str)
-{
-    CDate date;
-    if (str.size() == 8 && std::all_of(str.begin(), str.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    {
-        const auto digits = [&](size_t nFrom, size_t nCount) {
-            int n = 0;
-            for (size_t i = nFrom; i < nFrom + nCount; ++i)
-                n = n * 10 + (str[i] - '0');
-            return n;
-        };
-        date = CDate(digits(6, 2), digits(4, 2), digits(0, 4));
-        if (!date.IsValid())
-            date.Clear();
-    }
-    else if (!str.empty() && !date.Import(std::string(str).c_str(), -1))
-        date.Clear();
-    return date;
-}
-
 // The date part of the ranges, judged once a day of the calendar rather
 // than once a date read: a history of a million loans spans a few
 // thousand days.
@@ -153,7 +132,7 @@ std::string_view Trimmed(std::string_view str)
 
 } // namespace
 
-// The dates come read and checked (GetDate, StoredDate): valid or empty.
+// The dates come read and checked (GetDate, CDate::FromStored): valid or empty.
 CLoanStatBorrDlg::SLoanEvents::SDay::SDay(const CDate& date)
     : nYear(static_cast<uint16_t>(date.GetYear())),
       nMonth(static_cast<uint8_t>(date.GetMonth())),
@@ -340,8 +319,8 @@ bool CLoanStatBorrDlg::Gather()
                 }
                 // A history record's ACTUAL is the date the loan was due, its
                 // DUEDATE the day it came back.
-                const CDate lent = StoredDate(aValues[kSent]);
-                const CDate returned = StoredDate(aValues[kBack]);
+                const CDate lent = CDate::FromStored(aValues[kSent]);
+                const CDate returned = CDate::FromStored(aValues[kBack]);
                 const bool bLent = part.dates.Pass(lent);
                 const bool bReturned = part.dates.Pass(returned);
                 if (!bLent && !bReturned)
@@ -352,7 +331,7 @@ bool CLoanStatBorrDlg::Gather()
                 SLoanEvents& loan = part.aLoans.emplace_back();
                 loan.lent = SLoanEvents::SDay(lent);
                 loan.returned = SLoanEvents::SDay(returned);
-                loan.due = SLoanEvents::SDay(StoredDate(aValues[kDue]));
+                loan.due = SLoanEvents::SDay(CDate::FromStored(aValues[kDue]));
                 loan.SetBarcode(Trimmed(aValues[kBarcode]), part.aLongBarcodes);
                 loan.nRecNo = nRecNo;
                 loan.bHistory = true;

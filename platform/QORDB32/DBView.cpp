@@ -1319,27 +1319,7 @@ CDate CDBView::GetDate(const char* pszName)
     if (SplitLink(pszName, strLink, strRest))
         return LinkTarget(s, strLink)->GetDate(strRest.c_str());
     const int n = ReadField(s, pszName);
-    if (!s.bOnRecord)
-        return CDate();
-    // The stored form, eight digits, is read for the dates of every line of
-    // a long report: taken apart here as Import takes it, without its scan
-    // for the other forms.
-    const std::string& t = s.rec.aText[static_cast<size_t>(n)];
-    if (t.size() == 8 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    {
-        const auto digits = [&t](size_t nFrom, size_t nCount) {
-            int nValue = 0;
-            for (size_t i = nFrom; i < nFrom + nCount; ++i)
-                nValue = nValue * 10 + (t[i] - '0');
-            return nValue;
-        };
-        const CDate date(digits(6, 2), digits(4, 2), digits(0, 4));
-        return date.IsValid() ? date : CDate();
-    }
-    CDate date;
-    if (!date.Import(t.c_str(), -1))
-        date.Clear();
-    return date;
+    return s.bOnRecord ? CDate::FromStored(s.rec.aText[static_cast<size_t>(n)]) : CDate();
 }
 
 int CDBView::GetFieldLength(const char* pszName)

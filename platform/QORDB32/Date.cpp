@@ -131,6 +131,25 @@ CText CDate::Export(int nFormat) const
     return CText(std::string(szBuffer, 10));
 }
 
+CDate CDate::FromStored(std::string_view svText)
+{
+    if (svText.size() == 8 && std::all_of(svText.begin(), svText.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    {
+        const auto digits = [svText](size_t nFrom, size_t nCount) {
+            int n = 0;
+            for (size_t i = nFrom; i < nFrom + nCount; ++i)
+                n = n * 10 + (svText[i] - '0');
+            return n;
+        };
+        const CDate date(digits(6, 2), digits(4, 2), digits(0, 4));
+        return date.IsValid() ? date : CDate();
+    }
+    CDate date;
+    if (!date.Import(std::string(svText).c_str(), -1))
+        date.Clear();
+    return date;
+}
+
 bool CDate::Import(const char* pszText, int nFormat)
 {
     Clear();
@@ -150,17 +169,8 @@ bool CDate::Import(const char* pszText, int nFormat)
             return true;
         if (bDigits && nLength == 8)
         {
-            const auto digits = [pszText](int nFrom, int nCount) {
-                int n = 0;
-                for (int i = nFrom; i < nFrom + nCount; ++i)
-                    n = n * 10 + (pszText[i] - '0');
-                return n;
-            };
-            const CDate date(digits(6, 2), digits(4, 2), digits(0, 4));
-            if (!date.IsValid())
-                return false;
-            *this = date;
-            return true;
+            *this = FromStored(std::string_view(pszText, nLength));
+            return !IsEmpty();
         }
     }
     const std::string strText = CText(pszText).AllTrim().str();

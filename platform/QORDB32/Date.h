@@ -22,6 +22,8 @@
 
 #include "QORDB32/Text.h"
 
+#include <string_view>
+
 class CDBViewOuter;
 
 class CDate
@@ -39,6 +41,10 @@ public:
     // lacks) leaves the date empty and returns false; a blank text gives the
     // empty date and returns true.
     [[nodiscard]] bool Import(const char* pszText, int nFormat = -2);
+    // The key form's text as Import(-1) reads it, the empty date where that
+    // fails. (Eight digits, the form a table stores, are taken apart
+    // without a scan for the others: a report reads a date of every line.)
+    [[nodiscard]] static CDate FromStored(std::string_view svText);
     // Makes the date empty (callers pass -1).
     void Import(int nFormat) { (void)nFormat; Clear(); }
     // Import that returns the date, for chaining; a bad text gives the
