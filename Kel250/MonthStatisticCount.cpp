@@ -13,6 +13,11 @@
 
 #include <cctype>
 #include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -22,6 +27,13 @@ constexpr long kRecordsPerPump = 200;   // records between two looks at the cloc
 // Between two looks at the queue: a look costs about what a few thousand
 // records do, and Cancel waits no longer than this for it.
 constexpr std::chrono::milliseconds kPumpEvery{25};
+// The threads that read the history.
+constexpr int kHistoryParts = 4;
+
+bool InPeriod(const CDate& date, const CDate& dFirst, const CDate& dLast)
+{
+    return !date.IsEmpty() && date >= dFirst && date <= dLast;
+}
 
 CText Text(UINT nID)
 {
@@ -96,9 +108,15 @@ CDBViewOuter* CMonthStatisticDlg::BuildStatistics()
     m_setClassifications.clear();
     for (const char* pszName : {"000", "100", "200", "300", "400", "500", "600", "700", "800", "900"})
         m_setClassifications.insert(CText(pszName));
-    CountLoans();
-    if (!m_bAbort)
-        CountLoanHistory();
+    // The loans are counted while the history is being read on threads of
+    // its own, every loan before any history record as before.
+    bool bLoansCounted = false;
+    const auto countLoans = [this, &bLoansCounted] {
+        if (!std::exchange(bLoansCounted, true))
+            CountLoans();
+    };
+    CountLoanHistory(countLoans);
+    countLoans();
     return FillViews();
 }
 
@@ -130,28 +148,38 @@ void CMonthStatisticDlg::MakeMonths()
 
 bool CMonthStatisticDlg::IsInPeriod(const CDate& date)
 {
-    return !date.IsEmpty() && date >= m_dFirst && date <= m_dLast;
+    return InPeriod(date, m_dFirst, m_dLast);
 }
 
 void CMonthStatisticDlg::CountRecord(CDBViewOuter& view, const CDate& date)
 {
-    const CText strBarcode = view.GetString("BARCODE", 1);
+    const SRecordFields fields{view.GetString("BARCODE", 1), view.GetString("BORRCODE", 0),
+                               m_bRecordRestricts ? view.GetString("SEX", 1) : CText(),
+                               m_bRecordRestricts ? view.GetString("SCHYEAR", 1) : CText()};
+    CountRecord(view, -1, fields, date);
+}
+
+void CMonthStatisticDlg::CountRecord(CDBViewOuter& view, long nRecNo, const SRecordFields& fields, const CDate& date)
+{
+    const CText& strBarcode = fields.strBarcode;
     const int nClassification = m_copyClasses.GroupOf(strBarcode);
     if (nClassification < 0)
         return;
     // The code at full width: every key of the table has one length.
-    const CText strBorrower = view.GetString("BORRCODE", 0);
+    const CText& strBorrower = fields.strBorrower;
     const auto [pBorrower, bNew] = m_borrowers.TryEmplace(strBorrower.str());
     if (bNew)
     {
+        // The link is read from the record itself.
+        if (nRecNo >= 0 && !m_bBorrowerKindsRead && view.RecNo() != nRecNo)
+            view.GoTo(nRecNo);
         pBorrower->strKind = BorrowerKind(view, strBorrower);
         if (!m_bRecordRestricts)
             pBorrower->bIncluded = IsBorrowerIncluded(strBorrower.AllTrim(), "", "", pBorrower->strKind);
     }
-    const bool bIncluded = m_bRecordRestricts
-                               ? IsBorrowerIncluded(strBorrower.AllTrim(), view.GetString("SEX", 1),
-                                                    view.GetString("SCHYEAR", 1), pBorrower->strKind)
-                               : pBorrower->bIncluded;
+    const bool bIncluded =
+        m_bRecordRestricts ? IsBorrowerIncluded(strBorrower.AllTrim(), fields.strSex, fields.strYear, pBorrower->strKind)
+                           : pBorrower->bIncluded;
     if (!bIncluded)
         return;
     // The kind CMonthStatisticClassif::Count reads from the barcode.
@@ -238,32 +266,95 @@ void CMonthStatisticDlg::CountLoans()
     }
 }
 
-void CMonthStatisticDlg::CountLoanHistory()
+void CMonthStatisticDlg::CountLoanHistory(const std::function<void()>& fnMeanwhile)
 {
     CDBViewOuter* pHistory = GetView("LLOANHIS");
     if (!pHistory)
         return;
     const bool bLoans = IsChecked(IDC_250_LOANS);
     const bool bRenewals = IsChecked(IDC_250_RENEWALS);
+    if (!bLoans && !bRenewals)
+        return;
+    // The history is most of the library: it is read in parts, on threads
+    // of their own, only the fields a count needs; the records that count
+    // are kept by part and counted here afterwards, part after part, so in
+    // record order as a walk would.
+    std::vector<const char*> aNames{"ACTUAL", "SENT", "RENEWDATE", "BARCODE", "BORRCODE"};
+    if (m_bRecordRestricts)
+        aNames.insert(aNames.end(), {"SEX", "SCHYEAR"});
+    const int nCodeWidth = pHistory->GetFieldLength("BORRCODE");
+    const CDate dFirst = m_dFirst;
+    const CDate dLast = m_dLast;
+    const bool bRestricts = m_bRecordRestricts;
+    std::vector<SHistoryPart> aParts(kHistoryParts);
     long nRecords = 0;
-    for (int bOn = pHistory->GoTop(); bOn && KeepScanning(nRecords); bOn = pHistory->Skip(1))
-    {
-        // Returned loans count as loans on the day they were lent; the
-        // others are renewals on their renewal day.
-        const bool bReturned = !pHistory->GetDate("ACTUAL").IsEmpty();
-        if (bLoans && bReturned)
+    const bool bRead = pHistory->ReadFieldsOfAllInParts(
+        aNames, kHistoryParts,
+        [&](int nPart, long nRecNo, const std::string_view* aValues) {
+            // Returned loans count as loans on the day they were lent; the
+            // others are renewals on their renewal day.
+            const bool bReturned = !CDate::FromStored(aValues[0]).IsEmpty();
+            CDate date;
+            if (bLoans && bReturned)
+                date = CDate::FromStored(aValues[1]);
+            else if (bRenewals && !bReturned)
+                date = CDate::FromStored(aValues[2]);
+            else
+                return true;
+            if (!InPeriod(date, dFirst, dLast))
+                return true;
+            SHistoryPart& part = aParts[static_cast<size_t>(nPart)];
+            SHistoryHit& hit = part.aHits.emplace_back();
+            hit.nRecNo = nRecNo;
+            hit.date = date;
+            hit.nText = part.strTexts.size();
+            const size_t nTexts = bRestricts ? 4 : 2;
+            for (size_t n = 0; n < nTexts; ++n)
+            {
+                const std::string_view svText = aValues[3 + n].substr(0, UINT16_MAX);
+                part.strTexts.append(svText);
+                hit.anLengths[n] = static_cast<uint16_t>(svText.size());
+            }
+            return true;
+        },
+        [&](size_t nCount) {
+            if (fnMeanwhile)
+                fnMeanwhile();
+            for (size_t n = 0; n < nCount; ++n)
+                if (!KeepScanning(nRecords))
+                    return false;
+            return true;
+        });
+    // A history that gave nothing to wait for.
+    if (fnMeanwhile)
+        fnMeanwhile();
+    if (!bRead || m_bAbort)
+        return;
+    SRecordFields fields;
+    for (const SHistoryPart& part : aParts)
+        for (const SHistoryHit& hit : part.aHits)
         {
-            const CDate dSent = pHistory->GetDate("SENT");
-            if (IsInPeriod(dSent))
-                CountRecord(*pHistory, dSent);
+            if (!KeepScanning(nRecords))
+                return;
+            std::string_view svTexts(part.strTexts);
+            svTexts.remove_prefix(hit.nText);
+            const auto next = [&](int n) {
+                const std::string_view svText = svTexts.substr(0, hit.anLengths[n]);
+                svTexts.remove_prefix(svText.size());
+                return std::string(svText);
+            };
+            fields.strBarcode = CText(next(0)).AllTrim();
+            std::string strCode = next(1);
+            if (static_cast<int>(strCode.size()) < nCodeWidth)
+                strCode.resize(static_cast<size_t>(nCodeWidth), ' ');
+            fields.strBorrower = CText(std::move(strCode));
+            if (bRestricts)
+            {
+                fields.strSex = CText(next(2)).AllTrim();
+                fields.strYear = CText(next(3)).AllTrim();
+            }
+            CountRecord(*pHistory, hit.nRecNo, fields, hit.date);
         }
-        else if (bRenewals && !bReturned)
-        {
-            const CDate dRenewed = pHistory->GetDate("RENEWDATE");
-            if (IsInPeriod(dRenewed))
-                CountRecord(*pHistory, dRenewed);
-        }
-    }
 }
 
 CText CMonthStatisticDlg::GetClassification(const char* pszCopyBarcode)

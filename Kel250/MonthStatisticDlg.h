@@ -36,6 +36,8 @@
 #include "QORDB32/QorButton.h"
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -71,7 +73,10 @@ public:
     // period's first and last day.
     virtual void MakeMonths();
     virtual void CountLoans();
-    virtual void CountLoanHistory();
+    // fnMeanwhile, when given, is called once on this thread while the
+    // history is read (or after, when the read gave nothing to wait for),
+    // before any history record is counted.
+    virtual void CountLoanHistory(const std::function<void()>& fnMeanwhile = {});
     virtual CDBViewOuter* SelectMonthClassifications();
     // (To month - From month) + 12 x (To year - From year) + 1.
     virtual int GetMonthCount();
@@ -132,8 +137,35 @@ private:
         CText strName;
         std::vector<CMonthStatisticClassif*> aByMonth;
     };
+    // What counting a record reads of it: the copy's barcode without
+    // surrounding blanks, the borrower's code at full width, and (only
+    // when the build restricts by them) the record's sex and school year.
+    struct SRecordFields
+    {
+        CText strBarcode;
+        CText strBorrower;
+        CText strSex;
+        CText strYear;
+    };
+    // A history record that counts, kept by the part that read it: its
+    // texts as read, one after the other in the part's pool from nText.
+    struct SHistoryHit
+    {
+        long nRecNo = 0;
+        CDate date;
+        size_t nText = 0;
+        uint16_t anLengths[4] = {};  // barcode, borrower, sex, school year
+    };
+    struct SHistoryPart
+    {
+        std::vector<SHistoryHit> aHits;
+        std::string strTexts;
+    };
     // Steps 2 and 3 of counting a loan or history record on date.
     void CountRecord(CDBViewOuter& view, const CDate& date);
+    // The same for fields read of view's record nRecNo (-1: the record view
+    // stands on); view is moved there only for a link it must follow.
+    void CountRecord(CDBViewOuter& view, long nRecNo, const SRecordFields& fields, const CDate& date);
     // The kind (INTEXT) of the borrower of view's record, strCode at full
     // width, met for the first time in the build: the record's link to the
     // borrower for the first kBorrowersSoughtBeforeWalk borrowers; after

@@ -8,11 +8,13 @@
 #include "MonthStatisticClassif.h"
 
 #include "QORDB32/DBTransaction.h"
+#include "QORDB32/RecordLock.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
 
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace kel250test;
@@ -481,4 +483,82 @@ TEST_F(CMonthCountTest, ABorrowerIsReadOnceABuildAndEachRecordWhereItsOwnFieldsD
         if (Count(4, 2024, "100", nDay) > 0)
             vecDays.push_back(nDay);
     EXPECT_EQ(vecDays, (std::vector<int>{6, 10})) << "D7 on file, D10 by its record's own sex";
+}
+
+// The history is read in parts by record number: every record in the
+// period counts once, by its kind, whichever part read it; records lent or
+// renewed outside the period, deleted records, and borrowers who do not
+// count are passed over; a record's own sex decides under a restriction.
+TEST_F(CMonthCountTest, AHistoryReadInPartsCountsEveryRecordOnce)
+{
+    struct SCopy
+    {
+        const char* pszBarcode;
+        const char* pszClass;
+    };
+    const SCopy aCopies[] = {{"T2", "100"}, {"E3", "800"}, {"T6", "900"}, {"C7", "000"}};
+    const char* const apszBorrowers[] = {"D7", "F1", "E1", "N1", "D10"};
+    constexpr int kRecords = 700;
+    // (sex test on) -> month*100+day -> class -> count
+    std::map<bool, std::map<int, std::map<std::string, int>>> mapWant;
+    std::vector<long> vecDeleted;
+    {
+        CLLoanhis history;
+        for (int i = 0; i < kRecords; ++i)
+        {
+            const SCopy& copy = aCopies[i % 4];
+            const char* pszBorrower = apszBorrowers[i % 5];
+            const bool bReturned = i % 3 != 0;
+            const int nDay = 1 + i % 28;
+            const int nMonth = 2 + (i / 3) % 4;  // February to May: the period is March and April
+            const char* pszSex = i % 7 == 0 ? "M" : "";
+            const CText strDate = Day(nDay, nMonth, 2024);
+            const CText strOther = Day(1 + (i + 5) % 28, 2 + (i / 5) % 4, 2024);
+            const long nRecNo = CTestLibrary::AddRecord(
+                history,
+                {{"BARCODE", copy.pszBarcode}, {"BORRCODE", pszBorrower}, {"SEX", pszSex},
+                 {"SENT", bReturned ? strDate : strOther}, {"ACTUAL", bReturned ? strOther : CText()},
+                 {"RENEWDATE", bReturned ? CText() : strDate}, {"DUEDATE", strOther}},
+                {});
+            if (i % 11 == 5)
+            {
+                vecDeleted.push_back(nRecNo);
+                continue;
+            }
+            if (nMonth < 3 || nMonth > 4 || std::string(pszBorrower) == "N1")
+                continue;
+            ++mapWant[false][nMonth * 100 + nDay][copy.pszClass];
+            // Female chosen: D7 and E1 on file, unless the record says male.
+            const bool bFemale = *pszSex ? false : std::string(pszBorrower) == "D7" || std::string(pszBorrower) == "E1";
+            if (bFemale)
+                ++mapWant[true][nMonth * 100 + nDay][copy.pszClass];
+        }
+        ASSERT_TRUE(history.Use(1, 1));
+        for (const long nRecNo : vecDeleted)
+        {
+            ASSERT_TRUE(history.GoTo(nRecNo));
+            CRecordLock lock(history);
+            history.Delete();
+        }
+    }
+    Open();
+    Period(3, 2024, 4, 2024);
+    Include(true, true);
+    for (const bool bSexTest : {false, true})
+    {
+        SCOPED_TRACE(bSexTest ? "female only" : "everyone");
+        if (bSexTest)
+        {
+            Click(IDC_250_SEX_SELECT);
+            List(IDC_250_SEX).SetCurSel(0);  // Female
+        }
+        (void)m_pDlg->GetDBFile("MONTHYEAR");
+        std::map<int, std::map<std::string, int>> mapGot;
+        for (const int nMonth : {3, 4})
+            for (int nDay = 1; nDay <= 31; ++nDay)
+                for (const SCopy& copy : aCopies)
+                    if (const int n = Count(nMonth, 2024, copy.pszClass, nDay); n > 0)
+                        mapGot[nMonth * 100 + nDay][copy.pszClass] = n;
+        EXPECT_EQ(mapGot, mapWant[bSexTest]);
+    }
 }
