@@ -1,7 +1,11 @@
 // The loan history seen through the top 100 restrictions.
 #include "LoanHisResTop100.h"
 
+#include "QORDB32/QorException.h"
 #include "QORDB32/Tables.h"
+
+#include <cstring>
+#include <strings.h>
 
 CLoanHisResTop100::CLoanHisResTop100() = default;
 CLoanHisResTop100::~CLoanHisResTop100() = default;
@@ -21,4 +25,62 @@ int CLoanHisResTop100::PassFilter()
 CDBViewOuter* CLoanHisResTop100::NewView()
 {
     return CopyViewSettings(*this, new CLoanHisResTop100);
+}
+
+bool CLoanHisResTop100::CanReadPassing()
+{
+    return GetNumKeyPrefix() == 0 && GetUnique() == 0 && GetRestrictLower().IsEmpty() &&
+           GetRestrictUpper().IsEmpty();
+}
+
+bool CLoanHisResTop100::ReadPassing(const std::vector<const char*>& aKeys, int nParts, const FPassing& fn)
+{
+    const bool bFilter = IsFilterActive() && m_criteria.bFilter;
+    // The fields the filter reads come first, then the keys.
+    std::vector<const char*> aNames;
+    if (bFilter)
+    {
+        aNames = {"ACTUAL", "SENT"};
+        if (m_criteria.RestrictsMoreThanDates())
+            aNames.insert(aNames.end(), {"GMDCODE", "RLC", "BLC", "LIMITCAT", "SEX", "SCHYEAR"});
+    }
+    const size_t nFirstKey = aNames.size();
+    aNames.insert(aNames.end(), aKeys.begin(), aKeys.end());
+    std::vector<int> aWidths;
+    for (const char* pszName : aNames)
+        aWidths.push_back(GetFieldLength(pszName));
+    // A record's fields as the view answers them, from what was read.
+    struct SReadFields final : STop100Criteria::IRecordFields
+    {
+        const std::vector<const char*>& aNames;
+        const std::vector<int>& aWidths;
+        const std::string_view* aValues = nullptr;
+        SReadFields(const std::vector<const char*>& n, const std::vector<int>& w) : aNames(n), aWidths(w) {}
+        size_t Field(const char* pszName) const
+        {
+            for (size_t n = 0; n < aNames.size(); ++n)
+                if (strcasecmp(aNames[n], pszName) == 0)
+                    return n;
+            throw CQorException(1, (std::string("field not read: ") + pszName).c_str());
+        }
+        CText String(const char* pszName, int nTrim) override
+        {
+            const size_t n = Field(pszName);
+            CText str{std::string(aValues[n])};
+            return nTrim ? str.AllTrim() : str.Pad(aWidths[n]);
+        }
+        CDate Date(const char* pszName) override { return CDate::FromStored(aValues[Field(pszName)]); }
+    } fields(aNames, aWidths);
+    return ReadFieldsOfAllSplit(aNames, nParts, [&](long, const std::string_view* aValues) {
+        if (IsAborting())
+            return false;
+        if (bFilter)
+        {
+            // As PassFilter: only returned loans count.
+            fields.aValues = aValues;
+            if (CDate::FromStored(aValues[0]).IsEmpty() || !m_criteria.Passes(fields, "SENT"))
+                return true;
+        }
+        return fn(aValues + nFirstKey);
+    });
 }

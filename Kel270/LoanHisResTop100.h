@@ -10,6 +10,10 @@
 
 #include "VUMAX32/LLoanhis.h"
 
+#include <functional>
+#include <string_view>
+#include <vector>
+
 class CLoanHisResTop100 : public CTop100View<CLoanHisRes>
 {
 public:
@@ -20,4 +24,15 @@ public:
     int PassFilter() override;
     // A new history view of the same table settings, without criteria.
     CDBViewOuter* NewView() override;
+    // Whether ReadPassing reads what a walk of this view in record order
+    // would: no key range, prefix or unique setting limits the walk (the
+    // dialog sets no record-number range).
+    [[nodiscard]] bool CanReadPassing();
+    // The records a walk in record order would stop at, read in nParts
+    // parts (CDBView::ReadFieldsOfAllSplit) with only the fields the filter
+    // needs: fn gets each one's values of aKeys (as GetString(name, 0)
+    // answers them, without the blanks that pad them), in record order, on
+    // this thread. False when fn answered false or the run was aborted.
+    using FPassing = std::function<bool(const std::string_view* aKeys)>;
+    bool ReadPassing(const std::vector<const char*>& aKeys, int nParts, const FPassing& fn);
 };

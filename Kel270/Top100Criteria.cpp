@@ -127,27 +127,45 @@ CText STop100Criteria::MakeYearKey(const char* pszValue, int nLength)
 
 bool STop100Criteria::Passes(CDBViewOuter& view, const char* pszDateField) const
 {
+    struct SViewFields final : IRecordFields
+    {
+        CDBViewOuter& view;
+        explicit SViewFields(CDBViewOuter& v) : view(v) {}
+        CText String(const char* pszName, int nTrim) override { return view.GetString(pszName, nTrim); }
+        CDate Date(const char* pszName) override { return view.GetDate(pszName); }
+    } fields(view);
+    return Passes(fields, pszDateField);
+}
+
+bool STop100Criteria::RestrictsMoreThanDates() const
+{
+    return !strGMD.IsEmpty() || !vecResourceCategories.empty() || !vecBorrowerCategories.empty() ||
+           !vecLimitCategories.empty() || !strSex.IsEmpty() || !strYearFrom.IsEmpty() || !strYearTo.IsEmpty();
+}
+
+bool STop100Criteria::Passes(IRecordFields& fields, const char* pszDateField) const
+{
     if (!dateFrom.IsEmpty() || !dateTo.IsEmpty())
     {
         // An empty bound is an open end: the engine's empty date sorts
         // before every date and would refuse every loan.
-        const CDate date = view.GetDate(pszDateField);
+        const CDate date = fields.Date(pszDateField);
         if (date.IsEmpty() || (!dateFrom.IsEmpty() && date < dateFrom) || (!dateTo.IsEmpty() && date > dateTo))
             return false;
     }
-    if (!strGMD.IsEmpty() && view.GetString("GMDCODE", 1) != strGMD)
+    if (!strGMD.IsEmpty() && fields.String("GMDCODE", 1) != strGMD)
         return false;
-    if (!vecResourceCategories.empty() && !Contains(vecResourceCategories, view.GetString("RLC", 0)))
+    if (!vecResourceCategories.empty() && !Contains(vecResourceCategories, fields.String("RLC", 0)))
         return false;
-    if (!vecBorrowerCategories.empty() && !Contains(vecBorrowerCategories, view.GetString("BLC", 0)))
+    if (!vecBorrowerCategories.empty() && !Contains(vecBorrowerCategories, fields.String("BLC", 0)))
         return false;
-    if (!vecLimitCategories.empty() && !Contains(vecLimitCategories, view.GetString("LIMITCAT", 1)))
+    if (!vecLimitCategories.empty() && !Contains(vecLimitCategories, fields.String("LIMITCAT", 1)))
         return false;
-    if (!strSex.IsEmpty() && view.GetString("SEX", 1) != strSex)
+    if (!strSex.IsEmpty() && fields.String("SEX", 1) != strSex)
         return false;
     if (!strYearFrom.IsEmpty() || !strYearTo.IsEmpty())
     {
-        const CText strYear = view.GetString("SCHYEAR", 0);
+        const CText strYear = fields.String("SCHYEAR", 0);
         const CText strLower = MakeYearKey(strYear, strYearFrom.GetLength());
         const CText strUpper = MakeYearKey(strYear, strYearTo.GetLength());
         if (strLower.AllTrim().IsEmpty())

@@ -43,9 +43,23 @@ struct STop100Criteria
     // of its first nLength characters (-1: all).
     static CText MakeYearKey(const char* pszValue, int nLength);
 
+    // A record's fields by name, as a view's GetString and GetDate answer
+    // them.
+    class IRecordFields
+    {
+    public:
+        virtual CText String(const char* pszName, int nTrim) = 0;
+        virtual CDate Date(const char* pszName) = 0;
+
+    protected:
+        ~IRecordFields() = default;
+    };
     // Tests the criteria on the record of view, whose loan date is
     // pszDateField; true when it passes.
     bool Passes(CDBViewOuter& view, const char* pszDateField) const;
+    bool Passes(IRecordFields& fields, const char* pszDateField) const;
+    // Whether a criterion other than the dates restricts.
+    [[nodiscard]] bool RestrictsMoreThanDates() const;
 
     int bFilter = 0;
     CDate dateFrom;

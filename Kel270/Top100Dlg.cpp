@@ -29,6 +29,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -398,13 +402,37 @@ void CTop100Dlg::CountView(CDBViewOuter& loans, const char* pszKeyField, bool bH
     }
 }
 
+void CTop100Dlg::CountHistory(CLoanHisResTop100& history, bool bTitles, CRankCounter& counter)
+{
+    // The key as CountView takes it; the title and copy key at full width.
+    const int nTitleWidth = history.GetFieldLength("BRLK");
+    const int nCopyWidth = history.GetFieldLength("BARCODE");
+    std::vector<const char*> aKeys{bTitles ? "BRLK" : "BORRCODE"};
+    if (!bTitles)
+        aKeys.insert(aKeys.end(), {"BRLK", "BARCODE"});
+    long nSeen = 0;
+    (void)history.ReadPassing(aKeys, kHistoryParts, [&](const std::string_view* aValues) {
+        const CText strKey = CText(std::string(aValues[0])).Trim();
+        if (bTitles)
+            counter.AddHistoryTitle(strKey.str());
+        else
+            counter.AddHistory(strKey.str(), (CText(std::string(aValues[1])).Pad(nTitleWidth) +
+                                              CText(std::string(aValues[2])).Pad(nCopyWidth))
+                                                 .str());
+        // Cancel is a message: let it through now and then.
+        if (++nSeen % kPumpEvery == 0)
+            PumpWaitingMessages();
+        return true;
+    });
+}
+
 CDBViewOuter* CTop100Dlg::CountRanking(bool bTitles)
 {
     // One read of the library for the count, and the ranking written in one
-    // transaction rather than one a title.
+    // transaction rather than one a title. The transaction begins after the
+    // count: the history is read in parts, each over a connection of its
+    // own, only outside one.
     CDBWalk walk;
-    CDBTransaction transaction(*m_pRanking, "count the ranking");
-    m_pRanking->Zap();
     CDBViewOuter* pFilter = GetView(bTitles ? kResActivityAlias : kBorrowerAlias);
     CDBViewOuter* pHistory = GetView(kLoanHisResAlias);
     CDBViewOuter* pLoans = GetView(kLoanAlias);
@@ -412,22 +440,31 @@ CDBViewOuter* CTop100Dlg::CountRanking(bool bTitles)
     CDBViewOuter* pTarget = GetView(bTitles ? kBrlkAlias : kBorrcodeAlias);
     const bool bViews = pFilter && pHistory && pLoans && pCount && pTarget &&
                         (bTitles || (GetView(kResActivityAlias) && GetView(kBrlkAlias)));
+    std::optional<CRankCounter> counter;
     if (bViews && Opened(pFilter) && Opened(pHistory) && Opened(pLoans))
     {
-        CRankCounter counter;
+        counter.emplace();
         {
             // The history is read in the order it was written, which reads
             // its table front to back; its title order would fetch every
             // record from wherever it lies. The counter keeps the rank
             // order of equal counts (RankCounter.h).
             const COrderScope recordOrder(*pHistory, 0);
-            CountView(*pHistory, bTitles ? "BRLK" : "BORRCODE", true, bTitles, counter);
+            auto* pReadable = dynamic_cast<CLoanHisResTop100*>(pHistory);
+            if (pReadable && pReadable->CanReadPassing())
+                CountHistory(*pReadable, bTitles, *counter);
+            else
+                CountView(*pHistory, bTitles ? "BRLK" : "BORRCODE", true, bTitles, *counter);
         }
-        CountView(*pLoans, bTitles ? "CopyBarcode->BRLK" : "BORRCODE", false, bTitles, counter);
-
+        CountView(*pLoans, bTitles ? "CopyBarcode->BRLK" : "BORRCODE", false, bTitles, *counter);
+    }
+    CDBTransaction transaction(*m_pRanking, "count the ranking");
+    m_pRanking->Zap();
+    if (counter)
+    {
         const char* pszTargetField = bTitles ? "BRLK" : "BORRCODE";
         std::optional<CTableLockScope> lock;
-        for (const CRankCounter::SEntry& entry : counter.Entries())
+        for (const CRankCounter::SEntry& entry : counter->Entries())
             WriteEntry(*entry.pKey, entry.nCount, *pFilter, *pTarget, pszTargetField, lock);
     }
     transaction.Commit();

@@ -31,6 +31,7 @@
 #include <string>
 
 class CLTop100;
+class CLoanHisResTop100;
 class CRankCounter;
 
 class CTop100Dlg : public CReportDlg
@@ -58,6 +59,8 @@ public:
 
     // Loans counted between two looks at the message queue.
     static constexpr long kPumpEvery = 256;
+    // The threads that read the history.
+    static constexpr int kHistoryParts = 4;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -88,6 +91,9 @@ private:
     // Counts the loans view lets through into counter by the key in
     // pszKeyField: the history (bHistory) or the current loans.
     void CountView(CDBViewOuter& loans, const char* pszKeyField, bool bHistory, bool bTitles, CRankCounter& counter);
+    // CountView of the history by a read in parts of only the fields the
+    // count needs, in the same order.
+    void CountHistory(CLoanHisResTop100& history, bool bTitles, CRankCounter& counter);
     // Appends one entry to the ranking when the filter view finds its key;
     // the table's lock is taken into lock before the first is written, and
     // a refused lock throws.

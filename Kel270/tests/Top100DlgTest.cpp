@@ -20,6 +20,7 @@
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
+#include "QORDB32/RecordLock.h"
 #include "testing/ScreenCheck.h"
 
 #include <QAbstractButton>
@@ -154,6 +155,78 @@ TEST_F(CTop100DlgTest, BothRankingsCountEveryPassingLoanOnce)
     // In rank order, numbered, the highest count first.
     EXPECT_EQ(Listed(kBorrowerRankingName).front(), "1:P1=5");
     m_pDlg->PostReport();
+}
+
+// The history is read in parts by record number: each returned loan that
+// passes counts once for its title and its borrower whichever part read
+// it; renewals and deleted records count nothing.
+TEST_F(CTop100DlgTest, AHistoryReadInPartsCountsEveryPassingLoanOnce)
+{
+    const char* const apszCopies[] = {"A1", "B1", "D1", "E1"};
+    const char* const apszTitles[] = {"0000001", "0000002", "0000003", "0000004"};
+    const char* const apszBorrowers[] = {"P1", "P2", "P3", "P4"};
+    // Of the fixture, every loan date, and male borrowers (P2, P4) only.
+    std::map<std::string, int> mapTitles = {{"0000001", 4}, {"0000002", 3}, {"0000003", 2}, {"0000004", 1}};
+    std::map<std::string, int> mapBorrowers = {{"P1", 5}, {"P2", 3}, {"P3", 1}, {"P4", 1}};
+    std::map<std::string, int> mapMaleTitles = {{"0000001", 1}, {"0000002", 1}, {"0000003", 1}};
+    std::map<std::string, int> mapMaleBorrowers = {{"P2", 3}, {"P4", 1}};
+    std::vector<long> vecDeleted;
+    for (int i = 0; i < 600; ++i)
+    {
+        const bool bReturned = i % 3 != 0;
+        const char* pszBorrower = apszBorrowers[(i / 4) % 4];
+        const CText strSent = D(1 + i % 28, 1 + i % 12, 2023);
+        CFieldValues a = LoanFields(pszBorrower, {});
+        a.insert(a.begin(), {{"BARCODE", apszCopies[i % 4]},
+                             {"BRLK", apszTitles[i % 4]},
+                             {"SENT", strSent},
+                             {"ACTUAL", bReturned ? D(1, 1, 2024) : CText()},
+                             {"RENEWDATE", bReturned ? CText() : strSent}});
+        CLLoanhis history;
+        const long nRecNo = CTestLibrary::AddRecord(history, a, {});
+        if (i % 13 == 7)
+            vecDeleted.push_back(nRecNo);
+        else if (bReturned)
+        {
+            ++mapTitles[apszTitles[i % 4]];
+            ++mapBorrowers[pszBorrower];
+            if (std::string(pszBorrower) == "P2" || std::string(pszBorrower) == "P4")
+            {
+                ++mapMaleTitles[apszTitles[i % 4]];
+                ++mapMaleBorrowers[pszBorrower];
+            }
+        }
+    }
+    {
+        CLLoanhis history;
+        ASSERT_TRUE(history.Use(1, 1));
+        for (const long nRecNo : vecDeleted)
+        {
+            ASSERT_TRUE(history.GoTo(nRecNo));
+            CRecordLock lock(history);
+            history.Delete();
+        }
+    }
+    const auto lines = [](const std::map<std::string, int>& map) {
+        Lines vec;
+        for (const auto& [strKey, nCount] : map)
+            vec.push_back(strKey + "=" + std::to_string(nCount));
+        return vec;
+    };
+    Open();
+    const SRestrictionCase aCases[] = {
+        {"every loan date", [&] { Click(IDC_270_DATES_ALL); }, lines(mapTitles), lines(mapBorrowers)},
+        {"male borrowers", [&] { ChooseSex("Male"); }, lines(mapMaleTitles), lines(mapMaleBorrowers)},
+    };
+    for (const SRestrictionCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhy);
+        c.fnSet();
+        ASSERT_TRUE(m_pDlg->PreReport());
+        EXPECT_EQ(Counts(kTitleRankingName), c.vecTitles);
+        EXPECT_EQ(Counts(kBorrowerRankingName), c.vecBorrowers);
+        m_pDlg->PostReport();
+    }
 }
 
 // A ranking record whose lock is refused ends the count with the reason,
