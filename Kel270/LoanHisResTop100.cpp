@@ -4,7 +4,10 @@
 #include "QORDB32/QorException.h"
 #include "QORDB32/Tables.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 CLoanHisResTop100::CLoanHisResTop100() = default;
@@ -70,17 +73,59 @@ bool CLoanHisResTop100::ReadPassing(const std::vector<const char*>& aKeys, int n
             return nTrim ? str.AllTrim() : str.Pad(aWidths[n]);
         }
         CDate Date(const char* pszName) override { return CDate::FromStored(aValues[Field(pszName)]); }
-    } fields(aNames, aWidths);
-    return ReadFieldsOfAllSplit(aNames, nParts, [&](long, const std::string_view* aValues) {
-        if (IsAborting())
-            return false;
-        if (bFilter)
+    };
+    // Each part judges its records on its own thread and keeps the keys of
+    // those that pass, one after the other; fn gets them afterwards, part
+    // after part, so in record order.
+    struct SPart
+    {
+        std::string strKeys;
+        std::vector<uint16_t> aLengths;  // per record, per key
+    };
+    const size_t nKeys = aKeys.size();
+    std::vector<SPart> aParts(static_cast<size_t>(std::max(nParts, 1)));
+    const STop100Criteria& criteria = m_criteria;
+    const bool bRead = ReadFieldsOfAllInParts(
+        aNames, nParts,
+        [&](int nPart, long, const std::string_view* aValues) {
+            if (bFilter)
+            {
+                // As PassFilter: only returned loans count.
+                if (CDate::FromStored(aValues[0]).IsEmpty())
+                    return true;
+                SReadFields fields(aNames, aWidths);
+                fields.aValues = aValues;
+                if (!criteria.Passes(fields, "SENT"))
+                    return true;
+            }
+            SPart& part = aParts[static_cast<size_t>(nPart)];
+            for (size_t n = 0; n < nKeys; ++n)
+            {
+                const std::string_view svKey = aValues[nFirstKey + n].substr(0, UINT16_MAX);
+                part.strKeys.append(svKey);
+                part.aLengths.push_back(static_cast<uint16_t>(svKey.size()));
+            }
+            return true;
+        },
+        [this](size_t) { return !IsAborting(); });
+    if (!bRead)
+        return false;
+    std::vector<std::string_view> aRecordKeys(nKeys);
+    for (const SPart& part : aParts)
+    {
+        std::string_view svKeys(part.strKeys);
+        for (size_t nAt = 0; nAt < part.aLengths.size(); nAt += nKeys)
         {
-            // As PassFilter: only returned loans count.
-            fields.aValues = aValues;
-            if (CDate::FromStored(aValues[0]).IsEmpty() || !m_criteria.Passes(fields, "SENT"))
-                return true;
+            if (IsAborting())
+                return false;
+            for (size_t n = 0; n < nKeys; ++n)
+            {
+                aRecordKeys[n] = svKeys.substr(0, part.aLengths[nAt + n]);
+                svKeys.remove_prefix(aRecordKeys[n].size());
+            }
+            if (!fn(aRecordKeys.data()))
+                return false;
         }
-        return fn(aValues + nFirstKey);
-    });
+    }
+    return true;
 }

@@ -29,10 +29,11 @@ public:
     // dialog sets no record-number range).
     [[nodiscard]] bool CanReadPassing();
     // The records a walk in record order would stop at, read in nParts
-    // parts (CDBView::ReadFieldsOfAllSplit) with only the fields the filter
-    // needs: fn gets each one's values of aKeys (as GetString(name, 0)
-    // answers them, without the blanks that pad them), in record order, on
-    // this thread. False when fn answered false or the run was aborted.
+    // parts (CDBView::ReadFieldsOfAllInParts) with only the fields the
+    // filter needs, each part judging its own records: fn then gets each
+    // one's values of aKeys (as GetString(name, 0) answers them, without
+    // the blanks that pad them), in record order, on this thread. False
+    // when fn answered false or the run was aborted.
     using FPassing = std::function<bool(const std::string_view* aKeys)>;
     bool ReadPassing(const std::vector<const char*>& aKeys, int nParts, const FPassing& fn);
 };
