@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <typeinfo>
 
 CLoanHisResTop100::CLoanHisResTop100() = default;
 CLoanHisResTop100::~CLoanHisResTop100() = default;
@@ -32,11 +33,13 @@ CDBViewOuter* CLoanHisResTop100::NewView()
 
 bool CLoanHisResTop100::CanReadPassing()
 {
-    return GetNumKeyPrefix() == 0 && GetUnique() == 0 && GetRestrictLower().IsEmpty() &&
+    // A class of its own may judge otherwise in its PassFilter.
+    return typeid(*this) == typeid(CLoanHisResTop100) && GetNumKeyPrefix() == 0 && GetUnique() == 0 && GetRestrictLower().IsEmpty() &&
            GetRestrictUpper().IsEmpty();
 }
 
-bool CLoanHisResTop100::ReadPassing(const std::vector<const char*>& aKeys, int nParts, const FPassing& fn)
+bool CLoanHisResTop100::ReadPassing(const std::vector<const char*>& aKeys, int nParts, const FPassing& fn,
+                                    const std::function<bool()>& fnWaiting)
 {
     const bool bFilter = IsFilterActive() && m_criteria.bFilter;
     // The fields the filter reads come first, then the keys.
@@ -107,7 +110,7 @@ bool CLoanHisResTop100::ReadPassing(const std::vector<const char*>& aKeys, int n
             }
             return true;
         },
-        [this](size_t) { return !IsAborting(); });
+        [&](size_t) { return fnWaiting() && !IsAborting(); });
     if (!bRead)
         return false;
     std::vector<std::string_view> aRecordKeys(nKeys);

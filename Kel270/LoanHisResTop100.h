@@ -25,15 +25,19 @@ public:
     // A new history view of the same table settings, without criteria.
     CDBViewOuter* NewView() override;
     // Whether ReadPassing reads what a walk of this view in record order
-    // would: no key range, prefix or unique setting limits the walk (the
-    // dialog sets no record-number range).
+    // would: the view is of this class (PassFilter is this one), and no key
+    // range, prefix or unique setting limits the walk (the dialog sets no
+    // record-number range).
     [[nodiscard]] bool CanReadPassing();
     // The records a walk in record order would stop at, read in nParts
     // parts (CDBView::ReadFieldsOfAllInParts) with only the fields the
     // filter needs, each part judging its own records: fn then gets each
     // one's values of aKeys (as GetString(name, 0) answers them, without
-    // the blanks that pad them), in record order, on this thread. False
-    // when fn answered false or the run was aborted.
+    // the blanks that pad them), in record order, on this thread; while
+    // the parts read, this thread calls fnWaiting now and then (false
+    // stops the read). False when fn or fnWaiting answered false or the
+    // run was aborted.
     using FPassing = std::function<bool(const std::string_view* aKeys)>;
-    bool ReadPassing(const std::vector<const char*>& aKeys, int nParts, const FPassing& fn);
+    bool ReadPassing(const std::vector<const char*>& aKeys, int nParts, const FPassing& fn,
+                     const std::function<bool()>& fnWaiting);
 };

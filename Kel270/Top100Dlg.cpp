@@ -411,7 +411,7 @@ void CTop100Dlg::CountHistory(CLoanHisResTop100& history, bool bTitles, CRankCou
     if (!bTitles)
         aKeys.insert(aKeys.end(), {"BRLK", "BARCODE"});
     long nSeen = 0;
-    (void)history.ReadPassing(aKeys, kHistoryParts, [&](const std::string_view* aValues) {
+    const auto count = [&](const std::string_view* aValues) {
         const CText strKey = CText(std::string(aValues[0])).Trim();
         if (bTitles)
             counter.AddHistoryTitle(strKey.str());
@@ -423,7 +423,13 @@ void CTop100Dlg::CountHistory(CLoanHisResTop100& history, bool bTitles, CRankCou
         if (++nSeen % kPumpEvery == 0)
             PumpWaitingMessages();
         return true;
-    });
+    };
+    // And while the parts read.
+    const auto waiting = [this] {
+        PumpWaitingMessages();
+        return true;
+    };
+    (void)history.ReadPassing(aKeys, kHistoryParts, count, waiting);
 }
 
 CDBViewOuter* CTop100Dlg::CountRanking(bool bTitles)

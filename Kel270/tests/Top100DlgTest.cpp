@@ -677,6 +677,32 @@ TEST_F(CTop100DlgTest, ACancelClickedDuringTheCountStopsIt)
     dlg.DestroyWindow();
 }
 
+// A Cancel waiting while the history is read in parts is let through
+// before the read ends (fewer loans than the count lets it through after),
+// and nothing is written.
+TEST_F(CTop100DlgTest, ACancelWaitingWhileTheHistoryIsReadInPartsStopsTheCount)
+{
+    {
+        CDBTransaction tx("many loans");
+        for (int i = 0; i < 100; ++i)
+            AddHistory("A1", "0000001", "P2", D(1, 2, 2024), D(2, 2, 2024));
+        tx.Commit();
+    }
+    CRunningTop100Dlg dlg(nullptr, &m_permission);
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.OpenViews());
+    GetDlgItemAs<CButton>(&dlg, IDC_270_DATES_ALL)->Click();
+    dlg.SetBusy(true);
+    ASSERT_TRUE(dlg.PreReport());
+    ::PostMessage(dlg.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    CDBViewOuter* pRanking = dlg.GetDBFile(kTitleRankingName);
+    ASSERT_NE(pRanking, nullptr);
+    EXPECT_TRUE(*dlg.GetAbortPtr());
+    EXPECT_EQ(dlg.GetRankingTable()->RecCount(), 0);
+    dlg.SetBusy(false);
+    dlg.DestroyWindow();
+}
+
 TEST_F(CTop100DlgTest, TheDialogOpensSoundOnTheScreen)
 {
     Open();
