@@ -9,6 +9,7 @@
 #include "QORDB32/DBWalk.h"
 #include "QORDB32/SortOrder.h"
 #include "VUMAX32/LBorrow.h"
+#include "VUMAX32/LLoanhis.h"
 #include "win/Wnd.h"
 
 #include <cctype>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -275,6 +277,15 @@ void CMonthStatisticDlg::CountLoanHistory(const std::function<void()>& fnMeanwhi
     const bool bRenewals = IsChecked(IDC_250_RENEWALS);
     if (!bLoans && !bRenewals)
         return;
+    if (typeid(*pHistory) != typeid(CLLoanhis))
+    {
+        // A class of its own may answer its fields itself: walked.
+        if (fnMeanwhile)
+            fnMeanwhile();
+        if (!m_bAbort)
+            WalkLoanHistory(*pHistory, bLoans, bRenewals);
+        return;
+    }
     // The history is most of the library: it is read in parts, on threads
     // of their own, only the fields a count needs; the records that count
     // are kept by part and counted here afterwards, part after part, so in
@@ -355,6 +366,29 @@ void CMonthStatisticDlg::CountLoanHistory(const std::function<void()>& fnMeanwhi
             }
             CountRecord(*pHistory, hit.nRecNo, fields, hit.date);
         }
+}
+
+void CMonthStatisticDlg::WalkLoanHistory(CDBViewOuter& history, bool bLoans, bool bRenewals)
+{
+    long nRecords = 0;
+    for (int bOn = history.GoTop(); bOn && KeepScanning(nRecords); bOn = history.Skip(1))
+    {
+        // Returned loans count as loans on the day they were lent; the
+        // others are renewals on their renewal day.
+        const bool bReturned = !history.GetDate("ACTUAL").IsEmpty();
+        if (bLoans && bReturned)
+        {
+            const CDate dSent = history.GetDate("SENT");
+            if (IsInPeriod(dSent))
+                CountRecord(history, dSent);
+        }
+        else if (bRenewals && !bReturned)
+        {
+            const CDate dRenewed = history.GetDate("RENEWDATE");
+            if (IsInPeriod(dRenewed))
+                CountRecord(history, dRenewed);
+        }
+    }
 }
 
 CText CMonthStatisticDlg::GetClassification(const char* pszCopyBarcode)

@@ -161,6 +161,9 @@ private:
         std::vector<SHistoryHit> aHits;
         std::string strTexts;
     };
+    // The history walked record by record, for a history view of a class
+    // of its own.
+    void WalkLoanHistory(CDBViewOuter& history, bool bLoans, bool bRenewals);
     // Steps 2 and 3 of counting a loan or history record on date.
     void CountRecord(CDBViewOuter& view, const CDate& date);
     // The same for fields read of view's record nRecNo (-1: the record view

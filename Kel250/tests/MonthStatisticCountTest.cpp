@@ -11,6 +11,7 @@
 #include "QORDB32/RecordLock.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
+#include "testing/InterruptedLoans.h"
 
 #include <map>
 #include <set>
@@ -561,4 +562,17 @@ TEST_F(CMonthCountTest, AHistoryReadInPartsCountsEveryRecordOnce)
                         mapGot[nMonth * 100 + nDay][copy.pszClass] = n;
         EXPECT_EQ(mapGot, mapWant[bSexTest]);
     }
+    // A history view of a class of its own is walked, and counts the same.
+    long nRead = 0;
+    m_pDlg->AddView("LLOANHIS", new CCountedHistory(&nRead));
+    ASSERT_TRUE(m_pDlg->OpenViews());
+    (void)m_pDlg->GetDBFile("MONTHYEAR");
+    std::map<int, std::map<std::string, int>> mapWalked;
+    for (const int nMonth : {3, 4})
+        for (int nDay = 1; nDay <= 31; ++nDay)
+            for (const SCopy& copy : aCopies)
+                if (const int n = Count(nMonth, 2024, copy.pszClass, nDay); n > 0)
+                    mapWalked[nMonth * 100 + nDay][copy.pszClass] = n;
+    EXPECT_EQ(mapWalked, mapWant[true]);
+    EXPECT_GT(nRead, 0);
 }
