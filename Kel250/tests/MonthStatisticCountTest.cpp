@@ -8,6 +8,7 @@
 #include "MonthStatisticClassif.h"
 
 #include "QORDB32/DBTransaction.h"
+#include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBorrow.h"
@@ -575,4 +576,26 @@ TEST_F(CMonthCountTest, AHistoryReadInPartsCountsEveryRecordOnce)
                     mapWalked[nMonth * 100 + nDay][copy.pszClass] = n;
     EXPECT_EQ(mapWalked, mapWant[true]);
     EXPECT_GT(nRead, 0);
+}
+
+// The loans are counted while the history is being read in parts: an error
+// of the loan table ends the build with it, the parts stopped, and the next
+// build counts afresh.
+TEST_F(CMonthCountTest, AnErrorCountingTheLoansWhileTheHistoryIsReadEndsTheBuild)
+{
+    Loan("T2", "D7", Day(10, 3, 2024));
+    for (int i = 0; i < 300; ++i)
+        History("T2", "D7", Day(1 + i % 28, 3, 2024), Day(1, 4, 2024), "");
+    Open();
+    Period(3, 2024, 3, 2024);
+    Include(true, false);
+    long nLoansRead = 0;
+    m_pDlg->AddView("LLOAN", new CInterruptedLoans(m_pDlg.get(), &nLoansRead, true));
+    ASSERT_TRUE(m_pDlg->OpenViews());
+    EXPECT_THROW((void)m_pDlg->GetDBFile("MONTHYEAR"), CQorException);
+    EXPECT_EQ(nLoansRead, 1);
+    m_pDlg->AddView("LLOAN", new CLLoan);
+    ASSERT_TRUE(m_pDlg->OpenViews());
+    (void)m_pDlg->GetDBFile("MONTHYEAR");
+    EXPECT_EQ(Count(3, 2024, "100"), 301);
 }
