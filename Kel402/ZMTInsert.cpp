@@ -145,6 +145,11 @@ bool CZMTInsert::RunBeside(CZMTFile& file, CZMTBlock& block, CDBViewOuter& view,
     const size_t nMaxBatches = kBatchesPerWorker * static_cast<size_t>(nWorkers);
     const size_t nBatchRecords = file.GetInsertBatch();
     std::deque<std::shared_ptr<SBatch>> queBatches;
+    // Batches put, kept to be handed over again with the room their
+    // vectors had: made new for every batch, their vectors were allocated
+    // on one thread and freed on another, and a worker's heap grew and
+    // shrank again with every batch.
+    std::vector<std::shared_ptr<SBatch>> vecPut;
     // This thread asks nothing of the records but their numbers: the
     // workers' readers read the fields.
     const CReadNumbersOnly numbersOnly(view);
@@ -156,8 +161,19 @@ bool CZMTInsert::RunBeside(CZMTFile& file, CZMTBlock& block, CDBViewOuter& view,
     {
         while (bMore && queBatches.size() < nMaxBatches)
         {
-            auto pBatch = std::make_shared<SBatch>();
-            pBatch->vecRecNos.reserve(nBatchRecords);
+            std::shared_ptr<SBatch> pBatch;
+            if (vecPut.empty())
+            {
+                pBatch = std::make_shared<SBatch>();
+                pBatch->vecRecNos.reserve(nBatchRecords);
+                pBatch->vecLines.reserve(nBatchRecords * nLines);
+            }
+            else
+            {
+                pBatch = std::move(vecPut.back());
+                vecPut.pop_back();
+                pBatch->Clear();
+            }
             try
             {
                 do
@@ -206,6 +222,7 @@ bool CZMTInsert::RunBeside(CZMTFile& file, CZMTBlock& block, CDBViewOuter& view,
         }
         for (std::unique_ptr<CLLineCommand>& pSpare : pBatch->vecSpares)
             file.SpareLine(std::move(pSpare));
+        vecPut.push_back(pBatch);
     }
     if (pWalkError)
         std::rethrow_exception(pWalkError);

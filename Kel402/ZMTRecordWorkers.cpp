@@ -32,6 +32,18 @@ bool Quietly(F fn)
 
 } // namespace
 
+void CZMTRecordWorkers::SBatch::Clear()
+{
+    vecRecNos.clear();
+    vecLines.clear();
+    vecSpares.clear();
+    nBuilt = 0;
+    nFailedRecord = static_cast<size_t>(-1);
+    nFailedLine = 0;
+    pError = nullptr;
+    bDone = false;
+}
+
 CZMTRecordWorkers::CZMTRecordWorkers(CZMTFile& file, std::vector<std::unique_ptr<CDBViewOuter>> vecReaders,
                                      std::vector<CZMTLine*> vecLines, int nIndent)
     : m_file(file), m_vecReaders(std::move(vecReaders)), m_vecLines(std::move(vecLines)), m_nIndent(nIndent)

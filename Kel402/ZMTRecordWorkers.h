@@ -49,6 +49,10 @@ public:
         size_t nFailedLine = 0;
         std::exception_ptr pError;
         bool bDone = false;  // guarded by the workers' lock
+
+        // Becomes as a new batch is, keeping its vectors' room; once
+        // Wait has seen it done, or before it is submitted.
+        void Clear();
     };
 
     // vecReaders: one for each worker, closed (NewReader's); vecLines: the

@@ -197,6 +197,14 @@ size_t CLTmp642::CAnswers::SlotOf(std::string_view strKey) const
     }
 }
 
+void CLTmp642::CAnswers::Prefetch(std::string_view strKey) const
+{
+    if (strKey.empty() || strKey.size() > kSlotKey || m_vecSlots.empty())
+        return;
+    const size_t nMask = m_vecSlots.size() - 1;
+    __builtin_prefetch(&m_vecSlots[std::hash<std::string_view>()(strKey) & nMask]);
+}
+
 bool CLTmp642::CAnswers::Find(std::string_view strKey, CText& strAnswer) const
 {
     if (strKey.empty() || strKey.size() > kSlotKey)
@@ -229,7 +237,7 @@ void CLTmp642::CAnswers::Add(std::string_view strKey, const CText& strAnswer)
     }
     if ((m_nUsed + 1) * 2 > m_vecSlots.size())
     {
-        std::vector<SSlot> vecOld(std::max<size_t>(m_vecSlots.size() * 2, 1024));
+        std::vector<SSlot, CLargeAllocator<SSlot>> vecOld(std::max<size_t>(m_vecSlots.size() * 2, 1024));
         vecOld.swap(m_vecSlots);
         for (const SSlot& old : vecOld)
             if (old.nKeyLength != 0)
@@ -287,14 +295,13 @@ CText CLTmp642::GetString(const char* pszName, int nTrim)
         return CText();
     SLinked& linked = Linked(pszName, pszArrow);
     CDBViewOuter* pView = nullptr;
-    const char* pszKeyField = nullptr;
     if (linked.nLink == 1 && OpenCopyView())
-        pView = m_pCopies.get(), pszKeyField = "BARCODE";
+        pView = m_pCopies.get();
     else if (linked.nLink == 2 && OpenBorrView())
-        pView = m_pBorrowers.get(), pszKeyField = "BORRCODE";
+        pView = m_pBorrowers.get();
     if (!pView)
         return CText();
-    const CText strValue = CTempView::GetString(pszKeyField, 1);
+    const CText strValue = KeyOfLink(linked.nLink);
     if (strValue.IsEmpty())
         return CText();
     CText strAnswer;
@@ -406,7 +413,40 @@ int CLTmp642::Skip(long nCount)
         m_nRangeOrder = m_nRangeType = -1;
         SetFilterActive(true);
     }
-    return CTempView::Skip(nCount);
+    const int nSkipped = CTempView::Skip(nCount);
+    if (nSkipped && m_bReader)
+        PrefetchLinked();
+    return nSkipped;
+}
+
+void CLTmp642::PrefetchLinked()
+{
+    m_nKeysRecNo = -1;
+    const long nRecNo = RecNo();
+    if (nRecNo == -1)
+        return;
+    bool abRead[2] = {false, false};
+    for (const auto& pLinked : m_vecLinked)
+        if (pLinked->pAhead && pLinked->nLink != 0)
+        {
+            // Read once for every name of the link: GetString finds it here.
+            const size_t nKey = static_cast<size_t>(pLinked->nLink - 1);
+            if (!abRead[nKey])
+                m_aKeys[nKey] = CTempView::GetString(nKey == 0 ? "BARCODE" : "BORRCODE", 1);
+            abRead[nKey] = true;
+            pLinked->pAhead->Prefetch(m_aKeys[nKey].str());
+        }
+    m_abKeys[0] = abRead[0];
+    m_abKeys[1] = abRead[1];
+    m_nKeysRecNo = nRecNo;
+}
+
+CText CLTmp642::KeyOfLink(int nLink)
+{
+    const size_t nKey = static_cast<size_t>(nLink - 1);
+    if (m_nKeysRecNo != -1 && m_abKeys[nKey] && m_nKeysRecNo == RecNo())
+        return m_aKeys[nKey];
+    return CTempView::GetString(nLink == 1 ? "BARCODE" : "BORRCODE", 1);
 }
 
 int CLTmp642::PassFilter()
@@ -444,6 +484,7 @@ CDBViewOuter* CLTmp642::NewReader()
         pReader->SetOrderTo(0);
     pReader->m_nType = m_nType;
     pReader->m_pShared = m_pShared;
+    pReader->m_bReader = true;
     return pReader.release();
 }
 

@@ -28,6 +28,7 @@
 // otherwise seek a copy each, and the printing waits for them.
 #pragma once
 
+#include "QORDB32/LargeArray.h"
 #include "VUMAX32/TempView.h"
 
 #include <atomic>
@@ -199,18 +200,27 @@ public:
     // single block, a line of memory that holds a short answer too (a
     // longer one lies in another block), where a map of nodes would read a
     // bucket, a node and the answer's own string, each far from the last.
-    // Barcodes longer than a slot holds go to a map.
+    // Barcodes longer than a slot holds go to a map. The slots of a large
+    // library's copies span megabytes, each look-up on a page of its own:
+    // they lie in pages of 2 MB where the system gives them, so that a
+    // look-up does not miss the page tables as well as the slot.
     class CAnswers
     {
     public:
         // The answer remembered for strKey into strAnswer; false when none is.
         bool Find(std::string_view strKey, CText& strAnswer) const;
         void Add(std::string_view strKey, const CText& strAnswer);
+        // Has the memory Find(strKey) reads brought nearer, without waiting
+        // for it: asked when a record is reached, the slot is on its way
+        // while the line's other fields are read.
+        void Prefetch(std::string_view strKey) const;
 
     private:
         static constexpr size_t kSlotKey = 15;
         static constexpr size_t kSlotText = 40;  // the longest answer a slot holds
-        struct alignas(64) SSlot
+        // A line of memory: 64 bytes, and the block of a large table
+        // begins on a page (a small one anywhere, it is read little).
+        struct SSlot
         {
             char aKey[kSlotKey];
             std::uint8_t nKeyLength = 0;  // 0: the slot is free
@@ -220,7 +230,9 @@ public:
         };
         size_t SlotOf(std::string_view strKey) const;
 
-        std::vector<SSlot> m_vecSlots;  // a power of two of them, at most half used
+        static_assert(sizeof(SSlot) == 64);
+        // A power of two of them, at most half used.
+        std::vector<SSlot, CLargeAllocator<SSlot>> m_vecSlots;
         size_t m_nUsed = 0;
         std::string m_strTexts;  // the longer answers, end to end
         std::unordered_map<std::string, CText> m_mapOthers;
@@ -270,6 +282,21 @@ private:
         const CAnswers* pAhead = nullptr;  // sought ahead, in m_pShared; null: none
     };
     SLinked& Linked(const char* pszName, const char* pszArrow);
+    // CAnswers::Prefetch of the answers sought ahead for the record reached.
+    void PrefetchLinked();
+    // The record's barcode of link nLink (1 copies, 2 borrowers), trimmed.
+    CText KeyOfLink(int nLink);
     std::vector<std::unique_ptr<SLinked>> m_vecLinked;
+    // A reader for a report's worker (NewReader): it reads the fields of
+    // every record it reaches. The view a walk hands on only in numbers
+    // (CReadNumbersOnly) would read the barcodes of its every record
+    // for nothing.
+    bool m_bReader = false;
+    // The barcodes PrefetchLinked read (those m_abKeys marks), of the
+    // record m_nKeysRecNo (-1: none). A reader only reads, so a record's
+    // barcodes stay as read.
+    CText m_aKeys[2];
+    bool m_abKeys[2] = {false, false};
+    long m_nKeysRecNo = -1;
     std::shared_ptr<SSharedAnswers> m_pShared = std::make_shared<SSharedAnswers>();
 };

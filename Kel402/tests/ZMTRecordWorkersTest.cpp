@@ -127,6 +127,25 @@ TEST_F(CZMTRecordWorkersTest, WorkersPutTheUnitsTheLayoutThreadWould)
     }
 }
 
+// Many more batches than are ever handed over at once: each batch is
+// handed over again once put, with lines left over from the records before
+// (the missing given names), and the units are still those the layout
+// thread would put.
+TEST_F(CZMTRecordWorkersTest, BatchesHandedOverAgainPutTheSameUnits)
+{
+    AddBorrowers(200);
+    const SLayoutRun alone = Run(kLayout, 0);
+    ASSERT_FALSE(alone.bFailed) << alone.strMessage;
+    ASSERT_EQ(alone.vecUnits.size(), static_cast<size_t>(3 + 3 * 200 - 200 / 3));
+    for (const int nWorkers : {1, 2})
+    {
+        SCOPED_TRACE(nWorkers);
+        const SLayoutRun run = Run(kLayout, nWorkers);
+        ASSERT_FALSE(run.bFailed) << run.strMessage;
+        EXPECT_EQ(run.vecUnits, alone.vecUnits);
+    }
+}
+
 TEST_F(CZMTRecordWorkersTest, AFieldThatThrowsEndsTheRunAtItsRecord)
 {
     AddBorrowers(40);

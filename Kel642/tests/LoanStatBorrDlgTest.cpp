@@ -746,6 +746,73 @@ TEST_F(CLoanStatBorrDlgTest, AnswersSoughtAheadAreThoseTheTableWouldSeek)
     m_pDlg->PostReport();
 }
 
+// A worker's reader of a table that took answers sought ahead reads a
+// record's barcodes once, as it reaches the record, for every name of
+// their link: walked on, gone to out of the walk's sequence and walked on
+// again, it answers each record as the table does.
+TEST_F(CLoanStatBorrDlgTest, AReaderAnswersAsTheTableWithAnswersSoughtAhead)
+{
+    const std::vector<const char*> vecNames = {"CopyBarcode->ResBRLK->TITLE", "BorrBarcode->SURNAME",
+                                               "copybarcode->BARCODE", "BorrBarcode->GIVENNAME"};
+    Open();
+    ASSERT_TRUE(m_pDlg->PreReport());
+    CLTmp642& table = *m_pDlg->GetTable();
+    std::vector<std::pair<std::string, std::string>> vecCodes;
+    for (int nType = 0; nType < 3; nType += 2)
+    {
+        table.SetType(nType);
+        for (int bOn = table.GoTop(); bOn; bOn = table.Skip(1))
+            vecCodes.emplace_back(table.GetString("BARCODE", 1).str(), table.GetString("BORRCODE", 1).str());
+    }
+    CLTmp642::CAnswersAhead ahead(
+        std::vector<std::string>(vecNames.begin(), vecNames.end()),
+        [&vecCodes](const CLTmp642::CAnswersAhead::FEvent& fnEvent) {
+            for (const auto& [strBarcode, strBorrCode] : vecCodes)
+                fnEvent(strBarcode, strBorrCode, 0);
+        },
+        2);
+    table.TakeAnswers(ahead);
+    const auto answers = [&vecNames](CDBViewOuter& view) {
+        std::string str = view.GetString("BARCODE", 1).str();
+        for (const char* pszName : vecNames)
+            str += "|" + view.GetString(pszName).str();
+        return str;
+    };
+    table.SetOrderTo(1);
+    for (int nType : {0, 2})
+    {
+        SCOPED_TRACE(nType);
+        table.SetType(nType);
+        std::vector<long> vecRecNos;
+        std::vector<std::string> vecAnswers;
+        for (int bOn = table.GoTop(); bOn; bOn = table.Skip(1))
+        {
+            vecRecNos.push_back(table.RecNo());
+            vecAnswers.push_back(answers(table));
+        }
+        ASSERT_GE(vecRecNos.size(), 3u);
+        const std::unique_ptr<CDBViewOuter> pReader(table.NewReader());
+        ASSERT_TRUE(pReader && pReader->Use(0, 1));
+        ASSERT_TRUE(pReader->GoTo(vecRecNos[0]));
+        for (size_t n = 0; n < vecRecNos.size(); ++n)
+        {
+            if (n > 0)
+            {
+                ASSERT_TRUE(pReader->Skip(1));
+            }
+            ASSERT_EQ(pReader->RecNo(), vecRecNos[n]);
+            EXPECT_EQ(answers(*pReader), vecAnswers[n]) << n;
+        }
+        ASSERT_TRUE(pReader->GoTo(vecRecNos[2]));
+        EXPECT_EQ(answers(*pReader), vecAnswers[2]);
+        ASSERT_TRUE(pReader->GoTo(vecRecNos[0]));
+        EXPECT_EQ(answers(*pReader), vecAnswers[0]);
+        ASSERT_TRUE(pReader->Skip(1));
+        EXPECT_EQ(answers(*pReader), vecAnswers[1]);
+    }
+    m_pDlg->PostReport();
+}
+
 // The answers a run remembers per barcode: many barcodes (the store grows
 // many times over), barcodes of every length up to the longest a slot holds
 // and past it, answers as long as a slot holds and longer, an empty answer,

@@ -1,12 +1,26 @@
 // The report commands: copying, ownership and the text form of Serialize.
 #include "KelRept/ReportCommand.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 CText CLFieldCommand::SetText(const char* pszText)
 {
     m_strText = pszText ? pszText : "";
     return m_strText;
+}
+
+void CLFieldCommand::TakeText(CText&& strText)
+{
+    // Room far beyond the text (a long note once printed here) is given
+    // up rather than kept for as long as the line is.
+    std::string& strOwn = m_strText.str();
+    const size_t nSize = strText.str().size();
+    if (strOwn.capacity() >= nSize && strOwn.capacity() <= std::max<size_t>(nSize * 4, 1024))
+        strOwn.assign(strText.str());
+    else
+        strOwn = std::move(strText.str());
 }
 
 void CLFieldCommand::Serialize(CText& strOut) const
@@ -63,24 +77,39 @@ CLColumnCommand* CLColumnCommand::Duplicate() const
     return new CLColumnCommand(*this);
 }
 
+void CLColumnCommand::ClearKeepingRoom()
+{
+    m_nAlign = 0;
+    m_nWidth = 0;
+    m_nWrap = 0;
+    m_nSize = 0;
+    m_nStyle = 0;
+    m_nColour = 0;
+    m_nKind = 0;
+    m_bLocal = 0;
+    m_nFields = 0;
+}
+
+CLFieldCommand& CLColumnCommand::NextField()
+{
+    if (m_nFields == 0)
+        return m_first;
+    const size_t nMore = static_cast<size_t>(m_nFields - 1);
+    return nMore < m_vecMore.size() ? m_vecMore[nMore] : m_vecMore.emplace_back();
+}
+
 void CLColumnCommand::AddField(CLFieldCommand* pField)
 {
     if (!pField)
         return;
     const std::unique_ptr<CLFieldCommand> pOwned(pField);
-    if (m_nFields == 0)
-        m_first = std::move(*pOwned);
-    else
-        m_vecMore.push_back(std::move(*pOwned));
+    NextField() = std::move(*pOwned);
     ++m_nFields;
 }
 
 void CLColumnCommand::AddFieldText(CText strText)
 {
-    if (m_nFields == 0)
-        m_first = CLFieldCommand(std::move(strText));
-    else
-        m_vecMore.emplace_back(std::move(strText));
+    NextField().TakeText(std::move(strText));
     ++m_nFields;
 }
 
@@ -114,7 +143,9 @@ CLLineCommand::CLLineCommand(const CLLineCommand& other)
       m_bVisible(other.m_bVisible),
       m_nIndent(other.m_nIndent),
       m_pSource(other.m_pSource),
-      m_vecColumns(other.m_vecColumns)
+      m_vecColumns(other.m_vecColumns.begin(),
+                   other.m_vecColumns.begin() + static_cast<std::ptrdiff_t>(other.m_nColumns)),
+      m_nColumns(other.m_nColumns)
 {
 }
 
@@ -137,7 +168,7 @@ void CLLineCommand::ClearKeepingSource()
     m_nBorders = 0;
     m_bVisible = 0;
     m_nIndent = 0;
-    m_vecColumns.clear();
+    m_nColumns = 0;
 }
 
 void CLLineCommand::AddColumn(CLColumnCommand* pColumn)
@@ -145,11 +176,22 @@ void CLLineCommand::AddColumn(CLColumnCommand* pColumn)
     if (!pColumn)
         return;
     const std::unique_ptr<CLColumnCommand> pOwned(pColumn);
-    m_vecColumns.push_back(std::move(*pOwned));
+    if (m_nColumns < m_vecColumns.size())
+        m_vecColumns[m_nColumns] = std::move(*pOwned);
+    else
+        m_vecColumns.push_back(std::move(*pOwned));
+    ++m_nColumns;
 }
 
 CLColumnCommand& CLLineCommand::AddColumn()
 {
+    if (m_nColumns < m_vecColumns.size())
+    {
+        CLColumnCommand& column = m_vecColumns[m_nColumns++];
+        column.ClearKeepingRoom();
+        return column;
+    }
+    ++m_nColumns;
     return m_vecColumns.emplace_back();
 }
 
@@ -166,9 +208,9 @@ void CLLineCommand::Serialize(CText& strOut) const
     str.Format("LINE type=%d borders=%d visible=%d indent=%d", m_nType, m_nBorders, static_cast<int>(m_bVisible),
                m_nIndent);
     strOut += str;
-    for (const CLColumnCommand& column : m_vecColumns)
+    for (size_t n = 0; n < m_nColumns; ++n)
     {
         strOut += " | ";
-        column.Serialize(strOut);
+        m_vecColumns[n].Serialize(strOut);
     }
 }

@@ -81,6 +81,9 @@ public:
 
     // Stores the text; returns it.
     CText SetText(const char* pszText);
+    // Stores strText, in the room the text before it had when that is
+    // enough: a line built again and again keeps its texts' memory.
+    void TakeText(CText&& strText);
     const CText& GetText() const { return m_strText; }
 
 private:
@@ -102,6 +105,10 @@ public:
     // Form: "COLUMN w=.. a=.. wrap=.. size=.. style=.. colour=.. kind=..
     // local=.." followed by the fields.
     void Serialize(CText& strOut) const override;
+
+    // Becomes as a new column is (no fields, every number clear), keeping
+    // the fields it had as room for those added next.
+    void ClearKeepingRoom();
 
     // Appends pField (not null) and takes ownership.
     void AddField(CLFieldCommand* pField);
@@ -128,11 +135,15 @@ public:
     unsigned char m_bLocal = 0;  // 1 unless NONLOCAL
 
 private:
+    // The field the next one added goes to: one kept as room, or a new one.
+    CLFieldCommand& NextField();
+
     // By value: a report line's fields are built and freed together. Most
     // columns hold one field, so the first is kept in the column itself and
     // such a column is built and freed without an allocation of its own.
     CLFieldCommand m_first;
-    std::vector<CLFieldCommand> m_vecMore;  // the second field on
+    // The second field on; past m_nFields - 1, fields kept as room.
+    std::vector<CLFieldCommand> m_vecMore;
     int m_nFields = 0;
 };
 
@@ -162,7 +173,10 @@ public:
     void Serialize(CText& strOut) const override;
 
     // Becomes as a new command is (no columns, every flag and number
-    // clear, no source), keeping the room its columns had.
+    // clear, no source), keeping the room its columns had: the columns
+    // themselves, with their fields' texts, are kept to be filled again
+    // (AddColumn), so that a line used again allocates and frees nothing
+    // for them.
     void Clear();
     // As Clear, but the source stays: for a builder that sets the source
     // next. A long report builds its lines again and again from a few
@@ -179,7 +193,7 @@ public:
     void ReserveColumns(size_t nColumns) { m_vecColumns.reserve(nColumns); }
     // Columns in the order of adding; null outside 0 .. NumColumns() - 1. A
     // column's address holds until the next column is added.
-    int NumColumns() const { return static_cast<int>(m_vecColumns.size()); }
+    int NumColumns() const { return static_cast<int>(m_nColumns); }
     CLColumnCommand* GetColumn(int nIndex) const;
 
     int m_nType = 0;     // 0 blank line, 1 text line, 2 solid rule, 3 dashed rule
@@ -191,5 +205,8 @@ public:
 private:
     CLLineCommand(const CLLineCommand& other);
 
-    std::vector<CLColumnCommand> m_vecColumns;  // by value, as a column's fields
+    // By value, as a column's fields; past m_nColumns, columns kept as
+    // room (Clear).
+    std::vector<CLColumnCommand> m_vecColumns;
+    size_t m_nColumns = 0;
 };

@@ -5,6 +5,7 @@
 #include "QORDB32/Clock.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
@@ -49,6 +50,17 @@ void CivilFromDays(long nSerial, int& nYear, int& nMonth, int& nDay)
     nMonth = static_cast<int>(nMonthIndex < 10 ? nMonthIndex + 3 : nMonthIndex - 9);
     nYear = static_cast<int>(nYearOfEra + nEra * 400 + (nMonth <= 2));
 }
+
+// "00" to "99", each number's two digits at twice the number.
+constexpr auto s_aDigitPairs = [] {
+    std::array<char, 200> a{};
+    for (int n = 0; n < 100; ++n)
+    {
+        a[static_cast<size_t>(2 * n)] = static_cast<char>('0' + n / 10);
+        a[static_cast<size_t>(2 * n + 1)] = static_cast<char>('0' + n % 10);
+    }
+    return a;
+}();
 
 const long kSerialMin = DaysFromCivil(kMinYear, 1, 1);
 const long kSerialMax = DaysFromCivil(kMaxYear, 12, 31);
@@ -107,27 +119,33 @@ CText CDate::Export(int nFormat) const
     if (IsEmpty())
         return CText(nFormat == -1 ? 8 : 10, ' ');
     // A report prints dates by the hundred thousand: the digits are written
-    // directly (a normalised date's year has four digits, its month and day
-    // two each), not through a formatting call.
+    // directly, two at a time (a normalised date's year has four digits,
+    // its month and day two each), not through a formatting call. A date
+    // as a record holds it lies in range already, a day up to the 28th in
+    // every month: only another is normalised.
     CDate date(*this);
-    date.Normalise();
-    const auto put = [](char* psz, int nValue, int nDigits) {
-        for (int i = nDigits - 1; i >= 0; --i, nValue /= 10)
-            psz[i] = static_cast<char>('0' + nValue % 10);
+    if (!(m_nDay >= 1 && m_nDay <= 28 && m_nMonth >= 1 && m_nMonth <= 12 && m_nYear >= kMinYear &&
+          m_nYear <= kMaxYear))
+        date.Normalise();
+    const auto put = [](char* psz, int nValue) {
+        psz[0] = s_aDigitPairs[static_cast<size_t>(2 * nValue)];
+        psz[1] = s_aDigitPairs[static_cast<size_t>(2 * nValue + 1)];
     };
-    char szBuffer[11];
+    char szBuffer[10];
     if (nFormat == -1)
     {
-        put(szBuffer, date.m_nYear, 4);
-        put(szBuffer + 4, date.m_nMonth, 2);
-        put(szBuffer + 6, date.m_nDay, 2);
+        put(szBuffer, date.m_nYear / 100);
+        put(szBuffer + 2, date.m_nYear % 100);
+        put(szBuffer + 4, date.m_nMonth);
+        put(szBuffer + 6, date.m_nDay);
         return CText(std::string(szBuffer, 8));
     }
-    put(szBuffer, date.m_nDay, 2);
+    put(szBuffer, date.m_nDay);
     szBuffer[2] = '/';
-    put(szBuffer + 3, date.m_nMonth, 2);
+    put(szBuffer + 3, date.m_nMonth);
     szBuffer[5] = '/';
-    put(szBuffer + 6, date.m_nYear, 4);
+    put(szBuffer + 6, date.m_nYear / 100);
+    put(szBuffer + 8, date.m_nYear % 100);
     return CText(std::string(szBuffer, 10));
 }
 

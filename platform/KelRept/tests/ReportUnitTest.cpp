@@ -222,4 +222,62 @@ TEST(CReportUnitTest, AColumnKeepsItsFieldsThroughCopiesAndMoves)
     EXPECT_EQ(moved.NumFields(), 0);
 }
 
+// A line cleared and built again keeps its columns and fields as room, and
+// reads in every way as a line built new: no column, field, setting or text
+// of before shows through, whether the new line has more or fewer of them.
+TEST(CReportUnitTest, ALineBuiltAgainReadsAsANewOne)
+{
+    using Columns = std::vector<std::vector<const char*>>;
+    const auto fill = [](CLLineCommand& line, const Columns& aColumns, int nWidth) {
+        line.m_nType = 1;
+        for (const auto& aTexts : aColumns)
+        {
+            CLColumnCommand& column = line.AddColumn();
+            if (nWidth != 0)
+                column.m_nWidth = nWidth, column.m_nStyle = 0x01, column.m_bLocal = 1;
+            for (const char* pszText : aTexts)
+                column.AddFieldText(pszText);
+        }
+    };
+    const std::vector<Columns> aCases = {
+        {{"a name longer than a short string's room", "2", "3"}, {"x"}, {"y", "z"}},
+        {{"short"}},
+        {},
+        {{}, {"one", "two"}, {"a title longer than a short string's room as well"}, {"4"}},
+    };
+    CLLineCommand reused;
+    for (size_t nCase = 0; nCase < aCases.size(); ++nCase)
+    {
+        reused.Clear();
+        // Settings only on every other case, so that none carry over.
+        const int nWidth = nCase % 2 == 0 ? 7 : 0;
+        fill(reused, aCases[nCase], nWidth);
+        CLLineCommand fresh;
+        fill(fresh, aCases[nCase], nWidth);
+        CText strReused, strFresh;
+        reused.Serialize(strReused);
+        fresh.Serialize(strFresh);
+        EXPECT_EQ(strReused, strFresh) << nCase;
+        EXPECT_EQ(reused.NumColumns(), static_cast<int>(aCases[nCase].size()));
+        EXPECT_EQ(reused.GetColumn(reused.NumColumns()), nullptr);
+        for (int i = 0; i < reused.NumColumns(); ++i)
+            EXPECT_EQ(reused.GetColumn(i)->GetField(reused.GetColumn(i)->NumFields()), nullptr);
+        const std::unique_ptr<CLLineCommand> pCopy(reused.Duplicate());
+        CText strCopy;
+        pCopy->Serialize(strCopy);
+        EXPECT_EQ(strCopy, strFresh) << nCase;
+    }
+    // Columns and fields given whole take the places kept as room too.
+    const std::unique_ptr<CLLineCommand> pFresh(TextLine("given"));
+    reused.Clear();
+    reused.m_nType = 1;
+    reused.AddColumn(pFresh->GetColumn(0)->Duplicate());
+    reused.GetColumn(0)->AddField(new CLFieldCommand("second"));
+    pFresh->GetColumn(0)->AddField(new CLFieldCommand("second"));
+    CText strReused, strFresh;
+    reused.Serialize(strReused);
+    pFresh->Serialize(strFresh);
+    EXPECT_EQ(strReused, strFresh);
+}
+
 } // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 TEST(CDateTest, ImportAndExport)
@@ -78,6 +81,57 @@ TEST(CDateTest, ImportAndExport)
     EXPECT_TRUE(date.IsEmpty());
     EXPECT_STREQ(CDate().Make("07/08/2010", -2).DtoS(), "20100807");
     EXPECT_TRUE(CDate(7, 8, 2010).Make(-1).IsEmpty());
+}
+
+// Every day of a few years, and parts out of range on every side: the
+// display and key forms are the date's digits as it normalises (the month
+// and year clamped, then the day to its month), and the stored form reads
+// back as the date it names, the empty date where it names none. A byte
+// just outside the digits anywhere reads as Import(-1) reads it.
+TEST(CDateTest, ExportAndTheStoredFormAgreeWithTheCalendar)
+{
+    const auto daysIn = [](int nMonth, int nYear) {
+        static const int s_aDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool bLeap = (nYear % 4 == 0 && nYear % 100 != 0) || nYear % 400 == 0;
+        return nMonth == 2 && bLeap ? 29 : s_aDays[nMonth - 1];
+    };
+    char szWanted[16];
+    for (int nYear : {-5, 1, 99, 100, 999, 1000, 1899, 1900, 1999, 2000, 2023, 2024, 9999, 10000})
+        for (int nMonth = -1; nMonth <= 14; ++nMonth)
+            for (int nDay = -1; nDay <= 33; ++nDay)
+            {
+                const CDate date(nDay, nMonth, nYear);
+                if (nDay == 0 || nMonth == 0)
+                {
+                    EXPECT_STREQ(date.Export(-2), "          ");
+                    continue;
+                }
+                const int nY = std::clamp(nYear, 1, 9999);
+                const int nM = std::clamp(nMonth, 1, 12);
+                const int nD = std::clamp(nDay, 1, daysIn(nM, nY));
+                std::snprintf(szWanted, sizeof szWanted, "%02d/%02d/%04d", nD, nM, nY);
+                EXPECT_STREQ(date.Export(-2), szWanted) << nDay << " " << nMonth << " " << nYear;
+                std::snprintf(szWanted, sizeof szWanted, "%04d%02d%02d", nY, nM, nD);
+                EXPECT_STREQ(date.Export(-1), szWanted) << nDay << " " << nMonth << " " << nYear;
+                if (nYear < 1 || nYear > 9999 || nMonth < 0 || nDay < 0)
+                    continue;
+                std::snprintf(szWanted, sizeof szWanted, "%04d%02d%02d", nYear, nMonth, nDay);
+                const CDate stored = CDate::FromStored(szWanted);
+                const bool bReal = nMonth <= 12 && nDay <= daysIn(nMonth, nYear);
+                EXPECT_EQ(stored.IsEmpty(), !bReal) << szWanted;
+                if (bReal)
+                    EXPECT_STREQ(stored.Export(-1), szWanted);
+            }
+    for (size_t nAt = 0; nAt < 8; ++nAt)
+        for (const char c : {'/', ':', ' ', '\xb0'})
+        {
+            std::string strText = "20240229";
+            strText[nAt] = c;
+            CDate imported;
+            if (!imported.Import(strText.c_str(), -1))
+                imported.Clear();
+            EXPECT_STREQ(CDate::FromStored(strText).Export(-1), imported.Export(-1)) << strText;
+        }
 }
 
 TEST(CDateTest, MonthAndYearArithmeticClampsTheDay)
