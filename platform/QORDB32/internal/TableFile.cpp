@@ -710,7 +710,10 @@ std::string CTableFile::StatementSql(EStatement e, int nOrder, unsigned nColumnS
     case kInsert4:
     case kInsert8:
     case kInsert16:
-    case kInsert32: return InsertSql(size_t{1} << (e - kInsert2 + 1));
+    case kInsert32:
+    case kInsert64:
+    case kInsert128:
+    case kInsert256: return InsertSql(size_t{1} << (e - kInsert2 + 1));
     case kUpdate:
     {
         std::string strSql;
@@ -2095,24 +2098,27 @@ void CTableFile::InsertBound(size_t nCount, const std::function<void(sqlite3_stm
     CWriteScope tx(*this, "append");
     Changed();
     const size_t nColumns = m_schema.aFields.size() + m_schema.aIndexes.size();
+    const size_t nVariables = static_cast<size_t>(sqlite3_limit(m_pConn->Db(), SQLITE_LIMIT_VARIABLE_NUMBER, -1));
     for (size_t nFirst = 0; nFirst < nCount;)
     {
-        // Rows of one statement: the largest power of two up to 32 that
-        // fits, so that a handful of statements serve every count; rows
-        // that fit one statement go in one, as a statement on a table
-        // numbered by AUTOINCREMENT looks its table up in sqlite_sequence
-        // (a change log's records of a transaction, a dozen or so, cost
-        // one statement rather than four).
+        // Rows of one statement: the largest power of two up to 256 that
+        // fits, and whose parameters the engine takes, so that a handful
+        // of statements serve every count; rows that fit one statement go
+        // in one, as a statement on a table numbered by AUTOINCREMENT looks
+        // its table up in sqlite_sequence and writes it back (a change
+        // log's records of a transaction, a dozen or so, cost one
+        // statement rather than four; a fill of millions, a statement
+        // every 256 rows).
         const size_t nLeft = nCount - nFirst;
-        int nKind = kInsert32;
-        size_t nRows = 32;
-        while (nRows > nLeft || (nRows > 1 && nRows * nColumns > 999))
+        int nKind = kInsert256;
+        size_t nRows = 256;
+        while (nRows > nLeft || (nRows > 1 && nRows * nColumns > nVariables))
         {
             nRows /= 2;
             nKind = nRows == 1 ? kInsert : nKind - 1;
         }
         sqlite3_stmt* p = nullptr;
-        if (nRows < nLeft && nLeft < 32 && nLeft * nColumns <= 999)
+        if (nRows < nLeft && nLeft < 32 && nLeft * nColumns <= nVariables)
         {
             nRows = nLeft;
             auto& a = m_pCache->aInserts;

@@ -479,12 +479,15 @@ private:
         kInsert,
         kUpdate,
         kSetDeleted,
-        // kInsert of 2, 4, 8, 16 and 32 rows (InsertMany)
+        // kInsert of 2, 4, ... 256 rows (InsertMany)
         kInsert2,
         kInsert4,
         kInsert8,
         kInsert16,
         kInsert32,
+        kInsert64,
+        kInsert128,
+        kInsert256,
         kStatementKinds
     };
     sqlite3_stmt* Statement(EStatement e, int nOrder);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -177,6 +178,35 @@ TEST_F(CAppendPipeTest, AWritersRowsAreThoseOfRecordsAppendedOneByOne)
         }
     }
     for (CTempView* pTable : {&alone, &written})
+    {
+        pTable->Close();
+        EXPECT_EQ(pTable->EraseTable(1), 1);
+    }
+}
+
+// Records written a few to a statement and many hundreds to a statement
+// (batches of every count up to the largest statement and beyond) are
+// stored alike, byte for byte and number for number.
+TEST_F(CAppendPipeTest, ManyRecordsToAStatementAreStoredAsFewAreStored)
+{
+    CTempView few;
+    MakeTable(few, "LTEMPMS1.D");
+    CTempView many;
+    MakeTable(many, "LTEMPMS2.D");
+    for (const auto& [pTable, nBatch] : {std::pair{&few, size_t{3}}, std::pair{&many, kRows - 1}})
+    {
+        CDBTransaction transaction(*pTable, "fill");
+        CTempView::CAppendBatch batch(*pTable, nBatch);
+        for (size_t i = 0; i < kRows; ++i)
+            AddRow(batch, i);
+        batch.Flush();
+        transaction.Commit();
+    }
+    const std::string strFew = StoredRows(few, "LTEMPMS1.D");
+    EXPECT_EQ(std::count(strFew.begin(), strFew.end(), '\n'), static_cast<long>(kRows));
+    EXPECT_EQ(StoredRows(many, "LTEMPMS2.D"), strFew);
+    EXPECT_EQ(Walk(many, 1), Walk(few, 1));
+    for (CTempView* pTable : {&few, &many})
     {
         pTable->Close();
         EXPECT_EQ(pTable->EraseTable(1), 1);
