@@ -213,6 +213,51 @@ TEST_F(CAppendPipeTest, ManyRecordsToAStatementAreStoredAsFewAreStored)
     }
 }
 
+// Records of one length appended in turn one by one and a record a batch:
+// the one-row statement each writes through is bound afresh in both ways,
+// and stores every record's own values.
+TEST_F(CAppendPipeTest, RecordsAppendedOneByOneAndInBatchesInTurnStoreTheirOwnValues)
+{
+    auto fill = [](CTempView& t, bool bTurns) {
+        CDBTransaction transaction(t, "fill");
+        CTempView::CAppendBatch batch(t, 1);
+        for (size_t i = 0; i < 12; ++i)
+        {
+            const std::string strName = "name " + std::to_string(10 + i);
+            const std::string strCode = std::string(1, static_cast<char>('A' + i % 3));
+            if (bTurns && i % 3 != 0)
+            {
+                batch.Begin();
+                batch.SetText(batch.Field("NAME"), strName);
+                batch.SetText(batch.Field("CODE"), strCode);
+                batch.SetNumber(batch.Field("N"), static_cast<double>(i));
+                batch.Add();
+                continue;
+            }
+            ASSERT_TRUE(t.AppendBlank());
+            t.Replace("NAME", strName.c_str());
+            t.Replace("CODE", strCode.c_str());
+            t.Replace("N", static_cast<double>(i));
+            t.ReplaceRecord();
+        }
+        transaction.Commit();
+    };
+    CTempView alone;
+    MakeTable(alone, "LTEMPOB1.D");
+    fill(alone, false);
+    CTempView turns;
+    MakeTable(turns, "LTEMPOB2.D");
+    fill(turns, true);
+    const std::string strAlone = StoredRows(alone, "LTEMPOB1.D");
+    EXPECT_EQ(std::count(strAlone.begin(), strAlone.end(), '\n'), 12);
+    EXPECT_EQ(StoredRows(turns, "LTEMPOB2.D"), strAlone);
+    for (CTempView* pTable : {&alone, &turns})
+    {
+        pTable->Close();
+        EXPECT_EQ(pTable->EraseTable(1), 1);
+    }
+}
+
 // The records made on the pipe's thread are written as one thread would
 // write them, in the order made, through batches handed back and filled
 // again while the pipe is full.
