@@ -86,7 +86,8 @@ public:
     // Records added and not yet written are written by Flush, and dropped
     // when the writer goes without one (the run failed or was cancelled,
     // and its transaction rolls back). A writer made while a CAppendPipe
-    // of the table lives hands its full batches to the pipe instead.
+    // of the table lives hands its full batches to the pipe instead, from
+    // one of the pipe's threads (from any other, it throws).
     class CAppendBatch
     {
     public:
