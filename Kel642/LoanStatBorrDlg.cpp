@@ -83,6 +83,10 @@ namespace
 // records each, while the dialog's thread looks up the borrowers they meet.
 constexpr int kHistoryReaders = 4;
 
+// The threads that make the event table's records: with one, the writing
+// waits for them.
+constexpr size_t kEventMakers = 2;
+
 // The kinds of event, in the order the table's keys put them ("L " before
 // "LO" before "R ").
 const char* const s_apszTypes[] = {"L", "LO", "R"};
@@ -424,26 +428,32 @@ bool CLoanStatBorrDlg::Fill(const std::vector<SBorrower>& aBorrowers, const SLoa
     CIndexesAfterFill indexes(*m_pTable, 1);
     // Many events a statement, their fields found once: a record buffer,
     // fields by name and a statement for every event cost more than the
-    // store's own work. The records are made on a thread of their own
-    // while this one writes those made before; what they are made of is
-    // only read until the pipe has ended.
+    // store's own work. The records are made on threads of their own, a
+    // slice of events each in turn, while this one writes those made
+    // before: one thread making them keeps the writing waiting. What they
+    // are made of is only read until the pipe has ended.
     {
+        constexpr size_t kSlice = 1024;
+        const size_t nSlices = (aEvents.size() + kSlice - 1) / kSlice;
         CTempView::CAppendPipe pipe(*m_pTable);
-        pipe.Start([&] {
-            CLTmp642::CEventWriter writer(*m_pTable);
-            for (size_t n = 0; n < aEvents.size(); ++n)
-            {
-                // The loans are read in the key's order, here and there in memory.
-                if (n + 8 < aEvents.size())
-                    __builtin_prefetch(&aLoans[static_cast<uint32_t>(aEvents[n + 8])]);
-                const uint64_t nEvent = aEvents[n];
-                const SLoanEvents& loan = aLoans[static_cast<uint32_t>(nEvent)];
-                const SBorrower& borrower = aBorrowers[loan.nBorrower];
-                writer.Add({s_apszTypes[nEvent >> 62], loan.Barcode(aLongBarcodes), borrower.strCode.str(),
-                            loan.nRecNo, loan.bHistory, borrower.strName.str(), borrower.strRoll.str(),
-                            loan.lent.Date(), loan.due.Date(), loan.returned.Date()});
-            }
-            writer.Flush();
+        pipe.Start(nSlices, kEventMakers, [&]() -> CTempView::CAppendPipe::FSlice {
+            auto pWriter = std::make_shared<CLTmp642::CEventWriter>(*m_pTable, kSlice);
+            return [&, pWriter](size_t nSlice) {
+                const size_t nEnd = std::min(aEvents.size(), (nSlice + 1) * kSlice);
+                for (size_t n = nSlice * kSlice; n < nEnd; ++n)
+                {
+                    // The loans are read in the key's order, here and there in memory.
+                    if (n + 8 < nEnd)
+                        __builtin_prefetch(&aLoans[static_cast<uint32_t>(aEvents[n + 8])]);
+                    const uint64_t nEvent = aEvents[n];
+                    const SLoanEvents& loan = aLoans[static_cast<uint32_t>(nEvent)];
+                    const SBorrower& borrower = aBorrowers[loan.nBorrower];
+                    pWriter->Add({s_apszTypes[nEvent >> 62], loan.Barcode(aLongBarcodes), borrower.strCode.str(),
+                                  loan.nRecNo, loan.bHistory, borrower.strName.str(), borrower.strRoll.str(),
+                                  loan.lent.Date(), loan.due.Date(), loan.returned.Date()});
+                }
+                pWriter->Flush();
+            };
         });
         const bool bWritten = pipe.Write([&](size_t nCount) {
             for (size_t n = 0; n < nCount; ++n)

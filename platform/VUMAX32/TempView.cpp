@@ -202,6 +202,14 @@ void CTempView::CAppendBatch::Flush()
         m_table.State().Fail("the records could not be appended");
 }
 
+namespace {
+
+// The pipe whose maker runs on this thread, and the thread's place in it.
+thread_local const CTempView::CAppendPipe* t_pLanePipe = nullptr;
+thread_local size_t t_nLane = 0;
+
+}  // namespace
+
 CTempView::CAppendPipe::CAppendPipe(CTempView& table, size_t nWaiting)
     : m_table(table), m_nWaiting(std::max<size_t>(nWaiting, 1))
 {
@@ -222,73 +230,139 @@ void CTempView::CAppendPipe::Stop()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bStop = true;
     }
-    m_cvRoom.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
+    for (const std::unique_ptr<SLane>& pLane : m_aLanes)
+        pLane->cvRoom.notify_all();
+    for (std::thread& thread : m_aThreads)
+        if (thread.joinable())
+            thread.join();
 }
 
 void CTempView::CAppendPipe::Start(std::function<void()> fnMake)
 {
-    if (m_thread.joinable())
+    Start(1, 1, [fnMake = std::move(fnMake)]() -> FSlice { return [fnMake](size_t) { fnMake(); }; });
+}
+
+void CTempView::CAppendPipe::Start(size_t nSlices, size_t nThreads, const std::function<FSlice()>& fnMaker)
+{
+    if (!m_aLanes.empty())
         m_table.State().Fail("a fill in two threads started twice");
-    m_thread = std::thread([this, fnMake = std::move(fnMake)] {
-        std::exception_ptr pError;
-        try
-        {
-            fnMake();
-        }
-        catch (const SStopped&)
-        {
-        }
-        catch (...)
-        {
-            pError = std::current_exception();
-        }
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_pError = pError;
-            m_bDone = true;
-        }
-        m_cvMade.notify_all();
+    nThreads = std::max<size_t>(std::min(nThreads, nSlices), 1);
+    m_nSlices = nSlices;
+    for (size_t n = 0; n < nThreads; ++n)
+        m_aLanes.push_back(std::make_unique<SLane>());
+    // The threads are told apart by their lane, fixed before they start.
+    for (size_t n = 0; n < nThreads; ++n)
+        m_aThreads.emplace_back([this, n, nSlices, &fnMaker] { Run(n, nSlices, fnMaker); });
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_cvMade.wait(lock, [&] {
+        return std::all_of(m_aLanes.begin(), m_aLanes.end(),
+                           [](const std::unique_ptr<SLane>& pLane) { return pLane->bReady || pLane->bDone; });
     });
 }
 
-void CTempView::CAppendPipe::Hand(std::vector<qordb::SRecord>& aRecords, size_t nCount)
+void CTempView::CAppendPipe::Run(size_t nLane, size_t nSlices, const std::function<FSlice()>& fnMaker)
 {
+    t_pLanePipe = this;
+    t_nLane = nLane;
+    SLane& lane = *m_aLanes[nLane];
+    const size_t nThreads = m_aLanes.size();
+    std::exception_ptr pError;
+    try
+    {
+        // A maker that cannot be made ends the thread, which Start takes
+        // for ready too.
+        const FSlice fnSlice = fnMaker();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            lane.bReady = true;
+        }
+        m_cvMade.notify_all();
+        for (size_t nSlice = nLane; nSlice < nSlices; nSlice += nThreads)
+        {
+            fnSlice(nSlice);
+            SBatch end;
+            end.bSliceEnd = true;
+            Queue(nLane, std::move(end), nullptr);
+        }
+    }
+    catch (const SStopped&)
+    {
+    }
+    catch (...)
+    {
+        pError = std::current_exception();
+    }
+    t_pLanePipe = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        lane.pError = pError;
+        lane.bDone = true;
+    }
+    m_cvMade.notify_all();
+}
+
+void CTempView::CAppendPipe::Queue(size_t nLane, SBatch&& batch, std::vector<qordb::SRecord>* pSpent)
+{
+    SLane& lane = *m_aLanes[nLane];
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_cvRoom.wait(lock, [&] { return m_bStop || m_qMade.size() < m_nWaiting; });
+    if (!batch.bSliceEnd)
+        lane.cvRoom.wait(lock, [&] { return m_bStop || lane.nWaiting < m_nWaiting; });
     if (m_bStop)
         throw SStopped();
-    SBatch& batch = m_qMade.emplace_back();
-    batch.aRecords.swap(aRecords);
-    batch.nCount = nCount;
-    if (!m_aSpent.empty())
+    if (!batch.bSliceEnd)
+        ++lane.nWaiting;
+    lane.qMade.push_back(std::move(batch));
+    if (pSpent && !lane.aSpent.empty())
     {
-        aRecords.swap(m_aSpent.back());
-        m_aSpent.pop_back();
+        pSpent->swap(lane.aSpent.back());
+        lane.aSpent.pop_back();
     }
     lock.unlock();
     m_cvMade.notify_one();
 }
 
+void CTempView::CAppendPipe::Hand(std::vector<qordb::SRecord>& aRecords, size_t nCount)
+{
+    if (t_pLanePipe != this)
+        m_table.State().Fail("records handed to a fill from a thread not its own");
+    SBatch batch;
+    batch.aRecords.swap(aRecords);
+    batch.nCount = nCount;
+    Queue(t_nLane, std::move(batch), &aRecords);
+}
+
 bool CTempView::CAppendPipe::Write(const std::function<bool(size_t)>& fnKeep)
 {
-    for (;;)
+    if (m_aLanes.empty())
+        m_table.State().Fail("a fill in two threads written before it started");
+    for (size_t nSlice = 0; nSlice < m_nSlices;)
     {
+        SLane& lane = *m_aLanes[nSlice % m_aLanes.size()];
         SBatch batch;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_cvMade.wait(lock, [&] { return !m_qMade.empty() || m_bDone; });
-            if (m_qMade.empty())
+            m_cvMade.wait(lock, [&] { return !lane.qMade.empty() || lane.bDone; });
+            if (lane.qMade.empty())
             {
-                if (m_pError)
-                    std::rethrow_exception(m_pError);
-                return true;
+                // The thread ended before the slice did: it failed there.
+                const std::exception_ptr pError = lane.pError;
+                lock.unlock();
+                Stop();
+                if (pError)
+                    std::rethrow_exception(pError);
+                m_table.State().Fail("a fill's maker ended before its records");
             }
-            batch = std::move(m_qMade.front());
-            m_qMade.pop_front();
+            batch = std::move(lane.qMade.front());
+            lane.qMade.pop_front();
+            if (!batch.bSliceEnd)
+                --lane.nWaiting;
         }
-        m_cvRoom.notify_one();
+        if (batch.bSliceEnd)
+        {
+            ++nSlice;
+            continue;
+        }
+        lane.cvRoom.notify_one();
         if (!fnKeep(batch.nCount))
         {
             Stop();
@@ -297,6 +371,7 @@ bool CTempView::CAppendPipe::Write(const std::function<bool(size_t)>& fnKeep)
         if (!m_table.AppendRecords(batch.aRecords, batch.nCount))
             m_table.State().Fail("the records could not be appended");
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_aSpent.push_back(std::move(batch.aRecords));
+        lane.aSpent.push_back(std::move(batch.aRecords));
     }
+    return true;
 }

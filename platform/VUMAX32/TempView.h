@@ -86,7 +86,8 @@ public:
     // Records added and not yet written are written by Flush, and dropped
     // when the writer goes without one (the run failed or was cancelled,
     // and its transaction rolls back). A writer made while a CAppendPipe
-    // of the table lives hands its full batches to the pipe instead.
+    // of the table lives hands its full batches to the pipe instead, from
+    // one of the pipe's threads (from any other, it throws).
     class CAppendBatch
     {
     public:
@@ -124,15 +125,18 @@ public:
         CAppendPipe* m_pPipe;
     };
 
-    // A fill in two threads: the records are made (CAppendBatch, keys
-    // apart) on a thread of the pipe's own while the table's thread writes
-    // the batches made before, so that a run's own work of making millions
-    // of records costs no time beside the store's. At most a few batches
-    // wait at once; the maker waits for room. The table's thread alone
-    // touches the table and the run's transaction. While the pipe lives,
-    // every CAppendBatch made of the table hands its full batches to it:
-    // the pipe's maker makes its writers after Start. The pipe stops and
-    // joins its thread when it goes, whatever ended the fill.
+    // A fill in two or more threads: the records are made (CAppendBatch,
+    // keys apart) on threads of the pipe's own while the table's thread
+    // writes the batches made before, so that a run's own work of making
+    // millions of records costs no time beside the store's. The records
+    // may be made in slices, each thread making every so many in turn,
+    // and are written slice by slice in their order whatever thread made
+    // them. At most a few batches of a thread wait at once; its maker
+    // waits for room. The table's thread alone touches the table and the
+    // run's transaction. While the pipe lives, every CAppendBatch made of
+    // the table on one of its threads hands its full batches to it. The
+    // pipe stops and joins its threads when it goes, whatever ended the
+    // fill.
     class CAppendPipe
     {
     public:
@@ -141,16 +145,29 @@ public:
         CAppendPipe(const CAppendPipe&) = delete;
         CAppendPipe& operator=(const CAppendPipe&) = delete;
 
-        // Runs fnMake on the pipe's thread; once.
+        // Makes the run's records in one slice, fnMake on the pipe's
+        // thread; once.
         void Start(std::function<void()> fnMake);
-        // On the table's thread: writes the batches as they come until the
-        // maker is done, asking fnKeep(records of the batch) before each;
-        // false when fnKeep said to stop (the maker stopped, nothing more
-        // written). Throws what the maker or the write threw.
+        // The slice maker of a thread: makes the records of the slice it
+        // is given through writers (CAppendBatch) of its own, flushed
+        // before it returns.
+        using FSlice = std::function<void(size_t)>;
+        // Makes slices [0, nSlices) on nThreads threads: thread n asks
+        // fnMaker once for its slice maker (which makes its writers) and
+        // has it make slices n, n + nThreads, ... in turn. Returns once
+        // every thread has its maker, so that none reads the table while
+        // the table's thread writes. Once.
+        void Start(size_t nSlices, size_t nThreads, const std::function<FSlice()>& fnMaker);
+        // On the table's thread: writes the batches, slice by slice, as
+        // they come until every slice is written, asking fnKeep(records of
+        // the batch) before each; false when fnKeep said to stop (the
+        // makers stopped, nothing more written). Throws what a maker threw,
+        // once the slices before its failure are written, or what the
+        // write threw.
         bool Write(const std::function<bool(size_t)>& fnKeep);
-        // On the maker's thread (CAppendBatch::Flush): takes the first
-        // nCount of aRecords to write, leaving aRecords a spent batch to
-        // fill again; waits while the pipe is full.
+        // On a maker's thread (CAppendBatch::Flush): takes the first nCount
+        // of aRecords to write, leaving aRecords a spent batch to fill
+        // again; waits while the thread's batches fill the pipe.
         void Hand(std::vector<qordb::SRecord>& aRecords, size_t nCount);
 
     private:
@@ -158,23 +175,35 @@ public:
         {
             std::vector<qordb::SRecord> aRecords;
             size_t nCount = 0;
+            bool bSliceEnd = false;  // no records: the slice made before is whole
+        };
+        // What one thread made and has not had written.
+        struct SLane
+        {
+            std::deque<SBatch> qMade;
+            size_t nWaiting = 0;  // batches of records in qMade
+            std::vector<std::vector<qordb::SRecord>> aSpent;
+            std::condition_variable cvRoom;  // room for a batch, or stop
+            bool bReady = false;             // has its slice maker
+            bool bDone = false;
+            std::exception_ptr pError;
         };
         struct SStopped
         {
         };
         void Stop();
+        void Run(size_t nLane, size_t nSlices, const std::function<FSlice()>& fnMaker);
+        // Queues batch on nLane's thread, once there is room.
+        void Queue(size_t nLane, SBatch&& batch, std::vector<qordb::SRecord>* pSpent);
 
         CTempView& m_table;
         size_t m_nWaiting;
+        size_t m_nSlices = 0;
         std::mutex m_mutex;
-        std::condition_variable m_cvMade;  // a batch waits, or the maker is done
-        std::condition_variable m_cvRoom;  // room for a batch, or stop
-        std::deque<SBatch> m_qMade;
-        std::vector<std::vector<qordb::SRecord>> m_aSpent;
-        bool m_bDone = false;
+        std::condition_variable m_cvMade;  // a batch waits, a thread is ready or done
+        std::vector<std::unique_ptr<SLane>> m_aLanes;
         bool m_bStop = false;
-        std::exception_ptr m_pError;
-        std::thread m_thread;
+        std::vector<std::thread> m_aThreads;
     };
 
     // strValue as the open table's character field pszField holds it (and

@@ -710,7 +710,10 @@ std::string CTableFile::StatementSql(EStatement e, int nOrder, unsigned nColumnS
     case kInsert4:
     case kInsert8:
     case kInsert16:
-    case kInsert32: return InsertSql(size_t{1} << (e - kInsert2 + 1));
+    case kInsert32:
+    case kInsert64:
+    case kInsert128:
+    case kInsert256: return InsertSql(size_t{1} << (e - kInsert2 + 1));
     case kUpdate:
     {
         std::string strSql;
@@ -753,6 +756,14 @@ std::string CTableFile::InsertSql(size_t nRows) const
 
 sqlite3_stmt* CTableFile::Statement(EStatement e, int nOrder)
 {
+    // Whoever asks for the bare statement binds it as it likes.
+    CStatement& st = StatementObject(e, nOrder);
+    st.UnkeptAll();
+    return st.m_p;
+}
+
+CStatement& CTableFile::StatementObject(EStatement e, int nOrder)
+{
     CConnection& c = Conn();
     c.BeginReadIfNeeded();
     auto& a = m_pCache->aStatements;
@@ -771,7 +782,7 @@ sqlite3_stmt* CTableFile::Statement(EStatement e, int nOrder)
               "prepare");
         p = std::move(pNew);
     }
-    return p->m_p;
+    return *p;
 }
 
 sqlite3_stmt* CTableFile::ReadStatement(EStatement e, int nOrder)
@@ -1951,8 +1962,8 @@ void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
 }
 
 // A record in its stored form, made apart: a plain hand-over of its
-// values, which live until the step.
-void CTableFile::BindStored(sqlite3_stmt* p, const SRecord& rec, int nFirst)
+// values, the texts kept bound from run to run.
+void CTableFile::BindStored(CStatement& st, const SRecord& rec, int nFirst)
 {
     if (rec.aText.size() != m_schema.aFields.size() || rec.aNumber.size() != m_schema.aFields.size() ||
         rec.aKey.size() != m_schema.aIndexes.size())
@@ -1965,14 +1976,47 @@ void CTableFile::BindStored(sqlite3_stmt* p, const SRecord& rec, int nFirst)
         {
         case 'N':
         case 'L':
-            BindNumber(p, nCol, cType, rec.aNumber[i], m_schema.bTrimmedKeys);
+            st.Unkept(nCol);
+            BindNumber(st.m_p, nCol, cType, rec.aNumber[i], m_schema.bTrimmedKeys);
             break;
         default:
-            sqlite3_bind_text(p, nCol, rec.aText[i].data(), static_cast<int>(rec.aText[i].size()), SQLITE_STATIC);
+            Check(st.BindKept(nCol, rec.aText[i].data(), rec.aText[i].size()), "append");
         }
     }
     for (const std::string& strKey : rec.aKey)
-        sqlite3_bind_text(p, nCol++, strKey.data(), static_cast<int>(strKey.size()), SQLITE_STATIC);
+        Check(st.BindKept(nCol++, strKey.data(), strKey.size()), "append");
+}
+
+int CStatement::BindKept(int nParam, const char* pText, size_t nLength)
+{
+    if (nParam <= 0)
+        return SQLITE_RANGE;
+    if (nLength > 0x7FFFFFFF)
+        return SQLITE_TOOBIG;
+    const auto n = static_cast<size_t>(nParam);
+    if (m_aKept.size() <= n)
+        m_aKept.resize(std::max<size_t>(n + 1, static_cast<size_t>(sqlite3_bind_parameter_count(m_p)) + 1));
+    SKept& k = m_aKept[n];
+    // An empty text is bound to a buffer too: a null one would be NULL.
+    if (!k.pBytes || nLength > k.nCapacity)
+    {
+        // The parameter is bound again below, to the new buffer: nothing
+        // points into the old one then.
+        const size_t nCapacity = std::max<size_t>(nLength, 16);
+        auto pBytes = std::make_unique<char[]>(nCapacity);
+        k.nLength = -1;
+        k.pBytes = std::move(pBytes);
+        k.nCapacity = nCapacity;
+    }
+    if (nLength > 0)
+        std::memcpy(k.pBytes.get(), pText, nLength);
+    if (k.nLength == static_cast<long>(nLength))
+        return SQLITE_OK;
+    k.nLength = -1;
+    const int rc = sqlite3_bind_text(m_p, nParam, k.pBytes.get(), static_cast<int>(nLength), SQLITE_STATIC);
+    if (rc == SQLITE_OK)
+        k.nLength = static_cast<long>(nLength);
+    return rc;
 }
 
 bool CTableFile::IsStoredForm(const SRecord& rec) const
@@ -2073,46 +2117,62 @@ long CTableFile::Insert(SRecord& rec)
 
 void CTableFile::InsertMany(std::vector<SRecord>& aRecords, size_t nCount)
 {
-    InsertBound(nCount, [&](sqlite3_stmt* p, size_t nRow, int nFirst) {
+    InsertRows(nCount, [&](CStatement& st, size_t nRow, int nFirst) {
         SRecord& rec = aRecords[nRow];
         if (rec.bStored)
         {
-            BindStored(p, rec, nFirst);
+            BindStored(st, rec, nFirst);
             return;
         }
         rec.aKey.resize(m_schema.aIndexes.size());
         for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
             ComputeKeyInto(static_cast<int>(i), rec, rec.aKey[i]);
         rec.bDeleted = false;
-        BindValues(p, rec, nFirst);
+        const int nColumns = static_cast<int>(m_schema.aFields.size() + m_schema.aIndexes.size());
+        for (int n = 0; n < nColumns; ++n)
+            st.Unkept(nFirst + n);
+        BindValues(st.m_p, rec, nFirst);
     });
 }
 
 void CTableFile::InsertBound(size_t nCount, const std::function<void(sqlite3_stmt*, size_t, int)>& fnBind)
+{
+    const int nColumns = static_cast<int>(m_schema.aFields.size() + m_schema.aIndexes.size());
+    InsertRows(nCount, [&](CStatement& st, size_t nRow, int nFirst) {
+        for (int n = 0; n < nColumns; ++n)
+            st.Unkept(nFirst + n);
+        fnBind(st.m_p, nRow, nFirst);
+    });
+}
+
+void CTableFile::InsertRows(size_t nCount, const std::function<void(CStatement&, size_t, int)>& fnBind)
 {
     if (nCount == 0)
         return;
     CWriteScope tx(*this, "append");
     Changed();
     const size_t nColumns = m_schema.aFields.size() + m_schema.aIndexes.size();
+    const size_t nVariables = static_cast<size_t>(sqlite3_limit(m_pConn->Db(), SQLITE_LIMIT_VARIABLE_NUMBER, -1));
     for (size_t nFirst = 0; nFirst < nCount;)
     {
-        // Rows of one statement: the largest power of two up to 32 that
-        // fits, so that a handful of statements serve every count; rows
-        // that fit one statement go in one, as a statement on a table
-        // numbered by AUTOINCREMENT looks its table up in sqlite_sequence
-        // (a change log's records of a transaction, a dozen or so, cost
-        // one statement rather than four).
+        // Rows of one statement: the largest power of two up to 256 that
+        // fits, and whose parameters the engine takes, so that a handful
+        // of statements serve every count; rows that fit one statement go
+        // in one, as a statement on a table numbered by AUTOINCREMENT looks
+        // its table up in sqlite_sequence and writes it back (a change
+        // log's records of a transaction, a dozen or so, cost one
+        // statement rather than four; a fill of millions, a statement
+        // every 256 rows).
         const size_t nLeft = nCount - nFirst;
-        int nKind = kInsert32;
-        size_t nRows = 32;
-        while (nRows > nLeft || (nRows > 1 && nRows * nColumns > 999))
+        int nKind = kInsert256;
+        size_t nRows = 256;
+        while (nRows > nLeft || (nRows > 1 && nRows * nColumns > nVariables))
         {
             nRows /= 2;
             nKind = nRows == 1 ? kInsert : nKind - 1;
         }
-        sqlite3_stmt* p = nullptr;
-        if (nRows < nLeft && nLeft < 32 && nLeft * nColumns <= 999)
+        CStatement* pStatement = nullptr;
+        if (nRows < nLeft && nLeft < 32 && nLeft * nColumns <= nVariables)
         {
             nRows = nLeft;
             auto& a = m_pCache->aInserts;
@@ -2126,14 +2186,14 @@ void CTableFile::InsertBound(size_t nCount, const std::function<void(sqlite3_stm
                       "prepare");
                 a[nRows] = std::move(pNew);
             }
-            p = a[nRows]->m_p;
+            pStatement = a[nRows].get();
         }
         else
-            p = Statement(static_cast<EStatement>(nKind), 0);
+            pStatement = &StatementObject(static_cast<EStatement>(nKind), 0);
         for (size_t r = 0; r < nRows; ++r)
-            fnBind(p, nFirst + r, static_cast<int>(r * nColumns) + 1);
-        const int rc = sqlite3_step(p);
-        sqlite3_reset(p);
+            fnBind(*pStatement, nFirst + r, static_cast<int>(r * nColumns) + 1);
+        const int rc = sqlite3_step(pStatement->m_p);
+        sqlite3_reset(pStatement->m_p);
         Check(rc, "append");
         nFirst += nRows;
     }

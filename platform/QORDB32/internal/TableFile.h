@@ -167,6 +167,35 @@ public:
     CStatement& operator=(const CStatement&) = delete;
     ~CStatement() { sqlite3_finalize(m_p); }
     sqlite3_stmt* m_p = nullptr;
+
+    // Text nLength at pText for parameter nParam, kept in a buffer of the
+    // statement's own that stays bound from run to run: a text of the
+    // length bound before is only copied over it, with no call into the
+    // engine. An INSERT of many rows, run for every few hundred of
+    // millions, then binds again only what changed in length. The buffers
+    // live as long as the statement. The engine's result code.
+    int BindKept(int nParam, const char* pText, size_t nLength);
+    // Parameter nParam was bound apart from BindKept.
+    void Unkept(int nParam)
+    {
+        if (static_cast<size_t>(nParam) < m_aKept.size())
+            m_aKept[static_cast<size_t>(nParam)].nLength = -1;
+    }
+    // Every parameter may be bound apart from BindKept.
+    void UnkeptAll()
+    {
+        for (SKept& k : m_aKept)
+            k.nLength = -1;
+    }
+
+private:
+    struct SKept
+    {
+        std::unique_ptr<char[]> pBytes;
+        size_t nCapacity = 0;
+        long nLength = -1;  // as bound; -1: the parameter is bound elsewhere
+    };
+    std::vector<SKept> m_aKept;  // by parameter number
 };
 
 class CConnection;
@@ -479,12 +508,15 @@ private:
         kInsert,
         kUpdate,
         kSetDeleted,
-        // kInsert of 2, 4, 8, 16 and 32 rows (InsertMany)
+        // kInsert of 2, 4, ... 256 rows (InsertMany)
         kInsert2,
         kInsert4,
         kInsert8,
         kInsert16,
         kInsert32,
+        kInsert64,
+        kInsert128,
+        kInsert256,
         kStatementKinds
     };
     sqlite3_stmt* Statement(EStatement e, int nOrder);
@@ -559,7 +591,10 @@ private:
     void DropHere();
     void ApplyDefinition(const STableDef& def);
     void BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst);
-    void BindStored(sqlite3_stmt* p, const SRecord& rec, int nFirst);
+    void BindStored(CStatement& st, const SRecord& rec, int nFirst);
+    // InsertBound, binding through the statement object.
+    void InsertRows(size_t nCount, const std::function<void(CStatement&, size_t, int)>& fnBind);
+    CStatement& StatementObject(EStatement e, int nOrder);
     // Binds a record's key as the table stores it.
     void BindKey(sqlite3_stmt* p, int nParam, const std::string& strKey, sqlite3_destructor_type pfnKeep);
     // Binds strKey, asked of order nOrder, for a comparison with its keys.

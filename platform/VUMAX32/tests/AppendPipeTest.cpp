@@ -1,5 +1,5 @@
-// A temporary table filled in two threads (CTempView::CAppendPipe): the
-// records made on the pipe's thread and written on the table's.
+// A temporary table filled in two or more threads (CTempView::CAppendPipe):
+// the records made on the pipe's threads and written on the table's.
 #include "VUMAX32/TempView.h"
 #include "QORDB32/DBField.h"
 #include "QORDB32/DBTransaction.h"
@@ -12,9 +12,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -179,6 +184,80 @@ TEST_F(CAppendPipeTest, AWritersRowsAreThoseOfRecordsAppendedOneByOne)
     }
 }
 
+// Records written a few to a statement and many hundreds to a statement
+// (batches of every count up to the largest statement and beyond) are
+// stored alike, byte for byte and number for number.
+TEST_F(CAppendPipeTest, ManyRecordsToAStatementAreStoredAsFewAreStored)
+{
+    CTempView few;
+    MakeTable(few, "LTEMPMS1.D");
+    CTempView many;
+    MakeTable(many, "LTEMPMS2.D");
+    for (const auto& [pTable, nBatch] : {std::pair{&few, size_t{3}}, std::pair{&many, kRows - 1}})
+    {
+        CDBTransaction transaction(*pTable, "fill");
+        CTempView::CAppendBatch batch(*pTable, nBatch);
+        for (size_t i = 0; i < kRows; ++i)
+            AddRow(batch, i);
+        batch.Flush();
+        transaction.Commit();
+    }
+    const std::string strFew = StoredRows(few, "LTEMPMS1.D");
+    EXPECT_EQ(std::count(strFew.begin(), strFew.end(), '\n'), static_cast<long>(kRows));
+    EXPECT_EQ(StoredRows(many, "LTEMPMS2.D"), strFew);
+    EXPECT_EQ(Walk(many, 1), Walk(few, 1));
+    for (CTempView* pTable : {&few, &many})
+    {
+        pTable->Close();
+        EXPECT_EQ(pTable->EraseTable(1), 1);
+    }
+}
+
+// Records of one length appended in turn one by one and a record a batch:
+// the one-row statement each writes through is bound afresh in both ways,
+// and stores every record's own values.
+TEST_F(CAppendPipeTest, RecordsAppendedOneByOneAndInBatchesInTurnStoreTheirOwnValues)
+{
+    auto fill = [](CTempView& t, bool bTurns) {
+        CDBTransaction transaction(t, "fill");
+        CTempView::CAppendBatch batch(t, 1);
+        for (size_t i = 0; i < 12; ++i)
+        {
+            const std::string strName = "name " + std::to_string(10 + i);
+            const std::string strCode = std::string(1, static_cast<char>('A' + i % 3));
+            if (bTurns && i % 3 != 0)
+            {
+                batch.Begin();
+                batch.SetText(batch.Field("NAME"), strName);
+                batch.SetText(batch.Field("CODE"), strCode);
+                batch.SetNumber(batch.Field("N"), static_cast<double>(i));
+                batch.Add();
+                continue;
+            }
+            ASSERT_TRUE(t.AppendBlank());
+            t.Replace("NAME", strName.c_str());
+            t.Replace("CODE", strCode.c_str());
+            t.Replace("N", static_cast<double>(i));
+            t.ReplaceRecord();
+        }
+        transaction.Commit();
+    };
+    CTempView alone;
+    MakeTable(alone, "LTEMPOB1.D");
+    fill(alone, false);
+    CTempView turns;
+    MakeTable(turns, "LTEMPOB2.D");
+    fill(turns, true);
+    const std::string strAlone = StoredRows(alone, "LTEMPOB1.D");
+    EXPECT_EQ(std::count(strAlone.begin(), strAlone.end(), '\n'), 12);
+    EXPECT_EQ(StoredRows(turns, "LTEMPOB2.D"), strAlone);
+    for (CTempView* pTable : {&alone, &turns})
+    {
+        pTable->Close();
+        EXPECT_EQ(pTable->EraseTable(1), 1);
+    }
+}
+
 // The records made on the pipe's thread are written as one thread would
 // write them, in the order made, through batches handed back and filled
 // again while the pipe is full.
@@ -287,6 +366,136 @@ TEST_F(CAppendPipeTest, AFillInTwoThreadsEndsWhereItIsStoppedOrFails)
             break;
         case kWriteFails:
             EXPECT_EQ(nAsked, 60u) << "the batch that failed";
+            break;
+        }
+        EXPECT_EQ(Count(t), 0) << "rolled back";
+        t.Close();
+        t.EraseTable(1);
+    }
+}
+
+// Slices of a fill made on several threads: slice s holds the records of
+// [SliceStart(s), SliceStart(s + 1)), some none, some more than a batch.
+size_t SliceStart(size_t nSlice)
+{
+    size_t n = 0;
+    for (size_t s = 0; s < nSlice; ++s)
+        n += s * 7 % 13;
+    return n;
+}
+
+// Slices made on one to more threads than there are slices, each thread
+// making its own in turn and the first thread held back, are written in
+// the order of the slices, as one thread writes them all.
+TEST_F(CAppendPipeTest, AFillInSlicesOnSeveralThreadsWritesTheSlicesInOrder)
+{
+    constexpr size_t kSlices = 40;
+    const size_t nRows = SliceStart(kSlices);
+    CTempView plain;
+    MakeTable(plain, "LTEMPPS1.D");
+    {
+        CDBTransaction transaction(plain, "fill");
+        CTempView::CAppendBatch batch(plain, 4);
+        for (size_t i = 0; i < nRows; ++i)
+            AddRow(batch, i);
+        batch.Flush();
+        transaction.Commit();
+    }
+    for (const size_t nThreads : {1, 2, 3, 64})
+    {
+        SCOPED_TRACE(nThreads);
+        CTempView piped;
+        MakeTable(piped, "LTEMPPS2.D");
+        {
+            CDBTransaction transaction(piped, "fill");
+            CTempView::CAppendPipe pipe(piped, 2);
+            pipe.Start(kSlices, nThreads, [&]() -> CTempView::CAppendPipe::FSlice {
+                auto pBatch = std::make_shared<CTempView::CAppendBatch>(piped, 4);
+                return [&, pBatch](size_t nSlice) {
+                    if (nSlice % nThreads == 0)
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    for (size_t i = SliceStart(nSlice); i < SliceStart(nSlice + 1); ++i)
+                        AddRow(*pBatch, i);
+                    pBatch->Flush();
+                };
+            });
+            size_t nAsked = 0;
+            EXPECT_TRUE(pipe.Write([&](size_t n) {
+                nAsked += n;
+                return true;
+            }));
+            EXPECT_EQ(nAsked, nRows);
+            transaction.Commit();
+        }
+        EXPECT_EQ(Walk(piped, 0), Walk(plain, 0));
+        EXPECT_EQ(Walk(piped, 1), Walk(plain, 1));
+        piped.Close();
+        EXPECT_EQ(piped.EraseTable(1), 1);
+    }
+}
+
+// A maker that fails on one thread: the slices before it, made on the
+// other threads too, and its own records before the failure are written,
+// then the failure is thrown, every thread joined, the fill rolled back.
+// The same for a maker that cannot be made, and a fill told to stop.
+TEST_F(CAppendPipeTest, AFillInSlicesEndsAfterTheSlicesBeforeAFailure)
+{
+    constexpr size_t kSlices = 30;
+    constexpr size_t kFailing = 24;  // of 12 records: fails after its first 5
+    enum EEnd
+    {
+        kSliceFails,
+        kMakerNotMade,
+        kStopped
+    };
+    for (const EEnd eEnd : {kSliceFails, kMakerNotMade, kStopped})
+    {
+        SCOPED_TRACE(eEnd);
+        CTempView t;
+        MakeTable(t, "LTEMPPS3.D");
+        size_t nAsked = 0;
+        bool bThrown = false;
+        try
+        {
+            CDBTransaction transaction(t, "fill");
+            CTempView::CAppendPipe pipe(t, 1);
+            std::atomic<int> nMade{0};
+            pipe.Start(kSlices, 3, [&]() -> CTempView::CAppendPipe::FSlice {
+                if (eEnd == kMakerNotMade && ++nMade == 2)
+                    throw CQorException(1, "no maker");
+                auto pBatch = std::make_shared<CTempView::CAppendBatch>(t, 5);
+                return [&, pBatch](size_t nSlice) {
+                    for (size_t i = SliceStart(nSlice); i < SliceStart(nSlice + 1); ++i)
+                    {
+                        if (eEnd == kSliceFails && nSlice == kFailing && i == SliceStart(nSlice) + 5)
+                            pBatch->SetText(pBatch->Field("N"), "not a number");
+                        AddRow(*pBatch, i);
+                    }
+                    pBatch->Flush();
+                };
+            });
+            const bool bWritten = pipe.Write([&](size_t n) {
+                nAsked += n;
+                return eEnd != kStopped || nAsked < SliceStart(kFailing);
+            });
+            EXPECT_EQ(eEnd, kStopped) << "only a stop ends without a throw";
+            EXPECT_FALSE(bWritten);
+        }
+        catch (const CQorException&)
+        {
+            bThrown = true;
+        }
+        EXPECT_EQ(bThrown, eEnd != kStopped);
+        switch (eEnd)
+        {
+        case kSliceFails:
+            EXPECT_EQ(nAsked, SliceStart(kFailing) + 5);
+            break;
+        case kMakerNotMade:
+            EXPECT_LE(nAsked, SliceStart(2)) << "nothing after the slices of the thread that failed";
+            break;
+        case kStopped:
+            EXPECT_GE(nAsked, SliceStart(kFailing));
             break;
         }
         EXPECT_EQ(Count(t), 0) << "rolled back";
