@@ -78,7 +78,7 @@ void CBufferBase::Publish(CEntry* pEntry)
     std::vector<CEntry*> passed;
     {
         std::unique_lock lock(m_csList);
-        if (m_nEntries > kLimit)
+        if (m_nEntries > m_nLimit)
         {
             ++m_nRoomWaiters;
             while (m_nEntries > m_nResumeAt)
@@ -102,7 +102,7 @@ void CBufferBase::Publish(CEntry* pEntry)
         m_pLast = pEntry;
         ++m_nEntries;
         m_evEmpty.ResetEvent();
-        if (m_nEntries > kLimit)
+        if (m_nEntries > m_nLimit)
             m_evOverLimit.SetEvent();
     }
     m_cvItemAdded.notify_all();

@@ -22,8 +22,9 @@
 // holds the places of its items: the bound and the counts below are of
 // entries. A batch size of 1 (the default) queues each item at its Put.
 //
-// Bound: while more than kLimit entries are queued, Put waits; so one
-// writer can make the list kLimit + 1 entries long, never longer. A Put
+// Bound: while more than the limit (kLimit, unless the buffer sets its
+// own: SetLimit) entries are queued, Put waits; so one writer can make the
+// list one entry longer than the limit, never longer. A Put
 // that waits goes on once an entry is freed, or, in a buffer that says so
 // (SetResumeAt), once no more than that many are queued: a writer that
 // waits on a reader which sets the pace then costs the reader one wake-up
@@ -84,7 +85,8 @@ private:
 class CBufferBase
 {
 public:
-    // Most entries queued before a Put waits.
+    // Most entries queued before a Put waits, in a buffer that does not set
+    // its own limit (SetLimit).
     static constexpr unsigned kLimit = 12;
     // One step of a bounded wait for space or for the next item.
     static constexpr unsigned kWaitStepMs = 1000;
@@ -95,7 +97,7 @@ public:
     CBufferBase(const CBufferBase&) = delete;
     CBufferBase& operator=(const CBufferBase&) = delete;
 
-    // Ownership of pItem passes to the buffer. Waits while more than kLimit
+    // Ownership of pItem passes to the buffer. Waits while more than the limit
     // entries are queued (in a batch, when its entry is queued). With no
     // reader registered the item is deleted at once (in a batch, when its
     // entry would be queued).
@@ -115,15 +117,19 @@ public:
     // Entries queued now.
     unsigned GetCount() const;
     unsigned GetBatchSize() const { return m_nBatch; }
+    unsigned GetLimit() const { return m_nLimit; }
     // Set while nothing is queued (manual reset).
     CEvent& GetEmptyEvent() { return m_evEmpty; }
-    // Set while more than kLimit entries are queued (manual reset).
+    // Set while more than the limit of entries are queued (manual reset).
     CEvent& GetOverLimitEvent() { return m_evOverLimit; }
 
 protected:
     // A Put that waits for room goes on once no more than nEntries are
-    // queued (at most kLimit, which it is until set). Before the first Put.
-    void SetResumeAt(unsigned nEntries) { m_nResumeAt = nEntries < kLimit ? nEntries : kLimit; }
+    // queued (at most the limit, which it is until set). Before the first Put.
+    void SetResumeAt(unsigned nEntries) { m_nResumeAt = nEntries < m_nLimit ? nEntries : m_nLimit; }
+    // Most entries queued before a Put waits (at least 1); the resume point
+    // becomes the limit. Before the first Put and SetResumeAt.
+    void SetLimit(unsigned nEntries) { m_nLimit = m_nResumeAt = nEntries > 0 ? nEntries : 1; }
     virtual void DeleteItem(void* pItem) = 0;
     // Deletes every item still queued; the derived destructor calls it while
     // DeleteItem still knows the item type.
@@ -157,6 +163,7 @@ private:
     CEntry* m_pLast = nullptr;        // guarded by m_csList
     std::vector<CEntry*> m_vecPassed; // batches read by all, for a writer to free; guarded by m_csList
     unsigned m_nEntries = 0;          // guarded by m_csList
+    unsigned m_nLimit = kLimit;       // fixed before the first Put
     unsigned m_nResumeAt = kLimit;    // fixed before the first Put
     unsigned m_nRoomWaiters = 0;      // Puts waiting for room; guarded by m_csList
     std::condition_variable m_cvItemAdded;  // with m_csList: an item came, or the last writer left

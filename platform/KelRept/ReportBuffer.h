@@ -23,17 +23,40 @@
 class CReportBuffer : public CBuffer<CReportUnit>
 {
 public:
-    // Room for the units of about as many entries as the queue holds.
-    static constexpr size_t kMaxSpares = 1024;
+    // Entries queued before the processor waits, and the entries left
+    // when it goes on, in a queue of batches of at least kDeepFromBatch
+    // units (see the constructor).
+    static constexpr unsigned kQueueLimit = 256;
+    static constexpr unsigned kQueueResumeAt = 192;
+    static constexpr unsigned kDeepFromBatch = 16;
+    // Room for the units of the entries the processor gets back at once
+    // when it goes on (kQueueLimit - kQueueResumeAt + 1 entries of the
+    // printer's 64 units), and some.
+    static constexpr size_t kMaxSpares = 8192;
 
     CReportBuffer(std::uint16_t nReaders, std::uint16_t nWriters, unsigned nBatch = 1)
         : CBuffer<CReportUnit>(nReaders, nWriters, nBatch)
     {
         // The output sets the pace of a long report, and the processor waits
-        // for room most of the time: woken for each entry the output passes,
-        // it would cost the output a wake-up an entry. Half the queue is
-        // still there to print while the processor fills the other half.
-        SetResumeAt(kLimit / 2);
+        // for room most of the time. A processor that waits gets going again
+        // slowly: its own threads have stopped behind it, and on a busy
+        // machine a thread woken waits for a processor. Meanwhile the output
+        // has only what is left in the queue; with a few pages' worth (the
+        // common bound of a dozen entries, resumed at half) it ran dry at
+        // nearly every resume and waited a third of the report. So the
+        // queue is deep, and the processor goes on while three quarters of
+        // it are still there to print: woken once for 64 entries the output
+        // passes, not for each. A queue of single units or small batches
+        // (a processor's own tests, small tools) keeps the common bound:
+        // there the bound, not the depth, is what a reader that stops
+        // early relies on to hold the processor back.
+        if (GetBatchSize() >= kDeepFromBatch)
+        {
+            SetLimit(kQueueLimit);
+            SetResumeAt(kQueueResumeAt);
+        }
+        else
+            SetResumeAt(kLimit / 2);
     }
     ~CReportBuffer() override;
 

@@ -336,3 +336,62 @@ TEST_F(BufferTest, AWaitingPutGoesOnAtTheResumeMark)
         buffer.ReleaseReader(pos);
     }
 }
+
+namespace {
+
+// A buffer with a limit of its own (and a resume mark under it).
+class CLimitedBuffer : public CBuffer<CountedItem>
+{
+public:
+    CLimitedBuffer(unsigned nBatch, unsigned nLimit, unsigned nResume) : CBuffer<CountedItem>(1, 1, nBatch)
+    {
+        SetLimit(nLimit);
+        SetResumeAt(nResume);
+    }
+};
+
+} // namespace
+
+// A buffer that sets its own limit holds that many entries and one more,
+// above the default bound or below it, before a Put waits; the waiting Put
+// goes on at its resume mark, and every item arrives once, in order.
+TEST_F(BufferTest, ABufferWithALimitOfItsOwnHoldsThatMany)
+{
+    struct SCase
+    {
+        unsigned nLimit;
+        unsigned nResume;
+    };
+    for (const SCase& c : {SCase{3 * CBufferBase::kLimit, 2 * CBufferBase::kLimit}, SCase{2, 1}})
+    {
+        SCOPED_TRACE(c.nLimit);
+        constexpr unsigned kBatch = 2;
+        CountedItem::Reset();
+        CLimitedBuffer buffer(kBatch, c.nLimit, c.nResume);
+        EXPECT_EQ(buffer.GetLimit(), c.nLimit);
+        const int nQueued = static_cast<int>((c.nLimit + 1) * kBatch);
+        for (int i = 0; i < nQueued; ++i)
+            buffer.Put(new CountedItem(i));
+        EXPECT_EQ(buffer.GetCount(), c.nLimit + 1);
+        EXPECT_TRUE(buffer.GetOverLimitEvent().IsSet());
+        auto next = std::async(std::launch::async, [&] {
+            for (int i = nQueued; i < nQueued + static_cast<int>(kBatch); ++i)
+                buffer.Put(new CountedItem(i));
+        });
+        EXPECT_EQ(next.wait_for(kStillBlocked), std::future_status::timeout);
+        CBufferPosition pos;
+        int nRead = 0;
+        for (; nRead < static_cast<int>((c.nLimit - c.nResume + 1) * kBatch); ++nRead)
+            ASSERT_EQ(buffer.GetNext(pos)->nValue, nRead);
+        EXPECT_EQ(next.wait_for(kStillBlocked), std::future_status::timeout);
+        ASSERT_EQ(buffer.GetNext(pos)->nValue, nRead++);
+        ASSERT_EQ(next.wait_for(kBoundedWait), std::future_status::ready);
+        EXPECT_LE(buffer.GetCount(), c.nLimit + 1);
+        buffer.ReleaseWriter();
+        for (; nRead < nQueued + static_cast<int>(kBatch); ++nRead)
+            ASSERT_EQ(buffer.GetNext(pos)->nValue, nRead);
+        EXPECT_EQ(buffer.GetNext(pos), nullptr);
+        buffer.ReleaseReader(pos);
+        EXPECT_EQ(CountedItem::Deleted(), static_cast<size_t>(nQueued) + kBatch);
+    }
+}

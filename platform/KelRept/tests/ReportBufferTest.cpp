@@ -115,3 +115,34 @@ TEST(CReportBufferTest, ItKeepsABoundedNumberOfSpares)
 }
 
 } // namespace
+
+namespace {
+
+// Units the queue takes on this thread before its writer would wait: it
+// fills the queue to its bound and one entry more, unread (a reader is
+// registered and reads nothing).
+unsigned QueuedBeforeTheWait(unsigned nBatch)
+{
+    CReportBuffer buffer(1, 1, nBatch);
+    const unsigned nUnits = (buffer.GetLimit() + 1) * nBatch;
+    for (unsigned i = 0; i < nUnits; ++i)
+        buffer.Put(new CReportUnit);
+    const unsigned nEntries = buffer.GetCount();
+    EXPECT_TRUE(buffer.GetOverLimitEvent().IsSet());
+    buffer.ReleaseWriter();
+    CBufferPosition pos;
+    buffer.ReleaseReader(pos);
+    return nEntries * nBatch;
+}
+
+} // namespace
+
+// The printer's queue of page-sized batches holds many pages' worth for
+// the output while the processor gets going again after a wait; a queue of
+// single units or small batches keeps the common bound.
+TEST(CReportBufferTest, AQueueOfLargeBatchesHoldsManyPagesOfUnits)
+{
+    EXPECT_EQ(QueuedBeforeTheWait(1), CBufferBase::kLimit + 1);
+    EXPECT_EQ(QueuedBeforeTheWait(4), (CBufferBase::kLimit + 1) * 4);
+    EXPECT_GE(QueuedBeforeTheWait(64), 100u * 64);
+}
