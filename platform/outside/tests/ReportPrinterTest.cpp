@@ -26,8 +26,9 @@ namespace {
 constexpr auto kHangLimit = std::chrono::seconds(60);
 
 // More units than the queue holds (its bound of entries, batches of units
-// each), so a writer must wait for its readers.
-constexpr int kUnits = 1000;
+// each; a report's queue of large batches is a deep one), so a writer must
+// wait for its readers.
+constexpr int kUnits = 20000;
 
 enum class ERun
 {
@@ -46,6 +47,7 @@ struct SProcessorSetup
     std::string strLayout;       // filled by SetZMT
     bool bDatabase = false;      // SetReportDB came with a pointer
     unsigned nBatch = 0;         // units to an entry of the queue it was given
+    unsigned nLimit = 0;         // the entries that queue holds
 };
 SProcessorSetup g_processor;
 
@@ -67,6 +69,7 @@ public:
     {
         m_pBuffer = pBuffer;
         g_processor.nBatch = pBuffer ? pBuffer->GetBatchSize() : 0;
+        g_processor.nLimit = pBuffer ? pBuffer->GetLimit() : 0;
     }
     bool Pre() override
     {
@@ -226,7 +229,7 @@ TEST_F(CReportPrinterTest, TwoOutputsReadEveryUnitInOrder)
     // Units go over in batches, and the report spans more of them than the
     // queue holds.
     EXPECT_GT(g_processor.nBatch, 1u);
-    EXPECT_GT(kUnits, static_cast<int>(g_processor.nBatch * (CBufferBase::kLimit + 1)));
+    EXPECT_GT(kUnits, static_cast<int>(g_processor.nBatch * (g_processor.nLimit + 1)));
     EXPECT_EQ(g_processor.strLayout, ".\\RZEMAR\\RECPTD01.ZMT");
     EXPECT_TRUE(g_processor.bDatabase);
     EXPECT_EQ(pFirst->strPrefix, "RECPTD");
