@@ -79,6 +79,45 @@ const SCase s_aCases[] = {
      "Roll class: from 5B \r\nDate: to 31/03/2024\r\nBorrower Name: from C "},
 };
 
+// For the loans and the returns in turn: the table's walk in the first
+// order, then a reader of it from the walk's first record, which must stand
+// on the walk's records in turn and answer there as the table did. fnThen
+// takes the reader, the walk's records and their answers, for the checks a
+// test makes beyond.
+using FAnswers = std::function<std::string(CDBViewOuter&)>;
+void ExpectAReaderFollowsTheWalk(
+    CLTmp642& table, const FAnswers& fnAnswers,
+    const std::function<void(CDBViewOuter&, const std::vector<long>&, const std::vector<std::string>&)>& fnThen)
+{
+    table.SetOrderTo(1);
+    for (int nType : {0, 2})
+    {
+        SCOPED_TRACE(nType);
+        table.SetType(nType);
+        std::vector<long> vecRecNos;
+        std::vector<std::string> vecAnswers;
+        for (int bOn = table.GoTop(); bOn; bOn = table.Skip(1))
+        {
+            vecRecNos.push_back(table.RecNo());
+            vecAnswers.push_back(fnAnswers(table));
+        }
+        ASSERT_GE(vecRecNos.size(), 3u);
+        const std::unique_ptr<CDBViewOuter> pReader(table.NewReader());
+        ASSERT_TRUE(pReader && pReader->Use(0, 1));
+        ASSERT_TRUE(pReader->GoTo(vecRecNos[0]));
+        for (size_t n = 0; n < vecRecNos.size(); ++n)
+        {
+            if (n > 0)
+            {
+                ASSERT_TRUE(pReader->Skip(1));
+            }
+            ASSERT_EQ(pReader->RecNo(), vecRecNos[n]);
+            EXPECT_EQ(fnAnswers(*pReader), vecAnswers[n]) << n;
+        }
+        fnThen(*pReader, vecRecNos, vecAnswers);
+    }
+}
+
 } // namespace
 
 TEST_F(CLoanStatBorrDlgTest, RestrictionsSelectTheEventsAndDescribeThemselves)
@@ -301,35 +340,13 @@ TEST_F(CLoanStatBorrDlgTest, AReaderOfTheFirstOrderStepsThroughTheWalksRecords)
                view.GetString("CopyBarcode->ResBRLK->TITLE").str() + " " +
                view.GetDate("LENT").Export().str() + " " + std::to_string(view.GetLong("OVERDUEDAYS"));
     };
-    table.SetOrderTo(1);
-    for (int nType : {0, 2})
-    {
-        SCOPED_TRACE(nType);
-        table.SetType(nType);
-        std::vector<long> vecRecNos;
-        std::vector<std::string> vecAnswers;
-        for (int bOn = table.GoTop(); bOn; bOn = table.Skip(1))
-        {
-            vecRecNos.push_back(table.RecNo());
-            vecAnswers.push_back(answers(table));
-        }
-        ASSERT_GE(vecRecNos.size(), 3u);
-        const std::unique_ptr<CDBViewOuter> pReader(table.NewReader());
-        ASSERT_TRUE(pReader && pReader->Use(0, 1));
-        ASSERT_TRUE(pReader->GoTo(vecRecNos[0]));
-        for (size_t n = 0; n < vecRecNos.size(); ++n)
-        {
-            if (n > 0)
-            {
-                ASSERT_TRUE(pReader->Skip(1));
-            }
-            ASSERT_EQ(pReader->RecNo(), vecRecNos[n]);
-            EXPECT_EQ(answers(*pReader), vecAnswers[n]);
-        }
-        // Gone to out of the walk's sequence, a record answers the same.
-        ASSERT_TRUE(pReader->GoTo(vecRecNos[1]));
-        EXPECT_EQ(answers(*pReader), vecAnswers[1]);
-    }
+    ExpectAReaderFollowsTheWalk(
+        table, answers,
+        [&](CDBViewOuter& reader, const std::vector<long>& vecRecNos, const std::vector<std::string>& vecAnswers) {
+            // Gone to out of the walk's sequence, a record answers the same.
+            ASSERT_TRUE(reader.GoTo(vecRecNos[1]));
+            EXPECT_EQ(answers(reader), vecAnswers[1]);
+        });
     m_pDlg->PostReport();
 }
 
@@ -778,38 +795,16 @@ TEST_F(CLoanStatBorrDlgTest, AReaderAnswersAsTheTableWithAnswersSoughtAhead)
             str += "|" + view.GetString(pszName).str();
         return str;
     };
-    table.SetOrderTo(1);
-    for (int nType : {0, 2})
-    {
-        SCOPED_TRACE(nType);
-        table.SetType(nType);
-        std::vector<long> vecRecNos;
-        std::vector<std::string> vecAnswers;
-        for (int bOn = table.GoTop(); bOn; bOn = table.Skip(1))
-        {
-            vecRecNos.push_back(table.RecNo());
-            vecAnswers.push_back(answers(table));
-        }
-        ASSERT_GE(vecRecNos.size(), 3u);
-        const std::unique_ptr<CDBViewOuter> pReader(table.NewReader());
-        ASSERT_TRUE(pReader && pReader->Use(0, 1));
-        ASSERT_TRUE(pReader->GoTo(vecRecNos[0]));
-        for (size_t n = 0; n < vecRecNos.size(); ++n)
-        {
-            if (n > 0)
-            {
-                ASSERT_TRUE(pReader->Skip(1));
-            }
-            ASSERT_EQ(pReader->RecNo(), vecRecNos[n]);
-            EXPECT_EQ(answers(*pReader), vecAnswers[n]) << n;
-        }
-        ASSERT_TRUE(pReader->GoTo(vecRecNos[2]));
-        EXPECT_EQ(answers(*pReader), vecAnswers[2]);
-        ASSERT_TRUE(pReader->GoTo(vecRecNos[0]));
-        EXPECT_EQ(answers(*pReader), vecAnswers[0]);
-        ASSERT_TRUE(pReader->Skip(1));
-        EXPECT_EQ(answers(*pReader), vecAnswers[1]);
-    }
+    ExpectAReaderFollowsTheWalk(
+        table, answers,
+        [&](CDBViewOuter& reader, const std::vector<long>& vecRecNos, const std::vector<std::string>& vecAnswers) {
+            ASSERT_TRUE(reader.GoTo(vecRecNos[2]));
+            EXPECT_EQ(answers(reader), vecAnswers[2]);
+            ASSERT_TRUE(reader.GoTo(vecRecNos[0]));
+            EXPECT_EQ(answers(reader), vecAnswers[0]);
+            ASSERT_TRUE(reader.Skip(1));
+            EXPECT_EQ(answers(reader), vecAnswers[1]);
+        });
     m_pDlg->PostReport();
 }
 
