@@ -34,8 +34,8 @@ CDBViewOuter* CLoanHisResTop100::NewView()
 bool CLoanHisResTop100::CanReadPassing()
 {
     // A class of its own may judge otherwise in its PassFilter.
-    return typeid(*this) == typeid(CLoanHisResTop100) && GetNumKeyPrefix() == 0 && GetUnique() == 0 && GetRestrictLower().IsEmpty() &&
-           GetRestrictUpper().IsEmpty();
+    return typeid(*this) == typeid(CLoanHisResTop100) && GetNumKeyPrefix() == 0 && GetUnique() == 0 &&
+           GetRestrictLower().IsEmpty() && GetRestrictUpper().IsEmpty();
 }
 
 bool CLoanHisResTop100::ReadPassing(const std::vector<const char*>& aKeys, int nParts, const FPassing& fn,
