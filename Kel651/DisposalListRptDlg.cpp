@@ -36,3 +36,17 @@ bool CDisposalListRptDlg::Passes(CDBViewOuter& copy)
 {
     return copy.GetString("STATUS", 1) == "D" && InDateRange(copy.GetDate("DISPMISS"));
 }
+
+std::vector<const char*> CDisposalListRptDlg::FieldsPassesReads() const
+{
+    return {"STATUS", "DISPMISS"};
+}
+
+bool CDisposalListRptDlg::PassesValues(const std::string_view* aValues)
+{
+    // The status, a field of one character, without its blank.
+    std::string_view svStatus = aValues[0];
+    while (!svStatus.empty() && svStatus.front() == ' ')
+        svStatus.remove_prefix(1);
+    return svStatus == "D" && InDateRange(CDate::FromStored(aValues[1]));
+}

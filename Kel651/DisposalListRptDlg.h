@@ -20,4 +20,6 @@ public:
 protected:
     std::unique_ptr<CClassStatTempView> NewTable() override;
     bool Passes(CDBViewOuter& copy) override;
+    std::vector<const char*> FieldsPassesReads() const override;
+    bool PassesValues(const std::string_view* aValues) override;
 };

@@ -115,8 +115,14 @@ bool CClassStatRptDlg::PreReport()
         {
             // One read of the library for the pass.
             CDBWalk walk;
-            bPassed = RunClassBucketPass(*pCopies, [this](CDBViewOuter& copy) { return Passes(copy); }, m_buckets,
-                                         GetAbortPtr());
+            const auto passes = [this](CDBViewOuter& copy) { return Passes(copy); };
+            const std::vector<const char*> aFields = FieldsPassesReads();
+            if (aFields.empty())
+                bPassed = RunClassBucketPass(*pCopies, passes, m_buckets, GetAbortPtr());
+            else
+                bPassed = RunClassBucketPassByValues(
+                    *pCopies, aFields, [this](const std::string_view* aValues) { return PassesValues(aValues); },
+                    passes, m_buckets, GetAbortPtr());
         }
         // Cancel pressed during the pass: nothing is printed, and nothing said.
         if (!bPassed)

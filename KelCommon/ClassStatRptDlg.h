@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CStringTable;
@@ -93,6 +94,14 @@ protected:
     virtual void ReadOwnLimits() {}
     // Whether the copy the view stands on passes the limits.
     virtual bool Passes(CDBViewOuter& copy) = 0;
+    // The text and date fields of a copy that Passes reads, when it reads
+    // no other: the pass then reads them of every copy at once and walks
+    // only the copies PassesValues lets through (RunClassBucketPassByValues).
+    // Empty (the default): the pass walks every copy.
+    virtual std::vector<const char*> FieldsPassesReads() const { return {}; }
+    // Passes's verdict from the values of those fields, in that order, as
+    // a read of the table gives them (CDBView::ReadFieldsOfAll).
+    virtual bool PassesValues(const std::string_view* aValues) { return false; }
     // Adds the criteria lines of the dialog's own limits to strText.
     virtual void AddOwnCriteria(CText& strText) {}
 

@@ -7,8 +7,11 @@
 #include "QORDB32/DBView.h"
 #include "win/Wnd.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
+#include <string>
 #include <strings.h>
 
 int ClassIndex(char cLetter)
@@ -40,69 +43,181 @@ bool CAbortPoll::Aborted()
     return m_pbAbort && *m_pbAbort;
 }
 
+namespace
+{
+
+// The titles of a pass, met copy by copy in the walk's order: a title is
+// the run of copies with one link, counted in the bucket of the class read
+// at its first passing copy once that class is not empty.
+class CTitleCounter
+{
+public:
+    explicit CTitleCounter(SClassBuckets& buckets) : m_buckets(buckets) { m_buckets.Reset(); }
+
+    // A copy of link strLink (trimmed); bPasses: it passes the test, and
+    // then fnClass reads its title's class (once a title) and fnCost its
+    // cost (once its class is known not to be empty).
+    template <class FClass, class FCost>
+    void Copy(const CText& strLink, bool bPasses, FClass&& fnClass, FCost&& fnCost)
+    {
+        if (m_bFirst || strLink != m_strLink)
+        {
+            Close();
+            m_bFirst = false;
+            m_bClassRead = false;
+            m_strLink = strLink;
+        }
+        if (!bPasses)
+            return;
+        if (!m_bClassRead)
+        {
+            m_strClass = fnClass();
+            m_bClassRead = true;
+        }
+        if (m_strClass.IsEmpty())
+            return;
+        m_bQualifies = true;
+        ++m_nTitleCopies;
+        m_fTitleCost += fnCost();
+    }
+    // The last title counted.
+    void Close()
+    {
+        if (m_bQualifies)
+        {
+            const int nIndex = m_strClass.IsEmpty() ? -1 : ClassIndex(m_strClass.str()[0]);
+            if (nIndex >= 0)
+            {
+                m_buckets.aTitles[static_cast<size_t>(nIndex)] += 1;
+                m_buckets.aCopies[static_cast<size_t>(nIndex)] += m_nTitleCopies;
+                m_buckets.aCost[static_cast<size_t>(nIndex)] += m_fTitleCost;
+            }
+            m_buckets.bFound = true;
+        }
+        m_bQualifies = false;
+        m_nTitleCopies = 0;
+        m_fTitleCost = 0;
+    }
+
+private:
+    SClassBuckets& m_buckets;
+    CText m_strLink;
+    CText m_strClass;
+    long m_nTitleCopies = 0;
+    double m_fTitleCost = 0;
+    bool m_bQualifies = false;
+    bool m_bClassRead = false;
+    bool m_bFirst = true;
+};
+
+// The class of the title of the copy the view stands on, upper case.
+CText TitleClass(CDBViewOuter& copies)
+{
+    return copies.GetString("ResBRLK->CLASSN", 1).Upper();
+}
+
+// The buckets cleared: a pass stopped by Cancel.
+bool Stopped(SClassBuckets& buckets)
+{
+    buckets.Clear();
+    return false;
+}
+
+} // namespace
+
 bool RunClassBucketPass(CDBViewOuter& copies, const std::function<bool(CDBViewOuter&)>& fnPasses,
                         SClassBuckets& buckets, const bool* pbAbort)
 {
-    buckets.Reset();
-    CText strLink;
-    CText strClass;
-    long nTitleCopies = 0;
-    double fTitleCost = 0;
-    bool bQualifies = false;
-    bool bClassRead = false;
-    auto close = [&]() {
-        const int nIndex = strClass.IsEmpty() ? -1 : ClassIndex(strClass.str()[0]);
-        if (nIndex >= 0)
-        {
-            buckets.aTitles[static_cast<size_t>(nIndex)] += 1;
-            buckets.aCopies[static_cast<size_t>(nIndex)] += nTitleCopies;
-            buckets.aCost[static_cast<size_t>(nIndex)] += fTitleCost;
-        }
-        buckets.bFound = true;
-    };
+    CTitleCounter titles(buckets);
     CAbortPoll poll(pbAbort);
-    bool bFirst = true;
     for (int bOn = copies.GoTop(); bOn; bOn = copies.Skip(1))
     {
         if (poll.Aborted())
-        {
-            buckets.Clear();
-            return false;
-        }
-        const CText strThisLink = copies.GetString("BRLK", 1);
-        if (bFirst || strThisLink != strLink)
-        {
-            if (bQualifies)
-                close();
-            bQualifies = false;
-            bFirst = false;
-            bClassRead = false;
-            strLink = strThisLink;
-            nTitleCopies = 0;
-            fTitleCost = 0;
-        }
+            return Stopped(buckets);
         // The title's class is read once, and only for a title with a copy
         // that passes: a list of a few copies reads a few titles.
-        if (!fnPasses(copies))
-            continue;
-        if (!bClassRead)
-        {
-            strClass = copies.GetString("ResBRLK->CLASSN", 1).Upper();
-            bClassRead = true;
-        }
-        if (strClass.IsEmpty())
-            continue;
-        bQualifies = true;
-        ++nTitleCopies;
-        fTitleCost += copies.GetDouble("COST");
+        const CText strLink = copies.GetString("BRLK", 1);
+        const bool bPasses = fnPasses(copies);
+        titles.Copy(strLink, bPasses, [&copies] { return TitleClass(copies); },
+                    [&copies] { return copies.GetDouble("COST"); });
     }
-    if (bQualifies)
-        close();
+    titles.Close();
     if (pbAbort && *pbAbort)
+        return Stopped(buckets);
+    return true;
+}
+
+bool RunClassBucketPassByValues(CDBViewOuter& copies, const std::vector<const char*>& aFields,
+                                const std::function<bool(const std::string_view* aValues)>& fnPassesValues,
+                                const std::function<bool(CDBViewOuter&)>& fnPasses, SClassBuckets& buckets,
+                                const bool* pbAbort)
+{
+    // A read of the table sees every copy; a view kept to a range walks fewer.
+    if (copies.GetNumKeyPrefix() != 0 || copies.GetUnique() != 0 || !copies.GetRestrictLower().IsEmpty() ||
+        !copies.GetRestrictUpper().IsEmpty())
+        return RunClassBucketPass(copies, fnPasses, buckets, pbAbort);
+    CAbortPoll poll(pbAbort);
+    // One read on this thread's connection: the copies it lets through are
+    // then read through the view from pages already at hand.
+    std::vector<long> aPassing;
+    size_t nCopies = 0;
+    const bool bRead = copies.ReadFieldsOfAll(aFields, [&](long nRecNo, const std::string_view* aValues) {
+        if (poll.Aborted())
+            return false;
+        ++nCopies;
+        if (fnPassesValues(aValues))
+            aPassing.push_back(nRecNo);
+        return true;
+    });
+    if (!bRead || (pbAbort && *pbAbort))
+        return Stopped(buckets);
+    if (aPassing.size() > nCopies / 4)
+        return RunClassBucketPass(copies, fnPasses, buckets, pbAbort);
+
+    // Each passing copy as the walk would meet it: its key in the view's
+    // order (the walk's order is the keys', then the record numbers'), its
+    // link, the class of its title and its cost.
+    struct SCopy
     {
-        buckets.Clear();
-        return false;
+        std::string strKey;
+        long nRecNo;
+        CText strLink;
+        CText strClass;
+        double fCost;
+    };
+    std::vector<SCopy> aCopies;
+    aCopies.reserve(aPassing.size());
+    std::map<CText, CText> mapClasses;  // by the link as stored
+    for (const long nRecNo : aPassing)
+    {
+        if (poll.Aborted())
+            return Stopped(buckets);
+        if (!copies.GoTo(nRecNo) || copies.IsDeleted() || !fnPasses(copies))
+            continue;
+        const CText strStoredLink = copies.GetString("BRLK", 0);
+        auto it = mapClasses.find(strStoredLink);
+        if (it == mapClasses.end())
+            it = mapClasses.emplace(strStoredLink, TitleClass(copies)).first;
+        aCopies.push_back({copies.GetKey().str(), nRecNo, copies.GetString("BRLK", 1), it->second,
+                           copies.GetDouble("COST")});
     }
+    std::vector<size_t> aOrder(aCopies.size());
+    for (size_t n = 0; n < aOrder.size(); ++n)
+        aOrder[n] = n;
+    std::sort(aOrder.begin(), aOrder.end(), [&aCopies](size_t a, size_t b) {
+        const SCopy& ca = aCopies[a];
+        const SCopy& cb = aCopies[b];
+        return ca.strKey != cb.strKey ? ca.strKey < cb.strKey : ca.nRecNo < cb.nRecNo;
+    });
+    CTitleCounter titles(buckets);
+    for (const size_t n : aOrder)
+    {
+        const SCopy& copy = aCopies[n];
+        titles.Copy(copy.strLink, true, [&copy] { return copy.strClass; }, [&copy] { return copy.fCost; });
+    }
+    titles.Close();
+    if (pbAbort && *pbAbort)
+        return Stopped(buckets);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "VUMAX32/TempView.h"
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 class CButton;
@@ -49,6 +50,19 @@ struct SClassBuckets
 // buckets are then cleared).
 bool RunClassBucketPass(CDBViewOuter& copies, const std::function<bool(CDBViewOuter&)>& fnPasses,
                         SClassBuckets& buckets, const bool* pbAbort);
+
+// The same pass for a test of a copy that reads only text and date fields
+// of it: fnPassesValues judges a copy by the values of aFields that one read
+// of every copy gives (CDBView::ReadFieldsOfAll), and only the copies it
+// lets through are read through the view, each judged again there by
+// fnPasses and counted in the order of the walk. A disposal list passes a
+// few copies in a hundred; where more than a quarter pass, or the view
+// keeps to a range of its own, the walk reads less and runs instead. The
+// buckets are those of the walk of a moment earlier.
+bool RunClassBucketPassByValues(CDBViewOuter& copies, const std::vector<const char*>& aFields,
+                                const std::function<bool(const std::string_view* aValues)>& fnPassesValues,
+                                const std::function<bool(CDBViewOuter&)>& fnPasses, SClassBuckets& buckets,
+                                const bool* pbAbort);
 
 // Handles the waiting messages every nEvery calls; true once *pbAbort is up.
 class CAbortPoll
