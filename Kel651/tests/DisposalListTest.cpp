@@ -164,6 +164,30 @@ TEST_F(CDisposalListTest, ATitleCountsByTheClassReadAtItsFirstDisposedCopy)
     m_dlg.DestroyWindow();
 }
 
+// Among many current copies the disposed ones are few: the pass reads the
+// status and disposal date of every copy and walks only those it lets
+// through, with the same buckets as the walk, for All and for each range.
+TEST_F(CDisposalListTest, FewDisposedAmongManyCopiesCountAsTheWalkCounts)
+{
+    for (int i = 0; i < 30; ++i)
+        m_library.AddCopy(("C" + std::to_string(100 + i)).c_str(), i % 2 ? "T1" : "T2", {{"COST", "1"}});
+    ASSERT_TRUE(m_dlg.Create());
+    ASSERT_TRUE(m_dlg.OpenViews());
+    using SCase = std::tuple<int, const char*, const char*, const char*>;
+    for (auto [nRadio, pszFrom, pszTo, pszRows] :
+         {SCase{IDC_651_DATE_ALL, nullptr, nullptr, "A 1/1/10.00/50% B 1/1/5.00/50% "},
+          {IDC_651_DATE_RANGE, "01/01/2024", nullptr, "A 1/1/10.00/100% "},
+          {IDC_651_DATE_RANGE, "01/01/2023", "31/12/2023", "B 1/1/5.00/100% "}})
+    {
+        SCOPED_TRACE(pszRows);
+        Choose(nRadio, pszFrom, pszTo);
+        ASSERT_TRUE(m_dlg.PreReport());
+        EXPECT_EQ(Rows(), pszRows);
+        m_dlg.PostReport();
+    }
+    m_dlg.DestroyWindow();
+}
+
 TEST_F(CDisposalListTest, PrintsEveryClassRowEndToEnd)
 {
     CPdfReport report(KEL651_MODULE_DIR, m_library, "displist.pdf");
