@@ -386,6 +386,17 @@ public:
     // fill that appends in its order, which costs no search.
     void DropKeySearch(int nKeep = 0);
     void MakeKeySearch();
+    // A search structure left unbuilt is built on first use: before a read
+    // in its order (First, Last, Next, Prev, SeekGE, SeekLT) the order's
+    // structure is made, synchronously, when the file lacks it, so that a
+    // seek or walk costs what it costs on a table whose indexes were kept.
+    // A fill that dropped it, inside this connection's write transaction,
+    // reads on without it (right, only slower), and so does a read whose
+    // build cannot take the write lock (another connection builds or
+    // fills): never from half an index, as a build is one transaction.
+    void EnsureKeySearch(int nOrder);
+    // Whether the file holds order nOrder's search structure now.
+    bool HasKeySearch(int nOrder);
 
     // A blank record of this table.
     SRecord Blank() const;
