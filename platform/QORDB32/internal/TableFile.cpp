@@ -1266,8 +1266,8 @@ bool CTableFile::HasKeySearch(int nOrder)
     const size_t i = static_cast<size_t>(nOrder - 1);
     std::vector<signed char>& aSearch = m_pCache->aSearch;
     if (aSearch.size() <= i)
-        aSearch.resize(i + 1, -1);
-    if (aSearch[i] < 0)
+        aSearch.resize(i + 1, kSearchUnknown);
+    if (aSearch[i] == kSearchUnknown)
     {
         sqlite3_stmt* p = c.Prepare("SELECT 1 FROM sqlite_schema WHERE type='index' AND name=?", m_loc.strSqlName);
         const std::string strName = m_loc.strSqlName + "#k" + std::to_string(nOrder);
@@ -1276,23 +1276,25 @@ bool CTableFile::HasKeySearch(int nOrder)
         sqlite3_reset(p);
         if (rc != SQLITE_ROW)
             Check(rc, "look for the key search");
-        // Asked again after a layout change, which clears the list.
-        m_pCache->aSearch.resize(std::max(m_pCache->aSearch.size(), i + 1), -1);
-        m_pCache->aSearch[i] = rc == SQLITE_ROW ? 1 : 0;
+        aSearch[i] = rc == SQLITE_ROW ? kSearchThere : kSearchMissing;
     }
-    return m_pCache->aSearch[i] == 1;
+    return aSearch[i] == kSearchThere;
 }
 
-void CTableFile::EnsureKeySearch(int nOrder)
+void CTableFile::EnsureKeySearch(int nOrder, bool bRetry)
 {
     if (nOrder <= 0 || static_cast<size_t>(nOrder) > m_schema.aIndexes.size())
         return;
     const size_t i = static_cast<size_t>(nOrder - 1);
     // The common case, a structure known to be there, asks nothing.
-    if (m_pCache && m_pConn && m_pConn->IsCurrent() && i < m_pCache->aSearch.size() && m_pCache->aSearch[i] == 1 &&
-        m_nGeneration == m_pCache->nGeneration)
+    if (m_pCache && m_pConn && m_pConn->IsCurrent() && m_nGeneration == m_pCache->nGeneration &&
+        i < m_pCache->aSearch.size() && m_pCache->aSearch[i] == kSearchThere)
         return;
     if (HasKeySearch(nOrder))
+        return;
+    // A build that failed is tried again by the next walk or seek, not at
+    // every step of the walk that reads on without it.
+    if (m_pCache->aSearch[i] == kSearchFailed && !bRetry)
         return;
     CConnection& c = Conn();
     // Inside a write of this connection (a fill that dropped it): built
@@ -1311,7 +1313,14 @@ void CTableFile::EnsureKeySearch(int nOrder)
     }
     catch (const CQorException&)
     {
-        // Read without it: right, only slower.
+        // Read without it: right, only slower. (The rollback may have
+        // forgotten what was known of the table's structures.)
+        Changed();
+        std::vector<signed char>& aSearch = m_pCache->aSearch;
+        if (aSearch.size() <= i)
+            aSearch.resize(i + 1, kSearchUnknown);
+        aSearch[i] = kSearchFailed;
+        return;
     }
     m_pCache->aSearch.clear();
     Changed();
@@ -1544,13 +1553,13 @@ bool CTableFile::Last(int nOrder, SRecord& rec)
 
 bool CTableFile::Next(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop)
 {
-    EnsureKeySearch(nOrder);
+    EnsureKeySearch(nOrder, false);
     return Step(nOrder, true, from, rec, pStop);
 }
 
 bool CTableFile::Prev(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop)
 {
-    EnsureKeySearch(nOrder);
+    EnsureKeySearch(nOrder, false);
     return Step(nOrder, false, from, rec, pStop);
 }
 

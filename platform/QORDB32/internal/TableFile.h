@@ -394,7 +394,9 @@ public:
     // reads on without it (right, only slower), and so does a read whose
     // build cannot take the write lock (another connection builds or
     // fills): never from half an index, as a build is one transaction.
-    void EnsureKeySearch(int nOrder);
+    // bRetry: a build that failed before is tried again (a walk's first
+    // read or a seek); a step of a walk reads on without it.
+    void EnsureKeySearch(int nOrder, bool bRetry = true);
     // Whether the file holds order nOrder's search structure now.
     bool HasKeySearch(int nOrder);
 

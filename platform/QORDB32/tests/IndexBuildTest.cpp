@@ -186,8 +186,8 @@ TEST_F(CIndexBuildTest, AFailedBuildSurfacesAtTheWaitAndOneLetGoIsJoined)
 // An index a fill left to build and nobody builds apart is built by the
 // first read that needs it: a seek answers right and leaves the index
 // made; a read inside a fill's transaction reads without it, building
-// nothing; a build that fails leaves the read right, only slower, and the
-// next read builds it.
+// nothing; a build that fails leaves the read right, only slower, the
+// walk's steps read on without trying again, and the next seek builds it.
 TEST_F(CIndexBuildTest, AnOrderLeftToBuildIsBuiltByItsFirstSeekOrWalk)
 {
     CTempView t;
@@ -202,7 +202,9 @@ TEST_F(CIndexBuildTest, AnOrderLeftToBuildIsBuiltByItsFirstSeekOrWalk)
     t.SetOrderTo(2);
     ASSERT_TRUE(t.Seek(("C   " + Name(9)).c_str())) << "a failed build: read without";
     EXPECT_EQ(t.RecNo(), 9);
-    EXPECT_EQ(IndexCount(t), 1);
+    ASSERT_TRUE(t.Skip(1));
+    EXPECT_EQ(t.RecNo(), 16);
+    EXPECT_EQ(IndexCount(t), 1) << "a step of the walk reads on without it";
     ASSERT_TRUE(t.Seek(("C   " + Name(16)).c_str()));
     EXPECT_EQ(t.RecNo(), 16);
     EXPECT_EQ(IndexCount(t), 2) << "built by the seek";
