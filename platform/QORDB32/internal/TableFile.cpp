@@ -1468,6 +1468,16 @@ bool CTableFile::ReadRecNoKnown(long nRecNo, SRecord& rec)
     return true;
 }
 
+bool CTableFile::ReadRecNoColumns(long nRecNo, int nOrder, SRecord& rec)
+{
+    if (m_nColumnSet == 0 || std::none_of(m_aColumnSets[m_nColumnSet].begin(), m_aColumnSets[m_nColumnSet].end(),
+                                          [](char c) { return c != 0; }))
+        return ReadRecNoKnown(nRecNo, rec);
+    sqlite3_stmt* p = ReadStatement(kReadRecNo, nOrder);
+    sqlite3_bind_int64(p, 1, nRecNo);
+    return StepRecord(p, rec, "read a record", nOrder);
+}
+
 bool CTableFile::First(int nOrder, SRecord& rec)
 {
     return StepRecord(ReadStatement(kFirst, nOrder), rec, "go to the first record", nOrder);

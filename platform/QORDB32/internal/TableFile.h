@@ -333,6 +333,12 @@ public:
     // table then knows it as standing (RecordStands) until anyone commits
     // or this connection writes.
     bool ReadRecNoKnown(long nRecNo, SRecord& rec);
+    // ReadRecNo reading what the navigation reads now (ReadColumns): the
+    // fields of the current column set and the key of order nOrder, as a
+    // step of a walk in that order reads them. Every column when the set
+    // is every column, or holds no field (a walk of numbers, whose rows do
+    // not tell a deleted record).
+    bool ReadRecNoColumns(long nRecNo, int nOrder, SRecord& rec);
     bool First(int nOrder, SRecord& rec);
     bool Last(int nOrder, SRecord& rec);
     // pStop, when given (index orders): the key a caller refuses and every
