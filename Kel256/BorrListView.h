@@ -12,7 +12,8 @@
 // group range left out), with their group values; each walk then goes to
 // the noted records whose group value lies in the group range, in that
 // order: the records the engine's walk would deliver, in the same order,
-// each read once more only to stand on it. The notes last until the filter
+// each read once more only to stand on it, by its number and with the
+// fields the walk reads (GoToAsWalked). The notes last until the filter
 // is switched off (every report begins and ends so) or a criterion other
 // than the group range changes; a record is judged as the first read found
 // it, and one deleted since is passed over. GoTop and Skip(1) go this way;
@@ -183,7 +184,6 @@ private:
     {
         m_aGroupOrder.clear();
         m_aGroupValues.clear();
-        m_aGroupKeys.clear();
         // Puts the engine's filter and the group range back however the
         // walk ends.
         struct SGroupRangeOff
@@ -222,7 +222,6 @@ private:
                 m_aGroupValues.push_back(strValue);
             }
             m_aGroupOrder.emplace_back(nRecNo, it->second);
-            m_aGroupKeys.push_back(this->GetKey());
         }
         m_nGroupKind = m_c.nGroupKind;
         m_bGroupsNoted = bWhole;
@@ -234,7 +233,6 @@ private:
         m_bGroupWalk = false;
         m_aGroupOrder.clear();
         m_aGroupValues.clear();
-        m_aGroupKeys.clear();
     }
     // From the noted record m_nGroupAt on, the first of the group that is
     // still on file; past the end (as a finished walk leaves the view) when
@@ -244,7 +242,7 @@ private:
         for (; m_nGroupAt < m_aGroupOrder.size() && !this->IsAborting(); ++m_nGroupAt)
         {
             const auto [nRecNo, nValue] = m_aGroupOrder[m_nGroupAt];
-            if (!m_aValueIn[nValue] || !StandOn(nRecNo, m_aGroupKeys[m_nGroupAt]) || this->IsDeleted())
+            if (!m_aValueIn[nValue] || !this->GoToAsWalked(nRecNo) || this->IsDeleted())
                 continue;
             m_nGroupRecNo = nRecNo;
             return 1;
@@ -254,35 +252,12 @@ private:
         return 0;
     }
 
-    // To record nRecNo, noted with key strKey. GoTo reads every field of
-    // the record; the last record below the key and one more character (the
-    // record itself, the last of its key) is read with the fields the walk
-    // asks for, and alone, where a seek forward through the order would
-    // read ahead the records between. GoTo when that is not the record (one
-    // of two of a key, a key changed since, a record deleted).
-    int StandOn(long nRecNo, const CText& strKey)
-    {
-        if (!strKey.IsEmpty())
-        {
-            struct SFilterOff
-            {
-                TTable& view;
-                ~SFilterOff() { view.SetFilterActive(true); }
-            } filterOff{*this};
-            this->SetFilterActive(false);
-            if (this->SeekLess((strKey + "\x01").c_str()) && this->RecNo() == nRecNo)
-                return 1;
-        }
-        return this->GoTo(nRecNo);
-    }
-
     bool m_bByGroup = false;      // WalkByGroup was called this report
     bool m_bGroupsNoted = false;  // m_aGroupOrder holds the records the filter lets through
     bool m_bGroupWalk = false;    // GoTop began a walk by group
     int m_nGroupKind = 0;         // the group kind the values were read for
     std::vector<std::pair<long, uint32_t>> m_aGroupOrder;  // record number, index into m_aGroupValues
     std::vector<CText> m_aGroupValues;  // distinct group values, as the filter compares them
-    std::vector<CText> m_aGroupKeys;    // per noted record: its key in the view's order
     std::vector<char> m_aValueIn;       // per value: in the walk's group range
     size_t m_nGroupAt = 0;              // the walk's place in m_aGroupOrder
     long m_nGroupRecNo = -1;            // the record the walk stands on

@@ -402,11 +402,76 @@ int CLTmp642::GoTop()
     m_nRangeOrder = pszType ? nOrder : -1;
     m_nRangeType = pszType ? m_nType : -1;
     SetFilterActive(!pszType);
+    m_bOverdueWalk = false;
+    if (nOrder == 2 && m_nType == 1 && OverdueInSecondOrder(m_vecOverdue))
+    {
+        m_bOverdueWalk = !m_vecOverdue.empty();
+        m_nOverdue = 0;
+        return CTempView::GoTo(m_bOverdueWalk ? m_vecOverdue.front() : 0);
+    }
     return CTempView::GoTop();
+}
+
+bool CLTmp642::OverdueInSecondOrder(std::vector<long>& vecRecNos)
+{
+    vecRecNos.clear();
+    if (!IsOpen())
+        return false;
+    // A view of its own walks the first order's range of the type, whose
+    // index is there: the type's events lie together in it.
+    CTempView view;
+    view.SetPath(GetPath().c_str());
+    view.SetName(GetName().c_str());
+    view.SetExtension(GetExtension().c_str());
+    if (!view.Use(0, 1))
+        return false;
+    view.SetOrderTo(1);
+    view.SetRestrictTo("LO", "LO");
+    for (int bOn = view.GoTop(); bOn; bOn = view.Skip(1))
+        vecRecNos.push_back(view.RecNo());
+    // Each with its key of the second order as the table stores it, put in
+    // the order of its index: keys byte by byte, padded alike, ties by
+    // record number.
+    view.SetRestrictTo("", nullptr);
+    view.SetOrderTo(2);
+    const size_t nKeyLength = static_cast<size_t>(view.GetKeyLength());
+    std::vector<std::pair<std::string, long>> vecKeys;
+    vecKeys.reserve(vecRecNos.size());
+    for (const long nRecNo : vecRecNos)
+    {
+        if (!view.GoTo(nRecNo))
+            return false;
+        std::string strKey = view.GetKey().str();
+        if (strKey.size() < nKeyLength)
+            strKey.resize(nKeyLength, ' ');
+        vecKeys.emplace_back(std::move(strKey), nRecNo);
+    }
+    std::sort(vecKeys.begin(), vecKeys.end());
+    for (size_t n = 0; n < vecKeys.size(); ++n)
+        vecRecNos[n] = vecKeys[n].second;
+    return true;
 }
 
 int CLTmp642::Skip(long nCount)
 {
+    if (m_bOverdueWalk)
+    {
+        // Only forward from where the walk left the view: anything else is
+        // the table's own walk from here.
+        if (nCount > 0 && GetOrder() == 2 && m_nType == 1 && m_nOverdue < m_vecOverdue.size() &&
+            RecNo() == m_vecOverdue[m_nOverdue])
+        {
+            m_nOverdue += static_cast<size_t>(nCount);
+            if (m_nOverdue >= m_vecOverdue.size())
+            {
+                m_bOverdueWalk = false;
+                CTempView::GoTo(0);
+                return 0;
+            }
+            return CTempView::GoTo(m_vecOverdue[m_nOverdue]);
+        }
+        m_bOverdueWalk = false;
+    }
     // Another order or type than the range was set for: the filter again.
     if (m_nRangeOrder >= 0 && (GetOrder() != m_nRangeOrder || m_nType != m_nRangeType))
     {
@@ -479,8 +544,9 @@ CDBViewOuter* CLTmp642::NewReader()
     // Rows in the order of record numbers are the first order's rows in
     // its order: the next record is the next row, not a seek from the
     // index into the table. The order stands nowhere else in a reader's
-    // answers.
-    if (GetOrder() == 1)
+    // answers. A reader of the overdue loans' walk by record numbers
+    // goes to each record it is given by its number, with no index.
+    if (GetOrder() == 1 || m_bOverdueWalk)
         pReader->SetOrderTo(0);
     pReader->m_nType = m_nType;
     pReader->m_pShared = m_pShared;

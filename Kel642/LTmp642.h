@@ -11,7 +11,9 @@
 // loans ("LO"), 2 returns ("R"). In both orders a walk from GoTop keeps to
 // the keys of the type, so it never reads the events of the other types;
 // while a walk keeps to the order and type of its GoTop, the filter is not
-// asked of each record (the range holds only the type's records). Computed
+// asked of each record (the range holds only the type's records). The
+// overdue loans' walk of the second order goes by their record numbers, put
+// in that order once at GoTop: the second index is not built for it. Computed
 // names for the layouts: "LENT",
 // "DUEDATE" and "RETURNED" (GetDate), the event's own dates;
 // "OVERDUEDAYS" (GetLong); "FINEAMOUNT" (GetDouble), the loan's fine as of
@@ -250,6 +252,19 @@ private:
     // is off for it; -1 while the filter is on.
     int m_nRangeOrder = -1;
     int m_nRangeType = -1;
+    // The overdue loans in the second order, as its index gives them, into
+    // vecRecNos: false when the table cannot be read so.
+    bool OverdueInSecondOrder(std::vector<long>& vecRecNos);
+    // A walk of the overdue loans in the second order, from GoTop on, goes
+    // through their record numbers in that order, m_nOverdue the one the
+    // view stands on: the report walks them once, and an index of the
+    // second order over every event of a run would cost far more to build
+    // than the few it holds. Anything else asked of the order (a seek,
+    // another type, a step back) leaves this walk for the table's own,
+    // which builds the index first.
+    bool m_bOverdueWalk = false;
+    std::vector<long> m_vecOverdue;
+    size_t m_nOverdue = 0;
     std::unique_ptr<CDBViewOuter> m_pCopies;
     std::unique_ptr<CDBViewOuter> m_pBorrowers;
     std::unique_ptr<CDBViewOuter> m_pLoans;

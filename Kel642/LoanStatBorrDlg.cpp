@@ -7,7 +7,6 @@
 #include "LTmp642.h"
 
 #include "QORDB32/DBTransaction.h"
-#include "QORDB32/IndexBuild.h"
 #include "QORDB32/IndexesAfterFill.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/QorException.h"
@@ -49,7 +48,6 @@ CLoanStatBorrDlg::CLoanStatBorrDlg(CWnd* pParent, CPermission* pPermission)
 
 CLoanStatBorrDlg::~CLoanStatBorrDlg()
 {
-    m_pIndexBuild.reset();
     if (m_pTable)
     {
         m_pTable->Close();
@@ -179,9 +177,6 @@ bool CLoanStatBorrDlg::Gather()
         if (!str.IsEmpty())
             pEdit->SetWindowText(CQorControl::m_sParams.Rearrange(str).AllTrim());
     }
-    // A build of the run before is of no use now: stopped, before this run
-    // fills the table again.
-    m_pIndexBuild.reset();
     if (!m_bTableMade)
         return true;
     // The loans whose events pass are read first, with their borrowers, and
@@ -401,10 +396,6 @@ bool CLoanStatBorrDlg::Gather()
     if (!Fill(aBorrowers, lists, aLongBarcodes, aEvents, nRecords))
         return false;
     m_pTable->TakeAnswers(ahead);
-    // The printing begins with the first order, kept in step during the
-    // fill; the second index is built meanwhile, once the file is back in
-    // WAL mode, where the printer's reads go on beside the build's write.
-    m_pIndexBuild = std::make_unique<CIndexBuild>(*m_pTable);
     return true;
 }
 
@@ -420,9 +411,11 @@ bool CLoanStatBorrDlg::Fill(const std::vector<SBorrower>& aBorrowers, const SLoa
     m_pTable->ForgetLinked();
     m_pTable->Zap();
     m_pTable->ReIndex(-1, nullptr);
-    // Two million events with a long key: the second index is built once,
-    // sorted, after the fill rather than kept in step event by event (by
-    // the caller, after the commit). The events come in the first key's
+    // Two million events with a long key: the second index is not kept in
+    // step event by event. The report walks the second order only for the
+    // few overdue loans, which the table puts in that order itself
+    // (CLTmp642::GoTop); anything else that reads the order has its index
+    // built then, once, sorted. The events come in the first key's
     // order, so its index is kept in step: each event goes after every key,
     // which costs neither a search nor a sort of them all after.
     CIndexesAfterFill indexes(*m_pTable, 1);
@@ -551,10 +544,6 @@ CDBViewOuter* CLoanStatBorrDlg::GetDBFile(const char* pszName)
     for (const auto& alias : aAliases)
         if (strcasecmp(pszName, alias.pszAlias) == 0)
         {
-            // The second order's index is built while the first prints; a
-            // build that failed fails the report here.
-            if (alias.nOrder == 2 && m_pIndexBuild)
-                m_pIndexBuild->Wait();
             m_pTable->SetType(alias.nType);
             m_pTable->SetOrderTo(alias.nOrder);
             return m_pTable.get();

@@ -15,8 +15,9 @@
 // (RangeReportDlg.h), the history in ranges whose records' work is done on
 // threads of their own and joined here in record order; the event records are made on a thread of their own
 // while the dialog's thread writes them (CTempView::CAppendPipe). The index
-// of the second order is built after the run's commit on a thread of its
-// own (CIndexBuild) while the first order prints. UI thread, but for the
+// of the second order is left unbuilt by the fill: the report walks that
+// order only for the overdue loans, which the table orders itself, and any
+// other read of the order builds it first. UI thread, but for the
 // report's questions during a run: PreReport fixes the answers that read
 // the controls ("CRITERIA", "PREFIX", "LAYOUT"), and the printer's threads
 // ask for them and for the event table directly, without waiting on this
@@ -34,7 +35,6 @@
 #include <string_view>
 #include <vector>
 
-class CIndexBuild;
 class CLTmp642;
 
 class CLoanStatBorrDlg : public CRangeScanRptDlg
@@ -135,8 +135,4 @@ private:
 
     std::unique_ptr<CLTmp642> m_pTable;
     bool m_bTableMade = false;
-    // The build of the table's second index after a run's fill, while the
-    // first order prints: "OVERDUELOANS" waits for it. Joined before the
-    // table is filled again or erased.
-    std::unique_ptr<CIndexBuild> m_pIndexBuild;
 };

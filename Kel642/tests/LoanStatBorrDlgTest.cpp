@@ -7,6 +7,7 @@
 #include "KELCPNT/MenuComponents.h"
 #include "KelRept/ReportInterfaces.h"
 #include "QORDB32/DBTransaction.h"
+#include "QORDB32/IndexesAfterFill.h"
 #include "QORDB32/QorException.h"
 #include "VUMAX32/LBibres.h"
 #include "VUMAX32/LLoan.h"
@@ -18,9 +19,12 @@
 
 #include <QWidget>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -414,30 +418,48 @@ TEST_F(CLoanStatBorrDlgTest, BothEventsOfAHistoryRecordCarryItsDatesAndTheNextRu
     m_pDlg->PostReport();
 }
 
-// The second order's index is built beside the printing of the first: a
-// run begun while the last run's build may still run stops it first;
-// "OVERDUELOANS" waits for the build and then walks and seeks as ever; a
-// build that fails fails the report there; a dialog closed while a build
-// runs joins it and erases the table.
-TEST_F(CLoanStatBorrDlgTest, TheSecondIndexIsBuiltBesideThePrinting)
+// The index of the second order is left unbuilt by a run: "OVERDUELOANS"
+// walks its few records in that order without it, and a seek of the order
+// builds it first and then answers as ever; a build that fails leaves the
+// seek right, only slower. A dialog closed erases the table.
+TEST_F(CLoanStatBorrDlgTest, TheSecondOrderWalksWithoutItsIndexAndASeekBuildsIt)
 {
     Open();
+    const auto indexes = [&] {
+        const std::filesystem::path file =
+            std::filesystem::path(m_pDlg->GetTable()->GetPath().str()) / kLoanStatBorrFile;
+        sqlite3* pDb = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* p = nullptr;
+        sqlite3_prepare_v2(pDb, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name LIKE '%#k%'", -1, &p,
+                           nullptr);
+        const int n = sqlite3_step(p) == SQLITE_ROW ? sqlite3_column_int(p, 0) : -1;
+        sqlite3_finalize(p);
+        sqlite3_close(pDb);
+        return n;
+    };
     ASSERT_TRUE(m_pDlg->PreReport());
     ASSERT_TRUE(m_pDlg->PreReport());
     CDBViewOuter* pOverdue = m_pDlg->GetDBFile("OVERDUELOANS");
     ASSERT_NE(pOverdue, nullptr);
     EXPECT_EQ(Delivered(*pOverdue), "LOb LOc");
+    EXPECT_EQ(indexes(), 1) << "the walk needs no index of its order";
     for (auto [pszKey, pszEvent] : {std::pair{"LOP3", "LOc"}, {"LOP2", "LOb"}})
     {
         ASSERT_TRUE(pOverdue->Seek(pszKey)) << pszKey;
         EXPECT_EQ(Event(*pOverdue), pszEvent);
     }
+    EXPECT_EQ(indexes(), 2) << "built for the seek";
     m_pDlg->PostReport();
 
     CDBView::FailIndexCreationForTest(kLoanStatBorrFile, 2);
     ASSERT_TRUE(m_pDlg->PreReport());
     EXPECT_EQ(Delivered(*m_pDlg->GetDBFile("LOANS")), "Ld La Lr Lt Ls LOc LOb");
-    EXPECT_THROW(m_pDlg->GetDBFile("OVERDUELOANS"), CQorException);
+    pOverdue = m_pDlg->GetDBFile("OVERDUELOANS");
+    EXPECT_EQ(Delivered(*pOverdue), "LOb LOc");
+    ASSERT_TRUE(pOverdue->Seek("LOP3"));
+    EXPECT_EQ(Event(*pOverdue), "LOc");
+    EXPECT_EQ(indexes(), 1) << "the build failed";
     m_pDlg->PostReport();
 
     ASSERT_TRUE(m_pDlg->PreReport());
@@ -446,6 +468,67 @@ TEST_F(CLoanStatBorrDlgTest, TheSecondIndexIsBuiltBesideThePrinting)
     m_pDlg->DestroyWindow();
     m_pDlg.reset();
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The overdue loans' walk of the second order, put in order by the table
+// itself, is the walk of the order's index: borrower codes that differ
+// only in case, in a blank or a byte below it within the code, and in
+// trailing blanks, loans of one borrower in record order; the loans and
+// returns around them left out. A reader of the walk goes to its records.
+TEST_F(CLoanStatBorrDlgTest, TheOverdueWalkWithoutTheIndexIsTheIndexsWalk)
+{
+    Open();
+    ASSERT_TRUE(m_pDlg->PreReport());
+    CLTmp642& table = *m_pDlg->GetTable();
+    const char* const apszCodes[] = {"P2A", "p2", "P2 A", "P2", "P2!", "P2\x01", "P2   ", "P1", "P2", "p2"};
+    {
+        CDBTransaction transaction(table, "fill");
+        table.Zap();
+        CIndexesAfterFill indexes(table, 1);
+        CLTmp642::CEventWriter writer(table, 4);
+        const CDate day(1, 3, 2024);
+        long nRecNo = 0;
+        const auto add = [&](const char* pszType, const char* pszCode, const char* pszName) {
+            writer.Add({pszType, "C1", pszCode, ++nRecNo, false, pszName, "5A", day, day, CDate()});
+        };
+        add("L", "P2", "ADAMS");
+        for (const char* pszCode : apszCodes)
+            add("LO", pszCode, nRecNo % 3 == 0 ? "ADAMS" : "BROWN");
+        add("R", "P1", "ADAMS");
+        writer.Flush();
+        indexes.LeaveToBuildApart();
+        transaction.Commit();
+    }
+    table.SetType(1);
+    table.SetOrderTo(2);
+    std::vector<long> vecWalk;
+    for (int bOn = table.GoTop(); bOn; bOn = table.Skip(1))
+        vecWalk.push_back(table.RecNo());
+    ASSERT_EQ(vecWalk.size(), std::size(apszCodes));
+    const std::unique_ptr<CDBViewOuter> pReader(table.NewReader());
+    ASSERT_TRUE(pReader && pReader->Use(0, 1));
+    for (const long nRecNo : vecWalk)
+    {
+        ASSERT_TRUE(pReader->GoTo(nRecNo));
+        EXPECT_EQ(pReader->GetString("TYPE"), CText("LO"));
+    }
+    // The index's own walk, on a view the table does not order itself.
+    CTempView view;
+    view.SetName(kLoanStatBorrFile);
+    ASSERT_TRUE(view.Use(0, 1));
+    view.SetOrderTo(2);
+    view.SetRestrictTo("LO", "LO");
+    std::vector<long> vecIndex;
+    for (int bOn = view.GoTop(); bOn; bOn = view.Skip(1))
+        vecIndex.push_back(view.RecNo());
+    EXPECT_EQ(vecWalk, vecIndex);
+    // A step to the walk's end, then a step past it.
+    ASSERT_TRUE(table.GoTop());
+    EXPECT_TRUE(table.Skip(static_cast<long>(vecWalk.size()) - 1));
+    EXPECT_EQ(table.RecNo(), vecWalk.back());
+    EXPECT_FALSE(table.Skip(1));
+    EXPECT_TRUE(table.IsEof());
+    m_pDlg->PostReport();
 }
 
 TEST_F(CLoanStatBorrDlgTest, TheEventTableMakesAKeyOnlyOfOneValueOrOnePrefix)

@@ -1008,6 +1008,27 @@ int CDBView::GoTo(long nRecNo)
     return 0;
 }
 
+int CDBView::GoToAsWalked(long nRecNo)
+{
+    SViewState& s = State();
+    WritePending(s);
+    ApplyFields(s);
+    CTableFile& f = s.File();
+    // The record the view holds whole and as stored needs no read at all.
+    if (nRecNo < 1 || f.ReadsAllColumns() || (s.bOnRecord && s.rec.nRecNo == nRecNo && s.rec.nColumnSet == 0))
+        return GoTo(nRecNo);
+    CViewNav nav = Nav(*this, s);
+    SRecord& r = nav.Candidate();
+    qordb::CReadTransaction read(f);
+    if (f.ReadRecNoColumns(nRecNo, s.nOrder, r))
+    {
+        nav.StandTaking(r);
+        return 1;
+    }
+    nav.StandNowhere();
+    return 0;
+}
+
 int CDBView::GoToRecordOf(CDBView& from)
 {
     const long nRecNo = from.RecNo();

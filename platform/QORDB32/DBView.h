@@ -147,6 +147,13 @@ public:
     // connection since anyone last committed or it last wrote), it is
     // taken from pFrom rather than read again.
     int GoToRecordOf(CDBView& from);
+    // GoTo for a walk of its own over noted record numbers: the record is
+    // read as a step of the view's walk reads it, with the fields the view
+    // reads as it walks (learned or told, see SetFieldList) and the key of
+    // its order, not every field. Answers as GoTo does: any other field
+    // asked is read then with the whole record, and a change, a lock or a
+    // write reads the whole record first.
+    int GoToAsWalked(long nRecNo);
     [[nodiscard]] long RecNo() const;  // -1 on no record
     // Number of records that are not deleted.
     [[nodiscard]] long RecCount();

@@ -8,8 +8,10 @@
 // The build opens a view of its own of the table, on its own connection,
 // and makes the missing indexes in one write transaction of that
 // connection. Readers on other threads read on meanwhile and see the
-// indexes once it commits; what a reader finds in an order whose index is
-// not built yet is right, only slower. The table must stay (not erased,
+// indexes once it commits; a reader of an order whose index is not built
+// yet waits for the build's write (as a build of its own on first use
+// would, CTableFile::EnsureKeySearch), or reads without it, right, only
+// slower, when the wait runs out. The table must stay (not erased,
 // not filled again) until the build has ended: its owner waits for it, or
 // lets it go, first.
 #pragma once

@@ -7,6 +7,8 @@
 // not change: the keys are still computed and stored with every record, a
 // read in an index order meanwhile is right (only slower), and a run that
 // dies or is rolled back leaves the indexes as its transaction found them.
+// An index left unbuilt after the commit is built by the first read in its
+// order that needs it.
 #pragma once
 
 class CDBView;
@@ -30,7 +32,10 @@ public:
     void Build();
     // The indexes are built after the fill's transaction, apart from it
     // (CIndexBuild): the guard builds nothing when it ends. Called once the
-    // fill is complete, just before its commit.
+    // fill is complete, just before its commit. An index nobody builds
+    // apart is built on first use, by the first seek or walk in its order
+    // (qordb::CTableFile::EnsureKeySearch): a run that reads an order
+    // little, or in a way of its own, never pays for its index.
     void LeaveToBuildApart() { m_bBuilt = true; }
 
 private:

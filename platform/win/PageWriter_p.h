@@ -42,7 +42,13 @@ public:
     // document on the writer's thread, and stops the thread.
     void Finish(bool bDrop, std::function<void()> fnBeforeEnd = {});
 
-    static constexpr size_t kMaxQueued = 24;
+    // The drawing threads finish pages out of order, and the pages behind
+    // a slow one come all at once: a queue that holds several such bursts
+    // keeps the surface from waiting for room while the writer, woken,
+    // has not yet come. (A page queued holds its drawing calls, glyphs
+    // and their places: a queue full of dense pages costs some megabytes
+    // more at peak than one of 24.)
+    static constexpr size_t kMaxQueued = 96;
     // Hand-overs waiting when a waiting writer is woken: each wake costs
     // the surface's thread, which sets the pace, a system call and often
     // its processor for a while, and the writer writes whatever waits.
@@ -83,7 +89,7 @@ private:
     std::atomic<bool> m_bFailed{false};
     // Kept after their page is written (TakeGlyphLists); guarded by
     // m_mutex. As many as the pages in flight use, about.
-    static constexpr size_t kMaxSpares = 2 * kMaxQueued;
+    static constexpr size_t kMaxSpares = 48;
     std::vector<std::pair<QList<quint32>, QList<QPointF>>> m_vecSpares;
 };
 } // namespace kelwin

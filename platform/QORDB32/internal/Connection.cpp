@@ -909,6 +909,7 @@ void CConnection::TableChanged(STableCache& t)
     t.aInserts.clear();
     t.aBuilt.clear();
     t.aSpare.clear();
+    t.aSearch.clear();
     ++t.nGeneration;
     ++nLocalChanges;
 }

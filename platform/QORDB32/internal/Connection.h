@@ -72,7 +72,16 @@ struct STableCache
     // This connection's writes to the table's rows: rows of it read before
     // one are stale, while a write to another table leaves them as they are.
     unsigned long long nWrites = 0;
+    // Per index (from 0), whether its search structure is in the file
+    // (kSearch...; absent: not asked yet). Forgotten with the layout, and
+    // whenever this connection drops or makes one (CTableFile::
+    // DropKeySearch, EnsureKeySearch).
+    std::vector<signed char> aSearch;
 };
+inline constexpr signed char kSearchUnknown = -1;
+inline constexpr signed char kSearchMissing = 0;  // a fill left it to build
+inline constexpr signed char kSearchThere = 1;
+inline constexpr signed char kSearchFailed = 2;   // missing, and this connection's build of it failed
 
 // A view written inside an open CDBTransaction, as it stood before.
 struct STxParticipant

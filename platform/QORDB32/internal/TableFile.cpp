@@ -1243,6 +1243,7 @@ void CTableFile::DropKeySearch(int nKeep)
             Exec("DROP INDEX IF EXISTS " + TableFileQuote(m_loc.strSqlName + "#k" + std::to_string(i + 1)),
                  "drop the key search");
     tx.Commit();
+    m_pCache->aSearch.clear();
 }
 
 void CTableFile::MakeKeySearch()
@@ -1253,6 +1254,76 @@ void CTableFile::MakeKeySearch()
                  Name() + "(" + KeyColumn(static_cast<int>(i)) + ")",
              "make the key search");
     tx.Commit();
+    m_pCache->aSearch.clear();
+}
+
+// DBView.cpp: the test hook of a failing index creation.
+bool ConsumeIndexFaultForTest(const std::string& strTable, int nIndex);
+
+bool CTableFile::HasKeySearch(int nOrder)
+{
+    CConnection& c = Conn();
+    const size_t i = static_cast<size_t>(nOrder - 1);
+    std::vector<signed char>& aSearch = m_pCache->aSearch;
+    if (aSearch.size() <= i)
+        aSearch.resize(i + 1, kSearchUnknown);
+    if (aSearch[i] == kSearchUnknown)
+    {
+        sqlite3_stmt* p = c.Prepare("SELECT 1 FROM sqlite_schema WHERE type='index' AND name=?", m_loc.strSqlName);
+        const std::string strName = m_loc.strSqlName + "#k" + std::to_string(nOrder);
+        sqlite3_bind_text(p, 1, strName.c_str(), -1, SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(p);
+        sqlite3_reset(p);
+        if (rc != SQLITE_ROW)
+            Check(rc, "look for the key search");
+        aSearch[i] = rc == SQLITE_ROW ? kSearchThere : kSearchMissing;
+    }
+    return aSearch[i] == kSearchThere;
+}
+
+void CTableFile::EnsureKeySearch(int nOrder, bool bRetry)
+{
+    if (nOrder <= 0 || static_cast<size_t>(nOrder) > m_schema.aIndexes.size())
+        return;
+    const size_t i = static_cast<size_t>(nOrder - 1);
+    // The common case, a structure known to be there, asks nothing.
+    if (m_pCache && m_pConn && m_pConn->IsCurrent() && m_nGeneration == m_pCache->nGeneration &&
+        i < m_pCache->aSearch.size() && m_pCache->aSearch[i] == kSearchThere)
+        return;
+    if (HasKeySearch(nOrder))
+        return;
+    // A build that failed is tried again by the next walk or seek, not at
+    // every step of the walk that reads on without it.
+    if (m_pCache->aSearch[i] == kSearchFailed && !bRetry)
+        return;
+    CConnection& c = Conn();
+    // Inside a write of this connection (a fill that dropped it): built
+    // there, it would be kept in step for the rest of the fill.
+    if (c.nTxDepth > 0 || (!sqlite3_get_autocommit(c.Db()) && !c.bReadBegun))
+        return;
+    try
+    {
+        CWriteScope tx(*this, "make the key search");
+        if (ConsumeIndexFaultForTest(m_loc.strSqlName, nOrder))
+            throw CQorException(kErrorCode, "the key search could not be made (test fault)");
+        Exec("CREATE INDEX IF NOT EXISTS " + TableFileQuote(m_loc.strSqlName + "#k" + std::to_string(nOrder)) + " ON " +
+                 Name() + "(" + KeyColumn(nOrder - 1) + ")",
+             "make the key search");
+        tx.Commit();
+    }
+    catch (const CQorException&)
+    {
+        // Read without it: right, only slower. (The rollback may have
+        // forgotten what was known of the table's structures.)
+        Changed();
+        std::vector<signed char>& aSearch = m_pCache->aSearch;
+        if (aSearch.size() <= i)
+            aSearch.resize(i + 1, kSearchUnknown);
+        aSearch[i] = kSearchFailed;
+        return;
+    }
+    m_pCache->aSearch.clear();
+    Changed();
 }
 
 std::string CTableFile::SelectList(unsigned nColumnSet, int nOrder) const
@@ -1468,23 +1539,37 @@ bool CTableFile::ReadRecNoKnown(long nRecNo, SRecord& rec)
     return true;
 }
 
+bool CTableFile::ReadRecNoColumns(long nRecNo, int nOrder, SRecord& rec)
+{
+    if (m_nColumnSet == 0 || std::none_of(m_aColumnSets[m_nColumnSet].begin(), m_aColumnSets[m_nColumnSet].end(),
+                                          [](char c) { return c != 0; }))
+        return ReadRecNoKnown(nRecNo, rec);
+    sqlite3_stmt* p = ReadStatement(kReadRecNo, nOrder);
+    sqlite3_bind_int64(p, 1, nRecNo);
+    return StepRecord(p, rec, "read a record", nOrder);
+}
+
 bool CTableFile::First(int nOrder, SRecord& rec)
 {
+    EnsureKeySearch(nOrder);
     return StepRecord(ReadStatement(kFirst, nOrder), rec, "go to the first record", nOrder);
 }
 
 bool CTableFile::Last(int nOrder, SRecord& rec)
 {
+    EnsureKeySearch(nOrder);
     return StepRecord(ReadStatement(kLast, nOrder), rec, "go to the last record", nOrder);
 }
 
 bool CTableFile::Next(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop)
 {
+    EnsureKeySearch(nOrder, false);
     return Step(nOrder, true, from, rec, pStop);
 }
 
 bool CTableFile::Prev(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop)
 {
+    EnsureKeySearch(nOrder, false);
     return Step(nOrder, false, from, rec, pStop);
 }
 
@@ -1743,6 +1828,7 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
 
 bool CTableFile::SeekGE(int nOrder, const std::string& strKey, SRecord& rec, bool bWalkStart)
 {
+    EnsureKeySearch(nOrder);
     CReadTransaction read(*this);
     CConnection& c = *m_pConn;
     SReadAhead& a = m_ahead;
@@ -1796,6 +1882,7 @@ bool CTableFile::SeekGE(int nOrder, const std::string& strKey, SRecord& rec, boo
 
 bool CTableFile::SeekLT(int nOrder, const std::string& strKey, SRecord& rec)
 {
+    EnsureKeySearch(nOrder);
     sqlite3_stmt* p = ReadStatement(kSeekLT, nOrder);
     BindSearchKey(p, 1, nOrder, strKey);
     return StepRecord(p, rec, "seek", nOrder);

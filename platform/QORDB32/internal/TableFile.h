@@ -333,6 +333,12 @@ public:
     // table then knows it as standing (RecordStands) until anyone commits
     // or this connection writes.
     bool ReadRecNoKnown(long nRecNo, SRecord& rec);
+    // ReadRecNo reading what the navigation reads now (ReadColumns): the
+    // fields of the current column set and the key of order nOrder, as a
+    // step of a walk in that order reads them. Every column when the set
+    // is every column, or holds no field (a walk of numbers, whose rows do
+    // not tell a deleted record).
+    bool ReadRecNoColumns(long nRecNo, int nOrder, SRecord& rec);
     bool First(int nOrder, SRecord& rec);
     bool Last(int nOrder, SRecord& rec);
     // pStop, when given (index orders): the key a caller refuses and every
@@ -386,6 +392,19 @@ public:
     // fill that appends in its order, which costs no search.
     void DropKeySearch(int nKeep = 0);
     void MakeKeySearch();
+    // A search structure left unbuilt is built on first use: before a read
+    // in its order (First, Last, Next, Prev, SeekGE, SeekLT) the order's
+    // structure is made, synchronously, when the file lacks it, so that a
+    // seek or walk costs what it costs on a table whose indexes were kept.
+    // A fill that dropped it, inside this connection's write transaction,
+    // reads on without it (right, only slower), and so does a read whose
+    // build cannot take the write lock (another connection builds or
+    // fills): never from half an index, as a build is one transaction.
+    // bRetry: a build that failed before is tried again (a walk's first
+    // read or a seek); a step of a walk reads on without it.
+    void EnsureKeySearch(int nOrder, bool bRetry = true);
+    // Whether the file holds order nOrder's search structure now.
+    bool HasKeySearch(int nOrder);
 
     // A blank record of this table.
     SRecord Blank() const;

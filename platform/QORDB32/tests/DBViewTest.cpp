@@ -2241,6 +2241,155 @@ TEST_F(CDBViewTest, AWalkReadingSomeFieldsAnswersAsAFullRead)
     EXPECT_DOUBLE_EQ(full.GetDouble("FINE"), 9.5);
 }
 
+// A walk over noted record numbers stands on each as a step reads it, with
+// the fields the view has learned (or was told) and the key of its order:
+// it answers as GoTo does, for the fields it read and those it did not, a
+// deleted record, one that is not there, a numbers-only walk, and a record
+// another connection changed since; a change writes the whole record.
+TEST_F(CDBViewTest, GoingToNotedRecordsAsWalkedAnswersAsGoTo)
+{
+    {
+        CTestLoan v;
+        ASSERT_TRUE(v.MustUse(1, 1));
+        for (int i = 0; i < 120; ++i)
+        {
+            ASSERT_TRUE(v.AppendBlank());
+            v.Replace("BORRCODE", ("B" + std::to_string(i % 7)).c_str());
+            v.Replace("BARCODE", ("i" + std::to_string(1000 + i)).c_str());
+            v.Replace("DUEDATE", CDate(1, 1, 2024) + i % 50);
+            v.Replace("FINE", 0.25 * (i % 9));
+            v.Replace("RENEW", i % 3 == 0);
+            v.ReplaceRecord();
+        }
+        ASSERT_TRUE(v.GoTo(30));
+        v.Delete();
+    }
+    CTestLoan full;
+    ASSERT_TRUE(full.MustUse(1, 1));
+    full.SetOrderTo(2);
+    // Learns BARCODE and FINE from a few steps.
+    const auto learn = [](CTestLoan& v) {
+        ASSERT_TRUE(v.MustUse(0, 1));
+        v.SetOrderTo(2);
+        for (int b = v.GoTop(), n = 0; b && n < 5; b = v.Skip(1), ++n)
+        {
+            (void)v.GetString("BARCODE");
+            (void)v.GetDouble("FINE");
+        }
+    };
+    CTestLoan walk;
+    learn(walk);
+    // Backwards and forwards, the deleted record, its neighbours, the ends,
+    // and numbers no record has.
+    const std::vector<long> aRecNos = {7, 3, 29, 30, 31, 30, 120, 1, 121, 0, -1, 64, 64, 12};
+    for (const bool bAskOthers : {false, true})
+        for (const long nRecNo : aRecNos)
+        {
+            SCOPED_TRACE(std::to_string(nRecNo) + (bAskOthers ? ", every field" : ""));
+            const int nWant = full.GoTo(nRecNo);
+            ASSERT_EQ(walk.GoToAsWalked(nRecNo), nWant);
+            EXPECT_EQ(walk.RecNo(), full.RecNo());
+            EXPECT_EQ(walk.IsEof(), full.IsEof());
+            EXPECT_EQ(walk.IsDeleted(), full.IsDeleted());
+            EXPECT_EQ(walk.GetString("BARCODE"), full.GetString("BARCODE"));
+            EXPECT_DOUBLE_EQ(walk.GetDouble("FINE"), full.GetDouble("FINE"));
+            if (!full.IsDeleted())
+            {
+                EXPECT_EQ(walk.GetKey(), full.GetKey());
+            }
+            if (bAskOthers)
+            {
+                EXPECT_EQ(Whole(walk), Whole(full));
+                EXPECT_EQ(walk.GetString("BorrBarcode->BARCODE"), full.GetString("BorrBarcode->BARCODE"));
+            }
+        }
+    // The walk goes on in its order from a record stood on so.
+    ASSERT_TRUE(walk.GoToAsWalked(40));
+    ASSERT_TRUE(full.GoTo(40));
+    for (int i = 0; i < 6; ++i)
+    {
+        ASSERT_EQ(walk.Skip(i < 3 ? 1 : -2), full.Skip(i < 3 ? 1 : -2));
+        EXPECT_EQ(walk.RecNo(), full.RecNo());
+    }
+    // A walk of numbers only: no field read, the deleted mark still told.
+    {
+        CReadNumbersOnly numbers(walk);
+        for (const long nRecNo : {30L, 31L})
+        {
+            SCOPED_TRACE(nRecNo);
+            ASSERT_TRUE(walk.GoToAsWalked(nRecNo));
+            ASSERT_TRUE(full.GoTo(nRecNo));
+            EXPECT_EQ(walk.IsDeleted(), full.IsDeleted());
+            EXPECT_EQ(Whole(walk), Whole(full));
+        }
+    }
+
+    // Another connection changes a learned and an unlearned field of the
+    // record the walk stands on, and of the next one it goes to.
+    CTestLoan lean;
+    learn(lean);
+    const auto change = [](long nRecNo, const char* pszItem, const char* pszDue) {
+        std::thread([&] {
+            CTestLoan other;
+            ASSERT_TRUE(other.MustUse(1, 1));
+            ASSERT_TRUE(other.GoTo(nRecNo));
+            ASSERT_TRUE(other.Lock(0, -1));
+            other.Replace("BARCODE", pszItem);
+            other.Replace("DUEDATE", pszDue);
+            other.ReplaceRecord();
+            other.Unlock(-1);
+        }).join();
+    };
+    ASSERT_TRUE(lean.GoToAsWalked(50));
+    EXPECT_EQ(lean.GetString("BARCODE"), "i1049");
+    change(50, "x50", "20300101");
+    change(51, "x51", "20300202");
+    EXPECT_EQ(lean.GetDate("DUEDATE").DtoS(), "20300101") << "the whole record read fresh";
+    EXPECT_EQ(lean.GetString("BARCODE"), "x50");
+    ASSERT_TRUE(lean.GoToAsWalked(51));
+    EXPECT_EQ(lean.GetString("BARCODE"), "x51");
+    EXPECT_EQ(lean.GetDate("DUEDATE").DtoS(), "20300202");
+    change(51, "y51", "20300303");
+    ASSERT_TRUE(lean.GoToAsWalked(51)) << "the record it stands on, read again";
+    EXPECT_EQ(lean.GetString("BARCODE"), "y51");
+    EXPECT_EQ(lean.GetDate("DUEDATE").DtoS(), "20300303");
+
+    // Told its fields, a writable view stands on a record so, changes one
+    // field, locked or not, and keeps the rest.
+    CTestLoan told;
+    ASSERT_TRUE(told.MustUse(1, 1));
+    told.SetOrderTo(2);
+    told.SetFieldList({"BARCODE"});
+    for (const bool bLock : {false, true})
+    {
+        SCOPED_TRACE(bLock ? "locked" : "unlocked");
+        const long nRecNo = bLock ? 51 : 70;
+        ASSERT_TRUE(told.GoTop());  // the list applies from a move on
+        ASSERT_TRUE(told.GoToAsWalked(nRecNo));
+        ASSERT_TRUE(full.GoTo(nRecNo));
+        const std::string strBefore = Whole(full, false);
+        if (bLock)
+        {
+            change(nRecNo, "z51", "20310101");  // read again under the lock
+            ASSERT_TRUE(told.Lock(0, -1));
+        }
+        told.Replace("FINE", 9.5);
+        told.ReplaceRecord();
+        if (bLock)
+            told.Unlock(-1);
+        ASSERT_TRUE(full.GoTo(nRecNo));
+        EXPECT_DOUBLE_EQ(full.GetDouble("FINE"), 9.5);
+        std::string strWant = strBefore;
+        if (bLock)
+        {
+            // The other connection's change is kept.
+            strWant.replace(7, 8, "z51     ");
+            strWant.replace(16, 8, "20310101");
+        }
+        EXPECT_EQ(Whole(full, false), strWant);
+    }
+}
+
 // A link followed for every record remembers its last few targets; another
 // connection's commit between two records makes it seek again, with a walk
 // holding its read open or without.

@@ -182,3 +182,44 @@ TEST_F(CIndexBuildTest, AFailedBuildSurfacesAtTheWaitAndOneLetGoIsJoined)
     t.Close();
     EXPECT_EQ(t.EraseTable(1), 1);
 }
+
+// An index a fill left to build and nobody builds apart is built by the
+// first read that needs it: a seek answers right and leaves the index
+// made; a read inside a fill's transaction reads without it, building
+// nothing; a build that fails leaves the read right, only slower, the
+// walk's steps read on without trying again, and the next seek builds it.
+TEST_F(CIndexBuildTest, AnOrderLeftToBuildIsBuiltByItsFirstSeekOrWalk)
+{
+    CTempView t;
+    MakeAndFill(t, "LTEMPIBU.D");
+    ASSERT_EQ(IndexCount(t), 1);
+    {
+        CDBTransaction transaction(t, "a fill");
+        EXPECT_EQ(Walk(t, 2), Expected(2)) << "inside a write: read without the index";
+        EXPECT_EQ(IndexCount(t), 1);
+    }
+    CDBView::FailIndexCreationForTest("LTEMPIBU.D", 2);
+    t.SetOrderTo(2);
+    ASSERT_TRUE(t.Seek(("C   " + Name(9)).c_str())) << "a failed build: read without";
+    EXPECT_EQ(t.RecNo(), 9);
+    ASSERT_TRUE(t.Skip(1));
+    EXPECT_EQ(t.RecNo(), 16);
+    EXPECT_EQ(IndexCount(t), 1) << "a step of the walk reads on without it";
+    ASSERT_TRUE(t.Seek(("C   " + Name(16)).c_str()));
+    EXPECT_EQ(t.RecNo(), 16);
+    EXPECT_EQ(IndexCount(t), 2) << "built by the seek";
+    EXPECT_FALSE(t.Seek(("C   " + Name(10)).c_str())) << "10 has code D";
+    EXPECT_EQ(Walk(t, 2), Expected(2));
+    // Another view of the table, opened on another thread, finds it built.
+    std::vector<long> aReader;
+    std::thread reader([&] {
+        CTempView other;
+        other.SetName("LTEMPIBU.D");
+        if (other.Use(0, 1))
+            aReader = Walk(other, 2);
+    });
+    reader.join();
+    EXPECT_EQ(aReader, Expected(2));
+    t.Close();
+    EXPECT_EQ(t.EraseTable(1), 1);
+}
