@@ -14,12 +14,11 @@
 #include "outside/ReportPrinter.h"
 #include "testing/ScreenCheck.h"
 #include "testing/OffThreadPrinter.h"
+#include "testing/SqliteProbe.h"
 #include "win/Path.h"
 #include "win/Wnd.h"
 
 #include <QWidget>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -428,15 +427,7 @@ TEST_F(CLoanStatBorrDlgTest, TheSecondOrderWalksWithoutItsIndexAndASeekBuildsIt)
     const auto indexes = [&] {
         const std::filesystem::path file =
             std::filesystem::path(m_pDlg->GetTable()->GetPath().str()) / kLoanStatBorrFile;
-        sqlite3* pDb = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        sqlite3_stmt* p = nullptr;
-        sqlite3_prepare_v2(pDb, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name LIKE '%#k%'", -1, &p,
-                           nullptr);
-        const int n = sqlite3_step(p) == SQLITE_ROW ? sqlite3_column_int(p, 0) : -1;
-        sqlite3_finalize(p);
-        sqlite3_close(pDb);
-        return n;
+        return sqliteprobe::KeySearchCount(file.string());
     };
     ASSERT_TRUE(m_pDlg->PreReport());
     ASSERT_TRUE(m_pDlg->PreReport());

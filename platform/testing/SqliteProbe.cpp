@@ -286,6 +286,12 @@ std::vector<std::vector<std::string>> Query(const std::string& strFile, const st
     return vecRows;
 }
 
+int KeySearchCount(const std::string& strFile)
+{
+    const auto vecRows = Query(strFile, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name LIKE '%#k%'");
+    return std::stoi(vecRows.at(0).at(0));
+}
+
 bool CSyncCounter::Install()
 {
     static std::mutex mutex;

@@ -27,6 +27,10 @@ std::string IntegrityCheck(const std::string& strFile);
 // std::runtime_error with SQLite's message when the query cannot run.
 std::vector<std::vector<std::string>> Query(const std::string& strFile, const std::string& strSql);
 
+// The SQLite indexes the engine made for a table file's orders (its key
+// searches), counted on a connection of their own.
+int KeySearchCount(const std::string& strFile);
+
 // Counts the syncs (fsync/fdatasync) that SQLite asks of its files. Install
 // puts a counting layer over the default file system as the new default;
 // call it before the engine opens its first connection. Safe to call more

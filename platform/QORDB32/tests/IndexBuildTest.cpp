@@ -9,10 +9,10 @@
 #include "QORDB32/QorException.h"
 #include "QORDB32/internal/TableFile.h"
 #include "VUMAX32/TempView.h"
+#include "testing/SqliteProbe.h"
 #include "win/Path.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <stdlib.h>
 
@@ -73,15 +73,7 @@ protected:
     static int IndexCount(CTempView& t)
     {
         const std::string strDb = qordb::CTableFile::Resolve(t.GetPath().str(), t.GetName().str()).strDbPath;
-        sqlite3* pDb = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(strDb.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        sqlite3_stmt* p = nullptr;
-        sqlite3_prepare_v2(pDb, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name LIKE '%#k%'", -1, &p,
-                           nullptr);
-        const int n = sqlite3_step(p) == SQLITE_ROW ? sqlite3_column_int(p, 0) : -1;
-        sqlite3_finalize(p);
-        sqlite3_close(pDb);
-        return n;
+        return sqliteprobe::KeySearchCount(strDb);
     }
     static std::string Name(int n)
     {
