@@ -66,6 +66,14 @@ protected:
         ASSERT_TRUE(m_pDlg->OpenViews());
     }
     void Click(int nID) { GetDlgItemAs<CButton>(m_pDlg.get(), nID)->Click(); }
+    // nLoans returned loans of one copy, in one transaction.
+    void AddLoansOfOneCopy(int nLoans)
+    {
+        CDBTransaction tx("many loans");
+        for (int i = 0; i < nLoans; ++i)
+            AddHistory("A1", "0000001", "P2", D(1, 2, 2024), D(2, 2, 2024));
+        tx.Commit();
+    }
     void Set(int nID, const char* psz) { m_pDlg->SetDlgItemText(nID, psz); }
     bool Enabled(int nID) { return m_pDlg->GetDlgItem(nID)->IsWindowEnabled(); }
     CText Text(int nID) { return m_pDlg->GetDlgItemText(nID); }
@@ -653,12 +661,7 @@ private:
 
 TEST_F(CTop100DlgTest, ACancelClickedDuringTheCountStopsIt)
 {
-    {
-        CDBTransaction tx("many loans");
-        for (int i = 0; i < 600; ++i)
-            AddHistory("A1", "0000001", "P2", D(1, 2, 2024), D(2, 2, 2024));
-        tx.Commit();
-    }
+    AddLoansOfOneCopy(600);
     CRunningTop100Dlg dlg(nullptr, &m_permission);
     ASSERT_TRUE(dlg.Create());
     dlg.AddView(kLoanHisResAlias, new CCancellingHistory(dlg.GetSafeHwnd()));
@@ -682,12 +685,7 @@ TEST_F(CTop100DlgTest, ACancelClickedDuringTheCountStopsIt)
 // and nothing is written.
 TEST_F(CTop100DlgTest, ACancelWaitingWhileTheHistoryIsReadInPartsStopsTheCount)
 {
-    {
-        CDBTransaction tx("many loans");
-        for (int i = 0; i < 100; ++i)
-            AddHistory("A1", "0000001", "P2", D(1, 2, 2024), D(2, 2, 2024));
-        tx.Commit();
-    }
+    AddLoansOfOneCopy(100);
     CRunningTop100Dlg dlg(nullptr, &m_permission);
     ASSERT_TRUE(dlg.Create());
     ASSERT_TRUE(dlg.OpenViews());

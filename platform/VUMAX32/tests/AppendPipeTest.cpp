@@ -50,6 +50,17 @@ void AddRow(CTempView::CAppendBatch& batch, size_t i)
     batch.Add();
 }
 
+// Records 0 to nRows - 1 in one transaction, nBatch a statement.
+void FillInBatches(CTempView& t, size_t nRows, size_t nBatch)
+{
+    CDBTransaction transaction(t, "fill");
+    CTempView::CAppendBatch batch(t, nBatch);
+    for (size_t i = 0; i < nRows; ++i)
+        AddRow(batch, i);
+    batch.Flush();
+    transaction.Commit();
+}
+
 // The records in the order of the key, then by number.
 std::string Walk(CTempView& t, int nOrder)
 {
@@ -194,14 +205,7 @@ TEST_F(CAppendPipeTest, ManyRecordsToAStatementAreStoredAsFewAreStored)
     CTempView many;
     MakeTable(many, "LTEMPMS2.D");
     for (const auto& [pTable, nBatch] : {std::pair{&few, size_t{3}}, std::pair{&many, kRows - 1}})
-    {
-        CDBTransaction transaction(*pTable, "fill");
-        CTempView::CAppendBatch batch(*pTable, nBatch);
-        for (size_t i = 0; i < kRows; ++i)
-            AddRow(batch, i);
-        batch.Flush();
-        transaction.Commit();
-    }
+        FillInBatches(*pTable, kRows, nBatch);
     const std::string strFew = StoredRows(few, "LTEMPMS1.D");
     EXPECT_EQ(std::count(strFew.begin(), strFew.end(), '\n'), static_cast<long>(kRows));
     EXPECT_EQ(StoredRows(many, "LTEMPMS2.D"), strFew);
@@ -265,14 +269,7 @@ TEST_F(CAppendPipeTest, AFillInTwoThreadsWritesWhatOneThreadWrites)
 {
     CTempView plain;
     MakeTable(plain, "LTEMPPP1.D");
-    {
-        CDBTransaction transaction(plain, "fill");
-        CTempView::CAppendBatch batch(plain, 7);
-        for (size_t i = 0; i < kRows; ++i)
-            AddRow(batch, i);
-        batch.Flush();
-        transaction.Commit();
-    }
+    FillInBatches(plain, kRows, 7);
     CTempView piped;
     MakeTable(piped, "LTEMPPP2.D");
     {
@@ -393,14 +390,7 @@ TEST_F(CAppendPipeTest, AFillInSlicesOnSeveralThreadsWritesTheSlicesInOrder)
     const size_t nRows = SliceStart(kSlices);
     CTempView plain;
     MakeTable(plain, "LTEMPPS1.D");
-    {
-        CDBTransaction transaction(plain, "fill");
-        CTempView::CAppendBatch batch(plain, 4);
-        for (size_t i = 0; i < nRows; ++i)
-            AddRow(batch, i);
-        batch.Flush();
-        transaction.Commit();
-    }
+    FillInBatches(plain, nRows, 4);
     for (const size_t nThreads : {1, 2, 3, 64})
     {
         SCOPED_TRACE(nThreads);
