@@ -382,7 +382,7 @@ bool CLoanStatBorrDlg::Gather()
         lists.aLists.push_back(std::move(part.aLoans));
         part.aEvents = CEvents();
     }
-    PlaceInOrder(aBorrowers, lists, aEvents);
+    const bool bInOrder = PlaceInOrder(aBorrowers, lists, aEvents);
     // What the layout asks of each event's copy and borrower is sought on
     // threads of their own while the table fills, for the printing to find.
     CLTmp642::CAnswersAhead ahead(CLTmp642::NamesAnsweredAhead(GetLayoutPath()), [&](const auto& fnEvent) {
@@ -393,14 +393,15 @@ bool CLoanStatBorrDlg::Gather()
                     loan.bHistory ? 0 : loan.nRecNo);
         }
     });
-    if (!Fill(aBorrowers, lists, aLongBarcodes, aEvents, nRecords))
+    if (!Fill(aBorrowers, lists, aLongBarcodes, aEvents, bInOrder, nRecords))
         return false;
     m_pTable->TakeAnswers(ahead);
     return true;
 }
 
 bool CLoanStatBorrDlg::Fill(const std::vector<SBorrower>& aBorrowers, const SLoanLists& aLoans,
-                            const std::vector<std::string>& aLongBarcodes, const CEvents& aEvents, long& nRecords)
+                            const std::vector<std::string>& aLongBarcodes, const CEvents& aEvents, bool bInOrder,
+                            long& nRecords)
 {
     // The events go into the table in one transaction: one commit for the
     // run, not one an event; a run cancelled or failing leaves the table as
@@ -411,14 +412,15 @@ bool CLoanStatBorrDlg::Fill(const std::vector<SBorrower>& aBorrowers, const SLoa
     m_pTable->ForgetLinked();
     m_pTable->Zap();
     m_pTable->ReIndex(-1, nullptr);
-    // Two million events with a long key: the second index is not kept in
-    // step event by event. The report walks the second order only for the
-    // few overdue loans, which the table puts in that order itself
-    // (CLTmp642::GoTop); anything else that reads the order has its index
-    // built then, once, sorted. The events come in the first key's
-    // order, so its index is kept in step: each event goes after every key,
-    // which costs neither a search nor a sort of them all after.
-    CIndexesAfterFill indexes(*m_pTable, 1);
+    // Two million events with long keys: neither index is kept in step
+    // event by event. The report walks the second order only for the few
+    // overdue loans, which the table puts in that order itself
+    // (CLTmp642::GoTop). The events come in the first key's order, kind by
+    // kind, so a walk of a kind in that order is a walk of its records by
+    // number (CLTmp642::KnowKindRanges). Anything else that reads an order
+    // has its index built then, once, sorted. Events left in the order
+    // they were found keep the first index in step, as a walk needs it.
+    CIndexesAfterFill indexes(*m_pTable, bInOrder ? 0 : 1);
     // Many events a statement, their fields found once: a record buffer,
     // fields by name and a statement for every event cost more than the
     // store's own work. The records are made on threads of their own, a
@@ -459,15 +461,22 @@ bool CLoanStatBorrDlg::Fill(const std::vector<SBorrower>& aBorrowers, const SLoa
     }
     indexes.LeaveToBuildApart();
     transaction.Commit();
+    if (bInOrder)
+    {
+        long anKinds[3] = {0, 0, 0};
+        for (const uint64_t nEvent : aEvents)
+            ++anKinds[nEvent >> 62];
+        m_pTable->KnowKindRanges(anKinds[kLent], anKinds[kLentOverdue], anKinds[kReturned]);
+    }
     return true;
 }
 
-void CLoanStatBorrDlg::PlaceInOrder(std::vector<SBorrower>& aBorrowers, const SLoanLists& aLoans, CEvents& aEvents)
+bool CLoanStatBorrDlg::PlaceInOrder(std::vector<SBorrower>& aBorrowers, const SLoanLists& aLoans, CEvents& aEvents)
 {
     // Beyond this count the events stay in the order they were found:
     // still right, as the index orders them; only the printer's reads wander.
     if (aBorrowers.size() >= (1u << 30))
-        return;
+        return false;
     std::vector<uint32_t> aByText(aBorrowers.size());
     for (uint32_t n = 0; n < aByText.size(); ++n)
     {
@@ -506,6 +515,7 @@ void CLoanStatBorrDlg::PlaceInOrder(std::vector<SBorrower>& aBorrowers, const SL
     for (const uint64_t nEvent : aEvents)
         aSorted[aNext[slot(nEvent)]++] = nEvent;
     aEvents.swap(aSorted);
+    return true;
 }
 
 bool CLoanStatBorrDlg::PreReport()

@@ -126,12 +126,16 @@ private:
         }
     };
     // Gives each borrower its place in the table's first order and each
-    // event its borrower's place, and sorts the events into that order.
-    void PlaceInOrder(std::vector<SBorrower>& aBorrowers, const SLoanLists& aLoans, CEvents& aEvents);
-    // Writes the events in one transaction, the second index left to build;
-    // false when the run was cancelled (nothing written).
+    // event its borrower's place, and sorts the events into that order;
+    // false when they are left in the order they were found.
+    bool PlaceInOrder(std::vector<SBorrower>& aBorrowers, const SLoanLists& aLoans, CEvents& aEvents);
+    // Writes the events in one transaction, the indexes left to build;
+    // false when the run was cancelled (nothing written). bInOrder: the
+    // events are in the first order's sequence, and the table is told
+    // where each kind lies.
     bool Fill(const std::vector<SBorrower>& aBorrowers, const SLoanLists& aLoans,
-              const std::vector<std::string>& aLongBarcodes, const CEvents& aEvents, long& nRecords);
+              const std::vector<std::string>& aLongBarcodes, const CEvents& aEvents, bool bInOrder,
+              long& nRecords);
 
     std::unique_ptr<CLTmp642> m_pTable;
     bool m_bTableMade = false;

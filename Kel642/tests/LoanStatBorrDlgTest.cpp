@@ -353,6 +353,84 @@ TEST_F(CLoanStatBorrDlgTest, AReaderOfTheFirstOrderStepsThroughTheWalksRecords)
     m_pDlg->PostReport();
 }
 
+// A run's walk of each type in the first order (through the type's
+// records by number, as the run wrote them) is the first index's own walk,
+// for the table and for a reader from its GoTop; once a record is written
+// the table no longer knows where the types lie and walks the index.
+TEST_F(CLoanStatBorrDlgTest, AWalkOfATypeInTheFirstOrderIsTheIndexsWalk)
+{
+    AddTiedBorrower();
+    Open();
+    ASSERT_TRUE(m_pDlg->PreReport());
+    CLTmp642& table = *m_pDlg->GetTable();
+    const char* const apszTypes[] = {"L", "LO", "R"};
+    const auto indexWalk = [&](int nType) {
+        CTempView view;
+        view.SetName(kLoanStatBorrFile);
+        EXPECT_TRUE(view.Use(0, 1));
+        view.SetOrderTo(1);
+        view.SetRestrictTo(apszTypes[nType], apszTypes[nType]);
+        std::vector<long> vecRecNos;
+        for (int bOn = view.GoTop(); bOn; bOn = view.Skip(1))
+            vecRecNos.push_back(view.RecNo());
+        return vecRecNos;
+    };
+    const auto walk = [](CDBViewOuter& view) {
+        std::vector<long> vecRecNos;
+        for (int bOn = view.GoTop(); bOn; bOn = view.Skip(1))
+            vecRecNos.push_back(view.RecNo());
+        return vecRecNos;
+    };
+    // A reader keeps to the natural order: its walk from GoTop is the
+    // index's only while the records lie in the first order's sequence.
+    const auto expectTheIndexsWalk = [&](bool bReader) {
+        table.SetOrderTo(1);
+        for (int nType : {0, 1, 2})
+        {
+            SCOPED_TRACE(nType);
+            table.SetType(nType);
+            const std::vector<long> vecIndex = indexWalk(nType);
+            ASSERT_FALSE(vecIndex.empty());
+            EXPECT_EQ(walk(table), vecIndex);
+            EXPECT_EQ(table.GetOrder(), 1);
+            EXPECT_TRUE(table.IsEof());
+            if (bReader)
+            {
+                const std::unique_ptr<CDBViewOuter> pReader(table.NewReader());
+                ASSERT_TRUE(pReader && pReader->Use(0, 1));
+                EXPECT_EQ(walk(*pReader), vecIndex);
+            }
+            // A step back leaves the walk by numbers for the index's.
+            ASSERT_TRUE(table.GoTop());
+            if (vecIndex.size() > 1)
+            {
+                ASSERT_TRUE(table.Skip(1));
+                ASSERT_TRUE(table.Skip(-1));
+                EXPECT_EQ(table.RecNo(), vecIndex[0]);
+                ASSERT_TRUE(table.Skip(1));
+                EXPECT_EQ(table.RecNo(), vecIndex[1]);
+            }
+        }
+    };
+    expectTheIndexsWalk(true);
+    // The last return, written with the first key of all returns: the
+    // records no longer lie in the first order's sequence.
+    table.SetOrderTo(0);
+    table.SetType(2);
+    long nLastReturn = -1;
+    for (int bOn = table.GoTop(); bOn; bOn = table.Skip(1))
+        nLastReturn = table.RecNo();
+    ASSERT_TRUE(table.GoTo(nLastReturn));
+    table.Replace("ROLLDESC", "");
+    table.Replace("BORRNAME", "A");
+    table.ReplaceRecord();
+    expectTheIndexsWalk(false);
+    table.SetType(2);
+    ASSERT_TRUE(table.GoTop());
+    EXPECT_EQ(table.RecNo(), nLastReturn);
+    m_pDlg->PostReport();
+}
+
 // A run writes its events (a loan and a return for each history record)
 // in one transaction: a collection that fails part way leaves the table as
 // the run before filled it, not half of the new run.
@@ -417,9 +495,9 @@ TEST_F(CLoanStatBorrDlgTest, BothEventsOfAHistoryRecordCarryItsDatesAndTheNextRu
     m_pDlg->PostReport();
 }
 
-// The index of the second order is left unbuilt by a run: "OVERDUELOANS"
-// walks its few records in that order without it, and a seek of the order
-// builds it first and then answers as ever; a build that fails leaves the
+// A run leaves both indexes unbuilt: "OVERDUELOANS" walks its few records
+// in the second order without either, and a seek of the order builds its
+// index first and then answers as ever; a build that fails leaves the
 // seek right, only slower. A dialog closed erases the table.
 TEST_F(CLoanStatBorrDlgTest, TheSecondOrderWalksWithoutItsIndexAndASeekBuildsIt)
 {
@@ -434,13 +512,13 @@ TEST_F(CLoanStatBorrDlgTest, TheSecondOrderWalksWithoutItsIndexAndASeekBuildsIt)
     CDBViewOuter* pOverdue = m_pDlg->GetDBFile("OVERDUELOANS");
     ASSERT_NE(pOverdue, nullptr);
     EXPECT_EQ(Delivered(*pOverdue), "LOb LOc");
-    EXPECT_EQ(indexes(), 1) << "the walk needs no index of its order";
+    EXPECT_EQ(indexes(), 0) << "the walk needs no index";
     for (auto [pszKey, pszEvent] : {std::pair{"LOP3", "LOc"}, {"LOP2", "LOb"}})
     {
         ASSERT_TRUE(pOverdue->Seek(pszKey)) << pszKey;
         EXPECT_EQ(Event(*pOverdue), pszEvent);
     }
-    EXPECT_EQ(indexes(), 2) << "built for the seek";
+    EXPECT_EQ(indexes(), 1) << "built for the seek";
     m_pDlg->PostReport();
 
     CDBView::FailIndexCreationForTest(kLoanStatBorrFile, 2);
@@ -450,7 +528,7 @@ TEST_F(CLoanStatBorrDlgTest, TheSecondOrderWalksWithoutItsIndexAndASeekBuildsIt)
     EXPECT_EQ(Delivered(*pOverdue), "LOb LOc");
     ASSERT_TRUE(pOverdue->Seek("LOP3"));
     EXPECT_EQ(Event(*pOverdue), "LOc");
-    EXPECT_EQ(indexes(), 1) << "the build failed";
+    EXPECT_EQ(indexes(), 0) << "the build failed";
     m_pDlg->PostReport();
 
     ASSERT_TRUE(m_pDlg->PreReport());

@@ -347,6 +347,29 @@ struct CViewNav
         return 0;
     }
 
+    // A step of a walk by record numbers (GoTopOverRecords), from
+    // candidate r (already read in record order) on: the first record up to
+    // the walk's last that the filter lets through; stands on it or on none.
+    int ForwardInRecords(bool bFound, SRecord& r)
+    {
+        CTableFile& f = s.File();
+        while (bFound && r.nRecNo <= s.nRecWalkTo)
+        {
+            bool bStanding = false;
+            if (Accepts(r, bStanding))
+            {
+                if (!bStanding)
+                    StandTaking(r);
+                s.nRecWalkAt = s.rec.nRecNo;
+                return 1;
+            }
+            bFound = f.Next(0, r, r);
+        }
+        StandNowhere();
+        s.nRecWalkAt = -1;
+        return 0;
+    }
+
     int Backward(bool bFound, SRecord& r)
     {
         CTableFile& f = s.File();
@@ -954,10 +977,20 @@ int CDBView::GoBottom()
 int CDBView::Skip(long nCount)
 {
     SViewState& s = State();
+    // A walk by record numbers goes on from the record it left untouched.
+    const bool bInRecords = nCount == 1 && s.nRecWalkAt >= 1 && s.bOnRecord && !s.bDirty && !s.bAppendPending &&
+                            s.rec.nRecNo == s.nRecWalkAt;
+    if (!bInRecords)
+        s.nRecWalkAt = -1;
     WritePending(s);
     CViewNav nav = Nav(*this, s);
     qordb::CReadTransaction read(s.File());
     ApplyFields(s);
+    if (bInRecords)
+    {
+        SRecord& r = nav.Candidate();
+        return nav.ForwardInRecords(s.File().Next(0, s.rec, r), r);
+    }
     if (nCount == 0)
         return s.bOnRecord ? 1 : 0;
     if (!s.bOnRecord)
@@ -967,6 +1000,10 @@ int CDBView::Skip(long nCount)
             return 0;
         ++nCount;
     }
+    // A record a walk by numbers read lacks the key of the order: the
+    // order's own walk goes on from its key.
+    if (s.nOrder > 0 && !s.pFile->HasKey(s.rec, s.nOrder))
+        LoadWhole(s);
     // A deleted current record (just deleted, or reached by GoTo) has no key:
     // continue from the key it had.
     if (s.rec.bDeleted && s.nOrder > 0)
@@ -1027,6 +1064,27 @@ int CDBView::GoToAsWalked(long nRecNo)
     }
     nav.StandNowhere();
     return 0;
+}
+
+int CDBView::GoTopOverRecords(long nFrom, long nTo)
+{
+    SViewState& s = State();
+    WritePending(s);
+    CViewNav nav = Nav(*this, s);
+    qordb::CReadTransaction read(s.File());
+    ApplyFields(s);
+    s.nRecWalkAt = -1;
+    // With unique on, the walk is one record a key, which numbers do not
+    // tell.
+    if (nav.Unique())
+        return nav.Top();
+    s.nRecWalkTo = nTo;
+    SRecord& r = nav.Candidate();
+    // The rows after the one before nFrom: the first of them read ahead
+    // with those that follow.
+    SRecord before;
+    before.nRecNo = std::max(nFrom, 1L) - 1;
+    return nav.ForwardInRecords(nFrom <= nTo && s.File().Next(0, before, r), r);
 }
 
 int CDBView::GoToRecordOf(CDBView& from)

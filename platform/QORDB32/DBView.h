@@ -154,6 +154,19 @@ public:
     // asked is read then with the whole record, and a change, a lock or a
     // write reads the whole record first.
     int GoToAsWalked(long nRecNo);
+    // GoTop for a walk whose records the caller knows: from its top, the
+    // view's order (with its restriction) holds the records nFrom..nTo and
+    // holds them in record order, as a table filled in the order's
+    // sequence does. The view stands on the first of them the filter lets
+    // through, and each Skip(1) after goes on by record number, read ahead
+    // in record order with the fields the walk reads: the order's index is
+    // neither read nor needed, and past nTo the view stands on no record.
+    // GetOrder() stays as it was; the order's key of a record so read is
+    // read when asked. Any other move (back, by more than one, a seek,
+    // GoTo elsewhere), a change of the record or a change of order or
+    // restriction leaves this walk for the order's own from where the view
+    // stands.
+    int GoTopOverRecords(long nFrom, long nTo);
     [[nodiscard]] long RecNo() const;  // -1 on no record
     // Number of records that are not deleted.
     [[nodiscard]] long RecCount();

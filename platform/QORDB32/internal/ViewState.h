@@ -124,7 +124,18 @@ struct SViewState
     // index rather than at every step.
     bool bBoundsValid = false;
     std::string strLowBound, strEndBound;
-    void InvalidateBounds() { bBoundsValid = false; }
+    // A change of order or range also ends a walk by record numbers.
+    void InvalidateBounds()
+    {
+        bBoundsValid = false;
+        nRecWalkAt = -1;
+    }
+
+    // GoTopOverRecords: the walk goes on by record number, up to nRecWalkTo,
+    // while the view stands untouched where its last step left it
+    // (nRecWalkAt); -1 while there is no such walk.
+    long nRecWalkAt = -1;
+    long nRecWalkTo = 0;
 
     // Candidate records of the navigation, kept so that their buffers are
     // reused from step to step; [1] serves navigation inside PassFilter.

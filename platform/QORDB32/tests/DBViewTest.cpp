@@ -3203,3 +3203,143 @@ TEST_F(CDBViewTest, ATemporaryTableWalkedAtLengthIsMappedForTheWalkAndSeesCommit
     t.Close();
     EXPECT_EQ(t.EraseTable(1), 1);
 }
+
+// A table filled in the sequence of its second order, that order's index
+// left to build: a walk of one code's records by their numbers gives what
+// the index's walk of the code gives (ties, a deleted record, the filter,
+// the fields learned, a walk of numbers only), answers the order and the
+// key, and reads no index. A step back, or a step after the order was set
+// again, is the index's own walk, which builds it then.
+namespace {
+class CNoBobs : public CTempView
+{
+public:
+    int PassFilter() override { return GetString("NAME").Left(3) == "bob" ? 0 : 1; }
+};
+}  // namespace
+
+TEST_F(CDBViewTest, AWalkByRecordNumbersGivesTheRecordsOfTheIndexsWalk)
+{
+    const char* aRows[][2] = {{"Adam", "A"}, {"bob", "A"}, {"bob", "A"}, {"ida", "A"}, {"zoe", "A"},
+                              {"ann", "B"},  {"carl", "B"}, {"", "C"},   {"dora", "C"}};
+    auto fill = [&](CTempView& t) {
+        for (const auto& row : aRows)
+        {
+            ASSERT_TRUE(t.AppendBlank());
+            t.Replace("NAME", row[0]);
+            t.Replace("CODE", row[1]);
+            t.ReplaceRecord();
+        }
+        ASSERT_TRUE(t.GoTo(4));
+        t.Delete();
+    };
+    CTempView kept;
+    MakeNameCodeTable(kept, "LTEMPRWK.D");
+    fill(kept);
+    CTempView held;
+    MakeNameCodeTable(held, "LTEMPRWH.D");
+    {
+        CDBTransaction transaction(held, "fill");
+        CIndexesAfterFill indexes(held);
+        fill(held);
+        indexes.LeaveToBuildApart();
+        transaction.Commit();
+    }
+    const std::string strDb = qordb::CTableFile::Resolve(held.GetPath().str(), "LTEMPRWH.D").strDbPath;
+    auto indexCount = [&] {
+        sqlite3* pDb = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(strDb.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* p = nullptr;
+        sqlite3_prepare_v2(pDb, "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='LTEMPRWH'", -1,
+                           &p, nullptr);
+        const int n = sqlite3_step(p) == SQLITE_ROW ? sqlite3_column_int(p, 0) : -1;
+        sqlite3_finalize(p);
+        sqlite3_close(pDb);
+        return n;
+    };
+    ASSERT_EQ(indexCount(), 0);
+    const auto line = [](CTempView& v) { return std::to_string(v.RecNo()) + v.GetString("NAME").str() + " "; };
+    const auto indexWalk = [&](const char* pszCode, bool bFilter) {
+        CNoBobs v;
+        v.SetName("LTEMPRWK.D");
+        EXPECT_TRUE(v.Use(0, 1));
+        v.SetOrderTo(2);
+        v.SetFilterActive(bFilter);
+        v.SetRestrictTo(pszCode, pszCode);
+        std::string s;
+        for (int b = v.GoTop(); b; b = v.Skip(1))
+            s += line(v);
+        return s;
+    };
+    struct SCase
+    {
+        const char* pszCode;
+        long nFrom, nTo;
+    };
+    for (const SCase& c : {SCase{"A", 1, 5}, SCase{"B", 6, 7}, SCase{"C", 8, 9}})
+        for (const bool bFilter : {false, true})
+            for (const bool bNumbers : {false, true})
+            {
+                SCOPED_TRACE(std::string(c.pszCode) + (bFilter ? " filtered" : "") + (bNumbers ? " numbers" : ""));
+                CNoBobs v;
+                v.SetName("LTEMPRWH.D");
+                ASSERT_TRUE(v.Use(0, 1));
+                v.SetOrderTo(2);
+                v.SetFilterActive(bFilter);
+                v.SetRestrictTo(c.pszCode, c.pszCode);
+                // Learns NAME, as a report's walk would.
+                ASSERT_TRUE(v.GoTopOverRecords(c.nFrom, c.nTo));
+                (void)v.GetString("NAME");
+                std::string s;
+                std::vector<long> vecRecNos;
+                {
+                    std::optional<CReadNumbersOnly> numbers;
+                    if (bNumbers)
+                        numbers.emplace(v);
+                    for (int b = v.GoTopOverRecords(c.nFrom, c.nTo); b; b = v.Skip(1))
+                    {
+                        EXPECT_EQ(v.GetOrder(), 2);
+                        vecRecNos.push_back(v.RecNo());
+                        if (!bNumbers)
+                            s += line(v);
+                    }
+                }
+                EXPECT_TRUE(v.IsEof());
+                if (bNumbers)
+                    for (const long nRecNo : vecRecNos)
+                    {
+                        ASSERT_TRUE(v.GoTo(nRecNo));
+                        s += line(v);
+                    }
+                EXPECT_EQ(s, indexWalk(c.pszCode, bFilter));
+                // The key of the order, read when asked.
+                ASSERT_TRUE(v.GoTopOverRecords(c.nFrom, c.nTo));
+                ASSERT_TRUE(kept.GoTo(v.RecNo()));
+                kept.SetOrderTo(2);
+                EXPECT_EQ(v.GetKey(), kept.GetKey());
+            }
+    EXPECT_EQ(indexCount(), 0) << "no index read";
+
+    // A step back from the middle of the walk, and a step after the order
+    // was set again, are the index's walk.
+    held.SetOrderTo(2);
+    held.SetRestrictTo("A", "A");
+    ASSERT_TRUE(held.GoTopOverRecords(1, 5));
+    ASSERT_TRUE(held.Skip(1));
+    ASSERT_TRUE(held.Skip(1));
+    EXPECT_EQ(held.RecNo(), 3);
+    ASSERT_TRUE(held.Skip(-1));
+    EXPECT_EQ(held.RecNo(), 2);
+    EXPECT_EQ(indexCount(), 1) << "built for the step back";
+    ASSERT_TRUE(held.GoTopOverRecords(1, 5));
+    held.SetOrderTo(2);
+    held.SetRestrictTo("A", "C");
+    std::string s;
+    for (int b = held.Skip(1); b; b = held.Skip(1))
+        s += line(held);
+    EXPECT_EQ(s, "2bob 3bob 5zoe 6ann 7carl 8 9dora ");
+    held.Close();
+    kept.Close();
+    EXPECT_EQ(held.EraseTable(1), 1);
+    EXPECT_EQ(kept.EraseTable(1), 1);
+}
