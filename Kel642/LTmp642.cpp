@@ -403,6 +403,17 @@ int CLTmp642::GoTop()
     m_nRangeType = pszType ? m_nType : -1;
     SetFilterActive(!pszType);
     m_bOverdueWalk = false;
+    // A run's records of the type lie in the first order's sequence: the
+    // walk goes through them by number, and the first index is not read.
+    long nFirst = 0;
+    long nLast = 0;
+    if ((nOrder == 1 || (nOrder == 0 && m_bReaderOfFirstOrder)) && TypeRange(m_nType, nFirst, nLast))
+    {
+        const int bOn = CTempView::GoTopOverRecords(nFirst, nLast);
+        if (bOn && m_bReader)
+            PrefetchLinked();
+        return bOn;
+    }
     if (nOrder == 2 && m_nType == 1 && OverdueInSecondOrder(m_vecOverdue))
     {
         m_bOverdueWalk = !m_vecOverdue.empty();
@@ -425,10 +436,21 @@ bool CLTmp642::OverdueInSecondOrder(std::vector<long>& vecRecNos)
     view.SetExtension(GetExtension().c_str());
     if (!view.Use(0, 1))
         return false;
-    view.SetOrderTo(1);
-    view.SetRestrictTo("LO", "LO");
-    for (int bOn = view.GoTop(); bOn; bOn = view.Skip(1))
-        vecRecNos.push_back(view.RecNo());
+    long nFirst = 0;
+    long nLast = 0;
+    if (TypeRange(1, nFirst, nLast))
+    {
+        // Their records by number, with no index.
+        for (long nRecNo = nFirst; nRecNo <= nLast; ++nRecNo)
+            vecRecNos.push_back(nRecNo);
+    }
+    else
+    {
+        view.SetOrderTo(1);
+        view.SetRestrictTo("LO", "LO");
+        for (int bOn = view.GoTop(); bOn; bOn = view.Skip(1))
+            vecRecNos.push_back(view.RecNo());
+    }
     // Each with its key of the second order as the table stores it, put in
     // the order of its index: keys byte by byte, padded alike, ties by
     // record number.
@@ -450,6 +472,63 @@ bool CLTmp642::OverdueInSecondOrder(std::vector<long>& vecRecNos)
     for (size_t n = 0; n < vecKeys.size(); ++n)
         vecRecNos[n] = vecKeys[n].second;
     return true;
+}
+
+bool CLTmp642::TypeRange(int nType, long& nFirst, long& nLast)
+{
+    if (m_bKindRanges && (!IsOpen() || GetNextRecNo() - 1 != m_anLast[2]))
+        m_bKindRanges = false;
+    if (!m_bKindRanges)
+        return false;
+    switch (nType)
+    {
+    case 0:
+        // Order 1's key begins with TYPE padded: every "L " comes before
+        // every "LO", so the loans are the "L" range and then the "LO" one.
+        nFirst = m_anFirst[0];
+        nLast = m_anLast[1];
+        return true;
+    case 1:
+    case 2:
+        nFirst = m_anFirst[nType];
+        nLast = m_anLast[nType];
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CLTmp642::KnowKindRanges(long nLent, long nOverdue, long nReturned)
+{
+    m_bKindRanges = false;
+    if (nLent < 0 || nOverdue < 0 || nReturned < 0 || !IsOpen() ||
+        GetNextRecNo() - 1 != nLent + nOverdue + nReturned)
+        return;
+    m_anFirst[0] = 1;
+    m_anLast[0] = nLent;
+    m_anFirst[1] = nLent + 1;
+    m_anLast[1] = nLent + nOverdue;
+    m_anFirst[2] = nLent + nOverdue + 1;
+    m_anLast[2] = nLent + nOverdue + nReturned;
+    m_bKindRanges = true;
+}
+
+void CLTmp642::Zap()
+{
+    m_bKindRanges = false;
+    CTempView::Zap();
+}
+
+void CLTmp642::OnRecordWritten(bool bAppended)
+{
+    m_bKindRanges = false;
+    CTempView::OnRecordWritten(bAppended);
+}
+
+void CLTmp642::OnRecordDeleted()
+{
+    m_bKindRanges = false;
+    CTempView::OnRecordDeleted();
 }
 
 int CLTmp642::Skip(long nCount)
@@ -548,6 +627,10 @@ CDBViewOuter* CLTmp642::NewReader()
     // goes to each record it is given by its number, with no index.
     if (GetOrder() == 1 || m_bOverdueWalk)
         pReader->SetOrderTo(0);
+    pReader->m_bReaderOfFirstOrder = GetOrder() == 1;
+    pReader->m_bKindRanges = m_bKindRanges;
+    std::copy(std::begin(m_anFirst), std::end(m_anFirst), pReader->m_anFirst);
+    std::copy(std::begin(m_anLast), std::end(m_anLast), pReader->m_anLast);
     pReader->m_nType = m_nType;
     pReader->m_pShared = m_pShared;
     pReader->m_bReader = true;
@@ -556,6 +639,7 @@ CDBViewOuter* CLTmp642::NewReader()
 
 void CLTmp642::ForgetLinked()
 {
+    m_bKindRanges = false;
     m_vecLinked.clear();
     m_pShared = std::make_shared<SSharedAnswers>();
 }

@@ -13,7 +13,10 @@
 // while a walk keeps to the order and type of its GoTop, the filter is not
 // asked of each record (the range holds only the type's records). The
 // overdue loans' walk of the second order goes by their record numbers, put
-// in that order once at GoTop: the second index is not built for it. Computed
+// in that order once at GoTop: the second index is not built for it. After
+// a run the walk of a type in the first order goes through the type's
+// records by number, in record order (KnowKindRanges): the first index is
+// not built for it either. Computed
 // names for the layouts: "LENT",
 // "DUEDATE" and "RETURNED" (GetDate), the event's own dates;
 // "OVERDUEDAYS" (GetLong); "FINEAMOUNT" (GetDouble), the loan's fine as of
@@ -118,6 +121,19 @@ public:
 
     void SetType(int nType) { m_nType = nType; }
     void ForgetLinked();
+    // The events of a run lie in the first order's sequence, kind by kind:
+    // nLent "L", then nOverdue "LO", then nReturned "R", from record 1 on.
+    // Told after the fill's commit, so that a walk of a type in the first
+    // order goes through the type's records by their numbers (the view
+    // still in the first order, see CDBView::GoTopOverRecords), and the
+    // first index need not be kept in step by the fill, nor built after
+    // it. Forgotten by ForgetLinked, Zap and any write through this view;
+    // not taken when the table does not hold exactly that many records.
+    void KnowKindRanges(long nLent, long nOverdue, long nReturned);
+    // Empties the table, forgetting where the kinds lay.
+    void Zap();
+    void OnRecordWritten(bool bAppended) override;
+    void OnRecordDeleted() override;
 
     // The names of the layout at strLayoutPath the table can answer ahead
     // (CAnswersAhead): those whose answers it remembers per barcode
@@ -265,6 +281,19 @@ private:
     bool m_bOverdueWalk = false;
     std::vector<long> m_vecOverdue;
     size_t m_nOverdue = 0;
+    // The records of each kind ("L", "LO", "R"): the first and the last
+    // number, as KnowKindRanges was told; m_bKindRanges false while unknown.
+    bool m_bKindRanges = false;
+    long m_anFirst[3] = {0, 0, 0};
+    long m_anLast[3] = {0, 0, 0};
+    // The first and last record of type nType in the first order; false
+    // when the ranges are unknown or the type is none of the three. A table
+    // whose records are no longer as many as told has been written some
+    // way this view did not see: the ranges are forgotten.
+    bool TypeRange(int nType, long& nFirst, long& nLast);
+    // A reader made while this view walked the first order: its GoTop in
+    // the natural order walks the type's range as the first order would.
+    bool m_bReaderOfFirstOrder = false;
     std::unique_ptr<CDBViewOuter> m_pCopies;
     std::unique_ptr<CDBViewOuter> m_pBorrowers;
     std::unique_ptr<CDBViewOuter> m_pLoans;

@@ -82,6 +82,16 @@ const SCase s_aCases[] = {
      "Roll class: from 5B \r\nDate: to 31/03/2024\r\nBorrower Name: from C "},
 };
 
+// A record of the event table as a walk reads it: its number and fields.
+std::string Record(CDBViewOuter& view)
+{
+    std::string s = std::to_string(view.RecNo());
+    for (const char* pszName : {"TYPE", "ROLLDESC", "BORRNAME", "BARCODE", "BORRCODE", "LOANREC", "HISREC", "LENT",
+                                "DUEDATE", "RETURNED"})
+        s += "|" + view.GetString(pszName).str();
+    return s;
+}
+
 // For the loans and the returns in turn: the table's walk in the first
 // order, then a reader of it from the walk's first record, which must stand
 // on the walk's records in turn and answer there as the table did. fnThen
@@ -370,16 +380,16 @@ TEST_F(CLoanStatBorrDlgTest, AWalkOfATypeInTheFirstOrderIsTheIndexsWalk)
         EXPECT_TRUE(view.Use(0, 1));
         view.SetOrderTo(1);
         view.SetRestrictTo(apszTypes[nType], apszTypes[nType]);
-        std::vector<long> vecRecNos;
+        std::vector<std::string> vecRecords;
         for (int bOn = view.GoTop(); bOn; bOn = view.Skip(1))
-            vecRecNos.push_back(view.RecNo());
-        return vecRecNos;
+            vecRecords.push_back(Record(view));
+        return vecRecords;
     };
     const auto walk = [](CDBViewOuter& view) {
-        std::vector<long> vecRecNos;
+        std::vector<std::string> vecRecords;
         for (int bOn = view.GoTop(); bOn; bOn = view.Skip(1))
-            vecRecNos.push_back(view.RecNo());
-        return vecRecNos;
+            vecRecords.push_back(Record(view));
+        return vecRecords;
     };
     // A reader keeps to the natural order: its walk from GoTop is the
     // index's only while the records lie in the first order's sequence.
@@ -389,7 +399,7 @@ TEST_F(CLoanStatBorrDlgTest, AWalkOfATypeInTheFirstOrderIsTheIndexsWalk)
         {
             SCOPED_TRACE(nType);
             table.SetType(nType);
-            const std::vector<long> vecIndex = indexWalk(nType);
+            const std::vector<std::string> vecIndex = indexWalk(nType);
             ASSERT_FALSE(vecIndex.empty());
             EXPECT_EQ(walk(table), vecIndex);
             EXPECT_EQ(table.GetOrder(), 1);
@@ -406,9 +416,9 @@ TEST_F(CLoanStatBorrDlgTest, AWalkOfATypeInTheFirstOrderIsTheIndexsWalk)
             {
                 ASSERT_TRUE(table.Skip(1));
                 ASSERT_TRUE(table.Skip(-1));
-                EXPECT_EQ(table.RecNo(), vecIndex[0]);
+                EXPECT_EQ(Record(table), vecIndex[0]);
                 ASSERT_TRUE(table.Skip(1));
-                EXPECT_EQ(table.RecNo(), vecIndex[1]);
+                EXPECT_EQ(Record(table), vecIndex[1]);
             }
         }
     };
