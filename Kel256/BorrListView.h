@@ -22,9 +22,13 @@
 #pragma once
 
 #include "BorrListCriteria.h"
+#include "BorrListRecord.h"
+
+#include "QORDB32/DBWalk.h"
 
 #include <cstdint>
 #include <map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -167,6 +171,10 @@ public:
 protected:
     // Whether the criteria set so far need the filter at all.
     [[nodiscard]] virtual bool IsFilterWanted() const = 0;
+    // PassFilter's verdict on a record of a read of the whole table.
+    virtual int PassRecord(CBorrListRecord& record) = 0;
+    // Whether the criteria are read and applied as the name class does.
+    [[nodiscard]] virtual bool IsNameClass() const = 0;
     // A criterion other than the group range changed: the notes of a walk
     // by group hold the filter's old verdicts, so the next walk reads again.
     void CriteriaChanged() { m_bGroupsNoted = false; }
@@ -178,8 +186,11 @@ private:
     // limits the walk.
     bool GroupWalkApplies() { return m_c.nGroupKind != 0 && m_c.bGroupOn && JudgesEveryRecord(); }
     // The records of the view's order that the filter lets through with the
-    // group range left out, each with its group value: one walk of the
-    // engine with the engine's filter off, each record judged as it is read.
+    // group range left out, each with its group value, with the engine's
+    // filter off: from one read of the table and the order's record
+    // numbers (NoteFromRead), or, where the criteria read more than the
+    // borrower's own columns, from one walk of the view, each record judged
+    // as it is read (NoteFromWalk).
     void NoteGroups()
     {
         m_aGroupOrder.clear();
@@ -199,6 +210,83 @@ private:
         } groupRangeOff{*this, m_c, m_c.bGroupOn};
         this->SetFilterActive(false);
         m_c.bGroupOn = 0;
+        bool bWhole = false;
+        if (!NoteFromRead(bWhole))
+        {
+            m_aGroupOrder.clear();
+            m_aGroupValues.clear();
+            bWhole = NoteFromWalk();
+        }
+        m_nGroupKind = m_c.nGroupKind;
+        m_bGroupsNoted = bWhole;
+    }
+    // The table read once for the columns the criteria read, each record
+    // judged and its group value taken from them (CBorrListRecord), then the
+    // view's order walked for its record numbers alone, which its index
+    // answers without the rows: about a walk's reading of the table, without
+    // a seek of the row and a view's work for each record. bWhole: every
+    // record was read and judged (not cancelled). False, with the notes
+    // unfinished, when the criteria asked what such a read does not hold (a
+    // link, as the prompts are read).
+    bool NoteFromRead(bool& bWhole)
+    {
+        if (m_c.bPrompt5On || m_c.nPromptMode != SBorrListCriteria::PromptsOff)
+            return false;
+        CBorrListRecord record(*this, m_c, IsNameClass());
+        // Per record number, the record's group value (an index into
+        // aValues) when the filter lets it through, -1 otherwise.
+        std::vector<int32_t> aValueOf;
+        std::vector<CText> aValues;
+        std::map<CText, int32_t> mapValues;
+        const bool bRead = this->ReadFieldsOfAll(record.Names(), [&](long nRecNo, const std::string_view* aFields) {
+            record.Set(nRecNo, aFields);
+            const bool bPass = PassRecord(record) != 0;
+            if (record.Missed())
+                return false;
+            if (!bPass || nRecNo < 0)
+                return true;
+            const CText strValue = SBorrListCriteria::GroupValue(record, m_c.nGroupKind);
+            auto it = mapValues.find(strValue);
+            if (it == mapValues.end())
+            {
+                it = mapValues.emplace(strValue, static_cast<int32_t>(aValues.size())).first;
+                aValues.push_back(strValue);
+            }
+            if (static_cast<size_t>(nRecNo) >= aValueOf.size())
+                aValueOf.resize(static_cast<size_t>(nRecNo) + 1, -1);
+            aValueOf[static_cast<size_t>(nRecNo)] = it->second;
+            return true;
+        });
+        if (record.Missed())
+            return false;
+        if (!bRead)
+            return true;
+        // The values numbered as the walk meets them.
+        std::vector<int32_t> aNumbered(aValues.size(), -1);
+        const CReadNumbersOnly numbersOnly(*this);
+        for (int bOn = TTable::GoTop(); bOn; bOn = TTable::Skip(1))
+        {
+            if (this->IsAborting())
+                return true;
+            const long nRecNo = this->RecNo();
+            if (nRecNo < 0 || static_cast<size_t>(nRecNo) >= aValueOf.size() || aValueOf[static_cast<size_t>(nRecNo)] < 0)
+                continue;
+            const int32_t nRead = aValueOf[static_cast<size_t>(nRecNo)];
+            int32_t& nValue = aNumbered[static_cast<size_t>(nRead)];
+            if (nValue < 0)
+            {
+                nValue = static_cast<int32_t>(m_aGroupValues.size());
+                m_aGroupValues.push_back(aValues[static_cast<size_t>(nRead)]);
+            }
+            m_aGroupOrder.emplace_back(nRecNo, static_cast<uint32_t>(nValue));
+        }
+        bWhole = !this->IsAborting();
+        return true;
+    }
+    // One walk of the engine, each record judged as it is read; true when
+    // every record was read and judged.
+    bool NoteFromWalk()
+    {
         std::map<CText, uint32_t> mapValues;
         bool bWhole = true;  // every record was read and judged
         for (int bOn = TTable::GoTop(); bOn; bOn = TTable::Skip(1))
@@ -223,8 +311,7 @@ private:
             }
             m_aGroupOrder.emplace_back(nRecNo, it->second);
         }
-        m_nGroupKind = m_c.nGroupKind;
-        m_bGroupsNoted = bWhole;
+        return bWhole;
     }
     void ForgetGroups()
     {
