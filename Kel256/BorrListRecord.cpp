@@ -95,3 +95,9 @@ CDate CBorrListRecord::GetDate(const char* pszName)
         return CDate();
     return CDate::FromStored(m_aValues[n]);
 }
+
+std::string_view CBorrListRecord::Value(const char* pszName)
+{
+    const int n = Find(pszName);
+    return n < 0 || !m_aValues ? std::string_view() : m_aValues[n];
+}

@@ -39,6 +39,8 @@ public:
     // As CDBView: nTrim 1 without surrounding blanks, 0 at the field's width.
     CText GetString(const char* pszName, int nTrim = 1);
     CDate GetDate(const char* pszName);
+    // The value of pszName as read (without the blanks that pad it).
+    std::string_view Value(const char* pszName);
     // Whether a name was asked that the record does not hold.
     [[nodiscard]] bool Missed() const { return m_bMissed; }
 

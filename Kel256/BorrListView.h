@@ -27,7 +27,9 @@
 #include "QORDB32/DBWalk.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -238,6 +240,10 @@ private:
         std::vector<int32_t> aValueOf;
         std::vector<CText> aValues;
         std::map<CText, int32_t> mapValues;
+        // The group value is the group column's text as read, made over:
+        // made once for each text met.
+        const char* pszGroup = m_c.nGroupKind == 1 ? "ROLLCLASS" : m_c.nGroupKind == 2 ? "SCHYEAR" : "BORRCAT";
+        std::map<std::string, int32_t, std::less<>> mapRead;
         const bool bRead = this->ReadFieldsOfAll(record.Names(), [&](long nRecNo, const std::string_view* aFields) {
             record.Set(nRecNo, aFields);
             const bool bPass = PassRecord(record) != 0;
@@ -245,16 +251,24 @@ private:
                 return false;
             if (!bPass || nRecNo < 0)
                 return true;
-            const CText strValue = SBorrListCriteria::GroupValue(record, m_c.nGroupKind);
-            auto it = mapValues.find(strValue);
-            if (it == mapValues.end())
+            const std::string_view svRead = record.Value(pszGroup);
+            auto itRead = mapRead.find(svRead);
+            if (itRead == mapRead.end())
             {
-                it = mapValues.emplace(strValue, static_cast<int32_t>(aValues.size())).first;
-                aValues.push_back(strValue);
+                const CText strValue = SBorrListCriteria::GroupValue(record, m_c.nGroupKind);
+                if (record.Missed())
+                    return false;
+                auto it = mapValues.find(strValue);
+                if (it == mapValues.end())
+                {
+                    it = mapValues.emplace(strValue, static_cast<int32_t>(aValues.size())).first;
+                    aValues.push_back(strValue);
+                }
+                itRead = mapRead.emplace(std::string(svRead), it->second).first;
             }
             if (static_cast<size_t>(nRecNo) >= aValueOf.size())
                 aValueOf.resize(static_cast<size_t>(nRecNo) + 1, -1);
-            aValueOf[static_cast<size_t>(nRecNo)] = it->second;
+            aValueOf[static_cast<size_t>(nRecNo)] = itRead->second;
             return true;
         });
         if (record.Missed())
