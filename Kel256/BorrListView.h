@@ -55,9 +55,29 @@ public:
             return TTable::GoTop();
         if (!m_bGroupsNoted || m_nGroupKind != m_c.nGroupKind)
             NoteGroups();
-        m_aValueIn.assign(m_aGroupValues.size(), 0);
+        // A range of one group value (as a layout's loop over the groups
+        // sets it) walks that value's records; a wider one, the records of
+        // every value in it, in noted order.
+        std::vector<char> aValueIn(m_aGroupValues.size(), 0);
+        size_t nValuesIn = 0;
+        size_t nValueIn = 0;
         for (size_t i = 0; i < m_aGroupValues.size(); ++i)
-            m_aValueIn[i] = SBorrListCriteria::InKeyRange(m_aGroupValues[i], m_c.strGroupFrom, m_c.strGroupTo) ? 1 : 0;
+            if (SBorrListCriteria::InKeyRange(m_aGroupValues[i], m_c.strGroupFrom, m_c.strGroupTo))
+            {
+                aValueIn[i] = 1;
+                ++nValuesIn;
+                nValueIn = i;
+            }
+        if (nValuesIn == 1)
+            m_pGroupWalk = &m_aPlacesOfValue[nValueIn];
+        else
+        {
+            m_aWalkPlaces.clear();
+            for (size_t i = 0; i < m_aGroupOrder.size(); ++i)
+                if (aValueIn[m_aGroupOrder[i].second])
+                    m_aWalkPlaces.push_back(static_cast<uint32_t>(i));
+            m_pGroupWalk = &m_aWalkPlaces;
+        }
         m_nGroupAt = 0;
         return NextOfGroup();
     }
@@ -195,6 +215,7 @@ private:
     // as it is read (NoteFromWalk).
     void NoteGroups()
     {
+        m_pGroupWalk = nullptr;
         m_aGroupOrder.clear();
         m_aGroupValues.clear();
         // Puts the engine's filter and the group range back however the
@@ -221,6 +242,9 @@ private:
         }
         m_nGroupKind = m_c.nGroupKind;
         m_bGroupsNoted = bWhole;
+        m_aPlacesOfValue.assign(m_aGroupValues.size(), {});
+        for (size_t i = 0; i < m_aGroupOrder.size(); ++i)
+            m_aPlacesOfValue[m_aGroupOrder[i].second].push_back(static_cast<uint32_t>(i));
     }
     // The table read once for the columns the criteria read, each record
     // judged and its group value taken from them (CBorrListRecord), then the
@@ -332,18 +356,22 @@ private:
         m_bByGroup = false;
         m_bGroupsNoted = false;
         m_bGroupWalk = false;
+        m_pGroupWalk = nullptr;
         m_aGroupOrder.clear();
         m_aGroupValues.clear();
+        m_aPlacesOfValue.clear();
+        m_aWalkPlaces.clear();
     }
-    // From the noted record m_nGroupAt on, the first of the group that is
+    // From the walk's place m_nGroupAt on, the first of its records that is
     // still on file; past the end (as a finished walk leaves the view) when
     // none.
     int NextOfGroup()
     {
-        for (; m_nGroupAt < m_aGroupOrder.size() && !this->IsAborting(); ++m_nGroupAt)
+        const size_t nPlaces = m_pGroupWalk ? m_pGroupWalk->size() : 0;
+        for (; m_nGroupAt < nPlaces && !this->IsAborting(); ++m_nGroupAt)
         {
-            const auto [nRecNo, nValue] = m_aGroupOrder[m_nGroupAt];
-            if (!m_aValueIn[nValue] || !this->GoToAsWalked(nRecNo) || this->IsDeleted())
+            const long nRecNo = m_aGroupOrder[(*m_pGroupWalk)[m_nGroupAt]].first;
+            if (!this->GoToAsWalked(nRecNo) || this->IsDeleted())
                 continue;
             m_nGroupRecNo = nRecNo;
             return 1;
@@ -359,7 +387,11 @@ private:
     int m_nGroupKind = 0;         // the group kind the values were read for
     std::vector<std::pair<long, uint32_t>> m_aGroupOrder;  // record number, index into m_aGroupValues
     std::vector<CText> m_aGroupValues;  // distinct group values, as the filter compares them
-    std::vector<char> m_aValueIn;       // per value: in the walk's group range
-    size_t m_nGroupAt = 0;              // the walk's place in m_aGroupOrder
+    // Per value, the places in m_aGroupOrder of its records, in order.
+    std::vector<std::vector<uint32_t>> m_aPlacesOfValue;
+    std::vector<uint32_t> m_aWalkPlaces;  // the places of a walk over several values
+    // The places the walk by group goes to: one value's, or m_aWalkPlaces.
+    const std::vector<uint32_t>* m_pGroupWalk = nullptr;
+    size_t m_nGroupAt = 0;                // the walk's place in *m_pGroupWalk
     long m_nGroupRecNo = -1;            // the record the walk stands on
 };
