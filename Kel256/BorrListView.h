@@ -26,6 +26,7 @@
 
 #include "QORDB32/DBWalk.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -259,9 +260,9 @@ private:
         if (m_c.bPrompt5On || m_c.nPromptMode != SBorrListCriteria::PromptsOff)
             return false;
         CBorrListRecord record(*this, m_c, IsNameClass());
-        // Per record number, the record's group value (an index into
-        // aValues) when the filter lets it through, -1 otherwise.
-        std::vector<int32_t> aValueOf;
+        // The records the filter lets through, in record order, each with
+        // its group value (an index into aValues).
+        std::vector<std::pair<long, int32_t>> aPassed;
         std::vector<CText> aValues;
         std::map<CText, int32_t> mapValues;
         // The group value is the group column's text as read, made over:
@@ -290,9 +291,7 @@ private:
                 }
                 itRead = mapRead.emplace(std::string(svRead), it->second).first;
             }
-            if (static_cast<size_t>(nRecNo) >= aValueOf.size())
-                aValueOf.resize(static_cast<size_t>(nRecNo) + 1, -1);
-            aValueOf[static_cast<size_t>(nRecNo)] = itRead->second;
+            aPassed.emplace_back(nRecNo, itRead->second);
             return true;
         });
         if (record.Missed())
@@ -307,9 +306,10 @@ private:
             if (this->IsAborting())
                 return true;
             const long nRecNo = this->RecNo();
-            if (nRecNo < 0 || static_cast<size_t>(nRecNo) >= aValueOf.size() || aValueOf[static_cast<size_t>(nRecNo)] < 0)
+            const auto itPassed = std::lower_bound(aPassed.begin(), aPassed.end(), std::pair<long, int32_t>(nRecNo, -1));
+            if (itPassed == aPassed.end() || itPassed->first != nRecNo)
                 continue;
-            const int32_t nRead = aValueOf[static_cast<size_t>(nRecNo)];
+            const int32_t nRead = itPassed->second;
             int32_t& nValue = aNumbered[static_cast<size_t>(nRead)];
             if (nValue < 0)
             {
