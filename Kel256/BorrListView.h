@@ -7,17 +7,19 @@
 // scholastic years, categories) walks a member view once per group, with
 // the group range set to that group. Walking every borrower for every
 // group would read the table forty times over, so once the dialog has
-// called WalkByGroup, the first such walk reads every record of the view's
-// order once and notes those the rest of the filter lets through (the
+// called WalkByGroup, the first such walk reads every record once (the
+// columns the criteria read, and the view's order from its index) and
+// notes in that order those the rest of the filter lets through (the
 // group range left out), with their group values; each walk then goes to
-// the noted records whose group value lies in the group range, in that
-// order: the records the engine's walk would deliver, in the same order,
-// each read once more only to stand on it, by its number and with the
-// fields the walk reads (GoToAsWalked). The notes last until the filter
-// is switched off (every report begins and ends so) or a criterion other
-// than the group range changes; a record is judged as the first read found
-// it, and one deleted since is passed over. GoTop and Skip(1) go this way;
-// any other move is the engine's, from the record the view stands on.
+// the noted records whose group value lies in the group range, and only
+// to those, in that order: the records the engine's walk would deliver,
+// in the same order, each read once more only to stand on it, by its
+// number and with the fields the walk reads (GoToAsWalked). The notes
+// last until the filter is switched off (every report begins and ends
+// so) or a criterion other than the group range changes; a record is
+// judged as the first read found it, and one deleted since is passed
+// over. GoTop and Skip(1) go this way; any other move is the engine's,
+// from the record the view stands on.
 // One thread at a time.
 #pragma once
 
