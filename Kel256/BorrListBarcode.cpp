@@ -19,7 +19,12 @@ void CBorrListBarcode::SetExpiryRange(CDate from, CDate to, int bCalculate)
 
 int CBorrListBarcode::PassFilter()
 {
-    return BorrListPass(*this, m_c, false);
+    return BorrListPass<CDBView>(*this, m_c, false);
+}
+
+int CBorrListBarcode::PassRecord(CBorrListRecord& record)
+{
+    return BorrListPass(record, m_c, false);
 }
 
 CDBViewOuter* CBorrListBarcode::NewView()

@@ -27,4 +27,6 @@ public:
 
 protected:
     [[nodiscard]] bool IsFilterWanted() const override;
+    int PassRecord(CBorrListRecord& record) override;
+    [[nodiscard]] bool IsNameClass() const override { return false; }
 };

@@ -1,5 +1,7 @@
 #include "BorrListCriteria.h"
 
+#include "BorrListRecord.h"
+
 #include "QORDB32/DBView.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/SortOrder.h"
@@ -17,7 +19,8 @@ CText SortKey(const CText& str)
 
 // The full view on the record the list view stands on; null when there is
 // none or it cannot be put there.
-CDBView* PositionedFull(CDBView& view, CDBView* pFull)
+template <class TRecord>
+CDBView* PositionedFull(TRecord& view, CDBView* pFull)
 {
     if (!pFull || view.RecNo() < 0 || !pFull->GoTo(view.RecNo()))
         return nullptr;
@@ -39,15 +42,6 @@ CText SBorrListCriteria::AlignYear(const CText& strYear)
         return strYear;
     str.MakeAllTrim();
     return str.LPad(10);
-}
-
-CText SBorrListCriteria::GroupValue(CDBView& view, int nKind)
-{
-    if (nKind == 1)
-        return view.GetString("ROLLCLASS", 1).Pad(30);
-    if (nKind == 2)
-        return AlignYear(view.GetString("SCHYEAR", 1));
-    return view.GetString("BORRCAT", 1).Pad(1);
 }
 
 void SBorrListCriteria::SetGroupRange(int nKind, int bOn, const char* pszFrom, const char* pszTo)
@@ -139,7 +133,8 @@ bool SBorrListCriteria::InTextRange(const CText& strValue, const CText& strFrom,
     return true;
 }
 
-int BorrListPass(CDBView& view, const SBorrListCriteria& c, bool bNameClass)
+template <class TRecord>
+int BorrListPass(TRecord& view, const SBorrListCriteria& c, bool bNameClass)
 {
     if (view.IsAborting())
         return 0;
@@ -261,3 +256,6 @@ int BorrListPass(CDBView& view, const SBorrListCriteria& c, bool bNameClass)
     }
     return 1;
 }
+
+template int BorrListPass(CDBView& view, const SBorrListCriteria& c, bool bNameClass);
+template int BorrListPass(CBorrListRecord& view, const SBorrListCriteria& c, bool bNameClass);

@@ -79,10 +79,21 @@ struct SBorrListCriteria
     // code) is set.
     [[nodiscard]] bool SameVerdictsAsNameClass(const SBorrListCriteria& nameClass) const;
     // The value of the record view stands on that a group range of kind
-    // nKind (1 roll class, 2 scholastic year, 3 category) compares.
-    static CText GroupValue(CDBView& view, int nKind);
+    // nKind (1 roll class, 2 scholastic year, 3 category) compares. TRecord:
+    // a CDBView, or a CBorrListRecord of a read of the whole table.
+    template <class TRecord>
+    static CText GroupValue(TRecord& view, int nKind)
+    {
+        if (nKind == 1)
+            return view.GetString("ROLLCLASS", 1).Pad(30);
+        if (nKind == 2)
+            return AlignYear(view.GetString("SCHYEAR", 1));
+        return view.GetString("BORRCAT", 1).Pad(1);
+    }
 };
 
 // The record tests shared by both view classes. bNameClass chooses where
-// expiry and start are read and whether blank-student-code counts.
-int BorrListPass(CDBView& view, const SBorrListCriteria& c, bool bNameClass);
+// expiry and start are read and whether blank-student-code counts. TRecord:
+// CDBView or CBorrListRecord.
+template <class TRecord>
+int BorrListPass(TRecord& view, const SBorrListCriteria& c, bool bNameClass);

@@ -62,7 +62,12 @@ CDate CBorrListName::GetDate(const char* pszName)
 
 int CBorrListName::PassFilter()
 {
-    return BorrListPass(*this, m_c, true);
+    return BorrListPass<CDBView>(*this, m_c, true);
+}
+
+int CBorrListName::PassRecord(CBorrListRecord& record)
+{
+    return BorrListPass(record, m_c, true);
 }
 
 CDBViewOuter* CBorrListName::NewView()

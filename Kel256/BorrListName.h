@@ -32,6 +32,8 @@ public:
 
 protected:
     [[nodiscard]] bool IsFilterWanted() const override;
+    int PassRecord(CBorrListRecord& record) override;
+    [[nodiscard]] bool IsNameClass() const override { return true; }
 
 private:
     // The full view on this record, or null.

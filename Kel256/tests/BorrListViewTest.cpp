@@ -398,3 +398,61 @@ TEST_F(CBorrListViewTest, GroupsWalkedFromOneReadingListWhatTheWholeWalkLists)
             [](CBorrListName& v) { v.SetExpiryRange(D(1, 1, 2026), D(31, 12, 2026)); });
     }
 }
+
+namespace
+{
+
+// One case's criteria on a view walked by roll class from one reading and
+// on a view walked whole, group after group: the same borrowers in the
+// same order.
+template <class TView>
+void ExpectCaseByGroup(const SCase& c, const std::function<void(TView&)>& fnCase, CDBView* pFull)
+{
+    TView grouped;
+    TView whole;
+    ASSERT_TRUE(grouped.Use(0));
+    ASSERT_TRUE(whole.Use(0));
+    for (TView* pView : {&grouped, &whole})
+    {
+        if (c.bActivate)
+            pView->SetCategoryList(&s_aNoCategories);
+        if (c.bFullView)
+            pView->SetFullView(pFull);
+        fnCase(*pView);
+    }
+    grouped.WalkByGroup();
+    for (const char* pszClass : {"7A", "7B", "7CX", "7D", ""})
+    {
+        SCOPED_TRACE(pszClass);
+        ToGroup(grouped, pszClass);
+        ToGroup(whole, pszClass);
+        EXPECT_EQ(InOrder(grouped), InOrder(whole));
+    }
+}
+
+} // namespace
+
+// The reading that a walk by group begins with judges as the view's filter
+// does under every criterion: from the borrowers' own columns, or through
+// a walk of the view where the criteria read linked records (the prompts).
+TEST_F(CBorrListViewTest, AWalkByGroupJudgesAsTheFilterUnderEveryCriterion)
+{
+    CBorrFBarcode fullBarcode;
+    CBorrFName fullName;
+    ASSERT_TRUE(fullBarcode.Use(0));
+    ASSERT_TRUE(fullName.Use(0));
+    CLUdborr prompts;
+    ASSERT_TRUE(prompts.Use(0));
+    for (const SCase& c : s_aCases)
+    {
+        SCOPED_TRACE(c.pszWhy);
+        {
+            SCOPED_TRACE("barcode class");
+            ExpectCaseByGroup<CBorrListBarcode>(c, c.fnBarcode, &fullBarcode);
+        }
+        {
+            SCOPED_TRACE("name class");
+            ExpectCaseByGroup<CBorrListName>(c, c.fnName, &fullName);
+        }
+    }
+}
