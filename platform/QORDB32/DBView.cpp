@@ -1057,7 +1057,10 @@ int CDBView::GoToAsWalked(long nRecNo)
     CViewNav nav = Nav(*this, s);
     SRecord& r = nav.Candidate();
     qordb::CReadTransaction read(f);
-    if (f.ReadRecNoColumns(nRecNo, s.nOrder, r))
+    // Without the order's key: it is stored after every field, so reading
+    // it costs the whole row's header, and a walk over noted numbers seldom
+    // asks for it (GetKey, a step or a change of order reads it then).
+    if (f.ReadRecNoColumns(nRecNo, 0, r))
     {
         nav.StandTaking(r);
         return 1;

@@ -149,10 +149,10 @@ public:
     int GoToRecordOf(CDBView& from);
     // GoTo for a walk of its own over noted record numbers: the record is
     // read as a step of the view's walk reads it, with the fields the view
-    // reads as it walks (learned or told, see SetFieldList) and the key of
-    // its order, not every field. Answers as GoTo does: any other field
-    // asked is read then with the whole record, and a change, a lock or a
-    // write reads the whole record first.
+    // reads as it walks (learned or told, see SetFieldList), not every
+    // field nor its order's key. Answers as GoTo does: any other field or
+    // the key asked is read then with the whole record, and a step by the
+    // order, a change, a lock or a write reads the whole record first.
     int GoToAsWalked(long nRecNo);
     // GoTop for a walk whose records the caller knows: from its top, the
     // view's order (with its restriction) holds the records nFrom..nTo and

@@ -2311,6 +2311,19 @@ TEST_F(CDBViewTest, GoingToNotedRecordsAsWalkedAnswersAsGoTo)
         ASSERT_EQ(walk.Skip(i < 3 ? 1 : -2), full.Skip(i < 3 ? 1 : -2));
         EXPECT_EQ(walk.RecNo(), full.RecNo());
     }
+    // And in another order, whose key it was not read with either.
+    ASSERT_TRUE(walk.GoToAsWalked(45));
+    ASSERT_TRUE(full.GoTo(45));
+    walk.SetOrderTo(1);
+    full.SetOrderTo(1);
+    EXPECT_EQ(walk.GetKey(), full.GetKey());
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_EQ(walk.Skip(1), full.Skip(1));
+        EXPECT_EQ(walk.RecNo(), full.RecNo());
+    }
+    walk.SetOrderTo(2);
+    full.SetOrderTo(2);
     // A walk of numbers only: no field read, the deleted mark still told.
     {
         CReadNumbersOnly numbers(walk);
