@@ -322,15 +322,17 @@ protected:
                 // underlines or strikes out). A text just measured is
                 // found as the shaper left it.
                 kelwin::CQtTextShaper& shaper = f.Shaper();
-                double fWidth = 0;
-                if (shaper.Width(strText, fWidth))
+                const double fLeft = x / f.m_fScaleX, fTop = y + m.ascent;
+                if (m_pending.Takes(f, cr))
                 {
-                    if (!m_pending.Takes(f, cr))
-                    {
-                        Flush();
-                        m_pending.Start(f, cr, m_mapGlyphRoom[f.m_nSerial], GlyphLists());
-                    }
-                    (void)shaper.AppendShaped(strText, x / f.m_fScaleX, y + m.ascent, m_pending.op.listGlyphs,
+                    if (shaper.AppendShaped(strText, fLeft, fTop, m_pending.op.listGlyphs, m_pending.op.listPositions))
+                        return;
+                }
+                else if (double fWidth = 0; shaper.Width(strText, fWidth))
+                {
+                    Flush();
+                    m_pending.Start(f, cr, m_mapGlyphRoom[f.m_nSerial], GlyphLists());
+                    (void)shaper.AppendShaped(strText, fLeft, fTop, m_pending.op.listGlyphs,
                                               m_pending.op.listPositions);
                     return;
                 }
