@@ -124,10 +124,17 @@ bool CQtTextShaper::Slots(std::string_view svText)
     m_nSlotted = svText.size();
     m_bSlottedTaken = false;
     // Each character's advance without kerning, and the kerning of the pair
-    // it ends added to the one before.
+    // it ends added to the one before. (A text refused on the way is not
+    // gone on from: what it leaves here is never read.)
     int* const pSlots = m_pSlots.get();
+    quint32* const pGlyphs = m_pGlyphs.get();
+    int32_t* const pAdvances = m_pAdvances.get();
     size_t nCount = m_nCount;
     int64_t nWidth = m_nWidth64;
+    // The copy's tables, found again when a character new to it brings
+    // the copy up to date.
+    const int32_t* pAdvanceOf = m_local.vecAdvances.data();
+    const quint32* pGlyphOf = m_local.vecGlyphs.data();
     for (size_t i = nFrom; i < svText.size();)
     {
         const auto b = static_cast<unsigned char>(svText[i]);
@@ -148,27 +155,29 @@ bool CQtTextShaper::Slots(std::string_view svText)
         if (c > kLastChar)
             return false;
         int16_t nSlot = m_local.aSlotOf[c];
-        if (nSlot == kUntried)
+        if (nSlot == kUntried) [[unlikely]]
+        {
             nSlot = Learn(c);
+            pAdvanceOf = m_local.vecAdvances.data();
+            pGlyphOf = m_local.vecGlyphs.data();
+        }
         if (nSlot < 0)
             return false;
-        const CTableData& t = m_local;
         if (nCount > 0)
         {
-            const int32_t nKerning = KerningOf(t, pSlots[nCount - 1], nSlot);
-            m_pAdvances[nCount - 1] += nKerning;
+            const int32_t nKerning = KerningOf(m_local, pSlots[nCount - 1], nSlot);
+            pAdvances[nCount - 1] += nKerning;
             nWidth += nKerning;
         }
-        const int32_t nAdvance = t.vecAdvances[static_cast<size_t>(nSlot)];
+        const int32_t nAdvance = pAdvanceOf[nSlot];
         pSlots[nCount] = nSlot;
-        m_pGlyphs[nCount] = t.vecGlyphs[static_cast<size_t>(nSlot)];
-        m_pAdvances[nCount] = nAdvance;
+        pGlyphs[nCount] = pGlyphOf[nSlot];
+        pAdvances[nCount] = nAdvance;
         nWidth += nAdvance;
         ++nCount;
-        // Kept as they go: a text refused on the way is not gone on from.
-        m_nCount = nCount;
-        m_nWidth64 = nWidth;
     }
+    m_nCount = nCount;
+    m_nWidth64 = nWidth;
     m_bSlottedTaken = true;
     return true;
 }
