@@ -32,7 +32,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -171,7 +170,7 @@ private:
     // report's texts are shaped without taking the lock for each, once
     // their characters are known.
     CTableData m_local;
-    // The text at hand (m_achSlotted, m_nSlotted bytes; whether the
+    // The text at hand (m_pSlotted, m_nSlotted bytes; whether the
     // shaper takes it): its characters' slots, their glyphs and advances
     // (1/64 device pixel, the kerning with the next character's in), and
     // its width. A slot, glyph or advance, once in the tables, stays as it
