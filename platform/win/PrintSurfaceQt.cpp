@@ -289,9 +289,12 @@ protected:
             fWidth *= f.m_fScaleX;
             return true;
         }
-        if (!f.Shaper().Shape(svText, m_exactDrawn.shaped))
+        // Measured only: the shaper keeps the text's glyphs and advances,
+        // and DeviceText, told so by m_exactDrawn, places them straight
+        // among the page's glyphs.
+        if (!f.Shaper().Width(svText, fWidth))
             return false;
-        fWidth = m_exactDrawn.shaped.fAdvance * f.m_fScaleX;
+        fWidth *= f.m_fScaleX;
         if (ppDrawn)
             *ppDrawn = &m_exactDrawn;
         return true;
@@ -312,8 +315,29 @@ protected:
             // follow each other in one font and colour go out together (one
             // text object of the page, not one each).
             const CDrawnText* pKnown = KnownDrawnText(font, strText);
-            if (!pKnown && m_bExactWidths && f.Shaper().Shape(strText, m_exactText.shaped))
-                pKnown = &m_exactText;
+            if (m_bExactWidths && (!pKnown || pKnown == &m_exactDrawn))
+            {
+                // The shaper's glyphs go straight among the page's, placed
+                // as Add would place them (the shaper takes no font that
+                // underlines or strikes out). A text just measured is
+                // found as the shaper left it.
+                kelwin::CQtTextShaper& shaper = f.Shaper();
+                const double fLeft = x / f.m_fScaleX, fTop = y + m.ascent;
+                if (m_pending.Takes(f, cr))
+                {
+                    if (shaper.AppendShaped(strText, fLeft, fTop, m_pending.op.listGlyphs, m_pending.op.listPositions))
+                        return;
+                }
+                else if (double fWidth = 0; shaper.Width(strText, fWidth))
+                {
+                    Flush();
+                    m_pending.Start(f, cr, m_mapGlyphRoom[f.m_nSerial], GlyphLists());
+                    (void)shaper.AppendShaped(strText, fLeft, fTop, m_pending.op.listGlyphs,
+                                              m_pending.op.listPositions);
+                    return;
+                }
+                pKnown = nullptr;
+            }
             const CQtFont::CShaped& shaped =
                 pKnown ? static_cast<const CQtDrawnText*>(pKnown)->shaped : Shaped(f, strText);
             const QPointF origin(x / f.m_fScaleX, y + m.ascent - shaped.fBaseline);
@@ -539,11 +563,10 @@ protected:
     // heading between runs of body text) does not take the room of a page.
     std::unordered_map<unsigned long long, qsizetype> m_mapGlyphRoom;
     bool m_bExactWidths = false;
-    // The text measured last for drawing it, and the text drawn last, where
-    // the shaper shaped them without the font's stores: their lists' room
-    // is kept from text to text.
+    // Stands for a text measured for drawing by the shaper, without the
+    // font's stores (DeviceExactTextWidth): its glyphs are the shaper's.
+    // Nothing of it is filled.
     mutable CQtDrawnText m_exactDrawn;
-    CQtDrawnText m_exactText;
     // The picture read last, by its file, for this surface's document.
     std::string m_strPictureFile;
     QImage m_picture;

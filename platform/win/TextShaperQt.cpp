@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kelwin
 {
@@ -22,11 +23,6 @@ bool To64(double f, int64_t& n)
     n = std::llround(f64);
     return static_cast<double>(n) == f64;
 }
-
-// The pieces the layout shapes a character's test text in, and the
-// longest text the shaper takes: no text is taken longer than a text the
-// layout was seen to shape as one run.
-constexpr size_t kPiece = 1024;
 } // namespace
 
 CShapedText ShapeWithLayout(const QFont& font, const QRawFont& mainFace, const QString& strText)
@@ -106,10 +102,40 @@ std::unique_ptr<CQtTextShaper> CQtTextShaper::Shared(const QFont& font)
 
 bool CQtTextShaper::Slots(std::string_view svText)
 {
-    m_vecSlots.clear();
     if (!m_bUsable || svText.empty() || svText.size() > kPiece)
         return false;
-    for (size_t i = 0; i < svText.size();)
+    // The text at hand again, or a text that goes on from it where the
+    // shaper took it (a text it refused may have been cut in a character).
+    size_t nFrom = 0;
+    if (m_nSlotted > 0 && svText.size() >= m_nSlotted &&
+        std::memcmp(svText.data(), m_pSlotted.get(), m_nSlotted) == 0)
+    {
+        if (svText.size() == m_nSlotted)
+            return m_bSlottedTaken;
+        if (m_bSlottedTaken)
+            nFrom = m_nSlotted;
+    }
+    if (nFrom == 0)
+    {
+        m_nCount = 0;
+        m_nWidth64 = 0;
+    }
+    std::memcpy(m_pSlotted.get() + nFrom, svText.data() + nFrom, svText.size() - nFrom);
+    m_nSlotted = svText.size();
+    m_bSlottedTaken = false;
+    // Each character's advance without kerning, and the kerning of the pair
+    // it ends added to the one before. (A text refused on the way is not
+    // gone on from: what it leaves here is never read.)
+    int* const pSlots = m_pSlots.get();
+    quint32* const pGlyphs = m_pGlyphs.get();
+    int32_t* const pAdvances = m_pAdvances.get();
+    size_t nCount = m_nCount;
+    int64_t nWidth = m_nWidth64;
+    // The copy's tables, found again when a character new to it brings
+    // the copy up to date.
+    const int32_t* pAdvanceOf = m_local.vecAdvances.data();
+    const quint32* pGlyphOf = m_local.vecGlyphs.data();
+    for (size_t i = nFrom; i < svText.size();)
     {
         const auto b = static_cast<unsigned char>(svText[i]);
         char32_t c = 0;
@@ -129,12 +155,30 @@ bool CQtTextShaper::Slots(std::string_view svText)
         if (c > kLastChar)
             return false;
         int16_t nSlot = m_local.aSlotOf[c];
-        if (nSlot == kUntried)
+        if (nSlot == kUntried) [[unlikely]]
+        {
             nSlot = Learn(c);
+            pAdvanceOf = m_local.vecAdvances.data();
+            pGlyphOf = m_local.vecGlyphs.data();
+        }
         if (nSlot < 0)
             return false;
-        m_vecSlots.push_back(nSlot);
+        if (nCount > 0)
+        {
+            const int32_t nKerning = KerningOf(m_local, pSlots[nCount - 1], nSlot);
+            pAdvances[nCount - 1] += nKerning;
+            nWidth += nKerning;
+        }
+        const int32_t nAdvance = pAdvanceOf[nSlot];
+        pSlots[nCount] = nSlot;
+        pGlyphs[nCount] = pGlyphOf[nSlot];
+        pAdvances[nCount] = nAdvance;
+        nWidth += nAdvance;
+        ++nCount;
     }
+    m_nCount = nCount;
+    m_nWidth64 = nWidth;
+    m_bSlottedTaken = true;
     return true;
 }
 
@@ -150,51 +194,22 @@ int16_t CQtTextShaper::Learn(char32_t c)
     return m_local.aSlotOf[c] == kUntried ? kRefused : m_local.aSlotOf[c];
 }
 
-namespace
-{
-size_t KernSlotOf(uint32_t nKey, size_t nMask)
-{
-    return static_cast<size_t>((nKey * 0x9E3779B97F4A7C15ULL) >> 40) & nMask;
-}
-} // namespace
-
 void CQtTextShaper::MakeKernTable(CTableData& t)
 {
-    size_t nSize = 16;
-    while (nSize < 2 * t.mapKerning.size())
-        nSize *= 2;
-    t.vecKernTable.assign(nSize, 0);
+    const size_t nSlots = t.vecChars.size();
+    t.nKernWidth = nSlots;
+    t.vecKernRowOf.assign(nSlots, -1);
+    int16_t nRows = 0;
+    for (size_t n = 0; n < nSlots; ++n)
+        if (t.vecKernsFirst[n])
+            t.vecKernRowOf[n] = nRows++;
+    t.vecKernRows.assign(static_cast<size_t>(nRows) * nSlots, 0);
     for (const auto& [nKey, nKerning] : t.mapKerning)
     {
-        size_t i = KernSlotOf(nKey, nSize - 1);
-        while (t.vecKernTable[i] != 0)
-            i = (i + 1) & (nSize - 1);
-        t.vecKernTable[i] = static_cast<uint64_t>(nKey | kKernUsed) << 32 | static_cast<uint32_t>(nKerning);
+        const size_t nFirst = nKey >> 16, nSecond = nKey & 0xFFFF;
+        if (nFirst < nSlots && nSecond < nSlots && t.vecKernRowOf[nFirst] >= 0)
+            t.vecKernRows[static_cast<size_t>(t.vecKernRowOf[nFirst]) * nSlots + nSecond] = nKerning;
     }
-}
-
-int32_t CQtTextShaper::KerningOf(const CTableData& t, uint32_t nKey)
-{
-    if (t.vecKernTable.empty())
-        return 0;
-    const size_t nMask = t.vecKernTable.size() - 1;
-    const uint64_t nWanted = nKey | kKernUsed;
-    for (size_t i = KernSlotOf(nKey, nMask);; i = (i + 1) & nMask)
-    {
-        const uint64_t nEntry = t.vecKernTable[i];
-        if (nEntry >> 32 == nWanted)
-            return static_cast<int32_t>(static_cast<uint32_t>(nEntry));
-        if (nEntry == 0)
-            return 0;
-    }
-}
-
-int32_t CQtTextShaper::Advance64(const CTableData& t, int nSlot, int nNext)
-{
-    int32_t n = t.vecAdvances[nSlot];
-    if (nNext >= 0 && t.vecKernsFirst[nSlot])
-        n += KerningOf(t, PairKey(nSlot, nNext));
-    return n;
 }
 
 bool CQtTextShaper::Admit(char32_t c, CTables& t)
@@ -324,25 +339,23 @@ bool CQtTextShaper::Shape(std::string_view svText, CShapedText& shaped)
 {
     if (!Slots(svText))
         return false;
-    const CTableData& t = m_local;
+    const double fBaseline = m_local.fBaseline;
     // Written over what shaped held, in its lists' room where they have it.
-    const auto nCount = static_cast<qsizetype>(m_vecSlots.size());
+    const auto nCount = static_cast<qsizetype>(m_nCount);
     shaped.bGlyphs = true;
-    shaped.fBaseline = t.fBaseline;
+    shaped.fBaseline = fBaseline;
     shaped.bUnderline = shaped.bOverline = shaped.bStrikeOut = false;
     shaped.listGlyphs.resize(nCount);
     shaped.listPositions.resize(nCount);
-    quint32* pGlyph = shaped.listGlyphs.data();
+    std::copy(m_pGlyphs.get(), m_pGlyphs.get() + m_nCount, shaped.listGlyphs.data());
     QPointF* pPosition = shaped.listPositions.data();
     int64_t nX = 0;
     for (qsizetype i = 0; i < nCount; ++i)
     {
-        const int nSlot = m_vecSlots[i];
-        pGlyph[i] = t.vecGlyphs[nSlot];
-        pPosition[i] = QPointF(static_cast<double>(nX) / 64.0, t.fBaseline);
-        nX += Advance64(t, nSlot, i + 1 < nCount ? m_vecSlots[i + 1] : -1);
+        pPosition[i] = QPointF(static_cast<double>(nX) / 64.0, fBaseline);
+        nX += m_pAdvances[static_cast<size_t>(i)];
     }
-    shaped.fAdvance = static_cast<double>(nX) / 64.0;
+    shaped.fAdvance = static_cast<double>(m_nWidth64) / 64.0;
     return true;
 }
 
@@ -350,11 +363,37 @@ bool CQtTextShaper::Width(std::string_view svText, double& fWidth)
 {
     if (!Slots(svText))
         return false;
-    const CTableData& t = m_local;
+    fWidth = static_cast<double>(m_nWidth64) / 64.0;
+    return true;
+}
+
+bool CQtTextShaper::AppendShaped(std::string_view svText, double fLeft, double fTop, QList<quint32>& listGlyphs,
+                                 QList<QPointF>& listPositions)
+{
+    if (!Slots(svText))
+        return false;
+    const double fBaseline = m_local.fBaseline;
+    // Placed as Shape places them, from the origin a text's top and its
+    // baseline give: the same sums, to the bit.
+    const QPointF origin(fLeft, fTop - fBaseline);
+    const auto nCount = static_cast<qsizetype>(m_nCount);
+    const qsizetype nGlyphsFrom = listGlyphs.size(), nFrom = listPositions.size();
+    // A page's glyphs gather text by text: room is made for many at a
+    // time, not grown glyph by glyph.
+    if (nFrom + nCount > listPositions.capacity())
+        listPositions.reserve(std::max<qsizetype>(nFrom + nCount, 2 * listPositions.capacity()));
+    if (nGlyphsFrom + nCount > listGlyphs.capacity())
+        listGlyphs.reserve(std::max<qsizetype>(nGlyphsFrom + nCount, 2 * listGlyphs.capacity()));
+    listGlyphs.resize(nGlyphsFrom + nCount);
+    std::copy(m_pGlyphs.get(), m_pGlyphs.get() + m_nCount, listGlyphs.data() + nGlyphsFrom);
+    listPositions.resize(nFrom + nCount);
+    QPointF* pTo = listPositions.data() + nFrom;
     int64_t nX = 0;
-    for (size_t i = 0; i < m_vecSlots.size(); ++i)
-        nX += Advance64(t, m_vecSlots[i], i + 1 < m_vecSlots.size() ? m_vecSlots[i + 1] : -1);
-    fWidth = static_cast<double>(nX) / 64.0;
+    for (qsizetype i = 0; i < nCount; ++i)
+    {
+        pTo[i] = origin + QPointF(static_cast<double>(nX) / 64.0, fBaseline);
+        nX += m_pAdvances[static_cast<size_t>(i)];
+    }
     return true;
 }
 } // namespace kelwin

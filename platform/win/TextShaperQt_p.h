@@ -78,9 +78,20 @@ public:
     // The text's width as the font's metrics measure it (unscaled device
     // pixels); false where the text is not one the shaper takes.
     bool Width(std::string_view svText, double& fWidth);
+    // Appends the text's glyphs, shaped as Shape shapes them, to
+    // listGlyphs, and their places to listPositions: Shape's positions
+    // from (fLeft, fTop - its baseline), fTop the text's top. False (the
+    // lists untouched) where the text is not one the shaper takes. A text
+    // measured by Width just before is not decoded again: a text is
+    // mostly measured, then drawn.
+    bool AppendShaped(std::string_view svText, double fLeft, double fTop, QList<quint32>& listGlyphs,
+                      QList<QPointF>& listPositions);
 
     // The last character the shaper may take (Latin Extended-B's end).
     static constexpr char32_t kLastChar = 0x24F;
+    // The longest text the shaper takes, in bytes: no text is taken longer
+    // than a text the layout was seen to shape as one run.
+    static constexpr size_t kPiece = 1024;
 
 private:
     // Slots of characters: kUntried, kRefused or an index into the tables.
@@ -100,12 +111,14 @@ private:
         // without are not kept.
         std::unordered_map<uint32_t, int32_t> mapKerning;
         std::vector<uint8_t> vecKernsFirst;  // by slot: whether a pair it begins is kerned
-        // The same kerning as an open table for shaping (KerningOf), made
-        // again from the map whenever it grows: a power of two entries,
-        // each a pair's key with kKernUsed set (high half) and its kerning
-        // (low half), 0 where free. A text's pairs are found in it without
-        // a division and a node each.
-        std::vector<uint64_t> vecKernTable;
+        // The same kerning as rows for shaping (Advance64), made again
+        // from the map whenever it grows or a slot is added: the row of
+        // each slot that begins a kerned pair (vecKernRowOf, -1: none),
+        // by the second slot (vecKernRows, nKernWidth a row). A text's
+        // pairs are found without a search.
+        std::vector<int16_t> vecKernRowOf;
+        std::vector<int32_t> vecKernRows;
+        size_t nKernWidth = 0;
 
         CTableData() { aSlotOf.fill(kUntried); }
     };
@@ -119,10 +132,11 @@ private:
 
     CQtTextShaper(const QFont& font, std::shared_ptr<CTables> pTables);
 
-    // The text's characters as slots in m_vecSlots; false where one is not
-    // taken (or the text is not UTF-8, or empty). Reads this shaper's copy
-    // of the tables (m_local), without the lock, unless a character is new
-    // to it.
+    // The text's characters as slots (m_pSlots), with their glyphs and
+    // advances (m_pGlyphs, m_pAdvances) and the text's width (m_nWidth64);
+    // false where one is not taken (or the text is not UTF-8, or empty).
+    // Reads this shaper's copy of the tables (m_local), without the lock,
+    // unless a character is new to it.
     bool Slots(std::string_view svText);
     // A character the copy has not seen: tried under the tables' lock if
     // no shaper has tried it, and the copy brought up to date. Its slot, or
@@ -131,15 +145,21 @@ private:
     // Takes the character if the layout shapes it beside every one taken
     // so far as the tables say; refuses it for good if not.
     bool Admit(char32_t c, CTables& t);
+    // Kerning of the glyph in slot nSlot followed by nNext, in 1/64
+    // device pixel.
+    static int32_t KerningOf(const CTableData& t, int nSlot, int nNext)
+    {
+        const int16_t nRow = t.vecKernRowOf[static_cast<size_t>(nSlot)];
+        return nRow < 0 ? 0 : t.vecKernRows[static_cast<size_t>(nRow) * t.nKernWidth + static_cast<size_t>(nNext)];
+    }
     // Advance of the glyph in slot nSlot followed by nNext (-1: none), in
     // 1/64 device pixel.
-    static int32_t Advance64(const CTableData& t, int nSlot, int nNext);
+    static int32_t Advance64(const CTableData& t, int nSlot, int nNext)
+    {
+        return t.vecAdvances[static_cast<size_t>(nSlot)] + (nNext >= 0 ? KerningOf(t, nSlot, nNext) : 0);
+    }
     static uint32_t PairKey(int nFirst, int nSecond) { return static_cast<uint32_t>(nFirst) << 16 | static_cast<uint32_t>(nSecond); }
-    // Marks a key in the kerning table (keys of slots below kLastChar + 1
-    // never reach it).
-    static constexpr uint32_t kKernUsed = 0x80000000u;
     static void MakeKernTable(CTableData& t);
-    static int32_t KerningOf(const CTableData& t, uint32_t nKey);
 
     QFont m_font;
     mutable QRawFont m_mainFace;
@@ -150,6 +170,20 @@ private:
     // report's texts are shaped without taking the lock for each, once
     // their characters are known.
     CTableData m_local;
-    std::vector<int> m_vecSlots;  // the text at hand
+    // The text at hand (m_pSlotted, m_nSlotted bytes; whether the
+    // shaper takes it): its characters' slots, their glyphs and advances
+    // (1/64 device pixel, the kerning with the next character's in), and
+    // its width. A slot, glyph or advance, once in the tables, stays as it
+    // is: what a text was found to be holds as long as the text is the
+    // same, and a text that goes on from it (a line measured word by word)
+    // is found from there on.
+    std::unique_ptr<char[]> m_pSlotted{new char[kPiece]};
+    size_t m_nSlotted = 0;
+    bool m_bSlottedTaken = false;
+    std::unique_ptr<int[]> m_pSlots{new int[kPiece]};
+    std::unique_ptr<quint32[]> m_pGlyphs{new quint32[kPiece]};
+    std::unique_ptr<int32_t[]> m_pAdvances{new int32_t[kPiece]};
+    size_t m_nCount = 0;  // characters
+    int64_t m_nWidth64 = 0;
 };
 } // namespace kelwin

@@ -210,3 +210,52 @@ TEST(CQtTextShaperTest, AShaperFindsWhatAnotherLearntSinceItLastLooked)
     EXPECT_FALSE(pSecond->Shape("to\tAV", fast));
     EXPECT_FALSE(pSecond->Width("to\tAV", fWidth));
 }
+
+// A line is measured word by word, each text going on from the one before,
+// and then drawn: every prefix measures as it measures on its own (the
+// kerning of the pair where one text ended and the next goes on
+// included), and the glyphs appended are Shape's, placed from the text's
+// top-left to the bit. A text cut inside a character, refused, does not
+// make the text it goes on to refused.
+TEST(CQtTextShaperTest, TextsGoingOnFromTheOneBeforeMeasureAndPlaceAsOnTheirOwn)
+{
+    const CQtFontSpec spec = Spec("DejaVu Sans", 57);
+    CQtTextShaper shaper(spec.MakeFont());
+    CQtTextShaper fresh(spec.MakeFont());
+    const std::string strLine = "AVA Wave To\xc3\x89mile Yo, 1,234.50 LT";
+    for (size_t nEnd = 1; nEnd <= strLine.size(); ++nEnd)
+    {
+        const std::string strPrefix = strLine.substr(0, nEnd);
+        SCOPED_TRACE(strPrefix);
+        double fWidth = -1, fAlone = -1;
+        const bool bTaken = shaper.Width(strPrefix, fWidth);
+        // Measured after another text, not going on from the one before.
+        (void)fresh.Width("x", fAlone);
+        ASSERT_EQ(bTaken, fresh.Width(strPrefix, fAlone));
+        if (!bTaken)
+            continue;
+        EXPECT_EQ(fWidth, fAlone);
+        CShapedText shaped;
+        ASSERT_TRUE(fresh.Shape(strPrefix, shaped));
+        QList<quint32> listGlyphs = {7};
+        QList<QPointF> listPositions = {QPointF(1, 2)};
+        const double fLeft = 10.25, fTop = 331.5;
+        ASSERT_TRUE(shaper.AppendShaped(strPrefix, fLeft, fTop, listGlyphs, listPositions));
+        ASSERT_EQ(listGlyphs.size(), shaped.listGlyphs.size() + 1);
+        ASSERT_EQ(listPositions.size(), listGlyphs.size());
+        EXPECT_EQ(listGlyphs.mid(1), shaped.listGlyphs);
+        const QPointF origin(fLeft, fTop - shaped.fBaseline);
+        for (qsizetype i = 0; i < shaped.listPositions.size(); ++i)
+        {
+            const QPointF at = origin + shaped.listPositions[i];
+            EXPECT_EQ(listPositions[i + 1].x(), at.x()) << "glyph " << i;
+            EXPECT_EQ(listPositions[i + 1].y(), at.y()) << "glyph " << i;
+        }
+    }
+    // Only a character's first byte, then the whole character.
+    double fWidth = 0;
+    EXPECT_FALSE(shaper.Width("To\xc3", fWidth));
+    EXPECT_TRUE(shaper.Width("To\xc3\x89", fWidth));
+    EXPECT_FALSE(shaper.Width("To\xc3\x89\t", fWidth));
+    EXPECT_TRUE(shaper.Width("To\xc3\x89", fWidth));
+}
