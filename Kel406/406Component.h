@@ -114,6 +114,17 @@ protected:
     void DrawHorizontalLine(CLLineCommand* pLine, CReportUnit* pUnit, bool bDashed, bool bMeasure);
     void DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBorderX, CLColumnCommand* pNext, CReportUnit* pUnit,
                     bool bMeasure);
+    // A text line's height, as DrawTextLine would measure it, without
+    // laying out what measuring leaves aside: nearly every column of a
+    // report is measured by its box and its font's line alone, and the
+    // line is measured before it is drawn, so this is half of all the
+    // columns laid out. The position moves as DrawTextLine's would.
+    void MeasureTextLine(const CLLineCommand& line, CReportUnit* pUnit);
+    // A text column measured by its box and font (DrawColumn's measure):
+    // the position moves down to its bottom and across past it. False,
+    // and nothing moved, where its text decides its height or it holds no
+    // text. nLimit: the lowest its box may reach (above the footer).
+    bool MeasureTextColumn(const CLColumnCommand& column, LONG nLimit);
     // Cuts a column's text box to the part inside the printable area across
     // (leaves it as it is when none of it is). A line whose columns and gaps
     // add up to more than the report's width reaches past the printable
@@ -240,6 +251,7 @@ protected:
 
     // Borders (406Lines.cpp).
     std::vector<int> m_aBorderX;             // vertical borders of the line drawn last
+    std::vector<int> m_vecMeasureBorderX;    // DrawColumn's borders while a line is measured (not used)
     bool m_bOpenBox = false;                 // that line has no top or bottom border line
     int m_nLastBorderX = -1;                 // last vertical border of the last bordered text line
 

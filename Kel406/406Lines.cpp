@@ -274,10 +274,80 @@ void C406Component::NoteCutLine(const CLLineCommand& line)
     CProgramLog::Write(strText);
 }
 
+bool C406Component::MeasureTextColumn(const CLColumnCommand& column, LONG nLimit)
+{
+    if (column.m_nKind != KIND_TEXT)
+        return false;
+    const int st = column.m_nStyle;
+    const int nTop = m_nY;
+    // As DrawColumn finds the font and its line's height.
+    CPrintFont* pFont = GetFontOrTemplate(column.m_nSize, st & CS_B, st & CS_U, st & CS_I, 0);
+    if (pFont != m_pHeightFont)
+    {
+        CPrintFont* pOld = m_pDC->SelectFont(pFont);
+        CTextMetric tm;
+        m_pDC->GetTextMetrics(tm);
+        m_pDC->SelectFont(pOld);
+        m_nHeightOfFont = tm.tmHeight;
+        m_pHeightFont = pFont;
+    }
+    const int nTextHeight = m_nHeightOfFont;
+    const int nFontHeight = std::max<int>(nTextHeight, m_nLineHeight);
+    LONG nBoxBottom = nLimit;
+    if (column.m_nWrap == 0)
+        nBoxBottom = std::max<LONG>(nBoxBottom, nTop - nFontHeight);
+    else if (column.m_nWrap > 0)
+        nBoxBottom = std::max<LONG>(nBoxBottom, nTop - (column.m_nWrap + 1) * nFontHeight);
+    const int nBoxHeight = nTop - nBoxBottom;
+    // A column whose text decides its height is measured by DrawColumn.
+    if (!(st & (CS_BOTTOMUP | CS_TOPDOWN)) && !(column.m_nWrap == 0 && nTextHeight >= nBoxHeight))
+        return false;
+
+    if (st & CS_TRANSPARENT)
+        m_nY = nTop + m_nLineHeight;
+    else
+        m_nY = nBoxHeight >= m_nLineHeight ? nTop - nBoxHeight : nTop - m_nLineHeight;
+    // Across the box and the gap after it, as DrawColumn moves.
+    const int s = Dir();
+    if (st & (CS_LS | CS_LD | CS_LT | CS_LN))
+        m_nX += s * (m_nCharWidth / 2);
+    m_nX += s * column.m_nWidth * m_nCharWidth;
+    m_nX += s * ((st & (CS_RS | CS_RD | CS_RT | CS_RN)) ? (m_nCharWidth + 1) / 2 : m_nCharWidth);
+    return true;
+}
+
+void C406Component::MeasureTextLine(const CLLineCommand& line, CReportUnit* pUnit)
+{
+    const int b = line.m_nBorders;
+    const int nStartX = m_nX;
+    m_nX += Dir() * line.m_nIndent * m_nCharWidth;
+    const int nContentTop = (b & (LB_TS | LB_TD | LB_TT | LB_TN)) ? m_nY - 6 * m_nPixelY : m_nY;
+    const LONG nLimit = CellBottom() + (IsFooter(pUnit) ? 0 : m_nFooterHeight);
+    int nBottom = nContentTop;
+    const int nColumns = line.NumColumns();
+    for (int i = 0; i < nColumns; ++i)
+    {
+        m_nY = nContentTop;
+        CLColumnCommand* pColumn = line.GetColumn(i);
+        if (!MeasureTextColumn(*pColumn, nLimit))
+        {
+            m_vecMeasureBorderX.clear();
+            DrawColumn(pColumn, m_vecMeasureBorderX, line.GetColumn(i + 1), pUnit, true);
+        }
+        nBottom = std::min(nBottom, m_nY);
+    }
+    m_nX = nStartX;
+    m_nY = nBottom;
+}
+
 void C406Component::DrawTextLine(CLLineCommand* pLine, CReportUnit* pUnit, bool bMeasure)
 {
-    if (!bMeasure)
-        NoteCutLine(*pLine);
+    if (bMeasure)
+    {
+        MeasureTextLine(*pLine, pUnit);
+        return;
+    }
+    NoteCutLine(*pLine);
     const int s = Dir();
     const int py = m_nPixelY;
     const int b = pLine->m_nBorders;
