@@ -86,8 +86,16 @@ protected:
     // width of eights fits the cell. Cached; null when none can be made.
     CPrintFont* GetFont(int nSize, bool bBold, bool bUnderline, bool bItalic, int nEscapement);
     // GetFont, or the template font when that gives none; throws
-    // CQorException when neither can be made.
-    CPrintFont* GetFontOrTemplate(int nSize, bool bBold, bool bUnderline, bool bItalic, int nEscapement);
+    // CQorException when neither can be made. (Here, not in the source:
+    // nearly every column asks for a font a column before it asked for.)
+    CPrintFont* GetFontOrTemplate(int nSize, bool bBold, bool bUnderline, bool bItalic, int nEscapement)
+    {
+        if (CPrintFont* pRecent = RecentFont(FontKey(nSize, bBold, bUnderline, bItalic, nEscapement)))
+            return pRecent;
+        return FontOrTemplate(nSize, bBold, bUnderline, bItalic, nEscapement);
+    }
+    // GetFontOrTemplate for a font not among the recent ones.
+    CPrintFont* FontOrTemplate(int nSize, bool bBold, bool bUnderline, bool bItalic, int nEscapement);
     void DestroyFonts();
     int MMtoLP(int nValue) const { return nValue; }
     int LPtoMM(int nValue) const { return nValue; }

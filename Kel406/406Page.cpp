@@ -179,11 +179,8 @@ CPrintFont* C406Component::GetFont(int nSize, bool bBold, bool bUnderline, bool 
     }
 }
 
-CPrintFont* C406Component::GetFontOrTemplate(int nSize, bool bBold, bool bUnderline, bool bItalic, int nEscapement)
+CPrintFont* C406Component::FontOrTemplate(int nSize, bool bBold, bool bUnderline, bool bItalic, int nEscapement)
 {
-    // Nearly every column: a font a column before it asked for.
-    if (CPrintFont* pRecent = RecentFont(FontKey(nSize, bBold, bUnderline, bItalic, nEscapement)))
-        return pRecent;
     if (CPrintFont* pFont = GetFont(nSize, bBold, bUnderline, bItalic, nEscapement))
         return pFont;
     // The template itself, cached under a key no fitted font has.
