@@ -114,6 +114,9 @@ protected:
     // is not changed (other outputs may read it): a unit that fits where it
     // is prints as it stands, the others from a copy.
     void PrintUnit(CReportUnit& unit);
+    // Asks for the memory of the units queued after the one just read,
+    // ahead of their printing (406Page.cpp).
+    void PrefetchUnitsAhead();
 
     // ---- Lines and columns (406Lines.cpp) ----
     void DrawLine(CLLineCommand* pLine, CReportUnit* pUnit, bool bMeasure);

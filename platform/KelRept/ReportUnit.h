@@ -45,6 +45,13 @@ public:
         CLineCommand* pLine = GetLine(nIndex);
         return pLine ? pLine->AsLLine() : nullptr;
     }
+    // Asks for the memory of the list of its lines, ahead of reading it: a
+    // hint for a reader that walks unit after unit. Reads only the unit.
+    void PrefetchLineList() const
+    {
+        if (!m_vecLines.empty())
+            __builtin_prefetch(m_vecLines.data());
+    }
     // Deletes nCount lines from nFirst on (clipped to the lines there are);
     // with the defaults, every line. What follows moves up.
     void RemoveLines(int nFirst = 0, int nCount = -1);
