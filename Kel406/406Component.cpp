@@ -256,6 +256,7 @@ void C406Component::Run()
                     CReportUnit* pNext = m_pReadBuffer->GetNext(m_posRead);
                     if (!pNext)
                         break;
+                    PrefetchUnitsAhead();
                     PrintUnit(*pNext);
                 }
                 if (m_pFooter && m_nPhysicalPage >= 0)

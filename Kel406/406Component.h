@@ -86,8 +86,16 @@ protected:
     // width of eights fits the cell. Cached; null when none can be made.
     CPrintFont* GetFont(int nSize, bool bBold, bool bUnderline, bool bItalic, int nEscapement);
     // GetFont, or the template font when that gives none; throws
-    // CQorException when neither can be made.
-    CPrintFont* GetFontOrTemplate(int nSize, bool bBold, bool bUnderline, bool bItalic, int nEscapement);
+    // CQorException when neither can be made. (Here, not in the source:
+    // nearly every column asks for a font a column before it asked for.)
+    CPrintFont* GetFontOrTemplate(int nSize, bool bBold, bool bUnderline, bool bItalic, int nEscapement)
+    {
+        if (CPrintFont* pRecent = RecentFont(FontKey(nSize, bBold, bUnderline, bItalic, nEscapement)))
+            return pRecent;
+        return FontOrTemplate(nSize, bBold, bUnderline, bItalic, nEscapement);
+    }
+    // GetFontOrTemplate for a font not among the recent ones.
+    CPrintFont* FontOrTemplate(int nSize, bool bBold, bool bUnderline, bool bItalic, int nEscapement);
     void DestroyFonts();
     int MMtoLP(int nValue) const { return nValue; }
     int LPtoMM(int nValue) const { return nValue; }
@@ -106,6 +114,9 @@ protected:
     // is not changed (other outputs may read it): a unit that fits where it
     // is prints as it stands, the others from a copy.
     void PrintUnit(CReportUnit& unit);
+    // Asks for the memory of the units queued after the one just read,
+    // ahead of their printing (406Page.cpp).
+    void PrefetchUnitsAhead();
 
     // ---- Lines and columns (406Lines.cpp) ----
     void DrawLine(CLLineCommand* pLine, CReportUnit* pUnit, bool bMeasure);
@@ -114,6 +125,17 @@ protected:
     void DrawHorizontalLine(CLLineCommand* pLine, CReportUnit* pUnit, bool bDashed, bool bMeasure);
     void DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBorderX, CLColumnCommand* pNext, CReportUnit* pUnit,
                     bool bMeasure);
+    // A text line's height, as DrawTextLine would measure it, without
+    // laying out what measuring leaves aside: nearly every column of a
+    // report is measured by its box and its font's line alone, and the
+    // line is measured before it is drawn, so this is half of all the
+    // columns laid out. The position moves as DrawTextLine's would.
+    void MeasureTextLine(const CLLineCommand& line, CReportUnit* pUnit);
+    // A text column measured by its box and font (DrawColumn's measure):
+    // the position moves down to its bottom and across past it. False,
+    // and nothing moved, where its text decides its height or it holds no
+    // text. nLimit: the lowest its box may reach (above the footer).
+    bool MeasureTextColumn(const CLColumnCommand& column, LONG nLimit);
     // Cuts a column's text box to the part inside the printable area across
     // (leaves it as it is when none of it is). A line whose columns and gaps
     // add up to more than the report's width reaches past the printable
@@ -240,6 +262,7 @@ protected:
 
     // Borders (406Lines.cpp).
     std::vector<int> m_aBorderX;             // vertical borders of the line drawn last
+    std::vector<int> m_vecMeasureBorderX;    // DrawColumn's borders while a line is measured (not used)
     bool m_bOpenBox = false;                 // that line has no top or bottom border line
     int m_nLastBorderX = -1;                 // last vertical border of the last bordered text line
 

@@ -24,6 +24,10 @@
 #include <filesystem>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 // Line border bits.
@@ -51,10 +55,48 @@ constexpr COLORREF kBlack406Lines = 0;
 const char* const kPageMark = "xPAGEx";
 
 // Whether the text holds a byte that begins the page mark ('x') or breaks
-// a line: eight bytes at a time, no call per text. A report's texts hold
+// a line: many bytes at a time, no call per text. A report's texts hold
 // none of them nearly always, and then neither is looked for.
+bool IsMarkOrBreak(char c)
+{
+    return c == 'x' || c == '\n' || c == '\r';
+}
+
 bool MayHoldMarkOrBreak(const char* psz, size_t nLength)
 {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time. The last sixteen, or for a shorter text its
+    // first and last eight or four, overlap what was looked at already:
+    // every byte is looked at without a byte-by-byte end, and none is read
+    // outside the text.
+    const __m128i vMark = _mm_set1_epi8('x'), vFeed = _mm_set1_epi8('\n'), vReturn = _mm_set1_epi8('\r');
+    auto anyOf = [&](__m128i v) {
+        const __m128i vHits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, vMark), _mm_cmpeq_epi8(v, vFeed)),
+                                           _mm_cmpeq_epi8(v, vReturn));
+        return _mm_movemask_epi8(vHits) != 0;
+    };
+    if (nLength >= 16)
+    {
+        for (size_t i = 0; i + 16 < nLength; i += 16)
+            if (anyOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(psz + i))))
+                return true;
+        return anyOf(_mm_loadu_si128(reinterpret_cast<const __m128i*>(psz + nLength - 16)));
+    }
+    if (nLength >= 8)
+        return anyOf(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(psz)),
+                                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(psz + nLength - 8))));
+    if (nLength >= 4)
+    {
+        // The rest of the register is zero bytes, which are neither.
+        int32_t nFirst, nLast;
+        std::memcpy(&nFirst, psz, 4);
+        std::memcpy(&nLast, psz + nLength - 4, 4);
+        return anyOf(_mm_unpacklo_epi32(_mm_cvtsi32_si128(nFirst), _mm_cvtsi32_si128(nLast)));
+    }
+    // Up to three bytes: the first, the middle and the last are all of them.
+    return nLength > 0 && (IsMarkOrBreak(psz[0]) || IsMarkOrBreak(psz[nLength / 2]) || IsMarkOrBreak(psz[nLength - 1]));
+#else
+    // Eight bytes at a time.
     constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
     auto anyOf = [](uint64_t v) {
         auto hasZero = [](uint64_t w) { return ((w - kOnes) & ~w & kHighs) != 0; };
@@ -69,9 +111,10 @@ bool MayHoldMarkOrBreak(const char* psz, size_t nLength)
             return true;
     }
     for (; i < nLength; ++i)
-        if (psz[i] == 'x' || psz[i] == '\n' || psz[i] == '\r')
+        if (IsMarkOrBreak(psz[i]))
             return true;
     return false;
+#endif
 }
 
 // The file a graphic column's text names, or false when it names none that
@@ -274,10 +317,80 @@ void C406Component::NoteCutLine(const CLLineCommand& line)
     CProgramLog::Write(strText);
 }
 
+bool C406Component::MeasureTextColumn(const CLColumnCommand& column, LONG nLimit)
+{
+    if (column.m_nKind != KIND_TEXT)
+        return false;
+    const int st = column.m_nStyle;
+    const int nTop = m_nY;
+    // As DrawColumn finds the font and its line's height.
+    CPrintFont* pFont = GetFontOrTemplate(column.m_nSize, st & CS_B, st & CS_U, st & CS_I, 0);
+    if (pFont != m_pHeightFont)
+    {
+        CPrintFont* pOld = m_pDC->SelectFont(pFont);
+        CTextMetric tm;
+        m_pDC->GetTextMetrics(tm);
+        m_pDC->SelectFont(pOld);
+        m_nHeightOfFont = tm.tmHeight;
+        m_pHeightFont = pFont;
+    }
+    const int nTextHeight = m_nHeightOfFont;
+    const int nFontHeight = std::max<int>(nTextHeight, m_nLineHeight);
+    LONG nBoxBottom = nLimit;
+    if (column.m_nWrap == 0)
+        nBoxBottom = std::max<LONG>(nBoxBottom, nTop - nFontHeight);
+    else if (column.m_nWrap > 0)
+        nBoxBottom = std::max<LONG>(nBoxBottom, nTop - (column.m_nWrap + 1) * nFontHeight);
+    const int nBoxHeight = nTop - nBoxBottom;
+    // A column whose text decides its height is measured by DrawColumn.
+    if (!(st & (CS_BOTTOMUP | CS_TOPDOWN)) && !(column.m_nWrap == 0 && nTextHeight >= nBoxHeight))
+        return false;
+
+    if (st & CS_TRANSPARENT)
+        m_nY = nTop + m_nLineHeight;
+    else
+        m_nY = nBoxHeight >= m_nLineHeight ? nTop - nBoxHeight : nTop - m_nLineHeight;
+    // Across the box and the gap after it, as DrawColumn moves.
+    const int s = Dir();
+    if (st & (CS_LS | CS_LD | CS_LT | CS_LN))
+        m_nX += s * (m_nCharWidth / 2);
+    m_nX += s * column.m_nWidth * m_nCharWidth;
+    m_nX += s * ((st & (CS_RS | CS_RD | CS_RT | CS_RN)) ? (m_nCharWidth + 1) / 2 : m_nCharWidth);
+    return true;
+}
+
+void C406Component::MeasureTextLine(const CLLineCommand& line, CReportUnit* pUnit)
+{
+    const int b = line.m_nBorders;
+    const int nStartX = m_nX;
+    m_nX += Dir() * line.m_nIndent * m_nCharWidth;
+    const int nContentTop = (b & (LB_TS | LB_TD | LB_TT | LB_TN)) ? m_nY - 6 * m_nPixelY : m_nY;
+    const LONG nLimit = CellBottom() + (IsFooter(pUnit) ? 0 : m_nFooterHeight);
+    int nBottom = nContentTop;
+    const int nColumns = line.NumColumns();
+    for (int i = 0; i < nColumns; ++i)
+    {
+        m_nY = nContentTop;
+        CLColumnCommand* pColumn = line.GetColumn(i);
+        if (!MeasureTextColumn(*pColumn, nLimit))
+        {
+            m_vecMeasureBorderX.clear();
+            DrawColumn(pColumn, m_vecMeasureBorderX, line.GetColumn(i + 1), pUnit, true);
+        }
+        nBottom = std::min(nBottom, m_nY);
+    }
+    m_nX = nStartX;
+    m_nY = nBottom;
+}
+
 void C406Component::DrawTextLine(CLLineCommand* pLine, CReportUnit* pUnit, bool bMeasure)
 {
-    if (!bMeasure)
-        NoteCutLine(*pLine);
+    if (bMeasure)
+    {
+        MeasureTextLine(*pLine, pUnit);
+        return;
+    }
+    NoteCutLine(*pLine);
     const int s = Dir();
     const int py = m_nPixelY;
     const int b = pLine->m_nBorders;

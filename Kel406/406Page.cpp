@@ -44,6 +44,15 @@ void PrefetchTexts(const CReportUnit& unit)
     }
 }
 
+// Asks for the memory of an object of nBytes at p, a cache line at a time.
+void PrefetchBytes(const void* p, size_t nBytes)
+{
+    constexpr size_t kCacheLine = 64;
+    const char* pc = static_cast<const char*>(p);
+    for (size_t n = 0; n < nBytes; n += kCacheLine)
+        __builtin_prefetch(pc + n);
+}
+
 int Gap(int nGap)
 {
     return nGap > 0 ? nGap : kDefaultGap;
@@ -58,6 +67,33 @@ int CellSize(int nCount, int nSize, int nOffset, int nPhysicalOffset, int nGap, 
     return (nAvailable - Gap(nGap) * (nCount - 1)) / nCount;
 }
 } // namespace
+
+void C406Component::PrefetchUnitsAhead()
+{
+    // The layout thread wrote the units on another processor, and a unit
+    // is read a pointer after another: the unit, the list of its lines,
+    // each line, its columns. Read one after the other as it is printed,
+    // each would wait for the one before it to arrive. The units queued
+    // after the one about to be printed are asked for a step each instead,
+    // the unit furthest ahead its first step, the next its second, and so
+    // on: each step reads only what the step before asked for a unit ago,
+    // and by the time a unit is printed its lines and columns are here. A
+    // hint only: nothing here changes what is drawn.
+    void* const* ppItems = nullptr;
+    const size_t nAhead = m_pReadBuffer->ItemsAhead(m_posRead, ppItems);
+    auto unit = [&](size_t nUnit) { return static_cast<const CReportUnit*>(ppItems[nUnit - 1]); };
+    if (nAhead >= 4)
+        PrefetchBytes(unit(4), sizeof(CReportUnit));
+    if (nAhead >= 3)
+        unit(3)->PrefetchLineList();
+    if (nAhead >= 2)
+        for (int i = 0; i < unit(2)->NumLines(); ++i)
+            PrefetchBytes(unit(2)->GetLine(i), sizeof(CLLineCommand));
+    if (nAhead >= 1)
+        for (int i = 0; i < unit(1)->NumLines(); ++i)
+            if (const CLLineCommand* pLine = unit(1)->GetLLine(i); pLine && pLine->NumColumns() > 0)
+                PrefetchBytes(pLine->GetColumn(0), sizeof(CLColumnCommand) * static_cast<size_t>(pLine->NumColumns()));
+}
 
 int C406Component::LineWidth() const
 {
@@ -179,11 +215,8 @@ CPrintFont* C406Component::GetFont(int nSize, bool bBold, bool bUnderline, bool 
     }
 }
 
-CPrintFont* C406Component::GetFontOrTemplate(int nSize, bool bBold, bool bUnderline, bool bItalic, int nEscapement)
+CPrintFont* C406Component::FontOrTemplate(int nSize, bool bBold, bool bUnderline, bool bItalic, int nEscapement)
 {
-    // Nearly every column: a font a column before it asked for.
-    if (CPrintFont* pRecent = RecentFont(FontKey(nSize, bBold, bUnderline, bItalic, nEscapement)))
-        return pRecent;
     if (CPrintFont* pFont = GetFont(nSize, bBold, bUnderline, bItalic, nEscapement))
         return pFont;
     // The template itself, cached under a key no fitted font has.

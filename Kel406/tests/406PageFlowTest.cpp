@@ -338,3 +338,32 @@ TEST_F(C406PageFlowTest, ALongTextInAOneLineColumnTakesOneLineAsAShortTextDoes)
             EXPECT_EQ(longRows.second, shortRows.second);
         }
 }
+
+// A line is measured before it is drawn, its columns from where the columns
+// before them end: a wrapped column cut at the printable area's edge
+// breaks its text for the width left there, as it is drawn. Here two lines
+// of it do not fit above the page's end, one would: the row moves whole to
+// the next page.
+TEST_F(C406PageFlowTest, AWrappedColumnAfterOthersIsMeasuredAtItsPlaceAndMovesItsRowOnAsDrawn)
+{
+    CGeometry g;
+    C406Component output;
+    std::vector<CReportUnit*> units{Unit(g, {})};
+    // 67 rows leave 492 above the page's end: one line of text, not two.
+    for (int i = 0; i < 67; ++i)
+        units.push_back(Unit(g, {TextLine({{10, "row " + std::to_string(i)}})}));
+    // The wrapped column starts at 60 characters, after the first and its
+    // gap, and is cut at the edge to 20 characters: its 21 break in two.
+    units.push_back(Unit(g, {TextLine({{59, "first"}, {30, "AAAAAAAAAA BBBBBBBBBB", 1, -1}})}));
+    CRunResult r = RunOutput(output, units);
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    const CSurfaceRecording& rec = *Recording();
+    EXPECT_EQ(Text(rec, "row 66").nPage, 0);
+    EXPECT_EQ(Text(rec, "row 66").y, -66 * kTextLine);
+    for (const auto& [strText, nY] : {std::pair<std::string, int>{"first", 0}, {"AAAAAAAAAA", 0}, {"BBBBBBBBBB", -kTextLine}})
+    {
+        SCOPED_TRACE(strText);
+        EXPECT_EQ(Text(rec, strText).nPage, 1);
+        EXPECT_EQ(Text(rec, strText).y, nY);
+    }
+}

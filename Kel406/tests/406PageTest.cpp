@@ -358,6 +358,52 @@ TEST_F(C406PageTest, AOneLineTextPrintsUpToItsLineBreakAndWithItsPageNumberWhere
     EXPECT_EQ(vecPrinted, vecExpected);
 }
 
+TEST_F(C406PageTest, ALineBreakOrPageMarkIsFoundAtEveryPlaceInTextsOfEveryShortLength)
+{
+    // Texts are looked through many bytes at a time, the last bytes of a
+    // text overlapping those before: a break at each place of each length
+    // up to three such steps cuts the text there. In a font of a quarter of
+    // the line, whose box would hold the lines after a break, were it missed.
+    CGeometry g;
+    C406Component output;
+    std::vector<CReportUnit*> units{Unit(g, {})};
+    std::vector<std::string> vecExpected;
+    for (size_t nLength = 2; nLength <= 50; ++nLength)
+        for (size_t nBreak = 1; nBreak < nLength; ++nBreak)
+        {
+            std::string strText(nLength, 'A');
+            strText[nBreak] = nBreak % 2 ? '\n' : '\r';
+            for (size_t i = nBreak + 1; i < nLength; ++i)
+                strText[i] = 'B';
+            units.push_back(Unit(g, {TextLine({{60, strText, 1, 0, 1}})}));
+            vecExpected.emplace_back(nBreak, 'A');
+        }
+    // The page mark ends the first sixteen bytes, or straddles them, or
+    // ends the text.
+    for (const size_t nBefore : {0, 1, 9, 10, 11, 16, 17, 26, 27})
+    {
+        units.push_back(Unit(g, {TextLine({{60, std::string(nBefore, 'A') + "xPAGEx"}})}));
+        vecExpected.push_back(std::string(nBefore, 'A') + "1");
+    }
+    CRunResult r = RunOutput(output, units);
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    std::vector<std::string> vecPrinted;
+    for (const CSurfaceRecord& t : Recording()->Texts())
+        vecPrinted.push_back(t.strText);
+    // The page marks stand on a later page: each became its page number.
+    ASSERT_EQ(vecPrinted.size(), vecExpected.size());
+    for (size_t i = 0; i < vecPrinted.size(); ++i)
+        if (vecExpected[i].back() == '1')
+        {
+            const size_t nBefore = vecExpected[i].size() - 1;
+            EXPECT_EQ(vecPrinted[i].substr(0, nBefore), std::string(nBefore, 'A')) << i;
+            EXPECT_GT(vecPrinted[i].size(), nBefore) << i;
+            EXPECT_EQ(vecPrinted[i].find_first_not_of("0123456789", nBefore), std::string::npos) << vecPrinted[i];
+        }
+        else
+            EXPECT_EQ(vecPrinted[i], vecExpected[i]) << i;
+}
+
 TEST_F(C406PageTest, TurnedTextStaysInsideItsBox)
 {
     CGeometry g;

@@ -199,6 +199,18 @@ CBufferBase::CEntry* CBufferBase::PassLocked(CEntry* pEntry)
     return pEntry;
 }
 
+size_t CBufferBase::ItemsAhead(const CBufferPosition& pos, void* const*& ppItems) const
+{
+    ppItems = nullptr;
+    if (pos.m_eState != CBufferPosition::State::Entry)
+        return 0;
+    const auto* pEntry = static_cast<const CEntry*>(pos.m_pEntry);
+    if (pos.m_nItem + 1 >= pEntry->vecItems.size())
+        return 0;
+    ppItems = pEntry->vecItems.data() + pos.m_nItem + 1;
+    return pEntry->vecItems.size() - pos.m_nItem - 1;
+}
+
 void* CBufferBase::GetNextItem(CBufferPosition& pos)
 {
     if (pos.m_eState == CBufferPosition::State::End)

@@ -113,6 +113,13 @@ public:
     void* GetNextItem(CBufferPosition& pos);
     // Once per reader, when it stops reading (at any position).
     void ReleaseReader(CBufferPosition& pos);
+    // The items after the one this reader was last given, up to the end of
+    // its batch's entry, without moving and without a lock: their count,
+    // and in ppItems where they stand (null when none). Such an item is not
+    // the reader's yet, but stays as it was put while the reader holds the
+    // entry: a reader that asks for their memory ahead of reading them
+    // finds it there when it gets to them.
+    size_t ItemsAhead(const CBufferPosition& pos, void* const*& ppItems) const;
 
     // Entries queued now.
     unsigned GetCount() const;

@@ -113,16 +113,6 @@ void CLColumnCommand::AddFieldText(CText strText)
     ++m_nFields;
 }
 
-CLFieldCommand* CLColumnCommand::GetField(int nIndex) const
-{
-    if (nIndex < 0 || nIndex >= NumFields())
-        return nullptr;
-    // The command is the column's caller's to change, as when fields were
-    // held through pointers.
-    const CLFieldCommand& field = nIndex == 0 ? m_first : m_vecMore[static_cast<size_t>(nIndex - 1)];
-    return const_cast<CLFieldCommand*>(&field);
-}
-
 void CLColumnCommand::Serialize(CText& strOut) const
 {
     CText str;
@@ -193,13 +183,6 @@ CLColumnCommand& CLLineCommand::AddColumn()
     }
     ++m_nColumns;
     return m_vecColumns.emplace_back();
-}
-
-CLColumnCommand* CLLineCommand::GetColumn(int nIndex) const
-{
-    if (nIndex < 0 || nIndex >= NumColumns())
-        return nullptr;
-    return const_cast<CLColumnCommand*>(&m_vecColumns[static_cast<size_t>(nIndex)]);
 }
 
 void CLLineCommand::Serialize(CText& strOut) const

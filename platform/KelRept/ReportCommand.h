@@ -123,7 +123,16 @@ public:
     // Fields in the order of adding; null outside 0 .. NumFields() - 1. A
     // field's address holds until the next field is added.
     int NumFields() const { return m_nFields; }
-    CLFieldCommand* GetField(int nIndex) const;
+    // (Here, not in the source: the outputs ask for every field they print.)
+    // The command is the column's caller's to change, as when fields were
+    // held through pointers.
+    CLFieldCommand* GetField(int nIndex) const
+    {
+        if (nIndex < 0 || nIndex >= NumFields())
+            return nullptr;
+        const CLFieldCommand& field = nIndex == 0 ? m_first : m_vecMore[static_cast<size_t>(nIndex - 1)];
+        return const_cast<CLFieldCommand*>(&field);
+    }
 
     int m_nAlign = 0;   // 1 left, 2 right, 3 centre
     int m_nWidth = 0;   // in characters of the report's line width
@@ -194,7 +203,14 @@ public:
     // Columns in the order of adding; null outside 0 .. NumColumns() - 1. A
     // column's address holds until the next column is added.
     int NumColumns() const { return static_cast<int>(m_nColumns); }
-    CLColumnCommand* GetColumn(int nIndex) const;
+    // (Here, not in the source: the outputs ask for every column they lay
+    // out.)
+    CLColumnCommand* GetColumn(int nIndex) const
+    {
+        if (nIndex < 0 || nIndex >= NumColumns())
+            return nullptr;
+        return const_cast<CLColumnCommand*>(&m_vecColumns[static_cast<size_t>(nIndex)]);
+    }
 
     int m_nType = 0;     // 0 blank line, 1 text line, 2 solid rule, 3 dashed rule
     int m_nBorders = 0;  // border bits: top TS 0x01 .. TN 0x08, bottom 0x10..0x80, left 0x100..0x800, right 0x1000..0x8000

@@ -32,19 +32,6 @@ void CReportUnit::AddLine(CLLineCommand* pLine)
         m_vecLines.emplace_back(pLine);
 }
 
-CLineCommand* CReportUnit::GetLine(int nIndex) const
-{
-    if (nIndex < 0 || nIndex >= NumLines())
-        return nullptr;
-    return m_vecLines[static_cast<size_t>(nIndex)].get();
-}
-
-CLLineCommand* CReportUnit::GetLLine(int nIndex) const
-{
-    CLineCommand* pLine = GetLine(nIndex);
-    return pLine ? pLine->AsLLine() : nullptr;
-}
-
 void CReportUnit::RemoveLines(int nFirst, int nCount)
 {
     const int nLines = NumLines();

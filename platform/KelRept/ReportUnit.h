@@ -31,10 +31,27 @@ public:
     // asking the line.
     void AddLine(CLLineCommand* pLine);
     int NumLines() const { return static_cast<int>(m_vecLines.size()); }
-    // Lines in order; null outside 0 .. NumLines() - 1.
-    CLineCommand* GetLine(int nIndex) const;
+    // Lines in order; null outside 0 .. NumLines() - 1. (Here, not in the
+    // source: the outputs ask for every line they print.)
+    CLineCommand* GetLine(int nIndex) const
+    {
+        if (nIndex < 0 || nIndex >= NumLines())
+            return nullptr;
+        return m_vecLines[static_cast<size_t>(nIndex)].get();
+    }
     // The line as a CLLineCommand, or null when it is none.
-    CLLineCommand* GetLLine(int nIndex) const;
+    CLLineCommand* GetLLine(int nIndex) const
+    {
+        CLineCommand* pLine = GetLine(nIndex);
+        return pLine ? pLine->AsLLine() : nullptr;
+    }
+    // Asks for the memory of the list of its lines, ahead of reading it: a
+    // hint for a reader that walks unit after unit. Reads only the unit.
+    void PrefetchLineList() const
+    {
+        if (!m_vecLines.empty())
+            __builtin_prefetch(m_vecLines.data());
+    }
     // Deletes nCount lines from nFirst on (clipped to the lines there are);
     // with the defaults, every line. What follows moves up.
     void RemoveLines(int nFirst = 0, int nCount = -1);

@@ -540,7 +540,15 @@ int CPageSurface::DrawText(const char* pszText, int nCount, CLogRect& rc, UINT n
     {
         CTextCall call = CallInState(nFormat, svText);
         call.pBox = &rc;
-        const int nHeight = DrawnTextHeight(svText, rc, nFormat);
+        // Nearly every text of a report goes in a box of one line, which
+        // prints one line whatever the text (see DrawnTextHeight).
+        int nHeight;
+        const CPrintFont* pFont = m_pFont;
+        if (pFont && pFont->m_fTmPixelsPerUnit == PixelsPerUnit() && pFont->m_tmLogical.tmHeight > 0 &&
+            std::abs(rc.top - rc.bottom) < 2 * pFont->m_tmLogical.tmHeight)
+            nHeight = pFont->m_tmLogical.tmHeight;
+        else
+            nHeight = DrawnTextHeight(svText, rc, nFormat);
         if (DeferText(call))
             return nHeight;
     }

@@ -359,6 +359,8 @@ public:
 protected:
     CPageSurface() = default;
 
+    static constexpr double kUnitsPerInch = 2540.0;  // MM_HIMETRIC: hundredths of a millimetre
+
     // A rectangle in device pixels, y down.
     struct CDevRect
     {
@@ -471,7 +473,11 @@ protected:
     // A surface whose resolution never changes (the same dots per inch
     // across and down) says so once: the mapping then does not ask
     // GetDeviceCaps at every step of every text.
-    void SetFixedResolution(int nDotsPerInch) { m_nFixedResolution = nDotsPerInch; }
+    void SetFixedResolution(int nDotsPerInch)
+    {
+        m_nFixedResolution = nDotsPerInch;
+        m_fFixedPixelsPerUnit = nDotsPerInch / kUnitsPerInch;
+    }
 
     // Logical to device and back, under the current mapping mode.
     double ToDevX(double x) const;
@@ -481,11 +487,15 @@ protected:
     CDevRect ToDevRect(const CLogRect& rc) const;
 
 private:
-    static constexpr double kUnitsPerInch = 2540.0;  // MM_HIMETRIC: hundredths of a millimetre
     double PixelsPerUnit() const
     {
         if (m_nMapMode == MM_TEXT)
             return 1.0;
+        // Worked out once where the resolution is fixed: a division is
+        // slow, and every text drawn asks it, as its font's metrics are
+        // found.
+        if (m_nFixedResolution > 0)
+            return m_fFixedPixelsPerUnit;
         return DotsPerInch(LOGPIXELSX) / kUnitsPerInch;
     }
     // GetDeviceCaps(nIndex) for LOGPIXELSX or LOGPIXELSY.
@@ -512,6 +522,7 @@ private:
     bool m_bExactWidths = false;
     int m_nMapMode = MM_TEXT;
     int m_nFixedResolution = 0;               // 0: asked of GetDeviceCaps
+    double m_fFixedPixelsPerUnit = 0;         // under MM_HIMETRIC, of m_nFixedResolution
     CPrintFont* m_pFont = nullptr;            // selected; not owned; null: the stock font
     mutable std::unique_ptr<CPrintFont> m_pStockFont;
     COLORREF m_crText = 0;

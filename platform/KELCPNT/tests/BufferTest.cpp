@@ -268,6 +268,34 @@ TEST_F(BufferTest, ABatchHoldsItsPlacesUntilTheReaderHasReadItWhole)
     EXPECT_EQ(buffer.GetNext(pos), nullptr);
 }
 
+TEST_F(BufferTest, AReaderSeesTheItemsAheadOfItInItsBatchOnly)
+{
+    // Batches of four: 0-3, 4-7, and 8 alone, queued at the release.
+    CBuffer<CountedItem> buffer(1, 1, 4);
+    for (int i = 0; i < 9; ++i)
+        buffer.Put(new CountedItem(i));
+    buffer.ReleaseWriter();
+    CBufferPosition pos;
+    auto ahead = [&] {
+        void* const* ppItems = nullptr;
+        const size_t nCount = buffer.ItemsAhead(pos, ppItems);
+        std::vector<int> vecValues;
+        for (size_t i = 0; i < nCount; ++i)
+            vecValues.push_back(static_cast<CountedItem*>(ppItems[i])->nValue);
+        return vecValues;
+    };
+    EXPECT_EQ(ahead(), std::vector<int>{});  // before the first item
+    const std::vector<std::vector<int>> vecExpected = {{1, 2, 3}, {2, 3}, {3}, {}, {5, 6, 7}, {6, 7}, {7}, {}, {}};
+    for (int i = 0; i < 9; ++i)
+    {
+        ASSERT_EQ(buffer.GetNext(pos)->nValue, i);
+        EXPECT_EQ(ahead(), vecExpected[static_cast<size_t>(i)]) << i;
+    }
+    EXPECT_EQ(buffer.GetNext(pos), nullptr);
+    EXPECT_EQ(ahead(), std::vector<int>{});  // at the end
+    buffer.ReleaseReader(pos);
+}
+
 TEST_F(BufferTest, BatchesOfAWriterWithoutReadersAndOfTheDestructorAreDeleted)
 {
     {
