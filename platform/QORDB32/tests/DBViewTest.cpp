@@ -17,6 +17,7 @@
 #include "QORDB32/QorException.h"
 #include "QORDB32/QorFile.h"
 #include "VUMAX32/TempView.h"
+#include "testing/SqliteProbe.h"
 #include "testing/TempRuntime.h"
 #include "win/Path.h"
 
@@ -2621,17 +2622,7 @@ TEST_F(CDBViewTest, AFillWithTheIndexesBuiltAfterwardsAnswersAsOneKeptInStep)
         transaction.Commit();
     }
     const std::string strDb = qordb::CTableFile::Resolve(held.GetPath().str(), "LTEMPHLD.D").strDbPath;
-    auto indexCount = [&] {
-        sqlite3* pDb = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(strDb.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        sqlite3_stmt* p = nullptr;
-        sqlite3_prepare_v2(pDb, "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='LTEMPHLD'", -1,
-                           &p, nullptr);
-        const int n = sqlite3_step(p) == SQLITE_ROW ? sqlite3_column_int(p, 0) : -1;
-        sqlite3_finalize(p);
-        sqlite3_close(pDb);
-        return n;
-    };
+    auto indexCount = [&] { return sqliteprobe::KeySearchCount(strDb); };
     EXPECT_EQ(indexCount(), 2);
     for (int nOrder : {0, 1, 2})
         EXPECT_EQ(walk(held, nOrder), walk(kept, nOrder)) << "order " << nOrder;
@@ -2689,17 +2680,7 @@ TEST_F(CDBViewTest, AFillKeepingTheIndexOfItsOrderInStepAnswersAsOneKeptInStep)
         return s;
     };
     const std::string strHeld = qordb::CTableFile::Resolve(CTempView().GetPath().str(), "LTEMPINO.D").strDbPath;
-    auto indexCount = [&] {
-        sqlite3* pDb = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(strHeld.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        sqlite3_stmt* p = nullptr;
-        sqlite3_prepare_v2(pDb, "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='LTEMPINO'", -1,
-                           &p, nullptr);
-        const int n = sqlite3_step(p) == SQLITE_ROW ? sqlite3_column_int(p, 0) : -1;
-        sqlite3_finalize(p);
-        sqlite3_close(pDb);
-        return n;
-    };
+    auto indexCount = [&] { return sqliteprobe::KeySearchCount(strHeld); };
     for (const size_t nCount : {size_t{8}, std::size(aRows)})
     {
         SCOPED_TRACE(nCount == 8 ? "in order" : "order broken");
@@ -3259,17 +3240,7 @@ TEST_F(CDBViewTest, AWalkByRecordNumbersGivesTheRecordsOfTheIndexsWalk)
         transaction.Commit();
     }
     const std::string strDb = qordb::CTableFile::Resolve(held.GetPath().str(), "LTEMPRWH.D").strDbPath;
-    auto indexCount = [&] {
-        sqlite3* pDb = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(strDb.c_str(), &pDb, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        sqlite3_stmt* p = nullptr;
-        sqlite3_prepare_v2(pDb, "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='LTEMPRWH'", -1,
-                           &p, nullptr);
-        const int n = sqlite3_step(p) == SQLITE_ROW ? sqlite3_column_int(p, 0) : -1;
-        sqlite3_finalize(p);
-        sqlite3_close(pDb);
-        return n;
-    };
+    auto indexCount = [&] { return sqliteprobe::KeySearchCount(strDb); };
     ASSERT_EQ(indexCount(), 0);
     const auto line = [](CTempView& v) { return std::to_string(v.RecNo()) + v.GetString("NAME").str() + " "; };
     const auto indexWalk = [&](const char* pszCode, bool bFilter) {
