@@ -136,6 +136,19 @@ protected:
     // and nothing moved, where its text decides its height or it holds no
     // text. nLimit: the lowest its box may reach (above the footer).
     bool MeasureTextColumn(const CLColumnCommand& column, LONG nLimit);
+    // What DrawColumn and MeasureTextColumn both work out, so that a column
+    // measures as it is drawn:
+    // the height of a line of pFont's text (kept for the font last asked);
+    int FontTextHeight(CPrintFont* pFont);
+    // the bottom of a text column's box from nTop: its fixed lines of
+    // nFontHeight, or down to nLimit, never below nLimit;
+    static LONG TextBoxBottom(const CLColumnCommand& column, int nTop, LONG nLimit, int nFontHeight);
+    // where the position goes below a column nHeight high;
+    int ColumnBottom(int nStyle, int nTop, int nHeight) const;
+    // the room across before a column's box (for a left border) and after
+    // it (half a character by a right border, else a character's gap).
+    int RoomBeforeColumn(int nStyle) const;
+    int GapAfterColumn(int nStyle) const;
     // Cuts a column's text box to the part inside the printable area across
     // (leaves it as it is when none of it is). A line whose columns and gaps
     // add up to more than the report's width reaches past the printable

@@ -323,39 +323,15 @@ bool C406Component::MeasureTextColumn(const CLColumnCommand& column, LONG nLimit
         return false;
     const int st = column.m_nStyle;
     const int nTop = m_nY;
-    // As DrawColumn finds the font and its line's height.
-    CPrintFont* pFont = GetFontOrTemplate(column.m_nSize, st & CS_B, st & CS_U, st & CS_I, 0);
-    if (pFont != m_pHeightFont)
-    {
-        CPrintFont* pOld = m_pDC->SelectFont(pFont);
-        CTextMetric tm;
-        m_pDC->GetTextMetrics(tm);
-        m_pDC->SelectFont(pOld);
-        m_nHeightOfFont = tm.tmHeight;
-        m_pHeightFont = pFont;
-    }
-    const int nTextHeight = m_nHeightOfFont;
-    const int nFontHeight = std::max<int>(nTextHeight, m_nLineHeight);
-    LONG nBoxBottom = nLimit;
-    if (column.m_nWrap == 0)
-        nBoxBottom = std::max<LONG>(nBoxBottom, nTop - nFontHeight);
-    else if (column.m_nWrap > 0)
-        nBoxBottom = std::max<LONG>(nBoxBottom, nTop - (column.m_nWrap + 1) * nFontHeight);
-    const int nBoxHeight = nTop - nBoxBottom;
+    const int nTextHeight = FontTextHeight(GetFontOrTemplate(column.m_nSize, st & CS_B, st & CS_U, st & CS_I, 0));
+    const int nBoxHeight = nTop - TextBoxBottom(column, nTop, nLimit, std::max<int>(nTextHeight, m_nLineHeight));
     // A column whose text decides its height is measured by DrawColumn.
     if (!(st & (CS_BOTTOMUP | CS_TOPDOWN)) && !(column.m_nWrap == 0 && nTextHeight >= nBoxHeight))
         return false;
 
-    if (st & CS_TRANSPARENT)
-        m_nY = nTop + m_nLineHeight;
-    else
-        m_nY = nBoxHeight >= m_nLineHeight ? nTop - nBoxHeight : nTop - m_nLineHeight;
-    // Across the box and the gap after it, as DrawColumn moves.
-    const int s = Dir();
-    if (st & (CS_LS | CS_LD | CS_LT | CS_LN))
-        m_nX += s * (m_nCharWidth / 2);
-    m_nX += s * column.m_nWidth * m_nCharWidth;
-    m_nX += s * ((st & (CS_RS | CS_RD | CS_RT | CS_RN)) ? (m_nCharWidth + 1) / 2 : m_nCharWidth);
+    m_nY = ColumnBottom(st, nTop, nBoxHeight);
+    // Across the box and the room on either side, as DrawColumn moves.
+    m_nX += Dir() * (RoomBeforeColumn(st) + column.m_nWidth * m_nCharWidth + GapAfterColumn(st));
     return true;
 }
 
@@ -485,8 +461,7 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
     }
     if (st & (CS_LS | CS_LT))
         addBorder(x + s * 3 * px);
-    if (st & (CS_LS | CS_LD | CS_LT | CS_LN))
-        x += s * (m_nCharWidth / 2);
+    x += s * RoomBeforeColumn(st);
 
     // The fields' texts one after another (one field, most columns: its
     // text as it stands in the unit, neither joined to an empty one nor
@@ -541,15 +516,8 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
     {
         const bool bBold = st & CS_B, bUnderline = st & CS_U, bItalic = st & CS_I;
         CPrintFont* pFont = GetFontOrTemplate(pColumn->m_nSize, bBold, bUnderline, bItalic, 0);
+        const int nTextHeight = FontTextHeight(pFont);
         CPrintFont* pOld = m_pDC->SelectFont(pFont);
-        if (pFont != m_pHeightFont)
-        {
-            CTextMetric tm;
-            m_pDC->GetTextMetrics(tm);
-            m_nHeightOfFont = tm.tmHeight;
-            m_pHeightFont = pFont;
-        }
-        const int nTextHeight = m_nHeightOfFont;
         const int nFontHeight = std::max<int>(nTextHeight, m_nLineHeight);
 
         UINT nFormat = DT_WORDBREAK | DT_NOPREFIX;
@@ -561,10 +529,7 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
             nFormat |= DT_END_ELLIPSIS;
         if (m_bRTL)
             nFormat |= DT_RTLREADING;
-        if (pColumn->m_nWrap == 0)
-            box.bottom = std::max<LONG>(box.bottom, nTop - nFontHeight);
-        else if (pColumn->m_nWrap > 0)
-            box.bottom = std::max<LONG>(box.bottom, nTop - (pColumn->m_nWrap + 1) * nFontHeight);
+        box.bottom = TextBoxBottom(*pColumn, nTop, box.bottom, nFontHeight);
         const int nBoxHeight = box.top - box.bottom;
         // Measured by its box alone (below): its text is not looked at.
         const bool bBoxMeasure = bMeasure && ((st & (CS_BOTTOMUP | CS_TOPDOWN)) ||
@@ -720,10 +685,8 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
     }
 
     // The column's bottom.
-    if (st & CS_TRANSPARENT)
-        nBottom = nTop + m_nLineHeight;
-    else if (!bBottomSet)
-        nBottom = nHeight >= m_nLineHeight ? nTop - nHeight : nTop - m_nLineHeight;
+    if (!bBottomSet || (st & CS_TRANSPARENT))
+        nBottom = ColumnBottom(st, nTop, nHeight);
     m_nY = nBottom;
 
     // Across the box, then the right border and the gap.
@@ -739,5 +702,45 @@ void C406Component::DrawColumn(CLColumnCommand* pColumn, std::vector<int>& vecBo
     }
     if (st & (CS_RS | CS_RT))
         addBorder(nBorderX + s * 3 * px);
-    m_nX += s * ((st & (CS_RS | CS_RD | CS_RT | CS_RN)) ? nHalfUp : m_nCharWidth);
+    m_nX += s * GapAfterColumn(st);
+}
+
+int C406Component::FontTextHeight(CPrintFont* pFont)
+{
+    if (pFont != m_pHeightFont)
+    {
+        CPrintFont* pOld = m_pDC->SelectFont(pFont);
+        CTextMetric tm;
+        m_pDC->GetTextMetrics(tm);
+        m_pDC->SelectFont(pOld);
+        m_nHeightOfFont = tm.tmHeight;
+        m_pHeightFont = pFont;
+    }
+    return m_nHeightOfFont;
+}
+
+LONG C406Component::TextBoxBottom(const CLColumnCommand& column, int nTop, LONG nLimit, int nFontHeight)
+{
+    if (column.m_nWrap == 0)
+        return std::max<LONG>(nLimit, nTop - nFontHeight);
+    if (column.m_nWrap > 0)
+        return std::max<LONG>(nLimit, nTop - (column.m_nWrap + 1) * nFontHeight);
+    return nLimit;
+}
+
+int C406Component::ColumnBottom(int nStyle, int nTop, int nHeight) const
+{
+    if (nStyle & CS_TRANSPARENT)
+        return nTop + m_nLineHeight;
+    return nHeight >= m_nLineHeight ? nTop - nHeight : nTop - m_nLineHeight;
+}
+
+int C406Component::RoomBeforeColumn(int nStyle) const
+{
+    return (nStyle & (CS_LS | CS_LD | CS_LT | CS_LN)) ? m_nCharWidth / 2 : 0;
+}
+
+int C406Component::GapAfterColumn(int nStyle) const
+{
+    return (nStyle & (CS_RS | CS_RD | CS_RT | CS_RN)) ? (m_nCharWidth + 1) / 2 : m_nCharWidth;
 }
