@@ -19,7 +19,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,30 +141,25 @@ TEST_F(C751Test, NoSiteReachableWritesTheLogAndOneErrorEntryAndStartsNothing)
     EXPECT_FALSE(fs::exists(Home() + "/applier.args"));
 }
 
-// A new installation has no reference server and no cached site: the
-// shutdown says nothing about it. A current cached site is still used.
-TEST_F(C751Test, WithoutAnUpdateSiteTheShutdownWritesNothingAndStartsNothing)
+// A library with no reference server and no current cached site has no
+// update site: the shutdown logs it as it logs a site it cannot reach, fails,
+// and starts nothing.
+TEST_F(C751Test, WithoutAnUpdateSiteTheShutdownLogsItAsAnUnreachableSite)
 {
-    // Nor does it load the internet library (when no test before did).
-    const auto curlLoaded = [] {
-        void* h = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
-        if (h)
-            dlclose(h);
-        return h != nullptr;
-    };
-    const bool bCurlBefore = curlLoaded();
     for (const char* pszServer : {"", "   "})
     {
         SCOPED_TRACE(std::string("server \"") + pszServer + "\"");
         Library().SetParameter("PluginRefServer", pszServer);
+        const size_t nBefore = JoinedReport().size();
         C751Component comp;
         ASSERT_TRUE(comp.Do(true));
-        EXPECT_EQ(comp.m_bSucceeded, 1) << comp.GetReason().c_str();
-        EXPECT_TRUE(comp.GetReason().IsEmpty()) << comp.GetReason().c_str();
-        EXPECT_TRUE(ReportLines().empty());
+        EXPECT_EQ(comp.m_bSucceeded, 0);
+        EXPECT_FALSE(comp.GetReason().IsEmpty());
+        const std::string strAdded = JoinedReport().substr(nBefore);
+        EXPECT_EQ(Count(strAdded, " Automatic plugin error: Connecting to reference site - "), 1u) << strAdded;
+        EXPECT_EQ(strAdded.find(RefPassword), std::string::npos);
         EXPECT_FALSE(fs::exists(Home() + "/applier.args"));
     }
-    EXPECT_EQ(curlLoaded(), bCurlBefore);
 
     // The site found before is used while it is current, server or not; a
     // current one that fails is still an error.
