@@ -4,7 +4,9 @@
 // download operations then copy plug-ins into .\PLUGINS\ of the library
 // home, one folder per plug-in, marking each complete copy with
 // "APPLIED.FTP". Every downloaded file comes with its detached signature
-// and passes the signature check, or the plug-in is not kept.
+// and passes the signature check as that file of that plug-in (its path
+// there and the plug-in's build number), and replaces no file that a newer
+// plug-in installed, or the plug-in is not kept.
 //
 // The update log collects time-stamped entries (separated by CR LF) of
 // failed transfers; the status text names the step in progress, for the
