@@ -108,9 +108,6 @@ void C751Component::Run()
     CPluginUpdater updater;
     updater.SetProgress(m_pProgress);
     updater.SetAbort(this);
-    // A shutdown on an installation without an update site has nothing to
-    // update: no error entry at each shutdown, no applier.
-    updater.SetQuietWithoutSite(true);
 
     // The log, then the error entry after it, as one piece of the report.
     auto reportFailure = [&](const CException& ex) {
@@ -137,8 +134,6 @@ void C751Component::Run()
     try
     {
         updater.Update();
-        if (updater.NoSiteIsSet())
-            return;
         (void)updater.DownloadPlugins();
         WriteReport(updater.GetUpdateLog());
         const int nResult = LaunchApplier();

@@ -23,7 +23,7 @@ int LaunchApplier()
         return 2;
     CSignatureCheck check;
     CText strSigner;
-    if (!check.VerifyFile(strApplier.c_str(), strSigner))
+    if (!check.VerifyFile(strApplier.c_str(), CPluginUpdater::ApplierName, "", strSigner))
     {
         (void)unlink(strApplier.c_str());
         (void)unlink(codesignature::SignatureOf(strApplier).c_str());

@@ -49,6 +49,7 @@ constexpr UINT IDS_NOT_CACHED_PROTECT = 7551;
 constexpr UINT IDS_NAME_REJECTED = 7552;
 constexpr UINT IDS_ENTRY_REJECTED = 7553;
 constexpr UINT IDS_CANCELLED = 7554;
+constexpr UINT IDS_OLDER_THAN_INSTALLED = 7555;
 
 // Reasons of a failed launch: 2, 5, 8, 11, 26, 27.
 constexpr UINT IDS_LAUNCH_2 = 7560;

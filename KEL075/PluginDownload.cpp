@@ -5,8 +5,9 @@
 // number (the list refuses any other), and a listing entry must be a plain
 // name, so nothing is ever written outside .\PLUGINS\. Every file arrives
 // with its signature (the name plus ".p7s") and must pass the signature
-// check, whatever kind of file it is; a plug-in with one file that fails is
-// not kept.
+// check, whatever kind of file it is, as the file of its path in this
+// plug-in; a file that a newer plug-in installed (the applier's record) is
+// not fetched; a plug-in with one file that fails is not kept.
 #include "PluginUpdater.h"
 
 #include "Kel075Ids.h"
@@ -15,14 +16,17 @@
 #include "SignatureCheck.h"
 
 #include "QORDB32/Progress.h"
+#include "outside/applier/InstalledFiles.h"
 #include "win/CodeSignature.h"
 #include "win/Ftp.h"
+#include "win/VersionInfo.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -240,6 +244,7 @@ int CPluginUpdater::DownloadDirectory(const CText& strRemote, const CText& strLo
     if (m_pProgress)
         m_pProgress->SetRange(static_cast<long>(vecItems.size()), 0);
     CSignatureCheck check;
+    const std::map<std::string, std::string> mapInstalled = installedfiles::Read(versioninfo::GetProgramFolder());
     for (size_t nIndex = 0; nIndex < vecItems.size() && nResult != -1; ++nIndex)
     {
         const SItem& item = vecItems[nIndex];
@@ -283,13 +288,32 @@ int CPluginUpdater::DownloadDirectory(const CText& strRemote, const CText& strLo
                 });
             };
             const std::string strSignature = item.strName + SignatureSuffix;
-            if (!fetch(item.strName))
+            // The file's path inside the plug-in, as its signature and the
+            // record of installed files name it.
+            const std::string strPrefix = m_strLocalFolder.str() + "/";
+            const std::string strInPlugin = strLocalPath.str().compare(0, strPrefix.size(), strPrefix) == 0
+                                                ? strLocalPath.str().substr(strPrefix.size())
+                                                : std::string();
+            const auto itInstalled = mapInstalled.find(strInPlugin);
+            if (itInstalled != mapInstalled.end() &&
+                installedfiles::CompareBuilds(itInstalled->second, m_strCurrentPlugin.str()) > 0)
+            {
+                AddLogEntry(CText(IDS_ERROR_DOWNLOADING, true) + " (" + m_strCurrentPlugin + ") " +
+                                Shown(item.strName) + " " + CText(IDS_OLDER_THAN_INSTALLED, true) + " " +
+                                itInstalled->second,
+                            false);
+                nResult = -1;
+            }
+            else if (!fetch(item.strName))
                 nResult = -1;
             else
             {
+                // The signature must be the maker's for this file of this
+                // plug-in: its path inside the plug-in and the plug-in's
+                // build number.
                 CText strSigner;
-                const bool bSigned =
-                    setNames.count(strSignature) != 0 && fetch(strSignature) && check.VerifyFile(strLocalPath, strSigner);
+                const bool bSigned = setNames.count(strSignature) != 0 && fetch(strSignature) &&
+                                     check.VerifyFile(strLocalPath, strInPlugin.c_str(), m_strCurrentPlugin, strSigner);
                 if (!bSigned)
                 {
                     AddLogEntry(CText(IDS_ERROR_DOWNLOADING, true) + " (" + m_strCurrentPlugin + ") " +
@@ -386,7 +410,7 @@ void CPluginUpdater::UpdateApplier()
             });
         };
         if (fetch(strRemote, strNew) && fetch(strRemote + SignatureSuffix, codesignature::SignatureOf(strNew)) &&
-            check.VerifyFile(strNew.c_str(), strSigner))
+            check.VerifyFile(strNew.c_str(), ApplierName, "", strSigner))
         {
             // A program: the fetched copy becomes runnable.
             (void)chmod(strNew.c_str(), 0755);
@@ -396,7 +420,7 @@ void CPluginUpdater::UpdateApplier()
         (void)unlink(strNew.c_str());
         (void)unlink(codesignature::SignatureOf(strNew).c_str());
     }
-    if (!check.VerifyFile(strLocal.c_str(), strSigner))
+    if (!check.VerifyFile(strLocal.c_str(), ApplierName, "", strSigner))
     {
         (void)unlink(strLocal.c_str());
         (void)unlink(codesignature::SignatureOf(strLocal).c_str());

@@ -227,9 +227,7 @@ void CPluginUpdater::CacheSite(const CFtpSite& site)
 
 void CPluginUpdater::Update()
 {
-    // The cached site (step 6), read first: without it and without a
-    // reference server there is nothing to connect to, and the internet
-    // library need not be loaded.
+    // The cached site (step 6).
     const CDate today = CDate::GetSysDate();
     CDate lastFound;
     CText strCached;
@@ -245,12 +243,6 @@ void CPluginUpdater::Update()
     }
     const bool bCachedCurrent = !lastFound.IsEmpty() && CDate::DaysBetween(lastFound, today) >= 0 &&
                                 CDate::DaysBetween(lastFound, today) <= MaxCachedAgeDays;
-    if (m_bQuietWithoutSite && !bCachedCurrent &&
-        CText(CQorControl::m_sParams.GetText("PluginRefServer")).AllTrim().IsEmpty())
-    {
-        m_bNoSiteIsSet = true;
-        return;
-    }
 
     // 1. The internet handle.
     m_pSession = std::make_unique<CInternetSession>();
@@ -306,7 +298,8 @@ void CPluginUpdater::Update()
     if (!m_pConnection)
     {
         CFtpSite reference;
-        reference.m_strServer = CQorControl::m_sParams.GetText("PluginRefServer");
+        // A server of blanks is no server: it fails as the empty one does.
+        reference.m_strServer = CText(CQorControl::m_sParams.GetText("PluginRefServer")).AllTrim();
         reference.m_nPort = CQorControl::m_sParams.GetText("PluginRefPort").AsInt();
         reference.m_strUserName = CQorControl::m_sParams.GetText("PluginRefUser");
         reference.m_strPassword = Unprotected(CQorControl::m_sParams.GetText("PluginRefPassword"));

@@ -4,7 +4,9 @@
 // download operations then copy plug-ins into .\PLUGINS\ of the library
 // home, one folder per plug-in, marking each complete copy with
 // "APPLIED.FTP". Every downloaded file comes with its detached signature
-// and passes the signature check, or the plug-in is not kept.
+// and passes the signature check as that file of that plug-in (its path
+// there and the plug-in's build number), and replaces no file that a newer
+// plug-in installed, or the plug-in is not kept.
 //
 // The update log collects time-stamped entries (separated by CR LF) of
 // failed transfers; the status text names the step in progress, for the
@@ -65,13 +67,6 @@ public:
     [[nodiscard]] const CText& GetHostBuild() const { return m_strHostBuild; }
     [[nodiscard]] const CText& GetPluginRoot() const { return m_strPluginRoot; }
     [[nodiscard]] bool IsConnected() const { return m_pConnection != nullptr; }
-    // An installation may have no update site at all (no current cached
-    // site and no reference server set): with bQuiet, Update then ends at
-    // once, without an error and without loading the internet library, and
-    // NoSiteIsSet says so. Without it (the Plugin Manager), the missing site
-    // is the error it always was; so is a cached site that fails.
-    void SetQuietWithoutSite(bool bQuiet) { m_bQuietWithoutSite = bQuiet; }
-    [[nodiscard]] bool NoSiteIsSet() const { return m_bNoSiteIsSet; }
 
     // The flag whose raising stops a download between files and between
     // plug-ins (the shutdown worker's); null: none.
@@ -92,9 +87,6 @@ public:
     static constexpr const char* AppliedMarker = "APPLIED.OK";
 
 private:
-    bool m_bQuietWithoutSite = false;
-    bool m_bNoSiteIsSet = false;
-
     // The retry rule: fnAttempt up to 10 times until it succeeds; each
     // failure appends an entry whose body fnAttempt gave. False when all
     // ten failed.

@@ -6,13 +6,13 @@
 
 #include <exception>
 
-bool CSignatureCheck::VerifyFile(const char* pszFile, CText& strSigner)
+bool CSignatureCheck::VerifyFile(const char* pszFile, const char* pszName, const char* pszVersion, CText& strSigner)
 {
     if (!GetSignerName(pszFile, strSigner))
         return false;
     if (strSigner != CQorControl::m_sParams.GetText("PluginSigner"))
         return false;
-    return VerifyAuthenticode(pszFile);
+    return VerifyAuthenticode(pszFile, pszName, pszVersion);
 }
 
 bool CSignatureCheck::GetSignerName(const char* pszFile, CText& strSigner)
@@ -31,14 +31,15 @@ bool CSignatureCheck::GetSignerName(const char* pszFile, CText& strSigner)
     }
 }
 
-bool CSignatureCheck::VerifyAuthenticode(const char* pszFile)
+bool CSignatureCheck::VerifyAuthenticode(const char* pszFile, const char* pszName, const char* pszVersion)
 {
     try
     {
         const CText strBundle = CQorControl::m_sParams.GetText("PluginCABundle");
         if (strBundle.IsEmpty())
             return false;
-        return codesignature::Verify(CPath::MapPath(pszFile), CPath::MapPath(strBundle));
+        return codesignature::Verify(CPath::MapPath(pszFile), CPath::MapPath(strBundle), pszName ? pszName : "",
+                                     pszVersion ? pszVersion : "");
     }
     catch (const std::exception&)
     {

@@ -19,7 +19,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,30 +141,25 @@ TEST_F(C751Test, NoSiteReachableWritesTheLogAndOneErrorEntryAndStartsNothing)
     EXPECT_FALSE(fs::exists(Home() + "/applier.args"));
 }
 
-// A new installation has no reference server and no cached site: the
-// shutdown says nothing about it. A current cached site is still used.
-TEST_F(C751Test, WithoutAnUpdateSiteTheShutdownWritesNothingAndStartsNothing)
+// A library with no reference server and no current cached site has no
+// update site: the shutdown logs it as it logs a site it cannot reach, fails,
+// and starts nothing.
+TEST_F(C751Test, WithoutAnUpdateSiteTheShutdownLogsItAsAnUnreachableSite)
 {
-    // Nor does it load the internet library (when no test before did).
-    const auto curlLoaded = [] {
-        void* h = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
-        if (h)
-            dlclose(h);
-        return h != nullptr;
-    };
-    const bool bCurlBefore = curlLoaded();
     for (const char* pszServer : {"", "   "})
     {
         SCOPED_TRACE(std::string("server \"") + pszServer + "\"");
         Library().SetParameter("PluginRefServer", pszServer);
+        const size_t nBefore = JoinedReport().size();
         C751Component comp;
         ASSERT_TRUE(comp.Do(true));
-        EXPECT_EQ(comp.m_bSucceeded, 1) << comp.GetReason().c_str();
-        EXPECT_TRUE(comp.GetReason().IsEmpty()) << comp.GetReason().c_str();
-        EXPECT_TRUE(ReportLines().empty());
+        EXPECT_EQ(comp.m_bSucceeded, 0);
+        EXPECT_FALSE(comp.GetReason().IsEmpty());
+        const std::string strAdded = JoinedReport().substr(nBefore);
+        EXPECT_EQ(Count(strAdded, " Automatic plugin error: Connecting to reference site - "), 1u) << strAdded;
+        EXPECT_EQ(strAdded.find(RefPassword), std::string::npos);
         EXPECT_FALSE(fs::exists(Home() + "/applier.args"));
     }
-    EXPECT_EQ(curlLoaded(), bCurlBefore);
 
     // The site found before is used while it is current, server or not; a
     // current one that fails is still an error.
@@ -308,6 +302,54 @@ TEST_F(C751Test, TheApplierLeavesAPluginWithAnAlteredFileAndAppliesNothingTwice)
         std::getline(in, str);
         EXPECT_EQ(str, "fine"); // 021's altered a.so never replaced it
     }
+}
+
+// A signed file applies only as the file it was signed as, and never over a
+// file that a newer plug-in installed; the record of installed files names
+// what each plug-in put in place.
+TEST_F(C751Test, TheApplierRefusesASignedFileUnderAnotherNameOrOlderThanTheInstalledOne)
+{
+    const std::string strProgram = m_strProgram + "/bin";
+    fs::create_directories(strProgram);
+    WriteTestFile(strProgram + "/PLUGINS.LST", "040\tb.so\n");
+    WriteTestFile(strProgram + "/b.so", "installed by 040");
+    // The applier's own bytes and signature, served as a module.
+    WriteTestFile(Local("030/libKel330.so"), "#!/bin/sh\n");
+    CTestSigner::Get().SignAs(Local("030/libKel330.so"), "KELPlgin.exe", "");
+    // A file of plug-in 029, served in 031.
+    WriteTestFile(Local("031/a.so"), "from 029");
+    CTestSigner::Get().SignAs(Local("031/a.so"), "a.so", "029");
+    WriteSignedFile(Local("032/lib.so"), "sound");
+    WriteSignedFile(Local("034/b.so"), "older than 040");
+    for (const char* pszName : {"030", "031", "032", "034"})
+        WriteTestFile(Local(std::string(pszName) + "/APPLIED.FTP"), "");
+    fs::copy_file(KEL075_APPLIER, Home() + "/KELPlgin.exe", fs::copy_options::overwrite_existing);
+    const std::string strErr = Home() + "/applier.err";
+    const std::string strCommand = "KEL_PROGRAM_FOLDER='" + strProgram + "' KEL_PLUGIN_SIGNER='" +
+                                   CTestSigner::MakerName + "' KEL_PLUGIN_CA_BUNDLE='" + CTestSigner::Get().GetBundle() +
+                                   "' '" + Home() + "/KELPlgin.exe' /PROCESS 0 2>'" + strErr + "'";
+    ASSERT_EQ(std::system(strCommand.c_str()), 0);
+    std::ifstream inErr(strErr);
+    const std::string strLog((std::istreambuf_iterator<char>(inErr)), std::istreambuf_iterator<char>());
+    for (const char* pszRefused : {"030", "031", "034"})
+        EXPECT_FALSE(fs::exists(Local(std::string(pszRefused) + "/APPLIED.OK"))) << pszRefused;
+    EXPECT_FALSE(fs::exists(strProgram + "/libKel330.so"));
+    EXPECT_FALSE(fs::exists(strProgram + "/a.so"));
+    EXPECT_NE(strLog.find("plugin 030: " + Local("030/libKel330.so") + " fails the signature check"), std::string::npos)
+        << strLog;
+    EXPECT_NE(strLog.find("plugin 031: " + Local("031/a.so") + " fails the signature check"), std::string::npos)
+        << strLog;
+    EXPECT_NE(strLog.find("plugin 034: b.so is older than the one plugin 040 installed; not applied"),
+              std::string::npos)
+        << strLog;
+    std::ifstream inB(strProgram + "/b.so");
+    std::string strB;
+    std::getline(inB, strB);
+    EXPECT_EQ(strB, "installed by 040");
+    EXPECT_TRUE(fs::exists(Local("032/APPLIED.OK")));
+    std::ifstream inRecord(strProgram + "/PLUGINS.LST");
+    const std::string strRecord((std::istreambuf_iterator<char>(inRecord)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(strRecord, "040\tb.so\n032\tlib.so\n");
 }
 
 } // namespace

@@ -161,6 +161,63 @@ TEST_F(CDownloadTest, AFileThatFailsItsSignatureDropsTheWholePluginUntilTheNextR
     }
 }
 
+// A maker-signed file passes only as the file it was signed as: the same
+// bytes and signature under another name, or in place of a newer plug-in,
+// drop the plug-in with the signature entry.
+TEST_F(CDownloadTest, ASignedFileUnderAnotherNameOrInANewerPluginIsRefused)
+{
+    struct SCase
+    {
+        const char* pszPlugin;
+        const char* pszSignedName;
+        const char* pszSignedVersion;
+    };
+    const SCase aCases[] = {
+        {"010", "KELPlgin.exe", ""},      // the applier, served as a module
+        {"010", "libKel331.so", "010"},   // another file of the same plug-in
+        {"012", "libKel330.so", "010"},   // the older plug-in's file in a newer one
+        {"010", "sub/libKel330.so", "010"}, // moved out of its folder
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(std::string(c.pszPlugin) + " signed as " + c.pszSignedName + " of " + c.pszSignedVersion);
+        WritePluginList(std::string("PLUGIN = \"") + c.pszPlugin + "\" {}");
+        AddSitePlugin(c.pszPlugin);
+        const std::string strSite = SiteRoot() + "/" + c.pszPlugin + "/libKel330.so";
+        WriteTestFile(strSite, "signed bytes");
+        CTestSigner::Get().SignAs(strSite, c.pszSignedName, c.pszSignedVersion);
+        auto pUpdater = Connected();
+        EXPECT_EQ(pUpdater->DownloadPlugins(), 0);
+        EXPECT_FALSE(fs::exists(Local(c.pszPlugin)));
+        EXPECT_TRUE(AnyEndsWith(LogLines(*pUpdater),
+                                std::string("(") + c.pszPlugin + ") libKel330.so Digital signature check failed"))
+            << pUpdater->GetUpdateLog().c_str();
+        pUpdater.reset(); // one session at a time: the test server mixes up closing ones
+        fs::remove_all(SiteRoot() + "/" + c.pszPlugin);
+    }
+}
+
+// A file that a newer plug-in installed (the applier's record in the
+// program folder) is not fetched for an older plug-in; the plug-in is
+// dropped with its entry. A newer plug-in takes it.
+TEST_F(CDownloadTest, AFileANewerPluginInstalledIsNotFetchedForAnOlderOne)
+{
+    WriteTestFile(m_strProgram + "/PLUGINS.LST", "011\tlib.so\n");
+    WritePluginList("PLUGIN = \"010\" {}\r\nPLUGIN = \"012\" {}");
+    for (const char* pszName : {"010", "012"})
+    {
+        AddSitePlugin(pszName);
+        WriteSignedFile(SiteRoot() + "/" + pszName + "/lib.so", std::string("lib of ") + pszName);
+    }
+    auto pUpdater = Connected();
+    EXPECT_EQ(pUpdater->DownloadPlugins(), 0);
+    EXPECT_FALSE(fs::exists(Local("010")));
+    EXPECT_TRUE(AnyEndsWith(LogLines(*pUpdater), "(010) lib.so Older than the file installed by plugin 011"))
+        << pUpdater->GetUpdateLog().c_str();
+    EXPECT_EQ(Read(Local("012/lib.so")), "lib of 012");
+    EXPECT_TRUE(fs::exists(Local("012/APPLIED.FTP")));
+}
+
 TEST_F(CDownloadTest, ListingOrFetchingThatFailsEveryAttemptRemovesTheFolder)
 {
     WritePluginList("PLUGIN = \"010\" {}");
@@ -279,6 +336,24 @@ TEST_F(CApplierTest, ABadApplierOnTheSiteLeavesTheGoodLocalOne)
     EXPECT_EQ(vecArgs[1], "/PROCESS");
     EXPECT_EQ(vecArgs[2], std::to_string(getpid()));
     EXPECT_EQ(vecArgs[3], m_strProgram);
+}
+
+TEST_F(CApplierTest, ASignedFileServedAsTheApplierIsNotTaken)
+{
+    const std::string strGood = Read(Applier());
+    WriteTestFile(SiteApplier(), "#!/bin/sh\necho module\n");
+    CTestSigner::Get().SignAs(SiteApplier(), "run.sh", "010");
+    SetTime(Applier(), 1700000000);
+    SetTime(SiteApplier(), 1800000000);
+    auto pUpdater = Connected();
+    EXPECT_EQ(pUpdater->DownloadPlugin("010"), 1);
+    EXPECT_EQ(Read(Applier()), strGood);
+    // Nor does a local one start.
+    WriteTestFile(Applier(), "#!/bin/sh\necho module\n");
+    CTestSigner::Get().SignAs(Applier(), "run.sh", "010");
+    EXPECT_EQ(LaunchApplier(), 2);
+    EXPECT_FALSE(fs::exists(Applier()));
+    EXPECT_FALSE(fs::exists(Home() + "/applier.args"));
 }
 
 TEST_F(CApplierTest, AnUnsignedLocalApplierIsDeletedAndNeverStarted)

@@ -266,10 +266,27 @@ CTestSigner::~CTestSigner()
     fs::remove_all(m_strFolder, ec);
 }
 
-void CTestSigner::Sign(const std::string& strFile, Signer signer) const
+void CTestSigner::SignAs(const std::string& strFile, const std::string& strName, const std::string& strVersion,
+                         Signer signer) const
 {
     static const char* const kNames[] = {"maker", "other", "case", "nocode", "outside"};
     const std::string strSigner = m_strFolder + "/" + kNames[signer];
-    Run("openssl cms -sign -binary -outform DER -in '" + strFile + "' -signer " + strSigner + ".pem -inkey " +
-        strSigner + ".key -out '" + strFile + ".p7s'");
+    Run("{ printf 'KEL signed file\\n%s\\n%s\\n' '" + strName + "' '" + strVersion + "'; cat '" + strFile +
+        "'; } | openssl cms -sign -binary -outform DER -signer " + strSigner + ".pem -inkey " + strSigner +
+        ".key -out '" + strFile + ".p7s'");
+}
+
+void CTestSigner::Sign(const std::string& strFile, Signer signer) const
+{
+    const std::string strMark = "/PLUGINS/";
+    const size_t nMark = strFile.rfind(strMark);
+    if (nMark != std::string::npos)
+    {
+        const size_t nStart = nMark + strMark.size();
+        const size_t nSlash = strFile.find('/', nStart);
+        const std::string strVersion = strFile.substr(nStart, nSlash == std::string::npos ? 0 : nSlash - nStart);
+        if (!strVersion.empty() && strVersion.find_first_not_of("0123456789") == std::string::npos)
+            return SignAs(strFile, strFile.substr(nSlash + 1), strVersion, signer);
+    }
+    SignAs(strFile, fs::path(strFile).filename().string(), "", signer);
 }

@@ -67,7 +67,14 @@ public:
     static const CTestSigner& Get();
     // The PEM bundle of the maker's CA certificate.
     [[nodiscard]] std::string GetBundle() const { return m_strFolder + "/bundle.pem"; }
-    // Writes strFile + ".p7s", a detached signature over the file's bytes.
+    // The folder of the keys and certificates ("<signer>.pem", "<signer>.key").
+    [[nodiscard]] const std::string& GetFolder() const { return m_strFolder; }
+    // Writes strFile + ".p7s", a detached signature over the file's bytes
+    // headed by strName and strVersion, made as the maker is told to.
+    void SignAs(const std::string& strFile, const std::string& strName, const std::string& strVersion,
+                Signer signer = Maker) const;
+    // Signs the file as the file it is where it lies: under ".../PLUGINS/<n>/"
+    // as its path there in plug-in n, else as its own name with no version.
     void Sign(const std::string& strFile, Signer signer = Maker) const;
 
     ~CTestSigner();

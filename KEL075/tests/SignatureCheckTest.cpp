@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 namespace
@@ -48,7 +49,7 @@ TEST_F(CSignatureCheckTest, PassesOnlyAFileTheMakerSignedUnchanged)
             CTestSigner::Get().Sign(File(c.pszName), c.signer);
         CSignatureCheck check;
         CText strSigner;
-        EXPECT_EQ(check.VerifyFile(File(c.pszName).c_str(), strSigner), c.bPasses) << c.pszName;
+        EXPECT_EQ(check.VerifyFile(File(c.pszName).c_str(), c.pszName, "", strSigner), c.bPasses) << c.pszName;
         CText strName;
         EXPECT_EQ(check.GetSignerName(File(c.pszName).c_str(), strName), c.bNamed) << c.pszName;
     }
@@ -57,9 +58,9 @@ TEST_F(CSignatureCheckTest, PassesOnlyAFileTheMakerSignedUnchanged)
     ASSERT_TRUE(check.GetSignerName(File("other.so").c_str(), strName));
     EXPECT_EQ(strName, "Other Publisher");
     // The other publisher's chain is sound: only its name keeps it out.
-    EXPECT_TRUE(check.VerifyAuthenticode(File("other.so").c_str()));
-    EXPECT_FALSE(check.VerifyAuthenticode(File("outside.so").c_str()));
-    EXPECT_FALSE(check.VerifyAuthenticode(File("nocode.so").c_str()));
+    EXPECT_TRUE(check.VerifyAuthenticode(File("other.so").c_str(), "other.so", ""));
+    EXPECT_FALSE(check.VerifyAuthenticode(File("outside.so").c_str(), "outside.so", ""));
+    EXPECT_FALSE(check.VerifyAuthenticode(File("nocode.so").c_str(), "nocode.so", ""));
 }
 
 TEST_F(CSignatureCheckTest, FailsAFileChangedAfterSigningAndASignatureOfRandomBytes)
@@ -71,7 +72,7 @@ TEST_F(CSignatureCheckTest, FailsAFileChangedAfterSigningAndASignatureOfRandomBy
     }
     CSignatureCheck check;
     CText strSigner;
-    EXPECT_FALSE(check.VerifyFile(File("changed.dll").c_str(), strSigner));
+    EXPECT_FALSE(check.VerifyFile(File("changed.dll").c_str(), "changed.dll", "", strSigner));
     EXPECT_EQ(strSigner, CTestSigner::MakerName); // the name is read; the check fails after it
 
     WriteTestFile(File("random.so"), "some bytes");
@@ -79,9 +80,46 @@ TEST_F(CSignatureCheckTest, FailsAFileChangedAfterSigningAndASignatureOfRandomBy
     for (int i = 0; i < 600; ++i)
         strNoise += static_cast<char>((i * 7919 + 13) % 256);
     WriteTestFile(File("random.so.p7s"), strNoise);
-    EXPECT_FALSE(check.VerifyFile(File("random.so").c_str(), strSigner));
+    EXPECT_FALSE(check.VerifyFile(File("random.so").c_str(), "random.so", "", strSigner));
     WriteTestFile(File("random.so.p7s"), "");
-    EXPECT_FALSE(check.VerifyFile(File("random.so").c_str(), strSigner));
+    EXPECT_FALSE(check.VerifyFile(File("random.so").c_str(), "random.so", "", strSigner));
+}
+
+// A maker's signature holds for the file it was made for: its path inside
+// its plug-in and the plug-in's build number. The same bytes under another
+// name or in another plug-in, and a signature over the bare bytes, fail.
+TEST_F(CSignatureCheckTest, PassesOnlyUnderTheNameAndVersionItWasSignedFor)
+{
+    WriteTestFile(File("libKel330.so"), "module bytes");
+    CTestSigner::Get().SignAs(File("libKel330.so"), "sub/libKel330.so", "010");
+    struct SCase
+    {
+        const char* pszName;
+        const char* pszVersion;
+        bool bPasses;
+    };
+    const SCase aCases[] = {
+        {"sub/libKel330.so", "010", true},  {"libKel330.so", "010", false}, {"sub/libKel331.so", "010", false},
+        {"sub/libKel330.so", "011", false}, {"sub/libKel330.so", "10", false}, {"sub/libKel330.so", "", false},
+        {"KELPlgin.exe", "", false},        {"sub/libKel330.so\n010", "", false},
+    };
+    CSignatureCheck check;
+    for (const SCase& c : aCases)
+    {
+        CText strSigner;
+        EXPECT_EQ(check.VerifyFile(File("libKel330.so").c_str(), c.pszName, c.pszVersion, strSigner), c.bPasses)
+            << c.pszName << " " << c.pszVersion;
+    }
+    // A signature over the file's bytes alone names no file.
+    WriteTestFile(File("bare.so"), "module bytes");
+    ASSERT_EQ(std::system(("openssl cms -sign -binary -outform DER -in '" + File("bare.so") + "' -signer " +
+                           CTestSigner::Get().GetFolder() + "/maker.pem -inkey " + CTestSigner::Get().GetFolder() +
+                           "/maker.key -out '" + File("bare.so") + ".p7s' 2>/dev/null")
+                              .c_str()),
+              0);
+    CText strSigner;
+    EXPECT_FALSE(check.VerifyFile(File("bare.so").c_str(), "bare.so", "", strSigner));
+    EXPECT_EQ(strSigner, CTestSigner::MakerName);
 }
 
 TEST_F(CSignatureCheckTest, AnInstallationWithoutABundleAcceptsNothing)
@@ -89,11 +127,11 @@ TEST_F(CSignatureCheckTest, AnInstallationWithoutABundleAcceptsNothing)
     WriteSignedFile(File("maker.so"), "signed");
     CSignatureCheck check;
     CText strSigner;
-    ASSERT_TRUE(check.VerifyFile(File("maker.so").c_str(), strSigner));
+    ASSERT_TRUE(check.VerifyFile(File("maker.so").c_str(), "maker.so", "", strSigner));
     Library().SetParameter("PluginCABundle", "");
-    EXPECT_FALSE(check.VerifyFile(File("maker.so").c_str(), strSigner));
+    EXPECT_FALSE(check.VerifyFile(File("maker.so").c_str(), "maker.so", "", strSigner));
     Library().SetParameter("PluginCABundle", File("missing.pem").c_str());
-    EXPECT_FALSE(check.VerifyFile(File("maker.so").c_str(), strSigner));
+    EXPECT_FALSE(check.VerifyFile(File("maker.so").c_str(), "maker.so", "", strSigner));
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 
 #include "win/CryptoLibrary.h"
 
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <memory>
 
 namespace codesignature
@@ -83,6 +86,19 @@ bool MaySignCode(X509* pCert)
 
 std::string SignatureOf(const std::string& strFile) { return strFile + ".p7s"; }
 
+std::string SignedHeading(const std::string& strName, const std::string& strVersion)
+{
+    const auto hasControl = [](const std::string& str) {
+        for (char ch : str)
+            if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+                return true;
+        return false;
+    };
+    if (strName.empty() || hasControl(strName) || hasControl(strVersion))
+        return std::string();
+    return "KEL signed file\n" + strName + "\n" + strVersion + "\n";
+}
+
 bool GetSignerName(const std::string& strFile, std::string& strName)
 {
     const cryptolibrary::SCrypto& c = Crypto();
@@ -114,7 +130,8 @@ bool GetSignerName(const std::string& strFile, std::string& strName)
     return bFound;
 }
 
-bool Verify(const std::string& strFile, const std::string& strCABundle)
+bool Verify(const std::string& strFile, const std::string& strCABundle, const std::string& strName,
+            const std::string& strVersion)
 {
     const cryptolibrary::SCrypto& c = Crypto();
     // Without the library nothing verifies.
@@ -123,8 +140,17 @@ bool Verify(const std::string& strFile, const std::string& strCABundle)
     bool bVerified = false;
     do
     {
-        if (strCABundle.empty())
+        std::string strContent = SignedHeading(strName, strVersion);
+        if (strCABundle.empty() || strContent.empty())
             break;
+        {
+            std::ifstream in(strFile, std::ios::binary);
+            if (!in)
+                break;
+            strContent.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (in.bad())
+                break;
+        }
         Owned<CMS_ContentInfo> pCms = ReadSignature(strFile);
         if (!pCms)
             break;
@@ -134,7 +160,9 @@ bool Verify(const std::string& strFile, const std::string& strCABundle)
         // The chain is checked here; the use of the signer's key (code
         // signing, which OpenSSL has no purpose for) is checked below.
         c.X509_STORE_set_purpose(pStore.get(), X509_PURPOSE_ANY);
-        Owned<BIO> pContent(c.BIO_new_file(strFile.c_str(), "rb"));
+        if (strContent.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+            break;
+        Owned<BIO> pContent(c.BIO_new_mem_buf(strContent.data(), static_cast<int>(strContent.size())));
         if (!pContent)
             break;
         if (c.CMS_verify(pCms.get(), nullptr, pStore.get(), pContent.get(), nullptr, CMS_BINARY) != 1)

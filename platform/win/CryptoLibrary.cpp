@@ -12,7 +12,7 @@ const cryptolibrary::SCrypto& cryptolibrary::Crypto()
             return c;
 #define KEL_BIND(name) kelwin::BindFunction(hLib, #name, c.name)
         const bool bBound =
-            KEL_BIND(BIO_new_file) && KEL_BIND(BIO_free) && KEL_BIND(d2i_CMS_bio) && KEL_BIND(CMS_ContentInfo_free) &&
+            KEL_BIND(BIO_new_file) && KEL_BIND(BIO_new_mem_buf) && KEL_BIND(BIO_free) && KEL_BIND(d2i_CMS_bio) && KEL_BIND(CMS_ContentInfo_free) &&
             KEL_BIND(CMS_get0_type) && KEL_BIND(CMS_get0_SignerInfos) && KEL_BIND(CMS_SignerInfo_cert_cmp) &&
             KEL_BIND(CMS_get1_certs) && KEL_BIND(CMS_verify) && KEL_BIND(OBJ_obj2nid) && KEL_BIND(OPENSSL_sk_num) &&
             KEL_BIND(OPENSSL_sk_value) && KEL_BIND(OPENSSL_sk_pop_free) && KEL_BIND(X509_free) &&

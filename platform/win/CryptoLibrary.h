@@ -24,6 +24,7 @@ struct SCrypto
     std::string strWhyNot; // empty: loaded, every function bound
     // Signatures and certificates.
     decltype(&::BIO_new_file) BIO_new_file = nullptr;
+    decltype(&::BIO_new_mem_buf) BIO_new_mem_buf = nullptr;
     decltype(&::BIO_free) BIO_free = nullptr;
     decltype(&::d2i_CMS_bio) d2i_CMS_bio = nullptr;
     decltype(&::CMS_ContentInfo_free) CMS_ContentInfo_free = nullptr;

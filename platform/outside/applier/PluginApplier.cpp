@@ -1,5 +1,6 @@
 #include "outside/applier/PluginApplier.h"
 
+#include "outside/applier/InstalledFiles.h"
 #include "win/CodeSignature.h"
 
 #include <poll.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -30,11 +32,14 @@ bool IsMarkerOrSignature(const fs::path& path)
            (strName.size() > 4 && strName.compare(strName.size() - 4, 4, SignatureSuffix) == 0);
 }
 
-bool Passes(const std::string& strFile, const std::string& strSigner, const std::string& strBundle)
+// The maker signed the file as strName (its path inside the plug-in) of
+// plug-in strVersion.
+bool Passes(const std::string& strFile, const std::string& strName, const std::string& strVersion,
+            const std::string& strSigner, const std::string& strBundle)
 {
-    std::string strName;
-    return codesignature::GetSignerName(strFile, strName) && strName == strSigner &&
-           codesignature::Verify(strFile, strBundle);
+    std::string strSignerName;
+    return codesignature::GetSignerName(strFile, strSignerName) && strSignerName == strSigner &&
+           codesignature::Verify(strFile, strBundle, strName, strVersion);
 }
 
 // Copies a file into place: written beside the target, then renamed over it.
@@ -85,7 +90,18 @@ std::vector<std::string> CPluginApplier::ApplyPending(const std::string& strHome
     for (const auto& entry : fs::directory_iterator(fs::path(strHome) / "PLUGINS", ec))
         if (entry.is_directory(ec) && !entry.is_symlink(ec))
             vecFolders.push_back(entry.path());
-    std::sort(vecFolders.begin(), vecFolders.end());
+    // Build numbers by value, so that plug-ins apply oldest first.
+    std::sort(vecFolders.begin(), vecFolders.end(), [](const fs::path& a, const fs::path& b) {
+        const std::string strA = a.filename().string();
+        const std::string strB = b.filename().string();
+        if (installedfiles::IsBuild(strA) && installedfiles::IsBuild(strB))
+        {
+            const int nOrder = installedfiles::CompareBuilds(strA, strB);
+            return nOrder != 0 ? nOrder < 0 : strA < strB;
+        }
+        return strA < strB;
+    });
+    std::map<std::string, std::string> mapInstalled = installedfiles::Read(strProgramFolder);
     for (const fs::path& folder : vecFolders)
     {
         if (!fs::exists(folder / DownloadMarker, ec) || fs::exists(folder / AppliedMarker, ec))
@@ -102,7 +118,8 @@ std::vector<std::string> CPluginApplier::ApplyPending(const std::string& strHome
                 bSound = false;
             else if (it->is_regular_file(ec) && !IsMarkerOrSignature(it->path()))
             {
-                if (Passes(it->path().string(), strSigner, strBundle))
+                if (Passes(it->path().string(), it->path().lexically_relative(folder).generic_string(), strName,
+                           strSigner, strBundle))
                     vecFiles.push_back(it->path());
                 else
                 {
@@ -114,13 +131,37 @@ std::vector<std::string> CPluginApplier::ApplyPending(const std::string& strHome
         }
         if (ec || !bSound)
             continue;
+        // A file that a newer plug-in installed is never replaced by an older
+        // one: the plug-in is left as it is.
+        for (const fs::path& file : vecFiles)
+        {
+            const std::string strPath = file.lexically_relative(folder).generic_string();
+            const auto it = mapInstalled.find(strPath);
+            if (it != mapInstalled.end() && installedfiles::CompareBuilds(it->second, strName) > 0)
+            {
+                err << "KELPlgin: plugin " << strName << ": " << strPath << " is older than the one plugin "
+                    << it->second << " installed; not applied\n";
+                bSound = false;
+                break;
+            }
+        }
+        if (!bSound)
+            continue;
         bool bCopied = true;
         for (const fs::path& file : vecFiles)
-            bCopied = bCopied && CopyInto(file, fs::path(strProgramFolder) / fs::relative(file, folder));
+            bCopied = bCopied && CopyInto(file, fs::path(strProgramFolder) / file.lexically_relative(folder));
         if (!bCopied)
         {
             err << "KELPlgin: plugin " << strName << " could not be copied into " << strProgramFolder << '\n';
             continue;
+        }
+        if (installedfiles::IsBuild(strName))
+        {
+            for (const fs::path& file : vecFiles)
+                mapInstalled[file.lexically_relative(folder).generic_string()] = strName;
+            if (!installedfiles::Write(strProgramFolder, mapInstalled))
+                err << "KELPlgin: plugin " << strName << ": the record " << installedfiles::RecordName
+                    << " could not be written\n";
         }
         std::FILE* pMarker = std::fopen((folder / AppliedMarker).c_str(), "wx");
         if (pMarker)

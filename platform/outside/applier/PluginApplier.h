@@ -4,10 +4,15 @@
 // "APPLIED.FTP" and no "APPLIED.OK". A plug-in is applied only when every
 // one of its files passes the signature check again (its ".p7s" names the
 // maker's signer and verifies up to the maker's CA certificates, both from
-// the library's settings); its files (without the signatures and markers)
-// are then copied, with their folders, into the host's program folder,
-// where the host loads them at its next start, and "APPLIED.OK" is written.
-// A plug-in with a file that fails, or a symbolic link, is left as it is.
+// the library's settings, over the file headed by its path inside the
+// plug-in and the plug-in's build number, its folder's name, so that a
+// signed file renamed or moved into another plug-in fails) and none of its
+// files is older than the one a newer plug-in installed (InstalledFiles.h).
+// Its files (without the signatures and markers) are then copied, with
+// their folders, into the host's program folder, where the host loads them
+// at its next start, the record of installed files names them, and
+// "APPLIED.OK" is written. Plug-ins apply oldest first. A plug-in with a
+// file that fails, or a symbolic link, is left as it is.
 //
 // The starter gives, in the environment, the maker's signer name
 // (KEL_PLUGIN_SIGNER), the bundle of the maker's CA certificates
