@@ -47,7 +47,6 @@ CText CSQLReader::OneLine(const CText& strText)
 bool CSQLReader::OpenQuery(CCommand& command, const char* pszCommand)
 {
     m_bSucceeded = 0;
-    m_nUnmapped = 0;
     return SUCCEEDED(command.Open(m_session, pszCommand));
 }
 
@@ -90,19 +89,4 @@ bool CSQLReader::RefusePending(const CText& strMask, UINT nCaption)
     return true;
 }
 
-void CSQLReader::WriteText(CTextFile* pFile, const CText& strText)
-{
-    int nUnmapped = 0;
-    const std::string strBytes = CCodePage::FromUtf8(GetCodePage(), strText.str(), &nUnmapped);
-    m_nUnmapped += nUnmapped;
-    pFile->WriteString(strBytes.c_str());
-}
-
-void CSQLReader::ReportUnmapped()
-{
-    if (m_bSucceeded == 0 || m_nUnmapped == 0)
-        return;
-    CText strReason;
-    strReason.Format(CText(IDS_228_UNMAPPED, true).c_str(), m_nUnmapped);
-    SetReason(strReason);
-}
+void CSQLReader::WriteText(CTextFile* pFile, const CText& strText) { pFile->WriteString(strText.c_str()); }
