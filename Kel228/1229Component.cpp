@@ -42,6 +42,14 @@ std::vector<CText> Lines(const CText& strText)
     return aLines;
 }
 
+// Writes a line of the import into the program's log.
+void Log(const CText& strText)
+{
+    CText strLine;
+    strLine.Format(CText(IDS_1229_LOG_LINE, true).c_str(), strText.c_str());
+    CProgramLog::Write(strLine.c_str());
+}
+
 // strText, then a blank line and strMore when strMore is not empty.
 void AddParagraph(CText& strText, const CText& strMore)
 {
@@ -127,16 +135,13 @@ void C1229Component::Run()
         m_bSucceeded = 0;
         const std::vector<CText> aMessages = Lines(source.GetError());
         for (const CText& strMessage : aMessages)
-        {
-            CText strLine;
-            strLine.Format(CText(IDS_1229_LOG_LINE, true).c_str(), strMessage.c_str());
-            CProgramLog::Write(strLine.c_str());
-        }
+            Log(strMessage);
         if (!aMessages.empty())
             SetReason(aMessages.front());
         return;
     }
-    CText strNotes;  // what readers that succeeded had to say
+    CText strNotes;     // what readers that succeeded had to say
+    CText strFailures;  // and those that failed
     try
     {
         for (const SKind& kind : aKinds)
@@ -162,6 +167,8 @@ void C1229Component::Run()
             m_bSucceeded = m_bSucceeded && pReader->m_bSucceeded ? 1 : 0;
             if (pReader->m_bSucceeded)
                 AddParagraph(strNotes, pReader->GetReason());
+            else
+                AddParagraph(strFailures, pReader->GetReason());
             pReader.reset();
             if (m_pProgress)
                 m_pProgress->Step(1, 0);
@@ -178,6 +185,15 @@ void C1229Component::Run()
         {
             AddParagraph(strNotes, MissingLoanRules(m_bDoResources, m_bDoBorrowers));
             SetReason(strNotes);
+        }
+        else if (!IsAborting())
+        {
+            // A reader that fails says why (its query, its row and the
+            // driver's words), and the log keeps it.
+            for (const CText& strLine : Lines(strFailures))
+                if (!strLine.IsEmpty())
+                    Log(strLine);
+            SetReason(strFailures);
         }
     }
     catch (CException* pEx)

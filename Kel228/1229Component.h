@@ -10,8 +10,8 @@
 // had to say and the loan categories the imported data uses that have no
 // loan rule yet (MissingLoanRules); 0 when the connection could not be
 // made (the reason is the driver's first message; every message goes to
-// the program's log) or any reader failed (no reason: the readers told the
-// user what they had to), with the readers after a failed one still run. Abort (the
+// the program's log) or any reader failed (the reason and the log say what
+// the failed readers said), with the readers after a failed one still run. Abort (the
 // dialog's Cancel answered Yes) stops the reader under way, which removes
 // its files; no later reader runs and the reason is "Operation cancelled
 // by user request". The password is handed to the driver once and wiped.

@@ -52,6 +52,7 @@ constexpr UINT IDS_1229_RESOURCE_CAT = 22838;      // "resource loan category "%
 constexpr UINT IDS_1229_BORROWER_CAT = 22839;      // "borrower loan category "%s""
 constexpr UINT IDS_1229_WHERE_RULES = 22840;       // "Set them up under Circulation > File > ..."
 constexpr UINT IDS_1229_LOG_LINE = 22841;          // "Foreign System Import: %s"
+constexpr UINT IDS_228_NOT_READ = 22842;           // "The foreign database could not be read: %s"
 
 // ---- The import dialog (template 11000)
 constexpr UINT IDD_SQL_IMPORT = 11000;

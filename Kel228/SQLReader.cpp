@@ -47,7 +47,12 @@ CText CSQLReader::OneLine(const CText& strText)
 bool CSQLReader::OpenQuery(CCommand& command, const char* pszCommand)
 {
     m_bSucceeded = 0;
-    return SUCCEEDED(command.Open(m_session, pszCommand));
+    if (SUCCEEDED(command.Open(m_session, pszCommand)))
+        return true;
+    CText strReason;
+    strReason.Format(CText(IDS_228_NOT_READ, true).c_str(), command.GetError().c_str());
+    SetReason(strReason);
+    return false;
 }
 
 void CSQLReader::CheckAbort()

@@ -7,7 +7,8 @@
 // message box from that thread without an owner window.
 //
 // What the shell gives a reader:
-//   - OpenQuery: a failure to open ends the run as failed with no reason;
+//   - OpenQuery: a failure to open ends the run as failed, the driver's
+//     words in its reason;
 //   - ReadRows: every row of a query in turn; only the driver's "no more
 //     rows" ends it normally: any other failure to read throws, naming the
 //     query's table and the row reached; the abort flag is read between
@@ -74,7 +75,8 @@ public:
 
 protected:
     // Opens pszCommand on the session into the command's map. False when
-    // it cannot be opened: the run then ends as failed, without a reason.
+    // it cannot be opened: the run then ends as failed, with the driver's
+    // words as its reason.
     bool OpenQuery(CCommand& command, const char* pszCommand);
     // Reads every row of an opened command, calling fnRow for each; see
     // the file header. pszTable names the query in a failure's reason.

@@ -6,6 +6,8 @@
 // refuses. Readers are stand-ins that record their runs, except where the
 // test says so.
 #include "1229Component.h"
+#include "1231Component.h"
+#include "1232Component.h"
 #include "Kel228Ids.h"
 #include "ReaderTestSupport.h"
 #include "SQLImportDlg.h"
@@ -362,6 +364,38 @@ TEST_F(CSQLImportDlgTest, AFailedConnectionShowsTheDriversFirstMessageAndLogsThe
         EXPECT_EQ(std::vector<std::string>(), Ran());
         EXPECT_EQ(std::vector<std::string>(), LoadFiles());
     }
+}
+
+// A reader that fails once left "Load failed" with an empty text: the box
+// now says why (the row or the query, with the driver's words), the log
+// keeps it, and the reader after it still runs.
+TEST_F(CSQLImportDlgTest, AReaderThatFailsSaysWhyUnderLoadFailed)
+{
+    Foreign().Populate({.nBooks = 0, .nPeople = 10, .nLoans = 10});
+    Foreign().FailReadingFrom("dbo.t_person", 4);
+    Foreign().Exec("DROP TABLE dbo.t_leadbook");
+    CMenuComponents::RegisterFactory(kComponent1231, [] { return new C1231Component(1); });
+    CMenuComponents::RegisterFactory(kComponent1232, [] { return new C1232Component(1); });
+    m_user.AnswerMessageBox(IDOK);
+    RunDialog([&](CSQLImportDlg& dlg) {
+        Fill(dlg, {IDC_228_BORROWERS, IDC_228_LOANS});
+        Click(dlg, IDOK);
+        ASSERT_TRUE(WaitForEnd(dlg));
+    });
+    const auto aBoxes = m_user.MessageBoxes();
+    ASSERT_EQ(1u, aBoxes.size());
+    EXPECT_EQ("Load failed", aBoxes[0].strCaption);
+    const std::string& strText = aBoxes[0].strText;
+    const size_t nRow = strText.find("Row 4 of dbo.t_person could not be read: ");
+    const size_t nQuery = strText.find("\n\nThe foreign database could not be read: ");
+    EXPECT_EQ(0u, nRow) << strText;
+    EXPECT_NE(std::string::npos, nQuery) << strText;
+    EXPECT_NE(std::string::npos, strText.find("t_leadbook", nQuery)) << strText;
+    const std::string strLogged = ReadFile(CProgramLog::GetPath());
+    EXPECT_NE(std::string::npos, strLogged.find("Foreign System Import: Row 4 of dbo.t_person")) << strLogged;
+    EXPECT_NE(std::string::npos, strLogged.find("Foreign System Import: The foreign database could not be read"))
+        << strLogged;
+    EXPECT_EQ(std::vector<std::string>(), LoadFiles());
 }
 
 // kel.ini's [import] section names the driver over the library setting.
