@@ -25,6 +25,19 @@ void Wipe(std::string& str)
     str.clear();
 }
 
+// Wipes a text when it goes out of scope, whichever way the scope ends.
+class CWipeOnExit
+{
+public:
+    explicit CWipeOnExit(std::string& str) : m_str(str) {}
+    ~CWipeOnExit() { Wipe(m_str); }
+    CWipeOnExit(const CWipeOnExit&) = delete;
+    CWipeOnExit& operator=(const CWipeOnExit&) = delete;
+
+private:
+    std::string& m_str;
+};
+
 }  // namespace
 
 namespace sqldb {
@@ -134,6 +147,7 @@ HRESULT CDataSource::OpenWithDriver(const char* pszDriverAttributes, const char*
     m_strError.Empty();
     const std::string strAttributes = pszDriverAttributes ? pszDriverAttributes : "";
     std::string strConnect = strAttributes;
+    const CWipeOnExit wipeConnect(strConnect);
     const bool bBraces = CConnectionString::ReadsBraces(strAttributes);
     // An empty value is no attribute: the driver's default applies. Each
     // is named as the import dialog names it.
@@ -149,7 +163,6 @@ HRESULT CDataSource::OpenWithDriver(const char* pszDriverAttributes, const char*
     for (const auto& a : aAttributes)
         if (a.pszValue && *a.pszValue && !CConnectionString::AppendTyped(strConnect, a.pszKey, a.pszValue, bBraces))
         {
-            Wipe(strConnect);
             m_strError = CText("The ") + a.pszField +
                          " holds \";\", \"{\", \"}\" or \"=\", which the ODBC driver in use cannot be given";
             return E_FAIL;
@@ -159,11 +172,10 @@ HRESULT CDataSource::OpenWithDriver(const char* pszDriverAttributes, const char*
     std::string strPasswordValue =
         pszPassword && *pszPassword ? (bBraces ? CConnectionString::Quote(pszPassword) : std::string(pszPassword))
                                     : std::string();
+    const CWipeOnExit wipePassword(strPasswordValue);
 
     if (!sqldb::Odbc().strWhyNot.empty())
     {
-        Wipe(strConnect);
-        Wipe(strPasswordValue);
         m_strError = sqldb::Odbc().strWhyNot.c_str();
         return E_FAIL;
     }
@@ -173,8 +185,6 @@ HRESULT CDataSource::OpenWithDriver(const char* pszDriverAttributes, const char*
                                      reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) ||
         !SQL_SUCCEEDED(sqldb::Odbc().AllocHandle(SQL_HANDLE_DBC, pConnection->hEnv, &pConnection->hDbc)))
     {
-        Wipe(strConnect);
-        Wipe(strPasswordValue);
         m_strError = "The ODBC driver manager cannot be used";
         return E_FAIL;
     }
@@ -191,6 +201,9 @@ HRESULT CDataSource::OpenWithDriver(const char* pszDriverAttributes, const char*
         for (const std::string& strRecord : sqldb::DiagnosticRecords(SQL_HANDLE_DBC, pConnection->hDbc))
         {
             std::string strShown = CConnectionString::Censor(strRecord, strConnect, strAttributes, strPasswordValue);
+            // A driver may repeat the value without its braces.
+            if (pszPassword && strPasswordValue != pszPassword)
+                strShown = CConnectionString::Censor(strShown, strConnect, strAttributes, pszPassword);
             if (strShown.empty())
                 strShown = "(a message of the driver that repeats the connection string is not shown)";
             if (!strMessages.empty())
@@ -198,11 +211,8 @@ HRESULT CDataSource::OpenWithDriver(const char* pszDriverAttributes, const char*
             strMessages += strShown;
         }
         m_strError = strMessages.empty() ? std::string("The foreign database cannot be reached") : strMessages;
-    }
-    Wipe(strConnect);
-    Wipe(strPasswordValue);
-    if (!SQL_SUCCEEDED(rc))
         return E_FAIL;
+    }
     pConnection->bConnected = true;
     m_pConnection = std::move(pConnection);
     return S_OK;

@@ -164,6 +164,7 @@ TEST(CConnectionStringTest, OnlyTheRepeatedPasswordIsBlankedAndAnEchoIsWithheld)
         {"Adaptive Server is unavailable or does not exist (08S01)", "Adaptive Server is unavailable or does not exist (08S01)"},
         {"Login failed: UID=sa;PWD=a (28000)", "Login failed: UID=sa;PWD=*** (28000)"},
         {"bad attribute pwd=a;x", "bad attribute pwd=***;x"},
+        {"PWD=a and PWD=a again", "PWD=*** and PWD=*** again"},
         {"Cannot use DRIVER={FreeTDS};Port=1433;SERVER=srv;UID=sa;PWD=a", ""},
         {"driver={freetds};port=1433 is not known", ""},
     };
