@@ -263,5 +263,4 @@ void C1228Component::Run()
     m_pRecord.reset();
     bookQuery.Close();
     book9Query.Close();
-    ReportUnmapped();
 }

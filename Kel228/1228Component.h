@@ -6,7 +6,7 @@
 // orchestrator (1229) on its thread; the shared reader behaviour is in
 // SQLReader.h, the load file's life in LoadFile.h.
 //
-// The MARC load file (text in the load files' code page): a record is its
+// The MARC load file (UTF-8 text, as every load file here): a record is its
 // fields one after the other, and the 001 line starts a record (there is no
 // other separator). A field is
 //   the tag, three blanks, the code and data of its first non-empty

@@ -2,13 +2,19 @@
 
 #include "Kel228Ids.h"
 #include "KELCPNT/MenuComponents.h"
+#include "QORDB32/LDueDate.h"
+#include "QORDB32/LType.h"
 #include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
 #include "SQLData.h"
+#include "VUMAX32/LBorrCat.h"
 #include "sqldb/DataSource.h"
+#include "win/ProgramLog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -20,6 +26,38 @@ void Wipe(CText& str)
     for (size_t i = 0; i < s.size(); ++i)
         p[i] = 0;
     s.clear();
+}
+
+// The lines of a text.
+std::vector<CText> Lines(const CText& strText)
+{
+    std::vector<CText> aLines;
+    const std::string& str = strText.str();
+    for (size_t nFrom = 0; nFrom < str.size();)
+    {
+        const size_t nEnd = std::min(str.find('\n', nFrom), str.size());
+        aLines.emplace_back(str.substr(nFrom, nEnd - nFrom));
+        nFrom = nEnd + 1;
+    }
+    return aLines;
+}
+
+// Writes a line of the import into the program's log.
+void Log(const CText& strText)
+{
+    CText strLine;
+    strLine.Format(CText(IDS_1229_LOG_LINE, true).c_str(), strText.c_str());
+    CProgramLog::Write(strLine.c_str());
+}
+
+// strText, then a blank line and strMore when strMore is not empty.
+void AddParagraph(CText& strText, const CText& strMore)
+{
+    if (strMore.IsEmpty())
+        return;
+    if (!strText.IsEmpty())
+        strText += "\n\n";
+    strText += strMore;
 }
 
 }  // namespace
@@ -92,9 +130,18 @@ void C1229Component::Run()
     Wipe(m_strPassword);
     if (FAILED(hr) || FAILED(session.Open(source)))
     {
+        // The driver's first word is shown; all of them go to the log for
+        // whoever sets the connection up.
         m_bSucceeded = 0;
+        const std::vector<CText> aMessages = Lines(source.GetError());
+        for (const CText& strMessage : aMessages)
+            Log(strMessage);
+        if (!aMessages.empty())
+            SetReason(aMessages.front());
         return;
     }
+    CText strNotes;     // what readers that succeeded had to say
+    CText strFailures;  // and those that failed
     try
     {
         for (const SKind& kind : aKinds)
@@ -118,6 +165,10 @@ void C1229Component::Run()
             pReader->UpdateState(nullptr);
             (void)pReader->Do(true);
             m_bSucceeded = m_bSucceeded && pReader->m_bSucceeded ? 1 : 0;
+            if (pReader->m_bSucceeded)
+                AddParagraph(strNotes, pReader->GetReason());
+            else
+                AddParagraph(strFailures, pReader->GetReason());
             pReader.reset();
             if (m_pProgress)
                 m_pProgress->Step(1, 0);
@@ -130,6 +181,20 @@ void C1229Component::Run()
         }
         if (m_pProgress)
             m_pProgress->SetCaption(CText(IDS_1229_COMPLETE, true), 0);
+        if (m_bSucceeded)
+        {
+            AddParagraph(strNotes, MissingLoanRules(m_bDoResources, m_bDoBorrowers));
+            SetReason(strNotes);
+        }
+        else if (!IsAborting())
+        {
+            // A reader that fails says why (its query, its row and the
+            // driver's words), and the log keeps it.
+            for (const CText& strLine : Lines(strFailures))
+                if (!strLine.IsEmpty())
+                    Log(strLine);
+            SetReason(strFailures);
+        }
     }
     catch (CException* pEx)
     {
@@ -144,4 +209,48 @@ void C1229Component::Run()
     }
     session.Close();
     source.Close();
+}
+
+CText C1229Component::MissingLoanRules(bool bResources, bool bBorrowers)
+{
+    if (!bResources && !bBorrowers)
+        return CText();
+    const CText strResource = kImportedResourceCategory;
+    const CText strBorrower = kImportedBorrowerCategory;
+    bool bResourceRule = false;  // a rule for the imported resource category
+    bool bBorrowerRule = false;  // and for the imported borrower category
+    CLDueDate rules;
+    if (rules.Use(0, 1))
+        for (int bOn = rules.GoTop(); bOn; bOn = rules.Skip(1))
+        {
+            const CText strRuleBorrower = rules.GetString("BORRCAT").AllTrim();
+            const CText strRuleResource = rules.GetString("LOANTYPE").AllTrim();
+            // With both kinds imported, only the rule for the pair lends.
+            const bool bBorrowerFits = !bBorrowers || strRuleBorrower == strBorrower;
+            const bool bResourceFits = !bResources || strRuleResource == strResource;
+            bResourceRule = bResourceRule || (strRuleResource == strResource && bBorrowerFits);
+            bBorrowerRule = bBorrowerRule || (strRuleBorrower == strBorrower && bResourceFits);
+        }
+    // A rule for a category the library does not have lends nothing either.
+    CLType types;
+    if (bResourceRule && !(types.Use(0, 1) && types.Seek(types.Key(strResource.c_str()))))
+        bResourceRule = false;
+    CLBorrCat categories;
+    if (bBorrowerRule && !(categories.Use(0, 1) && categories.Seek(categories.Key(strBorrower.c_str()))))
+        bBorrowerRule = false;
+
+    CText strMissing;
+    auto Name = [&strMissing](UINT nText, const CText& strCategory) {
+        CText strLine;
+        strLine.Format(CText(nText, true).c_str(), strCategory.c_str());
+        strMissing += "\n";
+        strMissing += strLine;
+    };
+    if (bResources && !bResourceRule)
+        Name(IDS_1229_RESOURCE_CAT, strResource);
+    if (bBorrowers && !bBorrowerRule)
+        Name(IDS_1229_BORROWER_CAT, strBorrower);
+    if (strMissing.IsEmpty())
+        return CText();
+    return CText(IDS_1229_NO_RULES, true) + strMissing + "\n" + CText(IDS_1229_WHERE_RULES, true);
 }

@@ -6,9 +6,12 @@
 // connection, the session, its progress object and its own abort flag. The
 // progress total is the number of kinds; each reader advances it by one.
 //
-// Result: 1 when every reader succeeded; 0 when the connection could not be
-// made or any reader failed (no reason: the readers told the user what
-// they had to), with the readers after a failed one still run. Abort (the
+// Result: 1 when every reader succeeded, with as reason what the readers
+// had to say and the loan categories the imported data uses that have no
+// loan rule yet (MissingLoanRules); 0 when the connection could not be
+// made (the reason is the driver's first message; every message goes to
+// the program's log) or any reader failed (the reason and the log say what
+// the failed readers said), with the readers after a failed one still run. Abort (the
 // dialog's Cancel answered Yes) stops the reader under way, which removes
 // its files; no later reader runs and the reason is "Operation cancelled
 // by user request". The password is handed to the driver once and wiped.
@@ -42,6 +45,12 @@ public:
     void SetDoPeriodicals(bool bDo) override { m_bDoPeriodicals = bDo; }
     void SetDoBorrowers(bool bDo) override { m_bDoBorrowers = bDo; }
     void SetDoLoans(bool bDo) override { m_bDoLoans = bDo; }
+
+    // After importing resources and/or borrowers: the text naming the
+    // resource and borrower loan categories the data arrives with that the
+    // library has no loan rule (CLDueDate) for, or whose category record is
+    // missing, and where they are set up; empty when everything is in place.
+    [[nodiscard]] static CText MissingLoanRules(bool bResources, bool bBorrowers);
 
 private:
     IProgress* m_pProgress = nullptr;  // not owned

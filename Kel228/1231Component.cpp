@@ -31,11 +31,11 @@ C1231Component::~C1231Component() = default;
 
 void C1231Component::SplitName(const CText& strName, CText& strSurname, CText& strGivenName)
 {
-    // The test is made on the name's bytes in the load files' code page:
+    // The test is made on the name's bytes in the foreign system's code page (936):
     // does its first character take two bytes there?
     const CText strFirst = FirstCharacter(strName);
-    const std::string strBytes = CCodePage::FromUtf8(GetCodePage(), strFirst.str());
-    if (strBytes.size() == 2 && CCodePage::IsDBCSLeadByteEx(GetCodePage(), static_cast<unsigned char>(strBytes[0])))
+    const std::string strBytes = CCodePage::FromUtf8(GetForeignCodePage(), strFirst.str());
+    if (strBytes.size() == 2 && CCodePage::IsDBCSLeadByteEx(GetForeignCodePage(), static_cast<unsigned char>(strBytes[0])))
     {
         strSurname = strFirst;
         strGivenName = strName.Mid(strFirst.GetLength()).AllTrim();
@@ -81,7 +81,7 @@ void C1231Component::Run()
         header.SetFileType('B');
         header.SetComponentID(kApplyBorrowers);
         header.SetClassification(kClassification);
-        header.SetLoanCat("A");
+        header.SetLoanCat(kImportedBorrowerCategory);
         header.SetBorrowerType('D');  // students
         header.SetOption(1, false);
         header.SetOption(2, false);
@@ -106,5 +106,4 @@ void C1231Component::Run()
         file.Commit();
     });
     query.Close();
-    ReportUnmapped();
 }

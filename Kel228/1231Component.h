@@ -5,13 +5,13 @@
 // the orchestrator (1229) on its thread; the shared reader behaviour is in
 // SQLReader.h, the load file's life in LoadFile.h.
 //
-// The borrower load file: text in the load files' code page, no column
+// The borrower load file: UTF-8 text (SQLReader.h), no column
 // line, one line per person, seven fields separated by TAB and ended by
 // CR LF, in the order the header's classification names:
 //   BARCODE     the borrower's barcode (p_code)
 //   SEX         the first character of p_sex (empty when it is empty)
 //   SURNAME     the first character of p_name when that is a double-byte
-//               character of the code page, else the whole of p_name
+//               character of code page 936, else the whole of p_name
 //   GIVENNAME   the rest of p_name after a double-byte first character,
 //               blanks cut at both ends; else empty
 //   MEMBERSTRT  membership start (p_begtime), eight digits YYYYMMDD

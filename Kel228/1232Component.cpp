@@ -61,5 +61,4 @@ void C1232Component::Run()
         file.Commit();
     });
     query.Close();
-    ReportUnmapped();
 }

@@ -5,7 +5,7 @@
 // by the orchestrator (1229) on its thread; the shared reader behaviour is
 // in SQLReader.h, the load file's life in LoadFile.h.
 //
-// The loans file: text in the load files' code page; the column line
+// The loans file: UTF-8 text (SQLReader.h); the column line
 // "BORRCODE<TAB>BARCODE<TAB>LENT<TAB>DUEDATE<CR LF>", then one line per
 // loan:
 //   BORRCODE  the borrower's barcode (bk_id)

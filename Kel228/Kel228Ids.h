@@ -15,6 +15,11 @@ constexpr const char* kComponent1232 = "1232";
 // (named in their headers, never called here).
 constexpr const char* kApplyBorrowers = "389";
 constexpr const char* kApplyLoans = "1372";
+// The loan categories imported data arrives with: the borrower reader's
+// header gives its borrowers kImportedBorrowerCategory, and the host's MARC
+// load gives every copy it makes kImportedResourceCategory.
+constexpr const char* kImportedBorrowerCategory = "A";
+constexpr const char* kImportedResourceCategory = "A";
 
 // ---- Texts
 constexpr UINT IDS_228_MENU = 22801;               // "System"
@@ -39,10 +44,15 @@ constexpr UINT IDS_228_NOTHING_TICKED = 22820;     // "You need to select at lea
 constexpr UINT IDS_228_ROWS = 22830;               // "%s: %ld rows"
 constexpr UINT IDS_228_CANCELLED = 22831;          // "Operation cancelled by user request"
 constexpr UINT IDS_228_ROW_UNREADABLE = 22832;     // "Row %ld of %s could not be read: %s"
-constexpr UINT IDS_228_UNMAPPED = 22833;           // "%ld characters have no form ..."
 constexpr UINT IDS_228_NOT_WRITTEN = 22834;        // "The load file could not be written: %s"
 constexpr UINT IDS_1230_NOT_ADDED = 22835;         // "A periodical could not be added ...: %s"
 constexpr UINT IDS_228_STOP = 22836;               // "Do you want to stop the import?"
+constexpr UINT IDS_1229_NO_RULES = 22837;          // "Nothing imported can be lent until ..."
+constexpr UINT IDS_1229_RESOURCE_CAT = 22838;      // "resource loan category "%s""
+constexpr UINT IDS_1229_BORROWER_CAT = 22839;      // "borrower loan category "%s""
+constexpr UINT IDS_1229_WHERE_RULES = 22840;       // "Set them up under Circulation > File > ..."
+constexpr UINT IDS_1229_LOG_LINE = 22841;          // "Foreign System Import: %s"
+constexpr UINT IDS_228_NOT_READ = 22842;           // "The foreign database could not be read: %s"
 
 // ---- The import dialog (template 11000)
 constexpr UINT IDD_SQL_IMPORT = 11000;

@@ -164,7 +164,12 @@ LRESULT CSQLImportDlg::OnComponentDone(WPARAM, LPARAM lParam)
     if (!pDone || pDone != m_pImport)
         return 0;
     if (m_pImport->m_bSucceeded == 1)
-        MessageBoxA(CText(IDS_228_SUCCEEDED, true), CText(IDS_228_LOAD_SUCCEEDED, true), MB_ICONEXCLAMATION | MB_OK);
+    {
+        CText strText(IDS_228_SUCCEEDED, true);
+        if (!m_pImport->GetReason().IsEmpty())
+            strText += "\n\n" + m_pImport->GetReason();
+        MessageBoxA(strText, CText(IDS_228_LOAD_SUCCEEDED, true), MB_ICONEXCLAMATION | MB_OK);
+    }
     else
         MessageBoxA(m_pImport->GetReason(), CText(IDS_228_LOAD_FAILED, true), MB_ICONEXCLAMATION | MB_OK);
     EnableButtons(true);

@@ -47,8 +47,12 @@ CText CSQLReader::OneLine(const CText& strText)
 bool CSQLReader::OpenQuery(CCommand& command, const char* pszCommand)
 {
     m_bSucceeded = 0;
-    m_nUnmapped = 0;
-    return SUCCEEDED(command.Open(m_session, pszCommand));
+    if (SUCCEEDED(command.Open(m_session, pszCommand)))
+        return true;
+    CText strReason;
+    strReason.Format(CText(IDS_228_NOT_READ, true).c_str(), command.GetError().c_str());
+    SetReason(strReason);
+    return false;
 }
 
 void CSQLReader::CheckAbort()
@@ -90,19 +94,4 @@ bool CSQLReader::RefusePending(const CText& strMask, UINT nCaption)
     return true;
 }
 
-void CSQLReader::WriteText(CTextFile* pFile, const CText& strText)
-{
-    int nUnmapped = 0;
-    const std::string strBytes = CCodePage::FromUtf8(GetCodePage(), strText.str(), &nUnmapped);
-    m_nUnmapped += nUnmapped;
-    pFile->WriteString(strBytes.c_str());
-}
-
-void CSQLReader::ReportUnmapped()
-{
-    if (m_bSucceeded == 0 || m_nUnmapped == 0)
-        return;
-    CText strReason;
-    strReason.Format(CText(IDS_228_UNMAPPED, true).c_str(), m_nUnmapped);
-    SetReason(strReason);
-}
+void CSQLReader::WriteText(CTextFile* pFile, const CText& strText) { pFile->WriteString(strText.c_str()); }

@@ -7,7 +7,8 @@
 // message box from that thread without an owner window.
 //
 // What the shell gives a reader:
-//   - OpenQuery: a failure to open ends the run as failed with no reason;
+//   - OpenQuery: a failure to open ends the run as failed, the driver's
+//     words in its reason;
 //   - ReadRows: every row of a query in turn; only the driver's "no more
 //     rows" ends it normally: any other failure to read throws, naming the
 //     query's table and the row reached; the abort flag is read between
@@ -15,11 +16,13 @@
 //     progress caption gives the rows written so far every 1,000 rows;
 //   - RefusePending: the check that refuses to write while a file of the
 //     reader's kind waits for the host's shutdown;
-//   - the text of the load files: the foreign system writes Simplified
-//     Chinese, so its load files are text in code page 936 (the locale its
-//     headers carry); WriteText converts the program's UTF-8 on the way and
-//     counts the characters that code page lacks (written as "?"), which
-//     the reason of a run that otherwise succeeds reports;
+//   - the text of the load files: UTF-8, the program's own text, so that
+//     every letter of the foreign system's names and titles arrives (a
+//     school's data mixes Chinese with Latin letters that code page 936
+//     lacks); their headers carry locale 0, which the host's appliers read
+//     as UTF-8. The foreign system itself writes Simplified Chinese: where
+//     a reader decides by the text's form there (the borrower name split),
+//     it asks code page 936 (GetForeignCodePage);
 //   - OneLine: TAB, CR and LF of a foreign text made blanks, so that no
 //     text can shift a column or start a line of a tab-separated file.
 #pragma once
@@ -38,10 +41,12 @@
 class CSQLReader : public CQorComponent, public virtual ISQLData, public IProgressSupport
 {
 public:
-    // The locale of the foreign system's text; its load files are written
-    // in this locale's ANSI code page and their headers say so.
-    static constexpr std::uint32_t kLocale = CCodePage::LOCALE_ZH_CN;
-    [[nodiscard]] static unsigned GetCodePage() { return CCodePage::GetLocaleAnsiCodePage(kLocale); }
+    // The locale of the load files' text, as their headers name it: 0, the
+    // program's own text, UTF-8.
+    static constexpr std::uint32_t kLocale = 0;
+    // The locale of the foreign system's text and its ANSI code page (936).
+    static constexpr std::uint32_t kForeignLocale = CCodePage::LOCALE_ZH_CN;
+    [[nodiscard]] static unsigned GetForeignCodePage() { return CCodePage::GetLocaleAnsiCodePage(kForeignLocale); }
     // Rows between two reports of the rows written.
     static constexpr long kRowsPerReport = 1000;
 
@@ -70,7 +75,8 @@ public:
 
 protected:
     // Opens pszCommand on the session into the command's map. False when
-    // it cannot be opened: the run then ends as failed, without a reason.
+    // it cannot be opened: the run then ends as failed, with the driver's
+    // words as its reason.
     bool OpenQuery(CCommand& command, const char* pszCommand);
     // Reads every row of an opened command, calling fnRow for each; see
     // the file header. pszTable names the query in a failure's reason.
@@ -79,13 +85,10 @@ protected:
     // present ..." has been shown with the caption nCaption and the run has
     // failed without a reason.
     bool RefusePending(const CText& strMask, UINT nCaption);
-    // Writes strText (UTF-8) into a load file in the load files' code page.
+    // Writes strText (UTF-8) into a load file as it is.
     void WriteText(CTextFile* pFile, const CText& strText);
     // Throws the cancellation when the abort flag is up.
     void CheckAbort();
-    // After a run that succeeded: the reason says how many characters were
-    // written as "?" (none: no reason).
-    void ReportUnmapped();
 
     CSession m_session;
     CDataSource m_dataSource;
@@ -93,5 +96,4 @@ protected:
 
 private:
     UINT m_nLoadingText;
-    long m_nUnmapped = 0;  // characters written as "?" in this run
 };

@@ -18,13 +18,13 @@ namespace {
 
 using namespace readertest;
 
-// CP936 bytes of the Chinese words the fixture uses.
-constexpr const char* kZhongguo = "\xD6\xD0\xB9\xFA";  // 中国
-constexpr const char* kShu = "\xCA\xE9";               // 书
+// The Chinese words the fixture uses, as the load file holds them (UTF-8).
+constexpr const char* kZhongguo = "中国";
+constexpr const char* kShu = "书";
 
 constexpr const char* kHeader1228 =
     "TYPE=M\nDATAFILE=ML000001.DAT\nCOMPONENT=1228\nFORMAT=CNM\nCLASSIFICATION=\nLOANCAT=\nBORROWERTYPE= \n"
-    "OPTION1=T\nOPTION2=T\nOPTION3=T\nLOCALE=2052\n";
+    "OPTION1=T\nOPTION2=T\nOPTION3=T\nLOCALE=0\n";
 
 class C1228ComponentTest : public CForeignImportTest
 {

@@ -21,10 +21,10 @@ using namespace readertest;
 constexpr const char* kHeader1231 =
     "TYPE=B\nDATAFILE=BL000001.DAT\nCOMPONENT=389\nFORMAT=\n"
     "CLASSIFICATION=BARCODE;SEX;SURNAME;GIVENNAME;MEMBERSTRT;MEMBERCURR;EXPIRY;\nLOANCAT=A\nBORROWERTYPE=D\n"
-    "OPTION1=F\nOPTION2=F\nOPTION3=F\nLOCALE=2052\n";
+    "OPTION1=F\nOPTION2=F\nOPTION3=F\nLOCALE=0\n";
 constexpr const char* kHeader1232 =
     "TYPE=G\nDATAFILE=GL000001.DAT\nCOMPONENT=1372\nFORMAT=\nCLASSIFICATION=\nLOANCAT=\nBORROWERTYPE= \n"
-    "OPTION1=F\nOPTION2=F\nOPTION3=F\nLOCALE=2052\n";
+    "OPTION1=F\nOPTION2=F\nOPTION3=F\nLOCALE=0\n";
 constexpr const char* kNoDate = "        ";  // DtoS of the entity's default date
 
 using BorrowerLoanReadersTest = CForeignImportTest;
@@ -48,10 +48,10 @@ TEST_F(BorrowerLoanReadersTest, TheBorrowerFileAndHeaderByteForByte)
     EXPECT_EQ("", result.strReason);
     EXPECT_EQ(std::vector<std::string>({"BL000001.DAT", "BL000001.HDR"}), LoadFiles());
     const std::string strExpected =
-        std::string("P001\tM\t\xCD\xF5\t\xD0\xA1\xC3\xF7\t20030517\t20240101\t20301231\r\n") +
+        std::string("P001\tM\t王\t小明\t20030517\t20240101\t20301231\r\n") +
         "P002\t\t\t\t" + kNoDate + "\t" + kNoDate + "\t" + kNoDate + "\r\n" +
         "P003\tF\tSmith\t\t20200229\t" + kNoDate + "\t" + kNoDate + "\r\n" +
-        "P004\t\xC4\xD0\t\xCD\xF5\t\xB6\xFE\t" + kNoDate + "\t" + kNoDate + "\t" + kNoDate + "\r\n" +
+        "P004\t男\t王\t二\t" + kNoDate + "\t" + kNoDate + "\t" + kNoDate + "\r\n" +
         "P0 5\t \tA  B C\t\t" + kNoDate + "\t" + kNoDate + "\t" + kNoDate + "\r\n";
     EXPECT_EQ(strExpected, ReadFile(LoadDirectory() + "/BL000001.DAT"));
     EXPECT_EQ(kHeader1231, ReadFile(LoadDirectory() + "/BL000001.HDR"));
@@ -83,13 +83,19 @@ TEST_F(BorrowerLoanReadersTest, EmptyTablesGiveAnEmptyBorrowerFileAndALoansFileO
     EXPECT_EQ(kHeader1231, ReadFile(LoadDirectory() + "/BL000001.HDR"));
 }
 
-TEST_F(BorrowerLoanReadersTest, ACharacterTheCodePageLacksIsWrittenAsAQuestionMarkAndCounted)
+TEST_F(BorrowerLoanReadersTest, LettersCodePage936LacksAreWrittenWholeAndTheSplitStaysAs936Decides)
 {
-    Foreign().Exec("INSERT INTO dbo.t_person(p_code, p_name) VALUES ('P001', 'Zoë😀')");
+    // Code page 936 has no "ë", "ñ" or an emoji: they once came out as "?".
+    // "é" is a double-byte character there, so a name starting with it is
+    // split as a Chinese one is, as the foreign system's own text decides.
+    Foreign().Exec("INSERT INTO dbo.t_person(p_code, p_name) VALUES ('P001', 'Zoë😀'), ('P002', 'Núñez'), "
+                   "('P003', '王小明'), ('P004', 'éa b')");
     const SResult result = Run(new C1231Component(1));
     EXPECT_EQ(1, result.nSucceeded);
-    EXPECT_EQ("2 characters have no form in the load file's code page and were written as \"?\"", result.strReason);
-    EXPECT_EQ(std::string("P001\t\tZo??\t\t") + kNoDate + "\t" + kNoDate + "\t" + kNoDate + "\r\n",
+    EXPECT_EQ("", result.strReason);
+    const std::string strDates = std::string("\t") + kNoDate + "\t" + kNoDate + "\t" + kNoDate + "\r\n";
+    EXPECT_EQ("P001\t\tZoë😀\t" + strDates + "P002\t\tNúñez\t" + strDates + "P003\t\t王\t小明" + strDates +
+                  "P004\t\té\ta b" + strDates,
               ReadFile(LoadDirectory() + "/BL000001.DAT"));
 }
 

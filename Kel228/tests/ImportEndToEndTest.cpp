@@ -4,6 +4,7 @@
 // then the host's shutdown: the library holds what the foreign system held,
 // a copy of it can be lent at the desk, and the periodical load table waits
 // for the periodical import.
+#include "1228Component.h"
 #include "1231Component.h"
 #include "1232Component.h"
 #include "Kel228Ids.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -70,6 +72,47 @@ TEST_F(ImportEndToEndTest, TheReadersFilesAreAppliedAtShutdownAndTheNextImportRu
     EXPECT_EQ(Foreign().Count("SELECT COUNT(*) FROM dbo.t_leadbook"), Count(CLoanBarcode()));
     // Nothing pending: the next import is not refused (no box is expected).
     EXPECT_EQ(1, Run(new C1231Component(1)).nSucceeded);
+}
+
+// Letters code page 936 lacks once arrived as "?" ("Zo?", "Nú?ez",
+// "?rger im Schlo?"): the load files are UTF-8 now, and the names and
+// titles arrive in the library as the foreign system held them, Chinese
+// ones split into surname and given name as before.
+TEST_F(ImportEndToEndTest, AccentedAndChineseNamesArriveUnchangedAfterShutdown)
+{
+    Foreign().Populate({.nBooks = 3});
+    Foreign().Exec("UPDATE t_book1 SET bk_200a = 'Ärger im Schloß' WHERE bk_code = 'B0000001'");
+    Foreign().Exec("UPDATE t_book1 SET bk_200a = '红楼梦' WHERE bk_code = 'B0000002'");
+    Foreign().Exec("INSERT INTO dbo.t_person(p_code, p_name) VALUES ('P001', 'Zoë'), ('P002', 'Núñez'), "
+                   "('P003', '王小明')");
+    EXPECT_EQ(1, Run(new C1228Component(1)).nSucceeded);
+    EXPECT_EQ(1, Run(new C1231Component(1)).nSucceeded);
+    ASSERT_TRUE(Shutdown());
+    EXPECT_EQ(std::vector<std::string>(), LoadFiles()) << m_log.str();
+
+    std::set<std::string> setTitles;
+    CResBRLK titles;
+    titles.MustUse(0, 1);
+    for (int bOn = titles.GoTop(); bOn; bOn = titles.Skip(1))
+        setTitles.insert(titles.GetString("TITLE").str());
+    EXPECT_EQ(1u, setTitles.count("Ärger im Schloß"));
+    EXPECT_EQ(1u, setTitles.count("红楼梦"));
+
+    const struct
+    {
+        const char* pszBarcode;
+        const char* pszSurname;
+        const char* pszGivenName;
+    } aPeople[] = {{"P001", "Zoë", ""}, {"P002", "Núñez", ""}, {"P003", "王", "小明"}};
+    CBorrBarcode borrowers;
+    borrowers.MustUse(0, 1);
+    for (const auto& p : aPeople)
+    {
+        SCOPED_TRACE(p.pszBarcode);
+        ASSERT_TRUE(borrowers.Seek(borrowers.Key(p.pszBarcode)));
+        EXPECT_EQ(p.pszSurname, borrowers.GetString("SURNAME").str());
+        EXPECT_EQ(p.pszGivenName, borrowers.GetString("GIVENNAME").str());
+    }
 }
 
 TEST_F(ImportEndToEndTest, AllFourKindsThroughTheMenuThenShutdownThenALoanAtTheDesk)

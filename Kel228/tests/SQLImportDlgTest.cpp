@@ -6,6 +6,8 @@
 // refuses. Readers are stand-ins that record their runs, except where the
 // test says so.
 #include "1229Component.h"
+#include "1231Component.h"
+#include "1232Component.h"
 #include "Kel228Ids.h"
 #include "ReaderTestSupport.h"
 #include "SQLImportDlg.h"
@@ -16,6 +18,7 @@
 #include "QORDB32/SystemParameters.h"
 #include "QORDB32/QorProgressCtrl.h"
 #include "testing/ScreenCheck.h"
+#include "win/ProgramLog.h"
 #include "win/Wnd.h"
 
 #include <QApplication>
@@ -26,6 +29,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -42,6 +48,13 @@ using namespace readertest;
 
 constexpr unsigned kWaitMs = 20000;
 
+// The completion of an import of resources and borrowers into a library
+// with no loan rule for the categories they arrive with.
+constexpr const char* kNoRulesForEither =
+    "Data Import Succeeded\n\nNothing imported can be lent until these loan categories have a loan rule:\n"
+    "resource loan category \"A\"\nborrower loan category \"A\"\n"
+    "Set them up under Circulation > File > Resource Loan Category, and Borrower Loan Category with its Loans page.";
+
 // What the stand-in readers did, in order.
 struct SReaderLog
 {
@@ -49,6 +62,8 @@ struct SReaderLog
     std::vector<std::string> aRan;
     std::atomic<bool> bHeldRunning{false};
     std::atomic<int> nImports{0};  // orchestrators made
+    std::string strNoteFrom;       // the reader that gives strNote with its success
+    std::string strNote;
 };
 SReaderLog g_log;
 
@@ -79,6 +94,11 @@ public:
             g_log.aRan.push_back(GetID());
         }
         m_bSucceeded = m_bSession && m_bSource && !m_bFail ? 1 : 0;
+        {
+            std::lock_guard lock(g_log.mutex);
+            if (m_bSucceeded && GetID() == g_log.strNoteFrom)
+                SetReason(g_log.strNote.c_str());
+        }
         if (!m_bHold)
             return;
         g_log.bHeldRunning = true;
@@ -121,6 +141,8 @@ protected:
         std::lock_guard lock(g_log.mutex);
         g_log.aRan.clear();
         g_log.nImports = 0;
+        g_log.strNoteFrom.clear();
+        g_log.strNote.clear();
     }
     ~CSQLImportDlgTest() override
     {
@@ -221,11 +243,14 @@ TEST_F(CSQLImportDlgTest, TheReadersRunInTheirFixedOrderWithATotalOfTheKindsTick
         const char* pszName;
         std::vector<int> aTicks;
         std::vector<std::string> aRan;
+        const char* pszDone;
     } aCases[] = {
-        {"only transactions", {IDC_228_LOANS}, {"1232"}},
+        {"only transactions", {IDC_228_LOANS}, {"1232"}, "Data Import Succeeded"},
+        // The fixture library has no loan categories and no loan rules.
         {"all four, ticked backwards",
          {IDC_228_LOANS, IDC_228_BORROWERS, IDC_228_PERIODICALS, IDC_228_RESOURCES},
-         {"1228", "1230", "1231", "1232"}},
+         {"1228", "1230", "1231", "1232"},
+         kNoRulesForEither},
     };
     for (const auto& c : aCases)
     {
@@ -234,7 +259,7 @@ TEST_F(CSQLImportDlgTest, TheReadersRunInTheirFixedOrderWithATotalOfTheKindsTick
             std::lock_guard lock(g_log.mutex);
             g_log.aRan.clear();
         }
-        m_user.ExpectMessageBox("Data Import Succeeded", IDOK, "Load Succeeded", MB_OK | MB_ICONEXCLAMATION);
+        m_user.ExpectMessageBox(c.pszDone, IDOK, "Load Succeeded", MB_OK | MB_ICONEXCLAMATION);
         RunDialog([&](CSQLImportDlg& dlg) {
             Fill(dlg, c.aTicks);
             Click(dlg, IDOK);
@@ -290,20 +315,172 @@ TEST_F(CSQLImportDlgTest, CancelAndEscapeNeverCloseAnImportAndYesStopsIt)
     EXPECT_EQ(std::vector<std::string>({"1228", "1230"}), Ran());
 }
 
-TEST_F(CSQLImportDlgTest, ADatabaseTheDriverRefusesFailsBeforeAnyReaderAndWritesNothing)
+// A connection that fails once said nothing under "Load failed": now the
+// driver's first message is shown (or the refusal of a typed value), every
+// message goes to kel.log, and the password is in neither.
+TEST_F(CSQLImportDlgTest, AFailedConnectionShowsTheDriversFirstMessageAndLogsThemAll)
 {
     CMenuComponents::UnregisterModule(&GetMenuComponent);
-    CQorControl::m_sParams.SetText(CDataSource::DriverSetting, (Foreign().GetDriverAttributes() + ";NoCreat=1").c_str());
-    m_user.ExpectMessageBox("", IDOK, "Load failed", MB_OK | MB_ICONEXCLAMATION);
+    const std::string strLog = CProgramLog::GetPath();
+    const struct
+    {
+        const char* pszName;
+        std::string strDriver;
+        std::string strDatabase;
+        const char* pszPassword;
+        const char* pszShownStart;  // the box's text starts so
+    } aCases[] = {
+        {"a database the driver refuses", Foreign().GetDriverAttributes() + ";NoCreat=1",
+         Library().GetHome() + "/no such database", "secret", "[SQLite]connect failed"},
+        {"no such driver", "DRIVER={No Such Driver}", Foreign().GetPath(), "secret", "[unixODBC]"},
+        {"a password the driver cannot be given", Foreign().GetDriverAttributes(), Foreign().GetPath(),
+         "secret;LoadExt=x", "The Password holds"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        std::error_code error;
+        std::filesystem::remove(strLog, error);
+        CQorControl::m_sParams.SetText(CDataSource::DriverSetting, c.strDriver.c_str());
+        m_user.ClearRecords();
+        m_user.AnswerMessageBox(IDOK);
+        RunDialog([&](CSQLImportDlg& dlg) {
+            Fill(dlg, {IDC_228_RESOURCES, IDC_228_LOANS});
+            dlg.SetDlgItemText(IDC_228_DATABASE, c.strDatabase.c_str());
+            dlg.SetDlgItemText(IDC_228_PASSWORD, c.pszPassword);
+            Click(dlg, IDOK);
+            ASSERT_TRUE(WaitForEnd(dlg));
+        });
+        const auto aBoxes = m_user.MessageBoxes();
+        ASSERT_EQ(1u, aBoxes.size());
+        const std::string strShown = aBoxes[0].strText;
+        EXPECT_EQ("Load failed", aBoxes[0].strCaption);
+        EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), aBoxes[0].nType);
+        EXPECT_EQ(0u, strShown.find(c.pszShownStart)) << strShown;
+        EXPECT_EQ(std::string::npos, strShown.find('\n')) << strShown;
+        const std::string strLogged = ReadFile(strLog);
+        EXPECT_NE(std::string::npos, strLogged.find("Foreign System Import: " + strShown)) << strLogged;
+        EXPECT_EQ(std::string::npos, strLogged.find("secret")) << strLogged;
+        EXPECT_EQ(std::vector<std::string>(), Ran());
+        EXPECT_EQ(std::vector<std::string>(), LoadFiles());
+    }
+}
+
+// A reader that fails once left "Load failed" with an empty text: the box
+// now says why (the row or the query, with the driver's words), the log
+// keeps it, and the reader after it still runs.
+TEST_F(CSQLImportDlgTest, AReaderThatFailsSaysWhyUnderLoadFailed)
+{
+    Foreign().Populate({.nBooks = 0, .nPeople = 10, .nLoans = 10});
+    Foreign().FailReadingFrom("dbo.t_person", 4);
+    Foreign().Exec("DROP TABLE dbo.t_leadbook");
+    CMenuComponents::RegisterFactory(kComponent1231, [] { return new C1231Component(1); });
+    CMenuComponents::RegisterFactory(kComponent1232, [] { return new C1232Component(1); });
+    m_user.AnswerMessageBox(IDOK);
     RunDialog([&](CSQLImportDlg& dlg) {
-        Fill(dlg, {IDC_228_RESOURCES, IDC_228_LOANS});
-        dlg.SetDlgItemText(IDC_228_DATABASE, (Library().GetHome() + "/no such database").c_str());
-        dlg.SetDlgItemText(IDC_228_PASSWORD, "secret");
+        Fill(dlg, {IDC_228_BORROWERS, IDC_228_LOANS});
         Click(dlg, IDOK);
         ASSERT_TRUE(WaitForEnd(dlg));
     });
-    EXPECT_EQ(std::vector<std::string>(), Ran());
+    const auto aBoxes = m_user.MessageBoxes();
+    ASSERT_EQ(1u, aBoxes.size());
+    EXPECT_EQ("Load failed", aBoxes[0].strCaption);
+    const std::string& strText = aBoxes[0].strText;
+    const size_t nRow = strText.find("Row 4 of dbo.t_person could not be read: ");
+    const size_t nQuery = strText.find("\n\nThe foreign database could not be read: ");
+    EXPECT_EQ(0u, nRow) << strText;
+    EXPECT_NE(std::string::npos, nQuery) << strText;
+    EXPECT_NE(std::string::npos, strText.find("t_leadbook", nQuery)) << strText;
+    const std::string strLogged = ReadFile(CProgramLog::GetPath());
+    EXPECT_NE(std::string::npos, strLogged.find("Foreign System Import: Row 4 of dbo.t_person")) << strLogged;
+    EXPECT_NE(std::string::npos, strLogged.find("Foreign System Import: The foreign database could not be read"))
+        << strLogged;
     EXPECT_EQ(std::vector<std::string>(), LoadFiles());
+}
+
+// kel.ini's [import] section names the driver over the library setting.
+TEST_F(CSQLImportDlgTest, KelIniNamesTheDriverOverTheLibrarySetting)
+{
+    CQorControl::m_sParams.SetText(CDataSource::DriverSetting, "DRIVER={No Such Driver}");
+    const std::string strAttributes = Foreign().GetDriverAttributes();  // DRIVER={name};more
+    const size_t nClose = strAttributes.find('}');
+    std::string strIni = "[import]\ndriver=" + strAttributes.substr(8, nClose - 8) + "\n";
+    for (size_t n = nClose + 2; n < strAttributes.size();)
+    {
+        const size_t nEnd = std::min(strAttributes.find(';', n), strAttributes.size());
+        strIni += strAttributes.substr(n, nEnd - n) + "\n";
+        n = nEnd + 1;
+    }
+    std::ofstream(Library().GetHome() + "/kel.ini") << strIni;
+    m_user.ExpectMessageBox("Data Import Succeeded", IDOK, "Load Succeeded", MB_OK | MB_ICONEXCLAMATION);
+    RunDialog([&](CSQLImportDlg& dlg) {
+        Fill(dlg, {IDC_228_LOANS});
+        Click(dlg, IDOK);
+        ASSERT_TRUE(WaitForEnd(dlg));
+    });
+    EXPECT_EQ(std::vector<std::string>({"1232"}), Ran());
+}
+
+// What a reader says with its success reaches the completion, before the
+// loan categories that still want a rule.
+TEST_F(CSQLImportDlgTest, AReasonAReaderGivesWithItsSuccessIsShown)
+{
+    {
+        std::lock_guard lock(g_log.mutex);
+        g_log.strNoteFrom = kComponent1231;
+        g_log.strNote = "3 borrowers had no name";
+    }
+    Library().AddLoanCategory("A");
+    m_user.ExpectMessageBox(
+        "Data Import Succeeded\n\n3 borrowers had no name\n\nNothing imported can be lent until these loan "
+        "categories have a loan rule:\nborrower loan category \"A\"\nSet them up under Circulation > File > Resource "
+        "Loan Category, and Borrower Loan Category with its Loans page.",
+        IDOK, "Load Succeeded", MB_OK | MB_ICONEXCLAMATION);
+    RunDialog([&](CSQLImportDlg& dlg) {
+        Fill(dlg, {IDC_228_BORROWERS});
+        Click(dlg, IDOK);
+        ASSERT_TRUE(WaitForEnd(dlg));
+    });
+}
+
+// The loan categories the imported data arrives with ("A" for copies the
+// MARC load makes and for the borrowers) are named until the library has
+// each category and a loan rule that lends with them.
+TEST_F(CSQLImportDlgTest, TheCategoriesWithoutALoanRuleAreNamedUntilOneLends)
+{
+    const std::string strResource = "resource loan category \"A\"";
+    const std::string strBorrower = "borrower loan category \"A\"";
+    const struct
+    {
+        const char* pszName;
+        std::function<void()> fnSetUp;  // added to what the cases before added
+        bool bResources, bBorrowers;
+        bool bNamesResource, bNamesBorrower;
+    } aCases[] = {
+        {"nothing set up, resources only", [] {}, true, false, true, false},
+        {"nothing set up, borrowers only", [] {}, false, true, false, true},
+        {"only the categories", [&] {
+             Library().AddLoanCategory("A");
+             Library().AddBorrowerCategory("A");
+         }, true, true, true, true},
+        {"a rule for other categories", [&] {
+             Library().AddLoanCategory("B");
+             Library().AddDueDateRule("A", "B", 14);
+             Library().AddDueDateRule("C", "A", 14);
+         }, true, true, true, true},
+        {"the same rules, one kind imported", [] {}, true, false, false, false},
+        {"a rule for the pair", [&] { Library().AddDueDateRule("A", "A", 14); }, true, true, false, false},
+        {"neither kind imported", [] {}, false, false, false, false},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        c.fnSetUp();
+        const std::string strText = C1229Component::MissingLoanRules(c.bResources, c.bBorrowers).str();
+        EXPECT_EQ(c.bNamesResource, strText.find(strResource) != std::string::npos) << strText;
+        EXPECT_EQ(c.bNamesBorrower, strText.find(strBorrower) != std::string::npos) << strText;
+        EXPECT_EQ(c.bNamesResource || c.bNamesBorrower, !strText.empty()) << strText;
+    }
 }
 
 }  // namespace

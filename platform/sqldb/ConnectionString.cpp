@@ -1,5 +1,7 @@
 #include "sqldb/ConnectionString.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -8,6 +10,52 @@ bool IsPlain(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c >= 0x80 ||
            std::strchr("._-/\\:", c) != nullptr;
+}
+
+std::string Lower(std::string str)
+{
+    std::transform(str.begin(), str.end(), str.begin(), [](unsigned char c) { return std::tolower(c); });
+    return str;
+}
+
+// The value of the first attribute named strKey (any case), its braces
+// taken off; empty when there is none.
+std::string AttributeValue(const std::string& strText, const std::string& strKey)
+{
+    size_t i = 0;
+    while (i < strText.size())
+    {
+        const size_t nEquals = strText.find('=', i);
+        if (nEquals == std::string::npos)
+            return std::string();
+        const std::string strName = strText.substr(i, nEquals - i);
+        std::string strValue;
+        i = nEquals + 1;
+        if (i < strText.size() && strText[i] == '{')
+        {
+            for (++i; i < strText.size(); ++i)
+            {
+                if (strText[i] == '}' && i + 1 < strText.size() && strText[i + 1] == '}')
+                    strValue += '}', ++i;
+                else if (strText[i] == '}')
+                    break;
+                else
+                    strValue += strText[i];
+            }
+            ++i;
+        }
+        else
+        {
+            const size_t nEnd = std::min(strText.find(';', i), strText.size());
+            strValue = strText.substr(i, nEnd - i);
+            i = nEnd;
+        }
+        if (Lower(strName) == Lower(strKey))
+            return strValue;
+        while (i < strText.size() && strText[i] == ';')
+            ++i;
+    }
+    return std::string();
 }
 
 }  // namespace
@@ -38,4 +86,55 @@ void CConnectionString::Append(std::string& strText, const char* pszKey, const c
     strText += pszKey;
     strText += '=';
     strText += Quote(pszValue);
+}
+
+bool CConnectionString::ReadsBraces(const std::string& strAttributes)
+{
+    const std::string strDriver = Lower(AttributeValue(strAttributes, "DRIVER"));
+    return strDriver.find("freetds") != std::string::npos || strDriver.find("libtdsodbc") != std::string::npos;
+}
+
+bool CConnectionString::HoldsSeparator(const char* pszValue)
+{
+    return pszValue && std::strpbrk(pszValue, ";{}=") != nullptr;
+}
+
+bool CConnectionString::AppendTyped(std::string& strText, const char* pszKey, const char* pszValue, bool bBraces)
+{
+    if (bBraces)
+    {
+        Append(strText, pszKey, pszValue);
+        return true;
+    }
+    if (HoldsSeparator(pszValue))
+        return false;
+    if (!strText.empty() && strText.back() != ';')
+        strText += ';';
+    strText += pszKey;
+    strText += '=';
+    strText += pszValue ? pszValue : "";
+    return true;
+}
+
+std::string CConnectionString::Censor(const std::string& strMessage, const std::string& strConnect,
+                                      const std::string& strAttributes, const std::string& strPasswordValue)
+{
+    const std::string strLower = Lower(strMessage);
+    if ((!strConnect.empty() && strLower.find(Lower(strConnect)) != std::string::npos) ||
+        (!strAttributes.empty() && strLower.find(Lower(strAttributes)) != std::string::npos))
+        return std::string();
+    if (strPasswordValue.empty())
+        return strMessage;
+    // The attribute as the string holds it, its key in any case.
+    std::string strOut;
+    const std::string strNeedle = "pwd=" + Lower(strPasswordValue);
+    size_t nFrom = 0;
+    for (size_t n = strLower.find(strNeedle); n != std::string::npos; n = strLower.find(strNeedle, nFrom))
+    {
+        strOut += strMessage.substr(nFrom, n + 4 - nFrom);
+        strOut += "***";
+        nFrom = n + strNeedle.size();
+    }
+    strOut += strMessage.substr(nFrom);
+    return strOut;
 }

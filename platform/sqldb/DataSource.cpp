@@ -2,10 +2,13 @@
 
 #include "QORDB32/QorControl.h"
 #include "QORDB32/SystemParameters.h"
+#include "win/Path.h"
+#include "win/Profile.h"
 #include "sqldb/ConnectionString.h"
 #include "sqldb/internal/Odbc.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string.h>
 
 namespace {
@@ -21,6 +24,19 @@ void Wipe(std::string& str)
         explicit_bzero(str.data(), str.size());
     str.clear();
 }
+
+// Wipes a text when it goes out of scope, whichever way the scope ends.
+class CWipeOnExit
+{
+public:
+    explicit CWipeOnExit(std::string& str) : m_str(str) {}
+    ~CWipeOnExit() { Wipe(m_str); }
+    CWipeOnExit(const CWipeOnExit&) = delete;
+    CWipeOnExit& operator=(const CWipeOnExit&) = delete;
+
+private:
+    std::string& m_str;
+};
 
 }  // namespace
 
@@ -38,9 +54,9 @@ SConnection::~SConnection()
         sqldb::Odbc().FreeHandle(SQL_HANDLE_ENV, hEnv);
 }
 
-std::string Diagnostics(SQLSMALLINT nHandleType, SQLHANDLE hHandle, const std::string& strSecret)
+std::vector<std::string> DiagnosticRecords(SQLSMALLINT nHandleType, SQLHANDLE hHandle)
 {
-    std::string strOut;
+    std::vector<std::string> aOut;
     for (SQLSMALLINT nRecord = 1;; ++nRecord)
     {
         SQLCHAR szState[6] = {0};
@@ -51,16 +67,23 @@ std::string Diagnostics(SQLSMALLINT nHandleType, SQLHANDLE hHandle, const std::s
                                            sizeof szMessage, &nLength);
         if (!SQL_SUCCEEDED(rc))
             break;
+        aOut.emplace_back(reinterpret_cast<const char*>(szMessage));
+        aOut.back() += " (";
+        aOut.back() += reinterpret_cast<const char*>(szState);
+        aOut.back() += ')';
+    }
+    return aOut;
+}
+
+std::string Diagnostics(SQLSMALLINT nHandleType, SQLHANDLE hHandle)
+{
+    std::string strOut;
+    for (const std::string& strRecord : DiagnosticRecords(nHandleType, hHandle))
+    {
         if (!strOut.empty())
             strOut += '\n';
-        strOut += reinterpret_cast<const char*>(szMessage);
-        strOut += " (";
-        strOut += reinterpret_cast<const char*>(szState);
-        strOut += ')';
+        strOut += strRecord;
     }
-    if (!strSecret.empty())
-        for (size_t n = strOut.find(strSecret); n != std::string::npos; n = strOut.find(strSecret, n))
-            strOut.replace(n, strSecret.size(), "***");
     return strOut;
 }
 
@@ -73,13 +96,45 @@ CDataSource::~CDataSource() = default;
 CDataSource::CDataSource(const CDataSource&) = default;
 CDataSource& CDataSource::operator=(const CDataSource&) = default;
 
+CText CDataSource::GetDriverAttributes()
+{
+    std::string strDriver;
+    std::string strMore;
+    const std::string strIni = (std::filesystem::path(CPath::GetHome()) / SettingsFile).string();
+    for (const auto& [strKey, strValue] : profile::ReadSection(strIni, ImportSection))
+    {
+        if (strValue.empty())
+            continue;
+        if (CText(strKey).CompareNoCase("driver") == 0)
+        {
+            strDriver = strValue;
+            continue;
+        }
+        strMore += ';';
+        strMore += strKey;
+        strMore += '=';
+        strMore += strValue;
+    }
+    if (strDriver.empty())
+        return CQorControl::m_sParams.GetText(DriverSetting);
+    std::string strOut = "DRIVER={";
+    for (char c : strDriver)
+    {
+        strOut += c;
+        if (c == '}')
+            strOut += '}';
+    }
+    return CText(strOut + "}" + strMore);
+}
+
 HRESULT CDataSource::Open(const char* pszServer, const char* pszDatabase, const char* pszUser, const char* pszPassword)
 {
-    const CText strDriver = CQorControl::m_sParams.GetText(DriverSetting);
+    const CText strDriver = GetDriverAttributes();
     if (strDriver.AllTrim().IsEmpty())
     {
         Close();
-        m_strError = CText("No ODBC driver is set (library setting ") + DriverSetting + ")";
+        m_strError = CText("No ODBC driver is set (kel.ini [") + ImportSection + "] driver=, or the library setting " +
+                     DriverSetting + ")";
         return E_FAIL;
     }
     return OpenWithDriver(strDriver, pszServer, pszDatabase, pszUser, pszPassword);
@@ -90,6 +145,35 @@ HRESULT CDataSource::OpenWithDriver(const char* pszDriverAttributes, const char*
 {
     Close();
     m_strError.Empty();
+    const std::string strAttributes = pszDriverAttributes ? pszDriverAttributes : "";
+    std::string strConnect = strAttributes;
+    const CWipeOnExit wipeConnect(strConnect);
+    const bool bBraces = CConnectionString::ReadsBraces(strAttributes);
+    // An empty value is no attribute: the driver's default applies. Each
+    // is named as the import dialog names it.
+    const struct
+    {
+        const char* pszKey;
+        const char* pszValue;
+        const char* pszField;
+    } aAttributes[] = {{"SERVER", pszServer, "Server"},
+                       {"DATABASE", pszDatabase, "Database"},
+                       {"UID", pszUser, "User ID"},
+                       {"PWD", pszPassword, "Password"}};
+    for (const auto& a : aAttributes)
+        if (a.pszValue && *a.pszValue && !CConnectionString::AppendTyped(strConnect, a.pszKey, a.pszValue, bBraces))
+        {
+            m_strError = CText("The ") + a.pszField +
+                         " holds \";\", \"{\", \"}\" or \"=\", which the ODBC driver in use cannot be given";
+            return E_FAIL;
+        }
+    // The password as the string holds it: what a message that repeats the
+    // string's password attribute shows, and the only text blanked.
+    std::string strPasswordValue =
+        pszPassword && *pszPassword ? (bBraces ? CConnectionString::Quote(pszPassword) : std::string(pszPassword))
+                                    : std::string();
+    const CWipeOnExit wipePassword(strPasswordValue);
+
     if (!sqldb::Odbc().strWhyNot.empty())
     {
         m_strError = sqldb::Odbc().strWhyNot.c_str();
@@ -107,29 +191,28 @@ HRESULT CDataSource::OpenWithDriver(const char* pszDriverAttributes, const char*
     (void)sqldb::Odbc().SetConnectAttr(pConnection->hDbc, SQL_ATTR_LOGIN_TIMEOUT,
                             reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
 
-    std::string strPassword = pszPassword ? pszPassword : "";
-    std::string strConnect = pszDriverAttributes ? pszDriverAttributes : "";
-    // An empty value is no attribute: the driver's default applies.
-    const std::pair<const char*, const char*> aAttributes[] = {
-        {"SERVER", pszServer}, {"DATABASE", pszDatabase}, {"UID", pszUser}, {"PWD", strPassword.c_str()}};
-    for (const auto& [pszKey, pszValue] : aAttributes)
-        if (pszValue && *pszValue)
-            CConnectionString::Append(strConnect, pszKey, pszValue);
-
     const SQLRETURN rc = sqldb::Odbc().DriverConnect(pConnection->hDbc, nullptr,
                                           reinterpret_cast<SQLCHAR*>(strConnect.data()),
                                           static_cast<SQLSMALLINT>(strConnect.size()), nullptr, 0, nullptr,
                                           SQL_DRIVER_NOPROMPT);
-    Wipe(strConnect);
     if (!SQL_SUCCEEDED(rc))
     {
-        m_strError = sqldb::Diagnostics(SQL_HANDLE_DBC, pConnection->hDbc, strPassword);
-        if (m_strError.IsEmpty())
-            m_strError = "The foreign database cannot be reached";
-        Wipe(strPassword);
+        std::string strMessages;
+        for (const std::string& strRecord : sqldb::DiagnosticRecords(SQL_HANDLE_DBC, pConnection->hDbc))
+        {
+            std::string strShown = CConnectionString::Censor(strRecord, strConnect, strAttributes, strPasswordValue);
+            // A driver may repeat the value without its braces.
+            if (pszPassword && strPasswordValue != pszPassword)
+                strShown = CConnectionString::Censor(strShown, strConnect, strAttributes, pszPassword);
+            if (strShown.empty())
+                strShown = "(a message of the driver that repeats the connection string is not shown)";
+            if (!strMessages.empty())
+                strMessages += '\n';
+            strMessages += strShown;
+        }
+        m_strError = strMessages.empty() ? std::string("The foreign database cannot be reached") : strMessages;
         return E_FAIL;
     }
-    Wipe(strPassword);
     pConnection->bConnected = true;
     m_pConnection = std::move(pConnection);
     return S_OK;

@@ -5,15 +5,26 @@
 // session on it and hands copies of both to each reader; commands
 // (Command.h) run on the session.
 //
-// The driver: the library setting "ForeignSQLDriver" holds the driver and
-// any further attributes (port, protocol version) as connection-string
-// text; its default names the FreeTDS driver for SQL Server. The four typed
-// values are added as the attributes SERVER, DATABASE, UID and PWD, each
-// quoted (ConnectionString.h) so that nothing typed can add an attribute.
+// The driver is a property of the machine (which ODBC drivers it has), so
+// the program's settings file may name it: kel.ini in the library home,
+// section [import], "driver=" the driver's name (or its library) and any
+// further lines fixed attributes given as they are ("Port=1433",
+// "TDS_Version=7.4"). Without a driver there, the library setting
+// "ForeignSQLDriver" holds the driver and its attributes as
+// connection-string text; its default names the FreeTDS driver for SQL
+// Server. The four typed values are added as the attributes SERVER,
+// DATABASE, UID and PWD, so that nothing typed can add an attribute
+// (ConnectionString.h): in braces for a driver that reads them, refused
+// with the field named when they hold ";", "{", "}" or "=" for any other.
+// Neither driver in use takes the user and password apart from the
+// connection string without a data source name set up on the machine, so
+// they go in it, under the same rule.
 //
 // The password lives only in the connection string handed to the driver
 // and is wiped from it at once; it is never kept, logged or put into an
-// error text (a driver message that repeats it has it blanked out).
+// error text: a driver message that repeats the string's password
+// attribute has the value blanked there, and a message that repeats the
+// connection string is not passed on.
 //
 // Copies share one connection (as the class library's copies share one
 // interface); it is closed when the last copy is closed or destroyed. One
@@ -47,12 +58,21 @@ public:
     // Lets go of this copy's share of the connection.
     void Close();
     [[nodiscard]] bool IsOpen() const;
-    // The driver's messages of the last failed Open.
+    // Why the last Open failed: the driver's messages, one a line, first
+    // the first it gave (or the refusal of a typed value).
     [[nodiscard]] const CText& GetError() const { return m_strError; }
+
+    // The driver and its attributes Open uses: kel.ini's [import] section
+    // when it names a driver, else the library setting.
+    [[nodiscard]] static CText GetDriverAttributes();
 
     // The library setting that names the driver (its default is in the
     // settings' table of defaults).
     static constexpr const char* DriverSetting = "ForeignSQLDriver";
+    // The section of kel.ini that may name the driver.
+    static constexpr const char* ImportSection = "import";
+    // The program's settings file, in the library home.
+    static constexpr const char* SettingsFile = "kel.ini";
 
 private:
     friend class CSession;

@@ -62,12 +62,14 @@ CREATE TABLE dbo.t_leadbook(bk_id VARCHAR(9), bk_code VARCHAR(14), bk_leadtime D
   bk_memo VARCHAR(255));
 )SQL";
 
-// The SQLite ODBC driver of this machine.
-std::string FindDriver()
+// An ODBC driver library of this machine (strLibrary: its file name).
+std::string FindDriver(const std::string& strLibrary = "libsqlite3odbc.so",
+                       const char* pszPackage = "the SQLite ODBC driver (package libsqliteodbc)")
 {
-    for (const char* pszPattern : {"/usr/lib/*/odbc/libsqlite3odbc.so", "/usr/lib/odbc/libsqlite3odbc.so",
-                                   "/usr/lib64/libsqlite3odbc.so", "/usr/lib/libsqlite3odbc.so"})
+    for (const std::string& strPattern : {"/usr/lib/*/odbc/" + strLibrary, "/usr/lib/odbc/" + strLibrary,
+                                          "/usr/lib64/" + strLibrary, "/usr/lib/" + strLibrary})
     {
+        const char* pszPattern = strPattern.c_str();
         glob_t g{};
         const bool bFound = ::glob(pszPattern, 0, nullptr, &g) == 0 && g.gl_pathc > 0;
         std::string strPath = bFound ? g.gl_pathv[0] : "";
@@ -75,7 +77,7 @@ std::string FindDriver()
         if (bFound)
             return strPath;
     }
-    throw std::runtime_error("the SQLite ODBC driver (package libsqliteodbc) is not installed");
+    throw std::runtime_error(std::string(pszPackage) + " is not installed");
 }
 
 // The process's own odbcinst file, made once: the driver manager may keep
@@ -92,6 +94,9 @@ void RegisterDriver()
             std::ofstream out(dir / "odbcinst.ini", std::ios::trunc);
             out << "[" << kDriverName << "]\nDescription=SQLite3 for the foreign-system tests\nDriver="
                 << FindDriver() << "\n";
+            // FreeTDS under the name the library setting's default gives it.
+            out << "[FreeTDS]\nDescription=FreeTDS for the foreign-system tests\nDriver="
+                << FindDriver("libtdsodbc.so", "FreeTDS (package tdsodbc)") << "\n";
         }
         std::ofstream(dir / "odbc.ini", std::ios::trunc);
         ::setenv("ODBCSYSINI", dir.c_str(), 1);

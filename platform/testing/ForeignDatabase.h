@@ -8,7 +8,9 @@
 // schema dbo (t_country, t_person, t_leadbook); a test-only SQLite
 // extension that the driver loads on every connection attaches the second
 // under the name dbo. The driver is registered in an odbcinst file of the
-// process's own (ODBCSYSINI points at it); no system setting is changed.
+// process's own (ODBCSYSINI points at it), with FreeTDS under its usual
+// name "FreeTDS" beside it (for what can be tried without a server); no
+// system setting is changed.
 //
 // The import connects with GetDriverAttributes() as its driver setting and
 // GetPath() as the database; UseForImport() writes the setting into the

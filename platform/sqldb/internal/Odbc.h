@@ -6,6 +6,7 @@
 #include <sqlext.h>
 
 #include <string>
+#include <vector>
 
 namespace sqldb {
 
@@ -47,8 +48,11 @@ struct SOdbc
 // only when it was.
 const SOdbc& Odbc();
 
-// The driver's diagnostic records of a handle, one per line; strSecret
-// (when not empty) is blanked out wherever it appears.
-std::string Diagnostics(SQLSMALLINT nHandleType, SQLHANDLE hHandle, const std::string& strSecret = std::string());
+// The driver's diagnostic records of a handle, each "message (state)".
+std::vector<std::string> DiagnosticRecords(SQLSMALLINT nHandleType, SQLHANDLE hHandle);
+// The same records one per line. Only for handles whose messages cannot
+// repeat a connection string (statements); a connection's go through
+// CConnectionString::Censor.
+std::string Diagnostics(SQLSMALLINT nHandleType, SQLHANDLE hHandle);
 
 }  // namespace sqldb

@@ -6,11 +6,13 @@
 #include "sqldb/ConnectionString.h"
 #include "sqldb/DataSource.h"
 #include "testing/ForeignDatabase.h"
+#include "win/Path.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -125,6 +127,141 @@ TEST(CConnectionStringTest, EveryTypedValueStaysOneAttribute)
             EXPECT_EQ(pszValue, map.find(pszKey)->second) << str;
         }
     }
+}
+
+// FreeTDS by its name or its library reads braces; any other driver, or a
+// text without a driver, is taken not to.
+TEST(CConnectionStringTest, OnlyFreeTDSIsTakenToReadBraces)
+{
+    const struct
+    {
+        const char* pszAttributes;
+        bool bBraces;
+    } aCases[] = {
+        {"DRIVER={FreeTDS};Port=1433;TDS_Version=7.4", true},
+        {"Port=1433;driver=/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so", true},
+        {"DRIVER={SQLite3};StepAPI=1", false},
+        {"DRIVER={SQLite3};Description=freetds", false},
+        {"", false},
+    };
+    for (const auto& c : aCases)
+        EXPECT_EQ(c.bBraces, CConnectionString::ReadsBraces(c.pszAttributes)) << c.pszAttributes;
+}
+
+// What a driver says about a failed connection is shown and logged: the
+// password is blanked only where the message repeats the string's password
+// attribute, and a message that repeats the connection string is withheld.
+TEST(CConnectionStringTest, OnlyTheRepeatedPasswordIsBlankedAndAnEchoIsWithheld)
+{
+    const std::string strAttributes = "DRIVER={FreeTDS};Port=1433";
+    const std::string strConnect = strAttributes + ";SERVER=srv;UID=sa;PWD=a";
+    const struct
+    {
+        const char* pszMessage;
+        const char* pszShown;
+    } aCases[] = {
+        // A one-letter password once turned every "a" into "***".
+        {"Adaptive Server is unavailable or does not exist (08S01)", "Adaptive Server is unavailable or does not exist (08S01)"},
+        {"Login failed: UID=sa;PWD=a (28000)", "Login failed: UID=sa;PWD=*** (28000)"},
+        {"bad attribute pwd=a;x", "bad attribute pwd=***;x"},
+        {"PWD=a and PWD=a again", "PWD=*** and PWD=*** again"},
+        {"Cannot use DRIVER={FreeTDS};Port=1433;SERVER=srv;UID=sa;PWD=a", ""},
+        {"driver={freetds};port=1433 is not known", ""},
+    };
+    for (const auto& c : aCases)
+        EXPECT_EQ(c.pszShown, CConnectionString::Censor(c.pszMessage, strConnect, strAttributes, "a")) << c.pszMessage;
+}
+
+// A typed value cannot add an attribute whatever the driver: for one that
+// reads braces (FreeTDS) every value is one braced attribute; for any other
+// a value holding ";", "{", "}" or "=" is refused.
+TEST(CConnectionStringTest, ATypedValueIsOneAttributeOrRefused)
+{
+    const char* const apValues[] = {"plain", "Zoë Núñez", "a;LoadExt=/tmp/evil.so", "{x}", "x}", "k=v", "王"};
+    for (const char* pszValue : apValues)
+    {
+        SCOPED_TRACE(pszValue);
+        const bool bSeparator = std::string(pszValue).find_first_of(";{}=") != std::string::npos;
+        std::string strFreeTds = "DRIVER={FreeTDS}";
+        ASSERT_TRUE(CConnectionString::ReadsBraces(strFreeTds));
+        EXPECT_TRUE(CConnectionString::AppendTyped(strFreeTds, "UID", pszValue, true));
+        const auto map = ParseAttributes(strFreeTds);
+        EXPECT_EQ(2u, map.size()) << strFreeTds;
+        ASSERT_EQ(1u, map.count("UID")) << strFreeTds;
+        EXPECT_EQ(pszValue, map.find("UID")->second);
+
+        std::string strOther = "DRIVER={SQLite3}";
+        EXPECT_EQ(!bSeparator, CConnectionString::AppendTyped(strOther, "UID", pszValue, false));
+        EXPECT_EQ(bSeparator ? std::string("DRIVER={SQLite3}") : "DRIVER={SQLite3};UID=" + std::string(pszValue),
+                  strOther);
+    }
+}
+
+// With the SQLite driver, which reads braces as part of a value, a server
+// name, database, user or password holding a separator once chose the
+// database file or a library to load; now each is refused, naming the
+// field, before the driver is reached. Plain values still connect.
+TEST_F(SqlDataTest, WithADriverThatDoesNotReadBracesASeparatorInATypedValueIsRefused)
+{
+    const std::string strChosen = m_strFolder + "/chosen.db";
+    const std::string strValue = "x;DATABASE=" + strChosen;
+    const struct
+    {
+        const char* pszField;
+        int nField;
+    } aFields[] = {{"Server", 0}, {"Database", 1}, {"User ID", 2}, {"Password", 3}};
+    for (const auto& f : aFields)
+    {
+        SCOPED_TRACE(f.pszField);
+        std::string aValues[4] = {"srv", Foreign().GetPath(), "sa", "pw"};
+        aValues[f.nField] = f.nField == 1 ? strChosen + ";x=" : strValue;
+        CDataSource source;
+        EXPECT_EQ(E_FAIL, source.OpenWithDriver(Foreign().GetDriverAttributes().c_str(), aValues[0].c_str(),
+                                                aValues[1].c_str(), aValues[2].c_str(), aValues[3].c_str()));
+        EXPECT_FALSE(source.IsOpen());
+        EXPECT_EQ(std::string("The ") + f.pszField +
+                      " holds \";\", \"{\", \"}\" or \"=\", which the ODBC driver in use cannot be given",
+                  source.GetError().str());
+        EXPECT_FALSE(std::filesystem::exists(strChosen));
+    }
+    CDataSource source;
+    EXPECT_EQ(S_OK, source.OpenWithDriver(Foreign().GetDriverAttributes().c_str(), "my server",
+                                          Foreign().GetPath().c_str(), "Zoë Núñez", "p w!"))
+        << source.GetError().c_str();
+}
+
+// A connection to a port nobody serves with FreeTDS (no server needed):
+// the driver's words come back whole, a one-letter password marks none of
+// them, and a separator in the password is one braced value for FreeTDS.
+TEST_F(SqlDataTest, FreeTdsMessagesComeBackWholeWithAOneLetterPassword)
+{
+    const std::string strDriver = "DRIVER={FreeTDS};Port=1;TDS_Version=7.4";
+    for (const char* pszPassword : {"a", "s3;cr=t"})
+    {
+        SCOPED_TRACE(pszPassword);
+        CDataSource source;
+        EXPECT_EQ(E_FAIL, source.OpenWithDriver(strDriver.c_str(), "127.0.0.1", "lib", "sa", pszPassword));
+        const std::string strError = source.GetError().str();
+        EXPECT_FALSE(strError.empty());
+        EXPECT_NE(std::string::npos, strError.find("Adaptive Server is unavailable")) << strError;
+        EXPECT_EQ(std::string::npos, strError.find("***")) << strError;
+        EXPECT_EQ(std::string::npos, strError.find("holds")) << strError;
+        EXPECT_EQ(std::string::npos, strError.find("s3;cr")) << strError;
+    }
+}
+
+// kel.ini in the library home names the driver under [import], with fixed
+// attributes beside it, over the library setting.
+TEST_F(SqlDataTest, KelIniNamesTheDriverAndItsFixedAttributes)
+{
+    const std::string strHome = CPath::GetHome();
+    CPath::SetHome(m_strFolder.c_str());
+    {
+        std::ofstream ini(m_strFolder + "/kel.ini");
+        ini << "[print]\npdffolder=x\n[import]\ndriver = FreeTDS\nPort=1433\nTDS_Version = 7.4\nEmpty=\n";
+    }
+    EXPECT_EQ("DRIVER={FreeTDS};Port=1433;TDS_Version=7.4", CDataSource::GetDriverAttributes().str());
+    CPath::SetHome(strHome.c_str());
 }
 
 TEST_F(SqlDataTest, APasswordNeverReachesTheErrorText)
