@@ -26,7 +26,8 @@ constexpr UINT WM_CIRC_NOTICE = 4029;
 constexpr UINT WM_CIRC_WORKER_STATUS = 4030;
 // Loan recording ('-'), first return worker ('+') -> desk, sent. W: command character.
 constexpr UINT WM_CIRC_SECURITY_COMMAND = 4031;
-// Return workers -> desk, sent. L: heap CText barcode; the desk deletes it.
+// Return workers -> desk, posted deferred with the chain's reports; loan
+// recording (2091) -> desk, sent. L: heap CText barcode; the desk deletes it.
 constexpr UINT WM_CIRC_REMOVE_LOAN = 4032;
 // Return workers -> desk, posted. W: control id (1066 Print); L: enable flag.
 constexpr UINT WM_CIRC_ENABLE_CONTROL = 4033;

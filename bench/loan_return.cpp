@@ -5,25 +5,32 @@
 // the loan recorded by 2091, the lists and counters shown). Returns are
 // items scanned at a desk in return mode, timed the same way.
 //
-// Run twice in one invocation: on the machine as it is ("idle"), and again
-// with as many busy-looping processes as the machine has cores, started and
-// stopped by the benchmark ("loaded"), where every hand-off between threads
-// waits for a processor. KEL_BENCH_LOADED=0 leaves the loaded run out (it
-// disturbs whatever else the machine runs). Each run lends
-// KEL_BENCH_OPERATIONS items (default 300) and returns them. Printed for
-// loans and returns apart: median and 95th percentile, processor time per
-// operation (all threads, and the desk's own thread), hand-offs per
-// operation (the process's voluntary context switches, counted by the kernel
-// over all its threads; the desk's own thread's share and the involuntary
-// ones beside them), threads created per operation (every pthread_create of
-// the process), syncs per operation (fsync/fdatasync asked of SQLite's files
-// by the desk; the background checkpointer's are counted apart) and repaints
-// per operation (the desk's windows painted, UpdateRequest). Threads that
-// are not an operation's own (the engine's checkpointer, the toolkit's
-// painting pool) are named and counted apart; hand-offs are also given by
-// thread name, the desk's own thread as "desk".
-// Targets: median under 5 ms and 95th percentile under 10 ms in both runs;
-// no thread created per loan; at most 2 syncs per loan.
+// Run three times in one invocation: on the machine as it is ("idle"),
+// beside as many busy-looping processes as the machine has cores ("loaded"),
+// and beside 4 of them ("loaded4"), started and stopped by the benchmark,
+// where every thread woken waits for a processor. KEL_BENCH_LOADED=0 leaves
+// the loaded runs out (they disturb whatever else the machine runs). Each
+// run lends KEL_BENCH_OPERATIONS items (default 300) and returns them; the
+// machine's load average is printed as each run begins. Printed for loans
+// and returns apart: median, 95th percentile and the slowest, processor time
+// per operation (all threads, and the desk's own thread), hand-offs per
+// operation (the platform's own count of the times one thread woke another
+// with work or a message: win/Thread.h), sleeps per operation (the
+// process's voluntary context switches, counted by the kernel over all its
+// threads: the hand-offs, and the waits for the disk inside a sync, as many
+// as three for one fdatasync; the desk's own thread's share and the
+// involuntary ones beside them), threads created per operation (every
+// pthread_create of the process), syncs per operation (fsync/fdatasync asked
+// of SQLite's files by the desk; the background checkpointer's are counted
+// apart) and repaints per operation (the desk's windows painted,
+// UpdateRequest). Threads that are not an operation's own (the engine's
+// checkpointer, the toolkit's painting pool) are named and counted apart;
+// sleeps are also given by thread name, the desk's own thread as "desk".
+// Each run's loans and returns print the monotonic clock's times they ran
+// between, for a profiler's time filter (perf report --time).
+// Targets: median under 5 ms and 95th percentile under 10 ms in every run;
+// no thread created per loan; at most 2 syncs and 2 hand-offs per loan, and
+// at most 0.5 ms of processor time.
 //
 // The library: KEL_BENCH_COPIES copies (default 100,000), KEL_BENCH_BORROWERS
 // borrowers (20,000) and KEL_BENCH_HISTORY loan-history records (1,000,000),
@@ -35,6 +42,7 @@
 #include "KELCPNT/QorComponent.h"
 #include "VUMAX32/LLoan.h"
 #include "testing/SqliteProbe.h"
+#include "win/Thread.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -172,6 +180,7 @@ private:
 struct SMeasured
 {
     std::vector<double> adMs;
+    long nHandOffs = 0;    // the platform's count of threads woken with work or a message
     long nSyncs = 0;
     double dCpuMs = 0;     // processor time of all the process's threads
     double dUiCpuMs = 0;   // of which the desk's own (UI) thread
@@ -181,7 +190,8 @@ struct SMeasured
     std::vector<long> anThreads; // the threads created (their places in g_apCreated)
     long nRepaints = 0;
     int nFailed = 0;
-    std::map<std::string, long> mapVoluntary; // hand-offs by thread name ("desk" the UI thread)
+    std::map<std::string, long> mapVoluntary; // sleeps by thread name ("desk" the UI thread)
+    double dFromS = 0, dToS = 0;              // the monotonic clock's times the operations ran between
 };
 
 double Percentile(std::vector<double> ad, double dAt)
@@ -222,13 +232,17 @@ const std::pair<const char*, const char*> kNotPerOperation[] = {
     {"Thread (pooled)", "the toolkit's painting pool, after 30 s idle"},
 };
 
-// Prints one line; true when the targets are met.
-bool Report(const char* pszRun, const char* pszWhat, const SMeasured& m)
+// Prints one line; true when the targets are met (the processor's only for
+// loans, bLoan).
+bool Report(const char* pszRun, const char* pszWhat, const SMeasured& m, bool bLoan)
 {
     const double dMedian = Percentile(m.adMs, 0.5);
     const double dP95 = Percentile(m.adMs, 0.95);
+    const double dSlowest = m.adMs.empty() ? 0 : *std::max_element(m.adMs.begin(), m.adMs.end());
     const double dCount = m.adMs.empty() ? 1.0 : static_cast<double>(m.adMs.size());
     const double dSyncs = static_cast<double>(m.nSyncs) / dCount;
+    const double dHandOffs = static_cast<double>(m.nHandOffs) / dCount;
+    const double dCpuMs = m.dCpuMs / dCount;
     long nThreads = 0;
     long anApart[std::size(kNotPerOperation)] = {};
     std::string strThreads;
@@ -249,12 +263,13 @@ bool Report(const char* pszRun, const char* pszWhat, const SMeasured& m)
     for (size_t i = 0; i < std::size(kNotPerOperation); ++i)
         if (anApart[i])
             strApart += " (+" + std::to_string(anApart[i]) + " " + kNotPerOperation[i].second + ")";
-    const bool bMet = dMedian < 5.0 && dP95 < 10.0 && dSyncs <= 2.0 && nThreads == 0 && m.nFailed == 0;
-    std::printf("%-6s %-6s n=%zu failed=%d  median %6.2f ms  p95 %6.2f ms  processor %.2f ms (desk thread %.2f)"
-                "  hand-offs %5.1f (desk thread %.1f; +%.1f involuntary)  threads created %.2f%s  syncs %.2f"
-                "  repaints %.1f  target %s\n",
-                pszRun, pszWhat, m.adMs.size(), m.nFailed, dMedian, dP95, m.dCpuMs / dCount, m.dUiCpuMs / dCount,
-                static_cast<double>(m.nVoluntary) / dCount, static_cast<double>(m.nUiVoluntary) / dCount,
+    const bool bMet = dMedian < 5.0 && dP95 < 10.0 && dSyncs <= 2.0 && dHandOffs <= 2.0 && nThreads == 0 &&
+                      m.nFailed == 0 && (!bLoan || dCpuMs <= 0.5);
+    std::printf("%-7s %-6s n=%zu failed=%d  median %6.2f ms  p95 %6.2f ms  slowest %6.2f ms"
+                "  processor %.2f ms (desk thread %.2f)  hand-offs %.2f  sleeps %5.1f (desk thread %.1f;"
+                " +%.1f involuntary)  threads created %.2f%s  syncs %.2f  repaints %.1f  target %s\n",
+                pszRun, pszWhat, m.adMs.size(), m.nFailed, dMedian, dP95, dSlowest, dCpuMs, m.dUiCpuMs / dCount,
+                dHandOffs, static_cast<double>(m.nVoluntary) / dCount, static_cast<double>(m.nUiVoluntary) / dCount,
                 static_cast<double>(m.nInvoluntary) / dCount, static_cast<double>(nThreads) / dCount,
                 strApart.c_str(), dSyncs,
                 static_cast<double>(m.nRepaints) / dCount, bMet ? "met" : "MISSED");
@@ -267,7 +282,8 @@ bool Report(const char* pszRun, const char* pszWhat, const SMeasured& m)
         std::snprintf(sz, sizeof sz, "  %s %.1f", strName.c_str(), static_cast<double>(nSwitches) / dCount);
         strSwitches += sz;
     }
-    std::printf("       hand-offs by thread:%s\n", strSwitches.c_str());
+    std::printf("        sleeps by thread:%s\n", strSwitches.c_str());
+    std::printf("        ran from %.3f s to %.3f s (monotonic clock)\n", m.dFromS, m.dToS);
     return bMet;
 }
 
@@ -324,12 +340,14 @@ void Measure(SMeasured* pM, TOperation fnOperation)
     (void)getrusage(RUSAGE_THREAD, &uiBefore);
     (void)getrusage(RUSAGE_SELF, &before);
     const long nSyncs = sqliteprobe::CSyncCounter::Count();
+    const long nHandOffs = GetThreadHandOffs();
     const long nThreads = g_nThreadsCreated.load();
     const long nRepaints = g_pRepaints->Count();
     const double dUiBefore = ThreadCpuMs();
     const auto start = std::chrono::steady_clock::now();
     const bool bDone = fnOperation();
     const auto end = std::chrono::steady_clock::now();
+    const long nHandOffsAfter = GetThreadHandOffs();
     const double dUiAfter = ThreadCpuMs();
     rusage after{};
     rusage uiAfter{};
@@ -348,6 +366,11 @@ void Measure(SMeasured* pM, TOperation fnOperation)
         return;
     }
     pM->adMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    const double dEndS = std::chrono::duration<double>(end.time_since_epoch()).count();
+    if (pM->dFromS == 0)
+        pM->dFromS = std::chrono::duration<double>(start.time_since_epoch()).count();
+    pM->dToS = dEndS;
+    pM->nHandOffs += nHandOffsAfter - nHandOffs;
     pM->nSyncs += sqliteprobe::CSyncCounter::Count() - nSyncs;
     for (long n = nThreads; n < g_nThreadsCreated.load(); ++n)
         pM->anThreads.push_back(n);
@@ -370,6 +393,9 @@ bool OnLoan(const std::string& strItem)
 // first kWarmUp of each are not counted.
 bool RunOnce(const char* pszRun, long nFirst, long nCount, long nCopies, long nBorrowers)
 {
+    std::string strLoad;
+    std::getline(std::ifstream("/proc/loadavg"), strLoad);
+    std::printf("%s: load average as it begins %s\n", pszRun, strLoad.c_str());
     auto fnItem = [&](long i) { return Numbered("C", 1 + (i * 7919) % nCopies); };
     auto fnBorrower = [&](long i) { return Numbered("B", 1 + ((i / kLoansPerBorrower) * 104729) % nBorrowers); };
     SMeasured loans;
@@ -395,8 +421,8 @@ bool RunOnce(const char* pszRun, long nFirst, long nCount, long nCopies, long nB
             Measure(i < nFirst + kWarmUp ? nullptr : &returns,
                     [&] { return desk.Scan(fnItem(i)) && !OnLoan(fnItem(i)); });
     }
-    const bool bLoans = Report(pszRun, "loan", loans);
-    const bool bReturns = Report(pszRun, "return", returns);
+    const bool bLoans = Report(pszRun, "loan", loans, true);
+    const bool bReturns = Report(pszRun, "return", returns, false);
     return bLoans && bReturns;
 }
 
@@ -433,9 +459,15 @@ int main(int argc, char** argv)
         if (Setting("KEL_BENCH_LOADED", 1) != 0)
         {
             const unsigned nCores = std::max(1u, std::thread::hardware_concurrency());
-            CMachineLoad load(nCores);
-            std::printf("loaded: %zu busy-looping processes\n", load.Count());
-            bMet = RunOnce("loaded", kWarmUp + nOperations, kWarmUp + nOperations, nCopies, nBorrowers) && bMet;
+            const std::pair<const char*, unsigned> aLoads[] = {{"loaded", nCores}, {"loaded4", 4}};
+            long nFirst = kWarmUp + nOperations;
+            for (const auto& [pszRun, nProcesses] : aLoads)
+            {
+                CMachineLoad load(nProcesses);
+                std::printf("%s: %zu busy-looping processes\n", pszRun, load.Count());
+                bMet = RunOnce(pszRun, nFirst, kWarmUp + nOperations, nCopies, nBorrowers) && bMet;
+                nFirst += kWarmUp + nOperations;
+            }
         }
         std::printf("background checkpoints (off the desk's path): %ld syncs over the runs\n",
                     sqliteprobe::CSyncCounter::BackgroundCount());

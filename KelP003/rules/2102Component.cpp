@@ -172,9 +172,7 @@ void C2102Component::ApplyRule(bool& bGoesOn, CText& strNext)
 
     if (bDeskBorrower && HasWindow())
     {
-        // The desk frees the text; a window that is gone would leak it.
-        if (::IsWindow(detail.GetHWnd()))
-            ::SendMessage(detail.GetHWnd(), WM_CIRC_REMOVE_LOAN, 0, reinterpret_cast<LPARAM>(new CText(strBarcode)));
+        PostLoanRemoved(strBarcode);
         const CText strLimit = detail.GetLimitCat();
         const int nIndex = LimitCategoryIndex(strLimit);
         if (!strLimit.IsEmpty() && nIndex >= 0)

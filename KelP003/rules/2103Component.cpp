@@ -156,10 +156,8 @@ void C2103Component::ApplyRule(bool&, CText& strNext)
     detail.SetReturningBox("");
 
     // Only once the box's loan is gone for good does it leave the desk's list.
-    if (bBoxReturned && HasWindow() && strLoanBorrower == detail.GetBorrower().AllTrim() &&
-        ::IsWindow(detail.GetHWnd()))
-        ::SendMessage(detail.GetHWnd(), WM_CIRC_REMOVE_LOAN, 0,
-                      reinterpret_cast<LPARAM>(new CText(strBoxShown)));
+    if (bBoxReturned && HasWindow() && strLoanBorrower == detail.GetBorrower().AllTrim())
+        PostLoanRemoved(strBoxShown);
 
     if (pCopies->Seek(pCopies->Key(strBox.c_str())))
         detail.SetOwnerRecord(&*pCopies);

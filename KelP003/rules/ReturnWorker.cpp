@@ -247,6 +247,13 @@ bool CReturnWorker::PostToPanel(HWND hWnd, UINT nMessage, int nKind, WPARAM wPar
                                          reinterpret_cast<LPARAM>(m_pReturnDetail->GetPanelRequest(nKind)));
 }
 
+void CReturnWorker::PostLoanRemoved(const CText& strBarcode)
+{
+    auto pText = std::make_unique<CText>(strBarcode);
+    if (::PostMessageDeferred(m_pReturnDetail->GetHWnd(), WM_CIRC_REMOVE_LOAN, 0, reinterpret_cast<LPARAM>(pText.get())))
+        (void)pText.release(); // the window's now
+}
+
 void CReturnWorker::Notice(const CText& strText)
 {
     if (!m_bWindow)

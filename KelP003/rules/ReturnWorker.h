@@ -142,6 +142,13 @@ protected:
     // (WM_CIRC_NOTICE, sent); an empty text clears it.
     void Notice(const CText& strText);
 
+    // Tells the detail's window that the loan of strBarcode has gone
+    // (WM_CIRC_REMOVE_LOAN), deferred: it arrives in its place among the
+    // chain's reports, with the next of them, and the chain neither waits
+    // for the window's thread nor wakes it. The window frees the text; one
+    // that has gone before the post is given nothing.
+    void PostLoanRemoved(const CText& strBarcode);
+
     // With a window, posts WM_CIRC_WORKER_STATUS for pszNumber.
     void PostStatus(const char* pszNumber, long nStatus);
 

@@ -4,7 +4,8 @@
 // mode, each step checked in the tables and on the panels; a return at a
 // desk whose return panel is gone, which must not wait for it; a return that
 // cannot start; and a renewal asked for by the loans list, which the desk
-// waits for at a lower thread priority while the operator answers its prompt.
+// waits for at a lower thread priority while the operator answers its prompt;
+// and the hand-offs between threads a loan and a return make.
 #include "CirculateDlgTestSupport.h"
 
 #include "desk/2061Component.h"
@@ -160,6 +161,34 @@ TEST_F(DeskEndToEndTest, LendRenewAndReturnThroughTheRealChains)
     EXPECT_TRUE(panel.m_btnToday.IsWindowEnabled());
     EXPECT_TRUE(panel.m_btnStatus.IsWindowEnabled());
     EXPECT_TRUE(panel.m_btnStatus.IsWindowVisible());
+    EXPECT_TRUE(m_user.MessageBoxes().empty());
+}
+
+// A loan, and a return, that ask nothing pass between threads twice: the
+// chain's thread is woken for its start, the desk's for its end. Every rule
+// of the chain runs on the one thread between, and the recorder on the
+// desk's after.
+TEST_F(DeskEndToEndTest, ALoanAndAReturnEachHandOffTwiceBetweenThreads)
+{
+    CCirculateDlg& desk = OpenDesk();
+    Scan("B1");
+    ASSERT_EQ(desk.GetBorrowerState(), 7);
+
+    long nBefore = GetThreadHandOffs();
+    Scan("C1");
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(GetThreadHandOffs() - nBefore, 2);
+    CLoanBarcode loans;
+    ASSERT_TRUE(FindLoan("C1", loans)) << desk.GetMessageText().str();
+    EXPECT_EQ(desk.GetLoansCounted(), 1);
+
+    Scan("RETURN");
+    ASSERT_EQ(desk.GetMode(), CCirculateDlg::MODE_RETURNS);
+    nBefore = GetThreadHandOffs();
+    Scan("C1");
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(GetThreadHandOffs() - nBefore, 2);
+    EXPECT_FALSE(FindLoan("C1", loans)) << desk.GetMessageText().str();
     EXPECT_TRUE(m_user.MessageBoxes().empty());
 }
 

@@ -50,6 +50,7 @@
 #include "QORDB32/internal/ThreadConnections.h"
 #include "win/DeferredPost.h"
 #include "win/Sync.h"
+#include "win/Thread.h"
 #include "win/Wnd.h"
 
 #include <algorithm>
@@ -150,6 +151,8 @@ public:
     // behind another: that one could wait for as long as an operator.
     void Submit(const SInvoked& run)
     {
+        // A thread woken or started for the run is a hand-off, which a
+        // chain's successors, queued by InvokeNext, never make.
         std::unique_lock lock(m_mutex);
         if (!m_apWaiting.empty())
         {
@@ -161,10 +164,12 @@ public:
             // only block again on the lock, one more hand-off a run.
             lock.unlock();
             pWaiter->cv.notify_one();
+            CountThreadHandOff();
             return;
         }
         std::thread([this, first = run]() mutable { Serve(std::move(first)); }).detach();
         ++m_nStarted;
+        CountThreadHandOff();
     }
 
     long Started()

@@ -19,6 +19,7 @@
 #include "win/DeferredPost.h"
 #include "win/Repaint.h"
 #include "win/Sync.h"
+#include "win/Thread.h"
 #include "win/TsanHandOff.h"
 #include "win/TimerClock.h"
 #include "win/Wnd.h"
@@ -377,6 +378,8 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     CDispatcher* pDispatcher = Dispatcher();
     if (!pDispatcher)
         return FALSE;
+    if (!IsUIThread())
+        CountThreadHandOff();
     if (t_deferred.posts.empty())
     {
         QCoreApplication::postEvent(pDispatcher, new CMessageEvent(hWnd, message, wParam, lParam));
@@ -407,7 +410,10 @@ void FlushPostedMessages()
     std::vector<SPosted> batch;
     batch.swap(t_deferred.posts);
     if (CDispatcher* pDispatcher = Dispatcher())
+    {
+        CountThreadHandOff(); // only another thread than the UI thread defers
         QCoreApplication::postEvent(pDispatcher, new CMessageEvent(std::move(batch)));
+    }
 }
 
 LRESULT kelwin::CallOnUIThread(const std::function<LRESULT()>& fn)
@@ -421,6 +427,9 @@ LRESULT kelwin::CallOnUIThread(const std::function<LRESULT()>& fn)
     FlushPostedMessages();
     kelwin::BeforeBlocking();
     auto pState = std::make_shared<CCallState>();
+    // There, and the answer back to this thread.
+    CountThreadHandOff();
+    CountThreadHandOff();
     QCoreApplication::postEvent(pDispatcher, new CMessageEvent(fn, pState));
     std::unique_lock lock(pState->mutex);
     pState->cv.wait(lock, [&] { return pState->bDone; });

@@ -6,6 +6,7 @@
 
 #include "win/DeferredPost.h"
 #include "win/MessageQueue_p.h"
+#include "win/Thread.h"
 #include "win/Wnd.h"
 
 #include <cassert>
@@ -51,9 +52,15 @@ BOOL CEvent::SetEvent()
         m_bSignalled = true;
         // Auto-reset: every waiter may wake, but only one takes the event.
         m_cv.notify_all();
+        if (m_nBlocked > 0)
+            CountThreadHandOff();
     }
     if (g_nUIWaiters.load() > 0)
+    {
+        if (!IsUIThread())
+            CountThreadHandOff();
         kelwin::WakeUIThread();
+    }
     return TRUE;
 }
 
@@ -102,12 +109,16 @@ BOOL CEvent::Lock(DWORD dwTimeout)
     FlushPostedMessages();
     kelwin::BeforeBlocking();
     lock.lock();
-    if (dwTimeout == INFINITE)
-    {
-        m_cv.wait(lock, [this] { return TryTakeLocked(); });
+    if (TryTakeLocked())
         return TRUE;
-    }
-    return m_cv.wait_for(lock, std::chrono::milliseconds(dwTimeout), [this] { return TryTakeLocked(); }) ? TRUE : FALSE;
+    ++m_nBlocked;
+    bool bTaken = true;
+    if (dwTimeout == INFINITE)
+        m_cv.wait(lock, [this] { return TryTakeLocked(); });
+    else
+        bTaken = m_cv.wait_for(lock, std::chrono::milliseconds(dwTimeout), [this] { return TryTakeLocked(); });
+    --m_nBlocked;
+    return bTaken ? TRUE : FALSE;
 }
 
 BOOL CCriticalSection::Lock(DWORD)

@@ -53,9 +53,10 @@ private:
     // Takes the event if signalled; m_mutex held.
     bool TryTakeLocked();
 
-    mutable std::mutex m_mutex;    // guards m_bSignalled
+    mutable std::mutex m_mutex;    // guards m_bSignalled and m_nBlocked
     std::condition_variable m_cv;  // non-UI waiters
     bool m_bSignalled;
+    int m_nBlocked = 0;            // non-UI threads blocked in Lock now: a set wakes one (a hand-off)
     const bool m_bManualReset;
 };
 

@@ -1,7 +1,10 @@
-// Thread priority levels on QThread; see Thread.h.
+// Thread priority levels on QThread, and the count of hand-offs between
+// threads; see Thread.h.
 #include "win/Thread.h"
 
 #include <QThread>
+
+#include <atomic>
 
 namespace
 {
@@ -41,3 +44,12 @@ BOOL SetCurrentThreadPriority(int nPriority)
     QThread::currentThread()->setPriority(ToQt(nPriority));
     return TRUE;
 }
+
+namespace
+{
+std::atomic<long> g_nThreadHandOffs{0};
+} // namespace
+
+long GetThreadHandOffs() { return g_nThreadHandOffs.load(std::memory_order_relaxed); }
+
+void CountThreadHandOff() { g_nThreadHandOffs.fetch_add(1, std::memory_order_relaxed); }

@@ -8,6 +8,7 @@
 #include "testing/TestWindow.h"
 #include "win/DeferredPost.h"
 #include "win/Sync.h"
+#include "win/Thread.h"
 #include "win/Wnd.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,48 @@ TEST(CRunPoolTest, ChainsOnThePoolKeepTheirProtocol)
         ASSERT_TRUE((new CLink(after.chain, 0))->Invoke(&done));
         EXPECT_TRUE(done.Lock(WaitMs));
         ASSERT_TRUE(CQorComponent::WaitForInvoked(WaitMs));
+    }
+}
+
+// A chain handed on with InvokeNext wakes one thread to start and the
+// window's once at its end when its reports are deferred, however many links
+// it has; each post or send made at once is a hand-off of its own.
+TEST(CRunPoolTest, AChainHandsOffOnlyAtItsStartAndEnd)
+{
+    struct SCase
+    {
+        const char* pszName;
+        int nLinks;
+        int nPostsPerLink;
+        bool bAsk;
+        bool bDefer;
+        long nHandOffs;
+    };
+    const SCase aCases[] = {
+        {"deferred reports: the start and the end", 10, 3, false, true, 2},
+        {"one link, deferred", 1, 1, false, true, 2},
+        // The start, a post a link, and the end's post.
+        {"reports posted at once", 5, 1, false, false, 1 + 5 + 1},
+        // The start; a link's deferred post goes before its send, which
+        // goes there and back; the end.
+        {"a send a link", 4, 1, true, true, 1 + 4 * 3 + 1},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        ASSERT_TRUE(CQorComponent::WaitForInvoked(WaitMs));
+        SChainWindow w;
+        w.chain.hWnd = w.window.GetSafeHwnd();
+        w.chain.nLinks = c.nLinks;
+        w.chain.nPostsPerLink = c.nPostsPerLink;
+        w.chain.bAsk = c.bAsk;
+        w.chain.bDefer = c.bDefer;
+        const long nBefore = GetThreadHandOffs();
+        ASSERT_TRUE((new CLink(w.chain, 0))->Invoke());
+        ASSERT_TRUE(w.window.WaitForMessage(WM_LINK_END));
+        ASSERT_TRUE(CQorComponent::WaitForInvoked(WaitMs));
+        EXPECT_EQ(GetThreadHandOffs() - nBefore, c.nHandOffs);
+        EXPECT_EQ(w.chain.nWrongAnswers, 0);
     }
 }
 
