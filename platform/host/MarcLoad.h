@@ -31,7 +31,9 @@
 // A copy whose barcode is on file updates its title and itself and is never
 // added twice; otherwise the title is found by ISBN, else by title and
 // author, else added (with the next free title key). A new copy gets the
-// resource loan category "A". What a record leaves empty keeps what is
+// resource loan category "A" and is a copy held here (ISLOCAL); a title
+// owns itself (OWNER_BRLK, where none is stored) and counts the copies on
+// file under it (COPY_COUNT), as the catalogues read them. What a record leaves empty keeps what is
 // stored. Applying a file twice changes nothing the second time.
 #pragma once
 
@@ -43,6 +45,7 @@
 #include <vector>
 
 class CCopyBarcode;
+class CCopyBRLK;
 class CResBRLK;
 class CAuthorName;
 class CAuthorCode;
@@ -99,7 +102,12 @@ private:
     // The title key for a record: found, or added with the record's fields
     // (bAdded then true).
     CText FindOrAddTitle(const SRecord& record, bool& bAdded);
-    void UpdateTitle(const CText& strBrlk, const SRecord& record);
+    // Writes what the record changes of a title found on file, and for any
+    // title its owner (itself, where none is stored) and its count of
+    // copies; bNewTitle: just added whole, only the count can change.
+    void UpdateTitle(const CText& strBrlk, const SRecord& record, bool bNewTitle);
+    // The copies on file under a title, those of the batch under way too.
+    long CountCopies(const CText& strBrlk);
     // Links the title to its author or subject; bNewTitle: the title has
     // no link yet.
     void LinkAuthor(const CText& strBrlk, const CText& strAuthor, bool bNewTitle);
@@ -114,6 +122,7 @@ private:
     std::vector<SRecord> m_aRecords;
     bool m_bOpen = false;
     std::unique_ptr<CCopyBarcode> m_pCopies;
+    std::unique_ptr<CCopyBRLK> m_pCopiesByTitle;  // for counting a title's copies
     std::unique_ptr<CResBRLK> m_pTitles;       // updates, under the batch's log
     std::unique_ptr<CResBRLK> m_pTitleCodes;   // the title keys, for numbering
     std::unique_ptr<CHeldLogicalLock> m_pTitleNumbering;  // held by a batch that adds titles
