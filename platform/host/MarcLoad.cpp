@@ -71,14 +71,14 @@ void CMarcLoad::OnBatchBegin() { m_pTitleNumbering.reset(); }
 void CMarcLoad::OnBatchCommitted()
 {
     m_pTitleNumbering.reset();
-    for (CCodes* p : {&m_byIsbn, &m_byTitle, &m_authors, &m_publishers, &m_subjects})
+    for (CCodes* p : {&m_byIsbn, &m_byTitle, &m_authors, &m_publishers, &m_subjects, &m_copyCounts})
         p->Keep();
 }
 
 void CMarcLoad::OnBatchRolledBack()
 {
     m_pTitleNumbering.reset();
-    for (CCodes* p : {&m_byIsbn, &m_byTitle, &m_authors, &m_publishers, &m_subjects})
+    for (CCodes* p : {&m_byIsbn, &m_byTitle, &m_authors, &m_publishers, &m_subjects, &m_copyCounts})
         p->Forget();
 }
 
@@ -385,18 +385,27 @@ void CMarcLoad::LinkSubject(const CText& strBrlk, const CText& strSubject, bool 
     AppendInBatch(links, {{"SUBSER", "S"}, {"BRLK", strBrlk}, {"SUBCODE", strCode}});
 }
 
-long CMarcLoad::CountCopies(const CText& strBrlk)
+long CMarcLoad::CountCopies(const CText& strBrlk, bool bCopyAdded)
 {
+    // Counted on file once per title and run, then kept up as copies come:
+    // a title of many copies is not walked again for each.
+    if (const std::string* p = m_copyCounts.Find(strBrlk.str()))
+    {
+        const long nCopies = std::stol(*p) + (bCopyAdded ? 1 : 0);
+        m_copyCounts.Add(strBrlk.str(), std::to_string(nCopies));
+        return nCopies;
+    }
     CCopyBRLK& copies = *m_pCopiesByTitle;
     copies.SetKeyPrefix(0, strBrlk);
     long nCopies = 0;
     for (int bOn = copies.GoTop(); bOn; bOn = copies.Skip(1))
         ++nCopies;
     copies.SetKeyPrefix(0, nullptr);
+    m_copyCounts.Add(strBrlk.str(), std::to_string(nCopies));
     return nCopies;
 }
 
-void CMarcLoad::UpdateTitle(const CText& strBrlk, const SRecord& record, bool bNewTitle)
+void CMarcLoad::UpdateTitle(const CText& strBrlk, const SRecord& record, bool bNewTitle, bool bCopyAdded)
 {
     CResBRLK& titles = *m_pTitles;
     const CText strPublisher = bNewTitle ? CText() : PublisherCode(record);
@@ -406,7 +415,7 @@ void CMarcLoad::UpdateTitle(const CText& strBrlk, const SRecord& record, bool bN
     // title without copies: a title loaded before either was kept owns
     // itself, and the count is of the copies on file.
     const CText strOwner = titles.GetString("OWNER_BRLK").IsEmpty() ? strBrlk : CText();
-    const CText strCopies = CText().FromInt(static_cast<int>(CountCopies(strBrlk)));
+    const CText strCopies = CText().FromInt(static_cast<int>(CountCopies(strBrlk, bCopyAdded)));
     if (bNewTitle)
     {
         UpdateInBatch(titles, ("title " + strBrlk).c_str(), Changes(titles, {{"COPY_COUNT", strCopies}}));
@@ -475,6 +484,6 @@ bool CMarcLoad::WriteRecord(long n)
     if (!record.strBarcode.IsEmpty())
         WriteCopy(strBrlk, record, bOnFile);
     // After the copy, so that the title counts it.
-    UpdateTitle(strBrlk, record, bNewTitle);
+    UpdateTitle(strBrlk, record, bNewTitle, !bOnFile && !record.strBarcode.IsEmpty());
     return true;
 }

@@ -88,7 +88,13 @@ private:
     public:
         [[nodiscard]] const std::string* Find(const std::string& strKey) const;
         void Add(const std::string& strKey, const std::string& strCode) { m_mapBatch[strKey] = strCode; }
-        void Keep() { m_mapStored.merge(m_mapBatch); m_mapBatch.clear(); }
+        // What the batch set replaces what was stored (a count goes on).
+        void Keep()
+        {
+            for (auto& [strKey, strCode] : m_mapBatch)
+                m_mapStored.insert_or_assign(strKey, std::move(strCode));
+            m_mapBatch.clear();
+        }
         void Forget() { m_mapBatch.clear(); }
         std::map<std::string, std::string>& Stored() { return m_mapStored; }
 
@@ -105,9 +111,11 @@ private:
     // Writes what the record changes of a title found on file, and for any
     // title its owner (itself, where none is stored) and its count of
     // copies; bNewTitle: just added whole, only the count can change.
-    void UpdateTitle(const CText& strBrlk, const SRecord& record, bool bNewTitle);
-    // The copies on file under a title, those of the batch under way too.
-    long CountCopies(const CText& strBrlk);
+    // bCopyAdded: the record added a copy of the title.
+    void UpdateTitle(const CText& strBrlk, const SRecord& record, bool bNewTitle, bool bCopyAdded);
+    // The copies on file under a title, those of the batch under way too
+    // (bCopyAdded: one was just added).
+    long CountCopies(const CText& strBrlk, bool bCopyAdded);
     // Links the title to its author or subject; bNewTitle: the title has
     // no link yet.
     void LinkAuthor(const CText& strBrlk, const CText& strAuthor, bool bNewTitle);
@@ -140,4 +148,5 @@ private:
     CCodes m_authors;        // author name -> code
     CCodes m_publishers;     // publisher name and place -> code
     CCodes m_subjects;       // subject name -> code
+    CCodes m_copyCounts;     // title key -> its copies on file, once counted
 };

@@ -175,6 +175,11 @@ TEST_F(CMarcLoadCatalogueTest, ATitleOwnsItselfCountsItsCopiesAndEachCopyIsHeldH
                                 "001    5\r\n200   aNo copies yet\r\n";
     ApplyAtShutdown(pszMore);
     ApplyAtShutdown(pszMore);
+    // A title of more copies than one batch of the load writes.
+    std::string strMany = "001    6\r\n200   aMany copies\r\n";
+    for (int n = 1; n <= 1200; ++n)
+        strMany += "906   aM" + std::to_string(n) + "\r\n";
+    ApplyAtShutdown(strMany.c_str());
     std::map<std::string, std::string> mapTitles;  // title -> owner / count
     CResBRLK titles;
     titles.MustUse(0, 1);
@@ -184,10 +189,14 @@ TEST_F(CMarcLoadCatalogueTest, ATitleOwnsItselfCountsItsCopiesAndEachCopyIsHeldH
         mapTitles[titles.GetString("TITLE").str()] = std::to_string(titles.GetLong("COPY_COUNT"));
     }
     EXPECT_EQ(mapTitles, (std::map<std::string, std::string>{
-                             {"Birds of prey", "3"}, {"Painting", "1"}, {"Video art", "1"}, {"No copies yet", "0"}}));
+                             {"Birds of prey", "3"},
+                             {"Painting", "1"},
+                             {"Video art", "1"},
+                             {"No copies yet", "0"},
+                             {"Many copies", "1200"}}));
     CCopyBarcode copies;
     copies.MustUse(0, 1);
-    EXPECT_EQ(copies.RecCount(), 5);
+    EXPECT_EQ(copies.RecCount(), 1205);
     for (int bOn = copies.GoTop(); bOn; bOn = copies.Skip(1))
         EXPECT_TRUE(copies.GetBool("ISLOCAL")) << copies.GetString("BARCODE").str();
 }
