@@ -12,6 +12,7 @@
 #include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/TableFile.h"
 #include "QORDB32/internal/ViewState.h"
+#include "VUMAX32/LLoan.h"
 #include "VUMAX32/TempView.h"
 #include "testing/ChildProcess.h"
 #include "testing/SqliteProbe.h"
@@ -745,6 +746,47 @@ TEST_F(CDBTransactionTest, APacksKeysAreComputedFromItsFieldsAndOnlyLiveOrDelete
             strWalk += item.GetString("CODE", 1).str() + " ";
         EXPECT_EQ(strWalk, "A1 A2 A4 A5 ");
     }
+}
+
+TEST_F(CDBTransactionTest, LoansOfAPackWithItsKeysBlankedAreFoundByTheirCopiesAsTheDeskSeeksThem)
+{
+    {
+        CLoanBarcode loans;
+        ASSERT_TRUE(loans.MustUse(1, 1));
+        for (const char* pszCopy : {"C1", "C2", "C3"})
+        {
+            loans.AppendBlank();
+            loans.Replace("BARCODE", pszCopy);
+            loans.Replace("BORRCODE", "P1");
+            loans.ReplaceRecord();
+        }
+    }
+    const std::string strFile = Home() + "/loans.db";
+    CDBViewOuter::ExportTables({"LLoan"}, strFile.c_str());
+    {
+        // Every key column of the pack blanked.
+        CDirect pack(strFile);
+        std::string strSet;
+        sqlite3_stmt* p = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(pack.m_db, "SELECT name FROM pragma_table_info('LLOAN') WHERE name GLOB '_k*'", -1,
+                                     &p, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(p) == SQLITE_ROW)
+            strSet += std::string(strSet.empty() ? "" : ", ") + reinterpret_cast<const char*>(sqlite3_column_text(p, 0)) +
+                      "=''";
+        sqlite3_finalize(p);
+        ASSERT_FALSE(strSet.empty());
+        ASSERT_TRUE(pack.Exec(("UPDATE LLOAN SET " + strSet).c_str())) << sqlite3_errmsg(pack.m_db);
+    }
+    CDBViewOuter::ImportTables(strFile.c_str());
+    CLoanBarcode loans;
+    ASSERT_TRUE(loans.MustUse(0, 1));
+    for (const char* pszCopy : {"C1", "C2", "C3"})
+    {
+        ASSERT_TRUE(loans.Seek(loans.Key(pszCopy))) << pszCopy << " is on loan";
+        EXPECT_EQ(loans.GetString("BORRCODE"), "P1");
+    }
+    EXPECT_FALSE(loans.Seek(loans.Key("C4")));
 }
 
 TEST_F(CDBTransactionTest, APackWithADeletionMarkOtherThanZeroOrOneIsRefusedWhole)
