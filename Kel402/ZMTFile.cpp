@@ -93,6 +93,14 @@ void CZMTFile::LoadElements(CText& strToken)
             std::string strName = pBlock->m_sName.str();
             m_mapBlocks[strName] = std::move(pBlock);
         }
+        else if (strToken == "ENDBLOCK" || strToken == "ENDREPORT" || strToken == "ENDUNIT")
+        {
+            // Free text between elements is skipped, but the end of an
+            // element that was never begun means the layout does not nest
+            // as written: running what was understood of it could print
+            // anything, for ever.
+            ThrowFormatError(kTextSyntaxError, strToken);
+        }
     }
 }
 

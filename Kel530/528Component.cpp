@@ -52,6 +52,7 @@ void C528Component::Run()
 {
     CQorComponent::Run();
     m_bHeld = false;
+    m_bRefused = false;
     if (!RunCatching([&] {
             switch (m_eOperation)
             {
@@ -207,7 +208,17 @@ void C528Component::WriteLocked(CKelPeriodical500& periodical, bool bTitle)
         m_bHeld = true;
         return;
     }
-    WriteFields(periodical, bTitle);
+    try
+    {
+        WriteFields(periodical, bTitle);
+    }
+    catch (const CException&)
+    {
+        // Only the values are set here, nothing is written yet: the fault is
+        // the record's own.
+        m_bRefused = true;
+        throw;
+    }
     table.ReplaceRecord();
 }
 

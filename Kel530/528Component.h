@@ -2,7 +2,9 @@
 // the record by item code, then by title, and updates it, or adds a new
 // periodical; empty values never clear a field. A record another desk
 // holds (locked, or its change log will not open) is left alone and said
-// so (WasHeld), for the saver to count.
+// so (WasHeld), for the saver to count. A record whose values the
+// periodical table refuses (a logical field given "-") fails the save and
+// is said so (WasRefused), for the saver to pass it over.
 #pragma once
 
 #include "PeriodicalInterfaces.h"
@@ -32,6 +34,7 @@ public:
     CKelPeriodical500* GetPeriodical() const override { return m_pPeriodical; }
     CKelPeriodical500* SetPeriodical(CKelPeriodical500* p) override;
     bool WasHeld() const override { return m_bHeld; }
+    bool WasRefused() const override { return m_bRefused; }
 
 protected:
     virtual void DoExists(CKelPeriodical500* pPeriodical);
@@ -50,6 +53,7 @@ private:
     Operation m_eOperation = Exists;
     CKelPeriodical500* m_pPeriodical = nullptr;
     bool m_bHeld = false;
+    bool m_bRefused = false;
     std::unique_ptr<CLPeriod> m_pTable;
     std::unique_ptr<CPeriodItemCode> m_pItemCodes;
     std::unique_ptr<CPeriodTitle> m_pTitles;

@@ -32,6 +32,7 @@ void C531Component::Run()
         return;
     }
     SHeldRecords held;
+    m_bLoadAgain = true;
     struct CDropSaver
     {
         std::unique_ptr<CQorComponent>& pSaver;
@@ -45,11 +46,20 @@ void C531Component::Run()
                 });
         }))
         return;
+    m_bLoadAgain = held.nCount > 0;
+    CText strReason;
     if (held.nCount > 0)
+        strReason.Format(CText(IDS_531_LOCKED, true).c_str(), static_cast<int>(held.nCount), held.strFirst.c_str());
+    if (held.nRefused > 0)
+    {
+        CText strRefused;
+        strRefused.Format(CText(IDS_531_REFUSED, true).c_str(), static_cast<int>(held.nRefused),
+                          held.strFirstRefused.c_str());
+        strReason += (strReason.IsEmpty() ? "" : "; ") + strRefused;
+    }
+    if (!strReason.IsEmpty())
     {
         m_bSucceeded = 0;
-        CText strReason;
-        strReason.Format(CText(IDS_531_LOCKED, true).c_str(), static_cast<int>(held.nCount), held.strFirst.c_str());
         SetReason(strReason);
     }
 }
@@ -75,7 +85,10 @@ bool C531Component::DoSavePeriodical(CKelPeriodical500* pPeriodical)
     if (!pSaver->m_bSucceeded)
     {
         const CText strReason = pSaver->GetReason();
+        const bool bRefused = pDB->WasRefused();
         m_pSaver.reset();
+        if (bRefused)
+            throw CRecordRefused(strReason, CText(IDS_528_SAVE_ERROR, true));
         Fail(strReason);
     }
     return pDB->WasHeld();

@@ -3,7 +3,10 @@
 // the run, so that its views stay open), in
 // short batches (BatchedSaver.h). Periodicals whose record another desk
 // held are counted, and the saver then ends as failed, naming how many and
-// the first, so that the import is run again.
+// the first, so that the import is run again. Periodicals whose values the
+// periodical table refuses are passed over and counted, the saver then
+// ending as failed naming how many and the first with why; they alone do
+// not call for the import again (NeedsLoadAgain).
 #pragma once
 
 #include "PeriodicalInterfaces.h"
@@ -24,6 +27,7 @@ public:
 
     // IReadPeriodicalBuffer
     void SetReadBuffer(CPeriodicalBuffer* pBuffer) override { m_pQueue = pBuffer; }
+    bool NeedsLoadAgain() const override { return m_bLoadAgain; }
 
 protected:
     CPeriodicalBuffer* GetReadBuffer() const { return m_pQueue; }
@@ -35,4 +39,5 @@ private:
     // views stay open for the run; made again after it failed.
     std::unique_ptr<CQorComponent> m_pSaver;
     CPeriodicalBuffer* m_pQueue = nullptr;
+    bool m_bLoadAgain = true;
 };

@@ -4,8 +4,10 @@
 // transactions of about 50 ms. A batch that fails is rolled back and its
 // records are written again one by one, each in a transaction of its own,
 // so that a bad record costs only itself: the failure it meets then ends
-// the saver at that record, with every record before it written. Records
-// another desk holds are counted; the first one's name is kept.
+// the saver at that record, with every record before it written, unless it
+// is a refusal of the record itself (CRecordRefused), which is rolled back
+// and passed over. Records another desk holds, and records refused, are
+// counted; the first one's name is kept (a refused one's with the reason).
 #pragma once
 
 #include "KELCPNT/Buffer.h"
@@ -22,6 +24,19 @@ struct SHeldRecords
 {
     long nCount = 0;
     CText strFirst;
+    long nRefused = 0;
+    CText strFirstRefused;  // its name, ": ", the reason
+};
+
+// Thrown by a save whose record the table refuses (a value it does not
+// take): the record is passed over, never tried again.
+class CRecordRefused : public CQorException
+{
+public:
+    CRecordRefused(const CText& strReason, const CText& strCaption)
+        : CQorException(4, strReason.c_str(), strCaption.c_str())
+    {
+    }
 };
 
 struct SSaverLimits
@@ -109,10 +124,19 @@ SHeldRecords SaveQueueInBatches(CBuffer<T>& queue, const std::function<bool(T&)>
                 heldHere = {};
                 for (i = nFirst; i <= nFailed && i < batch.size(); ++i)
                 {
-                    CDBTransaction transaction;
-                    if (fnSave(*batch[i]) && heldHere.nCount++ == 0)
-                        heldHere.strFirst = fnName(*batch[i]);
-                    transaction.Commit();
+                    try
+                    {
+                        CDBTransaction transaction;
+                        if (fnSave(*batch[i]) && heldHere.nCount++ == 0)
+                            heldHere.strFirst = fnName(*batch[i]);
+                        transaction.Commit();
+                    }
+                    catch (const CRecordRefused& ex)
+                    {
+                        // Rolled back: nothing of the record stays.
+                        if (held.nRefused++ == 0)
+                            held.strFirstRefused = fnName(*batch[i]) + ": " + ex.what();
+                    }
                 }
             }
             if (heldHere.nCount > 0 && held.nCount == 0)

@@ -25,3 +25,4 @@ constexpr unsigned IDS_534_LOCKED = 53022;
 constexpr unsigned IDS_532_NOT_RENAMED = 53023;
 constexpr unsigned IDS_532_NO_SUPPLIERS = 53024;
 constexpr unsigned IDS_532_AT_RECORD = 53025;
+constexpr unsigned IDS_531_REFUSED = 53026;

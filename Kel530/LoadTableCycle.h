@@ -4,6 +4,9 @@
 // renamed table opens whole). How that run ends decides what comes next:
 //   success   a marker beside it (same stem, extension PLS) records it; the
 //             next run erases the table and its marker and loads nothing.
+//             A run whose only fault is periodicals the periodical table
+//             refused is done with the table too: they are passed over,
+//             named in the run's reason.
 //   failure   (a table that would not open, a cancelled load, a saver that
 //             failed or met records held by another desk) the table is
 //             renamed PLD again, to be loaded whole by a later run.

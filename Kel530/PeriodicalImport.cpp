@@ -164,12 +164,15 @@ void CPeriodicalImport::Process()
 
     // A table of the MARC load directory keeps the mark of how the whole
     // run ended, savers included, so that no periodical is lost.
+    // Periodicals the table refused are passed over for good: loading the
+    // table again would only meet them again.
     const CText strTaken = pSource->GetTakenTable();
-    const bool bAllSaved =
-        pLoader->m_bSucceeded && pPeriodicalSaver->m_bSucceeded && pSupplierSaver->m_bSucceeded;
+    const bool bDoneWith = pLoader->m_bSucceeded &&
+                           (pPeriodicalSaver->m_bSucceeded || !pReadPeriodicals->NeedsLoadAgain()) &&
+                           pSupplierSaver->m_bSucceeded;
     if (!strTaken.IsEmpty())
     {
-        if (bAllSaved)
+        if (bDoneWith)
             CLoadTableCycle::RecordSuccess(strTaken);
         else
             (void)CLoadTableCycle::GiveBack(strTaken);

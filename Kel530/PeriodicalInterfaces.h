@@ -17,6 +17,11 @@ class IReadPeriodicalBuffer
 {
 public:
     virtual void SetReadBuffer(CPeriodicalBuffer* pBuffer) = 0;
+    // After a run: whether the queue's periodicals want loading again (one
+    // was held by another desk, or the saver failed before the queue's
+    // end). Periodicals the table refused do not: a later run would meet
+    // the same refusal.
+    virtual bool NeedsLoadAgain() const = 0;
 
 protected:
     ~IReadPeriodicalBuffer() = default;
@@ -74,6 +79,9 @@ public:
     // After a save: true when the record to update was held by another
     // desk (locked, or its change log would not open) and was left alone.
     virtual bool WasHeld() const = 0;
+    // After a save that failed: true when the periodical table refused a
+    // value of the record (the reason says which); nothing of it stays.
+    virtual bool WasRefused() const = 0;
 
 protected:
     ~IPeriodicalDB() = default;

@@ -198,6 +198,11 @@ const SErrorCase s_aErrors[] = {
     {"REPORT 80 UNIT CREATE #X ENDUNIT ENDREPORT", "Syntax error\r\nCREATE"},
     {"REPORT 80 LINE COLUMN 5 FIELD \"a\"\"b\" ENDREPORT", "Syntax error\r\n\"B\""},
     {"BLOCK B ENDBLOCK", "The layout has no REPORT element"},
+    // A layout that does not nest: the end of an element never begun.
+    {"ENDBLOCK BLOCK B ENDBLOCK REPORT 80 INSERT B ENDREPORT", "Syntax error\r\nENDBLOCK"},
+    {"BLOCK B ENDBLOCK endblock REPORT 80 INSERT B ENDREPORT", "Syntax error\r\nENDBLOCK"},
+    {"ENDREPORT REPORT 80 ENDREPORT", "Syntax error\r\nENDREPORT"},
+    {"REPORT 80 ENDREPORT ENDUNIT", "Syntax error\r\nENDUNIT"},
 };
 
 TEST(CZMTFileTest, MalformedLayoutsRaiseTheirFormatError)
@@ -229,6 +234,10 @@ TEST(CZMTFileTest, AFormatErrorNamesTheLineOfTheTokenAtFault)
         // Line ends of any kind; a CR alone does not end a line.
         {"REPORT 80\n\n\nLINE COLUMN\rabc\n", "Numerical value expected\r\nLine 5"},
         {"BLOCK B\r\nHEADING=SOMETIMES\r\nENDBLOCK REPORT 80 ENDREPORT", "Invalid heading type\r\nLine 3"},
+        // The stray end of a block before the block it ends.
+        {"BLOCK HEADING\r\n  LINE COLUMN 5 FIELD \"h\"\r\nENDBLOCK\r\nENDBLOCK\r\nBLOCK LOANS\r\n"
+         "  LINE COLUMN 5 FIELD BARCODE\r\nREPORT 80\r\n  INSERT LOANS\r\nENDREPORT\r\n",
+         "Syntax error\r\nENDBLOCK\r\nLine 5"},
         // The end of the file: the line of the last token read.
         {"REPORT 80\r\nLINE COLUMN 5\r\n\r\n", "Unexpected end of file\r\nLine 3"},
         // A quoted token spanning lines is placed where it starts.

@@ -243,6 +243,38 @@ TEST_F(CProcessTest, ARecordHeldByAnotherDeskFailsTheRunWithTheCountAndTheNextRu
     ExpectEveryPeriodicalOnce(20);
 }
 
+TEST_F(CProcessTest, RowsThePeriodicalTableRefusesArePassedOverNamedAndTheTableIsDoneWith)
+{
+    // TRACK takes "T" or "F": rows 150 and 260 give "-", the others "T".
+    std::vector<CRow> aRows = NumberedRows(300);
+    for (int i = 1; i <= 300; ++i)
+        aRows[static_cast<size_t>(i - 1)].push_back({"TRACK", i == 150 || i == 260 ? "-" : "T"});
+    MakeWaitingTable(aRows);
+    C536Component process;
+    EXPECT_EQ(RunProcess(process), 0);
+    EXPECT_EQ(process.GetFailureCaption().str(), "Periodical saver failure");
+    const std::string strReason = process.GetReason().str();
+    EXPECT_EQ(strReason.find("2 periodicals were passed over"), 0u) << strReason;
+    EXPECT_NE(strReason.find("01-150"), std::string::npos) << strReason;
+    EXPECT_NE(strReason.find("field TRACK takes \"T\" or \"F\", not \"-\""), std::string::npos) << strReason;
+    // Every other row is saved, those after the refused ones too, and
+    // nothing of a refused one.
+    const auto m = TitlesByItemCode();
+    EXPECT_EQ(m.size(), 298u);
+    EXPECT_EQ(m.count("01-150") + m.count("01-260"), 0u);
+    EXPECT_EQ(m.count("01-151") + m.count("01-300"), 2u);
+    for (const auto& record : Periodicals({"ITEMCODE", "TRACK"}))
+        EXPECT_EQ(record.at("TRACK"), "T") << record.at("ITEMCODE");
+    EXPECT_TRUE(InMarcDirectory("ML000001.PLX"));
+    EXPECT_FALSE(InMarcDirectory("ML000001.PLD"));
+
+    // The next run removes the table and meets no refusal again.
+    EXPECT_EQ(RunShutdown(), 1);
+    EXPECT_FALSE(InMarcDirectory("ML000001.PLX"));
+    EXPECT_FALSE(InMarcDirectory("ML000001.PLD"));
+    EXPECT_EQ(TitlesByItemCode().size(), 298u);
+}
+
 TEST_F(CProcessTest, ADeskWritingDuringTheImportMeetsNoBusyFailure)
 {
     MakeWaitingTable(NumberedRows(200));

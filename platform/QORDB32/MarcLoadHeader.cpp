@@ -30,6 +30,22 @@ std::string Native(const char* pszPath)
     return CPath::MapPath(pszPath ? pszPath : "");
 }
 
+// A header comes from outside (another program, a disk): its data file
+// must be a file of the folder the header is in, named plainly, so that
+// reading, applying, deleting or setting aside the load touches no other
+// file. Empty (a header whose data never came) is let through.
+bool IsPlainDataFileName(const std::string& strName)
+{
+    if (strName.empty())
+        return true;
+    if (strName == "." || strName == ".." || strName.size() > 255)
+        return false;
+    for (const char c : strName)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 CMarcLoadHeader::CMarcLoadHeader(char cType, bool bFlag, long nLocale) : m_cFileType(cType), m_nLocale(nLocale)
@@ -161,6 +177,7 @@ bool CMarcLoadHeader::Save(const char* pszPath) const
 bool CMarcLoadHeader::Load(const char* pszPath)
 {
     const std::string strPath = Native(pszPath);
+    m_strFault = "its header cannot be read";
     std::ifstream in(strPath, std::ios::binary);
     if (!in)
         return false;
@@ -177,7 +194,26 @@ bool CMarcLoadHeader::Load(const char* pszPath)
         if (strKey == "TYPE" && !strValue.empty())
             m_cFileType = strValue[0];
         else if (strKey == "DATAFILE")
-            m_strDataFile = strValue.empty() ? std::string() : (std::filesystem::path(strPath).parent_path() / strValue).string();
+        {
+            if (!IsPlainDataFileName(strValue))
+            {
+                m_strFault = "its header names a data file that is not a file of the load folder";
+                return false;
+            }
+            const std::filesystem::path dataPath = std::filesystem::path(strPath).parent_path() / strValue;
+            // A link or a folder of that name would lead the load elsewhere.
+            std::error_code error;
+            const auto status = std::filesystem::symlink_status(dataPath, error);
+            (void)error;  // a name with no file is the applier's to report
+            const auto type = status.type();
+            if (!strValue.empty() && type != std::filesystem::file_type::regular &&
+                type != std::filesystem::file_type::not_found)
+            {
+                m_strFault = "its header names a data file that is not a plain file of the load folder";
+                return false;
+            }
+            m_strDataFile = strValue.empty() ? std::string() : dataPath.string();
+        }
         else if (strKey == "COMPONENT")
             m_strComponent = strValue;
         else if (strKey == "FORMAT")
@@ -193,5 +229,6 @@ bool CMarcLoadHeader::Load(const char* pszPath)
         else if (strKey == "LOCALE")
             m_nLocale = std::atol(strValue.c_str());
     }
+    m_strFault = CText();
     return true;
 }

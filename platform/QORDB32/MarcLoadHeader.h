@@ -72,8 +72,12 @@ public:
 
     // Writes the header file; false when it cannot be written.
     bool Save(const char* pszPath) const;
-    // Reads a header file written by Save; false when it cannot be read.
+    // Reads a header file written by Save; false when it cannot be read or
+    // its DATAFILE is not a plain name of a file (or of no file yet) in the
+    // header's own folder: no directory part, no "." or "..", no control
+    // character, not a link or folder. GetFault then says which.
     bool Load(const char* pszPath);
+    [[nodiscard]] const CText& GetFault() const { return m_strFault; }
 
 private:
     // The type letter a name is made with: the given one, else the file
@@ -89,4 +93,5 @@ private:
     CText m_strLoanCat;
     char m_cBorrowerType = ' ';
     bool m_abOption[3] = {false, false, false};
+    CText m_strFault;           // why the last Load failed
 };

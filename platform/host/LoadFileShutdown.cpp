@@ -19,6 +19,8 @@ namespace {
 
 constexpr const char* kMarcComponent = "1228";
 constexpr const char* kText = "Apply load files";
+// Refused files of one name kept side by side in the refused folder.
+constexpr int kMaxRefusedCopies = 999;
 
 // The rank of a header's applier in the order of applying.
 int Rank(const CText& strComponent)
@@ -84,11 +86,15 @@ void CLoadFileShutdown::Refuse(const CText& strHeaderFile, const CText& strDataF
     {
         if (strFile.IsEmpty() || !CQorFile::Exists(strFile))
             continue;
-        // A name refused before keeps its file: the new one is numbered.
-        CText strTarget = strFolder + "/" + FileName(strFile);
-        for (int n = 1; CQorFile::Exists(strTarget); ++n)
-            strTarget = strFolder + "/" + FileName(strFile) + "." + CText().FromInt(n);
-        if (!CQorFile::Rename(strFile, strTarget))
+        // A name refused before keeps its file: the new one is numbered, up
+        // to a bound, so that no name can keep the shutdown looking.
+        const CText strName = FileName(strFile);
+        if (strName.IsEmpty())
+            continue;
+        CText strTarget = strFolder + "/" + strName;
+        for (int n = 1; n <= kMaxRefusedCopies && CQorFile::Exists(strTarget); ++n)
+            strTarget = strFolder + "/" + strName + "." + CText().FromInt(n);
+        if (CQorFile::Exists(strTarget) || !CQorFile::Rename(strFile, strTarget))
             (void)CQorFile::Delete(strFile);
     }
 }
@@ -98,7 +104,8 @@ bool CLoadFileShutdown::ApplyOne(const CText& strHeaderFile)
     CMarcLoadHeader header;
     if (!header.Load(strHeaderFile))
     {
-        Refuse(strHeaderFile, CText(), "its header cannot be read");
+        // Only the header is set aside: whatever file it names is not ours.
+        Refuse(strHeaderFile, CText(), header.GetFault());
         return true;
     }
     const CText strDataFile = header.GetDataFilePath();

@@ -12,7 +12,9 @@
 //               marker SIFLAG.DO once no MARC file is left)
 //   refused     a bad file, or a header naming no applier: the data file and
 //               header move to the folder REFUSED of the load directory, so
-//               that later imports of the kind are not refused for ever
+//               that later imports of the kind are not refused for ever; a
+//               header whose data file is not a plain file of the load
+//               directory moves there alone, and nothing it names is read
 //   stopped     Cancel in the host's progress window: the file and header
 //               stay for the next shutdown, and no further file is applied
 // Each outcome, and each record an applier left out, is a line of the

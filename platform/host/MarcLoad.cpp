@@ -71,14 +71,14 @@ void CMarcLoad::OnBatchBegin() { m_pTitleNumbering.reset(); }
 void CMarcLoad::OnBatchCommitted()
 {
     m_pTitleNumbering.reset();
-    for (CCodes* p : {&m_byIsbn, &m_byTitle, &m_authors, &m_publishers, &m_subjects})
+    for (CCodes* p : {&m_byIsbn, &m_byTitle, &m_authors, &m_publishers, &m_subjects, &m_copyCounts})
         p->Keep();
 }
 
 void CMarcLoad::OnBatchRolledBack()
 {
     m_pTitleNumbering.reset();
-    for (CCodes* p : {&m_byIsbn, &m_byTitle, &m_authors, &m_publishers, &m_subjects})
+    for (CCodes* p : {&m_byIsbn, &m_byTitle, &m_authors, &m_publishers, &m_subjects, &m_copyCounts})
         p->Forget();
 }
 
@@ -236,6 +236,8 @@ void CMarcLoad::Open()
         return;
     m_pCopies = std::make_unique<CCopyBarcode>();
     m_pCopies->MustUse(1, 1);
+    m_pCopiesByTitle = std::make_unique<CCopyBRLK>();
+    m_pCopiesByTitle->MustUse(0, 1);
     m_pTitles = std::make_unique<CResBRLK>();
     m_pTitles->MustUse(1, 1);
     m_pTitleCodes = std::make_unique<CResBRLK>();
@@ -302,7 +304,9 @@ CText CMarcLoad::FindOrAddTitle(const SRecord& record, bool& bAdded)
     // A new title is written whole in one append, with the next free key.
     const CText strPublisher = PublisherCode(record);
     const CText strBrlk = NextTitleKey();
+    // A title of its own, not a part of another: it owns its copies.
     AppendInBatch(*m_pTitles, {{"BRLK", strBrlk},
+                               {"OWNER_BRLK", strBrlk},
                                {"TITLE", record.strTitle},
                                {"DATEADDED", CDate::GetSysDate().DtoS()},
                                {"ISBN", record.strIsbn},
@@ -381,19 +385,51 @@ void CMarcLoad::LinkSubject(const CText& strBrlk, const CText& strSubject, bool 
     AppendInBatch(links, {{"SUBSER", "S"}, {"BRLK", strBrlk}, {"SUBCODE", strCode}});
 }
 
-void CMarcLoad::UpdateTitle(const CText& strBrlk, const SRecord& record)
+long CMarcLoad::CountCopies(const CText& strBrlk, bool bCopyAdded)
+{
+    // Counted on file once per title and run, then kept up as copies come:
+    // a title of many copies is not walked again for each.
+    if (const std::string* p = m_copyCounts.Find(strBrlk.str()))
+    {
+        const long nCopies = std::stol(*p) + (bCopyAdded ? 1 : 0);
+        m_copyCounts.Add(strBrlk.str(), std::to_string(nCopies));
+        return nCopies;
+    }
+    CCopyBRLK& copies = *m_pCopiesByTitle;
+    copies.SetKeyPrefix(0, strBrlk);
+    long nCopies = 0;
+    for (int bOn = copies.GoTop(); bOn; bOn = copies.Skip(1))
+        ++nCopies;
+    copies.SetKeyPrefix(0, nullptr);
+    m_copyCounts.Add(strBrlk.str(), std::to_string(nCopies));
+    return nCopies;
+}
+
+void CMarcLoad::UpdateTitle(const CText& strBrlk, const SRecord& record, bool bNewTitle, bool bCopyAdded)
 {
     CResBRLK& titles = *m_pTitles;
-    const CText strPublisher = PublisherCode(record);
+    const CText strPublisher = bNewTitle ? CText() : PublisherCode(record);
     if (!titles.Seek(titles.Key(strBrlk)))
         throw CQorException(4, ("title " + strBrlk + " is not on file").c_str());
+    // The catalogues find a title's copies under its owner and pass over a
+    // title without copies: a title loaded before either was kept owns
+    // itself, and the count is of the copies on file.
+    const CText strOwner = titles.GetString("OWNER_BRLK").IsEmpty() ? strBrlk : CText();
+    const CText strCopies = CText().FromInt(static_cast<int>(CountCopies(strBrlk, bCopyAdded)));
+    if (bNewTitle)
+    {
+        UpdateInBatch(titles, ("title " + strBrlk).c_str(), Changes(titles, {{"COPY_COUNT", strCopies}}));
+        return;
+    }
     UpdateInBatch(titles, ("title " + strBrlk).c_str(),
                   Changes(titles, {{"TITLE", record.strTitle},
                                    {"ISBN", record.strIsbn},
                                    {"PUBYEAR", record.strYear},
                                    {"COLLATION", record.strExtent},
                                    {"CLASSN", record.strClass},
-                                   {"PUBCODE", strPublisher}}));
+                                   {"PUBCODE", strPublisher},
+                                   {"OWNER_BRLK", strOwner},
+                                   {"COPY_COUNT", strCopies}}));
 }
 
 void CMarcLoad::WriteCopy(const CText& strBrlk, const SRecord& record, bool bOnFile)
@@ -402,8 +438,10 @@ void CMarcLoad::WriteCopy(const CText& strBrlk, const SRecord& record, bool bOnF
     const CText strStatus = record.strStatus == "C" ? CText() : record.strStatus;
     if (!bOnFile)
     {
+        // A copy the library's own catalogue describes is a copy held here.
         AppendInBatch(copies, {{"BARCODE", record.strBarcode},
                                {"BRLK", strBrlk},
+                               {"ISLOCAL", "T"},
                                {"LOANSTATUS", kNewCopyLoanCategory},
                                {"STATUS", strStatus},
                                {"LOCATION", record.strLocation},
@@ -441,11 +479,11 @@ bool CMarcLoad::WriteRecord(long n)
                          copies.GetString("BARCODE") == record.strBarcode;
     bool bNewTitle = false;
     const CText strBrlk = bOnFile ? copies.GetString("BRLK") : FindOrAddTitle(record, bNewTitle);
-    if (!bNewTitle)
-        UpdateTitle(strBrlk, record);
     LinkAuthor(strBrlk, record.strAuthor, bNewTitle);
     LinkSubject(strBrlk, record.strSubject, bNewTitle);
     if (!record.strBarcode.IsEmpty())
         WriteCopy(strBrlk, record, bOnFile);
+    // After the copy, so that the title counts it.
+    UpdateTitle(strBrlk, record, bNewTitle, !bOnFile && !record.strBarcode.IsEmpty());
     return true;
 }

@@ -31,7 +31,9 @@
 // A copy whose barcode is on file updates its title and itself and is never
 // added twice; otherwise the title is found by ISBN, else by title and
 // author, else added (with the next free title key). A new copy gets the
-// resource loan category "A". What a record leaves empty keeps what is
+// resource loan category "A" and is a copy held here (ISLOCAL); a title
+// owns itself (OWNER_BRLK, where none is stored) and counts the copies on
+// file under it (COPY_COUNT), as the catalogues read them. What a record leaves empty keeps what is
 // stored. Applying a file twice changes nothing the second time.
 #pragma once
 
@@ -43,6 +45,7 @@
 #include <vector>
 
 class CCopyBarcode;
+class CCopyBRLK;
 class CResBRLK;
 class CAuthorName;
 class CAuthorCode;
@@ -85,7 +88,13 @@ private:
     public:
         [[nodiscard]] const std::string* Find(const std::string& strKey) const;
         void Add(const std::string& strKey, const std::string& strCode) { m_mapBatch[strKey] = strCode; }
-        void Keep() { m_mapStored.merge(m_mapBatch); m_mapBatch.clear(); }
+        // What the batch set replaces what was stored (a count goes on).
+        void Keep()
+        {
+            for (auto& [strKey, strCode] : m_mapBatch)
+                m_mapStored.insert_or_assign(strKey, std::move(strCode));
+            m_mapBatch.clear();
+        }
         void Forget() { m_mapBatch.clear(); }
         std::map<std::string, std::string>& Stored() { return m_mapStored; }
 
@@ -99,7 +108,14 @@ private:
     // The title key for a record: found, or added with the record's fields
     // (bAdded then true).
     CText FindOrAddTitle(const SRecord& record, bool& bAdded);
-    void UpdateTitle(const CText& strBrlk, const SRecord& record);
+    // Writes what the record changes of a title found on file, and for any
+    // title its owner (itself, where none is stored) and its count of
+    // copies; bNewTitle: just added whole, only the count can change.
+    // bCopyAdded: the record added a copy of the title.
+    void UpdateTitle(const CText& strBrlk, const SRecord& record, bool bNewTitle, bool bCopyAdded);
+    // The copies on file under a title, those of the batch under way too
+    // (bCopyAdded: one was just added).
+    long CountCopies(const CText& strBrlk, bool bCopyAdded);
     // Links the title to its author or subject; bNewTitle: the title has
     // no link yet.
     void LinkAuthor(const CText& strBrlk, const CText& strAuthor, bool bNewTitle);
@@ -114,6 +130,7 @@ private:
     std::vector<SRecord> m_aRecords;
     bool m_bOpen = false;
     std::unique_ptr<CCopyBarcode> m_pCopies;
+    std::unique_ptr<CCopyBRLK> m_pCopiesByTitle;  // for counting a title's copies
     std::unique_ptr<CResBRLK> m_pTitles;       // updates, under the batch's log
     std::unique_ptr<CResBRLK> m_pTitleCodes;   // the title keys, for numbering
     std::unique_ptr<CHeldLogicalLock> m_pTitleNumbering;  // held by a batch that adds titles
@@ -131,4 +148,5 @@ private:
     CCodes m_authors;        // author name -> code
     CCodes m_publishers;     // publisher name and place -> code
     CCodes m_subjects;       // subject name -> code
+    CCodes m_copyCounts;     // title key -> its copies on file, once counted
 };

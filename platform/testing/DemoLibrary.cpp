@@ -116,8 +116,15 @@ void CDemoLibrary::Build()
                                                   {"GROUPCODE", bStaff ? "STAFF" : aGroups[i % 5]}});
     }
 
+    // Each title owns itself and counts its copies (below), as a title and
+    // its copies added at the catalogue screens do: the catalogue reports
+    // find a title's copies under its owner and pass over a title without.
+    int anCopies[kTitles] = {};
+    for (int i = 0; i < kCopies; ++i)
+        ++anCopies[i * kTitles / kCopies];
     for (int i = 0; i < kTitles; ++i)
-        library.AddTitle(Title(i).c_str(), kTitleNames[i]);
+        library.AddTitle(Title(i).c_str(), kTitleNames[i],
+                         {{"OWNER_BRLK", Title(i).c_str()}, {"COPY_COUNT", CText().FromInt(anCopies[i])}});
     // Copies in title order, two or three of each; every tenth is a short
     // loan. The call number is kept in its parts too, which the shelf order
     // and the catalogue reports go by.
@@ -128,6 +135,7 @@ void CDemoLibrary::Build()
         const CText strSuffix = CText(kTitleNames[nTitle]).Left(3).Upper();
         library.AddCopy(Copy(i).c_str(), Title(nTitle).c_str(),
                         {{"LOANSTATUS", i % 10 == 9 ? "S" : "A"},
+                         {"ISLOCAL", "T"},
                          {"CALLNO", strClass + " " + strSuffix},
                          {"DEWCLASS", strClass},
                          {"DEWSUFFIX", strSuffix}});

@@ -9,7 +9,9 @@
 // its SQL. Each table is made from the pack's catalogue (_qor_field,
 // _qor_index), whose names and kinds must obey the engine's rules, by the
 // statements the engine writes for any table; the rows are copied column by
-// named column. A pack holding anything else - a view, a trigger, an index
+// named column, their keys computed again from their fields and their
+// deletion marks 0 or 1 (a pack with any other is refused whole). A pack
+// holding anything else - a view, a trigger, an index
 // the catalogue does not declare, a table whose columns disagree with its
 // catalogue - is refused whole, naming the pack and the object.
 #include "QORDB32/internal/TableTransfer.h"
@@ -486,9 +488,36 @@ bool PackHoldsNoCode(sqlite3* db, std::string& strWhy)
     return bRead && strWhy.empty();
 }
 
+// A record is live (0) or deleted (1): any other mark would be a record
+// that walks by an index see and counts do not. False with strWhy set when
+// a row of the pack's table t carries another.
+bool PackMarksAreSound(sqlite3* db, const SPackTable& t, std::string& strWhy)
+{
+    std::string strError;
+    long long nRecNo = 0;
+    bool bBad = false;
+    if (!Run(db,
+             "SELECT _recno FROM imp." + TableTransferQuote(t.strName) +
+                 " WHERE typeof(_del)<>'integer' OR _del NOT IN (0, 1) LIMIT 1",
+             {}, strError, [&](sqlite3_stmt* p) {
+                 bBad = true;
+                 nRecNo = sqlite3_column_int64(p, 0);
+             }))
+    {
+        strWhy = strError;
+        return false;
+    }
+    if (bBad)
+        strWhy = "record " + std::to_string(nRecNo) + " of table " + t.strName + " is marked neither live nor deleted";
+    return !bBad;
+}
+
 // Replaces the library's table t.strName with the pack's: made from the
 // checked catalogue by the engine's own statements, the rows copied by
-// named columns. Inside the import's write transaction.
+// named columns. The keys the pack stores are not taken: each is computed
+// again from its record's fields by the table's own key expressions, as
+// every write computes it, so that a seek or walk by an index finds each
+// record where its fields put it. Inside the import's write transaction.
 bool PutPackTable(sqlite3* db, const SPackTable& t, std::string& strError)
 {
     if (!DropTable(db, "main", t.strName, strError))
@@ -497,17 +526,23 @@ bool PutPackTable(sqlite3* db, const SPackTable& t, std::string& strError)
     std::string strColumns = "_recno, _del";
     for (const SFieldInfo& f : t.aFields)
         strColumns += ", " + TableTransferQuote(f.strName);
-    for (size_t i = 0; i < t.aIndexes.size(); ++i)
-        strColumns += ", " + TableTransferKeyColumn(static_cast<int>(i));
     const std::string strName = TableTransferQuote(t.strName);
-    return Run(db,
-               "INSERT INTO main." + strName + "(" + strColumns + ") SELECT " + strColumns + " FROM imp." + strName,
-               {}, strError) &&
-           Run(db, "DELETE FROM main.sqlite_sequence WHERE name=?", {t.strName}, strError) &&
-           Run(db,
-               "INSERT INTO main.sqlite_sequence(name, seq) SELECT ?, max(" + std::to_string(t.nSequence) +
-                   ", ifnull((SELECT max(_recno) FROM main." + strName + "), 0))",
-               {t.strName}, strError);
+    if (!Run(db, "INSERT INTO main." + strName + "(" + strColumns + ") SELECT " + strColumns + " FROM imp." + strName,
+             {}, strError) ||
+        !Run(db, "DELETE FROM main.sqlite_sequence WHERE name=?", {t.strName}, strError) ||
+        !Run(db,
+             "INSERT INTO main.sqlite_sequence(name, seq) SELECT ?, max(" + std::to_string(t.nSequence) +
+                 ", ifnull((SELECT max(_recno) FROM main." + strName + "), 0))",
+             {t.strName}, strError))
+        return false;
+    if (!t.aIndexes.empty())
+    {
+        // The live records' keys from their fields; a deleted record keeps none.
+        CTableFile table(DataDirectory(), t.strName, t.strName);
+        table.Open(nullptr);
+        table.ReIndex(-1);
+    }
+    return true;
 }
 
 }  // namespace
@@ -539,7 +574,7 @@ void ImportTables(const std::string& strFile, const std::vector<std::string>& aT
             });
         std::vector<SPackTable> aPack(aWhich.size());
         for (size_t i = 0; bOk && i < aWhich.size(); ++i)
-            bOk = ReadPackTable(db, aWhich[i], aPack[i], strError);
+            bOk = ReadPackTable(db, aWhich[i], aPack[i], strError) && PackMarksAreSound(db, aPack[i], strError);
         if (bOk)
         {
             c.BeginWrite(LibraryLabel());

@@ -12,6 +12,7 @@
 #include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/TableFile.h"
 #include "QORDB32/internal/ViewState.h"
+#include "VUMAX32/LLoan.h"
 #include "VUMAX32/TempView.h"
 #include "testing/ChildProcess.h"
 #include "testing/SqliteProbe.h"
@@ -689,6 +690,134 @@ TEST_F(CDBTransactionTest, PackCarryingMoreThanItsTablesIsRefusedAndChangesNothi
     item.Replace("CODE", "A3");
     item.ReplaceRecord();
     EXPECT_EQ(item.RecNo(), 3);
+}
+
+TEST_F(CDBTransactionTest, APacksKeysAreComputedFromItsFieldsAndOnlyLiveOrDeletedMarksComeIn)
+{
+    // Items A1 to A5, A3 deleted; then the pack's stored keys tampered with
+    // as a pack from elsewhere could be. Whatever they say, a seek finds
+    // each live item by its code, a walk by the index meets each once and
+    // in order, and the deleted one is met by neither.
+    {
+        CItem item;
+        ASSERT_TRUE(item.MustUse(1, 1));
+        for (const char* psz : {"A3", "A4", "A5"})
+        {
+            item.AppendBlank();
+            item.Replace("CODE", psz);
+            item.Replace("STATUS", "L");
+            item.ReplaceRecord();
+        }
+        ASSERT_TRUE(item.Seek("A3"));
+        item.Delete();
+    }
+    const struct
+    {
+        const char* pszWhat;
+        const char* pszTamper;
+    } aCases[] = {
+        {"keys that do not match the fields", "UPDATE TITEM SET _k1=CASE CODE WHEN 'A1' THEN 'A4' ELSE 'A1' END"},
+        {"every key blanked", "UPDATE TITEM SET _k1=''"},
+        {"every key taken away", "UPDATE TITEM SET _k1=NULL"},
+        {"a deleted record given a key", "UPDATE TITEM SET _k1=CODE"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        const std::string strFile = Home() + "/keys.db";
+        CDBViewOuter::ExportTables({"TItem"}, strFile.c_str());
+        {
+            CDirect pack(strFile);
+            ASSERT_TRUE(pack.Exec(c.pszTamper)) << sqlite3_errmsg(pack.m_db);
+        }
+        CDBViewOuter::ImportTables(strFile.c_str());
+        CItem item;
+        ASSERT_TRUE(item.MustUse(0, 1));
+        EXPECT_EQ(item.RecCount(), 4);
+        for (const char* psz : {"A1", "A2", "A4", "A5"})
+        {
+            ASSERT_TRUE(item.Seek(psz)) << psz;
+            EXPECT_EQ(item.GetString("CODE", 1), psz);
+        }
+        EXPECT_FALSE(item.Seek("A3"));
+        std::string strWalk;
+        int nSteps = 0;
+        for (int bOn = item.GoTop(); bOn && nSteps < 10; bOn = item.Skip(1), ++nSteps)
+            strWalk += item.GetString("CODE", 1).str() + " ";
+        EXPECT_EQ(strWalk, "A1 A2 A4 A5 ");
+    }
+}
+
+TEST_F(CDBTransactionTest, LoansOfAPackWithItsKeysBlankedAreFoundByTheirCopiesAsTheDeskSeeksThem)
+{
+    {
+        CLoanBarcode loans;
+        ASSERT_TRUE(loans.MustUse(1, 1));
+        for (const char* pszCopy : {"C1", "C2", "C3"})
+        {
+            loans.AppendBlank();
+            loans.Replace("BARCODE", pszCopy);
+            loans.Replace("BORRCODE", "P1");
+            loans.ReplaceRecord();
+        }
+    }
+    const std::string strFile = Home() + "/loans.db";
+    CDBViewOuter::ExportTables({"LLoan"}, strFile.c_str());
+    {
+        // Every key column of the pack blanked.
+        CDirect pack(strFile);
+        std::string strSet;
+        sqlite3_stmt* p = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(pack.m_db, "SELECT name FROM pragma_table_info('LLOAN') WHERE name GLOB '_k*'", -1,
+                                     &p, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(p) == SQLITE_ROW)
+            strSet += std::string(strSet.empty() ? "" : ", ") + reinterpret_cast<const char*>(sqlite3_column_text(p, 0)) +
+                      "=''";
+        sqlite3_finalize(p);
+        ASSERT_FALSE(strSet.empty());
+        ASSERT_TRUE(pack.Exec(("UPDATE LLOAN SET " + strSet).c_str())) << sqlite3_errmsg(pack.m_db);
+    }
+    CDBViewOuter::ImportTables(strFile.c_str());
+    CLoanBarcode loans;
+    ASSERT_TRUE(loans.MustUse(0, 1));
+    for (const char* pszCopy : {"C1", "C2", "C3"})
+    {
+        ASSERT_TRUE(loans.Seek(loans.Key(pszCopy))) << pszCopy << " is on loan";
+        EXPECT_EQ(loans.GetString("BORRCODE"), "P1");
+    }
+    EXPECT_FALSE(loans.Seek(loans.Key("C4")));
+}
+
+TEST_F(CDBTransactionTest, APackWithADeletionMarkOtherThanZeroOrOneIsRefusedWhole)
+{
+    // A number other than 0 or 1, a text the column's type keeps as text, a
+    // fraction.
+    for (const char* pszMark : {"2", "-1", "'T'", "0.5"})
+    {
+        SCOPED_TRACE(pszMark);
+        const std::string strFile = Home() + "/marks.db";
+        CDBViewOuter::ExportTables({"TItem", "THist"}, strFile.c_str());
+        {
+            CDirect pack(strFile);
+            ASSERT_TRUE(pack.Exec("UPDATE THIST SET NOTE='changed'"));
+            ASSERT_TRUE(pack.Exec((std::string("UPDATE TITEM SET _del=") + pszMark + " WHERE CODE='A2'").c_str()))
+                << sqlite3_errmsg(pack.m_db);
+        }
+        std::string strMessage;
+        try
+        {
+            CDBViewOuter::ImportTables(strFile.c_str());
+        }
+        catch (const CException& e)
+        {
+            strMessage = e.what();
+        }
+        EXPECT_NE(strMessage.find(strFile + " cannot be imported"), std::string::npos) << strMessage;
+        EXPECT_NE(strMessage.find("record 2 of table TITEM"), std::string::npos) << strMessage;
+        EXPECT_EQ(Stored("TITEM"), "A1/S A2/S ");
+        EXPECT_EQ(Stored("THIST"), "H0/ ") << "nothing of the pack comes in";
+    }
 }
 
 }  // namespace

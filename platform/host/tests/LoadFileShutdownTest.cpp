@@ -33,9 +33,11 @@
 #include <thread>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace loadfileshutdowntest
@@ -311,6 +313,103 @@ TEST_F(LoadFileShutdownTest, TheMarcLoadMakesTitlesAndCopiesOnceFromTheirTags)
     CSubCatBRLK subjects;
     subjects.MustUse(0, 1);
     EXPECT_TRUE(subjects.Seek(subjects.Key(strBrlk)));
+}
+
+// A borrower header written by hand, its DATAFILE line as given; returns
+// the header's name.
+std::string WriteHeaderNaming(const std::string& strDataFile, const char* pszStem)
+{
+    const std::string strHeader = std::string(pszStem) + ".HDR";
+    std::ofstream(LoadDirectory() + "/" + strHeader, std::ios::binary)
+        << "TYPE=B\nDATAFILE=" << strDataFile << "\nCOMPONENT=389\nCLASSIFICATION=" << kBorrowerFields
+        << "\nLOANCAT=A\nBORROWERTYPE=D\nLOCALE=2052\n";
+    return strHeader;
+}
+
+std::string Contents(const std::string& strPath)
+{
+    std::ifstream in(strPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(LoadFileShutdownTest, AHeaderNamingAFileOutsideTheLoadFolderIsSetAsideAndTouchesNothingElse)
+{
+    // A file of borrowers outside the load folder, and one in a folder
+    // inside it: neither may be read, applied, deleted or moved.
+    namespace fs = std::filesystem;
+    const std::string strOutside = Library().GetHome() + "/outside.txt";
+    const std::string strBorrowers = "P9\tM\tPlanted\t\t\t\t\r\n";
+    std::ofstream(strOutside, std::ios::binary) << strBorrowers;
+    fs::create_directories(LoadDirectory() + "/SUB");
+    std::ofstream(LoadDirectory() + "/SUB/BL000009.DAT", std::ios::binary) << strBorrowers;
+    fs::create_symlink(strOutside, LoadDirectory() + "/BL000008.DAT");
+    const struct
+    {
+        const char* pszWhat;
+        std::string strDataFile;
+    } aCases[] = {
+        {"an absolute path", strOutside},
+        {"a path up out of the folder", "../outside.txt"},
+        {"a path up and back in", "../MARCLOAD/BL000007.DAT"},
+        {"a file of a folder inside", "SUB/BL000009.DAT"},
+        {"a Windows path", "..\\outside.txt"},
+        {"the folder itself", "."},
+        {"the folder above", ".."},
+        {"a link to a file outside", "BL000008.DAT"},
+        {"a folder of the load folder", "SUB"},
+        {"a control character", "BL\x01.DAT"},
+    };
+    std::ofstream(LoadDirectory() + "/BL000007.DAT", std::ios::binary) << strBorrowers;
+    int nCase = 0;
+    std::vector<std::string> aHeaders;
+    for (const auto& c : aCases)
+        aHeaders.push_back(WriteHeaderNaming(c.strDataFile, ("BX" + std::to_string(++nCase)).c_str()));
+    ASSERT_TRUE(Shutdown()) << Log();
+    for (size_t i = 0; i < std::size(aCases); ++i)
+    {
+        SCOPED_TRACE(aCases[i].pszWhat);
+        EXPECT_NE(std::string::npos, Log().find("kel: load file " + aHeaders[i] + ": its header names a data file"))
+            << Log();
+        EXPECT_TRUE(fs::exists(LoadDirectory() + "/REFUSED/" + aHeaders[i]));
+    }
+    EXPECT_EQ(strBorrowers, Contents(strOutside));
+    EXPECT_EQ(strBorrowers, Contents(LoadDirectory() + "/SUB/BL000009.DAT"));
+    EXPECT_EQ(strBorrowers, Contents(LoadDirectory() + "/BL000007.DAT"));
+    EXPECT_TRUE(fs::is_symlink(LoadDirectory() + "/BL000008.DAT"));
+    EXPECT_EQ((std::vector<std::string>{"BL000007.DAT", "BL000008.DAT"}), Names(LoadDirectory()));
+    EXPECT_EQ(0, Count(CBorrBarcode()));
+}
+
+// The child half of the NUL test: one shutdown in the library it is given.
+TEST_F(LoadFileShutdownTest, ChildShutsDown)
+{
+    const char* pszHome = std::getenv(kEnvHome);
+    if (!pszHome)
+        GTEST_SKIP() << "the child half of the NUL test";
+    CPath::SetHome(pszHome);
+    std::_Exit(Shutdown() ? 0 : 3);
+}
+
+TEST_F(LoadFileShutdownTest, ANulInTheDataFileNameIsRefusedAndEveryShutdownEnds)
+{
+    // The name cut at the NUL is the load folder itself. Twice, so that the
+    // second header's refusal meets a name refused before.
+    const std::string strFirst = WriteHeaderNaming(std::string("\0BL000001.DAT", 13), "BN1");
+    for (int nRun = 1; nRun <= 2; ++nRun)
+    {
+        SCOPED_TRACE(nRun);
+        if (nRun == 2)
+            WriteHeaderNaming(std::string("\0", 1), "BN1");
+        CChildProcess child;
+        ASSERT_TRUE(child.Start(CChildProcess::Self(),
+                                {CChildProcess::Self(), "--gtest_filter=LoadFileShutdownTest.ChildShutsDown"},
+                                {{kEnvHome, Library().GetHome()}}));
+        const std::optional<int> status = child.Wait(kWaitMs);
+        ASSERT_TRUE(status.has_value()) << "the shutdown never ended";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+        EXPECT_EQ(std::vector<std::string>(), Names(LoadDirectory()));
+    }
+    EXPECT_EQ((std::vector<std::string>{strFirst, strFirst + ".1"}), Names(LoadDirectory() + "/REFUSED"));
 }
 
 // A "1372" that stands still inside its second batch: the parent kills

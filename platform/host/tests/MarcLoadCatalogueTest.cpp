@@ -1,0 +1,228 @@
+// A library brought in from its old system by a MARC load file, applied at
+// shutdown, as the catalogues see it: the author, subject and series
+// catalogues, loaded as the host loads them, print its titles to PDF. And
+// the demo library's titles and copies, as the same catalogues read them.
+#include "host/LoadFileShutdown.h"
+
+#include "CatalogueRptDlg.h"
+#include "Kel251Ids.h"
+#include "Kel253Ids.h"
+#include "Kel254Ids.h"
+#include "KELCPNT/MenuComponents.h"
+#include "KelDlg/ReportCombo.h"
+#include "QORDB32/MarcLoadHeader.h"
+#include "QORDB32/Permission.h"
+#include "QORDB32/QorDlg.h"
+#include "VUMAX32/LBaritem.h"
+#include "VUMAX32/LBibres.h"
+#include "VUMAX32/LSubCat.h"
+#include "VUMAX32/LSubhead.h"
+#include "testing/CatalogueFixture.h"
+#include "testing/DemoLibrary.h"
+#include "testing/LoadedModule.h"
+#include "testing/PdfReport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace marcloadcataloguetest
+{
+
+namespace {
+
+// Three titles with their copies, as the foreign-system import writes them.
+const char* const kMarc =
+    "001    1\r\n010   a7-111-1\r\n200   aBirds of prey\r\n      fADAMS\r\n210   d2005\r\n606   aBIRDS\r\n"
+    "905   dB598\r\n906   aC1\r\n      bLIB\r\n906   aC2\r\n      bLIB\r\n"
+    "001    2\r\n200   aPainting\r\n      fADAMS\r\n210   d1999\r\n606   aART\r\n"
+    "905   dA700\r\n906   aC3\r\n      bLIB\r\n"
+    "001    3\r\n200   aVideo art\r\n      fBAKER\r\n210   d2010\r\n606   aART\r\n"
+    "905   dA750\r\n906   aC4\r\n      bLIB\r\n";
+
+class CMarcLoadCatalogueTest : public CCatalogueFixture
+{
+protected:
+    CMarcLoadCatalogueTest()
+        : CCatalogueFixture(KEL_SOURCE_DIR "/RZEMAR", {"AUTHOC01.ZMT", "AUTHOC02.ZMT", "SUBJEC01.ZMT", "SUBJEC02.ZMT",
+                                                       "SUBJEC03.ZMT", "SUBJEC04.ZMT", "SUBJEB01.ZMT", "SERIEC01.ZMT",
+                                                       "SERIEB01.ZMT"})
+    {
+    }
+
+    // Writes the load file and its header, then runs the shutdown's load.
+    void ApplyAtShutdown(const char* pszMarc)
+    {
+        CMarcLoadHeader header('M', false, 0x0804);
+        header.SetFileType('M');
+        const CText strData = header.CreateUniqueDataFile('?');
+        std::ofstream(strData.str(), std::ios::binary) << pszMarc;
+        header.SetComponentID("1228");
+        header.SetFormat("CNM");
+        ASSERT_TRUE(header.Save(header.GetHeaderFile('P')));
+        std::ostringstream log;
+        CLoadFileShutdown process(log);
+        process.UpdateState(nullptr);
+        ASSERT_TRUE(process.Do(true)) << log.str();
+        ASSERT_EQ(process.GetAppliedCount(), 1) << log.str();
+    }
+
+    // The title key the load gave the title of copy pszBarcode.
+    static CText TitleOf(const char* pszBarcode)
+    {
+        CCopyBarcode copies;
+        copies.MustUse(0, 1);
+        return copies.Seek(copies.Key(pszBarcode)) ? copies.GetString("BRLK") : CText();
+    }
+
+    // Prints catalogue pszNumber of module pszModule through its dialog
+    // (template nTemplate) with layout pszLayout; fnInputs sets the rest.
+    std::vector<std::string> Print(const char* pszModule, const char* pszNumber, UINT nTemplate,
+                                   const char* pszLayout, const std::function<void(CQorDlg*)>& fnInputs = {})
+    {
+        CPdfReport report(KEL_BUILD_BIN_DIR, m_library, (std::string(pszNumber) + ".pdf").c_str());
+        EXPECT_TRUE(report.IsLoaded()) << report.GetError();
+        const CLoadedModule module(KEL_BUILD_BIN_DIR, pszModule);
+        EXPECT_TRUE(module.IsLoaded()) << module.GetError();
+        m_user.OnModal(nTemplate, [&](CWnd* pWnd) -> INT_PTR {
+            auto* pDlg = static_cast<CQorDlg*>(pWnd);
+            if (fnInputs)
+                fnInputs(pDlg);
+            EXPECT_TRUE(GetDlgItemAs<CReportCombo>(pDlg, IDC_CAT_FORMAT)->ChooseLayout(pszLayout));
+            GetDlgItemAs<CButton>(pDlg, IDC_CAT_PRINT)->Click();
+            return IDCANCEL;
+        });
+        std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent(pszNumber));
+        EXPECT_NE(pComponent, nullptr) << pszNumber;
+        if (pComponent)
+        {
+            pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
+            EXPECT_TRUE(pComponent->Do(true)) << pComponent->GetReason().str();
+        }
+        ExpectNoMessageBoxes(m_user);
+        return report.Lines();
+    }
+};
+
+// The lines of vecLines that begin with one of the words given.
+std::vector<std::string> LinesStarting(const std::vector<std::string>& vecLines,
+                                       std::initializer_list<const char*> aWords)
+{
+    std::vector<std::string> vec;
+    for (const std::string& strLine : vecLines)
+        for (const char* pszWord : aWords)
+            if (strLine.rfind(pszWord, 0) == 0)
+                vec.push_back(strLine);
+    return vec;
+}
+
+}  // namespace
+
+TEST_F(CMarcLoadCatalogueTest, TitlesAppliedAtShutdownPrintInTheAuthorSubjectAndSeriesCatalogues)
+{
+    ApplyAtShutdown(kMarc);
+    // Two of the titles are filed under a series by hand, as the catalogue
+    // screens file them.
+    {
+        CLSubhead headings;
+        CTestLibrary::AddRecord(headings, {{"SUBTYPE", "R"}, {"SUBCODE", "R1"}, {"SUBNAME", "ART SERIES"}}, {});
+        for (const char* pszCopy : {"C3", "C4"})
+        {
+            CLSubCat links;
+            CTestLibrary::AddRecord(links, {{"SUBSER", "R"}, {"SUBCODE", "R1"}, {"BRLK", TitleOf(pszCopy)}}, {});
+        }
+    }
+    const auto Titles = [](const std::vector<std::string>& vecLines) {
+        return LinesStarting(vecLines, {"Birds of prey", "Painting", "Video art"});
+    };
+
+    // Every author with its titles; then only copies held here between
+    // A 600 and B 599, which the copy filter checks.
+    const std::vector<std::string> vecAuthors = Print("Kel253", "253", IDD_AUTHORCATALOGUE, "02");
+    EXPECT_EQ(LinesStarting(vecAuthors, {"ADAMS", "BAKER"}), (std::vector<std::string>{"ADAMS", "BAKER"}));
+    EXPECT_EQ(Titles(vecAuthors), (std::vector<std::string>{"Birds of prey 2005", "Painting 1999", "Video art 2010"}));
+    const std::vector<std::string> vecRange =
+        Print("Kel253", "253", IDD_AUTHORCATALOGUE, "01", [](CQorDlg* pDlg) {
+            pDlg->SetDlgItemText(IDC_CALL_LOC_FROM, "LIB");
+            pDlg->SetDlgItemText(IDC_CALL_CLAS_FROM, "A");
+            pDlg->SetDlgItemText(IDC_CALL_LOC_TO, "LIB");
+            pDlg->SetDlgItemText(IDC_CALL_CLAS_TO, "B");
+        });
+    EXPECT_EQ(Titles(vecRange), (std::vector<std::string>{"Birds of prey 2005 LIB B598", "Painting 1999 LIB A700",
+                                                          "Video art 2010 LIB A750"}));
+
+    const std::vector<std::string> vecSubjects = Print("Kel251", "251", IDD_SUBJECTCATALOGUE, "01");
+    EXPECT_EQ(LinesStarting(vecSubjects, {"ART", "BIRDS"}), (std::vector<std::string>{"ART", "BIRDS"}));
+    EXPECT_EQ(Titles(vecSubjects).size(), 3u) << ::testing::PrintToString(vecSubjects);
+
+    const std::vector<std::string> vecSeries = Print("Kel254", "254", IDD_SERIESCATALOGUE, "01");
+    EXPECT_EQ(LinesStarting(vecSeries, {"ART SERIES"}).size(), 1u) << ::testing::PrintToString(vecSeries);
+    EXPECT_EQ(Titles(vecSeries).size(), 2u) << ::testing::PrintToString(vecSeries);
+}
+
+TEST_F(CMarcLoadCatalogueTest, ATitleOwnsItselfCountsItsCopiesAndEachCopyIsHeldHere)
+{
+    // A second file adds a copy to a title of the first and a title of
+    // its own; applied twice, nothing changes the second time.
+    ApplyAtShutdown(kMarc);
+    const char* const pszMore = "001    4\r\n010   a7-111-1\r\n200   aBirds of prey\r\n906   aC5\r\n"
+                                "001    5\r\n200   aNo copies yet\r\n";
+    ApplyAtShutdown(pszMore);
+    ApplyAtShutdown(pszMore);
+    // A title of more copies than one batch of the load writes.
+    std::string strMany = "001    6\r\n200   aMany copies\r\n";
+    for (int n = 1; n <= 1200; ++n)
+        strMany += "906   aM" + std::to_string(n) + "\r\n";
+    ApplyAtShutdown(strMany.c_str());
+    std::map<std::string, std::string> mapTitles;  // title -> owner / count
+    CResBRLK titles;
+    titles.MustUse(0, 1);
+    for (int bOn = titles.GoTop(); bOn; bOn = titles.Skip(1))
+    {
+        EXPECT_EQ(titles.GetString("OWNER_BRLK"), titles.GetString("BRLK")) << titles.GetString("TITLE").str();
+        mapTitles[titles.GetString("TITLE").str()] = std::to_string(titles.GetLong("COPY_COUNT"));
+    }
+    EXPECT_EQ(mapTitles, (std::map<std::string, std::string>{
+                             {"Birds of prey", "3"},
+                             {"Painting", "1"},
+                             {"Video art", "1"},
+                             {"No copies yet", "0"},
+                             {"Many copies", "1200"}}));
+    CCopyBarcode copies;
+    copies.MustUse(0, 1);
+    EXPECT_EQ(copies.RecCount(), 1205);
+    for (int bOn = copies.GoTop(); bOn; bOn = copies.Skip(1))
+        EXPECT_TRUE(copies.GetBool("ISLOCAL")) << copies.GetString("BARCODE").str();
+}
+
+TEST(CDemoLibraryCatalogueTest, TheDemoTitlesOwnThemselvesCountTheirCopiesAndEachCopyIsHeldHere)
+{
+    CTestLibrary library;
+    CDemoLibrary::Build();
+    std::map<std::string, long> mapCopies;  // title key -> copies on file
+    CCopyBarcode copies;
+    copies.MustUse(0, 1);
+    for (int bOn = copies.GoTop(); bOn; bOn = copies.Skip(1))
+    {
+        EXPECT_TRUE(copies.GetBool("ISLOCAL")) << copies.GetString("BARCODE").str();
+        ++mapCopies[copies.GetString("BRLK").str()];
+    }
+    CResBRLK titles;
+    titles.MustUse(0, 1);
+    EXPECT_EQ(titles.RecCount(), 40);
+    for (int bOn = titles.GoTop(); bOn; bOn = titles.Skip(1))
+    {
+        const std::string strBrlk = titles.GetString("BRLK").str();
+        EXPECT_EQ(titles.GetString("OWNER_BRLK").str(), strBrlk);
+        EXPECT_EQ(titles.GetLong("COPY_COUNT"), mapCopies[strBrlk]) << strBrlk;
+        EXPECT_GT(mapCopies[strBrlk], 0) << strBrlk;
+    }
+}
+
+}  // namespace marcloadcataloguetest
