@@ -1529,7 +1529,7 @@ static void WritePending(SViewState& s)
         if (!aEntries.empty())
             s.log.Write(s.TableName(), aEntries);
         if (!s.bAppendPending)
-            s.pFile->Update(s.rec);
+            s.pFile->Update(s.rec, s.Orig());
         s.JournalWritten(s.bAppendPending);
         tx.Commit();
     }

@@ -907,6 +907,7 @@ void CConnection::TableChanged(STableCache& t)
     t.aStatements.clear();
     t.mapStatements.clear();
     t.aInserts.clear();
+    t.mapUpdates.clear();
     t.aBuilt.clear();
     t.aSpare.clear();
     t.aSearch.clear();

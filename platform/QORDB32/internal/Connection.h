@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qordb {
@@ -52,6 +53,9 @@ struct STableCache
     std::vector<std::unique_ptr<CStatement>> aStatements;
     std::map<std::string, std::unique_ptr<CStatement>> mapStatements;  // other statements, by SQL text
     std::vector<std::unique_ptr<CStatement>> aInserts;  // INSERTs of n rows, by n (CTableFile::InsertBound)
+    // UPDATEs by the columns they set (CTableFile::Update): a flag a field,
+    // then a flag a key.
+    std::unordered_map<std::string, std::unique_ptr<CStatement>> mapUpdates;
     // The schemas views opened with a declaration (or none) built from the
     // layout of nGeneration: a view opened again and again (a worker's, at
     // every run) takes a copy rather than building it and checking its

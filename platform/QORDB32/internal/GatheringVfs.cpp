@@ -33,6 +33,11 @@ constexpr int kRoomForLaterDefault = 256;
 
 std::atomic<long> g_nCalls{0};
 std::atomic<long> g_nAsked{0};
+std::atomic<long> g_nFrames{0};
+// SQLite writes a frame as its header and then its page; the log's own
+// header (32 bytes) comes first in the file.
+constexpr int kFrameHeader = 24;
+constexpr sqlite3_int64 kLogHeader = 32;
 
 sqlite3_vfs g_vfs;
 sqlite3_vfs* g_pFirstBase = nullptr;  // the default when this one was registered
@@ -149,6 +154,8 @@ int LogWrite(sqlite3_file* pFile, const void* pBuf, int n, sqlite3_int64 nOff)
 {
     SLogFile* p = Log(pFile);
     g_nAsked.fetch_add(1, std::memory_order_relaxed);
+    if (n == kFrameHeader && nOff >= kLogHeader)
+        g_nFrames.fetch_add(1, std::memory_order_relaxed);
     std::vector<unsigned char>& a = *p->pBytes;
     const size_t nBytes = n > 0 ? static_cast<size_t>(n) : 0;
     const sqlite3_int64 nEnd = p->nStart + static_cast<sqlite3_int64>(a.size());
@@ -513,7 +520,8 @@ const char* GatheringVfsName()
 
 SGatheringCounts GatheringCounts()
 {
-    return {g_nCalls.load(std::memory_order_relaxed), g_nAsked.load(std::memory_order_relaxed)};
+    return {g_nCalls.load(std::memory_order_relaxed), g_nAsked.load(std::memory_order_relaxed),
+            g_nFrames.load(std::memory_order_relaxed)};
 }
 
 }  // namespace qordb

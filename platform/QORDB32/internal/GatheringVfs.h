@@ -45,11 +45,13 @@ namespace qordb {
 const char* GatheringVfsName();
 
 // Write calls that reached the WAL files of this process's connections
-// through it, and the writes SQLite asked of them: for tests.
+// through it, the writes SQLite asked of them, and the frames (pages) those
+// writes held: for tests.
 struct SGatheringCounts
 {
     long nCalls = 0;
     long nAsked = 0;
+    long nFrames = 0;
 };
 SGatheringCounts GatheringCounts();
 

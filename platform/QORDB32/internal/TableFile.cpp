@@ -714,15 +714,6 @@ std::string CTableFile::StatementSql(EStatement e, int nOrder, unsigned nColumnS
     case kInsert64:
     case kInsert128:
     case kInsert256: return InsertSql(size_t{1} << (e - kInsert2 + 1));
-    case kUpdate:
-    {
-        std::string strSql;
-        for (const auto& f : m_schema.aFields)
-            strSql += (strSql.empty() ? "" : ", ") + TableFileQuote(f.strName) + "=?";
-        for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
-            strSql += (strSql.empty() ? "" : ", ") + KeyColumn(static_cast<int>(i)) + "=?";
-        return "UPDATE " + Name() + " SET " + strSql + " WHERE _recno=?";
-    }
     case kSetDeleted:
     {
         std::string strSql = "UPDATE " + Name() + " SET _del=?";
@@ -2016,29 +2007,32 @@ void BindNumber(sqlite3_stmt* p, int nCol, char cType, double d, bool bIntegers)
 
 }  // namespace
 
+void CTableFile::BindField(sqlite3_stmt* p, int nCol, const SRecord& rec, size_t i)
+{
+    const auto& f = m_schema.aFields[i];
+    switch (f.cType)
+    {
+    case 'N':
+    case 'L':
+        BindNumber(p, nCol, f.cType, rec.aNumber[i], m_schema.bTrimmedKeys);
+        break;
+    case 'C':
+    {
+        const std::string& s = rec.aText[i];
+        const size_t n = WithoutTrailingBlanks(s.data(), WholeCharacters(s, static_cast<size_t>(f.nWidth)));
+        sqlite3_bind_text(p, nCol, s.data(), static_cast<int>(n), SQLITE_STATIC);
+        break;
+    }
+    default:
+        sqlite3_bind_text(p, nCol, rec.aText[i].data(), static_cast<int>(rec.aText[i].size()), SQLITE_STATIC);
+    }
+}
+
 void CTableFile::BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst)
 {
     int nCol = nFirst;
     for (size_t i = 0; i < m_schema.aFields.size(); ++i, ++nCol)
-    {
-        const auto& f = m_schema.aFields[i];
-        switch (f.cType)
-        {
-        case 'N':
-        case 'L':
-            BindNumber(p, nCol, f.cType, rec.aNumber[i], m_schema.bTrimmedKeys);
-            break;
-        case 'C':
-        {
-            const std::string& s = rec.aText[i];
-            const size_t n = WithoutTrailingBlanks(s.data(), WholeCharacters(s, static_cast<size_t>(f.nWidth)));
-            sqlite3_bind_text(p, nCol, s.data(), static_cast<int>(n), SQLITE_STATIC);
-            break;
-        }
-        default:
-            sqlite3_bind_text(p, nCol, rec.aText[i].data(), static_cast<int>(rec.aText[i].size()), SQLITE_STATIC);
-        }
-    }
+        BindField(p, nCol, rec, i);
     for (size_t i = 0; i < m_schema.aIndexes.size(); ++i, ++nCol)
     {
         if (rec.bDeleted)
@@ -2287,24 +2281,133 @@ void CTableFile::InsertRows(size_t nCount, const std::function<void(CStatement&,
     tx.Commit();
 }
 
-void CTableFile::Update(SRecord& rec)
+namespace {
+
+// A field's value as the table stores it, for telling whether a write
+// changes it: a C text cut at a whole character within its width and
+// without its trailing blanks, a number as a number (0 and -0 are stored
+// alike), a logical as true or false, other texts as they are.
+bool SameStored(const SFieldInfo& f, const SRecord& a, const SRecord& b, size_t i)
+{
+    switch (f.cType)
+    {
+    case 'N': return a.aNumber[i] == b.aNumber[i];  // NaN never equals: written
+    case 'L': return (a.aNumber[i] != 0) == (b.aNumber[i] != 0);
+    case 'C':
+    {
+        const std::string& s = a.aText[i];
+        const std::string& t = b.aText[i];
+        const size_t nWidth = static_cast<size_t>(f.nWidth);
+        const size_t n = WithoutTrailingBlanks(s.data(), WholeCharacters(s, nWidth));
+        const size_t m = WithoutTrailingBlanks(t.data(), WholeCharacters(t, nWidth));
+        return n == m && std::memcmp(s.data(), t.data(), n) == 0;
+    }
+    default: return a.aText[i] == b.aText[i];
+    }
+}
+
+}  // namespace
+
+bool CTableFile::SameStoredKey(const SRecord& rec, const SRecord& stored, size_t i) const
+{
+    // A deleted record's keys are NULL.
+    if (rec.bDeleted || stored.bDeleted)
+        return rec.bDeleted == stored.bDeleted;
+    const std::string& a = rec.aKey[i];
+    const std::string& b = stored.aKey[i];
+    if (!m_schema.bTrimmedKeys)
+        return a == b;
+    const size_t n = TrimmedKeySize(a);
+    return n == TrimmedKeySize(b) && std::memcmp(a.data(), b.data(), n) == 0;
+}
+
+const SRecord* CTableFile::StoredRow(const SRecord& rec, const SRecord& before)
+{
+    const bool bShape = before.nRecNo == rec.nRecNo && before.aText.size() == m_schema.aFields.size() &&
+                        before.aNumber.size() == m_schema.aFields.size() &&
+                        before.aKey.size() == m_schema.aIndexes.size();
+    // Read since the last commit anywhere and the last write of this
+    // connection to the table: as stored, without asking the table.
+    if (bShape && StandingStamp(before))
+        return &before;
+    if (!ReadRecNo(rec.nRecNo, m_stored))
+        Fail("record " + std::to_string(rec.nRecNo) + " no longer exists");
+    return &m_stored;
+}
+
+void CTableFile::Update(SRecord& rec, const SRecord& before)
 {
     for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
         rec.aKey[i] = ComputeKey(static_cast<int>(i), rec);
     if (m_schema.aFields.empty() && m_schema.aIndexes.empty())
         return;
     CWriteScope tx(*this, "write a record");
+    // Only what changes is set: SQLite rewrites the entry of every key
+    // column a statement sets, its value changed or not, and a record has
+    // up to a handful of keys. The row as the table holds it now tells
+    // what changes, so that the record ends as a write of all of it
+    // would leave it.
+    const SRecord& stored = *StoredRow(rec, before);
+    const size_t nFields = m_schema.aFields.size();
+    const size_t nKeys = m_schema.aIndexes.size();
+    std::string& strSet = m_strUpdateSet;
+    strSet.assign(nFields + nKeys, '\0');
+    bool bAny = false;
+    for (size_t i = 0; i < nFields; ++i)
+        if (!SameStored(m_schema.aFields[i], rec, stored, i))
+            strSet[i] = bAny = true;
+    for (size_t i = 0; i < nKeys; ++i)
+        if (!SameStoredKey(rec, stored, i))
+            strSet[nFields + i] = bAny = true;
     Changed();
-    sqlite3_stmt* p = Statement(kUpdate, 0);
-    BindValues(p, rec, 1);
-    sqlite3_bind_int64(p, static_cast<int>(m_schema.aFields.size() + m_schema.aIndexes.size() + 1), rec.nRecNo);
-    const int rc = sqlite3_step(p);
-    sqlite3_reset(p);
-    Check(rc, "write a record");
-    if (sqlite3_changes(m_pConn->Db()) == 0)
-        Fail("record " + std::to_string(rec.nRecNo) + " no longer exists");
+    if (bAny)
+    {
+        sqlite3_stmt* p = UpdateStatement(strSet);
+        int nCol = 1;
+        for (size_t i = 0; i < nFields; ++i)
+            if (strSet[i])
+                BindField(p, nCol++, rec, i);
+        for (size_t i = 0; i < nKeys; ++i)
+            if (strSet[nFields + i])
+            {
+                if (rec.bDeleted)
+                    sqlite3_bind_null(p, nCol++);
+                else
+                    BindKey(p, nCol++, rec.aKey[i], SQLITE_STATIC);
+            }
+        sqlite3_bind_int64(p, nCol, rec.nRecNo);
+        const int rc = sqlite3_step(p);
+        sqlite3_reset(p);
+        Check(rc, "write a record");
+        if (sqlite3_changes(m_pConn->Db()) == 0)
+            Fail("record " + std::to_string(rec.nRecNo) + " no longer exists");
+    }
     KnowWritten(rec);
     tx.Commit();
+}
+
+sqlite3_stmt* CTableFile::UpdateStatement(const std::string& strSet)
+{
+    CConnection& c = Conn();
+    c.BeginReadIfNeeded();
+    std::unique_ptr<CStatement>& p = m_pCache->mapUpdates[strSet];
+    if (!p)
+    {
+        std::string strSql;
+        const size_t nFields = m_schema.aFields.size();
+        for (size_t i = 0; i < strSet.size(); ++i)
+            if (strSet[i])
+                strSql += (strSql.empty() ? "" : ", ") +
+                          (i < nFields ? TableFileQuote(m_schema.aFields[i].strName)
+                                       : KeyColumn(static_cast<int>(i - nFields))) +
+                          "=?";
+        strSql = "UPDATE " + Name() + " SET " + strSql + " WHERE _recno=?";
+        auto pNew = std::make_unique<CStatement>();
+        Check(sqlite3_prepare_v3(c.Db(), strSql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &pNew->m_p, nullptr),
+              "prepare");
+        p = std::move(pNew);
+    }
+    return p->m_p;
 }
 
 void CTableFile::SetDeleted(SRecord& rec, bool bDeleted)
