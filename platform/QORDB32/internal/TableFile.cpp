@@ -210,6 +210,13 @@ CReadTransaction::CReadTransaction(CTableFile& file)
     c.nReadStatements = 0;
 }
 
+CReadTransaction::CReadTransaction(CTableFile& file, bool bOneState) : CReadTransaction(file)
+{
+    // The first statement begins the transaction too, not only the second.
+    if (bOneState && !m_pConn->bReadBegun)
+        m_pConn->nReadStatements = std::max(m_pConn->nReadStatements, 1);
+}
+
 CReadTransaction::~CReadTransaction()
 {
     if (!m_pConn)

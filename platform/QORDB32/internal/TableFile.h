@@ -228,6 +228,10 @@ class CReadTransaction
 {
 public:
     explicit CReadTransaction(class CTableFile& file);
+    // bOneState: every statement inside reads one state of the library, the
+    // first statement's included, as a read in several statements must
+    // that may not see part of a commit made between them.
+    CReadTransaction(class CTableFile& file, bool bOneState);
     CReadTransaction(const CReadTransaction&) = delete;
     CReadTransaction& operator=(const CReadTransaction&) = delete;
     ~CReadTransaction();
