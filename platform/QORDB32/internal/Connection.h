@@ -291,6 +291,9 @@ public:
 private:
     CConnection(std::string strPath, bool bLibrary);
     void Open();
+    // A library's WAL grown to a step as its connection opens, so that no
+    // first commit grows it (GatheringVfs.h).
+    void GrowLogAsItOpens();
     // The deleter of a library connection: to the pool when idle, else closed.
     static void Recycle(CConnection* p);
     static int BusyHandler(void* p, int nCount);
@@ -359,5 +362,9 @@ std::string LibraryLabel();
 // be written", so that a missing or read-only library is not taken for a
 // table in use elsewhere.
 std::string FolderProblem(const std::string& strFolder, int nErrno);
+
+// Tests: waits, a minute at most, until no growth of a library's WAL asked
+// ahead of need (GatheringVfs.h) waits or runs; false when one still does.
+bool WaitForLogGrowth();
 
 }  // namespace qordb
