@@ -291,6 +291,56 @@ struct CViewNav
         return Accepts(r, bStanding);
     }
 
+    // As Accepts, for a walk's candidate buffer r, which the filter sees as
+    // the current record by the view taking r's buffers rather than a copy
+    // of them: a walk's step then copies no record. True with bStanding set
+    // when the view stands on the candidate as read; refused, r holds the
+    // candidate again. A filter that moved the view or changed its record
+    // leaves r the candidate read again by its number (as it is stored
+    // now), or refused when it is packed away since.
+    bool AcceptsTaking(SRecord& r, bool& bStanding)
+    {
+        bStanding = false;
+        if (s.bRecRange && (r.nRecNo < s.nRecFrom || r.nRecNo > s.nRecTo))
+            return false;
+        if (!s.bFilterActive || s.nInFilter > 0)
+            return true;
+        const long nRecNo = r.nRecNo;
+        if (Keyed())
+            s.strCandidateKey = KeyOf(r);
+        StandTaking(r);
+        const unsigned nStand = s.nStands;
+        ++s.nInFilter;
+        int bPass = 0;
+        try
+        {
+            bPass = view.PassFilter();
+        }
+        catch (...)
+        {
+            --s.nInFilter;
+            throw;
+        }
+        --s.nInFilter;
+        if (s.nStands == nStand && s.bOnRecord && !s.bDirty && s.rec.nRecNo == nRecNo)
+        {
+            bStanding = bPass != 0;
+            if (!bStanding)
+                std::swap(s.rec, r);
+            return bStanding;
+        }
+        if (!s.File().ReadRecNoColumns(nRecNo, s.nOrder, r) || r.bDeleted ||
+            (Keyed() && KeyOf(r) != s.strCandidateKey))
+        {
+            // Gone from where it stood: the walk goes on from there.
+            r.nRecNo = nRecNo;
+            if (Keyed())
+                r.aKey[static_cast<size_t>(s.nOrder - 1)] = s.strCandidateKey;
+            return false;
+        }
+        return bPass != 0;
+    }
+
     void Stand(const SRecord& r)
     {
         ++s.nStands;
@@ -335,7 +385,7 @@ struct CViewNav
             if (!BelowUpper(r))
                 break;
             bool bStanding = false;
-            if (AboveLower(r) && Accepts(r, bStanding))
+            if (AboveLower(r) && AcceptsTaking(r, bStanding))
             {
                 if (!bStanding)
                     StandTaking(r);
