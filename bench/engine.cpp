@@ -3,8 +3,11 @@
 // each beside the same work written directly against SQLite's C API on the
 // same library database, reading the same columns, at the same durability
 // (WAL, synchronous=FULL); a closing table gives each pair's ratio in wall
-// time. An engine append (AppendBlank, the fields, ReplaceRecord) is one
-// commit, like the direct INSERT. Every benchmark checks its answer. The
+// and in processor time (the engine's walk is paired with the one
+// statement that reads the same rows and columns; the writes count the
+// processor time of every thread, the engine's copying of the log back
+// included). An engine append (AppendBlank, the fields, ReplaceRecord) is
+// one commit, like the direct INSERT. Every benchmark checks its answer. The
 // tables are built once per run in a temporary folder: created by the
 // engine, filled directly in one transaction in the engine's layout
 // (internal/TableFile.h).
@@ -148,6 +151,20 @@ void ReadColumns(sqlite3_stmt* p, int nFirst)
         benchmark::DoNotOptimize(sqlite3_column_text(p, i));
 }
 
+// A loan row from column nFirst on (_del, BORRCODE, BARCODE, DUEDATE, FINE,
+// _k1, _k2), each column as the engine reads it: texts with their length,
+// the number as a number.
+void ReadLoanColumns(sqlite3_stmt* p, int nFirst)
+{
+    benchmark::DoNotOptimize(sqlite3_column_int(p, nFirst));
+    for (const int i : {1, 2, 3, 5, 6})
+    {
+        benchmark::DoNotOptimize(sqlite3_column_text(p, nFirst + i));
+        benchmark::DoNotOptimize(sqlite3_column_bytes(p, nFirst + i));
+    }
+    benchmark::DoNotOptimize(sqlite3_column_double(p, nFirst + 4));
+}
+
 sqlite3* OpenDirect(const std::string& strPath)
 {
     sqlite3* db = nullptr;
@@ -225,9 +242,10 @@ void BM_EngineSkip1000(benchmark::State& state)
     state.counters["checksum"] = static_cast<double>(nSum / std::max<long long>(1, state.iterations()));
 }
 
-// The same walk: each of the 1000 steps a read of its own that sees every
-// commit made before it (the engine's promise for a step), reading the
-// same columns.
+// For comparison only, unpaired: the same walk, each of the 1000 steps a
+// statement of its own (LIMIT 1) that sees every commit made before it.
+// The engine reads ahead in batches and checks between steps that nothing
+// was committed, so it is no twin of this.
 void BM_SqliteSkip1000(benchmark::State& state)
 {
     SFixture& f = Fixture();
@@ -284,7 +302,8 @@ void BM_SqliteSkip1000(benchmark::State& state)
     state.counters["checksum"] = static_cast<double>(nSum / std::max<long long>(1, state.iterations()));
 }
 
-// For comparison only: the 1000 rows in one statement, one snapshot.
+// The engine walk's twin: the 1000 rows in one statement, one snapshot,
+// reading the columns the walk reads.
 void BM_SqliteScan1000(benchmark::State& state)
 {
     SFixture& f = Fixture();
@@ -297,7 +316,10 @@ void BM_SqliteScan1000(benchmark::State& state)
     {
         sqlite3_bind_text(p, 1, "B0001000", -1, SQLITE_STATIC);
         while (sqlite3_step(p) == SQLITE_ROW)
+        {
             nSum += sqlite3_column_int64(p, 0);
+            ReadLoanColumns(p, 1);
+        }
         sqlite3_reset(p);
     }
     sqlite3_finalize(p);
@@ -448,17 +470,25 @@ BENCHMARK(BM_SqliteSeekByBarcode)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_EngineSkip1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SqliteSkip1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SqliteScan1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_EngineAppend)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_SqliteAppend)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_EngineReplaceOneField)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_SqliteReplaceOneField)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_EngineAppend)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_SqliteAppend)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_EngineReplaceOneField)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_SqliteReplaceOneField)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_EngineLinkLookup)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SqliteLinkLookup)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 namespace {
 
+// The SQLite twin of an engine benchmark BM_EngineX: BM_SqliteX, but for
+// these.
+const std::map<std::string, std::string>& Twins()
+{
+    static const std::map<std::string, std::string> s_map{{"Skip1000", "Scan1000"}};
+    return s_map;
+}
+
 // Prints, after the usual table, each engine figure beside its direct
-// SQLite twin (BM_EngineX beside BM_SqliteX) and their ratio.
+// SQLite twin and their ratio, in wall and in processor time.
 class CPairReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -466,27 +496,44 @@ public:
     {
         ConsoleReporter::ReportRuns(aRuns);
         for (const Run& run : aRuns)
-            if (!run.error_occurred && run.iterations > 0)
-                m_mapTime[run.benchmark_name()] = run.GetAdjustedRealTime();
+        {
+            // Of repeated runs, the median.
+            if (run.error_occurred || run.iterations <= 0 ||
+                (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
+                continue;
+            std::string strName = run.run_name.function_name;
+            m_mapTime[strName] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+        }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-22s %12s %12s %8s   (wall time, %s)\n", "work", "engine", "sqlite", "ratio",
-                    "unit of the table above");
-        for (const auto& [strName, dEngine] : m_mapTime)
+        std::printf("\n%-34s %10s %10s %7s %10s %10s %7s   (%s)\n", "engine / sqlite twin", "wall", "twin",
+                    "ratio", "processor", "twin", "ratio", "unit of the table above");
+        for (const auto& [strName, engine] : m_mapTime)
         {
             if (strName.rfind("BM_Engine", 0) != 0)
                 continue;
             const std::string strWork = strName.substr(9);
-            const auto it = m_mapTime.find("BM_Sqlite" + strWork);
-            if (it != m_mapTime.end() && it->second > 0)
-                std::printf("%-22s %12.2f %12.2f %7.2fx\n", strWork.c_str(), dEngine, it->second, dEngine / it->second);
+            const auto itTwin = Twins().find(strWork);
+            const std::string strTwin = itTwin != Twins().end() ? itTwin->second : strWork;
+            const auto it = m_mapTime.find("BM_Sqlite" + strTwin);
+            if (it == m_mapTime.end() || it->second.dWall <= 0 || it->second.dProcessor <= 0)
+                continue;
+            const std::string strPair = strWork + " / " + strTwin;
+            std::printf("%-34s %10.2f %10.2f %6.2fx %10.2f %10.2f %6.2fx\n", strPair.c_str(), engine.dWall,
+                        it->second.dWall, engine.dWall / it->second.dWall, engine.dProcessor, it->second.dProcessor,
+                        engine.dProcessor / it->second.dProcessor);
         }
     }
 
 private:
-    std::map<std::string, double> m_mapTime;
+    struct STimes
+    {
+        double dWall = 0;
+        double dProcessor = 0;
+    };
+    std::map<std::string, STimes> m_mapTime;
 };
 
 }  // namespace

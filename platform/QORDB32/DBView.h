@@ -208,8 +208,10 @@ public:
     // gets a record's number and its values in the order of aNames, valid
     // for the call; it answers false to stop, and the read stops too once
     // the view's abort flag is set (SetAbortPtr), before the next record. fn may read the library
-    // and move this view, but not close it. False when stopped. An unknown
-    // name, or a field of another kind, throws.
+    // and move this view, but not close it. The whole read sees one state
+    // of the library, as it was when the read began: a commit of another
+    // connection made meanwhile wholly or not at all. False when stopped.
+    // An unknown name, or a field of another kind, throws.
     using FRecordFields = std::function<bool(long nRecNo, const std::string_view* aValues)>;
     bool ReadFieldsOfAll(const std::vector<const char*>& aNames, const FRecordFields& fn);
     // As ReadFieldsOfAll, fn called on this thread in record order, the

@@ -99,6 +99,9 @@ bool CDBView::ReadFieldsOfAll(const std::vector<const char*>& aNames, const FRec
     Flush();
     const std::vector<int> aFields = FieldsToRead(s, aNames);
     GoTo(-1);
+    // Every batch from one state of the library: a commit made while the
+    // read goes on is seen whole or not at all.
+    qordb::CReadTransaction read(s.File(), true);
     qordb::CTableFile::SFieldBatch batch;
     long nAfter = 0;
     for (;;)

@@ -29,6 +29,7 @@
 #include <iterator>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace qordb {
 
@@ -249,6 +250,18 @@ struct SCheckpointer
     int nAskedAt = 0;     // its WAL's length (frames) when it was asked last
     bool bPending = false;
     bool bStarted = false;
+    // A library whose WAL is to be grown ahead of need (GatheringVfs.h),
+    // to nGrowTo bytes; bGrowing while the thread grows it.
+    std::string strGrowPath;
+    sqlite3_int64 nGrowTo = 0;
+    bool bGrowPending = false;
+    bool bGrowing = false;
+    std::condition_variable cvGrown;
+    // Held by the thread while it works in SQLite (a checkpoint, a growth),
+    // and by a thread that forks, around the fork: a child process, which
+    // may use SQLite itself, never starts with one of SQLite's locks held
+    // by a thread it does not have.
+    std::mutex workMutex;
 };
 
 // The checkpointer's thread name: tools that count a desk's syncs tell the
@@ -289,6 +302,8 @@ struct SCheckpointFile
         }
         sqlite3_db_config(pDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_exec(pDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        // Growing the WAL takes the write lock, a desk's commit at a time.
+        sqlite3_busy_timeout(pDb, 2000);
         strPath = strFile;
         nDevice = st.st_dev;
         nInode = st.st_ino;
@@ -303,21 +318,75 @@ void CheckpointLoop(SCheckpointer* pc)
     std::unique_lock<std::mutex> lock(pc->mutex);
     for (;;)
     {
-        pc->cv.wait(lock, [pc] { return pc->bPending; });
+        pc->cv.wait(lock, [pc] { return pc->bPending || pc->bGrowPending; });
+        // A commit may soon need the room: before the copy back.
+        if (pc->bGrowPending)
+        {
+            pc->bGrowPending = false;
+            pc->bGrowing = true;
+            const std::string strPath = pc->strGrowPath;
+            const sqlite3_int64 nTo = pc->nGrowTo;
+            lock.unlock();
+            {
+                std::lock_guard<std::mutex> work(pc->workMutex);
+                if (file.Open(strPath))
+                    (void)GrowLogAhead(file.pDb, nTo);
+            }
+            lock.lock();
+            pc->bGrowing = false;
+            pc->cvGrown.notify_all();
+            continue;
+        }
         pc->bPending = false;
         const std::string strPath = pc->strPath;
         lock.unlock();
-        if (file.Open(strPath))
-            (void)sqlite3_wal_checkpoint_v2(file.pDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        {
+            std::lock_guard<std::mutex> work(pc->workMutex);
+            if (file.Open(strPath))
+                (void)sqlite3_wal_checkpoint_v2(file.pDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
         lock.lock();
     }
+}
+
+// The checkpointer of the process's current fork generation.
+std::atomic<SCheckpointer*> g_pCheckpointer{nullptr};
+// The one whose work a fork waits for (ForkWaitsForCheckpointer).
+SCheckpointer* g_pForkHeld = nullptr;
+
+// Around a fork: the checkpointer's work done and none begun until the
+// fork is over, in the parent and in the child alike.
+void ForkWaitsForCheckpointer()
+{
+    static const bool s_bRegistered = [] {
+        ::pthread_atfork(
+            [] {
+                SCheckpointer* p = g_pCheckpointer.load();
+                if (p)
+                {
+                    p->workMutex.lock();
+                    g_pForkHeld = p;
+                }
+            },
+            [] {
+                if (SCheckpointer* p = std::exchange(g_pForkHeld, nullptr))
+                    p->workMutex.unlock();
+            },
+            [] {
+                if (SCheckpointer* p = std::exchange(g_pForkHeld, nullptr))
+                    p->workMutex.unlock();
+            });
+        return true;
+    }();
+    (void)s_bRegistered;
 }
 
 SCheckpointer& Checkpointer()
 {
     // Kept for the process's life (its thread may outlive main); a child
     // after fork() has no such thread and starts its own.
-    static std::atomic<SCheckpointer*> s_p{nullptr};
+    ForkWaitsForCheckpointer();
+    std::atomic<SCheckpointer*>& s_p = g_pCheckpointer;
     SCheckpointer* p = s_p.load();
     const unsigned nPid = ForkGeneration();
     while (!p || p->nPid != nPid)
@@ -330,6 +399,50 @@ SCheckpointer& Checkpointer()
             delete pNew;
     }
     return *p;
+}
+
+// The thread started, under c.mutex; false when no thread can be had now.
+bool StartCheckpointer(SCheckpointer& c)
+{
+    if (c.bStarted)
+        return true;
+    try
+    {
+        std::thread(CheckpointLoop, &c).detach();
+        c.bStarted = true;
+    }
+    catch (const std::system_error&)
+    {
+    }
+    return c.bStarted;
+}
+
+// Asked by the WAL layer inside a commit, and by a library connection as it
+// opens (GatheringVfs.h): notes the wish for the checkpointer's thread.
+void AskLogGrowth(const char* pszDatabase, sqlite3_int64 nSize)
+{
+    if (!pszDatabase || !*pszDatabase)
+        return;
+    try
+    {
+        SCheckpointer& c = Checkpointer();
+        std::lock_guard<std::mutex> guard(c.mutex);
+        if (c.bGrowPending && c.strGrowPath == pszDatabase)
+            c.nGrowTo = std::max(c.nGrowTo, nSize);
+        else
+        {
+            c.strGrowPath = pszDatabase;
+            c.nGrowTo = nSize;
+        }
+        c.bGrowPending = true;
+        // No thread now: a commit that needs the room grows the log itself.
+        if (StartCheckpointer(c))
+            c.cv.notify_one();
+    }
+    catch (const std::exception&)
+    {
+        // Only a wish: the commit grows the log itself if it must.
+    }
 }
 
 int OnWalCommit(void*, sqlite3* pDb, const char* pszDb, int nFrames)
@@ -355,20 +468,9 @@ int OnWalCommit(void*, sqlite3* pDb, const char* pszDb, int nFrames)
     c.nAskedAt = nFrames;
     c.strPath = pszFile;
     c.bPending = true;
-    if (!c.bStarted)
-    {
-        try
-        {
-            std::thread(CheckpointLoop, &c).detach();
-            c.bStarted = true;
-        }
-        catch (const std::system_error&)
-        {
-            // No thread now: the next commit asks again; meanwhile the WAL grows.
-            return SQLITE_OK;
-        }
-    }
-    c.cv.notify_one();
+    // No thread now: the next commit asks again; meanwhile the WAL grows.
+    if (StartCheckpointer(c))
+        c.cv.notify_one();
     return SQLITE_OK;
 }
 
@@ -804,7 +906,31 @@ void CConnection::Open()
         // No mapping of the file outside a walk (SetWalkMapping).
         // In place of the automatic checkpoint (see OnWalCommit).
         sqlite3_wal_hook(m_pDb, &OnWalCommit, nullptr);
+        // The WAL a step long before the first commit needs it, and longer
+        // whenever commits come near its end, off the committing thread.
+        SetLogGrowthAhead(&AskLogGrowth);
+        GrowLogAsItOpens();
     }
+}
+
+void CConnection::GrowLogAsItOpens()
+{
+    // Only a log shorter than a step: a new one, or one truncated. Asked of
+    // its name, which opens nothing of it.
+    struct stat st{};
+    if (::stat((m_strPath + "-wal").c_str(), &st) == 0 && st.st_size >= kLogGrowStep)
+        return;
+    // Without waiting: a connection writing now grows it as it must.
+    sqlite3_busy_handler(m_pDb, nullptr, nullptr);
+    (void)GrowLogAhead(m_pDb, kLogGrowStep);
+    sqlite3_busy_handler(m_pDb, &CConnection::BusyHandler, this);
+}
+
+bool WaitForLogGrowth()
+{
+    SCheckpointer& c = Checkpointer();
+    std::unique_lock<std::mutex> lock(c.mutex);
+    return c.cvGrown.wait_for(lock, std::chrono::minutes(1), [&] { return !c.bGrowPending && !c.bGrowing; });
 }
 
 int CConnection::BusyHandler(void* p, int nCount)
@@ -907,6 +1033,7 @@ void CConnection::TableChanged(STableCache& t)
     t.aStatements.clear();
     t.mapStatements.clear();
     t.aInserts.clear();
+    t.mapUpdates.clear();
     t.aBuilt.clear();
     t.aSpare.clear();
     t.aSearch.clear();

@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qordb {
@@ -52,6 +53,9 @@ struct STableCache
     std::vector<std::unique_ptr<CStatement>> aStatements;
     std::map<std::string, std::unique_ptr<CStatement>> mapStatements;  // other statements, by SQL text
     std::vector<std::unique_ptr<CStatement>> aInserts;  // INSERTs of n rows, by n (CTableFile::InsertBound)
+    // UPDATEs by the columns they set (CTableFile::Update): a flag a field,
+    // then a flag a key.
+    std::unordered_map<std::string, std::unique_ptr<CStatement>> mapUpdates;
     // The schemas views opened with a declaration (or none) built from the
     // layout of nGeneration: a view opened again and again (a worker's, at
     // every run) takes a copy rather than building it and checking its
@@ -287,6 +291,9 @@ public:
 private:
     CConnection(std::string strPath, bool bLibrary);
     void Open();
+    // A library's WAL grown to a step as its connection opens, so that no
+    // first commit grows it (GatheringVfs.h).
+    void GrowLogAsItOpens();
     // The deleter of a library connection: to the pool when idle, else closed.
     static void Recycle(CConnection* p);
     static int BusyHandler(void* p, int nCount);
@@ -355,5 +362,9 @@ std::string LibraryLabel();
 // be written", so that a missing or read-only library is not taken for a
 // table in use elsewhere.
 std::string FolderProblem(const std::string& strFolder, int nErrno);
+
+// Tests: waits, a minute at most, until no growth of a library's WAL asked
+// ahead of need (GatheringVfs.h) waits or runs; false when one still does.
+bool WaitForLogGrowth();
 
 }  // namespace qordb

@@ -24,8 +24,11 @@ constexpr size_t kMostGathered = size_t{1} << 20;
 // length to 17 bits (a write of 128 KiB and more fails as a full disk).
 // A loan's or a return's commit of up to thirty-one 4 KiB pages fits.
 constexpr size_t kMostAtOnce = (size_t{1} << 17) - 1;
-// How much a growing log is grown by at a time: some forty loans' commits.
-constexpr sqlite3_int64 kGrowBy = sqlite3_int64{4} << 20;
+constexpr sqlite3_int64 kGrowBy = kLogGrowStep;
+// A commit's frames this near the log's end ask for it to be grown ahead.
+constexpr sqlite3_int64 kGrowAhead = kGrowBy / 2;
+// What a growth ahead writes under one hold of the write lock.
+constexpr sqlite3_int64 kGrowAheadAtOnce = sqlite3_int64{1} << 20;
 // Room in each file object for a default file system put over this one's
 // own later (tests count syncs through such a layer) whose objects are a
 // little larger.
@@ -33,6 +36,14 @@ constexpr int kRoomForLaterDefault = 256;
 
 std::atomic<long> g_nCalls{0};
 std::atomic<long> g_nAsked{0};
+std::atomic<long> g_nFrames{0};
+std::atomic<long long> g_nGrownInline{0};
+std::atomic<long long> g_nGrownAhead{0};
+std::atomic<FGrowLogAhead> g_pfnGrowAhead{nullptr};
+// SQLite writes a frame as its header and then its page; the log's own
+// header (32 bytes) comes first in the file.
+constexpr int kFrameHeader = 24;
+constexpr sqlite3_int64 kLogHeader = 32;
 
 sqlite3_vfs g_vfs;
 sqlite3_vfs* g_pFirstBase = nullptr;  // the default when this one was registered
@@ -51,6 +62,8 @@ struct SLogFile
     sqlite3_int64 nStart;  // the gathered bytes' offset
     sqlite3_int64 nKnownSize;  // the file's length as last learned, -1 unknown
     std::vector<unsigned char>* pBytes;
+    sqlite3_filename zName;    // as SQLite opened it
+    sqlite3_int64 nAskedAhead; // the length last asked for ahead of need
 };
 
 // A database file is the real file's object, in place, so that its reads,
@@ -136,9 +149,24 @@ int Grow(SLogFile* p, sqlite3_int64 nSize)
         const int n = static_cast<int>(std::min<sqlite3_int64>(static_cast<sqlite3_int64>(kMostAtOnce), nTo - nAt));
         if (const int rc = RealWrite(p, s_aZeros.data(), n, nAt); rc != SQLITE_OK)
             return rc;
+        g_nGrownInline.fetch_add(n, std::memory_order_relaxed);
         nAt += n;
     }
     return SQLITE_OK;
+}
+
+// A write that ends at nEnd near the end of the file asks for the log to be
+// grown a step past it, off this thread, once for each length.
+void AskAhead(SLogFile* p, sqlite3_int64 nEnd)
+{
+    const FGrowLogAhead pfn = g_pfnGrowAhead.load(std::memory_order_acquire);
+    if (!pfn || !p->zName || p->nKnownSize < 0 || nEnd + kGrowAhead <= p->nKnownSize)
+        return;
+    const sqlite3_int64 nTo = (std::max(nEnd, p->nKnownSize) + kGrowBy + kGrowBy - 1) / kGrowBy * kGrowBy;
+    if (nTo <= p->nAskedAhead)
+        return;
+    p->nAskedAhead = nTo;
+    pfn(sqlite3_filename_database(p->zName), nTo);
 }
 
 // ---- the WAL file ----------------------------------------------------
@@ -149,6 +177,8 @@ int LogWrite(sqlite3_file* pFile, const void* pBuf, int n, sqlite3_int64 nOff)
 {
     SLogFile* p = Log(pFile);
     g_nAsked.fetch_add(1, std::memory_order_relaxed);
+    if (n == kFrameHeader && nOff >= kLogHeader)
+        g_nFrames.fetch_add(1, std::memory_order_relaxed);
     std::vector<unsigned char>& a = *p->pBytes;
     const size_t nBytes = n > 0 ? static_cast<size_t>(n) : 0;
     const sqlite3_int64 nEnd = p->nStart + static_cast<sqlite3_int64>(a.size());
@@ -169,8 +199,11 @@ int LogWrite(sqlite3_file* pFile, const void* pBuf, int n, sqlite3_int64 nOff)
     }
     // Only inside the file's length: growing it can fail (a full disk),
     // and must fail here, not where nothing can be refused. A log that
-    // grows is grown here ahead of its frames, by a step at a time.
+    // grows is grown here ahead of its frames, by a step at a time, when
+    // the growth asked for ahead of need has not come yet.
     bGather = bGather && p->nKnownSize >= 0;
+    if (bGather)
+        AskAhead(p, nOff + n);
     if (bGather && nOff + n > p->nKnownSize)
     {
         if (const int rc = Flush(p); rc != SQLITE_OK)
@@ -225,6 +258,7 @@ int LogTruncate(sqlite3_file* p, sqlite3_int64 n)
     if (const int rc = Flush(Log(p)); rc != SQLITE_OK)
         return rc;
     Log(p)->nKnownSize = -1;
+    Log(p)->nAskedAhead = 0;
     return LogReal(p)->pMethods->xTruncate(LogReal(p), n);
 }
 int LogSync(sqlite3_file* p, int nFlags)
@@ -414,6 +448,8 @@ int OpenLog(sqlite3_vfs* pBase, sqlite3_filename zName, sqlite3_file* pFile, int
     p->pDb = nullptr;
     p->nStart = 0;
     p->nKnownSize = -1;
+    p->zName = zName;
+    p->nAskedAhead = 0;
     p->pBytes = new (std::nothrow) std::vector<unsigned char>;
     if (!p->pBytes)
         return SQLITE_NOMEM;
@@ -513,7 +549,88 @@ const char* GatheringVfsName()
 
 SGatheringCounts GatheringCounts()
 {
-    return {g_nCalls.load(std::memory_order_relaxed), g_nAsked.load(std::memory_order_relaxed)};
+    return {g_nCalls.load(std::memory_order_relaxed), g_nAsked.load(std::memory_order_relaxed),
+            g_nFrames.load(std::memory_order_relaxed), g_nGrownInline.load(std::memory_order_relaxed),
+            g_nGrownAhead.load(std::memory_order_relaxed)};
+}
+
+void SetLogGrowthAhead(FGrowLogAhead pfn) { g_pfnGrowAhead.store(pfn, std::memory_order_release); }
+
+namespace {
+
+// pDb's log file, once its connection has read in WAL mode; null before.
+// A log of this file system's own is written beneath its gathering.
+sqlite3_file* LogOf(sqlite3* pDb)
+{
+    sqlite3_file* pFile = nullptr;
+    if (sqlite3_file_control(pDb, "main", SQLITE_FCNTL_JOURNAL_POINTER, &pFile) != SQLITE_OK || !pFile ||
+        !pFile->pMethods)
+        return nullptr;
+    for (const sqlite3_io_methods& m : g_aLogMethods)
+        if (pFile->pMethods == &m)
+        {
+            // Nothing is gathered outside a write transaction; its length
+            // is learned again.
+            Log(pFile)->nKnownSize = -1;
+            return Log(pFile)->pReal;
+        }
+    return pFile;
+}
+
+// The log's length, or -1.
+sqlite3_int64 LogSize(sqlite3_file* pLog)
+{
+    sqlite3_int64 n = -1;
+    return pLog && pLog->pMethods->xFileSize(pLog, &n) == SQLITE_OK ? n : -1;
+}
+
+// Runs a statement of no rows; false when it fails.
+bool Run(sqlite3* pDb, const char* pszSql) { return sqlite3_exec(pDb, pszSql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+}  // namespace
+
+bool GrowLogAhead(sqlite3* pDb, sqlite3_int64 nSize)
+{
+    static const std::vector<unsigned char> s_aZeros(kMostAtOnce, 0);
+    sqlite3_file* pLog = LogOf(pDb);
+    // Long enough already, asked without a lock: the log never shrinks
+    // while a connection has it open, but by a truncation of the whole.
+    if (pLog && LogSize(pLog) >= nSize)
+        return true;
+    bool bWrote = false;
+    bool bDone = false;
+    while (!bDone)
+    {
+        // The write lock: no frame is written into the log meanwhile, by
+        // any connection of any process, and none has been past its length.
+        if (!Run(pDb, "BEGIN IMMEDIATE"))
+            break;
+        pLog = LogOf(pDb);
+        sqlite3_int64 nAt = LogSize(pLog);
+        bool bFailed = nAt < 0;
+        const sqlite3_int64 nTo = std::min(nSize, nAt + kGrowAheadAtOnce);
+        while (!bFailed && nAt < nTo)
+        {
+            const int n = static_cast<int>(std::min<sqlite3_int64>(static_cast<sqlite3_int64>(kMostAtOnce), nTo - nAt));
+            bFailed = pLog->pMethods->xWrite(pLog, s_aZeros.data(), n, nAt) != SQLITE_OK;
+            if (!bFailed)
+            {
+                g_nGrownAhead.fetch_add(n, std::memory_order_relaxed);
+                bWrote = true;
+                nAt += n;
+            }
+        }
+        // Nothing of the database was written: the end of the transaction
+        // writes nothing either.
+        (void)Run(pDb, "ROLLBACK");
+        if (bFailed)
+            break;
+        bDone = nAt >= nSize;
+    }
+    // The zeros reach the disk here, not in a commit's sync.
+    if (bWrote && pLog && pLog->pMethods->xSync(pLog, SQLITE_SYNC_NORMAL) != SQLITE_OK)
+        return false;
+    return bDone;
 }
 
 }  // namespace qordb

@@ -32,11 +32,26 @@
 // cannot be shown without its frames: the process stops before it is
 // shown, leaving whole transactions only, as a kill does.
 //
+// A log is grown ahead of need, off the committing thread: a library
+// connection grows it to a step as it opens, and once a commit's frames
+// come within half a step of the file's end, the file system asks
+// (SetLogGrowthAhead) for the log to be made a step longer than the write,
+// and the one asked does it on a thread of its own (GrowLogAhead) before
+// the log is full. The zeros it writes are on disk by its own sync, so that
+// neither the commit that asked nor a later one writes or syncs them: the
+// quarter-second pause of a commit that grew the log itself. It grows the
+// log only while it holds the database's write lock, a megabyte at a time,
+// as a committing thread grows it: no frame can be written into the part
+// being grown meanwhile, by any process. A commit that finds the log still
+// too short grows it itself, as before.
+//
 // The database file, the WAL-index and every other file keep the default
 // file system's behaviour. The database file is the default's own object,
 // its reads and mapped pages going straight there; only its close, its
 // WAL-index locks and its barrier pass through here first.
 #pragma once
+
+#include <sqlite3.h>
 
 namespace qordb {
 
@@ -44,13 +59,35 @@ namespace qordb {
 // that moment), or null when it cannot be registered: the default serves.
 const char* GatheringVfsName();
 
+// How much a growing log is grown by at a time: some forty loans' commits.
+inline constexpr sqlite3_int64 kLogGrowStep = sqlite3_int64{4} << 20;
+
 // Write calls that reached the WAL files of this process's connections
-// through it, and the writes SQLite asked of them: for tests.
+// through it, the writes SQLite asked of them, the frames (pages) those
+// writes held, and the bytes of zeros that grew the logs: by a committing
+// thread itself (nGrownInline) and ahead of need (nGrownAhead). For tests.
 struct SGatheringCounts
 {
     long nCalls = 0;
     long nAsked = 0;
+    long nFrames = 0;
+    long long nGrownInline = 0;
+    long long nGrownAhead = 0;
 };
 SGatheringCounts GatheringCounts();
+
+// Called, on the committing thread and inside its commit, when the log of
+// database pszDatabase should be made nSize bytes long ahead of need: it
+// must only note the wish and return at once. Null: nobody is asked.
+using FGrowLogAhead = void (*)(const char* pszDatabase, sqlite3_int64 nSize);
+void SetLogGrowthAhead(FGrowLogAhead pfn);
+
+// Makes the log of pDb's main database at least nSize bytes long with
+// zeros, a megabyte at a time, each under the database's write lock (taken
+// with pDb's busy handling), then syncs what it wrote. For a connection
+// with no transaction open: the checkpointer's, or a library connection as
+// it opens. False when the log could not be grown (busy, a full disk),
+// which a commit that needs the room then meets itself.
+bool GrowLogAhead(sqlite3* pDb, sqlite3_int64 nSize);
 
 }  // namespace qordb

@@ -228,6 +228,10 @@ class CReadTransaction
 {
 public:
     explicit CReadTransaction(class CTableFile& file);
+    // bOneState: every statement inside reads one state of the library, the
+    // first statement's included, as a read in several statements must
+    // that may not see part of a commit made between them.
+    CReadTransaction(class CTableFile& file, bool bOneState);
     CReadTransaction(const CReadTransaction&) = delete;
     CReadTransaction& operator=(const CReadTransaction&) = delete;
     ~CReadTransaction();
@@ -375,7 +379,12 @@ public:
     // fnBind(statement, row, first parameter) binds row's fields and then
     // its keys, in the schema's order, to stay bound until the next call.
     void InsertBound(size_t nCount, const std::function<void(sqlite3_stmt*, size_t, int)>& fnBind);
-    void Update(SRecord& rec);  // values and keys of rec.nRecNo
+    // Writes rec (its values and keys) over record rec.nRecNo, setting only
+    // the fields and keys whose stored values change. before: the record
+    // as the caller read it, taken for what the table holds when that
+    // still stands (RecordStands); else the row is read again inside the
+    // write.
+    void Update(SRecord& rec, const SRecord& before);
     void SetDeleted(SRecord& rec, bool bDeleted);
     void Pack();
     void Zap();
@@ -525,7 +534,6 @@ private:
         kSeekGE,
         kSeekLT,
         kInsert,
-        kUpdate,
         kSetDeleted,
         // kInsert of 2, 4, ... 256 rows (InsertMany)
         kInsert2,
@@ -610,6 +618,14 @@ private:
     void DropHere();
     void ApplyDefinition(const STableDef& def);
     void BindValues(sqlite3_stmt* p, const SRecord& rec, int nFirst);
+    void BindField(sqlite3_stmt* p, int nCol, const SRecord& rec, size_t nField);
+    // Update's pieces: the row as stored (before, or read again into
+    // m_stored), whether key i stores alike in rec and stored, and the
+    // statement that sets the columns flagged in strSet (the fields by
+    // position, then the keys), kept for the connection's life.
+    const SRecord* StoredRow(const SRecord& rec, const SRecord& before);
+    bool SameStoredKey(const SRecord& rec, const SRecord& stored, size_t nKey) const;
+    sqlite3_stmt* UpdateStatement(const std::string& strSet);
     void BindStored(CStatement& st, const SRecord& rec, int nFirst);
     // InsertBound, binding through the statement object.
     void InsertRows(size_t nCount, const std::function<void(CStatement&, size_t, int)>& fnBind);
@@ -664,6 +680,8 @@ private:
     // Record buffers a view that went left (KeepBuffers).
     bool m_bKeptBuffers = false;
     SRecord m_keptRecord, m_keptCandidate;
+    SRecord m_stored;            // Update's row read again
+    std::string m_strUpdateSet;  // Update's columns to set
     int m_nWalkOrder = -1;  // SetWalkRange
     std::string m_strWalkLow, m_strWalkEnd;
 

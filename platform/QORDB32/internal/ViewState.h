@@ -107,6 +107,8 @@ struct SViewState
     }
     bool bOnRecord = false;
     bool bDirty = false;
+    // The key of the candidate a filter sees (CViewNav::AcceptsTaking).
+    std::string strCandidateKey;
     bool bAppendPending = false;  // appended, not yet written (rec.nRecNo 0 until then)
 
     // restriction, filter, unique

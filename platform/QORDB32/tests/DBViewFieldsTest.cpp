@@ -243,11 +243,13 @@ TEST_F(CDBViewFieldsTest, ASplitReadGivesWhatOneReadGives)
 // Another connection commits while the split read is under way: changes
 // in every range and a record appended. The read sees none of it, the
 // view's next read all of it.
-TEST_F(CDBViewFieldsTest, ACommitDuringASplitReadIsNotSeenByAnyOfItsParts)
+// Another connection commits while the read is under way, after its first
+// batch: one read, or each part of a split one, sees the library as it was
+// when the read began, none of that commit; the next read sees all of it.
+TEST_F(CDBViewFieldsTest, ACommitDuringAReadOfEveryRecordIsNotSeenByAnyOfIt)
 {
     CFieldsItem items;
     ASSERT_TRUE(items.MustUse(1, 1));
-    FillFields(items, 3000, {});
     const auto commitElsewhere = [] {
         std::thread([] {
             CFieldsItem other;
@@ -266,25 +268,34 @@ TEST_F(CDBViewFieldsTest, ACommitDuringASplitReadIsNotSeenByAnyOfItsParts)
             change.Commit();
         }).join();
     };
-    long nRecords = 0, nChanged = 0;
-    EXPECT_TRUE(items.ReadFieldsOfAllSplit({"NOTE"}, 3, [&](long nRecNo, const std::string_view* a) {
-        if (nRecNo == 1)
-            commitElsewhere();
-        ++nRecords;
-        nChanged += a[0] == "changed";
-        return true;
-    }));
-    EXPECT_EQ(nRecords, 3000);
-    EXPECT_EQ(nChanged, 0);
+    for (const int nParts : {1, 3})
+    {
+        SCOPED_TRACE(nParts == 1 ? "one read" : "a read split in three");
+        items.Zap();
+        FillFields(items, 3000, {});
+        const auto read = [&](const CDBView::FRecordFields& fn) {
+            return nParts == 1 ? items.ReadFieldsOfAll({"NOTE"}, fn) : items.ReadFieldsOfAllSplit({"NOTE"}, nParts, fn);
+        };
+        long nRecords = 0, nChanged = 0;
+        EXPECT_TRUE(read([&](long nRecNo, const std::string_view* a) {
+            if (nRecNo == 1)
+                commitElsewhere();
+            ++nRecords;
+            nChanged += a[0] == "changed";
+            return true;
+        }));
+        EXPECT_EQ(nRecords, 3000);
+        EXPECT_EQ(nChanged, 0);
 
-    nRecords = nChanged = 0;
-    EXPECT_TRUE(items.ReadFieldsOfAllSplit({"NOTE"}, 3, [&](long, const std::string_view* a) {
-        ++nRecords;
-        nChanged += a[0] == "changed";
-        return true;
-    }));
-    EXPECT_EQ(nRecords, 3001);
-    EXPECT_EQ(nChanged, 4);
+        nRecords = nChanged = 0;
+        EXPECT_TRUE(read([&](long, const std::string_view* a) {
+            ++nRecords;
+            nChanged += a[0] == "changed";
+            return true;
+        }));
+        EXPECT_EQ(nRecords, 3001);
+        EXPECT_EQ(nChanged, 4);
+    }
 }
 
 // Stopped by the callback or the abort flag, in the first range or a later

@@ -5,6 +5,7 @@
 #include "QORDB32/DBView.h"
 #include "QORDB32/IndexesAfterFill.h"
 #include "QORDB32/KeepTablesOpen.h"
+#include "QORDB32/internal/GatheringVfs.h"
 #include "QORDB32/internal/TableFile.h"
 #include "QORDB32/internal/ViewState.h"
 #include "QORDB32/internal/TextWidth.h"
@@ -558,6 +559,109 @@ TEST_F(CDBViewTest, DeleteRecallPackAndZap)
     EXPECT_FALSE(v.GoTop());
     ASSERT_TRUE(v.AppendBlank());
     EXPECT_EQ(v.RecNo(), 1) << "numbering starts again after a zap";
+}
+
+// A replace sets only what changed: the row's page alone for a field no key
+// is made of, as one UPDATE of that field writes; a key that changes moves
+// its record in that order and no other.
+TEST_F(CDBViewTest, AReplaceWritesTheRowAndOnlyTheKeysThatChange)
+{
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    {
+        // Enough records that the rows and each index's entries fill
+        // pages of their own.
+        CDBTransaction tx("fill");
+        for (int i = 0; i < 400; ++i)
+            AddLoan(v, ("B" + std::to_string(i % 50)).c_str(), ("item" + std::to_string(i)).c_str(), "20240105");
+        tx.Commit();
+    }
+    ASSERT_NE(qordb::GatheringVfsName(), nullptr);
+    const auto pagesOf = [&](const std::function<void()>& fnChange) -> long {
+        if (!v.GoTo(200))
+            return -1;
+        const long nBefore = qordb::GatheringCounts().nFrames;
+        fnChange();
+        v.ReplaceRecord();
+        return qordb::GatheringCounts().nFrames - nBefore;
+    };
+    struct SCase
+    {
+        const char* pszWhat;
+        std::function<void()> fnChange;
+        long nPages;
+    };
+    const SCase aCases[] = {
+        {"a number", [&] { v.Replace("FINE", 2.5); }, 1},
+        {"a logical", [&] { v.Replace("RENEW", true); }, 1},
+        {"a text whose key (its upper case) stays", [&] { v.Replace("BARCODE", "ITEM199"); }, 1},
+        {"a value as it was", [&] { v.Replace("FINE", 2.5); }, 0},
+        {"a text as it was but for the blanks that pad it", [&] { v.Replace("BARCODE", "ITEM199 "); }, 0},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        EXPECT_EQ(pagesOf(c.fnChange), c.nPages);
+    }
+    ASSERT_TRUE(v.GoTo(200));
+    EXPECT_EQ(v.GetDouble("FINE"), 2.5);
+    EXPECT_TRUE(v.GetBool("RENEW"));
+    EXPECT_EQ(v.GetString("BARCODE"), "ITEM199");
+
+    // A key's field changed: found by the new key, not by the old, in its
+    // own order; the other order finds it where it was.
+    ASSERT_TRUE(v.GoTo(200));
+    v.Replace("BARCODE", "moved");
+    v.Replace("DUEDATE", "20250101");
+    v.ReplaceRecord();
+    v.SetOrderTo(2);
+    EXPECT_FALSE(v.Seek("ITEM199"));
+    ASSERT_TRUE(v.Seek("MOVED"));
+    EXPECT_EQ(v.RecNo(), 200);
+    v.SetOrderTo(1);
+    EXPECT_FALSE(v.Seek("B49   20240105") && v.RecNo() == 200 && v.Skip(0) && v.GetString("BARCODE") == "moved");
+    ASSERT_TRUE(v.Seek("B49   20250101"));
+    EXPECT_EQ(v.RecNo(), 200);
+    int nB49 = 0;
+    for (int b = v.Seek("B49   "); b && v.GetString("BORRCODE") == "B49"; b = v.Skip(1))
+        ++nB49;
+    EXPECT_EQ(nB49, 8) << "the record once in its borrower's run";
+    EXPECT_EQ(sqliteprobe::IntegrityCheck(DataDir() + "library.db"), "ok");
+}
+
+// A record another workstation changed after this view read it, written
+// without a lock: it ends as the view's record, every field and key, as a
+// write of the whole record leaves it.
+TEST_F(CDBViewTest, AReplaceOverARecordChangedSinceItWasReadLeavesTheViewsRecord)
+{
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    AddLoan(v, "A1", "i1", "20240105");
+    AddLoan(v, "A2", "i2", "20240105");
+    ASSERT_TRUE(v.GoTo(1));
+    std::thread([] {
+        CTestLoan other;
+        ASSERT_TRUE(other.MustUse(1, 1));
+        ASSERT_TRUE(other.GoTo(1));
+        other.Replace("BORRCODE", "Z9");
+        other.Replace("BARCODE", "elsewhere");
+        other.ReplaceRecord();
+    }).join();
+    v.Replace("FINE", 1.25);
+    v.ReplaceRecord();
+
+    CTestLoan check;
+    ASSERT_TRUE(check.MustUse(0, 1));
+    ASSERT_TRUE(check.GoTo(1));
+    EXPECT_EQ(check.GetString("BORRCODE"), "A1");
+    EXPECT_EQ(check.GetString("BARCODE"), "i1");
+    EXPECT_EQ(check.GetDouble("FINE"), 1.25);
+    EXPECT_TRUE(check.Seek("A1    20240105"));
+    EXPECT_EQ(check.RecNo(), 1);
+    EXPECT_FALSE(check.Seek("Z9"));
+    check.SetOrderTo(2);
+    EXPECT_TRUE(check.Seek("I1"));
+    EXPECT_FALSE(check.Seek("ELSEWHERE"));
 }
 
 TEST_F(CDBViewTest, FieldAndIndexAddedLaterKeepTheRecords)

@@ -2,6 +2,7 @@
 // (internal/GatheringVfs.h): what another workstation reads right after a
 // commit, rollbacks, and how many calls a commit makes.
 #include "QORDB32/internal/GatheringVfs.h"
+#include "QORDB32/internal/Connection.h"
 
 #include "QORDB32/CommitBatch.h"
 #include "QORDB32/DBTransaction.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cstdint>
@@ -185,6 +187,7 @@ struct SSpyFile
     sqlite3_file base;
     sqlite3_file* pReal;
     bool bDatabase;
+    bool bLibraryLog;  // the library's WAL, whoever opened it
 };
 sqlite3_file* SpyReal(sqlite3_file* p) { return reinterpret_cast<SSpyFile*>(p)->pReal; }
 
@@ -228,10 +231,11 @@ int SpyClose(sqlite3_file* p)
 int SpyRead(sqlite3_file* p, void* b, int n, sqlite3_int64 o) { return SPY_R(p)->xRead(SpyReal(p), b, n, o); }
 int SpyWrite(sqlite3_file* p, const void* b, int n, sqlite3_int64 o)
 {
-    // A full disk for the library's WAL: any write that would make it longer fails.
+    // A full disk for the library's WAL: any write that would make it
+    // longer fails, through whichever connection.
     sqlite3_int64 nSize = 0;
-    if (g_bDiskFull && SpyReal(p) == g_pSpyLog.load() && SPY_R(p)->xFileSize(SpyReal(p), &nSize) == SQLITE_OK &&
-        o + n > nSize)
+    if (g_bDiskFull && reinterpret_cast<SSpyFile*>(p)->bLibraryLog &&
+        SPY_R(p)->xFileSize(SpyReal(p), &nSize) == SQLITE_OK && o + n > nSize)
         return SQLITE_FULL;
     return SPY_R(p)->xWrite(SpyReal(p), b, n, o);
 }
@@ -258,6 +262,7 @@ int SpyOpen(sqlite3_vfs*, sqlite3_filename zName, sqlite3_file* pFile, int nFlag
     p->pReal = reinterpret_cast<sqlite3_file*>(p + 1);
     p->pReal->pMethods = nullptr;
     p->bDatabase = (nFlags & SQLITE_OPEN_MAIN_DB) != 0;
+    p->bLibraryLog = (nFlags & SQLITE_OPEN_WAL) && zName && std::string(zName).ends_with("library.db-wal");
     const int rc = g_pSpyBase->xOpen(g_pSpyBase, zName, p->pReal, nFlags, pnOut);
     if (!p->pReal->pMethods)
     {
@@ -423,4 +428,39 @@ TEST(CGatheringVfsShownTest, ALogThatCannotGrowFailsTheTransactionWhole)
         EXPECT_EQ(db.Count("SELECT count(*) FROM TGATHER"), 20 + 400 * nCommitted);
         EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
     }
+}
+
+// The log is grown ahead of need on a thread of its own: from the library's
+// opening on, commit after commit, no committing thread writes the zeros
+// that grow it, and it is long enough for each commit before it comes. (A
+// reader holding an old snapshot keeps the log from starting over, so that
+// it must grow; each commit is waited on until the growth it asked for is
+// done, as a desk's next loan comes long after.)
+TEST_F(CGatheringVfsTest, NoCommitGrowsTheLogItself)
+{
+    ASSERT_TRUE(qordb::WaitForLogGrowth());
+    Add("A", 10);
+    ASSERT_TRUE(qordb::WaitForLogGrowth());
+    CElsewhere reader(Library());
+    ASSERT_EQ(reader.Text("BEGIN"), "?");
+    ASSERT_EQ(reader.Count("SELECT count(*) FROM TGATHER"), 10);
+    const qordb::SGatheringCounts before = qordb::GatheringCounts();
+    const auto logSize = [&] {
+        struct stat st{};
+        return ::stat((Library() + "-wal").c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1LL;
+    };
+    const long long nStart = logSize();
+    ASSERT_GE(nStart, qordb::kLogGrowStep) << "grown as the library opened";
+    // Some 100 KB a commit, till the log is two steps longer.
+    for (int n = 0; n < 300 && logSize() < nStart + 2 * qordb::kLogGrowStep; ++n)
+    {
+        Add("C" + std::to_string(n) + "-", 200);
+        ASSERT_TRUE(qordb::WaitForLogGrowth());
+    }
+    const qordb::SGatheringCounts after = qordb::GatheringCounts();
+    EXPECT_GE(logSize(), nStart + 2 * qordb::kLogGrowStep) << "the log had to grow";
+    EXPECT_EQ(after.nGrownInline - before.nGrownInline, 0);
+    EXPECT_GE(after.nGrownAhead - before.nGrownAhead, 2 * qordb::kLogGrowStep);
+    reader.Text("COMMIT");
+    EXPECT_EQ(reader.Text("PRAGMA integrity_check"), "ok");
 }

@@ -1,0 +1,347 @@
+// CTableFile, reading ahead: a walk's or forward seeks' rows read in
+// batches, and handed out while nothing has been committed since
+// (SCommitStamp), so that a step costs no statement; the stamps also tell a
+// view whether a record it read still holds. Apart from the statements
+// (TableFileWalk.cpp) because this is where a step's time goes.
+#include "QORDB32/internal/TableFile.h"
+
+#include "QORDB32/Progress.h"
+#include "QORDB32/QorException.h"
+#include "QORDB32/internal/Connection.h"
+#include "QORDB32/internal/TextWidth.h"
+#include "QORDB32/internal/TableFileSql.h"
+#include "QORDB32/internal/ThreadConnections.h"
+#include "QORDB32/internal/TrimmedKeys.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <set>
+
+namespace qordb {
+
+namespace {
+
+// Rows read ahead by a walk: the first fill is small, so that a seek
+// followed by a step or two pays little; each further fill of the same walk
+// takes four times as many, up to the largest. Chosen with
+// BM_EngineSkip1000 (bench/engine.cpp).
+constexpr size_t kFirstBatch = 8;
+constexpr size_t kLargestBatch = 256;
+
+}  // namespace
+
+SCommitStamp CTableFile::Stamp()
+{
+    CConnection& c = Conn();
+    SCommitStamp st;
+    // Read before the rows: a commit in between only makes them look stale.
+    // Inside a transaction the rows come from its snapshot, which may be
+    // older than the header: no mark then.
+    st.bMark = sqlite3_get_autocommit(c.Db()) && c.ReadCommitMark(st.mark);
+    // data_version is asked only without a mark: a statement of its own,
+    // as dear as the seek that one row answers.
+    st.bVersion = !st.bMark;
+    if (st.bVersion)
+        st.nVersion = c.DataVersion();
+    st.nLocal = c.nLocalChanges;
+    st.pTable = m_pCache;
+    st.nTableWrites = m_pCache->nWrites;
+    st.nSerial = c.nReadSerial;
+    st.pConn = &c;
+    return st;
+}
+
+bool CTableFile::StampStands(SCommitStamp& st)
+{
+    CConnection& c = Conn();
+    // The rows stand while nobody has committed since they were read and
+    // this connection has neither written the table nor rolled back. Inside
+    // a write transaction nobody else can commit: a chain's write to one
+    // table leaves what it read of the others standing.
+    if (st.pConn != &c || st.nLocal != c.nLocalChanges || st.pTable != m_pCache ||
+        st.nTableWrites != m_pCache->nWrites)
+        return false;
+    if (st.nSerial == c.nReadSerial && !sqlite3_get_autocommit(c.Db()))
+        return true;  // the same snapshot
+    // The header unchanged since the stamp: no commit since, without the
+    // cost of asking for data_version.
+    CConnection::CommitMark mark;
+    const bool bMark = c.ReadCommitMark(mark);
+    if (bMark && st.bMark && mark == st.mark)
+    {
+        st.nSerial = c.nReadSerial;
+        return true;
+    }
+    if (st.bVersion && c.DataVersion() == st.nVersion)
+    {
+        // Outside a transaction data_version was read after the header, so
+        // the header now marks the rows; a transaction's snapshot may be
+        // older than it.
+        if (sqlite3_get_autocommit(c.Db()))
+        {
+            st.bMark = bMark;
+            st.mark = mark;
+        }
+        st.nSerial = c.nReadSerial;
+        return true;
+    }
+    return false;
+}
+
+const SCommitStamp* CTableFile::StandingStamp(const SRecord& rec)
+{
+    if (rec.nColumnSet != 0 || !m_pConn)
+        return nullptr;
+    // A record known by its number: whatever the view holds of that number
+    // was taken then or read after.
+    if (m_known.nRecNo == rec.nRecNo && m_known.stamp.pConn == m_pConn.get() && StampStands(m_known.stamp))
+        return &m_known.stamp;
+    // (kBefore: the record was read before the rows, not with them.)
+    if (m_ahead.nCount > 0 && m_ahead.nPos != SReadAhead::kBefore && m_ahead.nPosRecNo == rec.nRecNo &&
+        m_ahead.stamp.pConn == m_pConn.get() && StampStands(m_ahead.stamp))
+        return &m_ahead.stamp;
+    return nullptr;
+}
+
+bool CTableFile::LendRecord(const SRecord& rec, CTableFile& other)
+{
+    if (&other == this || rec.nColumnSet != 0 || rec.nRecNo < 1 || !m_pConn || !m_pCache)
+        return false;
+    other.Conn();
+    // The same table of the same connection, both at the layout it has now.
+    if (other.m_pConn != m_pConn || other.m_pCache != m_pCache)
+        return false;
+    Conn();
+    if (m_nGeneration != m_pCache->nGeneration || other.m_nGeneration != m_pCache->nGeneration ||
+        rec.aText.size() != other.m_schema.aFields.size() || rec.aKey.size() != other.m_schema.aIndexes.size())
+        return false;
+    const SCommitStamp* pStamp = StandingStamp(rec);
+    if (!pStamp)
+        return false;
+    other.m_known.stamp = *pStamp;
+    other.m_known.nRecNo = rec.nRecNo;
+    return true;
+}
+
+bool CTableFile::AheadStands(CConnection&)
+{
+    if (!StampStands(m_ahead.stamp))
+        m_ahead.nCount = 0;
+    return m_ahead.nCount > 0;
+}
+
+bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec, const std::string* pStop)
+{
+    CReadTransaction read(*this);
+    CConnection& c = *m_pConn;
+    SReadAhead& a = m_ahead;
+    if (nOrder == 0 || (pStop && pStop->empty()))
+        pStop = nullptr;
+    const size_t nKey = static_cast<size_t>(nOrder - 1);
+    const auto refused = [&](size_t nRow) {
+        return pStop && (bForward ? a.aRows[nRow].aKey[nKey] >= *pStop : a.aRows[nRow].aKey[nKey] < *pStop);
+    };
+    size_t nBatch = kFirstBatch;
+    if (a.nCount > 0 && a.stamp.pConn == &c && a.nOrder == nOrder && a.bForward == bForward && AheadFollows())
+    {
+        if (a.nPosRecNo == from.nRecNo && (nOrder == 0 || a.strPosKey == from.aKey[nKey]))
+        {
+            const bool bMore = a.nPos + 1 < a.nCount;
+            if (bMore || a.bEnd)
+            {
+                if (AheadStands(c))
+                {
+                    if (!bMore || refused(a.nPos + 1))
+                        return false;
+                    HandOut(++a.nPos, nOrder, rec);
+                    return true;
+                }
+            }
+            else
+                nBatch = std::min(a.nBatch * 4, kLargestBatch);  // the walk goes on
+        }
+    }
+    // from may be rec itself.
+    const long nRecNo = from.nRecNo;
+    const std::string strKey = nOrder > 0 ? from.aKey[nKey] : std::string();
+    if (!FillReadAhead(nOrder, bForward, nRecNo, strKey, nBatch))
+        return false;
+    if (refused(0))
+    {
+        // Nothing handed out: the walk still stands on from.
+        a.nPos = SReadAhead::kBefore;
+        a.nPosRecNo = nRecNo;
+        a.strPosKey = strKey;
+        return false;
+    }
+    HandOut(0, nOrder, rec);
+    return true;
+}
+
+void CTableFile::HandOut(size_t nRow, int nOrder, SRecord& rec)
+{
+    SReadAhead& a = m_ahead;
+    std::swap(rec, a.aRows[nRow]);
+    a.nPosRecNo = rec.nRecNo;
+    if (nOrder > 0)
+        a.strPosKey = rec.aKey[static_cast<size_t>(nOrder - 1)];
+}
+
+bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch,
+                                bool bSeek)
+{
+    CConnection& c = Conn();
+    SReadAhead& a = m_ahead;
+    // A temporary table walked at length inside a walk reads its pages
+    // through a mapping, as the library does for the whole walk (the
+    // walk's end takes it down).
+    if (nBatch >= kLargestBatch && !c.IsLibrary() && c.InWalk())
+        c.SetWalkMapping(true);
+    a.nCount = 0;
+    a.stamp = Stamp();
+    a.nOrder = nOrder;
+    a.bForward = bForward;
+    a.nPos = 0;
+    a.nBatch = nBatch;
+    if (a.aRows.size() < nBatch)
+        a.aRows.resize(nBatch);
+    const char* pszWhat = bSeek ? "seek" : bForward ? "skip" : "skip back";
+    // The first row outside the walk's range is read (its caller decides
+    // about it as before), the rows past it are not.
+    const std::string* pStop = nullptr;
+    if (nOrder > 0 && nOrder == m_nWalkOrder && !a.bSeeksForward)
+    {
+        if (bForward && !m_strWalkEnd.empty())
+            pStop = &m_strWalkEnd;
+        else if (!bForward && !m_strWalkLow.empty())
+            pStop = &m_strWalkLow;
+    }
+    const size_t nKey = static_cast<size_t>(nOrder - 1);
+    bool bStopped = false;
+    auto run = [&](sqlite3_stmt* p) {
+        int rc;
+        while ((rc = sqlite3_step(p)) == SQLITE_ROW)
+        {
+            SRecord& row = a.aRows[a.nCount++];
+            ReadRow(p, row, m_nColumnSet, nOrder);
+            if (pStop && (bForward ? row.aKey[nKey] >= *pStop : row.aKey[nKey] < *pStop))
+            {
+                bStopped = true;
+                rc = SQLITE_DONE;
+                break;
+            }
+        }
+        sqlite3_reset(p);
+        if (rc != SQLITE_DONE)
+            a.nCount = 0;
+        Check(rc, pszWhat);
+    };
+    const auto nLimit = [&] { return static_cast<sqlite3_int64>(nBatch - a.nCount); };
+    if (bSeek)
+    {
+        // The rows from the first key >= strKey.
+        sqlite3_stmt* p = ReadStatement(kSeekGE, nOrder);
+        BindSearchKey(p, 1, nOrder, strKey);
+        sqlite3_bind_int64(p, 2, nLimit());
+        run(p);
+    }
+    else if (nOrder == 0)
+    {
+        sqlite3_stmt* p = ReadStatement(bForward ? kNextKey : kPrevKey, 0);
+        sqlite3_bind_int64(p, 1, nRecNo);
+        sqlite3_bind_int64(p, 2, nLimit());
+        run(p);
+    }
+    else
+    {
+        sqlite3_stmt* p = ReadStatement(bForward ? kNextSameKey : kPrevSameKey, nOrder);
+        BindSearchKey(p, 1, nOrder, strKey);
+        sqlite3_bind_int64(p, 2, nRecNo);
+        sqlite3_bind_int64(p, 3, nLimit());
+        run(p);
+        if (a.nCount < nBatch && !bStopped)
+        {
+            p = ReadStatement(bForward ? kNextKey : kPrevKey, nOrder);
+            BindSearchKey(p, 1, nOrder, strKey);
+            sqlite3_bind_int64(p, 2, nLimit());
+            run(p);
+        }
+    }
+    a.stamp.nSerial = c.nReadSerial;
+    a.bEnd = a.nCount < nBatch && !bStopped;
+    return a.nCount > 0;
+}
+
+bool CTableFile::SeekGE(int nOrder, const std::string& strKey, SRecord& rec, bool bWalkStart)
+{
+    EnsureKeySearch(nOrder);
+    CReadTransaction read(*this);
+    CConnection& c = *m_pConn;
+    SReadAhead& a = m_ahead;
+    if (nOrder > 0 && nOrder == m_end.nOrder && m_end.strFrom <= strKey && m_end.stamp.pConn == &c &&
+        StampStands(m_end.stamp))
+    {
+        // Nothing lies at or after a key below this one, and nothing was
+        // committed since: a day-by-day look for bookings of a copy, say.
+        a.nCount = 0;
+        a.bSeeksForward = false;
+        return false;
+    }
+    // A seek reads one row, unless seeks go forward through the order (a
+    // link followed along a walk in the same order, say): a seek past the
+    // rows read ahead that had served others reads more ahead each time.
+    size_t nBatch = bWalkStart && nOrder > 0 && nOrder == m_nWalkOrder && !m_strWalkEnd.empty() ? kFirstBatch : 1;
+    const size_t nKey = static_cast<size_t>(nOrder - 1);
+    if (nOrder > 0 && a.nCount > 0 && a.stamp.pConn == &c && a.nOrder == nOrder && a.bForward && AheadFollows() &&
+        a.strPosKey < strKey && AheadStands(c))
+    {
+        // The rows follow the one handed out last, whose key is below
+        // strKey: the first of them with a key >= strKey is the answer.
+        for (size_t i = a.nPos + 1; i < a.nCount; ++i)
+        {
+            if (a.aRows[i].aKey[nKey] >= strKey)
+            {
+                a.nPos = i;
+                a.bSeeksForward = true;
+                HandOut(i, nOrder, rec);
+                return true;
+            }
+        }
+        if (a.bEnd)
+            return false;
+        nBatch = std::max(nBatch, a.nPos > 0 ? std::min(std::max(a.nBatch * 4, kFirstBatch), kLargestBatch) : size_t{2});
+    }
+    a.bSeeksForward = false;
+    if (!FillReadAhead(nOrder, true, 0, strKey, nBatch, true))
+    {
+        if (nOrder > 0)
+        {
+            m_end.nOrder = nOrder;
+            m_end.strFrom = strKey;
+            m_end.stamp = a.stamp;
+        }
+        return false;
+    }
+    HandOut(0, nOrder, rec);
+    return true;
+}
+
+bool CTableFile::SeekLT(int nOrder, const std::string& strKey, SRecord& rec)
+{
+    EnsureKeySearch(nOrder);
+    sqlite3_stmt* p = ReadStatement(kSeekLT, nOrder);
+    BindSearchKey(p, 1, nOrder, strKey);
+    return StepRecord(p, rec, "seek", nOrder);
+}
+
+}  // namespace qordb
