@@ -282,6 +282,36 @@ TEST_F(CBorrowerListDlgTest, TheRollClassTableListsTheClassesOfTheBorrowersLetTh
     }
 }
 
+// The family boxes: one ticked lists masters or members only; both ticked
+// list masters and members alike, as neither does.
+TEST_F(CBorrowerListDlgTest, BothFamilyBoxesListMastersAndMembersAlike)
+{
+    const struct
+    {
+        std::vector<int> vecClicks;
+        const char* pszBarcodes;
+    } aCases[] = {
+        {{}, "A1 A2 B1 B2"},
+        {{IDC_256_MASTERSONLY}, "A1 A2 B2"},
+        {{IDC_256_MEMBERSONLY}, "B1"},
+        {{IDC_256_MASTERSONLY, IDC_256_MEMBERSONLY}, "A1 A2 B1 B2"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.vecClicks.size());
+        Open();
+        ChooseTheMinimum();
+        Click(IDC_256_STAFF);
+        Click(IDC_256_EXTERNAL);
+        for (int nID : c.vecClicks)
+            Click(nID);
+        ASSERT_TRUE(m_pDlg->PreReport());
+        EXPECT_EQ(Delivered(View("BORROWERBARCODE")), c.pszBarcodes);
+        m_pDlg->PostReport();
+        m_pDlg->DestroyWindow();
+    }
+}
+
 TEST_F(CBorrowerListDlgTest, NameWithAMasterNotOnFile)
 {
     Open();
