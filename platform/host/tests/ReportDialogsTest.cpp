@@ -7,7 +7,6 @@
 
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
-#include "KelDlg/ReportCombo.h"
 #include "KelDlg/ReportDlg.h"
 #include "QORDB32/Controls.h"
 #include "QORDB32/DlgTemplate.h"
