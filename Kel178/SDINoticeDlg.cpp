@@ -177,7 +177,9 @@ bool CSDINoticeDlg::PreReport()
 
 void CSDINoticeDlg::PostReport()
 {
-    m_cDateFrom.SetWindowText("");
+    // Back to the dates it opens with, so that the next notices may be
+    // printed at once.
+    m_cDateFrom.SetWindowText(CDate::GetSysDate() - kDefaultDays);
     m_cDateTo.SetWindowText("");
     m_cReportCombo.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     m_pWriter->SetKeyPrefix(0, nullptr);

@@ -61,7 +61,6 @@ double Share(double fPart, double fTotal) { return fTotal == 0 ? 0.0 : fPart / f
 CCancelOrderRptDlg::CCancelOrderRptDlg(CWnd* pParent, CPermission* pPermission, int nMode)
     : CReportDlg(IDD_CANCELORDER, pParent, kCancelOrderPrefix, "", 1, pPermission), m_nMode(nMode)
 {
-    m_bChooseDefaults = true;
     MapCommand(IDC_192_PRINT, BN_CLICKED, &CReportDlg::OnReport);
     MapCommand(IDC_1192_ALL, BN_CLICKED, &CCancelOrderRptDlg::OnAll);
     MapCommand(IDC_1192_RANGE, BN_CLICKED, &CCancelOrderRptDlg::OnRange);

@@ -139,7 +139,6 @@ CMonthStatisticDlg::CMonthStatisticDlg(UINT nIDTemplate, CWnd* pParent, CPermiss
     : CReportDlg(nIDTemplate, pParent, kMonthStatPrefix, "", 1, pPermission),
       m_bTypes(nIDTemplate != IDD_MONTHSTAT_SHORT)
 {
-    m_bChooseDefaults = true;
     MapCommand(IDC_250_PRINT, BN_CLICKED, &CReportDlg::OnReport);
     MapCommand(IDC_250_YEAR_ALL, BN_CLICKED, &CMonthStatisticDlg::OnScholasticAll);
     MapCommand(IDC_250_YEAR_SELECT, BN_CLICKED, &CMonthStatisticDlg::OnScholasticSelect);

@@ -225,7 +225,8 @@ int BorrListPass(TRecord& view, const SBorrListCriteria& c, bool bNameClass)
         if (dob.IsEmpty() || !InDates(dob, c.birthFrom, c.birthTo))
             return 0;
     }
-    if ((c.bMastersOnly || c.bMembersOnly) && !bNoCode)
+    // Both boxes ticked ask for masters and members alike: no restriction.
+    if (c.bMastersOnly != c.bMembersOnly && !bNoCode)
     {
         const CText strMaster = view.GetString("MASTER", 1);
         const CText strBarcode = view.GetString("BARCODE", 1);

@@ -216,7 +216,6 @@ CText PersonName(CDBView& view)
 CBorrowerListDlg::CBorrowerListDlg(const char* pszPrefix, CWnd* pParent, CPermission* pPermission)
     : CReportDlg(IDD_BORRLIST, pParent, pszPrefix, "", 1, pPermission)
 {
-    m_bChooseDefaults = true;
     MapCommand(IDC_256_PRINT, BN_CLICKED, &CReportDlg::OnReport);
     MapCommand(IDC_256_ALL, BN_CLICKED, &CBorrowerListDlg::OnAllRange);
     MapCommand(IDC_256_RANGE, BN_CLICKED, &CBorrowerListDlg::OnRangeRange);
@@ -620,8 +619,8 @@ void CBorrowerListDlg::PostReport()
     for (int nID : {IDC_256_CONTACT_FROM, IDC_256_CONTACT_TO, IDC_256_PROMPT5_FROM, IDC_256_PROMPT5_TO,
                     IDC_256_RANGE_FROM, IDC_256_RANGE_TO, IDC_256_BARCODE_FROM, IDC_256_BARCODE_TO})
         SetDlgItemText(nID, "");
-    for (int nID : {IDC_256_STAFF, IDC_256_STUDENT, IDC_256_EXTERNAL, IDC_256_INSTITUTION})
-        CheckDlgButton(nID, BST_UNCHECKED);
+    // Which borrowers to list stays chosen, as the dates and categories do,
+    // so that the next list may be printed at once.
     m_cReportCombo.SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1));
     CheckDlgButton(IDC_256_NOSTUDENTCODE, BST_UNCHECKED);
     m_bBlankStudentCode = 0;

@@ -89,7 +89,6 @@ const CDlgTemplateReg s_reg26501(IDD_ACCESSION, "Accession Register: Reports: Ke
 CAccessionRptDlg::CAccessionRptDlg(CWnd* pParent, CPermission* pPermission)
     : CReportDlg(IDD_ACCESSION, pParent, kAccessionPrefix, "", 1, pPermission)
 {
-    m_bChooseDefaults = true;
     MapCommand(IDC_265_NUMBER_ALL, BN_CLICKED, &CAccessionRptDlg::OnNumberAll);
     MapCommand(IDC_265_NUMBER_RANGE, BN_CLICKED, &CAccessionRptDlg::OnNumberRange);
     MapCommand(IDC_265_DATE_ALL, BN_CLICKED, &CAccessionRptDlg::OnDateAll);

@@ -123,7 +123,6 @@ CText EditText(const CEdit& edit)
 CShelfListRptDlg::CShelfListRptDlg(CWnd* pParent, CPermission* pPermission)
     : CCallRangeDlg(IDD_SHELFLIST, pParent, kShelfListPrefix, "", 1, pPermission)
 {
-    m_bChooseDefaults = true;
     MapCommand(IDC_266_REFNO_ALL, BN_CLICKED, &CShelfListRptDlg::OnRefnoAll);
     MapCommand(IDC_266_REFNO_RANGE, BN_CLICKED, &CShelfListRptDlg::OnRefnoRange);
     MapCommand(IDC_266_DATE_ALL, BN_CLICKED, &CShelfListRptDlg::OnDateAll);

@@ -19,10 +19,14 @@
 #include "outside/LiveBorrower.h"
 #include "win/FileDialog.h"
 #include "win/Path.h"
+#include "win/CodePage.h"
 #include "win/TextUnicode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace
 {
@@ -165,6 +169,7 @@ void CBorrowerLoadDlg::PostInitDialog()
     m_cbLoanCat.Fill();
     m_editPrefix.LimitText(1);
     m_cbLocale.SetOption(1);
+    m_cbLocale.OfferUtf8();
     m_cbLocale.Fill();
     m_cbLocale.SetCurSel(0);
     UpdateControls();
@@ -175,15 +180,48 @@ bool CBorrowerLoadDlg::IsLoadableFile(const CText& strPath)
     return !strPath.IsEmpty() && CQorFile::Exists(strPath.c_str()) && !CQorFile::IsDirectory(strPath.c_str());
 }
 
-bool CBorrowerLoadDlg::IsFileUnicode(const CText& strPath)
+CBorrowerLoadDlg::EFileText CBorrowerLoadDlg::GetFileText(const CText& strPath, bool bWhole)
 {
     std::ifstream in(CPath::MapPath(strPath.c_str()), std::ios::binary);
     if (!in)
         throw new CFileException(CFileException::accessDenied, errno, strPath.c_str());
-    char aSample[kLocaleSample];
-    in.read(aSample, sizeof aSample);
-    return IsTextUnicode(aSample, static_cast<std::size_t>(in.gcount()));
+    std::string strBytes;
+    if (bWhole)
+        strBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    else
+    {
+        strBytes.resize(kTextSample);
+        in.read(strBytes.data(), static_cast<std::streamsize>(strBytes.size()));
+        strBytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    if (IsTextUnicode(strBytes.data(), std::min<std::size_t>(strBytes.size(), kLocaleSample)))
+        return EFileText::Utf16;
+    const bool bCut = !bWhole && strBytes.size() == kTextSample;
+    if (IsTextUtf8(strBytes.data(), strBytes.size(), bCut))
+        return EFileText::Utf8;
+    const bool bAscii = std::none_of(strBytes.begin(), strBytes.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) > 127; });
+    return bAscii ? EFileText::Ascii : EFileText::EightBit;
 }
+
+namespace
+{
+// True for a locale whose code page has a byte for each character (no lead
+// bytes): UTF-8 read in it turns every character past ASCII into two or
+// more letters.
+bool IsSingleByteLocale(long nLocale)
+{
+    if (nLocale == -1 || nLocale == CLocaleCombo::kUtf8)
+        return false;
+    const unsigned nCodePage = CCodePage::GetLocaleAnsiCodePage(static_cast<std::uint32_t>(nLocale));
+    if (nCodePage == 0 || nCodePage == CCodePage::CP_UTF8)
+        return false;
+    for (unsigned c = 0x81; c <= 0xFE; ++c)
+        if (CCodePage::IsDBCSLeadByteEx(nCodePage, static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+} // namespace
 
 void CBorrowerLoadDlg::UpdateControls()
 {
@@ -206,12 +244,30 @@ void CBorrowerLoadDlg::OnFileUpdate()
     const CText strFile = CText(m_editFile.GetWindowTextString());
     if (IsLoadableFile(strFile))
     {
-        const bool bUnicode = IsFileUnicode(strFile);
-        const long nLocale = m_cbLocale.GetCurSel() >= 0 ? m_cbLocale.GetValue() : 0;
-        if (nLocale != -1 && bUnicode)
-            m_cbLocale.SelectValue(-1);
-        else if (nLocale == -1 && !bUnicode)
-            m_cbLocale.SelectValue(static_cast<long>(GetThreadLocale()));
+        // A file that says what it is chooses its entry; a locale chosen
+        // that cannot read the file gives way to the threads' own.
+        const bool bChosen = m_cbLocale.GetCurSel() >= 0;
+        const long nLocale = bChosen ? m_cbLocale.GetValue() : 0;
+        const long nThreads = static_cast<long>(GetThreadLocale());
+        switch (GetFileText(strFile, false))
+        {
+        case EFileText::Utf16:
+            if (!bChosen || nLocale != -1)
+                m_cbLocale.SelectValue(-1);
+            break;
+        case EFileText::Utf8:
+            if (!bChosen || nLocale != CLocaleCombo::kUtf8)
+                m_cbLocale.SelectValue(CLocaleCombo::kUtf8);
+            break;
+        case EFileText::Ascii:
+            if (!bChosen || nLocale == -1)
+                m_cbLocale.SelectValue(nThreads);
+            break;
+        case EFileText::EightBit:
+            if (!bChosen || nLocale == -1 || nLocale == CLocaleCombo::kUtf8)
+                m_cbLocale.SelectValue(nThreads);
+            break;
+        }
     }
     UpdateControls();
 }
@@ -365,9 +421,19 @@ bool CBorrowerLoadDlg::Load()
         return false;
     }
     const long nLocale = m_cbLocale.GetValue();
-    if ((nLocale == -1) != IsFileUnicode(strFile) &&
+    const EFileText text = GetFileText(strFile, true);
+    if ((nLocale == -1) != (text == EFileText::Utf16) &&
         MessageBoxA(ModuleText(IDS_LOCALE_MISMATCH).c_str(), ModuleText(IDS_FILE_ERROR).c_str(),
                     MB_YESNO | MB_ICONQUESTION) != IDYES)
+    {
+        GotoDlgCtrl(&m_cbLocale);
+        return false;
+    }
+    // UTF-8 read a byte a character would load every accented name wrong
+    // and still succeed: the staff are asked first, No the default.
+    if (text == EFileText::Utf8 && IsSingleByteLocale(nLocale) &&
+        MessageBoxA(ModuleText(IDS_UTF8_IN_SINGLE_BYTE).c_str(), ModuleText(IDS_FILE_ERROR).c_str(),
+                    MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
     {
         GotoDlgCtrl(&m_cbLocale);
         return false;

@@ -28,6 +28,9 @@ public:
     static constexpr const char* kNextMarker = ".NEXT.";
     // Bytes of a file looked at to tell UTF-16 text from 8-bit text.
     static constexpr unsigned kLocaleSample = 1024;
+    // Bytes of a file looked at, as its name is typed, to tell UTF-8 text
+    // from a code page's.
+    static constexpr unsigned kTextSample = 64 * 1024;
 
     CBorrowerLoadDlg(CWnd* pParent, CPermission* pPermission);
     ~CBorrowerLoadDlg() override;
@@ -62,9 +65,18 @@ private:
     void OnNextBarcode();
     void OnOKFocus();
     void OnStop();
-    // Whether the first bytes of the file are UTF-16 text; throws
-    // CFileException* when the file cannot be read.
-    static bool IsFileUnicode(const CText& strPath);
+    // What a file's bytes say of its text.
+    enum class EFileText
+    {
+        Utf16,     // UTF-16 (IsTextUnicode of its first bytes)
+        Utf8,      // UTF-8 with characters past ASCII
+        Ascii,     // ASCII alone: reads alike in every locale
+        EightBit,  // bytes past 127 that are not UTF-8: a code page's
+    };
+    // The text of the file: from its first kTextSample bytes, or with
+    // bWhole from all of them. Throws CFileException* when the file cannot
+    // be read.
+    static EFileText GetFileText(const CText& strPath, bool bWhole);
     static bool IsLoadableFile(const CText& strPath);
 
     CLocaleCombo m_cbLocale;

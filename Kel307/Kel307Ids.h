@@ -21,6 +21,7 @@ constexpr unsigned IDS_FIELD_ORDER_UNDEFINED = 30715;
 constexpr unsigned IDS_BLANK_FIELD = 30797;
 constexpr unsigned IDS_LOCALE_MISMATCH = 30798;
 constexpr unsigned IDS_READING_FILE = 30799;
+constexpr unsigned IDS_UTF8_IN_SINGLE_BYTE = 30800;
 
 // Templates.
 constexpr unsigned IDD_BORROWER_LOAD = 30701;

@@ -154,6 +154,46 @@ void C355Component::Run()
     }
 }
 
+// The report lines of one batch: held while its transaction is open and
+// written after it ends. Write after the commit; on a failure the guard
+// writes what is left as the failure unwinds, a fault of its own passed
+// over so that the run's failure is the one reported.
+class C355Component::CBatchReport
+{
+public:
+    explicit CBatchReport(C355Component& applier) : m_applier(applier)
+    {
+        m_applier.m_vecBatchLines.clear();
+        m_applier.m_bInBatch = true;
+    }
+    ~CBatchReport()
+    {
+        try
+        {
+            Write();
+        }
+        catch (...)
+        {
+            m_applier.m_vecBatchLines.clear();
+        }
+        m_applier.m_bInBatch = false;
+    }
+    CBatchReport(const CBatchReport&) = delete;
+    CBatchReport& operator=(const CBatchReport&) = delete;
+
+    void Write()
+    {
+        m_applier.m_bInBatch = false;
+        std::vector<CText> vecLines;
+        vecLines.swap(m_applier.m_vecBatchLines);
+        for (const CText& strLine : vecLines)
+            m_applier.WriteReportLine(strLine);
+    }
+
+private:
+    C355Component& m_applier;
+};
+
 bool C355Component::Replay()
 {
     CProgressEnd progressEnd(m_pProgress);
@@ -173,6 +213,9 @@ bool C355Component::Replay()
         m_pProgress->SetCaption(strApplying, 0);
     while (bOn)
     {
+        // Declared before the transaction: its lines are written once the
+        // transaction has ended, also when a failure rolls it back.
+        CBatchReport report(*this);
         CDBTransaction batch("replay the change log");
         const auto tStart = std::chrono::steady_clock::now();
         const int nLimit = g_nBatchRecords;
@@ -195,6 +238,7 @@ bool C355Component::Replay()
                 break;
         }
         batch.Commit();
+        report.Write();
         if (bOn && IsAborting())
             return false;
     }
@@ -413,10 +457,19 @@ void C355Component::Report(const CText& strText)
 {
     if (!m_pReport)
         return;
+    const CText strLine =
+        m_pLog->GetAlias() + " " + CText(IDS_RECORD, true) + " " + Number(m_pLog->RecNo()) + " " + strText;
+    if (m_bInBatch)
+        m_vecBatchLines.push_back(strLine);
+    else
+        WriteReportLine(strLine);
+}
+
+void C355Component::WriteReportLine(const CText& strLine)
+{
     if (m_pReport->AppendBlank())
     {
-        m_pReport->Replace("LINE", m_pLog->GetAlias() + " " + CText(IDS_RECORD, true) + " " +
-                                       Number(m_pLog->RecNo()) + " " + strText);
+        m_pReport->Replace("LINE", strLine);
         m_pReport->ReplaceRecord();
     }
     else if (m_pReport->GoBottom())

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CDBViewOuter;
 class IProgress;
@@ -45,7 +46,10 @@ public:
 
     // Writes one report line: the log's alias, its current record and
     // strText. Without a report table nothing is written; when the table
-    // cannot grow, its last line becomes "Report full".
+    // cannot grow, its last line becomes "Report full". During a batch the
+    // line waits for the batch's transaction to end, committed or rolled
+    // back: a report table of the library's own would otherwise lose with a
+    // failed batch the lines the error count keeps.
     void Report(const CText& strText);
 
     // Tests only: each transaction holds exactly nRecords log records (and
@@ -55,6 +59,10 @@ public:
 
 private:
     using CTableCache = std::map<std::string, std::unique_ptr<CDBViewOuter>>;
+    class CBatchReport;
+
+    // Writes a report line to the report table now.
+    void WriteReportLine(const CText& strLine);
 
     // The whole replay; false when it was stopped between batches.
     bool Replay();
@@ -71,4 +79,7 @@ private:
     CDBViewOuter* m_pReport = nullptr;
     bool m_bIndices = false;
     int m_nErrors = 0;
+    // The report lines of the batch under way (CBatchReport).
+    std::vector<CText> m_vecBatchLines;
+    bool m_bInBatch = false;
 };

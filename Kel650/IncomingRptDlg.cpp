@@ -45,7 +45,6 @@ const CDlgTemplateReg s_reg8401(IDD_INCOMING, "Incoming Resource Registration: R
 CIncomingRptDlg::CIncomingRptDlg(CWnd* pParent, CPermission* pPermission)
     : CReportDlg(IDD_INCOMING, pParent, kIncomingPrefix, "", 1, pPermission)
 {
-    m_bChooseDefaults = true;
     MapCommand(IDC_650_OK, BN_CLICKED, &CReportDlg::OnReport);
     MapCommand(IDC_650_ALL, BN_CLICKED, &CIncomingRptDlg::OnGroupClicked);
     MapCommand(IDC_650_RANGE, BN_CLICKED, &CIncomingRptDlg::OnGroupClicked);

@@ -17,7 +17,6 @@ CDisposalListRptDlg::CDisposalListRptDlg(CWnd* pParent, CPermission* pPermission
                        {IDS_651_NO_TEMP, IDS_651_FILE_OPEN, IDS_651_NOTHING, IDS_651_REPORT, IDS_651_DATE},
                        KEL_THIS_MODULE_STRINGS)
 {
-    m_bChooseDefaults = true;
 }
 
 CDisposalListRptDlg::~CDisposalListRptDlg() = default;

@@ -47,7 +47,6 @@ static_assert(IDC_652_FORMAT == IDC_CLASSSTAT_FORMAT && IDC_652_OK == IDC_CLASSS
 CDisposalStatRptDlg::CDisposalStatRptDlg(CWnd* pParent, CPermission* pPermission)
     : CDateRangeRptDlg(IDD_DISPSTAT, pParent, kDispStatPrefix, pPermission)
 {
-    m_bChooseDefaults = true;
     for (int nID : {IDC_652_ACC_ALL, IDC_652_ACC_RANGE, IDC_652_BARCODE_ALL, IDC_652_BARCODE_RANGE})
         MapCommand(nID, BN_CLICKED, &CDisposalStatRptDlg::OnGroupClicked);
 

@@ -61,7 +61,6 @@ CCollectionStatRptDlg::CCollectionStatRptDlg(CWnd* pParent, CPermission* pPermis
                        {IDS_653_NO_TEMP, IDS_653_FILE_OPEN, IDS_653_NOTHING, IDS_653_REPORT, IDS_653_DATE},
                        KEL_THIS_MODULE_STRINGS)
 {
-    m_bChooseDefaults = true;
     for (int nID : {IDC_653_BARCODE_ALL, IDC_653_BARCODE_RANGE, IDC_653_SUPPLIER_ALL, IDC_653_SUPPLIER_ONE,
                     IDC_653_SUPPLIER_RANGE})
         MapCommand(nID, BN_CLICKED, &CCollectionStatRptDlg::OnGroupClicked);

@@ -283,7 +283,7 @@ TEST_F(CSDINoticeDlgTest, MatchRecordsDescribeTheirEntryAndWhatWasFound)
     (void)table.EraseTable(1);
 }
 
-TEST_F(CSDINoticeDlgTest, DatesAndPrintFollowWhatTheUserEntersAndAReportClearsThem)
+TEST_F(CSDINoticeDlgTest, DatesAndPrintFollowWhatTheUserEntersAndAReportResetsThem)
 {
     CSDINoticeDlg& dlg = Open();
     EXPECT_EQ(dlg.GetDlgItemText(IDC_178_DATE_FROM), "08/03/2026") << "a week before today";
@@ -314,7 +314,7 @@ TEST_F(CSDINoticeDlgTest, DatesAndPrintFollowWhatTheUserEntersAndAReportClearsTh
     }
     GetDlgItemAs<CComboBox>(&dlg, IDC_178_EMAIL)->SetCurSel(2);
     dlg.PostReport();
-    EXPECT_EQ(dlg.GetDlgItemText(IDC_178_DATE_FROM), "");
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_178_DATE_FROM), "08/03/2026") << "back to the date it opens with";
     EXPECT_EQ(dlg.GetDlgItemText(IDC_178_DATE_TO), "");
     EXPECT_EQ(pFormat->GetCurSel(), -1);
     EXPECT_EQ(GetDlgItemAs<CComboBox>(&dlg, IDC_178_EMAIL)->GetCurSel(), 2) << "the e-mail choice stays";
@@ -370,8 +370,9 @@ TEST_F(CSDINoticeDlgTest, ThePrintersThreadsAreAnsweredWithoutTheDialogsThread)
     EXPECT_TRUE(printer.AnsweredInTime()) << "a question waited for the dialog's thread";
     EXPECT_EQ(aAsked, (std::vector<std::string>{"SDINFN 01", "Roll class : 7A\nStudent : Ann Ash\n\n", "Volcanoes",
                                                 "Author"}));
-    // After the run the dialog answers from its controls again.
-    EXPECT_EQ(m_pDlg->Retrieve("LAYOUT"), CText());
+    // After the run the dialog answers from its controls again: the layout
+    // printed is chosen again, ready for the next report.
+    EXPECT_EQ(m_pDlg->Retrieve("LAYOUT"), CText("01"));
     m_pDlg->DestroyWindow();
 }
 

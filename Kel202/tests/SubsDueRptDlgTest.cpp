@@ -93,8 +93,12 @@ TEST_F(CSubsDueDlgTest, PrintWaitsForAFormatAndAScope)
 {
     ASSERT_TRUE(m_dlg.Create());
     auto* pFormats = GetDlgItemAs<CReportCombo>(&m_dlg, IDC_202_FORMAT);
-    ASSERT_TRUE(pFormats->ChooseLayout("01"));
+    EXPECT_EQ(pFormats->GetSelectedNumber(), CText("01"));
+    EXPECT_TRUE(PrintEnabled()) << "the first format and All at opening";
+    pFormats->SetCurSel(-1);
+    m_dlg.Check();
     EXPECT_FALSE(PrintEnabled());
+    ASSERT_TRUE(pFormats->ChooseLayout("01"));
     GetDlgItemAs<CButton>(&m_dlg, IDC_202_RANGE)->Click();
     EXPECT_FALSE(PrintEnabled());
     m_dlg.SetDlgItemText(IDC_202_TO, "01/04/2026");

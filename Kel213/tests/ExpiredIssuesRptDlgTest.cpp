@@ -98,8 +98,11 @@ TEST_F(CExpiredIssuesDlgTest, PrintNeedsAFormatAndADate)
 {
     ASSERT_TRUE(m_dlg.Create());
     EXPECT_EQ(m_dlg.GetDlgItemText(IDC_213_ASAT), CText("15/03/2026"));
-    EXPECT_FALSE(PrintEnabled());
+    EXPECT_TRUE(PrintEnabled()) << "the first format at opening";
     auto* pFormats = GetDlgItemAs<CReportCombo>(&m_dlg, IDC_213_FORMAT);
+    pFormats->SetCurSel(-1);
+    m_dlg.UpdateControls();
+    EXPECT_FALSE(PrintEnabled());
     ASSERT_TRUE(pFormats->ChooseLayout("01"));
     EXPECT_TRUE(PrintEnabled());
     m_dlg.SetDlgItemText(IDC_213_ASAT, "");

@@ -131,6 +131,8 @@ TEST_F(CPerSubscriptionOrderDlgTest, GenerateEmptySupplierDoesNothingAndTheButto
 {
     Open(0);
     // No format: nothing can be pressed.
+    GetDlgItemAs<CReportCombo>(m_pDlg.get(), IDC_215_FORMAT)->SetCurSel(-1);
+    m_pDlg->Check();
     EXPECT_FALSE(Enabled(IDC_215_GENERATE));
     GetDlgItemAs<CReportCombo>(m_pDlg.get(), IDC_215_FORMAT)->ChooseLayout("01");
     m_pDlg->Check();

@@ -174,7 +174,8 @@ TEST_F(C250EndToEndTest, ThreeMonthsPrintedFromTheMenuEqualTheCountsOfTheTables)
             GetDlgItemAs<CButton>(pDlg, nID)->Click();
         pFormats->ChooseLayout("01");
         GetDlgItemAs<CButton>(pDlg, IDC_250_PRINT)->Click();
-        // After the run the restrictions must be chosen again.
+        // After the run the "All" choices are made again; what to count
+        // must be chosen again.
         strAfter = CText(pDlg->IsDlgButtonChecked(IDC_250_SEX_ALL) ? "sex" : "") +
                    (pDlg->IsDlgButtonChecked(IDC_250_LOANS) ? "loans" : "") +
                    (pDlg->GetDlgItem(IDC_250_PRINT)->IsWindowEnabled() ? "print" : "");
@@ -182,7 +183,7 @@ TEST_F(C250EndToEndTest, ThreeMonthsPrintedFromTheMenuEqualTheCountsOfTheTables)
     });
     EXPECT_TRUE(runner.Run("Circulation", "Reports", "Monthly loan statistics"));
     EXPECT_EQ(vecLayouts, (std::vector<std::string>{"01 Monthly loan statistics"}));
-    EXPECT_EQ(strAfter, CText());
+    EXPECT_EQ(strAfter, CText("sex"));
     ExpectNoMessageBoxes(m_user);
 
     std::vector<std::string> vecWant = {"Monthly Loan Statistics Page 1", "Including loans and Including renewals",

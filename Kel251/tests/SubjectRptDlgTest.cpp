@@ -507,6 +507,7 @@ TEST_F(CSubjectRptDlgTest, ThePrintersThreadsAreAnsweredWithoutTheDialogsThread)
     EXPECT_TRUE(printer.AnsweredInTime()) << "a question waited for the dialog's thread";
     EXPECT_EQ(aAsked, (std::vector<std::string>{"SUBJEC 01 From BIRDS To DRAWING\nSites: Local only\n", "BIRDS",
                                                 "  Birds of prey / ADAMS; BAKER B2005 B598", "DRAWING"}));
-    // After the run the dialog answers from its (cleared) controls again.
-    EXPECT_EQ(dlg.Retrieve("LAYOUT"), CText());
+    // After the run the dialog answers from its controls again: the layout
+    // printed is chosen again, ready for the next report.
+    EXPECT_EQ(dlg.Retrieve("LAYOUT"), CText("01"));
 }

@@ -248,6 +248,7 @@ TEST_F(CAuthorRptDlgTest, ThePrintersThreadsAreAnsweredWithoutTheDialogsThread)
                                                 "  Painting 1999 A700 ADAMS", "BAKER", "  Birds of prey 2005 B598 BAKER",
                                                 "  Birds of prey 2005 B598 BAKER"}));
     EXPECT_NE(strCriteria.find("Call numbers:"), std::string::npos) << strCriteria;
-    // After the run the dialog answers from its (cleared) controls again.
-    EXPECT_EQ(dlg.Retrieve("LAYOUT"), CText());
+    // After the run the dialog answers from its controls again: the layout
+    // printed is chosen again, ready for the next report.
+    EXPECT_EQ(dlg.Retrieve("LAYOUT"), CText("01"));
 }

@@ -90,9 +90,13 @@ TEST_F(C256EndToEndTest, BorrowersByRollClass)
 {
     CPdfReport report(KEL256_MODULE_DIR, m_library, "byroll.pdf");
     ASSERT_TRUE(report.IsLoaded()) << report.GetError();
-    Print("256", [](CQorDlg* pDlg) {
+    bool bReadyAfter = false;
+    Print("256", [&](CQorDlg* pDlg) {
         Choose(pDlg, {IDC_256_STUDENT, IDC_256_STAFF, IDC_256_ALL, IDC_256_CONTACT_ALL}, "02");
+        bReadyAfter = pDlg->GetDlgItem(IDC_256_PRINT)->IsWindowEnabled() &&
+                      GetDlgItemAs<CReportCombo>(pDlg, IDC_256_FORMAT)->GetSelectedNumber() == CText("02");
     });
+    EXPECT_TRUE(bReadyAfter) << "the list is ready to print again, its layout chosen";
     const std::vector<std::string> vecLines = report.Lines();
     // Students and staff, grouped by roll class, each class's members by name.
     std::map<std::string, std::set<std::pair<std::string, std::string>>> mapClasses;

@@ -121,7 +121,7 @@ TEST_F(CBorrowerListDlgTest, PrintFollowsTheChoicesAndPrompt5WithoutALabelIsHidd
     }
 }
 
-TEST_F(CBorrowerListDlgTest, PreReportDefaultsTheToFieldsAndPostReportClearsAllButDatesAndCategories)
+TEST_F(CBorrowerListDlgTest, PreReportDefaultsTheToFieldsAndPostReportClearsAllButDatesCategoriesAndTypes)
 {
     Open();
     ChooseTheMinimum();
@@ -152,9 +152,9 @@ TEST_F(CBorrowerListDlgTest, PreReportDefaultsTheToFieldsAndPostReportClearsAllB
     for (int nID : {IDC_256_RANGE_FROM, IDC_256_RANGE_TO, IDC_256_CONTACT_FROM, IDC_256_CONTACT_TO,
                     IDC_256_BARCODE_FROM, IDC_256_BARCODE_TO, IDC_256_BIRTH_FROM, IDC_256_BIRTH_TO})
         EXPECT_EQ(Text(nID), CText()) << nID;
-    for (int nID : {IDC_256_STUDENT, IDC_256_ALL, IDC_256_RANGE, IDC_256_CONTACT_ALL, IDC_256_MASTERSONLY,
-                    IDC_256_RESTRICT_PROMPTS})
+    for (int nID : {IDC_256_ALL, IDC_256_RANGE, IDC_256_CONTACT_ALL, IDC_256_MASTERSONLY, IDC_256_RESTRICT_PROMPTS})
         EXPECT_EQ(m_pDlg->IsDlgButtonChecked(nID), 0) << nID;
+    EXPECT_EQ(m_pDlg->IsDlgButtonChecked(IDC_256_STUDENT), 1) << "which borrowers stays chosen";
     EXPECT_LT(Formats().GetCurSel(), 0);
     EXPECT_FALSE(Enabled(IDC_256_RANGE_FROM));
     EXPECT_FALSE(Enabled(IDC_256_PRINT));
@@ -277,6 +277,36 @@ TEST_F(CBorrowerListDlgTest, TheRollClassTableListsTheClassesOfTheBorrowersLetTh
             vecClassMembers.push_back(pGroups->GetString("KEY", 1).str() + ":" + strMembers);
         }
         EXPECT_EQ(vecClassMembers, c.vecClassMembers);
+        m_pDlg->PostReport();
+        m_pDlg->DestroyWindow();
+    }
+}
+
+// The family boxes: one ticked lists masters or members only; both ticked
+// list masters and members alike, as neither does.
+TEST_F(CBorrowerListDlgTest, BothFamilyBoxesListMastersAndMembersAlike)
+{
+    const struct
+    {
+        std::vector<int> vecClicks;
+        const char* pszBarcodes;
+    } aCases[] = {
+        {{}, "A1 A2 B1 B2"},
+        {{IDC_256_MASTERSONLY}, "A1 A2 B2"},
+        {{IDC_256_MEMBERSONLY}, "B1"},
+        {{IDC_256_MASTERSONLY, IDC_256_MEMBERSONLY}, "A1 A2 B1 B2"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.vecClicks.size());
+        Open();
+        ChooseTheMinimum();
+        Click(IDC_256_STAFF);
+        Click(IDC_256_EXTERNAL);
+        for (int nID : c.vecClicks)
+            Click(nID);
+        ASSERT_TRUE(m_pDlg->PreReport());
+        EXPECT_EQ(Delivered(View("BORROWERBARCODE")), c.pszBarcodes);
         m_pDlg->PostReport();
         m_pDlg->DestroyWindow();
     }
@@ -415,9 +445,12 @@ TEST_F(CBorrowerListDlgTest, TheNextReportListsBorrowersWithAStudentCodeAgain)
     EXPECT_EQ(m_pDlg->Retrieve("CRITERIA"), CText("All records"));
     m_pDlg->PostReport();
     EXPECT_EQ(m_pDlg->GetBlankStudentCode(), 0);
-    ChooseTheMinimum();
-    Click(IDC_256_STAFF);
-    Click(IDC_256_EXTERNAL);
+    // The borrower types stay chosen; the rest is chosen again.
+    Click(IDC_256_ALL);
+    Click(IDC_256_CONTACT_ALL);
+    if (Visible(IDC_256_PROMPT5_GROUP))
+        Click(IDC_256_PROMPT5_ALL);
+    Formats().ChooseLayout("01");
     ASSERT_TRUE(m_pDlg->PreReport());
     EXPECT_EQ(Delivered(View("BORROWERNAME")), "A1 A2 B1 B2");
     EXPECT_EQ(Delivered(View("PERIODICALBORROWERNAME")), "A1 A2 B1 B2");

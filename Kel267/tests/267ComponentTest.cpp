@@ -139,7 +139,7 @@ TEST_F(C267EndToEndTest, TheMenuEntryPrintsEachCallNumberAndTitleWithItsCounts)
     });
     EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Loan Activity"));
     EXPECT_EQ(strFormats, CText("01 Loan activity by call number and title"));
-    EXPECT_EQ(strAfter, CText("none|off"));
+    EXPECT_EQ(strAfter, CText("chosen|on")) << "ready for the next report";
     ExpectNoMessageBoxes(m_user);
 
     std::vector<std::string> vecWant = {

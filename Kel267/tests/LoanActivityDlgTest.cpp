@@ -115,10 +115,13 @@ TEST_F(CLoanActivityDlgTest, PrintWaitsForAFormatACallNumberChoiceAndADateChoice
         bool bPrint;
     };
     const SStep aSteps[] = {
-        {"as the dialog opens: no format, neither radio of either group", [] {}, false},
-        {"a format alone", [&] { ASSERT_TRUE(Formats().ChooseLayout("01")); }, false},
-        {"All call numbers, no loan-date choice yet", [&] { Click(IDC_CALL_ALL); }, false},
-        {"All loan dates", [&] { Click(IDC_267_DATES_ALL); }, true},
+        {"as the dialog opens: the first format, All of either group", [] {}, true},
+        {"no format", [&] {
+             Formats().SetCurSel(-1);
+             m_pDlg->UpdateControls();
+         },
+         false},
+        {"the format chosen again", [&] { ASSERT_TRUE(Formats().ChooseLayout("01")); }, true},
         {"a call-number Range with all six fields empty", [&] { Click(IDC_CALL_RANGE); }, false},
         {"one of the six filled", [&] { Set(IDC_CALL_SUFFIX_TO, "A"); }, true},
         {"a loan-date Range without dates", [&] { Click(IDC_267_DATES_RANGE); }, false},
@@ -152,8 +155,8 @@ TEST_F(CLoanActivityDlgTest, TheRadiosEnableTheirFields)
         return std::string() + (Enabled(IDC_267_DATE_FROM_LABEL) ? '1' : '0') + (Enabled(IDC_267_DATE_FROM) ? '1' : '0') +
                (Enabled(IDC_267_DATE_TO_LABEL) ? '1' : '0') + (Enabled(IDC_267_DATE_TO) ? '1' : '0');
     };
-    EXPECT_FALSE(Checked(IDC_CALL_ALL) || Checked(IDC_CALL_RANGE) || Checked(IDC_267_DATES_ALL) ||
-                 Checked(IDC_267_DATES_RANGE));
+    EXPECT_TRUE(Checked(IDC_CALL_ALL) && Checked(IDC_267_DATES_ALL)) << "All of either group at opening";
+    EXPECT_FALSE(Checked(IDC_CALL_RANGE) || Checked(IDC_267_DATES_RANGE));
     EXPECT_EQ(CallEdits(), "000000");
     EXPECT_EQ(DateFields(), "0000");
     Click(IDC_CALL_RANGE);

@@ -524,9 +524,11 @@ TEST_F(CTop100DlgTest, PrintNothingToPrintAndTheDialogAfterAReport)
 {
     Open();
     EXPECT_EQ(Text(IDC_270_NUMBER), CText("100"));
-    EXPECT_FALSE(Enabled(IDC_270_PRINT));
+    EXPECT_TRUE(Enabled(IDC_270_PRINT)) << "the first format and All loan dates at opening";
+    Formats().SetCurSel(-1);
+    m_pDlg->UpdateControls();
+    EXPECT_FALSE(Enabled(IDC_270_PRINT)) << "no format";
     ASSERT_TRUE(Formats().ChooseLayout("01"));
-    EXPECT_FALSE(Enabled(IDC_270_PRINT)) << "no loan-date choice";
     Click(IDC_270_DATES_RANGE);
     EXPECT_FALSE(Enabled(IDC_270_PRINT)) << "a range without dates";
     Set(IDC_270_DATE_FROM, "01/01/2030");

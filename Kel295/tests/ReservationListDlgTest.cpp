@@ -30,6 +30,9 @@ TEST_F(CReservationFixture, TheDialogOpensWithBothViewsAndItsDates)
 TEST_F(CReservationFixture, PrintNeedsAFormatAndAFromDate)
 {
     Open();
+    EXPECT_TRUE(Enabled(IDC_295_PRINT)) << "the first format at opening";
+    Formats().SetCurSel(-1);
+    m_pDlg->Check();
     EXPECT_FALSE(Enabled(IDC_295_PRINT));
     ASSERT_TRUE(Formats().ChooseLayout("01"));
     EXPECT_TRUE(Enabled(IDC_295_PRINT));

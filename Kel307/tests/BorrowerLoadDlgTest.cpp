@@ -115,6 +115,68 @@ TEST_F(BorrowerLoadDlgTest, TheFileChoosesTheUtf16EntryOrTheThreadsLocale)
     EXPECT_EQ(Locale(), 0x804);
 }
 
+// UTF-8 is offered after UTF-16; a file of UTF-8 with letters past ASCII
+// chooses it by itself, and a code page's file leaves it for the threads'
+// locale.
+TEST_F(BorrowerLoadDlgTest, TheFileChoosesTheUtf8Entry)
+{
+    const std::string strUtf8 = WriteFile("u8.txt", "B1\tM\tM\xC3\xBCller\tJ\xC3\xB6rg\t\t\t\r\n");
+    const std::string strAnsi = WriteFile("cp.txt", "B1\tM\tM\xFCller\tJ\xF6rg\t\t\t\r\n");
+    const std::string strAscii = WriteFile("a.txt", "B1\tM\tSmith\tAnn\t\t\t\r\n");
+    Open();
+    CLocaleCombo& locales = Item<CLocaleCombo>(IDC_BL_LOCALE);
+    ASSERT_GE(locales.GetCount(), 2);
+    CText strEntry;
+    locales.GetLBText(1, strEntry);
+    EXPECT_EQ(strEntry, CText("Unicode (UTF-8)"));
+
+    for (long nChosen : {0x409L, -1L, 0x804L})
+    {
+        SCOPED_TRACE(nChosen);
+        Type(IDC_BL_FILE, "");
+        ChooseLocale(nChosen);
+        Type(IDC_BL_FILE, strUtf8.c_str());
+        EXPECT_EQ(Locale(), CLocaleCombo::kUtf8);
+        EXPECT_EQ(locales.GetCurSel(), 1);
+    }
+    // ASCII reads alike in UTF-8: the choice stays.
+    Type(IDC_BL_FILE, strAscii.c_str());
+    EXPECT_EQ(Locale(), CLocaleCombo::kUtf8);
+    Type(IDC_BL_FILE, strAnsi.c_str());
+    EXPECT_EQ(Locale(), 0x409);
+}
+
+// A UTF-8 file loaded in a single-byte locale is questioned first: No (the
+// default) loads nothing; a locale of lead bytes, or UTF-8, asks nothing.
+TEST_F(BorrowerLoadDlgTest, AUtf8FileInASingleByteLocaleIsQuestioned)
+{
+    const std::string strFile = WriteFile("u8.txt", "Q1\tM\tM\xC3\xBCller\tJ\xC3\xB6rg\t\t\t\r\n");
+    Open();
+    Fill(strFile);
+    Type(IDC_BL_NEXT, "Q1");
+    ChooseLocale(0x409);
+    const std::string strQuestion =
+        "The file is UTF-8 text: read in the locale chosen, its accented letters and other characters would load "
+        "as other letters.\r\n  Load it in that locale anyway?";
+    m_user.ExpectMessageBox(strQuestion, IDNO, "File error", MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+    Click(IDOK);
+    EXPECT_EQ(CWnd::GetFocus(), &Item<CLocaleCombo>(IDC_BL_LOCALE));
+    EXPECT_TRUE(LoadFiles().empty());
+
+    for (long nLocale : {CLocaleCombo::kUtf8, 0x804L})
+    {
+        SCOPED_TRACE(nLocale);
+        m_user.ClearRecords();
+        Type(IDC_BL_FILE, strFile.c_str());
+        ChooseLocale(nLocale);
+        Type(IDC_BL_NEXT, "Q1");
+        m_user.AnswerMessageBox(IDOK);
+        Click(IDOK);
+        ASSERT_EQ(m_user.MessageBoxCount(), 1u);
+        EXPECT_EQ(m_user.MessageBoxes()[0].strCaption, "Data loaded");
+    }
+}
+
 TEST_F(BorrowerLoadDlgTest, TheLocaleQuestionAnsweredNoThenYes)
 {
     const std::string strFile = WriteFile("n.txt", "Q1\tM\tSmith\tAnn\t\t\t\r\n");

@@ -9,6 +9,7 @@
 #include "host/LoadFileShutdown.h"
 #include "testing/MenuEntryRunner.h"
 #include "testing/ReportFrameRows.h"
+#include "win/CodePage.h"
 #include "win/Wnd.h"
 
 #include <sstream>
@@ -114,6 +115,56 @@ TEST_F(BorrowerLoadEndToEndTest, BothFormatsLoadedFromTheMenuAreAppliedAtShutdow
         {
             strFixed.replace(strFixed.find("Fixed7\t"), 6, "Newer7");
             WriteFile("fixed.txt", strFixed);
+        }
+    }
+}
+
+// The same borrowers written in UTF-8 (with and without its mark),
+// Windows-1252 and UTF-16: each file, loaded from the menu with the locale
+// the dialog chooses for it and applied at shutdown, leaves the same names.
+TEST_F(BorrowerLoadEndToEndTest, TheSameBorrowersInUtf8Windows1252AndUtf16ArriveAlike)
+{
+    const std::vector<std::pair<std::string, std::string>> vecNames = {
+        {"M\u00fcller", "J\u00f6rg"}, {"N\u00fa\u00f1ez", "Zo\u00eb"}, {"Ch\u00e2teau", "Ren\u00e9e"}};
+    std::string strText;
+    for (size_t i = 0; i < vecNames.size(); ++i)
+        strText += "W" + std::to_string(i + 1) + "\tF\t" + vecNames[i].first + "\t" + vecNames[i].second +
+                   "\t20240101\t\t20301231\r\n";
+    std::string strAnsi;
+    ASSERT_TRUE(CCodePage::ToUtf8(1252, "x", strAnsi));  // the code page is known here
+    strAnsi = CCodePage::FromUtf8(1252, strText);
+    std::string strWide = "\xFF\xFE";
+    for (char16_t c : CCodePage::Utf8ToUtf16(strText))
+        strWide += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    const std::pair<const char*, std::string> aFiles[] = {
+        {"utf8.txt", strText},
+        {"ansi.txt", strAnsi},
+        {"utf16.txt", strWide},
+        {"utf8mark.txt", "\xEF\xBB\xBF" + strText},
+    };
+    for (const auto& [pszName, strBytes] : aFiles)
+    {
+        SCOPED_TRACE(pszName);
+        // Each load starts from other names, so that every file must write them.
+        {
+            CBorrBarcode borrowers;
+            borrowers.MustUse(1);
+            for (size_t i = 0; i < vecNames.size(); ++i)
+                if (borrowers.Seek(borrowers.Key(("W" + std::to_string(i + 1)).c_str())))
+                {
+                    borrowers.Replace("SURNAME", "Before");
+                    borrowers.Replace("GIVENNAME", "Before");
+                    borrowers.ReplaceRecord();
+                }
+        }
+        LoadFromMenu(WriteFile(pszName, strBytes), kFixed, "W1", "");
+        ASSERT_TRUE(Shutdown()) << m_log.str();
+        EXPECT_TRUE(m_user.MessageBoxes().back().bExpected);
+        for (size_t i = 0; i < vecNames.size(); ++i)
+        {
+            const std::string strBarcode = "W" + std::to_string(i + 1);
+            EXPECT_EQ(Borrower(strBarcode.c_str(), "SURNAME"), vecNames[i].first) << strBarcode;
+            EXPECT_EQ(Borrower(strBarcode.c_str(), "GIVENNAME"), vecNames[i].second) << strBarcode;
         }
     }
 }

@@ -146,8 +146,9 @@ TEST_F(CLabelRptDlgTest, ClipboardLabelsComeFirstThenTheTypedRange)
     for (int bOn = table.GoTop(); bOn; bOn = table.Skip(1))
         strTable += table.GetString("BARCODE").str() + " ";
     EXPECT_EQ(strTable, "C3 C5 C6 ZZ9 ");
-    // After the run: nothing chosen, no barcodes, Print off, range lifted.
-    EXPECT_EQ(Formats().GetCurSel(), -1);
+    // After the run: the layout printed chosen again, no barcodes (so Print
+    // waits for them), range lifted.
+    EXPECT_EQ(Formats().GetSelectedNumber(), CText("09"));
     EXPECT_EQ(Box(IDC_326_CLIPBOARD).GetCheck(), BST_UNCHECKED);
     EXPECT_EQ(m_dlg.GetDlgItemText(IDC_326_FROM), CText());
     EXPECT_FALSE(PrintEnabled());

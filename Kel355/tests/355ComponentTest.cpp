@@ -13,6 +13,7 @@
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LCstEvent.h"
 #include "VUMAX32/LLoanhis.h"
+#include "VUMAX32/OSysrep.h"
 #include "VUMAX32/Operator.h"
 #include "VUMAX32/TempView.h"
 #include "testing/ChangeLogReplay.h"
@@ -420,6 +421,45 @@ TEST_F(C355ComponentTest, UnknownTableAndRefusedAppendFailTheRunAndKeepEarlierBa
     C355Component::SetBatchLimit(0);
     // The first batch (record 4) stayed; record 5 was refused.
     EXPECT_EQ(NextRecNo("LLoanhis"), 5);
+}
+
+// A report table of the library's own keeps every line the error count
+// counts: those of the batch that fails too, which is rolled back without
+// them, as are those of the batches before it.
+TEST_F(C355ComponentTest, ALibraryReportTableKeepsTheLinesOfTheBatchThatFails)
+{
+    const auto lines = [] {
+        COSysrep report;
+        report.MustUse(0, 1);
+        std::vector<std::string> a;
+        for (int bOn = report.GoTop(); bOn; bOn = report.Skip(1))
+            a.push_back(report.GetString("LINE").AllTrim().str());
+        return a;
+    };
+    for (int nBatch : {0, 1})
+    {
+        SCOPED_TRACE(nBatch);
+        {
+            COSysrep report;
+            report.MustUse(1, 1);
+            report.Zap();
+        }
+        C355Component::SetBatchLimit(nBatch);
+        CHandLog log({{"D", 98, "LLOANHIS", 1, "", ""},
+                      {"D", 99, "LLOANHIS", 1, "", ""},
+                      {"D", 1, "NOSUCH", 1, "", ""}});
+        SRunResult result;
+        {
+            COSysrep report;
+            report.MustUse(1, 1);
+            result = Replay(log, &report);
+        }
+        C355Component::SetBatchLimit(0);
+        EXPECT_EQ(result.nSucceeded, 0);
+        EXPECT_EQ(result.nErrors, 2);
+        EXPECT_EQ(lines(), (std::vector<std::string>{"LOG355 Record 1 LLOANHIS Record does not exist",
+                                                     "LOG355 Record 2 LLOANHIS Record does not exist"}));
+    }
 }
 
 TEST_F(C355ComponentTest, AnswersItsCallersAndIsNotRunnableWithoutALog)

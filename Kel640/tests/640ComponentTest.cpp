@@ -66,7 +66,7 @@ TEST_F(C640EndToEndTest, PrintsTheRestrictedLedgerToPdf)
         pDlg->SetDlgItemText(IDC_640_DATE_TO, "31/03/2024");
         pFormats->ChooseLayout("01");
         GetDlgItemAs<CButton>(pDlg, IDC_640_PRINT)->Click();
-        // After the report: no format, empty fields, Print off.
+        // After the report: empty fields, the format chosen again, Print on.
         strAfter = CText(pFormats->GetCurSel() < 0 ? "none" : "chosen") + "|" +
                    pDlg->GetDlgItemText(IDC_640_ROLL_FROM) + pDlg->GetDlgItemText(IDC_640_DATE_TO) + "|" +
                    (pDlg->GetDlgItem(IDC_640_PRINT)->IsWindowEnabled() ? "on" : "off");
@@ -74,7 +74,7 @@ TEST_F(C640EndToEndTest, PrintsTheRestrictedLedgerToPdf)
     });
     RunReportComponent("Kel640", &GetMenuComponent, "640");
     EXPECT_EQ(strFormats, CText("01 Fine statistics"));
-    EXPECT_EQ(strAfter, CText("none||off"));
+    EXPECT_EQ(strAfter, CText("chosen||on"));
     ExpectNoMessageBoxes(m_user);
 
     const std::vector<std::string> vecLines = report.Lines();

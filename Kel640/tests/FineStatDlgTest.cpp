@@ -120,10 +120,11 @@ TEST_F(CFineStatDlgTest, PrintWaitsForAFormatAndAnEmptySelectionPrintsNothing)
     ASSERT_TRUE(m_dlg.Create());
     EXPECT_EQ(Formats().GetCount(), 1);
     EXPECT_EQ(Formats().GetLayoutNumber(0), CText("01"));
-    EXPECT_FALSE(PrintEnabled());
+    EXPECT_TRUE(PrintEnabled()) << "the first format at opening";
     EXPECT_TRUE(m_dlg.GetDlgItem(IDC_640_ROLL_FROM)->IsWindowEnabled());
 
     // Without a format Print is off, and the run itself refuses.
+    Formats().SetCurSel(-1);
     Fill({{IDC_640_ROLL_FROM, "6"}, {IDC_640_ROLL_TO, "5"}});
     EXPECT_FALSE(PrintEnabled());
     m_user.ExpectMessageBox("No report format selected!", IDOK, "Report", MB_OK | MB_ICONEXCLAMATION);

@@ -138,7 +138,7 @@ TEST_F(C641EndToEndTest, PrintedFromTheMenuEqualsTheCountsOfTheTables)
         });
         EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Loan Statistics by Classification"));
         EXPECT_EQ(vecLayouts, (std::vector<std::string>{"01 Loan statistics by classification"}));
-        EXPECT_EQ(strAfter, CText("none||off"));
+        EXPECT_EQ(strAfter, CText("chosen||on")) << "the format chosen again: ready for the next report";
         ExpectNoMessageBoxes(m_user);
 
         const auto mapLetters = CountWithSql(c.pszFirst, c.pszLast);

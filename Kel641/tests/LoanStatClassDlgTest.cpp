@@ -200,6 +200,9 @@ TEST_F(CLoanStatClassDlgTest, ALetterWithLoansAndNoCopiesRatesItsLoans)
 
 TEST_F(CLoanStatClassDlgTest, ClearEmptiesTheRangesAndKeepsTheFormat)
 {
+    EXPECT_TRUE(m_pDlg->GetDlgItem(IDC_641_PRINT)->IsWindowEnabled()) << "the first format at opening";
+    Formats().SetCurSel(-1);
+    m_pDlg->UpdateControls();
     EXPECT_FALSE(m_pDlg->GetDlgItem(IDC_641_PRINT)->IsWindowEnabled());
     ASSERT_TRUE(Formats().ChooseLayout("01"));
     EXPECT_TRUE(m_pDlg->GetDlgItem(IDC_641_PRINT)->IsWindowEnabled());

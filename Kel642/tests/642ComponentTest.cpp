@@ -145,7 +145,7 @@ TEST_F(C642EndToEndTest, MarchPrintedFromTheMenuEqualsTheEventsOfTheTables)
     });
     EXPECT_TRUE(runner.Run("Circulation", "Reports", "Loan Statistics by Borrower"));
     EXPECT_EQ(vecLayouts, (std::vector<std::string>{"01 Loan statistics by borrower"}));
-    EXPECT_EQ(strAfter, CText("none||off"));
+    EXPECT_EQ(strAfter, CText("chosen||on")) << "the format chosen again: ready for the next report";
     ExpectNoMessageBoxes(m_user);
 
     std::vector<std::string> vecWant = {"Loan Statistics by Borrower Page 1", "Date: from 01/03/2024 to 31/03/2024",

@@ -729,7 +729,7 @@ TEST_F(CLoanStatBorrDlgTest, ATableThatCannotBeMadeEndsTheDialogWithItsText)
 TEST_F(CLoanStatBorrDlgTest, TheDialogOpensSoundOnTheScreen)
 {
     Open();
-    EXPECT_FALSE(m_pDlg->GetDlgItem(IDC_642_PRINT)->IsWindowEnabled());
+    EXPECT_TRUE(m_pDlg->GetDlgItem(IDC_642_PRINT)->IsWindowEnabled()) << "the first format at opening";
     EXPECT_EQ(Formats().GetCount(), 1);
     auto* pWindow = static_cast<QWidget*>(m_pDlg->GetNativeWidget());
     ASSERT_NE(pWindow, nullptr);
@@ -775,8 +775,9 @@ TEST_F(CLoanStatBorrDlgTest, ThePrintersThreadsAreAnsweredWithoutTheDialogsThrea
                                                 "Lt CARTER, Pat Beta 0", "Ls BROWN, Pat Alpha 2",
                                                 "LOb BROWN, Pat Beta 1", "LOb BROWN, Pat Beta 1",
                                                 "Rr EVANS, Pat Delta 3", "Rt CARTER, Pat Beta 0"}));
-    // After the run the dialog answers from its controls again.
-    EXPECT_EQ(m_pDlg->Retrieve("LAYOUT"), CText());
+    // After the run the dialog answers from its controls again: the layout
+    // printed is chosen again, ready for the next report.
+    EXPECT_EQ(m_pDlg->Retrieve("LAYOUT"), CText("01"));
     EXPECT_EQ(m_pDlg->Retrieve("CRITERIA"), CText());
     m_pDlg->DestroyWindow();
 }

@@ -40,7 +40,6 @@ bool InRange(const CDate& date, const CDate& from, const CDate& to)
 CMembershipReportDlg::CMembershipReportDlg(CWnd* pParent, CPermission* pPermission)
     : CDateRangeReportDlg(IDD_MEMBERSHIP_REPORT, pParent, "MEMBER", pPermission, IDS_MEMBERSHIP_DATES)
 {
-    m_bChooseDefaults = true;
     AddView("LBORROW", new CLBorrow);
     AddView("LMEMTYPE", new CLMemtype);
     AddView("LUDBORR", new CLUdborr);

@@ -18,7 +18,7 @@ constexpr const char* kRemainingTip = "The number of additional loans which can 
 const DLGITEM s_itemsLoansPanel[] = {
     {.nID = IDC_STATIC, .nKind = DLG_STATIC, .pszText = "LOANS", .dwStyle = CTS_HIDDEN, .x = 0, .y = 0, .cx = 40, .cy = 9},
     {.nID = IDC_NUMBER, .nKind = DLG_STATIC, .pszText = "#", .dwStyle = CTS_HIDDEN, .x = 0, .y = 0, .cx = 10, .cy = 9},
-    {.nID = IDC_LOANS, .nKind = DLG_LISTBOX, .pszText = "Barcode\tDate due\tCall No.\t#\tTitle",
+    {.nID = IDC_LOANS, .nKind = DLG_LISTBOX, .pszText = "Barcode\tDate due\tCall No.\t#\tRLC\tTitle",
      .pszTip = "Loans made to this borrower at this time", .dwStyle = LBS_USETABSTOPS | WS_VSCROLL, .x = 0, .y = 0,
      .cx = 278, .cy = 122},
     {.nID = IDC_STATIC, .nKind = DLG_GROUPBOX, .pszText = "Remaining", .x = 0, .y = 124, .cx = 278, .cy = 45},

@@ -301,18 +301,19 @@ TEST_F(CFinesReportTest, MenuEntryPrintsTheDefaultLayoutToPdf)
         auto& dlg = *static_cast<CQorDlg*>(pWnd);
         EXPECT_EQ(dlg.GetCaption(), "Fines: Reports: Circulation: Kel");
         auto* pLayouts = GetDlgItemAs<CReportCombo>(&dlg, IDC_FINESREPORT_LAYOUT);
-        // Both dates start at today; Print waits for a layout.
+        // Both dates start at today and the first layout is chosen: ready.
         EXPECT_FALSE(dlg.GetDlgItemText(IDC_FINESREPORT_FROM).IsEmpty());
-        EXPECT_FALSE(dlg.GetDlgItem(IDC_FINESREPORT_PRINT)->IsWindowEnabled());
+        EXPECT_TRUE(dlg.GetDlgItem(IDC_FINESREPORT_PRINT)->IsWindowEnabled());
         dlg.SetDlgItemText(IDC_FINESREPORT_FROM, "01/03/2026");
         dlg.SetDlgItemText(IDC_FINESREPORT_TO, "31/03/2026");
         EXPECT_TRUE(pLayouts->ChooseLayout("01"));
         EXPECT_TRUE(dlg.GetDlgItem(IDC_FINESREPORT_PRINT)->IsWindowEnabled());
         GetDlgItemAs<CButton>(&dlg, IDC_FINESREPORT_PRINT)->Click();
         bPrinted = true;
-        // After the report no layout is chosen and Print is off again.
-        EXPECT_LT(pLayouts->GetCurSel(), 0);
-        EXPECT_FALSE(dlg.GetDlgItem(IDC_FINESREPORT_PRINT)->IsWindowEnabled());
+        // After the report the layout printed is chosen again: ready for
+        // the next.
+        EXPECT_EQ(pLayouts->GetSelectedNumber(), CText("01"));
+        EXPECT_TRUE(dlg.GetDlgItem(IDC_FINESREPORT_PRINT)->IsWindowEnabled());
         return IDCANCEL;
     });
     EXPECT_TRUE(runner.Run("Reports", "Circulation Reports", "Fines"));

@@ -134,7 +134,7 @@ TEST_F(CNewMembershipReportTest, MenuEntryPrintsTheNewMembersToPdf)
         return IDCANCEL;
     });
     EXPECT_TRUE(runner.Run("Circulation", "Reports", "New membership"));
-    EXPECT_EQ(strAfter, "||-1|off");
+    EXPECT_EQ(strAfter, "||0|off") << "the layout chosen again; the dates wait for the user";
     ExpectNoMessageBoxes(m_user);
 
     const std::vector<std::string> vecLines = PrintedLines(strPdf);
@@ -308,7 +308,7 @@ TEST_F(CMembershipReportTest, MenuEntryPrintsTheCountsByTypeAndSpecialField)
         return IDCANCEL;
     });
     EXPECT_TRUE(runner.Run("Circulation", "Reports", "Membership"));
-    EXPECT_EQ(strAfter, "||-1|off");
+    EXPECT_EQ(strAfter, "||0|off") << "the layout chosen again; the dates wait for the user";
     ExpectNoMessageBoxes(m_user);
 
     std::vector<std::string> vecLines = PrintedLines(strPdf);

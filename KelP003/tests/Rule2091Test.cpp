@@ -5,7 +5,9 @@
 #include "rules/2091Component.h"
 
 #include "CircMessages.h"
+#include "desk/CirculateDlg.h"
 #include "desk/LoanDetail.h"
+#include "desk/LoansPanel.h"
 #include "rules/CirculationPrompt.h"
 
 #include "KELCPNT/MenuComponents.h"
@@ -150,6 +152,41 @@ TEST_F(Rule2091Test, NewLoanIsWrittenWithItsAllowanceSecurityCommandAndLine)
     EXPECT_NE(strLine.find("A title", strStart.size()), std::string::npos) << strLine;
     EXPECT_TRUE(m_removed.empty());
     EXPECT_EQ(CountRecords(CLCirtrns()), 0);
+}
+
+// The line the recorder gives the desk's loans list stands under the list's
+// headings, one field a column: the loan category under "RLC", the title
+// under "Title", in either of the panel's templates.
+TEST_F(Rule2091Test, TheLoanLineFieldsStandUnderTheLoansListHeadings)
+{
+    ASSERT_TRUE(Record());
+    const auto split = [](const std::string& str) {
+        std::vector<std::string> vec;
+        for (size_t nFrom = 0;;)
+        {
+            const size_t nTab = str.find('\t', nFrom);
+            vec.push_back(str.substr(nFrom, nTab - nFrom));
+            if (nTab == std::string::npos)
+                return vec;
+            nFrom = nTab + 1;
+        }
+    };
+    const std::vector<std::string> vecLine = split(m_detail.GetLoanLine().str());
+    const unsigned nOld = CQorComponent::m_nCurrentBuild;
+    for (const unsigned nBuild : {nOld & ~2u, nOld | 2u})
+    {
+        CQorComponent::m_nCurrentBuild = nBuild;
+        CLoansPanel panel(nullptr, CCirculateDlg::MODE_LOANS, nullptr, nullptr);
+        ASSERT_TRUE(panel.Create(nullptr));
+        const std::vector<std::string> vecHeadings = split(panel.m_lbLoans.GetHeadings().str());
+        EXPECT_EQ(vecHeadings,
+                  (std::vector<std::string>{"Barcode", "Date due", "Call No.", "#", "RLC", "Title"}));
+        ASSERT_EQ(vecLine.size(), vecHeadings.size()) << m_detail.GetLoanLine().str();
+        EXPECT_EQ(vecLine[4], "A");
+        EXPECT_EQ(vecLine[5].rfind("A title", 0), 0u) << vecLine[5];
+        panel.DestroyWindow();
+    }
+    CQorComponent::m_nCurrentBuild = nOld;
 }
 
 TEST_F(Rule2091Test, LoansToTheMasterAndLimitCategoriesWithoutAnAllowance)

@@ -54,6 +54,21 @@ const scale::CReportRegistration s_report{{
             scale::Layout(dlg, IDC_178_FORMAT, "01");
             scale::Click(dlg, IDC_178_PRINT);
         },
+    // Each borrower's profile matched to the titles added in the dates, by
+    // author or subject, with the title and its authors as the notice
+    // shows them.
+    .strTwin = "WITH authors AS MATERIALIZED (SELECT l.BRLK, group_concat(a.AUTNAME, '; ') AS names FROM LAUTCAT l "
+               "JOIN LAUTHOR a ON a._k1 = printf('%-6s', l.AUTCODE) AND a._del = 0 WHERE l._del = 0 GROUP BY "
+               "l.BRLK), matched AS MATERIALIZED (SELECT p.BORRCODE, l.BRLK, p.FILE, p.CODE FROM LSDI p CROSS JOIN "
+               "LAUTCAT l INDEXED BY \"LAUTCAT#k2\" ON l._k2 BETWEEN printf('%-6s', p.CODE) AND printf('%-6s', p.CODE) "
+               "|| '~' AND l._del = 0 WHERE p._del = 0 AND p.FILE = 'A' UNION ALL SELECT p.BORRCODE, s.BRLK, p.FILE, "
+               "p.CODE FROM LSDI p CROSS JOIN LSUBCAT s INDEXED BY \"LSUBCAT#k2\" ON s._k2 BETWEEN 'S' || "
+               "printf('%-6s', p.CODE) AND 'S' || printf('%-6s', p.CODE) || '~' AND s._del = 0 WHERE p._del = 0 AND "
+               "p.FILE = 'S') SELECT m.BORRCODE, b.SURNAME, b.GIVENNAME, t.TITLE, n.names, m.FILE, m.CODE FROM "
+               "matched m CROSS JOIN LBIBRES t INDEXED BY \"LBIBRES#k1\" ON t._k1 = printf('%-7s', m.BRLK) AND t._del "
+               "= 0 AND t.DATEADDED BETWEEN '20100101' AND '20251231' CROSS JOIN LBORROW b INDEXED BY \"LBORROW#k1\" "
+               "ON b._k1 = printf('%-14s', m.BORRCODE) AND b._del = 0 LEFT JOIN authors n ON n.BRLK = m.BRLK ORDER "
+               "BY m.BORRCODE, t.TITLE",
     .fnPrepare = &AddProfiles,
 }};
 

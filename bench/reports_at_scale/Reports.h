@@ -27,7 +27,10 @@ struct SReport
     UINT nTemplate;            // the dialog's template id
     // Fills in the dialog and presses Print (the run ends before it returns).
     std::function<void(CQorDlg&)> fnPrint;
-    // The twin query, run on the library database; empty for none.
+    // The twin query, run on the library database; empty for none. Its
+    // joins go through the key columns' indexes in the order the report
+    // walks them (CROSS JOIN, INDEXED BY): the library has no statistics
+    // for the planner, which may otherwise pick a scan per row.
     std::string strTwin = {};
     // Small tables the report needs beyond the big library, written into
     // the run's library before it prints; null for none.

@@ -4,9 +4,11 @@
 // as a librarian prints it. Each is one benchmark, timed from opening the
 // component to its end; the table printed at the end gives per report the
 // seconds, the processor time of all its threads (the figure to compare on
-// a shared machine), pages, pages a second, KB a page and the ratio of the time to
-// that of its SQL twin, one query computing the same figures over the same
-// database (Reports.h).
+// a shared machine), pages, pages a second, KB a page and the ratio of that
+// processor time to its SQL twin's, one query computing the same figures
+// over the same database (Reports.h) on one thread: processor time against
+// processor time, since the report's wall time is spread over several
+// threads and the twin's is not.
 //
 // The library is built once and kept (ScaleLibrary.h, CacheFolder); each
 // run prints from a copy. Settings: KEL_BENCH_SCALE shrinks the library
@@ -56,6 +58,7 @@ struct SFigures
     long nPages = 0;
     double dKbPerPage = 0;
     double dTwinSeconds = -1;  // -1: no twin
+    double dTwinCpuSeconds = -1;
     std::string strProblem;    // a message box, a failure
 };
 
@@ -91,8 +94,15 @@ long PdfPages(const std::string& strPath)
     return n == std::string::npos ? 0 : std::atol(strInfo.c_str() + n + 6);
 }
 
-// Runs the twin query to its end; its seconds, -1 when it fails.
-double RunTwin(const std::string& strSql, std::string& strProblem)
+// The ratio of the report's processor time to its twin's; 0 without a twin.
+double TwinRatio(const SFigures& f)
+{
+    return f.dTwinCpuSeconds > 0 ? f.dCpuSeconds / f.dTwinCpuSeconds : 0;
+}
+
+// Runs the twin query to its end; its seconds, -1 when it fails, and in
+// dCpuSeconds the processor time it took.
+double RunTwin(const std::string& strSql, std::string& strProblem, double& dCpuSeconds)
 {
     const std::string strDb = g_pLibrary->GetDataDirectory() + "/library.db";
     sqlite3* pDb = nullptr;
@@ -103,6 +113,7 @@ double RunTwin(const std::string& strSql, std::string& strProblem)
         return -1;
     }
     const auto start = std::chrono::steady_clock::now();
+    const double dCpuStart = CpuSeconds();
     sqlite3_stmt* pStmt = nullptr;
     double dSeconds = -1;
     if (sqlite3_prepare_v2(pDb, strSql.c_str(), -1, &pStmt, nullptr) == SQLITE_OK)
@@ -112,7 +123,10 @@ double RunTwin(const std::string& strSql, std::string& strProblem)
         while ((rc = sqlite3_step(pStmt)) == SQLITE_ROW)
             ++nRows;
         if (rc == SQLITE_DONE && nRows > 0)
+        {
             dSeconds = Seconds(start);
+            dCpuSeconds = CpuSeconds() - dCpuStart;
+        }
         else
             strProblem = "the twin answered nothing";
     }
@@ -181,13 +195,13 @@ void BM_Report(benchmark::State& state, const scale::SReport* pReport)
             fs::copy_file(pdf.GetPath(), g_keepFolder / strFile, fs::copy_options::overwrite_existing, ec);
     }
     if (!report.strTwin.empty())
-        figures.dTwinSeconds = RunTwin(report.strTwin, figures.strProblem);
+        figures.dTwinSeconds = RunTwin(report.strTwin, figures.strProblem, figures.dTwinCpuSeconds);
     state.counters["pages"] = static_cast<double>(figures.nPages);
     state.counters["cpu s"] = figures.dCpuSeconds;
     state.counters["pages/s"] = figures.dSeconds > 0 ? figures.nPages / figures.dSeconds : 0;
     state.counters["KB/page"] = figures.dKbPerPage;
-    if (figures.dTwinSeconds > 0)
-        state.counters["x twin"] = figures.dSeconds / figures.dTwinSeconds;
+    if (TwinRatio(figures) > 0)
+        state.counters["x twin"] = TwinRatio(figures);
     if (!figures.strProblem.empty())
         state.SetLabel(figures.strProblem);
     g_mapFigures[report.strName] = figures;
@@ -204,8 +218,8 @@ void PrintTable()
             continue;
         const SFigures& f = it->second;
         char szTwin[32] = "-";
-        if (f.dTwinSeconds > 0)
-            std::snprintf(szTwin, sizeof szTwin, "%.1f", f.dSeconds / f.dTwinSeconds);
+        if (TwinRatio(f) > 0)
+            std::snprintf(szTwin, sizeof szTwin, "%.1f", TwinRatio(f));
         std::printf("%-44s %8.2f %8.2f %7ld %8.0f %8.1f %8s%s%s\n", report.strName.c_str(), f.dSeconds, f.dCpuSeconds,
                     f.nPages,
                     f.dSeconds > 0 ? f.nPages / f.dSeconds : 0.0, f.dKbPerPage, szTwin,

@@ -41,6 +41,8 @@ struct SLocale
     UINT nTextID;
     const char* pszAbbreviation; // code format 3
 };
+// The UTF-8 entry's text (CLocaleCombo::OfferUtf8).
+constexpr UINT kUtf8TextID = 9157;
 constexpr SLocale s_aLocales[] = {
     {-1, 9150, "UNICODE"}, {0x409, 9151, "ENU"},  {0x809, 9152, "ENG"}, {0xC09, 9153, "ENA"},
     {0x1409, 9154, "ENZ"}, {0x804, 9155, "CHS"}, {0x404, 9156, "CHT"},
@@ -328,7 +330,11 @@ void CLibraryCalendarDayCombo::FillFixed()
 void CLocaleCombo::FillFixed()
 {
     for (const SLocale& locale : s_aLocales)
+    {
         AddFixedEntry(CText().FromLong(locale.nValue), KelDlgText(locale.nTextID));
+        if (locale.nValue == -1 && m_bUtf8)
+            AddFixedEntry(CText().FromLong(kUtf8), KelDlgText(kUtf8TextID));
+    }
 }
 
 bool CLocaleCombo::SelectValue(long nValue)
@@ -347,6 +353,8 @@ CText CLocaleCombo::GetCodeText(int nFormat) const
     const CText strCode = GetCode();
     if (strCode.IsEmpty() || nFormat != 3)
         return strCode;
+    if (m_bUtf8 && strCode.AsLong() == kUtf8)
+        return "UTF8";
     for (const SLocale& locale : s_aLocales)
         if (locale.nValue == strCode.AsLong())
             return locale.pszAbbreviation;

@@ -295,6 +295,13 @@ protected:
 class CLocaleCombo : public CLookUpCombo
 {
 public:
+    // The entry of UTF-8 text, listed after UTF-16 when offered (the locale
+    // 0, whose text is the program's own).
+    static constexpr long kUtf8 = 0;
+    // Lists the UTF-8 entry from the next Fill: for a file read as it is,
+    // not for a borrower's or a language's locale.
+    void OfferUtf8() { m_bUtf8 = true; }
+
     // Selects the entry of the value; false when none has it.
     bool SelectValue(long nValue);
     // The selected entry's value; 0 without a selection.
@@ -309,6 +316,9 @@ public:
 protected:
     void FillFixed() override;
     CText FormatEntry(const SEntry& entry) const override { return entry.strDesc; }
+
+private:
+    bool m_bUtf8 = false;
 };
 
 // User-defined borrower fields by their prompt names (the library's

@@ -364,10 +364,16 @@ CButton* CReportDlg::FindPrintButton(const CDlgTemplate& tpl) const
     return nullptr;
 }
 
-void CReportDlg::ChooseDefaults()
+CButton* CReportDlg::GetPrintButton() const
+{
+    CDlgTemplate tpl;
+    return CDlgTemplate::Find(GetTemplateID(), tpl) ? FindPrintButton(tpl) : nullptr;
+}
+
+void CReportDlg::ChooseDefaults(const char* pszLayout)
 {
     if (m_pReportCombo && m_pReportCombo->GetNative() && m_pReportCombo->GetCurSel() < 0 &&
-        m_pReportCombo->GetCount() > 0)
+        m_pReportCombo->GetCount() > 0 && !m_pReportCombo->ChooseLayout(pszLayout))
         (void)m_pReportCombo->ChooseLayout(m_pReportCombo->GetLayoutNumber(0));
     CDlgTemplate tpl;
     if (!CDlgTemplate::Find(GetTemplateID(), tpl))
@@ -663,8 +669,7 @@ int CReportDlg::InitDialog()
 
 void CReportDlg::PostInitDialog()
 {
-    if (m_bChooseDefaults)
-        ChooseDefaults();
+    ChooseDefaults();
     SetControls();
     UpdatePrintTip();
 }
@@ -736,10 +741,13 @@ void CReportDlg::OnReport()
     // Whatever happens below, the dialog comes back unlocked. The output
     // list is the base's own, so the base locks it whatever EnableWindow
     // a derived dialog has.
+    // Ready again for the next report: what the run's PostReport cleared
+    // is chosen again, the layout just printed first.
     struct CRunGuard
     {
         CReportDlg& dlg;
         bool bOutputs;
+        CText strLayout;
         ~CRunGuard()
         {
             dlg.m_bBusy = false;
@@ -747,6 +755,8 @@ void CReportDlg::OnReport()
             if (bOutputs)
                 dlg.m_cOutputs.CWnd::EnableWindow(true);
             dlg.EnableWindow(1);
+            if (dlg.IsOpen())
+                dlg.ChooseDefaults(strLayout);
             dlg.Check();
             dlg.UpdatePrintTip();
         }
@@ -754,7 +764,7 @@ void CReportDlg::OnReport()
     m_bBusy = true;
     m_bAbort = false;
     const bool bOutputs = m_cOutputs.GetNative() && m_cOutputs.IsWindowEnabled();
-    CRunGuard guard{*this, bOutputs};
+    CRunGuard guard{*this, bOutputs, m_pReportCombo ? m_pReportCombo->GetSelectedNumber() : CText()};
     if (bOutputs)
         m_cOutputs.CWnd::EnableWindow(false);
     EnableWindow(0);

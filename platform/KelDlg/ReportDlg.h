@@ -28,6 +28,13 @@
 // Check and UpdateControls are also called after every input notification
 // (an edit's EN_CHANGE, a click, a combo or list selection) outside a run.
 //
+// Ready to print: the dialog opens with the first layout of its list chosen
+// and the "All" choice of each radio group that has nothing chosen
+// (ChooseDefaults). After a run, whatever its PostReport cleared, it
+// chooses them again, the layout just printed first, so that Print stays
+// ready for the next report. What only the user can give (the dates of a
+// period, which borrowers or loans to count) stays to be given.
+//
 // The output list: a template may hold a drop-down list with the id
 // IDC_REPORT_OUTPUT. The base fills it with the outputs found, by name
 // ("Printer (variable pitch)", "Printer (fixed pitch)"), selects the one
@@ -215,10 +222,6 @@ protected:
     // Raised when the user cancels a running report; views and the printer
     // read it from their threads.
     bool m_bAbort = false;
-    // Set by a dialog whose inputs have no first state of their own: it
-    // opens with the first layout chosen and the "All" choice of each radio
-    // group that has nothing chosen (ChooseDefaults).
-    bool m_bChooseDefaults = false;
 
     // Called by a derived PreReport that has fixed its own answers for the
     // run: fixes the base's ("PREFIX", "LAYOUT") and the dialog's own
@@ -231,11 +234,14 @@ protected:
     // flag on every way out of a run).
     bool InRun() const { return m_bRunAnswers && m_bBusy; }
 
-    // Chooses the first layout when none is, and clicks the enabled "All"
-    // radio of every group with nothing chosen, as the user would.
-    void ChooseDefaults();
+    // Chooses a layout when none is (pszLayout's number when listed, else
+    // the first), and clicks the enabled "All" radio of every group with
+    // nothing chosen, as the user would.
+    void ChooseDefaults(const char* pszLayout = "");
 
 public:
+    // The template's button captioned "Print"; null when it has none.
+    CButton* GetPrintButton() const;
     // The tooltip of the template's Print button: its own while Print is
     // enabled; otherwise what is still missing ("Print needs: a report
     // format; a choice under Call numbers"). Called after every Check the

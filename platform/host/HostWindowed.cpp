@@ -144,7 +144,11 @@ int CHost::RunOne(const std::string& strNumber, int argc, char** argv, std::ostr
         err << "kel: component " << strNumber << " is not granted to this operator\n";
         return 1;
     }
-    if (pComp->GetFlags() == HandedWorkFlags)
+    // The workers' kind word is also that of some start-up and shutdown
+    // processes, which run by themselves: what the component is decides.
+    const bool bProcess = pComp->ConvertTo(CProcessRunner::StartAlias) != nullptr ||
+                          pComp->ConvertTo(CProcessRunner::ShutdownAlias) != nullptr;
+    if (pComp->GetFlags() == HandedWorkFlags && !bProcess)
     {
         err << "kel: component " << strNumber
             << " cannot run by itself: it does its part of the work another component hands it\n";
@@ -193,7 +197,7 @@ int CHost::RunOne(const std::string& strNumber, int argc, char** argv, std::ostr
         if (!bRunnable)
             strReason = "this library's settings do not offer it here (a satellite component at a central site, "
                         "or the other way round, or a device the library does not have)";
-        else if (!bInMenu)
+        else if (!bInMenu && !bProcess)
             strReason = "it has no menu entry: it does its part of the work that another component (a report, "
                         "a dialog, the desk) gives it";
         else

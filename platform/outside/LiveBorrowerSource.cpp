@@ -444,8 +444,10 @@ void CLiveBorrowerSource::PrepareFile()
         const unsigned nCodePage = CCodePage::GetLocaleAnsiCodePage(static_cast<std::uint32_t>(m_nLocale));
         if (nCodePage == 0)
             refuse(0, "its locale " + std::to_string(m_nLocale) + " is not known here");
+        // A UTF-8 file may open with the byte-order mark, which is no text.
+        const bool bMark = nCodePage == CCodePage::CP_UTF8 && strBytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
         long nLine = 0;
-        for (const std::string& strRaw : CLoadFileApply::SplitLines(strBytes))
+        for (const std::string& strRaw : CLoadFileApply::SplitLines(bMark ? strBytes.substr(3) : strBytes))
         {
             ++nLine;
             std::string strLine;

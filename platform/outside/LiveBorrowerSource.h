@@ -24,7 +24,7 @@
 //
 // From the borrower file load (not from the desk) the file holds any number
 // of borrowers, one a line, values separated by TAB, in the chosen locale
-// (SetLocale; -1 UTF-16LE):
+// (SetLocale; -1 UTF-16LE, 0 UTF-8):
 //   fixed format         BARCODE, SEX, SURNAME, GIVENNAME, membership start,
 //                        current membership, expiry (dates YYYYMMDD)
 //   user-defined format  the columns of the field order line: borrower

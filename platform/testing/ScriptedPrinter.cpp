@@ -18,6 +18,12 @@ CScriptedPrinter::~CScriptedPrinter()
         ADD_FAILURE() << m_deqAnswers.size() << " scripted print setup answer(s) never used";
 }
 
+void CScriptedPrinter::ForgetSetups()
+{
+    std::lock_guard lock(m_cs);
+    m_deqAnswers.clear();
+}
+
 CScriptedPrinter& CScriptedPrinter::SetDefaultPrinter(std::optional<CPrinterSettings> settings)
 {
     std::lock_guard lock(m_cs);

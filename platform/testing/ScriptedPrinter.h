@@ -42,6 +42,9 @@ public:
     CScriptedPrinter& AnswerSetup(std::optional<CPrinterSettings> choice);
     // The next setup keeps what it was given and says OK.
     CScriptedPrinter& AcceptSetup();
+    // Drops the setup answers not used, without failing (a run that had
+    // nothing to print asked for none).
+    void ForgetSetups();
     // Surfaces from now on are PDF files at this path (600 dpi).
     CScriptedPrinter& PrintToPdf(const std::string& strFile);
     // Applied to every recording surface made from now on.

@@ -40,6 +40,9 @@ CScriptedUser::~CScriptedUser()
     for (const auto& [nID, que] : m_mapDialogs)
         if (!que.empty())
             ADD_FAILURE() << "scripted modal dialog " << nID << " never run (" << que.size() << " handler(s) left)";
+    if (!m_queAnyDialogs.empty())
+        ADD_FAILURE() << "scripted modal dialog of any template never run (" << m_queAnyDialogs.size()
+                      << " handler(s) left)";
 }
 
 CScriptedUser& CScriptedUser::AnswerMessageBox(int nAnswer)
@@ -64,6 +67,13 @@ CScriptedUser& CScriptedUser::OnModal(UINT nIDTemplate, DialogHandler fnHandler)
     return *this;
 }
 
+CScriptedUser& CScriptedUser::OnAnyModal(DialogHandler fnHandler)
+{
+    std::lock_guard lock(m_mutex);
+    m_queAnyDialogs.push_back(std::move(fnHandler));
+    return *this;
+}
+
 CScriptedUser& CScriptedUser::AnswerModal(UINT nIDTemplate, INT_PTR nResult)
 {
     return OnModal(nIDTemplate, [nResult](CWnd*) { return nResult; });
@@ -74,6 +84,7 @@ void CScriptedUser::ForgetScript()
     std::lock_guard lock(m_mutex);
     m_queBoxes.clear();
     m_mapDialogs.clear();
+    m_queAnyDialogs.clear();
 }
 
 std::vector<CScriptedUser::CShownBox> CScriptedUser::MessageBoxes() const
@@ -196,6 +207,11 @@ INT_PTR CScriptedUser::RunModal(const CModalRequest& request)
         {
             fnHandler = std::move(it->second.front());
             it->second.pop_front();
+        }
+        else if (!m_queAnyDialogs.empty())
+        {
+            fnHandler = std::move(m_queAnyDialogs.front());
+            m_queAnyDialogs.pop_front();
         }
     }
     CShownDialog shown;

@@ -68,6 +68,10 @@ public:
     // The next modal dialog with this template id runs fnHandler (on the
     // asking thread) with the dialog object; its return is the dialog's result.
     CScriptedUser& OnModal(UINT nIDTemplate, DialogHandler fnHandler);
+    // The next modal dialog that no handler of its own template waits for,
+    // whatever its template, runs fnHandler (a test that opens components
+    // by number without knowing their templates).
+    CScriptedUser& OnAnyModal(DialogHandler fnHandler);
     // The next modal dialog with this template id ends with nResult untouched.
     CScriptedUser& AnswerModal(UINT nIDTemplate, INT_PTR nResult);
     // Drops whatever of the script is still unused, without failing.
@@ -110,6 +114,7 @@ private:
     mutable std::mutex m_mutex; // guards every member below
     std::deque<CBoxAnswer> m_queBoxes;
     std::map<UINT, std::deque<DialogHandler>> m_mapDialogs;
+    std::deque<DialogHandler> m_queAnyDialogs;  // OnAnyModal
     std::vector<CShownBox> m_vecBoxes;
     std::vector<CShownDialog> m_vecDialogs;
     std::vector<UINT> m_vecBeeps;

@@ -90,6 +90,8 @@ public:
     void PostReport() override
     {
         ++m_nPost;
+        if (m_bClearOnPost)
+            m_cFormats.SetCurSel(-1);  // back to the opening state, as many modules do
         CReportDlg::PostReport();
     }
 
@@ -97,6 +99,7 @@ public:
     bool PrintEnabled() const { return m_cPrint.IsWindowEnabled(); }
 
     bool m_bLetRun = true;
+    bool m_bClearOnPost = false;
     bool m_bFixAnswers = false;
     bool m_bFixCriteria = false;  // FixRunAnswers lists "CRITERIA"
     int m_nPre = 0;
@@ -238,7 +241,7 @@ TEST_F(CReportDlgTest, TheFormatComboListsThePrefixsLayoutsByNumber)
         vecEntries.push_back(strEntry.str());
     }
     EXPECT_EQ(vecEntries, (std::vector<std::string>{"01 Loans by class", "02 Second", "10 Tenth"}));
-    EXPECT_EQ(formats.GetCurSel(), -1);
+    EXPECT_EQ(formats.GetCurSel(), 0) << "the first layout is chosen at opening";
 
     // A dialog given one layout file offers that one alone.
     const auto vecOnly = CReportCombo::FindLayouts(kPrefix, "TESTR02.ZMT");
@@ -247,10 +250,15 @@ TEST_F(CReportDlgTest, TheFormatComboListsThePrefixsLayoutsByNumber)
     m_dlg.DestroyWindow();
 }
 
-TEST_F(CReportDlgTest, PrintStaysOffUntilALayoutIsChosen)
+// The dialog opens with its first layout chosen, ready to print; without
+// a layout chosen Print is off.
+TEST_F(CReportDlgTest, PrintIsOnWhileALayoutIsChosenTheFirstAtOpening)
 {
+    WriteLayout("TESTR02.ZMT", "Second");
     ASSERT_TRUE(m_dlg.Create());
-    EXPECT_FALSE(m_dlg.PrintEnabled());
+    EXPECT_TRUE(m_dlg.PrintEnabled());
+    EXPECT_EQ(m_dlg.GetLayoutPath(), CText(".\\RZEMAR\\TESTR01.ZMT"));
+    m_dlg.Formats().SetCurSel(-1);
     m_dlg.SetDlgItemText(IDC_NOTE, "typed");
     EXPECT_FALSE(m_dlg.PrintEnabled()) << "other input leaves Print off";
     EXPECT_EQ(m_dlg.GetLayoutPath(), CText());
@@ -263,6 +271,23 @@ TEST_F(CReportDlgTest, PrintStaysOffUntilALayoutIsChosen)
     m_dlg.Formats().SetCurSel(-1);
     m_dlg.SetDlgItemText(IDC_NOTE, "again");
     EXPECT_FALSE(m_dlg.PrintEnabled());
+    EXPECT_TRUE(m_user.MessageBoxes().empty());
+    m_dlg.DestroyWindow();
+}
+
+// A dialog whose PostReport clears its choices is ready again after the
+// run: the layout just printed is chosen again and Print is on.
+TEST_F(CReportDlgTest, AfterARunTheLayoutPrintedIsChosenAgain)
+{
+    UsePrinter([](CStandInPrinter&) { return true; });
+    WriteLayout("TESTR02.ZMT", "Second");
+    ASSERT_TRUE(m_dlg.Create());
+    ASSERT_TRUE(m_dlg.Formats().ChooseLayout("02"));
+    m_dlg.m_bClearOnPost = true;
+    ClickPrint();
+    EXPECT_EQ(m_dlg.m_nPost, 1);
+    EXPECT_EQ(m_dlg.Formats().GetSelectedNumber(), CText("02"));
+    EXPECT_TRUE(m_dlg.PrintEnabled());
     EXPECT_TRUE(m_user.MessageBoxes().empty());
     m_dlg.DestroyWindow();
 }

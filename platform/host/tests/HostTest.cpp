@@ -425,6 +425,18 @@ TEST(CHostTest, KelRunGivesEveryRefusalAReasonAndRebuildsANewLibrary)
     }
 }
 
+// A start-up process shares the kind word of the workers another component
+// hands its work, yet runs by itself: the family code update runs from the
+// command line on a new library.
+TEST(CHostTest, KelRunRunsAStartUpProcessByItself)
+{
+    CTempFolder folder;
+    fs::create_symlink(BinDir() + "/libKel537.so", folder.path / "libKel537.so");
+    const CKelRun run = RunKel(folder, {"--run", "537"});
+    EXPECT_EQ(run.nExit, 0) << run.strErr;
+    EXPECT_EQ(run.strErr.find("kel: component 537"), std::string::npos) << run.strErr;
+}
+
 // The demo library opens at the loans desk, modeless beside the main
 // window; closing the main window closes the desk with it.
 TEST(CHostTest, DemoLibraryOpensAtTheDeskBesideTheMainWindow)
