@@ -778,7 +778,11 @@ void CPdfPageWriter::Text(const QFont& font, double fScale, QRgb rgb, const QPoi
     // The runs' positions are from the line's top; the text's baseline is
     // at the origin.
     const QPointF shift = origin - QPointF(line.x(), line.y() + line.ascent());
-    for (const QGlyphRun& run : layout.glyphRuns())
+    // The line's runs in the order it shows them: the layout's own list
+    // comes in the order of a table keyed by the faces' engines, which are
+    // each thread's own, and a text with a fallback face would print its
+    // runs in another order on another thread.
+    for (const QGlyphRun& run : line.glyphRuns())
     {
         const QRawFont face = run.rawFont();
         const QList<quint32> listGlyphs = run.glyphIndexes();
