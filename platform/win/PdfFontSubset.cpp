@@ -4,10 +4,13 @@
 #include "win/PdfFile_p.h"
 #include "win/PdfNumber_p.h"
 
+#include <hb-subset.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -96,6 +99,111 @@ std::string PostScriptName(const QByteArray& name, const QString& strFamily)
     return strName.empty() ? std::string("Font") : strName;
 }
 
+// The first entry of the CFF INDEX at nAt (its data's offset and size),
+// and where the INDEX ends; false where it is not whole.
+bool CffIndex(const QByteArray& cff, qsizetype nAt, qsizetype& nFirst, qsizetype& nFirstSize, qsizetype& nEnd)
+{
+    const qsizetype nCount = U16(cff, nAt);
+    if (nCount == 0)
+    {
+        nFirst = nFirstSize = 0;
+        nEnd = nAt + 2;
+        return nAt + 2 <= cff.size();
+    }
+    const int nOffSize = nAt + 2 < cff.size() ? static_cast<unsigned char>(cff[nAt + 2]) : 0;
+    if (nOffSize < 1 || nOffSize > 4)
+        return false;
+    auto Offset = [&](qsizetype i) {
+        uint32_t n = 0;
+        for (int k = 0; k < nOffSize; ++k)
+            n = n << 8 | static_cast<unsigned char>(cff.at(nAt + 3 + i * nOffSize + k));
+        return static_cast<qsizetype>(n);
+    };
+    const qsizetype nOffsetsEnd = nAt + 3 + (nCount + 1) * nOffSize;
+    if (nOffsetsEnd > cff.size())
+        return false;
+    const qsizetype nData = nOffsetsEnd - 1;
+    nFirst = nData + Offset(0);
+    nFirstSize = Offset(1) - Offset(0);
+    nEnd = nData + Offset(nCount);
+    return nFirstSize >= 0 && nEnd <= cff.size() && nFirst + nFirstSize <= nEnd;
+}
+
+// Whether a CFF font is one whose Top DICT makes it CID-keyed (its
+// charset maps glyphs to CIDs of their own), or cannot be read: a PDF
+// reader would take its glyphs by those CIDs, not by their ids.
+bool CffIsCidKeyedOrUnread(const QByteArray& cff)
+{
+    if (cff.size() < 4)
+        return true;
+    qsizetype nName = 0, nNameSize = 0, nTop = 0, nTopSize = 0, nAt = 0;
+    if (!CffIndex(cff, static_cast<unsigned char>(cff[2]), nName, nNameSize, nAt) ||
+        !CffIndex(cff, nAt, nTop, nTopSize, nAt) || nTopSize <= 0)
+        return true;
+    // The DICT's operators, its operands skipped: ROS (12 30) makes it
+    // CID-keyed.
+    for (qsizetype n = nTop, nEnd = nTop + nTopSize; n < nEnd;)
+    {
+        const int b = static_cast<unsigned char>(cff[n]);
+        if (b == 12)
+        {
+            if (n + 1 < nEnd && static_cast<unsigned char>(cff[n + 1]) == 30)
+                return true;
+            n += 2;
+        }
+        else if (b <= 21)
+            ++n;
+        else if (b == 28)
+            n += 3;
+        else if (b == 29)
+            n += 5;
+        else if (b == 30)
+        {
+            // A real: nibbles up to the one that ends it.
+            for (++n; n < nEnd; ++n)
+                if ((static_cast<unsigned char>(cff[n]) & 0x0F) == 0x0F ||
+                    (static_cast<unsigned char>(cff[n]) & 0xF0) == 0xF0)
+                {
+                    ++n;
+                    break;
+                }
+        }
+        else if (b >= 32 && b <= 246)
+            ++n;
+        else if (b >= 247 && b <= 254)
+            n += 2;
+        else
+            return true;
+    }
+    return false;
+}
+
+// The face's tables as HarfBuzz asks for them, from the copies a face
+// keeps (QRawFont hands over tables, not the font's file).
+struct CHbTables
+{
+    const QByteArray *pCff, *pHead, *pHhea, *pMaxp, *pHmtx;
+};
+
+hb_blob_t* HbTable(hb_face_t*, hb_tag_t tag, void* pUser)
+{
+    const CHbTables& t = *static_cast<const CHbTables*>(pUser);
+    const QByteArray* p = nullptr;
+    if (tag == HB_TAG('C', 'F', 'F', ' '))
+        p = t.pCff;
+    else if (tag == HB_TAG('h', 'e', 'a', 'd'))
+        p = t.pHead;
+    else if (tag == HB_TAG('h', 'h', 'e', 'a'))
+        p = t.pHhea;
+    else if (tag == HB_TAG('m', 'a', 'x', 'p'))
+        p = t.pMaxp;
+    else if (tag == HB_TAG('h', 'm', 't', 'x'))
+        p = t.pHmtx;
+    if (!p || p->isEmpty())
+        return nullptr;
+    return hb_blob_create(p->constData(), static_cast<unsigned>(p->size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+}
+
 // The characters the text shaper takes: what a report's text is written
 // in, nearly all of it.
 const QString& CommonCharacters()
@@ -130,6 +238,9 @@ CPdfFontSubset::CPdfFontSubset(const QRawFont& face, const QString& strFaceKey) 
     m_vecClosing.resize(nGlyphs);
     for (quint32 g = 0; g < nGlyphs; ++g)
         m_vecClosing[g] = g;
+    // (A CFF font's codes are its glyphs' ids, one each.)
+    if (m_pFace->m_bCff)
+        return;
     // The common characters' glyphs have a second code each, after the
     // face's glyphs (where the codes' two bytes hold them all).
     for (quint32 g : face.glyphIndexesForString(CommonCharacters()))
@@ -153,9 +264,9 @@ const CPdfFontSubset::CSized* CPdfFontSubset::SizedFor(const QRawFont& face, CPd
     for (quint32 g : m_vecSecond)
         p->m_vecWidths.push_back(f.m_vecWidths[g]);
     const double fSize = face.pixelSize();
-    // (A face whose glyphs have no second codes keeps its design widths:
-    // its words would measure otherwise.)
-    if (fSize > 0 && !m_vecSecond.empty())
+    // (A TrueType face whose glyphs have no second codes keeps its design
+    // widths: its words would measure otherwise.)
+    if (fSize > 0 && (!m_vecSecond.empty() || f.m_bCff))
     {
         // Asked for at once, a few hundred, once a size.
         const QList<quint32> listGlyphs = face.glyphIndexesForString(CommonCharacters());
@@ -168,7 +279,7 @@ const CPdfFontSubset::CSized* CPdfFontSubset::SizedFor(const QRawFont& face, CPd
             // by.)
             constexpr double kMost = 1e5;
             const double fWidth = listAdvances[i].x() * 1000.0 / fSize;
-            if (g == 0 || g >= f.m_nGlyphs || m_vecClosing[g] == g || !(fWidth >= 0 && fWidth < kMost))
+            if (g == 0 || g >= f.m_nGlyphs || (!f.m_bCff && m_vecClosing[g] == g) || !(fWidth >= 0 && fWidth < kMost))
                 continue;
             // To a tenth, as a page's adjustments are: the reader's pen
             // then moves by whole tenths alone, and a glyph the pen comes
@@ -241,9 +352,17 @@ CPdfFontSubset::CFace::CFace(const QRawFont& face)
     m_nUnitsPerEm = U16(m_head, 18);
     m_bLongLoca = S16(m_head, 50) == 1;
     m_nHMetrics = U16(m_hhea, 34);
-    m_bUsable = m_head.size() >= 54 && m_hhea.size() >= 36 && !m_glyf.isEmpty() && m_nGlyphs > 0 &&
-                m_nUnitsPerEm >= 16 && m_nHMetrics > 0 && m_hmtx.size() >= 4 * m_nHMetrics &&
-                m_loca.size() >= (m_nGlyphs + 1) * (m_bLongLoca ? 4 : 2);
+    const bool bMetrics = m_head.size() >= 54 && m_hhea.size() >= 36 && m_nGlyphs > 0 && m_nUnitsPerEm >= 16 &&
+                          m_nHMetrics > 0 && m_hmtx.size() >= 4 * m_nHMetrics;
+    const bool bTrueType = !m_glyf.isEmpty() && m_loca.size() >= (m_nGlyphs + 1) * (m_bLongLoca ? 4 : 2);
+    if (bMetrics && !bTrueType && m_glyf.isEmpty())
+    {
+        m_cff = face.fontTable("CFF ");
+        m_bCff = !CffIsCidKeyedOrUnread(m_cff);
+        if (!m_bCff)
+            m_cff.clear();
+    }
+    m_bUsable = bMetrics && (bTrueType || m_bCff);
     if (!m_bUsable)
         return;
     m_cvt = face.fontTable("cvt ");
@@ -415,6 +534,31 @@ std::string CPdfFontSubset::CFace::FontFile(const std::vector<uint8_t>& vecUsed)
     return strFile;
 }
 
+std::string CPdfFontSubset::CFace::CffFontFile(const std::vector<uint8_t>& vecUsed) const
+{
+    CHbTables tables{&m_cff, &m_head, &m_hhea, &m_maxp, &m_hmtx};
+    using CFaceRef = std::unique_ptr<hb_face_t, decltype(&hb_face_destroy)>;
+    CFaceRef pFace(hb_face_create_for_tables(HbTable, &tables, nullptr), hb_face_destroy);
+    std::unique_ptr<hb_subset_input_t, decltype(&hb_subset_input_destroy)> pInput(hb_subset_input_create_or_fail(),
+                                                                                  hb_subset_input_destroy);
+    if (!pFace || !pInput)
+        return {};
+    // Every glyph keeps its id, which the pages show it by.
+    hb_subset_input_set_flags(pInput.get(), HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
+    hb_set_t* pGlyphs = hb_subset_input_glyph_set(pInput.get());
+    for (quint32 g = 0; g < m_nGlyphs; ++g)
+        if (vecUsed[g])
+            hb_set_add(pGlyphs, g);
+    CFaceRef pSubset(hb_subset_or_fail(pFace.get(), pInput.get()), hb_face_destroy);
+    if (!pSubset)
+        return {};
+    std::unique_ptr<hb_blob_t, decltype(&hb_blob_destroy)> pCff(
+        hb_face_reference_table(pSubset.get(), HB_TAG('C', 'F', 'F', ' ')), hb_blob_destroy);
+    unsigned nLength = 0;
+    const char* pData = hb_blob_get_data(pCff.get(), &nLength);
+    return pData && nLength > 0 ? std::string(pData, nLength) : std::string();
+}
+
 std::vector<uint16_t> CPdfFontSubset::CFace::ReverseMap() const
 {
     // The first character of the basic plane the face maps to each glyph
@@ -573,9 +717,10 @@ void CPdfFontSubset::CFace::Write(CPdfFile& file, const std::vector<std::unique_
         file.EndObject();
 
         const double* pWidths = pSized->Widths();
-        str = "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + strTag + "+" + m_strName +
+        str = std::string("<</Type/Font/Subtype/") + (m_bCff ? "CIDFontType0" : "CIDFontType2") + "/BaseFont/" +
+              strTag + "+" + m_strName +
               "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor " +
-              std::to_string(nDescriptor) + " 0 R" + strMap + "/DW ";
+              std::to_string(nDescriptor) + " 0 R" + (m_bCff ? std::string() : strMap) + "/DW ";
         PutPdfNumber(str, pWidths[0]);
         str += "/W[";
         // Runs of codes, each with its widths.
@@ -615,13 +760,24 @@ void CPdfFontSubset::CFace::Write(CPdfFile& file, const std::vector<std::unique_
     PutPdfNumber(str, m_fAscent);
     str += "/StemV ";
     PutPdfNumber(str, m_fStem);
-    str += "/FontFile2 " + std::to_string(nFontFile) + " 0 R>>";
+    str += (m_bCff ? "/FontFile3 " : "/FontFile2 ") + std::to_string(nFontFile) + " 0 R>>";
     file.BeginObject(nDescriptor);
     file.Put(str);
     file.EndObject();
 
-    const std::string strFont = FontFile(vecUsed);
-    file.PutStream(nFontFile, "/Length1 " + std::to_string(strFont.size()), strFont, 6);
+    if (m_bCff)
+    {
+        // The whole font where it could not be cut down.
+        std::string strFont = CffFontFile(vecUsed);
+        if (strFont.empty())
+            strFont.assign(m_cff.constData(), static_cast<size_t>(m_cff.size()));
+        file.PutStream(nFontFile, "/Subtype/CIDFontType0C", strFont, 6);
+    }
+    else
+    {
+        const std::string strFont = FontFile(vecUsed);
+        file.PutStream(nFontFile, "/Length1 " + std::to_string(strFont.size()), strFont, 6);
+    }
     file.PutStream(nToUnicode, "", ToUnicode(vecCodes), 6);
     if (nMap)
     {
