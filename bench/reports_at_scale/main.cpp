@@ -91,6 +91,15 @@ long PdfPages(const std::string& strPath)
     return n == std::string::npos ? 0 : std::atol(strInfo.c_str() + n + 6);
 }
 
+// Whether the PDF file's first pages have a text layer (pdftotext reads
+// words off them): a page drawn as outlines alone cannot be searched or
+// read aloud.
+bool PdfHasText(const std::string& strPath)
+{
+    const std::string strText = RunTool("pdftotext -f 1 -l 3 '" + strPath + "' - 2>/dev/null");
+    return strText.find_first_not_of(" \t\r\n\f") != std::string::npos;
+}
+
 // Runs the twin query to its end; its seconds, -1 when it fails.
 double RunTwin(const std::string& strSql, std::string& strProblem)
 {
@@ -177,6 +186,13 @@ void BM_Report(benchmark::State& state, const scale::SReport* pReport)
         figures.dKbPerPage = figures.nPages > 0 && !ec ? static_cast<double>(nBytes) / 1024.0 / figures.nPages : 0;
         if (figures.nPages == 0 && figures.strProblem.empty())
             figures.strProblem = "nothing printed";
+        // A report prints its text as text, in fonts cut down to what it
+        // uses.
+        constexpr double kMostKbPerPage = 10;
+        if (figures.nPages > 0 && figures.strProblem.empty() && !PdfHasText(pdf.GetPath()))
+            figures.strProblem = "the PDF has no text layer";
+        if (figures.dKbPerPage > kMostKbPerPage && figures.strProblem.empty())
+            figures.strProblem = "more than 10 KB a page";
         if (!g_keepFolder.empty())
             fs::copy_file(pdf.GetPath(), g_keepFolder / strFile, fs::copy_options::overwrite_existing, ec);
     }

@@ -675,7 +675,7 @@ void CPdfPageWriter::Glyphs(const QRawFont& face, CFaceFonts fonts, double fScal
     {
         // Written here, not by the page's worker: the glyphs take their
         // codes in the order the document shows them.
-        fonts.pType3->PutRun(s, m_file, fSize, fScale, origin, listGlyphs, listPositions, nGlyphs);
+        fonts.pType3->PutRun(s, m_file, face, fScale, origin, listGlyphs, listPositions, nGlyphs);
         return;
     }
     if (!fonts.pSubset)

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -67,15 +68,9 @@ const CPdfType3Font::CGlyph& CPdfType3Font::GlyphOf(quint32 nGlyph, CPdfFile& fi
     if (!m_bHaveCharacters)
         MakeCharacters();
     CGlyph glyph;
-    const size_t nSlot = m_mapGlyphs.size();
-    glyph.nFont = static_cast<int>(nSlot / kCodes);
-    glyph.nCode = static_cast<int>(nSlot % kCodes);
-    if (static_cast<size_t>(glyph.nFont) == m_vecFonts.size())
-    {
-        m_vecFonts.push_back(file.Reserve());
-        m_vecCodes.emplace_back();
-    }
-    m_vecCodes[static_cast<size_t>(glyph.nFont)].push_back(nGlyph);
+    glyph.nSlot = m_vecSlots.size();
+    glyph.nProc = file.Reserve();
+    m_vecSlots.push_back(nGlyph);
     const double fAdvance = m_face.advancesForGlyphIndexes({nGlyph}).value(0).x();
     glyph.fWidth = std::isfinite(fAdvance) ? static_cast<double>(RoundedHalfAway(fAdvance * 10.0)) / 10.0 : 0.0;
     auto itChar = m_mapCharOf.find(nGlyph);
@@ -126,11 +121,26 @@ const CPdfType3Font::CGlyph& CPdfType3Font::GlyphOf(quint32 nGlyph, CPdfFile& fi
     return m_mapGlyphs.emplace(nGlyph, std::move(glyph)).first->second;
 }
 
-void CPdfType3Font::PutRun(std::string& s, CPdfFile& file, double fSize, double fScale, const QPointF& origin,
+CPdfType3Font::CSize& CPdfType3Font::SizeOf(double fSize)
+{
+    if (m_nSizeLast < m_vecSizes.size() && m_vecSizes[m_nSizeLast].fSize == fSize)
+        return m_vecSizes[m_nSizeLast];
+    for (size_t n = 0; n < m_vecSizes.size(); ++n)
+        if (m_vecSizes[n].fSize == fSize)
+            return m_vecSizes[m_nSizeLast = n];
+    m_vecSizes.emplace_back();
+    m_vecSizes.back().fSize = fSize;
+    m_nSizeLast = m_vecSizes.size() - 1;
+    return m_vecSizes.back();
+}
+
+void CPdfType3Font::PutRun(std::string& s, CPdfFile& file, const QRawFont& face, double fScale, const QPointF& origin,
                            const QList<quint32>& listGlyphs, const QList<QPointF>& listPositions, qsizetype nGlyphs)
 {
+    const double fSize = face.pixelSize();
     if (nGlyphs <= 0 || !(fSize > 0))
         return;
+    CSize& size = SizeOf(fSize);
     s += "BT";
     int nFont = -1;
     bool bArray = false, bString = false;
@@ -152,11 +162,32 @@ void CPdfType3Font::PutRun(std::string& s, CPdfFile& file, double fSize, double 
         const double x = origin.x() + listPositions[i].x(), y = origin.y() + listPositions[i].y();
         if (!std::isfinite(x) || !std::isfinite(y))
             continue;
-        if (glyph.nFont != nFont)
+        // The glyph's width at the size: its advance as the text was laid
+        // out, unless far from its design width (a small size's hinting),
+        // which the pen's moves then make up.
+        if (size.vecWidths.size() <= glyph.nSlot)
+            size.vecWidths.resize(glyph.nSlot + 1, -1.0);
+        double& fWidth = size.vecWidths[glyph.nSlot];
+        if (fWidth < 0)
+        {
+            constexpr double kNearDesign = 50;
+            const double fAdvance = face.advancesForGlyphIndexes({listGlyphs[i]}).value(0).x() * 1000.0 / fSize;
+            const double fTenths = std::isfinite(fAdvance) && std::fabs(fAdvance - glyph.fWidth) <= kNearDesign
+                                       ? static_cast<double>(RoundedHalfAway(fAdvance * 10.0)) / 10.0
+                                       : glyph.fWidth;
+            fWidth = fTenths >= 0 ? fTenths : glyph.fWidth;
+        }
+        const int nGlyphFont = static_cast<int>(glyph.nSlot / kCodes);
+        if (nGlyphFont != nFont)
         {
             CloseArray();
-            nFont = glyph.nFont;
-            s += "/F" + std::to_string(m_vecFonts[static_cast<size_t>(nFont)]) + ' ';
+            nFont = nGlyphFont;
+            if (size.vecFonts.size() <= static_cast<size_t>(nFont))
+                size.vecFonts.resize(static_cast<size_t>(nFont) + 1, 0);
+            int& nObject = size.vecFonts[static_cast<size_t>(nFont)];
+            if (nObject == 0)
+                nObject = file.Reserve();
+            s += "/F" + std::to_string(nObject) + ' ';
             PutPdfNumber(s, fSize);
             s += " Tf";
         }
@@ -195,8 +226,8 @@ void CPdfType3Font::PutRun(std::string& s, CPdfFile& file, double fSize, double 
             s += '<';
             bString = true;
         }
-        PutHexByte(s, glyph.nCode);
-        fPen += glyph.fWidth;
+        PutHexByte(s, static_cast<int>(glyph.nSlot % kCodes));
+        fPen += fWidth;
     }
     CloseArray();
     s += " ET\n";
@@ -205,18 +236,27 @@ void CPdfType3Font::PutRun(std::string& s, CPdfFile& file, double fSize, double 
 std::string CPdfType3Font::ResourceEntries() const
 {
     std::string str;
-    for (int nObject : m_vecFonts)
-        str += "/F" + std::to_string(nObject) + " " + std::to_string(nObject) + " 0 R";
+    for (const CSize& size : m_vecSizes)
+        for (int nObject : size.vecFonts)
+            if (nObject)
+                str += "/F" + std::to_string(nObject) + " " + std::to_string(nObject) + " 0 R";
     return str;
 }
 
 void CPdfType3Font::Write(CPdfFile& file) const
 {
-    for (size_t nFont = 0; nFont < m_vecFonts.size(); ++nFont)
+    // The procedures, in the order of their objects.
+    for (quint32 g : m_vecSlots)
     {
-        const std::vector<quint32>& vecCodes = m_vecCodes[nFont];
-        std::string strProcs = "/CharProcs<<", strDifferences = "/Encoding<</Type/Encoding/Differences[0",
-                    strWidths = "/Widths[";
+        const CGlyph& glyph = m_mapGlyphs.at(g);
+        file.PutStream(glyph.nProc, "", glyph.strProc, 6);
+    }
+    const size_t nFonts = (m_vecSlots.size() + kCodes - 1) / kCodes;
+    for (size_t nFont = 0; nFont < nFonts; ++nFont)
+    {
+        const size_t nFirst = nFont * kCodes, nEnd = std::min(m_vecSlots.size(), nFirst + kCodes);
+        // What every size's dictionary of the font shares.
+        std::string strProcs = "/CharProcs<<", strDifferences = "/Encoding<</Type/Encoding/Differences[0";
         std::string strMap =
             "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
             "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
@@ -229,21 +269,17 @@ void CPdfType3Font::Write(CPdfFile& file) const
             strEntries.clear();
             nEntries = 0;
         };
-        for (size_t nCode = 0; nCode < vecCodes.size(); ++nCode)
+        for (size_t nSlot = nFirst; nSlot < nEnd; ++nSlot)
         {
-            const quint32 g = vecCodes[nCode];
+            const quint32 g = m_vecSlots[nSlot];
             const CGlyph& glyph = m_mapGlyphs.at(g);
-            const int nProc = file.Reserve();
-            file.PutStream(nProc, "", glyph.strProc, 6);
             const std::string strName = "/g" + std::to_string(g);
-            strProcs += strName + " " + std::to_string(nProc) + " 0 R";
+            strProcs += strName + " " + std::to_string(glyph.nProc) + " 0 R";
             strDifferences += strName;
-            PutTenth(strWidths, glyph.fWidth);
-            strWidths += ' ';
             if (glyph.c != 0)
             {
                 char sz[24];
-                std::snprintf(sz, sizeof(sz), "<%02X><%04X>\n", static_cast<unsigned>(nCode),
+                std::snprintf(sz, sizeof(sz), "<%02X><%04X>\n", static_cast<unsigned>(nSlot - nFirst),
                               static_cast<unsigned>(glyph.c));
                 strEntries += sz;
                 if (++nEntries == 100)
@@ -255,13 +291,29 @@ void CPdfType3Font::Write(CPdfFile& file) const
         strMap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
         const int nToUnicode = file.Reserve();
         file.PutStream(nToUnicode, "", strMap, 6);
-        strWidths.back() = ']';
-        std::string str = "<</Type/Font/Subtype/Type3/FontBBox[0 0 0 0]/FontMatrix[0.001 0 0 0.001 0 0]" + strProcs +
-                          ">>" + strDifferences + "]>>/FirstChar 0/LastChar " + std::to_string(vecCodes.size() - 1) +
-                          strWidths + "/ToUnicode " + std::to_string(nToUnicode) + " 0 R>>";
-        file.BeginObject(m_vecFonts[nFont]);
-        file.Put(str);
-        file.EndObject();
+        const std::string strShared = "<</Type/Font/Subtype/Type3/FontBBox[0 0 0 0]/FontMatrix[0.001 0 0 0.001 0 0]" +
+                                      strProcs + ">>" + strDifferences + "]>>/FirstChar 0/LastChar " +
+                                      std::to_string(nEnd - nFirst - 1) + "/ToUnicode " + std::to_string(nToUnicode) +
+                                      " 0 R/Widths[";
+        for (const CSize& size : m_vecSizes)
+        {
+            if (size.vecFonts.size() <= nFont || size.vecFonts[nFont] == 0)
+                continue;
+            std::string str = strShared;
+            for (size_t nSlot = nFirst; nSlot < nEnd; ++nSlot)
+            {
+                const double fWidth = nSlot < size.vecWidths.size() && size.vecWidths[nSlot] >= 0
+                                          ? size.vecWidths[nSlot]
+                                          : m_mapGlyphs.at(m_vecSlots[nSlot]).fWidth;
+                PutTenth(str, fWidth);
+                str += ' ';
+            }
+            str.back() = ']';
+            str += ">>";
+            file.BeginObject(size.vecFonts[nFont]);
+            file.Put(str);
+            file.EndObject();
+        }
     }
 }
 } // namespace kelwin

@@ -8,8 +8,13 @@
 // the face maps to its glyph) and stays small.
 //
 // A Type 3 font's codes are single bytes: the glyphs take codes in the
-// order the document first shows them, 256 a font, a new font (a
-// dictionary of its own) for the next 256. Pages are handed to the
+// order the document first shows them, 256 a font, a new font for the
+// next 256. Each size the face is drawn at has dictionaries of its own,
+// sharing the glyphs' procedures and their ToUnicode maps, whose codes
+// are as wide as the glyphs' advances at that size as the text was laid
+// out (to a tenth of a thousandth of the em): the reader's pen then goes
+// from glyph to glyph as the layout placed them, and a page moves only
+// the glyphs placed otherwise. Pages are handed to the
 // writer's thread in order and their runs in this face are written there,
 // so a document's codes and fonts are the same however its pages were
 // drawn. The writer's thread only.
@@ -34,8 +39,8 @@ public:
 
     // Writes a text object showing the glyphs at origin + positions
     // (device pixels, pre-stretch; y the baseline), stretched across by
-    // fScale, in the face at fSize pixels.
-    void PutRun(std::string& s, CPdfFile& file, double fSize, double fScale, const QPointF& origin,
+    // fScale, in the face at its size (face: the face as drawn).
+    void PutRun(std::string& s, CPdfFile& file, const QRawFont& face, double fScale, const QPointF& origin,
                 const QList<quint32>& listGlyphs, const QList<QPointF>& listPositions, qsizetype nGlyphs);
 
     // The fonts' objects, at the document's end; and their entries for
@@ -46,22 +51,30 @@ public:
 private:
     struct CGlyph
     {
-        int nFont = 0;        // which of the fonts
-        int nCode = 0;        // its code there
-        double fWidth = 0;    // thousandths of the em, as /Widths writes it
+        size_t nSlot = 0;     // in the order first shown: its font (a 256th) and its code
+        int nProc = 0;        // its procedure's object
+        double fWidth = 0;    // its design width, thousandths of the em to a tenth
         std::string strProc;  // its procedure
         char32_t c = 0;       // the character it reads as (0: none)
     };
+    // The face at one size: its dictionaries, by font (0: not used at the
+    // size), and the widths of its codes, by slot (negative: not shown).
+    struct CSize
+    {
+        double fSize = 0;
+        std::vector<int> vecFonts;
+        std::vector<double> vecWidths;
+    };
     const CGlyph& GlyphOf(quint32 nGlyph, CPdfFile& file);
+    CSize& SizeOf(double fSize);
     void MakeCharacters();
 
     QRawFont m_face;  // at a thousand pixels
-    std::string m_strName;
     bool m_bHaveCharacters = false;
     std::unordered_map<quint32, char32_t> m_mapCharOf;  // by glyph
     std::unordered_map<quint32, CGlyph> m_mapGlyphs;
-    // By font: its object and its glyphs, by code.
-    std::vector<int> m_vecFonts;
-    std::vector<std::vector<quint32>> m_vecCodes;
+    std::vector<quint32> m_vecSlots;  // the glyphs, by slot
+    std::vector<CSize> m_vecSizes;    // in the order first drawn
+    size_t m_nSizeLast = 0;
 };
 } // namespace kelwin
