@@ -18,7 +18,9 @@ namespace
 // The size the glyphs' procedures are drawn at: their units are
 // thousandths of the em, as the font matrix says.
 constexpr int kUnits = 1000;
-constexpr size_t kCodes = 256;
+// Codes a font gives glyphs: its first is its reference glyph, which no
+// page shows.
+constexpr size_t kCodes = 255;
 
 // A coordinate of a procedure, to a tenth of its unit.
 void PutTenth(std::string& s, double f)
@@ -37,6 +39,13 @@ void PutHexByte(std::string& s, int n)
 CPdfType3Font::CPdfType3Font(const QRawFont& face) : m_face(face)
 {
     m_face.setPixelSize(kUnits);
+    // The face's names as a PDF name.
+    for (QChar c : face.familyName() + QLatin1Char('-') + face.styleName())
+        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+            (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-'))
+            m_strName += static_cast<char>(c.unicode());
+    if (m_strName.empty() || m_strName == "-")
+        m_strName = "Type3";
 }
 
 void CPdfType3Font::MakeCharacters()
@@ -86,6 +95,10 @@ const CPdfType3Font::CGlyph& CPdfType3Font::GlyphOf(quint32 nGlyph, CPdfFile& fi
     else
     {
         const QRectF rc = path.boundingRect();
+        glyph.afBox[0] = std::floor(rc.left());
+        glyph.afBox[1] = std::floor(-rc.bottom());
+        glyph.afBox[2] = std::ceil(rc.right());
+        glyph.afBox[3] = std::ceil(-rc.top());
         PutTenth(s, std::floor(rc.left()));
         s += ' ';
         PutTenth(s, std::floor(-rc.bottom()));
@@ -226,7 +239,7 @@ void CPdfType3Font::PutRun(std::string& s, CPdfFile& file, const QRawFont& face,
             s += '<';
             bString = true;
         }
-        PutHexByte(s, static_cast<int>(glyph.nSlot % kCodes));
+        PutHexByte(s, static_cast<int>(1 + glyph.nSlot % kCodes));
         fPen += fWidth;
     }
     CloseArray();
@@ -251,12 +264,51 @@ void CPdfType3Font::Write(CPdfFile& file) const
         const CGlyph& glyph = m_mapGlyphs.at(g);
         file.PutStream(glyph.nProc, "", glyph.strProc, 6);
     }
+    // A reader that cannot tell a Type 3 font's em from its glyphs (a
+    // text extractor sizes a word's box by the font's first named glyph,
+    // as if half an em wide) finds the reference glyph, half an em wide,
+    // first: each font's words then measure by the face's own ascent and
+    // descent, which the descriptor gives.
+    const int nReference = file.Reserve();
+    file.PutStream(nReference, "", "500 0 0 0 0 0 d1\n", 0);
+    double afBox[4] = {0, 0, 0, 0};
+    for (const auto& [g, glyph] : m_mapGlyphs)
+    {
+        (void)g;
+        for (int k = 0; k < 2; ++k)
+        {
+            afBox[k] = std::min(afBox[k], glyph.afBox[k]);
+            afBox[k + 2] = std::max(afBox[k + 2], glyph.afBox[k + 2]);
+        }
+    }
+    std::string strBox = "[";
+    for (double f : afBox)
+    {
+        PutTenth(strBox, f);
+        strBox += ' ';
+    }
+    strBox.back() = ']';
+    const int nDescriptor = file.Reserve();
+    {
+        std::string str = "<</Type/FontDescriptor/FontName/" + m_strName + "/Flags 32/FontBBox" + strBox +
+                          "/ItalicAngle 0/Ascent ";
+        PutTenth(str, m_face.ascent());
+        str += "/Descent ";
+        PutTenth(str, -m_face.descent());
+        str += "/CapHeight ";
+        PutTenth(str, m_face.capHeight());
+        str += "/StemV 80>>";
+        file.BeginObject(nDescriptor);
+        file.Put(str);
+        file.EndObject();
+    }
     const size_t nFonts = (m_vecSlots.size() + kCodes - 1) / kCodes;
     for (size_t nFont = 0; nFont < nFonts; ++nFont)
     {
         const size_t nFirst = nFont * kCodes, nEnd = std::min(m_vecSlots.size(), nFirst + kCodes);
         // What every size's dictionary of the font shares.
-        std::string strProcs = "/CharProcs<<", strDifferences = "/Encoding<</Type/Encoding/Differences[0";
+        std::string strProcs = "/CharProcs<</ref " + std::to_string(nReference) + " 0 R",
+                    strDifferences = "/Encoding<</Type/Encoding/Differences[0/ref";
         std::string strMap =
             "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
             "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
@@ -279,7 +331,7 @@ void CPdfType3Font::Write(CPdfFile& file) const
             if (glyph.c != 0)
             {
                 char sz[24];
-                std::snprintf(sz, sizeof(sz), "<%02X><%04X>\n", static_cast<unsigned>(nSlot - nFirst),
+                std::snprintf(sz, sizeof(sz), "<%02X><%04X>\n", static_cast<unsigned>(1 + nSlot - nFirst),
                               static_cast<unsigned>(glyph.c));
                 strEntries += sz;
                 if (++nEntries == 100)
@@ -291,10 +343,11 @@ void CPdfType3Font::Write(CPdfFile& file) const
         strMap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
         const int nToUnicode = file.Reserve();
         file.PutStream(nToUnicode, "", strMap, 6);
-        const std::string strShared = "<</Type/Font/Subtype/Type3/FontBBox[0 0 0 0]/FontMatrix[0.001 0 0 0.001 0 0]" +
-                                      strProcs + ">>" + strDifferences + "]>>/FirstChar 0/LastChar " +
-                                      std::to_string(nEnd - nFirst - 1) + "/ToUnicode " + std::to_string(nToUnicode) +
-                                      " 0 R/Widths[";
+        const std::string strShared = "<</Type/Font/Subtype/Type3/FontBBox" + strBox +
+                                      "/FontMatrix[0.001 0 0 0.001 0 0]" + strProcs + ">>" + strDifferences +
+                                      "]>>/FirstChar 0/LastChar " + std::to_string(nEnd - nFirst) + "/FontDescriptor " +
+                                      std::to_string(nDescriptor) + " 0 R/ToUnicode " + std::to_string(nToUnicode) +
+                                      " 0 R/Widths[500 ";
         for (const CSize& size : m_vecSizes)
         {
             if (size.vecFonts.size() <= nFont || size.vecFonts[nFont] == 0)

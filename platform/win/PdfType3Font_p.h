@@ -56,6 +56,7 @@ private:
         double fWidth = 0;    // its design width, thousandths of the em to a tenth
         std::string strProc;  // its procedure
         char32_t c = 0;       // the character it reads as (0: none)
+        double afBox[4] = {0, 0, 0, 0};  // its box, as its procedure has it
     };
     // The face at one size: its dictionaries, by font (0: not used at the
     // size), and the widths of its codes, by slot (negative: not shown).
@@ -70,7 +71,7 @@ private:
     void MakeCharacters();
 
     QRawFont m_face;  // at a thousand pixels
-    bool m_bHaveCharacters = false;
+    std::string m_strName;    bool m_bHaveCharacters = false;
     std::unordered_map<quint32, char32_t> m_mapCharOf;  // by glyph
     std::unordered_map<quint32, CGlyph> m_mapGlyphs;
     std::vector<quint32> m_vecSlots;  // the glyphs, by slot
