@@ -1,6 +1,7 @@
 // The PDF writer's fonts: every face a page draws in is in the file with
 // its text, whatever kind of face fontconfig finds for it.
 #include "win/PrintService.h"
+#include "win/PageDrawPool_p.h"
 
 #include "testing/PdfReport.h"
 #include "testing/Tool.h"
@@ -12,6 +13,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -62,10 +65,51 @@ std::vector<SListedFont> ListedFonts(const std::string& strPdf)
     return vecFonts;
 }
 
+// Prints the case's text on each of nPages pages: shaped by the surface
+// and laid out by the page writer in the face at one size, and at another.
+void PrintFace(const std::string& strPdf, const SFaceCase& c, int nPages)
+{
+    auto pSurface = CreatePdfSurface(strPdf.c_str(), "", 300);
+    ASSERT_NE(pSurface, nullptr);
+    ASSERT_GT(pSurface->StartDoc("Faces"), 0);
+    pSurface->SetMapMode(MM_HIMETRIC);
+    CLogFont lf;
+    lf.SetFaceName(c.pszFace);
+    lf.lfHeight = 600;
+    std::unique_ptr<CPrintFont> pFont(pSurface->CreateFontIndirect(lf));
+    lf.lfHeight = 400;
+    std::unique_ptr<CPrintFont> pSmall(pSurface->CreateFontIndirect(lf));
+    ASSERT_TRUE(pFont && pSmall);
+    for (int nPage = 0; nPage < nPages; ++nPage)
+    {
+        ASSERT_GT(pSurface->StartPage(), 0);
+        pSurface->SelectFont(pFont.get());
+        pSurface->ExtTextOut(0, -500, 0, nullptr, c.pszText);
+        CLogRect rc{0, -1500, 18000, -3000};
+        pSurface->DrawText(c.pszText, -1, rc, DT_LEFT);
+        pSurface->SelectFont(pSmall.get());
+        pSurface->ExtTextOut(0, -3500, 0, nullptr, c.pszText);
+        pSurface->SelectFont(nullptr);
+        ASSERT_GT(pSurface->EndPage(), 0);
+    }
+    ASSERT_GT(pSurface->EndDoc(), 0);
+}
+
+// The file's bytes but for its date.
+std::string PdfWithoutDate(const std::string& strPdf)
+{
+    std::ifstream in(strPdf, std::ios::binary);
+    std::string str((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static const std::regex date(R"(/CreationDate\([^)]*\))");
+    return std::regex_replace(str, date, "");
+}
+
 // Each text's words are in the text layer, inked and on the page, in a
 // font pdffonts lists as embedded with its characters: TrueType outlines
 // (the font program cut down), CFF outlines (the same), a Type 1 face (a
 // Type 3 font of its glyphs), and a character only a fallback face has.
+// The document drawn on drawing threads is the one the surface draws
+// alone, byte for byte.
 TEST_P(CPdfFontSubsetTest, EveryFaceIsEmbeddedWithItsText)
 {
     const SFaceCase& c = GetParam();
@@ -75,26 +119,15 @@ TEST_P(CPdfFontSubsetTest, EveryFaceIsEmbeddedWithItsText)
     char szFolder[] = "/tmp/kel-pdf-fonts-XXXXXX";
     ASSERT_NE(::mkdtemp(szFolder), nullptr);
     const std::string strPdf = std::string(szFolder) + "/face.pdf";
-    {
-        auto pSurface = CreatePdfSurface(strPdf.c_str(), "", 300);
-        ASSERT_NE(pSurface, nullptr);
-        ASSERT_GT(pSurface->StartDoc("Faces"), 0);
-        pSurface->SetMapMode(MM_HIMETRIC);
-        CLogFont lf;
-        lf.SetFaceName(c.pszFace);
-        lf.lfHeight = 600;
-        std::unique_ptr<CPrintFont> pFont(pSurface->CreateFontIndirect(lf));
-        ASSERT_TRUE(pFont);
-        ASSERT_GT(pSurface->StartPage(), 0);
-        pSurface->SelectFont(pFont.get());
-        // Shaped by the surface, and laid out by the page writer.
-        pSurface->ExtTextOut(0, -500, 0, nullptr, c.pszText);
-        CLogRect rc{0, -1500, 18000, -3000};
-        pSurface->DrawText(c.pszText, -1, rc, DT_LEFT);
-        pSurface->SelectFont(nullptr);
-        ASSERT_GT(pSurface->EndPage(), 0);
-        ASSERT_GT(pSurface->EndDoc(), 0);
-    }
+    const std::string strOwn = std::string(szFolder) + "/own.pdf";
+    constexpr int kPages = 3;
+    kelwin::SetPageDrawThreads(3);
+    PrintFace(strPdf, c, kPages);
+    kelwin::SetPageDrawThreads(0);
+    PrintFace(strOwn, c, kPages);
+    kelwin::SetPageDrawThreads(-1);
+    EXPECT_TRUE(PdfWithoutDate(strPdf) == PdfWithoutDate(strOwn));
+
     const CPrintedPdf printed(strPdf);
     std::istringstream words(c.pszText);
     for (std::string strWord; words >> strWord;)
@@ -102,7 +135,7 @@ TEST_P(CPdfFontSubsetTest, EveryFaceIsEmbeddedWithItsText)
         int nPrinted = 0;
         for (const SPdfWord& word : printed.Words())
             nPrinted += word.strText == strWord && word.IsPrinted() ? 1 : 0;
-        EXPECT_EQ(nPrinted, 2) << strWord << "\n" << printed.Unprinted();
+        EXPECT_EQ(nPrinted, 3 * kPages) << strWord << "\n" << printed.Unprinted();
     }
     const std::vector<SListedFont> vecFonts = ListedFonts(strPdf);
     std::string strListed;
