@@ -71,15 +71,21 @@ void CPdfType3Font::MakeCharacters()
 
 const CPdfType3Font::CGlyph& CPdfType3Font::GlyphOf(quint32 nGlyph, CPdfFile& file)
 {
-    auto it = m_mapGlyphs.find(nGlyph);
-    if (it != m_mapGlyphs.end())
-        return it->second;
+    // (A glyph id past what a face numbers is its unknown glyph.)
+    constexpr quint32 kMostGlyphs = 0x10000;
+    if (nGlyph >= kMostGlyphs)
+        nGlyph = 0;
+    if (nGlyph < m_vecSlotOf.size() && m_vecSlotOf[nGlyph] >= 0) [[likely]]
+        return m_vecGlyphs[static_cast<size_t>(m_vecSlotOf[nGlyph])];
+    if (nGlyph >= m_vecSlotOf.size())
+        m_vecSlotOf.resize(nGlyph + 1, -1);
     if (!m_bHaveCharacters)
         MakeCharacters();
     CGlyph glyph;
-    glyph.nSlot = m_vecSlots.size();
+    glyph.nGlyph = nGlyph;
+    glyph.nSlot = m_vecGlyphs.size();
     glyph.nProc = file.Reserve();
-    m_vecSlots.push_back(nGlyph);
+    m_vecSlotOf[nGlyph] = static_cast<int32_t>(glyph.nSlot);
     const double fAdvance = m_face.advancesForGlyphIndexes({nGlyph}).value(0).x();
     glyph.fWidth = std::isfinite(fAdvance) ? static_cast<double>(RoundedHalfAway(fAdvance * 10.0)) / 10.0 : 0.0;
     auto itChar = m_mapCharOf.find(nGlyph);
@@ -131,7 +137,8 @@ const CPdfType3Font::CGlyph& CPdfType3Font::GlyphOf(quint32 nGlyph, CPdfFile& fi
         }
         s += "f\n";
     }
-    return m_mapGlyphs.emplace(nGlyph, std::move(glyph)).first->second;
+    m_vecGlyphs.push_back(std::move(glyph));
+    return m_vecGlyphs.back();
 }
 
 CPdfType3Font::CSize& CPdfType3Font::SizeOf(double fSize)
@@ -184,7 +191,7 @@ void CPdfType3Font::PutRun(std::string& s, CPdfFile& file, const QRawFont& face,
         if (fWidth < 0)
         {
             constexpr double kNearDesign = 50;
-            const double fAdvance = face.advancesForGlyphIndexes({listGlyphs[i]}).value(0).x() * 1000.0 / fSize;
+            const double fAdvance = face.advancesForGlyphIndexes({glyph.nGlyph}).value(0).x() * 1000.0 / fSize;
             const double fTenths = std::isfinite(fAdvance) && std::fabs(fAdvance - glyph.fWidth) <= kNearDesign
                                        ? static_cast<double>(RoundedHalfAway(fAdvance * 10.0)) / 10.0
                                        : glyph.fWidth;
@@ -259,9 +266,8 @@ std::string CPdfType3Font::ResourceEntries() const
 void CPdfType3Font::Write(CPdfFile& file) const
 {
     // The procedures, in the order of their objects.
-    for (quint32 g : m_vecSlots)
+    for (const CGlyph& glyph : m_vecGlyphs)
     {
-        const CGlyph& glyph = m_mapGlyphs.at(g);
         file.PutStream(glyph.nProc, "", glyph.strProc, 6);
     }
     // A reader that cannot tell a Type 3 font's em from its glyphs (a
@@ -272,9 +278,8 @@ void CPdfType3Font::Write(CPdfFile& file) const
     const int nReference = file.Reserve();
     file.PutStream(nReference, "", "500 0 0 0 0 0 d1\n", 0);
     double afBox[4] = {0, 0, 0, 0};
-    for (const auto& [g, glyph] : m_mapGlyphs)
+    for (const CGlyph& glyph : m_vecGlyphs)
     {
-        (void)g;
         for (int k = 0; k < 2; ++k)
         {
             afBox[k] = std::min(afBox[k], glyph.afBox[k]);
@@ -302,10 +307,10 @@ void CPdfType3Font::Write(CPdfFile& file) const
         file.Put(str);
         file.EndObject();
     }
-    const size_t nFonts = (m_vecSlots.size() + kCodes - 1) / kCodes;
+    const size_t nFonts = (m_vecGlyphs.size() + kCodes - 1) / kCodes;
     for (size_t nFont = 0; nFont < nFonts; ++nFont)
     {
-        const size_t nFirst = nFont * kCodes, nEnd = std::min(m_vecSlots.size(), nFirst + kCodes);
+        const size_t nFirst = nFont * kCodes, nEnd = std::min(m_vecGlyphs.size(), nFirst + kCodes);
         // What every size's dictionary of the font shares.
         std::string strProcs = "/CharProcs<</ref " + std::to_string(nReference) + " 0 R",
                     strDifferences = "/Encoding<</Type/Encoding/Differences[0/ref";
@@ -323,9 +328,8 @@ void CPdfType3Font::Write(CPdfFile& file) const
         };
         for (size_t nSlot = nFirst; nSlot < nEnd; ++nSlot)
         {
-            const quint32 g = m_vecSlots[nSlot];
-            const CGlyph& glyph = m_mapGlyphs.at(g);
-            const std::string strName = "/g" + std::to_string(g);
+            const CGlyph& glyph = m_vecGlyphs[nSlot];
+            const std::string strName = "/g" + std::to_string(glyph.nGlyph);
             strProcs += strName + " " + std::to_string(glyph.nProc) + " 0 R";
             strDifferences += strName;
             if (glyph.c != 0)
@@ -357,7 +361,7 @@ void CPdfType3Font::Write(CPdfFile& file) const
             {
                 const double fWidth = nSlot < size.vecWidths.size() && size.vecWidths[nSlot] >= 0
                                           ? size.vecWidths[nSlot]
-                                          : m_mapGlyphs.at(m_vecSlots[nSlot]).fWidth;
+                                          : m_vecGlyphs[nSlot].fWidth;
                 PutTenth(str, fWidth);
                 str += ' ';
             }

@@ -24,6 +24,7 @@
 #include <QPointF>
 #include <QRawFont>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -51,7 +52,8 @@ public:
 private:
     struct CGlyph
     {
-        size_t nSlot = 0;     // in the order first shown: its font (a 256th) and its code
+        quint32 nGlyph = 0;
+        size_t nSlot = 0;     // in the order first shown: its font (of 255 codes) and its code
         int nProc = 0;        // its procedure's object
         double fWidth = 0;    // its design width, thousandths of the em to a tenth
         std::string strProc;  // its procedure
@@ -73,8 +75,8 @@ private:
     QRawFont m_face;  // at a thousand pixels
     std::string m_strName;    bool m_bHaveCharacters = false;
     std::unordered_map<quint32, char32_t> m_mapCharOf;  // by glyph
-    std::unordered_map<quint32, CGlyph> m_mapGlyphs;
-    std::vector<quint32> m_vecSlots;  // the glyphs, by slot
+    std::vector<CGlyph> m_vecGlyphs;   // by slot
+    std::vector<int32_t> m_vecSlotOf;  // by glyph (-1: not shown yet)
     std::vector<CSize> m_vecSizes;    // in the order first drawn
     size_t m_nSizeLast = 0;
 };
