@@ -45,25 +45,6 @@ void Put16(std::string& str, uint32_t n)
     str += static_cast<char>(n & 0xFF);
 }
 
-void Put32(std::string& str, uint32_t n)
-{
-    Put16(str, n >> 16);
-    Put16(str, n & 0xFFFF);
-}
-
-uint32_t Checksum(std::string_view sv)
-{
-    uint32_t nSum = 0;
-    for (size_t n = 0; n < sv.size(); n += 4)
-    {
-        uint32_t nWord = 0;
-        for (size_t k = 0; k < 4; ++k)
-            nWord = nWord << 8 | (n + k < sv.size() ? static_cast<unsigned char>(sv[n + k]) : 0u);
-        nSum += nWord;
-    }
-    return nSum;
-}
-
 // A width in thousandths of the em as Qt's PDF writer rounds it: the
 // design advance scaled in 1/64 units cut toward zero, then rounded.
 int PdfWidth(int nAdvance, int nUnitsPerEm)
@@ -179,29 +160,44 @@ bool CffIsCidKeyedOrUnread(const QByteArray& cff)
 }
 
 // The face's tables as HarfBuzz asks for them, from the copies a face
-// keeps (QRawFont hands over tables, not the font's file).
-struct CHbTables
-{
-    const QByteArray *pCff, *pHead, *pHhea, *pMaxp, *pHmtx;
-};
+// keeps (QRawFont hands over tables, not the font's file): its tag and its
+// bytes, each.
+using CHbTables = std::vector<std::pair<hb_tag_t, const QByteArray*>>;
 
 hb_blob_t* HbTable(hb_face_t*, hb_tag_t tag, void* pUser)
 {
-    const CHbTables& t = *static_cast<const CHbTables*>(pUser);
-    const QByteArray* p = nullptr;
-    if (tag == HB_TAG('C', 'F', 'F', ' '))
-        p = t.pCff;
-    else if (tag == HB_TAG('h', 'e', 'a', 'd'))
-        p = t.pHead;
-    else if (tag == HB_TAG('h', 'h', 'e', 'a'))
-        p = t.pHhea;
-    else if (tag == HB_TAG('m', 'a', 'x', 'p'))
-        p = t.pMaxp;
-    else if (tag == HB_TAG('h', 'm', 't', 'x'))
-        p = t.pHmtx;
-    if (!p || p->isEmpty())
-        return nullptr;
-    return hb_blob_create(p->constData(), static_cast<unsigned>(p->size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    for (const auto& [tagTable, pTable] : *static_cast<const CHbTables*>(pUser))
+        if (tagTable == tag && !pTable->isEmpty())
+            return hb_blob_create(pTable->constData(), static_cast<unsigned>(pTable->size()), HB_MEMORY_MODE_READONLY,
+                                  nullptr, nullptr);
+    return nullptr;
+}
+
+// The font of the tables cut down by HarfBuzz to the glyphs used (with
+// what they are made of), every glyph keeping its id: the whole font, or
+// with tagOnly the one table. Empty where it cannot be made.
+std::string HbSubset(const CHbTables& tables, const std::vector<uint8_t>& vecUsed, hb_tag_t tagOnly)
+{
+    using CFaceRef = std::unique_ptr<hb_face_t, decltype(&hb_face_destroy)>;
+    CFaceRef pFace(hb_face_create_for_tables(HbTable, const_cast<CHbTables*>(&tables), nullptr), hb_face_destroy);
+    std::unique_ptr<hb_subset_input_t, decltype(&hb_subset_input_destroy)> pInput(hb_subset_input_create_or_fail(),
+                                                                                  hb_subset_input_destroy);
+    if (!pFace || !pInput)
+        return {};
+    hb_subset_input_set_flags(pInput.get(), HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
+    hb_set_t* pGlyphs = hb_subset_input_glyph_set(pInput.get());
+    for (size_t g = 0; g < vecUsed.size(); ++g)
+        if (vecUsed[g])
+            hb_set_add(pGlyphs, static_cast<hb_codepoint_t>(g));
+    CFaceRef pSubset(hb_subset_or_fail(pFace.get(), pInput.get()), hb_face_destroy);
+    if (!pSubset)
+        return {};
+    std::unique_ptr<hb_blob_t, decltype(&hb_blob_destroy)> pBlob(
+        tagOnly ? hb_face_reference_table(pSubset.get(), tagOnly) : hb_face_reference_blob(pSubset.get()),
+        hb_blob_destroy);
+    unsigned nLength = 0;
+    const char* pData = hb_blob_get_data(pBlob.get(), &nLength);
+    return pData && nLength > 0 ? std::string(pData, nLength) : std::string();
 }
 
 // The characters the text shaper takes: what a report's text is written
@@ -368,6 +364,12 @@ CPdfFontSubset::CFace::CFace(const QRawFont& face)
     m_cvt = face.fontTable("cvt ");
     m_fpgm = face.fontTable("fpgm");
     m_prep = face.fontTable("prep");
+    // A face HarfBuzz cannot cut down is not embedded (it prints as Type 3
+    // fonts): tried once, with its unknown glyph alone.
+    std::vector<uint8_t> vecNotdef(1, 1);
+    m_bUsable = !FontFile(vecNotdef).empty();
+    if (!m_bUsable)
+        return;
     m_cmap = face.fontTable("cmap");
     m_vecWidths.resize(m_nGlyphs);
     for (quint32 g = 0; g < m_nGlyphs; ++g)
@@ -400,163 +402,26 @@ CPdfFontSubset::CFace::CFace(const QRawFont& face)
         m_vecBreaks[g] = BreaksWord(m_vecChar[g]) ? 1 : 0;
 }
 
-QByteArrayView CPdfFontSubset::CFace::GlyphData(quint32 nGlyph) const
-{
-    uint32_t nStart, nEnd;
-    if (m_bLongLoca)
-    {
-        nStart = U32(m_loca, 4 * nGlyph);
-        nEnd = U32(m_loca, 4 * (nGlyph + 1));
-    }
-    else
-    {
-        nStart = 2u * U16(m_loca, 2 * nGlyph);
-        nEnd = 2u * U16(m_loca, 2 * (nGlyph + 1));
-    }
-    if (nEnd <= nStart || nEnd > static_cast<uint32_t>(m_glyf.size()))
-        return {};
-    return QByteArrayView(m_glyf.constData() + nStart, nEnd - nStart);
-}
-
 std::string CPdfFontSubset::CFace::FontFile(const std::vector<uint8_t>& vecUsed) const
 {
-    // The parts of the composite glyphs used, and theirs.
-    std::vector<uint8_t> vecKeep = vecUsed;
-    std::vector<quint32> vecTodo;
-    for (quint32 g = 0; g < m_nGlyphs; ++g)
-        if (vecKeep[g])
-            vecTodo.push_back(g);
-    while (!vecTodo.empty())
-    {
-        const quint32 g = vecTodo.back();
-        vecTodo.pop_back();
-        const QByteArrayView data = GlyphData(g);
-        if (data.size() < 10)
-            continue;
-        const QByteArray glyph = QByteArray::fromRawData(data.data(), data.size());
-        if (S16(glyph, 0) >= 0)
-            continue;
-        qsizetype n = 10;
-        for (;;)
-        {
-            const uint16_t nFlags = U16(glyph, n);
-            const uint16_t nPart = U16(glyph, n + 2);
-            if (n + 4 > glyph.size())
-                break;
-            if (nPart < m_nGlyphs && !vecKeep[nPart])
-            {
-                vecKeep[nPart] = 1;
-                vecTodo.push_back(nPart);
-            }
-            n += 4 + ((nFlags & 0x0001) ? 4 : 2);
-            if (nFlags & 0x0008)
-                n += 2;
-            else if (nFlags & 0x0040)
-                n += 4;
-            else if (nFlags & 0x0080)
-                n += 8;
-            if (!(nFlags & 0x0020))
-                break;
-        }
-    }
-
-    std::string strGlyf, strLoca, strHmtx(m_hmtx.constData(), static_cast<size_t>(m_hmtx.size()));
-    strLoca.reserve(4 * (m_nGlyphs + 1));
-    for (quint32 g = 0; g < m_nGlyphs; ++g)
-    {
-        Put32(strLoca, static_cast<uint32_t>(strGlyf.size()));
-        if (vecKeep[g])
-        {
-            const QByteArrayView data = GlyphData(g);
-            strGlyf.append(data.data(), static_cast<size_t>(data.size()));
-            strGlyf.append((4 - strGlyf.size() % 4) % 4, '\0');
-        }
-        else
-        {
-            // A glyph left out measures nothing either: the table then
-            // compresses to almost nothing.
-            if (g < static_cast<quint32>(m_nHMetrics))
-                std::memset(strHmtx.data() + 4 * g, 0, 4);
-            else if (size_t nAt = 4 * m_nHMetrics + 2 * (g - m_nHMetrics); nAt + 2 <= strHmtx.size())
-                std::memset(strHmtx.data() + nAt, 0, 2);
-        }
-    }
-    Put32(strLoca, static_cast<uint32_t>(strGlyf.size()));
-    std::string strHead(m_head.constData(), static_cast<size_t>(m_head.size()));
-    std::memset(strHead.data() + 8, 0, 4);  // checkSumAdjustment, set below
-    strHead[50] = 0;
-    strHead[51] = 1;  // long offsets in 'loca'
-
-    struct CTable
-    {
-        const char* pszTag;
-        std::string_view sv;
-    };
-    auto View = [](const QByteArray& a) { return std::string_view(a.constData(), static_cast<size_t>(a.size())); };
-    std::vector<CTable> vecTables = {
-        {"cvt ", View(m_cvt)}, {"fpgm", View(m_fpgm)}, {"glyf", strGlyf}, {"head", strHead}, {"hhea", View(m_hhea)},
-        {"hmtx", strHmtx},     {"loca", strLoca},      {"maxp", View(m_maxp)}, {"prep", View(m_prep)},
-    };
-    std::erase_if(vecTables, [](const CTable& t) { return t.sv.empty(); });
-    const uint16_t nTables = static_cast<uint16_t>(vecTables.size());
-    uint16_t nPower = 1, nLog = 0;
-    while (nPower * 2 <= nTables)
-    {
-        nPower *= 2;
-        ++nLog;
-    }
-    std::string strFile;
-    Put32(strFile, 0x00010000);
-    Put16(strFile, nTables);
-    Put16(strFile, nPower * 16);
-    Put16(strFile, nLog);
-    Put16(strFile, nTables * 16 - nPower * 16);
-    size_t nOffset = 12 + 16 * nTables;
-    size_t nHeadAt = 0;
-    for (const CTable& t : vecTables)
-    {
-        strFile.append(t.pszTag, 4);
-        Put32(strFile, Checksum(t.sv));
-        Put32(strFile, static_cast<uint32_t>(nOffset));
-        Put32(strFile, static_cast<uint32_t>(t.sv.size()));
-        nOffset += (t.sv.size() + 3) & ~size_t(3);
-    }
-    for (const CTable& t : vecTables)
-    {
-        if (std::strcmp(t.pszTag, "head") == 0)
-            nHeadAt = strFile.size();
-        strFile.append(t.sv);
-        strFile.append((4 - t.sv.size() % 4) % 4, '\0');
-    }
-    const uint32_t nAdjust = 0xB1B0AFBAu - Checksum(strFile);
-    for (int k = 0; k < 4; ++k)
-        strFile[nHeadAt + 8 + k] = static_cast<char>((nAdjust >> (24 - 8 * k)) & 0xFF);
-    return strFile;
-}
-
-std::string CPdfFontSubset::CFace::CffFontFile(const std::vector<uint8_t>& vecUsed) const
-{
-    CHbTables tables{&m_cff, &m_head, &m_hhea, &m_maxp, &m_hmtx};
-    using CFaceRef = std::unique_ptr<hb_face_t, decltype(&hb_face_destroy)>;
-    CFaceRef pFace(hb_face_create_for_tables(HbTable, &tables, nullptr), hb_face_destroy);
-    std::unique_ptr<hb_subset_input_t, decltype(&hb_subset_input_destroy)> pInput(hb_subset_input_create_or_fail(),
-                                                                                  hb_subset_input_destroy);
-    if (!pFace || !pInput)
-        return {};
-    // Every glyph keeps its id, which the pages show it by.
-    hb_subset_input_set_flags(pInput.get(), HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
-    hb_set_t* pGlyphs = hb_subset_input_glyph_set(pInput.get());
-    for (quint32 g = 0; g < m_nGlyphs; ++g)
-        if (vecUsed[g])
-            hb_set_add(pGlyphs, g);
-    CFaceRef pSubset(hb_subset_or_fail(pFace.get(), pInput.get()), hb_face_destroy);
-    if (!pSubset)
-        return {};
-    std::unique_ptr<hb_blob_t, decltype(&hb_blob_destroy)> pCff(
-        hb_face_reference_table(pSubset.get(), HB_TAG('C', 'F', 'F', ' ')), hb_blob_destroy);
-    unsigned nLength = 0;
-    const char* pData = hb_blob_get_data(pCff.get(), &nLength);
-    return pData && nLength > 0 ? std::string(pData, nLength) : std::string();
+    if (m_bCff)
+        return HbSubset({{HB_TAG('C', 'F', 'F', ' '), &m_cff},
+                         {HB_TAG('h', 'e', 'a', 'd'), &m_head},
+                         {HB_TAG('h', 'h', 'e', 'a'), &m_hhea},
+                         {HB_TAG('m', 'a', 'x', 'p'), &m_maxp},
+                         {HB_TAG('h', 'm', 't', 'x'), &m_hmtx}},
+                        vecUsed, HB_TAG('C', 'F', 'F', ' '));
+    // The tables a PDF reader draws a TrueType font's glyphs with.
+    return HbSubset({{HB_TAG('c', 'v', 't', ' '), &m_cvt},
+                     {HB_TAG('f', 'p', 'g', 'm'), &m_fpgm},
+                     {HB_TAG('g', 'l', 'y', 'f'), &m_glyf},
+                     {HB_TAG('h', 'e', 'a', 'd'), &m_head},
+                     {HB_TAG('h', 'h', 'e', 'a'), &m_hhea},
+                     {HB_TAG('h', 'm', 't', 'x'), &m_hmtx},
+                     {HB_TAG('l', 'o', 'c', 'a'), &m_loca},
+                     {HB_TAG('m', 'a', 'x', 'p'), &m_maxp},
+                     {HB_TAG('p', 'r', 'e', 'p'), &m_prep}},
+                    vecUsed, 0);
 }
 
 std::vector<uint16_t> CPdfFontSubset::CFace::ReverseMap() const
@@ -765,19 +630,11 @@ void CPdfFontSubset::CFace::Write(CPdfFile& file, const std::vector<std::unique_
     file.Put(str);
     file.EndObject();
 
+    const std::string strFont = FontFile(vecUsed);
     if (m_bCff)
-    {
-        // The whole font where it could not be cut down.
-        std::string strFont = CffFontFile(vecUsed);
-        if (strFont.empty())
-            strFont.assign(m_cff.constData(), static_cast<size_t>(m_cff.size()));
         file.PutStream(nFontFile, "/Subtype/CIDFontType0C", strFont, 6);
-    }
     else
-    {
-        const std::string strFont = FontFile(vecUsed);
         file.PutStream(nFontFile, "/Length1 " + std::to_string(strFont.size()), strFont, 6);
-    }
     file.PutStream(nToUnicode, "", ToUnicode(vecCodes), 6);
     if (nMap)
     {

@@ -4,11 +4,11 @@
 // below), with the widths of the glyphs used, a ToUnicode map that reads
 // each glyph as the first character the face's character map gives it (as
 // Qt's PDF writer reads it), and the face embedded with only the glyphs
-// used, every glyph keeping its id: a TrueType face (glyf outlines) as a
-// TrueType font (FontFile2; composite glyphs with their parts), an
-// OpenType face with CFF outlines as a bare CFF font (FontFile3,
-// CIDFontType0C) that HarfBuzz's subsetter cuts down. The face's tables
-// come through QRawFont::fontTable.
+// used (composite glyphs with their parts), every glyph keeping its id,
+// as HarfBuzz's subsetter cuts it down: a TrueType face (glyf outlines) as
+// a TrueType font (FontFile2), an OpenType face with CFF outlines as a
+// bare CFF font (FontFile3, CIDFontType0C). The face's tables come
+// through QRawFont::fontTable.
 //
 // The face has a font dictionary for each size it is drawn at (CSized),
 // all of them sharing the one embedded font, its descriptor and its maps:
@@ -150,15 +150,14 @@ private:
         std::vector<uint8_t> m_vecBreaks;  // by glyph: see CSized::CGlyph
 
     private:
+        // The font program of the glyphs used (by glyph; HarfBuzz's
+        // subsetter): a TrueType font, or a bare CFF font. Empty where it
+        // cannot be made.
         std::string FontFile(const std::vector<uint8_t>& vecUsed) const;
-        // The CFF font of the glyphs used (empty where it cannot be made).
-        std::string CffFontFile(const std::vector<uint8_t>& vecUsed) const;
         // The codes' characters, for the codes used (by code: the glyph,
         // or none).
         std::string ToUnicode(const std::vector<quint32>& vecCodes) const;
         std::vector<uint16_t> ReverseMap() const;
-        // The glyph's data in 'glyf' (empty for a glyph without outlines).
-        QByteArrayView GlyphData(quint32 nGlyph) const;
 
         int m_nUnitsPerEm = 1000;
         bool m_bLongLoca = false;
