@@ -161,6 +161,8 @@ void CPdfType3Font::PutRun(std::string& s, CPdfFile& file, const QRawFont& face,
     if (nGlyphs <= 0 || !(fSize > 0))
         return;
     CSize& size = SizeOf(fSize);
+    // Room for the run at once: a code takes two hexadecimal digits.
+    s.reserve(s.size() + 8 * static_cast<size_t>(nGlyphs) + 64);
     s += "BT";
     int nFont = -1;
     bool bArray = false, bString = false;
@@ -232,10 +234,14 @@ void CPdfType3Font::PutRun(std::string& s, CPdfFile& file, const QRawFont& face,
             bArray = true;
         }
         // The pen moved from where it stands to the glyph's place, to a
-        // tenth of a thousandth of the em.
+        // tenth of a thousandth of the em, where it stands more than a
+        // tenth away (the widths and the places are each up to half a
+        // tenth off: a glyph lands within a seventh of a thousandth of the
+        // em of its place, far below what a printer or a reader tells
+        // apart, and nearly every glyph goes where the pen is).
         const double fPlace = (x - fLineX) * 1000.0 / fSize;
         const int64_t nTenths = std::fabs(fPen - fPlace) < 1e12 ? RoundedHalfAway((fPen - fPlace) * 10.0) : 0;
-        if (nTenths != 0)
+        if (nTenths > 1 || nTenths < -1)
         {
             CloseString();
             PutPdfNumber(s, static_cast<double>(nTenths) / 10.0);
