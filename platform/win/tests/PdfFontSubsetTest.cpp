@@ -17,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -147,6 +148,24 @@ TEST_P(CPdfFontSubsetTest, EveryFaceIsEmbeddedWithItsText)
         bFound = bFound || (font.strType == c.pszType && font.strName.find(c.pszPostScript) != std::string::npos);
     }
     EXPECT_TRUE(bFound) << strListed;
+    if (std::string(c.pszType) == "Type 3")
+    {
+        // Each glyph's procedure is in the file once, whatever the pages
+        // and sizes that show it: the text's characters, and the fonts'
+        // reference glyph.
+        const std::string strFile = PdfWithoutDate(strPdf);
+        static const std::regex procs(R"(/CharProcs<<([^>]*)>>)"), reference(R"((\d+) 0 R)");
+        std::set<std::string> setProcs;
+        for (auto it = std::sregex_iterator(strFile.begin(), strFile.end(), procs); it != std::sregex_iterator(); ++it)
+        {
+            const std::string strProcs = (*it)[1];
+            for (auto itRef = std::sregex_iterator(strProcs.begin(), strProcs.end(), reference);
+                 itRef != std::sregex_iterator(); ++itRef)
+                setProcs.insert((*itRef)[1]);
+        }
+        const std::string strText = c.pszText;
+        EXPECT_EQ(setProcs.size(), std::set<char>(strText.begin(), strText.end()).size() + 1);
+    }
     std::filesystem::remove_all(szFolder);
 }
 
