@@ -26,8 +26,8 @@
 // its glyph ids), and its words end on the glyph's advance.
 //
 // A face with neither (a Type 1 face, a bitmap face, CID-keyed CFF
-// outlines) is not usable here; the writer makes a Type 3 font of it
-// (PdfType3Font_p.h).
+// outlines), or one the subsetter cannot cut down, is not usable here;
+// the writer makes Type 3 fonts of it (PdfType3Font_p.h).
 #pragma once
 
 #include <QByteArray>

@@ -8,16 +8,16 @@
 // the face maps to its glyph) and stays small.
 //
 // A Type 3 font's codes are single bytes: the glyphs take codes in the
-// order the document first shows them, 256 a font, a new font for the
-// next 256. Each size the face is drawn at has dictionaries of its own,
-// sharing the glyphs' procedures and their ToUnicode maps, whose codes
-// are as wide as the glyphs' advances at that size as the text was laid
-// out (to a tenth of a thousandth of the em): the reader's pen then goes
-// from glyph to glyph as the layout placed them, and a page moves only
-// the glyphs placed otherwise. Pages are handed to the
-// writer's thread in order and their runs in this face are written there,
-// so a document's codes and fonts are the same however its pages were
-// drawn. The writer's thread only.
+// order the document first shows them, 255 a font (its first code is a
+// reference glyph no page shows), a new font for the next 255. Each size
+// the face is drawn at has dictionaries of its own, sharing the glyphs'
+// procedures and their ToUnicode maps, whose codes are as wide as the
+// glyphs' advances at that size as the text was laid out (to a tenth of a
+// thousandth of the em): the reader's pen then goes from glyph to glyph as
+// the layout placed them, and a page moves only the glyphs placed
+// otherwise. Pages are handed to the writer's thread in order and their
+// runs in this face are written there, so a document's codes and fonts
+// are the same however its pages were drawn. The writer's thread only.
 #pragma once
 
 #include <QList>

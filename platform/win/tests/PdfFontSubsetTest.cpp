@@ -31,7 +31,7 @@ struct SFaceCase
     const char* pszFace;      // the face asked for ("family [foundry]")
     const char* pszNeeds;     // the family that draws the text: the case is skipped without it
     const char* pszText;      // words, in UTF-8
-    const char* pszPostScript;  // what the embedded font's name holds: else the face is not on this machine
+    const char* pszPostScript;  // what the embedded font's name holds
     const char* pszType;      // its type as pdffonts lists it
 };
 
