@@ -271,6 +271,9 @@ std::string CPdfType3Font::ResourceEntries() const
 
 void CPdfType3Font::Write(CPdfFile& file) const
 {
+    // (A face no page showed a glyph of has no font.)
+    if (m_vecGlyphs.empty())
+        return;
     // The procedures, in the order of their objects.
     for (const CGlyph& glyph : m_vecGlyphs)
     {
