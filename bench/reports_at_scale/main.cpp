@@ -94,6 +94,15 @@ long PdfPages(const std::string& strPath)
     return n == std::string::npos ? 0 : std::atol(strInfo.c_str() + n + 6);
 }
 
+// Whether the PDF file's first pages have a text layer (pdftotext reads
+// words off them): a page drawn as outlines alone cannot be searched or
+// read aloud.
+bool PdfHasText(const std::string& strPath)
+{
+    const std::string strText = RunTool("pdftotext -f 1 -l 3 '" + strPath + "' - 2>/dev/null");
+    return strText.find_first_not_of(" \t\r\n\f") != std::string::npos;
+}
+
 // The ratio of the report's processor time to its twin's; 0 without a twin.
 double TwinRatio(const SFigures& f)
 {
@@ -191,6 +200,13 @@ void BM_Report(benchmark::State& state, const scale::SReport* pReport)
         figures.dKbPerPage = figures.nPages > 0 && !ec ? static_cast<double>(nBytes) / 1024.0 / figures.nPages : 0;
         if (figures.nPages == 0 && figures.strProblem.empty())
             figures.strProblem = "nothing printed";
+        // A report prints its text as text, in fonts cut down to what it
+        // uses.
+        constexpr double kMostKbPerPage = 10;
+        if (figures.nPages > 0 && figures.strProblem.empty() && !PdfHasText(pdf.GetPath()))
+            figures.strProblem = "the PDF has no text layer";
+        if (figures.dKbPerPage > kMostKbPerPage && figures.strProblem.empty())
+            figures.strProblem = "more than 10 KB a page";
         if (!g_keepFolder.empty())
             fs::copy_file(pdf.GetPath(), g_keepFolder / strFile, fs::copy_options::overwrite_existing, ec);
     }
@@ -282,5 +298,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PrintTable();
+    // A report that failed (no text layer, pages too heavy, a failure) fails
+    // the run.
+    for (const auto& [strName, figures] : g_mapFigures)
+        if (!figures.strProblem.empty())
+            return 1;
     return 0;
 }

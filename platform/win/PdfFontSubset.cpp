@@ -4,10 +4,13 @@
 #include "win/PdfFile_p.h"
 #include "win/PdfNumber_p.h"
 
+#include <hb-subset.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -40,25 +43,6 @@ void Put16(std::string& str, uint32_t n)
 {
     str += static_cast<char>((n >> 8) & 0xFF);
     str += static_cast<char>(n & 0xFF);
-}
-
-void Put32(std::string& str, uint32_t n)
-{
-    Put16(str, n >> 16);
-    Put16(str, n & 0xFFFF);
-}
-
-uint32_t Checksum(std::string_view sv)
-{
-    uint32_t nSum = 0;
-    for (size_t n = 0; n < sv.size(); n += 4)
-    {
-        uint32_t nWord = 0;
-        for (size_t k = 0; k < 4; ++k)
-            nWord = nWord << 8 | (n + k < sv.size() ? static_cast<unsigned char>(sv[n + k]) : 0u);
-        nSum += nWord;
-    }
-    return nSum;
 }
 
 // A width in thousandths of the em as Qt's PDF writer rounds it: the
@@ -96,6 +80,126 @@ std::string PostScriptName(const QByteArray& name, const QString& strFamily)
     return strName.empty() ? std::string("Font") : strName;
 }
 
+// The first entry of the CFF INDEX at nAt (its data's offset and size),
+// and where the INDEX ends; false where it is not whole.
+bool CffIndex(const QByteArray& cff, qsizetype nAt, qsizetype& nFirst, qsizetype& nFirstSize, qsizetype& nEnd)
+{
+    const qsizetype nCount = U16(cff, nAt);
+    if (nCount == 0)
+    {
+        nFirst = nFirstSize = 0;
+        nEnd = nAt + 2;
+        return nAt + 2 <= cff.size();
+    }
+    const int nOffSize = nAt + 2 < cff.size() ? static_cast<unsigned char>(cff[nAt + 2]) : 0;
+    if (nOffSize < 1 || nOffSize > 4)
+        return false;
+    auto Offset = [&](qsizetype i) {
+        uint32_t n = 0;
+        for (int k = 0; k < nOffSize; ++k)
+            n = n << 8 | static_cast<unsigned char>(cff.at(nAt + 3 + i * nOffSize + k));
+        return static_cast<qsizetype>(n);
+    };
+    const qsizetype nOffsetsEnd = nAt + 3 + (nCount + 1) * nOffSize;
+    if (nOffsetsEnd > cff.size())
+        return false;
+    const qsizetype nData = nOffsetsEnd - 1;
+    nFirst = nData + Offset(0);
+    nFirstSize = Offset(1) - Offset(0);
+    nEnd = nData + Offset(nCount);
+    return nFirstSize >= 0 && nEnd <= cff.size() && nFirst + nFirstSize <= nEnd;
+}
+
+// Whether a CFF font is one whose Top DICT makes it CID-keyed (its
+// charset maps glyphs to CIDs of their own), or cannot be read: a PDF
+// reader would take its glyphs by those CIDs, not by their ids.
+bool CffIsCidKeyedOrUnread(const QByteArray& cff)
+{
+    if (cff.size() < 4)
+        return true;
+    qsizetype nName = 0, nNameSize = 0, nTop = 0, nTopSize = 0, nAt = 0;
+    if (!CffIndex(cff, static_cast<unsigned char>(cff[2]), nName, nNameSize, nAt) ||
+        !CffIndex(cff, nAt, nTop, nTopSize, nAt) || nTopSize <= 0)
+        return true;
+    // The DICT's operators, its operands skipped: ROS (12 30) makes it
+    // CID-keyed.
+    for (qsizetype n = nTop, nEnd = nTop + nTopSize; n < nEnd;)
+    {
+        const int b = static_cast<unsigned char>(cff[n]);
+        if (b == 12)
+        {
+            if (n + 1 < nEnd && static_cast<unsigned char>(cff[n + 1]) == 30)
+                return true;
+            n += 2;
+        }
+        else if (b <= 21)
+            ++n;
+        else if (b == 28)
+            n += 3;
+        else if (b == 29)
+            n += 5;
+        else if (b == 30)
+        {
+            // A real: nibbles up to the one that ends it.
+            for (++n; n < nEnd; ++n)
+                if ((static_cast<unsigned char>(cff[n]) & 0x0F) == 0x0F ||
+                    (static_cast<unsigned char>(cff[n]) & 0xF0) == 0xF0)
+                {
+                    ++n;
+                    break;
+                }
+        }
+        else if (b >= 32 && b <= 246)
+            ++n;
+        else if (b >= 247 && b <= 254)
+            n += 2;
+        else
+            return true;
+    }
+    return false;
+}
+
+// The face's tables as HarfBuzz asks for them, from the copies a face
+// keeps (QRawFont hands over tables, not the font's file): its tag and its
+// bytes, each.
+using CHbTables = std::vector<std::pair<hb_tag_t, const QByteArray*>>;
+
+hb_blob_t* HbTable(hb_face_t*, hb_tag_t tag, void* pUser)
+{
+    for (const auto& [tagTable, pTable] : *static_cast<const CHbTables*>(pUser))
+        if (tagTable == tag && !pTable->isEmpty())
+            return hb_blob_create(pTable->constData(), static_cast<unsigned>(pTable->size()), HB_MEMORY_MODE_READONLY,
+                                  nullptr, nullptr);
+    return nullptr;
+}
+
+// The font of the tables cut down by HarfBuzz to the glyphs used (with
+// what they are made of), every glyph keeping its id: the whole font, or
+// with tagOnly the one table. Empty where it cannot be made.
+std::string HbSubset(const CHbTables& tables, const std::vector<uint8_t>& vecUsed, hb_tag_t tagOnly)
+{
+    using CFaceRef = std::unique_ptr<hb_face_t, decltype(&hb_face_destroy)>;
+    CFaceRef pFace(hb_face_create_for_tables(HbTable, const_cast<CHbTables*>(&tables), nullptr), hb_face_destroy);
+    std::unique_ptr<hb_subset_input_t, decltype(&hb_subset_input_destroy)> pInput(hb_subset_input_create_or_fail(),
+                                                                                  hb_subset_input_destroy);
+    if (!pFace || !pInput)
+        return {};
+    hb_subset_input_set_flags(pInput.get(), HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
+    hb_set_t* pGlyphs = hb_subset_input_glyph_set(pInput.get());
+    for (size_t g = 0; g < vecUsed.size(); ++g)
+        if (vecUsed[g])
+            hb_set_add(pGlyphs, static_cast<hb_codepoint_t>(g));
+    CFaceRef pSubset(hb_subset_or_fail(pFace.get(), pInput.get()), hb_face_destroy);
+    if (!pSubset)
+        return {};
+    std::unique_ptr<hb_blob_t, decltype(&hb_blob_destroy)> pBlob(
+        tagOnly ? hb_face_reference_table(pSubset.get(), tagOnly) : hb_face_reference_blob(pSubset.get()),
+        hb_blob_destroy);
+    unsigned nLength = 0;
+    const char* pData = hb_blob_get_data(pBlob.get(), &nLength);
+    return pData && nLength > 0 ? std::string(pData, nLength) : std::string();
+}
+
 // The characters the text shaper takes: what a report's text is written
 // in, nearly all of it.
 const QString& CommonCharacters()
@@ -130,6 +234,9 @@ CPdfFontSubset::CPdfFontSubset(const QRawFont& face, const QString& strFaceKey) 
     m_vecClosing.resize(nGlyphs);
     for (quint32 g = 0; g < nGlyphs; ++g)
         m_vecClosing[g] = g;
+    // (A CFF font's codes are its glyphs' ids, one each.)
+    if (m_pFace->m_bCff)
+        return;
     // The common characters' glyphs have a second code each, after the
     // face's glyphs (where the codes' two bytes hold them all).
     for (quint32 g : face.glyphIndexesForString(CommonCharacters()))
@@ -153,9 +260,9 @@ const CPdfFontSubset::CSized* CPdfFontSubset::SizedFor(const QRawFont& face, CPd
     for (quint32 g : m_vecSecond)
         p->m_vecWidths.push_back(f.m_vecWidths[g]);
     const double fSize = face.pixelSize();
-    // (A face whose glyphs have no second codes keeps its design widths:
-    // its words would measure otherwise.)
-    if (fSize > 0 && !m_vecSecond.empty())
+    // (A TrueType face whose glyphs have no second codes keeps its design
+    // widths: its words would measure otherwise.)
+    if (fSize > 0 && (!m_vecSecond.empty() || f.m_bCff))
     {
         // Asked for at once, a few hundred, once a size.
         const QList<quint32> listGlyphs = face.glyphIndexesForString(CommonCharacters());
@@ -168,7 +275,7 @@ const CPdfFontSubset::CSized* CPdfFontSubset::SizedFor(const QRawFont& face, CPd
             // by.)
             constexpr double kMost = 1e5;
             const double fWidth = listAdvances[i].x() * 1000.0 / fSize;
-            if (g == 0 || g >= f.m_nGlyphs || m_vecClosing[g] == g || !(fWidth >= 0 && fWidth < kMost))
+            if (g == 0 || g >= f.m_nGlyphs || (!f.m_bCff && m_vecClosing[g] == g) || !(fWidth >= 0 && fWidth < kMost))
                 continue;
             // To a tenth, as a page's adjustments are: the reader's pen
             // then moves by whole tenths alone, and a glyph the pen comes
@@ -241,14 +348,28 @@ CPdfFontSubset::CFace::CFace(const QRawFont& face)
     m_nUnitsPerEm = U16(m_head, 18);
     m_bLongLoca = S16(m_head, 50) == 1;
     m_nHMetrics = U16(m_hhea, 34);
-    m_bUsable = m_head.size() >= 54 && m_hhea.size() >= 36 && !m_glyf.isEmpty() && m_nGlyphs > 0 &&
-                m_nUnitsPerEm >= 16 && m_nHMetrics > 0 && m_hmtx.size() >= 4 * m_nHMetrics &&
-                m_loca.size() >= (m_nGlyphs + 1) * (m_bLongLoca ? 4 : 2);
+    const bool bMetrics = m_head.size() >= 54 && m_hhea.size() >= 36 && m_nGlyphs > 0 && m_nUnitsPerEm >= 16 &&
+                          m_nHMetrics > 0 && m_hmtx.size() >= 4 * m_nHMetrics;
+    const bool bTrueType = !m_glyf.isEmpty() && m_loca.size() >= (m_nGlyphs + 1) * (m_bLongLoca ? 4 : 2);
+    if (bMetrics && !bTrueType && m_glyf.isEmpty())
+    {
+        m_cff = face.fontTable("CFF ");
+        m_bCff = !CffIsCidKeyedOrUnread(m_cff);
+        if (!m_bCff)
+            m_cff.clear();
+    }
+    m_bUsable = bMetrics && (bTrueType || m_bCff);
     if (!m_bUsable)
         return;
     m_cvt = face.fontTable("cvt ");
     m_fpgm = face.fontTable("fpgm");
     m_prep = face.fontTable("prep");
+    // A face HarfBuzz cannot cut down is not embedded (it prints as Type 3
+    // fonts): tried once, with its unknown glyph alone.
+    std::vector<uint8_t> vecNotdef(1, 1);
+    m_bUsable = !FontFile(vecNotdef).empty();
+    if (!m_bUsable)
+        return;
     m_cmap = face.fontTable("cmap");
     m_vecWidths.resize(m_nGlyphs);
     for (quint32 g = 0; g < m_nGlyphs; ++g)
@@ -281,138 +402,26 @@ CPdfFontSubset::CFace::CFace(const QRawFont& face)
         m_vecBreaks[g] = BreaksWord(m_vecChar[g]) ? 1 : 0;
 }
 
-QByteArrayView CPdfFontSubset::CFace::GlyphData(quint32 nGlyph) const
-{
-    uint32_t nStart, nEnd;
-    if (m_bLongLoca)
-    {
-        nStart = U32(m_loca, 4 * nGlyph);
-        nEnd = U32(m_loca, 4 * (nGlyph + 1));
-    }
-    else
-    {
-        nStart = 2u * U16(m_loca, 2 * nGlyph);
-        nEnd = 2u * U16(m_loca, 2 * (nGlyph + 1));
-    }
-    if (nEnd <= nStart || nEnd > static_cast<uint32_t>(m_glyf.size()))
-        return {};
-    return QByteArrayView(m_glyf.constData() + nStart, nEnd - nStart);
-}
-
 std::string CPdfFontSubset::CFace::FontFile(const std::vector<uint8_t>& vecUsed) const
 {
-    // The parts of the composite glyphs used, and theirs.
-    std::vector<uint8_t> vecKeep = vecUsed;
-    std::vector<quint32> vecTodo;
-    for (quint32 g = 0; g < m_nGlyphs; ++g)
-        if (vecKeep[g])
-            vecTodo.push_back(g);
-    while (!vecTodo.empty())
-    {
-        const quint32 g = vecTodo.back();
-        vecTodo.pop_back();
-        const QByteArrayView data = GlyphData(g);
-        if (data.size() < 10)
-            continue;
-        const QByteArray glyph = QByteArray::fromRawData(data.data(), data.size());
-        if (S16(glyph, 0) >= 0)
-            continue;
-        qsizetype n = 10;
-        for (;;)
-        {
-            const uint16_t nFlags = U16(glyph, n);
-            const uint16_t nPart = U16(glyph, n + 2);
-            if (n + 4 > glyph.size())
-                break;
-            if (nPart < m_nGlyphs && !vecKeep[nPart])
-            {
-                vecKeep[nPart] = 1;
-                vecTodo.push_back(nPart);
-            }
-            n += 4 + ((nFlags & 0x0001) ? 4 : 2);
-            if (nFlags & 0x0008)
-                n += 2;
-            else if (nFlags & 0x0040)
-                n += 4;
-            else if (nFlags & 0x0080)
-                n += 8;
-            if (!(nFlags & 0x0020))
-                break;
-        }
-    }
-
-    std::string strGlyf, strLoca, strHmtx(m_hmtx.constData(), static_cast<size_t>(m_hmtx.size()));
-    strLoca.reserve(4 * (m_nGlyphs + 1));
-    for (quint32 g = 0; g < m_nGlyphs; ++g)
-    {
-        Put32(strLoca, static_cast<uint32_t>(strGlyf.size()));
-        if (vecKeep[g])
-        {
-            const QByteArrayView data = GlyphData(g);
-            strGlyf.append(data.data(), static_cast<size_t>(data.size()));
-            strGlyf.append((4 - strGlyf.size() % 4) % 4, '\0');
-        }
-        else
-        {
-            // A glyph left out measures nothing either: the table then
-            // compresses to almost nothing.
-            if (g < static_cast<quint32>(m_nHMetrics))
-                std::memset(strHmtx.data() + 4 * g, 0, 4);
-            else if (size_t nAt = 4 * m_nHMetrics + 2 * (g - m_nHMetrics); nAt + 2 <= strHmtx.size())
-                std::memset(strHmtx.data() + nAt, 0, 2);
-        }
-    }
-    Put32(strLoca, static_cast<uint32_t>(strGlyf.size()));
-    std::string strHead(m_head.constData(), static_cast<size_t>(m_head.size()));
-    std::memset(strHead.data() + 8, 0, 4);  // checkSumAdjustment, set below
-    strHead[50] = 0;
-    strHead[51] = 1;  // long offsets in 'loca'
-
-    struct CTable
-    {
-        const char* pszTag;
-        std::string_view sv;
-    };
-    auto View = [](const QByteArray& a) { return std::string_view(a.constData(), static_cast<size_t>(a.size())); };
-    std::vector<CTable> vecTables = {
-        {"cvt ", View(m_cvt)}, {"fpgm", View(m_fpgm)}, {"glyf", strGlyf}, {"head", strHead}, {"hhea", View(m_hhea)},
-        {"hmtx", strHmtx},     {"loca", strLoca},      {"maxp", View(m_maxp)}, {"prep", View(m_prep)},
-    };
-    std::erase_if(vecTables, [](const CTable& t) { return t.sv.empty(); });
-    const uint16_t nTables = static_cast<uint16_t>(vecTables.size());
-    uint16_t nPower = 1, nLog = 0;
-    while (nPower * 2 <= nTables)
-    {
-        nPower *= 2;
-        ++nLog;
-    }
-    std::string strFile;
-    Put32(strFile, 0x00010000);
-    Put16(strFile, nTables);
-    Put16(strFile, nPower * 16);
-    Put16(strFile, nLog);
-    Put16(strFile, nTables * 16 - nPower * 16);
-    size_t nOffset = 12 + 16 * nTables;
-    size_t nHeadAt = 0;
-    for (const CTable& t : vecTables)
-    {
-        strFile.append(t.pszTag, 4);
-        Put32(strFile, Checksum(t.sv));
-        Put32(strFile, static_cast<uint32_t>(nOffset));
-        Put32(strFile, static_cast<uint32_t>(t.sv.size()));
-        nOffset += (t.sv.size() + 3) & ~size_t(3);
-    }
-    for (const CTable& t : vecTables)
-    {
-        if (std::strcmp(t.pszTag, "head") == 0)
-            nHeadAt = strFile.size();
-        strFile.append(t.sv);
-        strFile.append((4 - t.sv.size() % 4) % 4, '\0');
-    }
-    const uint32_t nAdjust = 0xB1B0AFBAu - Checksum(strFile);
-    for (int k = 0; k < 4; ++k)
-        strFile[nHeadAt + 8 + k] = static_cast<char>((nAdjust >> (24 - 8 * k)) & 0xFF);
-    return strFile;
+    if (m_bCff)
+        return HbSubset({{HB_TAG('C', 'F', 'F', ' '), &m_cff},
+                         {HB_TAG('h', 'e', 'a', 'd'), &m_head},
+                         {HB_TAG('h', 'h', 'e', 'a'), &m_hhea},
+                         {HB_TAG('m', 'a', 'x', 'p'), &m_maxp},
+                         {HB_TAG('h', 'm', 't', 'x'), &m_hmtx}},
+                        vecUsed, HB_TAG('C', 'F', 'F', ' '));
+    // The tables a PDF reader draws a TrueType font's glyphs with.
+    return HbSubset({{HB_TAG('c', 'v', 't', ' '), &m_cvt},
+                     {HB_TAG('f', 'p', 'g', 'm'), &m_fpgm},
+                     {HB_TAG('g', 'l', 'y', 'f'), &m_glyf},
+                     {HB_TAG('h', 'e', 'a', 'd'), &m_head},
+                     {HB_TAG('h', 'h', 'e', 'a'), &m_hhea},
+                     {HB_TAG('h', 'm', 't', 'x'), &m_hmtx},
+                     {HB_TAG('l', 'o', 'c', 'a'), &m_loca},
+                     {HB_TAG('m', 'a', 'x', 'p'), &m_maxp},
+                     {HB_TAG('p', 'r', 'e', 'p'), &m_prep}},
+                    vecUsed, 0);
 }
 
 std::vector<uint16_t> CPdfFontSubset::CFace::ReverseMap() const
@@ -573,9 +582,10 @@ void CPdfFontSubset::CFace::Write(CPdfFile& file, const std::vector<std::unique_
         file.EndObject();
 
         const double* pWidths = pSized->Widths();
-        str = "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + strTag + "+" + m_strName +
+        str = std::string("<</Type/Font/Subtype/") + (m_bCff ? "CIDFontType0" : "CIDFontType2") + "/BaseFont/" +
+              strTag + "+" + m_strName +
               "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor " +
-              std::to_string(nDescriptor) + " 0 R" + strMap + "/DW ";
+              std::to_string(nDescriptor) + " 0 R" + (m_bCff ? std::string() : strMap) + "/DW ";
         PutPdfNumber(str, pWidths[0]);
         str += "/W[";
         // Runs of codes, each with its widths.
@@ -615,13 +625,16 @@ void CPdfFontSubset::CFace::Write(CPdfFile& file, const std::vector<std::unique_
     PutPdfNumber(str, m_fAscent);
     str += "/StemV ";
     PutPdfNumber(str, m_fStem);
-    str += "/FontFile2 " + std::to_string(nFontFile) + " 0 R>>";
+    str += (m_bCff ? "/FontFile3 " : "/FontFile2 ") + std::to_string(nFontFile) + " 0 R>>";
     file.BeginObject(nDescriptor);
     file.Put(str);
     file.EndObject();
 
     const std::string strFont = FontFile(vecUsed);
-    file.PutStream(nFontFile, "/Length1 " + std::to_string(strFont.size()), strFont, 6);
+    if (m_bCff)
+        file.PutStream(nFontFile, "/Subtype/CIDFontType0C", strFont, 6);
+    else
+        file.PutStream(nFontFile, "/Length1 " + std::to_string(strFont.size()), strFont, 6);
     file.PutStream(nToUnicode, "", ToUnicode(vecCodes), 6);
     if (nMap)
     {

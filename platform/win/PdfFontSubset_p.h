@@ -1,11 +1,14 @@
 // A font face of a PDF written by the PDF page writer: Type 0 fonts whose
-// codes are the face's glyph ids (Identity-H; CIDToGIDMap /Identity, or a
-// map where glyphs have second codes, see below), with the widths of the
-// glyphs used, a ToUnicode map that reads each glyph as the first
-// character the face's character map gives it (as Qt's PDF writer reads
-// it), and the face embedded as a TrueType font of only the glyphs used
-// (composite glyphs with their parts), every glyph keeping its id. The
-// face's tables come through QRawFont::fontTable.
+// codes are the face's glyph ids (Identity-H; for a TrueType face
+// CIDToGIDMap /Identity, or a map where glyphs have second codes, see
+// below), with the widths of the glyphs used, a ToUnicode map that reads
+// each glyph as the first character the face's character map gives it (as
+// Qt's PDF writer reads it), and the face embedded with only the glyphs
+// used (composite glyphs with their parts), every glyph keeping its id,
+// as HarfBuzz's subsetter cuts it down: a TrueType face (glyf outlines) as
+// a TrueType font (FontFile2), an OpenType face with CFF outlines as a
+// bare CFF font (FontFile3, CIDFontType0C). The face's tables come
+// through QRawFont::fontTable.
 //
 // The face has a font dictionary for each size it is drawn at (CSized),
 // all of them sharing the one embedded font, its descriptor and its maps:
@@ -14,14 +17,17 @@
 // a thousandth of the em), so that the reader's pen takes each glyph
 // where the layout put it and a page moves only kerned and otherwise
 // placed glyphs (a text array's adjustment for nearly every glyph was
-// most of a page's bytes). A glyph that ends a word as a reader reads it
-// (before a space, a gap or the line's end) is shown by a second code of
-// the glyph, as wide as its design width: a word then measures in the
-// text layer what it measured before, and in Qt's PDF. (An advance far
-// from the design width, a small size's, keeps the design width.)
+// most of a page's bytes). A glyph of a TrueType face that ends a word as
+// a reader reads it (before a space, a gap or the line's end) is shown by
+// a second code of the glyph, as wide as its design width: a word then
+// measures in the text layer what it measured before, and in Qt's PDF.
+// (An advance far from the design width, a small size's, keeps the design
+// width.) A CFF font's codes can name each glyph once only (its CIDs are
+// its glyph ids), and its words end on the glyph's advance.
 //
-// A face without TrueType outlines (no 'glyf' table: CFF outlines, bitmap
-// faces) is not usable here; the writer draws its glyphs as outlines.
+// A face with neither (a Type 1 face, a bitmap face, CID-keyed CFF
+// outlines), or one the subsetter cannot cut down, is not usable here;
+// the writer makes Type 3 fonts of it (PdfType3Font_p.h).
 #pragma once
 
 #include <QByteArray>
@@ -138,23 +144,25 @@ private:
                    const std::vector<uint8_t>& vecUsed, const std::vector<quint32>& vecSecond) const;
 
         bool m_bUsable = false;
+        bool m_bCff = false;  // CFF outlines (else TrueType)
         quint32 m_nGlyphs = 0;
         std::vector<int> m_vecWidths;     // by glyph
         std::vector<uint8_t> m_vecBreaks;  // by glyph: see CSized::CGlyph
 
     private:
+        // The font program of the glyphs used (by glyph; HarfBuzz's
+        // subsetter): a TrueType font, or a bare CFF font. Empty where it
+        // cannot be made.
         std::string FontFile(const std::vector<uint8_t>& vecUsed) const;
         // The codes' characters, for the codes used (by code: the glyph,
         // or none).
         std::string ToUnicode(const std::vector<quint32>& vecCodes) const;
         std::vector<uint16_t> ReverseMap() const;
-        // The glyph's data in 'glyf' (empty for a glyph without outlines).
-        QByteArrayView GlyphData(quint32 nGlyph) const;
 
         int m_nUnitsPerEm = 1000;
         bool m_bLongLoca = false;
         int m_nHMetrics = 0;
-        QByteArray m_head, m_hhea, m_maxp, m_hmtx, m_loca, m_glyf, m_cvt, m_fpgm, m_prep, m_cmap;
+        QByteArray m_head, m_hhea, m_maxp, m_hmtx, m_loca, m_glyf, m_cvt, m_fpgm, m_prep, m_cmap, m_cff;
         std::vector<uint16_t> m_vecChar;   // by glyph: the character it reads as (ReverseMap)
         std::string m_strName;             // the PostScript name, as a PDF name
         double m_fBox[4] = {0, 0, 0, 0};   // thousandths of the em

@@ -6,7 +6,6 @@
 #include "win/PrintSurface.h"
 
 #include <QGlyphRun>
-#include <QPainterPath>
 #include <QTextLayout>
 #include <QTransform>
 
@@ -410,6 +409,7 @@ bool CPdfPageWriter::Begin(const QString& strFile, const QPageLayout& layout, in
     m_pFontLast = nullptr;
     m_listFacesLately.clear();
     m_subsets.clear();
+    m_type3s.clear();
     m_mapSubsets.clear();
     m_mapImages.clear();
     m_pool.Start(m_nPageThreads >= 0 ? m_nPageThreads : CPdfPageWriterPool::ThreadsForMachine());
@@ -535,12 +535,16 @@ void CPdfPageWriter::End()
     m_pool.Stop();
     for (const auto& p : m_subsets)
         p->Write(m_file);
+    for (const auto& p : m_type3s)
+        p->Write(m_file);
 
     std::string str = "<</ProcSet[/PDF/Text/ImageB/ImageC]/ExtGState<</G0 " + std::to_string(m_nGraphicsState) +
                       " 0 R>>/Font<<";
     for (const auto& p : m_subsets)
         for (const auto& pSized : p->Sizes())
             str += "/F" + std::to_string(pSized->Object()) + " " + std::to_string(pSized->Object()) + " 0 R";
+    for (const auto& p : m_type3s)
+        str += p->ResourceEntries();
     str += ">>/XObject<<";
     for (const auto& [key, nObject] : m_mapImages)
         str += "/I" + std::to_string(nObject) + " " + std::to_string(nObject) + " 0 R";
@@ -585,6 +589,7 @@ void CPdfPageWriter::End()
     m_pFontLast = nullptr;
     m_listFacesLately.clear();
     m_subsets.clear();
+    m_type3s.clear();
     m_mapSubsets.clear();
     m_mapImages.clear();
     std::string().swap(m_strPage);
@@ -621,23 +626,27 @@ CPdfPageWriter::CFaceFonts CPdfPageWriter::FontsOf(const QRawFont& face)
         if (known == face)
             return fonts;
     const QString strKey = FaceKey(face);
-    CPdfFontSubset* pSubset = nullptr;
+    CFaceFonts fonts;
     auto it = m_mapSubsets.find(strKey);
     if (it != m_mapSubsets.end())
-        pSubset = it->second;
+        fonts = it->second;
     else
     {
         auto p = std::make_unique<CPdfFontSubset>(face, strKey);
         if (p->IsUsable())
         {
-            pSubset = p.get();
+            fonts.pSubset = p.get();
             m_subsets.push_back(std::move(p));
         }
-        m_mapSubsets.emplace(strKey, pSubset);
+        else
+        {
+            m_type3s.push_back(std::make_unique<CPdfType3Font>(face));
+            fonts.pType3 = m_type3s.back().get();
+        }
+        m_mapSubsets.emplace(strKey, fonts);
     }
-    CFaceFonts fonts;
-    if (pSubset)
-        fonts = {pSubset, pSubset->SizedFor(face, m_file)};
+    if (fonts.pSubset)
+        fonts.pSized = fonts.pSubset->SizedFor(face, m_file);
     RememberFace(face, fonts);
     return fonts;
 }
@@ -659,39 +668,17 @@ void CPdfPageWriter::Glyphs(const QRawFont& face, CFaceFonts fonts, double fScal
         return;
     SetFill(rgb);
     std::string& s = m_strPage;
-    if (!fonts.pSubset)
-    {
-        // A face that cannot be embedded prints its glyphs' outlines.
-        s += "q ";
-        PutMatrix(fScale, 0, 0, 1, 0, 0);
-        s += " cm\n";
-        for (qsizetype i = 0; i < nGlyphs; ++i)
-        {
-            const QPainterPath path = face.pathForGlyph(listGlyphs[i]);
-            const QPointF at = origin + listPositions[i];
-            for (int k = 0; k < path.elementCount(); ++k)
-            {
-                const QPainterPath::Element e = path.elementAt(k);
-                if (e.type == QPainterPath::CurveToElement && k + 2 < path.elementCount())
-                {
-                    const QPainterPath::Element e2 = path.elementAt(k + 1), e3 = path.elementAt(k + 2);
-                    PutNumbers({at.x() + e.x, at.y() + e.y, at.x() + e2.x, at.y() + e2.y, at.x() + e3.x,
-                                at.y() + e3.y});
-                    s += " c\n";
-                    k += 2;
-                    continue;
-                }
-                PutNumber(at.x() + e.x);
-                s += ' ';
-                PutNumber(at.y() + e.y);
-                s += e.type == QPainterPath::MoveToElement ? " m\n" : " l\n";
-            }
-        }
-        s += "f Q\n";
-        return;
-    }
     const double fSize = face.pixelSize();
     if (fSize <= 0)
+        return;
+    if (fonts.pType3)
+    {
+        // Written here, not by the page's worker: the glyphs take their
+        // codes in the order the document shows them.
+        fonts.pType3->PutRun(s, m_file, face, fScale, origin, listGlyphs, listPositions, nGlyphs);
+        return;
+    }
+    if (!fonts.pSubset)
         return;
     s += "BT/F";
     s += std::to_string(fonts.pSized->Object());
@@ -778,7 +765,11 @@ void CPdfPageWriter::Text(const QFont& font, double fScale, QRgb rgb, const QPoi
     // The runs' positions are from the line's top; the text's baseline is
     // at the origin.
     const QPointF shift = origin - QPointF(line.x(), line.y() + line.ascent());
-    for (const QGlyphRun& run : layout.glyphRuns())
+    // The line's runs in the order it shows them: the layout's own list
+    // comes in the order of a table keyed by the faces' engines, which are
+    // each thread's own, and a text with a fallback face would print its
+    // runs in another order on another thread.
+    for (const QGlyphRun& run : line.glyphRuns())
     {
         const QRawFont face = run.rawFont();
         const QList<quint32> listGlyphs = run.glyphIndexes();

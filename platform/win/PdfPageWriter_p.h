@@ -8,7 +8,8 @@
 // resolution map to points exactly as Qt's PDF writer maps them (the
 // paint rectangle's corner in whole device pixels, 72 points an inch), so
 // that a page reads and prints as it did through Qt. Shaped glyphs are
-// shown as text in their face (CPdfFontSubset); text that comes unshaped
+// shown as text in their face (CPdfFontSubset, or CPdfType3Font for a face
+// that cannot be embedded); text that comes unshaped
 // is laid out here by Qt's text layout into runs of glyphs, a fallback
 // face being a font of its own; lines, fills and pictures (with a soft
 // mask where a picture has alpha) as the painter would draw them.
@@ -24,6 +25,7 @@
 #include "win/PdfFile_p.h"
 #include "win/PdfFontSubset_p.h"
 #include "win/PdfPageWriterPool_p.h"
+#include "win/PdfType3Font_p.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -64,12 +66,13 @@ public:
 private:
     struct CHandOver;
     struct CPage;
-    // A face's font in the PDF and its dictionary for the face's size; null
-    // where the face cannot be embedded.
+    // A face's font in the PDF and its dictionary for the face's size; or,
+    // where the face cannot be embedded, its Type 3 fonts.
     struct CFaceFonts
     {
         CPdfFontSubset* pSubset = nullptr;
         const CPdfFontSubset::CSized* pSized = nullptr;
+        CPdfType3Font* pType3 = nullptr;
     };
     // A font as the writer's thread made it.
     struct CFont
@@ -158,7 +161,8 @@ private:
     std::vector<std::unique_ptr<CFont>> m_fonts;
     const CFont* m_pFontLast = nullptr;
     std::vector<std::unique_ptr<CPdfFontSubset>> m_subsets;
-    std::unordered_map<QString, CPdfFontSubset*> m_mapSubsets;  // by face (null: not embedded)
+    std::vector<std::unique_ptr<CPdfType3Font>> m_type3s;
+    std::unordered_map<QString, CFaceFonts> m_mapSubsets;  // by face (pSized unset)
     std::list<std::pair<QRawFont, CFaceFonts>> m_listFacesLately;  // newest first
     // Pictures written, by the image and the part of it drawn.
     std::map<std::tuple<qint64, double, double, double, double>, int> m_mapImages;

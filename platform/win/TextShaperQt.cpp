@@ -261,15 +261,26 @@ bool CQtTextShaper::Admit(char32_t c, CTables& t)
             str += QChar(static_cast<char16_t>(t.vecChars[vecTest[i]]));
             listGlyphs.push_back(t.vecGlyphs[vecTest[i]]);
         }
-        // The face's kerning of the new pairs.
-        const QList<QPointF> listKerned = m_mainFace.advancesForGlyphIndexes(listGlyphs, QRawFont::KernedAdvances);
+        // What the layout makes of the piece: the glyphs the tables say,
+        // the new pairs kerned as it places them (a face kerned in its
+        // positioning table, not in a kerning table, is kerned only by the
+        // layout), and every other pair as the tables say (below), to the
+        // width the font's metrics measure.
+        const CShapedText full = ShapeWithLayout(m_font, m_mainFace, str);
+        if (!full.bGlyphs || full.bUnderline || full.bOverline || full.bStrikeOut || full.listGlyphs != listGlyphs ||
+            full.listPositions.size() != listGlyphs.size() || (t.bHaveBaseline && full.fBaseline != t.fBaseline))
+        {
+            bTaken = false;
+            break;
+        }
         for (size_t i = nStart; bTaken && i + 1 < nEnd; ++i)
         {
             const int nFirst = vecTest[i], nSecond = vecTest[i + 1];
             if (nFirst != nSlot && nSecond != nSlot)
                 continue;
             int64_t nKerned = 0;
-            if (!To64(listKerned.value(static_cast<qsizetype>(i - nStart)).x(), nKerned))
+            const qsizetype n = static_cast<qsizetype>(i - nStart);
+            if (!To64(full.listPositions[n + 1].x() - full.listPositions[n].x(), nKerned))
             {
                 bTaken = false;
                 break;
@@ -290,15 +301,6 @@ bool CQtTextShaper::Admit(char32_t c, CTables& t)
         if (!bTaken)
             break;
         MakeKernTable(t);
-        // What the layout makes of the piece must be what the tables say,
-        // glyph by glyph, and the width the font's metrics measure.
-        const CShapedText full = ShapeWithLayout(m_font, m_mainFace, str);
-        if (!full.bGlyphs || full.bUnderline || full.bOverline || full.bStrikeOut || full.listGlyphs != listGlyphs ||
-            full.listPositions.size() != listGlyphs.size() || (t.bHaveBaseline && full.fBaseline != t.fBaseline))
-        {
-            bTaken = false;
-            break;
-        }
         int64_t nX = 0;
         for (size_t i = nStart; i < nEnd; ++i)
         {

@@ -6,12 +6,14 @@
 // does the common case without it: a level text of Latin letters, digits
 // and marks (no tab, no mark that combines, nothing right to left), each
 // of them in the font's main face, is the glyphs the face maps the
-// characters to, advanced by the face's advances and its kerning of each
-// pair. A character is taken only once the layout has shaped it beside
-// every character taken before (each pair, both ways) to exactly those
-// glyphs and positions, and to the width the font's metrics give; what
-// the shaper does not take (or a font that underlines or strikes out) the
-// caller shapes with the layout, as before.
+// characters to, advanced by the face's advances and the kerning of each
+// pair as the layout places it (a face may kern in its positioning table
+// alone, which the face's own kerning does not read). A character is
+// taken only once the layout has shaped it beside every character taken
+// before (each pair, both ways) to exactly those glyphs and positions,
+// every pair kerned alike wherever it stands, and to the width the font's
+// metrics give; what the shaper does not take (or a font that underlines
+// or strikes out) the caller shapes with the layout, as before.
 //
 // A shaper belongs to one font of one surface, on that surface's thread.
 // What it learns of the font (the characters taken or refused, their

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 
 #include <memory>
@@ -91,8 +92,13 @@ TEST(CQtTextShaperTest, TextsItTakesComeOutAsTheLayoutShapesThem)
         {"line\nbreak", false},
         {LongText(5000), false},                        // longer than the longest checked
     };
-    for (const CQtFontSpec& spec : {Spec("DejaVu Sans", 50), Spec("DejaVu Sans", 83, 700), Spec("DejaVu Serif", 33, 400, true),
-                                    Spec("DejaVu Sans Mono", 41)})
+    std::vector<CQtFontSpec> vecSpecs = {Spec("DejaVu Sans", 50), Spec("DejaVu Sans", 83, 700),
+                                         Spec("DejaVu Serif", 33, 400, true), Spec("DejaVu Sans Mono", 41)};
+    // An OpenType face kerned in its positioning table alone, where the
+    // printing system's fonts are installed.
+    if (QFontDatabase::families().contains(QStringLiteral("Nimbus Sans [UKWN]")))
+        vecSpecs.push_back(Spec("Nimbus Sans [UKWN]", 50));
+    for (const CQtFontSpec& spec : vecSpecs)
     {
         SCOPED_TRACE(spec.strFace.toStdString() + " " + std::to_string(spec.nPixels));
         CQtTextShaper shaper(spec.MakeFont());

@@ -1,0 +1,83 @@
+// A face the PDF page writer cannot embed as a font program (a Type 1
+// face, a bitmap face, CID-keyed CFF outlines: CPdfFontSubset takes
+// TrueType and CFF outlines only) written as Type 3 fonts: each glyph a
+// document shows is drawn once, its outline in a procedure of the font
+// (in thousandths of the em, as the face draws it at a thousand pixels),
+// and every use of it on a page is a code shown as text, so the page
+// keeps its text layer (a ToUnicode map reads each code as the character
+// the face maps to its glyph) and stays small.
+//
+// A Type 3 font's codes are single bytes: the glyphs take codes in the
+// order the document first shows them, 255 a font (its first code is a
+// reference glyph no page shows), a new font for the next 255. Each size
+// the face is drawn at has dictionaries of its own, sharing the glyphs'
+// procedures and their ToUnicode maps, whose codes are as wide as the
+// glyphs' advances at that size as the text was laid out (to a tenth of a
+// thousandth of the em): the reader's pen then goes from glyph to glyph as
+// the layout placed them, and a page moves only the glyphs placed
+// otherwise. Pages are handed to the writer's thread in order and their
+// runs in this face are written there, so a document's codes and fonts
+// are the same however its pages were drawn. The writer's thread only.
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace kelwin
+{
+class CPdfFile;
+
+class CPdfType3Font
+{
+public:
+    explicit CPdfType3Font(const QRawFont& face);
+
+    // Writes a text object showing the glyphs at origin + positions
+    // (device pixels, pre-stretch; y the baseline), stretched across by
+    // fScale, in the face at its size (face: the face as drawn).
+    void PutRun(std::string& s, CPdfFile& file, const QRawFont& face, double fScale, const QPointF& origin,
+                const QList<quint32>& listGlyphs, const QList<QPointF>& listPositions, qsizetype nGlyphs);
+
+    // The fonts' objects, at the document's end; and their entries for
+    // the pages' resources ("/Fn n 0 R").
+    void Write(CPdfFile& file) const;
+    std::string ResourceEntries() const;
+
+private:
+    struct CGlyph
+    {
+        quint32 nGlyph = 0;
+        size_t nSlot = 0;     // in the order first shown: its font (of 255 codes) and its code
+        int nProc = 0;        // its procedure's object
+        double fWidth = 0;    // its design width, thousandths of the em to a tenth
+        std::string strProc;  // its procedure
+        char32_t c = 0;       // the character it reads as (0: none)
+        double afBox[4] = {0, 0, 0, 0};  // its box, as its procedure has it
+    };
+    // The face at one size: its dictionaries, by font (0: not used at the
+    // size), and the widths of its codes, by slot (negative: not shown).
+    struct CSize
+    {
+        double fSize = 0;
+        std::vector<int> vecFonts;
+        std::vector<double> vecWidths;
+    };
+    const CGlyph& GlyphOf(quint32 nGlyph, CPdfFile& file);
+    CSize& SizeOf(double fSize);
+    void MakeCharacters();
+
+    QRawFont m_face;  // at a thousand pixels
+    std::string m_strName;    bool m_bHaveCharacters = false;
+    std::unordered_map<quint32, char32_t> m_mapCharOf;  // by glyph
+    std::vector<CGlyph> m_vecGlyphs;   // by slot
+    std::vector<int32_t> m_vecSlotOf;  // by glyph (-1: not shown yet)
+    std::vector<CSize> m_vecSizes;    // in the order first drawn
+    size_t m_nSizeLast = 0;
+};
+} // namespace kelwin
