@@ -463,7 +463,7 @@ constexpr const char* kEnvClosingDesk = "KEL_TEST_CLOSING_DESK";
 // The child half: the desk, adopted as the menu opens it, goes with the
 // program's end (CDlgControl::CloseAdopted: its window first, then the
 // object), with a loan waiting on the unauthorised-loan prompt (only
-// Finish offered) or a return just started.
+// Finish offered) or a return just started; or its window goes alone first.
 TEST_F(DeskEndToEndTest, ClosingDeskChild)
 {
     const char* pszCase = std::getenv(kEnvClosingDesk);
@@ -472,7 +472,12 @@ TEST_F(DeskEndToEndTest, ClosingDeskChild)
     m_library.AddLoanCategory("R", "Reference");
     m_library.AddCopy("C2", "T1", {{"LOANSTATUS", "R"}});
     m_library.AddLoan("C1", "B1", CDate(20, 3, 2027));
-    if (std::strcmp(pszCase, "prompt") == 0)
+    if (std::strcmp(pszCase, "return") == 0)
+    {
+        OpenDesk(CCirculateDlg::MODE_RETURNS);
+        Scan("C1");
+    }
+    else
     {
         CCirculateDlg& desk = OpenDesk();
         Scan("B1");
@@ -480,13 +485,19 @@ TEST_F(DeskEndToEndTest, ClosingDeskChild)
         ASSERT_NE(desk.GetOverrideBar(), nullptr);
         EXPECT_FALSE(desk.GetOverrideBar()->m_btnOverride.IsWindowEnabled());
     }
+    if (std::strcmp(pszCase, "window first") == 0)
+    {
+        // The window alone goes first, as a dialog's does when the loop it
+        // runs in is ended from outside: the chain can no longer report to
+        // it, and the desk still goes.
+        m_pDesk->CQorDlg::DestroyWindow();
+        m_pDesk.reset();
+    }
     else
     {
-        OpenDesk(CCirculateDlg::MODE_RETURNS);
-        Scan("C1");
+        CDlgControl::Adopt(m_pDesk.release());
+        CDlgControl::CloseAdopted();
     }
-    CDlgControl::Adopt(m_pDesk.release());
-    CDlgControl::CloseAdopted();
     EXPECT_EQ(CDlgControl::GetAdoptedCount(), 0);
     EXPECT_TRUE(CQorComponent::WaitForInvoked(kWaitMs));
     CLoanBarcode loans;
@@ -495,7 +506,7 @@ TEST_F(DeskEndToEndTest, ClosingDeskChild)
 
 TEST_F(DeskEndToEndTest, ADeskClosedAsTheProgramEndsEndsItsChainAndGoes)
 {
-    for (const char* pszCase : {"prompt", "return"})
+    for (const char* pszCase : {"prompt", "return", "window first"})
     {
         SCOPED_TRACE(pszCase);
         CChildProcess child;

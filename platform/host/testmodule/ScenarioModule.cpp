@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdlib>
@@ -95,8 +96,13 @@ void Play(const std::string& strScenario)
 {
     if (strScenario == "modal")
     {
-        When([] { return QApplication::activeModalWidget() != nullptr; }, [] { Report("ready"); },
-             "no modal dialog came");
+        // The component's own dialog, not a box saying it could not run.
+        When(
+            [] {
+                QWidget* pModal = QApplication::activeModalWidget();
+                return pModal && !qobject_cast<QMessageBox*>(pModal);
+            },
+            [] { Report("ready"); }, "no modal dialog came");
         (void)RunFromMenu(ModalComponent);
         return;
     }
