@@ -108,12 +108,14 @@ TEST_F(CTerminationTest, OneRequestEndsKelWhateverIsOpenAndTheShutdownRuns)
     {
         const char* pszScenario;
         int nSignal;
+        bool bTwice; // the request comes again while kel ends
     };
-    const SCase aCases[] = {{"prompt", SIGTERM}, {"modal", SIGHUP}, {"desk", SIGINT}, {"prompt", SIGINT}};
+    const SCase aCases[] = {
+        {"prompt", SIGTERM, false}, {"modal", SIGHUP, false}, {"desk", SIGINT, false}, {"prompt", SIGTERM, true}};
     int nCase = 0;
     for (const SCase& c : aCases)
     {
-        SCOPED_TRACE(std::string(c.pszScenario) + " " + strsignal(c.nSignal));
+        SCOPED_TRACE(std::string(c.pszScenario) + " " + strsignal(c.nSignal) + (c.bTwice ? " twice" : ""));
         const std::string strBorrower = "P" + std::to_string(++nCase);
         WriteBorrowerLoad(strBorrower);
         const fs::path ready = m_program.path / ("ready" + std::to_string(nCase));
@@ -132,6 +134,8 @@ TEST_F(CTerminationTest, OneRequestEndsKelWhateverIsOpenAndTheShutdownRuns)
             << "kel did not get there";
         ASSERT_EQ(ReadFile(ready), "ready\n");
         ASSERT_EQ(kill(kel.GetPid(), c.nSignal), 0);
+        if (c.bTwice)
+            (void)kill(kel.GetPid(), c.nSignal); // it may have ended already
         const auto nStatus = kel.Wait(EndWaitMs);
         if (!nStatus)
             kel.Kill();
