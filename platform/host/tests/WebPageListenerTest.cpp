@@ -4,10 +4,10 @@
 #include "host/WebPageListener.h"
 #include "win/WebHandOver.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -34,29 +34,23 @@ namespace
 
 constexpr int WaitMs = 20000;
 
-// Counts how often the event loop wakes a listening socket's notifier.
-class CListenWakeups : public QObject
+// Counts the passes of this thread's event loop: each handles what woke
+// it and then waits again.
+class CLoopPasses
 {
 public:
-    CListenWakeups() { QCoreApplication::instance()->installEventFilter(this); }
-    ~CListenWakeups() override { QCoreApplication::instance()->removeEventFilter(this); }
-    int nWakeups = 0;
-
-protected:
-    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    CLoopPasses()
+        : m_connection(QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                                        [this] { ++nPasses; }))
     {
-        if (pEvent->type() == QEvent::SockAct)
-            if (auto* pNotifier = qobject_cast<QSocketNotifier*>(pObject))
-            {
-                int nListening = 0;
-                socklen_t nLen = sizeof nListening;
-                if (::getsockopt(static_cast<int>(pNotifier->socket()), SOL_SOCKET, SO_ACCEPTCONN, &nListening, &nLen) ==
-                        0 &&
-                    nListening)
-                    ++nWakeups;
-            }
-        return false;
     }
+    ~CLoopPasses() { QObject::disconnect(m_connection); }
+    CLoopPasses(const CLoopPasses&) = delete;
+    CLoopPasses& operator=(const CLoopPasses&) = delete;
+    int nPasses = 0;
+
+private:
+    QMetaObject::Connection m_connection;
 };
 
 // The process's descriptor limit lowered for a scope.
@@ -269,15 +263,16 @@ TEST_F(CWebPageListenerTest, OutOfDescriptorsThePointWaitsWithoutSpinningAndServ
     CDescriptorLimit limit(static_cast<rlim_t>(nLowestFree + Free));
     ASSERT_TRUE(limit.IsSet());
 
-    CListenWakeups wakeups;
     {
+        CLoopPasses passes;
         QEventLoop loop;
         QTimer::singleShot(500, &loop, &QEventLoop::quit);
         loop.exec();
+        // A few passes: the clients waiting wake the loop once, and the
+        // point tries again at most once meanwhile. A point that spins
+        // wakes it tens of thousands of times.
+        EXPECT_LE(passes.nPasses, 50);
     }
-    // One wake-up finds the clients, perhaps one more tries again; a point
-    // that spins wakes thousands of times.
-    EXPECT_LE(wakeups.nWakeups, 3);
 
     // The clients send their pages: each one answered frees a descriptor
     // for the next, all within the lowered limit.
