@@ -291,13 +291,20 @@ void CCirculateDlg::EndChainForClosing()
                 [&] { return (!m_pLoanDetail && !m_pReturnDetail) || !m_arrPrompts.empty() || windowGone(); },
                 kCloseWaitStepMs);
     }
-    if (!m_pLoanDetail && !m_pReturnDetail)
+    if (!m_pLoanDetail && !m_pReturnDetail && m_arrPrompts.empty())
         return;
     // The window went before the chain ended: its workers' reports go
-    // nowhere and their questions are answered No, so they end by
+    // nowhere and they stop waiting for answers, so the questions still
+    // queued may have gone with the workers that asked them: they are let
+    // go unread (a desk's own among them is not freed). The workers end by
     // themselves; the desk waits for the framework's runs, bounded, and
     // leaves a detail still in use to its workers rather than free it under
     // them.
+    m_arrPrompts.clear();
+    m_pCurrentPrompt = nullptr;
+    m_pPromptEvent = nullptr;
+    if (!m_pLoanDetail && !m_pReturnDetail)
+        return;
     if (!PumpMessagesUntil([] { return CQorComponent::WaitForInvoked(0); }, kOrphanChainWaitMs))
     {
         m_pLoanDetail = nullptr;

@@ -488,8 +488,7 @@ TEST_F(DeskEndToEndTest, ClosingDeskChild)
     if (std::strcmp(pszCase, "window first") == 0)
     {
         // The window alone goes first, as a dialog's does when the loop it
-        // runs in is ended from outside: the chain can no longer report to
-        // it, and the desk still goes.
+        // runs in is ended from outside: the chain ends as it goes.
         m_pDesk->CQorDlg::DestroyWindow();
         m_pDesk.reset();
     }
