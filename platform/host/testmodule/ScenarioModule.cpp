@@ -33,6 +33,7 @@ namespace {
 
 constexpr UINT DeskTemplate = 5722;
 constexpr UINT OverrideBarTemplate = 5710;
+constexpr int OverrideBarMessage = 1022;
 constexpr int DeskEntry = 1054;
 constexpr int DeskSearch = 1075;
 constexpr const char* ModalComponent = "165";
@@ -119,7 +120,12 @@ void Play(const std::string& strScenario)
     CQorDlg* pDesk = CDlgControl::GetOpen(DeskTemplate);
     Scan(pDesk, "B1");
     Scan(pDesk, "C2");
-    When([] { return CDlgControl::GetOpen(OverrideBarTemplate) != nullptr; }, [] { Report("ready"); },
+    When([] { return CDlgControl::GetOpen(OverrideBarTemplate) != nullptr; },
+         [] {
+             // The loan's own question, not one about the borrower.
+             const CText strAsked = CDlgControl::GetOpen(OverrideBarTemplate)->GetDlgItemText(OverrideBarMessage);
+             Report(strAsked.str().starts_with("Unauthorised loan") ? "ready" : "the desk asked: " + strAsked.str());
+         },
          "the desk did not ask");
 }
 
