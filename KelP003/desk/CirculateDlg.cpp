@@ -291,7 +291,8 @@ void CCirculateDlg::EndChainForClosing()
                 [&] { return (!m_pLoanDetail && !m_pReturnDetail) || !m_arrPrompts.empty() || windowGone(); },
                 kCloseWaitStepMs);
     }
-    if (!m_pLoanDetail && !m_pReturnDetail && m_arrPrompts.empty())
+    // Without a chain the questions still queued are the desk's own.
+    if (!m_pLoanDetail && !m_pReturnDetail)
         return;
     // The window went before the chain ended: its workers' reports go
     // nowhere and they stop waiting for answers, so the questions still
@@ -303,8 +304,6 @@ void CCirculateDlg::EndChainForClosing()
     m_arrPrompts.clear();
     m_pCurrentPrompt = nullptr;
     m_pPromptEvent = nullptr;
-    if (!m_pLoanDetail && !m_pReturnDetail)
-        return;
     if (!PumpMessagesUntil([] { return CQorComponent::WaitForInvoked(0); }, kOrphanChainWaitMs))
     {
         m_pLoanDetail = nullptr;
