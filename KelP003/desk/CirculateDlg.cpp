@@ -133,9 +133,13 @@ const CDlgTemplateReg s_reg5722(5722, "Circulate: Circulation: Kel", s_items5722
 const CDlgTemplateReg s_reg5730(5730, "Circulate: Circulation: Kel", s_items5730, 530, 337);
 
 // Closing waits for a running chain in steps of this length, handling its
-// messages in between; there is no upper bound, since a worker that waits on
-// a prompt is answered from the loop and every chain ends.
+// messages in between; while the window lives there is no upper bound,
+// since a worker that waits on a prompt is answered from the loop and
+// every chain ends.
 constexpr unsigned kCloseWaitStepMs = 200;
+// A chain whose window went first reports to nobody: the desk waits this
+// long at most for the framework's runs to end before it goes.
+constexpr unsigned kOrphanChainWaitMs = 10000;
 
 // The picture control's scroll-bars property.
 constexpr int kPhotoScrollBars = 1;
@@ -240,23 +244,7 @@ CCirculateDlg::CCirculateDlg(CWnd* pParent, CPermission* pPermission, int nMode,
 
 CCirculateDlg::~CCirculateDlg()
 {
-    m_bClosing = true;
-    m_bWaitingForDeskLoan = false;
-    // A chain still running posts to this window and may wait on a prompt:
-    // mark it failed, answer every prompt with Finish and let the chain end
-    // before the detail and the window go.
-    if (m_pLoanDetail)
-        m_pLoanDetail->SetFailed(true);
-    if (m_pReturnDetail)
-        m_pReturnDetail->SetFailed(true);
-    while ((m_pLoanDetail || m_pReturnDetail || !m_arrPrompts.empty()) && IsUIThread())
-    {
-        if (!m_arrPrompts.empty())
-            OnFinish();
-        else
-            (void)PumpMessagesUntil([this] { return (!m_pLoanDetail && !m_pReturnDetail) || !m_arrPrompts.empty(); },
-                                    kCloseWaitStepMs);
-    }
+    EndChainForClosing();
     for (CCirculationPrompt* pPrompt : m_arrPrompts)
         if (pPrompt->m_pComponent == this)
             delete pPrompt;
@@ -277,6 +265,58 @@ CCirculateDlg::~CCirculateDlg()
     }
     delete m_pLoanDetail;
     delete m_pReturnDetail;
+}
+
+void CCirculateDlg::EndChainForClosing()
+{
+    m_bClosing = true;
+    m_bWaitingForDeskLoan = false;
+    // A chain still running posts to this window and may wait on a prompt:
+    // mark it failed, answer every prompt with Finish and let the chain end
+    // before the detail and the window go. Its end comes as a message to
+    // the window, so the wait is only while the window lives.
+    if (m_pLoanDetail)
+        m_pLoanDetail->SetFailed(true);
+    if (m_pReturnDetail)
+        m_pReturnDetail->SetFailed(true);
+    if (!IsUIThread())
+        return;
+    auto windowGone = [this] { return GetSafeHwnd() == nullptr; };
+    while ((m_pLoanDetail || m_pReturnDetail || !m_arrPrompts.empty()) && !windowGone())
+    {
+        if (!m_arrPrompts.empty())
+            OnFinish();
+        else
+            (void)PumpMessagesUntil(
+                [&] { return (!m_pLoanDetail && !m_pReturnDetail) || !m_arrPrompts.empty() || windowGone(); },
+                kCloseWaitStepMs);
+    }
+    // Without a chain the questions still queued are the desk's own.
+    if (!m_pLoanDetail && !m_pReturnDetail)
+        return;
+    // The window went before the chain ended: its workers' reports go
+    // nowhere and they stop waiting for answers, so the questions still
+    // queued may have gone with the workers that asked them: they are let
+    // go unread (a desk's own among them is not freed). The workers end by
+    // themselves; the desk waits for the framework's runs, bounded, and
+    // leaves a detail still in use to its workers rather than free it under
+    // them.
+    m_arrPrompts.clear();
+    m_pCurrentPrompt = nullptr;
+    m_pPromptEvent = nullptr;
+    if (!PumpMessagesUntil([] { return CQorComponent::WaitForInvoked(0); }, kOrphanChainWaitMs))
+    {
+        m_pLoanDetail = nullptr;
+        m_pReturnDetail = nullptr;
+    }
+}
+
+BOOL CCirculateDlg::DestroyWindow()
+{
+    // The chain ends while its window can still hear it end.
+    if (GetSafeHwnd() != nullptr && (m_pLoanDetail || m_pReturnDetail || !m_arrPrompts.empty()))
+        EndChainForClosing();
+    return CQorDlg::DestroyWindow();
 }
 
 UINT CCirculateDlg::TemplateId()

@@ -150,6 +150,9 @@ public:
     CCirculateDlg(CWnd* pParent, CPermission* pPermission, int nMode, int bSelfCirculation);
     ~CCirculateDlg() override;
 
+    // Ends a running chain (prompts answered Finish) before the window goes.
+    BOOL DestroyWindow() override;
+
     static UINT TemplateId();
 
     // ---- own virtual operations -------------------------------------------
@@ -605,6 +608,9 @@ private:
     bool m_bMessageBeeped = false;
     // The dialog is being torn down: no new prompts are shown.
     bool m_bClosing = false;
+    // Marks a running chain failed, answers its prompts with Finish and
+    // handles messages until it has ended (see CirculateDlg.cpp). UI thread.
+    void EndChainForClosing();
     // 34. the loan slip (CirculateDlgPrint.cpp)
     CText m_sSlipTo;
     CText m_sSlipName;

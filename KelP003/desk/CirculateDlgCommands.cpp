@@ -192,6 +192,11 @@ LRESULT CCirculateDlg::OnSysCommand(WPARAM wParam, LPARAM lParam)
 
 LRESULT CCirculateDlg::OnDestroyMessage(WPARAM, LPARAM)
 {
+    // A window that goes without the desk's DestroyWindow (a loop ended
+    // from outside) still has its handle here: the chain ends while it can
+    // report its end.
+    if (m_pLoanDetail || m_pReturnDetail || !m_arrPrompts.empty())
+        EndChainForClosing();
     // The borrower leaves with the desk; a desk-started wait ends with it.
     UnwatchScreenSaver(GetSafeHwnd());
     m_bWaitingForDeskLoan = false;

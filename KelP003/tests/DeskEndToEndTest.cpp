@@ -5,7 +5,9 @@
 // desk whose return panel is gone, which must not wait for it; a return that
 // cannot start; and a renewal asked for by the loans list, which the desk
 // waits for at a lower thread priority while the operator answers its prompt;
-// and the hand-offs between threads a loan and a return make.
+// and the hand-offs between threads a loan and a return make. A desk the
+// program closes as it ends, with a chain at a prompt or just started, ends
+// the chain and goes.
 #include "CirculateDlgTestSupport.h"
 
 #include "desk/2061Component.h"
@@ -13,6 +15,7 @@
 #include "dialogs/ItemStatusDlg.h"
 #include "rules/ReturnWorker.h"
 
+#include "QORDB32/DlgControl.h"
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorException.h"
 #include "VUMAX32/LBaritem.h"
@@ -25,10 +28,16 @@
 #include "VUMAX32/LLoanhis.h"
 #include "VUMAX32/LLucodes.h"
 #include "outside/289ResourceBoxReport.h"
+#include "testing/ChildProcess.h"
 #include "testing/TestWindow.h"
 #include "win/Thread.h"
 
 #include <QLineEdit>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
 
 
 using namespace desktest;
@@ -474,6 +483,67 @@ TEST_F(DeskEndToEndTest, MaximumLoansAskOnceTheBorrowerIsAtTheMaximum)
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(FindLoan(strNext.c_str(), loans), c.bAllow);
         m_pDesk.reset();
+    }
+}
+
+// Which desk the child half closes as the program ends.
+constexpr const char* kEnvClosingDesk = "KEL_TEST_CLOSING_DESK";
+
+// The child half: the desk, adopted as the menu opens it, goes with the
+// program's end (CDlgControl::CloseAdopted: its window first, then the
+// object), with a loan waiting on the unauthorised-loan prompt (only
+// Finish offered) or a return just started; or its window goes alone first.
+TEST_F(DeskEndToEndTest, ClosingDeskChild)
+{
+    const char* pszCase = std::getenv(kEnvClosingDesk);
+    if (!pszCase)
+        GTEST_SKIP() << "the child half of a closing test";
+    m_library.AddLoanCategory("R", "Reference");
+    m_library.AddCopy("C2", "T1", {{"LOANSTATUS", "R"}});
+    m_library.AddLoan("C1", "B1", CDate(20, 3, 2027));
+    if (std::strcmp(pszCase, "return") == 0)
+    {
+        OpenDesk(CCirculateDlg::MODE_RETURNS);
+        Scan("C1");
+    }
+    else
+    {
+        CCirculateDlg& desk = OpenDesk();
+        Scan("B1");
+        ASSERT_TRUE(ScanUntilAsked("C2"));
+        ASSERT_NE(desk.GetOverrideBar(), nullptr);
+        EXPECT_FALSE(desk.GetOverrideBar()->m_btnOverride.IsWindowEnabled());
+    }
+    if (std::strcmp(pszCase, "window first") == 0)
+    {
+        // The window alone goes first, as a dialog's does when the loop it
+        // runs in is ended from outside: the chain ends as it goes.
+        m_pDesk->CQorDlg::DestroyWindow();
+        m_pDesk.reset();
+    }
+    else
+    {
+        CDlgControl::Adopt(m_pDesk.release());
+        CDlgControl::CloseAdopted();
+    }
+    EXPECT_EQ(CDlgControl::GetAdoptedCount(), 0);
+    EXPECT_TRUE(CQorComponent::WaitForInvoked(kWaitMs));
+    CLoanBarcode loans;
+    EXPECT_FALSE(FindLoan("C2", loans)) << "the unauthorised loan was answered Finish";
+}
+
+TEST_F(DeskEndToEndTest, ADeskClosedAsTheProgramEndsEndsItsChainAndGoes)
+{
+    for (const char* pszCase : {"prompt", "return", "window first"})
+    {
+        SCOPED_TRACE(pszCase);
+        CChildProcess child;
+        ASSERT_TRUE(child.StartSelf("DeskEndToEndTest.ClosingDeskChild", {{kEnvClosingDesk, pszCase}}));
+        const auto nStatus = child.Wait(120000);
+        if (!nStatus)
+            child.Kill();
+        ASSERT_TRUE(nStatus.has_value()) << "the desk never went";
+        EXPECT_TRUE(WIFEXITED(*nStatus) && WEXITSTATUS(*nStatus) == 0) << *nStatus;
     }
 }
 

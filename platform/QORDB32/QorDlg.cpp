@@ -391,6 +391,10 @@ INT_PTR CQorDlg::RunShown()
         d->bInExec = true;
         d->pWidget->exec();
         d->bInExec = false;
+        // A loop ended from outside the dialog (the program ending) leaves
+        // it as Cancel would.
+        if (!d->bEnded)
+            m_nResult = IDCANCEL;
     }
     Close();
     return m_nResult;

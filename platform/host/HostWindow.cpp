@@ -1,5 +1,6 @@
 #include "host/HostWindow.h"
 
+#include "host/Termination.h"
 #include "host/WebPageListener.h"
 
 #include "KELCPNT/QorComponent.h"
@@ -80,6 +81,13 @@ bool RunComponentInteractively(CQorComponent* pComp)
 
 int RunHostWindow(const std::vector<CMenuEntry>& vecEntries, const char* pszStartNumber)
 {
+    // Asked to end while the start processes ran: the window is not shown,
+    // and the loop, which would wait for it, does not run.
+    if (termination::IsRequested())
+    {
+        termination::End();
+        return 0;
+    }
     CHostMainWindow window;
     window.setWindowTitle(QString::fromUtf8(CText(IDS_LIBRARY, true).c_str()));
     QMenuBar* pBar = window.menuBar();

@@ -259,7 +259,7 @@ void CHost::RunProcesses(const std::vector<CQorComponent*>& vecComponents, bool 
 int CHost::RunWindow(int argc, char** argv, const char* pszStartNumber, std::ostream& err)
 {
     QApplication app(argc, argv);
-    termination::CloseWindowsWhenRequested();
+    termination::EndWhenRequested();
     const auto vecComponents = m_loader.GetComponents();
     RunProcesses(vecComponents, true, err);
     const auto vecMenu = CMenuBuilder::Build(vecComponents);

@@ -1,5 +1,7 @@
 #include "host/Termination.h"
 
+#include "win/User.h"
+
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -41,23 +43,43 @@ void Install()
         sigaction(nSignal, &action, nullptr);
 }
 
-void CloseWindowsWhenRequested()
+void End()
 {
-    auto close = [] {
-        char sz[16];
-        while (s_aPipe[0] >= 0 && read(s_aPipe[0], sz, sizeof sz) > 0)
-        {
-        }
-        QApplication::closeAllWindows();
-    };
+    char sz[16];
+    while (s_aPipe[0] >= 0 && read(s_aPipe[0], sz, sizeof sz) > 0)
+    {
+    }
+    // Once: a second request while the program ends changes nothing.
+    static bool s_bEnding = false;
+    if (s_bEnding)
+        return;
+    s_bEnding = true;
+    // Nobody answers from now on, and every loop running ends: a modal
+    // dialog's (as Cancel), a box's (its neutral answer) and the main
+    // window's, after which the host closes the modeless dialogs and runs
+    // the shutdown processes. Closing the windows instead (also quit, which
+    // asks each window first) would stop at the first that refuses (a desk
+    // at a prompt) or end only the dialog in front.
+    EndUserSession();
+    QCoreApplication::exit(0);
+}
+
+void EndWhenRequested()
+{
     if (s_aPipe[0] >= 0)
     {
         auto* pNotifier = new QSocketNotifier(s_aPipe[0], QSocketNotifier::Read, qApp);
-        QObject::connect(pNotifier, &QSocketNotifier::activated, qApp, close);
+        QObject::connect(pNotifier, &QSocketNotifier::activated, qApp, &End);
     }
-    // A request that came before the window: it closes once the loop runs.
+    // A request that came before the window: it ends the program once the
+    // loop runs.
     if (s_bRequested)
-        QTimer::singleShot(0, qApp, close);
+        QTimer::singleShot(0, qApp, &End);
+}
+
+bool IsRequested()
+{
+    return s_bRequested.load();
 }
 
 } // namespace termination

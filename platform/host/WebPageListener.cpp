@@ -25,6 +25,9 @@ namespace {
 
 // A client that has not finished its hand-over by then is dropped.
 constexpr int ClientIdleMs = 10000;
+// Out of descriptors, the point tries again after this long, or sooner once
+// one of its own clients goes.
+constexpr int AcceptRetryMs = 1000;
 // The length line is a decimal number: more than this after the name is
 // no length.
 constexpr size_t MaxLengthDigits = 20;
@@ -116,12 +119,15 @@ struct CWebPageListener::CPrivate
     std::string strPath;
     int nListenFd = -1;
     std::unique_ptr<QSocketNotifier> pNotifier;
+    // Runs while the point waits for a free descriptor, its notifier off.
+    std::unique_ptr<QTimer> pRetry;
     // By descriptor; a client is gone once its entry is.
     std::map<int, SClient> mapClients;
     unsigned long long nClients = 0;
 
     ~CPrivate()
     {
+        pRetry.reset();
         while (!mapClients.empty())
             Drop(mapClients.begin()->first, true);
         pNotifier.reset();
@@ -151,6 +157,30 @@ struct CWebPageListener::CPrivate
             client.pIdle.release()->deleteLater();
         }
         ::close(nFd);
+        // A descriptor is free again: the clients waiting may come in.
+        if (pRetry && pRetry->isActive())
+            ResumeAccepting();
+    }
+
+    // The process has no descriptor for another client: the waiting ones
+    // stay in the backlog, and the notifier, which would fire again at once
+    // for them, is off until a descriptor may be free.
+    void PauseAccepting()
+    {
+        pNotifier->setEnabled(false);
+        if (!pRetry)
+        {
+            pRetry = std::make_unique<QTimer>();
+            pRetry->setSingleShot(true);
+            QObject::connect(pRetry.get(), &QTimer::timeout, pRetry.get(), [this] { ResumeAccepting(); });
+        }
+        pRetry->start(AcceptRetryMs);
+    }
+
+    void ResumeAccepting()
+    {
+        pRetry->stop();
+        pNotifier->setEnabled(true);
     }
 
     void Accept()
@@ -162,6 +192,8 @@ struct CWebPageListener::CPrivate
             {
                 if (errno == EINTR)
                     continue;
+                if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                    PauseAccepting();
                 return; // nothing more waiting (or a client that went away first)
             }
             if (!IsPeerOwnProcess(nFd, std::string()))

@@ -69,3 +69,11 @@ BOOL MessageBeep(UINT nType);
 BOOL PlaySound(const char* pszSound, void* hModule = nullptr, DWORD fdwSound = SND_ASYNC | SND_FILENAME);
 INT_PTR RunModal(const CModalRequest& request);
 void NotifyUser(const char* pszText, const char* pszCaption);
+
+// The program is ending on the system's request (a shutdown, the session's
+// end), with nobody left to answer: from now on every modal moment is
+// answered at once as closing it would be (a box its neutral answer, a
+// dialog Cancel) and the box is written to the log; a test's service stays
+// as it is. For good; any thread.
+void EndUserSession();
+bool IsUserSessionEnded();

@@ -1,8 +1,9 @@
 // The user service in use and the Win32-shaped calls through it; see User.h.
 // The program's own service shows windows, so it lives in the platform's
 // windowed part, which gives it here as it loads (User.cpp). A process
-// without that part (the listing of the menu) has nobody to ask: a box is
-// written to the log and answered as if it had been closed.
+// without that part (the listing of the menu), or one whose session has
+// ended, has nobody to ask: a box is written to the log and answered as if
+// it had been closed.
 #include "win/User_p.h"
 
 #include <QtDebug>
@@ -16,7 +17,7 @@ class CNobody : public IUserService
 public:
     int MessageBox(HWND, const char* pszText, const char* pszCaption, UINT nType) override
     {
-        qWarning("kel: message box without widgets: %s: %s", pszCaption ? pszCaption : "", pszText ? pszText : "");
+        qWarning("kel: message box nobody answers: %s: %s", pszCaption ? pszCaption : "", pszText ? pszText : "");
         return usersvc::NeutralAnswer(nType);
     }
     void MessageBeep(UINT) override {}
@@ -26,6 +27,7 @@ public:
 
 std::atomic<IUserService& (*)()> g_pfnProgram{nullptr};
 std::atomic<IUserService*> g_pInstalled{nullptr}; // a test's service, or null
+std::atomic<bool> g_bSessionEnded{false};
 
 IUserService& Nobody()
 {
@@ -59,7 +61,17 @@ IUserService& GetUserService()
     if (IUserService* pService = g_pInstalled.load())
         return *pService;
     IUserService& (*pfnProgram)() = g_pfnProgram.load();
-    return pfnProgram ? pfnProgram() : Nobody();
+    return pfnProgram && !g_bSessionEnded.load() ? pfnProgram() : Nobody();
+}
+
+void EndUserSession()
+{
+    g_bSessionEnded = true;
+}
+
+bool IsUserSessionEnded()
+{
+    return g_bSessionEnded.load();
 }
 
 IUserService* SetUserService(IUserService* pService)

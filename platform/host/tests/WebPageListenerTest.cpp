@@ -4,12 +4,17 @@
 #include "host/WebPageListener.h"
 #include "win/WebHandOver.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -28,6 +33,69 @@ namespace
 {
 
 constexpr int WaitMs = 20000;
+
+// Counts the passes of this thread's event loop: each handles what woke
+// it and then waits again.
+class CLoopPasses
+{
+public:
+    CLoopPasses()
+        : m_connection(QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                                        [this] { ++nPasses; }))
+    {
+    }
+    ~CLoopPasses() { QObject::disconnect(m_connection); }
+    CLoopPasses(const CLoopPasses&) = delete;
+    CLoopPasses& operator=(const CLoopPasses&) = delete;
+    int nPasses = 0;
+
+private:
+    QMetaObject::Connection m_connection;
+};
+
+// The process's descriptor limit lowered for a scope.
+class CDescriptorLimit
+{
+public:
+    explicit CDescriptorLimit(rlim_t nSoft)
+    {
+        m_bSet = ::getrlimit(RLIMIT_NOFILE, &m_old) == 0;
+        rlimit lowered = m_old;
+        lowered.rlim_cur = nSoft;
+        m_bSet = m_bSet && ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~CDescriptorLimit() { Restore(); }
+    CDescriptorLimit(const CDescriptorLimit&) = delete;
+    CDescriptorLimit& operator=(const CDescriptorLimit&) = delete;
+    bool IsSet() const { return m_bSet; }
+    void Restore()
+    {
+        if (m_bSet)
+            (void)::setrlimit(RLIMIT_NOFILE, &m_old);
+        m_bSet = false;
+    }
+
+private:
+    rlimit m_old{};
+    bool m_bSet = false;
+};
+
+// A client connected to the hand-over point; the host need not have taken
+// it yet.
+int ConnectClient()
+{
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string strPath = WebHandOverPath();
+    std::memcpy(addr.sun_path, strPath.c_str(), strPath.size() + 1);
+    const int nFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (nFd >= 0 && ::connect(nFd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0)
+    {
+        ::close(nFd);
+        return -1;
+    }
+    return nFd;
+}
 
 // A private runtime folder for the test, as the hand-over point needs.
 class CWebPageListenerTest : public ::testing::Test
@@ -169,6 +237,73 @@ TEST_F(CWebPageListenerTest, ThePointIsOneHostsAtATimeAndFreedWhenItEnds)
     CWebPageListener next;
     EXPECT_TRUE(next.Listen());
     EXPECT_EQ(Exchange({std::string(WebHandOverMessage) + "\n4\na\r\nb"}), "0\n");
+}
+
+// Out of descriptors, the clients waiting to come in stay waiting without
+// the point waking the loop for them again and again; as its own clients
+// finish and free descriptors, the waiting ones come in and are answered.
+TEST_F(CWebPageListenerTest, OutOfDescriptorsThePointWaitsWithoutSpinningAndServesTheClientsLater)
+{
+    constexpr int Clients = 12;
+    constexpr int Free = 2; // descriptors left for the host's clients
+    CWebPageListener listener;
+    ASSERT_TRUE(listener.Listen());
+    std::vector<int> vecClients;
+    for (int i = 0; i < Clients; ++i)
+    {
+        const int nFd = ConnectClient();
+        ASSERT_GE(nFd, 0) << std::strerror(errno);
+        vecClients.push_back(nFd);
+    }
+    // Every descriptor below the lowest free one is taken: the host gets
+    // that one and the next, then no more.
+    const int nLowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(nLowestFree, 0);
+    ::close(nLowestFree);
+    CDescriptorLimit limit(static_cast<rlim_t>(nLowestFree + Free));
+    ASSERT_TRUE(limit.IsSet());
+
+    {
+        CLoopPasses passes;
+        QEventLoop loop;
+        QTimer::singleShot(500, &loop, &QEventLoop::quit);
+        loop.exec();
+        // A few passes: the clients waiting wake the loop once, and the
+        // point tries again at most once meanwhile. A point that spins
+        // wakes it tens of thousands of times.
+        EXPECT_LE(passes.nPasses, 50);
+    }
+
+    // The clients send their pages: each one answered frees a descriptor
+    // for the next, all within the lowered limit.
+    const std::string strText = "https://example.invalid/a\r\nA title";
+    const std::string strRequest = std::string(WebHandOverMessage) + "\n" + std::to_string(strText.size()) + "\n" + strText;
+    for (int nFd : vecClients)
+        ASSERT_EQ(::send(nFd, strRequest.data(), strRequest.size(), MSG_NOSIGNAL), static_cast<ssize_t>(strRequest.size()));
+    std::vector<std::string> vecAnswers(Clients);
+    auto answered = [&] {
+        int nDone = 0;
+        for (int i = 0; i < Clients; ++i)
+        {
+            char aBuffer[16];
+            const ssize_t n = ::recv(vecClients[i], aBuffer, sizeof aBuffer, MSG_DONTWAIT);
+            if (n > 0)
+                vecAnswers[i].append(aBuffer, static_cast<size_t>(n));
+            nDone += vecAnswers[i] == "0\n" ? 1 : 0;
+        }
+        return nDone;
+    };
+    QTimer tick; // the loop looks at the clients at least this often
+    tick.start(20);
+    QElapsedTimer timer;
+    timer.start();
+    while (answered() < Clients && timer.elapsed() < WaitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    limit.Restore();
+    EXPECT_EQ(answered(), Clients);
+    EXPECT_EQ(m_vecPages.size(), static_cast<size_t>(Clients));
+    for (int nFd : vecClients)
+        ::close(nFd);
 }
 
 } // namespace
