@@ -5,6 +5,7 @@
 #include "PluginFixture.h"
 
 #include "testing/ChildProcess.h"
+#include "testing/TempRuntime.h"
 #include "testing/Tool.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +22,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-// Waits (bounded) until fnDone is true.
-bool WaitUntil(const std::function<bool()>& fnDone, unsigned nTimeoutMs)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
-    while (!fnDone())
-    {
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 // True once the process runs kel and has taken over SIGTERM.
 bool HandlesTermination(pid_t pid)

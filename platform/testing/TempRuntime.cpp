@@ -73,6 +73,18 @@ bool WaitForFile(const fs::path& path, unsigned nTimeoutMs)
     return PumpMessagesUntil([&] { return fs::exists(path); }, nTimeoutMs);
 }
 
+bool WaitUntil(const std::function<bool()>& fnDone, unsigned nTimeoutMs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
+    while (!fnDone())
+    {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 bool WaitUntilEnded(pid_t pid, unsigned nTimeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);

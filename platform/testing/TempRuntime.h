@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -86,6 +87,8 @@ private:
 // Pumps the UI thread's messages until the file exists, at most
 // nTimeoutMs; true when it does.
 bool WaitForFile(const std::filesystem::path& path, unsigned nTimeoutMs);
+// True once fnDone is, checked every 20 ms for at most nTimeoutMs.
+bool WaitUntil(const std::function<bool()>& fnDone, unsigned nTimeoutMs);
 // True once the child pid has ended, within nTimeoutMs; it is left
 // unreaped for its parent's own check.
 bool WaitUntilEnded(pid_t pid, unsigned nTimeoutMs);

@@ -32,19 +32,6 @@ namespace
 constexpr unsigned StartWaitMs = 120000;
 constexpr unsigned EndWaitMs = 120000;
 
-// Waits (bounded) until fnDone is true.
-bool WaitUntil(const std::function<bool()>& fnDone, unsigned nTimeoutMs)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
-    while (!fnDone())
-    {
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path);
