@@ -37,6 +37,16 @@
 // built in one engine transaction. KEL_BENCH_CACHE names a folder that keeps
 // built libraries across runs (one per size): the first run builds one and
 // keeps a copy, later runs start from the copy.
+//
+// Under callgrind, each counted loan of the idle run, from the scan until the
+// desk is ready, is dumped apart (all threads; the counts are zeroed as it
+// begins): instructions per loan, which the machine's load does not move.
+// The desk's one repaint of the loan is drawn before the dump, as it is within
+// the loan at full speed (repaints 1.0), and not left to whichever later loan
+// the slowed clock gives it to. For example, with KEL_BENCH_LOADED=0
+// KEL_BENCH_OPERATIONS=40: valgrind --tool=callgrind bench_loan_return, then
+// each dump's "summary:" line is one loan's instructions (callgrind_annotate
+// shows where they go).
 #include "DeskBench.h"
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
@@ -56,11 +66,23 @@
 #include <time.h>
 #include <unistd.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define KEL_BENCH_UNDER_VALGRIND() (RUNNING_ON_VALGRIND != 0)
+#define KEL_BENCH_ZERO_STATS() CALLGRIND_ZERO_STATS
+#define KEL_BENCH_DUMP_STATS(psz) CALLGRIND_DUMP_STATS_AT(psz)
+#else
+#define KEL_BENCH_UNDER_VALGRIND() false
+#define KEL_BENCH_ZERO_STATS() ((void)0)
+#define KEL_BENCH_DUMP_STATS(psz) ((void)(psz))
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -409,8 +431,21 @@ bool RunOnce(const char* pszRun, long nFirst, long nCount, long nCopies, long nB
             if (i == nFirst || (i % kLoansPerBorrower) == 0)
                 (void)desk.Scan(fnBorrower(i));
             const int nBefore = desk.GetLoansCounted();
-            Measure(i < nFirst + kWarmUp ? nullptr : &loans,
-                    [&] { return desk.Scan(fnItem(i)) && desk.GetLoansCounted() == nBefore + 1; });
+            const bool bCounted = i >= nFirst + kWarmUp;
+            const bool bCollect = bCounted && std::strcmp(pszRun, "idle") == 0;
+            Measure(bCounted ? &loans : nullptr,
+                    [&]
+                    {
+                        if (bCollect && KEL_BENCH_UNDER_VALGRIND())
+                            KEL_BENCH_ZERO_STATS();
+                        const bool bLent = desk.Scan(fnItem(i));
+                        if (bCollect && KEL_BENCH_UNDER_VALGRIND())
+                        {
+                            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+                            KEL_BENCH_DUMP_STATS("loan");
+                        }
+                        return bLent && desk.GetLoansCounted() == nBefore + 1;
+                    });
         }
     }
     {

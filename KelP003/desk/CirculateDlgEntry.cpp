@@ -358,7 +358,9 @@ void CCirculateDlg::ShowMessage(const char* pszText, int nIcon)
     const CText strText(pszText);
     if (strText.AllTrim().IsEmpty())
     {
-        if (m_stMessage.GetSafeHwnd())
+        // Every scan clears the message; one already clear is left as it
+        // is, rather than laid out again for nothing.
+        if (m_stMessage.GetSafeHwnd() && !m_stMessage.GetWindowTextString().empty())
             m_stMessage.SetWindowText("");
     }
     else

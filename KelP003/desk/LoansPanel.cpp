@@ -115,8 +115,11 @@ void CLoansPanel::SetRemaining(int nIndex, int nCount)
     if (nIndex < 0 || nIndex >= kCategories)
         return;
     m_nRemaining[nIndex] = nCount;
-    if (IsOpen())
-        m_editRemaining[nIndex].SetWindowText(std::to_string(nCount));
+    // Shown after every loan for every category; only a count that changed
+    // is written to its box, rather than each box laid out again.
+    if (const std::string strCount = std::to_string(nCount);
+        IsOpen() && m_editRemaining[nIndex].GetWindowTextString() != strCount)
+        m_editRemaining[nIndex].SetWindowText(strCount);
 }
 
 int CLoansPanel::GetRemaining(int nIndex) const

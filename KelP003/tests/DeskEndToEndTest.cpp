@@ -11,6 +11,7 @@
 #include "CirculateDlgTestSupport.h"
 
 #include "desk/2061Component.h"
+#include "desk/LoansPanel.h"
 #include "desk/ReturnPanel.h"
 #include "dialogs/ItemStatusDlg.h"
 #include "rules/ReturnWorker.h"
@@ -451,9 +452,12 @@ TEST_F(DeskEndToEndTest, MaximumLoansAskOnceTheBorrowerIsAtTheMaximum)
         m_library.AddLoan(strOnLoan.c_str(), strBorrower.c_str(), CDate(20, 3, 2027));
         m_library.SetParameter("OverMax", c.pszOverMax);
         CCirculateDlg& desk = OpenDesk();
+        // The panel's box of category 1, as the operator sees it.
+        auto shown = [&desk] { return desk.GetLoansPanel()->m_editRemaining[0].GetWindowTextString(); };
         Scan(strBorrower.c_str());
         ASSERT_EQ(desk.GetBorrowerState(), 7);
         EXPECT_EQ(desk.GetRemaining(1), 1.0);
+        EXPECT_EQ(shown(), "1");
 
         // One below the maximum.
         EXPECT_FALSE(ScanUntilAsked(strBelow.c_str()));
@@ -461,6 +465,7 @@ TEST_F(DeskEndToEndTest, MaximumLoansAskOnceTheBorrowerIsAtTheMaximum)
         CLoanBarcode loans;
         EXPECT_TRUE(FindLoan(strBelow.c_str(), loans));
         EXPECT_EQ(desk.GetRemaining(1), 0.0);
+        EXPECT_EQ(shown(), "0");
 
         // At the maximum.
         ASSERT_TRUE(ScanUntilAsked(strAtMax.c_str()));
@@ -475,6 +480,7 @@ TEST_F(DeskEndToEndTest, MaximumLoansAskOnceTheBorrowerIsAtTheMaximum)
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(FindLoan(strAtMax.c_str(), loans), c.bAllow);
         EXPECT_EQ(desk.GetRemaining(1), c.bAllow ? -1.0 : 0.0);
+        EXPECT_EQ(shown(), c.bAllow ? "-1" : "0");
 
         // Allowed once, the category does not ask again; refused, it does.
         EXPECT_EQ(ScanUntilAsked(strNext.c_str()), !c.bAllow);
