@@ -217,6 +217,11 @@ struct SCommitStamp
     unsigned long long nTableWrites = 0;  // its writes to the table when taken
     const STableCache* pTable = nullptr;
     const CConnection* pConn = nullptr;
+    // Rows this connection wrote under the WAL write lock, let go of that
+    // lock nWriteEnds times before: they stand after the commit that lets
+    // go of it next while the header is the one that commit left.
+    bool bOwnWrite = false;
+    unsigned long nWriteEnds = 0;
 };
 
 // RAII: a read transaction on the thread's connection, so that a long walk

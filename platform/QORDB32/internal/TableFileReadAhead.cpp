@@ -82,6 +82,20 @@ bool CTableFile::StampStands(SCommitStamp& st)
         st.nSerial = c.nReadSerial;
         return true;
     }
+    // Rows this connection wrote: the commit that let go of the write lock
+    // next left the header that is still there, and nobody could commit
+    // between the write and that commit. From then on, the header marks
+    // them.
+    SWriteLockEnds ends;
+    if (st.bOwnWrite && bMark && c.WriteLockEnds(ends) && ends.nEnds == st.nWriteEnds + 1 && ends.bMark &&
+        ends.mark == mark)
+    {
+        st.bOwnWrite = false;
+        st.bMark = true;
+        st.mark = mark;
+        st.nSerial = c.nReadSerial;
+        return true;
+    }
     if (st.bVersion && c.DataVersion() == st.nVersion)
     {
         // Outside a transaction data_version was read after the header, so
