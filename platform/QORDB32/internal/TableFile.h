@@ -64,6 +64,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -157,6 +158,21 @@ struct SRecord
     std::vector<std::string> aKey;  // the stored keys ([0] is index 1)
     unsigned nColumnSet = 0;  // 0: every field and key was read
     int nKeyOrder = 0;        // with a column set: the order whose key was read
+
+    // Buffers change hands at every step of a walk: a member at a time,
+    // not by three moves of the whole.
+    void Swap(SRecord& other) noexcept
+    {
+        std::swap(nRecNo, other.nRecNo);
+        std::swap(bDeleted, other.bDeleted);
+        std::swap(bStored, other.bStored);
+        aText.swap(other.aText);
+        aNumber.swap(other.aNumber);
+        aKey.swap(other.aKey);
+        std::swap(nColumnSet, other.nColumnSet);
+        std::swap(nKeyOrder, other.nKeyOrder);
+    }
+    friend void swap(SRecord& a, SRecord& b) noexcept { a.Swap(b); }
 };
 
 class CStatement

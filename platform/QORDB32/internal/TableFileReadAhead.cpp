@@ -205,7 +205,7 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
 void CTableFile::HandOut(size_t nRow, int nOrder, SRecord& rec)
 {
     SReadAhead& a = m_ahead;
-    std::swap(rec, a.aRows[nRow]);
+    rec.Swap(a.aRows[nRow]);
     a.nPosRecNo = rec.nRecNo;
     if (nOrder > 0)
         a.strPosKey = rec.aKey[static_cast<size_t>(nOrder - 1)];
