@@ -616,7 +616,10 @@ private:
     bool FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch,
                        bool bSeek = false);
     // The read-ahead still holds what the table holds; forgets it if not.
+    // c: the connection Conn() gave the caller just before, within the
+    // same call (a step asks once).
     bool AheadStands(CConnection& c);
+    bool StampStandsOn(CConnection& c, SCommitStamp& stamp);
     // The current row of a stepped statement that read column set
     // nColumnSet in order nOrder.
     void ReadRow(sqlite3_stmt* p, SRecord& rec, unsigned nColumnSet = 0, int nOrder = 0);

@@ -61,9 +61,10 @@ SCommitStamp CTableFile::Stamp()
     return st;
 }
 
-bool CTableFile::StampStands(SCommitStamp& st)
+bool CTableFile::StampStands(SCommitStamp& st) { return StampStandsOn(Conn(), st); }
+
+bool CTableFile::StampStandsOn(CConnection& c, SCommitStamp& st)
 {
-    CConnection& c = Conn();
     // The rows stand while nobody has committed since they were read and
     // this connection has neither written the table nor rolled back. Inside
     // a write transaction nobody else can commit: a chain's write to one
@@ -147,9 +148,9 @@ bool CTableFile::LendRecord(const SRecord& rec, CTableFile& other)
     return true;
 }
 
-bool CTableFile::AheadStands(CConnection&)
+bool CTableFile::AheadStands(CConnection& c)
 {
-    if (!StampStands(m_ahead.stamp))
+    if (!StampStandsOn(c, m_ahead.stamp))
         m_ahead.nCount = 0;
     return m_ahead.nCount > 0;
 }
