@@ -1310,6 +1310,18 @@ void CConnection::BackToLog()
     m_bApart = false;
 }
 
+bool CConnection::WriteLockEnds(SWriteLockEnds& ends)
+{
+    // The file stays the same object for the connection's life.
+    if (!m_pMainFile &&
+        (sqlite3_file_control(m_pDb, "main", SQLITE_FCNTL_FILE_POINTER, &m_pMainFile) != SQLITE_OK || !m_pMainFile))
+    {
+        m_pMainFile = nullptr;
+        return false;
+    }
+    return qordb::WriteLockEnds(m_pMainFile, ends);
+}
+
 bool CConnection::ReadCommitMark(CommitMark& mark)
 {
     if (m_bApart)

@@ -19,6 +19,7 @@
 // at another workstation; try again".
 #pragma once
 
+#include "QORDB32/internal/GatheringVfs.h"
 #include "QORDB32/internal/TableFile.h"
 
 #include <sqlite3.h>
@@ -210,8 +211,11 @@ public:
     // means nothing was committed meanwhile. Reading it costs no lock and no
     // statement, where data_version is a read transaction of its own. False
     // when the database has no shared WAL index to read.
-    using CommitMark = std::array<unsigned char, 48>;
+    using CommitMark = std::array<unsigned char, kCommitMarkSize>;
     bool ReadCommitMark(CommitMark& mark);
+    // This connection's hold of the WAL write lock (GatheringVfs.h); false
+    // when its file system does not tell.
+    bool WriteLockEnds(SWriteLockEnds& ends);
     // A temporary table filled fresh in one transaction is written with a
     // rollback journal: each page goes to the file once, not to the WAL and
     // then into the file. ApartFromLog switches the file out of WAL mode,
@@ -307,6 +311,7 @@ private:
     bool m_bCatalogue = false;
     bool m_bMapped = false;  // the file is read through a mapping (SetWalkMapping)
     const volatile unsigned char* m_pWalIndex = nullptr;  // region 0 of the WAL index, once mapped (ReadCommitMark)
+    sqlite3_file* m_pMainFile = nullptr;  // the main database's file, once asked for (WriteLockEnds)
     bool m_bNoWait = false;  // the busy handler answers at once (BeginWrite waits itself)
     bool m_bApart = false;   // the file is in rollback-journal mode (ApartFromLog)
     // While apart, its pages go to the file on a thread of their own.

@@ -76,6 +76,12 @@ struct SDbFile
     const sqlite3_io_methods* pRealMethods;
     SLogFile* pLog;     // its WAL's file, while both are open
     const char* pszName;  // as SQLite passed it: the key its WAL finds it by
+    // Its connection's hold of the WAL's write lock (WriteLockEnds).
+    const volatile unsigned char* pIndex;  // region 0 of the WAL-index, while mapped
+    bool bWriteHeld;
+    unsigned long nWriteEnds;
+    bool bEndMark;
+    unsigned char aEndMark[kCommitMarkSize];
 };
 
 // Database files by the name SQLite opened them with: SQLite names a WAL
@@ -335,7 +341,41 @@ int DbShmLock(sqlite3_file* pFile, int o, int n, int f)
         // Another connection may change the WAL's length once the lock moves.
         p->pLog->nKnownSize = -1;
     }
-    return p->pRealMethods->xShmLock(pFile, o, n, f);
+    // Slot 0 is the WAL's write lock. While it is held nobody else can
+    // commit, so the header as it stands when it is let go is the one this
+    // connection's own last commit (if it made one) left.
+    const bool bWriteSlot = o == 0 && n >= 1 && (f & SQLITE_SHM_EXCLUSIVE) != 0;
+    if (bWriteSlot && (f & SQLITE_SHM_UNLOCK) != 0 && p->bWriteHeld)
+    {
+        p->bEndMark = false;
+        if (p->pIndex)
+        {
+            std::atomic_thread_fence(std::memory_order_seq_cst);
+            for (size_t i = 0; i < kCommitMarkSize; ++i)
+                p->aEndMark[i] = p->pIndex[i];
+            p->bEndMark = true;
+        }
+        p->bWriteHeld = false;
+        ++p->nWriteEnds;
+    }
+    const int rc = p->pRealMethods->xShmLock(pFile, o, n, f);
+    if (bWriteSlot && (f & SQLITE_SHM_LOCK) != 0 && rc == SQLITE_OK)
+        p->bWriteHeld = true;
+    return rc;
+}
+int DbShmMap(sqlite3_file* pFile, int iRegion, int szRegion, int bExtend, void volatile** pp)
+{
+    SDbFile* p = DbExtra(pFile);
+    const int rc = p->pRealMethods->xShmMap(pFile, iRegion, szRegion, bExtend, pp);
+    if (rc == SQLITE_OK && iRegion == 0 && pp && *pp)
+        p->pIndex = static_cast<const volatile unsigned char*>(*pp);
+    return rc;
+}
+int DbShmUnmap(sqlite3_file* pFile, int deleteFlag)
+{
+    SDbFile* p = DbExtra(pFile);
+    p->pIndex = nullptr;
+    return p->pRealMethods->xShmUnmap(pFile, deleteFlag);
 }
 void DbShmBarrier(sqlite3_file* pFile)
 {
@@ -375,6 +415,8 @@ const sqlite3_io_methods* DbMethodsFor(const sqlite3_io_methods* pReal)
             k.methods.xClose = DbClose;
             k.methods.xShmLock = DbShmLock;
             k.methods.xShmBarrier = DbShmBarrier;
+            k.methods.xShmMap = DbShmMap;
+            k.methods.xShmUnmap = DbShmUnmap;
             k.pReal = pReal;
             return &k.methods;
         }
@@ -424,7 +466,8 @@ int OpenDatabase(sqlite3_vfs* pBase, sqlite3_filename zName, sqlite3_file* pFile
     const sqlite3_io_methods* pReal = pFile->pMethods;
     // Without a barrier to hook there is nothing to gather for: the real
     // file as it is.
-    if (rc != SQLITE_OK || !pReal || !zName || pReal->iVersion < 2 || !pReal->xShmBarrier || !pReal->xShmLock)
+    if (rc != SQLITE_OK || !pReal || !zName || pReal->iVersion < 2 || !pReal->xShmBarrier || !pReal->xShmLock ||
+        !pReal->xShmMap || !pReal->xShmUnmap)
         return rc;
     const sqlite3_io_methods* pMethods = DbMethodsFor(pReal);
     if (!pMethods)
@@ -433,6 +476,10 @@ int OpenDatabase(sqlite3_vfs* pBase, sqlite3_filename zName, sqlite3_file* pFile
     p->pRealMethods = pReal;
     p->pLog = nullptr;
     p->pszName = zName;
+    p->pIndex = nullptr;
+    p->bWriteHeld = false;
+    p->nWriteEnds = 0;
+    p->bEndMark = false;
     pFile->pMethods = pMethods;
     std::lock_guard<std::mutex> lock(g_linkMutex);
     Databases()[zName] = p;
@@ -588,6 +635,18 @@ sqlite3_int64 LogSize(sqlite3_file* pLog)
 bool Run(sqlite3* pDb, const char* pszSql) { return sqlite3_exec(pDb, pszSql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 }  // namespace
+
+bool WriteLockEnds(sqlite3_file* pFile, SWriteLockEnds& ends)
+{
+    if (!pFile || !pFile->pMethods || pFile->pMethods->xShmLock != DbShmLock)
+        return false;
+    const SDbFile* p = DbExtra(pFile);
+    ends.bHeld = p->bWriteHeld;
+    ends.nEnds = p->nWriteEnds;
+    ends.bMark = p->bEndMark;
+    std::memcpy(ends.mark.data(), p->aEndMark, kCommitMarkSize);
+    return true;
+}
 
 bool GrowLogAhead(sqlite3* pDb, sqlite3_int64 nSize)
 {

@@ -53,7 +53,14 @@
 
 #include <sqlite3.h>
 
+#include <array>
+#include <cstddef>
+
 namespace qordb {
+
+// The bytes of the WAL-index header's first copy, which every commit
+// rewrites (CConnection::ReadCommitMark).
+inline constexpr size_t kCommitMarkSize = 48;
 
 // The file system's name (registered on first use, over the default one of
 // that moment), or null when it cannot be registered: the default serves.
@@ -89,5 +96,22 @@ void SetLogGrowthAhead(FGrowLogAhead pfn);
 // it opens. False when the log could not be grown (busy, a full disk),
 // which a commit that needs the room then meets itself.
 bool GrowLogAhead(sqlite3* pDb, sqlite3_int64 nSize);
+
+// A connection's hold of its database's WAL write lock, as its main
+// database file (SQLITE_FCNTL_FILE_POINTER) saw it: whether it holds it
+// now, how often it has let go of it, and the WAL-index header's first
+// copy as it stood the last time it let go (bMark false: no index mapped
+// then). While the lock is held nobody else can commit, so that header is
+// the one the connection's own commit left when the lock ended a write
+// transaction that committed. False when the file is not one of this file
+// system's.
+struct SWriteLockEnds
+{
+    bool bHeld = false;
+    unsigned long nEnds = 0;
+    bool bMark = false;
+    std::array<unsigned char, kCommitMarkSize> mark{};
+};
+bool WriteLockEnds(sqlite3_file* pFile, SWriteLockEnds& ends);
 
 }  // namespace qordb

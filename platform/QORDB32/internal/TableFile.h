@@ -64,6 +64,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -157,6 +158,21 @@ struct SRecord
     std::vector<std::string> aKey;  // the stored keys ([0] is index 1)
     unsigned nColumnSet = 0;  // 0: every field and key was read
     int nKeyOrder = 0;        // with a column set: the order whose key was read
+
+    // Buffers change hands at every step of a walk: a member at a time,
+    // not by three moves of the whole.
+    void Swap(SRecord& other) noexcept
+    {
+        std::swap(nRecNo, other.nRecNo);
+        std::swap(bDeleted, other.bDeleted);
+        std::swap(bStored, other.bStored);
+        aText.swap(other.aText);
+        aNumber.swap(other.aNumber);
+        aKey.swap(other.aKey);
+        std::swap(nColumnSet, other.nColumnSet);
+        std::swap(nKeyOrder, other.nKeyOrder);
+    }
+    friend void swap(SRecord& a, SRecord& b) noexcept { a.Swap(b); }
 };
 
 class CStatement
@@ -217,6 +233,11 @@ struct SCommitStamp
     unsigned long long nTableWrites = 0;  // its writes to the table when taken
     const STableCache* pTable = nullptr;
     const CConnection* pConn = nullptr;
+    // Rows this connection wrote under the WAL write lock, let go of that
+    // lock nWriteEnds times before: they stand after the commit that lets
+    // go of it next while the header is the one that commit left.
+    bool bOwnWrite = false;
+    unsigned long nWriteEnds = 0;
 };
 
 // RAII: a read transaction on the thread's connection, so that a long walk
@@ -595,7 +616,10 @@ private:
     bool FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch,
                        bool bSeek = false);
     // The read-ahead still holds what the table holds; forgets it if not.
+    // c: the connection Conn() gave the caller just before, within the
+    // same call (a step asks once).
     bool AheadStands(CConnection& c);
+    bool StampStandsOn(CConnection& c, SCommitStamp& stamp);
     // The current row of a stepped statement that read column set
     // nColumnSet in order nOrder.
     void ReadRow(sqlite3_stmt* p, SRecord& rec, unsigned nColumnSet = 0, int nOrder = 0);

@@ -61,9 +61,10 @@ SCommitStamp CTableFile::Stamp()
     return st;
 }
 
-bool CTableFile::StampStands(SCommitStamp& st)
+bool CTableFile::StampStands(SCommitStamp& st) { return StampStandsOn(Conn(), st); }
+
+bool CTableFile::StampStandsOn(CConnection& c, SCommitStamp& st)
 {
-    CConnection& c = Conn();
     // The rows stand while nobody has committed since they were read and
     // this connection has neither written the table nor rolled back. Inside
     // a write transaction nobody else can commit: a chain's write to one
@@ -79,6 +80,20 @@ bool CTableFile::StampStands(SCommitStamp& st)
     const bool bMark = c.ReadCommitMark(mark);
     if (bMark && st.bMark && mark == st.mark)
     {
+        st.nSerial = c.nReadSerial;
+        return true;
+    }
+    // Rows this connection wrote: the commit that let go of the write lock
+    // next left the header that is still there, and nobody could commit
+    // between the write and that commit. From then on, the header marks
+    // them.
+    SWriteLockEnds ends;
+    if (st.bOwnWrite && bMark && c.WriteLockEnds(ends) && ends.nEnds == st.nWriteEnds + 1 && ends.bMark &&
+        ends.mark == mark)
+    {
+        st.bOwnWrite = false;
+        st.bMark = true;
+        st.mark = mark;
         st.nSerial = c.nReadSerial;
         return true;
     }
@@ -133,9 +148,9 @@ bool CTableFile::LendRecord(const SRecord& rec, CTableFile& other)
     return true;
 }
 
-bool CTableFile::AheadStands(CConnection&)
+bool CTableFile::AheadStands(CConnection& c)
 {
-    if (!StampStands(m_ahead.stamp))
+    if (!StampStandsOn(c, m_ahead.stamp))
         m_ahead.nCount = 0;
     return m_ahead.nCount > 0;
 }
@@ -191,7 +206,7 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
 void CTableFile::HandOut(size_t nRow, int nOrder, SRecord& rec)
 {
     SReadAhead& a = m_ahead;
-    std::swap(rec, a.aRows[nRow]);
+    rec.Swap(a.aRows[nRow]);
     a.nPosRecNo = rec.nRecNo;
     if (nOrder > 0)
         a.strPosKey = rec.aKey[static_cast<size_t>(nOrder - 1)];

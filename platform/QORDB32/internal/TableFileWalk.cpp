@@ -211,8 +211,8 @@ void CTableFile::MakeBlank(SRecord& rec, SRecord& candidate)
 {
     if (m_bKeptBuffers)
     {
-        std::swap(rec, m_keptRecord);
-        std::swap(candidate, m_keptCandidate);
+        rec.Swap(m_keptRecord);
+        candidate.Swap(m_keptCandidate);
         m_bKeptBuffers = false;
     }
     FillBlank(rec);
@@ -243,8 +243,8 @@ void CTableFile::FillBlank(SRecord& rec) const
 
 void CTableFile::KeepBuffers(SRecord& rec, SRecord& candidate) noexcept
 {
-    std::swap(rec, m_keptRecord);
-    std::swap(candidate, m_keptCandidate);
+    rec.Swap(m_keptRecord);
+    candidate.Swap(m_keptCandidate);
     m_bKeptBuffers = true;
 }
 

@@ -200,11 +200,18 @@ void CTableFile::KnowWritten(const SRecord& rec)
 {
     m_known.nRecNo = -1;
     CConnection& c = *m_pConn;
-    // Only inside the write transaction: the stamp has neither mark nor
-    // version, so that it stands in that transaction alone.
+    // Inside the write transaction: the stamp has neither mark nor
+    // version, so that it stands in that transaction, and after its commit
+    // only while nobody else has committed since (StampStands).
     if (sqlite3_get_autocommit(c.Db()) || !IsStoredForm(rec))
         return;
     SCommitStamp st;
+    SWriteLockEnds ends;
+    if (c.WriteLockEnds(ends) && ends.bHeld)
+    {
+        st.bOwnWrite = true;
+        st.nWriteEnds = ends.nEnds;
+    }
     st.nLocal = c.nLocalChanges;
     st.pTable = m_pCache;
     st.nTableWrites = m_pCache->nWrites;

@@ -181,7 +181,7 @@ struct CViewNav
         {
             bStanding = bPass != 0;
             if (!bStanding)
-                std::swap(s.rec, r);
+                s.rec.Swap(r);
             return bStanding;
         }
         if (!s.File().ReadRecNoColumns(nRecNo, s.nOrder, r) || r.bDeleted ||
@@ -210,7 +210,7 @@ struct CViewNav
     void StandTaking(SRecord& r)
     {
         ++s.nStands;
-        std::swap(s.rec, r);
+        s.rec.Swap(r);
         s.OrigIsRec();
         s.bOnRecord = true;
         s.bDirty = false;

@@ -629,39 +629,58 @@ TEST_F(CDBViewTest, AReplaceWritesTheRowAndOnlyTheKeysThatChange)
     EXPECT_EQ(sqliteprobe::IntegrityCheck(DataDir() + "library.db"), "ok");
 }
 
-// A record another workstation changed after this view read it, written
-// without a lock: it ends as the view's record, every field and key, as a
-// write of the whole record leaves it.
+// A record another workstation changed after this view read it, or after
+// this view itself wrote it (which the view takes as stored while nobody
+// else has committed), written without a lock: it ends as the view's
+// record, every field and key, as a write of the whole record leaves it.
 TEST_F(CDBViewTest, AReplaceOverARecordChangedSinceItWasReadLeavesTheViewsRecord)
 {
-    CTestLoan v;
-    ASSERT_TRUE(v.MustUse(1, 1));
-    AddLoan(v, "A1", "i1", "20240105");
-    AddLoan(v, "A2", "i2", "20240105");
-    ASSERT_TRUE(v.GoTo(1));
-    std::thread([] {
-        CTestLoan other;
-        ASSERT_TRUE(other.MustUse(1, 1));
-        ASSERT_TRUE(other.GoTo(1));
-        other.Replace("BORRCODE", "Z9");
-        other.Replace("BARCODE", "elsewhere");
-        other.ReplaceRecord();
-    }).join();
-    v.Replace("FINE", 1.25);
-    v.ReplaceRecord();
+    for (const bool bWrittenFirst : {false, true})
+    {
+        SCOPED_TRACE(bWrittenFirst ? "written by the view first" : "read");
+        // Codes of their own in each round.
+        const std::string strBorr = bWrittenFirst ? "W1" : "A1";
+        const std::string strItem = bWrittenFirst ? "w1" : "i1";
+        CTestLoan v;
+        ASSERT_TRUE(v.MustUse(1, 1));
+        AddLoan(v, strBorr.c_str(), strItem.c_str(), "20240105");
+        const long nRecNo = v.RecNo();
+        AddLoan(v, "A2", "i2", "20240105");
+        ASSERT_TRUE(v.GoTo(nRecNo));
+        if (bWrittenFirst)
+        {
+            // Twice: the second write takes the first as stored.
+            for (const double d : {0.5, 0.75})
+            {
+                v.Replace("FINE", d);
+                v.ReplaceRecord();
+            }
+        }
+        std::thread([nRecNo] {
+            CTestLoan other;
+            ASSERT_TRUE(other.MustUse(1, 1));
+            ASSERT_TRUE(other.GoTo(nRecNo));
+            other.Replace("BORRCODE", "Z9");
+            other.Replace("BARCODE", "elsewhere");
+            other.ReplaceRecord();
+        }).join();
+        v.Replace("FINE", 1.25);
+        v.ReplaceRecord();
 
-    CTestLoan check;
-    ASSERT_TRUE(check.MustUse(0, 1));
-    ASSERT_TRUE(check.GoTo(1));
-    EXPECT_EQ(check.GetString("BORRCODE"), "A1");
-    EXPECT_EQ(check.GetString("BARCODE"), "i1");
-    EXPECT_EQ(check.GetDouble("FINE"), 1.25);
-    EXPECT_TRUE(check.Seek("A1    20240105"));
-    EXPECT_EQ(check.RecNo(), 1);
-    EXPECT_FALSE(check.Seek("Z9"));
-    check.SetOrderTo(2);
-    EXPECT_TRUE(check.Seek("I1"));
-    EXPECT_FALSE(check.Seek("ELSEWHERE"));
+        CTestLoan check;
+        ASSERT_TRUE(check.MustUse(0, 1));
+        ASSERT_TRUE(check.GoTo(nRecNo));
+        EXPECT_EQ(check.GetString("BORRCODE"), strBorr.c_str());
+        EXPECT_EQ(check.GetString("BARCODE"), strItem.c_str());
+        EXPECT_EQ(check.GetDouble("FINE"), 1.25);
+        EXPECT_TRUE(check.Seek((strBorr + "    20240105").c_str()));
+        EXPECT_EQ(check.RecNo(), nRecNo);
+        EXPECT_FALSE(check.Seek("Z9"));
+        check.SetOrderTo(2);
+        EXPECT_TRUE(check.Seek(bWrittenFirst ? "W1" : "I1"));
+        EXPECT_EQ(check.RecNo(), nRecNo);
+        EXPECT_FALSE(check.Seek("ELSEWHERE"));
+    }
 }
 
 TEST_F(CDBViewTest, FieldAndIndexAddedLaterKeepTheRecords)
