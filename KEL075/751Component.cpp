@@ -89,6 +89,14 @@ void C751Component::WriteReport(const CText& strLog)
                 --nCut;
             if (nCut == 0)
                 nCut = ReportLineBytes;
+            // A record reads back trimmed of blanks at either end: a cut
+            // falls between two letters, so the records join whole again.
+            size_t nText = nCut;
+            while (nText > 0 && (strLine[nText - 1] == ' ' || strLine[nText] == ' ' ||
+                                 (static_cast<unsigned char>(strLine[nText]) & 0xC0) == 0x80))
+                --nText;
+            if (nText > 0)
+                nCut = nText;
             AppendLine(report, strLine.substr(0, nCut));
             strLine.erase(0, nCut);
         }

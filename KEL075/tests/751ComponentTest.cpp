@@ -122,6 +122,27 @@ TEST_F(C751Test, LongLogLinesAreCutInto128ByteRecordsNeverInsideACharacter)
     EXPECT_EQ(ReportLines().size(), 6u);
 }
 
+TEST_F(C751Test, ALineCutAtABlankJoinsBackWhole)
+{
+    // A record loses the blanks at either end when read: a line is never
+    // cut beside a blank.
+    for (const size_t nBlank : {126u, 127u, 128u})
+    {
+        SCOPED_TRACE(nBlank);
+        const size_t nBefore = ReportLines().size();
+        const std::string strLine = std::string(nBlank, 'x') + "  find the ftp.ini file" + std::string(120, 'y');
+        C751Component::WriteReport(CText(strLine));
+        const auto vecLines = ReportLines();
+        std::string strJoined;
+        for (size_t i = nBefore; i < vecLines.size(); ++i)
+        {
+            EXPECT_LE(vecLines[i].size(), 128u);
+            strJoined += vecLines[i];
+        }
+        EXPECT_EQ(strJoined, strLine);
+    }
+}
+
 TEST_F(C751Test, NoSiteReachableWritesTheLogAndOneErrorEntryAndStartsNothing)
 {
     std::filesystem::remove(Account("kelauto") + "/ftp2.ini");
