@@ -108,6 +108,19 @@ struct CViewNav
     const std::string* End() const { return Keyed() && !UpperExclusive().empty() ? &UpperExclusive() : nullptr; }
     const std::string* Low() const { return Keyed() && !Lower().empty() ? &Lower() : nullptr; }
 
+    // The view's filter on the record it stands on; navigation inside it
+    // ignores the filter while it runs, whatever way it ends.
+    int RunFilter()
+    {
+        struct SInFilter
+        {
+            int& n;
+            explicit SInFilter(int& nIn) : n(nIn) { ++n; }
+            ~SInFilter() { --n; }
+        } inFilter(s.nInFilter);
+        return view.PassFilter();
+    }
+
     // Range of record numbers, filter; the key range is the caller's. True
     // with bStanding set when the view already stands on an untouched copy
     // of r (the filter saw it there and left it).
@@ -122,18 +135,7 @@ struct CViewNav
         // the view itself; the candidate is put back afterwards.
         Stand(r);
         const unsigned nStand = s.nStands;
-        ++s.nInFilter;
-        int bPass = 0;
-        try
-        {
-            bPass = view.PassFilter();
-        }
-        catch (...)
-        {
-            --s.nInFilter;
-            throw;
-        }
-        --s.nInFilter;
+        const int bPass = RunFilter();
         if (!s.bOnRecord || s.rec.nRecNo != r.nRecNo)
             Stand(r);
         bStanding = s.nStands == nStand && s.bOnRecord && !s.bDirty;
@@ -165,18 +167,7 @@ struct CViewNav
             s.strCandidateKey = KeyOf(r);
         StandTaking(r);
         const unsigned nStand = s.nStands;
-        ++s.nInFilter;
-        int bPass = 0;
-        try
-        {
-            bPass = view.PassFilter();
-        }
-        catch (...)
-        {
-            --s.nInFilter;
-            throw;
-        }
-        --s.nInFilter;
+        const int bPass = RunFilter();
         if (s.nStands == nStand && s.bOnRecord && !s.bDirty && s.rec.nRecNo == nRecNo)
         {
             bStanding = bPass != 0;
