@@ -217,4 +217,29 @@ void CPdfFile::Flush()
     m_nWritten += m_strBuffer.size();
     m_strBuffer.clear();
 }
+std::string PdfToUnicodeMap(unsigned nCodeBytes, const std::vector<std::pair<unsigned, unsigned>>& vecCodes)
+{
+    const bool bOneByte = nCodeBytes == 1;
+    std::string strMap = std::string("/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                                     "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
+                                     "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                                     "1 begincodespacerange\n") +
+                         (bOneByte ? "<00><FF>" : "<0000><FFFF>") + "\nendcodespacerange\n";
+    // At most 100 entries a block, as the map's format allows.
+    for (size_t nFirst = 0; nFirst < vecCodes.size(); nFirst += 100)
+    {
+        const size_t nEnd = std::min(vecCodes.size(), nFirst + 100);
+        strMap += std::to_string(nEnd - nFirst) + " beginbfchar\n";
+        for (size_t n = nFirst; n < nEnd; ++n)
+        {
+            char sz[24];
+            std::snprintf(sz, sizeof(sz), bOneByte ? "<%02X><%04X>\n" : "<%04X><%04X>\n", vecCodes[n].first,
+                          vecCodes[n].second);
+            strMap += sz;
+        }
+        strMap += "endbfchar\n";
+    }
+    strMap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
+    return strMap;
+}
 } // namespace kelwin

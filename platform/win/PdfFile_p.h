@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct libdeflate_compressor;
@@ -90,4 +91,8 @@ private:
     CPdfDeflate m_deflate;
     std::string m_strZ;  // a stream's compressed bytes
 };
+
+// A font's ToUnicode map: each code of nCodeBytes bytes (1 or 2) read as the
+// character paired with it, in the order given.
+std::string PdfToUnicodeMap(unsigned nCodeBytes, const std::vector<std::pair<unsigned, unsigned>>& vecCodes);
 } // namespace kelwin

@@ -512,35 +512,15 @@ std::vector<uint16_t> CPdfFontSubset::CFace::ReverseMap() const
 
 std::string CPdfFontSubset::CFace::ToUnicode(const std::vector<quint32>& vecCodes) const
 {
-    const std::vector<uint16_t>& vecChar = m_vecChar;
-    std::string strMap =
-        "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
-        "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
     // The unknown glyph reads as nothing, as with Qt.
-    std::string strEntries = "<0000><0000>\n";
-    size_t nEntries = 1;
-    auto Out = [&] {
-        strMap += std::to_string(nEntries) + " beginbfchar\n" + strEntries + "endbfchar\n";
-        strEntries.clear();
-        nEntries = 0;
-    };
+    std::vector<std::pair<unsigned, unsigned>> vecMap = {{0, 0}};
     for (size_t nCode = 1; nCode < vecCodes.size(); ++nCode)
     {
         const quint32 g = vecCodes[nCode];
-        if (g == kNoGlyph || !vecChar[g])
-            continue;
-        char sz[16];
-        std::snprintf(sz, sizeof(sz), "<%04X><%04X>\n", static_cast<unsigned>(nCode), vecChar[g]);
-        strEntries += sz;
-        if (++nEntries == 100)
-            Out();
+        if (g != kNoGlyph && m_vecChar[g])
+            vecMap.emplace_back(static_cast<unsigned>(nCode), m_vecChar[g]);
     }
-    if (nEntries)
-        Out();
-    strMap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
-    return strMap;
+    return PdfToUnicodeMap(2, vecMap);
 }
 
 void CPdfFontSubset::CFace::Write(CPdfFile& file, const std::vector<std::unique_ptr<CSized>>& vecSized,

@@ -323,18 +323,7 @@ void CPdfType3Font::Write(CPdfFile& file) const
         // What every size's dictionary of the font shares.
         std::string strProcs = "/CharProcs<</ref " + std::to_string(nReference) + " 0 R",
                     strDifferences = "/Encoding<</Type/Encoding/Differences[0/ref";
-        std::string strMap =
-            "/CIDInit/ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-            "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
-            "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
-            "1 begincodespacerange\n<00><FF>\nendcodespacerange\n";
-        std::string strEntries;
-        size_t nEntries = 0;
-        auto Out = [&] {
-            strMap += std::to_string(nEntries) + " beginbfchar\n" + strEntries + "endbfchar\n";
-            strEntries.clear();
-            nEntries = 0;
-        };
+        std::vector<std::pair<unsigned, unsigned>> vecMap;
         for (size_t nSlot = nFirst; nSlot < nEnd; ++nSlot)
         {
             const CGlyph& glyph = m_vecGlyphs[nSlot];
@@ -342,20 +331,10 @@ void CPdfType3Font::Write(CPdfFile& file) const
             strProcs += strName + " " + std::to_string(glyph.nProc) + " 0 R";
             strDifferences += strName;
             if (glyph.c != 0)
-            {
-                char sz[24];
-                std::snprintf(sz, sizeof(sz), "<%02X><%04X>\n", static_cast<unsigned>(1 + nSlot - nFirst),
-                              static_cast<unsigned>(glyph.c));
-                strEntries += sz;
-                if (++nEntries == 100)
-                    Out();
-            }
+                vecMap.emplace_back(static_cast<unsigned>(1 + nSlot - nFirst), static_cast<unsigned>(glyph.c));
         }
-        if (nEntries)
-            Out();
-        strMap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
         const int nToUnicode = file.Reserve();
-        file.PutStream(nToUnicode, "", strMap, 6);
+        file.PutStream(nToUnicode, "", PdfToUnicodeMap(1, vecMap), 6);
         const std::string strShared = "<</Type/Font/Subtype/Type3/FontBBox" + strBox +
                                       "/FontMatrix[0.001 0 0 0.001 0 0]" + strProcs + ">>" + strDifferences +
                                       "]>>/FirstChar 0/LastChar " + std::to_string(nEnd - nFirst) + "/FontDescriptor " +
