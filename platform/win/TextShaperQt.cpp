@@ -135,6 +135,7 @@ bool CQtTextShaper::Slots(std::string_view svText)
     // the copy up to date.
     const int32_t* pAdvanceOf = m_local.vecAdvances.data();
     const quint32* pGlyphOf = m_local.vecGlyphs.data();
+    bool bNeedsLetter = false;  // a pair from nFrom on is one of setLetterPairs
     for (size_t i = nFrom; i < svText.size();)
     {
         const auto b = static_cast<unsigned char>(svText[i]);
@@ -165,9 +166,20 @@ bool CQtTextShaper::Slots(std::string_view svText)
             return false;
         if (nCount > 0)
         {
-            const int32_t nKerning = KerningOf(m_local, pSlots[nCount - 1], nSlot);
-            pAdvances[nCount - 1] += nKerning;
-            nWidth += nKerning;
+            // Most characters begin no kerned pair: their row is skipped.
+            const int16_t nRow = m_local.vecKernRowOf[static_cast<size_t>(pSlots[nCount - 1])];
+            if (nRow >= 0)
+            {
+                int32_t nKerning =
+                    m_local.vecKernRows[static_cast<size_t>(nRow) * m_local.nKernWidth + static_cast<size_t>(nSlot)];
+                if (nKerning == kLetterPair) [[unlikely]]
+                {
+                    nKerning = LetterKerning(m_local, pSlots[nCount - 1], nSlot);
+                    bNeedsLetter = true;
+                }
+                pAdvances[nCount - 1] += nKerning;
+                nWidth += nKerning;
+            }
         }
         const int32_t nAdvance = pAdvanceOf[nSlot];
         pSlots[nCount] = nSlot;
@@ -176,10 +188,22 @@ bool CQtTextShaper::Slots(std::string_view svText)
         nWidth += nAdvance;
         ++nCount;
     }
+    // A pair kerned as the tables say only beside a letter makes a text
+    // without one the layout's (the text gone on from, taken, had its
+    // letter if it needed one, and is looked through again with the rest).
+    if (bNeedsLetter && std::none_of(pSlots, pSlots + nCount,
+                                     [&](int n) { return m_local.vecLetters[static_cast<size_t>(n)] != 0; }))
+        return false;
     m_nCount = nCount;
     m_nWidth64 = nWidth;
     m_bSlottedTaken = true;
     return true;
+}
+
+int32_t CQtTextShaper::LetterKerning(const CTableData& t, int nFirst, int nSecond)
+{
+    const auto it = t.mapKerning.find(PairKey(nFirst, nSecond));
+    return it == t.mapKerning.end() ? 0 : it->second;
 }
 
 int16_t CQtTextShaper::Learn(char32_t c)
@@ -194,7 +218,7 @@ int16_t CQtTextShaper::Learn(char32_t c)
     return m_local.aSlotOf[c] == kUntried ? kRefused : m_local.aSlotOf[c];
 }
 
-void CQtTextShaper::MakeKernTable(CTableData& t)
+void CQtTextShaper::MakeKernTable(CTables& t)
 {
     const size_t nSlots = t.vecChars.size();
     t.nKernWidth = nSlots;
@@ -204,12 +228,187 @@ void CQtTextShaper::MakeKernTable(CTableData& t)
         if (t.vecKernsFirst[n])
             t.vecKernRowOf[n] = nRows++;
     t.vecKernRows.assign(static_cast<size_t>(nRows) * nSlots, 0);
-    for (const auto& [nKey, nKerning] : t.mapKerning)
-    {
+    auto Put = [&](uint32_t nKey, int32_t nKerning) {
         const size_t nFirst = nKey >> 16, nSecond = nKey & 0xFFFF;
         if (nFirst < nSlots && nSecond < nSlots && t.vecKernRowOf[nFirst] >= 0)
             t.vecKernRows[static_cast<size_t>(t.vecKernRowOf[nFirst]) * nSlots + nSecond] = nKerning;
+    };
+    for (const auto& [nKey, nKerning] : t.mapKerning)
+        Put(nKey, nKerning);
+    for (const uint32_t nKey : t.setLetterPairs)
+        Put(nKey, kLetterPair);
+}
+
+void CQtTextShaper::FindLetter(CTables& t)
+{
+    if (t.bHaveLetter)
+        return;
+    t.bHaveLetter = true;
+    // Any Latin letter the face has; a plain one first.
+    for (char32_t c = U'A'; c <= kLastChar; ++c)
+    {
+        const QChar ch(static_cast<char16_t>(c));
+        if (ch.script() != QChar::Script_Latin || !ch.isLetter())
+            continue;
+        const QList<quint32> listGlyph = m_mainFace.glyphIndexesForString(QString(ch));
+        if (listGlyph.size() == 1 && listGlyph.front() != 0)
+        {
+            t.cLetter = c;
+            t.nLetterGlyph = listGlyph.front();
+            return;
+        }
     }
+}
+
+bool CQtTextShaper::LearnPairs(CTables& t, int nSlot, const std::vector<int>& vecTest, char32_t cLead,
+                               std::vector<uint32_t>& vecNewPairs)
+{
+    // The layout's glyphs and positions from the test text's first
+    // character on, after the lead.
+    const qsizetype nLead = cLead != 0 ? 1 : 0;
+    // Pieces overlap by a character, so that every pair lies in one.
+    for (size_t nStart = 0; nStart + 1 < vecTest.size(); nStart += kPiece - 1)
+    {
+        const size_t nEnd = std::min(vecTest.size(), nStart + kPiece);
+        QString str;
+        QList<quint32> listGlyphs;
+        str.reserve(static_cast<qsizetype>(nEnd - nStart) + nLead);
+        listGlyphs.reserve(static_cast<qsizetype>(nEnd - nStart) + nLead);
+        if (nLead)
+        {
+            str += QChar(static_cast<char16_t>(cLead));
+            listGlyphs.push_back(t.nLetterGlyph);
+        }
+        for (size_t i = nStart; i < nEnd; ++i)
+        {
+            str += QChar(static_cast<char16_t>(t.vecChars[vecTest[i]]));
+            listGlyphs.push_back(t.vecGlyphs[vecTest[i]]);
+        }
+        // What the layout makes of the piece: the glyphs the tables say,
+        // the new pairs kerned as it places them (a face kerned in its
+        // positioning table, not in a kerning table, is kerned only by the
+        // layout), and every other pair as the tables say (below), to the
+        // width the font's metrics measure.
+        const CShapedText full = ShapeWithLayout(m_font, m_mainFace, str);
+        if (!full.bGlyphs || full.bUnderline || full.bOverline || full.bStrikeOut || full.listGlyphs != listGlyphs ||
+            full.listPositions.size() != listGlyphs.size() || (t.bHaveBaseline && full.fBaseline != t.fBaseline))
+            return false;
+        const double fFrom = full.listPositions[nLead].x();
+        auto XOf = [&](size_t i) { return full.listPositions[static_cast<qsizetype>(i - nStart) + nLead].x() - fFrom; };
+        for (size_t i = nStart; i + 1 < nEnd; ++i)
+        {
+            const int nFirst = vecTest[i], nSecond = vecTest[i + 1];
+            if (nFirst != nSlot && nSecond != nSlot)
+                continue;
+            int64_t nKerned = 0;
+            if (!To64(XOf(i + 1) - XOf(i), nKerned))
+                return false;
+            const int64_t nKerning = nKerned - t.vecAdvances[nFirst];
+            if (nKerning == 0)
+                continue;
+            if (std::llabs(nKerning) > INT32_MAX / 4)
+                return false;
+            const auto [it, bNew] = t.mapKerning.emplace(PairKey(nFirst, nSecond), static_cast<int32_t>(nKerning));
+            if (bNew)
+                vecNewPairs.push_back(it->first);
+            else if (it->second != nKerning)
+                return false;
+            t.vecKernsFirst[nFirst] = 1;
+        }
+        // The rows hold no pair of setLetterPairs here: every pair of the
+        // text is the new character's.
+        MakeKernTable(t);
+        int64_t nX = 0;
+        for (size_t i = nStart; i < nEnd; ++i)
+        {
+            if (XOf(i) != static_cast<double>(nX) / 64.0 ||
+                full.listPositions[static_cast<qsizetype>(i - nStart) + nLead].y() != full.fBaseline)
+                return false;
+            nX += Advance64(t, vecTest[i], i + 1 < nEnd ? vecTest[i + 1] : -1);
+        }
+        const double fWidth = static_cast<double>(nX) / 64.0;
+        if (full.fAdvance - fFrom != fWidth || QFontMetricsF(m_font).horizontalAdvance(str) != full.fAdvance)
+            return false;
+        t.fBaseline = full.fBaseline;
+        t.bHaveBaseline = true;
+    }
+    return true;
+}
+
+bool CQtTextShaper::CheckWithoutLetters(CTables& t, int nSlot, std::vector<uint32_t>& vecNewLetterPairs)
+{
+    // c w0 c w1 ... c wk c c, the w the characters of no script taken.
+    std::vector<int> vecTest;
+    vecTest.push_back(nSlot);
+    for (int n = 0; n < nSlot; ++n)
+        if (QChar(static_cast<char16_t>(t.vecChars[static_cast<size_t>(n)])).script() == QChar::Script_Common)
+        {
+            vecTest.push_back(n);
+            vecTest.push_back(nSlot);
+        }
+    vecTest.push_back(nSlot);
+    auto LetterOnly = [&](int nFirst, int nSecond) {
+        if (t.setLetterPairs.insert(PairKey(nFirst, nSecond)).second)
+            vecNewLetterPairs.push_back(PairKey(nFirst, nSecond));
+        t.vecKernsFirst[static_cast<size_t>(nFirst)] = 1;
+    };
+    for (size_t nStart = 0; nStart + 1 < vecTest.size(); nStart += kPiece - 1)
+    {
+        const size_t nEnd = std::min(vecTest.size(), nStart + kPiece);
+        QString str;
+        QList<quint32> listGlyphs;
+        for (size_t i = nStart; i < nEnd; ++i)
+        {
+            str += QChar(static_cast<char16_t>(t.vecChars[vecTest[i]]));
+            listGlyphs.push_back(t.vecGlyphs[vecTest[i]]);
+        }
+        const CShapedText full = ShapeWithLayout(m_font, m_mainFace, str);
+        if (!full.bGlyphs || full.bUnderline || full.bOverline || full.bStrikeOut || full.listGlyphs != listGlyphs ||
+            full.listPositions.size() != listGlyphs.size() || full.fBaseline != t.fBaseline ||
+            QFontMetricsF(m_font).horizontalAdvance(str) != full.fAdvance)
+            return false;
+        auto XOf = [&](size_t i) { return full.listPositions[static_cast<qsizetype>(i - nStart)].x(); };
+        for (size_t i = nStart; i < nEnd; ++i)
+            if (full.listPositions[static_cast<qsizetype>(i - nStart)].y() != full.fBaseline)
+                return false;
+        // A pair kerned otherwise may have moved its second glyph alone
+        // (the layout's "11" at some sizes lands between pixels and leaves
+        // the next glyph where it was): the pair after it is measured
+        // from the moved glyph, and left to texts with a letter with it.
+        bool bMoved = false;
+        for (size_t i = nStart; i + 1 < nEnd; ++i)
+        {
+            const int nFirst = vecTest[i], nSecond = vecTest[i + 1];
+            int64_t nKerned = 0;
+            const auto it = t.mapKerning.find(PairKey(nFirst, nSecond));
+            const bool bAlike = To64(XOf(i + 1) - XOf(i), nKerned) &&
+                                nKerned - t.vecAdvances[nFirst] == (it == t.mapKerning.end() ? 0 : it->second);
+            if (!bAlike || bMoved)
+                LetterOnly(nFirst, nSecond);
+            bMoved = !bAlike;
+        }
+        // The piece's last character ends it by its advance, unless the
+        // pair before it may have moved it: then it is shaped alone.
+        const int nLast = vecTest[nEnd - 1];
+        int64_t nEndsAt = 0;
+        if (!bMoved)
+        {
+            if (!To64(full.fAdvance - XOf(nEnd - 1), nEndsAt) || nEndsAt != t.vecAdvances[nLast])
+                return false;
+        }
+        else
+        {
+            const QString strAlone(QChar(static_cast<char16_t>(t.vecChars[nLast])));
+            const CShapedText alone = ShapeWithLayout(m_font, m_mainFace, strAlone);
+            if (!alone.bGlyphs || alone.listGlyphs != QList<quint32>{t.vecGlyphs[nLast]} ||
+                alone.listPositions.front() != QPointF(0, t.fBaseline) || alone.fBaseline != t.fBaseline ||
+                !To64(alone.fAdvance, nEndsAt) || nEndsAt != t.vecAdvances[nLast] ||
+                QFontMetricsF(m_font).horizontalAdvance(strAlone) != alone.fAdvance)
+                return false;
+        }
+    }
+    MakeKernTable(t);
+    return true;
 }
 
 bool CQtTextShaper::Admit(char32_t c, CTables& t)
@@ -227,12 +426,21 @@ bool CQtTextShaper::Admit(char32_t c, CTables& t)
     if (!To64(m_mainFace.advancesForGlyphIndexes(listGlyph).value(0).x(), nAdvance) || nAdvance < 0 ||
         nAdvance > INT32_MAX / 4)
         return false;
+    // A character of no script is learnt beside a letter, which makes the
+    // test text Latin whatever was taken before, then checked alone; a
+    // face without letters never shapes it beside one.
+    const bool bNoScript = QChar(static_cast<char16_t>(c)).script() == QChar::Script_Common;
+    if (bNoScript)
+        FindLetter(t);
+    const char32_t cLead = bNoScript ? t.cLetter : 0;
     const int nSlot = static_cast<int>(t.vecChars.size());
     t.vecChars.push_back(c);
     t.vecGlyphs.push_back(listGlyph.front());
     t.vecAdvances.push_back(static_cast<int32_t>(nAdvance));
     t.vecKernsFirst.push_back(0);
-    std::vector<uint32_t> vecNewPairs;  // kerning learnt here, dropped if the character is refused
+    t.vecLetters.push_back(QChar(static_cast<char16_t>(c)).script() == QChar::Script_Latin);
+    std::vector<uint32_t> vecNewPairs;    // kerning learnt here, dropped if the character is refused
+    std::vector<uint32_t> vecNewLetterPairs;  // pairs left to texts with a letter here, likewise
     const std::vector<uint8_t> vecKernsFirstBefore = t.vecKernsFirst;
 
     // The test text: the character before and after every one taken, and
@@ -247,89 +455,20 @@ bool CQtTextShaper::Admit(char32_t c, CTables& t)
     }
     vecTest.push_back(nSlot);
 
-    bool bTaken = true;
-    // Pieces overlap by a character, so that every pair lies in one.
-    for (size_t nStart = 0; bTaken && nStart + 1 < vecTest.size(); nStart += kPiece - 1)
-    {
-        const size_t nEnd = std::min(vecTest.size(), nStart + kPiece);
-        QString str;
-        QList<quint32> listGlyphs;
-        str.reserve(static_cast<qsizetype>(nEnd - nStart));
-        listGlyphs.reserve(static_cast<qsizetype>(nEnd - nStart));
-        for (size_t i = nStart; i < nEnd; ++i)
-        {
-            str += QChar(static_cast<char16_t>(t.vecChars[vecTest[i]]));
-            listGlyphs.push_back(t.vecGlyphs[vecTest[i]]);
-        }
-        // What the layout makes of the piece: the glyphs the tables say,
-        // the new pairs kerned as it places them (a face kerned in its
-        // positioning table, not in a kerning table, is kerned only by the
-        // layout), and every other pair as the tables say (below), to the
-        // width the font's metrics measure.
-        const CShapedText full = ShapeWithLayout(m_font, m_mainFace, str);
-        if (!full.bGlyphs || full.bUnderline || full.bOverline || full.bStrikeOut || full.listGlyphs != listGlyphs ||
-            full.listPositions.size() != listGlyphs.size() || (t.bHaveBaseline && full.fBaseline != t.fBaseline))
-        {
-            bTaken = false;
-            break;
-        }
-        for (size_t i = nStart; bTaken && i + 1 < nEnd; ++i)
-        {
-            const int nFirst = vecTest[i], nSecond = vecTest[i + 1];
-            if (nFirst != nSlot && nSecond != nSlot)
-                continue;
-            int64_t nKerned = 0;
-            const qsizetype n = static_cast<qsizetype>(i - nStart);
-            if (!To64(full.listPositions[n + 1].x() - full.listPositions[n].x(), nKerned))
-            {
-                bTaken = false;
-                break;
-            }
-            const int64_t nKerning = nKerned - t.vecAdvances[nFirst];
-            if (nKerning == 0 || std::llabs(nKerning) > INT32_MAX / 4)
-            {
-                bTaken = nKerning == 0;
-                continue;
-            }
-            const auto [it, bNew] = t.mapKerning.emplace(PairKey(nFirst, nSecond), static_cast<int32_t>(nKerning));
-            if (bNew)
-                vecNewPairs.push_back(it->first);
-            else if (it->second != nKerning)
-                bTaken = false;
-            t.vecKernsFirst[nFirst] = 1;
-        }
-        if (!bTaken)
-            break;
-        MakeKernTable(t);
-        int64_t nX = 0;
-        for (size_t i = nStart; i < nEnd; ++i)
-        {
-            const QPointF& pt = full.listPositions[static_cast<qsizetype>(i - nStart)];
-            if (pt.x() != static_cast<double>(nX) / 64.0 || pt.y() != full.fBaseline)
-            {
-                bTaken = false;
-                break;
-            }
-            nX += Advance64(t, vecTest[i], i + 1 < nEnd ? vecTest[i + 1] : -1);
-        }
-        const double fWidth = static_cast<double>(nX) / 64.0;
-        if (!bTaken || full.fAdvance != fWidth || QFontMetricsF(m_font).horizontalAdvance(str) != fWidth)
-        {
-            bTaken = false;
-            break;
-        }
-        t.fBaseline = full.fBaseline;
-        t.bHaveBaseline = true;
-    }
+    const bool bTaken = LearnPairs(t, nSlot, vecTest, cLead, vecNewPairs) &&
+                        (cLead == 0 || CheckWithoutLetters(t, nSlot, vecNewLetterPairs));
     if (!bTaken)
     {
         for (uint32_t nKey : vecNewPairs)
             t.mapKerning.erase(nKey);
+        for (uint32_t nKey : vecNewLetterPairs)
+            t.setLetterPairs.erase(nKey);
         t.vecKernsFirst = vecKernsFirstBefore;
         t.vecKernsFirst.pop_back();
         t.vecChars.pop_back();
         t.vecGlyphs.pop_back();
         t.vecAdvances.pop_back();
+        t.vecLetters.pop_back();
         MakeKernTable(t);
         return false;
     }

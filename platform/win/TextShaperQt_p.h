@@ -15,6 +15,16 @@
 // metrics give; what the shaper does not take (or a font that underlines
 // or strikes out) the caller shapes with the layout, as before.
 //
+// Digits, blanks and signs belong to no script: the layout shapes them as
+// Latin in a text with a letter, and as no script in a text of them
+// alone, where a face may kern a pair otherwise (Liberation Sans and
+// Serif kern "11" so at many sizes). Such a character is learnt beside a
+// letter, whatever texts brought it, and shaped again beside the others
+// of its kind alone; a pair the two shapings kern differently is taken
+// only in a text with a letter, and a text without one that holds it is
+// the layout's. So a text's shape never depends on which texts the font
+// met first.
+//
 // A shaper belongs to one font of one surface, on that surface's thread.
 // What it learns of the font (the characters taken or refused, their
 // glyphs, advances and kerning) is its own, or, for a shaper made by
@@ -36,6 +46,7 @@
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kelwin
@@ -99,6 +110,9 @@ private:
     // Slots of characters: kUntried, kRefused or an index into the tables.
     static constexpr int16_t kUntried = -1;
     static constexpr int16_t kRefused = -2;
+    // The kerning rows' mark of a pair taken only in a text with a
+    // letter (its kerning there is mapKerning's).
+    static constexpr int32_t kLetterPair = INT32_MIN;
 
     // What the shaper has learnt of its font.
     struct CTableData
@@ -116,11 +130,13 @@ private:
         // The same kerning as rows for shaping (Advance64), made again
         // from the map whenever it grows or a slot is added: the row of
         // each slot that begins a kerned pair (vecKernRowOf, -1: none),
-        // by the second slot (vecKernRows, nKernWidth a row). A text's
-        // pairs are found without a search.
+        // by the second slot (vecKernRows, nKernWidth a row; kLetterPair
+        // for a pair of setLetterPairs). A text's pairs are found without
+        // a search.
         std::vector<int16_t> vecKernRowOf;
         std::vector<int32_t> vecKernRows;
         size_t nKernWidth = 0;
+        std::vector<uint8_t> vecLetters;  // by slot: whether it is a letter (of the Latin script)
 
         CTableData() { aSlotOf.fill(kUntried); }
     };
@@ -130,6 +146,16 @@ private:
     struct CTables : CTableData
     {
         std::mutex mutex;
+        // Pairs of characters of no script that the layout kerns one way
+        // beside a letter (as mapKerning holds) and another in a text of
+        // such characters alone (PairKey; their first slots are marked
+        // in vecKernsFirst).
+        std::unordered_set<uint32_t> setLetterPairs;
+        // A letter of the face (0: it has none), set before the first
+        // character of no script is tried: the text it begins is Latin.
+        char32_t cLetter = 0;
+        quint32 nLetterGlyph = 0;
+        bool bHaveLetter = false;
     };
 
     CQtTextShaper(const QFont& font, std::shared_ptr<CTables> pTables);
@@ -147,6 +173,20 @@ private:
     // Takes the character if the layout shapes it beside every one taken
     // so far as the tables say; refuses it for good if not.
     bool Admit(char32_t c, CTables& t);
+    // Learns the kerning of the pairs the new slot nSlot makes in the
+    // test text vecTest (see Admit), shaped after cLead (0: nothing) as
+    // one line, and checks the text's shape against the tables; new
+    // pairs go to vecNewPairs. False where the layout shapes it otherwise.
+    bool LearnPairs(CTables& t, int nSlot, const std::vector<int>& vecTest, char32_t cLead,
+                    std::vector<uint32_t>& vecNewPairs);
+    // Shapes the new slot nSlot, of no script, beside every such slot
+    // taken, in texts of them alone, and leaves each pair kerned there
+    // otherwise than beside a letter to texts with a letter
+    // (setLetterPairs; the pairs put there in vecNewLetterPairs). False
+    // where the character itself shapes otherwise there.
+    bool CheckWithoutLetters(CTables& t, int nSlot, std::vector<uint32_t>& vecNewLetterPairs);
+    // The face's letter (CTables::cLetter), found once.
+    void FindLetter(CTables& t);
     // Kerning of the glyph in slot nSlot followed by nNext, in 1/64
     // device pixel.
     static int32_t KerningOf(const CTableData& t, int nSlot, int nNext)
@@ -160,8 +200,11 @@ private:
     {
         return t.vecAdvances[static_cast<size_t>(nSlot)] + (nNext >= 0 ? KerningOf(t, nSlot, nNext) : 0);
     }
+    // Kerning of a pair of setLetterPairs, beside a letter (out of the
+    // shaping loop: met seldom).
+    [[gnu::noinline]] static int32_t LetterKerning(const CTableData& t, int nFirst, int nSecond);
     static uint32_t PairKey(int nFirst, int nSecond) { return static_cast<uint32_t>(nFirst) << 16 | static_cast<uint32_t>(nSecond); }
-    static void MakeKernTable(CTableData& t);
+    static void MakeKernTable(CTables& t);
 
     QFont m_font;
     mutable QRawFont m_mainFace;

@@ -265,3 +265,49 @@ TEST(CQtTextShaperTest, TextsGoingOnFromTheOneBeforeMeasureAndPlaceAsOnTheirOwn)
     EXPECT_FALSE(shaper.Width("To\xc3\x89\t", fWidth));
     EXPECT_TRUE(shaper.Width("To\xc3\x89", fWidth));
 }
+
+// A face may kern a pair of digits or signs one way in a text of those
+// alone and another way beside letters (Liberation Sans and Serif kern
+// "11" so at most sizes): whichever texts a shaper met first, and so
+// learnt its characters in, every text it takes comes out as the layout
+// shapes it, and it takes the same texts.
+TEST(CQtTextShaperTest, TextsShapeAsTheLayoutWhateverOrderTheirCharactersWereLearntIn)
+{
+    // What a fresh shaper meets before the texts: nothing, letters first,
+    // digits and signs first, or both in one text.
+    const char* const apszFirst[] = {"", "Room", "11/11 1 11", "0123456789 /.,-:()", "Room 11/11"};
+    const char* const apszTexts[] = {"11/11",   "1 11",     "a11",   "11a",      "Room 11",  "11",
+                                     "111-11",  "(11)",     "1.11",  "11:11",    "1/1",      "01/11/2011",
+                                     "11 Room", "x 11/11 y", "7/7",  "1,111.11", "Room 101"};
+    int nFaces = 0;
+    for (const char* pszFace : {"Liberation Sans", "Liberation Serif"})
+        for (const int nPixels : {13, 20, 21, 22, 23, 24, 25, 26, 27, 42})
+        {
+            const QFont font = Spec(pszFace, nPixels).MakeFont();
+            // Fontconfig may stand another face in for a missing one.
+            if (QRawFont::fromFont(font).familyName() != QLatin1String(pszFace))
+                continue;
+            ++nFaces;
+            std::vector<bool> vecTakenFirst;  // by the shaper that met nothing first
+            for (const char* pszFirst : apszFirst)
+            {
+                SCOPED_TRACE(std::string(pszFace) + " " + std::to_string(nPixels) + ", first '" + pszFirst + "'");
+                CQtTextShaper shaper(font);
+                CShapedText fast;
+                (void)shaper.Shape(pszFirst, fast);
+                std::vector<bool> vecTaken;
+                for (const char* pszText : apszTexts)
+                {
+                    SCOPED_TRACE(pszText);
+                    vecTaken.push_back(shaper.Shape(pszText, fast));
+                    if (vecTaken.back())
+                        ExpectAsLayout(shaper, pszText, fast);
+                }
+                if (vecTakenFirst.empty())
+                    vecTakenFirst = vecTaken;
+                EXPECT_EQ(vecTaken, vecTakenFirst);
+            }
+        }
+    if (nFaces == 0)
+        GTEST_SKIP() << "Liberation Sans and Serif are not on this machine";
+}
