@@ -209,7 +209,7 @@ void CTableFile::HandOut(size_t nRow, int nOrder, SRecord& rec)
     rec.Swap(a.aRows[nRow]);
     a.nPosRecNo = rec.nRecNo;
     if (nOrder > 0)
-        a.strPosKey = rec.aKey[static_cast<size_t>(nOrder - 1)];
+        AssignBytes(a.strPosKey, rec.aKey[static_cast<size_t>(nOrder - 1)]);
 }
 
 bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch,
