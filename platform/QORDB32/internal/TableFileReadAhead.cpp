@@ -33,10 +33,13 @@ namespace {
 
 // Rows read ahead by a walk: the first fill is small, so that a seek
 // followed by a step or two pays little; each further fill of the same walk
-// takes four times as many, up to the largest. Chosen with
-// BM_EngineSkip1000 (bench/engine.cpp).
+// takes twice as many, up to the largest. A walk's last fill reads rows
+// nobody visits: growing by two, they are never more than the walk read
+// before it (by four they were up to three times as many). Chosen with
+// BM_EngineSkip1000 (bench/engine.cpp), by the instructions of a step.
 constexpr size_t kFirstBatch = 8;
 constexpr size_t kLargestBatch = 256;
+constexpr size_t kGrowth = 2;
 
 }  // namespace
 
@@ -183,7 +186,7 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
                 }
             }
             else
-                nBatch = std::min(a.nBatch * 4, kLargestBatch);  // the walk goes on
+                nBatch = std::min(a.nBatch * kGrowth, kLargestBatch);  // the walk goes on
         }
     }
     // from may be rec itself.
