@@ -412,13 +412,11 @@ bool CTableFile::Last(int nOrder, SRecord& rec)
 
 bool CTableFile::Next(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop)
 {
-    EnsureKeySearch(nOrder, false);
     return Step(nOrder, true, from, rec, pStop);
 }
 
 bool CTableFile::Prev(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop)
 {
-    EnsureKeySearch(nOrder, false);
     return Step(nOrder, false, from, rec, pStop);
 }
 
