@@ -17,6 +17,15 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define KEL_BENCH_ZERO_STATS() CALLGRIND_ZERO_STATS
+#define KEL_BENCH_DUMP_STATS(psz) CALLGRIND_DUMP_STATS_AT(psz)
+#else
+#define KEL_BENCH_ZERO_STATS() ((void)0)
+#define KEL_BENCH_DUMP_STATS(psz) ((void)(psz))
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +64,13 @@ public:
     CBorrower() : CDBViewOuter(BorrowerDef()) { SetOrderTo(1); }
 };
 CDBViewOuter* NewBorrower() { return new CBorrower; }
+
+// The counts of a timed loop dumped under callgrind (see the top).
+void DumpLoop(const char* pszName, const benchmark::State& state)
+{
+    const std::string strName = std::string(pszName) + " iterations=" + std::to_string(state.iterations());
+    KEL_BENCH_DUMP_STATS(strName.c_str());
+}
 
 std::string Pad(const std::string& s, size_t n) { std::string r = s; r.resize(n, ' '); return r; }
 std::string Item(long i) { char sz[32]; std::snprintf(sz, sizeof sz, "I%09ld", i); return sz; }
@@ -228,6 +244,7 @@ void BM_EngineSkip1000(benchmark::State& state)
     v.MustUse(1, 1);
     v.SetOrderTo(1);
     long long nSum = 0;
+    KEL_BENCH_ZERO_STATS();
     for (auto _ : state)
     {
         v.SeekSoft("B0001000");
@@ -237,6 +254,7 @@ void BM_EngineSkip1000(benchmark::State& state)
             v.Skip(1);
         }
     }
+    DumpLoop("EngineSkip1000", state);
     benchmark::DoNotOptimize(nSum);
     state.SetItemsProcessed(state.iterations() * 1000);
     state.counters["checksum"] = static_cast<double>(nSum / std::max<long long>(1, state.iterations()));
@@ -312,6 +330,7 @@ void BM_SqliteScan1000(benchmark::State& state)
     sqlite3_prepare_v2(db, "SELECT _recno, _del, BORRCODE, BARCODE, DUEDATE, FINE, _k1, _k2 FROM BLOAN WHERE _k1>=? ORDER BY _k1, _recno LIMIT 1000",
                        -1, &p, nullptr);
     long long nSum = 0;
+    KEL_BENCH_ZERO_STATS();
     for (auto _ : state)
     {
         sqlite3_bind_text(p, 1, "B0001000", -1, SQLITE_STATIC);
@@ -322,6 +341,7 @@ void BM_SqliteScan1000(benchmark::State& state)
         }
         sqlite3_reset(p);
     }
+    DumpLoop("SqliteScan1000", state);
     sqlite3_finalize(p);
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * 1000);

@@ -60,6 +60,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -742,5 +743,21 @@ void AppendStoreText(std::string& strTo, const std::string& s);
 // A number rounded to nDecimals.
 double RoundTo(double d, int nDecimals);
 std::string Upper(std::string s);
+
+// t becomes the n bytes at p (which lie outside t). A walk copies texts and
+// keys into buffers that held the same field of another record, mostly of
+// the same length: then the bytes are only copied over, without the
+// general replace.
+inline void AssignBytes(std::string& t, const char* p, size_t n)
+{
+    if (t.size() == n)
+    {
+        if (n > 0)
+            std::memcpy(t.data(), p, n);
+        return;
+    }
+    t.assign(p, n);
+}
+inline void AssignBytes(std::string& t, const std::string& s) { AssignBytes(t, s.data(), s.size()); }
 
 }  // namespace qordb

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <set>
 
 namespace qordb {
@@ -33,10 +34,13 @@ namespace {
 
 // Rows read ahead by a walk: the first fill is small, so that a seek
 // followed by a step or two pays little; each further fill of the same walk
-// takes four times as many, up to the largest. Chosen with
-// BM_EngineSkip1000 (bench/engine.cpp).
+// takes twice as many, up to the largest. A walk's last fill reads rows
+// nobody visits: growing by two, they are never more than the walk read
+// before it. Chosen with BM_EngineSkip1000 (bench/engine.cpp), by the
+// instructions of a step.
 constexpr size_t kFirstBatch = 8;
 constexpr size_t kLargestBatch = 256;
+constexpr size_t kGrowth = 2;
 
 }  // namespace
 
@@ -157,8 +161,12 @@ bool CTableFile::AheadStands(CConnection& c)
 
 bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec, const std::string* pStop)
 {
-    CReadTransaction read(*this);
-    CConnection& c = *m_pConn;
+    // Inside a read of the connection (a view's move holds one) a guard of
+    // the step's own would only count itself in and out again.
+    CConnection& c = Conn();
+    std::optional<CReadTransaction> read;
+    if (c.nReadDepth == 0)
+        read.emplace(*this);
     SReadAhead& a = m_ahead;
     if (nOrder == 0 || (pStop && pStop->empty()))
         pStop = nullptr;
@@ -183,9 +191,12 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
                 }
             }
             else
-                nBatch = std::min(a.nBatch * 4, kLargestBatch);  // the walk goes on
+                nBatch = std::min(a.nBatch * kGrowth, kLargestBatch);  // the walk goes on
         }
     }
+    // The order's search structure is looked for only by a step that reads:
+    // the rows read ahead came through it.
+    EnsureKeySearch(nOrder, false);
     // from may be rec itself.
     const long nRecNo = from.nRecNo;
     const std::string strKey = nOrder > 0 ? from.aKey[nKey] : std::string();
@@ -209,7 +220,7 @@ void CTableFile::HandOut(size_t nRow, int nOrder, SRecord& rec)
     rec.Swap(a.aRows[nRow]);
     a.nPosRecNo = rec.nRecNo;
     if (nOrder > 0)
-        a.strPosKey = rec.aKey[static_cast<size_t>(nOrder - 1)];
+        AssignBytes(a.strPosKey, rec.aKey[static_cast<size_t>(nOrder - 1)]);
 }
 
 bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch,

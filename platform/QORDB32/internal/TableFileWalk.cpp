@@ -251,18 +251,18 @@ void CTableFile::KeepBuffers(SRecord& rec, SRecord& candidate) noexcept
 namespace {
 
 // t becomes the n bytes at psz, padded with blanks to nWidth when shorter.
-// A walk reads each field into the buffer of the same field of a record
-// read before, already at the width: the text is copied over it.
 void AssignPaddedText(std::string& t, const char* psz, size_t n, size_t nWidth)
 {
     if (n >= nWidth)
     {
-        t.assign(psz, n);
+        AssignBytes(t, psz, n);
         return;
     }
-    t.resize(nWidth);
-    std::memcpy(t.data(), psz, n);
-    std::memset(t.data() + n, ' ', nWidth - n);
+    if (t.size() != nWidth)
+        t.resize(nWidth);
+    char* p = t.data();
+    std::memcpy(p, psz, n);
+    std::memset(p + n, ' ', nWidth - n);
 }
 
 }  // namespace
@@ -300,7 +300,7 @@ void CTableFile::ReadRow(sqlite3_stmt* p, SRecord& rec, unsigned nColumnSet, int
             if (f.cType == 'C' && f.nWidth > 0)
                 AssignPaddedText(rec.aText[i], psz ? psz : "", nBytes, static_cast<size_t>(f.nWidth));
             else
-                rec.aText[i].assign(psz ? psz : "", nBytes);
+                AssignBytes(rec.aText[i], psz ? psz : "", nBytes);
         }
         }
         ++nCol;
@@ -313,7 +313,7 @@ void CTableFile::ReadRow(sqlite3_stmt* p, SRecord& rec, unsigned nColumnSet, int
         if (m_schema.bTrimmedKeys && psz)
             AssignPaddedText(rec.aKey[i], psz, nBytes, static_cast<size_t>(m_schema.aIndexes[i].nKeyLength));
         else
-            rec.aKey[i].assign(psz ? psz : "", nBytes);
+            AssignBytes(rec.aKey[i], psz ? psz : "", nBytes);
         ++nCol;
     };
     if (pSet)
@@ -412,13 +412,11 @@ bool CTableFile::Last(int nOrder, SRecord& rec)
 
 bool CTableFile::Next(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop)
 {
-    EnsureKeySearch(nOrder, false);
     return Step(nOrder, true, from, rec, pStop);
 }
 
 bool CTableFile::Prev(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop)
 {
-    EnsureKeySearch(nOrder, false);
     return Step(nOrder, false, from, rec, pStop);
 }
 

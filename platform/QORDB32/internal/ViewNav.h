@@ -164,7 +164,7 @@ struct CViewNav
             return true;
         const long nRecNo = r.nRecNo;
         if (Keyed())
-            s.strCandidateKey = KeyOf(r);
+            AssignBytes(s.strCandidateKey, KeyOf(r));
         StandTaking(r);
         const unsigned nStand = s.nStands;
         const int bPass = RunFilter();

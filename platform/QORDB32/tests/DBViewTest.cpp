@@ -841,6 +841,63 @@ TEST_F(CDBViewTest, TextsOfEveryLengthReadAlongAWalkAsStored)
     }
 }
 
+// The same for dates and memos, read into buffers that held a value of
+// another length or of the same length, and for the keys: a walk forward
+// and back across batches, in either order, answers each record's own.
+TEST_F(CDBViewTest, DatesMemosAndKeysOfEveryLengthReadAlongAWalkAsStored)
+{
+    static const STableDef def{"TWALKLEN",
+                               {{"ID", 'N', 4}, {"DUE", 'D', 8}, {"NOTE", 'M', 10}, {"CODE", 'C', 6}},
+                               {{"STR(ID,4)"}, {"CODE"}},
+                               {}};
+    const std::vector<std::string> aNotes = {"", "a", std::string(40, 'n'), "b", std::string(16, 'm'), "",
+                                             std::string(16, 'k'), "c d", std::string(3, 'z')};
+    const auto note = [&](int n) { return aNotes[static_cast<size_t>(n) % aNotes.size()]; };
+    const auto due = [](int n) { return n % 3 == 0 ? std::string() : "2024" + std::to_string(10 + n % 3) + "15"; };
+    CDBViewOuter v(def);
+    ASSERT_TRUE(v.MustUse(1, 1));
+    constexpr int kRecords = 70;  // more than the first batches of a walk
+    {
+        CDBTransaction tx;
+        for (int n = 0; n < kRecords; ++n)
+        {
+            ASSERT_TRUE(v.AppendBlank());
+            v.Replace("ID", static_cast<long>(n));
+            v.Replace("DUE", due(n).c_str());
+            v.Replace("NOTE", note(n).c_str());
+            v.Replace("CODE", std::string(static_cast<size_t>(n % 7), 'c').c_str());
+            v.ReplaceRecord();
+        }
+        tx.Commit();
+    }
+    v.SetOrderTo(1);
+    const auto check = [&](int n) {
+        EXPECT_EQ(v.GetLong("ID"), n);
+        EXPECT_EQ(v.GetString("DUE", 0).str(), n % 3 == 0 ? std::string(8, ' ') : due(n)) << n;
+        EXPECT_EQ(v.GetString("NOTE", 0).str(), note(n)) << n;
+        EXPECT_EQ(v.GetString("CODE", 0).str(), std::string(static_cast<size_t>(n % 7), 'c') + std::string(6 - n % 7, ' '))
+            << n;
+    };
+    int n = 0;
+    for (int bOn = v.GoTop(); bOn; bOn = v.Skip(1), ++n)
+        check(n);
+    EXPECT_EQ(n, kRecords);
+    n = kRecords - 1;
+    for (int bOn = v.GoBottom(); bOn; bOn = v.Skip(-1), --n)
+        check(n);
+    EXPECT_EQ(n, -1);
+    // In the order of the codes: every key as the record's own.
+    v.SetOrderTo(2);
+    int nSeen = 0;
+    for (int bOn = v.GoTop(); bOn; bOn = v.Skip(1), ++nSeen)
+    {
+        const int nId = static_cast<int>(v.GetLong("ID"));
+        check(nId);
+        EXPECT_EQ(v.GetKey().str(), v.GetString("CODE", 0).str()) << nId;
+    }
+    EXPECT_EQ(nSeen, kRecords);
+}
+
 TEST_F(CDBViewTest, TemporaryTableWithTwoIndexes)
 {
     std::string strPath;
