@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextCursor>
 
@@ -112,6 +113,30 @@ bool ItemListMessage(TCtrl& ctrl, const SItemListMessages& ids, UINT message, WP
     else
         return false;
     return true;
+}
+
+// A row added at the end of a plain list moves no other row. The list lays
+// its rows out at once and draws the new row alone: left to itself it would
+// lay out at its next turn (or when first asked where a row is) and then
+// draw every row again. A list whose place or scroll changes meanwhile (its
+// scroll bar shows) is drawn whole, as before.
+void LayOutAppendedRow(QListWidget* p, int nRow)
+{
+    QWidget* pViewport = p->viewport();
+    if (!p->isVisible() || nRow != p->count() - 1 || p->viewMode() != QListView::ListMode || p->isWrapping() ||
+        p->flow() != QListView::TopToBottom || p->layoutMode() != QListView::SinglePass || !p->updatesEnabled() ||
+        !pViewport->updatesEnabled())
+        return;
+    const QRect rcBefore = pViewport->geometry();
+    const QPoint ptScrolled(p->horizontalScrollBar()->value(), p->verticalScrollBar()->value());
+    pViewport->setAttribute(Qt::WA_UpdatesDisabled, true);
+    p->doItemsLayout();
+    pViewport->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (pViewport->geometry() != rcBefore ||
+        ptScrolled != QPoint(p->horizontalScrollBar()->value(), p->verticalScrollBar()->value()))
+        pViewport->update();
+    else
+        pViewport->update(p->visualItemRect(p->item(nRow)));
 }
 
 // Draws list items whose text holds tabs at the list's tab stops.
@@ -865,6 +890,7 @@ int CListBox::InsertString(int nIndex, const char* pszText)
         p->insertItem(nIndex, pItem);
         return 0;
     });
+    LayOutAppendedRow(p, nIndex);
     return nIndex;
 }
 
