@@ -7,6 +7,7 @@
 #include "QORDB32/Controls.h"
 
 #include "QORDB32/internal/dlg/DlgNative_p.h"
+#include "win/RedrawHold_p.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -369,13 +370,16 @@ void CCtrlWnd::OnWindowTextChanged()
         p->setWindowTitle(str);
 }
 
+// A control disabled or hidden for a while under a drawing hold (a button
+// while a scan's chain runs) is drawn only if it ends otherwise than it was.
 void CCtrlWnd::OnEnableChanged()
 {
     if (QWidget* p = m_pNative ? m_pNative->pWidget.data() : nullptr)
     {
-        p->setEnabled(IsWindowEnabled());
-        if (m_pNative->pLabel)
-            m_pNative->pLabel->setEnabled(IsWindowEnabled());
+        const bool bEnabled = IsWindowEnabled() != FALSE;
+        ChangeUnderRedrawHold(p, [&] { p->setEnabled(bEnabled); });
+        if (QWidget* pLabel = m_pNative->pLabel)
+            ChangeUnderRedrawHold(pLabel, [&] { pLabel->setEnabled(bEnabled); });
     }
 }
 
@@ -383,9 +387,11 @@ void CCtrlWnd::OnShowChanged()
 {
     if (QWidget* p = m_pNative ? m_pNative->pWidget.data() : nullptr)
     {
-        p->setHidden(!IsWindowVisible());
-        if (m_pNative->pLabel && (!m_pNative->bPlaced || m_pNative->bTemplatePlaced))
-            m_pNative->pLabel->setHidden(!IsWindowVisible());
+        const bool bHidden = !IsWindowVisible();
+        ChangeUnderRedrawHold(p, [&] { p->setHidden(bHidden); });
+        QWidget* pLabel = m_pNative->pLabel;
+        if (pLabel && (!m_pNative->bPlaced || m_pNative->bTemplatePlaced))
+            ChangeUnderRedrawHold(pLabel, [&] { pLabel->setHidden(bHidden); });
     }
 }
 
