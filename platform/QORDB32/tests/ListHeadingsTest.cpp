@@ -18,12 +18,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPaintEvent>
-#include <QPixmap>
-#include <QScreen>
 #include <QScrollBar>
 
 #include <string>
@@ -227,14 +224,6 @@ public:
     QRegion region;
 };
 
-// What the screen shows of the window (its backing store) is what a full
-// repaint of it draws.
-bool ScreenShowsAFullRepaint(QWidget* pWindow)
-{
-    const QImage shown = pWindow->screen()->grabWindow(pWindow->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage drawn = pWindow->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    return !shown.isNull() && shown == drawn;
-}
 } // namespace
 
 TEST_F(CListHeadingsTest, ARowAddedAtTheEndIsDrawnWithTheRowItTakesTheSelectionFrom)
@@ -264,17 +253,17 @@ TEST_F(CListHeadingsTest, ARowAddedAtTheEndIsDrawnWithTheRowItTakesTheSelectionF
     EXPECT_TRUE(painted.region.contains(rcThird)) << "the new row is shown";
     EXPECT_TRUE(painted.region.contains(rcSecond)) << "the row that lost the selection";
     EXPECT_FALSE(painted.region.intersects(rcFirst)) << "a row that did not change";
-    EXPECT_TRUE(ScreenShowsAFullRepaint(m_pWindow));
+    EXPECT_TRUE(screencheck::ShowsAFullRepaint(m_pWindow));
 
     // A row too wide for its column widens it, and rows past the bottom
     // bring the scroll bar and scroll: all drawn as a full repaint draws.
     fnAdd("C4-LONGER-THAN-ITS-STOP	Dun");
-    EXPECT_TRUE(ScreenShowsAFullRepaint(m_pWindow));
+    EXPECT_TRUE(screencheck::ShowsAFullRepaint(m_pWindow));
     for (int i = 5; i <= 8 || !pList->verticalScrollBar()->isVisible(); ++i)
     {
         ASSERT_LT(i, 40);
         fnAdd(("C" + std::to_string(i) + "	Ebony").c_str());
-        EXPECT_TRUE(ScreenShowsAFullRepaint(m_pWindow)) << i;
+        EXPECT_TRUE(screencheck::ShowsAFullRepaint(m_pWindow)) << i;
     }
     EXPECT_GT(pList->verticalScrollBar()->value(), 0);
     EXPECT_EQ(list.GetCurSel(), list.GetCount() - 1);
