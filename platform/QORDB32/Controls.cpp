@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -169,14 +170,15 @@ public:
             pPainter->setPen(opt.state & QStyle::State_Selected ? opt.palette.color(QPalette::HighlightedText)
                                                                 : opt.palette.color(QPalette::Text));
             const int nColumns = pList->ColumnCount();
-            for (int i = 0; i < nColumns; ++i)
+            const QStringList parts = strText.split('\t');
+            for (int i = 0; i < nColumns && i < parts.size(); ++i)
             {
                 int nLeft = 0, nWidth = 0;
                 pList->Column(i, nLeft, nWidth);
-                const QString strPart = CHeaderList::ColumnText(strText, i, nColumns);
+                const QString strPart = i == nColumns - 1 ? parts.mid(i).join(' ') : parts[i];
                 QRect rc(nLeft + 2, option.rect.top(), std::max(0, nWidth - 4), option.rect.height());
-                pPainter->drawText(rc, Qt::AlignVCenter | Qt::AlignLeft,
-                                   pPainter->fontMetrics().elidedText(strPart, Qt::ElideRight, rc.width()));
+                if (!strPart.isEmpty())
+                    pPainter->drawText(rc, Qt::AlignVCenter | Qt::AlignLeft, Elided(*pPainter, strPart, rc.width()));
             }
             pPainter->restore();
             return;
@@ -202,7 +204,28 @@ public:
     }
 
 private:
+    // A part cut short to fit nWidth pixels, as the painter's font measures
+    // it. A row is drawn again and again (selected, then not, then uncovered)
+    // with the same parts: each is measured once for its width and font.
+    QString Elided(const QPainter& painter, const QString& strPart, int nWidth) const
+    {
+        const QString strFont = painter.font().key();
+        if (strFont != m_strElidedFont || m_mapElided.size() > kMostElided)
+        {
+            m_mapElided.clear();
+            m_strElidedFont = strFont;
+        }
+        const auto key = std::make_pair(strPart, nWidth);
+        auto it = m_mapElided.find(key);
+        if (it == m_mapElided.end())
+            it = m_mapElided.insert(key, painter.fontMetrics().elidedText(strPart, Qt::ElideRight, nWidth));
+        return *it;
+    }
+
+    static constexpr qsizetype kMostElided = 4096;
     std::vector<int> m_vecStops; // dialog units
+    mutable QHash<std::pair<QString, int>, QString> m_mapElided;
+    mutable QString m_strElidedFont;
 };
 } // namespace
 
