@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 
 #include <algorithm>
@@ -151,8 +152,8 @@ private:
 void ChangeUnderRedrawHold(QWidget* pWidget, const std::function<void()>& fnChange)
 {
     CRedrawHold::CFilter* pHold = nullptr;
-    if (pWidget && !pWidget->isWindow() && pWidget->updatesEnabled() &&
-        !pWidget->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (pWidget && QThread::currentThread() == pWidget->thread() && !pWidget->isWindow() &&
+        pWidget->updatesEnabled() && !pWidget->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         pHold = CRedrawHold::CFilter::Of(pWidget->window());
     if (!pHold)
     {
