@@ -13,19 +13,25 @@
 // run lends KEL_BENCH_OPERATIONS items (default 300) and returns them; the
 // machine's load average is printed as each run begins. Printed for loans
 // and returns apart: median, 95th percentile and the slowest, processor time
-// per operation (all threads, and the desk's own thread), hand-offs per
-// operation (the platform's own count of the times one thread woke another
-// with work or a message: win/Thread.h), sleeps per operation (the
-// process's voluntary context switches, counted by the kernel over all its
+// per operation (all threads, and the desk's own thread; and of all of it,
+// the time in the kernel: system calls, the syncs' file system work),
+// hand-offs per operation (the platform's own count of the times one thread
+// woke another with work or a message: win/Thread.h), sleeps per operation
+// (the process's voluntary context switches, counted by the kernel over all its
 // threads: the hand-offs, and the waits for the disk inside a sync, as many
 // as three for one fdatasync; the desk's own thread's share and the
 // involuntary ones beside them), threads created per operation (every
 // pthread_create of the process), syncs per operation (fsync/fdatasync asked
 // of SQLite's files by the desk; the background checkpointer's are counted
-// apart) and repaints per operation (the desk's windows painted,
-// UpdateRequest). Threads that are not an operation's own (the engine's
-// checkpointer, the toolkit's painting pool) are named and counted apart;
-// sleeps are also given by thread name, the desk's own thread as "desk".
+// apart) and repaints per operation (the desk's windows painted: an
+// UpdateRequest handled that drew something). Each operation ends with the
+// desk drawn: the repaint its scan asked for is drawn within it, as at an
+// operator's pace it is before the next scan (scans back to back would
+// otherwise leave it to the next scan's drawing hold, which takes it, and
+// the desk would never be drawn at all). Threads that are not an
+// operation's own (the engine's checkpointer, the toolkit's painting pool)
+// are named and counted apart; sleeps are also given by thread name, the
+// desk's own thread as "desk".
 // Each run's loans and returns print the monotonic clock's times they ran
 // between, for a profiler's time filter (perf report --time).
 // Targets: median under 5 ms and 95th percentile under 10 ms in every run;
@@ -40,10 +46,8 @@
 //
 // Under callgrind, each counted loan of the idle run, from the scan until the
 // desk is ready, is dumped apart (all threads; the counts are zeroed as it
-// begins): instructions per loan, which the machine's load does not move.
-// The desk's one repaint of the loan is drawn before the dump, as it is within
-// the loan at full speed (repaints 1.0), and not left to whichever later loan
-// the slowed clock gives it to. For example, with KEL_BENCH_LOADED=0
+// begins): instructions per loan, which the machine's load does not move,
+// the loan's repaint drawn within it. For example, with KEL_BENCH_LOADED=0
 // KEL_BENCH_OPERATIONS=40: valgrind --tool=callgrind bench_loan_return, then
 // each dump's "summary:" line is one loan's instructions (callgrind_annotate
 // shows where they go).
@@ -139,26 +143,41 @@ namespace
 {
 
 // Counts the window system's repaints: each is one UpdateRequest that a
-// top-level window (the desk, its panels) handles, however many of its
-// controls changed before it.
+// top-level window (the desk, its panels) handles by drawing, however many
+// of its controls changed before it. A request a drawing hold takes, which
+// draws nothing, is no repaint.
 class CRepaintCounter : public QObject
 {
 public:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override
     {
         if (pEvent->type() == QEvent::UpdateRequest)
+            m_bAsked = true;
+        else if (pEvent->type() == QEvent::Paint && m_bAsked)
+        {
+            m_bAsked = false;
             ++m_nRepaints;
+        }
         return QObject::eventFilter(pObject, pEvent);
     }
     long Count() const { return m_nRepaints; }
 
 private:
     long m_nRepaints = 0;
+    bool m_bAsked = false; // an UpdateRequest came and nothing is drawn since
 };
 
-CRepaintCounter* g_pRepaints = nullptr;
-
 using bench::CDesk;
+
+// Scans strText at the desk and draws what the scan changed (see above).
+bool ScanAndDraw(CDesk& desk, const std::string& strText)
+{
+    const bool bDone = desk.Scan(strText);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    return bDone;
+}
+
+CRepaintCounter* g_pRepaints = nullptr;
 using bench::Numbered;
 using bench::Setting;
 
@@ -205,6 +224,7 @@ struct SMeasured
     long nHandOffs = 0;    // the platform's count of threads woken with work or a message
     long nSyncs = 0;
     double dCpuMs = 0;     // processor time of all the process's threads
+    double dKernelMs = 0;  // of which in the kernel (system calls, the syncs' file system work)
     double dUiCpuMs = 0;   // of which the desk's own (UI) thread
     long nVoluntary = 0;   // context switches the threads asked for (hand-offs)
     long nUiVoluntary = 0; // of which the desk's own (UI) thread
@@ -288,9 +308,10 @@ bool Report(const char* pszRun, const char* pszWhat, const SMeasured& m, bool bL
     const bool bMet = dMedian < 5.0 && dP95 < 10.0 && dSyncs <= 2.0 && dHandOffs <= 2.0 && nThreads == 0 &&
                       m.nFailed == 0 && (!bLoan || dCpuMs <= 0.5);
     std::printf("%-7s %-6s n=%zu failed=%d  median %6.2f ms  p95 %6.2f ms  slowest %6.2f ms"
-                "  processor %.2f ms (desk thread %.2f)  hand-offs %.2f  sleeps %5.1f (desk thread %.1f;"
+                "  processor %.2f ms (desk thread %.2f; kernel %.2f)  hand-offs %.2f  sleeps %5.1f (desk thread %.1f;"
                 " +%.1f involuntary)  threads created %.2f%s  syncs %.2f  repaints %.1f  target %s\n",
                 pszRun, pszWhat, m.adMs.size(), m.nFailed, dMedian, dP95, dSlowest, dCpuMs, m.dUiCpuMs / dCount,
+                m.dKernelMs / dCount,
                 dHandOffs, static_cast<double>(m.nVoluntary) / dCount, static_cast<double>(m.nUiVoluntary) / dCount,
                 static_cast<double>(m.nInvoluntary) / dCount, static_cast<double>(nThreads) / dCount,
                 strApart.c_str(), dSyncs,
@@ -313,6 +334,11 @@ double CpuMs(const rusage& usage)
 {
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+double KernelMs(const rusage& usage)
+{
+    return static_cast<double>(usage.ru_stime.tv_sec) * 1000.0 + static_cast<double>(usage.ru_stime.tv_usec) / 1000.0;
 }
 
 // The calling thread's processor time, ms.
@@ -398,6 +424,7 @@ void Measure(SMeasured* pM, TOperation fnOperation)
         pM->anThreads.push_back(n);
     pM->nRepaints += g_pRepaints->Count() - nRepaints;
     pM->dCpuMs += CpuMs(after) - CpuMs(before);
+    pM->dKernelMs += KernelMs(after) - KernelMs(before);
     pM->dUiCpuMs += dUiAfter - dUiBefore;
     pM->nVoluntary += after.ru_nvcsw - before.ru_nvcsw;
     pM->nInvoluntary += after.ru_nivcsw - before.ru_nivcsw;
@@ -429,7 +456,7 @@ bool RunOnce(const char* pszRun, long nFirst, long nCount, long nCopies, long nB
         for (long i = nFirst; i < nFirst + nCount; ++i)
         {
             if (i == nFirst || (i % kLoansPerBorrower) == 0)
-                (void)desk.Scan(fnBorrower(i));
+                (void)ScanAndDraw(desk, fnBorrower(i));
             const int nBefore = desk.GetLoansCounted();
             const bool bCounted = i >= nFirst + kWarmUp;
             const bool bCollect = bCounted && std::strcmp(pszRun, "idle") == 0;
@@ -438,12 +465,9 @@ bool RunOnce(const char* pszRun, long nFirst, long nCount, long nCopies, long nB
                     {
                         if (bCollect && KEL_BENCH_UNDER_VALGRIND())
                             KEL_BENCH_ZERO_STATS();
-                        const bool bLent = desk.Scan(fnItem(i));
+                        const bool bLent = ScanAndDraw(desk, fnItem(i));
                         if (bCollect && KEL_BENCH_UNDER_VALGRIND())
-                        {
-                            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
                             KEL_BENCH_DUMP_STATS("loan");
-                        }
                         return bLent && desk.GetLoansCounted() == nBefore + 1;
                     });
         }
@@ -454,7 +478,7 @@ bool RunOnce(const char* pszRun, long nFirst, long nCount, long nCopies, long nB
             return false;
         for (long i = nFirst; i < nFirst + nCount; ++i)
             Measure(i < nFirst + kWarmUp ? nullptr : &returns,
-                    [&] { return desk.Scan(fnItem(i)) && !OnLoan(fnItem(i)); });
+                    [&] { return ScanAndDraw(desk, fnItem(i)) && !OnLoan(fnItem(i)); });
     }
     const bool bLoans = Report(pszRun, "loan", loans, true);
     const bool bReturns = Report(pszRun, "return", returns, false);

@@ -3,7 +3,8 @@
 // and go, and lays its controls out with none outside the window and none
 // over another (a prompt bar over a list is a fault). Screenshots of each
 // land in the test output folder (screens/). The page set shows exactly one
-// page, and a refused mode's page never.
+// page, and a refused mode's page never. After each loan, at a prompt and
+// after it, the screen shows the desk as a full repaint draws it.
 #include "CirculateDlgTestSupport.h"
 
 #include "desk/AvailableReservationsPanel.h"
@@ -269,3 +270,45 @@ TEST_F(CDeskScreenTest, ARefusedModesPageNeverShows)
 }
 
 } // namespace
+
+// A loan draws only what it changed (the new line, the counts); the buttons
+// a chain disables and enables again are not drawn. What the screen shows
+// is still what a full repaint draws: after each loan, at a worker's
+// question (the desk's buttons drawn disabled) and once it is answered.
+TEST_F(CDeskScreenTest, TheScreenShowsTheDeskAsAFullRepaintDrawsItAfterLoansAndAtAPrompt)
+{
+    SetRule(2084, [](CLoanWorker& worker, bool& bOk) {
+        if (worker.GetLoanDetail()->GetBarcode() != CText("C3"))
+            return;
+        CCirculationPrompt prompt;
+        prompt.SetMessage1("Item is a reference copy");
+        prompt.SetMessage2("Lend it anyway?");
+        bOk = static_cast<CPassWorker&>(worker).AskOperator(prompt) == CCirculationPrompt::ANSWER_FIRST;
+    });
+    CCirculateDlg& desk = OpenDesk();
+    screencheck::Show(Window());
+    Scan("B1");
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_TRUE(screencheck::ShowsAFullRepaint(Window()));
+    for (const char* pszItem : {"C1", "C2"})
+    {
+        SCOPED_TRACE(pszItem);
+        Scan(pszItem);
+        ASSERT_TRUE(WaitIdle());
+        PumpWaitingMessages();
+        EXPECT_TRUE(screencheck::ShowsAFullRepaint(Window()));
+    }
+    EXPECT_EQ(desk.GetLoansPanel()->m_lbLoans.GetCount(), 2);
+
+    Scan("C3");
+    ASSERT_TRUE(PumpMessagesUntil([&] { return desk.GetOverrideBar() != nullptr; }, kWaitMs));
+    PumpWaitingMessages();
+    EXPECT_FALSE(desk.GetModeButton(CCirculateDlg::MODE_RETURNS).IsWindowEnabled());
+    EXPECT_TRUE(screencheck::ShowsAFullRepaint(Window())) << "at the prompt";
+    Scan("OVERRIDE");
+    ASSERT_TRUE(WaitIdle());
+    PumpWaitingMessages();
+    EXPECT_EQ(desk.GetLoansPanel()->m_lbLoans.GetCount(), 3);
+    EXPECT_TRUE(desk.GetModeButton(CCirculateDlg::MODE_RETURNS).IsWindowEnabled());
+    EXPECT_TRUE(screencheck::ShowsAFullRepaint(Window())) << "answered";
+}

@@ -7,11 +7,13 @@
 #include "QORDB32/Controls.h"
 
 #include "QORDB32/internal/dlg/DlgNative_p.h"
+#include "win/RedrawHold_p.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextCursor>
 
@@ -114,6 +117,30 @@ bool ItemListMessage(TCtrl& ctrl, const SItemListMessages& ids, UINT message, WP
     return true;
 }
 
+// A row added at the end of a plain list moves no other row. The list lays
+// its rows out at once and draws the new row alone: left to itself it would
+// lay out at its next turn (or when first asked where a row is) and then
+// draw every row again. A list whose place or scroll changes meanwhile (its
+// scroll bar shows) is drawn whole, as before.
+void LayOutAppendedRow(QListWidget* p, int nRow)
+{
+    QWidget* pViewport = p->viewport();
+    if (!p->isVisible() || nRow != p->count() - 1 || p->viewMode() != QListView::ListMode || p->isWrapping() ||
+        p->flow() != QListView::TopToBottom || p->layoutMode() != QListView::SinglePass || !p->updatesEnabled() ||
+        !pViewport->updatesEnabled())
+        return;
+    const QRect rcBefore = pViewport->geometry();
+    const QPoint ptScrolled(p->horizontalScrollBar()->value(), p->verticalScrollBar()->value());
+    pViewport->setAttribute(Qt::WA_UpdatesDisabled, true);
+    p->doItemsLayout();
+    pViewport->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (pViewport->geometry() != rcBefore ||
+        ptScrolled != QPoint(p->horizontalScrollBar()->value(), p->verticalScrollBar()->value()))
+        pViewport->update();
+    else
+        pViewport->update(p->visualItemRect(p->item(nRow)));
+}
+
 // Draws list items whose text holds tabs at the list's tab stops.
 class CTabStopDelegate : public QStyledItemDelegate
 {
@@ -143,14 +170,15 @@ public:
             pPainter->setPen(opt.state & QStyle::State_Selected ? opt.palette.color(QPalette::HighlightedText)
                                                                 : opt.palette.color(QPalette::Text));
             const int nColumns = pList->ColumnCount();
-            for (int i = 0; i < nColumns; ++i)
+            const QStringList parts = strText.split('\t');
+            for (int i = 0; i < nColumns && i < parts.size(); ++i)
             {
                 int nLeft = 0, nWidth = 0;
                 pList->Column(i, nLeft, nWidth);
-                const QString strPart = CHeaderList::ColumnText(strText, i, nColumns);
+                const QString strPart = i == nColumns - 1 ? parts.mid(i).join(' ') : parts[i];
                 QRect rc(nLeft + 2, option.rect.top(), std::max(0, nWidth - 4), option.rect.height());
-                pPainter->drawText(rc, Qt::AlignVCenter | Qt::AlignLeft,
-                                   pPainter->fontMetrics().elidedText(strPart, Qt::ElideRight, rc.width()));
+                if (!strPart.isEmpty())
+                    pPainter->drawText(rc, Qt::AlignVCenter | Qt::AlignLeft, Elided(*pPainter, strPart, rc.width()));
             }
             pPainter->restore();
             return;
@@ -176,7 +204,28 @@ public:
     }
 
 private:
+    // A part cut short to fit nWidth pixels, as the painter's font measures
+    // it. A row is drawn again and again (selected, then not, then uncovered)
+    // with the same parts: each is measured once for its width and font.
+    QString Elided(const QPainter& painter, const QString& strPart, int nWidth) const
+    {
+        const QString strFont = painter.font().key();
+        if (strFont != m_strElidedFont || m_mapElided.size() > kMostElided)
+        {
+            m_mapElided.clear();
+            m_strElidedFont = strFont;
+        }
+        const auto key = std::make_pair(strPart, nWidth);
+        auto it = m_mapElided.find(key);
+        if (it == m_mapElided.end())
+            it = m_mapElided.insert(key, painter.fontMetrics().elidedText(strPart, Qt::ElideRight, nWidth));
+        return *it;
+    }
+
+    static constexpr qsizetype kMostElided = 4096;
     std::vector<int> m_vecStops; // dialog units
+    mutable QHash<std::pair<QString, int>, QString> m_mapElided;
+    mutable QString m_strElidedFont;
 };
 } // namespace
 
@@ -344,13 +393,16 @@ void CCtrlWnd::OnWindowTextChanged()
         p->setWindowTitle(str);
 }
 
+// A control disabled or hidden for a while under a drawing hold (a button
+// while a scan's chain runs) is drawn only if it ends otherwise than it was.
 void CCtrlWnd::OnEnableChanged()
 {
     if (QWidget* p = m_pNative ? m_pNative->pWidget.data() : nullptr)
     {
-        p->setEnabled(IsWindowEnabled());
-        if (m_pNative->pLabel)
-            m_pNative->pLabel->setEnabled(IsWindowEnabled());
+        const bool bEnabled = IsWindowEnabled() != FALSE;
+        ChangeUnderRedrawHold(p, [&] { p->setEnabled(bEnabled); });
+        if (QWidget* pLabel = m_pNative->pLabel)
+            ChangeUnderRedrawHold(pLabel, [&] { pLabel->setEnabled(bEnabled); });
     }
 }
 
@@ -358,9 +410,11 @@ void CCtrlWnd::OnShowChanged()
 {
     if (QWidget* p = m_pNative ? m_pNative->pWidget.data() : nullptr)
     {
-        p->setHidden(!IsWindowVisible());
-        if (m_pNative->pLabel && (!m_pNative->bPlaced || m_pNative->bTemplatePlaced))
-            m_pNative->pLabel->setHidden(!IsWindowVisible());
+        const bool bHidden = !IsWindowVisible();
+        ChangeUnderRedrawHold(p, [&] { p->setHidden(bHidden); });
+        QWidget* pLabel = m_pNative->pLabel;
+        if (pLabel && (!m_pNative->bPlaced || m_pNative->bTemplatePlaced))
+            ChangeUnderRedrawHold(pLabel, [&] { pLabel->setHidden(bHidden); });
     }
 }
 
@@ -865,6 +919,7 @@ int CListBox::InsertString(int nIndex, const char* pszText)
         p->insertItem(nIndex, pItem);
         return 0;
     });
+    LayOutAppendedRow(p, nIndex);
     return nIndex;
 }
 

@@ -294,6 +294,15 @@ std::string SaveScreenshot(QWidget* pWindow, const std::string& strName)
     return pWindow->grab().toImage().save(strPath) ? strPath.toStdString() : std::string();
 }
 
+bool ShowsAFullRepaint(QWidget* pWindow)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    const QImage shown =
+        pWindow->screen()->grabWindow(pWindow->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = pWindow->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return !shown.isNull() && shown == drawn;
+}
+
 bool FitsScreen(const QWidget* pWindow)
 {
     return pWindow->width() + kFrameWidth <= kScreenWidth && pWindow->height() + kFrameHeight <= kScreenHeight;

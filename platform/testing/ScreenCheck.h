@@ -32,6 +32,12 @@ double Contrast(unsigned rgbA, unsigned rgbB);
 // returns the path (empty when it could not be written).
 std::string SaveScreenshot(QWidget* pWindow, const std::string& strName);
 
+// True when what the screen shows of the window (what its repaints have
+// drawn, piece by piece) is what a full repaint of it draws: nothing left
+// from before a change, nothing of a change missing. Repaints asked for are
+// drawn first.
+bool ShowsAFullRepaint(QWidget* pWindow);
+
 // The screen the system must fit, and room left for a window manager's frame.
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;

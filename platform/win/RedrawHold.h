@@ -8,8 +8,10 @@
 // Nothing is lost: what changed while the hold lasted is drawn when it ends.
 // A hold ends when the guard is released or destroyed, or by itself after
 // kMostHeldMs, so that a window whose action waits (for an operator, for a
-// long run) still shows what it has. Exposing the window (another window
-// moved away) draws it as always. UI thread only; the window may go first.
+// long run) still shows what it has. A control disabled or hidden under the
+// hold and put back as it was before it ends is not drawn again. Exposing
+// the window (another window moved away) draws it as always. UI thread only;
+// the window may go first.
 #pragma once
 
 #include <memory>
@@ -37,7 +39,9 @@ public:
     // for each turn of the event loop that had changes to draw).
     unsigned GetHeldCount() const;
 
-private:
+    // The hold's workings, which the controls also reach (RedrawHold_p.h).
     class CFilter;
+
+private:
     std::unique_ptr<CFilter> m_pFilter; // null once released
 };

@@ -1,6 +1,9 @@
 // Headings given to a list box by code: the header row over its tab-stop
 // columns, inside the list's own rectangle, with the rows, selection, item
-// data, record numbers and keyboard working as they did without it.
+// data, record numbers and keyboard working as they did without it. A row
+// added at the end and selected is drawn with the row it takes the
+// selection from, not the whole list, and the screen shows what a full
+// repaint draws.
 #include "ColourRolls.h"
 #include "QORDB32/Controls.h"
 #include "QORDB32/DBView.h"
@@ -9,6 +12,7 @@
 #include "QORDB32/ViewBox.h"
 #include "testing/Library.h"
 #include "testing/ScreenCheck.h"
+#include "win/Wnd.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPaintEvent>
+#include <QScrollBar>
+
+#include <string>
 
 namespace
 {
@@ -198,4 +206,65 @@ TEST_F(CListHeadingsTest, HeadingsGivenEarlyOrOverATemplatesApplyAndALinedListCo
     CListBox loose;
     loose.SetHeadings("A\tB");
     EXPECT_EQ(loose.GetHeadings(), CText("A\tB"));
+}
+
+namespace
+{
+// The parts of a widget painted since the last look.
+class CPaintedRegion : public QObject
+{
+public:
+    explicit CPaintedRegion(QWidget* pWidget) { pWidget->installEventFilter(this); }
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(pEvent)->region();
+        return QObject::eventFilter(pObject, pEvent);
+    }
+    QRegion region;
+};
+
+} // namespace
+
+TEST_F(CListHeadingsTest, ARowAddedAtTheEndIsDrawnWithTheRowItTakesTheSelectionFrom)
+{
+    CListBox& list = m_dlg.m_early;
+    const int anStops[] = {30};
+    list.SetTabStops(1, anStops);
+    QListWidget* pList = ListOf(list);
+    ASSERT_NE(pList, nullptr);
+    CPaintedRegion painted(pList->viewport());
+    auto fnAdd = [&](const char* pszRow)
+    {
+        PumpWaitingMessages();
+        painted.region = QRegion();
+        list.SetCurSel(list.AddString(pszRow));
+        PumpWaitingMessages();
+    };
+    for (const char* psz : {"C1	Amber", "C2	Blue"})
+        fnAdd(psz);
+    const QRect rcFirst = pList->visualItemRect(pList->item(0));
+    const QRect rcSecond = pList->visualItemRect(pList->item(1));
+
+    fnAdd("C3	Crimson");
+    ASSERT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list.GetCurSel(), 2);
+    const QRect rcThird = pList->visualItemRect(pList->item(2));
+    EXPECT_TRUE(painted.region.contains(rcThird)) << "the new row is shown";
+    EXPECT_TRUE(painted.region.contains(rcSecond)) << "the row that lost the selection";
+    EXPECT_FALSE(painted.region.intersects(rcFirst)) << "a row that did not change";
+    EXPECT_TRUE(screencheck::ShowsAFullRepaint(m_pWindow));
+
+    // A row too wide for its column widens it, and rows past the bottom
+    // bring the scroll bar and scroll: all drawn as a full repaint draws.
+    fnAdd("C4-LONGER-THAN-ITS-STOP	Dun");
+    EXPECT_TRUE(screencheck::ShowsAFullRepaint(m_pWindow));
+    for (int i = 5; i <= 8 || !pList->verticalScrollBar()->isVisible(); ++i)
+    {
+        ASSERT_LT(i, 40);
+        fnAdd(("C" + std::to_string(i) + "	Ebony").c_str());
+        EXPECT_TRUE(screencheck::ShowsAFullRepaint(m_pWindow)) << i;
+    }
+    EXPECT_GT(pList->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(list.GetCurSel(), list.GetCount() - 1);
 }

@@ -1,16 +1,25 @@
 // The drawing hold: what changes under it is drawn once, when it ends by
-// release or by its time limit on the timer clock; nothing of it is lost.
+// release or by its time limit on the timer clock; nothing of it is lost. A
+// control disabled or hidden under it and put back is not drawn again; one
+// left changed is drawn as it now is, and the screen then shows what a full
+// repaint of the window draws.
 #include "win/RedrawHold.h"
+#include "win/RedrawHold_p.h"
 #include "win/TimerClock.h"
 #include "win/Wnd.h"
 
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -102,6 +111,68 @@ TEST(CRedrawHoldTest, AWindowThatGoesFirstOrIsNotShownIsNoMatter)
     pWindow.reset();
     hold.Release();
     PumpWaitingMessages();
+}
+
+// What the screen shows of the window (its backing store), beside what a
+// full repaint of it draws.
+bool ScreenShowsAFullRepaint(QWidget& window)
+{
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return !shown.isNull() && shown == drawn;
+}
+
+TEST(CRedrawHoldTest, AControlPutBackUnderAHoldIsNotDrawnAgain)
+{
+    struct SCase
+    {
+        const char* pszName;
+        bool bEnabledAtEnd, bShownAtEnd;
+        bool bDrawn; // the button is painted when the hold ends
+    } const aCases[] = {
+        {"disabled, enabled again", true, true, false},
+        {"disabled and hidden, shown and enabled again", true, true, false},
+        {"left disabled", false, true, true},
+        {"left hidden", true, false, false},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        QWidget window;
+        window.resize(240, 60);
+        auto* pButton = new QPushButton("Borrower", &window);
+        pButton->setGeometry(10, 10, 100, 30);
+        window.show();
+        CPaintCounter paints(pButton);
+        CPaintCounter windowPaints(&window);
+        ASSERT_TRUE(PumpMessagesUntil([&] { return paints.nPaints > 0; }, 10000));
+        PumpWaitingMessages();
+        paints.nPaints = windowPaints.nPaints = 0;
+        CWidgetWnd wnd(&window);
+        {
+            CRedrawHold hold(&wnd);
+            const bool bHide = std::string(c.pszName).find("hid") != std::string::npos;
+            ChangeUnderRedrawHold(pButton, [&] { pButton->setEnabled(false); });
+            if (bHide)
+                ChangeUnderRedrawHold(pButton, [&] { pButton->hide(); });
+            PumpWaitingMessages();
+            ChangeUnderRedrawHold(pButton, [&] { pButton->setVisible(c.bShownAtEnd); });
+            ChangeUnderRedrawHold(pButton, [&] { pButton->setEnabled(c.bEnabledAtEnd); });
+            EXPECT_EQ(paints.nPaints, 0);
+        }
+        PumpWaitingMessages();
+        PumpWaitingMessages();
+        EXPECT_EQ(paints.nPaints, c.bDrawn ? 1 : 0);
+        // Hidden, the place it had is drawn again without it.
+        EXPECT_EQ(windowPaints.nPaints > 0, c.bDrawn || !c.bShownAtEnd);
+        EXPECT_TRUE(ScreenShowsAFullRepaint(window));
+        // Without a hold the change is drawn at once.
+        pButton->show();
+        ChangeUnderRedrawHold(pButton, [&] { pButton->setEnabled(!pButton->isEnabled()); });
+        PumpWaitingMessages();
+        EXPECT_GE(paints.nPaints, c.bDrawn ? 2 : 1);
+        EXPECT_TRUE(ScreenShowsAFullRepaint(window));
+    }
 }
 
 } // namespace
