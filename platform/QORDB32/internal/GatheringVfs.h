@@ -71,8 +71,10 @@ inline constexpr sqlite3_int64 kLogGrowStep = sqlite3_int64{4} << 20;
 
 // Write calls that reached the WAL files of this process's connections
 // through it, the writes SQLite asked of them, the frames (pages) those
-// writes held, and the bytes of zeros that grew the logs: by a committing
-// thread itself (nGrownInline) and ahead of need (nGrownAhead). For tests.
+// writes held, the bytes of zeros that grew the logs: by a committing
+// thread itself (nGrownInline) and ahead of need (nGrownAhead), and how
+// often a write transaction asked a log's length of its file (nSizeAsked).
+// For tests.
 struct SGatheringCounts
 {
     long nCalls = 0;
@@ -80,6 +82,7 @@ struct SGatheringCounts
     long nFrames = 0;
     long long nGrownInline = 0;
     long long nGrownAhead = 0;
+    long nSizeAsked = 0;
 };
 SGatheringCounts GatheringCounts();
 
