@@ -301,6 +301,12 @@ private:
     // The deleter of a library connection: to the pool when idle, else closed.
     static void Recycle(CConnection* p);
     static int BusyHandler(void* p, int nCount);
+    // SQLite's WAL hook of a library connection: asks for the WAL to be
+    // copied back, or finishes the copy itself (Connection.cpp).
+    static int OnWalCommit(void* pArg, sqlite3* pDb, const char* pszDb, int nFrames);
+    // The WAL's length (frames) at which a commit that syncs next finishes
+    // the copy back itself; -1: at the usual length.
+    int m_nFinishAt = -1;
 
     std::string m_strPath;
     bool m_bLibrary;
