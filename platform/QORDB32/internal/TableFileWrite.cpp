@@ -379,10 +379,59 @@ const SRecord* CTableFile::StoredRow(const SRecord& rec, const SRecord& before)
     return &m_stored;
 }
 
+void CTableFile::UpdateKey(size_t nIndex, SRecord& rec)
+{
+    const SIndexInfo& ix = m_schema.aIndexes[nIndex];
+    std::string& strKey = rec.aKey[nIndex];
+    // Joined fields cost less to join than to look up.
+    if (!ix.pExpression || !ix.pExpression->JoinedParts().empty())
+    {
+        ComputeKeyInto(static_cast<int>(nIndex), rec, strKey);
+        return;
+    }
+    if (m_aKeyMemos.size() <= nIndex)
+        m_aKeyMemos.resize(m_schema.aIndexes.size());
+    SKeyMemo& m = m_aKeyMemos[nIndex];
+    const auto same = [&] {
+        if (m.pExpression != ix.pExpression || m.nSchemaSyncs != m_nSchemaSyncs || m.nKeyLength != ix.nKeyLength)
+            return false;
+        for (size_t n = 0; n < m.aFields.size(); ++n)
+        {
+            const auto nField = static_cast<size_t>(m.aFields[n]);
+            // Bit for bit: -0 and 0 may print apart.
+            if (rec.aText[nField] != m.aTexts[n] ||
+                std::memcmp(&rec.aNumber[nField], &m.aNumbers[n], sizeof(double)) != 0)
+                return false;
+        }
+        return true;
+    };
+    if (same())
+    {
+        strKey = m.strKey;
+        return;
+    }
+    m.pExpression.reset();
+    m.aFields.clear();
+    m.aTexts.clear();
+    m.aNumbers.clear();
+    const SExprValue value = ix.pExpression->Evaluate([&](int nVariable) {
+        const int nField = m_schema.VariableField(nVariable);
+        m.aFields.push_back(nField);
+        m.aTexts.push_back(rec.aText[static_cast<size_t>(nField)]);
+        m.aNumbers.push_back(rec.aNumber[static_cast<size_t>(nField)]);
+        return Value(rec, nVariable);
+    });
+    strKey = FitText(value.str, static_cast<size_t>(ix.nKeyLength));
+    m.strKey = strKey;
+    m.nKeyLength = ix.nKeyLength;
+    m.nSchemaSyncs = m_nSchemaSyncs;
+    m.pExpression = ix.pExpression;
+}
+
 void CTableFile::Update(SRecord& rec, const SRecord& before)
 {
     for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
-        rec.aKey[i] = ComputeKey(static_cast<int>(i), rec);
+        UpdateKey(i, rec);
     if (m_schema.aFields.empty() && m_schema.aIndexes.empty())
         return;
     CWriteScope tx(*this, "write a record");
