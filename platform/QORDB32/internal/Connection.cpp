@@ -1068,6 +1068,7 @@ void CConnection::TableChanged(STableCache& t)
     t.mapStatements.clear();
     t.aInserts.clear();
     t.mapUpdates.clear();
+    t.pLastUpdate = nullptr;
     t.aBuilt.clear();
     t.aSpare.clear();
     t.aSearch.clear();
@@ -1513,9 +1514,13 @@ void CConnection::Leave(SViewState& s)
 
 // ---- CWriteScope ------------------------------------------------------
 
-CWriteScope::CWriteScope(CTableFile& file, const char* pszWhat) : m_conn(file.Conn()), m_strWho(file.Table())
+CWriteScope::CWriteScope(CTableFile& file, const char* pszWhat) : CWriteScope(file.Conn(), file.Table())
 {
     (void)pszWhat;
+}
+
+CWriteScope::CWriteScope(CConnection& conn, const std::string& strWho) : m_conn(conn), m_strWho(strWho)
+{
     if (m_conn.nTxDepth > 0 && m_conn.bTxAborted)
         throw CQorException(kErrorCode,
                             ("Table " + m_strWho + ": the transaction was rolled back, so nothing more is written").c_str(),

@@ -57,6 +57,10 @@ struct STableCache
     // UPDATEs by the columns they set (CTableFile::Update): a flag a field,
     // then a flag a key.
     std::unordered_map<std::string, std::unique_ptr<CStatement>> mapUpdates;
+    // The one of them used last and its columns: a record written again and
+    // again changes the same fields each time.
+    std::string strLastUpdateSet;
+    CStatement* pLastUpdate = nullptr;
     // The schemas views opened with a declaration (or none) built from the
     // layout of nGeneration: a view opened again and again (a worker's, at
     // every run) takes a copy rather than building it and checking its
@@ -344,6 +348,9 @@ class CWriteScope
 {
 public:
     CWriteScope(class CTableFile& file, const char* pszWhat);
+    // The same, on conn, the connection file.Conn() gave the caller just
+    // before; strWho names the table in messages.
+    CWriteScope(CConnection& conn, const std::string& strWho);
     CWriteScope(const CWriteScope&) = delete;
     CWriteScope& operator=(const CWriteScope&) = delete;
     ~CWriteScope();

@@ -398,7 +398,8 @@ int DbShmLock(sqlite3_file* pFile, int o, int n, int f)
     {
         // Frames left gathered here were never shown (a transaction rolled
         // back): what is lost by a failed write is lost as it would be.
-        (void)Flush(p->pLog);
+        if (!p->pLog->pBytes->empty())
+            (void)Flush(p->pLog);
         if (bWriteEnds)
             p->nEndSize = p->pLog->nKnownSize;
         // Another connection may change the WAL's length once the lock

@@ -649,7 +649,7 @@ private:
     // position, then the keys), kept for the connection's life.
     const SRecord* StoredRow(const SRecord& rec, const SRecord& before);
     bool SameStoredKey(const SRecord& rec, const SRecord& stored, size_t nKey) const;
-    sqlite3_stmt* UpdateStatement(const std::string& strSet);
+    sqlite3_stmt* UpdateStatement(CConnection& c, const std::string& strSet);
     void BindStored(CStatement& st, const SRecord& rec, int nFirst);
     // InsertBound, binding through the statement object.
     void InsertRows(size_t nCount, const std::function<void(CStatement&, size_t, int)>& fnBind);

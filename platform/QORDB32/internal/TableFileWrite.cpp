@@ -434,7 +434,8 @@ void CTableFile::Update(SRecord& rec, const SRecord& before)
         UpdateKey(i, rec);
     if (m_schema.aFields.empty() && m_schema.aIndexes.empty())
         return;
-    CWriteScope tx(*this, "write a record");
+    CConnection& c = Conn();
+    CWriteScope tx(c, m_strTable);
     // Only what changes is set: SQLite rewrites the entry of every key
     // column a statement sets, its value changed or not, and a record has
     // up to a handful of keys. The row as the table holds it now tells
@@ -455,7 +456,7 @@ void CTableFile::Update(SRecord& rec, const SRecord& before)
     Changed();
     if (bAny)
     {
-        sqlite3_stmt* p = UpdateStatement(strSet);
+        sqlite3_stmt* p = UpdateStatement(c, strSet);
         int nCol = 1;
         for (size_t i = 0; i < nFields; ++i)
             if (strSet[i])
@@ -472,18 +473,20 @@ void CTableFile::Update(SRecord& rec, const SRecord& before)
         const int rc = sqlite3_step(p);
         sqlite3_reset(p);
         Check(rc, "write a record");
-        if (sqlite3_changes(m_pConn->Db()) == 0)
+        if (sqlite3_changes(c.Db()) == 0)
             Fail("record " + std::to_string(rec.nRecNo) + " no longer exists");
     }
     KnowWritten(rec);
     tx.Commit();
 }
 
-sqlite3_stmt* CTableFile::UpdateStatement(const std::string& strSet)
+sqlite3_stmt* CTableFile::UpdateStatement(CConnection& c, const std::string& strSet)
 {
-    CConnection& c = Conn();
-    c.BeginReadIfNeeded();
-    std::unique_ptr<CStatement>& p = m_pCache->mapUpdates[strSet];
+    STableCache& t = *m_pCache;
+    if (t.pLastUpdate && t.strLastUpdateSet == strSet)
+        return t.pLastUpdate->m_p;
+    t.pLastUpdate = nullptr;
+    std::unique_ptr<CStatement>& p = t.mapUpdates[strSet];
     if (!p)
     {
         std::string strSql;
@@ -500,6 +503,8 @@ sqlite3_stmt* CTableFile::UpdateStatement(const std::string& strSet)
               "prepare");
         p = std::move(pNew);
     }
+    t.strLastUpdateSet = strSet;
+    t.pLastUpdate = p.get();
     return p->m_p;
 }
 
