@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <cstdio>
@@ -68,15 +69,31 @@ std::string LogValue(const SViewState& s, const SRecord& r, size_t n)
 
 }  // namespace qordb::dbview
 
+// A number rounded to its field's decimals, as RoundTo rounds it: the
+// power of ten of a field's few decimals from a table rather than from
+// pow (exact either way up to 10^22), as a replace of a number is often
+// made again and again.
+static double RoundToDecimals(double d, int nDecimals)
+{
+    static constexpr double s_adPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (nDecimals < 0 || nDecimals >= static_cast<int>(std::size(s_adPowers)))
+        return qordb::RoundTo(d, nDecimals);
+    const double f = s_adPowers[nDecimals];
+    return std::round(d * f) / f;
+}
+
 // A view about to change while a CDBTransaction is open on its connection
 // joins it, so that a rollback can put it back.
-static void Participate(SViewState& s)
+static void Participate(SViewState& s, qordb::CConnection& c)
 {
-    if (!s.pFile)
-        return;
-    qordb::CConnection& c = s.pFile->Conn();
     if (c.nTxDepth > 0)
         c.Join(s);
+}
+
+static void Participate(SViewState& s)
+{
+    if (s.pFile)
+        Participate(s, s.pFile->Conn());
 }
 
 void qordb::dbview::WritePending(SViewState& s)
@@ -84,9 +101,10 @@ void qordb::dbview::WritePending(SViewState& s)
     if (!s.bDirty || !s.bOnRecord || !s.pFile)
         return;
     RequireWritable(s);
-    Participate(s);
+    qordb::CConnection& c = s.pFile->Conn();
+    Participate(s, c);
     // The change and its log records: one transaction.
-    qordb::CWriteScope tx(*s.pFile, "write");
+    qordb::CWriteScope tx(c, s.pFile->Table());
     std::vector<CChangeLog::SEntry> aEntries;
     if (s.bAppendPending)
     {
@@ -351,7 +369,7 @@ void CDBView::Replace(const char* pszName, const char* pszValue)
         double d;
         if (!ParseNumber(v.c_str(), d))
             refuse("a number");
-        s.rec.aNumber[i] = qordb::RoundTo(d, f.nDecimals);
+        s.rec.aNumber[i] = RoundToDecimals(d, f.nDecimals);
         break;
     }
     case 'D':
@@ -410,7 +428,7 @@ void CDBView::Replace(const char* pszName, double dValue)
             Participate(s);
         LoadWhole(s);
         s.KeepOrig();
-        s.rec.aNumber[static_cast<size_t>(n)] = qordb::RoundTo(dValue, f.nDecimals);
+        s.rec.aNumber[static_cast<size_t>(n)] = RoundToDecimals(dValue, f.nDecimals);
         s.bDirty = true;
     }
     else if (f.cType == 'L')

@@ -228,18 +228,31 @@ std::shared_ptr<CConnection> SRegistry::CurrentLibrary(const std::string& strPat
     return pStandIn;
 }
 
-// Checkpoints, off the writers' path: a library connection checkpoints
-// nothing itself (a commit that passed the WAL's limit would pay for the
-// copy and two more syncs); its commits tell this thread, which copies the
-// WAL back into the database with a connection of its own (PASSIVE: it
-// never waits for, nor holds up, a reader or a writer). The connection is
-// kept for the next checkpoint of the same file: opening one reads the
-// library's whole schema, which cost as much as the copy itself.
+// Checkpoints, mostly off the writers' path: a library connection's commits
+// that pass the WAL's limit tell this thread, which copies the WAL back into
+// the database with a connection of its own (PASSIVE: it never waits for,
+// nor holds up, a reader or a writer), so that no commit pays for the copy
+// and its two syncs. The connection is kept for the next checkpoint of the
+// same file: opening one reads the library's whole schema, which cost as
+// much as the copy itself.
+//
+// The WAL starts over only once it has been copied back to its last frame,
+// and a copy that runs while commits go on never gets there: with commits
+// close upon one another (a desk's busy hour, a run of replaces) the log
+// grew without end, each commit writing into new parts of the file, growing
+// it and contending with its growth for the write lock. So a commit that
+// syncs and finds the log at twice the limit copies back what the thread
+// has left (the last frames, a few pages) itself, as SQLite's own automatic
+// checkpoint would copy all of it, and the next write starts the log over.
 constexpr int kCheckpointFrames = 1000;  // SQLite's own automatic limit
-// A WAL this long was left by a bulk write (an import, a rebuild), not by
-// a desk: that commit copies it back itself, as SQLite would, rather than
-// have every desk's commits contend with the copy for the disk.
+constexpr int kFinishCheckpointFrames = 2 * kCheckpointFrames;
+// A WAL this long was left by a bulk write (an import, a rebuild, commits
+// of a batch that leave their sync), not by a desk: that commit copies it
+// back itself, as SQLite would, rather than have every desk's commits
+// contend with the copy for the disk.
 constexpr int kInlineCheckpointFrames = 20 * kCheckpointFrames;
+
+int AskCheckpoint(sqlite3* pDb, const char* pszDb, int nFrames);
 
 struct SCheckpointer
 {
@@ -445,15 +458,36 @@ void AskLogGrowth(const char* pszDatabase, sqlite3_int64 nSize)
     }
 }
 
-int OnWalCommit(void*, sqlite3* pDb, const char* pszDb, int nFrames)
+}  // namespace
+
+int CConnection::OnWalCommit(void* pArg, sqlite3* pDb, const char* pszDb, int nFrames)
 {
+    auto* pThis = static_cast<CConnection*>(pArg);
     if (nFrames < kCheckpointFrames)
-        return SQLITE_OK;
-    if (nFrames >= kInlineCheckpointFrames)
     {
-        (void)sqlite3_wal_checkpoint_v2(pDb, pszDb, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        pThis->m_nFinishAt = -1;
         return SQLITE_OK;
     }
+    const int nFinishAt = pThis->m_nFinishAt >= 0 ? pThis->m_nFinishAt : kFinishCheckpointFrames;
+    const bool bSynced = !pThis->m_bSyncDeferred;
+    if (nFrames >= kInlineCheckpointFrames || (bSynced && nFrames >= nFinishAt))
+    {
+        int nLog = 0;
+        int nCopied = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(pDb, pszDb, SQLITE_CHECKPOINT_PASSIVE, &nLog, &nCopied);
+        // Not to its end (the thread's copy runs, a reader holds an older
+        // snapshot): tried again some frames later, not at every commit.
+        if (rc != SQLITE_OK || nCopied < nLog)
+            pThis->m_nFinishAt = nFrames + kCheckpointFrames / 8;
+        return SQLITE_OK;
+    }
+    return AskCheckpoint(pDb, pszDb, nFrames);
+}
+
+namespace {
+
+int AskCheckpoint(sqlite3* pDb, const char* pszDb, int nFrames)
+{
     const char* pszFile = sqlite3_db_filename(pDb, pszDb);
     if (!pszFile || !*pszFile)
         return SQLITE_OK;
@@ -905,7 +939,7 @@ void CConnection::Open()
         Exec("PRAGMA cache_size=-4096", strWho, "open");
         // No mapping of the file outside a walk (SetWalkMapping).
         // In place of the automatic checkpoint (see OnWalCommit).
-        sqlite3_wal_hook(m_pDb, &OnWalCommit, nullptr);
+        sqlite3_wal_hook(m_pDb, &CConnection::OnWalCommit, this);
         // The WAL a step long before the first commit needs it, and longer
         // whenever commits come near its end, off the committing thread.
         SetLogGrowthAhead(&AskLogGrowth);
@@ -1034,6 +1068,7 @@ void CConnection::TableChanged(STableCache& t)
     t.mapStatements.clear();
     t.aInserts.clear();
     t.mapUpdates.clear();
+    t.pLastUpdate = nullptr;
     t.aBuilt.clear();
     t.aSpare.clear();
     t.aSearch.clear();
@@ -1479,9 +1514,13 @@ void CConnection::Leave(SViewState& s)
 
 // ---- CWriteScope ------------------------------------------------------
 
-CWriteScope::CWriteScope(CTableFile& file, const char* pszWhat) : m_conn(file.Conn()), m_strWho(file.Table())
+CWriteScope::CWriteScope(CTableFile& file, const char* pszWhat) : CWriteScope(file.Conn(), file.Table())
 {
     (void)pszWhat;
+}
+
+CWriteScope::CWriteScope(CConnection& conn, const std::string& strWho) : m_conn(conn), m_strWho(strWho)
+{
     if (m_conn.nTxDepth > 0 && m_conn.bTxAborted)
         throw CQorException(kErrorCode,
                             ("Table " + m_strWho + ": the transaction was rolled back, so nothing more is written").c_str(),

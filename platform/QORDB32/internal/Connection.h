@@ -57,6 +57,10 @@ struct STableCache
     // UPDATEs by the columns they set (CTableFile::Update): a flag a field,
     // then a flag a key.
     std::unordered_map<std::string, std::unique_ptr<CStatement>> mapUpdates;
+    // The one of them used last and its columns: a record written again and
+    // again changes the same fields each time.
+    std::string strLastUpdateSet;
+    CStatement* pLastUpdate = nullptr;
     // The schemas views opened with a declaration (or none) built from the
     // layout of nGeneration: a view opened again and again (a worker's, at
     // every run) takes a copy rather than building it and checking its
@@ -301,6 +305,12 @@ private:
     // The deleter of a library connection: to the pool when idle, else closed.
     static void Recycle(CConnection* p);
     static int BusyHandler(void* p, int nCount);
+    // SQLite's WAL hook of a library connection: asks for the WAL to be
+    // copied back, or finishes the copy itself (Connection.cpp).
+    static int OnWalCommit(void* pArg, sqlite3* pDb, const char* pszDb, int nFrames);
+    // The WAL's length (frames) at which a commit that syncs next finishes
+    // the copy back itself; -1: at the usual length.
+    int m_nFinishAt = -1;
 
     std::string m_strPath;
     bool m_bLibrary;
@@ -338,6 +348,9 @@ class CWriteScope
 {
 public:
     CWriteScope(class CTableFile& file, const char* pszWhat);
+    // The same, on conn, the connection file.Conn() gave the caller just
+    // before; strWho names the table in messages.
+    CWriteScope(CConnection& conn, const std::string& strWho);
     CWriteScope(const CWriteScope&) = delete;
     CWriteScope& operator=(const CWriteScope&) = delete;
     ~CWriteScope();

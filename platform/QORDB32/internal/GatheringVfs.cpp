@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +40,7 @@ std::atomic<long> g_nAsked{0};
 std::atomic<long> g_nFrames{0};
 std::atomic<long long> g_nGrownInline{0};
 std::atomic<long long> g_nGrownAhead{0};
+std::atomic<long> g_nSizeAsked{0};
 std::atomic<FGrowLogAhead> g_pfnGrowAhead{nullptr};
 // SQLite writes a frame as its header and then its page; the log's own
 // header (32 bytes) comes first in the file.
@@ -64,6 +66,11 @@ struct SLogFile
     std::vector<unsigned char>* pBytes;
     sqlite3_filename zName;    // as SQLite opened it
     sqlite3_int64 nAskedAhead; // the length last asked for ahead of need
+    // nKnownSize was carried over from this connection's last write
+    // transaction (DbShmLock), not asked of the file: the log may have been
+    // grown ahead of need since, so that it is asked before the log is
+    // grown or growth is asked for (LogWrite).
+    bool bSizeCarried;
 };
 
 // A database file is the real file's object, in place, so that its reads,
@@ -82,6 +89,10 @@ struct SDbFile
     unsigned long nWriteEnds;
     bool bEndMark;
     unsigned char aEndMark[kCommitMarkSize];
+    // The WAL's length as its file knew it when the write lock was last let
+    // go (-1 unknown), for the next write transaction while nobody else has
+    // committed since (DbShmLock).
+    sqlite3_int64 nEndSize;
 };
 
 // Database files by the name SQLite opened them with: SQLite names a WAL
@@ -195,11 +206,19 @@ int LogWrite(sqlite3_file* pFile, const void* pBuf, int n, sqlite3_int64 nOff)
         return SQLITE_OK;
     }
     bool bGather = p->pDb != nullptr && nBytes > 0 && nBytes <= kMostGathered;
-    if (bGather && p->nKnownSize < 0)
+    // A carried length is asked again before the write passes it, and
+    // before growth is asked for near it (once: then it is being grown).
+    const bool bNearCarriedEnd =
+        p->bSizeCarried && (nOff + n > p->nKnownSize ||
+                            (nOff + n + kGrowAhead > p->nKnownSize && p->nAskedAhead <= p->nKnownSize));
+    if (bGather && (p->nKnownSize < 0 || bNearCarriedEnd))
     {
         sqlite3_int64 nSize = 0;
         if (const int rc = Flush(p); rc != SQLITE_OK)
             return rc;
+        g_nSizeAsked.fetch_add(1, std::memory_order_relaxed);
+        p->nKnownSize = -1;
+        p->bSizeCarried = false;
         if (p->pReal->pMethods->xFileSize(p->pReal, &nSize) == SQLITE_OK)
             p->nKnownSize = nSize;
     }
@@ -264,6 +283,7 @@ int LogTruncate(sqlite3_file* p, sqlite3_int64 n)
     if (const int rc = Flush(Log(p)); rc != SQLITE_OK)
         return rc;
     Log(p)->nKnownSize = -1;
+    Log(p)->bSizeCarried = false;
     Log(p)->nAskedAhead = 0;
     return LogReal(p)->pMethods->xTruncate(LogReal(p), n);
 }
@@ -330,29 +350,73 @@ int DbClose(sqlite3_file* pFile)
     }
     return p->pRealMethods->xClose(pFile);
 }
+// The first copy of the WAL-index header at pIndex, into aMark, in words:
+// the region is page-aligned shared memory.
+void ReadHeader(const volatile unsigned char* pIndex, unsigned char* aMark)
+{
+    static_assert(kCommitMarkSize % sizeof(std::uint64_t) == 0);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    const volatile std::uint64_t* pWords = reinterpret_cast<const volatile std::uint64_t*>(pIndex);
+    for (size_t i = 0; i < kCommitMarkSize / sizeof(std::uint64_t); ++i)
+    {
+        const std::uint64_t n = pWords[i];
+        std::memcpy(aMark + i * sizeof n, &n, sizeof n);
+    }
+}
+
+// The write lock was just taken. While the WAL-index header is the one
+// this connection's last commit left as it let go of the lock, nobody has
+// committed since, nor started the log over or cut it short (each rewrites
+// the header): the log's frames end where they ended, inside the length the
+// file knew then, and asking it again would cost a call that stamps the
+// file, whose next sync then also writes its metadata out (on file systems
+// that record a change's time finely once it has been looked at). The log
+// may have been made longer meanwhile (a growth ahead of need, a writer
+// that rolled back), never shorter: the length is asked before it counts
+// for growing (LogWrite).
+void CarrySize(SDbFile* p)
+{
+    if (!p->pLog || p->nEndSize < 0 || !p->bEndMark || !p->pIndex)
+        return;
+    unsigned char aMark[kCommitMarkSize];
+    ReadHeader(p->pIndex, aMark);
+    if (std::memcmp(aMark, p->aEndMark, kCommitMarkSize) != 0)
+        return;
+    p->pLog->nKnownSize = p->nEndSize;
+    p->pLog->bSizeCarried = true;
+}
+
 int DbShmLock(sqlite3_file* pFile, int o, int n, int f)
 {
     SDbFile* p = DbExtra(pFile);
-    if (p->pLog)
-    {
-        // Frames left gathered here were never shown (a transaction rolled
-        // back): what is lost by a failed write is lost as it would be.
-        (void)Flush(p->pLog);
-        // Another connection may change the WAL's length once the lock moves.
-        p->pLog->nKnownSize = -1;
-    }
     // Slot 0 is the WAL's write lock. While it is held nobody else can
     // commit, so the header as it stands when it is let go is the one this
     // connection's own last commit (if it made one) left.
     const bool bWriteSlot = o == 0 && n >= 1 && (f & SQLITE_SHM_EXCLUSIVE) != 0;
-    if (bWriteSlot && (f & SQLITE_SHM_UNLOCK) != 0 && p->bWriteHeld)
+    const bool bWriteEnds = bWriteSlot && (f & SQLITE_SHM_UNLOCK) != 0 && p->bWriteHeld;
+    if (p->pLog)
+    {
+        // Frames left gathered here were never shown (a transaction rolled
+        // back): what is lost by a failed write is lost as it would be.
+        if (!p->pLog->pBytes->empty())
+            (void)Flush(p->pLog);
+        if (bWriteEnds)
+            p->nEndSize = p->pLog->nKnownSize;
+        // Another connection may change the WAL's length once the lock
+        // moves; while this one holds the write lock, only it does (the
+        // read locks it moves when it starts the log over).
+        if (!p->bWriteHeld || bWriteEnds)
+        {
+            p->pLog->nKnownSize = -1;
+            p->pLog->bSizeCarried = false;
+        }
+    }
+    if (bWriteEnds)
     {
         p->bEndMark = false;
         if (p->pIndex)
         {
-            std::atomic_thread_fence(std::memory_order_seq_cst);
-            for (size_t i = 0; i < kCommitMarkSize; ++i)
-                p->aEndMark[i] = p->pIndex[i];
+            ReadHeader(p->pIndex, p->aEndMark);
             p->bEndMark = true;
         }
         p->bWriteHeld = false;
@@ -360,7 +424,10 @@ int DbShmLock(sqlite3_file* pFile, int o, int n, int f)
     }
     const int rc = p->pRealMethods->xShmLock(pFile, o, n, f);
     if (bWriteSlot && (f & SQLITE_SHM_LOCK) != 0 && rc == SQLITE_OK)
+    {
         p->bWriteHeld = true;
+        CarrySize(p);
+    }
     return rc;
 }
 int DbShmMap(sqlite3_file* pFile, int iRegion, int szRegion, int bExtend, void volatile** pp)
@@ -480,6 +547,7 @@ int OpenDatabase(sqlite3_vfs* pBase, sqlite3_filename zName, sqlite3_file* pFile
     p->bWriteHeld = false;
     p->nWriteEnds = 0;
     p->bEndMark = false;
+    p->nEndSize = -1;
     pFile->pMethods = pMethods;
     std::lock_guard<std::mutex> lock(g_linkMutex);
     Databases()[zName] = p;
@@ -497,6 +565,7 @@ int OpenLog(sqlite3_vfs* pBase, sqlite3_filename zName, sqlite3_file* pFile, int
     p->nKnownSize = -1;
     p->zName = zName;
     p->nAskedAhead = 0;
+    p->bSizeCarried = false;
     p->pBytes = new (std::nothrow) std::vector<unsigned char>;
     if (!p->pBytes)
         return SQLITE_NOMEM;
@@ -596,9 +665,9 @@ const char* GatheringVfsName()
 
 SGatheringCounts GatheringCounts()
 {
-    return {g_nCalls.load(std::memory_order_relaxed), g_nAsked.load(std::memory_order_relaxed),
-            g_nFrames.load(std::memory_order_relaxed), g_nGrownInline.load(std::memory_order_relaxed),
-            g_nGrownAhead.load(std::memory_order_relaxed)};
+    return {g_nCalls.load(std::memory_order_relaxed),       g_nAsked.load(std::memory_order_relaxed),
+            g_nFrames.load(std::memory_order_relaxed),      g_nGrownInline.load(std::memory_order_relaxed),
+            g_nGrownAhead.load(std::memory_order_relaxed), g_nSizeAsked.load(std::memory_order_relaxed)};
 }
 
 void SetLogGrowthAhead(FGrowLogAhead pfn) { g_pfnGrowAhead.store(pfn, std::memory_order_release); }
@@ -619,6 +688,7 @@ sqlite3_file* LogOf(sqlite3* pDb)
             // Nothing is gathered outside a write transaction; its length
             // is learned again.
             Log(pFile)->nKnownSize = -1;
+            Log(pFile)->bSizeCarried = false;
             return Log(pFile)->pReal;
         }
     return pFile;

@@ -32,6 +32,13 @@
 // cannot be shown without its frames: the process stops before it is
 // shown, leaving whole transactions only, as a kill does.
 //
+// The file's length, which bounds the gathering, is asked of the file at a
+// write transaction's first write, unless the WAL-index header is still the
+// one this connection's own last commit left (nobody has committed, started
+// the log over or cut it short since): the length known then bounds the
+// frames still, and asking again would stamp the file, whose next sync then
+// writes the file's metadata too, a second wait for the disk a commit.
+//
 // A log is grown ahead of need, off the committing thread: a library
 // connection grows it to a step as it opens, and once a commit's frames
 // come within half a step of the file's end, the file system asks
@@ -71,8 +78,10 @@ inline constexpr sqlite3_int64 kLogGrowStep = sqlite3_int64{4} << 20;
 
 // Write calls that reached the WAL files of this process's connections
 // through it, the writes SQLite asked of them, the frames (pages) those
-// writes held, and the bytes of zeros that grew the logs: by a committing
-// thread itself (nGrownInline) and ahead of need (nGrownAhead). For tests.
+// writes held, the bytes of zeros that grew the logs: by a committing
+// thread itself (nGrownInline) and ahead of need (nGrownAhead), and how
+// often a write transaction asked a log's length of its file (nSizeAsked).
+// For tests.
 struct SGatheringCounts
 {
     long nCalls = 0;
@@ -80,6 +89,7 @@ struct SGatheringCounts
     long nFrames = 0;
     long long nGrownInline = 0;
     long long nGrownAhead = 0;
+    long nSizeAsked = 0;
 };
 SGatheringCounts GatheringCounts();
 

@@ -650,7 +650,7 @@ private:
     // position, then the keys), kept for the connection's life.
     const SRecord* StoredRow(const SRecord& rec, const SRecord& before);
     bool SameStoredKey(const SRecord& rec, const SRecord& stored, size_t nKey) const;
-    sqlite3_stmt* UpdateStatement(const std::string& strSet);
+    sqlite3_stmt* UpdateStatement(CConnection& c, const std::string& strSet);
     void BindStored(CStatement& st, const SRecord& rec, int nFirst);
     // InsertBound, binding through the statement object.
     void InsertRows(size_t nCount, const std::function<void(CStatement&, size_t, int)>& fnBind);
@@ -707,6 +707,23 @@ private:
     SRecord m_keptRecord, m_keptCandidate;
     SRecord m_stored;            // Update's row read again
     std::string m_strUpdateSet;  // Update's columns to set
+    // Update's key of index nIndex into rec.aKey (UpdateKey).
+    void UpdateKey(size_t nIndex, SRecord& rec);
+    // The last key Update evaluated for an index that is more than joined
+    // fields: the expression, the fields it read with their values, and
+    // the key. An expression's value depends on the values it reads alone,
+    // so the same values give the same key without evaluating it again.
+    struct SKeyMemo
+    {
+        std::shared_ptr<const CExpression> pExpression;  // null: nothing kept
+        unsigned nSchemaSyncs = 0;
+        int nKeyLength = 0;
+        std::vector<int> aFields;  // by position, in the order read
+        std::vector<std::string> aTexts;
+        std::vector<double> aNumbers;
+        std::string strKey;
+    };
+    std::vector<SKeyMemo> m_aKeyMemos;  // by index (from 0)
     int m_nWalkOrder = -1;  // SetWalkRange
     std::string m_strWalkLow, m_strWalkEnd;
 

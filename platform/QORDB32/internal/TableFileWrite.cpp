@@ -379,13 +379,63 @@ const SRecord* CTableFile::StoredRow(const SRecord& rec, const SRecord& before)
     return &m_stored;
 }
 
+void CTableFile::UpdateKey(size_t nIndex, SRecord& rec)
+{
+    const SIndexInfo& ix = m_schema.aIndexes[nIndex];
+    std::string& strKey = rec.aKey[nIndex];
+    // Joined fields cost less to join than to look up.
+    if (!ix.pExpression || !ix.pExpression->JoinedParts().empty())
+    {
+        ComputeKeyInto(static_cast<int>(nIndex), rec, strKey);
+        return;
+    }
+    if (m_aKeyMemos.size() <= nIndex)
+        m_aKeyMemos.resize(m_schema.aIndexes.size());
+    SKeyMemo& m = m_aKeyMemos[nIndex];
+    const auto same = [&] {
+        if (m.pExpression != ix.pExpression || m.nSchemaSyncs != m_nSchemaSyncs || m.nKeyLength != ix.nKeyLength)
+            return false;
+        for (size_t n = 0; n < m.aFields.size(); ++n)
+        {
+            const auto nField = static_cast<size_t>(m.aFields[n]);
+            // Bit for bit: -0 and 0 may print apart.
+            if (rec.aText[nField] != m.aTexts[n] ||
+                std::memcmp(&rec.aNumber[nField], &m.aNumbers[n], sizeof(double)) != 0)
+                return false;
+        }
+        return true;
+    };
+    if (same())
+    {
+        strKey = m.strKey;
+        return;
+    }
+    m.pExpression.reset();
+    m.aFields.clear();
+    m.aTexts.clear();
+    m.aNumbers.clear();
+    const SExprValue value = ix.pExpression->Evaluate([&](int nVariable) {
+        const int nField = m_schema.VariableField(nVariable);
+        m.aFields.push_back(nField);
+        m.aTexts.push_back(rec.aText[static_cast<size_t>(nField)]);
+        m.aNumbers.push_back(rec.aNumber[static_cast<size_t>(nField)]);
+        return Value(rec, nVariable);
+    });
+    strKey = FitText(value.str, static_cast<size_t>(ix.nKeyLength));
+    m.strKey = strKey;
+    m.nKeyLength = ix.nKeyLength;
+    m.nSchemaSyncs = m_nSchemaSyncs;
+    m.pExpression = ix.pExpression;
+}
+
 void CTableFile::Update(SRecord& rec, const SRecord& before)
 {
     for (size_t i = 0; i < m_schema.aIndexes.size(); ++i)
-        rec.aKey[i] = ComputeKey(static_cast<int>(i), rec);
+        UpdateKey(i, rec);
     if (m_schema.aFields.empty() && m_schema.aIndexes.empty())
         return;
-    CWriteScope tx(*this, "write a record");
+    CConnection& c = Conn();
+    CWriteScope tx(c, m_strTable);
     // Only what changes is set: SQLite rewrites the entry of every key
     // column a statement sets, its value changed or not, and a record has
     // up to a handful of keys. The row as the table holds it now tells
@@ -406,7 +456,7 @@ void CTableFile::Update(SRecord& rec, const SRecord& before)
     Changed();
     if (bAny)
     {
-        sqlite3_stmt* p = UpdateStatement(strSet);
+        sqlite3_stmt* p = UpdateStatement(c, strSet);
         int nCol = 1;
         for (size_t i = 0; i < nFields; ++i)
             if (strSet[i])
@@ -423,18 +473,20 @@ void CTableFile::Update(SRecord& rec, const SRecord& before)
         const int rc = sqlite3_step(p);
         sqlite3_reset(p);
         Check(rc, "write a record");
-        if (sqlite3_changes(m_pConn->Db()) == 0)
+        if (sqlite3_changes(c.Db()) == 0)
             Fail("record " + std::to_string(rec.nRecNo) + " no longer exists");
     }
     KnowWritten(rec);
     tx.Commit();
 }
 
-sqlite3_stmt* CTableFile::UpdateStatement(const std::string& strSet)
+sqlite3_stmt* CTableFile::UpdateStatement(CConnection& c, const std::string& strSet)
 {
-    CConnection& c = Conn();
-    c.BeginReadIfNeeded();
-    std::unique_ptr<CStatement>& p = m_pCache->mapUpdates[strSet];
+    STableCache& t = *m_pCache;
+    if (t.pLastUpdate && t.strLastUpdateSet == strSet)
+        return t.pLastUpdate->m_p;
+    t.pLastUpdate = nullptr;
+    std::unique_ptr<CStatement>& p = t.mapUpdates[strSet];
     if (!p)
     {
         std::string strSql;
@@ -451,6 +503,8 @@ sqlite3_stmt* CTableFile::UpdateStatement(const std::string& strSet)
               "prepare");
         p = std::move(pNew);
     }
+    t.strLastUpdateSet = strSet;
+    t.pLastUpdate = p.get();
     return p->m_p;
 }
 

@@ -981,6 +981,39 @@ TEST_F(CDBTransactionTest, TheWalIsCopiedBackWhileTheDeskGoesOn)
     EXPECT_EQ(CDirect(Library()).Count("SELECT count(*) FROM THIST WHERE NOTE='copied'"), 30 * 4000);
 }
 
+// A WAL starts over only once it has been copied back to its end, which the
+// checkpointing thread never reaches while commits follow one another with
+// no pause: the commits finish the copy themselves, so that the WAL keeps
+// to its first megabytes however long the run (it grew without end, each
+// commit writing into new parts of the file).
+TEST_F(CDBTransactionTest, ARunOfCommitsStartsTheWalOver)
+{
+    CHist hist;
+    ASSERT_TRUE(hist.MustUse(1, 1));
+    ASSERT_TRUE(hist.AppendBlank());
+    hist.Replace("CODE", "run");
+    hist.ReplaceRecord();
+    const long nRecNo = hist.RecNo();
+    // A page a commit, some 2,300 commits: past twice SQLite's limit of
+    // 1,000 pages.
+    constexpr int kCommits = 2300;
+    for (int n = 0; n < kCommits; ++n)
+    {
+        ASSERT_TRUE(hist.GoTo(nRecNo));
+        hist.Replace("NOTE", std::to_string(n).c_str());
+        hist.ReplaceRecord();
+    }
+    CDirect db(Library());
+    // The pages in the WAL now (a copy back that changes nothing more).
+    sqlite3_stmt* p = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.m_db, "PRAGMA wal_checkpoint(PASSIVE)", -1, &p, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(p), SQLITE_ROW);
+    const int nPages = sqlite3_column_int(p, 1);
+    sqlite3_finalize(p);
+    EXPECT_LT(nPages, kCommits - 1000) << "the WAL started over";
+    EXPECT_EQ(db.Count("SELECT count(*) FROM THIST WHERE NOTE='" + std::to_string(kCommits - 1) + "'"), 1);
+}
+
 namespace {
 
 // In a child process, on a fresh connection that counts its syncs: nCommits

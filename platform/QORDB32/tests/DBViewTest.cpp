@@ -629,6 +629,62 @@ TEST_F(CDBViewTest, AReplaceWritesTheRowAndOnlyTheKeysThatChange)
     EXPECT_EQ(sqliteprobe::IntegrityCheck(DataDir() + "library.db"), "ok");
 }
 
+// A key that is more than joined fields follows every change of a field it
+// reads, replace after replace of the same record, whichever branch of an
+// IIF reads them, and stays as it was when only fields it does not read
+// change.
+TEST_F(CDBViewTest, AnEvaluatedKeyFollowsEachReplaceOfTheFieldsItReads)
+{
+    static const STableDef def{"TPick",
+                               {{"KIND", 'C', 1}, {"A", 'C', 4}, {"B", 'C', 4}, {"N", 'N', 6, 2}, {"FLAG", 'L', 1}},
+                               {{"IIF(FLAG, A, B)"}, {"KIND+STR(N,6,2)"}},
+                               {}};
+    CDBViewOuter v(def);
+    ASSERT_TRUE(v.MustUse(1, 1));
+    ASSERT_TRUE(v.AppendBlank());
+    v.Replace("KIND", "x");
+    v.Replace("A", "aaaa");
+    v.Replace("B", "bbbb");
+    v.Replace("N", 1.0);
+    v.ReplaceRecord();
+    struct SStep
+    {
+        const char* pszField;
+        const char* pszValue;
+        const char* pszKey1;
+        const char* pszKey2;
+    };
+    const SStep aSteps[] = {
+        {"A", "cccc", "bbbb", "x  1.00"},  // A is not read while FLAG is false
+        {"FLAG", "T", "cccc", "x  1.00"},
+        {"B", "dddd", "cccc", "x  1.00"},
+        {"A", "eeee", "eeee", "x  1.00"},
+        {"N", "2.5", "eeee", "x  2.50"},
+        {"KIND", "y", "eeee", "y  2.50"},
+        {"FLAG", "F", "dddd", "y  2.50"},
+    };
+    std::string strOld1 = "bbbb", strOld2 = "x  1.00";
+    for (const SStep& step : aSteps)
+    {
+        SCOPED_TRACE(std::string(step.pszField) + "=" + step.pszValue);
+        ASSERT_TRUE(v.GoTo(1));
+        v.Replace(step.pszField, step.pszValue);
+        v.ReplaceRecord();
+        for (const auto& [nOrder, strKey, strOld] :
+             {std::tuple{1, std::string(step.pszKey1), strOld1}, std::tuple{2, std::string(step.pszKey2), strOld2}})
+        {
+            v.SetOrderTo(nOrder);
+            EXPECT_TRUE(v.Seek(strKey.c_str()) && v.RecNo() == 1) << "order " << nOrder << " by " << strKey;
+            if (strOld != strKey)
+                EXPECT_FALSE(v.Seek(strOld.c_str())) << "order " << nOrder << " by " << strOld;
+        }
+        v.SetOrderTo(0);
+        strOld1 = step.pszKey1;
+        strOld2 = step.pszKey2;
+    }
+    EXPECT_EQ(sqliteprobe::IntegrityCheck(DataDir() + "library.db"), "ok");
+}
+
 // A record another workstation changed after this view read it, or after
 // this view itself wrote it (which the view takes as stored while nobody
 // else has committed), written without a lock: it ends as the view's

@@ -170,6 +170,47 @@ TEST_F(CGatheringVfsTest, ACommitsPagesReachTheLogInOneCall)
     EXPECT_EQ(Stored(db, "H"), 120);
 }
 
+// A commit that follows this connection's own asks the log's length of its
+// file no more: asking stamps the file, and its next sync then writes the
+// file's metadata too, a second wait for the disk at every commit. Once
+// another workstation has committed, or cut the log short, the next commit
+// asks again, and the library stays sound.
+TEST_F(CGatheringVfsTest, ACommitAfterItsOwnAsksTheLogsLengthNoMore)
+{
+    ASSERT_NE(qordb::GatheringVfsName(), nullptr);
+    Add("A", 1);
+    ASSERT_TRUE(qordb::WaitForLogGrowth());
+    ASSERT_TRUE(m_view.GoTo(1));
+    int nNote = 0;
+    const auto asked = [&](int nCommits) {
+        const long nBefore = qordb::GatheringCounts().nSizeAsked;
+        for (int n = 0; n < nCommits; ++n)
+        {
+            m_view.Replace("NOTE", ("note " + std::to_string(++nNote)).c_str());
+            m_view.ReplaceRecord();
+        }
+        return qordb::GatheringCounts().nSizeAsked - nBefore;
+    };
+    ASSERT_GE(asked(1), 0);
+    EXPECT_EQ(asked(30), 0) << "one commit after another of this connection's";
+    {
+        CElsewhere db(Library());
+        db.Text("INSERT INTO TGATHER(_del, CODE, NOTE) VALUES(0, 'X', 'x')");
+    }
+    EXPECT_EQ(asked(2), 1) << "after another workstation's commit";
+    {
+        CElsewhere db(Library());
+        ASSERT_EQ(db.Text("PRAGMA wal_checkpoint(TRUNCATE)"), "0");
+    }
+    EXPECT_EQ(asked(2), 1) << "after the log was cut short";
+    // The log grown again from nothing asked for more ahead of need: done
+    // before the next test, whose file system it would meet.
+    ASSERT_TRUE(qordb::WaitForLogGrowth());
+    CElsewhere db(Library());
+    EXPECT_EQ(db.Text("SELECT NOTE FROM TGATHER WHERE _recno=1"), "note " + std::to_string(nNote));
+    EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
+}
+
 // ---- a file system under the gathering one that checks each commit as it
 // is shown: at the barrier between the WAL-index header's two copies, the
 // last frame the new copy names must be in the WAL file already ----------
@@ -180,6 +221,10 @@ sqlite3_io_methods g_spyMethods;
 std::atomic<long> g_nShown{0};    // barriers that found a commit to check
 std::atomic<long> g_nMissing{0};  // ... whose last frame was not in the file
 std::atomic<sqlite3_file*> g_pSpyLog{nullptr};  // the real WAL file of the library
+// The name its database was opened with: a barrier of another database (a
+// library of an earlier test, copied back late by the checkpointer) is not
+// checked against it.
+std::atomic<const char*> g_pszSpyDatabase{nullptr};
 std::atomic<bool> g_bDiskFull{false};
 
 struct SSpyFile
@@ -188,6 +233,7 @@ struct SSpyFile
     sqlite3_file* pReal;
     bool bDatabase;
     bool bLibraryLog;  // the library's WAL, whoever opened it
+    const char* pszDatabase;  // the database's name as SQLite opened it
 };
 sqlite3_file* SpyReal(sqlite3_file* p) { return reinterpret_cast<SSpyFile*>(p)->pReal; }
 
@@ -197,6 +243,7 @@ void SpyBarrier(sqlite3_file* pFile)
     volatile void* pRegion = nullptr;
     sqlite3_file* pLog = g_pSpyLog.load();
     if (reinterpret_cast<SSpyFile*>(pFile)->bDatabase && pLog &&
+        reinterpret_cast<SSpyFile*>(pFile)->pszDatabase == g_pszSpyDatabase.load() &&
         pReal->pMethods->xShmMap(pReal, 0, 32768, 0, &pRegion) == SQLITE_OK && pRegion)
     {
         // The second copy of the header (48 bytes on): page size, last frame, salts.
@@ -263,6 +310,7 @@ int SpyOpen(sqlite3_vfs*, sqlite3_filename zName, sqlite3_file* pFile, int nFlag
     p->pReal->pMethods = nullptr;
     p->bDatabase = (nFlags & SQLITE_OPEN_MAIN_DB) != 0;
     p->bLibraryLog = (nFlags & SQLITE_OPEN_WAL) && zName && std::string(zName).ends_with("library.db-wal");
+    p->pszDatabase = !zName ? nullptr : (nFlags & SQLITE_OPEN_WAL) ? sqlite3_filename_database(zName) : zName;
     const int rc = g_pSpyBase->xOpen(g_pSpyBase, zName, p->pReal, nFlags, pnOut);
     if (!p->pReal->pMethods)
     {
@@ -274,7 +322,8 @@ int SpyOpen(sqlite3_vfs*, sqlite3_filename zName, sqlite3_file* pFile, int nFlag
     // reader's) are not watched.
     sqlite3_file* pNone = nullptr;
     if ((nFlags & SQLITE_OPEN_WAL) && zName && std::string(zName).ends_with("library.db-wal"))
-        g_pSpyLog.compare_exchange_strong(pNone, p->pReal);
+        if (g_pSpyLog.compare_exchange_strong(pNone, p->pReal))
+            g_pszSpyDatabase = p->pszDatabase;
     return rc;
 }
 
@@ -287,6 +336,7 @@ public:
     {
         g_pSpyBase = sqlite3_vfs_find(nullptr);
         g_pSpyLog = nullptr;  // a connection of an earlier test may keep its WAL open
+        g_pszSpyDatabase = nullptr;
         g_spyMethods = {};
         g_spyMethods.iVersion = 2;  // no mapping of the file: the library maps it only in walks
         g_spyMethods.xClose = SpyClose;
