@@ -4,15 +4,31 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 namespace bench
 {
-// Copies a library home's files, making the folders on the way (the
-// shared-memory index of a WAL is the opening connection's to make, never
-// copied).
+// Writes a copied file's pages to the disk. A copy leaves a library's whole
+// database unwritten in memory, and the engine's first sync of it, in the
+// middle of a timed run, would then write it all: a stall no library that
+// has been at rest on its disk ever shows.
+inline bool SyncFile(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool bSynced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && bSynced;
+}
+
+// Copies a library home's files, each written to the disk, making the
+// folders on the way (the shared-memory index of a WAL is the opening
+// connection's to make, never copied).
 inline bool CopyLibraryFiles(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     namespace fs = std::filesystem;
@@ -28,7 +44,11 @@ inline bool CopyLibraryFiles(const std::filesystem::path& from, const std::files
         if (it->is_directory(ec))
             fs::create_directories(target, ec);
         else if (strName.size() < 4 || strName.compare(strName.size() - 4, 4, "-shm") != 0)
+        {
             fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
+            if (!ec && !SyncFile(target))
+                return false;
+        }
         if (ec)
             return false;
     }
