@@ -102,7 +102,13 @@ struct CViewNav
         return strEnd.empty() || KeyOf(r) < strEnd;
     }
 
-    bool AboveLower(const SRecord& r) const { return !Keyed() || KeyOf(r) >= Lower(); }
+    bool AboveLower(const SRecord& r) const
+    {
+        if (!Keyed())
+            return true;
+        const std::string& strLow = Lower();
+        return strLow.empty() || KeyOf(r) >= strLow;
+    }
 
     // The range's ends as the table's steps take them (null: none).
     const std::string* End() const { return Keyed() && !UpperExclusive().empty() ? &UpperExclusive() : nullptr; }
@@ -121,6 +127,29 @@ struct CViewNav
         return view.PassFilter();
     }
 
+    // Whether a candidate goes to the view's filter: it is on, navigation
+    // is not inside it already, and the view's class has a filter of its
+    // own. The base filter lets every record through and changes nothing,
+    // so a view without one stands on its candidates untried: a walk's step
+    // then neither stands the candidate nor calls out. The class is asked
+    // each time (the function its table of virtual functions holds), not
+    // kept: a view's class is not its final one while it is built.
+    bool FilterAsked() const
+    {
+        if (!s.bFilterActive || s.nInFilter > 0)
+            return false;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+        using FnFilter = int (*)(CDBView*);
+        return reinterpret_cast<FnFilter>(view.*(&CDBView::PassFilter)) !=
+               reinterpret_cast<FnFilter>(&CDBView::PassFilter);
+#pragma GCC diagnostic pop
+#else
+        return true;
+#endif
+    }
+
     // Range of record numbers, filter; the key range is the caller's. True
     // with bStanding set when the view already stands on an untouched copy
     // of r (the filter saw it there and left it).
@@ -129,7 +158,7 @@ struct CViewNav
         bStanding = false;
         if (s.bRecRange && (r.nRecNo < s.nRecFrom || r.nRecNo > s.nRecTo))
             return false;
-        if (!s.bFilterActive || s.nInFilter > 0)
+        if (!FilterAsked())
             return true;
         // The filter sees the candidate as the current record and may move
         // the view itself; the candidate is put back afterwards.
@@ -160,7 +189,7 @@ struct CViewNav
         bStanding = false;
         if (s.bRecRange && (r.nRecNo < s.nRecFrom || r.nRecNo > s.nRecTo))
             return false;
-        if (!s.bFilterActive || s.nInFilter > 0)
+        if (!FilterAsked())
             return true;
         const long nRecNo = r.nRecNo;
         if (Keyed())
@@ -346,6 +375,24 @@ struct CViewNav
     {
         WalkRange();
         CTableFile& f = s.File();
+        // Nothing to try the next record with but the range's end: it is
+        // read straight into the view's own buffer, which the table only
+        // changes when it has the record (a failed step leaves it as it
+        // was). A record at or above the range's start has every record
+        // after it there too.
+        if (!Unique() && !s.bRecRange && !FilterAsked() && AboveLower(s.rec))
+        {
+            if (f.Next(s.nOrder, s.rec, s.rec, End()) && BelowUpper(s.rec))
+            {
+                ++s.nStands;
+                s.OrigIsRec();
+                s.bOnRecord = true;
+                s.bDirty = false;
+                return 1;
+            }
+            StandNowhere();
+            return 0;
+        }
         SRecord& r = Candidate();
         bool bFound;
         if (Unique())

@@ -311,6 +311,57 @@ TEST_F(CDBViewTest, FilterMayMoveTheViewAndCanBeSwitchedOff)
     EXPECT_EQ(Walk(v), "i5 i2 i1 i3 i4 i6 ");
 }
 
+// A filter that refuses borrower A1 and leaves the view where it is.
+class CNoA1Loan : public CTestLoan
+{
+public:
+    int PassFilter() override { return GetString("BORRCODE") == "A1" ? 0 : 1; }
+};
+
+// The next step of a walk keeps to the filter, record range and key range
+// as they stand when it is taken, whatever they were at the step before.
+TEST_F(CDBViewTest, SettingsChangedBetweenTheStepsOfAWalkHoldFromTheNextStep)
+{
+    CNoA1Loan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    FillLoans(v);  // in order: i5 i2 i1 i3 i4 i6, numbered 5 2 1 3 4 6
+    auto step = [&](long n) { return v.Skip(n) ? v.GetString("BARCODE").str() : std::string("eof"); };
+    ASSERT_TRUE(v.GoTop());
+    v.SetFilterActive(false);
+    EXPECT_EQ(step(1), "i2") << "filter off";
+    v.SetFilterActive(true);
+    EXPECT_EQ(step(1), "i4") << "filter on again";
+    v.SetFilterActive(false);
+    EXPECT_EQ(step(-1), "i3");
+    EXPECT_EQ(step(-1), "i1");
+    v.SetFilterActive(true);
+    EXPECT_EQ(step(1), "i4") << "from a record the filter refuses";
+
+    CTestLoan w;  // no filter of its own
+    ASSERT_TRUE(w.MustUse(1, 1));
+    auto wstep = [&](long n) { return w.Skip(n) ? w.GetString("BARCODE").str() : std::string("eof"); };
+    ASSERT_TRUE(w.GoTop());
+    w.SetRecNoFilter(1, 1, 3);
+    EXPECT_EQ(wstep(1), "i2");
+    EXPECT_EQ(wstep(1), "i1");
+    EXPECT_EQ(wstep(1), "i3");
+    EXPECT_EQ(wstep(1), "eof") << "4 and 6 are outside the numbers";
+    EXPECT_TRUE(w.IsEof());
+    w.SetRecNoFilter(0);
+    EXPECT_EQ(wstep(-1), "i6") << "back from past the end";
+    ASSERT_TRUE(w.GoTop());  // i5, whose blank key lies below the bound set now
+    w.SetRestrictLower("A12");
+    EXPECT_EQ(wstep(1), "i4") << "from below the range, to its first record";
+    ASSERT_TRUE(w.GoTop());  // i4
+    w.SetRestrictTo(CText("A1").Pad(6));
+    EXPECT_EQ(wstep(-1), "i3") << "into the range from above it";
+    EXPECT_EQ(wstep(1), "eof") << "the range ends before A12";
+    ASSERT_TRUE(w.GoTop());
+    EXPECT_EQ(wstep(1), "i1");
+    EXPECT_EQ(wstep(1), "i3");
+    EXPECT_EQ(wstep(1), "eof");
+}
+
 TEST_F(CDBViewTest, LinksTwoDeepAndComputedFieldThroughALink)
 {
     {
