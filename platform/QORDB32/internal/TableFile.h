@@ -241,6 +241,18 @@ struct SCommitStamp
     unsigned long nWriteEnds = 0;
 };
 
+// What a table's binding to a connection rests on, on a thread
+// (CConnection::BindingMark): every lend, borrow, return, release, stand-in
+// taken or dropped, connection moved to or from a thread, and fork moves a
+// process-wide count. While the count and the thread are those of a mark
+// taken before a table bound, the connection it bound to is the one binding
+// again would give, so a read need not look for it (CTableFile::Bind).
+struct SBindingMark
+{
+    unsigned nBindings = 0;  // 0: none taken
+    unsigned long nThread = 0;
+};
+
 // RAII: a read transaction on the thread's connection, so that a long walk
 // pays for the transaction once. Nested uses are harmless. BEGIN is issued
 // only when a second statement runs: a step or seek served from the
@@ -672,6 +684,7 @@ private:
     std::string m_strOpenDeclaration;
     std::vector<std::uintptr_t> m_aOpenShape;  // where its parts were (TakeSpare)
     std::shared_ptr<CConnection> m_pConn;
+    SBindingMark m_bound;             // taken as m_pConn last proved the thread's
     STableCache* m_pCache = nullptr;  // in *m_pConn
     std::vector<std::shared_ptr<CConnection>>* m_pKeep = nullptr;
     unsigned m_nGeneration = 0;       // of the layout m_schema was made from

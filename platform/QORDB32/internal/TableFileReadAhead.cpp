@@ -80,6 +80,11 @@ bool CTableFile::StampStandsOn(CConnection& c, SCommitStamp& st)
         return true;  // the same snapshot
     // The header unchanged since the stamp: no commit since, without the
     // cost of asking for data_version.
+    if (st.bMark && c.CommitMarkStands(st.mark))
+    {
+        st.nSerial = c.nReadSerial;
+        return true;
+    }
     CConnection::CommitMark mark;
     const bool bMark = c.ReadCommitMark(mark);
     if (bMark && st.bMark && mark == st.mark)
