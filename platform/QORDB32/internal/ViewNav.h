@@ -27,6 +27,19 @@ void LoadWhole(SViewState& s);
 void EnsureField(SViewState& s, int n);
 void ApplyFields(SViewState& s);
 void PrepareFields(SViewState& s, int nMode);
+// The addresses the base CDBView::PassFilter goes by in the tables of
+// virtual functions: this library's own (its calls bind inside it), and
+// the one the dynamic linker gives every other module (a program built
+// without position independence has a stand-in of its own for it). Null
+// where not known (also before the library's initialisation has set them):
+// an address missed only costs a call of the filter.
+using FnFilter = int (*)(CDBView*);
+struct SBaseFilter
+{
+    FnFilter pfnHere = nullptr;
+    FnFilter pfnLinked = nullptr;
+};
+extern const SBaseFilter g_baseFilter;
 
 // ---- DBViewRead.cpp ----
 int FieldOrThrow(const SViewState& s, const char* pszName);
@@ -141,10 +154,9 @@ struct CViewNav
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
-        using FnFilter = int (*)(CDBView*);
-        return reinterpret_cast<FnFilter>(view.*(&CDBView::PassFilter)) !=
-               reinterpret_cast<FnFilter>(&CDBView::PassFilter);
+        const FnFilter pfn = reinterpret_cast<FnFilter>(view.*(&CDBView::PassFilter));
 #pragma GCC diagnostic pop
+        return pfn != g_baseFilter.pfnHere && pfn != g_baseFilter.pfnLinked;
 #else
         return true;
 #endif

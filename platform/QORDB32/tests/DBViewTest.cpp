@@ -5,10 +5,12 @@
 #include "QORDB32/DBView.h"
 #include "QORDB32/IndexesAfterFill.h"
 #include "QORDB32/KeepTablesOpen.h"
+#include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/GatheringVfs.h"
 #include "QORDB32/internal/TableFile.h"
 #include "QORDB32/internal/ViewState.h"
 #include "QORDB32/internal/TextWidth.h"
+#include "QORDB32/internal/ThreadConnections.h"
 #include "QORDB32/internal/TrimmedKeys.h"
 
 #include "QORDB32/DBWalk.h"
@@ -1538,6 +1540,42 @@ TEST_F(CDBViewTest, ReadOnlyLibraryFolderSaysSoNamingIt)
     ::chmod(strData.c_str(), 0755);
     ASSERT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
     EXPECT_EQ(strMessage, "Table TLoan: the folder " + strData + " cannot be written");
+}
+
+// A view reads on the connection its thread may use now: after the thread
+// let its connections go, and in a child forked after the view read, it
+// binds to another, never going on with the one it read through before.
+TEST_F(CDBViewTest, AViewBindsAgainAfterItsThreadLetItsConnectionsGoAndInAForkedChild)
+{
+    class CBoundLoan : public CTestLoan
+    {
+    public:
+        qordb::CConnection& Bound() { return State().File().Conn(); }
+    };
+    CBoundLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    FillLoans(v);
+    ASSERT_TRUE(v.Seek("A12"));
+    qordb::CConnection* pBefore = &v.Bound();
+    ASSERT_TRUE(v.Seek("B2"));  // read again on it
+    ASSERT_EQ(&v.Bound(), pBefore);
+
+    qordb::ReleaseThreadConnections();
+    ASSERT_TRUE(v.Seek("A12"));
+    qordb::CConnection* pAfter = &v.Bound();
+    EXPECT_NE(pAfter, pBefore) << "the thread let it go";
+    EXPECT_TRUE(pAfter->IsCurrent());
+
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        const bool bRead = v.Seek("B2") != 0 && v.GetString("BARCODE") == "i6";
+        ::_exit(!bRead ? 2 : &v.Bound() == pAfter || !v.Bound().IsCurrent() ? 3 : 0);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    EXPECT_EQ(WEXITSTATUS(nStatus), 0) << "2: the child could not read; 3: it read on the parent's connection";
 }
 
 // ---- other processes ---------------------------------------------------------
