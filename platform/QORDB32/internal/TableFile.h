@@ -386,6 +386,10 @@ public:
     // begins with (a report printing the records of one key after another)
     // then finds it there instead of asking the table again.
     bool Next(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop = nullptr);
+    // Next, for a caller that holds a read guard of this table made just
+    // before, with nothing run since but reads: the connection the guard
+    // found is the table's, and is not looked for again.
+    bool NextInGuard(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop);
     bool Prev(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop = nullptr);
     // First key >= strKey. bWalkStart: the seek begins a walk of a view
     // kept to a key range (SetWalkRange), which reads a few rows at once,
@@ -620,7 +624,8 @@ private:
     // The stamp under which rec, a record of this table's navigation, was
     // read, when it stands; null when that cannot be told cheaply.
     const SCommitStamp* StandingStamp(const SRecord& rec);
-    bool Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec, const std::string* pStop);
+    bool Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec, const std::string* pStop,
+              bool bInGuard = false);
     // The rows still to come follow the record the walk last returned.
     bool AheadFollows() const { return m_ahead.nPos + 1 <= m_ahead.nCount; }
     // Fills the read-ahead with the rows after (bForward) or before the

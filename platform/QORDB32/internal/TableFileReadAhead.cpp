@@ -186,11 +186,12 @@ bool CTableFile::AheadStands(CConnection& c)
     return m_ahead.nCount > 0;
 }
 
-bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec, const std::string* pStop)
+bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec, const std::string* pStop,
+                      bool bInGuard)
 {
     // Inside a read of the connection (a view's move holds one) a guard of
     // the step's own would only count itself in and out again.
-    CConnection& c = Conn();
+    CConnection& c = bInGuard && m_pConn && m_pConn->nReadDepth > 0 ? *m_pConn : Conn();
     std::optional<CReadTransaction> read;
     if (c.nReadDepth == 0)
         read.emplace(*this);

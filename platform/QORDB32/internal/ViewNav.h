@@ -383,7 +383,9 @@ struct CViewNav
         return Backward(bFound, r);
     }
 
-    int StepForward()
+    // bInGuard: the caller's read guard of the table was made just before,
+    // with nothing run since but the navigation's own reads.
+    int StepForward(bool bInGuard = false)
     {
         WalkRange();
         CTableFile& f = s.File();
@@ -394,7 +396,9 @@ struct CViewNav
         // after it there too.
         if (!Unique() && !s.bRecRange && !FilterAsked() && AboveLower(s.rec))
         {
-            if (f.Next(s.nOrder, s.rec, s.rec, End()) && BelowUpper(s.rec))
+            const bool bFound = bInGuard ? f.NextInGuard(s.nOrder, s.rec, s.rec, End())
+                                         : f.Next(s.nOrder, s.rec, s.rec, End());
+            if (bFound && BelowUpper(s.rec))
             {
                 ++s.nStands;
                 s.OrigIsRec();
