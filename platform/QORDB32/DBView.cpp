@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdint>
+#include <dlfcn.h>
 #include <strings.h>
 
 using qordb::CLockTable;
@@ -586,6 +587,18 @@ CText CDBView::GetKey() const
 // ---- hooks --------------------------------------------------------------------------
 
 int CDBView::PassFilter() { return 1; }
+
+const qordb::dbview::SBaseFilter qordb::dbview::g_baseFilter = [] {
+    SBaseFilter base;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    base.pfnHere = reinterpret_cast<FnFilter>(&CDBView::PassFilter);
+#pragma GCC diagnostic pop
+#endif
+    base.pfnLinked = reinterpret_cast<FnFilter>(::dlsym(RTLD_DEFAULT, "_ZN7CDBView10PassFilterEv"));
+    return base;
+}();
 
 void CDBView::OnRecordWritten(bool) {}
 

@@ -174,8 +174,10 @@ int CDBView::Skip(long nCount)
         s.KeepOrig();
         s.rec.aKey[static_cast<size_t>(s.nOrder - 1)] = s.pFile->ComputeKey(s.nOrder - 1, s.rec);
     }
-    for (; nCount > 0; --nCount)
-        if (!nav.StepForward())
+    // The first step follows the guard above; a later one may follow a
+    // filter, which may have done anything.
+    for (bool bFirst = true; nCount > 0; --nCount, bFirst = false)
+        if (!nav.StepForward(bFirst))
             return 0;
     for (; nCount < 0; ++nCount)
         if (!nav.StepBackward())

@@ -38,6 +38,11 @@ namespace {
 std::atomic<int> s_nBusyMs{2000};
 std::atomic<unsigned> s_nLayoutEpoch{1};
 
+// Moves at every change that can change which connection a thread's view
+// binds to (CConnection::BindingMark).
+std::atomic<unsigned> s_nBindings{1};
+void BindingsChanged() { s_nBindings.fetch_add(1, std::memory_order_acq_rel); }
+
 long long NowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -51,7 +56,10 @@ std::atomic<unsigned> s_nForks{0};
 unsigned ForkGeneration()
 {
     static const bool s_bRegistered = [] {
-        ::pthread_atfork(nullptr, nullptr, [] { ++s_nForks; });
+        ::pthread_atfork(nullptr, nullptr, [] {
+            ++s_nForks;
+            BindingsChanged();
+        });
         return true;
     }();
     (void)s_bRegistered;
@@ -150,6 +158,7 @@ struct SRegistry
         mapKept.clear();  // each goes to the pool once its views let it go
         mapStandIn.clear();
         t_bStandIn = false;
+        BindingsChanged();
     }
     // After fork(): the parent's connections must not be used or closed here.
     void Abandon()
@@ -163,6 +172,7 @@ struct SRegistry
         mapHeld.clear();
         t_bStandIn = false;
         nPid = ForkGeneration();
+        BindingsChanged();
     }
     // The stand-in of strPath leaves: nobody's, it goes to the pool once
     // its views let it go, and they bind again before they read.
@@ -174,6 +184,7 @@ struct SRegistry
         std::shared_ptr<CConnection> p = std::move(s->second);
         mapStandIn.erase(s);
         t_bStandIn = !mapStandIn.empty();
+        BindingsChanged();
         return p;
     }
     // The library connection of strPath the thread uses now, taking back
@@ -564,6 +575,7 @@ std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, 
         {
             p->m_pThread = ThreadKey();
             p->nLoan.store(LOAN_HOME, std::memory_order_relaxed);
+            BindingsChanged();
             // Another workstation may have changed a table's layout meanwhile
             // (which always changes the schema): read the layouts again.
             const long long nSchema = p->SchemaVersion();
@@ -572,6 +584,7 @@ std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, 
             p->nFetchedSchema = nSchema;
             (bStandIn ? r.mapStandIn : r.mapKept)[strPath] = p;
             t_bStandIn = t_bStandIn || bStandIn;
+            BindingsChanged();
             return p;
         }
     }
@@ -587,6 +600,7 @@ std::shared_ptr<CConnection> CConnection::ForThread(const std::string& strPath, 
     }
     else
         r.mapHeld[strPath] = p;
+    BindingsChanged();
     return p;
 }
 
@@ -602,6 +616,7 @@ void ReleaseThreadConnections()
     // bound to one of its connections binds again before it reads, as on
     // another thread, and never goes on with that connection's snapshot.
     t_nThreadKey = ++s_nThreads;
+    BindingsChanged();
 }
 
 // ---- the read kept across a framework run (CRunReadScope) -----------------
@@ -618,6 +633,9 @@ struct SRunReads
     kelwin::BlockHook pOuterHook = nullptr;
 };
 thread_local SRunReads t_runReads;
+// Threads with a run scope now: while none has, a read guard has nothing
+// to keep and need not look at its thread's scope.
+std::atomic<int> s_nRunScopes{0};
 
 // The connection's kept read ends and it keeps none any more.
 void LetGo(CConnection& c)
@@ -639,13 +657,17 @@ void LetGo(CConnection& c)
 CRunReadScope::CRunReadScope()
 {
     if (t_runReads.nDepth++ == 0)
+    {
+        s_nRunScopes.fetch_add(1, std::memory_order_relaxed);
         t_runReads.pOuterHook = kelwin::SetBlockHook(&EndRunRead);
+    }
 }
 
 CRunReadScope::~CRunReadScope()
 {
     if (--t_runReads.nDepth != 0)
         return;
+    s_nRunScopes.fetch_sub(1, std::memory_order_relaxed);
     (void)kelwin::SetBlockHook(t_runReads.pOuterHook);
     t_runReads.pOuterHook = nullptr;
     if (std::shared_ptr<CConnection> p = std::move(t_runReads.pConn))
@@ -668,8 +690,12 @@ void EndRunRead()
 
 void KeepForRun(const std::shared_ptr<CConnection>& pConn)
 {
+    // A scope of this thread counts itself before its reads: the thread sees
+    // its own count.
+    if (!pConn || pConn->bKeptForRun || !pConn->IsLibrary() || s_nRunScopes.load(std::memory_order_relaxed) == 0)
+        return;
     SRunReads& r = t_runReads;
-    if (r.nDepth == 0 || !pConn || pConn->bKeptForRun || !pConn->IsLibrary())
+    if (r.nDepth == 0)
         return;
     // One library at a time: the one read before goes.
     if (r.pConn)
@@ -850,9 +876,27 @@ void CConnection::LayoutsChangedElsewhere(long long nSchema)
     nFetchedSchema = nSchema;
 }
 
-void CConnection::MoveToThisThread() { m_pThread.store(ThreadKey(), std::memory_order_release); }
+void CConnection::MoveToThisThread()
+{
+    m_pThread.store(ThreadKey(), std::memory_order_release);
+    BindingsChanged();
+}
 
-void CConnection::MoveToNobody() { m_pThread.store(0, std::memory_order_release); }
+void CConnection::MoveToNobody()
+{
+    m_pThread.store(0, std::memory_order_release);
+    BindingsChanged();
+}
+
+SBindingMark CConnection::BindingMark()
+{
+    return {s_nBindings.load(std::memory_order_acquire), ThreadKey()};
+}
+
+bool CConnection::BindingStands(const SBindingMark& mark)
+{
+    return s_nBindings.load(std::memory_order_acquire) == mark.nBindings && t_nThreadKey == mark.nThread;
+}
 
 long long CConnection::SchemaVersion()
 {
@@ -1355,6 +1399,20 @@ bool CConnection::WriteLockEnds(SWriteLockEnds& ends)
         return false;
     }
     return qordb::WriteLockEnds(m_pMainFile, ends);
+}
+
+bool CConnection::CommitMarkStands(const CommitMark& mark)
+{
+    // As ReadCommitMark and a comparison, word by word in place; the region
+    // is mapped already when mark came from this connection.
+    if (m_bApart || !m_pWalIndex || mark[12] == 0)
+        return false;
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    const volatile std::uint64_t* p = reinterpret_cast<const volatile std::uint64_t*>(m_pWalIndex);
+    static_assert(kCommitMarkSize == 6 * sizeof(std::uint64_t));
+    std::uint64_t a[6];
+    std::memcpy(a, mark.data(), sizeof a);
+    return ((p[0] ^ a[0]) | (p[1] ^ a[1]) | (p[2] ^ a[2]) | (p[3] ^ a[3]) | (p[4] ^ a[4]) | (p[5] ^ a[5])) == 0;
 }
 
 bool CConnection::ReadCommitMark(CommitMark& mark)

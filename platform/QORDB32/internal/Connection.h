@@ -135,6 +135,10 @@ public:
     // connection it lent to a run: a view bound to either asks ForThread
     // which one holds now.
     static bool ThreadHasStandIn();
+    // What a view's binding rests on, now, on the calling thread
+    // (SBindingMark, TableFile.h); BindingStands: nothing of it moved since.
+    static SBindingMark BindingMark();
+    static bool BindingStands(const SBindingMark& mark);
     // Any connection (of any thread) must reread the layout of its tables:
     // a table was dropped, replaced or imported.
     static void LayoutChangedEverywhere();
@@ -217,6 +221,9 @@ public:
     // when the database has no shared WAL index to read.
     using CommitMark = std::array<unsigned char, kCommitMarkSize>;
     bool ReadCommitMark(CommitMark& mark);
+    // ReadCommitMark gives mark (true) again now: nothing was committed
+    // since it was read on this connection. A walk asks at every step.
+    bool CommitMarkStands(const CommitMark& mark);
     // This connection's hold of the WAL write lock (GatheringVfs.h); false
     // when its file system does not tell.
     bool WriteLockEnds(SWriteLockEnds& ends);

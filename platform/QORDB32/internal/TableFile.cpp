@@ -242,6 +242,16 @@ CConnection& CTableFile::Current()
 
 CConnection& CTableFile::Bind()
 {
+    // Nothing a binding rests on moved since the connection last proved the
+    // thread's: every read of a walk finds it so.
+    if (m_pConn && CConnection::BindingStands(m_bound))
+    {
+        m_pConn->CheckLayoutEpoch();
+        return *m_pConn;
+    }
+    // Taken before the looks below: a change meanwhile only makes the next
+    // read look again.
+    const SBindingMark mark = CConnection::BindingMark();
     // While the thread's library connection is lent to a run, the view may
     // be bound to the stand-in that ForThread has since let go for it.
     if (!m_pConn || !m_pConn->IsCurrent() || (m_loc.bLibrary && CConnection::ThreadHasStandIn()))
@@ -262,7 +272,10 @@ CConnection& CTableFile::Bind()
         InvalidateReadAhead();
     }
     else
+    {
         m_pConn->CheckLayoutEpoch();
+        m_bound = mark;
+    }
     return *m_pConn;
 }
 

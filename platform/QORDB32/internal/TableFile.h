@@ -241,6 +241,18 @@ struct SCommitStamp
     unsigned long nWriteEnds = 0;
 };
 
+// What a table's binding to a connection rests on, on a thread
+// (CConnection::BindingMark): every lend, borrow, return, release, stand-in
+// taken or dropped, connection moved to or from a thread, and fork moves a
+// process-wide count. While the count and the thread are those of a mark
+// taken before a table bound, the connection it bound to is the one binding
+// again would give, so a read need not look for it (CTableFile::Bind).
+struct SBindingMark
+{
+    unsigned nBindings = 0;  // 0: none taken
+    unsigned long nThread = 0;
+};
+
 // RAII: a read transaction on the thread's connection, so that a long walk
 // pays for the transaction once. Nested uses are harmless. BEGIN is issued
 // only when a second statement runs: a step or seek served from the
@@ -374,6 +386,10 @@ public:
     // begins with (a report printing the records of one key after another)
     // then finds it there instead of asking the table again.
     bool Next(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop = nullptr);
+    // Next, for a caller that holds a read guard of this table made just
+    // before, with nothing run since but reads: the connection the guard
+    // found is the table's, and is not looked for again.
+    bool NextInGuard(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop);
     bool Prev(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop = nullptr);
     // First key >= strKey. bWalkStart: the seek begins a walk of a view
     // kept to a key range (SetWalkRange), which reads a few rows at once,
@@ -608,7 +624,8 @@ private:
     // The stamp under which rec, a record of this table's navigation, was
     // read, when it stands; null when that cannot be told cheaply.
     const SCommitStamp* StandingStamp(const SRecord& rec);
-    bool Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec, const std::string* pStop);
+    bool Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec, const std::string* pStop,
+              bool bInGuard = false);
     // The rows still to come follow the record the walk last returned.
     bool AheadFollows() const { return m_ahead.nPos + 1 <= m_ahead.nCount; }
     // Fills the read-ahead with the rows after (bForward) or before the
@@ -672,6 +689,7 @@ private:
     std::string m_strOpenDeclaration;
     std::vector<std::uintptr_t> m_aOpenShape;  // where its parts were (TakeSpare)
     std::shared_ptr<CConnection> m_pConn;
+    SBindingMark m_bound;             // taken as m_pConn last proved the thread's
     STableCache* m_pCache = nullptr;  // in *m_pConn
     std::vector<std::shared_ptr<CConnection>>* m_pKeep = nullptr;
     unsigned m_nGeneration = 0;       // of the layout m_schema was made from

@@ -268,6 +268,7 @@ std::unique_ptr<CTableFile> CTableFile::TakeSpare(const STableLocation& loc, con
         std::unique_ptr<CTableFile> pFile = std::move(*it);
         t.aSpare.erase(std::next(it).base());
         pFile->m_pConn = std::move(pConn);
+        pFile->m_bound = {};  // proved on this thread before its next read
         return pFile;
     }
     return nullptr;

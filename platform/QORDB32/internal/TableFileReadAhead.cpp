@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -41,6 +42,27 @@ namespace {
 constexpr size_t kFirstBatch = 8;
 constexpr size_t kLargestBatch = 256;
 constexpr size_t kGrowth = 2;
+
+// a == b, for the short texts a key is, without a call: a step compares
+// the key it stands on with the one it handed out at every step.
+inline bool SameBytes(const std::string& a, const std::string& b)
+{
+    const size_t n = a.size();
+    if (n != b.size())
+        return false;
+    if (n < sizeof(std::uint64_t))
+        return std::memcmp(a.data(), b.data(), n) == 0;
+    // Word by word, the last word overlapping the one before.
+    const auto word = [](const std::string& s, size_t i) {
+        std::uint64_t x;
+        std::memcpy(&x, s.data() + i, sizeof x);
+        return x;
+    };
+    for (size_t i = 0; i + sizeof(std::uint64_t) < n; i += sizeof(std::uint64_t))
+        if (word(a, i) != word(b, i))
+            return false;
+    return word(a, n - sizeof(std::uint64_t)) == word(b, n - sizeof(std::uint64_t));
+}
 
 }  // namespace
 
@@ -80,6 +102,11 @@ bool CTableFile::StampStandsOn(CConnection& c, SCommitStamp& st)
         return true;  // the same snapshot
     // The header unchanged since the stamp: no commit since, without the
     // cost of asking for data_version.
+    if (st.bMark && c.CommitMarkStands(st.mark))
+    {
+        st.nSerial = c.nReadSerial;
+        return true;
+    }
     CConnection::CommitMark mark;
     const bool bMark = c.ReadCommitMark(mark);
     if (bMark && st.bMark && mark == st.mark)
@@ -159,11 +186,12 @@ bool CTableFile::AheadStands(CConnection& c)
     return m_ahead.nCount > 0;
 }
 
-bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec, const std::string* pStop)
+bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& rec, const std::string* pStop,
+                      bool bInGuard)
 {
     // Inside a read of the connection (a view's move holds one) a guard of
     // the step's own would only count itself in and out again.
-    CConnection& c = Conn();
+    CConnection& c = bInGuard && m_pConn && m_pConn->nReadDepth > 0 ? *m_pConn : Conn();
     std::optional<CReadTransaction> read;
     if (c.nReadDepth == 0)
         read.emplace(*this);
@@ -177,7 +205,7 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
     size_t nBatch = kFirstBatch;
     if (a.nCount > 0 && a.stamp.pConn == &c && a.nOrder == nOrder && a.bForward == bForward && AheadFollows())
     {
-        if (a.nPosRecNo == from.nRecNo && (nOrder == 0 || a.strPosKey == from.aKey[nKey]))
+        if (a.nPosRecNo == from.nRecNo && (nOrder == 0 || SameBytes(a.strPosKey, from.aKey[nKey])))
         {
             const bool bMore = a.nPos + 1 < a.nCount;
             if (bMore || a.bEnd)

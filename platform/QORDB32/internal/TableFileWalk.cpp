@@ -415,6 +415,11 @@ bool CTableFile::Next(int nOrder, const SRecord& from, SRecord& rec, const std::
     return Step(nOrder, true, from, rec, pStop);
 }
 
+bool CTableFile::NextInGuard(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop)
+{
+    return Step(nOrder, true, from, rec, pStop, true);
+}
+
 bool CTableFile::Prev(int nOrder, const SRecord& from, SRecord& rec, const std::string* pStop)
 {
     return Step(nOrder, false, from, rec, pStop);

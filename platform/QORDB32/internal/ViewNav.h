@@ -27,6 +27,19 @@ void LoadWhole(SViewState& s);
 void EnsureField(SViewState& s, int n);
 void ApplyFields(SViewState& s);
 void PrepareFields(SViewState& s, int nMode);
+// The addresses the base CDBView::PassFilter goes by in the tables of
+// virtual functions: this library's own (its calls bind inside it), and
+// the one the dynamic linker gives every other module (a program built
+// without position independence has a stand-in of its own for it). Null
+// where not known (also before the library's initialisation has set them):
+// an address missed only costs a call of the filter.
+using FnFilter = int (*)(CDBView*);
+struct SBaseFilter
+{
+    FnFilter pfnHere = nullptr;
+    FnFilter pfnLinked = nullptr;
+};
+extern const SBaseFilter g_baseFilter;
 
 // ---- DBViewRead.cpp ----
 int FieldOrThrow(const SViewState& s, const char* pszName);
@@ -102,7 +115,13 @@ struct CViewNav
         return strEnd.empty() || KeyOf(r) < strEnd;
     }
 
-    bool AboveLower(const SRecord& r) const { return !Keyed() || KeyOf(r) >= Lower(); }
+    bool AboveLower(const SRecord& r) const
+    {
+        if (!Keyed())
+            return true;
+        const std::string& strLow = Lower();
+        return strLow.empty() || KeyOf(r) >= strLow;
+    }
 
     // The range's ends as the table's steps take them (null: none).
     const std::string* End() const { return Keyed() && !UpperExclusive().empty() ? &UpperExclusive() : nullptr; }
@@ -121,6 +140,28 @@ struct CViewNav
         return view.PassFilter();
     }
 
+    // Whether a candidate goes to the view's filter: it is on, navigation
+    // is not inside it already, and the view's class has a filter of its
+    // own. The base filter lets every record through and changes nothing,
+    // so a view without one stands on its candidates untried: a walk's step
+    // then neither stands the candidate nor calls out. The class is asked
+    // each time (the function its table of virtual functions holds), not
+    // kept: a view's class is not its final one while it is built.
+    bool FilterAsked() const
+    {
+        if (!s.bFilterActive || s.nInFilter > 0)
+            return false;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+        const FnFilter pfn = reinterpret_cast<FnFilter>(view.*(&CDBView::PassFilter));
+#pragma GCC diagnostic pop
+        return pfn != g_baseFilter.pfnHere && pfn != g_baseFilter.pfnLinked;
+#else
+        return true;
+#endif
+    }
+
     // Range of record numbers, filter; the key range is the caller's. True
     // with bStanding set when the view already stands on an untouched copy
     // of r (the filter saw it there and left it).
@@ -129,7 +170,7 @@ struct CViewNav
         bStanding = false;
         if (s.bRecRange && (r.nRecNo < s.nRecFrom || r.nRecNo > s.nRecTo))
             return false;
-        if (!s.bFilterActive || s.nInFilter > 0)
+        if (!FilterAsked())
             return true;
         // The filter sees the candidate as the current record and may move
         // the view itself; the candidate is put back afterwards.
@@ -160,7 +201,7 @@ struct CViewNav
         bStanding = false;
         if (s.bRecRange && (r.nRecNo < s.nRecFrom || r.nRecNo > s.nRecTo))
             return false;
-        if (!s.bFilterActive || s.nInFilter > 0)
+        if (!FilterAsked())
             return true;
         const long nRecNo = r.nRecNo;
         if (Keyed())
@@ -342,10 +383,32 @@ struct CViewNav
         return Backward(bFound, r);
     }
 
-    int StepForward()
+    // bInGuard: the caller's read guard of the table was made just before,
+    // with nothing run since but the navigation's own reads.
+    int StepForward(bool bInGuard = false)
     {
         WalkRange();
         CTableFile& f = s.File();
+        // Nothing to try the next record with but the range's end: it is
+        // read straight into the view's own buffer, which the table only
+        // changes when it has the record (a failed step leaves it as it
+        // was). A record at or above the range's start has every record
+        // after it there too.
+        if (!Unique() && !s.bRecRange && !FilterAsked() && AboveLower(s.rec))
+        {
+            const bool bFound = bInGuard ? f.NextInGuard(s.nOrder, s.rec, s.rec, End())
+                                         : f.Next(s.nOrder, s.rec, s.rec, End());
+            if (bFound && BelowUpper(s.rec))
+            {
+                ++s.nStands;
+                s.OrigIsRec();
+                s.bOnRecord = true;
+                s.bDirty = false;
+                return 1;
+            }
+            StandNowhere();
+            return 0;
+        }
         SRecord& r = Candidate();
         bool bFound;
         if (Unique())

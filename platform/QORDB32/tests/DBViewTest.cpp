@@ -5,10 +5,12 @@
 #include "QORDB32/DBView.h"
 #include "QORDB32/IndexesAfterFill.h"
 #include "QORDB32/KeepTablesOpen.h"
+#include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/GatheringVfs.h"
 #include "QORDB32/internal/TableFile.h"
 #include "QORDB32/internal/ViewState.h"
 #include "QORDB32/internal/TextWidth.h"
+#include "QORDB32/internal/ThreadConnections.h"
 #include "QORDB32/internal/TrimmedKeys.h"
 
 #include "QORDB32/DBWalk.h"
@@ -309,6 +311,57 @@ TEST_F(CDBViewTest, FilterMayMoveTheViewAndCanBeSwitchedOff)
     EXPECT_FALSE(v.Seek("A1    ")) << "a seek finds only a record that passes";
     v.SetFilterActive(false);
     EXPECT_EQ(Walk(v), "i5 i2 i1 i3 i4 i6 ");
+}
+
+// A filter that refuses borrower A1 and leaves the view where it is.
+class CNoA1Loan : public CTestLoan
+{
+public:
+    int PassFilter() override { return GetString("BORRCODE") == "A1" ? 0 : 1; }
+};
+
+// The next step of a walk keeps to the filter, record range and key range
+// as they stand when it is taken, whatever they were at the step before.
+TEST_F(CDBViewTest, SettingsChangedBetweenTheStepsOfAWalkHoldFromTheNextStep)
+{
+    CNoA1Loan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    FillLoans(v);  // in order: i5 i2 i1 i3 i4 i6, numbered 5 2 1 3 4 6
+    auto step = [&](long n) { return v.Skip(n) ? v.GetString("BARCODE").str() : std::string("eof"); };
+    ASSERT_TRUE(v.GoTop());
+    v.SetFilterActive(false);
+    EXPECT_EQ(step(1), "i2") << "filter off";
+    v.SetFilterActive(true);
+    EXPECT_EQ(step(1), "i4") << "filter on again";
+    v.SetFilterActive(false);
+    EXPECT_EQ(step(-1), "i3");
+    EXPECT_EQ(step(-1), "i1");
+    v.SetFilterActive(true);
+    EXPECT_EQ(step(1), "i4") << "from a record the filter refuses";
+
+    CTestLoan w;  // no filter of its own
+    ASSERT_TRUE(w.MustUse(1, 1));
+    auto wstep = [&](long n) { return w.Skip(n) ? w.GetString("BARCODE").str() : std::string("eof"); };
+    ASSERT_TRUE(w.GoTop());
+    w.SetRecNoFilter(1, 1, 3);
+    EXPECT_EQ(wstep(1), "i2");
+    EXPECT_EQ(wstep(1), "i1");
+    EXPECT_EQ(wstep(1), "i3");
+    EXPECT_EQ(wstep(1), "eof") << "4 and 6 are outside the numbers";
+    EXPECT_TRUE(w.IsEof());
+    w.SetRecNoFilter(0);
+    EXPECT_EQ(wstep(-1), "i6") << "back from past the end";
+    ASSERT_TRUE(w.GoTop());  // i5, whose blank key lies below the bound set now
+    w.SetRestrictLower("A12");
+    EXPECT_EQ(wstep(1), "i4") << "from below the range, to its first record";
+    ASSERT_TRUE(w.GoTop());  // i4
+    w.SetRestrictTo(CText("A1").Pad(6));
+    EXPECT_EQ(wstep(-1), "i3") << "into the range from above it";
+    EXPECT_EQ(wstep(1), "eof") << "the range ends before A12";
+    ASSERT_TRUE(w.GoTop());
+    EXPECT_EQ(wstep(1), "i1");
+    EXPECT_EQ(wstep(1), "i3");
+    EXPECT_EQ(wstep(1), "eof");
 }
 
 TEST_F(CDBViewTest, LinksTwoDeepAndComputedFieldThroughALink)
@@ -1543,6 +1596,42 @@ TEST_F(CDBViewTest, ReadOnlyLibraryFolderSaysSoNamingIt)
     ::chmod(strData.c_str(), 0755);
     ASSERT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
     EXPECT_EQ(strMessage, "Table TLoan: the folder " + strData + " cannot be written");
+}
+
+// A view reads on the connection its thread may use now: after the thread
+// let its connections go, and in a child forked after the view read, it
+// binds to another, never going on with the one it read through before.
+TEST_F(CDBViewTest, AViewBindsAgainAfterItsThreadLetItsConnectionsGoAndInAForkedChild)
+{
+    class CBoundLoan : public CTestLoan
+    {
+    public:
+        qordb::CConnection& Bound() { return State().File().Conn(); }
+    };
+    CBoundLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    FillLoans(v);
+    ASSERT_TRUE(v.Seek("A12"));
+    qordb::CConnection* pBefore = &v.Bound();
+    ASSERT_TRUE(v.Seek("B2"));  // read again on it
+    ASSERT_EQ(&v.Bound(), pBefore);
+
+    qordb::ReleaseThreadConnections();
+    ASSERT_TRUE(v.Seek("A12"));
+    qordb::CConnection* pAfter = &v.Bound();
+    EXPECT_NE(pAfter, pBefore) << "the thread let it go";
+    EXPECT_TRUE(pAfter->IsCurrent());
+
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        const bool bRead = v.Seek("B2") != 0 && v.GetString("BARCODE") == "i6";
+        ::_exit(!bRead ? 2 : &v.Bound() == pAfter || !v.Bound().IsCurrent() ? 3 : 0);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    EXPECT_EQ(WEXITSTATUS(nStatus), 0) << "2: the child could not read; 3: it read on the parent's connection";
 }
 
 // ---- other processes ---------------------------------------------------------
