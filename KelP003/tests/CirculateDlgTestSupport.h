@@ -71,7 +71,8 @@ protected:
     void ApplyRule(bool&) override
     {
         CLoanDetail& detail = *GetLoanDetail();
-        detail.SetLoanLine((detail.GetBarcode() + "\t01/02/2027\tCALL\t1\tA title").c_str());
+        // As the recorder gives it: one field under each of the list's headings.
+        detail.SetLoanLine((detail.GetBarcode() + "\t01/02/2027\tCALL\t1\tA\tA title").c_str());
         std::lock_guard lock(m_pRecorded->mutex);
         m_pRecorded->barcodes.push_back(detail.GetBarcode().str());
         if (!IsUIThread())
