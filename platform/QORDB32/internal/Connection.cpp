@@ -1282,8 +1282,7 @@ void ThreadWalkEnds()
 
 bool CConnection::WalkReadStands()
 {
-    CommitMark mark;
-    return bWalkMark && ReadCommitMark(mark) && mark == walkMark;
+    return bWalkMark && CommitMarkStands(walkMark);
 }
 
 bool CConnection::KeptReadStands()
@@ -1403,16 +1402,12 @@ bool CConnection::WriteLockEnds(SWriteLockEnds& ends)
 
 bool CConnection::CommitMarkStands(const CommitMark& mark)
 {
-    // As ReadCommitMark and a comparison, word by word in place; the region
-    // is mapped already when mark came from this connection.
+    // The region is mapped already when mark came from this connection.
     if (m_bApart || !m_pWalIndex || mark[12] == 0)
         return false;
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    const volatile std::uint64_t* p = reinterpret_cast<const volatile std::uint64_t*>(m_pWalIndex);
-    static_assert(kCommitMarkSize == 6 * sizeof(std::uint64_t));
-    std::uint64_t a[6];
-    std::memcpy(a, mark.data(), sizeof a);
-    return ((p[0] ^ a[0]) | (p[1] ^ a[1]) | (p[2] ^ a[2]) | (p[3] ^ a[3]) | (p[4] ^ a[4]) | (p[5] ^ a[5])) == 0;
+    CommitMark now;
+    ReadWalIndexHeader(m_pWalIndex, now.data());
+    return now == mark;
 }
 
 bool CConnection::ReadCommitMark(CommitMark& mark)
@@ -1442,15 +1437,7 @@ bool CConnection::ReadCommitMark(CommitMark& mark)
             return false;
         m_pWalIndex = static_cast<const volatile unsigned char*>(pRegion);
     }
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    // In words: the region is page-aligned shared memory.
-    const volatile std::uint64_t* p = reinterpret_cast<const volatile std::uint64_t*>(m_pWalIndex);
-    static_assert(sizeof(CommitMark) % sizeof(std::uint64_t) == 0);
-    for (size_t i = 0; i < mark.size() / sizeof(std::uint64_t); ++i)
-    {
-        const std::uint64_t n = p[i];
-        std::memcpy(mark.data() + i * sizeof n, &n, sizeof n);
-    }
+    ReadWalIndexHeader(m_pWalIndex, mark.data());
     // The header's isInit byte: an index not yet built has nothing to mark.
     return mark[12] != 0;
 }

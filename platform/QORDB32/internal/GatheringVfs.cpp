@@ -350,20 +350,6 @@ int DbClose(sqlite3_file* pFile)
     }
     return p->pRealMethods->xClose(pFile);
 }
-// The first copy of the WAL-index header at pIndex, into aMark, in words:
-// the region is page-aligned shared memory.
-void ReadHeader(const volatile unsigned char* pIndex, unsigned char* aMark)
-{
-    static_assert(kCommitMarkSize % sizeof(std::uint64_t) == 0);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    const volatile std::uint64_t* pWords = reinterpret_cast<const volatile std::uint64_t*>(pIndex);
-    for (size_t i = 0; i < kCommitMarkSize / sizeof(std::uint64_t); ++i)
-    {
-        const std::uint64_t n = pWords[i];
-        std::memcpy(aMark + i * sizeof n, &n, sizeof n);
-    }
-}
-
 // The write lock was just taken. While the WAL-index header is the one
 // this connection's last commit left as it let go of the lock, nobody has
 // committed since, nor started the log over or cut it short (each rewrites
@@ -379,7 +365,7 @@ void CarrySize(SDbFile* p)
     if (!p->pLog || p->nEndSize < 0 || !p->bEndMark || !p->pIndex)
         return;
     unsigned char aMark[kCommitMarkSize];
-    ReadHeader(p->pIndex, aMark);
+    ReadWalIndexHeader(p->pIndex, aMark);
     if (std::memcmp(aMark, p->aEndMark, kCommitMarkSize) != 0)
         return;
     p->pLog->nKnownSize = p->nEndSize;
@@ -416,7 +402,7 @@ int DbShmLock(sqlite3_file* pFile, int o, int n, int f)
         p->bEndMark = false;
         if (p->pIndex)
         {
-            ReadHeader(p->pIndex, p->aEndMark);
+            ReadWalIndexHeader(p->pIndex, p->aEndMark);
             p->bEndMark = true;
         }
         p->bWriteHeld = false;
@@ -668,6 +654,18 @@ SGatheringCounts GatheringCounts()
     return {g_nCalls.load(std::memory_order_relaxed),       g_nAsked.load(std::memory_order_relaxed),
             g_nFrames.load(std::memory_order_relaxed),      g_nGrownInline.load(std::memory_order_relaxed),
             g_nGrownAhead.load(std::memory_order_relaxed), g_nSizeAsked.load(std::memory_order_relaxed)};
+}
+
+void ReadWalIndexHeader(const volatile unsigned char* pIndex, unsigned char* aMark)
+{
+    static_assert(kCommitMarkSize % sizeof(std::uint64_t) == 0);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    const volatile std::uint64_t* pWords = reinterpret_cast<const volatile std::uint64_t*>(pIndex);
+    for (size_t i = 0; i < kCommitMarkSize / sizeof(std::uint64_t); ++i)
+    {
+        const std::uint64_t n = pWords[i];
+        std::memcpy(aMark + i * sizeof n, &n, sizeof n);
+    }
 }
 
 void SetLogGrowthAhead(FGrowLogAhead pfn) { g_pfnGrowAhead.store(pfn, std::memory_order_release); }

@@ -69,6 +69,12 @@ namespace qordb {
 // rewrites (CConnection::ReadCommitMark).
 inline constexpr size_t kCommitMarkSize = 48;
 
+// The header's first copy at pIndex (region 0 of a mapped WAL index) into
+// aMark, as SQLite's own readers read it: without a lock, after a fence, in
+// words (the region is page-aligned shared memory). A copy caught
+// half-written differs from any mark taken before it.
+void ReadWalIndexHeader(const volatile unsigned char* pIndex, unsigned char* aMark);
+
 // The file system's name (registered on first use, over the default one of
 // that moment), or null when it cannot be registered: the default serves.
 const char* GatheringVfsName();
