@@ -1405,9 +1405,7 @@ bool CConnection::CommitMarkStands(const CommitMark& mark)
     // The region is mapped already when mark came from this connection.
     if (m_bApart || !m_pWalIndex || mark[12] == 0)
         return false;
-    CommitMark now;
-    ReadWalIndexHeader(m_pWalIndex, now.data());
-    return now == mark;
+    return WalIndexHeaderIs(m_pWalIndex, mark.data());
 }
 
 bool CConnection::ReadCommitMark(CommitMark& mark)

@@ -364,9 +364,7 @@ void CarrySize(SDbFile* p)
 {
     if (!p->pLog || p->nEndSize < 0 || !p->bEndMark || !p->pIndex)
         return;
-    unsigned char aMark[kCommitMarkSize];
-    ReadWalIndexHeader(p->pIndex, aMark);
-    if (std::memcmp(aMark, p->aEndMark, kCommitMarkSize) != 0)
+    if (!WalIndexHeaderIs(p->pIndex, p->aEndMark))
         return;
     p->pLog->nKnownSize = p->nEndSize;
     p->pLog->bSizeCarried = true;
@@ -654,18 +652,6 @@ SGatheringCounts GatheringCounts()
     return {g_nCalls.load(std::memory_order_relaxed),       g_nAsked.load(std::memory_order_relaxed),
             g_nFrames.load(std::memory_order_relaxed),      g_nGrownInline.load(std::memory_order_relaxed),
             g_nGrownAhead.load(std::memory_order_relaxed), g_nSizeAsked.load(std::memory_order_relaxed)};
-}
-
-void ReadWalIndexHeader(const volatile unsigned char* pIndex, unsigned char* aMark)
-{
-    static_assert(kCommitMarkSize % sizeof(std::uint64_t) == 0);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    const volatile std::uint64_t* pWords = reinterpret_cast<const volatile std::uint64_t*>(pIndex);
-    for (size_t i = 0; i < kCommitMarkSize / sizeof(std::uint64_t); ++i)
-    {
-        const std::uint64_t n = pWords[i];
-        std::memcpy(aMark + i * sizeof n, &n, sizeof n);
-    }
 }
 
 void SetLogGrowthAhead(FGrowLogAhead pfn) { g_pfnGrowAhead.store(pfn, std::memory_order_release); }

@@ -61,7 +61,10 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace qordb {
 
@@ -72,8 +75,37 @@ inline constexpr size_t kCommitMarkSize = 48;
 // The header's first copy at pIndex (region 0 of a mapped WAL index) into
 // aMark, as SQLite's own readers read it: without a lock, after a fence, in
 // words (the region is page-aligned shared memory). A copy caught
-// half-written differs from any mark taken before it.
-void ReadWalIndexHeader(const volatile unsigned char* pIndex, unsigned char* aMark);
+// half-written differs from any mark taken before it. Inline: a walk reads
+// it at every step.
+inline void ReadWalIndexHeader(const volatile unsigned char* pIndex, unsigned char* aMark)
+{
+    static_assert(kCommitMarkSize % sizeof(std::uint64_t) == 0);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    const volatile std::uint64_t* pWords = reinterpret_cast<const volatile std::uint64_t*>(pIndex);
+#pragma GCC unroll 8
+    for (size_t i = 0; i < kCommitMarkSize / sizeof(std::uint64_t); ++i)
+    {
+        const std::uint64_t n = pWords[i];
+        std::memcpy(aMark + i * sizeof n, &n, sizeof n);
+    }
+}
+
+// The header's first copy at pIndex is aMark still, read as
+// ReadWalIndexHeader reads it and compared in place.
+inline bool WalIndexHeaderIs(const volatile unsigned char* pIndex, const unsigned char* aMark)
+{
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    const volatile std::uint64_t* pWords = reinterpret_cast<const volatile std::uint64_t*>(pIndex);
+    std::uint64_t nDiffer = 0;
+#pragma GCC unroll 8
+    for (size_t i = 0; i < kCommitMarkSize / sizeof(std::uint64_t); ++i)
+    {
+        std::uint64_t n;
+        std::memcpy(&n, aMark + i * sizeof n, sizeof n);
+        nDiffer |= pWords[i] ^ n;
+    }
+    return nDiffer == 0;
+}
 
 // The file system's name (registered on first use, over the default one of
 // that moment), or null when it cannot be registered: the default serves.
