@@ -569,6 +569,8 @@ private:
         kNextKey,
         kPrevSameKey,
         kPrevKey,
+        kNextFromKey,
+        kPrevFromKey,
         kSeekGE,
         kSeekLT,
         kInsert,
@@ -619,6 +621,9 @@ private:
         // forward through the order (a report's range after range), so
         // fills read on past the walk's range for the seeks to come.
         bool bSeeksForward = false;
+        // The rows at the end that share the last row's key, when a row of
+        // another key comes before them; 0 when that is not known.
+        size_t nLastKeyRun = 0;
         SCommitStamp stamp;      // taken before the rows were read
     };
     // The stamp under which rec, a record of this table's navigation, was
@@ -630,9 +635,11 @@ private:
     bool AheadFollows() const { return m_ahead.nPos + 1 <= m_ahead.nCount; }
     // Fills the read-ahead with the rows after (bForward) or before the
     // record (nRecNo, strKey); with bSeek, the rows from the first key
-    // >= strKey.
+    // >= strKey. bFewOfKey: few records of the record's key lie before it
+    // in the walk's direction (nLastKeyRun), so one statement that passes
+    // over them reads on.
     bool FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch,
-                       bool bSeek = false);
+                       bool bSeek = false, bool bFewOfKey = false);
     // The read-ahead still holds what the table holds; forgets it if not.
     // c: the connection Conn() gave the caller just before, within the
     // same call (a step asks once).

@@ -42,6 +42,11 @@ namespace {
 constexpr size_t kFirstBatch = 8;
 constexpr size_t kLargestBatch = 256;
 constexpr size_t kGrowth = 2;
+// A walk reads on in one statement that passes over the records of the
+// key it stands on that lie before it when the last fill showed at most
+// this many; a longer run of equal keys (a field most records leave blank)
+// would be passed over again at every fill.
+constexpr size_t kFewOfKey = 64;
 
 // a == b, for the short texts a key is, without a call: a step compares
 // the key it stands on with the one it handed out at every step.
@@ -203,6 +208,7 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
         return pStop && (bForward ? a.aRows[nRow].aKey[nKey] >= *pStop : a.aRows[nRow].aKey[nKey] < *pStop);
     };
     size_t nBatch = kFirstBatch;
+    bool bFewOfKey = false;
     if (a.nCount > 0 && a.stamp.pConn == &c && a.nOrder == nOrder && a.bForward == bForward && AheadFollows())
     {
         if (a.nPosRecNo == from.nRecNo && (nOrder == 0 || SameBytes(a.strPosKey, from.aKey[nKey])))
@@ -219,7 +225,12 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
                 }
             }
             else
-                nBatch = std::min(a.nBatch * kGrowth, kLargestBatch);  // the walk goes on
+            {
+                // The walk goes on (after a seek's one row, at the first
+                // fill's size).
+                nBatch = std::min(std::max(a.nBatch * kGrowth, kFirstBatch), kLargestBatch);
+                bFewOfKey = nOrder > 0 && a.nLastKeyRun > 0 && a.nLastKeyRun <= kFewOfKey;
+            }
         }
     }
     // The order's search structure is looked for only by a step that reads:
@@ -228,7 +239,7 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
     // from may be rec itself.
     const long nRecNo = from.nRecNo;
     const std::string strKey = nOrder > 0 ? from.aKey[nKey] : std::string();
-    if (!FillReadAhead(nOrder, bForward, nRecNo, strKey, nBatch))
+    if (!FillReadAhead(nOrder, bForward, nRecNo, strKey, nBatch, false, bFewOfKey))
         return false;
     if (refused(0))
     {
@@ -252,7 +263,7 @@ void CTableFile::HandOut(size_t nRow, int nOrder, SRecord& rec)
 }
 
 bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch,
-                                bool bSeek)
+                                bool bSeek, bool bFewOfKey)
 {
     CConnection& c = Conn();
     SReadAhead& a = m_ahead;
@@ -316,6 +327,14 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
         sqlite3_bind_int64(p, 2, nLimit());
         run(p);
     }
+    else if (bFewOfKey)
+    {
+        sqlite3_stmt* p = ReadStatement(bForward ? kNextFromKey : kPrevFromKey, nOrder);
+        BindSearchKey(p, 1, nOrder, strKey);
+        sqlite3_bind_int64(p, 2, nRecNo);
+        sqlite3_bind_int64(p, 3, nLimit());
+        run(p);
+    }
     else
     {
         sqlite3_stmt* p = ReadStatement(bForward ? kNextSameKey : kPrevSameKey, nOrder);
@@ -333,6 +352,16 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
     }
     a.stamp.nSerial = c.nReadSerial;
     a.bEnd = a.nCount < nBatch && !bStopped;
+    a.nLastKeyRun = 0;
+    if (nOrder > 0 && a.nCount > 1)
+    {
+        const std::string& strLast = a.aRows[a.nCount - 1].aKey[nKey];
+        size_t n = 1;
+        while (n < a.nCount && n <= kFewOfKey && SameBytes(a.aRows[a.nCount - 1 - n].aKey[nKey], strLast))
+            ++n;
+        if (n < a.nCount)
+            a.nLastKeyRun = n;  // a row of another key comes before them (or the run is long)
+    }
     return a.nCount > 0;
 }
 

@@ -1906,6 +1906,62 @@ TEST_F(CDBViewTest, StepsSeeWritesMadeWhileWalking)
     EXPECT_EQ(strAll.substr(strAll.size() - 12), "i56 i58 i99 ");
 }
 
+// Runs of one key of lengths on either side of the longest a walk passes
+// over in one statement, walked both ways across fills of every size, and a
+// record given the key the walk stands on between two steps: every record
+// comes once, in key and then record order.
+TEST_F(CDBViewTest, AWalkThroughRunsOfEqualKeysGivesEveryRecordOnceInOrder)
+{
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    const int aRuns[] = {1, 2, 3, 9, 63, 64, 65, 66, 1, 130, 300, 1, 5};
+    std::vector<std::string> aOrder;
+    {
+        CDBTransaction tx("fill");
+        int nItem = 0;
+        for (size_t r = 0; r < std::size(aRuns); ++r)
+        {
+            const std::string strBorr = "B" + std::to_string(10 + r);
+            for (int i = 0; i < aRuns[r]; ++i, ++nItem)
+            {
+                const std::string strItem = "i" + std::to_string(nItem);
+                AddLoan(v, strBorr.c_str(), strItem.c_str(), "20240101");
+                aOrder.push_back(strItem);
+            }
+        }
+        tx.Commit();
+    }
+    v.SetOrderTo(1);
+    auto walk = [&](bool bForward) {
+        std::vector<std::string> a;
+        for (int b = bForward ? v.GoTop() : v.GoBottom(); b; b = v.Skip(bForward ? 1 : -1))
+            a.push_back(v.GetString("BARCODE").str());
+        if (!bForward)
+            std::reverse(a.begin(), a.end());
+        return a;
+    };
+    EXPECT_EQ(walk(true), aOrder);
+    EXPECT_EQ(walk(false), aOrder);
+
+    // Standing inside the run of 66 (items 207 to 272), a record of its key
+    // added by another view comes after the run's last.
+    ASSERT_TRUE(v.GoTop());
+    while (v.GetString("BARCODE").str() != "i230")
+        ASSERT_EQ(v.Skip(1), 1);
+    {
+        CTestLoan other;
+        ASSERT_TRUE(other.MustUse(1, 1));
+        AddLoan(other, "B17", "n1", "20240101");
+    }
+    std::vector<std::string> aRest;
+    while (aRest.size() < 60 && v.Skip(1) == 1)
+        aRest.push_back(v.GetString("BARCODE").str());
+    std::vector<std::string> aWant(aOrder.begin() + 231, aOrder.begin() + 273);
+    aWant.push_back("n1");
+    aWant.insert(aWant.end(), aOrder.begin() + 273, aOrder.begin() + 290);
+    EXPECT_EQ(aRest, aWant);
+}
+
 // A view kept to a key prefix walks exactly the keys that begin with it, both
 // ways, whatever lies just before and just after, and sees what another view
 // writes between its steps. Enough records share one prefix for a walk to
