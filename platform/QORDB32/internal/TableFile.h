@@ -622,7 +622,8 @@ private:
         // fills read on past the walk's range for the seeks to come.
         bool bSeeksForward = false;
         // The rows at the end that share the last row's key, when a row of
-        // another key comes before them; 0 when that is not known.
+        // another key comes before them (so that they are all the records
+        // of that key up to the last row); 0 when that is not known.
         size_t nLastKeyRun = 0;
         SCommitStamp stamp;      // taken before the rows were read
     };
@@ -635,11 +636,11 @@ private:
     bool AheadFollows() const { return m_ahead.nPos + 1 <= m_ahead.nCount; }
     // Fills the read-ahead with the rows after (bForward) or before the
     // record (nRecNo, strKey); with bSeek, the rows from the first key
-    // >= strKey. bFewOfKey: few records of the record's key lie before it
-    // in the walk's direction (nLastKeyRun), so one statement that passes
-    // over them reads on.
+    // >= strKey. nOfKeyBefore: the records of the record's key up to it in
+    // the walk's direction, the record included, when they are known
+    // (nLastKeyRun of rows that still stand); 0 when not.
     bool FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch,
-                       bool bSeek = false, bool bFewOfKey = false);
+                       bool bSeek = false, size_t nOfKeyBefore = 0);
     // The read-ahead still holds what the table holds; forgets it if not.
     // c: the connection Conn() gave the caller just before, within the
     // same call (a step asks once).

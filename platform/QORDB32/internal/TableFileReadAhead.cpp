@@ -42,10 +42,10 @@ namespace {
 constexpr size_t kFirstBatch = 8;
 constexpr size_t kLargestBatch = 256;
 constexpr size_t kGrowth = 2;
-// A walk reads on in one statement that passes over the records of the
-// key it stands on that lie before it when the last fill showed at most
-// this many; a longer run of equal keys (a field most records leave blank)
-// would be passed over again at every fill.
+// A walk reads on in one statement that counts off the records of the key
+// it stands on up to it when the last fill showed them all, still standing,
+// and at most this many; a longer run of equal keys (a field most records
+// leave blank) would be stepped through again at every fill.
 constexpr size_t kFewOfKey = 64;
 
 // a == b, for the short texts a key is, without a call: a step compares
@@ -208,7 +208,7 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
         return pStop && (bForward ? a.aRows[nRow].aKey[nKey] >= *pStop : a.aRows[nRow].aKey[nKey] < *pStop);
     };
     size_t nBatch = kFirstBatch;
-    bool bFewOfKey = false;
+    size_t nOfKeyBefore = 0;
     if (a.nCount > 0 && a.stamp.pConn == &c && a.nOrder == nOrder && a.bForward == bForward && AheadFollows())
     {
         if (a.nPosRecNo == from.nRecNo && (nOrder == 0 || SameBytes(a.strPosKey, from.aKey[nKey])))
@@ -229,7 +229,8 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
                 // The walk goes on (after a seek's one row, at the first
                 // fill's size).
                 nBatch = std::min(std::max(a.nBatch * kGrowth, kFirstBatch), kLargestBatch);
-                bFewOfKey = nOrder > 0 && a.nLastKeyRun > 0 && a.nLastKeyRun <= kFewOfKey;
+                if (nOrder > 0 && a.nLastKeyRun > 0 && a.nLastKeyRun <= kFewOfKey && AheadStands(c))
+                    nOfKeyBefore = a.nLastKeyRun;
             }
         }
     }
@@ -239,7 +240,7 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
     // from may be rec itself.
     const long nRecNo = from.nRecNo;
     const std::string strKey = nOrder > 0 ? from.aKey[nKey] : std::string();
-    if (!FillReadAhead(nOrder, bForward, nRecNo, strKey, nBatch, false, bFewOfKey))
+    if (!FillReadAhead(nOrder, bForward, nRecNo, strKey, nBatch, false, nOfKeyBefore))
         return false;
     if (refused(0))
     {
@@ -263,7 +264,7 @@ void CTableFile::HandOut(size_t nRow, int nOrder, SRecord& rec)
 }
 
 bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std::string& strKey, size_t nBatch,
-                                bool bSeek, bool bFewOfKey)
+                                bool bSeek, size_t nOfKeyBefore)
 {
     CConnection& c = Conn();
     SReadAhead& a = m_ahead;
@@ -327,11 +328,11 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
         sqlite3_bind_int64(p, 2, nLimit());
         run(p);
     }
-    else if (bFewOfKey)
+    else if (nOfKeyBefore > 0)
     {
         sqlite3_stmt* p = ReadStatement(bForward ? kNextFromKey : kPrevFromKey, nOrder);
         BindSearchKey(p, 1, nOrder, strKey);
-        sqlite3_bind_int64(p, 2, nRecNo);
+        sqlite3_bind_int64(p, 2, static_cast<sqlite3_int64>(nOfKeyBefore));
         sqlite3_bind_int64(p, 3, nLimit());
         run(p);
     }

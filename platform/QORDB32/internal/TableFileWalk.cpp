@@ -55,11 +55,11 @@ std::string CTableFile::StatementSql(EStatement e, int nOrder, unsigned nColumnS
     case kPrevKey:
         return nOrder == 0 ? strSelect + "_recno<?1 AND _del=0 ORDER BY _recno DESC LIMIT ?2"
                            : strSelect + k + "<?1" + strDown + "?2";
-    // Both in one, for a record known to have few of its key before it:
-    // the statement passes over those, and a step that reads on costs one
-    // statement and one read of the library, not two.
-    case kNextFromKey: return strSelect + k + ">=?1 AND NOT (" + k + "=?1 AND _recno<=?2)" + strUp + "?3";
-    case kPrevFromKey: return strSelect + k + "<=?1 AND NOT (" + k + "=?1 AND _recno>=?2)" + strDown + "?3";
+    // Both in one, for a record whose key's records before it are known
+    // and few: the statement counts them off, and a step that reads on
+    // costs one statement and one read of the library, not two.
+    case kNextFromKey: return strSelect + k + ">=?1" + strUp + "?3 OFFSET ?2";
+    case kPrevFromKey: return strSelect + k + "<=?1" + strDown + "?3 OFFSET ?2";
     case kSeekGE: return strSelect + k + ">=?1" + strUp + "?2";
     case kSeekLT: return strSelect + k + "<?" + strDown + "1";
     case kInsert:
