@@ -623,7 +623,7 @@ private:
         bool bSeeksForward = false;
         // The rows at the end that share the last row's key, when a row of
         // another key comes before them (so that they are all the records
-        // of that key up to the last row); 0 when that is not known.
+        // of that key up to the last row) and they are few; 0 otherwise.
         size_t nLastKeyRun = 0;
         SCommitStamp stamp;      // taken before the rows were read
     };

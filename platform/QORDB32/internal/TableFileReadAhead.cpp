@@ -229,7 +229,7 @@ bool CTableFile::Step(int nOrder, bool bForward, const SRecord& from, SRecord& r
                 // The walk goes on (after a seek's one row, at the first
                 // fill's size).
                 nBatch = std::min(std::max(a.nBatch * kGrowth, kFirstBatch), kLargestBatch);
-                if (nOrder > 0 && a.nLastKeyRun > 0 && a.nLastKeyRun <= kFewOfKey && AheadStands(c))
+                if (nOrder > 0 && a.nLastKeyRun > 0 && AheadStands(c))
                     nOfKeyBefore = a.nLastKeyRun;
             }
         }
@@ -360,8 +360,8 @@ bool CTableFile::FillReadAhead(int nOrder, bool bForward, long nRecNo, const std
         size_t n = 1;
         while (n < a.nCount && n <= kFewOfKey && SameBytes(a.aRows[a.nCount - 1 - n].aKey[nKey], strLast))
             ++n;
-        if (n < a.nCount)
-            a.nLastKeyRun = n;  // a row of another key comes before them (or the run is long)
+        if (n < a.nCount && n <= kFewOfKey)
+            a.nLastKeyRun = n;  // a row of another key comes before them
     }
     return a.nCount > 0;
 }
