@@ -209,11 +209,13 @@ private:
     // with the same parts: each is measured once for its width and font.
     QString Elided(const QPainter& painter, const QString& strPart, int nWidth) const
     {
-        const QString strFont = painter.font().key();
-        if (strFont != m_strElidedFont || m_mapElided.size() > kMostElided)
+        // Compared as a font, not by its key: the key is a string built
+        // anew at every call, for every part of every row drawn.
+        const QFont& font = painter.font();
+        if (font != m_fontElided || m_mapElided.size() > kMostElided)
         {
             m_mapElided.clear();
-            m_strElidedFont = strFont;
+            m_fontElided = font;
         }
         const auto key = std::make_pair(strPart, nWidth);
         auto it = m_mapElided.find(key);
@@ -225,7 +227,7 @@ private:
     static constexpr qsizetype kMostElided = 4096;
     std::vector<int> m_vecStops; // dialog units
     mutable QHash<std::pair<QString, int>, QString> m_mapElided;
-    mutable QString m_strElidedFont;
+    mutable QFont m_fontElided;
 };
 } // namespace
 
