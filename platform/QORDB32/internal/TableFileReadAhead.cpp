@@ -112,13 +112,11 @@ bool CTableFile::StampStandsOn(CConnection& c, SCommitStamp& st)
         st.nSerial = c.nReadSerial;
         return true;
     }
+    // The header has moved: the mark is this connection's own, so the
+    // comparison above was made on the index it was read from (or that
+    // index went with the log, and the mark vouches for nothing now).
     CConnection::CommitMark mark;
     const bool bMark = c.ReadCommitMark(mark);
-    if (bMark && st.bMark && mark == st.mark)
-    {
-        st.nSerial = c.nReadSerial;
-        return true;
-    }
     // Rows this connection wrote: the commit that let go of the write lock
     // next left the header that is still there, and nobody could commit
     // between the write and that commit. From then on, the header marks
