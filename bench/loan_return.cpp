@@ -28,7 +28,9 @@
 // desk drawn: the repaint its scan asked for is drawn within it, as at an
 // operator's pace it is before the next scan (scans back to back would
 // otherwise leave it to the next scan's drawing hold, which takes it, and
-// the desk would never be drawn at all). Threads that are not an
+// the desk would never be drawn at all). KEL_BENCH_DRAW=0 leaves it so, for
+// a figure without the repaint: what the scan itself costs, as earlier runs
+// of this benchmark measured it. Threads that are not an
 // operation's own (the engine's checkpointer, the toolkit's painting pool)
 // are named and counted apart; sleeps are also given by thread name, the
 // desk's own thread as "desk".
@@ -173,7 +175,9 @@ using bench::CDesk;
 bool ScanAndDraw(CDesk& desk, const std::string& strText)
 {
     const bool bDone = desk.Scan(strText);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    static const bool bDraw = bench::Setting("KEL_BENCH_DRAW", 1) != 0;
+    if (bDraw)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     return bDone;
 }
 
