@@ -1,11 +1,17 @@
 // CDemoLibrary: a small library to try the system on, built with the same
-// record builder as the tests' fixture library. It holds a calendar of
-// weekends and a holiday, two borrower categories (students "A", staff "S")
-// and two loan categories (standard "A", short loan "S") with a loan rule
-// for each pair, an overdue fine rule, twenty borrowers (1001 to 1020), a
-// hundred copies (2001 to 2100) of forty titles, a few overdue loans, a fine
-// and a reservation. Dates count from the day it is built. The override
-// groups name STAFF, the group the demo's operator belongs to.
+// record builder as the tests' fixture library, so that every report of the
+// menus has something to print. It holds a calendar of weekends and a
+// holiday, two borrower categories (students "A", staff "S") and two loan
+// categories (standard "A", short loan "S") with a loan rule for each pair,
+// an overdue fine rule, twenty borrowers (1001 to 1017 students, 1018 to
+// 1020 staff), forty titles with their authors, subject headings and four
+// series, a hundred copies (2001 to 2100) on three shelf locations, a copy
+// gone missing and two disposed of (2101 to 2103), a periodical with its
+// supplier, subscription, issues (3001 to 3003) and an indexed article,
+// books on order and the loans of the last four months returned, a few
+// overdue loans, a fine and a reservation. Dates count from the day it is
+// built. The override groups name STAFF, the group the demo's operator
+// belongs to.
 #pragma once
 
 #include <string>

@@ -215,7 +215,7 @@ TEST(CDemoLibraryCatalogueTest, TheDemoTitlesOwnThemselvesCountTheirCopiesAndEac
     }
     CResBRLK titles;
     titles.MustUse(0, 1);
-    EXPECT_EQ(titles.RecCount(), 40);
+    EXPECT_EQ(titles.RecCount(), 41);  // forty books and a periodical
     for (int bOn = titles.GoTop(); bOn; bOn = titles.Skip(1))
     {
         const std::string strBrlk = titles.GetString("BRLK").str();
