@@ -90,7 +90,9 @@ const SCode kSubjects[] = {
     {"S13", "FANTASY"},         {"S14", "ANIMAL STORIES"}};
 const SCode kSeries[] = {
     {"R01", "YOUNG EXPLORERS"}, {"R02", "SCIENCE STARTERS"}, {"R03", "HISTORY ALIVE"}, {"R04", "CHILDREN'S CLASSICS"}};
-const SCode kLocations[] = {{"FIC", "Fiction"}, {"NF", "Non-fiction"}, {"REF", "Reference"}};
+// Shelf locations; each code fills the field's three characters, as the
+// loan activity worksheet matches a copy's location at the field's width.
+const SCode kLocations[] = {{"FIC", "Fiction"}, {"NFC", "Non-fiction"}, {"REF", "Reference"}};
 // The loan activity worksheet's collections by title (six characters at most).
 const char* const kCollections[] = {"Story", "Facts", "Ref"};
 
@@ -107,45 +109,45 @@ struct STitle
     const char* pszLocation;
 };
 const STitle kTitleList[kTitles] = {
-    {"Rivers of the world", "A01", "S01", "551.48", "K", "R01", "1", "2015", "NF"},
+    {"Rivers of the world", "A01", "S01", "551.48", "K", "R01", "1", "2015", "NFC"},
     {"The secret garden", "A02", "S12", "F", "I", "R04", "", "1911", "FIC"},
     {"A first atlas", "A03", "S01", "912", "K", "", "", "2019", "REF"},
-    {"Volcanoes", "A04", "S02", "551.21", "P", "R01", "2", "2016", "NF"},
+    {"Volcanoes", "A04", "S02", "551.21", "P", "R01", "2", "2016", "NFC"},
     {"Treasure island", "A05", "S11", "F", "I", "R04", "", "1883", "FIC"},
-    {"The solar system", "A06", "S03", "523.2", "P", "R02", "1", "2018", "NF"},
+    {"The solar system", "A06", "S03", "523.2", "P", "R02", "1", "2018", "NFC"},
     {"Little women", "A07", "S12", "F", "I", "R04", "", "1868", "FIC"},
-    {"Birds of the coast", "A08", "S05", "598", "Q", "", "", "2012", "NF"},
-    {"Number puzzles", "A03", "S09", "793.74", "O", "", "", "2020", "NF"},
+    {"Birds of the coast", "A08", "S05", "598", "Q", "", "", "2012", "NFC"},
+    {"Number puzzles", "A03", "S09", "793.74", "O", "", "", "2020", "NFC"},
     {"The time machine", "A09", "S13", "F", "I", "", "", "1895", "FIC"},
-    {"Ancient Egypt", "A10", "S08", "932", "K", "R03", "1", "2014", "NF"},
+    {"Ancient Egypt", "A10", "S08", "932", "K", "R03", "1", "2014", "NFC"},
     {"Black beauty", "A11", "S14", "F", "I", "R04", "", "1877", "FIC"},
-    {"Rocks and minerals", "A04", "S02", "552", "P", "R01", "3", "2016", "NF"},
+    {"Rocks and minerals", "A04", "S02", "552", "P", "R01", "3", "2016", "NFC"},
     {"Heidi", "A12", "S12", "F", "I", "", "", "1881", "FIC"},
-    {"The human body", "A08", "S07", "612", "R", "", "", "2017", "NF"},
+    {"The human body", "A08", "S07", "612", "R", "", "", "2017", "NFC"},
     {"Kidnapped", "A05", "S11", "F", "I", "", "", "1886", "FIC"},
-    {"Weather and climate", "A01", "S02", "551.6", "P", "R01", "4", "2013", "NF"},
+    {"Weather and climate", "A01", "S02", "551.6", "P", "R01", "4", "2013", "NFC"},
     {"Peter Pan", "A13", "S13", "F", "I", "R04", "", "1911", "FIC"},
-    {"Insects up close", "A08", "S05", "595.7", "Q", "", "", "2018", "NF"},
+    {"Insects up close", "A08", "S05", "595.7", "Q", "", "", "2018", "NFC"},
     {"The jungle book", "A14", "S14", "F", "I", "R04", "", "1894", "FIC"},
-    {"Castles", "A10", "S08", "940.1", "K", "R03", "2", "2015", "NF"},
+    {"Castles", "A10", "S08", "940.1", "K", "R03", "2", "2015", "NFC"},
     {"Alice in wonderland", "A15", "S13", "F", "I", "R04", "", "1865", "FIC"},
-    {"Electricity", "A06", "S04", "537", "O", "R02", "2", "2019", "NF"},
+    {"Electricity", "A06", "S04", "537", "O", "R02", "2", "2019", "NFC"},
     {"The wind in the willows", "A16", "S14", "F", "I", "R04", "", "1908", "FIC"},
-    {"Dinosaurs", "A04", "S02", "567.9", "Q", "", "", "2021", "NF"},
+    {"Dinosaurs", "A04", "S02", "567.9", "Q", "", "", "2021", "NFC"},
     {"Robinson Crusoe", "A17", "S11", "F", "I", "", "", "1719", "FIC"},
-    {"The ocean floor", "A01", "S01", "551.46", "P", "R01", "5", "2017", "NF"},
+    {"The ocean floor", "A01", "S01", "551.46", "P", "R01", "5", "2017", "NFC"},
     {"Anne of Green Gables", "A18", "S12", "F", "I", "", "", "1908", "FIC"},
-    {"Simple machines", "A06", "S04", "621.8", "T", "R02", "3", "2016", "NF"},
+    {"Simple machines", "A06", "S04", "621.8", "T", "R02", "3", "2016", "NFC"},
     {"White fang", "A19", "S14", "F", "I", "", "", "1906", "FIC"},
-    {"Mountains", "A01", "S01", "551.43", "P", "", "", "2014", "NF"},
+    {"Mountains", "A01", "S01", "551.43", "P", "", "", "2014", "NFC"},
     {"The railway children", "A20", "S12", "F", "I", "", "", "1906", "FIC"},
-    {"Plants and seeds", "A08", "S06", "581", "Q", "R02", "4", "2015", "NF"},
+    {"Plants and seeds", "A08", "S06", "581", "Q", "R02", "4", "2015", "NFC"},
     {"Five children and it", "A20", "S13", "F", "I", "", "", "1902", "FIC"},
-    {"The Romans", "A10", "S08", "937", "K", "R03", "3", "2016", "NF"},
+    {"The Romans", "A10", "S08", "937", "K", "R03", "3", "2016", "NFC"},
     {"Pollyanna", "A21", "S12", "F", "I", "", "", "1913", "FIC"},
-    {"Maps and compasses", "A03", "S01", "912.01", "K", "", "", "2018", "NF"},
+    {"Maps and compasses", "A03", "S01", "912.01", "K", "", "", "2018", "NFC"},
     {"The call of the wild", "A19", "S14", "F", "I", "", "", "1903", "FIC"},
-    {"Light and colour", "A06", "S04", "535", "O", "R02", "5", "2020", "NF"},
+    {"Light and colour", "A06", "S04", "535", "O", "R02", "5", "2020", "NFC"},
     {"A school dictionary", "", "S10", "423", "H", "", "", "2022", "REF"}};
 
 // Copies past the hundred at the desk: one gone missing, two disposed of,

@@ -112,9 +112,10 @@ const struct SReport
     {"202", "Kel202", "Young Scientist", {}},
     {"213", "Kel213", "3001", {}},
     {"215", "Kel215", "Young Scientist", [](CReportDlg& dlg) { Click(dlg, 21510); }},  // Generate
-    {"218", "Kel218", "Story",
+    {"218", "Kel218", "Facts",
      [](CReportDlg& dlg) {
-         Click(dlg, 57671);          // the first location into the first collection
+         Click(dlg, 57671);          // Fiction, the first location, into the first collection
+         Click(dlg, 57673);          // Non-fiction, then the first, into the second
          Type(dlg, 1043, Day(-60));  // loan activity from
      }},
     {"230", "Kel230", "Library", {}},
