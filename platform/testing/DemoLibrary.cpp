@@ -13,6 +13,7 @@
 #include "VUMAX32/LAuthor.h"
 #include "VUMAX32/LBibjnl.h"
 #include "VUMAX32/LCanOrd.h"
+#include "VUMAX32/LFinelog.h"
 #include "VUMAX32/LGMD.h"
 #include "VUMAX32/LLoanhis.h"
 #include "VUMAX32/LLocatn.h"
@@ -22,6 +23,8 @@
 #include "VUMAX32/LOrdhist.h"
 #include "VUMAX32/LPeriod.h"
 #include "VUMAX32/LPersub.h"
+#include "VUMAX32/LReceipt.h"
+#include "VUMAX32/LReceiptLine.h"
 #include "VUMAX32/LRoll.h"
 #include "VUMAX32/LSDI.h"
 #include "VUMAX32/LSchyr.h"
@@ -48,7 +51,9 @@ constexpr int kTitles = 40;    // the books; the periodical's title comes after 
 constexpr int kCopies = 100;   // 2001 to 2100, lent at the desk
 constexpr int kHistory = 48;   // loans returned over the last four months
 constexpr int kFirstBatch = 60;  // copies that came in the first batch
-constexpr int kNewTitle = 24;    // a title added this week, of a subject a teacher asked for
+constexpr int kNewTitle = 24;
+constexpr int kPaidFineLoan = 16;  // the returned loan whose fine was paid (1005's, three days late)
+constexpr const char* kPaidFine = "0.60";    // a title added this week, of a subject a teacher asked for
 
 struct SBorrower
 {
@@ -427,6 +432,33 @@ void AddOrders(const CDate& today)
     Add(CLOrdhist(), {{"BRLK", Title(kTitles)}, {"DATE", (today - 300).DtoS()}, {"QUANTITY", "12"}, {"COST", "48.00"}});
 }
 
+// A fine charged on a late return and paid in cash a week later: the
+// ledger's record, the fines log, the receipt and its line.
+void AddPaidFine(CLibraryBuilder& library, const CText& strBorrower, const CText& strCopy, const CDate& due,
+                 const CDate& returned, const CDate& paid)
+{
+    const CText strReceipt = "1";  // the first receipt: the desk numbers on from it
+    library.AddFine(strBorrower.c_str(), kPaidFine,
+                    {{"MEMBER", strBorrower},
+                     {"DATE", returned.DtoS()},
+                     {"DUEDATE", due.DtoS()},
+                     {"CREDIT", kPaidFine},
+                     {"DESC", "Overdue fine"},
+                     {"CONTEXT", "P"},
+                     {"RECEIPT", strReceipt},
+                     {"ITEM", strCopy},
+                     {"EVENT", "O"}});
+    Add(CLFinelog(), {{"BORRCODE", strBorrower}, {"EVENT", "O"}, {"AMOUNT", kPaidFine},
+                      {"DATE", returned.DtoS()}, {"USER", "DEMO"}, {"TIME", "10:20:00"}});
+    Add(CLFinelog(), {{"BORRCODE", strBorrower}, {"EVENT", "P"}, {"AMOUNT", kPaidFine}, {"DATE", paid.DtoS()},
+                      {"USER", "DEMO"}, {"RECEIPT", strReceipt}, {"TIME", "12:40:00"}});
+    Add(CLReceipt(), {{"RECEIPT", strReceipt}, {"DATE", paid.DtoS()}, {"TIME", "12:40:00"},
+                      {"BORRCODE", strBorrower}, {"PAYMETHOD", "CASH"}, {"PAYMENT", kPaidFine}, {"BLC", "A"}});
+    Add(CLReceiptLine(), {{"RECEIPT", strReceipt}, {"DATE", returned.DtoS()}, {"DESC", "Overdue fine"},
+                          {"ORIGINAL", kPaidFine}, {"OPENING", kPaidFine}, {"RECEIVED", kPaidFine},
+                          {"BALANCE", "0"}, {"ITEM", strCopy}, {"EVENT", "O"}, {"DUEDATE", due.DtoS()}});
+}
+
 // The day itself on a weekday, else the nearest weekday before (nStep -1)
 // or after (1) it.
 CDate SchoolDay(CDate day, long nStep)
@@ -439,7 +471,7 @@ CDate SchoolDay(CDate day, long nStep)
 // Loans returned over the last four months, a few renewed on the way, for
 // the loan statistics: spread over the copies on the shelf and the
 // borrowers.
-void AddHistory(const CDate& today)
+void AddHistory(CLibraryBuilder& library, const CDate& today)
 {
     for (int k = 0; k < kHistory; ++k)
     {
@@ -479,6 +511,8 @@ void AddHistory(const CDate& today)
                                    {{"DUEDATE", returned.DtoS()},
                                     {"ACTUAL", due.DtoS()},
                                     {"RENEWED", bRenewed ? "1" : "0"}});
+        if (k == kPaidFineLoan)
+            AddPaidFine(library, Borrower(nBorrower), Copy(nCopy), due, returned, SchoolDay(returned + 7, 1));
     }
 }
 
@@ -542,7 +576,7 @@ void CDemoLibrary::Build()
     AddHeadings();
     AddPeriodical(library, today);
     AddOrders(today);
-    AddHistory(today);
+    AddHistory(library, today);
 
     // The loan activity worksheet's collections, named; the locations are
     // put into them in its dialog.

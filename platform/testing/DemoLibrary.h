@@ -9,7 +9,8 @@
 // gone missing and two disposed of (2101 to 2103), a periodical with its
 // supplier, subscription, issues (3001 to 3003) and an indexed article,
 // books on order and the loans of the last four months returned, a few
-// overdue loans, a fine and a reservation. Dates count from the day it is
+// overdue loans, a fine owed and one paid with its receipt, and a
+// reservation. Dates count from the day it is
 // built. The override groups name STAFF, the group the demo's operator
 // belongs to.
 #pragma once

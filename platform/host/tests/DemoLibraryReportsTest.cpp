@@ -160,6 +160,12 @@ const struct SReport
     {"652", "Kel652", "Heidi", {}},
     {"653", "Kel653", "Code K", {}},
     {"893", "KelP003", "Outstanding", {}},
+    {"077", "KelP003", "Evans", [](CReportDlg& dlg) { Type(dlg, 1041, "1"); }},     // the receipt number
+    {"079", "KelP003", "1005",
+     [](CReportDlg& dlg) {
+         Type(dlg, 1011, Day(-150));  // the fines log from
+         Type(dlg, 1012, Day(0));     // to
+     }},
     {"1006", "KelP003", "Adams, Amy",
      [](CReportDlg& dlg) {
          Type(dlg, 4017, Day(-400));  // added from
