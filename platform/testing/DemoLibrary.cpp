@@ -46,14 +46,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kBorrowers = 20;
-constexpr int kStaff = 3;      // the last three borrowers
-constexpr int kTitles = 40;    // the books; the periodical's title comes after them
-constexpr int kCopies = 100;   // 2001 to 2100, lent at the desk
-constexpr int kHistory = 48;   // loans returned over the last four months
-constexpr int kFirstBatch = 60;  // copies that came in the first batch
-constexpr int kNewTitle = 24;
+constexpr int kStaff = 3;          // the last three borrowers
+constexpr int kTitles = 40;        // the books; the periodical's title comes after them
+constexpr int kCopies = 100;       // 2001 to 2100, lent at the desk
+constexpr int kHistory = 48;       // loans returned over the last four months
+constexpr int kFirstBatch = 60;    // copies that came in the first batch
+constexpr int kNewTitle = 24;      // a title added this week, of a subject a teacher asked for
 constexpr int kPaidFineLoan = 16;  // the returned loan whose fine was paid (1005's, three days late)
-constexpr const char* kPaidFine = "0.60";    // a title added this week, of a subject a teacher asked for
+constexpr const char* kPaidFine = "0.60";  // three days at 0.20
 
 struct SBorrower
 {
@@ -227,7 +227,7 @@ void AddBorrowers(CLibraryBuilder& library, const CDate& today)
         const SBorrower& borrower = kBorrowerList[i];
         const bool bStaff = IsStaff(i);
         const char* pszGroup = bStaff ? kDepartments[i - (kBorrowers - kStaff)] : kRollClasses[i % 5];
-        // Every third joined a year ago and renewed this month; the rest
+        // Every third joined a year ago and renewed ten days ago; the rest
         // joined over the last weeks.
         const CDate joined = i % 3 == 0 ? today - 365 : today - 5 * (i % 6);
         const CDate since = i % 3 == 0 ? today - 10 : joined;
