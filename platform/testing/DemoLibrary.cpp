@@ -97,7 +97,7 @@ const SCode kSeries[] = {
     {"R01", "YOUNG EXPLORERS"}, {"R02", "SCIENCE STARTERS"}, {"R03", "HISTORY ALIVE"}, {"R04", "CHILDREN'S CLASSICS"}};
 // Shelf locations; each code fills the field's three characters, as the
 // loan activity worksheet matches a copy's location at the field's width.
-const SCode kLocations[] = {{"FIC", "Fiction"}, {"NFC", "Non-fiction"}, {"REF", "Reference"}};
+const SCode kLocations[] = {{"FIC", "Fiction"}, {"NFC", "Non-fiction"}, {"REF", "Reference"}, {"PER", "Periodicals"}};
 // The loan activity worksheet's collections by title (six characters at most).
 const char* const kCollections[] = {"Story", "Facts", "Ref"};
 
@@ -397,6 +397,7 @@ void AddPeriodical(CLibraryBuilder& library, const CDate& today)
     for (size_t i = 0; i < std::size(kIssueCopies); ++i)
         library.AddCopy(kIssueCopies[i], strTitle.c_str(),
                         {{"ISLOCAL", "T"},
+                         {"LOCATION", "PER"},
                          {"FULLPDATE", FirstOfMonth(today, anMonthsAgo[i]).DtoS()},
                          {"RECEIVED", (FirstOfMonth(today, anMonthsAgo[i]) + 3).DtoS()},
                          {"LOANSTATUS", "S"},

@@ -5,7 +5,7 @@
 // categories (standard "A", short loan "S") with a loan rule for each pair,
 // an overdue fine rule, twenty borrowers (1001 to 1017 students, 1018 to
 // 1020 staff), forty titles with their authors, subject headings and four
-// series, a hundred copies (2001 to 2100) on three shelf locations, a copy
+// series, a hundred copies (2001 to 2100) on shelf locations, a copy
 // gone missing and two disposed of (2101 to 2103), a periodical with its
 // supplier, subscription, issues (3001 to 3003) and an indexed article,
 // books on order and the loans of the last four months returned, a few
