@@ -97,6 +97,7 @@ const struct SReport
     const char* pszModule;
     const char* pszShows;  // words of the demo the printed report holds
     FillFn fnFill;
+    const char* pszHides = nullptr;  // words it must not hold
 } s_aReports[] = {
     {"174", "Kel174", "Female",
      [](CReportDlg& dlg) {
@@ -141,11 +142,12 @@ const struct SReport
     {"270", "Kel270", "Rivers of the world", {}},
     {"287", "Kel287", "Turner, Will",
      [](CReportDlg& dlg) {
-         Tick(dlg, 1009, false);  // staff alone
+         Tick(dlg, 1009, false);  // staff alone: 1018 to 1020, no student
          Tick(dlg, 1010);
          Click(dlg, 1008);           // all borrowers
          Type(dlg, 1020, Day(365));  // the expiry printed on the cards
-     }},
+     },
+     "Quinn"},  // 1017, the last student
     {"295", "Kel295", "A school dictionary", {}},
     {"326", "Kel326", "551",
      [](CReportDlg& dlg) {
@@ -269,6 +271,8 @@ TEST_F(CDemoLibraryReportsTest, EveryReportOfTheMenusPrintsFromTheDemo)
         EXPECT_NE(printed.Text().find(report.pszShows), std::string::npos)
             << report.pszShows << " not printed:\n"
             << pdf.Text();
+        if (report.pszHides)
+            EXPECT_EQ(printed.Text().find(report.pszHides), std::string::npos) << report.pszHides << " printed";
     }
 }
 
