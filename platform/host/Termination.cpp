@@ -11,20 +11,32 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 
 namespace
 {
 std::atomic<bool> s_bRequested{false};
 int s_aPipe[2] = {-1, -1};
 
+// Stores to these flags are all the handler does besides one write: safe
+// in a signal handler only while they need no lock.
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 void OnSignal(int)
 {
+    // The interrupted code may be about to read errno.
+    const int nSavedErrno = errno;
     s_bRequested = true;
+    // At once, not when the window's thread reaches End: a job that pumps
+    // messages takes it as its Cancel, and a transfer stops, also on a
+    // thread that the window's thread is waiting for.
+    EndUserSession();
     if (s_aPipe[1] >= 0)
     {
         const char c = 1;
         (void)!write(s_aPipe[1], &c, 1);
     }
+    errno = nSavedErrno;
 }
 } // namespace
 
