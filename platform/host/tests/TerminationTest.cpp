@@ -6,6 +6,7 @@
 // load files waiting are applied) and exits. A second request while the
 // shutdown runs changes nothing. Waits are bounded and on real events; the
 // long job and the silent site would hold kel far longer than they allow.
+#include "host/Termination.h"
 #include "QORDB32/MarcLoadHeader.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/OSysrep.h"
@@ -25,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -251,6 +253,28 @@ TEST_F(CTerminationTest, OneRequestStopsThePluginUpdateAtASiteThatNeverAnswers)
     report.Close();
     EXPECT_NE(strReport.find(" Cancelled\n"), std::string::npos) << strReport;
     EXPECT_EQ(strReport.find("Automatic plugin error"), std::string::npos) << strReport;
+}
+
+// The handler keeps errno: with its pipe full (nothing here reads it) its
+// write fails, and the code the signal interrupted still reads the errno it
+// had set.
+TEST(CTerminationHandlerTest, TheHandlerKeepsErrno)
+{
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        termination::Install();
+        for (int i = 0; i < (1 << 17); ++i) // past any pipe's room
+            (void)raise(SIGTERM);
+        errno = EDOM;
+        (void)raise(SIGTERM);
+        _exit(errno == EDOM ? 0 : 1);
+    }
+    ASSERT_TRUE(WaitUntilEnded(pid, EndWaitMs));
+    int nStatus = 0;
+    ASSERT_EQ(waitpid(pid, &nStatus, 0), pid);
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << nStatus;
 }
 
 } // namespace
