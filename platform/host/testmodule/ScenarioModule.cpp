@@ -36,12 +36,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -107,8 +107,8 @@ void Scan(CQorDlg* pDesk, const char* pszText)
     pDesk->SendMessage(WM_COMMAND, MAKEWPARAM(DeskSearch, BN_CLICKED), 0);
 }
 
-// A scan that would read for ten minutes, a record a millisecond, unless
-// it is cancelled; what the shape of a range report's Gather is.
+// A scan in the shape of a range report's Gather that would read for ten
+// minutes, a record a millisecond, unless it is cancelled.
 class CEndlessScan : public CRangeScanRptDlg
 {
 public:
