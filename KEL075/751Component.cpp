@@ -9,6 +9,7 @@
 #include "QORDB32/DBTransaction.h"
 #include "VUMAX32/OArcappl.h"
 #include "VUMAX32/OSysrep.h"
+#include "win/User.h"
 
 #include <cstring>
 #include <string>
@@ -148,7 +149,7 @@ void C751Component::Run()
         if (nResult <= 32)
             WriteReport(PluginTimeStamp() + " " + CText(IDS_LAUNCH_ERROR, true) + std::to_string(nResult) +
                         LaunchReason(nResult) + ")");
-        if (IsAborting())
+        if (IsAborting() || IsUserSessionEnded())
             m_bSucceeded = 2;
     }
     catch (CPluginException* pEx)

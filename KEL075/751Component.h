@@ -3,8 +3,11 @@
 // plug-ins due, copies the update log into the system report table (one
 // transaction: the report holds a run's whole log or none of it) and starts
 // the applier, which applies them once the host has exited. Cancel in the
-// host's progress window stops the run between files and plug-ins: the
-// plug-in in hand is dropped, those complete are kept and applied. It runs
+// host's progress window stops the run between files and plug-ins, and
+// the transfer under way: the plug-in in hand is dropped, those complete
+// are kept and applied. The program asked to end by the system (a shutdown,
+// the session's end) stops it the same way, at once: no download holds the
+// end of the program, and the log says "Cancelled". It runs
 // by default unless the application flag AUTOPLUGIN is set.
 #pragma once
 

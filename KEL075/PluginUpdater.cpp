@@ -17,6 +17,7 @@
 #include "win/DataProtection.h"
 #include "win/Ftp.h"
 #include "win/Path.h"
+#include "win/User.h"
 #include "win/VersionInfo.h"
 
 #include <chrono>
@@ -94,7 +95,12 @@ void CPluginUpdater::ProgressCaption(const CText& strText)
         m_pProgress->SetCaption(strText, 0);
 }
 
-bool CPluginUpdater::IsAborting() const { return m_pAbort && m_pAbort->IsAborting(); }
+bool CPluginUpdater::IsAborting() const
+{
+    // The program asked to end by the system stops the update as Cancel
+    // does: nobody waits for a download then.
+    return (m_pAbort && m_pAbort->IsAborting()) || IsUserSessionEnded();
+}
 
 void CPluginUpdater::NoteCancelled()
 {
@@ -130,6 +136,13 @@ bool CPluginUpdater::Retry(const std::function<bool(CText& strBody)>& fnAttempt)
         CText strBody;
         if (fnAttempt(strBody))
             return true;
+        // Stopped: no further try, and the transfer the stop cut short is no
+        // failure of the site's.
+        if (IsAborting())
+        {
+            NoteCancelled();
+            return false;
+        }
         const bool bLast = nAttempt == MaxAttempts;
         AddLogEntry(strBody + " (" + CText(bLast ? IDS_ABORTING : IDS_RETRYING, true) + ")");
         if (bLast)
@@ -244,8 +257,14 @@ void CPluginUpdater::Update()
     const bool bCachedCurrent = !lastFound.IsEmpty() && CDate::DaysBetween(lastFound, today) >= 0 &&
                                 CDate::DaysBetween(lastFound, today) <= MaxCachedAgeDays;
 
-    // 1. The internet handle.
+    if (IsAborting())
+    {
+        NoteCancelled();
+        return;
+    }
+    // 1. The internet handle; its transfers stop at Cancel too.
     m_pSession = std::make_unique<CInternetSession>();
+    m_pSession->SetStopCheck([this] { return IsAborting(); });
     // 2.
     ProgressCaption(CText(IDS_CONNECTING, true));
     // 4 and 5: the host's version gives the plug-in root and the host build.
@@ -315,7 +334,10 @@ void CPluginUpdater::Update()
         catch (...)
         {
             CloseSession();
-            throw;
+            if (!IsAborting())
+                throw;
+            NoteCancelled();
+            return;
         }
         SetStatus(CText(IDS_ST_REF_OPEN, true));
         std::unique_ptr<CInternetFile> pFile;
@@ -340,6 +362,8 @@ void CPluginUpdater::Update()
         {
             pReference.reset();
             CloseSession();
+            if (IsAborting())
+                return;
             throw new CPluginException(1);
         }
         CFtpSiteList sites(pFile.get());
@@ -352,7 +376,7 @@ void CPluginUpdater::Update()
             CloseSession();
             throw new CPluginException(2);
         }
-        for (CFtpSite* pSite = sites.First(); pSite && !m_pConnection; pSite = sites.Next())
+        for (CFtpSite* pSite = sites.First(); pSite && !m_pConnection && !IsAborting(); pSite = sites.Next())
         {
             SetStatus(CText(IDS_ST_SITE_CONNECT, true) + pSite->m_strServer);
             m_pConnection.reset(Connect(pSite));
@@ -373,6 +397,12 @@ void CPluginUpdater::Update()
     }
 
     // 8.
+    if (!m_pConnection && IsAborting())
+    {
+        NoteCancelled();
+        CloseSession();
+        return;
+    }
     if (m_pConnection && m_pPluginList)
     {
         m_pFinder = std::make_unique<CFtpFileFind>(m_pConnection.get());

@@ -46,7 +46,9 @@ public:
     // the abort flag is raised.
     virtual int DownloadPlugins();
     // Chooses the site and reads its plug-in list; throws CPluginException
-    // (by pointer) or CInternetException.
+    // (by pointer) or CInternetException. Stopped (the abort flag, or the
+    // program asked to end) it returns with no connection and the cancel in
+    // the log.
     virtual void Update();
     virtual void SetProgress(IProgress* pProgress);
     // Copies the remote folder strRemote into the local folder strLocal
@@ -69,7 +71,8 @@ public:
     [[nodiscard]] bool IsConnected() const { return m_pConnection != nullptr; }
 
     // The flag whose raising stops a download between files and between
-    // plug-ins (the shutdown worker's); null: none.
+    // plug-ins, and the transfer under way (the shutdown worker's); null:
+    // none. The program asked to end by the system stops it the same way.
     void SetAbort(IAbortable* pAbort) { m_pAbort = pAbort; }
     // The pause between two attempts of a transfer (500 ms); tests record it
     // instead. An empty function sleeps.

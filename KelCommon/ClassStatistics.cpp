@@ -38,9 +38,10 @@ void SClassBuckets::Clear()
 
 bool CAbortPoll::Aborted()
 {
-    if (++m_nCalls % m_nEvery == 0)
-        PumpWaitingMessages();
-    return m_pbAbort && *m_pbAbort;
+    // The program asked to end counts as Cancel.
+    if (++m_nCalls % m_nEvery == 0 && !PumpWaitingMessages())
+        m_bEnded = true;
+    return m_bEnded || (m_pbAbort && *m_pbAbort);
 }
 
 namespace

@@ -64,7 +64,8 @@ bool RunClassBucketPassByValues(CDBViewOuter& copies, const std::vector<const ch
                                 const std::function<bool(CDBViewOuter&)>& fnPasses, SClassBuckets& buckets,
                                 const bool* pbAbort);
 
-// Handles the waiting messages every nEvery calls; true once *pbAbort is up.
+// Handles the waiting messages every nEvery calls; true once *pbAbort is up
+// or the program is asked to end.
 class CAbortPoll
 {
 public:
@@ -75,6 +76,7 @@ private:
     const bool* m_pbAbort;
     int m_nEvery;
     int m_nCalls = 0;
+    bool m_bEnded = false; // the program is asked to end
 };
 
 // The class table of a class-bucket report: 22 rows, one per letter in

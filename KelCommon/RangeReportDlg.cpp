@@ -107,8 +107,8 @@ bool CRangeScanRptDlg::KeepScanning(long& nRecords)
         return false;
     // The scan runs on the dialog's thread: a Cancel click waits in the
     // queue until it is let through here.
-    if (++nRecords % kRecordsPerPump == 0)
-        PumpWaitingMessages();
+    if (++nRecords % kRecordsPerPump == 0 && !PumpWaitingMessages())
+        m_bAbort = true; // the program is asked to end: as Cancel
     return !m_bAbort;
 }
 

@@ -373,4 +373,54 @@ TEST_F(C751Test, TheApplierRefusesASignedFileUnderAnotherNameOrOlderThanTheInsta
     EXPECT_EQ(strRecord, "040\tb.so\n032\tlib.so\n");
 }
 
+// The record names what a plug-in is about to install, and by whom, before
+// its first file is copied, and is made good once all are in: a copy that
+// fails half-way (a folder stands where its second file goes) leaves its
+// files counted as its own, so that an older plug-in cannot replace them.
+// A file the record does not name came with the program: an older plug-in
+// cannot replace it either.
+TEST_F(C751Test, TheRecordIsWrittenBeforeTheCopyAndAnUnrecordedFileIsTheProgramsOwn)
+{
+    const std::string strProgram = m_strProgram + "/bin";
+    fs::create_directories(strProgram + "/y.so/in the way");
+    WriteTestFile(strProgram + "/kel.version", "ProductVersion=5.50a.050\nSpecialBuild=Kel\n");
+    WriteTestFile(strProgram + "/shipped.so", "shipped with 050");
+    WriteSignedFile(Local("045/shipped.so"), "older than the program");
+    WriteSignedFile(Local("070/x.so"), "x of 070");
+    WriteSignedFile(Local("070/y.so"), "y of 070");
+    for (const char* pszName : {"045", "070"})
+        WriteTestFile(Local(std::string(pszName) + "/APPLIED.FTP"), "");
+    fs::copy_file(KEL075_APPLIER, Home() + "/KELPlgin.exe", fs::copy_options::overwrite_existing);
+    const std::string strErr = Home() + "/applier.err";
+    const std::string strCommand = "KEL_PROGRAM_FOLDER='" + strProgram + "' KEL_PLUGIN_SIGNER='" +
+                                   CTestSigner::MakerName + "' KEL_PLUGIN_CA_BUNDLE='" + CTestSigner::Get().GetBundle() +
+                                   "' '" + Home() + "/KELPlgin.exe' /PROCESS 0 2>>'" + strErr + "'";
+    auto read = [](const std::string& strPath) {
+        std::ifstream in(strPath, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    ASSERT_EQ(std::system(strCommand.c_str()), 0);
+    EXPECT_EQ(read(strProgram + "/shipped.so"), "shipped with 050");
+    EXPECT_NE(read(strErr).find("plugin 045: shipped.so is older than the one build 050 of the program brought"),
+              std::string::npos)
+        << read(strErr);
+    EXPECT_NE(read(strErr).find("plugin 070 could not be copied"), std::string::npos) << read(strErr);
+    EXPECT_EQ(read(strProgram + "/PLUGINS.LST"), "+070\tx.so\n+070\ty.so\n");
+    for (const char* pszName : {"045", "070"})
+        EXPECT_FALSE(fs::exists(Local(std::string(pszName) + "/APPLIED.OK"))) << pszName;
+
+    // Next time 060 comes, older than 070, and the way is clear for 070.
+    WriteSignedFile(Local("060/x.so"), "x of 060");
+    WriteTestFile(Local("060/APPLIED.FTP"), "");
+    fs::remove_all(strProgram + "/y.so");
+    ASSERT_EQ(std::system(strCommand.c_str()), 0);
+    EXPECT_NE(read(strErr).find("plugin 060: x.so is older than the one plugin 070 installed"), std::string::npos)
+        << read(strErr);
+    EXPECT_FALSE(fs::exists(Local("060/APPLIED.OK")));
+    EXPECT_TRUE(fs::exists(Local("070/APPLIED.OK")));
+    EXPECT_EQ(read(strProgram + "/x.so"), "x of 070");
+    EXPECT_EQ(read(strProgram + "/y.so"), "y of 070");
+    EXPECT_EQ(read(strProgram + "/PLUGINS.LST"), "070\tx.so\n070\ty.so\n");
+}
+
 } // namespace

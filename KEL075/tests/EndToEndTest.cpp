@@ -1,7 +1,8 @@
-// End to end: kel, shut down by the system, runs the automatic plug-in
-// update against the test site; the applier it started applies the signed
-// plug-in once kel has exited, and the next start of kel lists the module
-// the plug-in brought. An unsigned plug-in never arrives.
+// End to end: kel, closed (as the start-up measurements close it, once its
+// window shows), runs the automatic plug-in update against the test site;
+// the applier it started applies the signed plug-in once kel has exited,
+// and the next start of kel lists the module the plug-in brought. An
+// unsigned plug-in never arrives.
 #include "PluginFixture.h"
 
 #include "testing/ChildProcess.h"
@@ -23,19 +24,6 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// True once the process runs kel and has taken over SIGTERM.
-bool HandlesTermination(pid_t pid)
-{
-    std::error_code ec;
-    if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).filename() != "kel")
-        return false;
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    for (std::string strLine; std::getline(in, strLine);)
-        if (strLine.starts_with("SigCgt:"))
-            return (std::stoull(strLine.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
-    return false;
-}
-
 class CEndToEndTest : public CPluginTest
 {
 protected:
@@ -48,7 +36,7 @@ protected:
     std::string m_strKelFolder;
 };
 
-TEST_F(CEndToEndTest, KelShutDownFetchesThePluginTheApplierAppliesItAndTheNextStartListsIt)
+TEST_F(CEndToEndTest, KelClosedFetchesThePluginTheApplierAppliesItAndTheNextStartListsIt)
 {
     m_strHomeCopy = Home();
     m_strKelFolder = m_strProgram + "/kel";
@@ -66,10 +54,9 @@ TEST_F(CEndToEndTest, KelShutDownFetchesThePluginTheApplierAppliesItAndTheNextSt
 
     EXPECT_EQ(RunTool(Kel("--list 2>/dev/null")).find("7599"), std::string::npos);
 
+    // Not asked to end by the system: that stops the update at once.
     CChildProcess kel;
-    ASSERT_TRUE(kel.Start("/bin/sh", {"/bin/sh", "-c", Kel("")}, {}));
-    ASSERT_TRUE(WaitUntil([&] { return HandlesTermination(kel.GetPid()); }, 60000));
-    ASSERT_EQ(kill(kel.GetPid(), SIGTERM), 0);
+    ASSERT_TRUE(kel.Start("/bin/sh", {"/bin/sh", "-c", Kel(">/dev/null")}, {{"KEL_QUIT_WHEN_SHOWN", "1"}}));
     const auto nStatus = kel.Wait(90000);
     ASSERT_TRUE(nStatus.has_value());
     EXPECT_TRUE(WIFEXITED(*nStatus) && WEXITSTATUS(*nStatus) == 0) << *nStatus;

@@ -83,8 +83,10 @@ void CGlobalChangeProgressDlg::Show(long nDone, long nTotal)
     m_progress.Reset();
     m_progress.SetStep(1);
     m_progress.Step(nDone);
-    // The click on Cancel, and the window's painting, between batches.
-    PumpWaitingMessages();
+    // The click on Cancel, and the window's painting, between batches; the
+    // program asked to end counts as Cancel.
+    if (!PumpWaitingMessages())
+        m_bCancelled = true;
     if (Observer())
         Observer()(*this);
 }

@@ -109,6 +109,16 @@ bool CLoadFileShutdown::ApplyOne(const CText& strHeaderFile)
         return true;
     }
     const CText strDataFile = header.GetDataFilePath();
+    // Opened once, here: what is checked is what the applier reads. A
+    // header whose data file does not open so is set aside alone, and the
+    // file it names (another load's header, a name with a blank too many, a
+    // link) stays as it is.
+    CLoadDataFile data;
+    if (!data.Open(strDataFile))
+    {
+        Refuse(strHeaderFile, CText(), data.GetFault());
+        return true;
+    }
     std::unique_ptr<CQorComponent> pApplier;
     if (header.GetComponentID() == kMarcComponent)
         pApplier = std::make_unique<CMarcLoad>();
@@ -124,6 +134,7 @@ bool CLoadFileShutdown::ApplyOne(const CText& strHeaderFile)
     if (m_pProgress)
         m_pProgress->SetCaption(FileName(strDataFile), 0);
     pApply->SetHeaderFile(strHeaderFile);
+    pApply->SetDataFile(data.Get());
     pApply->SetProgress(m_pProgress);
     pApplier->SetAbortPtr(GetAbortPtr());
     pApplier->UpdateState(nullptr);

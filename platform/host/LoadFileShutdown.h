@@ -13,8 +13,10 @@
 //   refused     a bad file, or a header naming no applier: the data file and
 //               header move to the folder REFUSED of the load directory, so
 //               that later imports of the kind are not refused for ever; a
-//               header whose data file is not a plain file of the load
-//               directory moves there alone, and nothing it names is read
+//               header whose data file does not open as a plain file of the
+//               load directory (outside/LoadFileApply.h, CLoadDataFile: a
+//               link, a hard link, a header, a name that is not there)
+//               moves there alone, and nothing it names is read or moved
 //   stopped     Cancel in the host's progress window: the file and header
 //               stay for the next shutdown, and no further file is applied
 // Each outcome, and each record an applier left out, is a line of the

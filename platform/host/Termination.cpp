@@ -11,20 +11,37 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 
 namespace
 {
 std::atomic<bool> s_bRequested{false};
 int s_aPipe[2] = {-1, -1};
+// Taken in Install, so that the handler's call needs no symbol lookup by
+// the dynamic linker, which is not safe in a handler (volatile: the call
+// goes through this pointer, not a direct call the linker binds lazily).
+void (*volatile s_pfnEndUserSession)() = nullptr;
+
+// Stores to these flags are all the handler does besides one write: safe
+// in a signal handler only while they need no lock.
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 void OnSignal(int)
 {
+    // The interrupted code may be about to read errno.
+    const int nSavedErrno = errno;
     s_bRequested = true;
+    // At once, not when the window's thread reaches End: a job that pumps
+    // messages takes it as its Cancel, and a transfer stops, also on a
+    // thread that the window's thread is waiting for.
+    if (void (*pfnEnd)() = s_pfnEndUserSession)
+        pfnEnd();
     if (s_aPipe[1] >= 0)
     {
         const char c = 1;
         (void)!write(s_aPipe[1], &c, 1);
     }
+    errno = nSavedErrno;
 }
 } // namespace
 
@@ -33,6 +50,7 @@ namespace termination
 
 void Install()
 {
+    s_pfnEndUserSession = &EndUserSession;
     if (s_aPipe[0] < 0 && pipe2(s_aPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         s_aPipe[0] = s_aPipe[1] = -1;
     struct sigaction action{};

@@ -7,18 +7,106 @@
 #include "QORDB32/RecordLock.h"
 #include "win/CodePage.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <strings.h>
+#include <utility>
 
 namespace {
 
 CText Describe(const CException& ex) { return ex.what(); }
 
+// A descriptor closed on every way out.
+class CClosing
+{
+public:
+    explicit CClosing(int nFd) : m_nFd(nFd) {}
+    ~CClosing()
+    {
+        if (m_nFd >= 0)
+            (void)close(m_nFd);
+    }
+    CClosing(const CClosing&) = delete;
+    CClosing& operator=(const CClosing&) = delete;
+    [[nodiscard]] int Get() const { return m_nFd; }
+    int Release() { return std::exchange(m_nFd, -1); }
+
+private:
+    int m_nFd;
+};
+
 }  // namespace
+
+CLoadDataFile::~CLoadDataFile()
+{
+    if (m_nFd >= 0)
+        (void)close(m_nFd);
+}
+
+bool CLoadDataFile::Open(const CText& strPath)
+{
+    if (m_nFd >= 0)
+        (void)close(m_nFd);
+    m_nFd = -1;
+    const std::filesystem::path path(strPath.str());
+    const std::string strName = path.filename().string();
+    const CText strQuoted = CText("\"") + strName + "\"";
+    if (strName.empty())
+    {
+        m_strFault = "its header names no data file";
+        return false;
+    }
+    // Another load's header (or its own) read as data would set that load
+    // aside and leave its data file behind.
+    if (strName.size() >= 4 && strcasecmp(strName.c_str() + strName.size() - 4, ".HDR") == 0)
+    {
+        m_strFault = "its header names the header " + strQuoted + " as its data file";
+        return false;
+    }
+    const CClosing folder(open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() < 0)
+    {
+        m_strFault = "its header's folder cannot be read";
+        return false;
+    }
+    // Non-blocking, so that a pipe of that name cannot hold the open.
+    CClosing file(openat(folder.Get(), strName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.Get() < 0)
+    {
+        const int nError = errno;
+        if (nError == ENOENT)
+            m_strFault = "its header names the data file " + strQuoted + ", which is not in the load folder";
+        else if (nError == ELOOP)
+            m_strFault = "its header names a data file that is not a plain file of the load folder (" + strQuoted +
+                         " is a link)";
+        else
+            m_strFault = "its data file " + strQuoted + " cannot be read: " + std::strerror(nError);
+        return false;
+    }
+    struct stat st{};
+    if (fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        m_strFault = "its header names a data file that is not a plain file of the load folder (" + strQuoted + ")";
+        return false;
+    }
+    if (st.st_nlink != 1)
+    {
+        m_strFault = "its header names a data file that is not a plain file of the load folder (" + strQuoted +
+                     " has another name, a hard link)";
+        return false;
+    }
+    m_nFd = file.Release();
+    m_strFault = CText();
+    return true;
+}
 
 CLoadFileApply::CLoadFileApply(const char* pszNumber) : CQorComponent(pszNumber, 1, false) {}
 
@@ -138,28 +226,33 @@ void CLoadFileApply::UpdateInBatch(CDBView& view, const char* pszWho,
     view.ReplaceRecord();
 }
 
-bool CLoadFileApply::ReadLines(std::vector<CText>& aLines, long& nLine, CText& strFault)
+bool CLoadFileApply::ReadLines(int nFd, std::vector<CText>& aLines, long& nLine, CText& strFault)
 {
     nLine = 0;
-    const std::string strPath = m_header.GetDataFilePath().str();
-    std::ifstream in(strPath, std::ios::binary);
-    if (!in)
+    struct stat st{};
+    if (fstat(nFd, &st) != 0)
     {
         strFault = "the file cannot be read";
         return false;
     }
+    // From the start whoever read it before; to its end as it is now.
     std::string strBytes;
-    in.seekg(0, std::ios::end);
-    const std::streamoff nSize = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (nSize > 0)
+    strBytes.reserve(static_cast<size_t>(std::max<off_t>(st.st_size, 0)));
+    char aBuffer[65536];
+    for (off_t nAt = 0;;)
     {
-        strBytes.resize(static_cast<size_t>(nSize));
-        if (!in.read(strBytes.data(), nSize))
+        const ssize_t nRead = pread(nFd, aBuffer, sizeof aBuffer, nAt);
+        if (nRead < 0 && errno == EINTR)
+            continue;
+        if (nRead < 0)
         {
             strFault = "the file cannot be read";
             return false;
         }
+        if (nRead == 0)
+            break;
+        strBytes.append(aBuffer, static_cast<size_t>(nRead));
+        nAt += nRead;
     }
     const unsigned nCodePage = CodePageOf(m_header.GetLocale());
     if (nCodePage == 0)
@@ -221,17 +314,24 @@ void CLoadFileApply::Run()
         return;
     }
     m_strFileName = std::filesystem::path(m_header.GetDataFilePath().str()).filename().string();
-    std::error_code error;
-    if (m_header.GetDataFilePath().IsEmpty() || !std::filesystem::exists(m_header.GetDataFilePath().str(), error))
+    // The file the host opened, else opened here as the host opens it.
+    CLoadDataFile opened;
+    int nFd = m_nDataFile;
+    if (nFd < 0)
     {
-        // A header whose data never came: nothing to apply.
-        m_bSucceeded = 1;
-        return;
+        if (!opened.Open(m_header.GetDataFilePath()))
+        {
+            SetReason((std::filesystem::path(m_strHeaderFile.str()).filename().string() + ": " +
+                       opened.GetFault().str())
+                          .c_str());
+            return;
+        }
+        nFd = opened.Get();
     }
     std::vector<CText> aLines;
     long nLine = 0;
     CText strFault;
-    if (!ReadLines(aLines, nLine, strFault) || !Parse(aLines, nLine, strFault))
+    if (!ReadLines(nFd, aLines, nLine, strFault) || !Parse(aLines, nLine, strFault))
     {
         CText strReason = m_strFileName;
         if (nLine > 0)

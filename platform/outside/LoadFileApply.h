@@ -10,8 +10,12 @@
 // records form) is a new Parse over the same WriteRecord.
 //
 // A run, in order:
-//   1. The header is read; a header without its data file applies nothing.
-//   2. The whole data file is read and every line checked before anything
+//   1. The header is read and its data file opened once (CLoadDataFile):
+//      the host gives the file it opened (SetDataFile), else the run opens
+//      it itself the same way. A file that does not open so refuses the
+//      load: result 0, the reason naming the file.
+//   2. The whole data file is read (from that open file, never again by
+//      its name) and every line checked before anything
 //      is written: the bytes must be text in the code page of the header's
 //      locale, and Parse must accept every line. A bad line refuses the
 //      file: result 0, the reason naming the file and the line.
@@ -40,11 +44,42 @@
 #include <utility>
 #include <vector>
 
+// The data file of a load, opened once so that what was checked is what is
+// read: by its name inside the header's folder (openat on the folder),
+// following no link, and kept only when it is a regular file with no
+// other name (one link), so that no name in the load folder leads the load
+// to a file elsewhere. Owns the descriptor. One thread.
+class CLoadDataFile
+{
+public:
+    CLoadDataFile() = default;
+    ~CLoadDataFile();
+    CLoadDataFile(const CLoadDataFile&) = delete;
+    CLoadDataFile& operator=(const CLoadDataFile&) = delete;
+
+    // Opens strPath, a header's GetDataFilePath() (its folder and the name
+    // the header gives). False, with GetFault naming the file and saying
+    // why, when the header names no file, names a header (".HDR": another
+    // load's, or its own), or names what is not there, a link, what is not
+    // a regular file or a file with another name; nothing is then open.
+    bool Open(const CText& strPath);
+    // The open descriptor, read-only; -1 when none is open.
+    [[nodiscard]] int Get() const { return m_nFd; }
+    [[nodiscard]] const CText& GetFault() const { return m_strFault; }
+
+private:
+    int m_nFd = -1;
+    CText m_strFault;
+};
+
 class IApplyLoadFile
 {
 public:
     // The header file of the load to apply (a full path).
     virtual void SetHeaderFile(const char* pszHeaderFile) = 0;
+    // The header's data file as CLoadDataFile opened it; not owned, open
+    // until the run ends. -1 (the default): the run opens it itself.
+    virtual void SetDataFile(int nFd) = 0;
     virtual void SetProgress(IProgress* pProgress) = 0;
     // The records the last run left out, one text each naming the file, the
     // line and why.
@@ -72,6 +107,7 @@ public:
     void Run() override;
 
     void SetHeaderFile(const char* pszHeaderFile) override { m_strHeaderFile = pszHeaderFile ? pszHeaderFile : ""; }
+    void SetDataFile(int nFd) override { m_nDataFile = nFd; }
     void SetProgress(IProgress* pProgress) override { m_pProgress = pProgress; }
     std::vector<CText> GetNotes() override { return m_aNotes; }
     long GetAppliedCount() override { return m_nApplied; }
@@ -133,7 +169,8 @@ protected:
     CText m_strFileName;
 
 private:
-    bool ReadLines(std::vector<CText>& aLines, long& nLine, CText& strFault);
+    // Reads the open data file nFd whole, from its start, into lines.
+    bool ReadLines(int nFd, std::vector<CText>& aLines, long& nLine, CText& strFault);
     // Ends the batch's logs; with bThrow a failure to write passes on.
     void CloseBatchLogs(bool bThrow);
     // Writes records from nFirst in one transaction, as many as one batch
@@ -143,6 +180,7 @@ private:
     void WriteOneByOne(long nFirst, long nEnd);
 
     CText m_strHeaderFile;
+    int m_nDataFile = -1;              // the data file the host opened; not owned
     IProgress* m_pProgress = nullptr;  // not owned
     std::vector<CDBView*> m_aBatchLogs;  // views whose log the batch opened
     std::vector<CText> m_aNotes;

@@ -1,8 +1,11 @@
 #include "sqldb/ConnectionString.h"
 
+#include "sqldb/internal/Odbc.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -18,16 +21,17 @@ std::string Lower(std::string str)
     return str;
 }
 
-// The value of the first attribute named strKey (any case), its braces
-// taken off; empty when there is none.
-std::string AttributeValue(const std::string& strText, const std::string& strKey)
+// The values of every attribute named strKey (any case), their braces
+// taken off, in the order they come.
+std::vector<std::string> AttributeValues(const std::string& strText, const std::string& strKey)
 {
+    std::vector<std::string> vecValues;
     size_t i = 0;
     while (i < strText.size())
     {
         const size_t nEquals = strText.find('=', i);
         if (nEquals == std::string::npos)
-            return std::string();
+            break;
         const std::string strName = strText.substr(i, nEquals - i);
         std::string strValue;
         i = nEquals + 1;
@@ -51,11 +55,19 @@ std::string AttributeValue(const std::string& strText, const std::string& strKey
             i = nEnd;
         }
         if (Lower(strName) == Lower(strKey))
-            return strValue;
+            vecValues.push_back(strValue);
         while (i < strText.size() && strText[i] == ';')
             ++i;
     }
-    return std::string();
+    return vecValues;
+}
+
+// True when the library path's file name is FreeTDS's ODBC driver.
+bool IsFreeTdsLibrary(const std::string& strLibrary)
+{
+    const size_t nSlash = strLibrary.rfind('/');
+    const std::string strName = nSlash == std::string::npos ? strLibrary : strLibrary.substr(nSlash + 1);
+    return strName == "libtdsodbc.so" || strName == "libtdsodbc.so.0";
 }
 
 }  // namespace
@@ -90,8 +102,29 @@ void CConnectionString::Append(std::string& strText, const char* pszKey, const c
 
 bool CConnectionString::ReadsBraces(const std::string& strAttributes)
 {
-    const std::string strDriver = Lower(AttributeValue(strAttributes, "DRIVER"));
-    return strDriver.find("freetds") != std::string::npos || strDriver.find("libtdsodbc") != std::string::npos;
+    return ReadsBraces(strAttributes, &sqldb::DriverSetting);
+}
+
+bool CConnectionString::ReadsBraces(const std::string& strAttributes, const FDriverSetting& fnSetting)
+{
+    const std::vector<std::string> vecDrivers = AttributeValues(strAttributes, "DRIVER");
+    if (vecDrivers.empty())
+        return false;
+    for (const std::string& strDriver : vecDrivers)
+    {
+        // The manager may take either entry (Driver64 on some builds): each
+        // that is set must be FreeTDS's. A name with neither is the library.
+        std::vector<std::string> vecLibraries;
+        for (const char* pszKey : {"Driver64", "Driver"})
+            if (std::string strLibrary = fnSetting(strDriver, pszKey); !strLibrary.empty())
+                vecLibraries.push_back(std::move(strLibrary));
+        if (vecLibraries.empty())
+            vecLibraries.push_back(strDriver);
+        for (const std::string& strLibrary : vecLibraries)
+            if (!IsFreeTdsLibrary(strLibrary))
+                return false;
+    }
+    return true;
 }
 
 bool CConnectionString::HoldsSeparator(const char* pszValue)

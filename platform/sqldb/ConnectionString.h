@@ -10,6 +10,12 @@
 // value therefore goes in braces only for a driver known to read them, and
 // is refused for any other driver when it holds one of those characters.
 //
+// A driver is known by the library the driver manager loads for it, never
+// by a piece of its name: the DRIVER value is looked up in odbcinst.ini as
+// the manager looks it up (the section's Driver64 and Driver entries; a
+// name with no section is a library path itself), and only a library file
+// named exactly libtdsodbc.so or libtdsodbc.so.0 is FreeTDS.
+//
 // Append always quotes; it is for text that is known to reach a driver that
 // reads braces, and is kept for that. Quote: a value made only of letters,
 // digits, characters above 0x7F and ". _ - / \ :" is written as it is; any
@@ -17,6 +23,7 @@
 // text) is written in braces with every "}" doubled.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class CConnectionString
@@ -28,9 +35,16 @@ public:
     // The value as it goes into a connection string (see the file header).
     [[nodiscard]] static std::string Quote(const char* pszValue);
 
-    // True when the driver that strAttributes names in its DRIVER attribute
-    // is known to read braced values: FreeTDS, by its name or its library.
+    // An entry of odbcinst.ini: the value of key pszKey in section
+    // strSection, empty when there is none.
+    using FDriverSetting = std::function<std::string(const std::string& strSection, const char* pszKey)>;
+
+    // True when every DRIVER attribute of strAttributes names a driver whose
+    // library is FreeTDS's (see the file header); false for a text without
+    // one (a DSN). Reads odbcinst.ini through the driver manager's installer
+    // library; with fnSetting, through that instead (tests).
     [[nodiscard]] static bool ReadsBraces(const std::string& strAttributes);
+    [[nodiscard]] static bool ReadsBraces(const std::string& strAttributes, const FDriverSetting& fnSetting);
     // True when pszValue holds a character that a driver which does not read
     // braces would take as the end of the value or a new attribute.
     [[nodiscard]] static bool HoldsSeparator(const char* pszValue);

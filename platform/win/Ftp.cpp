@@ -6,6 +6,7 @@
 #include "win/Ftp.h"
 
 #include "win/LibraryOnDemand.h"
+#include "win/User.h"
 
 #include <curl/curl.h>
 
@@ -109,6 +110,7 @@ DWORD ErrorOf(CURLcode rc)
     case CURLE_FTP_WEIRD_227_FORMAT:
     case CURLE_FTP_COULDNT_SET_TYPE:
     case CURLE_FTP_PRET_FAILED: return InternetExtendedError;
+    case CURLE_ABORTED_BY_CALLBACK: return InternetOperationCancelled;
     case CURLE_WRITE_ERROR: return InternetLocalFileError;
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
@@ -297,6 +299,7 @@ struct CFtpConnection::SImpl
     bool bPassive = false;
     long nConnectSeconds = 30;
     long nStallSeconds = 30;
+    std::function<bool()> fnStop; // the session's stop check, or empty
     std::string strLastReply;
 
     ~SImpl()
@@ -314,6 +317,14 @@ struct CFtpConnection::SImpl
         if (strLine.size() >= 3 && std::isdigit(static_cast<unsigned char>(strLine[0])))
             p->strLastReply = strLine;
         return nSize * nCount;
+    }
+
+    // libcurl asks this at least once a second while a transfer runs, also
+    // while nothing arrives: non-zero stops it.
+    static int OnProgress(void* pUser, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        const auto* p = static_cast<const SImpl*>(pUser);
+        return IsUserSessionEnded() || (p->fnStop && p->fnStop()) ? 1 : 0;
     }
 
     // One request on the connection: the common settings, the caller's,
@@ -340,6 +351,9 @@ struct CFtpConnection::SImpl
         Curl().easy_setopt(pCurl, CURLOPT_ACCEPTTIMEOUT_MS, nStallSeconds * 1000L);
         Curl().easy_setopt(pCurl, CURLOPT_LOW_SPEED_LIMIT, 1L);
         Curl().easy_setopt(pCurl, CURLOPT_LOW_SPEED_TIME, nStallSeconds);
+        Curl().easy_setopt(pCurl, CURLOPT_NOPROGRESS, 0L);
+        Curl().easy_setopt(pCurl, CURLOPT_XFERINFOFUNCTION, &SImpl::OnProgress);
+        Curl().easy_setopt(pCurl, CURLOPT_XFERINFODATA, this);
         Curl().easy_setopt(pCurl, CURLOPT_HEADERFUNCTION, &SImpl::OnHeader);
         Curl().easy_setopt(pCurl, CURLOPT_HEADERDATA, this);
         // Nothing goes to standard output: what a request does not collect
@@ -417,6 +431,7 @@ CFtpConnection* CInternetSession::GetFtpConnection(const char* pszServer, const 
     pImpl->bPassive = bPassive;
     pImpl->nConnectSeconds = s_nConnectSeconds;
     pImpl->nStallSeconds = s_nStallSeconds;
+    pImpl->fnStop = m_fnStop;
     // Connects and logs in; the handle keeps the connection for what follows.
     const CURLcode rc = pImpl->Perform(pImpl->strBase + "/", [](CURL* p) { Curl().easy_setopt(p, CURLOPT_NOBODY, 1L); });
     if (rc != CURLE_OK)

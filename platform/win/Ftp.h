@@ -16,6 +16,11 @@
 // moving fails after a bound, so that a server that stops answering never
 // holds the caller for long.
 //
+// Stopping: a transfer under way (connecting included) stops within about a
+// second, error 12017, once the program is asked to end (the user's session
+// ended, win/User.h) or the session's stop check says so (SetStopCheck: a
+// Cancel), also while the server says nothing at all.
+//
 // A connection and everything made on it belong to one thread at a time.
 #pragma once
 
@@ -23,6 +28,7 @@
 #include "win/WinTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +40,7 @@ constexpr DWORD InternetInternalError = 12004;   // anything else
 constexpr DWORD InternetNameNotResolved = 12007; // the host name is unknown
 constexpr DWORD InternetCannotConnect = 12029;   // nobody answers at the host and port
 constexpr DWORD InternetConnectionAborted = 12030; // the connection broke off
+constexpr DWORD InternetOperationCancelled = 12017; // stopped: the program ends, or the stop check said so
 constexpr DWORD InternetFileExists = 80;         // the local file exists and may not be replaced
 constexpr DWORD InternetLocalFileError = 82;     // the local file could not be written
 constexpr DWORD InternetNoMoreFiles = 18;        // the finder has no further entry
@@ -71,6 +78,14 @@ public:
     // The connect and stall time-outs in seconds for connections made from
     // now on.
     static void SetTimeouts(long nConnectSeconds, long nStallSeconds);
+
+    // Asked during every transfer of the connections made from now on
+    // through this session, on their thread: true stops the transfer
+    // (error 12017). Empty: only the end of the program stops them.
+    void SetStopCheck(std::function<bool()> fnStop) { m_fnStop = std::move(fnStop); }
+
+private:
+    std::function<bool()> m_fnStop;
 };
 
 // A file opened on a connection for reading: its bytes are fetched when it

@@ -22,6 +22,7 @@
 #include "win/Thread.h"
 #include "win/TsanHandOff.h"
 #include "win/TimerClock.h"
+#include "win/User.h"
 #include "win/Wnd.h"
 
 #include <QAbstractEventDispatcher>
@@ -504,13 +505,16 @@ unsigned AdvanceTimerClock(DWORD ms)
     return pDispatcher ? pDispatcher->AdvanceManualClock(ms) : 0;
 }
 
-void PumpWaitingMessages()
+bool PumpWaitingMessages()
 {
-    if (!IsUIThread())
-        return;
-    // Handles what is queued now and returns; QCoreApplication::exit and quit
-    // only mark the running loops, so no quit request is consumed here.
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (IsUIThread())
+    {
+        // Handles what is queued now and returns; QCoreApplication::exit and
+        // quit only mark the running loops, so no quit request is consumed
+        // here.
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return !IsUserSessionEnded();
 }
 
 void KeepWindowsPainted()

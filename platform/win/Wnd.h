@@ -168,8 +168,11 @@ BOOL KillTimer(HWND hWnd, UINT_PTR nIDEvent);
 bool IsUIThread();
 // UI thread: handles every message that is queued now (posted and sent
 // messages, timers, Qt events) and returns; a quit request is left for the
-// outer loop, never swallowed. Elsewhere does nothing.
-void PumpWaitingMessages();
+// outer loop, never swallowed. Elsewhere does nothing. False once the
+// program is asked to end (the user's session ended, User.h), which may come
+// among those messages: a long job that pumps takes it as its Cancel, so
+// that the request is acted on at once rather than when the job is done.
+bool PumpWaitingMessages();
 // UI thread: handles messages until done() is true or timeoutMs has passed
 // (INFINITE: no limit); done() is checked after each batch and at least every
 // few milliseconds. Elsewhere waits without pumping. Returns done().

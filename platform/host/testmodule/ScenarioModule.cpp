@@ -7,8 +7,19 @@
 //   prompt  the loans desk asking about an unauthorised loan, only Finish
 //           offered: borrower B1 scanned, then copy C2 (the library has no
 //           due-date rule for its category);
-//   modal   a dialog of the menu (component 165) open modally.
+//   modal   a dialog of the menu (component 165) open modally;
+//   scan    a long job on the window's thread that pumps messages as a
+//           range report's scan does (CRangeScanRptDlg::KeepScanning), with
+//           no end of its own; "ready" once it has pumped.
 // Without KEL_TEST_SCENARIO the process does nothing.
+//
+// Its shutdown process, first of them all, holds the shutdown when
+// KEL_TEST_SHUTDOWN_HELD names a file: it writes "held" there, and goes on
+// once the file KEL_TEST_SHUTDOWN_GO names exists (a minute at most), so
+// that a test can act while the shutdown runs.
+#include "RangeReportDlg.h"
+
+#include "KELCPNT/Interfaces.h"
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
 #include "QORDB32/DlgControl.h"
@@ -21,13 +32,16 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -93,8 +107,45 @@ void Scan(CQorDlg* pDesk, const char* pszText)
     pDesk->SendMessage(WM_COMMAND, MAKEWPARAM(DeskSearch, BN_CLICKED), 0);
 }
 
+// A scan in the shape of a range report's Gather that would read for ten
+// minutes, a record a millisecond, unless it is cancelled.
+class CEndlessScan : public CRangeScanRptDlg
+{
+public:
+    CEndlessScan() : CRangeScanRptDlg(ScanTemplate, nullptr, "TST", nullptr, {}, nullptr) {}
+
+protected:
+    bool Gather() override
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+        long nRecords = 0;
+        bool bReported = false;
+        while (KeepScanning(nRecords) && std::chrono::steady_clock::now() < until)
+        {
+            // Past the first look at the queue: the job is under way.
+            if (!bReported && nRecords > RecordsBeforeReady)
+            {
+                Report("ready");
+                bReported = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+private:
+    static constexpr UINT ScanTemplate = 59901;
+    static constexpr long RecordsBeforeReady = 250;
+};
+
 void Play(const std::string& strScenario)
 {
+    if (strScenario == "scan")
+    {
+        CEndlessScan scan;
+        (void)scan.PreReport();
+        return;
+    }
     if (strScenario == "modal")
     {
         // The component's own dialog, not a box saying it could not run.
@@ -157,9 +208,45 @@ public:
     }
 };
 
+class CShutdownHold : public CQorComponent, public IShutdown
+{
+public:
+    CShutdownHold() : CQorComponent("9901", 1, false) {}
+    void* ConvertTo(const char* pszName) override
+    {
+        if (std::strcmp(pszName, "IShutdown") == 0)
+            return static_cast<IShutdown*>(this);
+        return CQorComponent::ConvertTo(pszName);
+    }
+    unsigned GetAliasPosition(const char* pszAlias, unsigned nIndex) override
+    {
+        return nIndex == 0 && std::strcmp(pszAlias, "IShutdown") == 0 ? 1 : 0xFFFFFFFF;
+    }
+    void SetProgress(IProgress*) override {}
+    bool GetUserModify() override { return false; }
+    bool GetRunByDefault() override { return true; }
+    void Run() override
+    {
+        m_bSucceeded = 1;
+        const char* pszHeld = std::getenv("KEL_TEST_SHUTDOWN_HELD");
+        const char* pszGo = std::getenv("KEL_TEST_SHUTDOWN_GO");
+        if (!pszHeld || !*pszHeld || !pszGo || !*pszGo)
+            return;
+        std::ofstream(pszHeld) << "held\n";
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!std::filesystem::exists(pszGo) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+};
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) CQorComponent* GetMenuComponent(unsigned nIndex)
 {
-    return nIndex == 0 ? new (std::nothrow) CScenarioProcess : nullptr;
+    switch (nIndex)
+    {
+    case 0: return new (std::nothrow) CScenarioProcess;
+    case 1: return new (std::nothrow) CShutdownHold;
+    default: return nullptr;
+    }
 }

@@ -20,6 +20,7 @@
 #include "VUMAX32/LSubCat.h"
 #include "KELCPNT/MenuComponents.h"
 #include "outside/1372LoanLoad.h"
+#include "outside/LoadFileApply.h"
 #include "FreezingLoad.h"
 #include "testing/ChildProcess.h"
 #include "testing/Library.h"
@@ -37,6 +38,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -378,6 +380,95 @@ TEST_F(LoadFileShutdownTest, AHeaderNamingAFileOutsideTheLoadFolderIsSetAsideAnd
     EXPECT_TRUE(fs::is_symlink(LoadDirectory() + "/BL000008.DAT"));
     EXPECT_EQ((std::vector<std::string>{"BL000007.DAT", "BL000008.DAT"}), Names(LoadDirectory()));
     EXPECT_EQ(0, Count(CBorrBarcode()));
+}
+
+bool HasBorrower(const char* pszBarcode)
+{
+    CBorrBarcode borrowers;
+    borrowers.MustUse(0, 1);
+    return borrowers.Seek(borrowers.Key(pszBarcode)) != 0;
+}
+
+// The data file is opened once, by its name in the load folder, and only a
+// regular file with no other name is applied: a header naming a hard link,
+// another load's header or its own, a name that matches nothing (a blank
+// too many) or a pipe is set aside alone and named in the log, and what it
+// names stays as it is; the load whose header another named applies.
+TEST_F(LoadFileShutdownTest, AHeaderWhoseDataFileIsNoPlainFileOfItsOwnIsSetAsideAlone)
+{
+    namespace fs = std::filesystem;
+    const std::string strReal = WriteLoad('B', "389", "P1\tF\tReal\tAnn\t\t\t20301231\r\n");
+    const std::string strRealHeader = fs::path(strReal).replace_extension(".HDR").string();
+    const std::string strPlanted = "P9\tM\tPlanted\t\t\t\t\r\n";
+    const std::string strOutside = Library().GetHome() + "/outside.txt";
+    std::ofstream(strOutside, std::ios::binary) << strPlanted;
+    fs::create_hard_link(strOutside, LoadDirectory() + "/HL1.DAT");
+    std::ofstream(LoadDirectory() + "/TB1.DAT", std::ios::binary) << strPlanted;
+    ASSERT_EQ(0, mkfifo((LoadDirectory() + "/FF1.DAT").c_str(), 0600));
+    const struct
+    {
+        const char* pszWhat;
+        std::string strDataFile;
+        std::string strSaid; // what the log line says after the header's name
+    } aCases[] = {
+        {"a hard link to a file elsewhere", "HL1.DAT", "(\"HL1.DAT\" has another name, a hard link)"},
+        {"another load's header", strRealHeader, "names the header \"" + strRealHeader + "\" as its data file"},
+        {"its own header", "BY3.HDR", "names the header \"BY3.HDR\" as its data file"},
+        {"a name with a trailing blank", "TB1.DAT ", "the data file \"TB1.DAT \", which is not in the load folder"},
+        {"a file that is not there", "GONE.DAT", "the data file \"GONE.DAT\", which is not in the load folder"},
+        {"a pipe", "FF1.DAT", "not a plain file of the load folder"},
+        {"no file at all", "", "its header names no data file"},
+    };
+    std::vector<std::string> aHeaders;
+    int nCase = 0;
+    for (const auto& c : aCases)
+        aHeaders.push_back(WriteHeaderNaming(c.strDataFile, ("BY" + std::to_string(++nCase)).c_str()));
+    ASSERT_TRUE(Shutdown()) << Log();
+    for (size_t i = 0; i < std::size(aCases); ++i)
+    {
+        SCOPED_TRACE(aCases[i].pszWhat);
+        const std::string strLine = "kel: load file " + aHeaders[i] + ": ";
+        const size_t nAt = Log().find(strLine);
+        ASSERT_NE(std::string::npos, nAt) << Log();
+        const std::string strSaid = Log().substr(nAt, Log().find('\n', nAt) - nAt);
+        EXPECT_NE(std::string::npos, strSaid.find(aCases[i].strSaid)) << strSaid;
+        EXPECT_NE(std::string::npos, strSaid.find("refused and set aside")) << strSaid;
+        EXPECT_TRUE(fs::exists(LoadDirectory() + "/REFUSED/" + aHeaders[i]));
+    }
+    EXPECT_NE(std::string::npos, Log().find("kel: load file " + strReal + " applied: 1 records")) << Log();
+    EXPECT_TRUE(HasBorrower("P1"));
+    EXPECT_FALSE(HasBorrower("P9"));
+    EXPECT_EQ(strPlanted, Contents(strOutside));
+    EXPECT_EQ((std::vector<std::string>{"HL1.DAT", "TB1.DAT"}), Names(LoadDirectory()));
+    EXPECT_TRUE(fs::is_fifo(LoadDirectory() + "/FF1.DAT"));
+    EXPECT_EQ(aHeaders, Names(LoadDirectory() + "/REFUSED"));
+}
+
+// What the applier reads is the file opened when the load was checked, not
+// whatever bears its name by the time it reads.
+TEST_F(LoadFileShutdownTest, TheApplierReadsTheFileOpenedNotItsNameAgain)
+{
+    namespace fs = std::filesystem;
+    const std::string strData = WriteLoad('B', "389", "P1\tF\tOpened\tAnn\t\t\t20301231\r\n");
+    const std::string strHeader = LoadDirectory() + "/" + fs::path(strData).replace_extension(".HDR").string();
+    CMarcLoadHeader header;
+    ASSERT_TRUE(header.Load(strHeader.c_str()));
+    CLoadDataFile data;
+    ASSERT_TRUE(data.Open(header.GetDataFilePath())) << data.GetFault().c_str();
+    std::ofstream(LoadDirectory() + "/swap.tmp", std::ios::binary) << "P2\tM\tSwapped\t\t\t\t\r\n";
+    fs::rename(LoadDirectory() + "/swap.tmp", LoadDirectory() + "/" + strData);
+
+    std::unique_ptr<CQorComponent> pApplier(CMenuComponents().GetComponent("389"));
+    ASSERT_NE(nullptr, pApplier);
+    auto* pApply = static_cast<IApplyLoadFile*>(pApplier->ConvertTo("IApplyLoadFile"));
+    ASSERT_NE(nullptr, pApply);
+    pApply->SetHeaderFile(strHeader.c_str());
+    pApply->SetDataFile(data.Get());
+    pApplier->UpdateState(nullptr);
+    ASSERT_TRUE(pApplier->Do(true));
+    EXPECT_EQ(1, pApplier->m_bSucceeded) << pApplier->GetReason().c_str();
+    EXPECT_TRUE(HasBorrower("P1"));
+    EXPECT_FALSE(HasBorrower("P2"));
 }
 
 // The child half of the NUL test: one shutdown in the library it is given.

@@ -42,15 +42,21 @@ bool Passes(const std::string& strFile, const std::string& strName, const std::s
            codesignature::Verify(strFile, strBundle, strName, strVersion);
 }
 
-// Copies a file into place: written beside the target, then renamed over it.
+// Copies a file into place: written beside the target and synced, then
+// renamed over it, so that the target is the old file or the whole new one.
+// The folder is synced by the caller once every file is in.
 bool CopyInto(const fs::path& from, const fs::path& to)
 {
     std::error_code ec;
     fs::create_directories(to.parent_path(), ec);
     const fs::path temp = to.parent_path() / ("." + to.filename().string() + ".applying");
     fs::remove(temp, ec);
-    if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec))
+    if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec) ||
+        !installedfiles::SyncPath(temp, false))
+    {
+        fs::remove(temp, ec);
         return false;
+    }
     fs::rename(temp, to, ec);
     if (ec)
     {
@@ -101,12 +107,21 @@ std::vector<std::string> CPluginApplier::ApplyPending(const std::string& strHome
         }
         return strA < strB;
     });
-    std::map<std::string, std::string> mapInstalled = installedfiles::Read(strProgramFolder);
+    installedfiles::SRecord record = installedfiles::ReadRecord(strProgramFolder);
+    // A file of the program folder the record does not name came with the
+    // program: its own build owns it.
+    const std::string strProgramBuild = installedfiles::ProgramBuild(strProgramFolder);
     for (const fs::path& folder : vecFolders)
     {
         if (!fs::exists(folder / DownloadMarker, ec) || fs::exists(folder / AppliedMarker, ec))
             continue;
         const std::string strName = folder.filename().string();
+        // Only a build number can be weighed against the files' owners.
+        if (!installedfiles::IsBuild(strName))
+        {
+            err << "KELPlgin: plugin " << strName << ": the name is not a build number; not applied\n";
+            continue;
+        }
         std::vector<fs::path> vecFiles;
         bool bSound = true;
         for (auto it = fs::recursive_directory_iterator(folder, ec); bSound && it != fs::recursive_directory_iterator();
@@ -131,37 +146,86 @@ std::vector<std::string> CPluginApplier::ApplyPending(const std::string& strHome
         }
         if (ec || !bSound)
             continue;
-        // A file that a newer plug-in installed is never replaced by an older
-        // one: the plug-in is left as it is.
+        // A file that a newer plug-in installed, is installing, or that came
+        // with a newer program is never replaced by an older one: the
+        // plug-in is left as it is.
         for (const fs::path& file : vecFiles)
         {
             const std::string strPath = file.lexically_relative(folder).generic_string();
-            const auto it = mapInstalled.find(strPath);
-            if (it != mapInstalled.end() && installedfiles::CompareBuilds(it->second, strName) > 0)
+            const auto itInstalled = record.mapInstalled.find(strPath);
+            const auto itPending = record.mapPending.find(strPath);
+            const std::string strOwner =
+                installedfiles::Newer(itInstalled == record.mapInstalled.end() ? std::string() : itInstalled->second,
+                                      itPending == record.mapPending.end() ? std::string() : itPending->second);
+            if (!strOwner.empty())
             {
-                err << "KELPlgin: plugin " << strName << ": " << strPath << " is older than the one plugin "
-                    << it->second << " installed; not applied\n";
+                if (installedfiles::CompareBuilds(strOwner, strName) > 0)
+                {
+                    err << "KELPlgin: plugin " << strName << ": " << strPath << " is older than the one plugin "
+                        << strOwner << " installed; not applied\n";
+                    bSound = false;
+                    break;
+                }
+                continue;
+            }
+            const fs::file_status status = fs::symlink_status(fs::path(strProgramFolder) / strPath, ec);
+            if (status.type() == fs::file_type::not_found)
+                continue;
+            if (strProgramBuild.empty())
+            {
+                err << "KELPlgin: plugin " << strName << ": " << strPath
+                    << " came with the program, whose build is not known; not applied\n";
+                bSound = false;
+                break;
+            }
+            if (installedfiles::CompareBuilds(strProgramBuild, strName) > 0)
+            {
+                err << "KELPlgin: plugin " << strName << ": " << strPath << " is older than the one build "
+                    << strProgramBuild << " of the program brought; not applied\n";
                 bSound = false;
                 break;
             }
         }
         if (!bSound)
             continue;
+        // What is about to be installed, and by whom, is on disk before the
+        // first file is replaced: a crash or a failed copy from here on
+        // leaves every file of the plug-in counted as its.
+        for (const fs::path& file : vecFiles)
+            record.mapPending[file.lexically_relative(folder).generic_string()] = strName;
+        if (!installedfiles::WriteRecord(strProgramFolder, record))
+        {
+            err << "KELPlgin: plugin " << strName << ": the record " << installedfiles::RecordName
+                << " could not be written; not applied\n";
+            // What the record on disk says is read again for the next.
+            record = installedfiles::ReadRecord(strProgramFolder);
+            continue;
+        }
         bool bCopied = true;
         for (const fs::path& file : vecFiles)
             bCopied = bCopied && CopyInto(file, fs::path(strProgramFolder) / file.lexically_relative(folder));
+        // The folders' new entries on disk before the record says so.
+        for (const fs::path& file : vecFiles)
+            bCopied = installedfiles::SyncPath((fs::path(strProgramFolder) / file.lexically_relative(folder)).parent_path(),
+                                               true) &&
+                      bCopied;
         if (!bCopied)
         {
             err << "KELPlgin: plugin " << strName << " could not be copied into " << strProgramFolder << '\n';
             continue;
         }
-        if (installedfiles::IsBuild(strName))
+        for (const fs::path& file : vecFiles)
         {
-            for (const fs::path& file : vecFiles)
-                mapInstalled[file.lexically_relative(folder).generic_string()] = strName;
-            if (!installedfiles::Write(strProgramFolder, mapInstalled))
-                err << "KELPlgin: plugin " << strName << ": the record " << installedfiles::RecordName
-                    << " could not be written\n";
+            const std::string strPath = file.lexically_relative(folder).generic_string();
+            record.mapInstalled[strPath] = strName;
+            record.mapPending.erase(strPath);
+        }
+        if (!installedfiles::WriteRecord(strProgramFolder, record))
+        {
+            // The "+" lines on disk still count the files as this plug-in's.
+            err << "KELPlgin: plugin " << strName << ": the record " << installedfiles::RecordName
+                << " could not be made good; it is applied again next time\n";
+            continue;
         }
         std::FILE* pMarker = std::fopen((folder / AppliedMarker).c_str(), "wx");
         if (pMarker)

@@ -7,12 +7,17 @@
 // the library's settings, over the file headed by its path inside the
 // plug-in and the plug-in's build number, its folder's name, so that a
 // signed file renamed or moved into another plug-in fails) and none of its
-// files is older than the one a newer plug-in installed (InstalledFiles.h).
-// Its files (without the signatures and markers) are then copied, with
-// their folders, into the host's program folder, where the host loads them
-// at its next start, the record of installed files names them, and
-// "APPLIED.OK" is written. Plug-ins apply oldest first. A plug-in with a
-// file that fails, or a symbolic link, is left as it is.
+// files is older than the one a newer plug-in installed or is installing,
+// or, for a file of the program folder the record does not name, than the
+// program's own build (InstalledFiles.h). The record of installed files
+// then names its files as being installed by it, on disk before the first
+// is copied; its files (without the signatures and markers) are copied,
+// with their folders, into the host's program folder, where the host loads
+// them at its next start; the record is made good, naming them as
+// installed by it; and "APPLIED.OK" is written. A copy or a record that
+// fails leaves the plug-in to be applied again next time. Plug-ins apply
+// oldest first; only a plug-in named by a build number applies. A plug-in
+// with a file that fails, or a symbolic link, is left as it is.
 //
 // The starter gives, in the environment, the maker's signer name
 // (KEL_PLUGIN_SIGNER), the bundle of the maker's CA certificates

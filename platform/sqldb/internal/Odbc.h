@@ -48,6 +48,13 @@ struct SOdbc
 // only when it was.
 const SOdbc& Odbc();
 
+// The value of key pszKey in section strSection of odbcinst.ini, read as the
+// driver manager reads it (its installer library, KEL_ODBCINST_LIBRARY,
+// loaded on first use: the same files, ODBCSYSINI and ODBCINSTINI
+// included); empty when there is none or the library cannot be used. Any
+// thread.
+std::string DriverSetting(const std::string& strSection, const char* pszKey);
+
 // The driver's diagnostic records of a handle, each "message (state)".
 std::vector<std::string> DiagnosticRecords(SQLSMALLINT nHandleType, SQLHANDLE hHandle);
 // The same records one per line. Only for handles whose messages cannot

@@ -129,9 +129,28 @@ TEST(CConnectionStringTest, EveryTypedValueStaysOneAttribute)
     }
 }
 
-// FreeTDS by its name or its library reads braces; any other driver, or a
-// text without a driver, is taken not to.
-TEST(CConnectionStringTest, OnlyFreeTDSIsTakenToReadBraces)
+// odbcinst.ini as a table: FreeTDS under its usual name, drivers whose
+// names or libraries merely hold a piece of FreeTDS's, and a driver whose
+// two entries differ.
+std::string FakeDriverSetting(const std::string& strSection, const char* pszKey)
+{
+    static const std::map<std::pair<std::string, std::string>, std::string> s_map = {
+        {{"FreeTDS", "Driver"}, "/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so"},
+        {{"TDS0", "Driver"}, "libtdsodbc.so.0"},
+        {{"FreeTDS copy", "Driver"}, "/opt/odbc/libtdsodbc.so.evil"},
+        {{"freetds-sqlite", "Driver"}, "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so"},
+        {{"Wrapped", "Driver"}, "/opt/libtdsodbc/wrapper.so"},
+        {{"Split", "Driver"}, "libtdsodbc.so"},
+        {{"Split", "Driver64"}, "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so"},
+        {{"SQLite3", "Driver"}, "libsqlite3odbc.so"},
+    };
+    const auto it = s_map.find({strSection, pszKey});
+    return it == s_map.end() ? std::string() : it->second;
+}
+
+// A driver reads braces only when every library its DRIVER attributes lead
+// to is FreeTDS's by its exact file name; a piece of a name is not enough.
+TEST(CConnectionStringTest, OnlyFreeTDSsLibraryIsTakenToReadBraces)
 {
     const struct
     {
@@ -139,13 +158,36 @@ TEST(CConnectionStringTest, OnlyFreeTDSIsTakenToReadBraces)
         bool bBraces;
     } aCases[] = {
         {"DRIVER={FreeTDS};Port=1433;TDS_Version=7.4", true},
+        {"driver={TDS0}", true},
         {"Port=1433;driver=/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so", true},
-        {"DRIVER={SQLite3};StepAPI=1", false},
+        {"DRIVER=libtdsodbc.so.0", true},
+        // Was trusted: the name or the library held "freetds" or "libtdsodbc".
+        {"DRIVER={FreeTDS copy}", false},
+        {"DRIVER={freetds-sqlite}", false},
+        {"DRIVER={Wrapped}", false},
+        {"DRIVER={Not registered FreeTDS}", false},
+        {"DRIVER=/opt/libtdsodbc.so.d/other.so", false},
+        {"DRIVER=/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so.1", false},
         {"DRIVER={SQLite3};Description=freetds", false},
+        // Driver64 may be what the manager loads.
+        {"DRIVER={Split}", false},
+        // Every DRIVER attribute counts, whichever the manager takes.
+        {"DRIVER={FreeTDS};DRIVER={SQLite3}", false},
+        {"DRIVER={}", false},
+        {"DSN=library", false},
         {"", false},
     };
     for (const auto& c : aCases)
-        EXPECT_EQ(c.bBraces, CConnectionString::ReadsBraces(c.pszAttributes)) << c.pszAttributes;
+        EXPECT_EQ(c.bBraces, CConnectionString::ReadsBraces(c.pszAttributes, &FakeDriverSetting)) << c.pszAttributes;
+}
+
+// The same judgement through the driver manager's own odbcinst lookup: the
+// fixture registers FreeTDS and the SQLite driver.
+TEST_F(SqlDataTest, TheDriverIsJudgedByTheLibraryOdbcinstGivesIt)
+{
+    EXPECT_TRUE(CConnectionString::ReadsBraces("DRIVER={FreeTDS}"));
+    EXPECT_FALSE(CConnectionString::ReadsBraces(Foreign().GetDriverAttributes()));
+    EXPECT_FALSE(CConnectionString::ReadsBraces("DRIVER={FreeTDS but not registered}"));
 }
 
 // What a driver says about a failed connection is shown and logged: the
@@ -183,7 +225,7 @@ TEST(CConnectionStringTest, ATypedValueIsOneAttributeOrRefused)
         SCOPED_TRACE(pszValue);
         const bool bSeparator = std::string(pszValue).find_first_of(";{}=") != std::string::npos;
         std::string strFreeTds = "DRIVER={FreeTDS}";
-        ASSERT_TRUE(CConnectionString::ReadsBraces(strFreeTds));
+        ASSERT_TRUE(CConnectionString::ReadsBraces(strFreeTds, &FakeDriverSetting));
         EXPECT_TRUE(CConnectionString::AppendTyped(strFreeTds, "UID", pszValue, true));
         const auto map = ParseAttributes(strFreeTds);
         EXPECT_EQ(2u, map.size()) << strFreeTds;
