@@ -495,6 +495,20 @@ int CConnection::OnWalCommit(void* pArg, sqlite3* pDb, const char* pszDb, int nF
     return AskCheckpoint(pDb, pszDb, nFrames);
 }
 
+void CConnection::OnRollback(void* pArg)
+{
+    // SQLite rolls a transaction back by itself after SQLITE_FULL,
+    // SQLITE_IOERR or SQLITE_NOMEM, where RollbackWrite is never called:
+    // every record this connection knows as written or read in it
+    // (CTableFile::KnowWritten, the stamps of what it read) counts for
+    // nothing from now on, as after RollbackWrite. Only counters change
+    // here: SQLite is in the middle of the rollback.
+    auto* pThis = static_cast<CConnection*>(pArg);
+    ++pThis->nLocalChanges;
+    if (pThis->nTxDepth > 0)
+        pThis->bTxUndone = true;
+}
+
 namespace {
 
 int AskCheckpoint(sqlite3* pDb, const char* pszDb, int nFrames)
@@ -963,6 +977,7 @@ void CConnection::Open()
     // another desk, or this process's next connection, goes on from it.
     sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_handler(m_pDb, &CConnection::BusyHandler, this);
+    sqlite3_rollback_hook(m_pDb, &CConnection::OnRollback, this);
     // Temporary tables die with the process: no sync is worth its time,
     // the switch of a new file to WAL included (before, it synced the file,
     // its journal and the folder: four waits for the disk a table).
@@ -1564,7 +1579,10 @@ CWriteScope::CWriteScope(CTableFile& file, const char* pszWhat) : CWriteScope(fi
 
 CWriteScope::CWriteScope(CConnection& conn, const std::string& strWho) : m_conn(conn), m_strWho(strWho)
 {
-    if (m_conn.nTxDepth > 0 && m_conn.bTxAborted)
+    // A write after SQLite rolled the transaction back by itself would
+    // begin a transaction of its own and commit at once: the changes before
+    // it gone, this one kept, where the caller counts on all or nothing.
+    if (m_conn.nTxDepth > 0 && (m_conn.bTxAborted || m_conn.bTxUndone))
         throw CQorException(kErrorCode,
                             ("Table " + m_strWho + ": the transaction was rolled back, so nothing more is written").c_str(),
                             "Database");

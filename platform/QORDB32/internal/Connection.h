@@ -265,6 +265,10 @@ public:
     // ---- CDBTransaction ----
     int nTxDepth = 0;          // open CDBTransaction objects on this connection
     bool bTxAborted = false;   // an inner one rolled everything back
+    // SQLite rolled the open CDBTransaction's write back by itself (after a
+    // full disk, an I/O error, a lack of memory): nothing more is written
+    // in it, and it cannot commit (OnRollback).
+    bool bTxUndone = false;
     bool bTxLayoutChanged = false;  // a table was replaced inside (a rollback changes layouts back)
     std::vector<STxParticipant> aParticipants;
     void Join(SViewState& s);   // records how s stands, once per transaction
@@ -315,6 +319,9 @@ private:
     // SQLite's WAL hook of a library connection: asks for the WAL to be
     // copied back, or finishes the copy itself (Connection.cpp).
     static int OnWalCommit(void* pArg, sqlite3* pDb, const char* pszDb, int nFrames);
+    // SQLite's rollback hook: called for every rollback of a transaction,
+    // RollbackWrite's and the ones SQLite makes by itself alike.
+    static void OnRollback(void* pArg);
     // The WAL's length (frames) at which a commit that syncs next finishes
     // the copy back itself; -1: at the usual length.
     int m_nFinishAt = -1;
