@@ -672,7 +672,13 @@ TEST_F(CDBViewTest, AReplaceWritesTheRowAndOnlyTheKeysThatChange)
     ASSERT_TRUE(v.Seek("MOVED"));
     EXPECT_EQ(v.RecNo(), 200);
     v.SetOrderTo(1);
-    EXPECT_FALSE(v.Seek("B49   20240105") && v.RecNo() == 200 && v.Skip(0) && v.GetString("BARCODE") == "moved");
+    // Seven records still share the old key, three of them before record
+    // 200: the borrower's run from that key meets them in record order and
+    // 200 after them all, by its new key.
+    std::vector<long> aRun;
+    for (int b = v.Seek("B49   20240105"); b && v.GetString("BORRCODE") == "B49"; b = v.Skip(1))
+        aRun.push_back(v.RecNo());
+    EXPECT_EQ(aRun, (std::vector<long>{50, 100, 150, 250, 300, 350, 400, 200}));
     ASSERT_TRUE(v.Seek("B49   20250101"));
     EXPECT_EQ(v.RecNo(), 200);
     int nB49 = 0;

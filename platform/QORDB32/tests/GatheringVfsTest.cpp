@@ -191,7 +191,7 @@ TEST_F(CGatheringVfsTest, ACommitAfterItsOwnAsksTheLogsLengthNoMore)
         }
         return qordb::GatheringCounts().nSizeAsked - nBefore;
     };
-    ASSERT_GE(asked(1), 0);
+    EXPECT_EQ(asked(1), 0) << "the first commit after the append's";
     EXPECT_EQ(asked(30), 0) << "one commit after another of this connection's";
     {
         CElsewhere db(Library());
