@@ -281,12 +281,24 @@ struct SCheckpointer
     bool bGrowPending = false;
     bool bGrowing = false;
     std::condition_variable cvGrown;
+    // The last growth failed (a full disk, a busy library): it is tried
+    // again at growRetryAt, after a pause that doubles up to a bound, until
+    // it is done, its library is gone or a commit asks anew.
+    bool bGrowOwed = false;
+    std::chrono::steady_clock::time_point growRetryAt;
+    std::chrono::milliseconds growRetryPause{0};
     // Held by the thread while it works in SQLite (a checkpoint, a growth),
     // and by a thread that forks, around the fork: a child process, which
     // may use SQLite itself, never starts with one of SQLite's locks held
     // by a thread it does not have.
     std::mutex workMutex;
 };
+
+// The pauses before a growth that failed is tried again: the first, and
+// the most they double to (a disk that stays full costs a failed write that
+// often).
+constexpr std::chrono::milliseconds kGrowRetryFirst{250};
+constexpr std::chrono::milliseconds kGrowRetryMost{4000};
 
 // The checkpointer's thread name: tools that count a desk's syncs tell the
 // background copy-back apart from the commits by it.
@@ -342,7 +354,11 @@ void CheckpointLoop(SCheckpointer* pc)
     std::unique_lock<std::mutex> lock(pc->mutex);
     for (;;)
     {
-        pc->cv.wait(lock, [pc] { return pc->bPending || pc->bGrowPending; });
+        const auto asked = [pc] { return pc->bPending || pc->bGrowPending; };
+        if (!pc->bGrowOwed)
+            pc->cv.wait(lock, asked);
+        else if (!pc->cv.wait_until(lock, pc->growRetryAt, asked))
+            pc->bGrowPending = true;  // the failed growth's turn again, as it was asked
         // A commit may soon need the room: before the copy back.
         if (pc->bGrowPending)
         {
@@ -351,13 +367,26 @@ void CheckpointLoop(SCheckpointer* pc)
             const std::string strPath = pc->strGrowPath;
             const sqlite3_int64 nTo = pc->nGrowTo;
             lock.unlock();
+            bool bOpen = false;
+            bool bGrown = false;
             {
                 std::lock_guard<std::mutex> work(pc->workMutex);
-                if (file.Open(strPath))
-                    (void)GrowLogAhead(file.pDb, nTo);
+                bOpen = file.Open(strPath);
+                bGrown = bOpen && GrowLogAhead(file.pDb, nTo);
             }
             lock.lock();
             pc->bGrowing = false;
+            if (bGrown || !bOpen)
+            {
+                pc->bGrowOwed = false;
+                pc->growRetryPause = std::chrono::milliseconds(0);
+            }
+            else if (!pc->bGrowPending)
+            {
+                pc->bGrowOwed = true;
+                pc->growRetryPause = std::clamp(pc->growRetryPause * 2, kGrowRetryFirst, kGrowRetryMost);
+                pc->growRetryAt = std::chrono::steady_clock::now() + pc->growRetryPause;
+            }
             pc->cvGrown.notify_all();
             continue;
         }

@@ -397,6 +397,8 @@ std::string FolderProblem(const std::string& strFolder, int nErrno);
 
 // Tests: waits, a minute at most, until no growth of a library's WAL asked
 // ahead of need (GatheringVfs.h) waits or runs; false when one still does.
+// A growth that failed and waits to be tried again later does not count
+// until its turn comes.
 bool WaitForLogGrowth();
 
 }  // namespace qordb
