@@ -738,7 +738,9 @@ TEST_F(CDBViewTest, AWriteSqliteRolledBackByItselfIsNotTakenAsStored)
             bRefused = true;
         }
         if (!bRefused)
+        {
             EXPECT_EQ(stored(), shown());
+        }
     }
     EXPECT_EQ(stored(), shown()) << (bRefused ? "refused" : "written");
     ASSERT_TRUE(v.GoTo(nRec));
