@@ -2,6 +2,7 @@
 // (internal/GatheringVfs.h): what another workstation reads right after a
 // commit, rollbacks, and how many calls a commit makes.
 #include "QORDB32/internal/GatheringVfs.h"
+#include "QORDB32/internal/Checkpointer.h"
 #include "QORDB32/internal/Connection.h"
 
 #include "QORDB32/CommitBatch.h"
