@@ -18,7 +18,6 @@
 // internal/ViewNav.h; a field's text and back, in internal/FieldText.h.
 #include "QORDB32/DBView.h"
 
-#include "QORDB32/Date.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/LockTable.h"
@@ -28,18 +27,7 @@
 #include "QORDB32/internal/ViewNav.h"
 #include "QORDB32/internal/ViewState.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cctype>
-#include <cmath>
-#include <map>
-#include <mutex>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <cstdint>
 #include <dlfcn.h>
-#include <strings.h>
 
 using qordb::CLockTable;
 using qordb::CTableFile;
