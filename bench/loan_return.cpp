@@ -35,7 +35,9 @@
 // are named and counted apart; sleeps are also given by thread name, the
 // desk's own thread as "desk".
 // Each run's loans and returns print the monotonic clock's times they ran
-// between, for a profiler's time filter (perf report --time).
+// between, for a profiler's time filter (perf report --time), and the
+// operations that ran while the engine grew the write-ahead log ahead of
+// need on its own thread (a growth in flight): how many, and the slowest.
 // Targets: median under 5 ms and 95th percentile under 10 ms in every run;
 // no thread created per loan; at most 2 syncs and 2 hand-offs per loan, and
 // at most 0.5 ms of processor time.
@@ -56,6 +58,7 @@
 #include "DeskBench.h"
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
+#include "QORDB32/internal/GatheringVfs.h"
 #include "VUMAX32/LLoan.h"
 #include "testing/SqliteProbe.h"
 #include "win/Thread.h"
@@ -225,6 +228,7 @@ private:
 struct SMeasured
 {
     std::vector<double> adMs;
+    std::vector<double> adGrowingMs;  // of those, the ones a growth of the log ran beside
     long nHandOffs = 0;    // the platform's count of threads woken with work or a message
     long nSyncs = 0;
     double dCpuMs = 0;     // processor time of all the process's threads
@@ -330,6 +334,11 @@ bool Report(const char* pszRun, const char* pszWhat, const SMeasured& m, bool bL
         strSwitches += sz;
     }
     std::printf("        sleeps by thread:%s\n", strSwitches.c_str());
+    if (m.adGrowingMs.empty())
+        std::printf("        with a growth of the log in flight: none\n");
+    else
+        std::printf("        with a growth of the log in flight: %zu, slowest %.2f ms\n", m.adGrowingMs.size(),
+                    *std::max_element(m.adGrowingMs.begin(), m.adGrowingMs.end()));
     std::printf("        ran from %.3f s to %.3f s (monotonic clock)\n", m.dFromS, m.dToS);
     return bMet;
 }
@@ -396,9 +405,12 @@ void Measure(SMeasured* pM, TOperation fnOperation)
     const long nThreads = g_nThreadsCreated.load();
     const long nRepaints = g_pRepaints->Count();
     const double dUiBefore = ThreadCpuMs();
+    const long nGrowthsEnded = qordb::GatheringCounts().nAheadEnded;
     const auto start = std::chrono::steady_clock::now();
     const bool bDone = fnOperation();
     const auto end = std::chrono::steady_clock::now();
+    // A growth that began before the end and had not ended by the start.
+    const bool bGrowing = qordb::GatheringCounts().nAheadBegun > nGrowthsEnded;
     const long nHandOffsAfter = GetThreadHandOffs();
     const double dUiAfter = ThreadCpuMs();
     rusage after{};
@@ -418,6 +430,8 @@ void Measure(SMeasured* pM, TOperation fnOperation)
         return;
     }
     pM->adMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    if (bGrowing)
+        pM->adGrowingMs.push_back(pM->adMs.back());
     const double dEndS = std::chrono::duration<double>(end.time_since_epoch()).count();
     if (pM->dFromS == 0)
         pM->dFromS = std::chrono::duration<double>(start.time_since_epoch()).count();

@@ -55,6 +55,7 @@ void CDBTransaction::Begin(std::shared_ptr<CConnection> p, const std::string& st
     c.BeginWrite(strWho);
     c.nTxDepth = 1;
     c.bTxAborted = false;
+    c.bTxUndone = false;
     c.bTxLayoutChanged = false;
     c.aParticipants.clear();
     m_pConnection = std::move(p);
@@ -75,6 +76,7 @@ CDBTransaction::~CDBTransaction()
     if (--c.nTxDepth == 0)
     {
         c.bTxAborted = false;
+        c.bTxUndone = false;
         c.aParticipants.clear();
     }
 }
@@ -104,6 +106,12 @@ void CDBTransaction::Commit()
     const std::string strWhat = m_pszWhat ? m_pszWhat : "the change";
     if (c.bTxAborted)
         Fail(Who() + ": " + strWhat + " was rolled back");
+    // SQLite rolled it back by itself: its views go back to where they stood.
+    if (c.bTxUndone)
+    {
+        RollBack();
+        Fail(Who() + ": " + strWhat + " was rolled back");
+    }
     if (c.nTxDepth > 1)
     {
         m_bCommitted = true;  // the outermost one writes

@@ -1,6 +1,8 @@
-// CDBView: opening, navigation, reading, writing, locks and change logging
-// over CTableFile. Storage layout: internal/TableFile.h; locks:
-// internal/LockTable.h; change log: LogFile.h.
+// CDBView, a table view over CTableFile: its making and opening, the fields
+// it reads, its name, order and keys, the hooks a typed table overrides,
+// and CDBViewOuter's calls on whole tables (export, import, check).
+// Storage layout: internal/TableFile.h; locks: internal/LockTable.h; change
+// log: LogFile.h.
 //
 // Navigation invariant: the view stands on a record (bOnRecord, rec holds it)
 // or on none (RecNo -1). Every move first writes a changed record buffer.
@@ -9,15 +11,13 @@
 // unique setting then jumps over the rest of a key group. Every step is one
 // indexed seek; the walk stops at the first key beyond the range.
 //
-// This file holds the view's opening, its fields, order and keys, and its
-// hooks; the rest of the class lives beside it by concern: seeking and
+// The rest of the class lives beside this file by concern: seeking and
 // moving (DBViewNavigate.cpp), reading fields and links (DBViewRead.cpp),
 // writing and the change log (DBViewWrite.cpp), and locks
 // (DBViewLocks.cpp). What those share, the navigation among them, is in
-// internal/ViewNav.h.
+// internal/ViewNav.h; a field's text and back, in internal/FieldText.h.
 #include "QORDB32/DBView.h"
 
-#include "QORDB32/Date.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/internal/Connection.h"
 #include "QORDB32/internal/LockTable.h"
@@ -27,67 +27,13 @@
 #include "QORDB32/internal/ViewNav.h"
 #include "QORDB32/internal/ViewState.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cctype>
-#include <cmath>
-#include <map>
-#include <mutex>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <cstdint>
 #include <dlfcn.h>
-#include <strings.h>
 
 using qordb::CLockTable;
 using qordb::CTableFile;
 using qordb::SRecord;
 using qordb::SViewState;
 using namespace qordb::dbview;
-
-namespace qordb::dbview {
-
-// The table locks taken on temporary tables of this process. Such a table
-// bypasses the lock table (nobody else sees it), but two views of it in this
-// process still exclude each other: a table lock one of them holds refuses
-// the other's locks.
-std::mutex g_privateTableLocksMutex;
-std::map<std::string, const void*> g_privateTableLocks;
-std::atomic<int> g_nPrivateTableLocks{0};
-
-// Whether a view other than pOwner holds the table lock of the temporary
-// table strFile.
-bool PrivateTableLockedByOther(const std::string& strFile, const void* pOwner)
-{
-    if (g_nPrivateTableLocks.load(std::memory_order_relaxed) == 0)
-        return false;
-    std::lock_guard<std::mutex> guard(g_privateTableLocksMutex);
-    const auto it = g_privateTableLocks.find(strFile);
-    return it != g_privateTableLocks.end() && it->second != pOwner;
-}
-
-bool TakePrivateTableLock(const std::string& strFile, const void* pOwner)
-{
-    std::lock_guard<std::mutex> guard(g_privateTableLocksMutex);
-    const auto [it, bNew] = g_privateTableLocks.emplace(strFile, pOwner);
-    if (bNew)
-        ++g_nPrivateTableLocks;
-    return it->second == pOwner;
-}
-
-void ReleasePrivateTableLock(const std::string& strFile, const void* pOwner)
-{
-    std::lock_guard<std::mutex> guard(g_privateTableLocksMutex);
-    const auto it = g_privateTableLocks.find(strFile);
-    if (it != g_privateTableLocks.end() && it->second == pOwner)
-    {
-        g_privateTableLocks.erase(it);
-        --g_nPrivateTableLocks;
-    }
-}
-
-}  // namespace qordb::dbview
 
 namespace qordb {
 
@@ -142,50 +88,6 @@ std::string Successor(std::string s)
     if (!s.empty())
         s.back() = static_cast<char>(static_cast<unsigned char>(s.back()) + 1);
     return s;
-}
-
-bool StartsWith(const std::string& s, const std::string& strPrefix)
-{
-    return s.size() >= strPrefix.size() && s.compare(0, strPrefix.size(), strPrefix) == 0;
-}
-
-std::string AllTrim(const std::string& s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t'))
-        ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\0'))
-        --e;
-    return s.substr(b, e - b);
-}
-
-std::string FormatNumber(double d, int nWidth, int nDecimals)
-{
-    char sz[128];
-    std::snprintf(sz, sizeof sz, "%*.*f", nWidth, nDecimals, d);
-    std::string s(sz);
-    if (static_cast<int>(s.size()) > nWidth && nWidth > 0)
-        s.assign(static_cast<size_t>(nWidth), '*');
-    return s;
-}
-
-// Reads a whole number text ("12", " -3.50 "); false when it is not one.
-bool ParseNumber(const char* psz, double& d)
-{
-    while (*psz == ' ')
-        ++psz;
-    if (!*psz)
-    {
-        d = 0;
-        return true;
-    }
-    char* pEnd = nullptr;
-    d = std::strtod(psz, &pEnd);
-    if (pEnd == psz)
-        return false;
-    while (*pEnd == ' ')
-        ++pEnd;
-    return *pEnd == '\0' && std::isfinite(d);
 }
 
 }  // namespace qordb::dbview

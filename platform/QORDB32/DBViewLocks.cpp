@@ -33,6 +33,49 @@ using qordb::SRecord;
 using qordb::SViewState;
 using namespace qordb::dbview;
 
+namespace qordb::dbview {
+
+// The table locks taken on temporary tables of this process. Such a table
+// bypasses the lock table (nobody else sees it), but two views of it in this
+// process still exclude each other: a table lock one of them holds refuses
+// the other's locks.
+std::mutex g_privateTableLocksMutex;
+std::map<std::string, const void*> g_privateTableLocks;
+std::atomic<int> g_nPrivateTableLocks{0};
+
+// Whether a view other than pOwner holds the table lock of the temporary
+// table strFile.
+bool PrivateTableLockedByOther(const std::string& strFile, const void* pOwner)
+{
+    if (g_nPrivateTableLocks.load(std::memory_order_relaxed) == 0)
+        return false;
+    std::lock_guard<std::mutex> guard(g_privateTableLocksMutex);
+    const auto it = g_privateTableLocks.find(strFile);
+    return it != g_privateTableLocks.end() && it->second != pOwner;
+}
+
+bool TakePrivateTableLock(const std::string& strFile, const void* pOwner)
+{
+    std::lock_guard<std::mutex> guard(g_privateTableLocksMutex);
+    const auto [it, bNew] = g_privateTableLocks.emplace(strFile, pOwner);
+    if (bNew)
+        ++g_nPrivateTableLocks;
+    return it->second == pOwner;
+}
+
+void ReleasePrivateTableLock(const std::string& strFile, const void* pOwner)
+{
+    std::lock_guard<std::mutex> guard(g_privateTableLocksMutex);
+    const auto it = g_privateTableLocks.find(strFile);
+    if (it != g_privateTableLocks.end() && it->second == pOwner)
+    {
+        g_privateTableLocks.erase(it);
+        --g_nPrivateTableLocks;
+    }
+}
+
+}  // namespace qordb::dbview
+
 // ---- locks ----------------------------------------------------------------------
 
 int CDBView::Lock(int, long nRecord)

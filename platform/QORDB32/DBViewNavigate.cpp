@@ -50,7 +50,7 @@ int CDBView::Seek(const char* pszKey)
     nav.WalkRange();
     SRecord& r = nav.Candidate();
     bool bFound = f.SeekGE(s.nOrder, std::max(strKey, nav.Lower()), r);
-    while (bFound && StartsWith(nav.KeyOf(r), strKey))
+    while (bFound && nav.KeyOf(r).starts_with(strKey))
     {
         if (!nav.BelowUpper(r))
             break;
@@ -97,7 +97,7 @@ int CDBView::SeekLast(const char* pszKey)
     SRecord& r = nav.Candidate();
     const std::string strEnd = Successor(strKey);
     bool bFound = strEnd.empty() ? f.Last(s.nOrder, r) : f.SeekLT(s.nOrder, strEnd, r);
-    if (nav.Backward(bFound, r) && StartsWith(nav.KeyOf(s.rec), strKey))
+    if (nav.Backward(bFound, r) && nav.KeyOf(s.rec).starts_with(strKey))
         return 1;
     nav.StandNowhere();
     return 0;

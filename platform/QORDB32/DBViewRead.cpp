@@ -7,6 +7,7 @@
 #include "QORDB32/Date.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/internal/Connection.h"
+#include "QORDB32/internal/FieldText.h"
 #include "QORDB32/internal/LockTable.h"
 #include "QORDB32/internal/Paths.h"
 #include "QORDB32/internal/TableTransfer.h"

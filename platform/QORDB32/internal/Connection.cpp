@@ -1,6 +1,7 @@
 #include "QORDB32/internal/Connection.h"
 
 #include "QORDB32/QorException.h"
+#include "QORDB32/internal/Checkpointer.h"
 #include "QORDB32/internal/CommitPacing.h"
 #include "QORDB32/internal/GatheringVfs.h"
 #include "QORDB32/internal/Paths.h"
@@ -13,7 +14,6 @@
 #include "win/Sync.h"
 #include "win/Wnd.h"
 
-
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,9 +23,6 @@
 #include <cstring>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstdint>
-#include <system_error>
 #include <iterator>
 #include <mutex>
 #include <thread>
@@ -53,6 +50,8 @@ long long NowMs()
 // child's to use.
 std::atomic<unsigned> s_nForks{0};
 
+}  // namespace
+
 unsigned ForkGeneration()
 {
     static const bool s_bRegistered = [] {
@@ -65,6 +64,8 @@ unsigned ForkGeneration()
     (void)s_bRegistered;
     return s_nForks;
 }
+
+namespace {
 
 // A number of its own for every thread that ever uses the engine (the
 // address of a thread-local variable comes back for a later thread).
@@ -239,285 +240,23 @@ std::shared_ptr<CConnection> SRegistry::CurrentLibrary(const std::string& strPat
     return pStandIn;
 }
 
-// Checkpoints, mostly off the writers' path: a library connection's commits
-// that pass the WAL's limit tell this thread, which copies the WAL back into
-// the database with a connection of its own (PASSIVE: it never waits for,
-// nor holds up, a reader or a writer), so that no commit pays for the copy
-// and its two syncs. The connection is kept for the next checkpoint of the
-// same file: opening one reads the library's whole schema, which cost as
-// much as the copy itself.
-//
-// The WAL starts over only once it has been copied back to its last frame,
-// and a copy that runs while commits go on never gets there: with commits
-// close upon one another (a desk's busy hour, a run of replaces) the log
-// grew without end, each commit writing into new parts of the file, growing
-// it and contending with its growth for the write lock. So a commit that
-// syncs and finds the log at twice the limit copies back what the thread
-// has left (the last frames, a few pages) itself, as SQLite's own automatic
-// checkpoint would copy all of it, and the next write starts the log over.
-constexpr int kCheckpointFrames = 1000;  // SQLite's own automatic limit
-constexpr int kFinishCheckpointFrames = 2 * kCheckpointFrames;
-// A WAL this long was left by a bulk write (an import, a rebuild, commits
-// of a batch that leave their sync), not by a desk: that commit copies it
-// back itself, as SQLite would, rather than have every desk's commits
-// contend with the copy for the disk.
-constexpr int kInlineCheckpointFrames = 20 * kCheckpointFrames;
-
-int AskCheckpoint(sqlite3* pDb, const char* pszDb, int nFrames);
-
-struct SCheckpointer
-{
-    unsigned nPid = 0;  // the fork generation whose thread serves it
-    std::mutex mutex;   // guards the rest
-    std::condition_variable cv;
-    std::string strPath;  // the library whose WAL passed the limit
-    int nAskedAt = 0;     // its WAL's length (frames) when it was asked last
-    bool bPending = false;
-    bool bStarted = false;
-    // A library whose WAL is to be grown ahead of need (GatheringVfs.h),
-    // to nGrowTo bytes; bGrowing while the thread grows it.
-    std::string strGrowPath;
-    sqlite3_int64 nGrowTo = 0;
-    bool bGrowPending = false;
-    bool bGrowing = false;
-    std::condition_variable cvGrown;
-    // Held by the thread while it works in SQLite (a checkpoint, a growth),
-    // and by a thread that forks, around the fork: a child process, which
-    // may use SQLite itself, never starts with one of SQLite's locks held
-    // by a thread it does not have.
-    std::mutex workMutex;
-};
-
-// The checkpointer's thread name: tools that count a desk's syncs tell the
-// background copy-back apart from the commits by it.
-constexpr const char* kCheckpointThreadName = "kel-checkpoint";
-
-// The checkpointer's connection to one library file, as it was when opened:
-// a file replaced at the same path (a restore) gets a new one.
-struct SCheckpointFile
-{
-    sqlite3* pDb = nullptr;
-    std::string strPath;
-    dev_t nDevice = 0;
-    ino_t nInode = 0;
-
-    ~SCheckpointFile() { Close(); }
-    void Close()
-    {
-        sqlite3_close_v2(pDb);
-        pDb = nullptr;
-        strPath.clear();
-    }
-    bool Open(const std::string& strFile)
-    {
-        struct stat st{};
-        if (::stat(strFile.c_str(), &st) != 0)
-        {
-            Close();
-            return false;
-        }
-        if (pDb && strPath == strFile && st.st_dev == nDevice && st.st_ino == nInode)
-            return true;
-        Close();
-        if (sqlite3_open_v2(strFile.c_str(), &pDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-        {
-            Close();
-            return false;
-        }
-        sqlite3_db_config(pDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_exec(pDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-        // Growing the WAL takes the write lock, a desk's commit at a time.
-        sqlite3_busy_timeout(pDb, 2000);
-        strPath = strFile;
-        nDevice = st.st_dev;
-        nInode = st.st_ino;
-        return true;
-    }
-};
-
-void CheckpointLoop(SCheckpointer* pc)
-{
-    pthread_setname_np(pthread_self(), kCheckpointThreadName);
-    SCheckpointFile file;
-    std::unique_lock<std::mutex> lock(pc->mutex);
-    for (;;)
-    {
-        pc->cv.wait(lock, [pc] { return pc->bPending || pc->bGrowPending; });
-        // A commit may soon need the room: before the copy back.
-        if (pc->bGrowPending)
-        {
-            pc->bGrowPending = false;
-            pc->bGrowing = true;
-            const std::string strPath = pc->strGrowPath;
-            const sqlite3_int64 nTo = pc->nGrowTo;
-            lock.unlock();
-            {
-                std::lock_guard<std::mutex> work(pc->workMutex);
-                if (file.Open(strPath))
-                    (void)GrowLogAhead(file.pDb, nTo);
-            }
-            lock.lock();
-            pc->bGrowing = false;
-            pc->cvGrown.notify_all();
-            continue;
-        }
-        pc->bPending = false;
-        const std::string strPath = pc->strPath;
-        lock.unlock();
-        {
-            std::lock_guard<std::mutex> work(pc->workMutex);
-            if (file.Open(strPath))
-                (void)sqlite3_wal_checkpoint_v2(file.pDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        }
-        lock.lock();
-    }
-}
-
-// The checkpointer of the process's current fork generation.
-std::atomic<SCheckpointer*> g_pCheckpointer{nullptr};
-// The one whose work a fork waits for (ForkWaitsForCheckpointer).
-SCheckpointer* g_pForkHeld = nullptr;
-
-// Around a fork: the checkpointer's work done and none begun until the
-// fork is over, in the parent and in the child alike.
-void ForkWaitsForCheckpointer()
-{
-    static const bool s_bRegistered = [] {
-        ::pthread_atfork(
-            [] {
-                SCheckpointer* p = g_pCheckpointer.load();
-                if (p)
-                {
-                    p->workMutex.lock();
-                    g_pForkHeld = p;
-                }
-            },
-            [] {
-                if (SCheckpointer* p = std::exchange(g_pForkHeld, nullptr))
-                    p->workMutex.unlock();
-            },
-            [] {
-                if (SCheckpointer* p = std::exchange(g_pForkHeld, nullptr))
-                    p->workMutex.unlock();
-            });
-        return true;
-    }();
-    (void)s_bRegistered;
-}
-
-SCheckpointer& Checkpointer()
-{
-    // Kept for the process's life (its thread may outlive main); a child
-    // after fork() has no such thread and starts its own.
-    ForkWaitsForCheckpointer();
-    std::atomic<SCheckpointer*>& s_p = g_pCheckpointer;
-    SCheckpointer* p = s_p.load();
-    const unsigned nPid = ForkGeneration();
-    while (!p || p->nPid != nPid)
-    {
-        auto* pNew = new SCheckpointer;
-        pNew->nPid = nPid;
-        if (s_p.compare_exchange_strong(p, pNew))
-            p = pNew;
-        else
-            delete pNew;
-    }
-    return *p;
-}
-
-// The thread started, under c.mutex; false when no thread can be had now.
-bool StartCheckpointer(SCheckpointer& c)
-{
-    if (c.bStarted)
-        return true;
-    try
-    {
-        std::thread(CheckpointLoop, &c).detach();
-        c.bStarted = true;
-    }
-    catch (const std::system_error&)
-    {
-    }
-    return c.bStarted;
-}
-
-// Asked by the WAL layer inside a commit, and by a library connection as it
-// opens (GatheringVfs.h): notes the wish for the checkpointer's thread.
-void AskLogGrowth(const char* pszDatabase, sqlite3_int64 nSize)
-{
-    if (!pszDatabase || !*pszDatabase)
-        return;
-    try
-    {
-        SCheckpointer& c = Checkpointer();
-        std::lock_guard<std::mutex> guard(c.mutex);
-        if (c.bGrowPending && c.strGrowPath == pszDatabase)
-            c.nGrowTo = std::max(c.nGrowTo, nSize);
-        else
-        {
-            c.strGrowPath = pszDatabase;
-            c.nGrowTo = nSize;
-        }
-        c.bGrowPending = true;
-        // No thread now: a commit that needs the room grows the log itself.
-        if (StartCheckpointer(c))
-            c.cv.notify_one();
-    }
-    catch (const std::exception&)
-    {
-        // Only a wish: the commit grows the log itself if it must.
-    }
-}
-
 }  // namespace
 
-int CConnection::OnWalCommit(void* pArg, sqlite3* pDb, const char* pszDb, int nFrames)
+void CConnection::OnRollback(void* pArg)
 {
+    // SQLite rolls a transaction back by itself after SQLITE_FULL,
+    // SQLITE_IOERR or SQLITE_NOMEM, where RollbackWrite is never called:
+    // every record this connection knows as written or read in it
+    // (CTableFile::KnowWritten, the stamps of what it read) counts for
+    // nothing from now on, as after RollbackWrite. Only counters change
+    // here: SQLite is in the middle of the rollback.
     auto* pThis = static_cast<CConnection*>(pArg);
-    if (nFrames < kCheckpointFrames)
-    {
-        pThis->m_nFinishAt = -1;
-        return SQLITE_OK;
-    }
-    const int nFinishAt = pThis->m_nFinishAt >= 0 ? pThis->m_nFinishAt : kFinishCheckpointFrames;
-    const bool bSynced = !pThis->m_bSyncDeferred;
-    if (nFrames >= kInlineCheckpointFrames || (bSynced && nFrames >= nFinishAt))
-    {
-        int nLog = 0;
-        int nCopied = 0;
-        const int rc = sqlite3_wal_checkpoint_v2(pDb, pszDb, SQLITE_CHECKPOINT_PASSIVE, &nLog, &nCopied);
-        // Not to its end (the thread's copy runs, a reader holds an older
-        // snapshot): tried again some frames later, not at every commit.
-        if (rc != SQLITE_OK || nCopied < nLog)
-            pThis->m_nFinishAt = nFrames + kCheckpointFrames / 8;
-        return SQLITE_OK;
-    }
-    return AskCheckpoint(pDb, pszDb, nFrames);
+    ++pThis->nLocalChanges;
+    if (pThis->nTxDepth > 0)
+        pThis->bTxUndone = true;
 }
 
 namespace {
-
-int AskCheckpoint(sqlite3* pDb, const char* pszDb, int nFrames)
-{
-    const char* pszFile = sqlite3_db_filename(pDb, pszDb);
-    if (!pszFile || !*pszFile)
-        return SQLITE_OK;
-    SCheckpointer& c = Checkpointer();
-    std::lock_guard<std::mutex> guard(c.mutex);
-    // A checkpoint that ran while desks went on writing leaves the WAL as
-    // long as it was (it restarts only when a checkpoint got to its end):
-    // ask again only once the WAL has grown by a good part of the limit, or
-    // every commit would start one.
-    if (c.strPath == pszFile && nFrames >= c.nAskedAt && nFrames < c.nAskedAt + kCheckpointFrames / 4)
-        return SQLITE_OK;
-    c.nAskedAt = nFrames;
-    c.strPath = pszFile;
-    c.bPending = true;
-    // No thread now: the next commit asks again; meanwhile the WAL grows.
-    if (StartCheckpointer(c))
-        c.cv.notify_one();
-    return SQLITE_OK;
-}
 
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
@@ -963,6 +702,7 @@ void CConnection::Open()
     // another desk, or this process's next connection, goes on from it.
     sqlite3_db_config(m_pDb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_handler(m_pDb, &CConnection::BusyHandler, this);
+    sqlite3_rollback_hook(m_pDb, &CConnection::OnRollback, this);
     // Temporary tables die with the process: no sync is worth its time,
     // the switch of a new file to WAL included (before, it synced the file,
     // its journal and the folder: four waits for the disk a table).
@@ -1002,13 +742,6 @@ void CConnection::GrowLogAsItOpens()
     sqlite3_busy_handler(m_pDb, nullptr, nullptr);
     (void)GrowLogAhead(m_pDb, kLogGrowStep);
     sqlite3_busy_handler(m_pDb, &CConnection::BusyHandler, this);
-}
-
-bool WaitForLogGrowth()
-{
-    SCheckpointer& c = Checkpointer();
-    std::unique_lock<std::mutex> lock(c.mutex);
-    return c.cvGrown.wait_for(lock, std::chrono::minutes(1), [&] { return !c.bGrowPending && !c.bGrowing; });
 }
 
 int CConnection::BusyHandler(void* p, int nCount)
@@ -1564,7 +1297,10 @@ CWriteScope::CWriteScope(CTableFile& file, const char* pszWhat) : CWriteScope(fi
 
 CWriteScope::CWriteScope(CConnection& conn, const std::string& strWho) : m_conn(conn), m_strWho(strWho)
 {
-    if (m_conn.nTxDepth > 0 && m_conn.bTxAborted)
+    // A write after SQLite rolled the transaction back by itself would
+    // begin a transaction of its own and commit at once: the changes before
+    // it gone, this one kept, where the caller counts on all or nothing.
+    if (m_conn.nTxDepth > 0 && (m_conn.bTxAborted || m_conn.bTxUndone))
         throw CQorException(kErrorCode,
                             ("Table " + m_strWho + ": the transaction was rolled back, so nothing more is written").c_str(),
                             "Database");

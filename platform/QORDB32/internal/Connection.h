@@ -265,6 +265,10 @@ public:
     // ---- CDBTransaction ----
     int nTxDepth = 0;          // open CDBTransaction objects on this connection
     bool bTxAborted = false;   // an inner one rolled everything back
+    // SQLite rolled the open CDBTransaction's write back by itself (after a
+    // full disk, an I/O error, a lack of memory): nothing more is written
+    // in it, and it cannot commit (OnRollback).
+    bool bTxUndone = false;
     bool bTxLayoutChanged = false;  // a table was replaced inside (a rollback changes layouts back)
     std::vector<STxParticipant> aParticipants;
     void Join(SViewState& s);   // records how s stands, once per transaction
@@ -313,8 +317,11 @@ private:
     static void Recycle(CConnection* p);
     static int BusyHandler(void* p, int nCount);
     // SQLite's WAL hook of a library connection: asks for the WAL to be
-    // copied back, or finishes the copy itself (Connection.cpp).
+    // copied back, or finishes the copy itself (Checkpointer.cpp).
     static int OnWalCommit(void* pArg, sqlite3* pDb, const char* pszDb, int nFrames);
+    // SQLite's rollback hook: called for every rollback of a transaction,
+    // RollbackWrite's and the ones SQLite makes by itself alike.
+    static void OnRollback(void* pArg);
     // The WAL's length (frames) at which a commit that syncs next finishes
     // the copy back itself; -1: at the usual length.
     int m_nFinishAt = -1;
@@ -382,14 +389,14 @@ bool IsLibraryDirectory(const std::string& strDir);
 std::shared_ptr<CConnection> LibraryConnection();
 // How messages name the current library.
 std::string LibraryLabel();
+// Bumped in a child process after fork(): a connection, or anything else
+// kept per process, made in another generation is not this one's to use.
+unsigned ForkGeneration();
+
 // What is wrong with a folder that a table's files cannot be made in, from
 // the errno of the failure: "the folder <path> does not exist" or "... cannot
 // be written", so that a missing or read-only library is not taken for a
 // table in use elsewhere.
 std::string FolderProblem(const std::string& strFolder, int nErrno);
-
-// Tests: waits, a minute at most, until no growth of a library's WAL asked
-// ahead of need (GatheringVfs.h) waits or runs; false when one still does.
-bool WaitForLogGrowth();
 
 }  // namespace qordb

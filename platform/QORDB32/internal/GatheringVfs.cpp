@@ -41,6 +41,12 @@ std::atomic<long> g_nFrames{0};
 std::atomic<long long> g_nGrownInline{0};
 std::atomic<long long> g_nGrownAhead{0};
 std::atomic<long> g_nSizeAsked{0};
+// Growths ahead of need that failed (GrowLogAhead): a log whose growth was
+// asked for asks again after one (AskAhead).
+std::atomic<long> g_nAheadFailed{0};
+// Growths ahead of need that began to write, and those of them that ended.
+std::atomic<long> g_nAheadBegun{0};
+std::atomic<long> g_nAheadEnded{0};
 std::atomic<FGrowLogAhead> g_pfnGrowAhead{nullptr};
 // SQLite writes a frame as its header and then its page; the log's own
 // header (32 bytes) comes first in the file.
@@ -66,6 +72,7 @@ struct SLogFile
     std::vector<unsigned char>* pBytes;
     sqlite3_filename zName;    // as SQLite opened it
     sqlite3_int64 nAskedAhead; // the length last asked for ahead of need
+    long nFailedWhenAsked;     // g_nAheadFailed when it was asked for
     // nKnownSize was carried over from this connection's last write
     // transaction (DbShmLock), not asked of the file: the log may have been
     // grown ahead of need since, so that it is asked before the log is
@@ -180,9 +187,14 @@ void AskAhead(SLogFile* p, sqlite3_int64 nEnd)
     if (!pfn || !p->zName || p->nKnownSize < 0 || nEnd + kGrowAhead <= p->nKnownSize)
         return;
     const sqlite3_int64 nTo = (std::max(nEnd, p->nKnownSize) + kGrowBy + kGrowBy - 1) / kGrowBy * kGrowBy;
-    if (nTo <= p->nAskedAhead)
+    // Asked for once, unless a growth failed since (a full disk, a busy
+    // library): then again, so that the log is grown ahead of need once
+    // there is room, not by the commit that needs it.
+    const long nFailed = g_nAheadFailed.load(std::memory_order_relaxed);
+    if (nTo <= p->nAskedAhead && nFailed == p->nFailedWhenAsked)
         return;
     p->nAskedAhead = nTo;
+    p->nFailedWhenAsked = nFailed;
     pfn(sqlite3_filename_database(p->zName), nTo);
 }
 
@@ -549,6 +561,7 @@ int OpenLog(sqlite3_vfs* pBase, sqlite3_filename zName, sqlite3_file* pFile, int
     p->nKnownSize = -1;
     p->zName = zName;
     p->nAskedAhead = 0;
+    p->nFailedWhenAsked = g_nAheadFailed.load(std::memory_order_relaxed);
     p->bSizeCarried = false;
     p->pBytes = new (std::nothrow) std::vector<unsigned char>;
     if (!p->pBytes)
@@ -651,7 +664,9 @@ SGatheringCounts GatheringCounts()
 {
     return {g_nCalls.load(std::memory_order_relaxed),       g_nAsked.load(std::memory_order_relaxed),
             g_nFrames.load(std::memory_order_relaxed),      g_nGrownInline.load(std::memory_order_relaxed),
-            g_nGrownAhead.load(std::memory_order_relaxed), g_nSizeAsked.load(std::memory_order_relaxed)};
+            g_nGrownAhead.load(std::memory_order_relaxed), g_nSizeAsked.load(std::memory_order_relaxed),
+            g_nAheadFailed.load(std::memory_order_relaxed),  g_nAheadBegun.load(std::memory_order_acquire),
+            g_nAheadEnded.load(std::memory_order_acquire)};
 }
 
 void SetLogGrowthAhead(FGrowLogAhead pfn) { g_pfnGrowAhead.store(pfn, std::memory_order_release); }
@@ -710,7 +725,7 @@ bool GrowLogAhead(sqlite3* pDb, sqlite3_int64 nSize)
     // while a connection has it open, but by a truncation of the whole.
     if (pLog && LogSize(pLog) >= nSize)
         return true;
-    bool bWrote = false;
+    g_nAheadBegun.fetch_add(1, std::memory_order_relaxed);
     bool bDone = false;
     while (!bDone)
     {
@@ -719,7 +734,8 @@ bool GrowLogAhead(sqlite3* pDb, sqlite3_int64 nSize)
         if (!Run(pDb, "BEGIN IMMEDIATE"))
             break;
         pLog = LogOf(pDb);
-        sqlite3_int64 nAt = LogSize(pLog);
+        const sqlite3_int64 nFrom = LogSize(pLog);
+        sqlite3_int64 nAt = nFrom;
         bool bFailed = nAt < 0;
         const sqlite3_int64 nTo = std::min(nSize, nAt + kGrowAheadAtOnce);
         while (!bFailed && nAt < nTo)
@@ -729,10 +745,15 @@ bool GrowLogAhead(sqlite3* pDb, sqlite3_int64 nSize)
             if (!bFailed)
             {
                 g_nGrownAhead.fetch_add(n, std::memory_order_relaxed);
-                bWrote = true;
                 nAt += n;
             }
         }
+        // The hold's zeros reach the disk before the lock is let go: a
+        // commit that comes between two holds syncs the log, and would
+        // wait for the zeros still in the page cache with its own frames.
+        // What was written before a failure is synced too.
+        if (nAt > nFrom && pLog->pMethods->xSync(pLog, SQLITE_SYNC_NORMAL) != SQLITE_OK)
+            bFailed = true;
         // Nothing of the database was written: the end of the transaction
         // writes nothing either.
         (void)Run(pDb, "ROLLBACK");
@@ -740,9 +761,9 @@ bool GrowLogAhead(sqlite3* pDb, sqlite3_int64 nSize)
             break;
         bDone = nAt >= nSize;
     }
-    // The zeros reach the disk here, not in a commit's sync.
-    if (bWrote && pLog && pLog->pMethods->xSync(pLog, SQLITE_SYNC_NORMAL) != SQLITE_OK)
-        return false;
+    if (!bDone)
+        g_nAheadFailed.fetch_add(1, std::memory_order_relaxed);
+    g_nAheadEnded.fetch_add(1, std::memory_order_release);
     return bDone;
 }
 

@@ -44,13 +44,17 @@
 // come within half a step of the file's end, the file system asks
 // (SetLogGrowthAhead) for the log to be made a step longer than the write,
 // and the one asked does it on a thread of its own (GrowLogAhead) before
-// the log is full. The zeros it writes are on disk by its own sync, so that
-// neither the commit that asked nor a later one writes or syncs them: the
-// quarter-second pause of a commit that grew the log itself. It grows the
-// log only while it holds the database's write lock, a megabyte at a time,
-// as a committing thread grows it: no frame can be written into the part
-// being grown meanwhile, by any process. A commit that finds the log still
-// too short grows it itself, as before.
+// the log is full. It grows the log only while it holds the database's
+// write lock, a megabyte at a time, as a committing thread grows it: no
+// frame can be written into the part being grown meanwhile, by any
+// process. Each hold's zeros are on disk, by its own sync, before the lock
+// is let go, so that no commit, the one that asked, one between two holds
+// or a later one, writes or syncs them: the quarter-second pause of a
+// commit that grew the log itself. A growth that failed (a full disk, a
+// busy library) is asked for again by the commits that come near the end
+// after it, and tried again by the one asked until it is done, so that
+// the log is grown ahead of need once there is room. A commit that finds
+// the log still too short grows it itself, as before.
 //
 // The database file, the WAL-index and every other file keep the default
 // file system's behaviour. The database file is the default's own object,
@@ -117,9 +121,12 @@ inline constexpr sqlite3_int64 kLogGrowStep = sqlite3_int64{4} << 20;
 // Write calls that reached the WAL files of this process's connections
 // through it, the writes SQLite asked of them, the frames (pages) those
 // writes held, the bytes of zeros that grew the logs: by a committing
-// thread itself (nGrownInline) and ahead of need (nGrownAhead), and how
-// often a write transaction asked a log's length of its file (nSizeAsked).
-// For tests.
+// thread itself (nGrownInline) and ahead of need (nGrownAhead), how often
+// a write transaction asked a log's length of its file (nSizeAsked), and
+// the growths ahead of need that failed (nAheadFailed), and those that
+// began to write and that ended (nAheadBegun, nAheadEnded: a growth ran
+// during a stretch of time when those begun by its end outnumber those
+// ended by its start). For tests and benchmarks.
 struct SGatheringCounts
 {
     long nCalls = 0;
@@ -128,6 +135,9 @@ struct SGatheringCounts
     long long nGrownInline = 0;
     long long nGrownAhead = 0;
     long nSizeAsked = 0;
+    long nAheadFailed = 0;
+    long nAheadBegun = 0;
+    long nAheadEnded = 0;
 };
 SGatheringCounts GatheringCounts();
 
@@ -139,10 +149,11 @@ void SetLogGrowthAhead(FGrowLogAhead pfn);
 
 // Makes the log of pDb's main database at least nSize bytes long with
 // zeros, a megabyte at a time, each under the database's write lock (taken
-// with pDb's busy handling), then syncs what it wrote. For a connection
-// with no transaction open: the checkpointer's, or a library connection as
-// it opens. False when the log could not be grown (busy, a full disk),
-// which a commit that needs the room then meets itself.
+// with pDb's busy handling) and synced before the lock is let go. For a
+// connection with no transaction open: the checkpointer's, or a library
+// connection as it opens. False when the log could not be grown (busy, a
+// full disk): counted (nAheadFailed), so that the commits that come near
+// the log's end ask again; the caller may try again later.
 bool GrowLogAhead(sqlite3* pDb, sqlite3_int64 nSize);
 
 // A connection's hold of its database's WAL write lock, as its main

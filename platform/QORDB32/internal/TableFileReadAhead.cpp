@@ -5,29 +5,14 @@
 // (TableFileWalk.cpp) because this is where a step's time goes.
 #include "QORDB32/internal/TableFile.h"
 
-#include "QORDB32/Progress.h"
-#include "QORDB32/QorException.h"
 #include "QORDB32/internal/Connection.h"
-#include "QORDB32/internal/TextWidth.h"
-#include "QORDB32/internal/TableFileSql.h"
-#include "QORDB32/internal/ThreadConnections.h"
+#include "QORDB32/internal/GatheringVfs.h"
 #include "QORDB32/internal/TrimmedKeys.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <new>
 #include <optional>
-#include <set>
 
 namespace qordb {
 

@@ -5,27 +5,15 @@
 // its own transaction unless one is open (CWriteScope).
 #include "QORDB32/internal/TableFile.h"
 
-#include "QORDB32/Progress.h"
-#include "QORDB32/QorException.h"
 #include "QORDB32/internal/Connection.h"
-#include "QORDB32/internal/TextWidth.h"
+#include "QORDB32/internal/GatheringVfs.h"
 #include "QORDB32/internal/TableFileSql.h"
-#include "QORDB32/internal/ThreadConnections.h"
+#include "QORDB32/internal/TextWidth.h"
 #include "QORDB32/internal/TrimmedKeys.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <new>
-#include <set>
 
 namespace qordb {
 

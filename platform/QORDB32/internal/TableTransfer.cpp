@@ -9,8 +9,9 @@
 // its SQL. Each table is made from the pack's catalogue (_qor_field,
 // _qor_index), whose names and kinds must obey the engine's rules, by the
 // statements the engine writes for any table; the rows are copied column by
-// named column, their keys computed again from their fields and their
-// deletion marks 0 or 1 (a pack with any other is refused whole). A pack
+// named column, their keys computed again from their fields, their
+// deletion marks 0 or 1 and their record numbers whole, unique and from 1
+// to a bound (a pack with any other is refused whole). A pack
 // holding anything else - a view, a trigger, an index
 // the catalogue does not declare, a table whose columns disagree with its
 // catalogue - is refused whole, naming the pack and the object.
@@ -512,6 +513,59 @@ bool PackMarksAreSound(sqlite3* db, const SPackTable& t, std::string& strWhy)
     return !bBad;
 }
 
+// The highest record number a table of a pack may carry: more than a
+// library numbers in its life, and far enough below the end of SQLite's
+// numbering (2^63-1, past which every append fails as "database or disk is
+// full") that numbering goes on after any pack for good.
+constexpr long long kMostPackRecNo = 2147483647;
+
+// Every record of the pack's table t is numbered by a whole number from 1
+// to kMostPackRecNo, no two alike: a record numbered 0 or below gets no
+// keys (a loan no seek finds), and one past the range stops the table's
+// numbering; two alike would merge. Its numbering (sqlite_sequence) goes
+// on from within the range too. False with strWhy naming the record.
+bool PackNumbersAreSound(sqlite3* db, const SPackTable& t, std::string& strWhy)
+{
+    if (t.nSequence > kMostPackRecNo)
+    {
+        strWhy = "table " + t.strName + " numbers its next record after " + std::to_string(t.nSequence) +
+                 ", past the highest record number a table can hold (" + std::to_string(kMostPackRecNo) + ")";
+        return false;
+    }
+    std::string strError;
+    bool bPrevious = false;
+    long long nPrevious = 0;
+    // In order of number: two alike come one after the other. A pack's
+    // record number column need not be SQLite's row number, so that it may
+    // hold anything.
+    if (!Run(db, "SELECT _recno, typeof(_recno) FROM imp." + TableTransferQuote(t.strName) + " ORDER BY _recno", {},
+             strError, [&](sqlite3_stmt* p) {
+                 if (!strWhy.empty())
+                     return;
+                 const auto* pszType = reinterpret_cast<const char*>(sqlite3_column_text(p, 1));
+                 if (!pszType || std::string(pszType) != "integer")
+                 {
+                     const auto* psz = reinterpret_cast<const char*>(sqlite3_column_text(p, 0));
+                     strWhy = "a record of table " + t.strName + " is numbered \"" + (psz ? psz : "") +
+                              "\", not by a whole number";
+                     return;
+                 }
+                 const long long n = sqlite3_column_int64(p, 0);
+                 const std::string strRecord = "record " + std::to_string(n) + " of table " + t.strName;
+                 if (n < 1 || n > kMostPackRecNo)
+                     strWhy = strRecord + " is numbered outside 1 to " + std::to_string(kMostPackRecNo);
+                 else if (bPrevious && n == nPrevious)
+                     strWhy = strRecord + " is there twice";
+                 bPrevious = true;
+                 nPrevious = n;
+             }))
+    {
+        strWhy = strError;
+        return false;
+    }
+    return strWhy.empty();
+}
+
 // Replaces the library's table t.strName with the pack's: made from the
 // checked catalogue by the engine's own statements, the rows copied by
 // named columns. The keys the pack stores are not taken: each is computed
@@ -574,7 +628,8 @@ void ImportTables(const std::string& strFile, const std::vector<std::string>& aT
             });
         std::vector<SPackTable> aPack(aWhich.size());
         for (size_t i = 0; bOk && i < aWhich.size(); ++i)
-            bOk = ReadPackTable(db, aWhich[i], aPack[i], strError) && PackMarksAreSound(db, aPack[i], strError);
+            bOk = ReadPackTable(db, aWhich[i], aPack[i], strError) && PackMarksAreSound(db, aPack[i], strError) &&
+                  PackNumbersAreSound(db, aPack[i], strError);
         if (bOk)
         {
             c.BeginWrite(LibraryLabel());

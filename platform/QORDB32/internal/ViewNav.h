@@ -12,16 +12,16 @@
 
 namespace qordb::dbview {
 
-// ---- DBView.cpp ----
+// ---- DBViewLocks.cpp ----
 // A temporary table's lock, which this process alone sees.
 bool PrivateTableLockedByOther(const std::string& strFile, const void* pOwner);
 bool TakePrivateTableLock(const std::string& strFile, const void* pOwner);
 void ReleasePrivateTableLock(const std::string& strFile, const void* pOwner);
+
+// ---- DBView.cpp ----
+// The smallest text greater than every text beginning with s; empty when
+// there is none (s all 0xFF or empty): the end of a key range.
 std::string Successor(std::string s);
-bool StartsWith(const std::string& s, const std::string& strPrefix);
-std::string AllTrim(const std::string& s);
-std::string FormatNumber(double d, int nWidth, int nDecimals);
-bool ParseNumber(const char* psz, double& d);
 void Asked(SViewState& s, int n);
 void LoadWhole(SViewState& s);
 void EnsureField(SViewState& s, int n);
@@ -338,7 +338,7 @@ struct CViewNav
         const std::string strGroup = Group(found);
         SRecord r;
         bool bFound = f.SeekGE(s.nOrder, std::max(strGroup, Lower()), r);
-        while (bFound && StartsWith(KeyOf(r), strGroup))
+        while (bFound && KeyOf(r).starts_with(strGroup))
         {
             if (r.nRecNo == found.nRecNo || (AboveLower(r) && BelowUpper(r) && Accepts(r)))
             {

@@ -820,6 +820,68 @@ TEST_F(CDBTransactionTest, APackWithADeletionMarkOtherThanZeroOrOneIsRefusedWhol
     }
 }
 
+TEST_F(CDBTransactionTest, APackWhoseRecordNumbersAreNotWholeUniqueAndInRangeIsRefusedWhole)
+{
+    // Item A2 (record 2) renumbered as a pack from elsewhere could number
+    // it; the pack's history changed too, so that a partial import shows.
+    const struct
+    {
+        const char* pszWhat;
+        const char* pszTamper;
+        const char* pszNamed;  // in the message, with the pack's name
+    } aCases[] = {
+        {"below one", "UPDATE TITEM SET _recno=-5 WHERE CODE='A2'", "record -5 of table TITEM"},
+        {"zero", "UPDATE TITEM SET _recno=0 WHERE CODE='A2'", "record 0 of table TITEM"},
+        {"one past the highest a table holds", "UPDATE TITEM SET _recno=2147483648 WHERE CODE='A2'",
+         "record 2147483648 of table TITEM"},
+        {"the last SQLite gives", "UPDATE TITEM SET _recno=9223372036854775807 WHERE CODE='A2'",
+         "record 9223372036854775807 of table TITEM"},
+        // A table whose record number is no row number can hold one twice.
+        {"the same number twice",
+         "CREATE TABLE T2(_recno, _del, CODE, STATUS, _k1, PRIMARY KEY(_recno, CODE)) WITHOUT ROWID;"
+         "INSERT INTO T2 SELECT _recno, _del, CODE, STATUS, _k1 FROM TITEM;"
+         "UPDATE T2 SET _recno=1 WHERE CODE='A2';"
+         "DROP TABLE TITEM; ALTER TABLE T2 RENAME TO TITEM; CREATE INDEX \"TITEM#k1\" ON TITEM(_k1)",
+         "record 1 of table TITEM"},
+        {"numbering that goes on past the highest",
+         "UPDATE sqlite_sequence SET seq=9223372036854775807 WHERE name='TITEM'", "table TITEM"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhat);
+        const std::string strFile = Home() + "/numbers.db";
+        CDBViewOuter::ExportTables({"TItem", "THist"}, strFile.c_str());
+        {
+            CDirect pack(strFile);
+            ASSERT_TRUE(pack.Exec("UPDATE THIST SET NOTE='changed'"));
+            ASSERT_TRUE(pack.Exec(c.pszTamper)) << sqlite3_errmsg(pack.m_db);
+        }
+        std::string strMessage;
+        try
+        {
+            CDBViewOuter::ImportTables(strFile.c_str());
+        }
+        catch (const CException& e)
+        {
+            strMessage = e.what();
+        }
+        EXPECT_NE(strMessage.find(strFile + " cannot be imported"), std::string::npos) << strMessage;
+        EXPECT_NE(strMessage.find(c.pszNamed), std::string::npos) << strMessage;
+        EXPECT_EQ(Stored("TITEM"), "A1/S A2/S ");
+        EXPECT_EQ(Stored("THIST"), "H0/ ") << "nothing of the pack comes in";
+    }
+
+    // The highest number a table holds comes in, found by its key.
+    const std::string strFile = Home() + "/numbers.db";
+    CDBViewOuter::ExportTables({"TItem"}, strFile.c_str());
+    ASSERT_TRUE(CDirect(strFile).Exec("UPDATE TITEM SET _recno=2147483647 WHERE CODE='A2'"));
+    CDBViewOuter::ImportTables(strFile.c_str());
+    CItem item;
+    ASSERT_TRUE(item.MustUse(1, 1));
+    ASSERT_TRUE(item.Seek("A2"));
+    EXPECT_EQ(item.RecNo(), 2147483647L);
+}
+
 }  // namespace
 
 namespace {

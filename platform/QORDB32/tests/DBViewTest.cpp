@@ -672,13 +672,79 @@ TEST_F(CDBViewTest, AReplaceWritesTheRowAndOnlyTheKeysThatChange)
     ASSERT_TRUE(v.Seek("MOVED"));
     EXPECT_EQ(v.RecNo(), 200);
     v.SetOrderTo(1);
-    EXPECT_FALSE(v.Seek("B49   20240105") && v.RecNo() == 200 && v.Skip(0) && v.GetString("BARCODE") == "moved");
+    // Seven records still share the old key, three of them before record
+    // 200: the borrower's run from that key meets them in record order and
+    // 200 after them all, by its new key.
+    std::vector<long> aRun;
+    for (int b = v.Seek("B49   20240105"); b && v.GetString("BORRCODE") == "B49"; b = v.Skip(1))
+        aRun.push_back(v.RecNo());
+    EXPECT_EQ(aRun, (std::vector<long>{50, 100, 150, 250, 300, 350, 400, 200}));
     ASSERT_TRUE(v.Seek("B49   20250101"));
     EXPECT_EQ(v.RecNo(), 200);
     int nB49 = 0;
     for (int b = v.Seek("B49   "); b && v.GetString("BORRCODE") == "B49"; b = v.Skip(1))
         ++nB49;
     EXPECT_EQ(nB49, 8) << "the record once in its borrower's run";
+    EXPECT_EQ(sqliteprobe::IntegrityCheck(DataDir() + "library.db"), "ok");
+}
+
+// SQLite rolls a transaction back by itself after a full disk, an I/O
+// error or a lack of memory (a ROLLBACK on the library's connection stands
+// in for it here). A record the view wrote in that transaction is then not
+// taken as stored: the next replace of the same view writes what the view
+// shows or fails, and when the transaction is over the table holds what
+// the view shows. Never a fine the view shows and the table lost, nor one
+// the table kept and the view does not show.
+TEST_F(CDBViewTest, AWriteSqliteRolledBackByItselfIsNotTakenAsStored)
+{
+    CTestLoan v;
+    ASSERT_TRUE(v.MustUse(1, 1));
+    AddLoan(v, "B1", "item1", "20240105");
+    const long nRec = v.RecNo();
+    ASSERT_GT(nRec, 0);
+    const auto stored = [&] {
+        const auto rows = sqliteprobe::Query(DataDir() + "library.db",
+                                             "SELECT printf('%.2f', FINE) || '/' || rtrim(BARCODE) FROM TLOAN "
+                                             "WHERE _recno=" + std::to_string(nRec));
+        return rows.empty() || rows[0].empty() ? std::string("?") : rows[0][0];
+    };
+    const auto shown = [&] {
+        char sz[32];
+        std::snprintf(sz, sizeof sz, "%.2f", v.GetDouble("FINE"));
+        return std::string(sz) + "/" + v.GetString("BARCODE", 1).str();
+    };
+    CTestLoan other;
+    ASSERT_TRUE(other.MustUse(1, 1));
+    bool bRefused = false;
+    {
+        CDBTransaction tx("fine and move");
+        ASSERT_TRUE(v.GoTo(nRec));
+        v.Replace("FINE", 9.0);
+        v.ReplaceRecord();
+        ASSERT_EQ(sqlite3_exec(qordb::LibraryConnection()->Db(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(stored(), "0.00/item1");
+        // Handed to another view as the chain hands a record on: read as stored.
+        ASSERT_TRUE(other.GoToRecordOf(v));
+        EXPECT_EQ(other.GetDouble("FINE"), 0.0);
+        try
+        {
+            v.Replace("BARCODE", "moved");
+            v.ReplaceRecord();
+            EXPECT_EQ(stored(), shown()) << "written as the view shows it";
+            tx.Commit();
+        }
+        catch (const CQorException&)
+        {
+            bRefused = true;
+        }
+        if (!bRefused)
+        {
+            EXPECT_EQ(stored(), shown());
+        }
+    }
+    EXPECT_EQ(stored(), shown()) << (bRefused ? "refused" : "written");
+    ASSERT_TRUE(v.GoTo(nRec));
+    EXPECT_EQ(stored(), shown());
     EXPECT_EQ(sqliteprobe::IntegrityCheck(DataDir() + "library.db"), "ok");
 }
 

@@ -2,6 +2,7 @@
 // (internal/GatheringVfs.h): what another workstation reads right after a
 // commit, rollbacks, and how many calls a commit makes.
 #include "QORDB32/internal/GatheringVfs.h"
+#include "QORDB32/internal/Checkpointer.h"
 #include "QORDB32/internal/Connection.h"
 
 #include "QORDB32/CommitBatch.h"
@@ -14,14 +15,17 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -191,7 +195,7 @@ TEST_F(CGatheringVfsTest, ACommitAfterItsOwnAsksTheLogsLengthNoMore)
         }
         return qordb::GatheringCounts().nSizeAsked - nBefore;
     };
-    ASSERT_GE(asked(1), 0);
+    EXPECT_EQ(asked(1), 0) << "the first commit after the append's";
     EXPECT_EQ(asked(30), 0) << "one commit after another of this connection's";
     {
         CElsewhere db(Library());
@@ -226,6 +230,10 @@ std::atomic<sqlite3_file*> g_pSpyLog{nullptr};  // the real WAL file of the libr
 // checked against it.
 std::atomic<const char*> g_pszSpyDatabase{nullptr};
 std::atomic<bool> g_bDiskFull{false};
+// Holds of a library's write lock in which its WAL was made longer with
+// zeros, and those of them let go of while zeros were not yet synced.
+std::atomic<long> g_nZeroHolds{0};
+std::atomic<long> g_nZeroHoldsUnsynced{0};
 
 struct SSpyFile
 {
@@ -234,8 +242,22 @@ struct SSpyFile
     bool bDatabase;
     bool bLibraryLog;  // the library's WAL, whoever opened it
     const char* pszDatabase;  // the database's name as SQLite opened it
+    // A library WAL's growth: zeros written past its end under the write
+    // lock held now, and zeros written that no sync has reached since. Its
+    // connection's thread alone changes them.
+    bool bZerosThisHold;
+    bool bZerosUnsynced;
 };
 sqlite3_file* SpyReal(sqlite3_file* p) { return reinterpret_cast<SSpyFile*>(p)->pReal; }
+
+// The library WALs open through the spy, for their database file to find
+// when its connection lets go of the write lock.
+std::mutex g_spyLogsMutex;
+std::vector<SSpyFile*>& SpyLogs()
+{
+    static auto* s_p = new std::vector<SSpyFile*>;
+    return *s_p;
+}
 
 void SpyBarrier(sqlite3_file* pFile)
 {
@@ -268,6 +290,11 @@ void SpyBarrier(sqlite3_file* pFile)
 
 int SpyClose(sqlite3_file* p)
 {
+    if (reinterpret_cast<SSpyFile*>(p)->bLibraryLog)
+    {
+        std::lock_guard<std::mutex> lock(g_spyLogsMutex);
+        std::erase(SpyLogs(), reinterpret_cast<SSpyFile*>(p));
+    }
     sqlite3_file* pReal = SpyReal(p);
     sqlite3_file* pExpected = pReal;
     g_pSpyLog.compare_exchange_strong(pExpected, nullptr);
@@ -280,14 +307,27 @@ int SpyWrite(sqlite3_file* p, const void* b, int n, sqlite3_int64 o)
 {
     // A full disk for the library's WAL: any write that would make it
     // longer fails, through whichever connection.
+    auto* pSpy = reinterpret_cast<SSpyFile*>(p);
     sqlite3_int64 nSize = 0;
-    if (g_bDiskFull && reinterpret_cast<SSpyFile*>(p)->bLibraryLog &&
-        SPY_R(p)->xFileSize(SpyReal(p), &nSize) == SQLITE_OK && o + n > nSize)
+    const bool bLonger =
+        pSpy->bLibraryLog && SPY_R(p)->xFileSize(SpyReal(p), &nSize) == SQLITE_OK && o + n > nSize;
+    if (g_bDiskFull && bLonger)
         return SQLITE_FULL;
-    return SPY_R(p)->xWrite(SpyReal(p), b, n, o);
+    const int rc = SPY_R(p)->xWrite(SpyReal(p), b, n, o);
+    // A frame is never all zeros: these grow the log.
+    const auto* pBytes = static_cast<const unsigned char*>(b);
+    if (rc == SQLITE_OK && bLonger && std::all_of(pBytes, pBytes + n, [](unsigned char c) { return c == 0; }))
+        pSpy->bZerosThisHold = pSpy->bZerosUnsynced = true;
+    return rc;
 }
 int SpyTruncate(sqlite3_file* p, sqlite3_int64 n) { return SPY_R(p)->xTruncate(SpyReal(p), n); }
-int SpySync(sqlite3_file* p, int f) { return SPY_R(p)->xSync(SpyReal(p), f); }
+int SpySync(sqlite3_file* p, int f)
+{
+    const int rc = SPY_R(p)->xSync(SpyReal(p), f);
+    if (rc == SQLITE_OK)
+        reinterpret_cast<SSpyFile*>(p)->bZerosUnsynced = false;
+    return rc;
+}
 int SpyFileSize(sqlite3_file* p, sqlite3_int64* pn) { return SPY_R(p)->xFileSize(SpyReal(p), pn); }
 int SpyLock(sqlite3_file* p, int n) { return SPY_R(p)->xLock(SpyReal(p), n); }
 int SpyUnlock(sqlite3_file* p, int n) { return SPY_R(p)->xUnlock(SpyReal(p), n); }
@@ -299,7 +339,25 @@ int SpyShmMap(sqlite3_file* p, int i, int n, int b, void volatile** pp)
 {
     return SPY_R(p)->xShmMap(SpyReal(p), i, n, b, pp);
 }
-int SpyShmLock(sqlite3_file* p, int o, int n, int f) { return SPY_R(p)->xShmLock(SpyReal(p), o, n, f); }
+int SpyShmLock(sqlite3_file* p, int o, int n, int f)
+{
+    // The write lock (slot 0) let go of: how the log's growth in the hold
+    // stands.
+    auto* pSpy = reinterpret_cast<SSpyFile*>(p);
+    if (pSpy->bDatabase && o == 0 && (f & SQLITE_SHM_UNLOCK) && (f & SQLITE_SHM_EXCLUSIVE))
+    {
+        std::lock_guard<std::mutex> lock(g_spyLogsMutex);
+        for (SSpyFile* pLog : SpyLogs())
+            if (pLog->pszDatabase == pSpy->pszDatabase && pLog->bZerosThisHold)
+            {
+                pLog->bZerosThisHold = false;
+                ++g_nZeroHolds;
+                if (pLog->bZerosUnsynced)
+                    ++g_nZeroHoldsUnsynced;
+            }
+    }
+    return SPY_R(p)->xShmLock(SpyReal(p), o, n, f);
+}
 int SpyShmUnmap(sqlite3_file* p, int b) { return SPY_R(p)->xShmUnmap(SpyReal(p), b); }
 #undef SPY_R
 
@@ -311,6 +369,8 @@ int SpyOpen(sqlite3_vfs*, sqlite3_filename zName, sqlite3_file* pFile, int nFlag
     p->bDatabase = (nFlags & SQLITE_OPEN_MAIN_DB) != 0;
     p->bLibraryLog = (nFlags & SQLITE_OPEN_WAL) && zName && std::string(zName).ends_with("library.db-wal");
     p->pszDatabase = !zName ? nullptr : (nFlags & SQLITE_OPEN_WAL) ? sqlite3_filename_database(zName) : zName;
+    p->bZerosThisHold = false;
+    p->bZerosUnsynced = false;
     const int rc = g_pSpyBase->xOpen(g_pSpyBase, zName, p->pReal, nFlags, pnOut);
     if (!p->pReal->pMethods)
     {
@@ -318,6 +378,11 @@ int SpyOpen(sqlite3_vfs*, sqlite3_filename zName, sqlite3_file* pFile, int nFlag
         return rc;
     }
     p->base.pMethods = &g_spyMethods;
+    if (p->bLibraryLog)
+    {
+        std::lock_guard<std::mutex> lock(g_spyLogsMutex);
+        SpyLogs().push_back(p);
+    }
     // The first to open it is the engine's connection; later ones (a
     // reader's) are not watched.
     sqlite3_file* pNone = nullptr;
@@ -376,6 +441,27 @@ public:
     CSpyInstalled& operator=(const CSpyInstalled&) = delete;
     bool m_bInstalled = false;
 };
+
+// nRecords records, codes strPrefix + number, of some 150 bytes of note
+// each, in one transaction.
+void AddTo(CGather& view, const std::string& strPrefix, int nRecords)
+{
+    CDBTransaction tx("add");
+    for (int n = 0; n < nRecords; ++n)
+    {
+        ASSERT_TRUE(view.AppendBlank());
+        view.Replace("CODE", (strPrefix + std::to_string(n)).c_str());
+        view.Replace("NOTE", std::string(150, 'x').c_str());
+        view.ReplaceRecord();
+    }
+    tx.Commit();
+}
+
+long long FileSize(const std::string& strPath)
+{
+    struct stat st{};
+    return ::stat(strPath.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1LL;
+}
 
 }  // namespace
 
@@ -513,4 +599,90 @@ TEST_F(CGatheringVfsTest, NoCommitGrowsTheLogItself)
     EXPECT_GE(after.nGrownAhead - before.nGrownAhead, 2 * qordb::kLogGrowStep);
     reader.Text("COMMIT");
     EXPECT_EQ(reader.Text("PRAGMA integrity_check"), "ok");
+}
+
+// The log grown as the library opens and ahead of need after: the zeros
+// of each hold of the write lock are on disk before the lock is let go, so
+// that a commit coming between two holds has none of them to sync with its
+// own frames. (A reader holding an old snapshot keeps the log from
+// starting over, so that it must grow; each commit is waited on until the
+// growth it asked for is done.)
+TEST(CGatheringVfsShownTest, EachHoldOfALogsGrowthIsOnDiskBeforeTheLockIsLetGo)
+{
+    const CTempLibraryHome home;
+    ASSERT_FALSE(home.Home().empty());
+    const std::string strLibrary = home.Home() + "/LZEMAR/library.db";
+    const long nHolds = g_nZeroHolds.load();
+    const long nUnsynced = g_nZeroHoldsUnsynced.load();
+    {
+        CSpyInstalled spy;
+        ASSERT_TRUE(spy.m_bInstalled);
+        std::thread([&] {
+            CGather view;
+            ASSERT_TRUE(view.MustUse(1, 1));
+            AddTo(view, "A", 10);
+            ASSERT_TRUE(qordb::WaitForLogGrowth());
+            CElsewhere reader(strLibrary);
+            ASSERT_EQ(reader.Text("BEGIN"), "?");
+            ASSERT_EQ(reader.Count("SELECT count(*) FROM TGATHER"), 10);
+            const long long nStart = FileSize(strLibrary + "-wal");
+            for (int n = 0; n < 300 && FileSize(strLibrary + "-wal") < nStart + 2 * qordb::kLogGrowStep; ++n)
+            {
+                AddTo(view, "C" + std::to_string(n) + "-", 200);
+                ASSERT_TRUE(qordb::WaitForLogGrowth());
+            }
+            EXPECT_GE(FileSize(strLibrary + "-wal"), nStart + 2 * qordb::kLogGrowStep) << "the log had to grow";
+            reader.Text("COMMIT");
+        }).join();
+    }
+    // Four holds a step: as it opened, and twice after.
+    EXPECT_GE(g_nZeroHolds.load() - nHolds, 12);
+    EXPECT_EQ(g_nZeroHoldsUnsynced.load() - nUnsynced, 0);
+}
+
+// A growth ahead of need that failed on a full disk is asked for and tried
+// again: once there is room, the log is grown ahead of need again, and no
+// commit grows it itself.
+TEST(CGatheringVfsShownTest, AGrowthThatFailedOnAFullDiskIsDoneAheadOfNeedOnceThereIsRoom)
+{
+    const CTempLibraryHome home;
+    ASSERT_FALSE(home.Home().empty());
+    const std::string strLibrary = home.Home() + "/LZEMAR/library.db";
+    {
+        CSpyInstalled spy;
+        ASSERT_TRUE(spy.m_bInstalled);
+        std::thread([&] {
+            CGather view;
+            ASSERT_TRUE(view.MustUse(1, 1));
+            AddTo(view, "A", 10);
+            ASSERT_TRUE(qordb::WaitForLogGrowth());
+            CElsewhere reader(strLibrary);
+            ASSERT_EQ(reader.Text("BEGIN"), "?");
+            ASSERT_EQ(reader.Count("SELECT count(*) FROM TGATHER"), 10);
+            // Commits that fit in the log as it is, till the growth one of
+            // them asks for fails.
+            const qordb::SGatheringCounts before = qordb::GatheringCounts();
+            g_bDiskFull = true;
+            for (int n = 0; n < 300 && qordb::GatheringCounts().nAheadFailed == before.nAheadFailed; ++n)
+            {
+                AddTo(view, "F" + std::to_string(n) + "-", 200);
+                ASSERT_TRUE(qordb::WaitForLogGrowth());
+            }
+            g_bDiskFull = false;
+            ASSERT_GT(qordb::GatheringCounts().nAheadFailed, before.nAheadFailed) << "the growth met the full disk";
+            const qordb::SGatheringCounts room = qordb::GatheringCounts();
+            const long long nStart = FileSize(strLibrary + "-wal");
+            for (int n = 0; n < 300 && FileSize(strLibrary + "-wal") < nStart + 2 * qordb::kLogGrowStep; ++n)
+            {
+                AddTo(view, "C" + std::to_string(n) + "-", 200);
+                ASSERT_TRUE(qordb::WaitForLogGrowth());
+            }
+            const qordb::SGatheringCounts after = qordb::GatheringCounts();
+            EXPECT_GE(FileSize(strLibrary + "-wal"), nStart + 2 * qordb::kLogGrowStep) << "the log had to grow";
+            EXPECT_EQ(after.nGrownInline - room.nGrownInline, 0);
+            EXPECT_GE(after.nGrownAhead - room.nGrownAhead, 2 * qordb::kLogGrowStep);
+            reader.Text("COMMIT");
+            EXPECT_EQ(reader.Text("PRAGMA integrity_check"), "ok");
+        }).join();
+    }
 }
