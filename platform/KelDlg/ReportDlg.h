@@ -36,6 +36,17 @@
 // ready for the next report. What only the user can give (the dates of a
 // period, which borrowers or loans to count) stays to be given.
 //
+// What Print waits for: a derived Check gathers its conditions in a
+// CPrintNeeds (FormatNeeds first, then one Need for each test, with the
+// controls that meet it) and ends with EnablePrint, which enables Print
+// from them and sets its tooltip: the button's own while enabled, else
+// "Print needs: " and every unmet need in Check's order, each named by its
+// controls' labels in the template ("a date in From (Period)", "a choice
+// under Suppliers", "Message to print filled in") or by the dialog's own
+// words. The tip and the button come from one test and cannot disagree.
+// Enter presses the template's default button (Print in most); a report
+// dialog without an OK button is never closed by Enter.
+//
 // The output list: a template may hold a drop-down list with the id
 // IDC_REPORT_OUTPUT. The base fills it with the outputs found, by name
 // ("Printer (variable pitch)", "Printer (fixed pitch)"), selects the one
