@@ -17,7 +17,9 @@
 #include "outside/ReportPrinter.h"
 #include "win/Path.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -1007,10 +1009,17 @@ LRESULT CReportDlg::OnRunTimer(WPARAM wParam, LPARAM)
         return 0;
     auto pProgress = std::make_unique<CRunProgress>(this, &m_bAbort,
                                                     ReportDlgText(kReportDlgPrinting) + ": " + GetReportPrefix());
+    // The window that has the keyboard keeps it (the print setup, when it
+    // is open; a print setup opened later centres over the active window,
+    // which must not be the progress at the screen's foot).
+    const bool bWidgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    QPointer<QWidget> pActive = bWidgets ? QApplication::activeWindow() : nullptr;
     if (pProgress->Create(this))
     {
         m_pRunProgress = std::move(pProgress);
         PlaceRunProgress();
+        if (pActive && QApplication::activeWindow() != pActive)
+            pActive->activateWindow();
     }
     return 0;
 }
