@@ -47,7 +47,6 @@ const CStringTable& Table()
 7 Print needs
 8 a report format
 9 a choice under
-10 the range chosen filled in
 11 Printing the report
 12 Stop the report; nothing of it is printed
 13 a date in

@@ -94,7 +94,6 @@ enum EReportDlgText : unsigned
     kReportDlgPrintNeeds = 7,      // "Print needs", the tooltip of a disabled Print
     kReportDlgMissingFormat = 8,   // "a report format"
     kReportDlgMissingChoice = 9,   // "a choice under", then the group's caption
-    kReportDlgMissingRange = 10,   // "the range chosen filled in"
     kReportDlgPrinting = 11,       // "Printing the report", the progress window's text
     kReportDlgCancelTip = 12,      // "Stop the report; nothing of it is printed"
     kReportDlgMissingDate = 13,    // "a date in", then the fields' labels
