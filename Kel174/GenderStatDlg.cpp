@@ -160,8 +160,13 @@ void CGenderStatDlg::Check()
 {
     const CDate dFrom = From();
     const CDate dTo = To();
-    m_cPrint.Enable(m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0 && !dFrom.IsEmpty() && !dTo.IsEmpty() &&
-                    dTo >= dFrom && (IsChecked(IDC_174_LOANS) || IsChecked(IDC_174_RENEWALS)));
+    CPrintNeeds needs = FormatNeeds();
+    const bool bFrom = needs.Need(!dFrom.IsEmpty(), {IDC_174_FROM});
+    const bool bTo = needs.Need(!dTo.IsEmpty(), {IDC_174_TO});
+    if (bFrom && bTo)
+        (void)needs.Need(dTo >= dFrom, ReportDlgText(kReportDlgDateOrder), {IDC_174_TO});
+    (void)needs.Need(IsChecked(IDC_174_LOANS) || IsChecked(IDC_174_RENEWALS), {IDC_174_LOANS, IDC_174_RENEWALS});
+    EnablePrint(m_cPrint, needs);
 }
 
 bool CGenderStatDlg::PreReport()

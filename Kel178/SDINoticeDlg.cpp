@@ -163,7 +163,10 @@ void CSDINoticeDlg::Check()
     // A From or To that is no date would read as no bound at all.
     const bool bFrom = !CText(m_cDateFrom.GetWindowTextString()).AllTrim().IsEmpty() && m_cDateFrom.IsValid();
     const bool bTo = CText(m_cDateTo.GetWindowTextString()).AllTrim().IsEmpty() || m_cDateTo.IsValid();
-    m_cPrint.Enable(m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0 && bFrom && bTo);
+    CPrintNeeds needs = FormatNeeds();
+    (void)needs.Need(bFrom, {IDC_178_DATE_FROM});
+    (void)needs.Need(bTo, {IDC_178_DATE_TO});
+    EnablePrint(m_cPrint, needs);
 }
 
 bool CSDINoticeDlg::PreReport()

@@ -154,8 +154,9 @@ void CCancelOrderRptDlg::EnableWindow(int bEnable)
 void CCancelOrderRptDlg::Check()
 {
     UpdateData(TRUE);
-    const bool bScope = m_nScope != 1 || !DateOf(m_cFrom).IsEmpty();
-    m_cPrint.Enable(m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0 && bScope);
+    CPrintNeeds needs = FormatNeeds();
+    (void)needs.Need(m_nScope != 1 || !DateOf(m_cFrom).IsEmpty(), {IDC_1192_FROM});
+    EnablePrint(m_cPrint, needs);
 }
 
 bool CCancelOrderRptDlg::PreReport()

@@ -250,9 +250,11 @@ void CLateOrderRptDlg::EnableWindow(int bEnable)
 
 void CLateOrderRptDlg::Check()
 {
-    const bool bScope = m_nRadio == 0 || (m_nRadio == 1 && !GetDlgItemText(IDC_192_FROM).IsEmpty());
-    const bool bFormat = m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0;
-    m_cPrint.Enable(bFormat && bScope && !GetDlgItemText(IDC_192_MESSAGE).IsEmpty());
+    CPrintNeeds needs = FormatNeeds();
+    if (needs.Need(m_nRadio >= 0, {IDC_192_ALL, IDC_192_RANGE}))
+        (void)needs.Need(m_nRadio == 0 || !GetDlgItemText(IDC_192_FROM).IsEmpty(), {IDC_192_FROM});
+    (void)needs.Need(!GetDlgItemText(IDC_192_MESSAGE).IsEmpty(), {IDC_192_MESSAGE});
+    EnablePrint(m_cPrint, needs);
 }
 
 void CLateOrderRptDlg::CollectLateLines(CDBViewOuter& items, CLateSuppName& suppliers)

@@ -137,7 +137,7 @@ void CCirculationListReportDlg::PostReport()
 
 void CCirculationListReportDlg::Check()
 {
-    m_cPrint.Enable(m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0);
+    EnablePrint(m_cPrint, FormatNeeds());
 }
 
 void CCirculationListReportDlg::EnableWindow(int bEnable)

@@ -147,9 +147,10 @@ void CSubsDueRptDlg::EnableWindow(int bEnable)
 
 void CSubsDueRptDlg::Check()
 {
-    const bool bScope =
-        m_nRadio == 0 || (m_nRadio == 1 && (!DateOf(m_cFrom).IsEmpty() || !DateOf(m_cTo).IsEmpty()));
-    m_cPrint.Enable(m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0 && bScope);
+    CPrintNeeds needs = FormatNeeds();
+    if (needs.Need(m_nRadio == 0 || m_nRadio == 1, {IDC_202_ALL, IDC_202_RANGE}) && m_nRadio == 1)
+        (void)needs.Need(!DateOf(m_cFrom).IsEmpty() || !DateOf(m_cTo).IsEmpty(), {IDC_202_FROM, IDC_202_TO});
+    EnablePrint(m_cPrint, needs);
 }
 
 bool CSubsDueRptDlg::PreReport()

@@ -92,7 +92,9 @@ void CExpiredIssuesRptDlg::Check()
 {
     CDate date;
     (void)m_cAsAt.GetWindowText(date);
-    m_cPrint.Enable(m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0 && !date.IsEmpty());
+    CPrintNeeds needs = FormatNeeds();
+    (void)needs.Need(!date.IsEmpty(), {IDC_213_ASAT});
+    EnablePrint(m_cPrint, needs);
 }
 
 bool CExpiredIssuesRptDlg::PreReport()

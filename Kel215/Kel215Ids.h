@@ -37,6 +37,7 @@ constexpr UINT IDS_215_NO_START = 21534;
 constexpr UINT IDS_215_NEVER_ENDS = 21535;
 constexpr UINT IDS_215_ROWS_LEFT = 21540;
 constexpr UINT IDS_215_NOT_POSTED = 21541;
+constexpr UINT IDS_215_NEEDS_LINES = 21542;  // what Print waits for once the rest is given
 constexpr UINT IDS_215_HEAD_SUPPLIERS = 21560;
 
 // ---- Dialog template 21501 ---------------------------------------------------------

@@ -284,26 +284,28 @@ void CPerSubscriptionOrderDlg::OnOrderBy()
 
 void CPerSubscriptionOrderDlg::Check()
 {
-    bool bOk = m_cReportCombo.GetCurSel() >= 0;
-    if (bOk && m_cAllSuppliers.GetCheck() != BST_CHECKED)
+    CPrintNeeds needs = FormatNeeds();
+    if (m_cAllSuppliers.GetCheck() != BST_CHECKED)
     {
         CText strCode;
         m_cSupplier.GetWindowText(strCode);
-        bOk = !strCode.AllTrim().IsEmpty();
+        (void)needs.Need(!strCode.AllTrim().IsEmpty(), {IDC_215_SUPPLIER});
     }
-    if (bOk && m_cOrderBy.GetCheck() == BST_CHECKED)
+    if (m_cOrderBy.GetCheck() == BST_CHECKED &&
+        needs.Need(m_cDateFrom.IsValid() || m_cDateTo.IsValid(), {IDC_215_DATE_FROM, IDC_215_DATE_TO}))
     {
-        bOk = m_cDateFrom.IsValid() || m_cDateTo.IsValid();
         CDate from, to;
         (void)m_cDateFrom.GetWindowText(from);
         (void)m_cDateTo.GetWindowText(to);
-        if (bOk && !from.IsEmpty() && !to.IsEmpty() && to < from)
-            bOk = false;
+        (void)needs.Need(from.IsEmpty() || to.IsEmpty() || !(to < from), ReportDlgText(kReportDlgDateOrder),
+                         {IDC_215_DATE_TO});
     }
-    const BOOL bEnable = bOk ? TRUE : FALSE;
+    // Generate waits for the same; Print then for its lines.
+    const BOOL bEnable = needs.IsMet() ? TRUE : FALSE;
+    (void)needs.Need(m_cList.GetItemCount() > 0, CText(IDS_215_NEEDS_LINES, true), {IDC_215_GENERATE});
+    EnablePrint(m_cPrint, needs);
     if (m_cList.GetItemCount() > 0)
     {
-        m_cPrint.Enable(bEnable);
         m_cDelete.EnableWindow(bEnable);
         m_cSelectAll.EnableWindow(bEnable);
         m_cInvert.EnableWindow(bEnable);
@@ -311,7 +313,6 @@ void CPerSubscriptionOrderDlg::Check()
     else
     {
         m_cGenerate.EnableWindow(bEnable);
-        m_cPrint.EnableWindow(FALSE);
         m_cDelete.EnableWindow(FALSE);
         m_cSelectAll.EnableWindow(FALSE);
         m_cInvert.EnableWindow(FALSE);

@@ -17,6 +17,7 @@ constexpr UINT IDS_218_NOTEMPFILE = 21811;
 constexpr UINT IDS_218_TOTAL = 21812;
 constexpr UINT IDS_218_TO = 21813;
 constexpr UINT IDS_218_FROM = 21814;
+constexpr UINT IDS_218_NEEDS_COLLECTION = 21815;  // what Print waits for: a collection
 
 // ---- Dialog template 5: the worksheet ---------------------------------------------
 constexpr UINT IDD_LOANWORKSHEET = 5;

@@ -403,7 +403,11 @@ void CLoanWorksheetDlg::Check()
         bCollection = !Title(k).IsEmpty() && List(k).GetCount() > 0;
     CDate from;
     m_cFrom.GetWindowText(from);
-    m_cPrint.Enable(m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0 && bCollection && !from.IsEmpty());
+    CPrintNeeds needs = FormatNeeds();
+    (void)needs.Need(bCollection, Text(IDS_218_NEEDS_COLLECTION),
+                     {kCollectionIds[0].nTitle, IDC_218_UNASSIGNED, kCollectionIds[0].nInclude});
+    (void)needs.Need(!from.IsEmpty(), {IDC_218_FROM});
+    EnablePrint(m_cPrint, needs);
 }
 
 bool CLoanWorksheetDlg::PreReport()

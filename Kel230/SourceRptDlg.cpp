@@ -89,7 +89,9 @@ void CSourceRptDlg::EnableWindow(int bEnable)
 
 void CSourceRptDlg::Check()
 {
-    m_cPrint.Enable(m_cSource.SendMessage(CB_GETCURSEL) >= 0 && m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0);
+    CPrintNeeds needs = FormatNeeds();
+    (void)needs.Need(m_cSource.SendMessage(CB_GETCURSEL) >= 0, {IDC_230_SOURCE});
+    EnablePrint(m_cPrint, needs);
 }
 
 bool CSourceRptDlg::PreReport()

@@ -277,14 +277,17 @@ void CStocktakePurgeRptDlg::Check()
     UpdateData(TRUE);
     CDate date;
     (void)m_cDate.GetWindowText(date);
-    bool bOK = !date.IsEmpty() && m_nDisposed >= 0 && m_nCallNumbers >= 0;
-    if (bOK && m_nCallNumbers == 1)
+    CPrintNeeds needs = FormatNeeds();
+    if (needs.Need(m_nCallNumbers >= 0, {IDC_245_ALL, IDC_245_RANGE}) && m_nCallNumbers == 1)
     {
-        bOK = !m_cLocation.GetCode().IsEmpty();
+        bool bRange = !m_cLocation.GetCode().IsEmpty();
         for (int nID : {IDC_245_CLASS_FROM, IDC_245_SUFFIX_FROM, IDC_245_CLASS_TO, IDC_245_SUFFIX_TO})
-            bOK = bOK || !ItemText(nID).IsEmpty();
+            bRange = bRange || !ItemText(nID).IsEmpty();
+        (void)needs.Need(bRange, {IDC_245_CLASS_FROM, IDC_245_SUFFIX_FROM, IDC_245_LOCATION});
     }
-    m_cPrint.Enable(bOK);
+    (void)needs.Need(!date.IsEmpty(), {IDC_245_DATE});
+    (void)needs.Need(m_nDisposed >= 0, {IDC_245_PURGE_DISPOSED, IDC_245_KEEP_DISPOSED});
+    EnablePrint(m_cPrint, needs);
 }
 
 CStocktakeCopyView* CStocktakePurgeRptDlg::CopyView(const char* pszAlias)

@@ -29,6 +29,7 @@ constexpr UINT IDS_250_STUDENTS = 25020;
 constexpr UINT IDS_250_STAFF = 25021;
 constexpr UINT IDS_250_EXTERNAL = 25022;
 constexpr UINT IDS_250_INSTITUTIONS = 25023;
+constexpr UINT IDS_250_NEEDS_MONTHS = 25024;  // what Print waits for: the months
 
 // ---- Dialog templates 25000 and 25001 (the 0x20 build) ------------------------------
 constexpr UINT IDD_MONTHSTAT = 25000;

@@ -339,16 +339,22 @@ void CMonthStatisticDlg::EnableWindow(int bEnable)
 void CMonthStatisticDlg::Check()
 {
     const int nMonths = GetMonthCount();
-    bool bValid = m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0 && nMonths >= 1 && nMonths <= 12;
+    CPrintNeeds needs = FormatNeeds();
+    (void)needs.Need(nMonths >= 1 && nMonths <= 12, CText(IDS_250_NEEDS_MONTHS, true),
+                     {IDC_250_FROM_MONTH, IDC_250_TO_MONTH});
     const bool bStudent = IsTypeChecked(IDC_250_STUDENT);
-    bValid = bValid && (bStudent || IsTypeChecked(IDC_250_STAFF) || IsTypeChecked(IDC_250_EXTERNAL) ||
-                        IsTypeChecked(IDC_250_INSTITUTION));
-    if (bStudent && IsVisible(IDC_250_YEAR_ALL))
-        bValid = bValid && (IsChecked(IDC_250_YEAR_ALL) || !CText(m_cYearFrom.GetWindowTextString()).IsEmpty());
-    if (IsVisible(IDC_250_SEX_ALL))
-        bValid = bValid && (IsChecked(IDC_250_SEX_ALL) || m_cSex.GetCurSel() >= 0);
-    bValid = bValid && (IsChecked(IDC_250_LOANS) || IsChecked(IDC_250_RENEWALS));
-    m_cPrint.Enable(bValid);
+    (void)needs.Need(bStudent || IsTypeChecked(IDC_250_STAFF) || IsTypeChecked(IDC_250_EXTERNAL) ||
+                         IsTypeChecked(IDC_250_INSTITUTION),
+                     {IDC_250_STUDENT, IDC_250_STAFF, IDC_250_EXTERNAL, IDC_250_INSTITUTION});
+    if (bStudent && IsVisible(IDC_250_YEAR_ALL) && !IsChecked(IDC_250_YEAR_ALL) &&
+        needs.Need(IsChecked(IDC_250_YEAR_SELECT) || !CText(m_cYearFrom.GetWindowTextString()).IsEmpty(),
+                   {IDC_250_YEAR_ALL, IDC_250_YEAR_SELECT}))
+        (void)needs.Need(!CText(m_cYearFrom.GetWindowTextString()).IsEmpty(), {IDC_250_YEAR_FROM});
+    if (IsVisible(IDC_250_SEX_ALL) && !IsChecked(IDC_250_SEX_ALL) &&
+        needs.Need(IsChecked(IDC_250_SEX_SELECT) || m_cSex.GetCurSel() >= 0, {IDC_250_SEX_ALL, IDC_250_SEX_SELECT}))
+        (void)needs.Need(m_cSex.GetCurSel() >= 0, {IDC_250_SEX});
+    (void)needs.Need(IsChecked(IDC_250_LOANS) || IsChecked(IDC_250_RENEWALS), {IDC_250_LOANS, IDC_250_RENEWALS});
+    EnablePrint(m_cPrint, needs);
 }
 
 bool CMonthStatisticDlg::PreReport()

@@ -412,16 +412,24 @@ void CBorrowerListDlg::OnRangePrompt5()
 
 void CBorrowerListDlg::Check()
 {
-    const bool bStudentVisible = IsVisible(IDC_256_STUDENT);
-    const bool bType = !bStudentVisible || IsChecked(IDC_256_STUDENT) || IsChecked(IDC_256_STAFF) ||
-                       IsChecked(IDC_256_EXTERNAL) || IsChecked(IDC_256_INSTITUTION);
-    const bool bFormat = m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0;
-    const bool bAll = IsChecked(IDC_256_ALL);
-    const bool bRange = bAll || (IsChecked(IDC_256_RANGE) && !EditText(m_cRangeFrom).IsEmpty());
-    const bool bContact = IsChecked(IDC_256_CONTACT_ALL) || !EditText(m_cContactFrom).IsEmpty();
-    const bool bPrompt5 = !IsVisible(IDC_256_PROMPT5_GROUP) || IsChecked(IDC_256_PROMPT5_ALL) ||
-                          !EditText(m_cPrompt5From).IsEmpty();
-    m_cPrint.Enable(bType && bFormat && bRange && bContact && bPrompt5);
+    CPrintNeeds needs = FormatNeeds();
+    (void)needs.Need(!IsVisible(IDC_256_STUDENT) || IsChecked(IDC_256_STUDENT) || IsChecked(IDC_256_STAFF) ||
+                         IsChecked(IDC_256_EXTERNAL) || IsChecked(IDC_256_INSTITUTION),
+                     {IDC_256_STUDENT, IDC_256_STAFF, IDC_256_EXTERNAL, IDC_256_INSTITUTION});
+    // A range group: its All, else its From filled in.
+    const auto needRange = [&](int nAll, int nRange, const CEdit& from, int nFrom) {
+        if (IsChecked(nAll))
+            return;
+        if (needs.Need(IsChecked(nRange) || !EditText(from).IsEmpty(), {nAll, nRange}))
+            (void)needs.Need(!EditText(from).IsEmpty(), {nFrom});
+    };
+    if (needs.Need(IsChecked(IDC_256_ALL) || IsChecked(IDC_256_RANGE), {IDC_256_ALL, IDC_256_RANGE}) &&
+        !IsChecked(IDC_256_ALL))
+        (void)needs.Need(!EditText(m_cRangeFrom).IsEmpty(), {IDC_256_RANGE_FROM});
+    needRange(IDC_256_CONTACT_ALL, IDC_256_CONTACT_RANGE, m_cContactFrom, IDC_256_CONTACT_FROM);
+    if (IsVisible(IDC_256_PROMPT5_GROUP))
+        needRange(IDC_256_PROMPT5_ALL, IDC_256_PROMPT5_RANGE, m_cPrompt5From, IDC_256_PROMPT5_FROM);
+    EnablePrint(m_cPrint, needs);
 }
 
 void CBorrowerListDlg::EnableWindow(int bEnable)

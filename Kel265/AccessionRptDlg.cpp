@@ -212,11 +212,16 @@ void CAccessionRptDlg::EnableWindow(int bEnable)
 void CAccessionRptDlg::Check()
 {
     UpdateData(TRUE);
-    bool bOK = m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0;
-    // A group with no radio chosen counts as a range.
-    bOK = bOK && (m_nNumbers == 0 || !ItemText(IDC_265_NUMBER_FROM).IsEmpty());
-    bOK = bOK && (m_nDates == 0 || !ItemText(IDC_265_DATE_FROM).IsEmpty());
-    m_cPrint.Enable(bOK);
+    // A group with no radio chosen counts as a range; its tip asks for the
+    // choice, as its From is disabled until Range is chosen.
+    CPrintNeeds needs = FormatNeeds();
+    (void)needs.Need(m_nNumbers == 0 || !ItemText(IDC_265_NUMBER_FROM).IsEmpty(),
+                     m_nNumbers == 1 ? std::vector<int>{IDC_265_NUMBER_FROM}
+                                     : std::vector<int>{IDC_265_NUMBER_ALL, IDC_265_NUMBER_RANGE});
+    (void)needs.Need(m_nDates == 0 || !ItemText(IDC_265_DATE_FROM).IsEmpty(),
+                     m_nDates == 1 ? std::vector<int>{IDC_265_DATE_FROM}
+                                   : std::vector<int>{IDC_265_DATE_ALL, IDC_265_DATE_RANGE});
+    EnablePrint(m_cPrint, needs);
 }
 
 CAccessionRegisterView* CAccessionRptDlg::Register()

@@ -283,7 +283,15 @@ void CShelfListRptDlg::Check()
         bCall = bCall || !EditText(*pEdit).IsEmpty();
     const bool bRefno = m_nRefnoChoice == 0 || !EditText(m_cRefnoFrom).IsEmpty();
     const bool bDate = m_nDateChoice == 0 || !EditText(m_cDateFrom).IsEmpty();
-    m_cPrint.Enable(m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0 && bCall && bRefno && bDate);
+    // Nothing chosen in a group asks for the choice; Range for its From.
+    CPrintNeeds needs = FormatNeeds();
+    (void)needs.Need(bCall, m_nCallChoice == 1 ? std::vector<int>{IDC_CALL_LOC_FROM, IDC_CALL_CLAS_FROM, IDC_CALL_SUFFIX_FROM}
+                                               : std::vector<int>{IDC_CALL_ALL, IDC_CALL_RANGE});
+    (void)needs.Need(bDate, m_nDateChoice == 1 ? std::vector<int>{IDC_266_DATE_FROM}
+                                               : std::vector<int>{IDC_266_DATE_ALL, IDC_266_DATE_RANGE});
+    (void)needs.Need(bRefno, m_nRefnoChoice == 1 ? std::vector<int>{IDC_266_REFNO_FROM}
+                                                 : std::vector<int>{IDC_266_REFNO_ALL, IDC_266_REFNO_RANGE});
+    EnablePrint(m_cPrint, needs);
 }
 
 bool CShelfListRptDlg::PreReport()

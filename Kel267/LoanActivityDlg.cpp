@@ -125,7 +125,7 @@ const DLGITEM s_aItems26701[] = {
      .x = 268, .y = 198, .cx = 40, .cy = 12, .nLimit = 10},
 
     {.nID = IDC_267_PRINT, .nKind = DLG_BUTTON, .pszText = "Print", .pszTip = "Print: Output report now",
-     .dwStyle = BS_ICON | WS_DISABLED, .x = 176, .y = 224, .cx = 50, .cy = 14},
+     .dwStyle = BS_ICON | BS_DEFPUSHBUTTON | WS_DISABLED, .x = 176, .y = 224, .cx = 50, .cy = 14},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel", .pszTip = "Cancel", .x = 230, .y = 224, .cx = 50,
      .cy = 14},
     {.nID = IDC_267_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help", .x = 284, .y = 224, .cx = 50,
@@ -262,16 +262,16 @@ void CLoanActivityDlg::EnableWindow(int bEnable)
 
 void CLoanActivityDlg::Check()
 {
-    bool bOn = m_cReportCombo.GetCurSel() >= 0;
-    if (bOn && !IsAllCalls())
+    CPrintNeeds needs = FormatNeeds();
+    if (!IsAllCalls() && needs.Need(m_cRangeCall.GetCheck() == BST_CHECKED, {IDC_CALL_ALL, IDC_CALL_RANGE}))
     {
         bool bAny = false;
         for (const CEdit* pEdit : {&m_cLocFrom, &m_cClasFrom, &m_cSuffixFrom, &m_cLocTo, &m_cClasTo, &m_cSuffixTo})
             bAny = bAny || !EditText(*pEdit).AllTrim().IsEmpty();
-        bOn = m_cRangeCall.GetCheck() == BST_CHECKED && bAny;
+        (void)needs.Need(bAny, {IDC_CALL_LOC_FROM, IDC_CALL_CLAS_FROM, IDC_CALL_SUFFIX_FROM});
     }
-    bOn = bOn && m_dates.IsComplete();
-    m_cPrint.Enable(bOn);
+    (void)m_dates.NeedComplete(needs);
+    EnablePrint(m_cPrint, needs);
 }
 
 void CLoanActivityDlg::UndoCriteria()

@@ -100,7 +100,7 @@ const DLGITEM s_aItems27001[] = {
      .dwStyle = LBS_MULTIPLESEL | LBS_SORT | WS_VSCROLL, .x = 396, .y = 68, .cx = 96, .cy = 150},
 
     {.nID = IDC_270_PRINT, .nKind = DLG_BUTTON, .pszText = "Print", .pszTip = "Print: Output report now",
-     .dwStyle = BS_ICON | WS_DISABLED, .x = 334, .y = 228, .cx = 50, .cy = 14},
+     .dwStyle = BS_ICON | BS_DEFPUSHBUTTON | WS_DISABLED, .x = 334, .y = 228, .cx = 50, .cy = 14},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Close", .pszTip = "Cancel", .x = 388, .y = 228, .cx = 50,
      .cy = 14},
     {.nID = IDC_270_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help", .x = 442, .y = 228, .cx = 50,
@@ -312,9 +312,9 @@ void CTop100Dlg::EnableWindow(int bEnable)
 
 void CTop100Dlg::Check()
 {
-    bool bOn = m_cReportCombo.GetCurSel() >= 0;
-    bOn = bOn && m_dates.IsComplete();
-    m_cPrint.Enable(bOn);
+    CPrintNeeds needs = FormatNeeds();
+    (void)m_dates.NeedComplete(needs);
+    EnablePrint(m_cPrint, needs);
 }
 
 bool CTop100Dlg::PreReport()

@@ -276,14 +276,16 @@ void CBorrowerCardRptDlg::EnableWindow(int bEnable)
 
 void CBorrowerCardRptDlg::Check()
 {
-    const bool bFormat = m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0;
-    const bool bTypes = !m_cStudent.IsWindowVisible() || IsChecked(m_cStudent) || IsChecked(m_cStaff) ||
-                        IsChecked(m_cExternal) || IsChecked(m_cInstitution);
-    const bool bWho = IsChecked(m_cAll) ||
-                      (IsChecked(m_cRange) && (!EditText(m_cFrom).IsEmpty() || !EditText(m_cTo).IsEmpty()));
+    CPrintNeeds needs = FormatNeeds();
+    (void)needs.Need(!m_cStudent.IsWindowVisible() || IsChecked(m_cStudent) || IsChecked(m_cStaff) ||
+                         IsChecked(m_cExternal) || IsChecked(m_cInstitution),
+                     {IDC_287_STUDENT, IDC_287_STAFF, IDC_287_EXTERNAL, IDC_287_INSTITUTION});
+    if (needs.Need(IsChecked(m_cAll) || IsChecked(m_cRange), {IDC_287_ALL, IDC_287_RANGE}) && IsChecked(m_cRange))
+        (void)needs.Need(!EditText(m_cFrom).IsEmpty() || !EditText(m_cTo).IsEmpty(), {IDC_287_FROM, IDC_287_TO});
     CDate expiry;
     (void)m_cExpiry.GetWindowText(expiry);
-    m_cPrint.Enable(bFormat && bTypes && bWho && !expiry.IsEmpty());
+    (void)needs.Need(!expiry.IsEmpty(), {IDC_287_EXPIRY});
+    EnablePrint(m_cPrint, needs);
 }
 
 bool CBorrowerCardRptDlg::PreReport()

@@ -42,7 +42,7 @@ const DLGITEM s_aItems29501[] = {
     {.nID = IDC_295_TO, .nKind = DLG_DATEEDIT, .pszTip = "Limit report by date - end of date range", .x = 152, .y = 50,
      .cx = 70, .cy = 13, .pszGroup = kRange},
     {.nID = IDC_295_PRINT, .nKind = DLG_BUTTON, .pszText = "&Print", .pszTip = "Output report now",
-     .dwStyle = BS_ICON | WS_DISABLED, .x = 68, .y = 74, .cx = 42, .cy = 18},
+     .dwStyle = BS_ICON | BS_DEFPUSHBUTTON | WS_DISABLED, .x = 68, .y = 74, .cx = 42, .cy = 18},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Close", .pszTip = "Cancel", .x = 114, .y = 74, .cx = 42,
      .cy = 18},
     {.nID = IDC_295_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help", .x = 160, .y = 74, .cx = 42,
@@ -133,7 +133,9 @@ void CReservationListDlg::Check()
 {
     CDate dFrom;
     (void)m_cFrom.GetWindowText(dFrom);
-    m_cPrint.Enable(m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0 && !dFrom.IsEmpty());
+    CPrintNeeds needs = FormatNeeds();
+    (void)needs.Need(!dFrom.IsEmpty(), {IDC_295_FROM});
+    EnablePrint(m_cPrint, needs);
 }
 
 bool CReservationListDlg::PreReport()

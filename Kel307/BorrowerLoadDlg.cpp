@@ -7,6 +7,7 @@
 #include "KELCPNT/Interfaces.h"
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/QorComponent.h"
+#include "KelDlg/ReportDlg.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/FieldOrderFile.h"
 #include "QORDB32/Icon.h"
@@ -60,6 +61,15 @@ const DLGITEM s_aItems30701[] = {
 const CDlgTemplateReg s_reg30701(IDD_BORROWER_LOAD, "Borrower: Data loading: System: Kel", s_aItems30701);
 
 CText ModuleText(unsigned nID) { return CText(nID, true); }
+
+// The template's tooltip of a control.
+CText OwnTip(int nID)
+{
+    for (const DLGITEM& item : s_aItems30701)
+        if (item.nID == nID && item.pszTip)
+            return CText(item.pszTip);
+    return {};
+}
 } // namespace
 
 // The prepare run's progress: the bar over the dialog, which stays
@@ -233,9 +243,20 @@ void CBorrowerLoadDlg::UpdateControls()
         bBarcodes = !strPrefix.IsEmpty() && strPrefix.IsValidBarcodeString();
     else
         bBarcodes = strPrefix.IsEmpty() && !strNext.IsEmpty() && strNext.IsValidBarcodeString();
-    const bool bOK = IsLoadableFile(strFile) && m_cbLoanCat.GetCurSel() >= 0 && m_cbType.GetCurSel() >= 0 &&
-                     bBarcodes && m_cbLocale.GetCurSel() >= 0;
-    m_btnOK.EnableWindow(bOK ? TRUE : FALSE);
+    // OK's tip names what it waits for, from the same tests.
+    CPrintNeeds needs;
+    if (needs.Need(!strFile.AllTrim().IsEmpty(), {IDC_BL_FILE}))
+        (void)needs.Need(IsLoadableFile(strFile), ModuleText(IDS_NEEDS_EXISTING_FILE), {IDC_BL_FILE});
+    (void)needs.Need(m_cbType.GetCurSel() >= 0, {IDC_BL_TYPE});
+    (void)needs.Need(m_cbLoanCat.GetCurSel() >= 0, {IDC_BL_LOANCAT});
+    if (strNext == kNextMarker && strPrefix.IsEmpty())
+        (void)needs.Need(bBarcodes, {IDC_BL_PREFIX});
+    else
+        (void)needs.Need(bBarcodes, ModuleText(IDS_NEEDS_NEW_BARCODES), {IDC_BL_PREFIX, IDC_BL_NEXT});
+    (void)needs.Need(m_cbLocale.GetCurSel() >= 0, {IDC_BL_LOCALE});
+    m_btnOK.EnableWindow(needs.IsMet() ? TRUE : FALSE);
+    const CText strWaits = needs.Describe(IDD_BORROWER_LOAD, ModuleText(IDS_OK_NEEDS));
+    m_btnOK.SetToolTip(strWaits.IsEmpty() ? OwnTip(IDOK) : strWaits);
 }
 
 void CBorrowerLoadDlg::OnFileUpdate()
@@ -432,7 +453,7 @@ bool CBorrowerLoadDlg::Load()
     // UTF-8 read a byte a character would load every accented name wrong
     // and still succeed: the staff are asked first, No the default.
     if (text == EFileText::Utf8 && IsSingleByteLocale(nLocale) &&
-        MessageBoxA(ModuleText(IDS_UTF8_IN_SINGLE_BYTE).c_str(), ModuleText(IDS_FILE_ERROR).c_str(),
+        MessageBoxA(ModuleText(IDS_UTF8_IN_SINGLE_BYTE).c_str(), ModuleText(IDS_UTF8_CAPTION).c_str(),
                     MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
     {
         GotoDlgCtrl(&m_cbLocale);
@@ -511,6 +532,6 @@ void CBorrowerLoadDlg::Clear()
     m_editFile.SetWindowText("");
     m_editNext.SetWindowText(kNextMarker);
     m_editPrefix.SetWindowText("");
-    m_btnOK.EnableWindow(FALSE);
+    UpdateControls();
     GotoDlgCtrl(&m_editFile);
 }

@@ -22,6 +22,10 @@ constexpr unsigned IDS_BLANK_FIELD = 30797;
 constexpr unsigned IDS_LOCALE_MISMATCH = 30798;
 constexpr unsigned IDS_READING_FILE = 30799;
 constexpr unsigned IDS_UTF8_IN_SINGLE_BYTE = 30800;
+constexpr unsigned IDS_UTF8_CAPTION = 30801;       // the caption of that question
+constexpr unsigned IDS_OK_NEEDS = 30802;           // "OK needs", OK's tip while it waits
+constexpr unsigned IDS_NEEDS_EXISTING_FILE = 30803;
+constexpr unsigned IDS_NEEDS_NEW_BARCODES = 30804;
 
 // Templates.
 constexpr unsigned IDD_BORROWER_LOAD = 30701;

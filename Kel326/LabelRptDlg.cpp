@@ -165,10 +165,11 @@ void CLabelRptDlg::EnableWindow(int bEnable)
 
 void CLabelRptDlg::Check()
 {
-    const bool bFormat = m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0;
-    const bool bSource = m_cClipboard.GetCheck() == BST_CHECKED || !EditText(m_cFrom).IsEmpty() ||
-                         !EditText(m_cTo).IsEmpty();
-    m_cPrint.Enable(bFormat && bSource);
+    CPrintNeeds needs = FormatNeeds();
+    (void)needs.Need(m_cClipboard.GetCheck() == BST_CHECKED || !EditText(m_cFrom).IsEmpty() ||
+                         !EditText(m_cTo).IsEmpty(),
+                     {IDC_326_FROM});
+    EnablePrint(m_cPrint, needs);
 }
 
 bool CLabelRptDlg::PreReport()

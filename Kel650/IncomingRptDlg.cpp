@@ -115,8 +115,9 @@ void CIncomingRptDlg::EnableWindow(int bEnable)
 void CIncomingRptDlg::Check()
 {
     // No radio need be chosen: then every batch is reported.
-    m_cOK.Enable(m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0 &&
-                 (!m_range.IsRange() || !EditText(m_cFrom).IsEmpty()));
+    CPrintNeeds needs = FormatNeeds();
+    (void)needs.Need(!m_range.IsRange() || !EditText(m_cFrom).IsEmpty(), {IDC_650_FROM});
+    EnablePrint(m_cOK, needs);
 }
 
 int CIncomingRptDlg::AddBatch(const char* pszBatch)

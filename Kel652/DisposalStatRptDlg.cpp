@@ -85,11 +85,11 @@ void CDisposalStatRptDlg::Check()
     // No order test of From and To: a From above its To prints nothing.
     CDate from;
     (void)m_cDateFrom.GetWindowText(from);
-    bool bOK = m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0;
-    bOK = bOK && (m_date.IsRange() ? !from.IsEmpty() : m_date.IsAll());
-    bOK = bOK && (m_accession.IsRange() ? !EditText(m_cAccFrom).IsEmpty() : m_accession.IsAll());
-    bOK = bOK && (m_barcode.IsRange() ? !EditText(m_cBarcodeFrom).IsEmpty() : m_barcode.IsAll());
-    m_cOK.Enable(bOK);
+    CPrintNeeds needs = FormatNeeds();
+    (void)m_date.NeedChoice(needs, !from.IsEmpty(), true, IDC_652_DATE_FROM);
+    (void)m_accession.NeedChoice(needs, !EditText(m_cAccFrom).IsEmpty(), true, IDC_652_ACC_FROM);
+    (void)m_barcode.NeedChoice(needs, !EditText(m_cBarcodeFrom).IsEmpty(), true, IDC_652_BARCODE_FROM);
+    EnablePrint(m_cOK, needs);
 }
 
 bool CDisposalStatRptDlg::PreReport()

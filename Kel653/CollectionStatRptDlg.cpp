@@ -134,17 +134,13 @@ void CCollectionStatRptDlg::PostInitDialog()
     m_cSupplier.SetFindTemplate(IDD_653_FIND);
 }
 
-bool CCollectionStatRptDlg::CheckOwnLimits()
+void CCollectionStatRptDlg::NeedOwnLimits(CPrintNeeds& needs)
 {
-    bool bOK = m_barcode.IsRange() ? IsRangeValid(EditText(m_cBarcodeFrom), EditText(m_cBarcodeTo))
-                                   : m_barcode.IsAll();
-    if (m_supplier.IsRange())
-        bOK = bOK && IsRangeValid(EditText(m_cSupplierFrom), EditText(m_cSupplierTo));
-    else if (m_supplier.IsOne())
-        bOK = bOK && !m_cSupplier.GetCode().MakeAllTrim().IsEmpty();
-    else
-        bOK = bOK && m_supplier.IsAll();
-    return bOK;
+    (void)m_barcode.NeedChoice(needs, !EditText(m_cBarcodeFrom).IsEmpty(),
+                               IsRangeValid(EditText(m_cBarcodeFrom), EditText(m_cBarcodeTo)), IDC_653_BARCODE_FROM);
+    (void)m_supplier.NeedChoice(needs, !EditText(m_cSupplierFrom).IsEmpty(),
+                                IsRangeValid(EditText(m_cSupplierFrom), EditText(m_cSupplierTo)),
+                                IDC_653_SUPPLIER_FROM, !m_cSupplier.GetCode().MakeAllTrim().IsEmpty(), IDC_653_SUPPLIER);
 }
 
 bool CCollectionStatRptDlg::Passes(CDBViewOuter& copy)

@@ -28,7 +28,7 @@ protected:
 
     std::unique_ptr<CClassStatTempView> NewTable() override;
     std::vector<SRangeGroup*> Groups() override { return {&m_date, &m_barcode, &m_supplier}; }
-    bool CheckOwnLimits() override;
+    void NeedOwnLimits(CPrintNeeds& needs) override;
     void ReadOwnLimits() override;
     bool Passes(CDBViewOuter& copy) override;
     void ClearOwnLimits() override;

@@ -206,7 +206,7 @@ void CCatalogueRptDlg::EnableWindow(int bEnable)
 
 void CCatalogueRptDlg::Check()
 {
-    m_cPrint.Enable(m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0);
+    EnablePrint(m_cPrint, FormatNeeds());
 }
 
 CCopyFilterView* CCatalogueRptDlg::GetCopyView(bool bSource)

@@ -82,8 +82,10 @@ void CClassStatRptDlg::Check()
     CDate from, to;
     (void)m_cDateFrom.GetWindowText(from);
     (void)m_cDateTo.GetWindowText(to);
-    m_cOK.Enable(m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0 &&
-                 (m_date.IsRange() ? IsRangeValid(from, to) : m_date.IsAll()) && CheckOwnLimits());
+    CPrintNeeds needs = FormatNeeds();
+    (void)m_date.NeedChoice(needs, !from.IsEmpty(), IsRangeValid(from, to), IDC_CLASSSTAT_DATE_FROM);
+    NeedOwnLimits(needs);
+    EnablePrint(m_cOK, needs);
 }
 
 bool CClassStatRptDlg::InDateRange(const CDate& date) const

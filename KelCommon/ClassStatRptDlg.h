@@ -88,8 +88,8 @@ protected:
     // ---- What the statistic supplies ---------------------------------------------
     // A new class table of the module (not yet created).
     virtual std::unique_ptr<CClassStatTempView> NewTable() = 0;
-    // Check's tests of the dialog's own groups.
-    virtual bool CheckOwnLimits() { return true; }
+    // Check's tests of the dialog's own groups, each with its controls.
+    virtual void NeedOwnLimits(CPrintNeeds& needs) {}
     // Reads the dialog's own limits before a pass.
     virtual void ReadOwnLimits() {}
     // Whether the copy the view stands on passes the limits.

@@ -2,6 +2,7 @@
 // class table, range groups and criteria lines.
 #include "ClassStatistics.h"
 
+#include "KelDlg/ReportDlg.h"
 #include "QORDB32/Controls.h"
 #include "QORDB32/DBField.h"
 #include "QORDB32/DBView.h"
@@ -309,6 +310,22 @@ CText CClassStatTempView::GetString(const char* pszName, int nTrim)
 bool SRangeGroup::IsAll() const { return pAll && pAll->GetCheck() == BST_CHECKED; }
 bool SRangeGroup::IsRange() const { return pRange && pRange->GetCheck() == BST_CHECKED; }
 bool SRangeGroup::IsOne() const { return pOne && pOne->GetCheck() == BST_CHECKED; }
+
+bool SRangeGroup::NeedChoice(CPrintNeeds& needs, bool bFrom, bool bOrdered, int nFromID, bool bOneGiven,
+                             int nOneID) const
+{
+    if (IsAll())
+        return true;
+    if (IsRange())
+        return needs.Need(bFrom, {nFromID}) && needs.Need(bOrdered, ReportDlgText(kReportDlgDateOrder), {nFromID});
+    if (IsOne())
+        return needs.Need(bOneGiven, {nOneID});
+    std::vector<int> vecRadios;
+    for (const CButton* p : {pAll, pRange, pOne})
+        if (p && p->GetNative())
+            vecRadios.push_back(p->GetDlgCtrlID());
+    return needs.Need(false, vecRadios);
+}
 
 void SRangeGroup::Enable(bool bEnable)
 {

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+class CPrintNeeds;
+
 class CButton;
 class CCtrlWnd;
 class CDBViewOuter;
@@ -133,6 +135,11 @@ struct SRangeGroup
     void Enable(bool bEnable);
     // No radio selected, every field disabled.
     void Clear();
+    // Print's needs of the group (CPrintNeeds): a radio chosen; with Range,
+    // From given (bFrom, field nFromID) and not after To (bOrdered); with
+    // One, bOneGiven (field nOneID). Returns whether all are met.
+    bool NeedChoice(CPrintNeeds& needs, bool bFrom, bool bOrdered, int nFromID, bool bOneGiven = false,
+                    int nOneID = 0) const;
 };
 
 // Check's tests of a range: From set and, when To is set, From <= To.

@@ -1,6 +1,7 @@
 // The loan-date group of the loan report dialogs.
 #include "LoanDateGroup.h"
 
+#include "KelDlg/ReportDlg.h"
 #include "QORDB32/QorDlg.h"
 
 #include <initializer_list>
@@ -58,6 +59,14 @@ CDate CLoanDateGroup::To() const
 bool CLoanDateGroup::IsComplete() const
 {
     return IsAll() || (IsRange() && (!From().IsEmpty() || !To().IsEmpty()));
+}
+
+bool CLoanDateGroup::NeedComplete(CPrintNeeds& needs) const
+{
+    if (IsAll())
+        return true;
+    return needs.Need(IsRange(), {IDC_LOANDATE_ALL, IDC_LOANDATE_RANGE}) &&
+           needs.Need(!From().IsEmpty() || !To().IsEmpty(), {IDC_LOANDATE_FROM, IDC_LOANDATE_TO});
 }
 
 void CLoanDateGroup::GetRange(CDate& from, CDate& to) const

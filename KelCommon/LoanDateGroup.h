@@ -11,6 +11,7 @@
 #include "QORDB32/DateEdit.h"
 
 class CDataExchange;
+class CPrintNeeds;
 
 constexpr int IDC_LOANDATE_GROUP = 1027;
 constexpr int IDC_LOANDATE_ALL = 1028;
@@ -38,6 +39,9 @@ public:
     bool IsRange() const { return m_cRange.GetCheck() == BST_CHECKED; }
     // Check's test: All, or Range with at least one date.
     bool IsComplete() const;
+    // The same test, each part with its controls for Print's tip; returns
+    // IsComplete().
+    bool NeedComplete(CPrintNeeds& needs) const;
     // The dates as typed (empty when a field holds none).
     CDate From() const;
     CDate To() const;

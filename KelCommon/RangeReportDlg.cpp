@@ -20,7 +20,7 @@ const DLGITEM s_aTop[] = {
 };
 const DLGITEM s_aBottom[] = {
     {.nID = IDC_RANGE_PRINT, .nKind = DLG_BUTTON, .pszText = "Print", .pszTip = "Output report now",
-     .dwStyle = BS_ICON | WS_DISABLED},
+     .dwStyle = BS_ICON | BS_DEFPUSHBUTTON | WS_DISABLED},
     {.nID = IDC_RANGE_CLEAR, .nKind = DLG_BUTTON, .pszText = "Clear"},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel", .pszTip = "Cancel"},
     {.nID = IDC_RANGE_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .pszTip = "Help"},
@@ -84,7 +84,7 @@ void CRangeReportDlg::EnableWindow(int bEnable)
 
 void CRangeReportDlg::Check()
 {
-    m_cPrint.Enable(m_cReportCombo.SendMessage(CB_GETCURSEL) >= 0);
+    EnablePrint(m_cPrint, FormatNeeds());
 }
 
 void CRangeReportDlg::PostReport()

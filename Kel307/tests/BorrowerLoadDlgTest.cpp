@@ -46,16 +46,24 @@ TEST_F(BorrowerLoadDlgTest, ANewDialogAndWhenOKMayBePressed)
         const char* pszNext;
         const char* pszPrefix;
         bool bOK;
+        const char* pszTip;  // OK's: what it waits for
     } aCases[] = {
-        {"all set, .NEXT. and a prefix", strFile, true, true, true, ".NEXT.", "P", true},
-        {"a file that is not there", strFile + "x", true, true, true, ".NEXT.", "P", false},
-        {"a directory", strDir, true, true, true, ".NEXT.", "P", false},
-        {"no loan category", strFile, false, true, true, ".NEXT.", "P", false},
-        {"no borrower type", strFile, true, false, true, ".NEXT.", "P", false},
-        {"no locale", strFile, true, true, false, ".NEXT.", "P", false},
-        {".NEXT. without a prefix", strFile, true, true, true, ".NEXT.", "", false},
-        {".NEXT. with a prefix that is no barcode", strFile, true, true, true, ".NEXT.", "*", false},
-        {"a barcode, empty prefix", strFile, true, true, true, "B100", "", true},
+        {"all set, .NEXT. and a prefix", strFile, true, true, true, ".NEXT.", "P", true, "Load borrowers"},
+        {"a file that is not there", strFile + "x", true, true, true, ".NEXT.", "P", false,
+         "OK needs: a file to load that exists"},
+        {"a directory", strDir, true, true, true, ".NEXT.", "P", false, "OK needs: a file to load that exists"},
+        {"no file", "", true, true, true, ".NEXT.", "P", false, "OK needs: File filled in"},
+        {"no loan category", strFile, false, true, true, ".NEXT.", "P", false, "OK needs: a choice in Loan category"},
+        {"no borrower type", strFile, true, false, true, ".NEXT.", "P", false, "OK needs: a choice in Borrower type"},
+        {"no locale", strFile, true, true, false, ".NEXT.", "P", false, "OK needs: a choice in Locale"},
+        {".NEXT. without a prefix", strFile, true, true, true, ".NEXT.", "", false,
+         "OK needs: Barcode prefix filled in"},
+        {".NEXT. with a prefix that is no barcode", strFile, true, true, true, ".NEXT.", "*", false,
+         "OK needs: a barcode prefix, or a valid next borrower barcode"},
+        {"a barcode, empty prefix", strFile, true, true, true, "B100", "", true, "Load borrowers"},
+        {"nothing but the file", strFile, false, false, false, ".NEXT.", "", false,
+         "OK needs: a choice in Borrower type; a choice in Loan category; Barcode prefix filled in; "
+         "a choice in Locale"},
     };
     for (const auto& c : aCases)
     {
@@ -68,6 +76,7 @@ TEST_F(BorrowerLoadDlgTest, ANewDialogAndWhenOKMayBePressed)
         Choose(IDC_BL_LOCALE, c.bLocale ? 1 : -1);
         Type(IDC_BL_FILE, c.strFile.c_str());
         EXPECT_EQ(Enabled(IDOK), c.bOK);
+        EXPECT_EQ(Item<CButton>(IDOK).GetToolTip(), CText(c.pszTip));
         // The format is not looked at.
         ChooseFormat(kUserDefined);
         EXPECT_EQ(Enabled(IDOK), c.bOK);
@@ -158,7 +167,7 @@ TEST_F(BorrowerLoadDlgTest, AUtf8FileInASingleByteLocaleIsQuestioned)
     const std::string strQuestion =
         "The file is UTF-8 text: read in the locale chosen, its accented letters and other characters would load "
         "as other letters.\r\n  Load it in that locale anyway?";
-    m_user.ExpectMessageBox(strQuestion, IDNO, "File error", MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+    m_user.ExpectMessageBox(strQuestion, IDNO, "UTF-8 borrower file", MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
     Click(IDOK);
     EXPECT_EQ(CWnd::GetFocus(), &Item<CLocaleCombo>(IDC_BL_LOCALE));
     EXPECT_TRUE(LoadFiles().empty());

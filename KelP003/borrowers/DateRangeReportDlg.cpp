@@ -90,8 +90,11 @@ void CDateRangeReportDlg::EnableWindow(int bEnable)
 
 void CDateRangeReportDlg::Check()
 {
-    m_cPrint.Enable(m_cReportCombo.GetCurSel() >= 0 && !DateText(m_cFrom).IsEmpty() && !DateText(m_cTo).IsEmpty() &&
-                    CanPrint());
+    CPrintNeeds needs = FormatNeeds();
+    (void)needs.Need(!DateText(m_cFrom).IsEmpty(), {IDC_FROM});
+    (void)needs.Need(!DateText(m_cTo).IsEmpty(), {IDC_TO});
+    NeedsOwn(needs);
+    EnablePrint(m_cPrint, needs);
 }
 
 void CDateRangeReportDlg::PostReport()

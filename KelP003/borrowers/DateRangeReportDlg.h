@@ -1,7 +1,7 @@
 // CDateRangeReportDlg: what the membership reports (components 1006 and
 // 1007) share: a report dialog with the format and output lists, the
 // animation, a From-To date range and Print, Cancel and Help. Print waits
-// for a format and both dates (and what the report adds, CanPrint); the
+// for a format and both dates (and what the report adds, NeedsOwn); the
 // dates are read only while a report runs; "CRITERIA" is the range under
 // the report's label; after each report the dates and the format choice
 // are cleared.
@@ -64,7 +64,7 @@ protected:
     // Enables or disables the report's own controls with the dialog's.
     virtual void EnableOwn(bool bEnable) {}
     // What the report asks of Print besides a format and both dates.
-    virtual bool CanPrint() { return true; }
+    virtual void NeedsOwn(CPrintNeeds& needs) {}
 
     // A date field as the criteria show it; empty without a date.
     static CText DateText(const CDateEdit& edit);

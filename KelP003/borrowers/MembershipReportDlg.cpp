@@ -95,9 +95,9 @@ void CMembershipReportDlg::EnableOwn(bool bEnable)
     m_cSpecial.CWnd::EnableWindow(bEnable);
 }
 
-bool CMembershipReportDlg::CanPrint()
+void CMembershipReportDlg::NeedsOwn(CPrintNeeds& needs)
 {
-    return m_cSpecial.GetFieldNumber() > 0;
+    (void)needs.Need(m_cSpecial.GetFieldNumber() > 0, {IDC_SPECIAL});
 }
 
 bool CMembershipReportDlg::PreReport()

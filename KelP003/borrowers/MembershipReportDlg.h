@@ -40,7 +40,7 @@ protected:
     void PostInitDialog() override;
     void PostEndDialog() override;
     void EnableOwn(bool bEnable) override;
-    bool CanPrint() override;
+    void NeedsOwn(CPrintNeeds& needs) override;
 
 private:
     void EraseTables();

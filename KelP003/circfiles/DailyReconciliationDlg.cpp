@@ -185,7 +185,7 @@ void CDailyReconciliationDlg::EnableWindow(int bEnable)
 
 void CDailyReconciliationDlg::Check()
 {
-    m_cPrint.Enable(m_cReportCombo.GetCurSel() >= 0);
+    EnablePrint(m_cPrint, FormatNeeds());
 }
 
 CText CDailyReconciliationDlg::UserText() const

@@ -198,7 +198,9 @@ void CFineReceiptDlg::Check()
 {
     const bool bGiven = !FineReceiptEditText(m_cReceipt).AllTrim().IsEmpty() ||
                         !m_cBorrower.GetCode().AllTrim().IsEmpty() || !FineReceiptDateOf(m_cDateFrom).IsEmpty();
-    m_cPrint.Enable(m_cReportCombo.GetCurSel() >= 0 && bGiven);
+    CPrintNeeds needs = FormatNeeds();
+    (void)needs.Need(bGiven, {IDC_RECEIPT_NUMBER, IDC_RECEIPT_BORROWER, IDC_RECEIPT_DATE_FROM});
+    EnablePrint(m_cPrint, needs);
 }
 
 void CFineReceiptDlg::ClearRestrictions()

@@ -31,7 +31,7 @@ const DLGITEM s_aItems[] = {
     {.nID = IDC_FINESREPORT_TO, .nKind = DLG_DATEEDIT, .pszText = "To\nThe last date the report covers",
      .pszGroup = "Dates"},
     {.nID = IDC_FINESREPORT_PRINT, .nKind = DLG_BUTTON, .pszText = "Print", .pszTip = "Output report now",
-     .dwStyle = BS_ICON | WS_DISABLED},
+     .dwStyle = BS_ICON | BS_DEFPUSHBUTTON | WS_DISABLED},
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "&Cancel", .pszTip = "Cancel"},
     // Kept for its id; there is no help behind it.
     {.nID = IDC_FINESREPORT_HELP, .nKind = DLG_BUTTON, .pszText = "&Help", .dwStyle = CTS_HIDDEN},
@@ -147,8 +147,10 @@ void CFinesReportDlg::EnableWindow(int bEnable)
 
 void CFinesReportDlg::Check()
 {
-    const bool bLayout = m_cLayouts.SendMessage(CB_GETCURSEL) >= 0;
-    m_cPrint.Enable(bLayout && !DateOf(m_cFrom).IsEmpty() && !DateOf(m_cTo).IsEmpty());
+    CPrintNeeds needs = FormatNeeds();
+    (void)needs.Need(!DateOf(m_cFrom).IsEmpty(), {IDC_FINESREPORT_FROM});
+    (void)needs.Need(!DateOf(m_cTo).IsEmpty(), {IDC_FINESREPORT_TO});
+    EnablePrint(m_cPrint, needs);
 }
 
 bool CFinesReportDlg::PreReport()

@@ -12,7 +12,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QFontMetrics>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -29,6 +31,29 @@ QTreeWidget* TreeOf(CNativeCtrl* pNative)
 {
     return pNative ? qobject_cast<QTreeWidget*>(pNative->pWidget.data()) : nullptr;
 }
+
+// Rows tall enough for the marks over capitals ("Ñandú", "Ávila"): the
+// style sizes a row by the font's ascent and descent, which many faces set
+// below the tilde and the acute over a capital, so the row above cut them
+// off. Text is centred in its row: the room is added at both ends.
+class CAccentRowDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QFontMetrics fm(option.font);
+        const QRect marks = fm.tightBoundingRect(QStringLiteral("\u00D1\u00C1\u00C5\u00CA\u00D6gjpy"));
+        const int nOver = std::max(0, -marks.top() - fm.ascent());
+        const int nUnder = std::max(0, marks.bottom() + 1 - fm.descent());
+        // One pixel clear of the row's edges, as the style leaves plain text.
+        const int nNeeded = fm.height() + 2 * (std::max(nOver, nUnder) + 1);
+        size.setHeight(std::max(size.height(), nNeeded));
+        return size;
+    }
+};
 
 } // namespace
 
@@ -450,6 +475,7 @@ void CQorListCtrl::OnAttached()
     if (pTree && !pTree->property("kelColumnClick").toBool())
     {
         pTree->setProperty("kelColumnClick", true);
+        pTree->setItemDelegate(new CAccentRowDelegate(pTree));
         pTree->header()->setSectionsClickable(true);
         QObject::connect(pTree->header(), &QHeaderView::sectionClicked, pTree, [pNative](int nCol) {
             if (auto* pList = dynamic_cast<CQorListCtrl*>(pNative->pOwner))

@@ -8,12 +8,20 @@
 #include "QORDB32/DBView.h"
 #include "QORDB32/DBWalk.h"
 #include "QORDB32/DlgTemplate.h"
+#include "QORDB32/Permission.h"
+#include "QORDB32/QorButton.h"
 #include "QORDB32/QorProgressCtrl.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/StringTable.h"
 #include "QORDB32/SystemParameters.h"
 #include "outside/ReportPrinter.h"
 #include "win/Path.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <cctype>
@@ -39,9 +47,14 @@ const CStringTable& Table()
 7 Print needs
 8 a report format
 9 a choice under
-10 the range chosen filled in
 11 Printing the report
 12 Stop the report; nothing of it is printed
+13 a date in
+14 filled in
+15 a choice in
+16 or
+17 the right to print
+18 a range whose end is not before its start
 )KELSTR");
     return table;
 }
@@ -59,6 +72,7 @@ bool EqualNoCase(const char* a, const char* b)
 // A report that runs longer than this shows its progress window.
 constexpr UINT kProgressDelayMs = 1000;
 constexpr UINT_PTR kProgressTimer = 0x4B52;  // the timer id of that delay
+constexpr int kProgressMargin = 8;           // pixels between the progress window and the screen's foot
 
 // The progress window of a running report.
 constexpr UINT IDD_REPORT_PROGRESS = 0xF0E2;
@@ -162,7 +176,98 @@ std::vector<SRadioGroup> RadioGroups(const CDlgTemplate& tpl)
     return vecGroups;
 }
 
+// The first line of a template text ("From\nThe first date" is "From"),
+// without its access-key mark and a closing colon.
+std::string FirstLine(const char* psz)
+{
+    std::string str = PlainText(psz);
+    str = str.substr(0, str.find('\n'));
+    while (!str.empty() && (str.back() == ':' || str.back() == ' '))
+        str.pop_back();
+    return str;
+}
+
+// The caption of the group an item sits in: its own pszGroup; in a placed
+// template the group box around it; else, for a radio or a check box, the
+// last group box before it in the table (as RadioGroups reads them).
+std::string GroupOf(const CDlgTemplate& tpl, const DLGITEM* pItem)
+{
+    if (pItem->pszGroup && *pItem->pszGroup)
+        return FirstLine(pItem->pszGroup);
+    if (pItem->x >= 0 && pItem->y >= 0)
+    {
+        for (const DLGITEM* p = tpl.pItems; p < tpl.pItems + tpl.nItems; ++p)
+            if (p->nKind == DLG_GROUPBOX && p->x >= 0 && p->y >= 0 && pItem->x >= p->x && pItem->y >= p->y &&
+                pItem->x < p->x + p->cx && pItem->y < p->y + p->cy)
+                return FirstLine(p->pszText);
+        return {};
+    }
+    if (pItem->nKind != DLG_RADIO && pItem->nKind != DLG_CHECK)
+        return {};
+    for (const DLGITEM* p = pItem; p-- > tpl.pItems;)
+        if (p->nKind == DLG_GROUPBOX)
+            return FirstLine(p->pszText);
+    return {};
+}
+
+// The label the user reads for an item: its own text, else the static just
+// before it (the label of a field that has none of its own), else its group.
+std::string LabelOf(const CDlgTemplate& tpl, const DLGITEM* pItem)
+{
+    std::string str = FirstLine(pItem->pszText);
+    if (str.empty() && pItem > tpl.pItems && pItem[-1].nKind == DLG_STATIC)
+        str = FirstLine(pItem[-1].pszText);
+    if (str.empty() && pItem->pszGroup)
+        str = FirstLine(pItem->pszGroup);
+    return str;
+}
+
+// "A", "A or B", "A, B or C"; a label met twice is named once.
+std::string JoinOr(std::vector<std::string> vecParts, const std::string& strOr)
+{
+    std::vector<std::string> vecOnce;
+    for (std::string& str : vecParts)
+        if (!str.empty() && std::find(vecOnce.begin(), vecOnce.end(), str) == vecOnce.end())
+            vecOnce.push_back(std::move(str));
+    std::string strAll;
+    for (std::size_t i = 0; i < vecOnce.size(); ++i)
+        strAll += (i == 0 ? "" : i + 1 == vecOnce.size() ? " " + strOr + " " : ", ") + vecOnce[i];
+    return strAll;
+}
+
+// The labels of fields, "From or To", and the group they all sit in when it
+// says more ("From or To (Range)").
+std::string FieldLabels(const CDlgTemplate& tpl, const std::vector<const DLGITEM*>& vecItems, const std::string& strOr)
+{
+    std::vector<std::string> vecLabels;
+    std::string strGroup = GroupOf(tpl, vecItems.front());
+    for (const DLGITEM* pItem : vecItems)
+    {
+        vecLabels.push_back(LabelOf(tpl, pItem));
+        if (GroupOf(tpl, pItem) != strGroup)
+            strGroup.clear();
+    }
+    std::string strLabels = JoinOr(vecLabels, strOr);
+    if (!strGroup.empty() && strLabels.find(strGroup) == std::string::npos)
+        strLabels += " (" + strGroup + ")";
+    return strLabels;
+}
+
 } // namespace
+
+// ---- CPrintNeeds ---------------------------------------------------------------------
+
+bool CPrintNeeds::Need(bool bMet, std::vector<int> vecIDs)
+{
+    return Need(bMet, CText(), std::move(vecIDs));
+}
+
+bool CPrintNeeds::Need(bool bMet, const CText& strWhat, std::vector<int> vecIDs)
+{
+    if (!bMet)
+        m_vecMissing.push_back({strWhat, std::move(vecIDs)});
+    return bMet;
+}
 
 CText ReportDlgText(EReportDlgText nID)
 {
@@ -358,6 +463,9 @@ void CReportDlg::UpdateControls()
 
 CButton* CReportDlg::FindPrintButton(const CDlgTemplate& tpl) const
 {
+    // The button Check enables, whatever its caption ("OK" in some).
+    if (m_pPrintButton && m_pPrintButton->GetNative())
+        return m_pPrintButton;
     for (const DLGITEM* p = tpl.pItems; p < tpl.pItems + tpl.nItems; ++p)
         if (p->nKind == DLG_BUTTON && PlainText(p->pszText) == "Print")
             return GetDlgItemAs<CButton>(const_cast<CReportDlg*>(this), p->nID);
@@ -398,6 +506,74 @@ void CReportDlg::ChooseDefaults(const char* pszLayout)
     }
 }
 
+CPrintNeeds CReportDlg::FormatNeeds() const
+{
+    CPrintNeeds needs;
+    if (m_pReportCombo && m_pReportCombo->GetNative() && !IsLayoutPathForm())
+        (void)needs.Need(m_pReportCombo->GetCurSel() >= 0, ReportDlgText(kReportDlgMissingFormat),
+                         {m_pReportCombo->GetDlgCtrlID()});
+    return needs;
+}
+
+BOOL CReportDlg::EnablePrint(CQorButton& print, const CPrintNeeds& needs)
+{
+    m_printNeeds = needs;
+    m_pPrintButton = &print;
+    const BOOL bOn = print.Enable(needs.IsMet() ? TRUE : FALSE);
+    UpdatePrintTip();
+    return bOn;
+}
+
+CText CPrintNeeds::Name(UINT nIDTemplate, const SMissing& missing)
+{
+    if (!missing.strWhat.IsEmpty())
+        return missing.strWhat;
+    CDlgTemplate tpl;
+    if (missing.vecIDs.empty() || !CDlgTemplate::Find(nIDTemplate, tpl))
+        return {};
+    std::vector<const DLGITEM*> vecItems;
+    for (int nID : missing.vecIDs)
+        if (const DLGITEM* pItem = tpl.FindItem(nID))
+            vecItems.push_back(pItem);
+    if (vecItems.empty())
+        return {};
+    const std::string strOr = ReportDlgText(kReportDlgOr).str();
+    std::vector<std::string> vecLabels;
+    std::string strName;
+    switch (vecItems.front()->nKind)
+    {
+    case DLG_RADIO:
+    case DLG_CHECK:
+    {
+        // A choice of a group is named by its group; boxes outside any
+        // group by their own captions.
+        std::string strGroup = GroupOf(tpl, vecItems.front());
+        if (strGroup.empty())
+        {
+            for (const DLGITEM* pItem : vecItems)
+                vecLabels.push_back(FirstLine(pItem->pszText));
+            strGroup = JoinOr(vecLabels, strOr);
+        }
+        strName = ReportDlgText(kReportDlgMissingChoice).str() + " " + strGroup;
+        break;
+    }
+    case DLG_DATEEDIT:
+        strName = ReportDlgText(kReportDlgMissingDate).str() + " " + FieldLabels(tpl, vecItems, strOr);
+        break;
+    case DLG_COMBO:
+    case DLG_LISTBOX:
+    case DLG_LISTVIEW:
+    case DLG_CHECKLISTBOX:
+    case DLG_TREEVIEW:
+        strName = ReportDlgText(kReportDlgMissingPick).str() + " " + FieldLabels(tpl, vecItems, strOr);
+        break;
+    default:
+        strName = FieldLabels(tpl, vecItems, strOr) + " " + ReportDlgText(kReportDlgMissingEntry).str();
+        break;
+    }
+    return CText(strName.c_str());
+}
+
 void CReportDlg::UpdatePrintTip()
 {
     CDlgTemplate tpl;
@@ -413,62 +589,40 @@ void CReportDlg::UpdatePrintTip()
         pPrint->SetToolTip(strTip);
         return;
     }
-    // What is still missing, in the order the dialog reads: the format,
-    // then each group with nothing chosen; else the range of a choice.
-    std::vector<CText> vecMissing;
-    if (m_pReportCombo && m_pReportCombo->GetNative() && m_pReportCombo->GetCount() > 0 &&
-        m_pReportCombo->GetCurSel() < 0)
-        vecMissing.push_back(ReportDlgText(kReportDlgMissingFormat));
-    for (const SRadioGroup& group : RadioGroups(tpl))
+    // Named from the conditions Check enabled Print by (EnablePrint), in
+    // the order it tested them; with all met only the right is missing.
+    const CText strWaiting = ReportDlgText(kReportDlgPrintNeeds);
+    CText strMissing = m_printNeeds.Describe(GetTemplateID(), strWaiting);
+    if (strMissing.IsEmpty())
     {
-        bool bChosen = false;
-        bool bEnabled = false;
-        std::string strChoices;
-        for (const DLGITEM* pRadio : group.vecRadios)
+        auto* pQor = dynamic_cast<CQorButton*>(pPrint);
+        if (!pQor || pQor->GetType() == 0 || !pQor->GetPermission() ||
+            pQor->GetPermission()->Get(static_cast<unsigned>(pQor->GetType())))
         {
-            auto* pButton = GetDlgItemAs<CButton>(this, pRadio->nID);
-            bChosen = bChosen || (pButton && pButton->GetCheck() == BST_CHECKED);
-            bEnabled = bEnabled || (pButton && pButton->IsWindowEnabled());
-            strChoices += (strChoices.empty() ? "" : "/") + PlainText(pRadio->pszText);
+            // Nothing Check reported: the button's own tip.
+            pPrint->SetToolTip(strTip);
+            return;
         }
-        if (!bChosen && bEnabled)
-            vecMissing.push_back(ReportDlgText(kReportDlgMissingChoice) + " " +
-                                 CText((group.strCaption.empty() ? strChoices : group.strCaption).c_str()));
+        strMissing = strWaiting + ": " + ReportDlgText(kReportDlgMissingRight);
     }
-    // Boxes of a group of which at least one is usually ticked ("Loans",
-    // "Renewals"): two or more check boxes in a row under one caption.
-    std::string strBox;
-    std::vector<const DLGITEM*> vecChecks;
-    auto endChecks = [&] {
-        bool bTicked = false;
-        bool bEnabled = false;
-        for (const DLGITEM* pItem : vecChecks)
-        {
-            auto* pBox = GetDlgItemAs<CButton>(this, pItem->nID);
-            bTicked = bTicked || (pBox && pBox->GetCheck() == BST_CHECKED);
-            bEnabled = bEnabled || (pBox && pBox->IsWindowEnabled() && pBox->IsWindowVisible());
-        }
-        if (vecChecks.size() >= 2 && !bTicked && bEnabled && !strBox.empty())
-            vecMissing.push_back(ReportDlgText(kReportDlgMissingChoice) + " " + CText(strBox.c_str()));
-        vecChecks.clear();
-    };
-    for (const DLGITEM* p = tpl.pItems; p < tpl.pItems + tpl.nItems; ++p)
-    {
-        const bool bCheck = p->nKind == DLG_CHECK && !(p->dwStyle & BS_PUSHLIKE);
-        if (!bCheck)
-            endChecks();
-        if (p->nKind == DLG_GROUPBOX)
-            strBox = PlainText(p->pszText);
-        else if (bCheck)
-            vecChecks.push_back(p);
-    }
-    endChecks();
-    if (vecMissing.empty())
-        vecMissing.push_back(ReportDlgText(kReportDlgMissingRange));
-    CText strMissing = ReportDlgText(kReportDlgPrintNeeds) + ":";
-    for (std::size_t i = 0; i < vecMissing.size(); ++i)
-        strMissing += CText(i == 0 ? " " : "; ") + vecMissing[i];
     pPrint->SetToolTip(strMissing);
+}
+
+CText CPrintNeeds::Describe(UINT nIDTemplate, const char* pszWaiting) const
+{
+    std::vector<CText> vecNames;
+    for (const SMissing& missing : m_vecMissing)
+    {
+        const CText strName = Name(nIDTemplate, missing);
+        if (!strName.IsEmpty() && std::find(vecNames.begin(), vecNames.end(), strName) == vecNames.end())
+            vecNames.push_back(strName);
+    }
+    if (vecNames.empty())
+        return {};
+    CText str = CText(pszWaiting ? pszWaiting : "") + ":";
+    for (std::size_t i = 0; i < vecNames.size(); ++i)
+        str += CText(i == 0 ? " " : "; ") + vecNames[i];
+    return str;
 }
 
 void CReportDlg::EnableWindow(int bEnable)
@@ -686,6 +840,13 @@ BOOL CReportDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     return bHandled;
 }
 
+void CReportDlg::OnOK()
+{
+    CDlgTemplate tpl;
+    if (CDlgTemplate::Find(GetTemplateID(), tpl) && tpl.FindItem(IDOK))
+        CQorDlg::OnOK();
+}
+
 void CReportDlg::OnCancel()
 {
     if (m_bBusy)
@@ -847,9 +1008,38 @@ LRESULT CReportDlg::OnRunTimer(WPARAM wParam, LPARAM)
         return 0;
     auto pProgress = std::make_unique<CRunProgress>(this, &m_bAbort,
                                                     ReportDlgText(kReportDlgPrinting) + ": " + GetReportPrefix());
+    // The window that has the keyboard keeps it (the print setup, when it
+    // is open; a print setup opened later centres over the active window,
+    // which must not be the progress at the screen's foot).
+    const bool bWidgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    QPointer<QWidget> pActive = bWidgets ? QApplication::activeWindow() : nullptr;
     if (pProgress->Create(this))
+    {
         m_pRunProgress = std::move(pProgress);
+        PlaceRunProgress();
+        if (pActive && QApplication::activeWindow() != pActive)
+            pActive->activateWindow();
+    }
     return 0;
+}
+
+void CReportDlg::PlaceRunProgress()
+{
+    auto* pDialog = static_cast<QWidget*>(GetNativeWidget());
+    auto* pProgress = m_pRunProgress ? static_cast<QWidget*>(m_pRunProgress->GetNativeWidget()) : nullptr;
+    QScreen* pScreen = pDialog ? pDialog->screen() : QGuiApplication::primaryScreen();
+    if (!pProgress || !pScreen)
+        return;
+    // The print setup opens centred over the report dialog while the run
+    // waits for it, and its printer and output file lines are in its upper
+    // half: the progress keeps to the foot of the screen, under the
+    // dialog's middle, where it covers neither.
+    const QRect area = pScreen->availableGeometry();
+    const QSize size = pProgress->frameGeometry().size().expandedTo(pProgress->sizeHint());
+    const int nCentre = pDialog ? pDialog->frameGeometry().center().x() : area.center().x();
+    const int x = std::clamp(nCentre - size.width() / 2, area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+    const int y = std::max(area.top(), area.bottom() + 1 - size.height() - kProgressMargin);
+    pProgress->move(x, y);
 }
 
 void CReportDlg::ShowRunProgress()

@@ -22,9 +22,10 @@
 //      printer's threads directly until the run ends.
 //      Cancel during the run raises the abort flag instead of closing.
 //   5. PostReport; then the busy flag is lowered, EnableWindow(1) and Check.
-// A run that lasts longer than a second shows a progress window beside the
-// dialog until it ends; its Cancel raises the abort flag, as the dialog's
-// own Cancel does during a run.
+// A run that lasts longer than a second shows a progress window at the
+// foot of the screen under the dialog (clear of the print setup, which
+// opens over the dialog) until it ends; its Cancel raises the abort flag,
+// as the dialog's own Cancel does during a run.
 // Check and UpdateControls are also called after every input notification
 // (an edit's EN_CHANGE, a click, a combo or list selection) outside a run.
 //
@@ -34,6 +35,17 @@
 // chooses them again, the layout just printed first, so that Print stays
 // ready for the next report. What only the user can give (the dates of a
 // period, which borrowers or loans to count) stays to be given.
+//
+// What Print waits for: a derived Check gathers its conditions in a
+// CPrintNeeds (FormatNeeds first, then one Need for each test, with the
+// controls that meet it) and ends with EnablePrint, which enables Print
+// from them and sets its tooltip: the button's own while enabled, else
+// "Print needs: " and every unmet need in Check's order, each named by its
+// controls' labels in the template ("a date in From (Period)", "a choice
+// under Suppliers", "Message to print filled in") or by the dialog's own
+// words. The tip and the button come from one test and cannot disagree.
+// Enter presses the template's default button (Print in most); a report
+// dialog without an OK button is never closed by Enter.
 //
 // The output list: a template may hold a drop-down list with the id
 // IDC_REPORT_OUTPUT. The base fills it with the outputs found, by name
@@ -65,6 +77,7 @@
 
 class CButton;
 class CDBViewOuter;
+class CQorButton;
 class CPermission;
 class CReportCombo;
 struct CDlgTemplate;
@@ -81,9 +94,14 @@ enum EReportDlgText : unsigned
     kReportDlgPrintNeeds = 7,      // "Print needs", the tooltip of a disabled Print
     kReportDlgMissingFormat = 8,   // "a report format"
     kReportDlgMissingChoice = 9,   // "a choice under", then the group's caption
-    kReportDlgMissingRange = 10,   // "the range chosen filled in"
     kReportDlgPrinting = 11,       // "Printing the report", the progress window's text
     kReportDlgCancelTip = 12,      // "Stop the report; nothing of it is printed"
+    kReportDlgMissingDate = 13,    // "a date in", then the fields' labels
+    kReportDlgMissingEntry = 14,   // "filled in", after the fields' labels
+    kReportDlgMissingPick = 15,    // "a choice in", then the lists' labels
+    kReportDlgOr = 16,             // "or", between the last two labels
+    kReportDlgMissingRight = 17,   // "the right to print"
+    kReportDlgDateOrder = 18,      // "a range whose end is not before its start"
 };
 CText ReportDlgText(EReportDlgText nID);
 
@@ -106,6 +124,44 @@ public:
 private:
     CText m_strClip;
     bool m_bPlaying = false;
+};
+
+// What Print waits for: every condition a dialog's Check tests, each with
+// what the user gives to meet it. Check enables Print from the same object
+// (CReportDlg::EnablePrint), and Print's tooltip names the unmet ones, so
+// the tip and the button never disagree.
+class CPrintNeeds
+{
+public:
+    struct SMissing
+    {
+        CText strWhat;             // the dialog's own words, else empty
+        std::vector<int> vecIDs;   // the controls that meet it, by id
+    };
+
+    // Records one condition. When bMet is false the tip names the controls
+    // vecIDs by their labels in the dialog's template; the kind of the first
+    // says how ("a date in From", "Message to print filled in", "a choice
+    // under Suppliers"). Returns bMet.
+    bool Need(bool bMet, std::vector<int> vecIDs);
+    bool Need(bool bMet, std::initializer_list<int> aIDs) { return Need(bMet, std::vector<int>(aIDs)); }
+    // The same, named by strWhat where no control's label says it ("lines
+    // made by Generate"); vecIDs are the controls that lead there.
+    bool Need(bool bMet, const CText& strWhat, std::vector<int> vecIDs = {});
+    bool IsMet() const { return m_vecMissing.empty(); }
+    const std::vector<SMissing>& GetMissing() const { return m_vecMissing; }
+
+    // The words a tip gives one missing need of the dialog of template
+    // nIDTemplate (see Need); empty when neither words nor a control of
+    // the template say it.
+    static CText Name(UINT nIDTemplate, const SMissing& missing);
+    // What is missing, as a tip: pszWaiting ("Print needs"), ": ", and the
+    // names of the missing needs joined by "; ", each once. Empty when
+    // nothing is missing.
+    CText Describe(UINT nIDTemplate, const char* pszWaiting) const;
+
+private:
+    std::vector<SMissing> m_vecMissing;
 };
 
 class CReportDlg : public CQorDlg, public virtual IReportDatabase
@@ -239,14 +295,29 @@ protected:
     // nothing chosen, as the user would.
     void ChooseDefaults(const char* pszLayout = "");
 
+    // The needs every dialog starts with: a layout chosen in its format
+    // list (m_pReportCombo), when it has one.
+    CPrintNeeds FormatNeeds() const;
+    // Enables print when every need is met (and the operator may print,
+    // CQorButton::Enable) and keeps the needs for Print's tip; the tip
+    // follows at once. Returns whether print is enabled. Check's last word.
+    BOOL EnablePrint(CQorButton& print, const CPrintNeeds& needs);
+    // Enter presses the default button; a report dialog whose template has
+    // no OK button has nothing for it to close, so Enter with no default
+    // button leaves it open.
+    void OnOK() override;
+
 public:
-    // The template's button captioned "Print"; null when it has none.
+    // The button Check enables (EnablePrint), else the template's button
+    // captioned "Print"; null when it has none.
     CButton* GetPrintButton() const;
     // The tooltip of the template's Print button: its own while Print is
-    // enabled; otherwise what is still missing ("Print needs: a report
-    // format; a choice under Call numbers"). Called after every Check the
-    // base makes.
+    // enabled; otherwise what the last EnablePrint found missing ("Print
+    // needs: a report format; a choice under Call numbers"), or the right
+    // to print. EnablePrint calls it.
     void UpdatePrintTip();
+    // What Print waited for when Check last enabled it (EnablePrint).
+    const CPrintNeeds& GetPrintNeeds() const { return m_printNeeds; }
 
 protected:
 
@@ -258,7 +329,7 @@ private:
     // Checks the layout file; shows the reason and answers false when it
     // cannot be printed.
     bool CheckLayoutFile(const CText& strLayout);
-    // The template's button captioned "Print"; null when it has none.
+    // See GetPrintButton.
     CButton* FindPrintButton(const CDlgTemplate& tpl) const;
     // Fills the output list with the outputs found, the remembered one
     // selected.
@@ -271,6 +342,8 @@ private:
     LRESULT OnUIThreadCall(WPARAM wParam, LPARAM lParam);
     // The delay of the progress window is over: shows it while a run lasts.
     LRESULT OnRunTimer(WPARAM wParam, LPARAM lParam);
+    // Puts the progress window where the print setup leaves it uncovered.
+    void PlaceRunProgress();
     void ShowMessage(EReportDlgText nText, EReportDlgText nCaption, UINT nIcon);
 
     CText m_strPrefix;
@@ -287,4 +360,6 @@ private:
     std::vector<CText> m_vecListed;     // the outputs of the list, in its order
     UINT m_nCallMessage;  // carries IReportDatabase calls to the UI thread
     std::unique_ptr<CRunProgress> m_pRunProgress;  // while a long run shows it
+    CPrintNeeds m_printNeeds;  // of the last EnablePrint
+    CQorButton* m_pPrintButton = nullptr;  // the button of the last EnablePrint; a member of the dialog
 };

@@ -9,11 +9,18 @@
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/SystemParameters.h"
+#include "QORDB32/QorButton.h"
 #include "QORDB32/QorDlg.h"
 #include "VUMAX32/LRoll.h"
 #include "outside/ReportPrinter.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +59,37 @@ const DLGITEM s_aItemsWithOutputs[] = {
     {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel"},
 };
 const CDlgTemplateReg s_regWithOutputs(IDD_REPORT_OUTPUT_TEST, "Report test", s_aItemsWithOutputs);
+
+// A dialog whose Print waits for what its Check says, each kind of control
+// once, Print its default button.
+constexpr UINT IDD_REPORT_NEEDS_TEST = 59323;
+constexpr int IDC_FROM = 1040;
+constexpr int IDC_TO = 1041;
+constexpr int IDC_MESSAGE = 1042;
+constexpr int IDC_ALL = 1043;
+constexpr int IDC_RANGE = 1044;
+constexpr int IDC_LOANS = 1045;
+constexpr int IDC_RENEWALS = 1046;
+constexpr int IDC_SPECIAL = 1047;
+const DLGITEM s_aItemsNeeds[] = {
+    {.nID = IDC_FORMAT, .nKind = DLG_COMBO, .pszText = "Report format", .dwStyle = CBS_DROPDOWNLIST},
+    {.nKind = DLG_GROUPBOX, .pszText = "Period"},
+    {.nID = IDC_FROM, .nKind = DLG_DATEEDIT, .pszText = "From\nThe first day", .pszGroup = "Period"},
+    {.nID = IDC_TO, .nKind = DLG_DATEEDIT, .pszText = "To\nThe last day", .pszGroup = "Period"},
+    {.nKind = DLG_STATIC, .pszText = "Message to print:"},
+    {.nID = IDC_MESSAGE, .nKind = DLG_EDIT},
+    {.nKind = DLG_GROUPBOX, .pszText = "&Suppliers"},
+    {.nID = IDC_ALL, .nKind = DLG_RADIO, .pszText = "&All", .dwStyle = WS_GROUP, .pszGroup = "&Suppliers"},
+    {.nID = IDC_RANGE, .nKind = DLG_RADIO, .pszText = "Range", .pszGroup = "&Suppliers"},
+    {.nKind = DLG_GROUPBOX, .pszText = "Include"},
+    {.nID = IDC_LOANS, .nKind = DLG_CHECK, .pszText = "Loans", .pszGroup = "Include"},
+    {.nID = IDC_RENEWALS, .nKind = DLG_CHECK, .pszText = "Renewals", .pszGroup = "Include"},
+    {.nID = IDC_SPECIAL, .nKind = DLG_COMBO, .pszText = "Special field", .dwStyle = CBS_DROPDOWNLIST},
+    {.nID = IDC_PRINT, .nKind = DLG_BUTTON, .pszText = "&Print", .pszTip = "Output report now",
+     .dwStyle = BS_DEFPUSHBUTTON | WS_DISABLED},
+    {.nID = IDCANCEL, .nKind = DLG_BUTTON, .pszText = "Cancel"},
+};
+const CDlgTemplateReg s_regNeeds(IDD_REPORT_NEEDS_TEST, "Report test", s_aItemsNeeds);
 
 // A report dialog as the modules write them: one view, Print on while a
 // layout is chosen, and counts of the calls the base makes.
@@ -179,6 +217,45 @@ public:
 private:
     CText m_strName;
 };
+
+// The needs dialog: its Check asks the test's function what Print waits for.
+class CNeedsReportDlg : public CReportDlg
+{
+public:
+    explicit CNeedsReportDlg(CPermission* pPermission)
+        : CReportDlg(IDD_REPORT_NEEDS_TEST, nullptr, kPrefix, "", 1, pPermission)
+    {
+        MapCommand(IDC_PRINT, BN_CLICKED, &CReportDlg::OnReport);
+        m_pReportCombo = &m_cFormats;
+        m_cPrint.SetType(CPermission::RightPrint);
+    }
+
+    void Check() override
+    {
+        CPrintNeeds needs = FormatNeeds();
+        if (m_fnNeeds)
+            m_fnNeeds(needs);
+        EnablePrint(m_cPrint, needs);
+    }
+
+    std::function<void(CPrintNeeds&)> m_fnNeeds;
+    CReportCombo m_cFormats;
+    CQorButton m_cPrint;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        CReportDlg::DoDataExchange(pDX);
+        DDX_Control(pDX, IDC_FORMAT, m_cFormats);
+        DDX_Control(pDX, IDC_PRINT, m_cPrint);
+    }
+};
+
+void PressEnter(CQorDlg& dlg)
+{
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(static_cast<QWidget*>(dlg.GetNativeWidget()), &enter);
+}
 
 class CReportDlgTest : public ::testing::Test
 {
@@ -523,4 +600,121 @@ TEST_F(CReportDlgTest, EachReportKeepsItsOwnOutput)
     EXPECT_EQ(vecUsed, (std::vector<std::string>{"406"}));
     m_dlg.DestroyWindow();
     EXPECT_EQ(CQorControl::m_sParams.GetText("ReportOutputOTHER"), CText("412"));
+}
+
+TEST_F(CReportDlgTest, GreyPrintsTipNamesWhatCheckFoundMissingByTheControlsLabels)
+{
+    using Fill = std::function<void(CPrintNeeds&)>;
+    const struct
+    {
+        const char* pszWhy;
+        Fill fnNeeds;
+        const char* pszTip;
+    } aCases[] = {
+        {"a date by its label and group", [](CPrintNeeds& n) { n.Need(false, {IDC_FROM}); },
+         "Print needs: a date in From (Period)"},
+        {"either of two dates", [](CPrintNeeds& n) { n.Need(false, {IDC_FROM, IDC_TO}); },
+         "Print needs: a date in From or To (Period)"},
+        {"an edit by the label before it", [](CPrintNeeds& n) { n.Need(false, {IDC_MESSAGE}); },
+         "Print needs: Message to print filled in"},
+        {"a radio group by its box", [](CPrintNeeds& n) { n.Need(false, {IDC_ALL, IDC_RANGE}); },
+         "Print needs: a choice under Suppliers"},
+        {"check boxes by their box", [](CPrintNeeds& n) { n.Need(false, {IDC_LOANS, IDC_RENEWALS}); },
+         "Print needs: a choice under Include"},
+        {"a list", [](CPrintNeeds& n) { n.Need(false, {IDC_SPECIAL}); }, "Print needs: a choice in Special field"},
+        {"the dialog's own words", [](CPrintNeeds& n) { n.Need(false, CText("lines made by Generate"), {IDC_ALL}); },
+         "Print needs: lines made by Generate"},
+        {"everything missing, in Check's order, each once",
+         [](CPrintNeeds& n) {
+             n.Need(false, {IDC_SPECIAL});
+             n.Need(true, {IDC_MESSAGE});
+             n.Need(false, {IDC_FROM});
+             n.Need(false, {IDC_SPECIAL});
+         },
+         "Print needs: a choice in Special field; a date in From (Period)"},
+        {"all met", [](CPrintNeeds& n) { n.Need(true, {IDC_FROM}); }, "Output report now"},
+    };
+    CNeedsReportDlg dlg(&m_permission);
+    ASSERT_TRUE(dlg.Create());
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszWhy);
+        dlg.m_fnNeeds = c.fnNeeds;
+        dlg.Check();
+        EXPECT_EQ(dlg.m_cPrint.GetToolTip(), CText(c.pszTip));
+        EXPECT_EQ(dlg.m_cPrint.IsWindowEnabled() != FALSE, std::string(c.pszTip) == "Output report now");
+    }
+    // No format chosen comes first; a need met by typing goes at once.
+    dlg.m_fnNeeds = [&](CPrintNeeds& n) { n.Need(!dlg.GetDlgItemText(IDC_MESSAGE).IsEmpty(), {IDC_MESSAGE}); };
+    dlg.m_cFormats.SetCurSel(-1);
+    dlg.Check();
+    EXPECT_EQ(dlg.m_cPrint.GetToolTip(), CText("Print needs: a report format; Message to print filled in"));
+    ASSERT_TRUE(dlg.m_cFormats.ChooseLayout("01"));
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FORMAT, CBN_SELCHANGE), 0);
+    dlg.SetDlgItemText(IDC_MESSAGE, "Overdue");
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MESSAGE, EN_CHANGE), 0);
+    EXPECT_TRUE(dlg.m_cPrint.IsWindowEnabled());
+    EXPECT_EQ(dlg.m_cPrint.GetToolTip(), CText("Output report now"));
+    dlg.DestroyWindow();
+
+    // Everything given, but no right to print.
+    CPermission noPrint;
+    noPrint.SetRights(CPermission::RightAll & ~CPermission::RightPrint);
+    CNeedsReportDlg denied(&noPrint);
+    ASSERT_TRUE(denied.Create());
+    EXPECT_FALSE(denied.m_cPrint.IsWindowEnabled());
+    EXPECT_EQ(denied.m_cPrint.GetToolTip(), CText("Print needs: the right to print"));
+    denied.DestroyWindow();
+}
+
+TEST_F(CReportDlgTest, EnterPrintsWhereThePrintButtonIsTheDefaultAndNeverCloses)
+{
+    UsePrinter([](CStandInPrinter&) { return true; });
+    CNeedsReportDlg dlg(&m_permission);
+    ASSERT_TRUE(dlg.Create());
+    ASSERT_TRUE(dlg.m_cPrint.IsWindowEnabled());
+    PressEnter(dlg);
+    EXPECT_EQ(m_nPrinters, 1);
+    EXPECT_TRUE(dlg.IsOpen());
+    // Grey, Enter does nothing.
+    dlg.m_fnNeeds = [](CPrintNeeds& n) { n.Need(false, {IDC_MESSAGE}); };
+    dlg.Check();
+    PressEnter(dlg);
+    EXPECT_EQ(m_nPrinters, 1);
+    EXPECT_TRUE(dlg.IsOpen());
+    dlg.DestroyWindow();
+
+    // A template without a default button and without OK: nothing to close.
+    ASSERT_TRUE(m_dlg.Create());
+    ASSERT_TRUE(m_dlg.Formats().ChooseLayout("01"));
+    PressEnter(m_dlg);
+    EXPECT_TRUE(m_dlg.IsOpen());
+    EXPECT_EQ(m_nPrinters, 1);
+    m_dlg.DestroyWindow();
+}
+
+TEST_F(CReportDlgTest, TheProgressWindowKeepsToTheFootOfTheScreenClearOfThePrintSetup)
+{
+    QRect progress;
+    QRect area;
+    UsePrinter([&](CStandInPrinter&) {
+        m_dlg.ShowRunProgress();
+        CQorDlg* pProgress = m_dlg.GetRunProgress();
+        if (auto* pWidget = pProgress ? static_cast<QWidget*>(pProgress->GetNativeWidget()) : nullptr)
+        {
+            progress = pWidget->frameGeometry();
+            area = pWidget->screen()->availableGeometry();
+        }
+        return true;
+    });
+    ASSERT_TRUE(m_dlg.Create());
+    ASSERT_TRUE(m_dlg.Formats().ChooseLayout("01"));
+    ClickPrint();
+    ASSERT_FALSE(progress.isEmpty());
+    // The print setup opens centred over the dialog with its printer and
+    // output file lines above the screen's middle: the progress stays below.
+    EXPECT_TRUE(area.contains(progress)) << progress.y() << "+" << progress.height() << " in " << area.height();
+    EXPECT_GT(progress.top(), area.center().y());
+    EXPECT_GE(progress.bottom(), area.bottom() - progress.height());
+    m_dlg.DestroyWindow();
 }
