@@ -108,12 +108,13 @@ void C1229Component::Run()
         bool bDo;
         UINT nStatus;
         const char* pszReader;
+        UINT nFailed;  // what a failure of the kind is called
     };
     const SKind aKinds[] = {
-        {m_bDoResources, IDS_1228_LOADING, kComponent1228},
-        {m_bDoPeriodicals, IDS_1230_LOADING, kComponent1230},
-        {m_bDoBorrowers, IDS_1231_LOADING, kComponent1231},
-        {m_bDoLoans, IDS_1232_LOADING, kComponent1232},
+        {m_bDoResources, IDS_1228_LOADING, kComponent1228, IDS_1228_FAILED},
+        {m_bDoPeriodicals, IDS_1230_LOADING, kComponent1230, IDS_1230_FAILED},
+        {m_bDoBorrowers, IDS_1231_LOADING, kComponent1231, IDS_1231_FAILED},
+        {m_bDoLoans, IDS_1232_LOADING, kComponent1232, IDS_1232_FAILED},
     };
     long nKinds = 0;
     for (const SKind& kind : aKinds)
@@ -138,8 +139,10 @@ void C1229Component::Run()
             Log(strMessage);
         if (!aMessages.empty())
             SetReason(aMessages.front());
+        ShowEnd(0);
         return;
     }
+    long nLoaded = 0;   // readers that succeeded
     CText strNotes;     // what readers that succeeded had to say
     CText strFailures;  // and those that failed
     try
@@ -155,6 +158,9 @@ void C1229Component::Run()
             if (!pData)
             {
                 m_bSucceeded = 0;
+                CText strMissing;
+                strMissing.Format(CText(IDS_1229_NO_READER, true).c_str(), kind.pszReader);
+                AddParagraph(strFailures, strMissing);
                 continue;
             }
             pData->SetDataSource(source);
@@ -165,10 +171,15 @@ void C1229Component::Run()
             pReader->UpdateState(nullptr);
             (void)pReader->Do(true);
             m_bSucceeded = m_bSucceeded && pReader->m_bSucceeded ? 1 : 0;
+            nLoaded += pReader->m_bSucceeded ? 1 : 0;
             if (pReader->m_bSucceeded)
                 AddParagraph(strNotes, pReader->GetReason());
             else
-                AddParagraph(strFailures, pReader->GetReason());
+            {
+                // Never an empty box: a reader that failed without a word is named.
+                const CText strReason = pReader->GetReason();
+                AddParagraph(strFailures, strReason.IsEmpty() ? CText(kind.nFailed, true) : strReason);
+            }
             pReader.reset();
             if (m_pProgress)
                 m_pProgress->Step(1, 0);
@@ -179,22 +190,13 @@ void C1229Component::Run()
                 break;
             }
         }
-        if (m_pProgress)
-            m_pProgress->SetCaption(CText(IDS_1229_COMPLETE, true), 0);
         if (m_bSucceeded)
         {
             AddParagraph(strNotes, MissingLoanRules(m_bDoResources, m_bDoBorrowers));
             SetReason(strNotes);
         }
         else if (!IsAborting())
-        {
-            // A reader that fails says why (its query, its row and the
-            // driver's words), and the log keeps it.
-            for (const CText& strLine : Lines(strFailures))
-                if (!strLine.IsEmpty())
-                    Log(strLine);
             SetReason(strFailures);
-        }
     }
     catch (CException* pEx)
     {
@@ -209,6 +211,32 @@ void C1229Component::Run()
     }
     session.Close();
     source.Close();
+    if (!m_bSucceeded)
+    {
+        // A reader that fails says why (its query, its row and the
+        // driver's words, or the load already waiting), and the log keeps it.
+        for (const CText& strLine : Lines(GetReason()))
+            if (!strLine.IsEmpty())
+                Log(strLine);
+    }
+    ShowEnd(nLoaded);
+}
+
+void C1229Component::ShowEnd(long nLoaded)
+{
+    UINT nStatus = IDS_1229_COMPLETE;
+    if (!m_bSucceeded)
+        nStatus = nLoaded == 0 ? IDS_1229_NOTHING_LOADED : IDS_1229_PART_LOADED;
+    const CText strStatus(nStatus, true);
+    if (m_pProgress)
+    {
+        // An empty bar with nothing loaded: a full one read as done.
+        if (nLoaded == 0)
+            m_pProgress->Reset(0);
+        m_pProgress->SetCaption(strStatus, 0);
+    }
+    if (!m_bSucceeded)
+        Log(strStatus);
 }
 
 CText C1229Component::MissingLoanRules(bool bResources, bool bBorrowers)

@@ -11,7 +11,10 @@
 // loan rule yet (MissingLoanRules); 0 when the connection could not be
 // made (the reason is the driver's first message; every message goes to
 // the program's log) or any reader failed (the reason and the log say what
-// the failed readers said), with the readers after a failed one still run. Abort (the
+// the failed readers said, a refused one that a load of its kind still
+// waits for the shutdown), with the readers after a failed one still run.
+// The status line ends as "Load Complete", "Nothing was loaded" (the bar
+// empty) or that only part was loaded; the log keeps a failure's. Abort (the
 // dialog's Cancel answered Yes) stops the reader under way, which removes
 // its files; no later reader runs and the reason is "Operation cancelled
 // by user request". The password is handed to the driver once and wiped.
@@ -53,6 +56,11 @@ public:
     [[nodiscard]] static CText MissingLoanRules(bool bResources, bool bBorrowers);
 
 private:
+    // The status line at the end: "Load Complete" when every reader
+    // succeeded, else what was loaded (nLoaded readers succeeded), the bar
+    // emptied when nothing was; a failed import's status goes to the log.
+    void ShowEnd(long nLoaded);
+
     IProgress* m_pProgress = nullptr;  // not owned
     CText m_strUserId;
     CText m_strPassword;  // until the connection is made

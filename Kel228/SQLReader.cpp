@@ -4,7 +4,6 @@
 #include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/QorFile.h"
-#include "win/User.h"
 
 #include <cstring>
 
@@ -85,11 +84,16 @@ void CSQLReader::ReadRows(CCommand& command, const char* pszTable, const std::fu
     CheckAbort();
 }
 
-bool CSQLReader::RefusePending(const CText& strMask, UINT nCaption)
+bool CSQLReader::RefusePending(const CText& strMask, UINT nKind)
 {
     if (CQorFile::FindFiles(strMask).empty())
         return false;
-    (void)MessageBoxA(nullptr, CText(IDS_228_PENDING, true), CText(nCaption, true), MB_OK | MB_ICONEXCLAMATION);
+    // No box of its own: one from this thread came before the completion's
+    // and left that one empty. The completion shows this reason once.
+    CText strReason;
+    strReason.Format(CText(IDS_228_KIND_REASON, true).c_str(), CText(nKind, true).c_str(),
+                     CText(IDS_228_PENDING, true).c_str());
+    SetReason(strReason);
     m_bSucceeded = 0;
     return true;
 }

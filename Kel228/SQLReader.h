@@ -3,8 +3,8 @@
 // Each is run by the orchestrator (component 1229) with Do on the
 // orchestrator's thread, after it has been given the connection and session
 // (ISQLData), 1229's progress object (IProgressSupport) and 1229's abort flag
-// (SetAbortPtr). It shows nothing but the refusal of a pending load, a
-// message box from that thread without an owner window.
+// (SetAbortPtr). It shows nothing: what a run has to say, a refusal
+// included, is its reason, which the orchestrator's completion shows.
 //
 // What the shell gives a reader:
 //   - OpenQuery: a failure to open ends the run as failed, the driver's
@@ -81,10 +81,10 @@ protected:
     // Reads every row of an opened command, calling fnRow for each; see
     // the file header. pszTable names the query in a failure's reason.
     void ReadRows(CCommand& command, const char* pszTable, const std::function<void()>& fnRow);
-    // True when a file matches strMask: the refusal "There is already data
-    // present ..." has been shown with the caption nCaption and the run has
-    // failed without a reason.
-    bool RefusePending(const CText& strMask, UINT nCaption);
+    // True when a file matches strMask: the run has failed with the reason
+    // "<text nKind>: There is already data present ..." (nKind names the
+    // reader's kind) and has written nothing.
+    bool RefusePending(const CText& strMask, UINT nKind);
     // Writes strText (UTF-8) into a load file as it is.
     void WriteText(CTextFile* pFile, const CText& strText);
     // Throws the cancellation when the abort flag is up.

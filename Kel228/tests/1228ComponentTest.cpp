@@ -236,29 +236,17 @@ TEST_F(C1228ComponentTest, WithoutBook9TheFileHoldsTheFirstQuerysRecords)
     EXPECT_EQ(Expected().substr(0, Expected().find("010   aISBN9") - std::string("001     \r\n").size()), strData);
 }
 
-TEST_F(C1228ComponentTest, APendingLoadIsRefusedFromTheWorkerThreadAndNothingIsWritten)
+// The refusal once came as a box of its own from the worker thread, and
+// the completion after it was an empty "Load failed": now it is the run's
+// reason, which the completion shows.
+TEST_F(C1228ComponentTest, APendingLoadIsRefusedWithItsReasonAndNothingIsWritten)
 {
     std::ofstream(LoadDirectory() + "/ML000009.DAT").put('x');
-    m_user.ExpectMessageBox("There is already data present.  Please run a shutdown and try again.", IDOK,
-                            "Resource Load failed", MB_OK | MB_ICONEXCLAMATION);
-    auto* pReader = new C1228Component(1);
-    CDataSource source;
-    ASSERT_EQ(S_OK, source.Open("", Foreign().GetPath().c_str(), "", ""));
-    CSession session;
-    ASSERT_EQ(S_OK, session.Open(source));
-    static_cast<ISQLData*>(pReader->ConvertTo("ISQLData"))->SetDataSource(source);
-    static_cast<ISQLData*>(pReader->ConvertTo("ISQLData"))->SetSession(session);
-    CEvent done(FALSE, TRUE);
-    pReader->UpdateState(nullptr);
-    ASSERT_TRUE(pReader->Invoke(&done));
-    ASSERT_TRUE(done.Lock(kChildWaitMs));
-    const auto aBoxes = m_user.MessageBoxes();
-    ASSERT_EQ(1u, aBoxes.size());
-    EXPECT_EQ(nullptr, aBoxes[0].hOwner);
-    EXPECT_NE(std::this_thread::get_id(), aBoxes[0].thread);
-    EXPECT_EQ(0, pReader->m_bSucceeded);
-    EXPECT_EQ("", pReader->GetReason());
-    delete pReader;
+    const SResult result = Run(new C1228Component(1));
+    EXPECT_EQ(0, result.nSucceeded);
+    EXPECT_EQ("Resource Load failed: There is already data present.  Please run a shutdown and try again.",
+              result.strReason);
+    EXPECT_EQ(0u, m_user.MessageBoxCount());
     EXPECT_EQ(std::vector<std::string>({"ML000009.DAT"}), LoadFiles());
 }
 

@@ -107,9 +107,12 @@ TEST_F(BorrowerLoanReadersTest, APendingFileOfItsKindRefusesEachReaderAndTheOthe
         std::function<CQorComponent*()> fnRefused;
         std::function<CQorComponent*()> fnRuns;
         const char* pszWritten;
+        const char* pszKind;
     } aCases[] = {
-        {"BL000009.DAT", [] { return new C1231Component(1); }, [] { return new C1232Component(1); }, "GL000001.DAT"},
-        {"GL000009.DAT", [] { return new C1232Component(1); }, [] { return new C1231Component(1); }, "BL000001.DAT"},
+        {"BL000009.DAT", [] { return new C1231Component(1); }, [] { return new C1232Component(1); }, "GL000001.DAT",
+         "Borrower Load failed"},
+        {"GL000009.DAT", [] { return new C1232Component(1); }, [] { return new C1231Component(1); }, "BL000001.DAT",
+         "Transaction Load failed"},
     };
     for (const auto& c : aCases)
     {
@@ -117,17 +120,17 @@ TEST_F(BorrowerLoanReadersTest, APendingFileOfItsKindRefusesEachReaderAndTheOthe
         for (const std::string& strName : LoadFiles())
             ASSERT_TRUE(CQorFile::Delete((LoadDirectory() + "/" + strName).c_str()));
         std::ofstream(LoadDirectory() + "/" + c.pszPending).put('x');
-        m_user.ExpectMessageBox("There is already data present.  Please run a shutdown and try again.", IDOK,
-                                "Borrower Load failed", MB_OK | MB_ICONEXCLAMATION);
         const SResult refused = Run(c.fnRefused());
         EXPECT_EQ(0, refused.nSucceeded);
-        EXPECT_EQ("", refused.strReason);
+        EXPECT_EQ(std::string(c.pszKind) + ": There is already data present.  Please run a shutdown and try again.",
+                  refused.strReason);
         EXPECT_EQ(std::vector<std::string>({c.pszPending}), LoadFiles());
         EXPECT_EQ(1, Run(c.fnRuns()).nSucceeded);
         EXPECT_EQ(3u, LoadFiles().size());
         EXPECT_TRUE(CQorFile::Exists((LoadDirectory() + "/" + c.pszWritten).c_str()));
     }
-    EXPECT_EQ(2u, m_user.MessageBoxCount());
+    // The refusal is the reason the completion shows: no box of its own.
+    EXPECT_EQ(0u, m_user.MessageBoxCount());
 }
 
 TEST_F(BorrowerLoanReadersTest, AReadFailureHalfWayLeavesNothingAndTheNextRunIsNotRefused)
