@@ -138,7 +138,7 @@ void C1229Component::Run()
         for (const CText& strMessage : aMessages)
             Log(strMessage);
         if (!aMessages.empty())
-            SetReason(aMessages.front());
+            Report(aMessages.front());
         ShowEnd(0);
         return;
     }
@@ -173,7 +173,10 @@ void C1229Component::Run()
             m_bSucceeded = m_bSucceeded && pReader->m_bSucceeded ? 1 : 0;
             nLoaded += pReader->m_bSucceeded ? 1 : 0;
             if (pReader->m_bSucceeded)
+            {
                 AddParagraph(strNotes, pReader->GetReason());
+                AddParagraph(strNotes, pData->GetSetAside());
+            }
             else
             {
                 // Never an empty box: a reader that failed without a word is named.
@@ -186,28 +189,28 @@ void C1229Component::Run()
             if (IsAborting())
             {
                 m_bSucceeded = 0;
-                SetReason(CText(IDS_228_CANCELLED, true));
+                Report(CText(IDS_228_CANCELLED, true));
                 break;
             }
         }
         if (m_bSucceeded)
         {
             AddParagraph(strNotes, MissingLoanRules(m_bDoResources, m_bDoBorrowers));
-            SetReason(strNotes);
+            Report(strNotes);
         }
         else if (!IsAborting())
-            SetReason(strFailures);
+            Report(strFailures);
     }
     catch (CException* pEx)
     {
         m_bSucceeded = 0;
-        SetReason(pEx->what());
+        Report(pEx->what());
         pEx->Delete();
     }
     catch (const CException& ex)
     {
         m_bSucceeded = 0;
-        SetReason(ex.what());
+        Report(ex.what());
     }
     session.Close();
     source.Close();
@@ -215,11 +218,17 @@ void C1229Component::Run()
     {
         // A reader that fails says why (its query, its row and the
         // driver's words, or the load already waiting), and the log keeps it.
-        for (const CText& strLine : Lines(GetReason()))
+        for (const CText& strLine : Lines(m_strReport))
             if (!strLine.IsEmpty())
                 Log(strLine);
     }
     ShowEnd(nLoaded);
+}
+
+void C1229Component::Report(const CText& strText)
+{
+    m_strReport = strText;
+    SetReason(strText);
 }
 
 void C1229Component::ShowEnd(long nLoaded)

@@ -57,6 +57,12 @@ constexpr UINT IDS_228_KIND_REASON = 22843;        // "%s: %s"
 constexpr UINT IDS_1229_NOTHING_LOADED = 22844;    // "Nothing was loaded"
 constexpr UINT IDS_1229_PART_LOADED = 22845;       // "Only part of the data was loaded: see the message"
 constexpr UINT IDS_1229_NO_READER = 22846;         // "The reader %s could not be started"
+constexpr UINT IDS_228_SET_ASIDE = 22850;          // "Records whose barcode came again ... were set aside; ..."
+constexpr UINT IDS_1228_SET_ASIDE = 22851;         // "Copy %s: kept "%s", set aside "%s""
+constexpr UINT IDS_1228_ROW_SET_ASIDE = 22852;     // "Copy %s ("%s"): a later row of %s ... was set aside"
+constexpr UINT IDS_1231_SET_ASIDE = 22853;         // "Borrower %s: kept "%s", set aside "%s""
+constexpr UINT IDS_1232_SET_ASIDE = 22854;         // "Loan of copy %s: kept the loan to %s, set aside ..."
+constexpr UINT IDS_228_SET_ASIDE_MORE = 22855;     // "and %ld more, listed in kel.log"
 
 // ---- The import dialog (template 11000)
 constexpr UINT IDD_SQL_IMPORT = 11000;

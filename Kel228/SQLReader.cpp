@@ -60,7 +60,7 @@ void CSQLReader::CheckAbort()
         throw CQorException(4, CText(IDS_228_CANCELLED, true), CText(IDS_228_LOAD_ERROR, true));
 }
 
-void CSQLReader::ReadRows(CCommand& command, const char* pszTable, const std::function<void()>& fnRow)
+void CSQLReader::ReadRows(CCommand& command, const char* pszTable, const std::function<void()>& fnRow, bool bReport)
 {
     long nWritten = 0;
     for (HRESULT hr = command.MoveFirst(); hr != DB_S_ENDOFROWSET; hr = command.MoveNext())
@@ -74,7 +74,7 @@ void CSQLReader::ReadRows(CCommand& command, const char* pszTable, const std::fu
         }
         CheckAbort();
         fnRow();
-        if (++nWritten % kRowsPerReport == 0 && m_pProgress)
+        if (++nWritten % kRowsPerReport == 0 && m_pProgress && bReport)
         {
             CText strStatus;
             strStatus.Format(CText(IDS_228_ROWS, true).c_str(), CText(m_nLoadingText, true).c_str(), nWritten);
