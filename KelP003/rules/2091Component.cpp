@@ -1,6 +1,7 @@
 #include "rules/2091Component.h"
 
 #include "CircMessages.h"
+#include "CircTexts.h"
 #include "circulation/CirculationHelper.h"
 #include "desk/LoanDetail.h"
 #include "rules/CirculationPrompt.h"
@@ -25,6 +26,7 @@
 #include "VUMAX32/LReserve.h"
 #include "VUMAX32/LTmploan.h"
 #include "outside/AdvanceBooking.h"
+#include "win/ProgramLog.h"
 #include "win/User.h"
 #include "win/Wnd.h"
 
@@ -124,6 +126,17 @@ TInterface* BookingComponent(CMenuComponents& menu, std::unique_ptr<CQorComponen
     return pInterface;
 }
 
+// A full disk in words a librarian reads, as the loan's message and the
+// run's reason; the engine's own words go to kel.log for whoever looks
+// after the machine.
+[[noreturn]] void FailOnFullDisk(CLoanDetail& detail, const std::string& strEngine)
+{
+    CProgramLog::Write(strEngine.c_str());
+    const CText strText(IDS_DISK_FULL_NOT_RECORDED, true);
+    detail.AddMessage((strText + "  ").c_str(), CLoanDetail::MSG_ERROR);
+    throw CQorException(4, strText.c_str(), CText(IDS_LOAN_FAILED, true).c_str());
+}
+
 } // namespace
 
 C2091Component::C2091Component() : CLoanWorker("2091") { m_nDialog = 0; }
@@ -150,11 +163,19 @@ void C2091Component::Run()
         }
         catch (CException* pEx)
         {
+            if (IsDiskFull(*pEx))
+            {
+                const std::string strEngine = pEx->what();
+                pEx->Delete();
+                FailOnFullDisk(*GetLoanDetail(), strEngine);
+            }
             NoteFailure(pEx->what());
             throw;
         }
         catch (const CException& ex)
         {
+            if (IsDiskFull(ex))
+                FailOnFullDisk(*GetLoanDetail(), ex.what());
             NoteFailure(ex.what());
             throw;
         }

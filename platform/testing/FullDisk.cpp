@@ -41,7 +41,11 @@ int FullDiskRead(sqlite3_file* p, void* pBuf, int n, sqlite3_int64 nOff)
 }
 int FullDiskWrite(sqlite3_file* p, const void* pBuf, int n, sqlite3_int64 nOff)
 {
-    if (g_bFullDiskOn && reinterpret_cast<SFullDiskFile*>(p)->bLibrary)
+    // A full disk refuses the writes that need room: those that make a
+    // file longer. What a file already holds can be written over.
+    sqlite3_int64 nSize = 0;
+    if (g_bFullDiskOn && reinterpret_cast<SFullDiskFile*>(p)->bLibrary &&
+        Real(p)->pMethods->xFileSize(Real(p), &nSize) == SQLITE_OK && nOff + n > nSize)
     {
         ++g_nFullDiskRefused;
         return SQLITE_FULL;
@@ -125,8 +129,57 @@ bool CFullDisk::Install()
     return s_bInstalled;
 }
 
-CFullDisk::CFullDisk() { g_bFullDiskOn = true; }
+namespace {
 
-CFullDisk::~CFullDisk() { g_bFullDiskOn = false; }
+int Exec(sqlite3* pDb, const char* pszSql) { return sqlite3_exec(pDb, pszSql, nullptr, nullptr, nullptr); }
+
+}  // namespace
+
+CFullDisk::CFullDisk(const std::string& strLibraryFile)
+{
+    // A reader on the snapshot of now: the log cannot start over from its
+    // beginning, where a commit would find room.
+    if (sqlite3_open_v2(strLibraryFile.c_str(), &m_pReader, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+    {
+        sqlite3_busy_timeout(m_pReader, 5000);
+        (void)Exec(m_pReader, "BEGIN; SELECT count(*) FROM sqlite_master");
+    }
+    sqlite3* pWriter = nullptr;
+    if (sqlite3_open_v2(strLibraryFile.c_str(), &pWriter, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+    {
+        sqlite3_busy_timeout(pWriter, 5000);
+        (void)Exec(pWriter, "CREATE TABLE IF NOT EXISTS _full_disk(x)");
+    }
+    g_bFullDiskOn = true;
+    // The room the log was grown ahead by is taken up: commits of a
+    // megabyte until one finds no room, then smaller ones, down to a
+    // commit of one page.
+    for (const char* pszBytes : {"1000000", "100000", "10000", "100"})
+    {
+        const std::string strFill =
+            std::string("BEGIN; INSERT INTO _full_disk VALUES (zeroblob(") + pszBytes + ")); COMMIT";
+        m_bFull = false;
+        for (int n = 0; pWriter && n < kMostFillCommits && !m_bFull; ++n)
+        {
+            const long nRefused = g_nFullDiskRefused;
+            if (Exec(pWriter, strFill.c_str()) != SQLITE_OK)
+            {
+                (void)Exec(pWriter, "ROLLBACK");
+                m_bFull = g_nFullDiskRefused != nRefused;
+            }
+        }
+    }
+    sqlite3_close_v2(pWriter);
+}
+
+CFullDisk::~CFullDisk()
+{
+    g_bFullDiskOn = false;
+    if (m_pReader)
+    {
+        (void)Exec(m_pReader, "COMMIT");
+        sqlite3_close_v2(m_pReader);
+    }
+}
 
 long CFullDisk::RefusedWrites() { return g_nFullDiskRefused; }

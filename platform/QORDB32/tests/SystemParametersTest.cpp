@@ -126,8 +126,9 @@ TEST_F(CSystemParametersDiskTest, ASaveOnAFullDiskAnswersFalseWritesNothingAndKe
     Params().SetMCMobile(true);
     SSaveFailure failure;
     {
+        CFullDisk full(Library().GetDataDirectory() + "/library.db");
+        ASSERT_TRUE(full.IsFull());
         const long nRefused = CFullDisk::RefusedWrites();
-        CFullDisk full;
         EXPECT_FALSE(Params().SaveL2Appl(&failure));
         EXPECT_GT(CFullDisk::RefusedWrites(), nRefused);
     }
@@ -145,7 +146,8 @@ TEST_F(CSystemParametersDiskTest, ANumberTakenOnAFullDiskLetsGoOfTheLock)
 {
     Library().SetParameter("NextBorr", "B0099");
     {
-        CFullDisk full;
+        CFullDisk full(Library().GetDataDirectory() + "/library.db");
+        ASSERT_TRUE(full.IsFull());
         CText strTaken;
         EXPECT_THROW((void)Params().GrabNextBorrower(strTaken), CException);
     }
