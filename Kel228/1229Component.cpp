@@ -50,6 +50,14 @@ void Log(const CText& strText)
     CProgramLog::Write(strLine.c_str());
 }
 
+// Writes each line of a text that is not empty into the program's log.
+void LogLines(const CText& strText)
+{
+    for (const CText& strLine : Lines(strText))
+        if (!strLine.IsEmpty())
+            Log(strLine);
+}
+
 // strText, then a blank line and strMore when strMore is not empty.
 void AddParagraph(CText& strText, const CText& strMore)
 {
@@ -199,29 +207,33 @@ void C1229Component::Run()
             Report(strNotes);
         }
         else if (!IsAborting())
+        {
+            // A reader that fails says why (its query, its row and the
+            // driver's words, or the load already waiting), and the log
+            // keeps it. What the readers that succeeded said stands too:
+            // their files are applied at the shutdown (the log has it).
+            LogLines(strFailures);
+            AddParagraph(strFailures, strNotes);
             Report(strFailures);
+        }
+        else
+            LogLines(m_strReport);
     }
     catch (CException* pEx)
     {
         m_bSucceeded = 0;
         Report(pEx->what());
+        LogLines(m_strReport);
         pEx->Delete();
     }
     catch (const CException& ex)
     {
         m_bSucceeded = 0;
         Report(ex.what());
+        LogLines(m_strReport);
     }
     session.Close();
     source.Close();
-    if (!m_bSucceeded)
-    {
-        // A reader that fails says why (its query, its row and the
-        // driver's words, or the load already waiting), and the log keeps it.
-        for (const CText& strLine : Lines(m_strReport))
-            if (!strLine.IsEmpty())
-                Log(strLine);
-    }
     ShowEnd(nLoaded);
 }
 
