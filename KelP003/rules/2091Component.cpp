@@ -7,6 +7,7 @@
 #include "rules/CirculationPrompt.h"
 #include "rules/LazyView.h"
 #include "rules/ReturnWorker.h"
+#include "rules/WriteFailure.h"
 
 #include "KELCPNT/MenuComponents.h"
 #include "QORDB32/DBTransaction.h"
@@ -26,7 +27,6 @@
 #include "VUMAX32/LReserve.h"
 #include "VUMAX32/LTmploan.h"
 #include "outside/AdvanceBooking.h"
-#include "win/ProgramLog.h"
 #include "win/User.h"
 #include "win/Wnd.h"
 
@@ -127,12 +127,9 @@ TInterface* BookingComponent(CMenuComponents& menu, std::unique_ptr<CQorComponen
 }
 
 // A full disk in words a librarian reads, as the loan's message and the
-// run's reason; the engine's own words go to kel.log for whoever looks
-// after the machine.
-[[noreturn]] void FailOnFullDisk(CLoanDetail& detail, const std::string& strEngine)
+// run's reason (WriteFailure.h).
+[[noreturn]] void FailOnFullDisk(CLoanDetail& detail, const CText& strText)
 {
-    CProgramLog::Write(strEngine.c_str());
-    const CText strText(IDS_DISK_FULL_NOT_RECORDED, true);
     detail.AddMessage((strText + "  ").c_str(), CLoanDetail::MSG_ERROR);
     throw CQorException(4, strText.c_str(), CText(IDS_LOAN_FAILED, true).c_str());
 }
@@ -165,9 +162,9 @@ void C2091Component::Run()
         {
             if (IsDiskFull(*pEx))
             {
-                const std::string strEngine = pEx->what();
+                const CText strText = WriteFailureText(*pEx);
                 pEx->Delete();
-                FailOnFullDisk(*GetLoanDetail(), strEngine);
+                FailOnFullDisk(*GetLoanDetail(), strText);
             }
             NoteFailure(pEx->what());
             throw;
@@ -175,7 +172,7 @@ void C2091Component::Run()
         catch (const CException& ex)
         {
             if (IsDiskFull(ex))
-                FailOnFullDisk(*GetLoanDetail(), ex.what());
+                FailOnFullDisk(*GetLoanDetail(), WriteFailureText(ex));
             NoteFailure(ex.what());
             throw;
         }

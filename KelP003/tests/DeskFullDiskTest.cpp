@@ -1,10 +1,13 @@
-// A loan at the desk that meets a full disk, through the module's own
-// chains: the desk's message once read "Table The library lib: commit:
-// database or disk is full.  Loan was not processed."; now it says that
-// the disk is full and that nothing was recorded, and the engine's words go
-// to kel.log. The disk is filled where SQLite writes the library's files.
+// A loan and a return at the desk that meet a full disk, through the
+// module's own chains: the desk's message once read "Table The library lib:
+// commit: database or disk is full.  Loan was not processed."; now it says
+// that the disk is full and that nothing was recorded, and the engine's
+// words go to kel.log. The disk is filled where SQLite writes the library's files.
 #include "CirculateDlgTestSupport.h"
 
+#include "desk/2061Component.h"
+
+#include "QORDB32/Permission.h"
 #include "VUMAX32/LLoan.h"
 #include "testing/FullDisk.h"
 #include "win/ProgramLog.h"
@@ -22,12 +25,20 @@ namespace
 class DeskFullDiskTest : public CDeskTest
 {
 protected:
+    static constexpr const char* kReturnMode = "2061";
+
     static void SetUpTestSuite() { ASSERT_TRUE(CFullDisk::Install()); }
 
     void SetUp() override
     {
         CDeskTest::SetUp();
         UseModuleChains();
+        // Return mode, with the rights the host gives its component.
+        CMenuComponents::RegisterFactory(kReturnMode, []() -> CQorComponent* {
+            auto* pComponent = new C2061Component;
+            pComponent->m_Permission.SetRights(CPermission::RightAll);
+            return pComponent;
+        });
         m_library.AddBorrowerCategory("A");
         m_library.AddLoanCategory("A", "Standard");
         m_library.AddDueDateRule("A", "A", 14);
@@ -40,13 +51,14 @@ protected:
     {
         m_pFull.reset();
         CDeskTest::TearDown();
+        CMenuComponents::RegisterFactory(kReturnMode, {});
         EndModuleChains();
     }
 
     std::optional<CFullDisk> m_pFull;
 };
 
-TEST_F(DeskFullDiskTest, ALoanOnAFullDiskSaysTheDiskIsFullAndNothingWasRecorded)
+TEST_F(DeskFullDiskTest, ALoanOrAReturnOnAFullDiskSaysTheDiskIsFullAndNothingWasRecorded)
 {
     constexpr const char* kDiskFull =
         "The disk is full, so nothing was recorded. Free some space on the library's disk, then try again.";
@@ -78,6 +90,19 @@ TEST_F(DeskFullDiskTest, ALoanOnAFullDiskSaysTheDiskIsFullAndNothingWasRecorded)
     ASSERT_TRUE(WaitIdle());
     ASSERT_TRUE(loans.Seek(loans.Key("C1"))) << desk.GetMessageText().str();
     EXPECT_EQ(loans.GetString("BORRCODE"), "B1");
+
+    // A return on a full disk says the same, and the item stays on loan.
+    Scan("RETURN");
+    ASSERT_EQ(desk.GetMode(), CCirculateDlg::MODE_RETURNS);
+    // The return chain writes on its own threads as it goes.
+    m_pFull.emplace(m_library.GetDataDirectory() + "/library.db");
+    ASSERT_TRUE(m_pFull->IsFull());
+    Scan("C1");
+    ASSERT_TRUE(WaitIdle());
+    m_pFull.reset();
+    EXPECT_EQ(desk.GetMessageText().str(), std::string(kDiskFull) + "  The item was not returned.");
+    EXPECT_TRUE(loans.Seek(loans.Key("C1")));
+    EXPECT_EQ(1u, m_user.MessageBoxCount());
 }
 
 } // namespace
