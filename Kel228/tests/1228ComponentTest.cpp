@@ -7,14 +7,12 @@
 
 #include "QORDB32/QorFile.h"
 #include "win/ProgramLog.h"
-#include "win/Sync.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 
 namespace {
 
