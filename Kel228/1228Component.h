@@ -21,19 +21,31 @@
 //           fAn author
 // Data never holds a line end: AddMarc makes CR LF, LF and a lone CR blanks.
 //
-// The records: one per row of the five book tables joined on bk_code (36
-// subfields) and one per row of t_book9 (17 subfields); the tables of
-// subfields are in AddBook and AddBook9. The country of 102 a is looked up
-// in dbo.t_country for every record ("China" when the code is not there).
+// The records: one per copy of the five book tables, whose rows meet on
+// bk_code (36 subfields), and one per row of t_book9 (17 subfields); the
+// tables of subfields are in AddBook and AddBook9. The country of 102 a is
+// looked up in dbo.t_country for every record ("China" when the code is not
+// there).
+//
+// One record a barcode (CFirstRecords): the five tables are read one by
+// one, not joined, for a barcode in two rows of each joined into 32
+// records. t_book2 to t_book5 are read first, the first row of each
+// barcode kept (a later row with other data is set aside and named with
+// its table); then t_book1 in its order makes the records, of the copies
+// with a row in all five; a later t_book1 row or a t_book9 row with a
+// barcode already written is set aside, or dropped when its record is the
+// same. t_book9 rows without a barcode are all written.
 #pragma once
 
 #include "KelDlg/MARCRecord.h"
 #include "SQLReader.h"
 
 #include <memory>
+#include <vector>
 
 class CBookRow;
 class CBook9Row;
+class CFirstRecords;
 
 class C1228Component : public CSQLReader
 {
@@ -59,18 +71,26 @@ public:
     // 906 s of a status text: "D" for 4 and 5, else "C".
     static const char* StatusCode(const CText& strStatus);
 
-    // The three queries.
-    static const char* const kBookQuery;
+    // The queries: a book table's (nTable 1 to 5) selects the columns of
+    // CBookRow, its own and bk_code, with NULL for the other tables'.
+    [[nodiscard]] static CText BookQuery(int nTable);
     static const char* const kBook9Query;
     static const char* const kCountryQuery;
 
+    // A copy's fields, by CBookRow's ordinals, as AddBook writes them.
+    using CBookFields = std::vector<CText>;
+
 private:
-    void AddBook(const CBookRow& row);
+    void AddBook(const CBookFields& fields);
     void AddBook9(const CBook9Row& row);
     // The country name of a code, asked of dbo.t_country anew.
     CText CountryName(const CText& strCode);
-    // Adds the record of one row and writes it.
-    void WriteRecord(CTextFile* pFile, const std::function<void()>& fnAdd);
+    // The text SaveToFile writes of the record under construction.
+    [[nodiscard]] CText TextOfRecord() const;
+    // The text of the record fnAdd adds (as SaveToFile writes it).
+    CText RecordText(const std::function<void()>& fnAdd);
+    // Reads the copies' records of the five book tables into pFile.
+    void ReadBooks(CCommand& book1Query, CBookRow& book1, CTextFile* pFile, CFirstRecords& first);
     void Add(const char* pszTag, char cCode, const CText& strData);
 
     std::unique_ptr<CMARCRecord> m_pRecord;  // the record under construction

@@ -50,6 +50,14 @@ void Log(const CText& strText)
     CProgramLog::Write(strLine.c_str());
 }
 
+// Writes each line of a text that is not empty into the program's log.
+void LogLines(const CText& strText)
+{
+    for (const CText& strLine : Lines(strText))
+        if (!strLine.IsEmpty())
+            Log(strLine);
+}
+
 // strText, then a blank line and strMore when strMore is not empty.
 void AddParagraph(CText& strText, const CText& strMore)
 {
@@ -108,12 +116,13 @@ void C1229Component::Run()
         bool bDo;
         UINT nStatus;
         const char* pszReader;
+        UINT nFailed;  // what a failure of the kind is called
     };
     const SKind aKinds[] = {
-        {m_bDoResources, IDS_1228_LOADING, kComponent1228},
-        {m_bDoPeriodicals, IDS_1230_LOADING, kComponent1230},
-        {m_bDoBorrowers, IDS_1231_LOADING, kComponent1231},
-        {m_bDoLoans, IDS_1232_LOADING, kComponent1232},
+        {m_bDoResources, IDS_1228_LOADING, kComponent1228, IDS_1228_FAILED},
+        {m_bDoPeriodicals, IDS_1230_LOADING, kComponent1230, IDS_1230_FAILED},
+        {m_bDoBorrowers, IDS_1231_LOADING, kComponent1231, IDS_1231_FAILED},
+        {m_bDoLoans, IDS_1232_LOADING, kComponent1232, IDS_1232_FAILED},
     };
     long nKinds = 0;
     for (const SKind& kind : aKinds)
@@ -137,9 +146,11 @@ void C1229Component::Run()
         for (const CText& strMessage : aMessages)
             Log(strMessage);
         if (!aMessages.empty())
-            SetReason(aMessages.front());
+            Report(aMessages.front());
+        ShowEnd(0);
         return;
     }
+    long nLoaded = 0;   // readers that succeeded
     CText strNotes;     // what readers that succeeded had to say
     CText strFailures;  // and those that failed
     try
@@ -155,6 +166,9 @@ void C1229Component::Run()
             if (!pData)
             {
                 m_bSucceeded = 0;
+                CText strMissing;
+                strMissing.Format(CText(IDS_1229_NO_READER, true).c_str(), kind.pszReader);
+                AddParagraph(strFailures, strMissing);
                 continue;
             }
             pData->SetDataSource(source);
@@ -165,50 +179,85 @@ void C1229Component::Run()
             pReader->UpdateState(nullptr);
             (void)pReader->Do(true);
             m_bSucceeded = m_bSucceeded && pReader->m_bSucceeded ? 1 : 0;
+            nLoaded += pReader->m_bSucceeded ? 1 : 0;
             if (pReader->m_bSucceeded)
+            {
                 AddParagraph(strNotes, pReader->GetReason());
+                AddParagraph(strNotes, pData->GetSetAside());
+            }
             else
-                AddParagraph(strFailures, pReader->GetReason());
+            {
+                // Never an empty box: a reader that failed without a word is named.
+                const CText strReason = pReader->GetReason();
+                AddParagraph(strFailures, strReason.IsEmpty() ? CText(kind.nFailed, true) : strReason);
+            }
             pReader.reset();
             if (m_pProgress)
                 m_pProgress->Step(1, 0);
             if (IsAborting())
             {
                 m_bSucceeded = 0;
-                SetReason(CText(IDS_228_CANCELLED, true));
+                Report(CText(IDS_228_CANCELLED, true));
                 break;
             }
         }
-        if (m_pProgress)
-            m_pProgress->SetCaption(CText(IDS_1229_COMPLETE, true), 0);
         if (m_bSucceeded)
         {
             AddParagraph(strNotes, MissingLoanRules(m_bDoResources, m_bDoBorrowers));
-            SetReason(strNotes);
+            Report(strNotes);
         }
         else if (!IsAborting())
         {
             // A reader that fails says why (its query, its row and the
-            // driver's words), and the log keeps it.
-            for (const CText& strLine : Lines(strFailures))
-                if (!strLine.IsEmpty())
-                    Log(strLine);
-            SetReason(strFailures);
+            // driver's words, or the load already waiting), and the log
+            // keeps it. What the readers that succeeded said stands too:
+            // their files are applied at the shutdown (the log has it).
+            LogLines(strFailures);
+            AddParagraph(strFailures, strNotes);
+            Report(strFailures);
         }
+        else
+            LogLines(m_strReport);
     }
     catch (CException* pEx)
     {
         m_bSucceeded = 0;
-        SetReason(pEx->what());
+        Report(pEx->what());
+        LogLines(m_strReport);
         pEx->Delete();
     }
     catch (const CException& ex)
     {
         m_bSucceeded = 0;
-        SetReason(ex.what());
+        Report(ex.what());
+        LogLines(m_strReport);
     }
     session.Close();
     source.Close();
+    ShowEnd(nLoaded);
+}
+
+void C1229Component::Report(const CText& strText)
+{
+    m_strReport = strText;
+    SetReason(strText);
+}
+
+void C1229Component::ShowEnd(long nLoaded)
+{
+    UINT nStatus = IDS_1229_COMPLETE;
+    if (!m_bSucceeded)
+        nStatus = nLoaded == 0 ? IDS_1229_NOTHING_LOADED : IDS_1229_PART_LOADED;
+    const CText strStatus(nStatus, true);
+    if (m_pProgress)
+    {
+        // An empty bar with nothing loaded: a full one read as done.
+        if (nLoaded == 0)
+            m_pProgress->Reset(0);
+        m_pProgress->SetCaption(strStatus, 0);
+    }
+    if (!m_bSucceeded)
+        Log(strStatus);
 }
 
 CText C1229Component::MissingLoanRules(bool bResources, bool bBorrowers)

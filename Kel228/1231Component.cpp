@@ -1,5 +1,6 @@
 #include "1231Component.h"
 
+#include "FirstRecords.h"
 #include "ForeignRows.h"
 #include "Kel228Ids.h"
 #include "KelBorrower500.h"
@@ -47,6 +48,11 @@ void C1231Component::SplitName(const CText& strName, CText& strSurname, CText& s
 
 void C1231Component::SaveToFile(CTextFile* pFile, CKelBorrower500* pBorrower, const CText& strSex)
 {
+    WriteText(pFile, LineOf(pBorrower, strSex));
+}
+
+CText C1231Component::LineOf(CKelBorrower500* pBorrower, const CText& strSex)
+{
     CText strLine = OneLine(pBorrower->GetBarcode().GetText());
     strLine += '\t';
     strLine += OneLine(strSex);
@@ -61,7 +67,7 @@ void C1231Component::SaveToFile(CTextFile* pFile, CKelBorrower500* pBorrower, co
     strLine += '\t';
     strLine += pBorrower->GetExpiry().DtoS();
     strLine += "\r\n";
-    WriteText(pFile, strLine);
+    return strLine;
 }
 
 void C1231Component::Run()
@@ -74,6 +80,7 @@ void C1231Component::Run()
     CMarcLoadHeader header('B', false, kLocale);
     if (RefusePending(header.GetDataFileMask(), IDS_1231_FAILED))
         return;
+    CFirstRecords first(IDS_1231_SET_ASIDE);
     (void)RunCatching([&] {
         CLoadFile file(header);
         file.RemoveStrays();
@@ -101,9 +108,14 @@ void C1231Component::Run()
             SplitName(row.GetText(CPersonRow::P_NAME), strSurname, strGivenName);
             pBorrower->SetSurname(strSurname);
             pBorrower->SetGivenName(strGivenName);
-            SaveToFile(pFile, pBorrower.get(), FirstCharacter(row.GetText(CPersonRow::P_SEX)));
+            const CText strLine = LineOf(pBorrower.get(), FirstCharacter(row.GetText(CPersonRow::P_SEX)));
+            if (first.Check(BarcodeKey(row.GetText(CPersonRow::P_CODE)), strLine,
+                            OneLine(row.GetText(CPersonRow::P_NAME))) == CFirstRecords::FIRST)
+                WriteText(pFile, strLine);
         });
         file.Commit();
     });
+    if (m_bSucceeded)
+        m_strSetAside = first.GetSetAside();
     query.Close();
 }

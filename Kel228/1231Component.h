@@ -19,6 +19,9 @@
 //   EXPIRY      expiry (p_endtime), as above
 // A date the foreign system has no valid timestamp for is the entity's
 // default, eight blanks. No field holds a TAB, CR or LF (made blanks).
+// One line a barcode: a later person with the barcode of one written is
+// dropped when the line is the same, else set aside and named with both
+// names (FirstRecords.h).
 #pragma once
 
 #include "SQLReader.h"
@@ -36,6 +39,8 @@ public:
     // Writes the line of one borrower; strSex is the first character of
     // p_sex (whole, even when it takes several bytes).
     virtual void SaveToFile(CTextFile* pFile, CKelBorrower500* pBorrower, const CText& strSex);
+    // The line SaveToFile writes.
+    [[nodiscard]] static CText LineOf(CKelBorrower500* pBorrower, const CText& strSex);
 
     // p_name split into surname and given name (see the file header).
     static void SplitName(const CText& strName, CText& strSurname, CText& strGivenName);

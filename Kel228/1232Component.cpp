@@ -1,5 +1,6 @@
 #include "1232Component.h"
 
+#include "FirstRecords.h"
 #include "ForeignRows.h"
 #include "Kel228Ids.h"
 #include "KelTransaction500.h"
@@ -17,6 +18,11 @@ C1232Component::~C1232Component() = default;
 
 void C1232Component::SaveToFile(CTextFile* pFile, CKelTransaction500* pLoan)
 {
+    WriteText(pFile, LineOf(pLoan));
+}
+
+CText C1232Component::LineOf(CKelTransaction500* pLoan)
+{
     CText strLine = OneLine(pLoan->GetPatronBarcode().GetText());
     strLine += '\t';
     strLine += OneLine(pLoan->GetItemBarcode().GetText());
@@ -25,7 +31,7 @@ void C1232Component::SaveToFile(CTextFile* pFile, CKelTransaction500* pLoan)
     strLine += '\t';
     strLine += pLoan->GetDueDate().DtoS();
     strLine += "\r\n";
-    WriteText(pFile, strLine);
+    return strLine;
 }
 
 void C1232Component::Run()
@@ -38,6 +44,7 @@ void C1232Component::Run()
     CMarcLoadHeader header('G', false, kLocale);
     if (RefusePending(header.GetDataFileMask(), IDS_1232_FAILED))
         return;
+    CFirstRecords first(IDS_1232_SET_ASIDE);
     (void)RunCatching([&] {
         CLoadFile file(header);
         file.RemoveStrays();
@@ -56,9 +63,15 @@ void C1232Component::Run()
                 pLoan->SetTransactionDate(DBConvert(row.GetTimestamp(CLeadBookRow::BK_LEADTIME)));
             if (IsValid(row.GetTimestamp(CLeadBookRow::BK_RETURNTIME)))
                 pLoan->SetDueDate(DBConvert(row.GetTimestamp(CLeadBookRow::BK_RETURNTIME)));
-            SaveToFile(pFile, pLoan.get());
+            // A copy is lent once: the first loan of its barcode stands.
+            const CText strLine = LineOf(pLoan.get());
+            if (first.Check(BarcodeKey(row.GetText(CLeadBookRow::BK_CODE)), strLine,
+                            OneLine(row.GetText(CLeadBookRow::BK_ID))) == CFirstRecords::FIRST)
+                WriteText(pFile, strLine);
         });
         file.Commit();
     });
+    if (m_bSucceeded)
+        m_strSetAside = first.GetSetAside();
     query.Close();
 }

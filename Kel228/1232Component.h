@@ -14,6 +14,9 @@
 //   DUEDATE   the due date (bk_returntime), as above
 // separated by TAB and ended by CR LF. A date without a valid timestamp is
 // the entity's default, eight blanks. No field holds a TAB, CR or LF.
+// A copy is lent once: a later loan of a copy whose loan is written is
+// dropped when its line is the same, else set aside and named with both
+// borrowers (FirstRecords.h).
 #pragma once
 
 #include "SQLReader.h"
@@ -30,6 +33,8 @@ public:
 
     // Writes the line of one loan.
     virtual void SaveToFile(CTextFile* pFile, CKelTransaction500* pLoan);
+    // The line SaveToFile writes.
+    [[nodiscard]] static CText LineOf(CKelTransaction500* pLoan);
 
     static const char* const kQuery;
     static constexpr const char* kColumnLine = "BORRCODE\tBARCODE\tLENT\tDUEDATE\r\n";

@@ -6,7 +6,8 @@
 
 #include "sqldb/Command.h"
 
-// The resource reader's first query: the five book tables joined on bk_code.
+// The resource reader's book queries: each of the five book tables in turn,
+// its own columns and bk_code, the other tables' NULL (C1228Component::BookQuery).
 class CBookRow : public CColumnMap
 {
 public:

@@ -38,7 +38,7 @@ constexpr UINT IDS_1231_FAILED = 22814;            // "Borrower Load failed"
 constexpr UINT IDS_1231_LOADING = 22815;           // "Loading Borrowers"
 constexpr UINT IDS_228_SUCCEEDED = 22816;          // "Data Import Succeeded"
 constexpr UINT IDS_228_LOAD_SUCCEEDED = 22817;     // "Load Succeeded"
-constexpr UINT IDS_1232_FAILED = 22818;            // "Borrower Load failed" (the loans reader's caption)
+constexpr UINT IDS_1232_FAILED = 22818;            // "Transaction Load failed"
 constexpr UINT IDS_1232_LOADING = 22819;           // "Loading Transactions"
 constexpr UINT IDS_228_NOTHING_TICKED = 22820;     // "You need to select at least one type ..."
 constexpr UINT IDS_228_ROWS = 22830;               // "%s: %ld rows"
@@ -53,6 +53,16 @@ constexpr UINT IDS_1229_BORROWER_CAT = 22839;      // "borrower loan category "%
 constexpr UINT IDS_1229_WHERE_RULES = 22840;       // "Set them up under Circulation > File > ..."
 constexpr UINT IDS_1229_LOG_LINE = 22841;          // "Foreign System Import: %s"
 constexpr UINT IDS_228_NOT_READ = 22842;           // "The foreign database could not be read: %s"
+constexpr UINT IDS_228_KIND_REASON = 22843;        // "%s: %s"
+constexpr UINT IDS_1229_NOTHING_LOADED = 22844;    // "Nothing was loaded"
+constexpr UINT IDS_1229_PART_LOADED = 22845;       // "Only part of the data was loaded: see the message"
+constexpr UINT IDS_1229_NO_READER = 22846;         // "The reader %s could not be started"
+constexpr UINT IDS_228_SET_ASIDE = 22850;          // "Records whose barcode came again ... were set aside; ..."
+constexpr UINT IDS_1228_SET_ASIDE = 22851;         // "Copy %s: kept "%s", set aside "%s""
+constexpr UINT IDS_1228_ROW_SET_ASIDE = 22852;     // "Copy %s ("%s"): a later row of %s ... was set aside"
+constexpr UINT IDS_1231_SET_ASIDE = 22853;         // "Borrower %s: kept "%s", set aside "%s""
+constexpr UINT IDS_1232_SET_ASIDE = 22854;         // "Loan of copy %s: kept the loan to %s, set aside ..."
+constexpr UINT IDS_228_SET_ASIDE_MORE = 22855;     // "and %ld more, listed in kel.log"
 
 // ---- The import dialog (template 11000)
 constexpr UINT IDD_SQL_IMPORT = 11000;

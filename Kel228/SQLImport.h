@@ -24,6 +24,9 @@ public:
     virtual void SetDoPeriodicals(bool bDo) = 0;
     virtual void SetDoBorrowers(bool bDo) = 0;
     virtual void SetDoLoans(bool bDo) = 0;
+    // After the run: what its completion says, whole (its reason is the
+    // same text cut to 255 characters).
+    [[nodiscard]] virtual CText GetReport() const = 0;
 
 protected:
     ~ISQLImport() = default;

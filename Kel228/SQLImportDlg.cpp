@@ -163,15 +163,18 @@ LRESULT CSQLImportDlg::OnComponentDone(WPARAM, LPARAM lParam)
     auto* pDone = reinterpret_cast<CQorComponent*>(lParam);
     if (!pDone || pDone != m_pImport)
         return 0;
+    // The whole report: the reason is cut to 255 characters.
+    auto* pSQLImport = static_cast<ISQLImport*>(m_pImport->ConvertTo("ISQLImport"));
+    const CText strReport = pSQLImport ? pSQLImport->GetReport() : m_pImport->GetReason();
     if (m_pImport->m_bSucceeded == 1)
     {
         CText strText(IDS_228_SUCCEEDED, true);
-        if (!m_pImport->GetReason().IsEmpty())
-            strText += "\n\n" + m_pImport->GetReason();
+        if (!strReport.IsEmpty())
+            strText += "\n\n" + strReport;
         MessageBoxA(strText, CText(IDS_228_LOAD_SUCCEEDED, true), MB_ICONEXCLAMATION | MB_OK);
     }
     else
-        MessageBoxA(m_pImport->GetReason(), CText(IDS_228_LOAD_FAILED, true), MB_ICONEXCLAMATION | MB_OK);
+        MessageBoxA(strReport, CText(IDS_228_LOAD_FAILED, true), MB_ICONEXCLAMATION | MB_OK);
     EnableButtons(true);
     delete m_pImport;
     m_pImport = nullptr;

@@ -4,7 +4,6 @@
 #include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/QorFile.h"
-#include "win/User.h"
 
 #include <cstring>
 
@@ -61,7 +60,7 @@ void CSQLReader::CheckAbort()
         throw CQorException(4, CText(IDS_228_CANCELLED, true), CText(IDS_228_LOAD_ERROR, true));
 }
 
-void CSQLReader::ReadRows(CCommand& command, const char* pszTable, const std::function<void()>& fnRow)
+void CSQLReader::ReadRows(CCommand& command, const char* pszTable, const std::function<void()>& fnRow, bool bReport)
 {
     long nWritten = 0;
     for (HRESULT hr = command.MoveFirst(); hr != DB_S_ENDOFROWSET; hr = command.MoveNext())
@@ -75,7 +74,7 @@ void CSQLReader::ReadRows(CCommand& command, const char* pszTable, const std::fu
         }
         CheckAbort();
         fnRow();
-        if (++nWritten % kRowsPerReport == 0 && m_pProgress)
+        if (++nWritten % kRowsPerReport == 0 && m_pProgress && bReport)
         {
             CText strStatus;
             strStatus.Format(CText(IDS_228_ROWS, true).c_str(), CText(m_nLoadingText, true).c_str(), nWritten);
@@ -85,11 +84,16 @@ void CSQLReader::ReadRows(CCommand& command, const char* pszTable, const std::fu
     CheckAbort();
 }
 
-bool CSQLReader::RefusePending(const CText& strMask, UINT nCaption)
+bool CSQLReader::RefusePending(const CText& strMask, UINT nKind)
 {
     if (CQorFile::FindFiles(strMask).empty())
         return false;
-    (void)MessageBoxA(nullptr, CText(IDS_228_PENDING, true), CText(nCaption, true), MB_OK | MB_ICONEXCLAMATION);
+    // No box of its own: one from this thread came before the completion's
+    // and left that one empty. The completion shows this reason once.
+    CText strReason;
+    strReason.Format(CText(IDS_228_KIND_REASON, true).c_str(), CText(nKind, true).c_str(),
+                     CText(IDS_228_PENDING, true).c_str());
+    SetReason(strReason);
     m_bSucceeded = 0;
     return true;
 }

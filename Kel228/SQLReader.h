@@ -3,8 +3,8 @@
 // Each is run by the orchestrator (component 1229) with Do on the
 // orchestrator's thread, after it has been given the connection and session
 // (ISQLData), 1229's progress object (IProgressSupport) and 1229's abort flag
-// (SetAbortPtr). It shows nothing but the refusal of a pending load, a
-// message box from that thread without an owner window.
+// (SetAbortPtr). It shows nothing: what a run has to say, a refusal
+// included, is its reason, which the orchestrator's completion shows.
 //
 // What the shell gives a reader:
 //   - OpenQuery: a failure to open ends the run as failed, the driver's
@@ -62,6 +62,7 @@ public:
     void SetSession(CSession session) override { m_session = std::move(session); }
     void SetDataSource(CDataSource source) override { m_dataSource = std::move(source); }
     void SetProgress(IProgress* pProgress) override { m_pProgress = pProgress; }
+    [[nodiscard]] CText GetSetAside() const override { return m_strSetAside; }
 
     // The date of a timestamp (the time of day dropped).
     virtual CDate DBConvert(const DBTIMESTAMP& ts);
@@ -72,6 +73,9 @@ public:
     [[nodiscard]] static bool IsValid(const DBTIMESTAMP& ts) { return ts.day > 0 && ts.month > 0 && ts.year > 0; }
     // A foreign text with every TAB, CR and LF made a blank.
     [[nodiscard]] static CText OneLine(const CText& strText);
+    // A barcode as the library compares it (CSystemParameters::Rearrange):
+    // without blanks at either end, in upper case.
+    [[nodiscard]] static CText BarcodeKey(const CText& strBarcode) { return strBarcode.AllTrim().Upper(); }
 
 protected:
     // Opens pszCommand on the session into the command's map. False when
@@ -79,12 +83,14 @@ protected:
     // words as its reason.
     bool OpenQuery(CCommand& command, const char* pszCommand);
     // Reads every row of an opened command, calling fnRow for each; see
-    // the file header. pszTable names the query in a failure's reason.
-    void ReadRows(CCommand& command, const char* pszTable, const std::function<void()>& fnRow);
-    // True when a file matches strMask: the refusal "There is already data
-    // present ..." has been shown with the caption nCaption and the run has
-    // failed without a reason.
-    bool RefusePending(const CText& strMask, UINT nCaption);
+    // the file header. pszTable names the query in a failure's reason;
+    // bReport false: no report of rows (rows read, none written yet).
+    void ReadRows(CCommand& command, const char* pszTable, const std::function<void()>& fnRow,
+                  bool bReport = true);
+    // True when a file matches strMask: the run has failed with the reason
+    // "<text nKind>: There is already data present ..." (nKind names the
+    // reader's kind) and has written nothing.
+    bool RefusePending(const CText& strMask, UINT nKind);
     // Writes strText (UTF-8) into a load file as it is.
     void WriteText(CTextFile* pFile, const CText& strText);
     // Throws the cancellation when the abort flag is up.
@@ -93,6 +99,7 @@ protected:
     CSession m_session;
     CDataSource m_dataSource;
     IProgress* m_pProgress = nullptr;  // not owned; null: none
+    CText m_strSetAside;               // GetSetAside's text, set by the run
 
 private:
     UINT m_nLoadingText;

@@ -6,6 +6,11 @@
 
 constexpr unsigned IDS_LOAN_FAILURE = 513;              // "Loan failure"
 constexpr unsigned IDS_LOAN_NOT_PROCESSED = 517;        // "Loan was not processed."
+constexpr unsigned IDS_DISK_FULL_NOT_RECORDED = 5836;   // "The disk is full, so nothing was recorded. ..."
+constexpr unsigned IDS_DISK_FULL = 5837;                // "Disk full"
+constexpr unsigned IDS_FOLDER_NOT_KEPT = 5839;          // "The folder was not kept for next time: %s"
+constexpr unsigned IDS_RESTORE_NOT_KEPT = 5840;         // "The categories were changed, but the note ...: %s"
+constexpr unsigned IDS_DISK_IS_FULL = 5841;             // "the library's disk is full"
 constexpr unsigned IDS_PROMPT_OVERRIDE = 377;           // "Override"
 constexpr unsigned IDS_PROMPT_FINISH = 514;             // "Finish"
 constexpr unsigned IDS_LOADER_NOT_FOUND = 9502;         // "The borrower loader component could not be found"

@@ -6,13 +6,13 @@
 #include "ReaderTestSupport.h"
 
 #include "QORDB32/QorFile.h"
-#include "win/Sync.h"
+#include "win/ProgramLog.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -236,46 +236,94 @@ TEST_F(C1228ComponentTest, WithoutBook9TheFileHoldsTheFirstQuerysRecords)
     EXPECT_EQ(Expected().substr(0, Expected().find("010   aISBN9") - std::string("001     \r\n").size()), strData);
 }
 
-TEST_F(C1228ComponentTest, APendingLoadIsRefusedFromTheWorkerThreadAndNothingIsWritten)
+// The refusal once came as a box of its own from the worker thread, and
+// the completion after it was an empty "Load failed": now it is the run's
+// reason, which the completion shows.
+TEST_F(C1228ComponentTest, APendingLoadIsRefusedWithItsReasonAndNothingIsWritten)
 {
     std::ofstream(LoadDirectory() + "/ML000009.DAT").put('x');
-    m_user.ExpectMessageBox("There is already data present.  Please run a shutdown and try again.", IDOK,
-                            "Resource Load failed", MB_OK | MB_ICONEXCLAMATION);
-    auto* pReader = new C1228Component(1);
-    CDataSource source;
-    ASSERT_EQ(S_OK, source.Open("", Foreign().GetPath().c_str(), "", ""));
-    CSession session;
-    ASSERT_EQ(S_OK, session.Open(source));
-    static_cast<ISQLData*>(pReader->ConvertTo("ISQLData"))->SetDataSource(source);
-    static_cast<ISQLData*>(pReader->ConvertTo("ISQLData"))->SetSession(session);
-    CEvent done(FALSE, TRUE);
-    pReader->UpdateState(nullptr);
-    ASSERT_TRUE(pReader->Invoke(&done));
-    ASSERT_TRUE(done.Lock(kChildWaitMs));
-    const auto aBoxes = m_user.MessageBoxes();
-    ASSERT_EQ(1u, aBoxes.size());
-    EXPECT_EQ(nullptr, aBoxes[0].hOwner);
-    EXPECT_NE(std::this_thread::get_id(), aBoxes[0].thread);
-    EXPECT_EQ(0, pReader->m_bSucceeded);
-    EXPECT_EQ("", pReader->GetReason());
-    delete pReader;
+    const SResult result = Run(new C1228Component(1));
+    EXPECT_EQ(0, result.nSucceeded);
+    EXPECT_EQ("Resource Load failed: There is already data present.  Please run a shutdown and try again.",
+              result.strReason);
+    EXPECT_EQ(0u, m_user.MessageBoxCount());
     EXPECT_EQ(std::vector<std::string>({"ML000009.DAT"}), LoadFiles());
 }
 
 TEST_F(C1228ComponentTest, AReadFailureHalfWayLeavesNothingAndTheNextRunIsNotRefused)
 {
     AddFixture();
-    Foreign().FailReadingFrom("t_book1", 3);
-    for (int nRun = 1; nRun <= 2; ++nRun)
+    // The table that makes the records, then also one read before it (which
+    // the driver may fail to open at all, with the records' table open).
+    const std::pair<const char*, const char*> aCases[] = {{"t_book1", "Row 3 of t_book1 could not be read"},
+                                                          {"t_book4", "could not be read"}};
+    for (const auto& [pszTable, pszReason] : aCases)
     {
-        SCOPED_TRACE(nRun);
-        const SResult result = Run(new C1228Component(1));
-        EXPECT_EQ(0, result.nSucceeded);
-        EXPECT_NE(std::string::npos, result.strReason.find("Row 3 of t_book1 to t_book5 could not be read"))
-            << result.strReason;
-        EXPECT_EQ(std::vector<std::string>(), LoadFiles());
+        Foreign().FailReadingFrom(pszTable, 3);
+        for (int nRun = 1; nRun <= 2; ++nRun)
+        {
+            SCOPED_TRACE(std::string(pszTable) + " run " + std::to_string(nRun));
+            const SResult result = Run(new C1228Component(1));
+            EXPECT_EQ(0, result.nSucceeded);
+            EXPECT_NE(std::string::npos, result.strReason.find(pszReason)) << result.strReason;
+            EXPECT_EQ(std::vector<std::string>(), LoadFiles());
+        }
     }
     EXPECT_EQ(0u, m_user.MessageBoxCount());
+}
+
+// A barcode in two rows of each book table once made 32 records (the join
+// of the five tables), of which the host kept the last: the later title
+// won, and nothing said so. Now the first record of a barcode is written
+// and every later one with other data is set aside and named.
+TEST_F(C1228ComponentTest, TheFirstRecordOfABarcodeIsWrittenAndLaterOnesAreNamed)
+{
+    AddBook("500100", {{"bk_200a", "'The Garden of the Forest 84'"}, {"bk_200f", "'Roberts'"}, {"bk_cost", "2.00"}});
+    AddBook("500101", {{"bk_200a", "'Rivers'"}});
+    AddBook("500100", {{"bk_200a", "'Duplicate barcode title'"}, {"bk_200f", "'Editor D'"}, {"bk_cost", "3.00"}});
+    // The same rows twice: the copy's record once, and nothing to say.
+    AddBook("500101", {{"bk_200a", "'Rivers'"}});
+    // The library compares barcodes without blanks at the ends, in upper case.
+    AddBook(" n1 ", {{"bk_200a", "'Lower'"}});
+    Foreign().Exec("INSERT INTO t_book9(bk_905b, bk_200a) VALUES ('500100', 'Nine'), ('N1', 'Upper'), "
+                   "('', 'No barcode'), ('', 'No barcode either')");
+    const std::string strLog = CProgramLog::GetPath();
+    std::error_code error;
+    std::filesystem::remove(strLog, error);
+
+    const SResult result = Run(new C1228Component(1));
+    EXPECT_EQ(1, result.nSucceeded);
+    const std::vector<std::string> aLines = {
+        "Copy 500100: kept \"The Garden of the Forest 84\", set aside \"Duplicate barcode title\"",
+        "Copy 500100 (\"The Garden of the Forest 84\"): a later row of t_book3 with other data was set aside",
+        "Copy 500100: kept \"The Garden of the Forest 84\", set aside \"Nine\"",
+        "Copy N1: kept \"Lower\", set aside \"Upper\"",
+    };
+    std::string strExpected =
+        "Records whose barcode came again with other data were set aside; the first of each was kept:";
+    for (const std::string& strLine : aLines)
+        strExpected += "\n" + strLine;
+    EXPECT_EQ(strExpected, result.strSetAside);
+    const std::string strLogged = ReadFile(strLog);
+    for (const std::string& strLine : aLines)
+        EXPECT_NE(std::string::npos, strLogged.find("Foreign System Import: " + strLine)) << strLogged;
+
+    // One record a barcode, the first; t_book9's without a barcode all.
+    const std::string strData = ReadFile(LoadDirectory() + "/ML000001.DAT");
+    auto Count = [&strData](const std::string& str) {
+        size_t n = 0;
+        for (size_t nAt = strData.find(str); nAt != std::string::npos; nAt = strData.find(str, nAt + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(5u, Count("\r\n106   a")) << strData;
+    EXPECT_EQ(1u, Count("906   a500100\r\n")) << strData;
+    EXPECT_EQ(1u, Count("906   a500101\r\n")) << strData;
+    EXPECT_EQ(1u, Count("200   aThe Garden of the Forest 84\r\n")) << strData;
+    EXPECT_EQ(0u, Count("Duplicate barcode title")) << strData;
+    EXPECT_EQ(0u, Count("Editor D")) << strData;
+    EXPECT_EQ(0u, Count("Upper")) << strData;
+    EXPECT_EQ(2u, Count("No barcode")) << strData;
 }
 
 TEST_F(C1228ComponentTest, AnAbortHalfWayEndsTheRunAndLeavesNothing)

@@ -99,11 +99,11 @@ TEST_F(C1230ComponentTest, AnEmptySourceGivesTheTableWithNoRecord)
 TEST_F(C1230ComponentTest, ASecondImportBeforeAShutdownIsRefused)
 {
     EXPECT_EQ(1, Run(new C1230Component(1)).nSucceeded);
-    m_user.ExpectMessageBox("There is already data present.  Please run a shutdown and try again.", IDOK,
-                            "Periodical Load failed", MB_OK | MB_ICONEXCLAMATION);
     const SResult result = Run(new C1230Component(1));
     EXPECT_EQ(0, result.nSucceeded);
-    EXPECT_EQ("", result.strReason);
+    EXPECT_EQ("Periodical Load failed: There is already data present.  Please run a shutdown and try again.",
+              result.strReason);
+    EXPECT_EQ(0u, m_user.MessageBoxCount());
     EXPECT_EQ(std::vector<std::string>({"ML000001.PLD"}), LoadFiles());
 }
 

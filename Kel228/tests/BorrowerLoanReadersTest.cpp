@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include <functional>
 #include <string>
 
@@ -107,9 +109,12 @@ TEST_F(BorrowerLoanReadersTest, APendingFileOfItsKindRefusesEachReaderAndTheOthe
         std::function<CQorComponent*()> fnRefused;
         std::function<CQorComponent*()> fnRuns;
         const char* pszWritten;
+        const char* pszKind;
     } aCases[] = {
-        {"BL000009.DAT", [] { return new C1231Component(1); }, [] { return new C1232Component(1); }, "GL000001.DAT"},
-        {"GL000009.DAT", [] { return new C1232Component(1); }, [] { return new C1231Component(1); }, "BL000001.DAT"},
+        {"BL000009.DAT", [] { return new C1231Component(1); }, [] { return new C1232Component(1); }, "GL000001.DAT",
+         "Borrower Load failed"},
+        {"GL000009.DAT", [] { return new C1232Component(1); }, [] { return new C1231Component(1); }, "BL000001.DAT",
+         "Transaction Load failed"},
     };
     for (const auto& c : aCases)
     {
@@ -117,17 +122,58 @@ TEST_F(BorrowerLoanReadersTest, APendingFileOfItsKindRefusesEachReaderAndTheOthe
         for (const std::string& strName : LoadFiles())
             ASSERT_TRUE(CQorFile::Delete((LoadDirectory() + "/" + strName).c_str()));
         std::ofstream(LoadDirectory() + "/" + c.pszPending).put('x');
-        m_user.ExpectMessageBox("There is already data present.  Please run a shutdown and try again.", IDOK,
-                                "Borrower Load failed", MB_OK | MB_ICONEXCLAMATION);
         const SResult refused = Run(c.fnRefused());
         EXPECT_EQ(0, refused.nSucceeded);
-        EXPECT_EQ("", refused.strReason);
+        EXPECT_EQ(std::string(c.pszKind) + ": There is already data present.  Please run a shutdown and try again.",
+                  refused.strReason);
         EXPECT_EQ(std::vector<std::string>({c.pszPending}), LoadFiles());
         EXPECT_EQ(1, Run(c.fnRuns()).nSucceeded);
         EXPECT_EQ(3u, LoadFiles().size());
         EXPECT_TRUE(CQorFile::Exists((LoadDirectory() + "/" + c.pszWritten).c_str()));
     }
-    EXPECT_EQ(2u, m_user.MessageBoxCount());
+    // The refusal is the reason the completion shows: no box of its own.
+    EXPECT_EQ(0u, m_user.MessageBoxCount());
+}
+
+// A person twice in t_person once arrived as the later one ("Dupe" over
+// Müller), and a copy lent twice as two loans: the first of a barcode is
+// written, a later one with other data set aside and named, and a row
+// repeated as it was is written once without a word.
+TEST_F(BorrowerLoanReadersTest, TheFirstLineOfABarcodeIsWrittenAndLaterOnesAreNamed)
+{
+    Foreign().Exec("INSERT INTO dbo.t_person(p_code, p_name) VALUES ('700002', 'Müller'), ('700003', 'Wu'), "
+                   "('700002', 'Dupe'), ('700003', 'Wu'), ('p9 ', 'Lower'), ('P9', 'Upper')");
+    Foreign().Exec("INSERT INTO dbo.t_leadbook(bk_id, bk_code, bk_leadtime) VALUES "
+                   "('700002', 'C1', '2024-05-01 00:00:00'), ('700003', 'C1', '2024-05-02 00:00:00'), "
+                   "('700003', 'C2', '2024-05-02 00:00:00'), ('700003', 'C2', '2024-05-02 00:00:00')");
+    const std::string strHeading =
+        "Records whose barcode came again with other data were set aside; the first of each was kept:\n";
+    const struct
+    {
+        const char* pszName;
+        std::function<CQorComponent*()> fnReader;
+        const char* pszFile;
+        std::vector<std::string> aWritten;  // the barcodes of the lines, in order
+        std::string strSetAside;
+    } aCases[] = {
+        {"borrowers", [] { return new C1231Component(1); }, "BL000001.DAT", {"700002", "700003", "p9 "},
+         strHeading + "Borrower 700002: kept \"Müller\", set aside \"Dupe\"\nBorrower P9: kept \"Lower\", set aside "
+                      "\"Upper\""},
+        {"loans", [] { return new C1232Component(1); }, "GL000001.DAT", {"BORRCODE", "700002", "700003"},
+         strHeading + "Loan of copy C1: kept the loan to 700002, set aside the loan to 700003"},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        const SResult result = Run(c.fnReader());
+        EXPECT_EQ(1, result.nSucceeded);
+        EXPECT_EQ(c.strSetAside, result.strSetAside);
+        std::vector<std::string> aWritten;
+        std::istringstream lines(ReadFile(LoadDirectory() + "/" + c.pszFile));
+        for (std::string strLine; std::getline(lines, strLine);)
+            aWritten.push_back(strLine.substr(0, strLine.find('\t')));
+        EXPECT_EQ(c.aWritten, aWritten);
+    }
 }
 
 TEST_F(BorrowerLoanReadersTest, AReadFailureHalfWayLeavesNothingAndTheNextRunIsNotRefused)

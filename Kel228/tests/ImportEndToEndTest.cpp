@@ -21,10 +21,12 @@
 #include "host/LoadFileShutdown.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
+#include "win/ProgramLog.h"
 #include "win/Wnd.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -112,6 +114,83 @@ TEST_F(ImportEndToEndTest, AccentedAndChineseNamesArriveUnchangedAfterShutdown)
         ASSERT_TRUE(borrowers.Seek(borrowers.Key(p.pszBarcode)));
         EXPECT_EQ(p.pszSurname, borrowers.GetString("SURNAME").str());
         EXPECT_EQ(p.pszGivenName, borrowers.GetString("GIVENNAME").str());
+    }
+}
+
+// An old database with a copy's barcode in two rows of each book table and
+// a person's in two rows: the import once wrote 32 records for the copy, the
+// later title won at the shutdown and the borrower became the later one,
+// under "Data Import Succeeded" and with nothing in kel.log. Now the first
+// of each arrives, the completion and kel.log name what was set aside, and
+// the same import again doubles nothing.
+TEST_F(ImportEndToEndTest, RepeatedBarcodesArriveOnceAsTheFirstAndAreNamedAndASecondImportDoublesNothing)
+{
+    Foreign().Populate({.nBooks = 5, .nPeople = 3});
+    Foreign().Exec("INSERT INTO t_book1(bk_code, bk_200a, bk_200f) VALUES ('B0000002', 'Duplicate barcode title', "
+                   "'Editor D')");
+    for (const char* pszTable : {"t_book2", "t_book3", "t_book4", "t_book5"})
+        Foreign().Exec(std::string("INSERT INTO ") + pszTable + " SELECT * FROM " + pszTable +
+                       " WHERE bk_code = 'B0000002'");
+    Foreign().Exec("INSERT INTO dbo.t_person(p_code, p_name) VALUES ('P000002', 'Dupe')");
+    const std::string strTitle = Foreign().Query("SELECT bk_200a FROM t_book1 WHERE bk_code = 'B0000002'")[0][0];
+    const std::string strName = Foreign().Query("SELECT p_name FROM dbo.t_person WHERE p_code = 'P000002'")[0][0];
+    Library().SetOperator("OP", 1, "STAFF");
+    Library().AddBorrowerCategory("A");
+    Library().AddLoanCategory("A", "Standard");
+    Library().AddDueDateRule("A", "A", 14);
+    const std::string strLog = CProgramLog::GetPath();
+    std::error_code error;
+    std::filesystem::remove(strLog, error);
+
+    const std::string strHeading =
+        "Records whose barcode came again with other data were set aside; the first of each was kept:\n";
+    const std::string strCopy = "Copy B0000002: kept \"" + strTitle + "\", set aside \"Duplicate barcode title\"";
+    const std::string strBorrower = "Borrower P000002: kept \"" + strName + "\", set aside \"Dupe\"";
+    CMenuEntryRunner runner(KEL228_MODULE_DIR, "Kel228", "31");
+    ASSERT_TRUE(runner.IsLoaded()) << runner.GetError();
+    m_user.ExpectMessageBox(
+        ("Data Import Succeeded\n\n" + strHeading + strCopy + "\n\n" + strHeading + strBorrower).c_str(), IDOK,
+        "Load Succeeded", MB_OK | MB_ICONEXCLAMATION);
+    m_user.OnModal(IDD_SQL_IMPORT, [&](CWnd* pWnd) -> INT_PTR {
+        auto* pDlg = static_cast<CQorDlg*>(pWnd);
+        pDlg->SetDlgItemText(IDC_228_SERVER, "localhost");
+        pDlg->SetDlgItemText(IDC_228_DATABASE, Foreign().GetPath().c_str());
+        pDlg->CheckDlgButton(IDC_228_RESOURCES, 1);
+        pDlg->CheckDlgButton(IDC_228_BORROWERS, 1);
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        EXPECT_TRUE(PumpMessagesUntil([&] { return m_user.MessageBoxCount() == 1; }, kWaitMs));
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(runner.Run("System", "Data loading", "Foreign System Import"));
+    const std::string strLogged = ReadFile(strLog);
+    for (const std::string& strLine : {strCopy, strBorrower})
+        EXPECT_NE(std::string::npos, strLogged.find("Foreign System Import: " + strLine)) << strLogged;
+
+    for (int nImport = 1; nImport <= 2; ++nImport)
+    {
+        SCOPED_TRACE(nImport);
+        if (nImport == 2)
+        {
+            EXPECT_EQ(1, Run(new C1228Component(1)).nSucceeded);
+            EXPECT_EQ(1, Run(new C1231Component(1)).nSucceeded);
+        }
+        ASSERT_TRUE(Shutdown()) << m_log.str();
+        EXPECT_EQ(5, Count(CCopyBarcode()));
+        EXPECT_EQ(5, Count(CResBRLK()));
+        EXPECT_EQ(3, Count(CBorrBarcode()));
+        CCopyBarcode copies;
+        copies.MustUse(0, 1);
+        ASSERT_TRUE(copies.Seek(copies.Key("B0000002")));
+        EXPECT_EQ(strTitle, copies.GetString("ResBRLK->TITLE").str());
+        CResBRLK titles;
+        titles.MustUse(0, 1);
+        for (int bOn = titles.GoTop(); bOn; bOn = titles.Skip(1))
+            EXPECT_NE("Duplicate barcode title", titles.GetString("TITLE").str());
+        CBorrBarcode borrowers;
+        borrowers.MustUse(0, 1);
+        ASSERT_TRUE(borrowers.Seek(borrowers.Key("P000002")));
+        EXPECT_NE("Dupe", borrowers.GetString("SURNAME").str());
     }
 }
 

@@ -64,6 +64,7 @@ struct SResult
 {
     int nSucceeded = -1;
     std::string strReason;
+    std::string strSetAside;  // the completion's paragraph on records set aside
 };
 inline SResult RunReader(CQorComponent* pReader, const std::string& strDatabase, IProgress* pProgress = nullptr,
                          bool* pAbort = nullptr)
@@ -83,7 +84,7 @@ inline SResult RunReader(CQorComponent* pReader, const std::string& strDatabase,
         p->SetAbortPtr(pAbort);
     p->UpdateState(nullptr);
     EXPECT_TRUE(p->Do(true));
-    return {p->m_bSucceeded, p->GetReason().str()};
+    return {p->m_bSucceeded, p->GetReason().str(), pData ? pData->GetSetAside().str() : std::string()};
 }
 
 // Raises its abort flag at the first report of rows written.

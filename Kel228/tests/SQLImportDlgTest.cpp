@@ -280,7 +280,8 @@ TEST_F(CSQLImportDlgTest, TheReadersRunInTheirFixedOrderWithATotalOfTheKindsTick
 TEST_F(CSQLImportDlgTest, AFailedReaderFailsTheImportAndTheReadersAfterItStillRun)
 {
     UseStandIns("", kComponent1230);
-    m_user.ExpectMessageBox("", IDOK, "Load failed", MB_OK | MB_ICONEXCLAMATION);
+    // A reader that fails without a word is named: never an empty box.
+    m_user.ExpectMessageBox("Periodical Load failed", IDOK, "Load failed", MB_OK | MB_ICONEXCLAMATION);
     RunDialog([&](CSQLImportDlg& dlg) {
         Fill(dlg, {IDC_228_RESOURCES, IDC_228_PERIODICALS, IDC_228_BORROWERS});
         Click(dlg, IDOK);
@@ -396,6 +397,57 @@ TEST_F(CSQLImportDlgTest, AReaderThatFailsSaysWhyUnderLoadFailed)
     EXPECT_NE(std::string::npos, strLogged.find("Foreign System Import: The foreign database could not be read"))
         << strLogged;
     EXPECT_EQ(std::vector<std::string>(), LoadFiles());
+}
+
+// A second import of a kind before the shutdown once showed the refusal in
+// a box of its own, then an empty "Load failed" under a full bar that read
+// "Load Complete", and kel.log had neither: now one box says why, the
+// status line says what was loaded, and the log keeps both.
+TEST_F(CSQLImportDlgTest, AnImportRefusedForALoadStillWaitingSaysWhyInOneBox)
+{
+    CMenuComponents::RegisterFactory(kComponent1231, [] { return new C1231Component(1); });
+    CMenuComponents::RegisterFactory(kComponent1232, [] { return new C1232Component(1); });
+    const std::string strLog = CProgramLog::GetPath();
+    const std::string strWaiting = ": There is already data present.  Please run a shutdown and try again.";
+    const struct
+    {
+        const char* pszName;
+        std::vector<std::string> aWaiting;  // load files left by the import before
+        std::string strText;
+        std::string strStatus;
+        long nBar;
+    } aCases[] = {
+        {"both kinds waiting", {"BL000009.DAT", "GL000009.DAT"},
+         "Borrower Load failed" + strWaiting + "\n\nTransaction Load failed" + strWaiting, "Nothing was loaded", 0},
+        {"the borrowers waiting", {"BL000009.DAT"}, "Borrower Load failed" + strWaiting,
+         "Only part of the data was loaded: see the message", 2},
+    };
+    for (const auto& c : aCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        for (const std::string& strName : LoadFiles())
+            std::filesystem::remove(LoadDirectory() + "/" + strName);
+        for (const std::string& strName : c.aWaiting)
+            std::ofstream(LoadDirectory() + "/" + strName).put('x');
+        std::error_code error;
+        std::filesystem::remove(strLog, error);
+        m_user.ClearRecords();
+        m_user.ExpectMessageBox(c.strText.c_str(), IDOK, "Load failed", MB_OK | MB_ICONEXCLAMATION);
+        RunDialog([&](CSQLImportDlg& dlg) {
+            Fill(dlg, {IDC_228_BORROWERS, IDC_228_LOANS});
+            Click(dlg, IDOK);
+            ASSERT_TRUE(WaitForEnd(dlg));
+            auto* pProgress = GetDlgItemAs<CQorProgressCtrl>(&dlg, IDC_228_PROGRESS);
+            EXPECT_EQ(c.strStatus, pProgress->GetCaption());
+            EXPECT_EQ(c.nBar, pProgress->GetPos());
+            EXPECT_TRUE(dlg.GetDlgItem(IDOK)->IsWindowEnabled());
+        });
+        EXPECT_EQ(1u, m_user.MessageBoxCount());
+        const std::string strLogged = ReadFile(strLog);
+        EXPECT_NE(std::string::npos, strLogged.find("Foreign System Import: Borrower Load failed" + strWaiting))
+            << strLogged;
+        EXPECT_NE(std::string::npos, strLogged.find("Foreign System Import: " + c.strStatus)) << strLogged;
+    }
 }
 
 // kel.ini's [import] section names the driver over the library setting.

@@ -1,6 +1,9 @@
 // The change of resource category; see ChangeResourceCategoryDlg.h.
 #include "circfiles/ChangeResourceCategoryDlg.h"
 
+#include "CircTexts.h"
+#include "circulation/SettingsSave.h"
+
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/DlgTemplate.h"
 #include "QORDB32/LType.h"
@@ -18,6 +21,7 @@ constexpr unsigned IDS_CHANGE = 16303;
 constexpr unsigned IDS_NONE_TO = 16310;
 constexpr unsigned IDS_NONE_FROM = 16311;
 constexpr unsigned IDS_CLIPBOARD_EMPTY = 16312;
+constexpr unsigned IDS_CHANGE_CATEGORY = 16308;
 
 const DLGITEM s_items16301[] = {
     {.nID = CChangeResourceCategoryDlg::IDC_FROM, .nKind = DLG_LISTBOX,
@@ -230,7 +234,11 @@ void CChangeResourceCategoryDlg::Run()
     if (bTemporaryWritten)
     {
         CQorControl::m_sParams.SetRestLoan(1);
-        (void)CQorControl::m_sParams.SaveL2Appl();
+        // Without the note nothing puts the categories back: the operator
+        // is told (the note stays set, for the next save of the settings).
+        SSaveFailure failure;
+        if (!CQorControl::m_sParams.SaveL2Appl(&failure))
+            ShowSettingsNotSaved(*this, failure, IDS_RESTORE_NOT_KEPT, IDS_CHANGE_CATEGORY);
     }
 }
 

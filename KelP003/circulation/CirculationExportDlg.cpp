@@ -2,6 +2,8 @@
 
 #include "circulation/SatelliteBinding.h"
 #include "circulation/SatelliteInterfaces.h"
+#include "circulation/SettingsSave.h"
+#include "CircTexts.h"
 
 #include "KELCPNT/ComponentMessages.h"
 #include "KELCPNT/QorComponent.h"
@@ -194,7 +196,10 @@ LRESULT CCirculationExportDlg::OnComponentDone(WPARAM, LPARAM lParam)
     if (m_pWorker->m_bSucceeded == 1)
     {
         CQorControl::m_sParams.SetMCTransOutPath(m_sPath);
-        (void)CQorControl::m_sParams.SaveL2Appl();
+        // The export stands; only its folder is not offered next time.
+        SSaveFailure failure;
+        if (!CQorControl::m_sParams.SaveL2Appl(&failure))
+            ShowSettingsNotSaved(*this, failure, IDS_FOLDER_NOT_KEPT, IDS_SATELLITE_UPDATE);
         if (MessageBox(CText(IDS_EXPORT_DONE, true), CText(IDS_SATELLITE_UPDATE, true),
                        MB_YESNO | MB_ICONQUESTION) == IDYES)
         {

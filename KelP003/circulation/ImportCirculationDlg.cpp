@@ -5,6 +5,7 @@
 #include "circulation/ImportCirculationDlg.h"
 
 #include "CircMessages.h"
+#include "CircTexts.h"
 #include "circulation/ImportReportDlg.h"
 #include "circulation/LRecirc.h"
 #include "desk/LoanDetail.h"
@@ -27,6 +28,7 @@
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LCalendr.h"
 #include "win/FileDialog.h"
+#include "win/ProgramLog.h"
 #include "win/Path.h"
 
 #include <filesystem>
@@ -585,8 +587,25 @@ void CImportCirculationDlg::RunFile(const CText& strName)
         ReturnToIdle();
         return;
     }
+    // The run's first write. On a full disk nothing is processed: every
+    // transaction of the file would fail the same way. Any other failure
+    // (another desk writing just then) costs only the name for next time,
+    // which stays to be saved with the next settings saved: the log says so.
     CQorControl::m_sParams.SetMCTransInPath(strName.c_str());
-    (void)CQorControl::m_sParams.SaveL2Appl();
+    SSaveFailure failure;
+    if (!CQorControl::m_sParams.SaveL2Appl(&failure))
+    {
+        if (failure.bDiskFull)
+        {
+            MessageBox(CText(IDS_DISK_FULL_NOT_RECORDED, true).c_str(), CText(IDS_DISK_FULL, true).c_str(),
+                       MB_ICONEXCLAMATION);
+            ReturnToIdle();
+            return;
+        }
+        CText strLine;
+        strLine.Format(CText(IDS_FOLDER_NOT_KEPT, true).c_str(), failure.strReason.c_str());
+        CProgramLog::Write(strLine.c_str());
+    }
     m_pCommitBatch = std::make_unique<CCommitBatch>();
     m_pTablesKept = std::make_unique<CKeepTablesOpen>();
     RunGuarded([this] {
@@ -666,26 +685,44 @@ int CImportCirculationDlg::AddLoans(int n)
 bool CImportCirculationDlg::BookCounters(const CDate& date, int nLoans, int nRenewals)
 {
     const CText strDay = date.Export(-2);
-    if (!m_pCalendar->IsOpen() || !m_pCalendar->Seek(m_pCalendar->Key(strDay.c_str())))
-        return false;
-    CDBTransaction transaction("count the imported loans");
-    CLogFileScope log(*m_pCalendar, strDay.c_str());
-    if (!log.IsOpen())
-        return false;
-    bool bBooked = false;
-    if (m_pCalendar->Lock(1, -1))
+    // A write that fails (a full disk) books nothing: the loans stay
+    // counted for a later booking, and Process and closing go on.
+    try
     {
-        m_pCalendar->Replace("LOANS", m_pCalendar->GetLong("LOANS") + nLoans);
-        if (nRenewals)
-            m_pCalendar->Replace("RENEWALS", m_pCalendar->GetLong("RENEWALS") + nRenewals);
-        m_pCalendar->ReplaceRecord();
-        m_pCalendar->Unlock(-1);
-        bBooked = true;
-    }
-    log.Close();
-    if (bBooked)
+        if (!m_pCalendar->IsOpen() || !m_pCalendar->Seek(m_pCalendar->Key(strDay.c_str())))
+            return false;
+        CDBTransaction transaction("count the imported loans");
+        CLogFileScope log(*m_pCalendar, strDay.c_str());
+        if (!log.IsOpen() || !m_pCalendar->Lock(1, -1))
+            return false;
+        {
+            struct SUnlock
+            {
+                CLCalendr& calendar;
+                ~SUnlock()
+                {
+                    try
+                    {
+                        calendar.Unlock(-1);
+                    }
+                    catch (const CException&)
+                    {
+                    }
+                }
+            } unlock{*m_pCalendar};
+            m_pCalendar->Replace("LOANS", m_pCalendar->GetLong("LOANS") + nLoans);
+            if (nRenewals)
+                m_pCalendar->Replace("RENEWALS", m_pCalendar->GetLong("RENEWALS") + nRenewals);
+            m_pCalendar->ReplaceRecord();
+        }
+        log.Close();
         transaction.Commit();
-    return bBooked;
+        return true;
+    }
+    catch (const CException&)
+    {
+        return false;
+    }
 }
 
 // ---- closing ------------------------------------------------------------------

@@ -24,7 +24,9 @@
 //   open held open to other desks until it is over (CKeepTablesOpen).
 //   m_nState is 2 from Process until the run is over; Process stays
 //   disabled and closing does nothing while it is. Every way a run ends,
-//   refused, finished, or a transaction that cannot start, returns to idle:
+//   refused (its first write, the file's name kept in the settings, met a
+//   full disk), finished, a transaction that cannot start, or a loan that met a full
+//   disk (told once, the rest of the file not read), returns to idle:
 //   file closed, controls enabled, timer 1 running, state 1.
 //
 // Grammar of the tokens (a line's text after the start column, first line,
@@ -248,6 +250,7 @@ private:
     CText m_sReserveType;
     bool m_bTransaction = false;  // a started transaction has not ended
     bool m_bReserving = false;    // the running transaction is a reservation
+    bool m_bDiskFull = false;     // the last loan met a full disk: the run ends
     bool m_bErrorTable = false;   // the error table was created
     CText m_sPendingToken;        // the token a file run has not shown yet
     bool m_bTokenPending = false;

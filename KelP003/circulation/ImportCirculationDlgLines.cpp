@@ -23,6 +23,7 @@
 #include "circulation/ImportCirculationDlg.h"
 
 #include "CircMessages.h"
+#include "CircTexts.h"
 #include "circulation/ChainStart.h"
 #include "circulation/LRecirc.h"
 #include "desk/LoanDetail.h"
@@ -539,11 +540,20 @@ void CImportCirculationDlg::RecordLoan()
         pRecorder = GetWorker("2091", "ILoanWorker", pInterface);
         static_cast<ILoanWorker*>(pInterface)->SetLoanDetail(&detail);
         // A loan worker deletes itself at the end of its run, also when Do
-        // answers false; only an exception leaves it to us.
+        // answers false; only an exception leaves it to us. What it said of
+        // its run outlives it.
+        const auto pRun = pRecorder->GetRunRecord();
         const bool bDone = pRecorder->Do(true);
         (void)pRecorder.release();
         if (!bDone)
+        {
+            // A recorder that ran and failed gives its reason (a full disk
+            // in plain words, as at the desk); the dialog's own words only
+            // for one that could not run at all.
+            if (!pRun->strReason.empty())
+                throw CQorException(4, pRun->strReason.c_str(), CText(IDS_CHAIN_LOAN_FAILURE, true).c_str());
             ThrowStartFailure(IDS_UNABLE_TO_RUN_COMPONENT, "2091");
+        }
         FlushMessages();
         if (detail.IsRenewal())
             AddRenewals(1);
@@ -553,6 +563,9 @@ void CImportCirculationDlg::RecordLoan()
     catch (const CException& e)
     {
         pRecorder.reset();
+        // A full disk ends the run: every loan after it would fail the same
+        // way, each with a box of its own.
+        m_bDiskFull = IsDiskFull(e) || CText(e.what()) == CText(IDS_DISK_FULL_NOT_RECORDED, true);
         e.ReportError();
         detail.AddMessage(Text(IDS_NOT_PROCESSED).c_str(), CLoanDetail::MSG_ERROR);
         FlushMessages();
@@ -568,6 +581,12 @@ void CImportCirculationDlg::KeepViews(CTransactionDetail& detail)
 
 void CImportCirculationDlg::TransactionEnded()
 {
+    if (m_bDiskFull)
+    {
+        m_bDiskFull = false;
+        ReturnToIdle();
+        return;
+    }
     if (m_nRunMethod == METHOD_FILE)
     {
         RunGuarded([this] { (void)ReadNextLine(); });

@@ -3,6 +3,8 @@
 #include "circulation/1059Component.h"
 #include "circulation/SatelliteBinding.h"
 #include "circulation/SatelliteInterfaces.h"
+#include "circulation/SettingsSave.h"
+#include "CircTexts.h"
 
 #include "KELCPNT/ComponentMessages.h"
 #include "KELCPNT/QorComponent.h"
@@ -299,7 +301,11 @@ LRESULT CSatelliteUpdateDlg::OnComponentDone(WPARAM, LPARAM lParam)
     if (m_pWorker->m_bSucceeded == 1)
     {
         CQorControl::m_sParams.SetMCDBPath(m_sPath);
-        (void)CQorControl::m_sParams.SaveL2Appl();
+        // The update stands; only its folder is not offered next time.
+        SSaveFailure failure;
+        if (!CQorControl::m_sParams.SaveL2Appl(&failure))
+            ShowSettingsNotSaved(*this, failure, IDS_FOLDER_NOT_KEPT,
+                                 m_bCentral ? IDS_SATELLITE_UPDATE : IDS_UPDATE_FROM_CENTRAL);
         if (m_bCentral)
             (void)MessageBox(CText(IDS_EXPORT_COMPLETED, true), CText(IDS_SATELLITE_UPDATE, true),
                              MB_ICONINFORMATION);

@@ -1,11 +1,13 @@
 #include "rules/2091Component.h"
 
 #include "CircMessages.h"
+#include "CircTexts.h"
 #include "circulation/CirculationHelper.h"
 #include "desk/LoanDetail.h"
 #include "rules/CirculationPrompt.h"
 #include "rules/LazyView.h"
 #include "rules/ReturnWorker.h"
+#include "rules/WriteFailure.h"
 
 #include "KELCPNT/MenuComponents.h"
 #include "QORDB32/DBTransaction.h"
@@ -124,6 +126,14 @@ TInterface* BookingComponent(CMenuComponents& menu, std::unique_ptr<CQorComponen
     return pInterface;
 }
 
+// A full disk in words a librarian reads, as the loan's message and the
+// run's reason (WriteFailure.h).
+[[noreturn]] void FailOnFullDisk(CLoanDetail& detail, const CText& strText)
+{
+    detail.AddMessage((strText + "  ").c_str(), CLoanDetail::MSG_ERROR);
+    throw CQorException(4, strText.c_str(), CText(IDS_LOAN_FAILED, true).c_str());
+}
+
 } // namespace
 
 C2091Component::C2091Component() : CLoanWorker("2091") { m_nDialog = 0; }
@@ -150,11 +160,19 @@ void C2091Component::Run()
         }
         catch (CException* pEx)
         {
+            if (IsDiskFull(*pEx))
+            {
+                const CText strText = WriteFailureText(*pEx);
+                pEx->Delete();
+                FailOnFullDisk(*GetLoanDetail(), strText);
+            }
             NoteFailure(pEx->what());
             throw;
         }
         catch (const CException& ex)
         {
+            if (IsDiskFull(ex))
+                FailOnFullDisk(*GetLoanDetail(), WriteFailureText(ex));
             NoteFailure(ex.what());
             throw;
         }

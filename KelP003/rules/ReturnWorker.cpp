@@ -6,6 +6,7 @@
 #include "desk/ReturnDetail.h"
 #include "rules/ChainWorker.h"
 #include "rules/CirculationPrompt.h"
+#include "rules/WriteFailure.h"
 
 #include "KELCPNT/MenuComponents.h"
 #include "KELCPNT/RunPool.h"
@@ -152,7 +153,8 @@ void CReturnWorker::NoteFailure(const char* pszReason)
 {
     const CText strReason(pszReason ? pszReason : "");
     if (!strReason.IsEmpty())
-        m_pReturnDetail->AddMessage((strReason + ".  ").c_str(), CReturnDetail::MSG_ERROR);
+        m_pReturnDetail->AddMessage((strReason + (strReason.Right(1) == "." ? "  " : ".  ")).c_str(),
+                                    CReturnDetail::MSG_ERROR);
 }
 
 void CReturnWorker::Run()
@@ -179,8 +181,9 @@ void CReturnWorker::Run()
     catch (CException* pEx)
     {
         m_bSucceeded = 0;
-        SetReason(pEx->what()); // cut to 255 characters, never inside one
-        NoteFailure(pEx->what());
+        const CText strReason = WriteFailureText(*pEx);  // a full disk in plain words
+        SetReason(strReason); // cut to 255 characters, never inside one
+        NoteFailure(strReason);
         pEx->Delete();
         EndReport(false);
     }
@@ -188,8 +191,9 @@ void CReturnWorker::Run()
     {
         // The table views throw by value; the same failure.
         m_bSucceeded = 0;
-        SetReason(ex.what());
-        NoteFailure(ex.what());
+        const CText strReason = WriteFailureText(ex);
+        SetReason(strReason);
+        NoteFailure(strReason);
         EndReport(false);
     }
     catch (...)

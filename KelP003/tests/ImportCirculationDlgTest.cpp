@@ -360,7 +360,9 @@ TEST_F(ImportCirculationDlgTest, ARecordingThatFailsIsShownNotCountedAndTheFileG
         });
     });
     Open();
-    m_user.ExpectMessageBox("Unable to run component: 2091", IDOK, "Loan failure");
+    // The recorder's own reason, as at the desk; once it said only
+    // "Unable to run component: 2091".
+    m_user.ExpectMessageBox("The loans table is damaged", IDOK, "Loan failure");
     ASSERT_TRUE(RunFile("LOAN\nB1\nC1\nC2\n"));
     EXPECT_EQ(m_user.MessageBoxCount(), 1u);
     EXPECT_EQ(m_started.Get(), (std::vector<std::string>{"LOAN B1 C1", "LOAN B1 C2"}));

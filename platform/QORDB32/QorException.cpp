@@ -5,6 +5,8 @@
 #include "QORDB32/Text.h"
 #include "win/User.h"
 
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -129,4 +131,15 @@ int CFileException::CauseFromErrno(int nErrno)
     case EDQUOT: return diskFull;
     default: return genericException;
     }
+}
+
+bool IsDiskFull(const CException& e)
+{
+    if (const auto* pFile = dynamic_cast<const CFileException*>(&e))
+        return pFile->GetCause() == CFileException::diskFull;
+    // The engine's failures carry SQLite's own words for what went wrong
+    // ("Table X: commit: database or disk is full"); no other result
+    // code's words contain these.
+    return dynamic_cast<const CQorException*>(&e) &&
+           std::strstr(e.what(), sqlite3_errstr(SQLITE_FULL)) != nullptr;
 }

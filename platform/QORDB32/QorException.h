@@ -66,6 +66,12 @@ private:
     std::string m_strCaption;
 };
 
+// Whether a failure is a full disk, worded by the caller for the operator:
+// a CFileException whose cause is diskFull, or a failure of the library's
+// database that SQLite reported as full (SQLITE_FULL: no room left for the
+// write, the disk full or the file at its size limit). Any thread.
+[[nodiscard]] bool IsDiskFull(const CException& e);
+
 class CFileException : public CException
 {
 public:

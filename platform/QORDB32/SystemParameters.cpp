@@ -1,5 +1,6 @@
 #include "QORDB32/SystemParameters.h"
 
+#include "QORDB32/DBTransaction.h"
 #include "QORDB32/DBView.h"
 #include "QORDB32/QorException.h"
 #include "QORDB32/RecordLock.h"
@@ -250,7 +251,7 @@ bool CSystemParameters::LoadL9Appl()
     return true;
 }
 
-bool CSystemParameters::SaveL2Appl()
+bool CSystemParameters::SaveL2Appl(SSaveFailure* pFailure)
 {
     std::map<std::string, std::string> mapToWrite;
     {
@@ -261,18 +262,44 @@ bool CSystemParameters::SaveL2Appl()
     }
     if (mapToWrite.empty())
         return true;
-    CSettingsView view;
-    if (!view.Use(1, 1))
+    auto Fail = [pFailure](const char* pszReason, bool bDiskFull) {
+        if (pFailure)
+        {
+            pFailure->strReason = pszReason;
+            pFailure->bDiskFull = bDiskFull;
+        }
         return false;
+    };
+    try
     {
-        CLogFileScope log(view, "System parameters");
-        if (!log.IsOpen())
-            return false;
-        for (const auto& [strKey, strValue] : mapToWrite)
-            WriteSetting(view, strKey, strValue);
-        log.Close();
+        CSettingsView view;
+        // MustUse: a table that cannot be made on a full disk says so.
+        view.MustUse(1, 1);
+        // Settings that belong together (a path and its switch) are kept
+        // together or not at all.
+        CDBTransaction transaction("save the system parameters");
+        {
+            CLogFileScope log(view, "System parameters");
+            if (!log.IsOpen())
+                return Fail("Unable to record the system parameters", false);
+            for (const auto& [strKey, strValue] : mapToWrite)
+                WriteSetting(view, strKey, strValue);
+            log.Close();
+        }
+        transaction.Commit();
+        view.Close();
     }
-    view.Close();
+    catch (CException* pEx)
+    {
+        const bool bDiskFull = IsDiskFull(*pEx);
+        const std::string strReason = pEx->what();
+        pEx->Delete();
+        return Fail(strReason.c_str(), bDiskFull);
+    }
+    catch (const CException& e)
+    {
+        return Fail(e.what(), IsDiskFull(e));
+    }
 
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const auto& [strKey, strValue] : mapToWrite)
@@ -369,6 +396,12 @@ CText CSystemParameters::TakeNumber(const char* pszName)
     // stored value is read again under it, never the one loaded earlier.
     if (!view.LogicalLock(1))
         throw CQorException(4, ("The setting " + strKey + " is in use elsewhere").c_str(), "System parameters");
+    // Let go on every way out: a write that fails (a full disk) throws.
+    struct SLogicalUnlock
+    {
+        CDBView& view;
+        ~SLogicalUnlock() { view.LogicalUnlock(); }
+    } unlock{view};
     CText strTaken;
     bool bUnsaved = false;
     {
@@ -380,23 +413,16 @@ CText CSystemParameters::TakeNumber(const char* pszName)
     if (!bUnsaved)
         strTaken = view.Seek(view.Key(strKey.c_str())) ? view.GetString("VALUE") : GetDefault(pszName);
     if (strTaken.IsEmpty())
-    {
-        view.LogicalUnlock();
         return strTaken;
-    }
     CText strNext = strTaken;
     strNext.Inc(strTaken.GetLength(), 1);
     {
         CLogFileScope log(view, "System parameters");
         if (!log.IsOpen())
-        {
-            view.LogicalUnlock();
             throw CQorException(4, ("Unable to record the setting " + strKey).c_str(), "System parameters");
-        }
         WriteSetting(view, strKey, strNext.str());
         log.Close();
     }
-    view.LogicalUnlock();
 
     std::lock_guard<std::mutex> lock(m_mutex);
     m_mapValues[strKey] = strNext.str();

@@ -6,7 +6,9 @@
 // record answers its default; the defaults a new library starts with are
 // listed in one table at the top of SystemParameters.cpp. LoadL9Appl reads
 // every record; setters change the loaded values and SaveL2Appl writes them
-// back. The automatic borrower and accession numbers are taken under the
+// back, all or none, and answers whether it could (it never throws for a
+// write that fails: every caller must say what was not kept). The
+// automatic borrower and accession numbers are taken under the
 // table's logical lock and written at once, so two desks never take the
 // same number.
 //
@@ -23,6 +25,13 @@
 #include <mutex>
 #include <string>
 
+// Why SaveL2Appl wrote nothing.
+struct SSaveFailure
+{
+    CText strReason;         // what the engine said, naming the table
+    bool bDiskFull = false;  // the disk was full (IsDiskFull)
+};
+
 class CSystemParameters
 {
 public:
@@ -34,8 +43,12 @@ public:
     // Reads the settings table (created empty when missing). False when it
     // cannot be opened; the values then stay as they were.
     bool LoadL9Appl();
-    // Writes every changed setting. False when the table cannot be written.
-    bool SaveL2Appl();
+    // Writes every changed setting in one transaction. True when they are
+    // written (or none was changed). False when they could not be (the
+    // table not opened, a write or the commit failed, the disk full):
+    // nothing of them is written, they stay changed for a later save, and
+    // pFailure, when given, says why. It throws nothing for a failed write.
+    [[nodiscard]] bool SaveL2Appl(SSaveFailure* pFailure = nullptr);
     // Forgets every loaded and changed value (back to the defaults, table
     // not yet read): for a process that moves to another library.
     void Reset();
@@ -67,9 +80,10 @@ public:
     [[nodiscard]] bool GetMatchBar() { return GetFlag("MatchBar"); }
     // Takes the next accession number and moves it on ("" when none is kept).
     CText GrabNextAccession();
-    // Sets the next accession number in memory; StuffNextAccession writes it.
+    // Sets the next accession number in memory; StuffNextAccession writes it
+    // (with every other changed setting, as SaveL2Appl).
     void SetNextAccNum(const char* pszNumber) { SetText("NextAccNum", pszNumber); }
-    bool StuffNextAccession();
+    [[nodiscard]] bool StuffNextAccession();
     [[nodiscard]] CText GetNextAccNum() { return GetText("NextAccNum"); }
 
     // ---- override groups: group lists ----

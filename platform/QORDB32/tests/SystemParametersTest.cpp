@@ -1,11 +1,14 @@
 // The library settings: defaults of a new library, settings kept across a
-// restart, automatic numbers taken once, barcodes in stored form, and the
-// operator's groups.
+// restart, automatic numbers taken once, barcodes in stored form, the
+// operator's groups, and saves on a full disk.
 #include "QORDB32/DBView.h"
 #include "QORDB32/LType.h"
 #include "QORDB32/QorControl.h"
 #include "QORDB32/SystemParameters.h"
+#include "QORDB32/QorException.h"
+#include "testing/FullDisk.h"
 #include "testing/Library.h"
+#include "testing/SqliteProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +98,63 @@ TEST_F(CSystemParametersTest, AccessionNumberGivenBack)
     ASSERT_TRUE(Params().StuffNextAccession());
     Params().Reset();
     EXPECT_EQ(Params().GrabNextAccession(), "000041");
+}
+
+// On a full disk SaveL2Appl threw (its comment said it answered false), and
+// a caller that ignored it stayed stuck: now it answers false with why,
+// writes none of the settings, and keeps them for the next save. A number
+// taken on a full disk lets go of the table's lock.
+class CSystemParametersDiskTest : public CSystemParametersTest
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(CFullDisk::Install()); }
+
+    // The stored value of a setting, read from the file itself; "(none)"
+    // without a record.
+    std::string Stored(const char* pszName)
+    {
+        const auto aRows = sqliteprobe::Query(Library().GetDataDirectory() + "/library.db",
+                                              std::string("SELECT VALUE FROM L9APPL WHERE NAME = '") + pszName + "'");
+        return aRows.empty() ? "(none)" : CText(aRows[0][0]).AllTrim().str();
+    }
+};
+
+TEST_F(CSystemParametersDiskTest, ASaveOnAFullDiskAnswersFalseWritesNothingAndKeepsTheChanges)
+{
+    Library().SetParameter("SchoolNum", "17");  // the table is there
+    Params().SetMCTransInPath("/transfer/in.dat");
+    Params().SetMCMobile(true);
+    SSaveFailure failure;
+    {
+        CFullDisk full(Library().GetDataDirectory() + "/library.db");
+        ASSERT_TRUE(full.IsFull());
+        const long nRefused = CFullDisk::RefusedWrites();
+        EXPECT_FALSE(Params().SaveL2Appl(&failure));
+        EXPECT_GT(CFullDisk::RefusedWrites(), nRefused);
+    }
+    EXPECT_TRUE(failure.bDiskFull) << failure.strReason;
+    EXPECT_NE(std::string::npos, failure.strReason.str().find("full")) << failure.strReason;
+    EXPECT_EQ("(none)", Stored("MCTRANSINPATH"));
+    EXPECT_EQ("(none)", Stored("MCMOBILE"));
+
+    ASSERT_TRUE(Params().SaveL2Appl());
+    EXPECT_EQ("/transfer/in.dat", Stored("MCTRANSINPATH"));
+    EXPECT_EQ("T", Stored("MCMOBILE"));
+}
+
+TEST_F(CSystemParametersDiskTest, ANumberTakenOnAFullDiskLetsGoOfTheLock)
+{
+    Library().SetParameter("NextBorr", "B0099");
+    {
+        CFullDisk full(Library().GetDataDirectory() + "/library.db");
+        ASSERT_TRUE(full.IsFull());
+        CText strTaken;
+        EXPECT_THROW((void)Params().GrabNextBorrower(strTaken), CException);
+    }
+    CText strTaken;
+    ASSERT_TRUE(Params().GrabNextBorrower(strTaken));
+    EXPECT_EQ(strTaken, "B0099");
+    EXPECT_EQ("B0100", Stored("NEXTBORR"));
 }
 
 TEST_F(CSystemParametersTest, RearrangeGivesTheStoredForm)
