@@ -1,7 +1,9 @@
 // A library brought in from its old system by a MARC load file, applied at
-// shutdown, as the catalogues see it: the author, subject and series
-// catalogues, loaded as the host loads them, print its titles to PDF. And
-// the demo library's titles and copies, as the same catalogues read them.
+// shutdown, as the catalogues and the desk see it: the author, subject and
+// series catalogues, loaded as the host loads them, print its titles to
+// PDF under their authors, subjects and series; its series are kept one a
+// name; its copies carry the call number the desk shows. And the demo
+// library's titles and copies, as the same catalogues read them.
 #include "host/LoadFileShutdown.h"
 
 #include "CatalogueRptDlg.h"
@@ -13,6 +15,8 @@
 #include "QORDB32/MarcLoadHeader.h"
 #include "QORDB32/Permission.h"
 #include "QORDB32/QorDlg.h"
+#include "host/MarcLoad.h"
+
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBibres.h"
 #include "VUMAX32/LSubCat.h"
@@ -37,14 +41,15 @@ namespace marcloadcataloguetest
 
 namespace {
 
-// Three titles with their copies, as the foreign-system import writes them.
+// Three titles with their copies, as the foreign-system import writes them:
+// two in one series, one in another.
 const char* const kMarc =
-    "001    1\r\n010   a7-111-1\r\n200   aBirds of prey\r\n      fADAMS\r\n210   d2005\r\n606   aBIRDS\r\n"
-    "905   dB598\r\n906   aC1\r\n      bLIB\r\n906   aC2\r\n      bLIB\r\n"
-    "001    2\r\n200   aPainting\r\n      fADAMS\r\n210   d1999\r\n606   aART\r\n"
-    "905   dA700\r\n906   aC3\r\n      bLIB\r\n"
-    "001    3\r\n200   aVideo art\r\n      fBAKER\r\n210   d2010\r\n606   aART\r\n"
-    "905   dA750\r\n906   aC4\r\n      bLIB\r\n";
+    "001    1\r\n010   a7-111-1\r\n200   aBirds of prey\r\n      fADAMS\r\n210   d2005\r\n410   aNATURE LIBRARY\r\n"
+    "606   aBIRDS\r\n905   dB598\r\n906   aC1\r\n      bLIB\r\n906   aC2\r\n      bLIB\r\n"
+    "001    2\r\n200   aPainting\r\n      fADAMS\r\n210   d1999\r\n410   aART SERIES\r\n606   aART\r\n"
+    "905   dA700\r\n      e12\r\n906   aC3\r\n      bLIB\r\n"
+    "001    3\r\n200   aVideo art\r\n      fBAKER\r\n210   d2010\r\n410   aART SERIES\r\n606   aART\r\n"
+    "905   dA750\r\n      e3\r\n906   aC4\r\n      bLIB\r\n";
 
 class CMarcLoadCatalogueTest : public CCatalogueFixture
 {
@@ -127,17 +132,6 @@ std::vector<std::string> LinesStarting(const std::vector<std::string>& vecLines,
 TEST_F(CMarcLoadCatalogueTest, TitlesAppliedAtShutdownPrintInTheAuthorSubjectAndSeriesCatalogues)
 {
     ApplyAtShutdown(kMarc);
-    // Two of the titles are filed under a series by hand, as the catalogue
-    // screens file them.
-    {
-        CLSubhead headings;
-        CTestLibrary::AddRecord(headings, {{"SUBTYPE", "R"}, {"SUBCODE", "R1"}, {"SUBNAME", "ART SERIES"}}, {});
-        for (const char* pszCopy : {"C3", "C4"})
-        {
-            CLSubCat links;
-            CTestLibrary::AddRecord(links, {{"SUBSER", "R"}, {"SUBCODE", "R1"}, {"BRLK", TitleOf(pszCopy)}}, {});
-        }
-    }
     const auto Titles = [](const std::vector<std::string>& vecLines) {
         return LinesStarting(vecLines, {"Birds of prey", "Painting", "Video art"});
     };
@@ -154,16 +148,114 @@ TEST_F(CMarcLoadCatalogueTest, TitlesAppliedAtShutdownPrintInTheAuthorSubjectAnd
             pDlg->SetDlgItemText(IDC_CALL_LOC_TO, "LIB");
             pDlg->SetDlgItemText(IDC_CALL_CLAS_TO, "B");
         });
-    EXPECT_EQ(Titles(vecRange), (std::vector<std::string>{"Birds of prey 2005 LIB B598", "Painting 1999 LIB A700",
-                                                          "Video art 2010 LIB A750"}));
+    EXPECT_EQ(Titles(vecRange), (std::vector<std::string>{"Birds of prey 2005 LIB B598", "Painting 1999 LIB A700 12",
+                                                          "Video art 2010 LIB A750 3"}));
 
     const std::vector<std::string> vecSubjects = Print("Kel251", "251", IDD_SUBJECTCATALOGUE, "01");
     EXPECT_EQ(LinesStarting(vecSubjects, {"ART", "BIRDS"}), (std::vector<std::string>{"ART", "BIRDS"}));
     EXPECT_EQ(Titles(vecSubjects).size(), 3u) << ::testing::PrintToString(vecSubjects);
 
+    // Each series in name order, its titles under it.
     const std::vector<std::string> vecSeries = Print("Kel254", "254", IDD_SERIESCATALOGUE, "01");
-    EXPECT_EQ(LinesStarting(vecSeries, {"ART SERIES"}).size(), 1u) << ::testing::PrintToString(vecSeries);
-    EXPECT_EQ(Titles(vecSeries).size(), 2u) << ::testing::PrintToString(vecSeries);
+    std::vector<std::string> vecOrder;
+    for (const std::string& strLine :
+         LinesStarting(vecSeries, {"ART SERIES", "NATURE LIBRARY", "Birds of prey", "Painting", "Video art"}))
+        vecOrder.push_back(strLine.substr(0, strLine.find_first_of("0123456789")));
+    EXPECT_EQ(vecOrder, (std::vector<std::string>{"ART SERIES", "Painting ", "Video art ", "NATURE LIBRARY",
+                                                  "Birds of prey "}))
+        << ::testing::PrintToString(vecSeries);
+}
+
+// The series of the old system: one record a name (one on file already is
+// the one used), each title linked to its own, and a second load makes
+// neither twice. The call number the desk shows is the two parts the
+// shelf order and the reports go by; a record that changes a part changes
+// it, one without the parts keeps it.
+TEST_F(CMarcLoadCatalogueTest, SeriesAreKeptOneANameAndCopiesCarryTheCallNumberTheDeskShows)
+{
+    {
+        CLSubhead headings;
+        CTestLibrary::AddRecord(headings, {{"SUBTYPE", "R"}, {"SUBCODE", "ART001"}, {"SUBNAME", "ART SERIES"}}, {});
+    }
+    const auto Series = [] {
+        std::map<std::string, std::string> map;  // code -> name
+        CSeriesCode series;
+        series.MustUse(0, 1);
+        for (int bOn = series.GoTop(); bOn; bOn = series.Skip(1))
+            map[series.GetString("SUBCODE").str()] = series.GetString("SUBNAME").str();
+        return map;
+    };
+    const auto Links = [] {
+        std::multimap<std::string, std::string> map;  // title -> series code
+        CSerCatBRLK links;
+        links.MustUse(0, 1);
+        for (int bOn = links.GoTop(); bOn; bOn = links.Skip(1))
+        {
+            CResBRLK titles;
+            titles.MustUse(0, 1);
+            EXPECT_TRUE(titles.Seek(titles.Key(links.GetString("BRLK"))));
+            map.emplace(titles.GetString("TITLE").str(), links.GetString("SUBCODE").str());
+        }
+        return map;
+    };
+    const auto CallNumbers = [] {
+        std::map<std::string, std::string> map;  // copy -> call number, class and number parts
+        CCopyBarcode copies;
+        copies.MustUse(0, 1);
+        for (int bOn = copies.GoTop(); bOn; bOn = copies.Skip(1))
+            map[copies.GetString("BARCODE").str()] = copies.GetString("CALLNO").str() + "|" +
+                                                     copies.GetString("DEWCLASS").str() + "|" +
+                                                     copies.GetString("DEWSUFFIX").str();
+        return map;
+    };
+    const std::map<std::string, std::string> mapSeries{{"ART001", "ART SERIES"}, {"NAT001", "NATURE LIBRARY"}};
+    const std::multimap<std::string, std::string> mapLinks{
+        {"Birds of prey", "NAT001"}, {"Painting", "ART001"}, {"Video art", "ART001"}};
+
+    ApplyAtShutdown(kMarc);
+    EXPECT_EQ(Series(), mapSeries);
+    EXPECT_EQ(Links(), mapLinks);
+    EXPECT_EQ(CallNumbers(), (std::map<std::string, std::string>{{"C1", "B598|B598|"},
+                                                                 {"C2", "B598|B598|"},
+                                                                 {"C3", "A700 12|A700|12"},
+                                                                 {"C4", "A750 3|A750|3"}}));
+
+    ApplyAtShutdown(kMarc);
+    EXPECT_EQ(Series(), mapSeries);
+    EXPECT_EQ(Links(), mapLinks);
+
+    // The copies again: C1 a new number part, C3 a new class, C4 neither.
+    ApplyAtShutdown("001    1\r\n010   a7-111-1\r\n200   aBirds of prey\r\n905   e7\r\n906   aC1\r\n"
+                    "001    2\r\n200   aPainting\r\n      fADAMS\r\n905   dA701\r\n906   aC3\r\n"
+                    "001    3\r\n200   aVideo art\r\n      fBAKER\r\n906   aC4\r\n");
+    EXPECT_EQ(CallNumbers(), (std::map<std::string, std::string>{{"C1", "B598 7|B598|7"},
+                                                                 {"C2", "B598|B598|"},
+                                                                 {"C3", "A701 12|A701|12"},
+                                                                 {"C4", "A750 3|A750|3"}}));
+    EXPECT_EQ(Links(), mapLinks);
+}
+
+TEST(CMarcLoadCodesTest, ASeriesCodeStartsWithWholeCharactersOfItsName)
+{
+    const std::pair<const char*, const char*> aCases[] = {
+        {"art series", "ART"},
+        {"Ab", "AB0"},
+        {"  x  ", "X00"},
+        {"\xE4\xB8\x9B\xE4\xB9\xA6", "\xE4\xB8\x9B"},  // two Chinese characters: the first, three bytes
+        {"a\xC3\xA9t\xC3\xA9", "A\xC3\xA9"},                // a, e acute: three bytes whole
+        {"ab\xC3\xA9", "AB0"},                                  // the e acute would be cut: it goes
+        {"a\xE4\xB8\x9B", "A00"},
+    };
+    for (const auto& [pszName, pszPrefix] : aCases)
+        EXPECT_EQ(CMarcLoad::SeriesCodePrefix(pszName).str(), pszPrefix) << pszName;
+}
+
+TEST(CMarcLoadCodesTest, ACallNumberIsItsClassAndNumberParts)
+{
+    EXPECT_EQ(CMarcLoad::CallNumber("I247.5", "123").str(), "I247.5 123");
+    EXPECT_EQ(CMarcLoad::CallNumber("I247.5", "").str(), "I247.5");
+    EXPECT_EQ(CMarcLoad::CallNumber("", "0012").str(), "0012");
+    EXPECT_EQ(CMarcLoad::CallNumber(" ", " ").str(), "");
 }
 
 TEST_F(CMarcLoadCatalogueTest, ATitleOwnsItselfCountsItsCopiesAndEachCopyIsHeldHere)
