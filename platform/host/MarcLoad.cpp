@@ -112,7 +112,7 @@ CText CMarcLoad::SeriesCodePrefix(const CText& strName)
         if (!str.empty() && (static_cast<unsigned char>(str.back()) & 0x80) != 0)
             str.pop_back();
     }
-    str = CText(str).Upper().str();
+    str = CText(str).Upper().AllTrim().str();
     str.resize(3, '0');
     return CText(str);
 }
@@ -123,15 +123,23 @@ void CMarcLoad::EndBatch()
     m_batchTitles.clear();
     m_strLinkedTitle.clear();
     m_aTitleLinks.clear();
+    m_mapSeriesNext.clear();
     for (SNumbering* p : {&m_titleNumbering, &m_authorNumbering, &m_publisherNumbering, &m_headingNumbering})
         p->pLock.reset();
 }
 
-void CMarcLoad::OnBatchBegin() { EndBatch(); }
+void CMarcLoad::OnBatchBegin()
+{
+    EndBatch();
+    m_nBatchTitleWithCopies = -1;
+}
 
 void CMarcLoad::OnBatchCommitted()
 {
     EndBatch();
+    if (m_nBatchTitleWithCopies >= 0)
+        m_nTitleWithCopies = m_nBatchTitleWithCopies;
+    m_nBatchTitleWithCopies = -1;
     for (CCodes* p : {&m_byIsbn, &m_byTitle, &m_authors, &m_publishers, &m_subjects, &m_series})
         p->Keep();
     m_copyCounts.Keep();
@@ -140,6 +148,7 @@ void CMarcLoad::OnBatchCommitted()
 void CMarcLoad::OnBatchRolledBack()
 {
     EndBatch();
+    m_nBatchTitleWithCopies = -1;
     for (CCodes* p : {&m_byIsbn, &m_byTitle, &m_authors, &m_publishers, &m_subjects, &m_series})
         p->Forget();
     m_copyCounts.Forget();
@@ -200,6 +209,10 @@ bool CMarcLoad::Parse(const std::vector<CText>& aLines, long& nLine, CText& strF
     auto Finish = [&] {
         if (!bInRecord)
             return;
+        const long nFirst = static_cast<long>(m_aRecords.size());
+        const long nEnd = nFirst + static_cast<long>(std::max<size_t>(aCopies.size(), 1));
+        record.nFirst = nFirst;
+        record.nEnd = nEnd;
         for (size_t i = 0; i < aCopies.size(); ++i)
         {
             SRecord whole;
@@ -402,7 +415,7 @@ void CMarcLoad::Open()
     m_bOpen = true;
 }
 
-CText CMarcLoad::FindOrAddTitle(const SRecord& record, bool& bAdded)
+CText CMarcLoad::FindOrAddTitle(const SRecord& record, long nCopies, bool& bAdded)
 {
     bAdded = false;
     if (!record.strIsbn.IsEmpty())
@@ -413,10 +426,9 @@ CText CMarcLoad::FindOrAddTitle(const SRecord& record, bool& bAdded)
     if (const std::string* p = m_byTitle.Find(strTitleKey))
         return *p;
     // A new title is written whole in one append, with the next free key,
-    // counting the copy the record brings: nothing else can have one yet.
+    // counting the copies the record brings: nothing else can have one yet.
     const CText strPublisher = PublisherCode(record);
     const CText strBrlk = NextCode(m_titleNumbering, *m_pTitles, *m_pTitleCodes, "BRLK", "titles");
-    const long nCopies = record.strBarcode.IsEmpty() ? 0 : 1;
     // A title of its own, not a part of another: it owns its copies.
     AppendInBatch(*m_pTitles, {{"BRLK", strBrlk},
                                {"OWNER_BRLK", strBrlk},
@@ -524,11 +536,22 @@ void CMarcLoad::LinkSeries(const CText& strBrlk, const CText& strSeries, bool bN
     {
         // Series are coded by the start of their name and a number, as the
         // catalogue screens code them; subject headings share the table and
-        // its numbering lock.
+        // its numbering lock. The highest number of a start is looked for
+        // once a batch: no one else numbers while the batch holds the lock.
         (void)HoldNumbering(m_headingNumbering, *m_pSubjects, "subject headings");
-        strCode = m_pSeriesCodes->GenerateCode(SeriesCodePrefix(strName).c_str());
-        if (strCode.GetLength() > m_pSeriesCodes->GetFieldLength("SUBCODE"))
+        const std::string strPrefix = SeriesCodePrefix(strName).str();
+        const size_t nDigits = static_cast<size_t>(m_pSeriesCodes->GetFieldLength("SUBCODE")) - strPrefix.size();
+        auto it = m_mapSeriesNext.find(strPrefix);
+        if (it == m_mapSeriesNext.end())
+        {
+            const std::string strFirst = m_pSeriesCodes->GenerateCode(strPrefix.c_str()).str();
+            it = m_mapSeriesNext.emplace(strPrefix, CText(strFirst.substr(strPrefix.size())).AsLong()).first;
+        }
+        std::string strNumber = std::to_string(it->second++);
+        if (strNumber.size() > nDigits)
             throw CQorException(4, ("no code is free for the series \"" + strName + "\"").c_str());
+        strNumber.insert(0, nDigits - strNumber.size(), '0');
+        strCode = strPrefix + strNumber;
         AppendInBatch(*m_pSeries, {{"SUBCODE", strCode},
                                    {"SUBNAME", strName},
                                    {"SUBTYPE", "R"},
@@ -642,9 +665,28 @@ void CMarcLoad::WriteCopy(const CText& strBrlk, const SRecord& record, bool bOnF
     UpdateInBatch(copies, ("copy " + record.strBarcode).c_str(), aChanged);
 }
 
+long CMarcLoad::NewCopiesAfter(long n)
+{
+    const SRecord& record = m_aRecords[static_cast<size_t>(n)];
+    if (record.nFirst != n || record.nEnd - n < 2)
+        return 0;
+    CCopyBarcode& copies = *m_pCopies;
+    std::unordered_set<std::string> setBarcodes{record.strBarcode.str()};
+    for (long i = n + 1; i < record.nEnd; ++i)
+    {
+        const CText& strBarcode = m_aRecords[static_cast<size_t>(i)].strBarcode;
+        if (!setBarcodes.insert(strBarcode.str()).second || copies.Seek(copies.Key(strBarcode)))
+            return 0;
+    }
+    return record.nEnd - n - 1;
+}
+
 bool CMarcLoad::WriteRecord(long n)
 {
     const SRecord& record = m_aRecords[static_cast<size_t>(n)];
+    // A further copy written with its record's new title.
+    if (record.nFirst != n && (record.nFirst == m_nBatchTitleWithCopies || record.nFirst == m_nTitleWithCopies))
+        return true;
     if (record.strTitle.IsEmpty())
     {
         Note(record.nLine, "the record has no title");
@@ -655,12 +697,28 @@ bool CMarcLoad::WriteRecord(long n)
     const bool bOnFile = !record.strBarcode.IsEmpty() && copies.Seek(copies.Key(record.strBarcode)) &&
                          copies.GetString("BARCODE") == record.strBarcode;
     bool bNewTitle = false;
-    const CText strBrlk = bOnFile ? copies.GetString("BRLK") : FindOrAddTitle(record, bNewTitle);
+    CText strBrlk;
+    long nMore = 0;  // further copies written here
+    if (bOnFile)
+        strBrlk = copies.GetString("BRLK");
+    else
+    {
+        // A new title takes the record's new copies at once, so that it is
+        // written once with their count rather than again for each.
+        const long nAfter = record.strBarcode.IsEmpty() ? 0 : NewCopiesAfter(n);
+        strBrlk = FindOrAddTitle(record, record.strBarcode.IsEmpty() ? 0 : 1 + nAfter, bNewTitle);
+        if (bNewTitle)
+            nMore = nAfter;
+    }
     LinkAuthor(strBrlk, record.strAuthor, bNewTitle);
     LinkSubject(strBrlk, record.strSubject, bNewTitle);
     LinkSeries(strBrlk, record.strSeries, bNewTitle);
     if (!record.strBarcode.IsEmpty())
         WriteCopy(strBrlk, record, bOnFile);
+    for (long i = n + 1; i <= n + nMore; ++i)
+        WriteCopy(strBrlk, m_aRecords[static_cast<size_t>(i)], false);
+    if (nMore > 0)
+        m_nBatchTitleWithCopies = n;
     // After the copy, so that the title counts it; a title the record
     // added is written whole already.
     if (!bNewTitle)

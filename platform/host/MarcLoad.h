@@ -79,10 +79,14 @@ public:
     CMarcLoad();
     ~CMarcLoad() override;
 
-    // One record as the file gives it, with the line it starts on.
+    // One copy of a record as the file gives it (a record without copies
+    // as one without a barcode), with the line the record starts on and
+    // where its copies are among those kept.
     struct SRecord
     {
         long nLine = 0;
+        long nFirst = 0;  // the record's first copy
+        long nEnd = 0;    // past its last copy
         CText strTitle, strAuthor, strIsbn, strPublisher, strPlace, strYear, strExtent, strSubject, strClass;
         CText strSeries;
         CText strBarcode, strStatus, strLocation, strCallClass, strCallNumber, strReceived, strPrice;
@@ -93,7 +97,8 @@ public:
     // when the other is empty).
     static CText CallNumber(const CText& strClass, const CText& strNumber);
     // The first part of a new series' code: the name's first three bytes,
-    // cut back to a whole character, upper case, "0" filling it to three.
+    // cut back to a whole character, upper case, without blanks at its end,
+    // "0" filling it to three.
     static CText SeriesCodePrefix(const CText& strName);
 
 protected:
@@ -187,8 +192,11 @@ private:
     // Opens the views and reads what the catalogue holds (once per run).
     void Open();
     // The title key for a record: found, or added with the record's fields
-    // (bAdded then true; the title then counts the record's copy).
-    CText FindOrAddTitle(const SRecord& record, bool& bAdded);
+    // (bAdded then true) counting nCopies copies.
+    CText FindOrAddTitle(const SRecord& record, long nCopies, bool& bAdded);
+    // Copies of record n's record after it (n its first) that are all new,
+    // of barcodes of their own: those a new title is added with at once.
+    long NewCopiesAfter(long n);
     // Writes what the record changes of a title found on file, its owner
     // (itself, where none is stored) and its count of copies. bCopyAdded:
     // the record added a copy of the title.
@@ -220,6 +228,10 @@ private:
 
     std::vector<SRecord> m_aRecords;
     bool m_bOpen = false;
+    // The first copy of the record whose copies were written with its new
+    // title, by batches committed and by the batch under way.
+    long m_nTitleWithCopies = -1;
+    long m_nBatchTitleWithCopies = -1;
     CText m_strToday;  // DtoS of the day of the run, for the records made
     std::unique_ptr<CCopyBarcode> m_pCopies;
     std::unique_ptr<CCopyBRLK> m_pCopiesByTitle;  // for counting a title's copies
@@ -244,6 +256,7 @@ private:
     SNumbering m_headingNumbering;  // subject headings and series: one table
     CBatchLocks m_titleLocks;
     std::unordered_set<std::string> m_batchTitles;  // titles the batch may write without a lock
+    std::unordered_map<std::string, long> m_mapSeriesNext;  // a series code's start -> its next number
     CCodes m_byIsbn;         // ISBN -> title key
     CCodes m_byTitle;        // title + TAB + first author -> title key
     CCodes m_authors;        // author name -> code

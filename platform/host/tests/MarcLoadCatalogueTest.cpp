@@ -74,9 +74,14 @@ protected:
         std::ostringstream log;
         CLoadFileShutdown process(log);
         process.UpdateState(nullptr);
+        m_strLog = log.str();
         ASSERT_TRUE(process.Do(true)) << log.str();
+        m_strLog = log.str();
         ASSERT_EQ(process.GetAppliedCount(), 1) << log.str();
     }
+
+    // What the last load wrote to the log.
+    std::string m_strLog;
 
     // The title key the load gave the title of copy pszBarcode.
     static CText TitleOf(const char* pszBarcode)
@@ -241,6 +246,7 @@ TEST(CMarcLoadCodesTest, ASeriesCodeStartsWithWholeCharactersOfItsName)
         {"art series", "ART"},
         {"Ab", "AB0"},
         {"  x  ", "X00"},
+        {"A  B", "A00"},
         {"\xE4\xB8\x9B\xE4\xB9\xA6", "\xE4\xB8\x9B"},  // two Chinese characters: the first, three bytes
         {"a\xC3\xA9t\xC3\xA9", "A\xC3\xA9"},                // a, e acute: three bytes whole
         {"ab\xC3\xA9", "AB0"},                                  // the e acute would be cut: it goes
@@ -267,10 +273,13 @@ TEST_F(CMarcLoadCatalogueTest, ATitleOwnsItselfCountsItsCopiesAndEachCopyIsHeldH
                                 "001    5\r\n200   aNo copies yet\r\n";
     ApplyAtShutdown(pszMore);
     ApplyAtShutdown(pszMore);
-    // A title of more copies than one batch of the load writes.
+    // A title of more copies than one batch of the load writes: in one
+    // record, and one a record, as the old system's rows come.
     std::string strMany = "001    6\r\n200   aMany copies\r\n";
     for (int n = 1; n <= 1200; ++n)
         strMany += "906   aM" + std::to_string(n) + "\r\n";
+    for (int n = 1; n <= 600; ++n)
+        strMany += "001    7\r\n010   a9-999\r\n200   aMany records\r\n906   aR" + std::to_string(n) + "\r\n";
     ApplyAtShutdown(strMany.c_str());
     std::map<std::string, std::string> mapTitles;  // title -> owner / count
     CResBRLK titles;
@@ -285,12 +294,53 @@ TEST_F(CMarcLoadCatalogueTest, ATitleOwnsItselfCountsItsCopiesAndEachCopyIsHeldH
                              {"Painting", "1"},
                              {"Video art", "1"},
                              {"No copies yet", "0"},
-                             {"Many copies", "1200"}}));
+                             {"Many copies", "1200"},
+                             {"Many records", "600"}}));
     CCopyBarcode copies;
     copies.MustUse(0, 1);
-    EXPECT_EQ(copies.RecCount(), 1205);
+    EXPECT_EQ(copies.RecCount(), 1805);
     for (int bOn = copies.GoTop(); bOn; bOn = copies.Skip(1))
         EXPECT_TRUE(copies.GetBool("ISLOCAL")) << copies.GetString("BARCODE").str();
+}
+
+// A record's new copies come with its new title, counted at once; a batch
+// that fails (in the record's copies, or in a record after) is written
+// again record by record, and those copies with it.
+TEST_F(CMarcLoadCatalogueTest, ARecordsNewCopiesComeWithItsNewTitleAlsoWhenItsBatchIsWrittenAgain)
+{
+    for (const int nPassing : {2, 3})
+    {
+        SCOPED_TRACE(nPassing);
+        const std::string strRun = std::to_string(nPassing);
+        CDBView::ThrowOnAppendForTest("LBARITEM", nPassing);
+        ApplyAtShutdown(("001    1\r\n200   aThree copies " + strRun + "\r\n906   aD1" + strRun +
+                         "\r\n906   aD2" + strRun + "\r\n      bREF\r\n906   aD3" + strRun +
+                         "\r\n001    2\r\n200   aOne copy " + strRun + "\r\n906   aD4" + strRun + "\r\n")
+                            .c_str());
+        CDBView::ThrowOnAppendForTest("LBARITEM", -1);
+        EXPECT_EQ(m_strLog.find("line"), std::string::npos) << m_strLog;
+    }
+    std::map<std::string, std::string> mapCopies;  // copy -> title, location
+    CCopyBarcode copies;
+    copies.MustUse(0, 1);
+    for (int bOn = copies.GoTop(); bOn; bOn = copies.Skip(1))
+        mapCopies[copies.GetString("BARCODE").str()] =
+            copies.GetString("ResBRLK->TITLE").str() + "|" + copies.GetString("LOCATION").str();
+    EXPECT_EQ(mapCopies, (std::map<std::string, std::string>{{"D12", "Three copies 2|"},
+                                                             {"D13", "Three copies 3|"},
+                                                             {"D22", "Three copies 2|REF"},
+                                                             {"D23", "Three copies 3|REF"},
+                                                             {"D32", "Three copies 2|"},
+                                                             {"D33", "Three copies 3|"},
+                                                             {"D42", "One copy 2|"},
+                                                             {"D43", "One copy 3|"}}));
+    std::map<std::string, long> mapCounts;
+    CResBRLK titles;
+    titles.MustUse(0, 1);
+    for (int bOn = titles.GoTop(); bOn; bOn = titles.Skip(1))
+        mapCounts[titles.GetString("TITLE").str()] = titles.GetLong("COPY_COUNT");
+    EXPECT_EQ(mapCounts, (std::map<std::string, long>{
+                             {"Three copies 2", 3}, {"One copy 2", 1}, {"Three copies 3", 3}, {"One copy 3", 1}}));
 }
 
 TEST(CDemoLibraryCatalogueTest, TheDemoTitlesOwnThemselvesCountTheirCopiesAndEachCopyIsHeldHere)
