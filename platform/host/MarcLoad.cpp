@@ -125,7 +125,10 @@ void CMarcLoad::EndBatch()
     m_aTitleLinks.clear();
     m_mapSeriesNext.clear();
     for (SNumbering* p : {&m_titleNumbering, &m_authorNumbering, &m_publisherNumbering, &m_headingNumbering})
+    {
         p->pLock.reset();
+        p->bPositioned = false;
+    }
 }
 
 void CMarcLoad::OnBatchBegin()
@@ -154,22 +157,22 @@ void CMarcLoad::OnBatchRolledBack()
     m_copyCounts.Forget();
 }
 
-bool CMarcLoad::HoldNumbering(SNumbering& numbering, CDBView& lockView, const char* pszWhat)
+void CMarcLoad::HoldNumbering(SNumbering& numbering, CDBView& lockView, const char* pszWhat)
 {
     if (numbering.pLock)
-        return true;
+        return;
     auto pLock = std::make_unique<CHeldLogicalLock>(lockView);
     if (!pLock->IsHeld())
         throw CQorException(4, (CText("the ") + pszWhat + " are being numbered at another workstation").c_str());
     numbering.pLock = std::move(pLock);
-    return false;
 }
 
 CText CMarcLoad::NextCode(SNumbering& numbering, CDBView& lockView, CDBView& codes, const char* pszField,
                           const char* pszWhat)
 {
     const int nWidth = codes.GetFieldLength(pszField);
-    if (!HoldNumbering(numbering, lockView, pszWhat))
+    HoldNumbering(numbering, lockView, pszWhat);
+    if (!numbering.bPositioned)
     {
         // Digits sort before letters: the last key below ':' is the highest
         // numbered code. Found whole (digits to the field's width), no code
@@ -179,9 +182,10 @@ CText CMarcLoad::NextCode(SNumbering& numbering, CDBView& lockView, CDBView& cod
         if (codes.SeekLess(codes.Key(":")))
         {
             const CText strTop = codes.GetString(pszField).AllTrim();
-            numbering.nNext = strTop.AsLong() + 1;
+            numbering.nNext = std::max(strTop.AsLong(), 0L) + 1;
             numbering.bAboveAllFree = strTop.GetLength() == nWidth && strTop.IsDigit();
         }
+        numbering.bPositioned = true;
     }
     for (;; ++numbering.nNext)
     {
@@ -538,7 +542,7 @@ void CMarcLoad::LinkSeries(const CText& strBrlk, const CText& strSeries, bool bN
         // catalogue screens code them; subject headings share the table and
         // its numbering lock. The highest number of a start is looked for
         // once a batch: no one else numbers while the batch holds the lock.
-        (void)HoldNumbering(m_headingNumbering, *m_pSubjects, "subject headings");
+        HoldNumbering(m_headingNumbering, *m_pSubjects, "subject headings");
         const std::string strPrefix = SeriesCodePrefix(strName).str();
         const size_t nDigits = static_cast<size_t>(m_pSeriesCodes->GetFieldLength("SUBCODE")) - strPrefix.size();
         auto it = m_mapSeriesNext.find(strPrefix);

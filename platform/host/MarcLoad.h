@@ -37,9 +37,10 @@
 // author, else added (with the next free title key). A new copy gets the
 // resource loan category "A" and is a copy held here (ISLOCAL); a title
 // owns itself (OWNER_BRLK, where none is stored) and counts the copies on
-// file under it (COPY_COUNT), as the catalogues read them. What a record
-// leaves empty keeps what is stored. Applying a file twice changes nothing
-// the second time.
+// file under it (COPY_COUNT), as the catalogues read them; a new title is
+// written once, with the record's new copies and their count, in the
+// batch of the record's first copy. What a record leaves empty keeps what
+// is stored. Applying a file twice changes nothing the second time.
 //
 // Codes (titles, authors, publishers, subject headings, series) are
 // numbered under their table's logical lock, held from a batch's first new
@@ -162,12 +163,14 @@ private:
     };
     using CCodes = CBatchMap<std::string>;
 
-    // The numbering of one table's codes of digits while a batch holds its
-    // logical lock: the next number to try, and whether every number from
-    // it on is known to be free (the highest code was found whole).
+    // The numbering of one table's codes while a batch holds its logical
+    // lock: whether the batch has looked for where the codes of digits
+    // stand, the next number to try, and whether every number from it on
+    // is known to be free (the highest code was found whole).
     struct SNumbering
     {
         std::unique_ptr<CHeldLogicalLock> pLock;
+        bool bPositioned = false;
         long nNext = 0;
         bool bAboveAllFree = false;
     };
@@ -218,10 +221,8 @@ private:
     // which the batch then holds to its end.
     CText NextCode(SNumbering& numbering, CDBView& lockView, CDBView& codes, const char* pszField,
                    const char* pszWhat);
-    // Takes the logical lock of numbering for the batch, if not held yet;
-    // false the first time of a batch (the caller then reads where the
-    // numbering stands).
-    bool HoldNumbering(SNumbering& numbering, CDBView& lockView, const char* pszWhat);
+    // Takes the logical lock of numbering for the batch, if not held yet.
+    void HoldNumbering(SNumbering& numbering, CDBView& lockView, const char* pszWhat);
     void WriteCopy(const CText& strBrlk, const SRecord& record, bool bOnFile);
     // Ends what a batch holds.
     void EndBatch();

@@ -230,14 +230,26 @@ TEST_F(CMarcLoadCatalogueTest, SeriesAreKeptOneANameAndCopiesCarryTheCallNumberT
     EXPECT_EQ(Links(), mapLinks);
 
     // The copies again: C1 a new number part, C3 a new class, C4 neither.
+    // And a new series before a new subject heading, which shares its
+    // table and its numbering lock: the heading is numbered after those on
+    // file all the same.
     ApplyAtShutdown("001    1\r\n010   a7-111-1\r\n200   aBirds of prey\r\n905   e7\r\n906   aC1\r\n"
                     "001    2\r\n200   aPainting\r\n      fADAMS\r\n905   dA701\r\n906   aC3\r\n"
-                    "001    3\r\n200   aVideo art\r\n      fBAKER\r\n906   aC4\r\n");
+                    "001    3\r\n200   aVideo art\r\n      fBAKER\r\n906   aC4\r\n"
+                    "001    4\r\n200   aSculpture\r\n410   aART SERIES 2\r\n"
+                    "001    5\r\n200   aStone\r\n606   aSTONE\r\n");
+    CSubjectName subjects;
+    subjects.MustUse(0, 1);
+    ASSERT_TRUE(subjects.Seek(subjects.Key("STONE")));
+    EXPECT_EQ(subjects.GetString("SUBCODE"), "000003");
+    EXPECT_EQ(Series()["ART002"], "ART SERIES 2");
     EXPECT_EQ(CallNumbers(), (std::map<std::string, std::string>{{"C1", "B598 7|B598|7"},
                                                                  {"C2", "B598|B598|"},
                                                                  {"C3", "A701 12|A701|12"},
                                                                  {"C4", "A750 3|A750|3"}}));
-    EXPECT_EQ(Links(), mapLinks);
+    auto mapMore = mapLinks;
+    mapMore.emplace("Sculpture", "ART002");
+    EXPECT_EQ(Links(), mapMore);
 }
 
 TEST(CMarcLoadCodesTest, ASeriesCodeStartsWithWholeCharactersOfItsName)
