@@ -405,17 +405,15 @@ void CMarcLoad::Open()
     }
     for (int b = m_pPublishers->GoTop(); b; b = m_pPublishers->Skip())
         m_publishers.Stored(m_pPublishers->GetString("PUBNAME_PLACE").str(),
-                                      m_pPublishers->GetString("PUBCODE").str());
+                            m_pPublishers->GetString("PUBCODE").str());
     for (int b = m_pSubjects->GoTop(); b; b = m_pSubjects->Skip())
         if (m_pSubjects->GetString("SUBTYPE") == "S")
-            m_subjects.Stored(m_pSubjects->GetString("SUBNAME").str(),
-                                        m_pSubjects->GetString("SUBCODE").str());
+            m_subjects.Stored(m_pSubjects->GetString("SUBNAME").str(), m_pSubjects->GetString("SUBCODE").str());
     // In code order: of two series of one name, the first code is the one
     // the load links to.
     for (int b = m_pSeriesCodes->GoTop(); b; b = m_pSeriesCodes->Skip())
         if (m_pSeriesCodes->GetString("SUBTYPE") == "R")
-            m_series.Stored(m_pSeriesCodes->GetString("SUBNAME").str(),
-                                  m_pSeriesCodes->GetString("SUBCODE").str());
+            m_series.Stored(m_pSeriesCodes->GetString("SUBNAME").str(), m_pSeriesCodes->GetString("SUBCODE").str());
     m_bOpen = true;
 }
 
