@@ -11,12 +11,18 @@
 #include "VUMAX32/LPublish.h"
 #include "VUMAX32/LSubCat.h"
 #include "VUMAX32/LSubhead.h"
-#include "VUMAX32/NumberedAdd.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace {
 
 // The resource loan category of a new copy.
 constexpr const char* kNewCopyLoanCategory = "A";
+
+// A blank as AllTrim takes it.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool IsTag(const std::string& s)
 {
@@ -57,54 +63,139 @@ std::vector<std::pair<const char*, CText>> Changes(CDBView& view,
 CMarcLoad::CMarcLoad() : CLoadFileApply("1228") {}
 CMarcLoad::~CMarcLoad() = default;
 
-const std::string* CMarcLoad::CCodes::Find(const std::string& strKey) const
+bool CMarcLoad::CBatchLocks::Take(CDBView& view)
 {
-    auto it = m_mapBatch.find(strKey);
-    if (it != m_mapBatch.end())
-        return &it->second;
-    it = m_mapStored.find(strKey);
-    return it == m_mapStored.end() ? nullptr : &it->second;
+    const long nRecNo = view.RecNo();
+    if (nRecNo < 1 || !view.Lock(1, -1))
+        return false;
+    m_aHeld.emplace_back(&view, nRecNo);
+    return true;
 }
 
-void CMarcLoad::OnBatchBegin() { m_pTitleNumbering.reset(); }
+void CMarcLoad::CBatchLocks::Release()
+{
+    std::vector<std::pair<CDBView*, long>> aHeld;
+    aHeld.swap(m_aHeld);
+    for (const auto& [pView, nRecNo] : aHeld)
+    {
+        try
+        {
+            pView->Unlock(nRecNo);
+        }
+        catch (const CException&)
+        {
+            // Nothing is pending once a batch has ended: there is no write
+            // whose failure this could be.
+        }
+    }
+}
+
+CText CMarcLoad::CallNumber(const CText& strClass, const CText& strNumber)
+{
+    const CText strLeft = strClass.AllTrim();
+    const CText strRight = strNumber.AllTrim();
+    if (strLeft.IsEmpty() || strRight.IsEmpty())
+        return strLeft + strRight;
+    return strLeft + " " + strRight;
+}
+
+CText CMarcLoad::SeriesCodePrefix(const CText& strName)
+{
+    const std::string strWhole = strName.AllTrim().str();
+    std::string str = strWhole.substr(0, 3);
+    // Never part of a character: where the cut falls inside one (the byte
+    // after it continues a character, 10xxxxxx), that character goes.
+    if (str.size() < strWhole.size() && (static_cast<unsigned char>(strWhole[str.size()]) & 0xC0) == 0x80)
+    {
+        while (!str.empty() && (static_cast<unsigned char>(str.back()) & 0xC0) == 0x80)
+            str.pop_back();
+        if (!str.empty() && (static_cast<unsigned char>(str.back()) & 0x80) != 0)
+            str.pop_back();
+    }
+    str = CText(str).Upper().AllTrim().str();
+    str.resize(3, '0');
+    return CText(str);
+}
+
+void CMarcLoad::EndBatch()
+{
+    m_titleLocks.Release();
+    m_batchTitles.clear();
+    m_strLinkedTitle.clear();
+    m_aTitleLinks.clear();
+    m_mapSeriesNext.clear();
+    for (SNumbering* p : {&m_titleNumbering, &m_authorNumbering, &m_publisherNumbering, &m_headingNumbering})
+    {
+        p->pLock.reset();
+        p->bPositioned = false;
+    }
+}
+
+void CMarcLoad::OnBatchBegin()
+{
+    EndBatch();
+    m_nBatchTitleWithCopies = -1;
+}
 
 void CMarcLoad::OnBatchCommitted()
 {
-    m_pTitleNumbering.reset();
-    for (CCodes* p : {&m_byIsbn, &m_byTitle, &m_authors, &m_publishers, &m_subjects, &m_copyCounts})
+    EndBatch();
+    if (m_nBatchTitleWithCopies >= 0)
+        m_nTitleWithCopies = m_nBatchTitleWithCopies;
+    m_nBatchTitleWithCopies = -1;
+    for (CCodes* p : {&m_byIsbn, &m_byTitle, &m_authors, &m_publishers, &m_subjects, &m_series})
         p->Keep();
+    m_copyCounts.Keep();
 }
 
 void CMarcLoad::OnBatchRolledBack()
 {
-    m_pTitleNumbering.reset();
-    for (CCodes* p : {&m_byIsbn, &m_byTitle, &m_authors, &m_publishers, &m_subjects, &m_copyCounts})
+    EndBatch();
+    m_nBatchTitleWithCopies = -1;
+    for (CCodes* p : {&m_byIsbn, &m_byTitle, &m_authors, &m_publishers, &m_subjects, &m_series})
         p->Forget();
+    m_copyCounts.Forget();
 }
 
-CText CMarcLoad::NextTitleKey()
+void CMarcLoad::HoldNumbering(SNumbering& numbering, CDBView& lockView, const char* pszWhat)
 {
-    CResBRLK& codes = *m_pTitleCodes;
-    if (!m_pTitleNumbering)
+    if (numbering.pLock)
+        return;
+    auto pLock = std::make_unique<CHeldLogicalLock>(lockView);
+    if (!pLock->IsHeld())
+        throw CQorException(4, (CText("the ") + pszWhat + " are being numbered at another workstation").c_str());
+    numbering.pLock = std::move(pLock);
+}
+
+CText CMarcLoad::NextCode(SNumbering& numbering, CDBView& lockView, CDBView& codes, const char* pszField,
+                          const char* pszWhat)
+{
+    const int nWidth = codes.GetFieldLength(pszField);
+    HoldNumbering(numbering, lockView, pszWhat);
+    if (!numbering.bPositioned)
     {
-        auto pLock = std::make_unique<CHeldLogicalLock>(*m_pTitles);
-        if (!pLock->IsHeld())
-            throw CQorException(4, "the titles are being numbered at another workstation");
         // Digits sort before letters: the last key below ':' is the highest
-        // numbered title.
-        m_nNextTitle = codes.SeekLess(codes.Key(":")) ? codes.GetString("BRLK").AllTrim().AsLong() + 1 : 1;
-        m_pTitleNumbering = std::move(pLock);
-    }
-    const int nWidth = codes.GetFieldLength("BRLK");
-    for (;; ++m_nNextTitle)
-    {
-        std::string strDigits = std::to_string(m_nNextTitle);
-        if (static_cast<int>(strDigits.size()) > nWidth)
-            throw CQorException(4, "no title key is free");
-        strDigits.insert(0, static_cast<size_t>(nWidth) - strDigits.size(), '0');
-        if (!codes.Seek(codes.Key(strDigits.c_str())))
+        // numbered code. Found whole (digits to the field's width), no code
+        // of digits above it can be on file; otherwise each is looked for.
+        numbering.nNext = 1;
+        numbering.bAboveAllFree = true;
+        if (codes.SeekLess(codes.Key(":")))
         {
-            ++m_nNextTitle;
+            const CText strTop = codes.GetString(pszField).AllTrim();
+            numbering.nNext = std::max(strTop.AsLong(), 0L) + 1;
+            numbering.bAboveAllFree = strTop.GetLength() == nWidth && strTop.IsDigit();
+        }
+        numbering.bPositioned = true;
+    }
+    for (;; ++numbering.nNext)
+    {
+        std::string strDigits = std::to_string(numbering.nNext);
+        if (static_cast<int>(strDigits.size()) > nWidth)
+            throw CQorException(4, (CText("no code is free for the ") + pszWhat).c_str());
+        strDigits.insert(0, static_cast<size_t>(nWidth) - strDigits.size(), '0');
+        if (numbering.bAboveAllFree || !codes.Seek(codes.Key(strDigits.c_str())))
+        {
+            ++numbering.nNext;
             return strDigits;
         }
     }
@@ -118,11 +209,14 @@ bool CMarcLoad::Parse(const std::vector<CText>& aLines, long& nLine, CText& strF
     // The record under way, and each copy of it: a 906 a starts a copy.
     std::vector<SRecord> aCopies;
     SRecord record;
-    std::string strTag;
     bool bInRecord = false;
     auto Finish = [&] {
         if (!bInRecord)
             return;
+        const long nFirst = static_cast<long>(m_aRecords.size());
+        const long nEnd = nFirst + static_cast<long>(std::max<size_t>(aCopies.size(), 1));
+        record.nFirst = nFirst;
+        record.nEnd = nEnd;
         for (size_t i = 0; i < aCopies.size(); ++i)
         {
             SRecord whole;
@@ -140,30 +234,23 @@ bool CMarcLoad::Parse(const std::vector<CText>& aLines, long& nLine, CText& strF
         aCopies.clear();
         record = SRecord();
     };
+    // The field under way: its tag as a number (0 for none yet).
+    int nTag = 0;
     for (const CText& strText : aLines)
     {
         ++nLine;
         const std::string& s = strText.str();
-        char cCode = 0;
-        std::string strData;
         if (s.size() >= 7 && IsTag(s) && s.compare(3, 3, "   ") == 0)
         {
-            strTag = s.substr(0, 3);
-            cCode = s[6];
-            strData = s.substr(7);
-            if (strTag == "001")
+            nTag = (s[0] - '0') * 100 + (s[1] - '0') * 10 + (s[2] - '0');
+            if (nTag == 1)
             {
                 Finish();
                 bInRecord = true;
                 record.nLine = nLine;
             }
         }
-        else if (s.size() >= 7 && s.compare(0, 6, "      ") == 0 && bInRecord)
-        {
-            cCode = s[6];
-            strData = s.substr(7);
-        }
-        else
+        else if (s.size() < 7 || s.compare(0, 6, "      ") != 0 || !bInRecord)
         {
             strFault = bInRecord ? "the line is no field of a MARC record" : "a record must start with its 001 line";
             return false;
@@ -173,48 +260,67 @@ bool CMarcLoad::Parse(const std::vector<CText>& aLines, long& nLine, CText& strF
             strFault = "a record must start with its 001 line";
             return false;
         }
-        const CText strValue = CText(strData).AllTrim();
-        const std::string strField = strTag + cCode;
-        if (strField == "200a")
-            record.strTitle = strValue;
-        else if ((strField == "200f") || (strField == "700b" && record.strAuthor.IsEmpty()))
-            record.strAuthor = strValue;
-        else if (strField == "010a")
-            record.strIsbn = strValue;
-        else if (strField == "010d")
+        // The data without the blanks about it (as AllTrim cuts them).
+        size_t nFrom = 7;
+        size_t nTo = s.size();
+        while (nFrom < nTo && IsBlank(s[nFrom]))
+            ++nFrom;
+        while (nTo > nFrom && IsBlank(s[nTo - 1]))
+            --nTo;
+        const std::string_view value(s.data() + nFrom, nTo - nFrom);
+        auto Set = [&value](CText& str) { str = CText(std::string(value)); };
+        switch (nTag * 256 + static_cast<unsigned char>(s[6]))
         {
-            if (!strValue.IsEmpty() && !strValue.IsNumeric())
+        case 200 * 256 + 'a': Set(record.strTitle); break;
+        case 200 * 256 + 'f': Set(record.strAuthor); break;
+        case 700 * 256 + 'b':
+            if (record.strAuthor.IsEmpty())
+                Set(record.strAuthor);
+            break;
+        case 10 * 256 + 'a': Set(record.strIsbn); break;
+        case 10 * 256 + 'd':
+            Set(record.strPrice);
+            if (!record.strPrice.IsEmpty() && !record.strPrice.IsNumeric())
             {
-                strFault = "the price \"" + strValue + "\" is not a number";
+                strFault = "the price \"" + record.strPrice + "\" is not a number";
                 return false;
             }
-            record.strPrice = strValue;
-        }
-        else if (strField == "210a")
-            record.strPlace = strValue;
-        else if (strField == "210c")
-            record.strPublisher = strValue;
-        else if (strField == "210d")
-            record.strYear = strValue;
-        else if (strTag == "215" && std::string("acde").find(cCode) != std::string::npos && !strValue.IsEmpty())
-            record.strExtent += (record.strExtent.IsEmpty() ? "" : " ; ") + strValue;
-        else if (strField == "606a")
-            record.strSubject = strValue;
-        else if (strField == "690a")
-            record.strClass = strValue;
-        else if (strField == "905d")
-            record.strCallClass = strValue;
-        else if (strField == "905e")
-            record.strCallNumber = strValue;
-        else if (strField == "906a")
-        {
+            break;
+        case 210 * 256 + 'a': Set(record.strPlace); break;
+        case 210 * 256 + 'c': Set(record.strPublisher); break;
+        case 210 * 256 + 'd': Set(record.strYear); break;
+        case 215 * 256 + 'a':
+        case 215 * 256 + 'c':
+        case 215 * 256 + 'd':
+        case 215 * 256 + 'e':
+            if (!value.empty())
+            {
+                if (!record.strExtent.IsEmpty())
+                    record.strExtent += " ; ";
+                record.strExtent += std::string(value);
+            }
+            break;
+        case 410 * 256 + 'a': Set(record.strSeries); break;
+        case 606 * 256 + 'a': Set(record.strSubject); break;
+        case 690 * 256 + 'a': Set(record.strClass); break;
+        case 905 * 256 + 'd': Set(record.strCallClass); break;
+        case 905 * 256 + 'e': Set(record.strCallNumber); break;
+        case 906 * 256 + 'a':
             aCopies.emplace_back();
-            aCopies.back().strBarcode = strValue.Upper();
-        }
-        else if ((strField == "906s" || strField == "906b") && !aCopies.empty())
-            (cCode == 's' ? aCopies.back().strStatus : aCopies.back().strLocation) = strValue;
-        else if (strField == "995a")
+            aCopies.back().strBarcode = CText(std::string(value)).Upper();
+            break;
+        case 906 * 256 + 's':
+            if (!aCopies.empty())
+                Set(aCopies.back().strStatus);
+            break;
+        case 906 * 256 + 'b':
+            if (!aCopies.empty())
+                Set(aCopies.back().strLocation);
+            break;
+        case 995 * 256 + 'a':
         {
+            Set(record.strReceived);
+            const CText& strValue = record.strReceived;
             CDate date;
             if (!strValue.IsEmpty() &&
                 (strValue.GetLength() != 8 || !strValue.IsDigit() || !date.Import(strValue, -1) || !date.IsValid()))
@@ -222,7 +328,9 @@ bool CMarcLoad::Parse(const std::vector<CText>& aLines, long& nLine, CText& strF
                 strFault = "the accession date \"" + strValue + "\" is not a date";
                 return false;
             }
-            record.strReceived = strValue;
+            break;
+        }
+        default: break;
         }
     }
     Finish();
@@ -234,6 +342,7 @@ void CMarcLoad::Open()
 {
     if (m_bOpen)
         return;
+    m_strToday = CDate::GetSysDate().DtoS();
     m_pCopies = std::make_unique<CCopyBarcode>();
     m_pCopies->MustUse(1, 1);
     m_pCopiesByTitle = std::make_unique<CCopyBRLK>();
@@ -258,18 +367,31 @@ void CMarcLoad::Open()
     m_pSubjects->MustUse(1, 1);
     m_pSubjectLinks = std::make_unique<CSubCatBRLK>();
     m_pSubjectLinks->MustUse(1, 1);
+    m_pSeries = std::make_unique<CSeries>();
+    m_pSeries->MustUse(1, 1);
+    m_pSeriesCodes = std::make_unique<CSeriesCode>();
+    m_pSeriesCodes->MustUse(0, 1);
+    m_pSeriesLinks = std::make_unique<CSerCatBRLK>();
+    m_pSeriesLinks->MustUse(1, 1);
+
+    // A title, and a copy count, for each record at most, beside those on
+    // file: room made once rather than as they come.
+    const size_t nRoom = m_aRecords.size() + static_cast<size_t>(std::max(m_pTitles->RecCount(), 0L));
+    for (CCodes* p : {&m_byIsbn, &m_byTitle})
+        p->Reserve(nRoom);
+    m_copyCounts.Reserve(nRoom);
 
     // What the catalogue holds already, read once: every title's ISBN and
-    // first author, every author, publisher and subject by name.
-    std::map<std::string, std::string> mapAuthorNames;  // code -> name
+    // first author, every author, publisher, subject and series by name.
+    std::unordered_map<std::string, std::string> mapAuthorNames;  // code -> name
     for (int b = m_pAuthors->GoTop(); b; b = m_pAuthors->Skip())
     {
         const std::string strCode = m_pAuthors->GetString("AUTCODE").str();
         const std::string strName = m_pAuthors->GetString("AUTNAME").str();
         mapAuthorNames[strCode] = strName;
-        m_authors.Stored().emplace(strName, strCode);
+        m_authors.Stored(strName, strCode);
     }
-    std::map<std::string, std::string> mapFirstAuthor;  // title key -> author name
+    std::unordered_map<std::string, std::string> mapFirstAuthor;  // title key -> author name
     for (int b = m_pAuthorLinks->GoTop(); b; b = m_pAuthorLinks->Skip())
         mapFirstAuthor.emplace(m_pAuthorLinks->GetString("BRLK").str(),
                                mapAuthorNames[m_pAuthorLinks->GetString("AUTCODE").str()]);
@@ -278,20 +400,24 @@ void CMarcLoad::Open()
         const std::string strBrlk = m_pTitles->GetString("BRLK").str();
         const std::string strIsbn = m_pTitles->GetString("ISBN").str();
         if (!strIsbn.empty())
-            m_byIsbn.Stored().emplace(strIsbn, strBrlk);
-        m_byTitle.Stored().emplace(m_pTitles->GetString("TITLE").str() + "\t" + mapFirstAuthor[strBrlk], strBrlk);
+            m_byIsbn.Stored(strIsbn, strBrlk);
+        m_byTitle.Stored(m_pTitles->GetString("TITLE").str() + "\t" + mapFirstAuthor[strBrlk], strBrlk);
     }
     for (int b = m_pPublishers->GoTop(); b; b = m_pPublishers->Skip())
-        m_publishers.Stored().emplace(m_pPublishers->GetString("PUBNAME_PLACE").str(),
-                                      m_pPublishers->GetString("PUBCODE").str());
+        m_publishers.Stored(m_pPublishers->GetString("PUBNAME_PLACE").str(),
+                            m_pPublishers->GetString("PUBCODE").str());
     for (int b = m_pSubjects->GoTop(); b; b = m_pSubjects->Skip())
         if (m_pSubjects->GetString("SUBTYPE") == "S")
-            m_subjects.Stored().emplace(m_pSubjects->GetString("SUBNAME").str(),
-                                        m_pSubjects->GetString("SUBCODE").str());
+            m_subjects.Stored(m_pSubjects->GetString("SUBNAME").str(), m_pSubjects->GetString("SUBCODE").str());
+    // In code order: of two series of one name, the first code is the one
+    // the load links to.
+    for (int b = m_pSeriesCodes->GoTop(); b; b = m_pSeriesCodes->Skip())
+        if (m_pSeriesCodes->GetString("SUBTYPE") == "R")
+            m_series.Stored(m_pSeriesCodes->GetString("SUBNAME").str(), m_pSeriesCodes->GetString("SUBCODE").str());
     m_bOpen = true;
 }
 
-CText CMarcLoad::FindOrAddTitle(const SRecord& record, bool& bAdded)
+CText CMarcLoad::FindOrAddTitle(const SRecord& record, long nCopies, bool& bAdded)
 {
     bAdded = false;
     if (!record.strIsbn.IsEmpty())
@@ -301,22 +427,27 @@ CText CMarcLoad::FindOrAddTitle(const SRecord& record, bool& bAdded)
                                     Fitted(*m_pAuthors, "AUTNAME", record.strAuthor).str();
     if (const std::string* p = m_byTitle.Find(strTitleKey))
         return *p;
-    // A new title is written whole in one append, with the next free key.
+    // A new title is written whole in one append, with the next free key,
+    // counting the copies the record brings: nothing else can have one yet.
     const CText strPublisher = PublisherCode(record);
-    const CText strBrlk = NextTitleKey();
+    const CText strBrlk = NextCode(m_titleNumbering, *m_pTitles, *m_pTitleCodes, "BRLK", "titles");
     // A title of its own, not a part of another: it owns its copies.
     AppendInBatch(*m_pTitles, {{"BRLK", strBrlk},
                                {"OWNER_BRLK", strBrlk},
                                {"TITLE", record.strTitle},
-                               {"DATEADDED", CDate::GetSysDate().DtoS()},
+                               {"DATEADDED", m_strToday},
                                {"ISBN", record.strIsbn},
                                {"PUBYEAR", record.strYear},
                                {"COLLATION", record.strExtent},
                                {"CLASSN", record.strClass},
-                               {"PUBCODE", strPublisher}});
+                               {"PUBCODE", strPublisher},
+                               {"COPY_COUNT", CText().FromInt(static_cast<int>(nCopies))}});
     m_byTitle.Add(strTitleKey, strBrlk.str());
     if (!record.strIsbn.IsEmpty())
         m_byIsbn.Add(record.strIsbn.str(), strBrlk.str());
+    m_copyCounts.Add(strBrlk.str(), nCopies);
+    // Seen by no one before the batch commits.
+    m_batchTitles.insert(strBrlk.str());
     bAdded = true;
     return strBrlk;
 }
@@ -331,11 +462,30 @@ CText CMarcLoad::PublisherCode(const SRecord& record)
     if (const std::string* p = m_publishers.Find(strName.str()))
         return *p;
     const CText strCode =
-        vumax::AppendNumbered(*m_pPublishers, *m_pPublisherCodes, "PUBCODE", "PUBNAME_PLACE", strName);
-    if (strCode.IsEmpty())
-        throw CQorException(4, ("the publisher \"" + strName + "\" cannot be added").c_str());
+        NextCode(m_publisherNumbering, *m_pPublishers, *m_pPublisherCodes, "PUBCODE", "publishers");
+    AppendInBatch(*m_pPublishers, {{"PUBCODE", strCode}, {"PUBNAME_PLACE", strName}});
     m_publishers.Add(strName.str(), strCode.str());
     return strCode;
+}
+
+void CMarcLoad::Link(CDBView& links, const char* pszKind, const char* pszCodeField, const CText& strBrlk,
+                     const CText& strCode, bool bNewTitle)
+{
+    if (m_strLinkedTitle != strBrlk.str())
+    {
+        m_strLinkedTitle = strBrlk.str();
+        m_aTitleLinks.clear();
+    }
+    const std::string strLink = pszKind + strCode.str();
+    if (std::find(m_aTitleLinks.begin(), m_aTitleLinks.end(), strLink) != m_aTitleLinks.end())
+        return;
+    m_aTitleLinks.push_back(strLink);
+    if (!bNewTitle && links.Seek(links.Key(strBrlk, strCode)))
+        return;
+    std::vector<std::pair<const char*, CText>> aFields{{"BRLK", strBrlk}, {pszCodeField, strCode}};
+    if (*pszKind != 'A')
+        aFields.emplace_back("SUBSER", pszKind);
+    AppendInBatch(links, aFields);
 }
 
 void CMarcLoad::LinkAuthor(const CText& strBrlk, const CText& strAuthor, bool bNewTitle)
@@ -348,15 +498,11 @@ void CMarcLoad::LinkAuthor(const CText& strBrlk, const CText& strAuthor, bool bN
         strCode = *p;
     else
     {
-        strCode = vumax::AppendNumbered(*m_pAuthors, *m_pAuthorCodes, "AUTCODE", "AUTNAME", strName);
-        if (strCode.IsEmpty())
-            throw CQorException(4, ("the author \"" + strName + "\" cannot be added").c_str());
+        strCode = NextCode(m_authorNumbering, *m_pAuthors, *m_pAuthorCodes, "AUTCODE", "authors");
+        AppendInBatch(*m_pAuthors, {{"AUTCODE", strCode}, {"AUTNAME", strName}});
         m_authors.Add(strName.str(), strCode.str());
     }
-    CAutCatBRLK& links = *m_pAuthorLinks;
-    if (!bNewTitle && links.Seek(links.Key(strBrlk, strCode)))
-        return;
-    AppendInBatch(links, {{"BRLK", strBrlk}, {"AUTCODE", strCode}});
+    Link(*m_pAuthorLinks, "A", "AUTCODE", strBrlk, strCode, bNewTitle);
 }
 
 void CMarcLoad::LinkSubject(const CText& strBrlk, const CText& strSubject, bool bNewTitle)
@@ -369,30 +515,64 @@ void CMarcLoad::LinkSubject(const CText& strBrlk, const CText& strSubject, bool 
         strCode = *p;
     else
     {
-        strCode = vumax::AppendNumbered(*m_pSubjects, *m_pSubjectCodes, "SUBCODE", "SUBNAME", strName,
-                                        [](CDBViewOuter& subject) {
-                                            subject.Replace("SUBTYPE", "S");
-                                            subject.Replace("SOURCE", "L");
-                                            subject.Replace("DATE", CDate::GetSysDate());
-                                        });
-        if (strCode.IsEmpty())
-            throw CQorException(4, ("the subject \"" + strName + "\" cannot be added").c_str());
+        strCode = NextCode(m_headingNumbering, *m_pSubjects, *m_pSubjectCodes, "SUBCODE", "subject headings");
+        AppendInBatch(*m_pSubjects, {{"SUBCODE", strCode},
+                                     {"SUBNAME", strName},
+                                     {"SUBTYPE", "S"},
+                                     {"SOURCE", "L"},
+                                     {"DATE", m_strToday}});
         m_subjects.Add(strName.str(), strCode.str());
     }
-    CSubCatBRLK& links = *m_pSubjectLinks;
-    if (!bNewTitle && links.Seek(links.Key(strBrlk, strCode)))
+    Link(*m_pSubjectLinks, "S", "SUBCODE", strBrlk, strCode, bNewTitle);
+}
+
+void CMarcLoad::LinkSeries(const CText& strBrlk, const CText& strSeries, bool bNewTitle)
+{
+    if (strSeries.IsEmpty())
         return;
-    AppendInBatch(links, {{"SUBSER", "S"}, {"BRLK", strBrlk}, {"SUBCODE", strCode}});
+    const CText strName = Fitted(*m_pSeries, "SUBNAME", strSeries);
+    CText strCode;
+    if (const std::string* p = m_series.Find(strName.str()))
+        strCode = *p;
+    else
+    {
+        // Series are coded by the start of their name and a number, as the
+        // catalogue screens code them; subject headings share the table and
+        // its numbering lock. The highest number of a start is looked for
+        // once a batch: no one else numbers while the batch holds the lock.
+        HoldNumbering(m_headingNumbering, *m_pSubjects, "subject headings");
+        const std::string strPrefix = SeriesCodePrefix(strName).str();
+        const size_t nDigits = static_cast<size_t>(m_pSeriesCodes->GetFieldLength("SUBCODE")) - strPrefix.size();
+        auto it = m_mapSeriesNext.find(strPrefix);
+        if (it == m_mapSeriesNext.end())
+        {
+            const std::string strFirst = m_pSeriesCodes->GenerateCode(strPrefix.c_str()).str();
+            it = m_mapSeriesNext.emplace(strPrefix, CText(strFirst.substr(strPrefix.size())).AsLong()).first;
+        }
+        std::string strNumber = std::to_string(it->second++);
+        if (strNumber.size() > nDigits)
+            throw CQorException(4, ("no code is free for the series \"" + strName + "\"").c_str());
+        strNumber.insert(0, nDigits - strNumber.size(), '0');
+        strCode = strPrefix + strNumber;
+        AppendInBatch(*m_pSeries, {{"SUBCODE", strCode},
+                                   {"SUBNAME", strName},
+                                   {"SUBTYPE", "R"},
+                                   {"SOURCE", "L"},
+                                   {"DATE", m_strToday}});
+        m_series.Add(strName.str(), strCode.str());
+    }
+    Link(*m_pSeriesLinks, "R", "SUBCODE", strBrlk, strCode, bNewTitle);
 }
 
 long CMarcLoad::CountCopies(const CText& strBrlk, bool bCopyAdded)
 {
     // Counted on file once per title and run, then kept up as copies come:
     // a title of many copies is not walked again for each.
-    if (const std::string* p = m_copyCounts.Find(strBrlk.str()))
+    if (const long* p = m_copyCounts.Find(strBrlk.str()))
     {
-        const long nCopies = std::stol(*p) + (bCopyAdded ? 1 : 0);
-        m_copyCounts.Add(strBrlk.str(), std::to_string(nCopies));
+        const long nCopies = *p + (bCopyAdded ? 1 : 0);
+        if (bCopyAdded)
+            m_copyCounts.Add(strBrlk.str(), nCopies);
         return nCopies;
     }
     CCopyBRLK& copies = *m_pCopiesByTitle;
@@ -401,35 +581,45 @@ long CMarcLoad::CountCopies(const CText& strBrlk, bool bCopyAdded)
     for (int bOn = copies.GoTop(); bOn; bOn = copies.Skip(1))
         ++nCopies;
     copies.SetKeyPrefix(0, nullptr);
-    m_copyCounts.Add(strBrlk.str(), std::to_string(nCopies));
+    m_copyCounts.Add(strBrlk.str(), nCopies);
     return nCopies;
 }
 
-void CMarcLoad::UpdateTitle(const CText& strBrlk, const SRecord& record, bool bNewTitle, bool bCopyAdded)
+void CMarcLoad::UpdateTitle(const CText& strBrlk, const SRecord& record, bool bCopyAdded)
 {
     CResBRLK& titles = *m_pTitles;
-    const CText strPublisher = bNewTitle ? CText() : PublisherCode(record);
-    if (!titles.Seek(titles.Key(strBrlk)))
+    const CText strPublisher = PublisherCode(record);
+    // The view mostly stands on the title already: the record before was
+    // of the same one.
+    if ((titles.RecNo() < 1 || titles.GetString("BRLK") != strBrlk) && !titles.Seek(titles.Key(strBrlk)))
         throw CQorException(4, ("title " + strBrlk + " is not on file").c_str());
+    // A title of the batch is the batch's to write: added by it, or locked
+    // by it (which reads it again) at its first change.
+    if (m_batchTitles.count(strBrlk.str()) == 0)
+    {
+        if (!m_titleLocks.Take(titles) || titles.IsDeleted())
+            throw CQorException(4, ("title " + strBrlk + " is in use at a desk").c_str());
+        m_batchTitles.insert(strBrlk.str());
+    }
     // The catalogues find a title's copies under its owner and pass over a
     // title without copies: a title loaded before either was kept owns
     // itself, and the count is of the copies on file.
     const CText strOwner = titles.GetString("OWNER_BRLK").IsEmpty() ? strBrlk : CText();
     const CText strCopies = CText().FromInt(static_cast<int>(CountCopies(strBrlk, bCopyAdded)));
-    if (bNewTitle)
-    {
-        UpdateInBatch(titles, ("title " + strBrlk).c_str(), Changes(titles, {{"COPY_COUNT", strCopies}}));
+    const auto aChanged = Changes(titles, {{"TITLE", record.strTitle},
+                                           {"ISBN", record.strIsbn},
+                                           {"PUBYEAR", record.strYear},
+                                           {"COLLATION", record.strExtent},
+                                           {"CLASSN", record.strClass},
+                                           {"PUBCODE", strPublisher},
+                                           {"OWNER_BRLK", strOwner},
+                                           {"COPY_COUNT", strCopies}});
+    if (aChanged.empty())
         return;
-    }
-    UpdateInBatch(titles, ("title " + strBrlk).c_str(),
-                  Changes(titles, {{"TITLE", record.strTitle},
-                                   {"ISBN", record.strIsbn},
-                                   {"PUBYEAR", record.strYear},
-                                   {"COLLATION", record.strExtent},
-                                   {"CLASSN", record.strClass},
-                                   {"PUBCODE", strPublisher},
-                                   {"OWNER_BRLK", strOwner},
-                                   {"COPY_COUNT", strCopies}}));
+    LogInBatch(titles);
+    for (const auto& [pszField, strValue] : aChanged)
+        titles.Replace(pszField, strValue);
+    titles.ReplaceRecord();
 }
 
 void CMarcLoad::WriteCopy(const CText& strBrlk, const SRecord& record, bool bOnFile)
@@ -447,15 +637,27 @@ void CMarcLoad::WriteCopy(const CText& strBrlk, const SRecord& record, bool bOnF
                                {"LOCATION", record.strLocation},
                                {"DEWCLASS", record.strCallClass},
                                {"DEWSUFFIX", record.strCallNumber},
+                               {"CALLNO", CallNumber(Fitted(copies, "DEWCLASS", record.strCallClass),
+                                                     Fitted(copies, "DEWSUFFIX", record.strCallNumber))},
                                {"COST", record.strPrice},
                                {"RECEIVED", record.strReceived}});
         return;
     }
     if (!copies.Seek(copies.Key(record.strBarcode)))
         throw CQorException(4, ("copy " + record.strBarcode + " is not on file").c_str());
+    // The call number as the parts will stand: a part the record leaves
+    // empty keeps what is stored, and so does a call number of a record
+    // without either.
+    CText strCallNo;
+    if (!record.strCallClass.IsEmpty() || !record.strCallNumber.IsEmpty())
+        strCallNo = CallNumber(record.strCallClass.IsEmpty() ? copies.GetString("DEWCLASS")
+                                                             : Fitted(copies, "DEWCLASS", record.strCallClass),
+                               record.strCallNumber.IsEmpty() ? copies.GetString("DEWSUFFIX")
+                                                              : Fitted(copies, "DEWSUFFIX", record.strCallNumber));
     auto aChanged = Changes(copies, {{"LOCATION", record.strLocation},
                                      {"DEWCLASS", record.strCallClass},
                                      {"DEWSUFFIX", record.strCallNumber},
+                                     {"CALLNO", strCallNo},
                                      {"COST", record.strPrice},
                                      {"RECEIVED", record.strReceived}});
     // The status is the record's, also when it puts the copy back on the
@@ -465,9 +667,28 @@ void CMarcLoad::WriteCopy(const CText& strBrlk, const SRecord& record, bool bOnF
     UpdateInBatch(copies, ("copy " + record.strBarcode).c_str(), aChanged);
 }
 
+long CMarcLoad::NewCopiesAfter(long n)
+{
+    const SRecord& record = m_aRecords[static_cast<size_t>(n)];
+    if (record.nFirst != n || record.nEnd - n < 2)
+        return 0;
+    CCopyBarcode& copies = *m_pCopies;
+    std::unordered_set<std::string> setBarcodes{record.strBarcode.str()};
+    for (long i = n + 1; i < record.nEnd; ++i)
+    {
+        const CText& strBarcode = m_aRecords[static_cast<size_t>(i)].strBarcode;
+        if (!setBarcodes.insert(strBarcode.str()).second || copies.Seek(copies.Key(strBarcode)))
+            return 0;
+    }
+    return record.nEnd - n - 1;
+}
+
 bool CMarcLoad::WriteRecord(long n)
 {
     const SRecord& record = m_aRecords[static_cast<size_t>(n)];
+    // A further copy written with its record's new title.
+    if (record.nFirst != n && (record.nFirst == m_nBatchTitleWithCopies || record.nFirst == m_nTitleWithCopies))
+        return true;
     if (record.strTitle.IsEmpty())
     {
         Note(record.nLine, "the record has no title");
@@ -478,12 +699,31 @@ bool CMarcLoad::WriteRecord(long n)
     const bool bOnFile = !record.strBarcode.IsEmpty() && copies.Seek(copies.Key(record.strBarcode)) &&
                          copies.GetString("BARCODE") == record.strBarcode;
     bool bNewTitle = false;
-    const CText strBrlk = bOnFile ? copies.GetString("BRLK") : FindOrAddTitle(record, bNewTitle);
+    CText strBrlk;
+    long nMore = 0;  // further copies written here
+    if (bOnFile)
+        strBrlk = copies.GetString("BRLK");
+    else
+    {
+        // A new title takes the record's new copies at once, so that it is
+        // written once with their count rather than again for each.
+        const long nAfter = record.strBarcode.IsEmpty() ? 0 : NewCopiesAfter(n);
+        strBrlk = FindOrAddTitle(record, record.strBarcode.IsEmpty() ? 0 : 1 + nAfter, bNewTitle);
+        if (bNewTitle)
+            nMore = nAfter;
+    }
     LinkAuthor(strBrlk, record.strAuthor, bNewTitle);
     LinkSubject(strBrlk, record.strSubject, bNewTitle);
+    LinkSeries(strBrlk, record.strSeries, bNewTitle);
     if (!record.strBarcode.IsEmpty())
         WriteCopy(strBrlk, record, bOnFile);
-    // After the copy, so that the title counts it.
-    UpdateTitle(strBrlk, record, bNewTitle, !bOnFile && !record.strBarcode.IsEmpty());
+    for (long i = n + 1; i <= n + nMore; ++i)
+        WriteCopy(strBrlk, m_aRecords[static_cast<size_t>(i)], false);
+    if (nMore > 0)
+        m_nBatchTitleWithCopies = n;
+    // After the copy, so that the title counts it; a title the record
+    // added is written whole already.
+    if (!bNewTitle)
+        UpdateTitle(strBrlk, record, !bOnFile && !record.strBarcode.IsEmpty());
     return true;
 }
