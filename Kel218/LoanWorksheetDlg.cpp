@@ -452,7 +452,7 @@ void CLoanWorksheetDlg::AddCollectionToMap(CListBoxMemManager& list, const CText
         return;
     for (int i = 0; i < list.GetCount(); ++i)
         if (const CText* pCode = list.GetItemString(i))
-            mapColumns[pCode->str()] = nColumn;
+            mapColumns[CText(*pCode).AllTrim().str()] = nColumn;
 }
 
 void CLoanWorksheetDlg::FillRows()
@@ -496,8 +496,8 @@ bool CLoanWorksheetDlg::KeepCounting(long& nRecords)
         return false;
     // The count runs on the dialog's thread, inside the layout's question:
     // a Cancel click waits in the queue until it is let through here.
-    if (++nRecords % kRecordsPerPump == 0)
-        PumpWaitingMessages();
+    if (++nRecords % kRecordsPerPump == 0 && !PumpWaitingMessages())
+        m_bAbort = true;
     return !m_bAbort;
 }
 
@@ -528,7 +528,7 @@ void CLoanWorksheetDlg::Tally()
         auto itCopy = mapCopies.find(strCopy);
         if (itCopy == mapCopies.end())
             itCopy = mapCopies
-                         .emplace(strCopy, std::pair{view.GetString("CopyBarcode->LOCATION", 0),
+                         .emplace(strCopy, std::pair{view.GetString("CopyBarcode->LOCATION", 1),
                                                      view.GetString("CopyBarcode->DEWCLASS", 1)})
                          .first;
         const CText& strLocation = itCopy->second.first;

@@ -133,7 +133,7 @@ TEST_F(CLoanWorksheetEndToEndTest, MarchPrintedFromTheMenuEqualsTheCountsOfTheTa
     EXPECT_EQ(vecLayouts, (std::vector<std::string>{"01 Loan activity worksheet"}));
     ExpectNoMessageBoxes(m_user);
 
-    const auto mapCells = CountWithSql({"FIC", "JUN", "REF"});
+    const auto mapCells = CountWithSql({"FIC", "JUN", "RF"});
     std::vector<std::string> vecWant = {"Loan Activity Worksheet Page 1",
                                         "1 " + CDate(1, 5, 2024).GetMonthStr().str() + " 2024", "From: 01/03/2024",
                                         "To: 31/03/2024", "Class Fict Junior Ref Other Total"};

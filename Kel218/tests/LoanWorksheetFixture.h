@@ -1,9 +1,10 @@
 // The fixture library of the loan activity worksheet tests. Today is
 // 1 May 2024; the runs count March 2024.
 //
-// Locations: FIC Fiction, REF Reference, JUN Junior, AUD Audio, and one
-// without a code (left out of the lists).
-// Copies (location, class): C1 FIC " 823.9"; C2 REF "100"; C3 JUN "A12";
+// Locations: FIC Fiction, RF Reference (a code shorter than the field, so
+// stored padded), JUN Junior, AUD Audio, and one without a code (left out
+// of the lists).
+// Copies (location, class): C1 FIC " 823.9"; C2 RF "100"; C3 JUN "A12";
 // C4 JUN ""; C5 AUD "500"; C6 no location "300".
 // Loans (lent): C1 10/03; C2 15/03; C3 20/02 (outside); C6 10/03.
 // History: C4 lent 05/03, back 09/03; C3 renewed 12/03 (not back); C5 lent
@@ -46,12 +47,12 @@ protected:
         m_permission.SetRights(CPermission::RightAll);
         CopyShippedLayouts(KEL218_LAYOUT_SOURCE_DIR, m_library, {"LASWKR01.ZMT"});
         CLLocatn locations;
-        for (auto [pszCode, pszDesc] : {std::pair{"FIC", "Fiction"}, {"REF", "Reference"}, {"JUN", "Junior"},
+        for (auto [pszCode, pszDesc] : {std::pair{"FIC", "Fiction"}, {"RF", "Reference"}, {"JUN", "Junior"},
                                         {"AUD", "Audio"}, {"", "Nowhere"}})
             CTestLibrary::AddRecord(locations, {{"LOCATION", pszCode}, {"DESC", pszDesc}}, {});
         int nTitle = 0;
         for (auto [pszCopy, pszLocation, pszClass] :
-             {std::tuple{"C1", "FIC", " 823.9"}, {"C2", "REF", "100"}, {"C3", "JUN", "A12"}, {"C4", "JUN", ""},
+             {std::tuple{"C1", "FIC", " 823.9"}, {"C2", "RF", "100"}, {"C3", "JUN", "A12"}, {"C4", "JUN", ""},
               {"C5", "AUD", "500"}, {"C6", "", "300"}})
         {
             const std::string strBrlk = "T00000" + std::to_string(nTitle++);
