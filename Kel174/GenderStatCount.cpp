@@ -32,8 +32,8 @@ bool CGenderStatDlg::KeepScanning(long& nRecords)
         return false;
     // The count runs on the dialog's thread: a Cancel click waits in the
     // queue until it is let through here.
-    if (++nRecords % kRecordsPerPump == 0)
-        PumpWaitingMessages();
+    if (++nRecords % kRecordsPerPump == 0 && !PumpWaitingMessages())
+        m_bAbort = true;
     return !m_bAbort;
 }
 

@@ -262,8 +262,7 @@ long CReceiveIssueDlg::WriteCopies(long nNumber, const CDate& issueDate, CSystem
         m_sNextBarcode = strBarcode;
         ++nCount;
         progress.Step();
-        PumpWaitingMessages();
-        if (progress.IsCancelled())
+        if (!PumpWaitingMessages() || progress.IsCancelled())
             break;
     }
     if (nCopyNo >= 1)

@@ -81,7 +81,8 @@ bool CMonthStatisticDlg::KeepScanning(long& nRecords)
         if (now >= m_nextPump)
         {
             m_nextPump = now + kPumpEvery;
-            PumpWaitingMessages();
+            if (!PumpWaitingMessages())
+                m_bAbort = true;
         }
     }
     return !m_bAbort;

@@ -397,8 +397,8 @@ void CTop100Dlg::CountView(CDBViewOuter& loans, const char* pszKeyField, bool bH
         else
             counter.AddHistory(strKey.str(), (loans.GetString("BRLK", 0) + loans.GetString("BARCODE", 0)).str());
         // Cancel is a message: let it through now and then.
-        if (++nSeen % kPumpEvery == 0)
-            PumpWaitingMessages();
+        if (++nSeen % kPumpEvery == 0 && !PumpWaitingMessages())
+            *GetAbortPtr() = true;
     }
 }
 
@@ -420,14 +420,15 @@ void CTop100Dlg::CountHistory(CLoanHisResTop100& history, bool bTitles, CRankCou
                                               CText(std::string(aValues[2])).Pad(nCopyWidth))
                                                  .str());
         // Cancel is a message: let it through now and then.
-        if (++nSeen % kPumpEvery == 0)
-            PumpWaitingMessages();
-        return true;
+        if (++nSeen % kPumpEvery == 0 && !PumpWaitingMessages())
+            *GetAbortPtr() = true;
+        return !*GetAbortPtr();
     };
     // And while the parts read.
     const auto waiting = [this] {
-        PumpWaitingMessages();
-        return true;
+        if (!PumpWaitingMessages())
+            *GetAbortPtr() = true;
+        return !*GetAbortPtr();
     };
     (void)history.ReadPassing(aKeys, kHistoryParts, count, waiting);
 }

@@ -99,7 +99,8 @@ public:
     void Step(long nSteps, int) override
     {
         m_dlg.m_progress.IncDone(nSteps);
-        PumpWaitingMessages();
+        if (!PumpWaitingMessages())
+            m_dlg.m_bStop = true;
     }
     void Reset(int) override {}
     void Init(int) override {}

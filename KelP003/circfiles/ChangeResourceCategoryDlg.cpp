@@ -226,7 +226,8 @@ void CChangeResourceCategoryDlg::Run()
             bTemporaryWritten = true;
         m_progress.IncDone(1);
         // Lets a press on Cancel (or Escape) reach this dialog.
-        PumpWaitingMessages();
+        if (!PumpWaitingMessages())
+            m_bCancel = true;
         if (m_bCancel)
             break;
     }
