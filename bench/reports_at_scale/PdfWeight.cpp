@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <numeric>
+#include <string>
 #include <string_view>
 
 namespace scale
@@ -97,7 +98,7 @@ public:
         const std::vector<uint64_t> vecPages = EntryReferences(Object(nRoot), "/Pages");
         if (vecPages.size() != 1)
             return Fail(strProblem, "no page tree");
-        if (!Walk(vecPages.front(), 0, weight.vecPages) || weight.vecPages.empty())
+        if (!Walk(vecPages.front(), 0, 0, weight.vecPages) || weight.vecPages.empty())
             return Fail(strProblem, "the page tree cannot be read");
         const uint64_t nPages = std::accumulate(weight.vecPages.begin(), weight.vecPages.end(), uint64_t{0});
         if (nPages > m_nSize)
@@ -177,8 +178,9 @@ private:
     }
 
     // The pages under a node of the page tree, in order: a node with kids
-    // is walked, any other is a page, weighed with its content streams.
-    bool Walk(uint64_t nNode, int nDepth, std::vector<uint64_t>& vecPages)
+    // is walked, any other is a page, weighed with its content streams and
+    // its entry in its parent's kids (nEntry bytes).
+    bool Walk(uint64_t nNode, uint64_t nEntry, int nDepth, std::vector<uint64_t>& vecPages)
     {
         constexpr int kDeepest = 32;
         if (nDepth > kDeepest || m_mapPlace.find(nNode) == m_mapPlace.end())
@@ -188,12 +190,13 @@ private:
         const std::string_view svDictionary = std::string_view(strNode).substr(0, nStream);
         if (svDictionary.find("/Kids") != std::string_view::npos)
         {
+            // "N 0 R" and a blank between each and the next.
             for (const uint64_t nKid : EntryReferences(svDictionary, "/Kids"))
-                if (!Walk(nKid, nDepth + 1, vecPages))
+                if (!Walk(nKid, std::to_string(nKid).size() + 5, nDepth + 1, vecPages))
                     return false;
             return true;
         }
-        uint64_t nBytes = Bytes(nNode);
+        uint64_t nBytes = Bytes(nNode) + nEntry;
         for (const uint64_t nContent : EntryReferences(svDictionary, "/Contents"))
             nBytes += Bytes(nContent);
         vecPages.push_back(nBytes);

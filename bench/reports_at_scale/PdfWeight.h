@@ -1,8 +1,8 @@
 // What a printed PDF file weighs, page by page: the bytes each page's own
 // objects take (its page object and content streams, with their entries in
-// the cross-reference table) and the bytes the file carries once however
-// many pages it has (the fonts cut down to the glyphs used, the resources,
-// the catalogue, the page tree, the trailer). A report of one page and a
+// the cross-reference table and its entry in the page tree) and the bytes
+// the file carries once however many pages it has (the fonts cut down to
+// the glyphs used, the resources, the catalogue, the trailer). A report of one page and a
 // report of three thousand carry the same kind of fixed cost; only what a
 // page adds is growth. Read from the file's cross-reference table and page
 // tree, as a PDF reader finds its objects; no rendering.
