@@ -1,6 +1,7 @@
 // The reports printed with Liberation and with URW's faces, each in runs of
 // their own (see FontComparison.h).
 #include "FontComparison.h"
+#include "ScaleLibrary.h"
 
 #include <spawn.h>
 #include <stdlib.h>
@@ -246,6 +247,10 @@ int CompareFonts(const char* pszFonts, char** argv)
         std::printf("  ! URW's faces are not installed (fonts-urw-base35)\n");
         bFailed = true;
     }
+    // The ratio is judged at a big school's size: a small library's run is
+    // mostly what every run costs once (the faces read, their glyphs
+    // written).
+    const bool bJudged = Sizes().nCopies == SSizes().nCopies;
     std::printf("\n%-44s %-22s %10s %10s %7s   %s\n", "report", "fonts", "seconds", "cpu s", "pages", "cpu s each round");
     for (const auto& [strName, vecOwn] : aSets[0].mapRuns)
     {
@@ -277,9 +282,9 @@ int CompareFonts(const char* pszFonts, char** argv)
             bFailed = bFailed || !strProblem.empty();
         }
         const double dRatio = adCpu[0] > 0 ? adCpu[1] / adCpu[0] : 0;
-        const bool bOver = !(dRatio > 0 && dRatio <= kMostFontRatio);
+        const bool bOver = bJudged && !(dRatio > 0 && dRatio <= kMostFontRatio);
         std::printf("%-44s %-22s %21.2f%s\n", "", "ratio of cpu s", dRatio,
-                    bOver ? "  ! over the most allowed" : "");
+                    bOver ? "  ! over the most allowed" : bJudged ? "" : "  (judged at full size only)");
         bFailed = bFailed || bOver;
     }
     return bFailed ? 1 : 0;

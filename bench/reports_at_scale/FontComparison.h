@@ -32,7 +32,8 @@ bool WriteFontsWithoutLiberation(const std::filesystem::path& path);
 // reports KEL_BENCH_REPORTS names (642 and 178 unless it is set), each
 // font set in processes of its own; prints their figures and ratios.
 // Returns the program's exit code: 0 when every run printed without a
-// problem and no ratio is above kMostFontRatio.
+// problem and, at a big school's size (KEL_BENCH_SCALE unset), no ratio is
+// above kMostFontRatio.
 int CompareFonts(const char* pszFonts, char** argv);
 
 // One report's figures as a run started by CompareFonts hands them back.
