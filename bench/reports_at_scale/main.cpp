@@ -4,11 +4,15 @@
 // as a librarian prints it. Each is one benchmark, timed from opening the
 // component to its end; the table printed at the end gives per report the
 // seconds, the processor time of all its threads (the figure to compare on
-// a shared machine), pages, pages a second, KB a page and the ratio of that
-// processor time to its SQL twin's, one query computing the same figures
-// over the same database (Reports.h) on one thread: processor time against
-// processor time, since the report's wall time is spread over several
-// threads and the twin's is not.
+// a shared machine), pages, pages a second, KB a page, the fixed KB and the
+// ratio of that processor time to its SQL twin's, one query computing the
+// same figures over the same database (Reports.h) on one thread: processor
+// time against processor time, since the report's wall time is spread over
+// several threads and the twin's is not. KB a page is what a page adds
+// beyond the first (the first page's own for a report of one page), judged
+// against a limit; what the file carries once, whatever its pages (its
+// fonts cut down to the glyphs used, its resources), is the fixed KB,
+// printed apart (PdfWeight.h).
 //
 // The library is built once and kept (ScaleLibrary.h, CacheFolder); each
 // run prints from a copy. Settings: KEL_BENCH_SCALE shrinks the library
@@ -17,7 +21,13 @@
 // KEL_BENCH_CACHE names the folder that keeps the library, KEL_BENCH_KEEP
 // keeps the printed PDF files in that folder. To compare with another
 // build, point KEL_BENCH_MODULES at a folder holding its module libraries
-// and LD_LIBRARY_PATH at its platform library.
+// and LD_LIBRARY_PATH at its platform library. KEL_BENCH_FONTS=urw prints
+// the reports (642 and 178 unless KEL_BENCH_REPORTS says) with the
+// machine's fonts and again with Liberation hidden, URW's faces standing in,
+// KEL_BENCH_ROUNDS times each, and prints the ratio of their processor
+// times (FontComparison.h).
+#include "FontComparison.h"
+#include "PdfWeight.h"
 #include "Reports.h"
 #include "ScaleLibrary.h"
 #include "../LibraryFiles.h"
@@ -33,6 +43,8 @@
 #include "testing/Tool.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QRawFont>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -56,7 +68,8 @@ struct SFigures
     double dSeconds = 0;
     double dCpuSeconds = 0;  // of every thread of the process: repeatable where the machine is shared
     long nPages = 0;
-    double dKbPerPage = 0;
+    double dKbPerPage = 0;  // what a page adds beyond the first
+    double dFixedKb = 0;    // what the file carries once
     double dTwinSeconds = -1;  // -1: no twin
     double dTwinCpuSeconds = -1;
     std::string strProblem;    // a message box, a failure
@@ -196,12 +209,21 @@ void BM_Report(benchmark::State& state, const scale::SReport* pReport)
             figures.strProblem = "the dialog never opened";
         figures.nPages = PdfPages(pdf.GetPath());
         std::error_code ec;
-        const auto nBytes = fs::file_size(pdf.GetPath(), ec);
-        figures.dKbPerPage = figures.nPages > 0 && !ec ? static_cast<double>(nBytes) / 1024.0 / figures.nPages : 0;
+        scale::SPdfWeight weight;
+        std::string strUnweighed;
+        if (figures.nPages > 0 && scale::WeighPdf(pdf.GetPath(), weight, strUnweighed))
+        {
+            figures.dKbPerPage = weight.KbPerPage();
+            figures.dFixedKb = weight.FixedKb();
+            if (static_cast<long>(weight.vecPages.size()) != figures.nPages && figures.strProblem.empty())
+                figures.strProblem = "the page tree holds another number of pages";
+        }
+        else if (figures.nPages > 0 && figures.strProblem.empty())
+            figures.strProblem = "the PDF cannot be weighed: " + strUnweighed;
         if (figures.nPages == 0 && figures.strProblem.empty())
             figures.strProblem = "nothing printed";
         // A report prints its text as text, in fonts cut down to what it
-        // uses.
+        // uses; a page beyond the first adds little.
         constexpr double kMostKbPerPage = 10;
         if (figures.nPages > 0 && figures.strProblem.empty() && !PdfHasText(pdf.GetPath()))
             figures.strProblem = "the PDF has no text layer";
@@ -216,6 +238,7 @@ void BM_Report(benchmark::State& state, const scale::SReport* pReport)
     state.counters["cpu s"] = figures.dCpuSeconds;
     state.counters["pages/s"] = figures.dSeconds > 0 ? figures.nPages / figures.dSeconds : 0;
     state.counters["KB/page"] = figures.dKbPerPage;
+    state.counters["fixed KB"] = figures.dFixedKb;
     if (TwinRatio(figures) > 0)
         state.counters["x twin"] = TwinRatio(figures);
     if (!figures.strProblem.empty())
@@ -225,8 +248,8 @@ void BM_Report(benchmark::State& state, const scale::SReport* pReport)
 
 void PrintTable()
 {
-    std::printf("\n%-44s %8s %8s %7s %8s %8s %8s\n", "report", "seconds", "cpu s", "pages", "pages/s", "KB/page",
-                "x twin");
+    std::printf("\n%-44s %8s %8s %7s %8s %8s %8s %8s\n", "report", "seconds", "cpu s", "pages", "pages/s", "KB/page",
+                "fixed KB", "x twin");
     for (const scale::SReport& report : scale::Reports())
     {
         const auto it = g_mapFigures.find(report.strName);
@@ -236,10 +259,9 @@ void PrintTable()
         char szTwin[32] = "-";
         if (TwinRatio(f) > 0)
             std::snprintf(szTwin, sizeof szTwin, "%.1f", TwinRatio(f));
-        std::printf("%-44s %8.2f %8.2f %7ld %8.0f %8.1f %8s%s%s\n", report.strName.c_str(), f.dSeconds, f.dCpuSeconds,
-                    f.nPages,
-                    f.dSeconds > 0 ? f.nPages / f.dSeconds : 0.0, f.dKbPerPage, szTwin,
-                    f.strProblem.empty() ? "" : "  ! ", f.strProblem.c_str());
+        std::printf("%-44s %8.2f %8.2f %7ld %8.0f %8.1f %8.1f %8s%s%s\n", report.strName.c_str(), f.dSeconds,
+                    f.dCpuSeconds, f.nPages, f.dSeconds > 0 ? f.nPages / f.dSeconds : 0.0, f.dKbPerPage, f.dFixedKb,
+                    szTwin, f.strProblem.empty() ? "" : "  ! ", f.strProblem.c_str());
     }
 }
 
@@ -256,10 +278,32 @@ bool Wanted(const std::string& strName)
     return false;
 }
 
+// The face the reports' sans serif font ("Arial") prints in, and its kind.
+std::string SansSerifFace()
+{
+    const QRawFont face = QRawFont::fromFont(QFont(QStringLiteral("Arial")));
+    const char* pszKind = !face.fontTable("glyf").isEmpty()   ? "TrueType"
+                          : !face.fontTable("CFF ").isEmpty() ? "OpenType CFF"
+                                                              : "Type 1";
+    return face.familyName().toStdString() + " (" + pszKind + ")";
+}
+
+// Hands the figures back to the comparison of fonts that started the run.
+bool WriteFontRun()
+{
+    std::vector<scale::SRunFigures> vecFigures;
+    for (const auto& [strName, f] : g_mapFigures)
+        vecFigures.push_back({strName, f.dSeconds, f.dCpuSeconds, f.nPages, f.strProblem});
+    return scale::WriteFontRunFigures(SansSerifFace(), vecFigures);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // Each font set is printed in processes of their own.
+    if (const char* psz = std::getenv("KEL_BENCH_FONTS"); psz && *psz && !scale::IsFontRun())
+        return scale::CompareFonts(psz, argv);
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
@@ -298,6 +342,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PrintTable();
+    if (scale::IsFontRun() && !WriteFontRun())
+        return 1;
     // A report that failed (no text layer, pages too heavy, a failure) fails
     // the run.
     for (const auto& [strName, figures] : g_mapFigures)

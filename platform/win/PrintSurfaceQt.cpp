@@ -307,7 +307,8 @@ protected:
             return;
         const auto& f = static_cast<const CQtFont&>(font);
         const CDevMetrics m = MetricsOf(font);
-        if (nEscapement == 0 && !bRightToLeft && (!pClip || Inside(*pClip, x, y, TextWidthOf(font, strText), m)))
+        if (nEscapement == 0 && !bRightToLeft &&
+            (!pClip || Inside(*pClip, x, y, TextWidthOf(font, strText), LineHeight(m))))
         {
             // The common case: level text inside its box, in the painter's
             // current state. A text is shaped once in a font and its glyphs
@@ -474,13 +475,25 @@ protected:
             shaped = kelwin::ShapeWithLayout(font.m_font, shaper.MainFace(), QString::fromUtf8(strText));
     }
 
-    // Whether the text's cell (advance across, ascent and descent down)
-    // lies inside the clip box, so that clipping it would cut nothing.
-    static bool Inside(const CDevRect& rcClip, double x, double y, double fWidth, const CDevMetrics& m)
+    // Whether the text's cell (advance across, its line down) lies inside
+    // the clip box, so that clipping it would cut nothing.
+    static bool Inside(const CDevRect& rcClip, double x, double y, double fWidth, double fLineHeight)
     {
         constexpr double kSlack = 1e-6;
         return x >= rcClip.x - kSlack && x + fWidth <= rcClip.x + rcClip.w + kSlack && y >= rcClip.y - kSlack &&
-               y + m.ascent + m.descent <= rcClip.y + rcClip.h + kSlack;
+               y + fLineHeight <= rcClip.y + rcClip.h + kSlack;
+    }
+    // A line of the font, device pixels: its ascent and descent as whole
+    // logical units, as the text metrics give them and a box of lines is
+    // sized. Rounded apart, they may come to a fraction of a pixel less
+    // than the face's own (79 and 22 pixels at 600 dpi: 334 and 93
+    // hundredths of a millimetre, 100.87 pixels); a text one line tall in
+    // its box of one line is not cut for that, nor drawn apart from its
+    // neighbours. A line never counts taller than the face.
+    double LineHeight(const CDevMetrics& m) const
+    {
+        const double fUnits = std::round(ToLogLength(m.ascent)) + std::round(ToLogLength(m.descent));
+        return std::min(m.ascent + m.descent, ToDevLength(fUnits));
     }
 
     // Glyphs of texts drawn in one font and colour, not yet recorded as

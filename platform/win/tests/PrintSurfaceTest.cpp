@@ -16,10 +16,14 @@
 #include <QColor>
 #include <QImage>
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
@@ -983,6 +987,100 @@ TEST(CPrintSurfaceTest, PagesDrawnOnDrawingThreadsAreThePagesTheSurfaceDrawsItse
         const std::string strAborted = strFolder + "/aborted" + std::to_string(nThreads) + ".pdf";
         PrintMixed(strAborted, vecHeights, true);
         EXPECT_FALSE(std::filesystem::exists(strAborted));
+    }
+    std::filesystem::remove_all(strFolder);
+}
+
+namespace
+{
+// The content streams of a PDF's pages, inflated, each page's one string.
+std::vector<std::string> InflatedPages(const std::string& strPdf)
+{
+    std::ifstream in(strPdf, std::ios::binary);
+    const std::string str(std::istreambuf_iterator<char>(in), {});
+    static const std::regex stream(R"re(<</Length (\d+)/Filter/FlateDecode>>\nstream\n)re");
+    std::vector<std::string> vec;
+    for (auto it = std::sregex_iterator(str.begin(), str.end(), stream); it != std::sregex_iterator(); ++it)
+    {
+        const size_t nAt = static_cast<size_t>(it->position() + it->length());
+        std::string strOut(4 << 20, '\0');
+        uLongf nOut = static_cast<uLongf>(strOut.size());
+        if (uncompress(reinterpret_cast<Bytef*>(strOut.data()), &nOut, reinterpret_cast<const Bytef*>(str.data() + nAt),
+                       static_cast<uLong>(std::stoul((*it)[1]))) != Z_OK)
+            continue;
+        strOut.resize(nOut);
+        if (strOut.starts_with("/G0 gs"))
+            vec.push_back(strOut);
+    }
+    return vec;
+}
+} // namespace
+
+// A box of one line holds its line: its text is drawn among the page's
+// glyphs, not clipped on its own, in fonts of many sizes, although the
+// line's height in whole logical units (ascent and descent rounded apart)
+// may fall a fraction of a pixel short of the face's. A box that is shorter
+// than the line clips its text. (Clipped texts were laid out one by one
+// when the page was written; with some faces that was nearly every text of
+// a report.)
+TEST(CPrintSurfaceTest, ATextInABoxOfOneLineIsNotClippedForTheRoundingOfItsLine)
+{
+    char szFolder[] = "/tmp/kel-pdf-lines-XXXXXX";
+    ASSERT_NE(::mkdtemp(szFolder), nullptr);
+    const std::string strFolder = szFolder;
+    const char* const apszFaces[] = {"DejaVu Sans", "Arial", "Times New Roman"};
+    constexpr LONG kFirstSize = 180, kLastSize = 560, kStep = 11;  // em heights, hundredths of a millimetre
+    const char* const pszText = "12/03/2026";
+    for (const LONG nShort : {0L, 2L})
+    {
+        SCOPED_TRACE(::testing::Message() << "boxes " << nShort << " units shorter than a line");
+        const std::string strPdf = strFolder + "/lines" + std::to_string(nShort) + ".pdf";
+        auto pSurface = CreatePdfSurface(strPdf.c_str(), "", 600);
+        ASSERT_NE(pSurface, nullptr);
+        ASSERT_GT(pSurface->StartDoc("Lines"), 0);
+        ASSERT_GT(pSurface->StartPage(), 0);
+        pSurface->SetMapMode(MM_HIMETRIC);
+        int nTexts = 0;
+        for (size_t nFace = 0; nFace < std::size(apszFaces); ++nFace)
+        {
+            LONG y = 0;
+            for (LONG nSize = kFirstSize; nSize <= kLastSize; nSize += kStep)
+            {
+                CLogFont lf;
+                lf.SetFaceName(apszFaces[nFace]);
+                lf.lfHeight = -nSize;
+                std::unique_ptr<CPrintFont> pFont(pSurface->CreateFontIndirect(lf));
+                ASSERT_NE(pFont, nullptr);
+                pSurface->SelectFont(pFont.get());
+                CTextMetric tm;
+                pSurface->GetTextMetrics(tm);
+                const LONG x = static_cast<LONG>(nFace) * 6000;
+                CLogRect rc{x, y, x + 5500, y - (tm.tmHeight - nShort)};
+                EXPECT_EQ(pSurface->DrawText(pszText, -1, rc, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX), tm.tmHeight);
+                ++nTexts;
+                y -= tm.tmHeight + 100;
+                pSurface->SelectFont(nullptr);
+            }
+        }
+        EXPECT_GT(pSurface->EndPage(), 0);
+        EXPECT_GT(pSurface->EndDoc(), 0);
+        pSurface.reset();
+
+        const std::vector<std::string> vecPages = InflatedPages(strPdf);
+        ASSERT_EQ(vecPages.size(), 1u);
+        size_t nClips = 0;
+        for (size_t n = vecPages[0].find(" W n"); n != std::string::npos; n = vecPages[0].find(" W n", n + 1))
+            ++nClips;
+        EXPECT_EQ(nClips, nShort == 0 ? 0u : static_cast<size_t>(nTexts));
+        if (nShort == 0)
+        {
+            // Every date prints whole.
+            const CPrintedPdf printed(strPdf);
+            int nPrinted = 0;
+            for (const SPdfWord& word : printed.Words())
+                nPrinted += word.strText == pszText && word.IsPrinted();
+            EXPECT_EQ(nPrinted, nTexts) << printed.Unprinted();
+        }
     }
     std::filesystem::remove_all(strFolder);
 }

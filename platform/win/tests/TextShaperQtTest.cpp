@@ -11,6 +11,8 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -310,4 +312,67 @@ TEST(CQtTextShaperTest, TextsShapeAsTheLayoutWhateverOrderTheirCharactersWereLea
         }
     if (nFaces == 0)
         GTEST_SKIP() << "Liberation Sans and Serif are not on this machine";
+}
+
+// Figures, dates and signs, alone and beside letters, in every kind of face
+// a school's machine prints with (TrueType, OpenType CFF and Type 1, as the
+// printing system's fonts bring them): the shaper takes each, whatever it
+// met first, and places every glyph where the layout places it. A report's
+// columns of dates and amounts are most of its texts; one refused here is
+// laid out by the layout, text by text.
+TEST(CQtTextShaperTest, FiguresDatesAndSignsShapeAsTheLayoutPlacesThemInEveryKindOfFace)
+{
+    const char* const apszTexts[] = {"12/03/2026", "01/11/2011", "11:11",    "2026-03-12", "1,234.50", "-17.25",
+                                     "$3.20",      "(42)",       "100%",     "#7",         "+1",       "0123456789",
+                                     "3 x 4 = 12", "*",          "1",        "Page 1 of 12", "Due 12/03/2026"};
+    // What a fresh shaper meets before them: nothing, letters, or figures.
+    const char* const apszFirst[] = {"", "Loan Statistics by Borrower", "9"};
+    const char* const apszBases[] = {"DejaVu Sans",  "DejaVu Serif",       "DejaVu Sans Mono", "Nimbus Sans",
+                                     "Nimbus Roman", "Nimbus Sans Narrow", "Nimbus Mono PS"};
+    enum EKind
+    {
+        kTrueType,
+        kCff,
+        kType1
+    };
+    bool abMet[3] = {};
+    for (const QString& strFamily : QFontDatabase::families())
+    {
+        // A family in files of several kinds is listed once for each
+        // foundry ("Nimbus Sans [urw]", "Nimbus Sans [UKWN]").
+        const QString strBase = strFamily.section(QLatin1String(" ["), 0, 0);
+        if (std::none_of(std::begin(apszBases), std::end(apszBases),
+                         [&](const char* psz) { return strBase == QLatin1String(psz); }))
+            continue;
+        for (const int nPixels : {25, 50, 67, 83, 100, 167})
+            for (const int nWeight : {400, 700})
+            {
+                const QFont font = Spec(strFamily.toUtf8().constData(), nPixels, nWeight).MakeFont();
+                const QRawFont face = QRawFont::fromFont(font);
+                ASSERT_TRUE(face.isValid());
+                const EKind eKind = !face.fontTable("glyf").isEmpty()   ? kTrueType
+                                    : !face.fontTable("CFF ").isEmpty() ? kCff
+                                                                        : kType1;
+                abMet[eKind] = true;
+                for (const char* pszFirst : apszFirst)
+                {
+                    SCOPED_TRACE(strFamily.toStdString() + " " + std::to_string(nPixels) + " px, weight " +
+                                 std::to_string(nWeight) + ", kind " + std::to_string(eKind) + ", first '" +
+                                 pszFirst + "'");
+                    CQtTextShaper shaper(font);
+                    CShapedText fast;
+                    (void)shaper.Shape(pszFirst, fast);
+                    for (const char* pszText : apszTexts)
+                    {
+                        SCOPED_TRACE(pszText);
+                        ASSERT_TRUE(shaper.Shape(pszText, fast));
+                        ExpectAsLayout(shaper, pszText, fast);
+                    }
+                }
+            }
+    }
+    EXPECT_TRUE(abMet[kTrueType]);
+    // Which kinds this machine has: URW's faces come as CFF, Type 1 or both.
+    RecordProperty("cff", abMet[kCff] ? "met" : "not installed");
+    RecordProperty("type1", abMet[kType1] ? "met" : "not installed");
 }
