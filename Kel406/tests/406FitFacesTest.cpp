@@ -16,6 +16,7 @@
 
 #include "KelRept/ReportUnit.h"
 #include "testing/ChildProcess.h"
+#include "testing/Tool.h"
 #include "win/PrintService.h"
 
 #include <gtest/gtest.h>
@@ -74,9 +75,10 @@ const SFaceSet s_aFaceSets[] = {
 class CFitProbeOutput : public C406Component
 {
 public:
-    CFitProbeOutput(const std::string& strFace, int nLineWidth, int nColumns) : m_strFace(strFace)
+    CFitProbeOutput(const std::string& strFace, int nLineWidth, int nColumns, const std::string& strPdf = "")
+        : m_strFace(strFace)
     {
-        m_pDC = CreatePdfSurface("", "/tmp", 600);
+        m_pDC = CreatePdfSurface(strPdf.c_str(), "/tmp", 600);
         m_pHeading = new CReportUnit;
         m_pHeading->m_nLineWidth = nLineWidth;
         m_pHeading->m_nColumns = nColumns;
@@ -86,6 +88,20 @@ public:
         CreateFontTemplate();
     }
     CText GetFontFace() override { return m_strFace.c_str(); }
+
+    // Prints a line in the normal font and one in bold to the surface's
+    // PDF file.
+    bool PrintPlainAndBold()
+    {
+        if (m_pDC->StartDoc("Faces") <= 0 || m_pDC->StartPage() <= 0)
+            return false;
+        m_pDC->SelectFont(GetFont(4, false, false, false, 0));
+        m_pDC->ExtTextOut(0, 0, 0, nullptr, "Plain");
+        m_pDC->SelectFont(GetFont(4, true, false, false, 0));
+        m_pDC->ExtTextOut(0, -1000, 0, nullptr, "Bold");
+        m_pDC->SelectFont(nullptr);
+        return m_pDC->EndPage() > 0 && m_pDC->EndDoc() > 0;
+    }
 
     // The height asked for at the size and the height fitted (0: no font).
     std::pair<LONG, LONG> Fit(int nSize, bool bBold)
@@ -159,7 +175,8 @@ std::multimap<std::string, std::string> ReadProbe(const std::string& strFile)
 // Run by C406FitAcrossFacesTest under one face set, with KEL_FIT_PROBE
 // naming the file to write: the family Arial comes out in, every fit
 // ("fit <case> <asked> <fitted>") and the breaks of the line in each face
-// ("breaks <face>[ bold] in <column>: <width> <room> <words>").
+// ("breaks <face>[ bold] in <column>: <width> <room> <words>") and the
+// fonts a PDF of its plain and bold text lists ("fonts <face>: <names>").
 TEST(C406FitProbe, WritesTheFitsOfThisMachinesFaces)
 {
     const char* pszOut = std::getenv("KEL_FIT_PROBE");
@@ -181,6 +198,19 @@ TEST(C406FitProbe, WritesTheFitsOfThisMachinesFaces)
                             << (bBold ? "b" : "") << " " << nAsked << " " << nFitted << "\n";
                     }
             }
+        // The faces a report's plain and bold text print in, as a reader
+        // lists them.
+        const std::string strPdf = std::string(pszOut) + ".pdf";
+        {
+            CFitProbeOutput printing(pszFace, 80, 1, strPdf);
+            ASSERT_TRUE(printing.PrintPlainAndBold());
+        }
+        std::istringstream fonts(RunTool("pdffonts '" + strPdf + "' 2>&1"));
+        std::string strFonts;
+        for (std::string strLine; std::getline(fonts, strLine);)
+            if (strLine.find("yes") != std::string::npos)
+                strFonts += strLine.substr(0, strLine.find(' ')) + " ";
+        out << "fonts " << pszFace << ": " << strFonts << "\n";
         CFitProbeOutput output(pszFace, 80, 1);
         for (bool bBold : {false, true})
             for (int nColumn = kFirstColumn; nColumn <= kLastColumn; ++nColumn)
@@ -236,6 +266,16 @@ TEST(C406FitAcrossFacesTest, NoFittedFontCollapsesAndALineBreaksAlikeInEveryFace
             EXPECT_GE(2 * nFitted, nAsked) << strCase << " fitted " << nFitted << " of " << nAsked;
         }
         EXPECT_EQ(nFits, std::size(s_apszFaces) * 8u * 3u * 8u * 2u);
+        // A medium weight prints from the regular face, never an italic one
+        // (with only URW's OpenType files, Qt took NimbusSans-Italic.otf).
+        auto fonts = probe.equal_range("fonts");
+        EXPECT_EQ(std::distance(fonts.first, fonts.second), static_cast<long>(std::size(s_apszFaces)));
+        for (auto it = fonts.first; it != fonts.second; ++it)
+        {
+            EXPECT_EQ(it->second.find("Italic"), std::string::npos) << it->second;
+            EXPECT_EQ(it->second.find("Oblique"), std::string::npos) << it->second;
+            EXPECT_EQ(it->second.find("[none]"), std::string::npos) << it->second;
+        }
         auto breaks = probe.equal_range("breaks");
         for (auto it = breaks.first; it != breaks.second; ++it)
         {
