@@ -31,12 +31,15 @@ set(kel_suite_timeout_most 900) # seconds for any shard
 # with the Liberation faces hidden (KEL_TEST_FONTS_WITHOUT_LIBERATION, the
 # fontconfig file cmake/KelModule.cmake writes; empty: no second run), so
 # that a layout that prints only with Liberation's metrics fails here: the
-# end-to-end suites of the reports, the output's own page reading and the
-# fines and membership income report. Their shards are named
+# suites that read printed pages (CPrintedPdf), by their names: the
+# end-to-end suites, the report, print and fixture suites of the report
+# modules, and those named below (some 40 seconds of processor time in
+# all). A new suite of that kind named otherwise goes in the list. Their
+# shards are named
 # <program>/without-liberation/<number> and labelled WithoutLiberation
 # besides the program and their suites (ctest -L WithoutLiberation runs
 # them all).
-set(kel_font_suites "^C[0-9]+EndToEndTest$|^CDeskReceiptEndToEndTest$|^CLoanWorksheetEndToEndTest$|^CPdfReportTest$|^CPrintedPdfTest$|MembershipReportTest$")
+set(kel_font_suites "EndToEnd|Report(Demo)?Test$|Print|^C[A-Za-z0-9]+Fixture$|^CDisposal(List|Stat)Test$|^CIncomingTest$|^CLabelRptDlgTest$|^CIssuesMenuTest$|^CDailyReconciliationTest$|^CSDINoticeTest$")
 #
 # Expects KEL_TEST_EXECUTABLE, KEL_TEST_WORKING_DIR, KEL_TEST_LABEL,
 # KEL_TEST_FONTS_WITHOUT_LIBERATION and KEL_TEST_LIST (the file written).
