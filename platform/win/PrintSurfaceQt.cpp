@@ -11,7 +11,8 @@
 // gives its own way (579.6 per 1000 em for Liberation Sans, 500 for URW's
 // Type 1 Nimbus Sans, 639 for its OpenType file): so a layout is set as
 // wide, and breaks its lines at the same words, whichever of them the
-// machine has.
+// machine has. (The mean comes within a percent of Liberation's own
+// averages, so pages printed with Liberation stay much as they were.)
 #include "win/PrintService.h"
 
 #include "QORDB32/QorImage.h"
