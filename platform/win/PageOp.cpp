@@ -22,11 +22,17 @@ struct CChosenFace
 };
 
 // How far a face's style is from the weight and slant asked for: a slant
-// apart weighs more than any weight apart.
-int StyleDistance(const QFont& face, int nWeight, bool bItalic)
+// apart weighs more than any weight apart, and a narrowed or widened style
+// (which Qt files under its family's name: "DejaVu Sans Condensed") a
+// little more than a style of the face's own width.
+int StyleDistance(const QFont& face, const QString& strStyle, int nWeight, bool bItalic)
 {
     const bool bSlanted = face.style() != QFont::StyleNormal;
-    return (bSlanted != bItalic ? 10000 : 0) + std::abs(face.weight() - nWeight);
+    int nDistance = (bSlanted != bItalic ? 10000 : 0) + std::abs(face.weight() - nWeight);
+    for (const char* pszWidth : {"Condensed", "Narrow", "Compressed", "Expanded", "Extended"})
+        if (strStyle.contains(QLatin1String(pszWidth), Qt::CaseInsensitive))
+            nDistance += 50;
+    return nDistance;
 }
 
 // Qt picks a style among a family's foundries by a score of its own, and
@@ -52,7 +58,8 @@ CChosenFace ChooseFace(const QFont& font, int nWeight, bool bItalic)
     CChosenFace chosen;
     const QFontInfo info(font);
     const QString strPicked = info.family();
-    const int nPicked = StyleDistance(QFontDatabase::font(strPicked, info.styleName(), 12), nWeight, bItalic);
+    const int nPicked =
+        StyleDistance(QFontDatabase::font(strPicked, info.styleName(), 12), info.styleName(), nWeight, bItalic);
     // The family without its foundry, and its foundries.
     QString strBase = strPicked;
     if (const qsizetype n = strBase.indexOf(QLatin1String(" [")); n > 0 && strBase.endsWith(QLatin1Char(']')))
@@ -65,7 +72,8 @@ CChosenFace ChooseFace(const QFont& font, int nWeight, bool bItalic)
             continue;
         for (const QString& strStyle : QFontDatabase::styles(strFamily))
         {
-            const int nDistance = StyleDistance(QFontDatabase::font(strFamily, strStyle, 12), nWeight, bItalic);
+            const int nDistance =
+                StyleDistance(QFontDatabase::font(strFamily, strStyle, 12), strStyle, nWeight, bItalic);
             if (nDistance < nBest)
             {
                 nBest = nDistance;
