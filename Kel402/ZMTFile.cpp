@@ -218,7 +218,11 @@ int CZMTFile::GetInsertWorkers() const
     // The printer's output, its page drawing and PDF writing take about
     // half the processors while a long report runs; the other half less
     // this thread builds lines. On two processors this thread does it all.
-    return std::clamp(UsableProcessors() / 2 - 1, 0, 3);
+    // Asked of the system once a run: a report runs an INSERT for every
+    // record of the block around it, tens of thousands of times.
+    if (m_nUsableWorkers < 0)
+        m_nUsableWorkers = std::clamp(UsableProcessors() / 2 - 1, 0, 3);
+    return m_nUsableWorkers;
 }
 
 void CZMTFile::PutUnit(CReportUnit* pUnit)

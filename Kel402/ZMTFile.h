@@ -188,6 +188,7 @@ private:
     CReportBuffer* m_pBuffer = nullptr;
     int m_nInsertDepth = 0;
     int m_nInsertWorkers = -1;
+    mutable int m_nUsableWorkers = -1;  // the workers the processors leave room for; -1: not asked yet
     size_t m_nInsertBatch = kInsertBatch;
     // Spares taken from the queue, for NewUnit and NewLine.
     std::vector<std::unique_ptr<CReportUnit>> m_vecSpareUnits;

@@ -204,6 +204,7 @@ void C406Component::Run()
     m_nLastBorderX = -1;
     m_vecBadBarcodes.clear();
     m_setCutLines.clear();
+    m_setUnfitFonts.clear();
     m_mapPictures.clear();
 
     if (!CreateDCA())

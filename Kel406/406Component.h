@@ -170,6 +170,10 @@ protected:
     // Continues the open vertical borders of the last line down to y, then
     // moves there.
     void ContinueBorderTo(int nY);
+    // A font of that size and weight that even at its lowest height cannot
+    // fit the report's line of nChars eights across: its lines are cut at
+    // the cell's edge. Notes it in the program log once per font and run.
+    void NoteUnfitFont(int nSize, bool bBold, int nChars);
     // A text line whose columns and gaps reach past the report's width loses
     // its end at the edge: notes it in the program log, naming the layout,
     // the line and the first column cut, once per layout line and run.
@@ -281,6 +285,8 @@ protected:
 
     // Barcode texts that could not be encoded (the first is named in the reason).
     std::vector<CText> m_vecBadBarcodes;
+    // Fonts (size, bold) noted as unable to fit in this run.
+    std::set<std::pair<int, bool>> m_setUnfitFonts;
     // Layout lines (layout, line of the file) noted as cut in this run.
     std::set<std::pair<std::string, int>> m_setCutLines;
     // The pictures graphic columns named in this run, by their text; null

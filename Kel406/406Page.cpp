@@ -10,6 +10,7 @@
 #include "Kel406Texts.h"
 
 #include "QORDB32/QorException.h"
+#include "win/ProgramLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,7 +177,13 @@ CPrintFont* C406Component::GetFont(int nSize, bool bBold, bool bUnderline, bool 
     lf.lfEscapement = nEscapement;
     lf.lfOrientation = nEscapement;
     const CText strEights(nChars, '8');
+    // The lowest height the fit may take: a font any lower is no longer
+    // read as the size asked for.
+    const LONG nMinHeight = std::max<LONG>(1, (lf.lfHeight + 1) / 2);
 
+    // The width is cut first, by the overflow shared among the eights; a
+    // cut that stops helping cuts the height instead, and the width starts
+    // again from the template's.
     bool bHavePrevious = false;
     int nPreviousOverflow = 0;
     for (;;)
@@ -193,26 +200,52 @@ CPrintFont* C406Component::GetFont(int nSize, bool bBold, bool bUnderline, bool 
         CLogSize extent = m_pDC->GetTextExtent(strEights, strEights.GetLength());
         m_pDC->SelectFont(pOld);
         int nOverflow = extent.cx - m_nCellWidth;
-        if (nOverflow < 1 || lf.lfWidth < 2 || lf.lfHeight < 2)
+        const bool bStuck = bHavePrevious && nOverflow >= nPreviousOverflow && lf.lfHeight <= nMinHeight;
+        if (nOverflow < 1 || lf.lfWidth < 2 || lf.lfHeight < 2 || bStuck)
         {
+            if (nOverflow >= 1)
+                NoteUnfitFont(nSize, bBold, nChars);
             CPrintFont* p = pFont.get();
             m_mapFonts[nKey] = std::move(pFont);
             return RememberFont(nKey, p);
         }
         if (bHavePrevious && nOverflow >= nPreviousOverflow)
         {
-            lf.lfHeight = static_cast<LONG>(lf.lfHeight * 0.9);
+            lf.lfHeight = std::max(nMinHeight, static_cast<LONG>(lf.lfHeight * 0.9));
             lf.lfWidth = m_logFont.lfWidth;
+            // The widths are tried again at this height, from the start.
+            bHavePrevious = false;
+            continue;
         }
-        else
+        LONG nCut = (nOverflow + nChars - 1) / std::max(1, nChars);
+        // The device makes a font's width whole pixels: a cut smaller than
+        // the rounding would make the same font again. It takes a pixel at
+        // least.
+        CLogSize before{lf.lfWidth, 0};
+        m_pDC->LPtoDP(before);
+        for (;; ++nCut)
         {
-            lf.lfWidth -= (nOverflow + nChars - 1) / std::max(1, nChars);
-            if (lf.lfWidth < 1)
-                lf.lfWidth = 90;
+            CLogSize after{lf.lfWidth - nCut, 0};
+            m_pDC->LPtoDP(after);
+            if (after.cx < before.cx || nCut >= lf.lfWidth)
+                break;
         }
+        lf.lfWidth -= nCut;
+        if (lf.lfWidth < 1)
+            lf.lfWidth = 90;
         nPreviousOverflow = nOverflow;
         bHavePrevious = true;
     }
+}
+
+void C406Component::NoteUnfitFont(int nSize, bool bBold, int nChars)
+{
+    if (!m_setUnfitFonts.emplace(nSize, bBold).second)
+        return;
+    CText strText;
+    strText.Format(CText(IDS_406_UNFIT_FONT, true).c_str(), m_sPrefix.c_str(), nSize, bBold ? " bold" : "",
+                   nChars);
+    CProgramLog::Write(strText);
 }
 
 CPrintFont* C406Component::FontOrTemplate(int nSize, bool bBold, bool bUnderline, bool bItalic, int nEscapement)

@@ -11,3 +11,4 @@ constexpr unsigned IDS_406_BAD_BARCODE = 40612;       // followed by the text in
 constexpr unsigned IDS_406_MORE_BAD_BARCODES = 40613; // followed by the other texts
 constexpr unsigned IDS_406_WRITTEN_TO = 40614;        // followed by the PDF file's path
 constexpr unsigned IDS_406_CUT_LINE = 40615;          // the program log's line for a cut layout line
+constexpr unsigned IDS_406_UNFIT_FONT = 40616;        // the program log's line for a font that cannot fit

@@ -57,6 +57,32 @@ function(kel_string_table target module file)
   target_compile_definitions(${target} ${scope} KEL_MODULE_STRINGS=${module}_Strings)
 endfunction()
 
+# The report tests that read printed pages run a second time with the
+# Liberation faces hidden, as on a machine that has only a printing system's
+# fonts (URW's, Droid's) and DejaVu: a fontconfig file of the build's that
+# takes the system's configuration and rejects Liberation's files, set for
+# those runs (cmake/KelTestSuites.cmake, kel_font_suites). Not in a build
+# with the sanitizers: the faces change what a page looks like, which the
+# normal build's run checks, at a fraction of the instrumented cost.
+option(KEL_TEST_WITHOUT_LIBERATION "Run the printed-page report tests again with Liberation hidden" ON)
+set(kel_fonts_run ${KEL_TEST_WITHOUT_LIBERATION})
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  set(kel_fonts_run OFF)
+endif()
+set(KEL_FONTS_WITHOUT_LIBERATION "")
+if(kel_fonts_run)
+  set(KEL_FONTS_WITHOUT_LIBERATION ${CMAKE_BINARY_DIR}/fonts/without-liberation.conf)
+  file(WRITE ${KEL_FONTS_WITHOUT_LIBERATION}.tmp
+    "<?xml version=\"1.0\"?>\n"
+    "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+    "<!-- The system's fonts but Liberation's (cmake/KelModule.cmake). -->\n"
+    "<fontconfig>\n"
+    "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+    "  <selectfont><rejectfont><glob>*/Liberation*</glob></rejectfont></selectfont>\n"
+    "</fontconfig>\n")
+  file(COPY_FILE ${KEL_FONTS_WITHOUT_LIBERATION}.tmp ${KEL_FONTS_WITHOUT_LIBERATION} ONLY_IF_DIFFERENT)
+endif()
+
 # kel_add_tests(<name> <dir> <libs...>)
 # One test executable per module or platform library from <dir>/*.cpp, run
 # headless; tests are listed before each run, never at build time, because a
@@ -101,6 +127,7 @@ function(kel_add_tests name dir)
     "    set(KEL_TEST_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
     "    set(KEL_TEST_LABEL [==[${name}]==])\n"
     "    set(KEL_TEST_LIST [==[${list}]==])\n"
+    "    set(KEL_TEST_FONTS_WITHOUT_LIBERATION [==[${KEL_FONTS_WITHOUT_LIBERATION}]==])\n"
     "    include([==[${lister}]==])\n"
     "  endif()\n"
     "  include([==[${list}]==])\n"

@@ -27,8 +27,22 @@ set(kel_shard_tests 16)          # tests in a shard, unless one suite has more
 set(kel_suite_timeout_each 120) # seconds for each test of a shard
 set(kel_suite_timeout_most 900) # seconds for any shard
 #
-# Expects KEL_TEST_EXECUTABLE, KEL_TEST_WORKING_DIR, KEL_TEST_LABEL and
-# KEL_TEST_LIST (the file written).
+# The suites that print reports and read the pages back run a second time
+# with the Liberation faces hidden (KEL_TEST_FONTS_WITHOUT_LIBERATION, the
+# fontconfig file cmake/KelModule.cmake writes; empty: no second run), so
+# that a layout that prints only with Liberation's metrics fails here: the
+# suites that read printed pages (CPrintedPdf), by their names: the
+# end-to-end suites, the report, print and fixture suites of the report
+# modules, and those named below (some 40 seconds of processor time in
+# all). A new suite of that kind named otherwise goes in the list. Their
+# shards are named
+# <program>/without-liberation/<number> and labelled WithoutLiberation
+# besides the program and their suites (ctest -L WithoutLiberation runs
+# them all).
+set(kel_font_suites "EndToEnd|Report(Demo)?Test$|Print|^C[A-Za-z0-9]+Fixture$|^CDisposal(List|Stat)Test$|^CIncomingTest$|^CLabelRptDlgTest$|^CIssuesMenuTest$|^CDailyReconciliationTest$|^CSDINoticeTest$")
+#
+# Expects KEL_TEST_EXECUTABLE, KEL_TEST_WORKING_DIR, KEL_TEST_LABEL,
+# KEL_TEST_FONTS_WITHOUT_LIBERATION and KEL_TEST_LIST (the file written).
 
 # (The test programs' shared main makes a Qt application, headless here.)
 set(ENV{QT_QPA_PLATFORM} offscreen)
@@ -72,23 +86,41 @@ set(script "")
 set(shard_suites "")
 set(shard_tests 0)
 set(shard_number 0)
+set(font_suites "")
+set(font_tests 0)
+set(font_number 0)
+# Declares a shard of suites to run in one process: its name, suites, test
+# count, environment and extra labels.
+macro(kel_declare_shard name suites tests environment extra_labels)
+  math(EXPR timeout "${kel_suite_timeout_each} * ${tests}")
+  if(timeout GREATER kel_suite_timeout_most)
+    set(timeout ${kel_suite_timeout_most})
+  endif()
+  list(JOIN ${suites} ".*:" filter)
+  list(JOIN ${suites} ";" labels)
+  string(APPEND script
+    "add_test([==[${name}]==] [==[${KEL_TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}.*]==])\n"
+    "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${KEL_TEST_WORKING_DIR}]==]"
+    " ENVIRONMENT [==[${environment}]==] TIMEOUT ${timeout}"
+    " LABELS [==[${KEL_TEST_LABEL};${extra_labels}${labels}]==])\n")
+endmacro()
 # Declares the shard gathered so far, if any.
 macro(kel_close_shard)
   if(shard_suites)
     math(EXPR shard_number "${shard_number} + 1")
-    math(EXPR timeout "${kel_suite_timeout_each} * ${shard_tests}")
-    if(timeout GREATER kel_suite_timeout_most)
-      set(timeout ${kel_suite_timeout_most})
-    endif()
-    list(JOIN shard_suites ".*:" filter)
-    list(JOIN shard_suites ";" labels)
-    set(name "${KEL_TEST_LABEL}/${shard_number}")
-    string(APPEND script
-      "add_test([==[${name}]==] [==[${KEL_TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}.*]==])\n"
-      "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${KEL_TEST_WORKING_DIR}]==]"
-      " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${timeout} LABELS [==[${KEL_TEST_LABEL};${labels}]==])\n")
+    kel_declare_shard("${KEL_TEST_LABEL}/${shard_number}" shard_suites ${shard_tests} "QT_QPA_PLATFORM=offscreen" "")
     set(shard_suites "")
     set(shard_tests 0)
+  endif()
+endmacro()
+# Declares the shard of suites gathered for the run without Liberation, if any.
+macro(kel_close_font_shard)
+  if(font_suites)
+    math(EXPR font_number "${font_number} + 1")
+    kel_declare_shard("${KEL_TEST_LABEL}/without-liberation/${font_number}" font_suites ${font_tests}
+      "QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${KEL_TEST_FONTS_WITHOUT_LIBERATION}" "WithoutLiberation;")
+    set(font_suites "")
+    set(font_tests 0)
   endif()
 endmacro()
 foreach(suite IN LISTS suites)
@@ -106,6 +138,15 @@ foreach(suite IN LISTS suites)
   if(shard_tests GREATER_EQUAL kel_shard_tests)
     kel_close_shard()
   endif()
+  if(KEL_TEST_FONTS_WITHOUT_LIBERATION AND suite MATCHES "${kel_font_suites}")
+    math(EXPR with_suite "${font_tests} + ${count_${suite_id}}")
+    if(font_tests GREATER 0 AND with_suite GREATER kel_shard_tests)
+      kel_close_font_shard()
+    endif()
+    list(APPEND font_suites "${suite}")
+    math(EXPR font_tests "${font_tests} + ${count_${suite_id}}")
+  endif()
 endforeach()
 kel_close_shard()
+kel_close_font_shard()
 file(WRITE "${KEL_TEST_LIST}" "${script}")

@@ -104,3 +104,26 @@ TEST_F(C406CutLineTest, TheCountedWidthIsWhereTheColumnsPrint)
     for (const CSurfaceRecord& line : Recording()->Lines())
         EXPECT_LE(std::max(line.x, line.x2), vecEnds.back() * kChar / 2.0);
 }
+
+TEST_F(C406CutLineTest, AFontThatCannotFitTheReportsWidthKeepsHalfItsHeightAndIsLogged)
+{
+    // A report line of 30000 characters: no font fits as many eights across
+    // the sheet. The fit narrows the font as far as it goes and keeps at
+    // least half the height asked; the font is noted once a run, however
+    // many texts print in it.
+    CGeometry g;
+    g.nLineWidth = 30000;
+    std::vector<CReportUnit*> units{Unit(g, {})};
+    for (int i = 0; i < 3; ++i)
+        units.push_back(Unit(g, {TextLine({{10, "Name"}, {10, "Class"}})}));
+    C406Component output;
+    const CRunResult r = RunOutput(output, units);
+    ASSERT_EQ(r.nSucceeded, 1) << r.strReason;
+    const std::vector<CSurfaceRecord> vecTexts = Recording()->Texts();
+    ASSERT_EQ(vecTexts.size(), 6u);
+    for (const CSurfaceRecord& text : vecTexts)
+        EXPECT_GE(2 * text.font.lfHeight, kTextLine) << text.strText << " in a font " << text.font.lfHeight << " high";
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                              "Report layout TESTD: the font of size 4 cannot fit 30000 characters across the page at "
+                              "half its height or more; the printer cuts its lines at the edge"}));
+}

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 using namespace kel406test;
 
@@ -116,17 +117,36 @@ TEST(CPrintedPdfTest, OnlyWordsWholeInsideThePrintableAreaCount)
         pSurface->ExtTextOut(nRight - 500, -2000, 0, nullptr, "Across");
         pSurface->ExtTextOut(nRight + 200, -3000, 0, nullptr, "M");
         pSurface->ExtTextOut(5000, -4000, 0, nullptr, "Last");
+        // Narrow glyphs at a word's end in a condensed face, as a report
+        // prints figures: URW's "1" inks only the first half of its advance.
+        CLogFont lf;
+        lf.SetFaceName("Nimbus Sans");
+        lf.lfHeight = 424;
+        lf.lfWidth = 90;
+        std::unique_ptr<CPrintFont> pNarrow(pSurface->CreateFontIndirect(lf));
+        ASSERT_NE(pNarrow, nullptr);
+        pSurface->SelectFont(pNarrow.get());
+        pSurface->ExtTextOut(0, -5000, 0, nullptr, "Page 1");
+        pSurface->ExtTextOut(0, -6000, 0, nullptr, "10");
+        // (At places a part of a rendered pixel apart.)
+        for (int i = 0; i < 8; ++i)
+            pSurface->ExtTextOut(i * 1002, -7000, 0, nullptr, "1");
+        // Cut by its box after its first glyphs, in the narrow face too.
+        const CLogRect rcNarrow{0, -8000, 300, -8600};
+        pSurface->ExtTextOut(0, -8000, ETO_CLIPPED, &rcNarrow, "Cut1111");
+        pSurface->SelectFont(nullptr);
         pSurface->EndPage();
         ASSERT_GT(pSurface->EndDoc(), 0);
     }
     const CPrintedPdf printed(strPdf);
     EXPECT_EQ(printed.GetPages(), 1);
-    EXPECT_EQ(printed.Lines(), (std::vector<std::string>{"Whole", "Last"})) << printed.Unprinted();
+    EXPECT_EQ(printed.Lines(), (std::vector<std::string>{"Whole", "Last", "Page 1", "10", "1 1 1 1 1 1 1 1"})) << printed.Unprinted();
     std::vector<std::string> vecWords;
     for (const SPdfWord& word : printed.Words())
         vecWords.push_back(word.strText + (word.bInside ? "" : " outside") + (word.bInked ? "" : " not inked"));
     // The text layer still holds every word.
     EXPECT_EQ(vecWords, (std::vector<std::string>{"Whole", "Clipped12345 not inked", "Across outside", "M outside",
-                                                   "Last"}));
+                                                   "Last", "Page", "1", "10", "1", "Cut1111 not inked", "1", "1", "1", "1",
+                                                   "1", "1", "1"}));
     std::filesystem::remove_all(szFolder);
 }

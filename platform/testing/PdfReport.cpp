@@ -125,15 +125,30 @@ private:
     int m_nHeight = 0;
 };
 
-// Whether the page shows the word whole across: ink within the first and
-// the last half character of its box. A word cut by its column's clip loses
-// its end (or start), and with it the ink there.
+// The characters of a UTF-8 text (its bytes but those that continue a
+// character).
+size_t CharacterCount(const std::string& str)
+{
+    size_t n = 0;
+    for (unsigned char c : str)
+        n += (c & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+// Whether the page shows the word whole across: its first and its last
+// glyph each leave ink in their part of the word's box (the box shared
+// evenly among its characters). A word cut by its column's clip or at the
+// sheet's edge loses its last glyphs (or its first) and their ink with
+// them; a narrow glyph keeps its ink inside its part, wherever it stands
+// there (a "1" of a condensed face inks half its advance, at one side).
+// (A cut through the last glyph that leaves some of its ink in its part
+// is not told from a narrow glyph: the ink alone cannot say which.)
 bool IsInked(const CGreyPage& page, const SPdfWord& word)
 {
-    const size_t nChars = std::max<size_t>(1, word.strText.size());
-    const double fHalf = std::max(0.5, (word.fRight - word.fLeft) / static_cast<double>(nChars) / 2);
-    return page.HasInk(word.fLeft, word.fTop, word.fLeft + fHalf, word.fBottom) &&
-           page.HasInk(word.fRight - fHalf, word.fTop, word.fRight, word.fBottom);
+    const size_t nChars = std::max<size_t>(1, CharacterCount(word.strText));
+    const double fPart = std::max(0.5, (word.fRight - word.fLeft) / static_cast<double>(nChars));
+    return page.HasInk(word.fLeft, word.fTop, word.fLeft + fPart, word.fBottom) &&
+           page.HasInk(word.fRight - fPart, word.fTop, word.fRight, word.fBottom);
 }
 
 void KeepCopy(const std::string& strPdf)

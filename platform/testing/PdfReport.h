@@ -4,8 +4,9 @@
 // with its box (pdftotext's bounding-box output), and whether that word is
 // printed: its box lies inside the page's printable area (the sheet less
 // the PDF printer's margin at every edge) and the page, rendered as a
-// printer would (pdftoppm), has ink at both ends of the box, so a word cut
-// by its column or the sheet does not count. The text layer alone keeps
+// printer would (pdftoppm), shows the ink of its first and its last glyph
+// inside their parts of the box, so a word cut by its column or the sheet
+// does not count. The text layer alone keeps
 // every word a report drew, also those nobody can see; report tests check
 // their figures through Lines(), never through the text layer.
 //
@@ -36,7 +37,7 @@ struct SPdfWord
     int nPage = 0;        // from 1
     double fLeft = 0, fTop = 0, fRight = 0, fBottom = 0;
     bool bInside = false;  // the box lies inside the printable area
-    bool bInked = false;   // the rendered page has ink at both ends of the box
+    bool bInked = false;   // the rendered page has its first and last glyphs' ink in the box
     bool IsPrinted() const { return bInside && bInked; }
 };
 

@@ -39,8 +39,13 @@ void PutHexByte(std::string& s, int n)
 CPdfType3Font::CPdfType3Font(const QRawFont& face) : m_face(face)
 {
     m_face.setPixelSize(kUnits);
-    // The face's names as a PDF name.
-    for (QChar c : face.familyName() + QLatin1Char('-') + face.styleName())
+    // The face's names as a PDF name ("NimbusMonoPS-Regular"): the font's
+    // name a reader lists. (Qt names a family with its foundry where two
+    // foundries have it: "Nimbus Sans [UKWN]".)
+    QString strFamily = face.familyName();
+    if (const qsizetype n = strFamily.indexOf(QLatin1String(" [")); n > 0 && strFamily.endsWith(QLatin1Char(']')))
+        strFamily.truncate(n);
+    for (QChar c : strFamily + QLatin1Char('-') + face.styleName())
         if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
             (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-'))
             m_strName += static_cast<char>(c.unicode());
@@ -335,7 +340,7 @@ void CPdfType3Font::Write(CPdfFile& file) const
         }
         const int nToUnicode = file.Reserve();
         file.PutStream(nToUnicode, "", PdfToUnicodeMap(1, vecMap), 6);
-        const std::string strShared = "<</Type/Font/Subtype/Type3/FontBBox" + strBox +
+        const std::string strShared = "<</Type/Font/Subtype/Type3/BaseFont/" + m_strName + "/FontBBox" + strBox +
                                       "/FontMatrix[0.001 0 0 0.001 0 0]" + strProcs + ">>" + strDifferences +
                                       "]>>/FirstChar 0/LastChar " + std::to_string(nEnd - nFirst) + "/FontDescriptor " +
                                       std::to_string(nDescriptor) + " 0 R/ToUnicode " + std::to_string(nToUnicode) +

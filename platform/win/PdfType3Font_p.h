@@ -9,7 +9,9 @@
 //
 // A Type 3 font's codes are single bytes: the glyphs take codes in the
 // order the document first shows them, 255 a font (its first code is a
-// reference glyph no page shows), a new font for the next 255. Each size
+// reference glyph no page shows), a new font for the next 255; each is
+// named after the face and its style (its BaseFont, which a reader lists
+// as the font's name: a Type 3 font has no name of its own). Each size
 // the face is drawn at has dictionaries of its own, sharing the glyphs'
 // procedures and their ToUnicode maps, whose codes are as wide as the
 // glyphs' advances at that size as the text was laid out (to a tenth of a
@@ -73,7 +75,8 @@ private:
     void MakeCharacters();
 
     QRawFont m_face;  // at a thousand pixels
-    std::string m_strName;    bool m_bHaveCharacters = false;
+    std::string m_strName;  // the face's name, as a PDF name
+    bool m_bHaveCharacters = false;
     std::unordered_map<quint32, char32_t> m_mapCharOf;  // by glyph
     std::vector<CGlyph> m_vecGlyphs;   // by slot
     std::vector<int32_t> m_vecSlotOf;  // by glyph (-1: not shown yet)

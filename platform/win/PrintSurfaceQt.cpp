@@ -3,6 +3,16 @@
 // its resolution; fonts are pixel-sized Qt fonts, with a horizontal scale
 // where a description asks for a character width, so that a font fitted to
 // the line width prints as narrow as it measured.
+//
+// A character width is taken as the mean advance of the digits and the
+// Latin letters (CFontFacts::fSharedWidth), which the metric-compatible
+// faces share (Liberation, URW's Type 1 and OpenType faces, and the faces
+// they stand for), not as a face's own average width, which each file
+// gives its own way (579.6 per 1000 em for Liberation Sans, 500 for URW's
+// Type 1 Nimbus Sans, 639 for its OpenType file): so a layout is set as
+// wide, and breaks its lines at the same words, whichever of them the
+// machine has. (The mean comes within a percent of Liberation's own
+// averages, so pages printed with Liberation stay much as they were.)
 #include "win/PrintService.h"
 
 #include "QORDB32/QorImage.h"
@@ -44,7 +54,13 @@ QColor ColourOf(COLORREF cr)
 struct CFontFacts
 {
     double fAscent = 0, fDescent = 0, fAverageWidth = 0, fMaxWidth = 0;
+    // The mean advance of the characters metric-compatible faces agree on
+    // (see the file's header); the face's own average where it has none.
+    double fSharedWidth = 0;
 };
+
+// The characters whose advances metric-compatible faces share.
+constexpr char kSharedCharacters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 // A font's measures, found once for the process: Qt keeps the faces it
 // found for a thread only while the thread lives, and every report prints
@@ -67,6 +83,11 @@ CFontFacts FactsOf(const QFont& font)
     facts.fDescent = fm.descent();
     facts.fAverageWidth = fm.averageCharWidth();
     facts.fMaxWidth = fm.maxWidth();
+    double fSum = 0;
+    int nCount = 0;
+    for (const char* p = kSharedCharacters; *p; ++p, ++nCount)
+        fSum += fm.horizontalAdvance(QLatin1Char(*p));
+    facts.fSharedWidth = fSum > 0 ? fSum / nCount : facts.fAverageWidth;
     // A process meets a few dozen sizes; one that meets many more starts
     // afresh rather than keep them all.
     constexpr size_t kMaxFonts = 4096;
@@ -224,7 +245,7 @@ protected:
         double fScaleX = 1.0;
         if (devFont.lfWidth > 0)
         {
-            double fNatural = FactsOf(pSpec->MakeFont()).fAverageWidth;
+            double fNatural = FactsOf(pSpec->MakeFont()).fSharedWidth;
             if (fNatural > 0)
                 fScaleX = devFont.lfWidth / fNatural;
         }
@@ -237,7 +258,8 @@ protected:
         CDevMetrics m;
         m.ascent = f.m_facts.fAscent;
         m.descent = f.m_facts.fDescent;
-        m.avgWidth = f.m_facts.fAverageWidth * f.m_fScaleX;
+        // As wide as a description asked for (where it asked).
+        m.avgWidth = f.m_facts.fSharedWidth * f.m_fScaleX;
         m.maxWidth = f.m_facts.fMaxWidth * f.m_fScaleX;
         return m;
     }

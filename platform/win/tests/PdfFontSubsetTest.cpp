@@ -31,7 +31,7 @@ struct SFaceCase
     const char* pszFace;      // the face asked for ("family [foundry]")
     const char* pszNeeds;     // the family that draws the text: the case is skipped without it
     const char* pszText;      // words, in UTF-8
-    const char* pszPostScript;  // what the embedded font's name holds
+    const char* pszPostScript;  // what the embedded font's name holds (a Type 3 font's: the face's)
     const char* pszType;      // its type as pdffonts lists it
 };
 
@@ -66,8 +66,26 @@ std::vector<SListedFont> ListedFonts(const std::string& strPdf)
     return vecFonts;
 }
 
+// The case's text with its words turned round by nTurn (the first
+// nTurn words go to the end).
+std::string Turned(const char* pszText, int nTurn)
+{
+    std::istringstream in(pszText);
+    std::vector<std::string> vecWords;
+    for (std::string str; in >> str;)
+        vecWords.push_back(str);
+    std::string strText;
+    for (size_t i = 0; i < vecWords.size(); ++i)
+        strText += (i ? " " : "") + vecWords[(i + static_cast<size_t>(nTurn)) % vecWords.size()];
+    return strText;
+}
+
 // Prints the case's text on each of nPages pages: shaped by the surface
 // and laid out by the page writer in the face at one size, and at another.
+// Each page meets the characters in an order of its own (its words turned
+// round, its sizes one way round or the other), so that where the pages
+// are drawn on several threads, each thread meets them in another order
+// than the surface alone would.
 void PrintFace(const std::string& strPdf, const SFaceCase& c, int nPages)
 {
     auto pSurface = CreatePdfSurface(strPdf.c_str(), "", 300);
@@ -83,13 +101,16 @@ void PrintFace(const std::string& strPdf, const SFaceCase& c, int nPages)
     ASSERT_TRUE(pFont && pSmall);
     for (int nPage = 0; nPage < nPages; ++nPage)
     {
+        const std::string strText = Turned(c.pszText, nPage);
         ASSERT_GT(pSurface->StartPage(), 0);
+        const bool bSmallFirst = nPage % 2 != 0;
+        pSurface->SelectFont(bSmallFirst ? pSmall.get() : pFont.get());
+        pSurface->ExtTextOut(0, -500, 0, nullptr, strText.c_str());
         pSurface->SelectFont(pFont.get());
-        pSurface->ExtTextOut(0, -500, 0, nullptr, c.pszText);
         CLogRect rc{0, -1500, 18000, -3000};
-        pSurface->DrawText(c.pszText, -1, rc, DT_LEFT);
-        pSurface->SelectFont(pSmall.get());
-        pSurface->ExtTextOut(0, -3500, 0, nullptr, c.pszText);
+        pSurface->DrawText(strText.c_str(), -1, rc, DT_LEFT);
+        pSurface->SelectFont(bSmallFirst ? pFont.get() : pSmall.get());
+        pSurface->ExtTextOut(0, -3500, 0, nullptr, strText.c_str());
         pSurface->SelectFont(nullptr);
         ASSERT_GT(pSurface->EndPage(), 0);
     }
@@ -110,7 +131,9 @@ std::string PdfWithoutDate(const std::string& strPdf)
 // (the font program cut down), CFF outlines (the same), a Type 1 face (a
 // Type 3 font of its glyphs), and a character only a fallback face has.
 // The document drawn on drawing threads is the one the surface draws
-// alone, byte for byte.
+// alone, byte for byte, though its threads meet the characters in other
+// orders than the surface alone: a font's glyphs and their codes go by the
+// document's order, not by which thread met a glyph first.
 TEST_P(CPdfFontSubsetTest, EveryFaceIsEmbeddedWithItsText)
 {
     const SFaceCase& c = GetParam();
@@ -121,11 +144,12 @@ TEST_P(CPdfFontSubsetTest, EveryFaceIsEmbeddedWithItsText)
     ASSERT_NE(::mkdtemp(szFolder), nullptr);
     const std::string strPdf = std::string(szFolder) + "/face.pdf";
     const std::string strOwn = std::string(szFolder) + "/own.pdf";
-    constexpr int kPages = 3;
-    kelwin::SetPageDrawThreads(3);
-    PrintFace(strPdf, c, kPages);
+    // More pages than threads, so that the threads take turns among them.
+    constexpr int kPages = 8;
     kelwin::SetPageDrawThreads(0);
     PrintFace(strOwn, c, kPages);
+    kelwin::SetPageDrawThreads(3);
+    PrintFace(strPdf, c, kPages);
     kelwin::SetPageDrawThreads(-1);
     EXPECT_TRUE(PdfWithoutDate(strPdf) == PdfWithoutDate(strOwn));
 
@@ -172,7 +196,7 @@ TEST_P(CPdfFontSubsetTest, EveryFaceIsEmbeddedWithItsText)
 const SFaceCase s_aFaceCases[] = {
     {"TrueType", "DejaVu Sans", "DejaVu Sans", "Overdue 12/03/2024", "DejaVuSans", "CID TrueType"},
     {"OpenTypeCff", "Nimbus Sans [UKWN]", "Nimbus Sans [UKWN]", "Overdue 12/03/2024", "NimbusSans-Regular", "CID Type 0C"},
-    {"Type1", "Nimbus Sans [urw]", "Nimbus Sans [urw]", "Overdue 12/03/2024", "", "Type 3"},
+    {"Type1", "Nimbus Sans [urw]", "Nimbus Sans [urw]", "Overdue 12/03/2024", "NimbusSans-Regular", "Type 3"},
     {"FallbackFace", "DejaVu Sans", "Droid Sans Fallback", "Book \xe6\xbc\xa2\xe5\xad\x97", "DroidSansFallback", "CID TrueType"},
 };
 INSTANTIATE_TEST_SUITE_P(Faces, CPdfFontSubsetTest, testing::ValuesIn(s_aFaceCases),
