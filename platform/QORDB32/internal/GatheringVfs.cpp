@@ -25,6 +25,10 @@ constexpr size_t kMostGathered = size_t{1} << 20;
 // length to 17 bits (a write of 128 KiB and more fails as a full disk).
 // A loan's or a return's commit of up to thirty-one 4 KiB pages fits.
 constexpr size_t kMostAtOnce = (size_t{1} << 17) - 1;
+// Zeros a growth writes: storage without a destructor, since the
+// checkpointer's thread may be growing the log while the process runs its
+// exit handlers.
+unsigned char g_aZeros[kMostAtOnce];
 constexpr sqlite3_int64 kGrowBy = kLogGrowStep;
 // A commit's frames this near the log's end ask for it to be grown ahead.
 constexpr sqlite3_int64 kGrowAhead = kGrowBy / 2;
@@ -166,12 +170,11 @@ int Flush(SLogFile* p)
 // as it does at the leftovers of earlier rounds of the log.
 int Grow(SLogFile* p, sqlite3_int64 nSize)
 {
-    static const std::vector<unsigned char> s_aZeros(kMostAtOnce, 0);
     const sqlite3_int64 nTo = (nSize + kGrowBy - 1) / kGrowBy * kGrowBy;
     for (sqlite3_int64 nAt = p->nKnownSize; nAt < nTo;)
     {
         const int n = static_cast<int>(std::min<sqlite3_int64>(static_cast<sqlite3_int64>(kMostAtOnce), nTo - nAt));
-        if (const int rc = RealWrite(p, s_aZeros.data(), n, nAt); rc != SQLITE_OK)
+        if (const int rc = RealWrite(p, g_aZeros, n, nAt); rc != SQLITE_OK)
             return rc;
         g_nGrownInline.fetch_add(n, std::memory_order_relaxed);
         nAt += n;
@@ -719,7 +722,6 @@ bool WriteLockEnds(sqlite3_file* pFile, SWriteLockEnds& ends)
 
 bool GrowLogAhead(sqlite3* pDb, sqlite3_int64 nSize)
 {
-    static const std::vector<unsigned char> s_aZeros(kMostAtOnce, 0);
     sqlite3_file* pLog = LogOf(pDb);
     // Long enough already, asked without a lock: the log never shrinks
     // while a connection has it open, but by a truncation of the whole.
@@ -741,7 +743,7 @@ bool GrowLogAhead(sqlite3* pDb, sqlite3_int64 nSize)
         while (!bFailed && nAt < nTo)
         {
             const int n = static_cast<int>(std::min<sqlite3_int64>(static_cast<sqlite3_int64>(kMostAtOnce), nTo - nAt));
-            bFailed = pLog->pMethods->xWrite(pLog, s_aZeros.data(), n, nAt) != SQLITE_OK;
+            bFailed = pLog->pMethods->xWrite(pLog, g_aZeros, n, nAt) != SQLITE_OK;
             if (!bFailed)
             {
                 g_nGrownAhead.fetch_add(n, std::memory_order_relaxed);
