@@ -4,6 +4,7 @@
 // (dates, a message, which borrowers, a location in a collection), printed
 // to a PDF file, and the file holds at least a page with the demo's own
 // words on it, never "Nothing to print".
+#include "DemoReports.h"
 #include "HostTestSupport.h"
 
 #include "KELCPNT/MenuComponents.h"
@@ -190,14 +191,7 @@ class CDemoLibraryReportsTest : public ::testing::Test
 protected:
     CDemoLibraryReportsTest()
     {
-        m_library.SetOperator("DEMO", 1, CDemoLibrary::OperatorGroup);
-        CDemoLibrary::Build();
-        CQorControl::m_sParams.Reset();
-        std::error_code ec;
-        fs::create_directories(fs::path(m_library.GetHome()) / "RZEMAR", ec);
-        for (const auto& entry : fs::directory_iterator(fs::path(KEL_SOURCE_DIR) / "RZEMAR", ec))
-            fs::copy_file(entry.path(), fs::path(m_library.GetHome()) / "RZEMAR" / entry.path().filename(),
-                          fs::copy_options::overwrite_existing, ec);
+        BuildDemoWithShippedLayouts(m_library);
     }
 
     CTestLibrary m_library;
@@ -248,15 +242,8 @@ TEST_F(CDemoLibraryReportsTest, EveryReportOfTheMenusPrintsFromTheDemo)
             }
             return IDCANCEL;
         });
-        {
-            std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent(report.pszNumber));
-            ASSERT_NE(pComponent, nullptr);
-            pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
-            (void)pComponent->Do(true);
-        }
-        std::string strBoxes;
-        for (const auto& box : user.MessageBoxes())
-            strBoxes += " [" + box.strText + "]";
+        ASSERT_TRUE(RunReportComponent(report.pszNumber));
+        const std::string strBoxes = ShownBoxes(user);
         user.ForgetScript();
         pdf.Printer().ForgetSetups();
         EXPECT_EQ(strState, "printed") << strBoxes;

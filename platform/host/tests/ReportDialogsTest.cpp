@@ -3,6 +3,7 @@
 // a layout chosen and Print enabled; and once Print is pressed (the report
 // printed to a PDF file, or nothing to print in the demo's data) it is
 // ready again for the next, the same layout chosen.
+#include "DemoReports.h"
 #include "HostTestSupport.h"
 
 #include "KELCPNT/MenuComponents.h"
@@ -88,14 +89,7 @@ std::string PrintState(CReportDlg& dlg)
 TEST(CReportDialogsTest, EveryReportDialogOpensReadyAndStaysReadyAfterAPrint)
 {
     CTestLibrary library;
-    library.SetOperator("DEMO", 1, CDemoLibrary::OperatorGroup);
-    CDemoLibrary::Build();
-    CQorControl::m_sParams.Reset();
-    std::error_code ec;
-    fs::create_directories(fs::path(library.GetHome()) / "RZEMAR", ec);
-    for (const auto& entry : fs::directory_iterator(fs::path(KEL_SOURCE_DIR) / "RZEMAR", ec))
-        fs::copy_file(entry.path(), fs::path(library.GetHome()) / "RZEMAR" / entry.path().filename(),
-                      fs::copy_options::overwrite_existing, ec);
+    BuildDemoWithShippedLayouts(library);
 
     for (const SReportComponent& report : s_aReports)
     {
@@ -130,15 +124,8 @@ TEST(CReportDialogsTest, EveryReportDialogOpensReadyAndStaysReadyAfterAPrint)
             }
             return IDCANCEL;
         });
-        {
-            std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent(report.pszNumber));
-            ASSERT_NE(pComponent, nullptr);
-            pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
-            (void)pComponent->Do(true);
-        }
-        std::string strBoxes;
-        for (const auto& box : user.MessageBoxes())
-            strBoxes += " [" + box.strText + "]";
+        ASSERT_TRUE(RunReportComponent(report.pszNumber));
+        const std::string strBoxes = ShownBoxes(user);
         user.ForgetScript();
         pdf.Printer().ForgetSetups();
         EXPECT_NE(strLayout, "none") << "no layout chosen at opening";

@@ -4,6 +4,7 @@
 // a date typed, a choice made, a box ticked, a button pressed) ends with
 // Print enabled; then Enter prints where the template makes Print the
 // default button, and never closes the dialog.
+#include "DemoReports.h"
 #include "HostTestSupport.h"
 
 #include "KELCPNT/MenuComponents.h"
@@ -187,15 +188,8 @@ std::string GiveFirstNeed(CReportDlg& dlg, std::string& strNamed)
 TEST(CReportPrintNeedsTest, GivingWhatPrintsTipNamesEnablesPrintAndEnterPrints)
 {
     CTestLibrary library;
-    library.SetOperator("DEMO", 1, CDemoLibrary::OperatorGroup);
-    CDemoLibrary::Build();
+    BuildDemoWithShippedLayouts(library);
     AddWhatTheDemoMayLack();
-    CQorControl::m_sParams.Reset();
-    std::error_code ec;
-    fs::create_directories(fs::path(library.GetHome()) / "RZEMAR", ec);
-    for (const auto& entry : fs::directory_iterator(fs::path(KEL_SOURCE_DIR) / "RZEMAR", ec))
-        fs::copy_file(entry.path(), fs::path(library.GetHome()) / "RZEMAR" / entry.path().filename(),
-                      fs::copy_options::overwrite_existing, ec);
 
     for (const SReportDialog& report : s_aDialogs)
     {
@@ -274,15 +268,8 @@ TEST(CReportPrintNeedsTest, GivingWhatPrintsTipNamesEnablesPrintAndEnterPrints)
                 pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
                 return IDOK;
             });
-        {
-            std::unique_ptr<CQorComponent> pComponent(CMenuComponents().GetComponent(report.pszNumber));
-            ASSERT_NE(pComponent, nullptr);
-            pComponent->m_DlgPermission.SetRights(CPermission::RightAll);
-            (void)pComponent->Do(true);
-        }
-        std::string strBoxes;
-        for (const auto& box : user.MessageBoxes())
-            strBoxes += " [" + box.strText + "]";
+        ASSERT_TRUE(RunReportComponent(report.pszNumber));
+        const std::string strBoxes = ShownBoxes(user);
         std::string strSteps;
         for (const std::string& str : vecGiven)
             strSteps += " [" + str + "]";
