@@ -3,6 +3,7 @@
 // a hundredth of a point) and render alike; the file is well formed; and
 // a long document is written as it goes, its memory not growing with it.
 #include "win/PageWriterQt_p.h"
+#include "PdfPageContents.h"
 #include "win/PdfNumber_p.h"
 #include "win/PdfPageWriter_p.h"
 #include "win/PrintSurface.h"
@@ -16,7 +17,6 @@
 #include <QPdfWriter>
 #include <QRawFont>
 
-#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -468,30 +468,6 @@ TEST(CPdfPageWriterTest, GlyphsAHairApartInHeightReadAsQtWritesThem)
 
 namespace
 {
-// The content of every page of the file, inflated (the streams whose
-// dictionary holds their length and filter alone).
-std::vector<std::string> PageContents(const std::string& strPdf)
-{
-    std::ifstream in(strPdf, std::ios::binary);
-    const std::string str(std::istreambuf_iterator<char>(in), {});
-    static const std::regex stream(R"re(<</Length (\d+)/Filter/FlateDecode>>\nstream\n)re");
-    std::vector<std::string> vec;
-    for (auto it = std::sregex_iterator(str.begin(), str.end(), stream); it != std::sregex_iterator(); ++it)
-    {
-        const size_t nAt = static_cast<size_t>(it->position() + it->length());
-        const size_t nLength = std::stoul((*it)[1]);
-        std::string strOut(4 << 20, '\0');
-        uLongf nOut = static_cast<uLongf>(strOut.size());
-        if (uncompress(reinterpret_cast<Bytef*>(strOut.data()), &nOut,
-                       reinterpret_cast<const Bytef*>(str.data() + nAt), static_cast<uLong>(nLength)) != Z_OK)
-            continue;
-        strOut.resize(nOut);
-        if (strOut.starts_with("/G0 gs"))
-            vec.push_back(strOut);
-    }
-    return vec;
-}
-
 // The glyphs shown by the content's text arrays, and the adjustments
 // between them.
 void CountGlyphs(const std::string& strContent, size_t& nGlyphs, size_t& nAdjustments)

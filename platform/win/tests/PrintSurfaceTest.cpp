@@ -3,6 +3,7 @@
 // real printer's sheet, so that text at the printable area's corner starts
 // at the margin.
 #include "win/PrintService.h"
+#include "PdfPageContents.h"
 #include "win/PageDrawPool_p.h"
 
 #include "QORDB32/QorImage.h"
@@ -16,7 +17,6 @@
 #include <QColor>
 #include <QImage>
 
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -991,31 +991,6 @@ TEST(CPrintSurfaceTest, PagesDrawnOnDrawingThreadsAreThePagesTheSurfaceDrawsItse
     std::filesystem::remove_all(strFolder);
 }
 
-namespace
-{
-// The content streams of a PDF's pages, inflated, each page's one string.
-std::vector<std::string> InflatedPages(const std::string& strPdf)
-{
-    std::ifstream in(strPdf, std::ios::binary);
-    const std::string str(std::istreambuf_iterator<char>(in), {});
-    static const std::regex stream(R"re(<</Length (\d+)/Filter/FlateDecode>>\nstream\n)re");
-    std::vector<std::string> vec;
-    for (auto it = std::sregex_iterator(str.begin(), str.end(), stream); it != std::sregex_iterator(); ++it)
-    {
-        const size_t nAt = static_cast<size_t>(it->position() + it->length());
-        std::string strOut(4 << 20, '\0');
-        uLongf nOut = static_cast<uLongf>(strOut.size());
-        if (uncompress(reinterpret_cast<Bytef*>(strOut.data()), &nOut, reinterpret_cast<const Bytef*>(str.data() + nAt),
-                       static_cast<uLong>(std::stoul((*it)[1]))) != Z_OK)
-            continue;
-        strOut.resize(nOut);
-        if (strOut.starts_with("/G0 gs"))
-            vec.push_back(strOut);
-    }
-    return vec;
-}
-} // namespace
-
 // A box of one line holds its line: its text is drawn among the page's
 // glyphs, not clipped on its own, in fonts of many sizes, although the
 // line's height in whole logical units (ascent and descent rounded apart)
@@ -1066,7 +1041,7 @@ TEST(CPrintSurfaceTest, ATextInABoxOfOneLineIsNotClippedForTheRoundingOfItsLine)
         EXPECT_GT(pSurface->EndDoc(), 0);
         pSurface.reset();
 
-        const std::vector<std::string> vecPages = InflatedPages(strPdf);
+        const std::vector<std::string> vecPages = PageContents(strPdf);
         ASSERT_EQ(vecPages.size(), 1u);
         size_t nClips = 0;
         for (size_t n = vecPages[0].find(" W n"); n != std::string::npos; n = vecPages[0].find(" W n", n + 1))
