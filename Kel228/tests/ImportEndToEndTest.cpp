@@ -18,6 +18,8 @@
 #include "VUMAX32/LBibres.h"
 #include "VUMAX32/LBorrow.h"
 #include "VUMAX32/LLoan.h"
+#include "VUMAX32/LSubCat.h"
+#include "VUMAX32/LSubhead.h"
 #include "host/LoadFileShutdown.h"
 #include "testing/LoadedModule.h"
 #include "testing/MenuEntryRunner.h"
@@ -230,6 +232,21 @@ TEST_F(ImportEndToEndTest, AllFourKindsThroughTheMenuThenShutdownThenALoanAtTheD
     EXPECT_EQ(nBooks, Count(CCopyBarcode()));
     EXPECT_EQ(Foreign().Count("SELECT COUNT(*) FROM dbo.t_person"), Count(CBorrBarcode()));
     EXPECT_EQ(Foreign().Count("SELECT COUNT(*) FROM dbo.t_leadbook"), Count(CLoanBarcode()));
+    // The old series arrive, one a name, each title that named one linked to
+    // it; a copy carries its call number as the desk shows it.
+    const char* pszSeriesTitles =
+        "FROM t_book1, t_book2, t_book3, t_book4, t_book5 WHERE t_book1.bk_code = t_book2.bk_code AND "
+        "t_book2.bk_code = t_book3.bk_code AND t_book3.bk_code = t_book4.bk_code AND "
+        "t_book4.bk_code = t_book5.bk_code AND t_book1.bk_410 <> ''";
+    EXPECT_EQ(Foreign().Count(std::string("SELECT COUNT(DISTINCT t_book1.bk_410) ") + pszSeriesTitles),
+              Count(CSeriesCode()));
+    EXPECT_EQ(Foreign().Count(std::string("SELECT COUNT(*) ") + pszSeriesTitles), Count(CSerCatBRLK()));
+    {
+        CCopyBarcode copies;
+        copies.MustUse(0, 1);
+        ASSERT_TRUE(copies.Seek(copies.Key("B0000040")));
+        EXPECT_EQ(copies.GetString("CALLNO").Trim().str(), "I240 40");
+    }
     // Only the periodical load table is left: the periodical import's.
     const std::vector<std::string> aLeft = LoadFiles();
     ASSERT_EQ(1u, aLeft.size()) << m_log.str();
