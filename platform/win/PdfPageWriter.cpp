@@ -98,6 +98,9 @@ struct CGlyphRun
     const QList<quint32>* pGlyphs = nullptr;
     const QList<QPointF>* pPositions = nullptr;
     qsizetype nGlyphs = 0;
+    // A run in a Type 3 face (pSubset unset): its glyphs as the writer's
+    // thread resolved them, from this one of the page's.
+    size_t nType3From = 0;
 };
 
 // The glyphs of a run as they are written out, line by line (a line: its
@@ -336,7 +339,12 @@ struct CPdfPageWriter::CPage : CPdfPageWriterPool::CJob
             for (const CGlyphRun& run : vecRuns)
             {
                 t_strPage.append(strContent, nFrom, run.nAt - nFrom);
-                PutGlyphRun(t_strPage, run);
+                if (run.pSubset)
+                    PutGlyphRun(t_strPage, run);
+                else
+                    CPdfType3Font::PutResolved(t_strPage, run.fSize, run.fScale, run.origin,
+                                               run.pPositions->constData(), vecType3Codes.data() + run.nType3From,
+                                               run.nGlyphs);
                 nFrom = run.nAt;
             }
             t_strPage.append(strContent, nFrom);
@@ -344,6 +352,7 @@ struct CPdfPageWriter::CPage : CPdfPageWriterPool::CJob
             // The drawing is done with, and goes back the sooner.
             vecRuns.clear();
             vecHandOvers.clear();
+            std::vector<CPdfType3Font::CCode>().swap(vecType3Codes);
         }
         bDeflated = t_deflate.Compress(svPage, kPageLevel, strDeflated);
         std::string().swap(strContent);
@@ -357,6 +366,7 @@ struct CPdfPageWriter::CPage : CPdfPageWriterPool::CJob
     std::string strContent;
     std::vector<CGlyphRun> vecRuns;  // in the content's order
     std::vector<std::shared_ptr<CHandOver>> vecHandOvers;  // what the runs' lists are of
+    std::vector<CPdfType3Font::CCode> vecType3Codes;  // the Type 3 runs' glyphs
     std::string strDeflated;
     bool bDeflated = false;
 };
@@ -673,9 +683,28 @@ void CPdfPageWriter::Glyphs(const QRawFont& face, CFaceFonts fonts, double fScal
         return;
     if (fonts.pType3)
     {
-        // Written here, not by the page's worker: the glyphs take their
-        // codes in the order the document shows them.
-        fonts.pType3->PutRun(s, m_file, face, fScale, origin, listGlyphs, listPositions, nGlyphs);
+        // Resolved here, written out by the page's worker: the glyphs take
+        // their codes in the order the document shows them.
+        if (!bHandedOver)
+        {
+            fonts.pType3->PutRun(s, m_file, face, fScale, origin, listGlyphs, listPositions, nGlyphs);
+            return;
+        }
+        std::vector<CPdfType3Font::CCode>& vecCodes = m_pPage->vecType3Codes;
+        const size_t nFrom = vecCodes.size();
+        if (!fonts.pType3->Resolve(vecCodes, m_file, face, origin, listGlyphs, listPositions, nGlyphs))
+            return;
+        CGlyphRun run;
+        run.nAt = s.size();
+        run.fSize = fSize;
+        run.fScale = fScale;
+        run.origin = origin;
+        run.pPositions = &listPositions;
+        run.nGlyphs = nGlyphs;
+        run.nType3From = nFrom;
+        m_pPage->vecRuns.push_back(run);
+        if (m_pPage->vecHandOvers.empty() || m_pPage->vecHandOvers.back() != m_pHandOver)
+            m_pPage->vecHandOvers.push_back(m_pHandOver);
         return;
     }
     if (!fonts.pSubset)

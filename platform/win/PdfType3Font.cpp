@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -159,34 +160,23 @@ CPdfType3Font::CSize& CPdfType3Font::SizeOf(double fSize)
     return m_vecSizes.back();
 }
 
-void CPdfType3Font::PutRun(std::string& s, CPdfFile& file, const QRawFont& face, double fScale, const QPointF& origin,
-                           const QList<quint32>& listGlyphs, const QList<QPointF>& listPositions, qsizetype nGlyphs)
+bool CPdfType3Font::Resolve(std::vector<CCode>& vecCodes, CPdfFile& file, const QRawFont& face,
+                            const QPointF& origin, const QList<quint32>& listGlyphs,
+                            const QList<QPointF>& listPositions, qsizetype nGlyphs)
 {
     const double fSize = face.pixelSize();
     if (nGlyphs <= 0 || !(fSize > 0))
-        return;
+        return false;
     CSize& size = SizeOf(fSize);
-    // Room for the run at once: a code takes two hexadecimal digits.
-    s.reserve(s.size() + 8 * static_cast<size_t>(nGlyphs) + 64);
-    s += "BT";
-    int nFont = -1;
-    bool bArray = false, bString = false;
-    double fPen = 0, fLineX = 0, fLineY = 0;
-    auto CloseString = [&] {
-        if (bString)
-            s += '>';
-        bString = false;
-    };
-    auto CloseArray = [&] {
-        CloseString();
-        if (bArray)
-            s += "]TJ";
-        bArray = false;
-    };
+    const size_t nFrom = vecCodes.size();
+    vecCodes.resize(nFrom + static_cast<size_t>(nGlyphs));
+    CCode* pCodes = vecCodes.data() + nFrom;
+    const quint32* pGlyphs = listGlyphs.constData();
+    const QPointF* pPositions = listPositions.constData();
     for (qsizetype i = 0; i < nGlyphs; ++i)
     {
-        const CGlyph& glyph = GlyphOf(listGlyphs[i], file);
-        const double x = origin.x() + listPositions[i].x(), y = origin.y() + listPositions[i].y();
+        const CGlyph& glyph = GlyphOf(pGlyphs[i], file);
+        const double x = origin.x() + pPositions[i].x(), y = origin.y() + pPositions[i].y();
         if (!std::isfinite(x) || !std::isfinite(y))
             continue;
         // The glyph's width at the size: its advance as the text was laid
@@ -204,21 +194,57 @@ void CPdfType3Font::PutRun(std::string& s, CPdfFile& file, const QRawFont& face,
                                        : glyph.fWidth;
             fWidth = fTenths >= 0 ? fTenths : glyph.fWidth;
         }
-        const int nGlyphFont = static_cast<int>(glyph.nSlot / kCodes);
-        if (nGlyphFont != nFont)
+        const size_t nFont = glyph.nSlot / kCodes;
+        if (size.vecFonts.size() <= nFont)
+            size.vecFonts.resize(nFont + 1, 0);
+        int& nObject = size.vecFonts[nFont];
+        if (nObject == 0)
+            nObject = file.Reserve();
+        pCodes[i].fWidth = fWidth;
+        pCodes[i].nFont = nObject;
+        pCodes[i].nCode = static_cast<uint32_t>(1 + glyph.nSlot % kCodes);
+    }
+    return true;
+}
+
+void CPdfType3Font::PutResolved(std::string& s, double fSize, double fScale, const QPointF& origin,
+                                const QPointF* pPositions, const CCode* pCodes, qsizetype nGlyphs)
+{
+    // Room for the run at once: a code takes two hexadecimal digits.
+    s.reserve(s.size() + 8 * static_cast<size_t>(nGlyphs) + 64);
+    s += "BT";
+    int nFont = 0;
+    bool bLine = false, bArray = false, bString = false;
+    double fPen = 0, fLineX = 0, fLineY = 0;
+    auto CloseString = [&] {
+        if (bString)
+            s += '>';
+        bString = false;
+    };
+    auto CloseArray = [&] {
+        CloseString();
+        if (bArray)
+            s += "]TJ";
+        bArray = false;
+    };
+    for (qsizetype i = 0; i < nGlyphs; ++i)
+    {
+        const CCode& code = pCodes[i];
+        if (code.nFont == 0)
+            continue;
+        const double x = origin.x() + pPositions[i].x(), y = origin.y() + pPositions[i].y();
+        if (code.nFont != nFont)
         {
             CloseArray();
-            nFont = nGlyphFont;
-            if (size.vecFonts.size() <= static_cast<size_t>(nFont))
-                size.vecFonts.resize(static_cast<size_t>(nFont) + 1, 0);
-            int& nObject = size.vecFonts[static_cast<size_t>(nFont)];
-            if (nObject == 0)
-                nObject = file.Reserve();
-            s += "/F" + std::to_string(nObject) + ' ';
+            nFont = code.nFont;
+            s += "/F";
+            char sz[kMaxPdfNumber];
+            s.append(sz, static_cast<size_t>(std::to_chars(sz, sz + sizeof(sz), nFont).ptr - sz));
+            s += ' ';
             PutPdfNumber(s, fSize);
             s += " Tf";
         }
-        if (i == 0 || y != fLineY)
+        if (!bLine || y != fLineY)
         {
             // A line of its own: the text matrix from its first glyph.
             CloseArray();
@@ -232,6 +258,7 @@ void CPdfType3Font::PutRun(std::string& s, CPdfFile& file, const QRawFont& face,
             fPen = 0;
             fLineX = x;
             fLineY = y;
+            bLine = true;
         }
         if (!bArray)
         {
@@ -249,7 +276,13 @@ void CPdfType3Font::PutRun(std::string& s, CPdfFile& file, const QRawFont& face,
         if (nTenths > 1 || nTenths < -1)
         {
             CloseString();
-            PutPdfNumber(s, static_cast<double>(nTenths) / 10.0);
+            if (nTenths < kMaxPdfTenths && nTenths > -kMaxPdfTenths)
+            {
+                char sz[kMaxPdfNumber];
+                s.append(sz, static_cast<size_t>(PdfTenthsChars(sz, nTenths) - sz));
+            }
+            else
+                PutPdfNumber(s, static_cast<double>(nTenths) / 10.0);
             fPen -= static_cast<double>(nTenths) / 10.0;
         }
         if (!bString)
@@ -257,11 +290,19 @@ void CPdfType3Font::PutRun(std::string& s, CPdfFile& file, const QRawFont& face,
             s += '<';
             bString = true;
         }
-        PutHexByte(s, static_cast<int>(1 + glyph.nSlot % kCodes));
-        fPen += fWidth;
+        PutHexByte(s, static_cast<int>(code.nCode));
+        fPen += code.fWidth;
     }
     CloseArray();
     s += " ET\n";
+}
+
+void CPdfType3Font::PutRun(std::string& s, CPdfFile& file, const QRawFont& face, double fScale, const QPointF& origin,
+                           const QList<quint32>& listGlyphs, const QList<QPointF>& listPositions, qsizetype nGlyphs)
+{
+    m_vecCodes.clear();
+    if (Resolve(m_vecCodes, file, face, origin, listGlyphs, listPositions, nGlyphs))
+        PutResolved(s, face.pixelSize(), fScale, origin, listPositions.constData(), m_vecCodes.data(), nGlyphs);
 }
 
 std::string CPdfType3Font::ResourceEntries() const

@@ -40,9 +40,29 @@ class CPdfType3Font
 public:
     explicit CPdfType3Font(const QRawFont& face);
 
-    // Writes a text object showing the glyphs at origin + positions
-    // (device pixels, pre-stretch; y the baseline), stretched across by
-    // fScale, in the face at its size (face: the face as drawn).
+    // A glyph of a run as the writer's thread resolved it: the object of
+    // its font's dictionary at the run's size (0: placed nowhere, not
+    // shown), its code there, and its width at the size.
+    struct CCode
+    {
+        double fWidth = 0;
+        int nFont = 0;
+        uint32_t nCode = 0;
+    };
+
+    // Resolves the glyphs at origin + positions (device pixels,
+    // pre-stretch; y the baseline), in the face at its size (face: the
+    // face as drawn), onto vecCodes, one a glyph: their codes, their
+    // procedures' and dictionaries' objects are given in the order the
+    // document shows them. False (nothing added) for a run not drawn.
+    bool Resolve(std::vector<CCode>& vecCodes, CPdfFile& file, const QRawFont& face, const QPointF& origin,
+                 const QList<quint32>& listGlyphs, const QList<QPointF>& listPositions, qsizetype nGlyphs);
+    // Writes a text object showing resolved glyphs (fSize: the face's
+    // size), stretched across by fScale. Any thread: it reads only what
+    // it is given, so a page's worker writes the run's bytes.
+    static void PutResolved(std::string& s, double fSize, double fScale, const QPointF& origin,
+                            const QPointF* pPositions, const CCode* pCodes, qsizetype nGlyphs);
+    // Both at once, on the writer's thread.
     void PutRun(std::string& s, CPdfFile& file, const QRawFont& face, double fScale, const QPointF& origin,
                 const QList<quint32>& listGlyphs, const QList<QPointF>& listPositions, qsizetype nGlyphs);
 
@@ -82,5 +102,6 @@ private:
     std::vector<int32_t> m_vecSlotOf;  // by glyph (-1: not shown yet)
     std::vector<CSize> m_vecSizes;    // in the order first drawn
     size_t m_nSizeLast = 0;
+    std::vector<CCode> m_vecCodes;  // PutRun's run
 };
 } // namespace kelwin
