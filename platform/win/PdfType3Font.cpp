@@ -11,6 +11,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 namespace kelwin
 {
@@ -29,11 +31,13 @@ void PutTenth(std::string& s, double f)
     PutPdfNumber(s, static_cast<double>(RoundedHalfAway(f * 10.0)) / 10.0);
 }
 
-void PutHexByte(std::string& s, int n)
+// A code's two hexadecimal digits at p; returns their end.
+inline char* HexByteChars(char* p, uint32_t n)
 {
-    static const char s_achHex[] = "0123456789ABCDEF";
-    s += s_achHex[(n >> 4) & 0xF];
-    s += s_achHex[n & 0xF];
+    static constexpr char s_achHex[] = "0123456789ABCDEF";
+    p[0] = s_achHex[(n >> 4) & 0xF];
+    p[1] = s_achHex[n & 0xF];
+    return p + 2;
 }
 } // namespace
 
@@ -168,17 +172,26 @@ bool CPdfType3Font::Resolve(std::vector<CCode>& vecCodes, CPdfFile& file, const 
     if (nGlyphs <= 0 || !(fSize > 0))
         return false;
     CSize& size = SizeOf(fSize);
-    const size_t nFrom = vecCodes.size();
-    vecCodes.resize(nFrom + static_cast<size_t>(nGlyphs));
-    CCode* pCodes = vecCodes.data() + nFrom;
+    vecCodes.reserve(vecCodes.size() + static_cast<size_t>(nGlyphs));
     const quint32* pGlyphs = listGlyphs.constData();
     const QPointF* pPositions = listPositions.constData();
     for (qsizetype i = 0; i < nGlyphs; ++i)
     {
-        const CGlyph& glyph = GlyphOf(pGlyphs[i], file);
+        const quint32 nGlyph = pGlyphs[i];
         const double x = origin.x() + pPositions[i].x(), y = origin.y() + pPositions[i].y();
-        if (!std::isfinite(x) || !std::isfinite(y))
+        // A glyph shown at the size before: its code, its font and its
+        // width there, as they were.
+        if (nGlyph < size.vecByGlyph.size() && size.vecByGlyph[nGlyph].nFont != 0) [[likely]]
+        {
+            vecCodes.push_back(std::isfinite(x) && std::isfinite(y) ? size.vecByGlyph[nGlyph] : CCode());
             continue;
+        }
+        const CGlyph& glyph = GlyphOf(nGlyph, file);
+        if (!std::isfinite(x) || !std::isfinite(y))
+        {
+            vecCodes.emplace_back();
+            continue;
+        }
         // The glyph's width at the size: its advance as the text was laid
         // out, unless far from its design width (a small size's hinting),
         // which the pen's moves then make up.
@@ -200,9 +213,18 @@ bool CPdfType3Font::Resolve(std::vector<CCode>& vecCodes, CPdfFile& file, const 
         int& nObject = size.vecFonts[nFont];
         if (nObject == 0)
             nObject = file.Reserve();
-        pCodes[i].fWidth = fWidth;
-        pCodes[i].nFont = nObject;
-        pCodes[i].nCode = static_cast<uint32_t>(1 + glyph.nSlot % kCodes);
+        CCode code;
+        code.fWidth = fWidth;
+        code.nFont = nObject;
+        code.nCode = static_cast<uint32_t>(1 + glyph.nSlot % kCodes);
+        vecCodes.push_back(code);
+        // (A glyph past what a face numbers is shown as its unknown glyph.)
+        if (nGlyph == glyph.nGlyph)
+        {
+            if (size.vecByGlyph.size() <= nGlyph)
+                size.vecByGlyph.resize(nGlyph + 1);
+            size.vecByGlyph[nGlyph] = code;
+        }
     }
     return true;
 }
@@ -210,21 +232,31 @@ bool CPdfType3Font::Resolve(std::vector<CCode>& vecCodes, CPdfFile& file, const 
 void CPdfType3Font::PutResolved(std::string& s, double fSize, double fScale, const QPointF& origin,
                                 const QPointF* pPositions, const CCode* pCodes, qsizetype nGlyphs)
 {
-    // Room for the run at once: a code takes two hexadecimal digits.
-    s.reserve(s.size() + 8 * static_cast<size_t>(nGlyphs) + 64);
-    s += "BT";
+    // The run's bytes are put together here and added a few thousand at a
+    // time. (Room for what one glyph may bring: its font, its line's
+    // matrix, its adjustment and its code.)
+    constexpr size_t kBuffer = 4096, kGlyphMost = 6 * kMaxPdfNumber + 64;
+    char aBuffer[kBuffer];
+    char* p = aBuffer;
+    auto Put = [&p](std::string_view sv) {
+        std::memcpy(p, sv.data(), sv.size());
+        p += sv.size();
+    };
+    // The stretch, the same for every line of the run.
+    std::string strScale;
+    Put("BT");
     int nFont = 0;
     bool bLine = false, bArray = false, bString = false;
     double fPen = 0, fLineX = 0, fLineY = 0;
     auto CloseString = [&] {
         if (bString)
-            s += '>';
+            *p++ = '>';
         bString = false;
     };
     auto CloseArray = [&] {
         CloseString();
         if (bArray)
-            s += "]TJ";
+            Put("]TJ");
         bArray = false;
     };
     for (qsizetype i = 0; i < nGlyphs; ++i)
@@ -232,29 +264,35 @@ void CPdfType3Font::PutResolved(std::string& s, double fSize, double fScale, con
         const CCode& code = pCodes[i];
         if (code.nFont == 0)
             continue;
+        if (p + kGlyphMost > aBuffer + kBuffer)
+        {
+            s.append(aBuffer, static_cast<size_t>(p - aBuffer));
+            p = aBuffer;
+        }
         const double x = origin.x() + pPositions[i].x(), y = origin.y() + pPositions[i].y();
         if (code.nFont != nFont)
         {
             CloseArray();
             nFont = code.nFont;
-            s += "/F";
-            char sz[kMaxPdfNumber];
-            s.append(sz, static_cast<size_t>(std::to_chars(sz, sz + sizeof(sz), nFont).ptr - sz));
-            s += ' ';
-            PutPdfNumber(s, fSize);
-            s += " Tf";
+            Put("/F");
+            p = std::to_chars(p, p + kMaxPdfNumber, nFont).ptr;
+            *p++ = ' ';
+            p = PdfNumberChars(p, fSize);
+            Put(" Tf");
         }
         if (!bLine || y != fLineY)
         {
             // A line of its own: the text matrix from its first glyph.
             CloseArray();
-            s += ' ';
-            PutPdfFactor(s, fScale);
-            s += " 0 0 -1 ";
-            PutPdfNumber(s, x * fScale);
-            s += ' ';
-            PutPdfNumber(s, y);
-            s += " Tm";
+            if (strScale.empty())
+                PutPdfFactor(strScale, fScale);
+            *p++ = ' ';
+            Put(strScale);
+            Put(" 0 0 -1 ");
+            p = PdfNumberChars(p, x * fScale);
+            *p++ = ' ';
+            p = PdfNumberChars(p, y);
+            Put(" Tm");
             fPen = 0;
             fLineX = x;
             fLineY = y;
@@ -262,7 +300,7 @@ void CPdfType3Font::PutResolved(std::string& s, double fSize, double fScale, con
         }
         if (!bArray)
         {
-            s += '[';
+            *p++ = '[';
             bArray = true;
         }
         // The pen moved from where it stands to the glyph's place, to a
@@ -273,28 +311,30 @@ void CPdfType3Font::PutResolved(std::string& s, double fSize, double fScale, con
         // apart, and nearly every glyph goes where the pen is).
         const double fPlace = (x - fLineX) * 1000.0 / fSize;
         const int64_t nTenths = std::fabs(fPen - fPlace) < 1e12 ? RoundedHalfAway((fPen - fPlace) * 10.0) : 0;
-        if (nTenths > 1 || nTenths < -1)
+        if (nTenths > 1 || nTenths < -1) [[unlikely]]
         {
             CloseString();
-            if (nTenths < kMaxPdfTenths && nTenths > -kMaxPdfTenths)
-            {
-                char sz[kMaxPdfNumber];
-                s.append(sz, static_cast<size_t>(PdfTenthsChars(sz, nTenths) - sz));
-            }
-            else
-                PutPdfNumber(s, static_cast<double>(nTenths) / 10.0);
+            p = nTenths < kMaxPdfTenths && nTenths > -kMaxPdfTenths
+                    ? PdfTenthsChars(p, nTenths)
+                    : PdfNumberChars(p, static_cast<double>(nTenths) / 10.0);
             fPen -= static_cast<double>(nTenths) / 10.0;
         }
         if (!bString)
         {
-            s += '<';
+            *p++ = '<';
             bString = true;
         }
-        PutHexByte(s, static_cast<int>(code.nCode));
+        p = HexByteChars(p, code.nCode);
         fPen += code.fWidth;
     }
+    if (p + kGlyphMost > aBuffer + kBuffer)
+    {
+        s.append(aBuffer, static_cast<size_t>(p - aBuffer));
+        p = aBuffer;
+    }
     CloseArray();
-    s += " ET\n";
+    Put(" ET\n");
+    s.append(aBuffer, static_cast<size_t>(p - aBuffer));
 }
 
 void CPdfType3Font::PutRun(std::string& s, CPdfFile& file, const QRawFont& face, double fScale, const QPointF& origin,

@@ -89,6 +89,7 @@ private:
         double fSize = 0;
         std::vector<int> vecFonts;
         std::vector<double> vecWidths;
+        std::vector<CCode> vecByGlyph;  // by glyph: as shown at the size (nFont 0: not yet)
     };
     const CGlyph& GlyphOf(quint32 nGlyph, CPdfFile& file);
     CSize& SizeOf(double fSize);
