@@ -786,12 +786,47 @@ TEST(CPdfPageWriterTest, TheFileIsTheSameWhateverTheWorkers)
         for (CPageOp& op : NumberedPage(static_cast<int>(n + 1), 30, n > 0))
             vecOneHandOver[0].push_back(std::move(op));
 
+    // A Type 1 face, written as Type 3 fonts (whose codes go to glyphs in
+    // the order the document shows them) at two sizes, with more glyphs
+    // than one font has codes, a glyph placed nowhere, and text laid out
+    // on the writer's thread between runs handed over.
+    std::vector<CPageOps> vecType3;
+    {
+        QString strMany;
+        for (char16_t c = 0x21; c < 0x7F; ++c)
+            strMany += QChar(c);
+        for (char16_t c = 0xC0; c < 0x250; ++c)
+            strMany += QChar(c);
+        for (char16_t c = 0x410; c < 0x450; ++c)
+            strMany += QChar(c);
+        for (int n = 0; n < 24; ++n)
+        {
+            const auto pBody = Font("Nimbus Sans [urw]", n % 2 ? 24 : 31);
+            CPageOps ops;
+            if (n > 0)
+                ops.push_back(NewPage());
+            const qsizetype nFrom = n * 37 % strMany.size();
+            CPageOp lines = Glyphs(pBody, strMany.mid(nFrom, 60), QPointF(100, 200));
+            for (int nLine = 1; nLine < 12; ++nLine)
+                AddGlyphs(lines, strMany.mid((nFrom + 60 * nLine) % strMany.size(), 60), QPointF(100, 200 + 50 * nLine));
+            if (n == 5)
+                lines.listPositions[3] = QPointF(std::nan(""), 200);
+            ops.push_back(lines);
+            ops.push_back(Text(pBody, QString("Borrower %1 \u00c9mile").arg(n), QPointF(100, 1400)));
+            ops.push_back(Glyphs(pBody, "Loans " + QString::number(n * 41), QPointF(100, 1500)));
+            vecType3.push_back(ops);
+        }
+    }
+
     const struct
     {
         const char* pszName;
         const std::vector<CPageOps>* pDraws;
         int nPages;
-    } aDocuments[] = {{"sizes", &vecSizes, 63}, {"mixed", &vecMixed, 30}, {"one hand-over", &vecOneHandOver, 37}};
+    } aDocuments[] = {{"sizes", &vecSizes, 63},
+                      {"mixed", &vecMixed, 30},
+                      {"one hand-over", &vecOneHandOver, 37},
+                      {"type 3", &vecType3, 24}};
     for (const auto& document : aDocuments)
     {
         SCOPED_TRACE(document.pszName);
@@ -803,6 +838,15 @@ TEST(CPdfPageWriterTest, TheFileIsTheSameWhateverTheWorkers)
         EXPECT_NE(strInfo.find("Pages:           " + std::to_string(document.nPages) + "\n"), std::string::npos)
             << strInfo;
         EXPECT_EQ(strInfo.find("rror"), std::string::npos) << strInfo;
+        if (document.pDraws == &vecType3)
+        {
+            // Two fonts of codes at each of the two sizes.
+            size_t nFonts = 0;
+            for (size_t n = strExpected.find("/Subtype/Type3"); n != std::string::npos;
+                 n = strExpected.find("/Subtype/Type3", n + 1))
+                ++nFonts;
+            EXPECT_EQ(nFonts, 4u);
+        }
         for (int nThreads : {1, 3})
         {
             const std::string strPdf = folder.File("workers.pdf");
