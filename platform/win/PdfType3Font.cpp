@@ -172,20 +172,23 @@ bool CPdfType3Font::Resolve(std::vector<CCode>& vecCodes, CPdfFile& file, const 
     if (nGlyphs <= 0 || !(fSize > 0))
         return false;
     CSize& size = SizeOf(fSize);
-    vecCodes.reserve(vecCodes.size() + static_cast<size_t>(nGlyphs));
+    // (Room as a page's runs come, not a run at a time.)
+    if (vecCodes.capacity() < vecCodes.size() + static_cast<size_t>(nGlyphs))
+        vecCodes.reserve(std::max(2 * vecCodes.capacity(), vecCodes.size() + static_cast<size_t>(nGlyphs)));
     const quint32* pGlyphs = listGlyphs.constData();
     const QPointF* pPositions = listPositions.constData();
     for (qsizetype i = 0; i < nGlyphs; ++i)
     {
         const quint32 nGlyph = pGlyphs[i];
-        const double x = origin.x() + pPositions[i].x(), y = origin.y() + pPositions[i].y();
         // A glyph shown at the size before: its code, its font and its
-        // width there, as they were.
+        // width there, as they were. (Its place is not read here: a glyph
+        // placed nowhere is left out as its run is written.)
         if (nGlyph < size.vecByGlyph.size() && size.vecByGlyph[nGlyph].nFont != 0) [[likely]]
         {
-            vecCodes.push_back(std::isfinite(x) && std::isfinite(y) ? size.vecByGlyph[nGlyph] : CCode());
+            vecCodes.push_back(size.vecByGlyph[nGlyph]);
             continue;
         }
+        const double x = origin.x() + pPositions[i].x(), y = origin.y() + pPositions[i].y();
         const CGlyph& glyph = GlyphOf(nGlyph, file);
         if (!std::isfinite(x) || !std::isfinite(y))
         {
@@ -270,6 +273,8 @@ void CPdfType3Font::PutResolved(std::string& s, double fSize, double fScale, con
             p = aBuffer;
         }
         const double x = origin.x() + pPositions[i].x(), y = origin.y() + pPositions[i].y();
+        if (!std::isfinite(x) || !std::isfinite(y)) [[unlikely]]
+            continue;
         if (code.nFont != nFont)
         {
             CloseArray();

@@ -42,7 +42,8 @@ public:
 
     // A glyph of a run as the writer's thread resolved it: the object of
     // its font's dictionary at the run's size (0: placed nowhere, not
-    // shown), its code there, and its width at the size.
+    // shown; a glyph placed nowhere may also have its code, and is left
+    // out all the same), its code there, and its width at the size.
     struct CCode
     {
         double fWidth = 0;

@@ -788,7 +788,7 @@ TEST(CPdfPageWriterTest, TheFileIsTheSameWhateverTheWorkers)
 
     // A Type 1 face, written as Type 3 fonts (whose codes go to glyphs in
     // the order the document shows them) at two sizes, with more glyphs
-    // than one font has codes, a glyph placed nowhere, and text laid out
+    // than one font has codes, glyphs placed nowhere, and text laid out
     // on the writer's thread between runs handed over.
     std::vector<CPageOps> vecType3;
     {
@@ -809,7 +809,8 @@ TEST(CPdfPageWriterTest, TheFileIsTheSameWhateverTheWorkers)
             CPageOp lines = Glyphs(pBody, strMany.mid(nFrom, 60), QPointF(100, 200));
             for (int nLine = 1; nLine < 12; ++nLine)
                 AddGlyphs(lines, strMany.mid((nFrom + 60 * nLine) % strMany.size(), 60), QPointF(100, 200 + 50 * nLine));
-            if (n == 5)
+            // (Shown first on the first page, before on the sixth.)
+            if (n == 0 || n == 5)
                 lines.listPositions[3] = QPointF(std::nan(""), 200);
             ops.push_back(lines);
             ops.push_back(Text(pBody, QString("Borrower %1 \u00c9mile").arg(n), QPointF(100, 1400)));
