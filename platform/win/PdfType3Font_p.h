@@ -18,8 +18,10 @@
 // thousandth of the em): the reader's pen then goes from glyph to glyph as
 // the layout placed them, and a page moves only the glyphs placed
 // otherwise. Pages are handed to the writer's thread in order and their
-// runs in this face are written there, so a document's codes and fonts
-// are the same however its pages were drawn. The writer's thread only.
+// runs in this face are resolved there (their glyphs' codes and fonts),
+// so a document's codes and fonts are the same however its pages were
+// drawn and written; the page's worker writes the runs' bytes out. The
+// writer's thread only, but for PutResolved.
 #pragma once
 
 #include <QList>

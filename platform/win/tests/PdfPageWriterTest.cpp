@@ -808,7 +808,8 @@ TEST(CPdfPageWriterTest, TheFileIsTheSameWhateverTheWorkers)
             const qsizetype nFrom = n * 37 % strMany.size();
             CPageOp lines = Glyphs(pBody, strMany.mid(nFrom, 60), QPointF(100, 200));
             for (int nLine = 1; nLine < 12; ++nLine)
-                AddGlyphs(lines, strMany.mid((nFrom + 60 * nLine) % strMany.size(), 60), QPointF(100, 200 + 50 * nLine));
+                AddGlyphs(lines, strMany.mid((nFrom + 60 * nLine) % strMany.size(), 60),
+                          QPointF(100, 200 + 50 * nLine));
             // (Shown first on the first page, before on the sixth.)
             if (n == 0 || n == 5)
                 lines.listPositions[3] = QPointF(std::nan(""), 200);
