@@ -26,6 +26,14 @@ public:
     CCommitBatch(const CCommitBatch&) = delete;
     CCommitBatch& operator=(const CCommitBatch&) = delete;
 
+    // Ends the guard now (its end then does nothing more) and makes every
+    // commit so far durable, also while another guard lives on; false when
+    // the disk would not sync them.
+    [[nodiscard]] bool End();
+
     // True while a batch lives in the process.
     [[nodiscard]] static bool IsActive();
+
+private:
+    bool m_bEnded = false;
 };

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <set>
@@ -166,15 +167,17 @@ SBatchState& BatchState()
     return *s_p;
 }
 
-// Makes what the log of a library database holds durable. A log that is
-// gone was copied back into the database and synced there.
-void SyncLibraryLog(const std::string& strPath)
+// Makes what the log of a library database holds durable; false when the
+// disk did not. A log that is gone was copied back into the database and
+// synced there.
+bool SyncLibraryLog(const std::string& strPath)
 {
     const int fd = ::open((strPath + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return;
-    (void)::fdatasync(fd);
+        return errno == ENOENT;
+    const bool bSynced = ::fdatasync(fd) == 0;
     ::close(fd);
+    return bSynced;
 }
 
 }  // namespace
@@ -192,16 +195,33 @@ CCommitBatch::CCommitBatch(int nIntervalMs)
 
 CCommitBatch::~CCommitBatch()
 {
+    if (!m_bEnded)
+        (void)End();
+}
+
+bool CCommitBatch::End()
+{
     SBatchState& s = BatchState();
     std::set<std::string> setUnsynced;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        if (--s.nDepth > 0)
-            return;
-        setUnsynced.swap(s.setUnsynced);
+        if (!m_bEnded && --s.nDepth > 0)
+        {
+            m_bEnded = true;
+            // Another guard lives on: what was committed so far is made
+            // durable all the same, for this one's caller.
+            setUnsynced = s.setUnsynced;
+        }
+        else
+        {
+            m_bEnded = true;
+            setUnsynced.swap(s.setUnsynced);
+        }
     }
+    bool bSynced = true;
     for (const std::string& strPath : setUnsynced)
-        SyncLibraryLog(strPath);
+        bSynced = SyncLibraryLog(strPath) && bSynced;
+    return bSynced;
 }
 
 bool CCommitBatch::IsActive()
@@ -233,7 +253,7 @@ void CommittedWithoutSync(const std::string& strPath)
     if (s.nDepth > 0)
         s.setUnsynced.insert(strPath);
     else
-        SyncLibraryLog(strPath);  // the batch ended while this commit ran
+        (void)SyncLibraryLog(strPath);  // the batch ended while this commit ran
 }
 
 }  // namespace qordb

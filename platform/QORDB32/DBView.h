@@ -257,13 +257,16 @@ public:
     // clears it.
     static void ThrowOnAppendForTest(const char* pszTable, int nPassing);
     bool Append() { return AppendBlank(); }
-    // Appends aRecords[0, nCount) in order, many rows a statement: records
-    // made by qordb::CTableFile::Blank of this table with their values set
-    // as Replace sets them, for a fill of many records into a table that
-    // keeps no change log (a temporary table). One write, joining the
-    // thread's transaction; the view's position and buffer stay as they
-    // were. The appends of the test faults above count each record; false,
-    // with nothing appended, when one is refused.
+    // Appends aRecords[0, nCount) in order, many rows a statement, and sets
+    // their record numbers: records made by qordb::CTableFile::Blank of
+    // this table with their values set as Replace sets them (CBatchAppend,
+    // BatchAppend.h, makes them so). A view that logs its changes logs each
+    // as its own append would: the append, then each field that differs
+    // from a blank record's. One write, joining the thread's transaction;
+    // the view's position and buffer stay as they were, and no journal
+    // hook (OnRecordWritten) is called. The appends of the test faults
+    // above count each record; false, with nothing appended, when one is
+    // refused.
     bool AppendRecords(std::vector<qordb::SRecord>& aRecords, size_t nCount);
     // Sets a field of the current record in the record buffer. Text into a
     // C field is cut to its width; into N it must be a number, into D

@@ -70,19 +70,6 @@ std::string LogValue(const SViewState& s, const SRecord& r, size_t n)
 
 }  // namespace qordb::dbview
 
-// A number rounded to its field's decimals, as RoundTo rounds it: the
-// power of ten of a field's few decimals from a table rather than from
-// pow (exact either way up to 10^22), as a replace of a number is often
-// made again and again.
-static double RoundToDecimals(double d, int nDecimals)
-{
-    static constexpr double s_adPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    if (nDecimals < 0 || nDecimals >= static_cast<int>(std::size(s_adPowers)))
-        return qordb::RoundTo(d, nDecimals);
-    const double f = s_adPowers[nDecimals];
-    return std::round(d * f) / f;
-}
-
 // A view about to change while a CDBTransaction is open on its connection
 // joins it, so that a rollback can put it back.
 static void Participate(SViewState& s, qordb::CConnection& c)
@@ -338,10 +325,36 @@ bool CDBView::AppendRecords(std::vector<SRecord>& aRecords, size_t nCount)
     }
     WritePending(s);
     RequireWritable(s);
-    if (Logging(s))
-        s.Fail("a table that logs its changes takes its records one by one");
-    Participate(s);
+    qordb::CConnection& c = s.pFile->Conn();
+    Participate(s, c);
+    // The records and their log records: one transaction.
+    qordb::CWriteScope tx(c, s.pFile->Table());
     s.pFile->InsertMany(aRecords, nBeforeThrow);
+    if (Logging(s) && nBeforeThrow > 0)
+    {
+        // What appending each alone writes: its append, then each field
+        // that differs from a blank record's, from blank to its value.
+        const SRecord& blank = s.pFile->Blank();
+        const size_t nFields = s.pFile->Schema().aFields.size();
+        std::vector<CChangeLog::SEntry> aEntries;
+        aEntries.reserve(nBeforeThrow * 8);
+        for (size_t r = 0; r < nBeforeThrow; ++r)
+        {
+            const SRecord& rec = aRecords[r];
+            aEntries.push_back({'A', rec.nRecNo, {}, {}, {}});
+            for (size_t i = 0; i < nFields; ++i)
+            {
+                if (blank.aText[i] == rec.aText[i] && blank.aNumber[i] == rec.aNumber[i])
+                    continue;
+                std::string strOld = LogValue(s, blank, i), strNew = LogValue(s, rec, i);
+                if (strOld != strNew)
+                    aEntries.push_back({'E', rec.nRecNo, s.pFile->Schema().aFields[i].strName, std::move(strOld),
+                                        std::move(strNew)});
+            }
+        }
+        s.log.Write(s.TableName(), aEntries);
+    }
+    tx.Commit();
     if (nBeforeThrow < nCount)
         throw CQorException(4, (GetName() + ": append failed (test fault)").c_str());
     return true;
@@ -353,52 +366,11 @@ void CDBView::Replace(const char* pszName, const char* pszValue)
     const int n = FieldOrThrow(s, pszName);
     RequireRecord(s, "Replace");
     const auto& f = s.pFile->Schema().aFields[static_cast<size_t>(n)];
-    const size_t i = static_cast<size_t>(n);
     const std::string v = pszValue ? pszValue : "";
-    auto refuse = [&](const char* pszKind) {
-        s.Fail("field " + f.strName + " takes " + pszKind + ", not \"" + v + "\"");
-    };
     LoadWhole(s);
     s.KeepOrig();
-    switch (f.cType)
-    {
-    case 'C':
-        s.rec.aText[i] = qordb::FitText(v, static_cast<size_t>(f.nWidth));
-        break;
-    case 'N':
-    {
-        double d;
-        if (!ParseNumber(v.c_str(), d))
-            refuse("a number");
-        s.rec.aNumber[i] = RoundToDecimals(d, f.nDecimals);
-        break;
-    }
-    case 'D':
-    {
-        const std::string t = AllTrim(v);
-        CDate date;
-        if (t.empty())
-            s.rec.aText[i].clear();
-        else if (t.size() == 8 && date.Import(t.c_str(), -1) && date.IsValid())
-            s.rec.aText[i] = t;
-        else
-            refuse("a date (YYYYMMDD or blank)");
-        break;
-    }
-    case 'L':
-    {
-        const std::string t = qordb::Upper(AllTrim(v));
-        if (t == "T" || t == ".T." || t == "Y" || t == "1" || t == "TRUE")
-            s.rec.aNumber[i] = 1;
-        else if (t == "F" || t == ".F." || t == "N" || t == "0" || t == "FALSE" || t.empty())
-            s.rec.aNumber[i] = 0;
-        else
-            refuse("\"T\" or \"F\"");
-        break;
-    }
-    default:
-        s.rec.aText[i] = v;
-    }
+    if (const char* pszKind = AssignFieldText(f, s.rec, static_cast<size_t>(n), v))
+        s.Fail("field " + f.strName + " takes " + pszKind + ", not \"" + v + "\"");
     if (!s.bDirty)
         Participate(s);
     s.bDirty = true;

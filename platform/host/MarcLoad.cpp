@@ -121,6 +121,8 @@ void CMarcLoad::EndBatch()
 {
     m_titleLocks.Release();
     m_batchTitles.clear();
+    m_laterTitles.clear();
+    m_laterBarcodes.clear();
     m_strLinkedTitle.clear();
     m_aTitleLinks.clear();
     m_mapSeriesNext.clear();
@@ -430,9 +432,12 @@ CText CMarcLoad::FindOrAddTitle(const SRecord& record, long nCopies, bool& bAdde
     // A new title is written whole in one append, with the next free key,
     // counting the copies the record brings: nothing else can have one yet.
     const CText strPublisher = PublisherCode(record);
+    // The numbering reads the title keys on file, the batch's too.
+    if (!m_titleNumbering.bPositioned || !m_titleNumbering.bAboveAllFree)
+        FlushTitles();
     const CText strBrlk = NextCode(m_titleNumbering, *m_pTitles, *m_pTitleCodes, "BRLK", "titles");
     // A title of its own, not a part of another: it owns its copies.
-    AppendInBatch(*m_pTitles, {{"BRLK", strBrlk},
+    AppendLater(*m_pTitles, {{"BRLK", strBrlk},
                                {"OWNER_BRLK", strBrlk},
                                {"TITLE", record.strTitle},
                                {"DATEADDED", m_strToday},
@@ -448,6 +453,7 @@ CText CMarcLoad::FindOrAddTitle(const SRecord& record, long nCopies, bool& bAdde
     m_copyCounts.Add(strBrlk.str(), nCopies);
     // Seen by no one before the batch commits.
     m_batchTitles.insert(strBrlk.str());
+    m_laterTitles.insert(strBrlk.str());
     bAdded = true;
     return strBrlk;
 }
@@ -480,12 +486,16 @@ void CMarcLoad::Link(CDBView& links, const char* pszKind, const char* pszCodeFie
     if (std::find(m_aTitleLinks.begin(), m_aTitleLinks.end(), strLink) != m_aTitleLinks.end())
         return;
     m_aTitleLinks.push_back(strLink);
-    if (!bNewTitle && links.Seek(links.Key(strBrlk, strCode)))
-        return;
+    if (!bNewTitle)
+    {
+        FlushAppends(links);
+        if (links.Seek(links.Key(strBrlk, strCode)))
+            return;
+    }
     std::vector<std::pair<const char*, CText>> aFields{{"BRLK", strBrlk}, {pszCodeField, strCode}};
     if (*pszKind != 'A')
         aFields.emplace_back("SUBSER", pszKind);
-    AppendInBatch(links, aFields);
+    AppendLater(links, aFields);
 }
 
 void CMarcLoad::LinkAuthor(const CText& strBrlk, const CText& strAuthor, bool bNewTitle)
@@ -575,6 +585,7 @@ long CMarcLoad::CountCopies(const CText& strBrlk, bool bCopyAdded)
             m_copyCounts.Add(strBrlk.str(), nCopies);
         return nCopies;
     }
+    FlushCopies();
     CCopyBRLK& copies = *m_pCopiesByTitle;
     copies.SetKeyPrefix(0, strBrlk);
     long nCopies = 0;
@@ -589,6 +600,8 @@ void CMarcLoad::UpdateTitle(const CText& strBrlk, const SRecord& record, bool bC
 {
     CResBRLK& titles = *m_pTitles;
     const CText strPublisher = PublisherCode(record);
+    if (m_laterTitles.count(strBrlk.str()) != 0)
+        FlushTitles();
     // The view mostly stands on the title already: the record before was
     // of the same one.
     if ((titles.RecNo() < 1 || titles.GetString("BRLK") != strBrlk) && !titles.Seek(titles.Key(strBrlk)))
@@ -629,7 +642,8 @@ void CMarcLoad::WriteCopy(const CText& strBrlk, const SRecord& record, bool bOnF
     if (!bOnFile)
     {
         // A copy the library's own catalogue describes is a copy held here.
-        AppendInBatch(copies, {{"BARCODE", record.strBarcode},
+        m_laterBarcodes.insert(record.strBarcode.str());
+        AppendLater(copies, {{"BARCODE", record.strBarcode},
                                {"BRLK", strBrlk},
                                {"ISLOCAL", "T"},
                                {"LOANSTATUS", kNewCopyLoanCategory},
@@ -643,7 +657,7 @@ void CMarcLoad::WriteCopy(const CText& strBrlk, const SRecord& record, bool bOnF
                                {"RECEIVED", record.strReceived}});
         return;
     }
-    if (!copies.Seek(copies.Key(record.strBarcode)))
+    if (!SeekCopy(record.strBarcode))
         throw CQorException(4, ("copy " + record.strBarcode + " is not on file").c_str());
     // The call number as the parts will stand: a part the record leaves
     // empty keeps what is stored, and so does a call number of a record
@@ -667,6 +681,25 @@ void CMarcLoad::WriteCopy(const CText& strBrlk, const SRecord& record, bool bOnF
     UpdateInBatch(copies, ("copy " + record.strBarcode).c_str(), aChanged);
 }
 
+void CMarcLoad::FlushCopies()
+{
+    FlushAppends(*m_pCopies);
+    m_laterBarcodes.clear();
+}
+
+void CMarcLoad::FlushTitles()
+{
+    FlushAppends(*m_pTitles);
+    m_laterTitles.clear();
+}
+
+bool CMarcLoad::SeekCopy(const CText& strBarcode)
+{
+    if (m_laterBarcodes.count(strBarcode.str()) != 0)
+        FlushCopies();
+    return m_pCopies->Seek(m_pCopies->Key(strBarcode));
+}
+
 long CMarcLoad::NewCopiesAfter(long n)
 {
     const SRecord& record = m_aRecords[static_cast<size_t>(n)];
@@ -677,7 +710,7 @@ long CMarcLoad::NewCopiesAfter(long n)
     for (long i = n + 1; i < record.nEnd; ++i)
     {
         const CText& strBarcode = m_aRecords[static_cast<size_t>(i)].strBarcode;
-        if (!setBarcodes.insert(strBarcode.str()).second || copies.Seek(copies.Key(strBarcode)))
+        if (!setBarcodes.insert(strBarcode.str()).second || SeekCopy(strBarcode))
             return 0;
     }
     return record.nEnd - n - 1;
@@ -696,8 +729,8 @@ bool CMarcLoad::WriteRecord(long n)
     }
     Open();
     CCopyBarcode& copies = *m_pCopies;
-    const bool bOnFile = !record.strBarcode.IsEmpty() && copies.Seek(copies.Key(record.strBarcode)) &&
-                         copies.GetString("BARCODE") == record.strBarcode;
+    const bool bOnFile =
+        !record.strBarcode.IsEmpty() && SeekCopy(record.strBarcode) && copies.GetString("BARCODE") == record.strBarcode;
     bool bNewTitle = false;
     CText strBrlk;
     long nMore = 0;  // further copies written here

@@ -224,6 +224,12 @@ private:
     // Takes the logical lock of numbering for the batch, if not held yet.
     void HoldNumbering(SNumbering& numbering, CDBView& lockView, const char* pszWhat);
     void WriteCopy(const CText& strBrlk, const SRecord& record, bool bOnFile);
+    // New copies and titles wait to be written with the batch's others
+    // (AppendLater): written before anything reads where they would be.
+    void FlushCopies();
+    void FlushTitles();
+    // Seeks the copy of a barcode, one of the batch's own included.
+    bool SeekCopy(const CText& strBarcode);
     // Ends what a batch holds.
     void EndBatch();
 
@@ -257,6 +263,8 @@ private:
     SNumbering m_headingNumbering;  // subject headings and series: one table
     CBatchLocks m_titleLocks;
     std::unordered_set<std::string> m_batchTitles;  // titles the batch may write without a lock
+    std::unordered_set<std::string> m_laterTitles;    // new titles not yet written (AppendLater)
+    std::unordered_set<std::string> m_laterBarcodes;  // barcodes of new copies not yet written
     std::unordered_map<std::string, long> m_mapSeriesNext;  // a series code's start -> its next number
     CCodes m_byIsbn;         // ISBN -> title key
     CCodes m_byTitle;        // title + TAB + first author -> title key

@@ -1,6 +1,7 @@
 // What every applier of a load file shares; see LoadFileApply.h.
 #include "outside/LoadFileApply.h"
 
+#include "QORDB32/CommitBatch.h"
 #include "QORDB32/DBTransaction.h"
 #include "QORDB32/Progress.h"
 #include "QORDB32/QorException.h"
@@ -212,6 +213,45 @@ void CLoadFileApply::AppendInBatch(CDBView& view, const std::vector<std::pair<co
     view.ReplaceRecord();
 }
 
+void CLoadFileApply::AppendLater(CDBView& view, const std::vector<std::pair<const char*, CText>>& aFields)
+{
+    LogInBatch(view);
+    auto it = std::find_if(m_aLater.begin(), m_aLater.end(), [&](const auto& p) { return p.first == &view; });
+    if (it == m_aLater.end())
+        it = m_aLater.insert(m_aLater.end(), {&view, std::make_unique<CBatchAppend>(view)});
+    CBatchAppend& later = *it->second;
+    later.Begin();
+    try
+    {
+        for (const auto& [pszField, strValue] : aFields)
+            if (!strValue.IsEmpty())
+                later.Set(pszField, strValue);
+    }
+    catch (...)
+    {
+        later.DropLast();
+        throw;
+    }
+}
+
+void CLoadFileApply::FlushAppends(CDBView& view)
+{
+    for (const auto& [pView, pLater] : m_aLater)
+        if (pView == &view)
+            pLater->Flush();
+}
+
+void CLoadFileApply::EndAppends(bool bWrite)
+{
+    for (const auto& [pView, pLater] : m_aLater)
+    {
+        if (bWrite)
+            pLater->Flush();
+        else
+            pLater->Drop();
+    }
+}
+
 void CLoadFileApply::UpdateInBatch(CDBView& view, const char* pszWho,
                                    const std::vector<std::pair<const char*, CText>>& aFields)
 {
@@ -346,6 +386,7 @@ void CLoadFileApply::Run()
         m_pProgress->SetRange(nCount, 0);
         m_pProgress->SetCaption(m_strFileName, 0);
     }
+    CCommitBatch syncs(kSyncMilliseconds);
     for (long n = 0; n < nCount;)
     {
         if (IsAborting())
@@ -360,6 +401,15 @@ void CLoadFileApply::Run()
         if (m_pProgress)
             m_pProgress->Step(nEnd - n, 0);
         n = nEnd;
+    }
+    // The file goes once this returns: what it brought must be on the disk.
+    if (!syncs.End())
+    {
+        m_bSucceeded = 2;
+        SetReason((m_strFileName + ": the library's disk did not confirm the records written; the next shutdown "
+                                   "applies the file again")
+                      .c_str());
+        return;
     }
     OnApplied();
     m_bSucceeded = 1;
@@ -386,10 +436,12 @@ bool CLoadFileApply::WriteBatch(long nFirst, long& nEnd)
                 if (WriteRecord(n))
                     ++nApplied;
             }
+            EndAppends(true);
             CloseBatchLogs(true);
         }
         catch (...)
         {
+            EndAppends(false);
             CloseBatchLogs(false);
             throw;
         }
@@ -427,10 +479,12 @@ void CLoadFileApply::WriteOneByOne(long nFirst, long nEnd)
             try
             {
                 bWritten = WriteRecord(n);
+                EndAppends(true);
                 CloseBatchLogs(true);
             }
             catch (...)
             {
+                EndAppends(false);
                 CloseBatchLogs(false);
                 throw;
             }

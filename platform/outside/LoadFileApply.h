@@ -24,7 +24,12 @@
 //      desks still working wait at most that long. A batch that fails is
 //      rolled back and written again record by record, each in its own
 //      transaction: a record that cannot be written (locked at a desk, say)
-//      is left out and named in GetNotes, and the rest is written.
+//      is left out and named in GetNotes, and the rest is written. The
+//      batches share their syncs (CCommitBatch, kSyncMilliseconds): a
+//      machine that loses its power may lose the last of them, which the
+//      next shutdown writes again, as the file stays until the run has
+//      made all it wrote durable. A batch's new records of a table go in
+//      together (AppendLater).
 //   4. The abort flag is read between batches: a raised flag ends the run
 //      with result 2, the file not yet wholly applied. Writing a record
 //      that is already there again changes nothing (each WriteRecord says
@@ -36,10 +41,12 @@
 
 #include "KELCPNT/Interfaces.h"
 #include "KELCPNT/QorComponent.h"
+#include "QORDB32/BatchAppend.h"
 #include "QORDB32/MarcLoadHeader.h"
 #include "QORDB32/DBView.h"
 #include "QORDB32/Text.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,6 +105,8 @@ public:
     static constexpr long kBatchRecords = 500;
     // How long one batch may hold the library, about.
     static constexpr long kBatchMilliseconds = 50;
+    // How long the batches' commits may go without waiting for the disk.
+    static constexpr int kSyncMilliseconds = 250;
 
     CLoadFileApply(const char* pszNumber);
     ~CLoadFileApply() override;
@@ -158,6 +167,12 @@ protected:
     // fields given (empty values left blank). The new record is seen by no
     // one before the batch commits, so it is not locked.
     void AppendInBatch(CDBView& view, const std::vector<std::pair<const char*, CText>>& aFields);
+    // The same record, written with the batch's other records of the view
+    // at FlushAppends(view) or the batch's end, many to a statement: until
+    // then no view reads it. A view's new records all go one way or the
+    // other, so that they keep their order.
+    void AppendLater(CDBView& view, const std::vector<std::pair<const char*, CText>>& aFields);
+    void FlushAppends(CDBView& view);
     // Writes the changed fields of the record the view stands on, under
     // its lock and the batch's log; throws when the record is held
     // elsewhere (pszWho names it in the failure).
@@ -173,6 +188,8 @@ private:
     bool ReadLines(int nFd, std::vector<CText>& aLines, long& nLine, CText& strFault);
     // Ends the batch's logs; with bThrow a failure to write passes on.
     void CloseBatchLogs(bool bThrow);
+    // Writes every record AppendLater keeps (bWrite), or forgets them.
+    void EndAppends(bool bWrite);
     // Writes records from nFirst in one transaction, as many as one batch
     // takes; nEnd is set past the last one tried. False when the batch
     // failed and was rolled back.
@@ -183,6 +200,8 @@ private:
     int m_nDataFile = -1;              // the data file the host opened; not owned
     IProgress* m_pProgress = nullptr;  // not owned
     std::vector<CDBView*> m_aBatchLogs;  // views whose log the batch opened
+    // The records AppendLater keeps, by view, in the order first used.
+    std::vector<std::pair<CDBView*, std::unique_ptr<CBatchAppend>>> m_aLater;
     std::vector<CText> m_aNotes;
     long m_nApplied = 0;
 };

@@ -174,6 +174,7 @@ void ConfigureSqliteMemory()
 {
     static const bool s_bConfigured = [] {
         (void)sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        (void)sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 8 << 20);
 #if !defined(__SANITIZE_ADDRESS__)
         // Under AddressSanitizer SQLite keeps the C library's allocator,
         // whose every block the sanitizer watches; the cache's own code is

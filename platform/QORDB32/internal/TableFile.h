@@ -407,8 +407,7 @@ public:
     long Insert(SRecord& rec);  // returns the new number, sets rec.nRecNo and keys
     // Appends aRecords[0, nCount) in order, many rows to a statement: what
     // the change log writes for one change costs a statement or two rather
-    // than one a row. Keys are computed here; the records' numbers are not
-    // set (nobody asks for a log record's number).
+    // than one a row. Keys are computed here, and each record's number set.
     void InsertMany(std::vector<SRecord>& aRecords, size_t nCount);
     // A record with bStored set is bound as it is: C texts cut at a whole
     // character within their width and without trailing blanks, other
@@ -677,8 +676,10 @@ private:
     bool SameStoredKey(const SRecord& rec, const SRecord& stored, size_t nKey) const;
     sqlite3_stmt* UpdateStatement(CConnection& c, const std::string& strSet);
     void BindStored(CStatement& st, const SRecord& rec, int nFirst);
-    // InsertBound, binding through the statement object.
-    void InsertRows(size_t nCount, const std::function<void(CStatement&, size_t, int)>& fnBind);
+    // InsertBound, binding through the statement object; fnNumbered, when
+    // given, is told the number of each row written.
+    void InsertRows(size_t nCount, const std::function<void(CStatement&, size_t, int)>& fnBind,
+                    const std::function<void(size_t, long)>& fnNumbered = nullptr);
     CStatement& StatementObject(EStatement e, int nOrder);
     // Binds a record's key as the table stores it.
     void BindKey(sqlite3_stmt* p, int nParam, const std::string& strKey, sqlite3_destructor_type pfnKeep);

@@ -245,7 +245,7 @@ void CTableFile::InsertMany(std::vector<SRecord>& aRecords, size_t nCount)
         for (int n = 0; n < nColumns; ++n)
             st.Unkept(nFirst + n);
         BindValues(st.m_p, rec, nFirst);
-    });
+    }, [&](size_t nRow, long nRecNo) { aRecords[nRow].nRecNo = nRecNo; });
 }
 
 void CTableFile::InsertBound(size_t nCount, const std::function<void(sqlite3_stmt*, size_t, int)>& fnBind)
@@ -258,7 +258,8 @@ void CTableFile::InsertBound(size_t nCount, const std::function<void(sqlite3_stm
     });
 }
 
-void CTableFile::InsertRows(size_t nCount, const std::function<void(CStatement&, size_t, int)>& fnBind)
+void CTableFile::InsertRows(size_t nCount, const std::function<void(CStatement&, size_t, int)>& fnBind,
+                            const std::function<void(size_t, long)>& fnNumbered)
 {
     if (nCount == 0)
         return;
@@ -308,6 +309,14 @@ void CTableFile::InsertRows(size_t nCount, const std::function<void(CStatement&,
         const int rc = sqlite3_step(pStatement->m_p);
         sqlite3_reset(pStatement->m_p);
         Check(rc, "append");
+        // A statement's rows are numbered one after another, in order,
+        // whatever it appends to: the write lock is this connection's.
+        if (fnNumbered)
+        {
+            const auto nLast = static_cast<long>(sqlite3_last_insert_rowid(m_pConn->Db()));
+            for (size_t r = 0; r < nRows; ++r)
+                fnNumbered(nFirst + r, nLast - static_cast<long>(nRows - 1 - r));
+        }
         nFirst += nRows;
     }
     tx.Commit();

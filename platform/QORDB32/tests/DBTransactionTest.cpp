@@ -1195,6 +1195,30 @@ TEST_F(CDBTransactionTest, CommitsAfterABatchEndedSyncEachAgain)
               3 + kCommits);
 }
 
+// A batch ended early answers whether its commits reached the disk, once:
+// its own end then changes nothing, and a guard around it lives on.
+TEST_F(CDBTransactionTest, ABatchEndedEarlyAnswersForItsCommitsAndEndsOnce)
+{
+    CHist hist;
+    ASSERT_TRUE(hist.MustUse(1, 1));
+    CCommitBatch outer(3600 * 1000);
+    {
+        CCommitBatch inner(3600 * 1000);
+        CDBTransaction tx("batched");
+        ASSERT_TRUE(hist.AppendBlank());
+        hist.Replace("CODE", "E1");
+        hist.ReplaceRecord();
+        tx.Commit();
+        EXPECT_TRUE(inner.End());
+        EXPECT_TRUE(inner.End()) << "a second end has nothing left to sync";
+        EXPECT_TRUE(CCommitBatch::IsActive()) << "the outer guard lives on";
+    }
+    EXPECT_TRUE(CCommitBatch::IsActive()) << "the inner guard's end did not end the outer one too";
+    EXPECT_TRUE(outer.End());
+    EXPECT_FALSE(CCommitBatch::IsActive());
+    EXPECT_EQ(CDirect(Library()).Count("SELECT count(*) FROM THIST WHERE CODE='E1'"), 1);
+}
+
 // The log records of a transaction's changes are written at its commit, in
 // one go: they read as the same changes logged one by one do, this thread
 // sees them before the commit and nobody else does.

@@ -17,6 +17,7 @@
 #include "QORDB32/QorDlg.h"
 #include "host/MarcLoad.h"
 
+#include "VUMAX32/LAutCat.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LBibres.h"
 #include "VUMAX32/LSubCat.h"
@@ -313,6 +314,39 @@ TEST_F(CMarcLoadCatalogueTest, ATitleOwnsItselfCountsItsCopiesAndEachCopyIsHeldH
     EXPECT_EQ(copies.RecCount(), 1805);
     for (int bOn = copies.GoTop(); bOn; bOn = copies.Skip(1))
         EXPECT_TRUE(copies.GetBool("ISLOCAL")) << copies.GetString("BARCODE").str();
+}
+
+// A batch reads what it has not yet written as if it had: a title it made
+// found again by its ISBN, a link of that title met again, a copy barcode
+// met again (its copy updated, not added twice).
+TEST_F(CMarcLoadCatalogueTest, ABatchFindsTheTitlesLinksAndCopiesItHasNotYetWritten)
+{
+    const char* const pszMarc =
+        "001    1\r\n010   a8-1\r\n200   aTwice\r\n      fX\r\n606   aS\r\n906   aE1\r\n      bA\r\n"
+        "001    2\r\n010   a8-1\r\n200   aTwice\r\n      fY\r\n606   aS\r\n906   aE2\r\n"
+        "001    3\r\n010   a8-1\r\n200   aTwice\r\n      fX\r\n906   aE1\r\n      bNEW\r\n";
+    for (int nRun = 1; nRun <= 2; ++nRun)
+    {
+        SCOPED_TRACE(nRun);
+        ApplyAtShutdown(pszMarc);
+        CResBRLK titles;
+        titles.MustUse(0, 1);
+        ASSERT_EQ(titles.RecCount(), 1);
+        ASSERT_TRUE(titles.GoTop());
+        EXPECT_EQ(titles.GetLong("COPY_COUNT"), 2);
+        std::map<std::string, std::string> mapCopies;  // copy -> location
+        CCopyBarcode copies;
+        copies.MustUse(0, 1);
+        for (int bOn = copies.GoTop(); bOn; bOn = copies.Skip(1))
+            mapCopies[copies.GetString("BARCODE").str()] = copies.GetString("LOCATION").str();
+        EXPECT_EQ(mapCopies, (std::map<std::string, std::string>{{"E1", "NEW"}, {"E2", ""}}));
+        CAutCatBRLK authors;
+        authors.MustUse(0, 1);
+        EXPECT_EQ(authors.RecCount(), 2);
+        CSubCatBRLK subjects;
+        subjects.MustUse(0, 1);
+        EXPECT_EQ(subjects.RecCount(), 1);
+    }
 }
 
 // A record's new copies come with its new title, counted at once; a batch
