@@ -170,21 +170,10 @@ void Shutdown(void*) {}
 
 }  // namespace sqlitememory
 
-namespace {
-
-constexpr int kStatementJournalInMemory = 8 << 20;
-
-}  // namespace
-
 void ConfigureSqliteMemory()
 {
     static const bool s_bConfigured = [] {
         (void)sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        // A statement of many rows inside a transaction (a change log's
-        // records, a load's batch of new copies) journals the pages it
-        // changes in case it fails halfway: in memory up to this much
-        // rather than in a temporary file written and dropped at once.
-        (void)sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalInMemory);
 #if !defined(__SANITIZE_ADDRESS__)
         // Under AddressSanitizer SQLite keeps the C library's allocator,
         // whose every block the sanitizer watches; the cache's own code is

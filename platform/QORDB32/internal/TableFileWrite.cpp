@@ -25,13 +25,16 @@ std::string CTableFile::InsertSql(size_t nRows) const
         strSql += "," + strRow;
     // A statement of many rows that may abort halfway keeps a journal of
     // its own, so that it can be undone alone: every page it changes,
-    // copied out through a temporary file, a run that fills a table of its
-    // own file with millions of records in one transaction writing several
-    // times the table. No constraint of the table can fail such an insert
-    // (_del is given, _recno is numbered, the key indexes take any key), and
-    // a run that fails rolls back its whole transaction, so the insert
-    // needs none.
-    if (nRows > 1 && !m_loc.bLibrary)
+    // copied out (through a temporary file past 64 KB), a run that fills a
+    // table with millions of records in one transaction writing several
+    // times the table, a load's batch of new copies with their scattered
+    // index pages as much again. No constraint of a table can fail such an
+    // insert (_del is given, _recno is numbered, the key indexes take any
+    // key); a disk that fails it makes SQLite roll back the whole
+    // transaction, which the engine takes as its own rollback (nothing of
+    // the transaction is trusted or written after it). So no insert needs
+    // one.
+    if (nRows > 1)
         strSql.replace(0, std::string("INSERT INTO").size(), "INSERT OR FAIL INTO");
     return strSql;
 }
