@@ -438,15 +438,15 @@ CText CMarcLoad::FindOrAddTitle(const SRecord& record, long nCopies, bool& bAdde
     const CText strBrlk = NextCode(m_titleNumbering, *m_pTitles, *m_pTitleCodes, "BRLK", "titles");
     // A title of its own, not a part of another: it owns its copies.
     AppendLater(*m_pTitles, {{"BRLK", strBrlk},
-                               {"OWNER_BRLK", strBrlk},
-                               {"TITLE", record.strTitle},
-                               {"DATEADDED", m_strToday},
-                               {"ISBN", record.strIsbn},
-                               {"PUBYEAR", record.strYear},
-                               {"COLLATION", record.strExtent},
-                               {"CLASSN", record.strClass},
-                               {"PUBCODE", strPublisher},
-                               {"COPY_COUNT", CText().FromInt(static_cast<int>(nCopies))}});
+                             {"OWNER_BRLK", strBrlk},
+                             {"TITLE", record.strTitle},
+                             {"DATEADDED", m_strToday},
+                             {"ISBN", record.strIsbn},
+                             {"PUBYEAR", record.strYear},
+                             {"COLLATION", record.strExtent},
+                             {"CLASSN", record.strClass},
+                             {"PUBCODE", strPublisher},
+                             {"COPY_COUNT", CText().FromInt(static_cast<int>(nCopies))}});
     m_byTitle.Add(strTitleKey, strBrlk.str());
     if (!record.strIsbn.IsEmpty())
         m_byIsbn.Add(record.strIsbn.str(), strBrlk.str());
@@ -644,17 +644,17 @@ void CMarcLoad::WriteCopy(const CText& strBrlk, const SRecord& record, bool bOnF
         // A copy the library's own catalogue describes is a copy held here.
         m_laterBarcodes.insert(record.strBarcode.str());
         AppendLater(copies, {{"BARCODE", record.strBarcode},
-                               {"BRLK", strBrlk},
-                               {"ISLOCAL", "T"},
-                               {"LOANSTATUS", kNewCopyLoanCategory},
-                               {"STATUS", strStatus},
-                               {"LOCATION", record.strLocation},
-                               {"DEWCLASS", record.strCallClass},
-                               {"DEWSUFFIX", record.strCallNumber},
-                               {"CALLNO", CallNumber(Fitted(copies, "DEWCLASS", record.strCallClass),
-                                                     Fitted(copies, "DEWSUFFIX", record.strCallNumber))},
-                               {"COST", record.strPrice},
-                               {"RECEIVED", record.strReceived}});
+                             {"BRLK", strBrlk},
+                             {"ISLOCAL", "T"},
+                             {"LOANSTATUS", kNewCopyLoanCategory},
+                             {"STATUS", strStatus},
+                             {"LOCATION", record.strLocation},
+                             {"DEWCLASS", record.strCallClass},
+                             {"DEWSUFFIX", record.strCallNumber},
+                             {"CALLNO", CallNumber(Fitted(copies, "DEWCLASS", record.strCallClass),
+                                                   Fitted(copies, "DEWSUFFIX", record.strCallNumber))},
+                             {"COST", record.strPrice},
+                             {"RECEIVED", record.strReceived}});
         return;
     }
     if (!SeekCopy(record.strBarcode))
