@@ -119,6 +119,19 @@ protected:
         m_home.reset();
     }
     std::string Library() const { return Home() + "/LZEMAR/library.db"; }
+    // Imports the pack strFile; what the refusal said (empty: none).
+    static std::string ImportRefusal(const std::string& strFile)
+    {
+        try
+        {
+            CDBViewOuter::ImportTables(strFile.c_str());
+        }
+        catch (const CException& e)
+        {
+            return e.what();
+        }
+        return {};
+    }
     // The table's live codes and statuses in record order, as another
     // workstation reads them.
     std::string Stored(const char* pszTable)
@@ -659,15 +672,7 @@ TEST_F(CDBTransactionTest, PackCarryingMoreThanItsTablesIsRefusedAndChangesNothi
             CDirect pack(strFile);
             ASSERT_TRUE(pack.Exec(c.pszTamper)) << sqlite3_errmsg(pack.m_db);
         }
-        std::string strMessage;
-        try
-        {
-            CDBViewOuter::ImportTables(strFile.c_str());
-        }
-        catch (const CException& e)
-        {
-            strMessage = e.what();
-        }
+        const std::string strMessage = ImportRefusal(strFile);
         EXPECT_NE(strMessage.find(strFile + " cannot be imported"), std::string::npos) << strMessage;
         EXPECT_NE(strMessage.find(c.pszNamed), std::string::npos) << strMessage;
         EXPECT_EQ(Stored("TITEM"), strBefore);
@@ -804,15 +809,7 @@ TEST_F(CDBTransactionTest, APackWithADeletionMarkOtherThanZeroOrOneIsRefusedWhol
             ASSERT_TRUE(pack.Exec((std::string("UPDATE TITEM SET _del=") + pszMark + " WHERE CODE='A2'").c_str()))
                 << sqlite3_errmsg(pack.m_db);
         }
-        std::string strMessage;
-        try
-        {
-            CDBViewOuter::ImportTables(strFile.c_str());
-        }
-        catch (const CException& e)
-        {
-            strMessage = e.what();
-        }
+        const std::string strMessage = ImportRefusal(strFile);
         EXPECT_NE(strMessage.find(strFile + " cannot be imported"), std::string::npos) << strMessage;
         EXPECT_NE(strMessage.find("record 2 of table TITEM"), std::string::npos) << strMessage;
         EXPECT_EQ(Stored("TITEM"), "A1/S A2/S ");
@@ -856,15 +853,7 @@ TEST_F(CDBTransactionTest, APackWhoseRecordNumbersAreNotWholeUniqueAndInRangeIsR
             ASSERT_TRUE(pack.Exec("UPDATE THIST SET NOTE='changed'"));
             ASSERT_TRUE(pack.Exec(c.pszTamper)) << sqlite3_errmsg(pack.m_db);
         }
-        std::string strMessage;
-        try
-        {
-            CDBViewOuter::ImportTables(strFile.c_str());
-        }
-        catch (const CException& e)
-        {
-            strMessage = e.what();
-        }
+        const std::string strMessage = ImportRefusal(strFile);
         EXPECT_NE(strMessage.find(strFile + " cannot be imported"), std::string::npos) << strMessage;
         EXPECT_NE(strMessage.find(c.pszNamed), std::string::npos) << strMessage;
         EXPECT_EQ(Stored("TITEM"), "A1/S A2/S ");
