@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CircMessages.h"
+#include "desk/2061Component.h"
 #include "desk/CirculateDlg.h"
 #include "desk/LoanDetail.h"
 #include "desk/LoansPanel.h"
@@ -13,6 +14,7 @@
 #include "rules/LoanWorker.h"
 
 #include "KELCPNT/MenuComponents.h"
+#include "QORDB32/Permission.h"
 #include "testing/Library.h"
 #include "testing/ScriptedUser.h"
 #include "win/Wnd.h"
@@ -116,6 +118,19 @@ protected:
         EXPECT_TRUE(CQorComponent::WaitForInvoked(kWaitMs));
         CMenuComponents::UnregisterModule(&GetMenuComponent);
     }
+
+    // Return mode (2061) with the rights the host gives its component, so
+    // that the operator may change what a return records (its date);
+    // EndReturnMode undoes it.
+    static void UseReturnMode()
+    {
+        CMenuComponents::RegisterFactory("2061", []() -> CQorComponent* {
+            auto* pComponent = new C2061Component;
+            pComponent->m_Permission.SetRights(CPermission::RightAll);
+            return pComponent;
+        });
+    }
+    static void EndReturnMode() { CMenuComponents::RegisterFactory("2061", {}); }
 
     void SetRule(int nNumber, Rule fnRule)
     {

@@ -10,14 +10,12 @@
 // the chain and goes.
 #include "CirculateDlgTestSupport.h"
 
-#include "desk/2061Component.h"
 #include "desk/LoansPanel.h"
 #include "desk/ReturnPanel.h"
 #include "dialogs/ItemStatusDlg.h"
 #include "rules/ReturnWorker.h"
 
 #include "QORDB32/DlgControl.h"
-#include "QORDB32/Permission.h"
 #include "QORDB32/QorException.h"
 #include "VUMAX32/LBaritem.h"
 #include "VUMAX32/LFineSch.h"
@@ -57,19 +55,11 @@ public:
 class DeskEndToEndTest : public CDeskTest
 {
 protected:
-    static constexpr const char* kReturnMode = "2061";
-
     void SetUp() override
     {
         CDeskTest::SetUp();
         UseModuleChains();
-        // The operator may change what returns record (the return date), as
-        // the rights the host gives the return mode's component say.
-        CMenuComponents::RegisterFactory(kReturnMode, []() -> CQorComponent* {
-            auto* pComponent = new C2061Component;
-            pComponent->m_Permission.SetRights(CPermission::RightAll);
-            return pComponent;
-        });
+        UseReturnMode();
 
         m_library.AddBorrowerCategory("A");
         m_library.AddLoanCategory("A", "Standard");
@@ -82,7 +72,7 @@ protected:
     void TearDown() override
     {
         CDeskTest::TearDown();
-        CMenuComponents::RegisterFactory(kReturnMode, {});
+        EndReturnMode();
         EndModuleChains();
     }
 

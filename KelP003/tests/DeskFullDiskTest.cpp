@@ -5,9 +5,7 @@
 // words go to kel.log. The disk is filled where SQLite writes the library's files.
 #include "CirculateDlgTestSupport.h"
 
-#include "desk/2061Component.h"
 
-#include "QORDB32/Permission.h"
 #include "VUMAX32/LLoan.h"
 #include "testing/FullDisk.h"
 #include "win/ProgramLog.h"
@@ -25,20 +23,13 @@ namespace
 class DeskFullDiskTest : public CDeskTest
 {
 protected:
-    static constexpr const char* kReturnMode = "2061";
-
     static void SetUpTestSuite() { ASSERT_TRUE(CFullDisk::Install()); }
 
     void SetUp() override
     {
         CDeskTest::SetUp();
         UseModuleChains();
-        // Return mode, with the rights the host gives its component.
-        CMenuComponents::RegisterFactory(kReturnMode, []() -> CQorComponent* {
-            auto* pComponent = new C2061Component;
-            pComponent->m_Permission.SetRights(CPermission::RightAll);
-            return pComponent;
-        });
+        UseReturnMode();
         m_library.AddBorrowerCategory("A");
         m_library.AddLoanCategory("A", "Standard");
         m_library.AddDueDateRule("A", "A", 14);
@@ -51,7 +42,7 @@ protected:
     {
         m_pFull.reset();
         CDeskTest::TearDown();
-        CMenuComponents::RegisterFactory(kReturnMode, {});
+        EndReturnMode();
         EndModuleChains();
     }
 
